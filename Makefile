@@ -1,0 +1,34 @@
+# The user's commands. CMake and CTest do the work; this file only names the steps.
+#   make run    build and start kavo
+#   make test   install what is missing, build with sanitizers, run every test suite
+#   make bench  build and run the benchmarks (optimised build)
+
+JOBS ?= $(shell nproc)
+TEST_BUILD := build/test
+RUN_BUILD := build/release
+
+.PHONY: deps test run bench clean
+
+deps:
+	@bash tools/install-deps.sh
+
+$(TEST_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVO_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g"
+
+$(RUN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVO_TESTS=OFF -DKAVO_BENCH=ON
+
+test: deps $(TEST_BUILD)/build.ninja
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: deps $(RUN_BUILD)/build.ninja
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo
+	$(RUN_BUILD)/bin/kavo
+
+bench: deps $(RUN_BUILD)/build.ninja
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+	@for b in $(RUN_BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,66 @@
+// The current data set: its header records, the slice tables of the arrayed levels, the current
+// position and the files that belong to it. Only the table of the current level holds data.
+#pragma once
+
+#include "data/cdff_header.h"
+#include "data/memory.h"
+
+// The displayed data set. The data model sets cvNMRdata; the display owns the other members.
+struct show_record {
+    fcomplex* cvNMRdata = nullptr;  // the current slice: points[0] complex points, or null
+    float vscale = 1.0f;
+    float dc_offset = 0.0f;
+    int zoom_x0 = 0, zoom_x1 = 0;  // zoom region, points of dimension 1
+    int zoom_y0 = 0, zoom_y1 = 0;  // zoom region, slices of dimension 2
+    int display_layout = 0;
+};
+
+enum arrayed_levels {
+    LEVEL_NONE = 0,
+    LEVEL_COMPLEX = 1,
+    LEVEL_PAIRWISE = 2,
+    LEVEL_3D = 3,
+    LEVEL_4D = 4,
+};
+
+extern cdff_header headerA;  // File A, the current data set
+extern cdff_header headerC;  // File C, the output built slice by slice
+extern show_record show;
+
+extern fcomplex** cvmxSlices;  // levels 0 (one row) and 1 (one row per slice)
+extern cvpair** cvmxPairs;     // level 2
+extern fcomplex*** cvmx3D;     // level 3: [plane][slice]
+extern fcomplex**** cvmx4D;    // level 4: [cube][plane][slice]
+
+extern int slice_index;
+extern int plane_index;
+extern int cube_index;
+extern int data_modified;
+
+extern char fileA_name[PATH_SIZE];
+extern char fileB_name[PATH_SIZE];
+extern char fileC_name[PATH_SIZE];
+extern char fileA_title[PATH_SIZE];
+
+int get_arrayed_level();
+void set_arrayed_level(int level);  // values outside 0..4 store 0
+
+int get_header_type();
+int set_header_type(int type);  // 1 for 1, 2 or 3; otherwise stores 3 and returns 0
+int get_output_byte_order();
+void set_output_byte_order(int order);
+int get_native_order();
+void set_native_order(int native);
+int get_no_overwrite();
+void set_no_overwrite(int v);  // 1 only for v == 1
+int get_axis_from_header();
+void set_axis_from_header(int v);
+int get_default_axis();
+void set_default_axis(int axis);
+int get_interpolate_peaks();
+void set_interpolate_peaks(int v);
+int get_snap_to_peak();
+void set_snap_to_peak(int v);
+
+// The message every writer gives when the configuration forbids replacing a file.
+inline constexpr const char* NO_OVERWRITE_MESSAGE = "System configured to prevent Overwriting of existing files.";

@@ -1,0 +1,76 @@
+#include "support/recording_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdarg>
+
+#include "data/services.h"
+
+namespace kavo_test {
+
+void service_record::reset() { *this = service_record{}; }
+
+std::vector<std::string> service_record::box_texts() const {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes) texts.push_back(b.text);
+    return texts;
+}
+
+service_record& services() {
+    static service_record record;
+    return record;
+}
+
+}  // namespace kavo_test
+
+using kavo_test::services;
+
+HWND get_main_window() { return nullptr; }
+
+int message_box(HWND, const char* text, const char* caption, unsigned style) {
+    auto& rec = services();
+    int answer;
+    if (!rec.answers.empty()) {
+        answer = rec.answers.front();
+        rec.answers.pop_front();
+    } else {
+        if (rec.fail_on_unscripted) ADD_FAILURE() << "unscripted message box: " << (text ? text : "");
+        unsigned buttons = style & 0xF;
+        answer = (buttons == MB_YES_NO || buttons == MB_YES_NO_CANCEL) ? ID_YES : ID_OK;
+    }
+    rec.boxes.push_back({text ? text : "", caption ? caption : "Kavo", style, answer});
+    return answer;
+}
+
+int warning_box(const char* text) { return message_box(nullptr, text, "Kavo", MB_OK_ONLY | MB_ICON_WARNING); }
+
+int file_warning_box(HWND owner, const char* format, const char* file_name) {
+    char text[576];
+    std::snprintf(text, sizeof text, format, (file_name && *file_name) ? file_name : "(untitled)");
+    return message_box(owner, text, "Kavo", MB_OK_ONLY | MB_ICON_WARNING);
+}
+
+void message_beep(unsigned) { ++services().beeps; }
+void to_command_line(const char* text) { services().command_line += text ? text : ""; }
+
+void to_status_bar(int part, const char* text) {
+    if (part >= 0 && part < 6) services().status[part] = text ? text : "";
+}
+
+void redraw_after_command(HWND) { ++services().redraws; }
+
+void begin_wait_cursor() {
+    ++services().wait_cursor_depth;
+    ++services().wait_cursor_begins;
+}
+
+void end_wait_cursor() { --services().wait_cursor_depth; }
+
+bool abort_key_pressed() {
+    auto& rec = services();
+    if (rec.abort_polls_until_abort < 0) return false;
+    if (rec.abort_polls_until_abort == 0) return true;
+    --rec.abort_polls_until_abort;
+    return false;
+}

@@ -1,0 +1,36 @@
+// Each test gets its own temporary folder, and TMPDIR points at it while the test runs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kavo_test {
+
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Path of `name` inside the test's folder.
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string old_tmpdir_;
+    bool had_tmpdir_ = false;
+};
+
+// The folder of shared instrument files, or empty (the caller then skips with a message).
+std::filesystem::path testdata_dir();
+
+std::string read_file_bytes(const std::string& path);
+void write_file_bytes(const std::string& path, const std::string& bytes);
+
+}  // namespace kavo_test
+
+#define KAVO_REQUIRE_TESTDATA()                                                                    \
+    do {                                                                                           \
+        if (kavo_test::testdata_dir().empty()) GTEST_SKIP() << "shared/testdata not present";     \
+    } while (0)
