@@ -1,0 +1,18 @@
+// How a command handler reads its words. The interpreter splits the command line in place and
+// leaves one tokenizer position behind the command word; every handler reads its further words
+// from there, each with its own separator set.
+#pragma once
+
+#include "platform/window_handle.h"
+
+// A command handler: the main window and the command word as typed; result 1 done, 2 a reply was
+// appended to the command line, 0 failed or not a command.
+using command_handler = int (*)(HWND window, const char* word);
+
+// Starts tokenizing `text` (which is split in place and must outlive the command).
+void set_command_tokens(char* text);
+// The next word up to one of `separators`, or null when none is left.
+char* next_command_token(const char* separators);
+
+// The separator set most handlers use: blank, comma, tab, CR, LF.
+inline constexpr const char* ARG_SEPARATORS = " ,\t\r\n";
