@@ -1,0 +1,26 @@
+// Shell services for benchmarks of core code: boxes answer their default, nothing is shown.
+#include <cstdio>
+
+#include "data/services.h"
+
+HWND get_main_window() { return nullptr; }
+int message_box(HWND, const char* text, const char*, unsigned style) {
+    unsigned buttons = style & 0xF;
+    return (buttons == MB_YES_NO || buttons == MB_YES_NO_CANCEL) ? ID_YES : ID_OK;
+}
+int warning_box(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+    return ID_OK;
+}
+int file_warning_box(HWND, const char* format, const char* name) {
+    std::fprintf(stderr, format, name);
+    std::fputc('\n', stderr);
+    return ID_OK;
+}
+void message_beep(unsigned) {}
+void to_command_line(const char*) {}
+void to_status_bar(int, const char*) {}
+void redraw_after_command(HWND) {}
+void begin_wait_cursor() {}
+void end_wait_cursor() {}
+bool abort_key_pressed() { return false; }
