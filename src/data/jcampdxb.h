@@ -1,0 +1,43 @@
+// Header type 3 of the native data file: a JCAMP-DX text header of the NTUPLES kind followed by
+// IEEE single-precision binary data ("JCAMP-DXB"). The header carries the program's own "##$"
+// parameters and the "##$" sections of the lists saved with the data.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "data/cdff_header.h"
+#include "platform/window_handle.h"
+
+// The marker line that names the binary form (two blanks before "$$").
+inline constexpr const char* JCAMPDXB_MARKER = "##JCAMP-DXB  $$JCAMPDX Header and Binary Data";
+
+// Writes the header of `header` into `file` at its current position (the start of the file).
+// `native` non-zero: the binary form, ending in "##BINARY(...)=...,IEEE32L", a pad and 0x1A so
+// that the data begin 4-byte aligned; 0: the text form of the full export, ending in the
+// "##FIRST" to "##FACTOR" lines. `compressed` chooses the "##VAR_FORM" line. An `axis_type`
+// outside 0..4 and an unknown `process_type` are corrected in the record as they are written.
+// Returns 1 when every line was written, 0 at the first failed write. `owner` is not used.
+int write_JCAMPDXB_header(HWND owner, std::FILE* file, cdff_header& header, int16_t compressed,
+                          int16_t native);
+
+// 1 when the open file holds a JCAMP-DXB header (at byte 0, or at byte 128 after an empty first
+// line), else 0. Sets `header_at_128`; leaves the file position where the test stopped.
+int16_t JCAMPDXB_test(std::FILE* file);
+
+// Fills `header` from the file (which `JCAMPDXB_test` has just recognised). After the
+// "##BINARY" line the record's `data_offset` is the byte after the Ctrl-Z and `hdr_type` is 3.
+// Returns 1, or 0 with a message (seek error, no "IEEE32L" data, no Ctrl-Z, no "##BINARY" line).
+int read_JCAMPDXB_header(std::FILE* file, cdff_header& header);
+
+// Hands the list sections of the header (peak list, integrals, Meta Objects, notes, inserts) to
+// their owners. Returns 1, or 0 when the file cannot be positioned at its start.
+int read_JCAMPDXB_sections(HWND owner, std::FILE* file);
+
+// 1 while the header of the last tested file starts at byte 128, else 0.
+extern int header_at_128;
+
+// Y factors of the text form: the full export's page writer divides every value by them.
+// Program-wide, 1.0 at start; only the text form of the header writer changes them.
+extern float real_factor;
+extern float imag_factor;
