@@ -1,6 +1,9 @@
 #include "data/cdff_header.h"
 
+#include <strings.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 float cdff_header::get_SW(int dimension) const {
@@ -23,4 +26,26 @@ void set_nucleus_name(cdff_header& header, char* name, int n) {
     int slot = (n >= 2 && n <= 4) ? n - 1 : 0;
     std::strncpy(header.nucleus[slot], name, TEXT_SIZE - 1);
     header.nucleus[slot][TEXT_SIZE - 1] = '\0';
+}
+
+const char* const process_type_words[PROCESS_TYPE_COUNT] = {
+    "1D",         "2D_MAGNITUDE", "2D_TPPI", "2D_HYPERCOMPLEX", "2D_ECHOANTIECHO", "2D_STATESTPPI",
+    "3D_GENERIC", "4D_GENERIC",
+};
+
+int process_type_index(const char* text) {
+    if (!text) return -1;
+    for (int i = 0; i < PROCESS_TYPE_COUNT; ++i)
+        if (strcasecmp(text, process_type_words[i]) == 0) return i;
+    return -1;
+}
+
+void cdff_header::set_process_type(const char* text) {
+    std::snprintf(process_type, sizeof process_type, "%s", text ? text : "");
+}
+
+const char* cdff_header::validate_process_type() {
+    process_type[PROCESS_TYPE_SIZE - 1] = '\0';
+    if (process_type_index(process_type) < 0) set_process_type("1D");
+    return process_type;
 }

@@ -76,7 +76,18 @@ struct cdff_header {
     int get_acquisition_mode(int dimension) const;
     // Seconds between points: 1/SW, or 1/(2 SW) for a real (mode 0) dimension.
     double get_dwell_time(int dimension) const;
+    // Stores `text` as the process type, cut to 79 characters.
+    void set_process_type(const char* text);
+    // Replaces a process type that is none of the eight words by "1D"; returns the stored text.
+    const char* validate_process_type();
 };
+
+// The process-type words in index order: 0 "1D", 1 "2D_MAGNITUDE", 2..5 the pairwise 2D kinds,
+// 6 "3D_GENERIC", 7 "4D_GENERIC".
+constexpr int PROCESS_TYPE_COUNT = 8;
+extern const char* const process_type_words[PROCESS_TYPE_COUNT];
+// Index 0..7 of a process-type word (compared without regard to case), or -1 for any other text.
+int process_type_index(const char* text);
 
 // Stores `name` as the nucleus of dimension n (2, 3 or 4; any other n means 1). A name longer
 // than 40 characters is first cut to 39, in the caller's text.
