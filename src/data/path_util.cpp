@@ -1,0 +1,208 @@
+#include "data/path_util.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+char data_dir[PATH_SIZE];
+char import_dir[PATH_SIZE];
+
+bool is_path_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+namespace {
+
+// Index of the last separator of the first `length` characters, or -1.
+long last_separator(const char* path, long length) {
+    for (long i = length - 1; i >= 0; --i) {
+        if (is_path_separator(path[i])) return i;
+    }
+    return -1;
+}
+
+void copy_part(char* out, const char* from, size_t length) {
+    if (!out) return;
+    std::memmove(out, from, length);
+    out[length] = '\0';
+}
+
+// The absolute, lexically normalised form of file: "." and empty components dropped, ".."
+// taking back one component (never above the root). Components are joined with "/"; a trailing
+// separator is kept.
+bool make_full_path(const char* file, std::string& full) {
+    if (!file || !*file) return false;
+    std::string path = file;
+    if (!is_path_separator(path[0])) {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return false;
+        path = std::string(cwd) + "/" + path;
+    }
+    std::vector<std::string> parts;
+    std::string part;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = start;
+        while (end < path.size() && !is_path_separator(path[end])) ++end;
+        part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    // part is now the last component: empty after a trailing separator.
+    const bool ends_as_folder = part.empty() || part == "." || part == "..";
+    full.clear();
+    for (const std::string& p : parts) full += "/" + p;
+    if (full.empty() || ends_as_folder) full += "/";
+    return full.size() < PATH_SIZE;
+}
+
+void remember_dir(char* dir, const char* path) {
+    if (!path || !*path) return;
+    const long sep = last_separator(path, static_cast<long>(std::strlen(path)));
+    if (sep < 0) {
+        std::strcpy(dir, "/");
+        return;
+    }
+    copy_part(dir, path, std::min<size_t>(sep + 1, PATH_SIZE - 1));
+}
+
+// The last-write time of file in local time; false when the file cannot be opened.
+bool file_write_time(const char* file, std::tm& local, int* close_result) {
+    const int fd = file ? open(file, O_RDONLY) : -1;
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool have = fstat(fd, &info) == 0;
+    const int closed = close(fd);
+    if (close_result) *close_result = (closed == 0) ? 1 : 0;
+    if (!have) return false;
+    const time_t when = info.st_mtime;
+    return localtime_r(&when, &local) != nullptr;
+}
+
+void format_time(char* out, int size, const char* picture, const std::tm& when) {
+    if (!out || size <= 0) return;
+    if (std::strftime(out, static_cast<size_t>(size), picture, &when) == 0) out[0] = '\0';
+}
+
+void clear_text(char* out, int size) {
+    if (out && size > 0) out[0] = '\0';
+}
+
+}  // namespace
+
+void split_full_path(const char* path, char* folder, char* name, char* extension) {
+    if (!path) path = "";
+    const long length = static_cast<long>(std::strlen(path));
+    const long sep = last_separator(path, length);
+    const long base = sep + 1;
+    long dot = -1;
+    for (long i = length - 1; i > base; --i) {
+        if (path[i] == '.') {
+            dot = i;
+            break;
+        }
+    }
+    const long name_end = (dot < 0) ? length : dot;
+    // folder may be path itself: it is written last.
+    copy_part(extension, path + name_end, length - name_end);
+    copy_part(name, path + base, name_end - base);
+    copy_part(folder, path, base);
+}
+
+int16_t split_path(const char* file, char* folder, char* name, char* extension) {
+    std::string full;
+    if (!make_full_path(file, full)) {
+        for (char* out : {folder, name, extension}) {
+            if (out) out[0] = '\0';
+        }
+        return 0;
+    }
+    split_full_path(full.c_str(), folder, name, extension);
+    return 1;
+}
+
+void join_path(char* out, const char* folder, const char* name, const char* extension) {
+    if (!folder && !name && !extension) return;
+    std::string joined;
+    for (const char* part : {folder, name, extension}) {
+        if (part) joined += part;
+    }
+    std::memcpy(out, joined.c_str(), joined.size() + 1);
+}
+
+int has_directory(const char* path) {
+    if (!path) return 0;
+    for (int i = 0; i < PATH_SIZE && path[i]; ++i) {
+        if (is_path_separator(path[i])) return 1;
+    }
+    return 0;
+}
+
+int cut_path_levels(char* path, int n) {
+    if (!path || n < 1 || n > 10) return 0;
+    for (int level = 0; level < n; ++level) {
+        // The last character is passed over, so that a trailing separator ends the last component.
+        const long length = static_cast<long>(std::strlen(path));
+        const long sep = last_separator(path, length - 1);
+        if (sep <= 0) return 0;
+        path[sep] = '\0';
+    }
+    return 1;
+}
+
+int split_experiment_path(char* path, char* parent, char* file) {
+    char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
+    if (!split_path(path, folder, name, extension)) return 0;
+    if (file) join_path(file, name, extension, nullptr);
+    const size_t length = std::strlen(folder);
+    if (length > 0 && is_path_separator(folder[length - 1])) folder[length - 1] = '\0';
+    char above[PATH_SIZE];
+    if (!split_path(folder, above, name, extension)) return 0;
+    if (parent) join_path(parent, name, extension, nullptr);
+    std::strcpy(path, above);
+    return 1;
+}
+
+void remember_data_dir(const char* path) {
+    remember_dir(data_dir, path);
+}
+void remember_import_dir(const char* path) {
+    remember_dir(import_dir, path);
+}
+
+void get_file_date_time(const char* file, char* date, int date_size, char* time, int time_size) {
+    std::tm when{};
+    if (!file_write_time(file, when, nullptr)) {
+        clear_text(date, date_size);
+        clear_text(time, time_size);
+        return;
+    }
+    format_time(date, date_size, "%x", when);
+    format_time(time, time_size, "%X", when);
+}
+
+int get_file_date(const char* file, char* date, int size) {
+    std::tm when{};
+    int closed = 0;
+    if (!file_write_time(file, when, &closed)) return 0;
+    format_time(date, size, "%A, %B %d %Y", when);
+    return closed;
+}
+
+void get_file_time(const char* file, char* time, int size) {
+    std::tm when{};
+    if (!file_write_time(file, when, nullptr)) {
+        clear_text(time, size);
+        return;
+    }
+    format_time(time, size, "%X", when);
+}

@@ -1,0 +1,46 @@
+// Splitting and joining of file paths, the remembered data and import folders, and file dates.
+// "/" is the folder separator; "\" in paths stored by other systems is accepted as one too.
+#pragma once
+
+#include <cstdint>
+
+#include "data/cdff_header.h"  // PATH_SIZE
+
+// Start folders of the data-file and import dialogs, each ending with a separator. The start-up
+// code sets them; remember_data_dir and remember_import_dir follow the files chosen.
+extern char data_dir[PATH_SIZE];
+extern char import_dir[PATH_SIZE];
+
+bool is_path_separator(char c);
+
+// Splits path into folder (up to and including its last separator), name and extension (from
+// the last dot of the name, which must not be its first character), without consulting the file
+// system. Any output may be null.
+void split_full_path(const char* path, char* folder, char* name, char* extension);
+// As split_full_path on the absolute form of file (relative to the current folder, "." and ".."
+// resolved). 0, with every given output emptied, when that cannot be made within PATH_SIZE.
+int16_t split_path(const char* file, char* folder, char* name, char* extension);
+// out := folder + name + extension, null parts left out; out is left alone when all are null.
+// out may be one of the parts and must hold their joined length.
+void join_path(char* out, const char* folder, const char* name, const char* extension);
+// 1 when a separator occurs among the first PATH_SIZE characters of path.
+int has_directory(const char* path);
+// Removes the last n (1 to 10) components of path; a trailing separator ends the last
+// component. 0 when n is out of range or the path has too few levels (it may then be shortened
+// by the levels already cut).
+int cut_path_levels(char* path, int n);
+// For /data/exp1/fid: file := "fid", parent := "exp1", path := "/data/". 0 when a split fails.
+int split_experiment_path(char* path, char* parent, char* file);
+// data_dir (import_dir) := path up to and including its last separator, or "/" when it has
+// none; an empty path changes nothing.
+void remember_data_dir(const char* path);
+void remember_import_dir(const char* path);
+
+// The last-write time of a file in local time: the locale's date and time forms. Both outputs
+// are emptied when the file cannot be opened.
+void get_file_date_time(const char* file, char* date, int date_size, char* time, int time_size);
+// The date as "Wednesday, December 09 2026": 1 when the file was read and closed, 0 (output
+// untouched) when it cannot be opened.
+int get_file_date(const char* file, char* date, int size);
+// The time alone; emptied when the file cannot be opened.
+void get_file_time(const char* file, char* time, int size);

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "data/path_util.h"
+#include "support/temp_dir.h"
+
+TEST(SplitFullPath, SplitsFolderNameAndExtension) {
+    struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"/data/exp.1/fid.nmr", "/data/exp.1/", "fid", ".nmr"},
+        {"C:\\data\\exp.1\\fid.nmr", "C:\\data\\exp.1\\", "fid", ".nmr"},
+        {"/data\\mixed/a.b.c", "/data\\mixed/", "a.b", ".c"},
+        {"readme", "", "readme", ""},
+        {"/data/.hidden", "/data/", ".hidden", ""},
+        {"/fid.nmr", "/", "fid", ".nmr"},
+        {"/data/exp1/", "/data/exp1/", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        char folder[64], name[64], extension[64];
+        split_full_path(c.path, folder, name, extension);
+        EXPECT_STREQ(folder, c.folder);
+        EXPECT_STREQ(name, c.name);
+        EXPECT_STREQ(extension, c.extension);
+        char joined[200] = "";
+        join_path(joined, folder, name, extension);
+        EXPECT_STREQ(joined, c.path);
+    }
+    char name[16];
+    split_full_path("/a/b.c", nullptr, name, nullptr);
+    EXPECT_STREQ(name, "b");
+}
+
+class SplitPath : public kavo_test::TempDirTest {
+   protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        old_cwd_ = here;
+        ASSERT_EQ(chdir(dir().c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
+        TempDirTest::TearDown();
+    }
+    std::string old_cwd_;
+};
+
+TEST_F(SplitPath, MakesTheNameAbsoluteFirst) {
+    const std::string here = dir().string() + "/";
+    struct {
+        const char* file;
+        std::string folder;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"fid.nmr", here, "fid", ".nmr"},
+        {"sub/../x.y", here, "x", ".y"},
+        {"sub\\x.y", here + "sub/", "x", ".y"},
+        {"/a/./b//../c.d", "/a/", "c", ".d"},
+        {"/a/b/", "/a/b/", "", ""},
+        {"/a/b/..", "/a/", "", ""},
+        {"/..", "/", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        char folder[4096], name[260], extension[260];
+        EXPECT_EQ(split_path(c.file, folder, name, extension), 1);
+        EXPECT_EQ(std::string(folder), c.folder);
+        EXPECT_STREQ(name, c.name);
+        EXPECT_STREQ(extension, c.extension);
+    }
+}
+
+TEST_F(SplitPath, EmptiesItsOutputsWhenThePathCannotBeMade) {
+    const std::string too_long = "/" + std::string(300, 'a');
+    for (const char* file : {"", too_long.c_str()}) {
+        char folder[16] = "x", name[16] = "x", extension[16] = "x";
+        EXPECT_EQ(split_path(file, folder, name, extension), 0);
+        EXPECT_STREQ(folder, "");
+        EXPECT_STREQ(name, "");
+        EXPECT_STREQ(extension, "");
+    }
+}
+
+TEST(JoinPath, LeavesOutAbsentParts) {
+    char out[64] = "unchanged";
+    join_path(out, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(out, "unchanged");
+    join_path(out, nullptr, "fid", ".nmr");
+    EXPECT_STREQ(out, "fid.nmr");
+    std::strcpy(out, "/data/");
+    join_path(out, out, "fid", nullptr);  // the folder may be the output itself
+    EXPECT_STREQ(out, "/data/fid");
+}
+
+TEST(HasDirectory, LooksForASeparatorInTheFirst260Characters) {
+    const std::string late = std::string(280, 'a') + "/b";
+    struct {
+        std::string path;
+        int result;
+    } cases[] = {{"a/b", 1}, {"a\\b", 1}, {"ab", 0}, {"", 0}, {late, 0}};
+    for (const auto& c : cases) EXPECT_EQ(has_directory(c.path.c_str()), c.result) << c.path;
+}
+
+TEST(CutPathLevels, RemovesTheLastComponents) {
+    struct {
+        const char* path;
+        int n;
+        int result;
+        const char* after;
+    } cases[] = {
+        {"/a/b/c", 2, 1, "/a"}, {"/a/b/c", 1, 1, "/a/b"},
+        {"/a/b/", 1, 1, "/a"},  {"C:\\a\\b\\c", 2, 1, "C:\\a"},
+        {"/a", 2, 0, "/a"},     {"/a/b/c", 3, 0, "/a"},  // two levels cut before the root was reached
+        {"/a/b", 0, 0, "/a/b"}, {"/a/b", 11, 0, "/a/b"},
+        {"", 1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " n=" + std::to_string(c.n));
+        char path[64];
+        std::strcpy(path, c.path);
+        EXPECT_EQ(cut_path_levels(path, c.n), c.result);
+        EXPECT_STREQ(path, c.after);
+    }
+}
+
+TEST(SplitExperimentPath, GivesFileParentAndTheFolderAbove) {
+    char path[PATH_SIZE] = "/data/exp1/fid";
+    char parent[PATH_SIZE], file[PATH_SIZE];
+    EXPECT_EQ(split_experiment_path(path, parent, file), 1);
+    EXPECT_STREQ(file, "fid");
+    EXPECT_STREQ(parent, "exp1");
+    EXPECT_STREQ(path, "/data/");
+
+    char dotted[PATH_SIZE] = "/data/exp.1/pdata/1r.x";
+    EXPECT_EQ(split_experiment_path(dotted, nullptr, file), 1);
+    EXPECT_STREQ(file, "1r.x");
+    EXPECT_STREQ(dotted, "/data/exp.1/");
+}
+
+TEST(RememberDir, KeepsTheFolderOfTheLastFile) {
+    struct {
+        const char* path;
+        const char* dir;
+    } cases[] = {
+        {"/data/x/fid.nmr", "/data/x/"},
+        {"D:\\nmr\\f", "D:\\nmr\\"},
+        {"fid.nmr", "/"},
+        {"", "/data/x/"},  // an empty path changes nothing
+    };
+    std::strcpy(data_dir, "/data/x/");
+    std::strcpy(import_dir, "/import/");
+    for (const auto& c : cases) {
+        remember_data_dir(c.path);
+        EXPECT_STREQ(data_dir, c.dir) << c.path;
+        if (*c.path) remember_data_dir("/data/x/any");
+    }
+    remember_import_dir("/in/coming/f.dx");
+    EXPECT_STREQ(import_dir, "/in/coming/");
+    EXPECT_STREQ(data_dir, "/data/x/");
+}
+
+class FileDates : public kavo_test::TempDirTest {};
+
+TEST_F(FileDates, ShowTheLastWriteTimeInLocalTime) {
+    kavo_test::write_file_bytes(path("f"), "x");
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 9;
+    when.tm_hour = 10;
+    when.tm_min = 20;
+    when.tm_sec = 30;
+    when.tm_isdst = -1;
+    const timeval times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+    ASSERT_EQ(utimes(path("f").c_str(), times), 0);
+
+    char date[64] = "", time[64] = "";
+    EXPECT_EQ(get_file_date(path("f").c_str(), date, sizeof date), 1);
+    EXPECT_STREQ(date, "Wednesday, December 09 2026");
+    get_file_time(path("f").c_str(), time, sizeof time);
+    EXPECT_STREQ(time, "10:20:30");
+    get_file_date_time(path("f").c_str(), date, sizeof date, time, sizeof time);
+    EXPECT_STREQ(date, "12/09/26");
+    EXPECT_STREQ(time, "10:20:30");
+}
+
+TEST_F(FileDates, MissingFile) {
+    char date[64] = "keep", time[64] = "x";
+    EXPECT_EQ(get_file_date(path("none").c_str(), date, sizeof date), 0);
+    EXPECT_STREQ(date, "keep");
+    get_file_date_time(path("none").c_str(), date, sizeof date, time, sizeof time);
+    EXPECT_STREQ(date, "");
+    EXPECT_STREQ(time, "");
+}
