@@ -1,0 +1,410 @@
+#include "processing/window.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+#include "processing/standins_window.h"
+
+namespace {
+
+// The windows take pi as the single-precision constant, widened; results depend on it in the
+// last digits, so it is one named value.
+constexpr double PI_F = 3.1415927f;
+// The window commands read their words up to a blank, CR or LF.
+constexpr const char* WINDOW_SEPARATORS = " \r\n";
+
+float line_broadening = 0.0f;
+float gauss_factor = 0.0f;
+float sine_shift = 0.0f;
+int ramp_start = 0;
+int ramp_end = 0;
+
+void scale_point(fcomplex& p, double w) {
+    p = fcomplex(float(w * p.real()), float(w * p.imag()));
+}
+
+// The weighting loops run over the floats directly so the compiler can vectorise them.
+void scale_row(fcomplex* v, const double* w, long n) {
+    float* f = reinterpret_cast<float*>(v);
+    for (long i = 0; i < n; ++i) {
+        f[2 * i] = float(w[i] * f[2 * i]);
+        f[2 * i + 1] = float(w[i] * f[2 * i + 1]);
+    }
+}
+
+void scale_row(fcomplex* v, double w, long n) {
+    float* f = reinterpret_cast<float*>(v);
+    for (long i = 0; i < 2 * n; ++i) f[i] = float(w * f[i]);
+}
+
+// Warns "<name> not supported in Arrayed mode level <level>" style texts.
+void refuse_level(const char* format, const char* name, int level) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, name, level);
+    warning_box(message_buffer);
+}
+
+// Multiplies the first n points of every row (levels 0 to max_level) by weight(i). The weights are
+// computed once into a table; when no table can be had they are computed point by point, with the
+// same function, so the result is the same. Returns the rows visited, -1 above max_level.
+template <class Weight>
+long weight_rows(int max_level, long n, Weight&& weight) {
+    const int level = get_arrayed_level();
+    if (level < 0 || level > max_level) return -1;
+    std::unique_ptr<double[]> table(n > 0 ? new (std::nothrow) double[n] : nullptr);
+    if (table)
+        for (long i = 0; i < n; ++i) table[i] = weight(i);
+    return for_each_row(max_level, [&](fcomplex* row, const row_position&) {
+        if (table)
+            scale_row(row, table.get(), n);
+        else
+            for (long i = 0; i < n; ++i) scale_point(row[i], weight(i));
+    });
+}
+
+// The exponential or Gaussian weight of em_window as a function of the point index.
+struct em_shape {
+    double e = 0;  // pi * dt * lb
+    double f = 0;  // e squared
+    long centre = 0;
+    bool centred = false;
+    bool gaussian = false;
+
+    em_shape(long n, int centre_point, float lb, double dt, int gauss) {
+        e = PI_F * dt * lb;
+        f = e * e;
+        gaussian = gauss != 0;
+        centred = centre_point != 0;
+        if (centre_point < 0)
+            centre = 0;
+        else if (centre_point > n)
+            centre = n - 1;
+        else
+            centre = centre_point;
+    }
+    double operator()(long i) const {
+        double k = centred ? double(i < centre ? centre - i : i - centre) : double(i);
+        // 2.7724 is the window's own constant, not 4 ln 2.
+        return gaussian ? std::exp(-f * k * k / 2.7724) : std::exp(-e * k);
+    }
+};
+
+const char* em_name(int gaussian) {
+    return gaussian ? "GM" : "EM";
+}
+
+// The window along dimension d = 2, 3 or 4: every row is multiplied by the weight of its index
+// in that dimension, which is the same as weighting each line along d point by point.
+void do_em_along(int d, int centre, float lb, int gaussian) {
+    static const char* const ordinal[] = {"", "", "2nd", "3rd", "4th"};
+    const long m = dimension_points(d);
+    std::unique_ptr<double[]> weights(m > 0 ? new (std::nothrow) double[m] : nullptr);
+    if (!weights) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Memory alloction failure for cvdata in do_em_%dD function.", d);
+        warning_box(message_buffer);
+        return;
+    }
+    const int level = get_arrayed_level();
+    const int lowest = d == 2 ? LEVEL_COMPLEX : d == 3 ? LEVEL_3D : LEVEL_4D;
+    if (level < lowest || level > LEVEL_4D) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "%s in %s dimension not supported in Arrayed mode level %d", em_name(gaussian),
+                      ordinal[d], level);
+        warning_box(message_buffer);
+        return;
+    }
+    const em_shape shape(m, centre, lb, headerA.get_dwell_time(d), gaussian);
+    for (long i = 0; i < m; ++i) weights[i] = shape(i);
+    const long n1 = dimension_points(1);
+    const long rows = for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position& at) {
+        const long index = d == 2 ? at.slice : d == 3 ? at.plane : at.cube;
+        if (index < m) scale_row(row, weights[index], n1);
+    });
+    if (rows <= 0) return;
+    if (!(d == 2 && level == LEVEL_COMPLEX && slice_index != 0)) headerA.total_lb[d - 1] += lb;
+    data_modified = 1;
+}
+
+bool is_word(const char* word, const char* expected) {
+    return strcasecmp(word, expected) == 0;
+}
+
+// Adds lb to the total line broadening of dimension 1 when the current slice is the first (a
+// macro that works slice by slice counts the broadening once) and marks the data changed.
+void record_broadening_d1(float lb) {
+    if (slice_index == 0) headerA.total_lb[0] += lb;
+    data_modified = 1;
+}
+
+}  // namespace
+
+float get_LB() {
+    return line_broadening;
+}
+void set_LB(float hz) {
+    line_broadening = hz;
+}
+float get_GF() {
+    return gauss_factor;
+}
+void set_GF(float factor) {
+    gauss_factor = factor;
+}
+float get_sine_shift() {
+    return sine_shift;
+}
+void set_sine_shift(float degrees) {
+    sine_shift = degrees;
+}
+int get_T1() {
+    return ramp_start;
+}
+void set_T1(int points) {
+    ramp_start = points;
+}
+int get_T2() {
+    return ramp_end;
+}
+void set_T2(int points) {
+    ramp_end = points;
+}
+
+void em_weights(double* w, long n, int centre, float lb, double dt, int gaussian) {
+    const em_shape shape(n, centre, lb, dt, gaussian);
+    for (long i = 0; i < n; ++i) w[i] = shape(i);
+}
+
+int em_window(fcomplex* v, long n, int centre, float lb, double dt, int gaussian) {
+    const em_shape shape(n, centre, lb, dt, gaussian);
+    for (long i = 0; i < n; ++i) scale_point(v[i], shape(i));
+    return 1;
+}
+
+void do_em_1D(int centre, float lb, int gaussian) {
+    const long n = dimension_points(1);
+    const em_shape shape(n, centre, lb, headerA.get_dwell_time(1), gaussian);
+    const long rows = weight_rows(LEVEL_4D, n, shape);
+    if (rows < 0)
+        refuse_level("%s not supported in Arrayed mode level %d", em_name(gaussian), get_arrayed_level());
+    if (rows <= 0) return;
+    record_broadening_d1(lb);
+}
+
+void do_em_2D(int centre, float lb, int gaussian) {
+    do_em_along(2, centre, lb, gaussian);
+}
+void do_em_3D(int centre, float lb, int gaussian) {
+    do_em_along(3, centre, lb, gaussian);
+}
+void do_em_4D(int centre, float lb, int gaussian) {
+    do_em_along(4, centre, lb, gaussian);
+}
+
+int do_em(HWND window, const char* word, int gaussian) {
+    const char* first = next_command_token(WINDOW_SEPARATORS);
+    if (first && (is_word(first, "?") || is_word(first, "/?"))) {
+        to_command_line(gaussian ? "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]"
+                                 : "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]");
+        return 2;
+    }
+    int dimension = 1;
+    float lb = line_broadening;
+    if (first) {
+        if (is_word(first, "2D") || is_word(first, "3D") || is_word(first, "4D")) {
+            dimension = first[0] - '0';
+            const char* value = next_command_token(WINDOW_SEPARATORS);
+            if (value) lb = float(std::atof(value));
+        } else {
+            lb = float(std::atof(first));
+        }
+    }
+    begin_wait_cursor();
+    if (dimension == 1)
+        do_em_1D(0, lb, gaussian);
+    else
+        do_em_along(dimension, 0, lb, gaussian);
+    end_wait_cursor();
+    if (!first) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%f", line_broadening);
+        log_command(text);
+    }
+    redraw_after_command(window);
+    return 1;
+}
+
+void do_lorentz_gauss() {
+    if (gauss_factor < 0.1f) gauss_factor = 0.1f;
+    if (gauss_factor > 1.0f) gauss_factor = 1.0f;
+    // The exponent that takes the Lorentzian line away is never negative.
+    const float c = line_broadening > 0 ? -line_broadening : line_broadening;
+    const long n = dimension_points(1);
+    const double a = PI_F * headerA.get_dwell_time(1) * c;
+    const double b = n > 0 ? a / (2.0 * gauss_factor * n) : 0.0;
+    const long rows = weight_rows(LEVEL_3D, n, [&](long j) { return std::exp(-a * j + b * double(j) * j); });
+    if (rows < 0)
+        refuse_level("%s not supported in Arrayed mode level %d", "Lorentz / Gaussian", get_arrayed_level());
+    if (rows <= 0) return;
+    record_broadening_d1(c);
+}
+
+int do_cosine(HWND, const char*) {
+    begin_wait_cursor();
+    const long points = dimension_points(1);
+    const char* word = next_command_token(WINDOW_SEPARATORS);
+    long n = word ? std::strtol(word, nullptr, 10) : points;
+    if (n < 0) {
+        end_wait_cursor();
+        return 0;
+    }
+    if (n > points) n = points;
+    const long rows = weight_rows(LEVEL_3D, n, [&](long i) {
+        const double c = std::cos(i * (PI_F / 2.0) / double(n));
+        return 1.0 - c * c;
+    });
+    if (rows < 0)
+        refuse_level("%s is not supported with Arrayed mode level %d", "Cosine", get_arrayed_level());
+    end_wait_cursor();
+    if (rows <= 0) return 0;
+    data_modified = 1;
+    return 1;
+}
+
+void do_sine_bell(float shift_degrees) {
+    if (shift_degrees < 0.0f || shift_degrees > 90.0f) return;
+    const long n = dimension_points(1);
+    const double start = double(shift_degrees) / 360.0 * 2.0 * PI_F;
+    const double step = n > 0 ? (PI_F - start) / double(n) : 0.0;
+    const long rows = weight_rows(LEVEL_3D, n, [&](long i) { return std::sin(start + double(i) * step); });
+    if (rows < 0) refuse_level("%s not supported in Arrayed mode leve %d", "Sine Bell", get_arrayed_level());
+}
+
+int trapezoid_multiply(HWND) {
+    fcomplex* v = show.cvNMRdata;
+    const long n = dimension_points(1);
+    if (!v || n <= 0) return 0;
+    auto clamp = [n](long t) { return t < 0 ? 0 : t > n - 1 ? n - 1 : t; };
+    const long t1 = clamp(ramp_start), t2 = clamp(ramp_end);
+    if (t1 != 0) {
+        const float step = 1.0f / float(t1);
+        for (long i = 0; i < t1; ++i) v[i] *= float(i) * step;
+        data_modified = 1;
+    }
+    if (t2 != 0) {
+        const float step = 1.0f / float(t2);
+        for (long c = 0; c < t2; ++c) v[n - 1 - c] *= float(c) * step;
+        data_modified = 1;
+    }
+    return 1;
+}
+
+void do_TF(fcomplex* v) {
+    const long n = dimension_points(1);
+    if (line_broadening == 0.0f || !v || n <= 0) return;
+    const double a = headerA.get_dwell_time(1) * PI_F * line_broadening;
+    // e1 / (e1^2 + e2^2) with e1 = exp(-a i), e2 = exp(-a (n - i)), written as 1 / (e1 + e2^2 / e1)
+    // so that two exponentials that both underflow never give 0 / 0.
+    for (long i = 0; i < n; ++i)
+        scale_point(v[i], 1.0 / (std::exp(-a * i) + std::exp(a * (3.0 * i - 2.0 * n))));
+    record_broadening_d1(line_broadening);
+}
+
+void do_JT(fcomplex* v) {
+    const long n = dimension_points(1);
+    if (line_broadening == 0.0f || !v || n <= 0) return;
+    const double dt = headerA.get_dwell_time(1);
+    const double T = n * dt;
+    const double x = T / (2.0 * PI_F * line_broadening);
+    const double p = 1.0 / ((1.126 - 0.104 * x) * T);
+    const double q = 1.0 / ((0.682 + 0.475 * x) * T);
+    const double r = 1.0 / (0.682 + 0.475 * x);
+    const double u = 1.0 / (1.102 - 0.196 * x);
+    for (long i = 0; i < n; ++i) {
+        const double t = i * dt;
+        const double w = (std::exp((-2 * p - q) * t) + std::exp((-2 * p + q) * t - r)) /
+                         (std::exp(-3 * p * t) + std::exp(3 * p * t - 3 * u));
+        scale_point(v[i], w);
+    }
+    record_broadening_d1(line_broadening);
+}
+
+int em_command(HWND window, const char* word) {
+    return do_em(window, word, 0);
+}
+int gm_command(HWND window, const char* word) {
+    return do_em(window, word, 1);
+}
+
+int ig_command(HWND window, const char*) {
+    begin_wait_cursor();
+    do_em_1D(slice_index / 2, line_broadening, 1);
+    end_wait_cursor();
+    redraw_after_command(window);
+    return 1;
+}
+
+int sg_command(HWND window, const char*) {
+    begin_wait_cursor();
+    do_em_1D(int(dimension_points(1) / 2), line_broadening, 1);
+    end_wait_cursor();
+    redraw_after_command(window);
+    return 1;
+}
+
+int lg_command(HWND window, const char*) {
+    begin_wait_cursor();
+    do_lorentz_gauss();
+    end_wait_cursor();
+    redraw_after_command(window);
+    return 1;
+}
+
+int cosine_command(HWND window, const char* word) {
+    if (!do_cosine(window, word)) return 0;
+    redraw_after_command(window);
+    return 1;
+}
+
+int ms_command(HWND window, const char*) {
+    const bool hourglass = !macro_running;
+    if (hourglass) begin_wait_cursor();
+    do_sine_bell(sine_shift);
+    if (hourglass) end_wait_cursor();
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", sine_shift);
+    log_command(text);
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int tm_command(HWND window, const char*) {
+    trapezoid_multiply(window);
+    redraw_after_command(window);
+    return 1;
+}
+
+int tf_command(HWND window, const char*) {
+    begin_wait_cursor();
+    do_TF(show.cvNMRdata);
+    end_wait_cursor();
+    redraw_after_command(window);
+    return 1;
+}
+
+int jt_command(HWND window, const char*) {
+    begin_wait_cursor();
+    do_JT(show.cvNMRdata);
+    end_wait_cursor();
+    redraw_after_command(window);
+    return 1;
+}

@@ -1,0 +1,60 @@
+// Window functions (apodisation): each point of a decay is multiplied by a weight that depends on
+// its time, trading resolution against signal-to-noise before the transform. Real and imaginary
+// parts are weighted alike. The commands compute their weight table once and apply it to every
+// vector of the data set.
+#pragma once
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+// Processing settings read by the window commands; the configuration reader, the processing
+// parameter dialog and the macro setters change them. All start at 0.
+float get_LB();  // line broadening, Hz
+void set_LB(float hz);
+float get_GF();  // Lorentz-to-Gauss factor; LG clamps it into 0.1 .. 1.0 and stores it back
+void set_GF(float factor);
+float get_sine_shift();  // S#: shift of the sine bell in degrees, 0 .. 90 for MS to act
+void set_sine_shift(float degrees);
+int get_T1();  // points of the rising ramp of TM
+void set_T1(int points);
+int get_T2();  // points of the falling ramp of TM
+void set_T2(int points);
+
+// Weight of the exponential (gaussian = 0) or Gaussian window at each of n points, as em_window
+// applies it: distances are counted from `centre` (0: from the first point).
+void em_weights(double* w, long n, int centre, float lb, double dt, int gaussian);
+// Multiplies one vector by the exponential or Gaussian window; returns 1.
+int em_window(fcomplex* v, long n, int centre, float lb, double dt, int gaussian);
+
+// The window along dimension 1 of every vector of the data set (levels 0 to 4); the total line
+// broadening of dimension 1 grows by lb when the current slice is the first.
+void do_em_1D(int centre, float lb, int gaussian);
+// The window along dimension 2, 3 or 4.
+void do_em_2D(int centre, float lb, int gaussian);
+void do_em_3D(int centre, float lb, int gaussian);
+void do_em_4D(int centre, float lb, int gaussian);
+// The EM (gaussian 0) and GM (gaussian 1) commands; their words come from the command tokenizer.
+int do_em(HWND window, const char* word, int gaussian);
+
+void do_lorentz_gauss();
+// The COSINE command: a squared-sine ramp over the first n points; 1 done, 0 refused.
+int do_cosine(HWND window, const char* word);
+void do_sine_bell(float shift_degrees);
+int trapezoid_multiply(HWND window);
+// Resolution-enhancing windows on one vector (the current slice) with LB; LB = 0 does nothing.
+void do_TF(fcomplex* v);
+void do_JT(fcomplex* v);
+
+// Command handlers (command_handler signature) for EM/ExpMult, GM/GaussMult, IG, SG, LG, COSINE,
+// MS, TM, TF and JT: each does the work, asks for a redraw where the command does and returns
+// 1 done, 2 reply appended, 0 failed.
+int em_command(HWND window, const char* word);
+int gm_command(HWND window, const char* word);
+int ig_command(HWND window, const char* word);
+int sg_command(HWND window, const char* word);
+int lg_command(HWND window, const char* word);
+int cosine_command(HWND window, const char* word);
+int ms_command(HWND window, const char* word);
+int tm_command(HWND window, const char* word);
+int tf_command(HWND window, const char* word);
+int jt_command(HWND window, const char* word);

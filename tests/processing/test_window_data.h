@@ -1,0 +1,148 @@
+// A small current data set for the window and phase tests: the tables of one arrayed level with
+// known points, the header sizes to match, and everything put back when the test ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+#include "processing/standins_window.h"
+#include "support/recording_services.h"
+
+namespace kavo_test {
+
+// Fills point i of the row at `at` (row_position from the walker); the default is distinct per row.
+using point_filler = std::function<fcomplex(long i, const row_position& at)>;
+
+inline fcomplex distinct_point(long i, const row_position& at) {
+    return {1.0f + 0.001f * float(i) + float(at.slice) + 10.0f * float(at.plane) + 100.0f * float(at.cube),
+            0.5f - 0.002f * float(i) + float(at.cube)};
+}
+
+class DataSetTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        services().reset();
+        standin_command_log().clear();
+        standin_set_keys(0, 0);
+        macro_running = 0;
+        link_running = 0;
+        slice_index = plane_index = cube_index = 0;
+        data_modified = 0;
+    }
+    void TearDown() override { release(); }
+
+    // Builds the tables of `level` with n1 points in rows of n2 slices, n3 planes and n4 cubes.
+    void make(int level, long n1, long n2 = 1, long n3 = 1, long n4 = 1, point_filler fill = distinct_point) {
+        release();
+        headerA = cdff_header{};
+        headerA.points[0] = int(n1);
+        headerA.points[1] = int(n2);
+        headerA.points[2] = int(n3);
+        headerA.points[3] = int(n4);
+        for (int d = 0; d < 4; ++d) {
+            headerA.sweep_width[d] = 1000.0f;
+            headerA.acquisition_mode[d] = 1;
+        }
+        set_arrayed_level(level);
+        switch (level) {
+            case LEVEL_NONE:
+                cvmxSlices = alloc_cvmx(1, n1);
+                break;
+            case LEVEL_COMPLEX:
+                cvmxSlices = alloc_cvmx(n2, n1);
+                break;
+            case LEVEL_PAIRWISE:
+                cvmxPairs = alloc_cvpairs(n2, n1);
+                break;
+            case LEVEL_3D:
+                cvmx3D = alloc_cvmx3(n3, n2, n1);
+                break;
+            case LEVEL_4D:
+                cvmx4D = alloc_cvmx4(n4, n3, n2, n1);
+                break;
+        }
+        point_to_current();
+        for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position& at) {
+            for (long i = 0; i < n1; ++i) row[i] = fill(i, at);
+        });
+        original_ = snapshot();
+        data_modified = 0;
+    }
+
+    // Points show.cvNMRdata at the row of slice_index, plane_index, cube_index.
+    void point_to_current() {
+        switch (get_arrayed_level()) {
+            case LEVEL_NONE:
+                show.cvNMRdata = cvmxSlices ? cvmxSlices[0] : nullptr;
+                break;
+            case LEVEL_COMPLEX:
+                show.cvNMRdata = cvmxSlices[slice_index];
+                break;
+            case LEVEL_PAIRWISE:
+                show.cvNMRdata = cvmxPairs[slice_index]->A;
+                break;
+            case LEVEL_3D:
+                show.cvNMRdata = cvmx3D[plane_index][slice_index];
+                break;
+            case LEVEL_4D:
+                show.cvNMRdata = cvmx4D[cube_index][plane_index][slice_index];
+                break;
+        }
+    }
+
+    void release() {
+        free_cvmx(cvmxSlices);
+        free_cvpairs(cvmxPairs);
+        free_cvmx3(cvmx3D);
+        free_cvmx4(cvmx4D);
+        cvmxSlices = nullptr;
+        cvmxPairs = nullptr;
+        cvmx3D = nullptr;
+        cvmx4D = nullptr;
+        show.cvNMRdata = nullptr;
+        set_arrayed_level(LEVEL_NONE);
+    }
+
+   public:
+    // Every row of the data set, in walking order.
+    std::vector<std::vector<fcomplex>> snapshot() const {
+        std::vector<std::vector<fcomplex>> rows;
+        const long n1 = headerA.points[0];
+        for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { rows.emplace_back(row, row + n1); });
+        return rows;
+    }
+    const std::vector<std::vector<fcomplex>>& original() const { return original_; }
+
+   protected:
+    // Runs a command handler on a typed line: the first word is the command word.
+    int run(int (*handler)(HWND, const char*), const char* line) {
+        line_ = line;
+        set_command_tokens(line_.data());
+        const char* word = next_command_token(" \r\n");
+        return handler(nullptr, word ? word : "");
+    }
+
+   private:
+    std::vector<std::vector<fcomplex>> original_;
+    std::string line_;
+};
+
+// Largest distance between two equally long vectors; sizes that differ give infinity.
+inline double max_difference(const std::vector<fcomplex>& a, const std::vector<fcomplex>& b) {
+    if (a.size() != b.size()) return INFINITY;
+    double worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, double(std::abs(a[i] - b[i])));
+    return worst;
+}
+
+}  // namespace kavo_test
