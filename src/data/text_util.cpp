@@ -39,7 +39,9 @@ void consume_line_end(int c, int stored, int n, FILE* stream) {
 }
 
 // Reads one line into buffer; returns the number of characters stored, or -1 at end of file.
-int read_line_counted(char* buffer, int n, FILE* stream) {
+// ended_by_eof tells whether the end of the file ended the line.
+int read_line_counted(char* buffer, int n, FILE* stream, bool* ended_by_eof = nullptr) {
+    if (ended_by_eof) *ended_by_eof = true;
     if (!stream || !buffer) return -1;
     if (n < 1) n = 1;  // a line must take at least one byte, or a caller would never get past it
     int c = getc_unlocked(stream);
@@ -60,6 +62,7 @@ int read_line_counted(char* buffer, int n, FILE* stream) {
             break;
         }
     }
+    if (ended_by_eof) *ended_by_eof = (c == EOF);
     buffer[stored] = '\0';
     if (stored == 0) std::memcpy(buffer, BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT);
     consume_line_end(c, stored, n, stream);
@@ -74,6 +77,12 @@ char ascii_lower(char c) {
 
 char* read_file_line(char* buffer, int n, FILE* stream) {
     return read_line_counted(buffer, n, stream) < 0 ? nullptr : buffer;
+}
+
+int read_text_line(char* buffer, int n, FILE* stream) {
+    bool ended_by_eof = true;
+    if (read_line_counted(buffer, n, stream, &ended_by_eof) < 0 || ended_by_eof) return -1;
+    return static_cast<int>(std::strlen(buffer));
 }
 
 char* read_line_skip_empty(char* buffer, int n, FILE* stream) {

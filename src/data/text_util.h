@@ -23,6 +23,10 @@ inline constexpr char BLANK_LINE_TEXT[] = ";blank line";
 // back in pieces of n characters. An empty line reads as ";blank line". Null at end of file
 // (also for a last line made only of dropped bytes) and for a null stream. Allocates nothing.
 char* read_file_line(char* buffer, int n, FILE* stream);
+// As read_file_line, returning the length of the text stored (11 for ";blank line"), or -1 at
+// end of file, for a null stream and when the end of the file ended the line (the text read is
+// then stored all the same).
+int read_text_line(char* buffer, int n, FILE* stream);
 // As read_file_line, and every CR, LF and NUL after a line shorter than n - 1 characters is
 // passed over too, so empty lines are not returned.
 char* read_line_skip_empty(char* buffer, int n, FILE* stream);
