@@ -103,6 +103,7 @@ char* read_line_skip_empty(char* buffer, int n, FILE* stream) {
 
 char* read_handle_line(char* buffer, int n, int handle) {
     if (!buffer || handle < 0) return nullptr;
+    if (n < 1) n = 1;  // as in read_line_counted: every call must take at least one byte
     int stored = 0;
     int ends = 0;
     unsigned char c = 0;

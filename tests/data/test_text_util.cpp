@@ -75,6 +75,7 @@ TEST(ReadFileLine, SplitsLinesAsTheTextFilesOfEverySystemEndThem) {
         {"over-long line ended by cr lf", "0123456789\r\nx", 4, {"0123", "4567", "89", "x"}},
         {"line of exactly n", "abcd\nef", 4, {"abcd", "ef"}},
         {"dropped byte at the cut", "abcd\x01\ne", 4, {"abcd", BLANK, "e"}},
+        {"n of 0 still moves on", "ab", 0, {"a", "b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +120,7 @@ TEST_F(ReadHandleLine, ReadsLinesThroughAFileHandle) {
         {"tab dropped, empty text for empty line", "\na\tb\n", 80, {"", "ab"}},
         {"pieces of n, the line end then reads empty", "abcdef\n", 3, {"abc", "def", ""}},
         {"line ends counted against n", "ab\n\n\n\ncd\n", 4, {"ab", "", "cd"}},
+        {"n of 0 still moves on", "ab", 0, {"a", "b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
