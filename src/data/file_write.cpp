@@ -1,0 +1,226 @@
+// Writing the current data set, whole or one vector, and the slice writers others share.
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/file_internal.h"
+#include "data/services.h"
+#include "data/standins_native12.h"
+
+namespace {
+
+constexpr const char* DISK_FULL = "Disk Full ???";
+
+bool reversed_output() {
+    const int order = get_output_byte_order();
+    return order == 2 || order == 3;
+}
+
+// Copies `count` floats from `source` with every float's bytes reversed.
+void reverse_copy(uint32_t* out, const void* source, size_t count) {
+    const auto* in = static_cast<const uint32_t*>(source);
+    for (size_t i = 0; i < count; ++i) out[i] = __builtin_bswap32(in[i]);
+}
+
+// Writes `count` floats byte-reversed through `put` (one call when a scratch copy can be had,
+// else in pieces from a small local buffer). True when every piece was written.
+template <typename Put>
+bool put_reversed(const void* data, size_t count, Put put) {
+    std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[count]);
+    if (scratch) {
+        reverse_copy(scratch.get(), data, count);
+        return put(scratch.get(), count * 4);
+    }
+    constexpr size_t PIECE = 1024;
+    uint32_t piece[PIECE];
+    const auto* in = static_cast<const uint32_t*>(data);
+    for (size_t done = 0; done < count; done += PIECE) {
+        const size_t k = count - done < PIECE ? count - done : PIECE;
+        reverse_copy(piece, in + done, k);
+        if (!put(piece, k * 4)) return false;
+    }
+    return true;
+}
+
+void warn_save_failed(const char* format, const char* path) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
+    std::strncat(message_buffer, DISK_FULL, MESSAGE_BUFFER_SIZE - std::strlen(message_buffer) - 1);
+    warning_box(message_buffer);
+}
+
+void warn_cannot_open(const char* path, int error) {
+    warn("Unable to open file\n%s\nfor writing!\n Error Code %ld", path, static_cast<long>(error));
+}
+
+// The refusal for a level that the header type in force cannot hold, or null.
+const char* level_refusal(int level, int type) {
+    if (level == LEVEL_NONE) return "Tried to write a file in the unsupported Array mode level %d  ???";
+    if (type >= 3 || level == LEVEL_COMPLEX) return nullptr;
+    if (level == LEVEL_PAIRWISE) return "PairWise Complex file writes only supported with header type 3. ";
+    if (level == LEVEL_3D) return "3D file writes only supported with header type 3. ";
+    return "4D file writes only supported with header type 3. ";
+}
+
+// Writes the slices of the current level in file order; false after a failed write, reported.
+bool write_levels(std::FILE* stream, const char* path, int level, int type) {
+    const long n = headerA.points[0], d2 = headerA.points[1], d3 = headerA.points[2], d4 = headerA.points[3];
+    const char* failed = "Failed trying to save file\n%s\n";
+    const bool held = (level == LEVEL_COMPLEX && cvmxSlices) || (level == LEVEL_PAIRWISE && cvmxPairs) ||
+                      (level == LEVEL_3D && cvmx3D) || (level == LEVEL_4D && cvmx4D);
+    bool ok = held;
+    switch (held ? level : -1) {
+        case -1:
+            break;
+        case LEVEL_COMPLEX:
+            for (long r = 0; r < d2 && ok; ++r)
+                ok = cvmxSlices[r] && write_slice(stream, cvmxSlices[r], n, type);
+            break;
+        case LEVEL_PAIRWISE:
+            for (long p = 0; p < d2; ++p) {
+                if (!cvmxPairs[p] || !write_cvector(stream, cvmxPairs[p]->A, n)) {
+                    warn_save_failed("Failed trying to save PairWise Complex section A of file\n%s\n", path);
+                    return false;
+                }
+                if (!write_cvector(stream, cvmxPairs[p]->B, n)) {
+                    warn_save_failed("Failed trying to save PairWise Complex section B of file\n%s\n", path);
+                    return false;
+                }
+            }
+            break;
+        case LEVEL_3D:
+            for (long p = 0; p < d3 && ok; ++p)
+                for (long r = 0; r < d2 && ok; ++r) ok = write_slice(stream, cvmx3D[p][r], n, type);
+            break;
+        default:
+            for (long c = 0; c < d4 && ok; ++c)
+                for (long p = 0; p < d3 && ok; ++p)
+                    for (long r = 0; r < d2 && ok; ++r) ok = write_slice(stream, cvmx4D[c][p][r], n, type);
+            break;
+    }
+    if (!ok) warn_save_failed(failed, path);
+    return ok;
+}
+
+// Buffers and tailer after the slices. Buffer blocks only fit a type-3 file: in types 1 and 2
+// they would sit where the tailer offset points and make both unreadable.
+bool write_trailing_sections(std::FILE* stream, const char* path, int type) {
+    if (get_save_with_buffers()) {
+        if (type < 3) {
+            warning_box("Saving Buffers requires KAVO Header Type 3");
+        } else if (!write_buffer_data(stream)) {
+            warn_save_failed("Failed trying to save file\n%s\n", path);
+            return false;
+        }
+    }
+    if (type < 3 && !write_tailer(stream)) {
+        warn_save_failed("Failed trying to save file\n%s\n", path);
+        return false;
+    }
+    return true;
+}
+
+// Closes the finished file into place; false, reported, when that fails.
+bool finish(replacing_file& out, const char* path) {
+    if (out.commit()) return true;
+    warn_save_failed("Failed trying to save file\n%s\n", path);
+    return false;
+}
+
+bool file_exists(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+int write_cvector(std::FILE* stream, const fcomplex* vector, long n) {
+    if (n <= 0) return n == 0;
+    const size_t count = static_cast<size_t>(n);
+    if (!reversed_output()) return std::fwrite(vector, sizeof(fcomplex), count, stream) == count ? 1 : 0;
+    return put_reversed(vector, count * 2,
+                        [stream](const void* data, size_t bytes) {
+                            return std::fwrite(data, 1, bytes, stream) == bytes;
+                        })
+               ? 1
+               : 0;
+}
+
+int write_cvector_handle(int handle, const fcomplex* vector, long n) {
+    if (n <= 0) return n == 0;
+    const size_t count = static_cast<size_t>(n);
+    if (!reversed_output()) return write_bytes(handle, vector, static_cast<long>(count * sizeof(fcomplex)));
+    return put_reversed(vector, count * 2,
+                        [handle](const void* data, size_t bytes) {
+                            return write_bytes(handle, data, static_cast<long>(bytes)) == 1;
+                        })
+               ? 1
+               : 0;
+}
+
+int write_slice(std::FILE* stream, const fcomplex* vector, long n, int header_type) {
+    if (header_type < 2) {
+        // The count word is in machine order whatever the output byte order.
+        const int32_t count = headerA.points[0] * 2;
+        if (std::fwrite(&count, sizeof count, 1, stream) != 1) return 0;
+    }
+    return write_cvector(stream, vector, n);
+}
+
+int write_MD_file(HWND window, const char* path) {
+    wait_cursor_scope cursor;
+    const int level = get_arrayed_level();
+    const int type = get_header_type();
+    // Refuse before the target is touched: an existing file must survive a refused save.
+    if (const char* refusal = level_refusal(level, type)) {
+        warn(refusal, level);
+        return 0;
+    }
+    replacing_file out(path);
+    std::FILE* stream = out.open();
+    if (!stream) {
+        warn_cannot_open(path, errno);
+        return 0;
+    }
+    if (!write_header(window, stream, headerA, 0)) {
+        warning_box("Could not write header in write_MD_file.");
+        return 0;
+    }
+    if (!write_levels(stream, path, level, type) || !write_trailing_sections(stream, path, type)) return 0;
+    return finish(out, path) ? 1 : 0;
+}
+
+int FileWrite(HWND window, const char* path, const fcomplex* vector) {
+    if (get_no_overwrite() && file_exists(path)) {
+        warning_box(NO_OVERWRITE_MESSAGE);
+        return 0;
+    }
+    // The vector is saved as a one-slice data set; the counts come back on every path.
+    struct counts_kept {
+        int32_t saved[3];
+        counts_kept() { std::memcpy(saved, headerA.points + 1, sizeof saved); }
+        ~counts_kept() { std::memcpy(headerA.points + 1, saved, sizeof saved); }
+    } kept;
+    replacing_file out(path);
+    std::FILE* stream = out.open();
+    if (!stream) {
+        warn_cannot_open(path, errno);
+        return 0;
+    }
+    headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
+    const int type = get_header_type();
+    if (!write_header(window, stream, headerA, 0)) {
+        warning_box("Could not write header in FileWrite.");
+        return 0;
+    }
+    if (!write_slice(stream, vector, headerA.points[0], type)) {
+        warn_save_failed("Failed trying to save file\n%s\n", path);
+        return 0;
+    }
+    if (!write_trailing_sections(stream, path, type)) return 0;
+    return finish(out, path) ? 1 : 0;
+}

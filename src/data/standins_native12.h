@@ -1,0 +1,41 @@
+// Stand-ins for services of subsystems that are not built yet, as the native file reader and
+// writers call them. Each is replaced by its owner's version when that lands.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/window_handle.h"
+
+// Command log: "Opening %s for processing" when logging is on. Stand-in: logs nothing, 0.
+int log_file_opened(const char* path);
+
+// Text tailer of header types 1 and 2. Stand-ins: writes nothing (1), reads nothing (0).
+int write_tailer(std::FILE* stream);
+int read_tailer(HWND window);
+// Names 1 to 3 and the formula empty, the four nuclei a single blank, the path File A's name.
+void reset_information_fields();
+// Read the tailer after every FileRead (configuration key AUTOTAILER); 0 at start.
+extern int16_t auto_tailer_read;
+
+// Buffer list saved with the data. Stand-ins: nothing announced, nothing written (1).
+int read_buffer_data(std::FILE* stream);
+int write_buffer_data(std::FILE* stream);
+int get_save_with_buffers();
+void set_save_with_buffers(int on);
+
+// Display: clamp the zoom region to the data, re-arm the axis warning. Stand-ins: do nothing.
+void check_zoom_region();
+void set_axis_warning_shown(int shown);
+
+// Status bar: the sub-routine title and the base level's title ("Base Level").
+constexpr int TITLE_SIZE = 80;
+extern char subroutine_title[TITLE_SIZE];
+extern char base_title[TITLE_SIZE];
+
+// File-name stepping: non-zero while names are being stepped (readers then stay silent).
+int get_name_step_count();
+void set_name_step_count(int n);
+
+// The program's version date, yyyymmdd.
+int get_version_number();

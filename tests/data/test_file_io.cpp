@@ -1,0 +1,457 @@
+// Reading native files into the data set and writing the data set back.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "data/file.h"
+#include "data/process_type.h"
+#include "file_fixture.h"
+
+namespace {
+
+using kavo_test::FileTest;
+using kavo_test::native_file_builder;
+using kavo_test::read_file_bytes;
+using kavo_test::services;
+using kavo_test::write_file_bytes;
+
+class FileIO : public FileTest {
+   protected:
+    // Names of the files in the test's folder.
+    std::vector<std::string> folder() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Reads the file at `p` at `level` through read_data_from_file with headerA's counts.
+    int read_at_level(const std::string& p, int level, const cdff_header& layout) {
+        set_arrayed_level(level);
+        std::FILE* f = std::fopen(p.c_str(), "rb");
+        const int result = read_data_from_file(f, layout);
+        std::fclose(f);
+        return result;
+    }
+};
+
+TEST_F(FileIO, Type1FileOfFourSlicesHasTheDocumentedLayout) {
+    make_complex_arrayed(256, 4);
+    ASSERT_EQ(write_MD_file(nullptr, path("four.dat").c_str()), 1);
+    const std::string bytes = read_file_bytes(path("four.dat"));
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\x02\x03\x04", 4));
+    EXPECT_EQ(word_at(bytes, 8), 2);
+    EXPECT_EQ(word_at(bytes, 24), 20100128);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(word_at(bytes, 1032 + 2052u * s), 512) << "count word " << s;
+    EXPECT_EQ(bytes.size(), 9240u) << "slices end where the tailer begins";
+
+    ASSERT_EQ(FileRead(nullptr, path("four.dat").c_str()), 1);
+    EXPECT_EQ(get_data_offset(headerA), 1032);
+    EXPECT_EQ(get_slice_size(headerA), 2052);
+    EXPECT_EQ(get_slice_offset(3, headerA), 7188);
+    EXPECT_EQ(get_tailer_offset(headerA), 9240);
+}
+
+TEST_F(FileIO, OffsetsAreSixtyFourBit) {
+    struct Case {
+        int hdr_type, header_length, data_offset, points, slices;
+        long n;
+        int64_t slice, tailer;
+    } cases[] = {
+        {1, 256, 0, 256, 4, 3, 7188, 9240},
+        {2, 1024, 0, 256, 4, 3, 4104 + 3 * 2048, 4104 + 4 * 2048},
+        {3, 0, 777, 256, 4, 3, 777 + 3 * 2048, 777 + 4 * 2048},
+        {2, 1024, 0, 65536, 70000, 8192, 4104 + 8192LL * 524288, 4104 + 70000LL * 524288},
+        // Beyond 64 bits: far past any file, never wrapped round to a small or negative offset.
+        {1, 256, 0, 0x7fffffff, 0x7fffffff, 0x7fffffff, INT64_MAX, INT64_MAX},
+    };
+    for (const auto& c : cases) {
+        cdff_header h;
+        h.hdr_type = c.hdr_type;
+        h.header_length = c.header_length;
+        h.data_offset = c.data_offset;
+        h.points[0] = c.points;
+        h.points[1] = c.slices;
+        EXPECT_EQ(get_slice_offset(c.n, h), c.slice) << c.points;
+        EXPECT_EQ(get_tailer_offset(h), c.tailer) << c.points;
+    }
+}
+
+TEST_F(FileIO, Type1FileComesInAtLevelZeroWithItsFirstSlice) {
+    native_file_builder b(1, 64);
+    b.group(2, 0, 5).numbered_slices(5).write(path("five.dat"));
+    make_complex_arrayed(16, 3);
+    headerA.set_process_type("2D_MAGNITUDE");
+    ASSERT_EQ(FileRead(nullptr, path("five.dat").c_str()), 1);
+    EXPECT_EQ(get_arrayed_level(), LEVEL_NONE);
+    EXPECT_STREQ(headerA.process_type, "1D");
+    EXPECT_EQ(headerA.points[1], 5);
+    ASSERT_NE(cvmxSlices, nullptr);
+    EXPECT_EQ(cvmxSlices[1], nullptr) << "one row only";
+    EXPECT_EQ(show.cvNMRdata, cvmxSlices[0]);
+    EXPECT_EQ(row(show.cvNMRdata, 64), numbered_row(0, 64));
+    EXPECT_EQ(services().status[2], "Non-Arrayed");
+    EXPECT_EQ(services().wait_cursor_depth, 0);
+}
+
+TEST_F(FileIO, EveryArrayedLevelReadsItsSlicesInFileOrder) {
+    // Eight slices of 32 points without count words: 2 x 2 x 2, or 4 pairs, or 8 rows.
+    native_file_builder(2, 32).numbered_slices(8).write(path("eight.dat"));
+    cdff_header layout;
+    layout.hdr_type = 2;
+    layout.header_length = 1024;
+    layout.points[0] = 32;
+    struct Case {
+        int level, p2, p3, p4;
+    } cases[] = {{1, 8, 1, 1}, {2, 4, 1, 1}, {3, 2, 4, 1}, {4, 2, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        headerA.points[0] = 32;
+        headerA.points[1] = c.p2;
+        headerA.points[2] = c.p3;
+        headerA.points[3] = c.p4;
+        ASSERT_EQ(read_at_level(path("eight.dat"), c.level, layout), 1);
+        for (int s = 0; s < 8; ++s) {
+            const fcomplex* v = c.level == 1   ? cvmxSlices[s]
+                                : c.level == 2 ? (s % 2 ? cvmxPairs[s / 2]->B : cvmxPairs[s / 2]->A)
+                                : c.level == 3 ? cvmx3D[s / 2][s % 2]
+                                               : cvmx4D[s / 4][(s / 2) % 2][s % 2];
+            EXPECT_EQ(row(v, 32), numbered_row(s, 32)) << "slice " << s;
+        }
+        const int present =
+            (cvmxSlices != nullptr) + (cvmxPairs != nullptr) + (cvmx3D != nullptr) + (cvmx4D != nullptr);
+        EXPECT_EQ(present, 1) << "only the table of the level holds data";
+        EXPECT_EQ(row(show.cvNMRdata, 32), numbered_row(0, 32));
+    }
+}
+
+TEST_F(FileIO, ShortDataIsZeroFilledExceptForPairs) {
+    std::string bytes = native_file_builder(2, 32).numbered_slices(3).bytes();
+    bytes.resize(bytes.size() - 32 * 8 - 100);  // slice 2 missing, slice 1 cut short
+    write_file_bytes(path("growing.dat"), bytes);
+    cdff_header layout;
+    layout.hdr_type = 2;
+    layout.header_length = 1024;
+    layout.points[0] = 32;
+    headerA.points[0] = 32;
+    headerA.points[1] = 4;
+    headerA.points[2] = headerA.points[3] = 1;
+    ASSERT_EQ(read_at_level(path("growing.dat"), LEVEL_COMPLEX, layout), 1);
+    EXPECT_EQ(row(cvmxSlices[0], 32), numbered_row(0, 32));
+    auto partial = numbered_row(1, 32);  // 19 whole points, then half a point: zero from there
+    std::fill(partial.begin() + 19, partial.end(), std::complex<float>{});
+    EXPECT_EQ(row(cvmxSlices[1], 32), partial);
+    EXPECT_EQ(row(cvmxSlices[2], 32), std::vector<std::complex<float>>(32));
+    EXPECT_EQ(row(cvmxSlices[3], 32), std::vector<std::complex<float>>(32));
+
+    fcomplex* before = show.cvNMRdata;
+    headerA.points[1] = 2;
+    EXPECT_EQ(read_at_level(path("growing.dat"), LEVEL_PAIRWISE, layout), 0);
+    EXPECT_EQ(cvmxPairs, nullptr);
+    EXPECT_EQ(show.cvNMRdata, before) << "a failed read keeps the data set";
+    EXPECT_EQ(row(show.cvNMRdata, 32), numbered_row(0, 32));
+}
+
+TEST_F(FileIO, ImpossibleCountsAreRefusedAndTheDataSetKept) {
+    struct Case {
+        const char* what;
+        int word;
+        int32_t value;
+    } cases[] = {
+        {"no points", 96, 0},
+        {"negative points", 96, -5},
+        {"header length far beyond the file", 1, 0x40000000},
+        {"negative header length", 1, -300},
+        {"byte size beyond 64 bits", 96, 0x7fffffff},
+    };
+    native_file_builder(1, 16).numbered_slices(1).write(path("good.dat"));
+    ASSERT_EQ(FileRead(nullptr, path("good.dat").c_str()), 1);
+    const fcomplex* current = show.cvNMRdata;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services().reset();
+        native_file_builder b(1, 16);
+        b.numbered_slices(1).group(2, 0, 0x7fffffff).word(c.word, c.value);
+        b.write(path("bad.dat"));
+        EXPECT_EQ(FileRead(nullptr, path("bad.dat").c_str()), 0);
+        EXPECT_EQ(services().boxes.size(), 1u);
+        EXPECT_EQ(show.cvNMRdata, current);
+        EXPECT_EQ(headerA.points[0], 16);
+        EXPECT_EQ(row(show.cvNMRdata, 16), numbered_row(0, 16));
+        EXPECT_EQ(services().wait_cursor_depth, 0);
+    }
+}
+
+TEST_F(FileIO, TablesLargerThanMemoryAreRefusedBeforeAllocation) {
+    native_file_builder(2, 16).numbered_slices(1).write(path("small.dat"));
+    cdff_header layout;
+    layout.hdr_type = 2;
+    layout.header_length = 1024;
+    layout.points[0] = 1 << 20;
+    headerA.points[0] = 1 << 20;
+    headerA.points[1] = 1 << 30;
+    headerA.points[2] = headerA.points[3] = 1;
+    EXPECT_EQ(read_at_level(path("small.dat"), LEVEL_COMPLEX, layout), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Memory allocation failure for read_data_from_file in File"});
+    EXPECT_EQ(cvmxSlices, nullptr);
+}
+
+TEST_F(FileIO, FailedReadsLeaveTheDataSetAsItWas) {
+    native_file_builder(1, 16).numbered_slices(1).write(path("good.dat"));
+    write_file_bytes(path("junk.dat"), std::string(2000, 'J'));
+    write_file_bytes(path("cut.dat"), native_file_builder(1, 16).bytes().substr(0, 500));
+    ASSERT_EQ(FileRead(nullptr, path("good.dat").c_str()), 1);
+    headerA.set_process_type("1D");
+    const fcomplex* current = show.cvNMRdata;
+    struct Case {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"junk.dat",
+         "Wrong key word found for file!\nIt is not a PC based CDFF file.\nTry a File / Import / Auto "
+         "Detect\non "
+         "this file."},
+        {"cut.dat", nullptr},
+        {"absent.dat", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        services().reset();
+        EXPECT_EQ(FileRead(nullptr, path(c.file).c_str()), 0);
+        ASSERT_EQ(services().boxes.size(), 1u);
+        if (c.message) {
+            EXPECT_EQ(services().boxes[0].text, c.message);
+        }
+        EXPECT_EQ(show.cvNMRdata, current);
+        EXPECT_STREQ(headerA.process_type, "1D");
+        EXPECT_EQ(row(show.cvNMRdata, 16), numbered_row(0, 16));
+        EXPECT_EQ(services().wait_cursor_depth, 0);
+    }
+}
+
+TEST_F(FileIO, MissingFileMessageIsSilentWhileNamesAreStepped) {
+    const std::string missing = path("gone.dat");
+    EXPECT_EQ(FileRead(nullptr, missing.c_str()), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"File [ " + missing +
+                                       " ] not found.\nIn Module FILE function FileRead\nSpelled correctly?\n"
+                                       "Path correct?\nDoes the file exist?"});
+    EXPECT_EQ(services().beeps, 1);
+    services().reset();
+    set_name_step_count(2);
+    EXPECT_EQ(FileRead(nullptr, missing.c_str()), 0);
+    EXPECT_TRUE(services().boxes.empty());
+    EXPECT_EQ(services().beeps, 0);
+}
+
+TEST_F(FileIO, NoWaitCursorWhileAMacroRuns) {
+    native_file_builder(1, 16).numbered_slices(1).write(path("m.dat"));
+    macro_running = 1;
+    ASSERT_EQ(FileRead(nullptr, path("m.dat").c_str()), 1);
+    make_complex_arrayed(16, 2);
+    ASSERT_EQ(write_MD_file(nullptr, path("w.dat").c_str()), 1);
+    EXPECT_EQ(services().wait_cursor_begins, 0);
+}
+
+TEST_F(FileIO, BothBinaryTypesRoundTripTheirSlices) {
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        set_header_type(type);
+        make_complex_arrayed(128, 6);
+        ASSERT_EQ(write_MD_file(nullptr, path("rt.dat").c_str()), 1);
+        EXPECT_EQ(read_file_bytes(path("rt.dat")).size(), (type == 1 ? 1032u + 6 * 1028 : 4104u + 6 * 1024));
+        headerA.points[1] = 6;
+        ASSERT_EQ(FileRead(nullptr, path("rt.dat").c_str()), 1);
+        cdff_header layout = headerA;
+        ASSERT_EQ(read_at_level(path("rt.dat"), LEVEL_COMPLEX, layout), 1);
+        for (int s = 0; s < 6; ++s) EXPECT_EQ(row(cvmxSlices[s], 128), numbered_row(s, 128)) << s;
+    }
+}
+
+TEST_F(FileIO, ReversedOutputReversesSliceFloatsOnlyAndReadsBack) {
+    for (int order : {2, 3}) {
+        SCOPED_TRACE(order);
+        set_output_byte_order(order);
+        make_complex_arrayed(8, 2);
+        ASSERT_EQ(write_MD_file(nullptr, path("rev.dat").c_str()), 1);
+        const std::string bytes = read_file_bytes(path("rev.dat"));
+        EXPECT_EQ(word_at(bytes, 0), 0x04030201) << "header words stay in machine order";
+        EXPECT_EQ(word_at(bytes, 4 * 96), 8);
+        EXPECT_EQ(word_at(bytes, 1032), 16) << "so does the count word";
+        for (int k = 0; k < 8; ++k) {
+            const float re = native_file_builder::numbered(0, k).real();
+            uint32_t expected;
+            std::memcpy(&expected, &re, 4);
+            EXPECT_EQ(static_cast<uint32_t>(word_at(bytes, 1036 + 8u * k)), __builtin_bswap32(expected)) << k;
+        }
+        cdff_header layout;
+        layout.hdr_type = 1;
+        layout.header_length = 256;
+        layout.points[0] = 8;
+        set_native_order(0);
+        ASSERT_EQ(read_at_level(path("rev.dat"), LEVEL_COMPLEX, layout), 1);
+        EXPECT_EQ(row(cvmxSlices[0], 8), numbered_row(0, 8));
+        EXPECT_EQ(row(cvmxSlices[1], 8), numbered_row(1, 8));
+        set_native_order(1);
+    }
+}
+
+TEST_F(FileIO, LevelsTheHeaderTypeCannotHoldAreRefusedBeforeTheTargetIsTouched) {
+    struct Case {
+        int level, type;
+        std::string message;
+    } cases[] = {
+        {0, 1, "Tried to write a file in the unsupported Array mode level 0  ???"},
+        {0, 3, "Tried to write a file in the unsupported Array mode level 0  ???"},
+        {2, 1, "PairWise Complex file writes only supported with header type 3. "},
+        {3, 2, "3D file writes only supported with header type 3. "},
+        {4, 1, "4D file writes only supported with header type 3. "},
+    };
+    write_file_bytes(path("precious.dat"), "earlier results");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        services().reset();
+        make_complex_arrayed(8, 2);
+        set_arrayed_level(c.level);
+        set_header_type(c.type);
+        EXPECT_EQ(write_MD_file(nullptr, path("precious.dat").c_str()), 0);
+        EXPECT_EQ(write_MD_file(nullptr, path("new.dat").c_str()), 0);
+        EXPECT_EQ(services().box_texts(), (std::vector<std::string>{c.message, c.message}));
+        EXPECT_EQ(read_file_bytes(path("precious.dat")), "earlier results");
+        EXPECT_EQ(folder(), std::vector<std::string>{"precious.dat"});
+        EXPECT_EQ(services().wait_cursor_depth, 0);
+    }
+}
+
+TEST_F(FileIO, FileWriteSavesOneVectorAsA1DSet) {
+    make_complex_arrayed(32, 5);
+    headerA.points[2] = 3;
+    ASSERT_EQ(FileWrite(nullptr, path("one.dat").c_str(), cvmxSlices[2]), 1);
+    EXPECT_EQ(headerA.points[1], 5);
+    EXPECT_EQ(headerA.points[2], 3);
+    const std::string bytes = read_file_bytes(path("one.dat"));
+    EXPECT_EQ(word_at(bytes, 8), 1);
+    EXPECT_EQ(word_at(bytes, 4 * 136), 1) << "dimension 2 of the file has one point";
+    EXPECT_EQ(bytes.size(), 1032u + 4 + 32 * 8);
+    ASSERT_EQ(FileRead(nullptr, path("one.dat").c_str()), 1);
+    EXPECT_EQ(row(show.cvNMRdata, 32), numbered_row(2, 32));
+}
+
+TEST_F(FileIO, FileWriteRespectsNoOverwriteAndRestoresCountsOnFailure) {
+    make_complex_arrayed(8, 4);
+    write_file_bytes(path("kept.dat"), "keep me");
+    set_no_overwrite(1);
+    EXPECT_EQ(FileWrite(nullptr, path("kept.dat").c_str(), cvmxSlices[0]), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
+    EXPECT_EQ(read_file_bytes(path("kept.dat")), "keep me");
+
+    services().reset();
+    set_no_overwrite(0);
+    const std::string nowhere = path("no/such/folder/x.dat");
+    EXPECT_EQ(FileWrite(nullptr, nowhere.c_str(), cvmxSlices[0]), 0);
+    ASSERT_EQ(services().boxes.size(), 1u);
+    EXPECT_EQ(
+        services().boxes[0].text.rfind("Unable to open file\n" + nowhere + "\nfor writing!\n Error Code ", 0),
+        0u);
+    EXPECT_EQ(headerA.points[1], 4);
+
+    services().reset();
+    set_header_type(3);  // the type-3 writer refuses until it is built; either way the counts return
+    const int written = FileWrite(nullptr, path("t3.dat").c_str(), cvmxSlices[0]);
+    EXPECT_EQ(headerA.points[1], 4);
+    if (!written) {
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not write header in FileWrite."});
+    }
+}
+
+TEST_F(FileIO, BuffersAreNotWrittenIntoBinaryTypes) {
+    set_save_with_buffers(1);
+    make_complex_arrayed(8, 2);
+    for (int type : {1, 2}) {
+        services().reset();
+        set_header_type(type);
+        ASSERT_EQ(FileWrite(nullptr, path("b.dat").c_str(), cvmxSlices[0]), 1);
+        EXPECT_EQ(services().box_texts(),
+                  std::vector<std::string>{"Saving Buffers requires KAVO Header Type 3"});
+        ASSERT_EQ(write_MD_file(nullptr, path("md.dat").c_str()), 1);
+        EXPECT_EQ(services().boxes.size(), 2u);
+    }
+}
+
+// Writes fail once a file passes `limit` bytes, as on a full disk.
+class FullDisk {
+   public:
+    explicit FullDisk(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+   private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(FileIO, WriteFailuresAreReportedAndLeaveNoFileBehind) {
+    write_file_bytes(path("old.dat"), "previous contents");
+    struct Case {
+        const char* what;
+        int order;
+        bool whole;
+    } cases[] = {{"whole set", 1, true}, {"whole set reversed", 2, true}, {"one vector", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services().reset();
+        set_output_byte_order(c.order);
+        make_complex_arrayed(512, 8);
+        int result;
+        {
+            FullDisk full(3000);
+            result = c.whole ? write_MD_file(nullptr, path("old.dat").c_str())
+                             : FileWrite(nullptr, path("old.dat").c_str(), cvmxSlices[0]);
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Failed trying to save file\n" +
+                                                                   path("old.dat") + "\nDisk Full ???"});
+        EXPECT_EQ(read_file_bytes(path("old.dat")), "previous contents");
+        EXPECT_EQ(folder(), std::vector<std::string>{"old.dat"});
+    }
+}
+
+TEST_F(FileIO, VectorWritersReportEveryFailedWrite) {
+    std::vector<fcomplex> v(4096, fcomplex(1.0f, 2.0f));
+    for (int order : {1, 2}) {
+        set_output_byte_order(order);
+        std::FILE* f = std::fopen("/dev/full", "wb");
+        ASSERT_NE(f, nullptr);
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        EXPECT_EQ(write_cvector(f, v.data(), 4096), 0) << order;
+        EXPECT_EQ(write_slice(f, v.data(), 4096, 1), 0) << order;
+        std::fclose(f);
+    }
+}
+
+TEST_F(FileIO, ReplacingAFileKeepsItsPermissions) {
+    write_file_bytes(path("mode.dat"), "x");
+    std::filesystem::permissions(path("mode.dat"), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write |
+                                                       std::filesystem::perms::group_read);
+    make_complex_arrayed(8, 2);
+    ASSERT_EQ(write_MD_file(nullptr, path("mode.dat").c_str()), 1);
+    EXPECT_EQ(std::filesystem::status(path("mode.dat")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
+}  // namespace
