@@ -56,18 +56,45 @@ class FileTest : public TempDirTest {
         TempDirTest::TearDown();
     }
 
-    // A data set at level 1 of `slices` rows of `points` points, numbered as the builder numbers.
-    static void make_complex_arrayed(int points, int slices) {
+    // A data set at `level` (1 to 4) of p2 x p3 x p4 slices of `points` points; slice s in file
+    // order holds the builder's numbered values.
+    static void make_arrayed(int level, int points, int p2, int p3 = 1, int p4 = 1) {
         free_all_tables();
         headerA.points[0] = points;
-        headerA.points[1] = slices;
-        headerA.points[2] = headerA.points[3] = 1;
-        cvmxSlices = alloc_cvmx(slices, points);
-        for (int s = 0; s < slices; ++s)
-            for (int k = 0; k < points; ++k) cvmxSlices[s][k] = native_file_builder::numbered(s, k);
-        show.cvNMRdata = cvmxSlices[0];
-        set_arrayed_level(LEVEL_COMPLEX);
+        headerA.points[1] = p2;
+        headerA.points[2] = p3;
+        headerA.points[3] = p4;
+        int s = 0;
+        auto fill = [&](fcomplex* v) {
+            for (int k = 0; k < points; ++k) v[k] = native_file_builder::numbered(s, k);
+            ++s;
+        };
+        if (level == LEVEL_COMPLEX) {
+            cvmxSlices = alloc_cvmx(p2, points);
+            for (int r = 0; r < p2; ++r) fill(cvmxSlices[r]);
+            show.cvNMRdata = cvmxSlices[0];
+        } else if (level == LEVEL_PAIRWISE) {
+            cvmxPairs = alloc_cvpairs(p2, points);
+            for (int r = 0; r < p2; ++r) {
+                fill(cvmxPairs[r]->A);
+                fill(cvmxPairs[r]->B);
+            }
+            show.cvNMRdata = cvmxPairs[0]->A;
+        } else if (level == LEVEL_3D) {
+            cvmx3D = alloc_cvmx3(p3, p2, points);
+            for (int p = 0; p < p3; ++p)
+                for (int r = 0; r < p2; ++r) fill(cvmx3D[p][r]);
+            show.cvNMRdata = cvmx3D[0][0];
+        } else {
+            cvmx4D = alloc_cvmx4(p4, p3, p2, points);
+            for (int c = 0; c < p4; ++c)
+                for (int p = 0; p < p3; ++p)
+                    for (int r = 0; r < p2; ++r) fill(cvmx4D[c][p][r]);
+            show.cvNMRdata = cvmx4D[0][0][0];
+        }
+        set_arrayed_level(level);
     }
+    static void make_complex_arrayed(int points, int slices) { make_arrayed(LEVEL_COMPLEX, points, slices); }
 
     static std::vector<std::complex<float>> row(const fcomplex* v, int n) { return {v, v + n}; }
     static std::vector<std::complex<float>> numbered_row(int s, int n) {

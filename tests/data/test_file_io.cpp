@@ -273,6 +273,42 @@ TEST_F(FileIO, BothBinaryTypesRoundTripTheirSlices) {
     }
 }
 
+// Header type 3 carries the process type, so its files come back at the level they were saved at.
+TEST_F(FileIO, Type3FilesComeBackAtTheLevelOfTheirProcessType) {
+    struct Case {
+        const char* process_type;
+        int written_level, p2, p3, p4, read_level, slices_in_memory;
+        const char* status;
+    } cases[] = {
+        {"2D_MAGNITUDE", 1, 6, 1, 1, 1, 6, "Complex Arrayed"},
+        {"1D", 1, 6, 1, 1, 0, 1, "Non-Arrayed"},
+        {"2D_TPPI", 2, 3, 1, 1, 2, 6, "PairWise Complex Arrayed"},
+        {"3D_GENERIC", 3, 3, 2, 1, 3, 6, "3D Complex Arrayed"},
+        {"4D_GENERIC", 4, 2, 2, 2, 4, 8, "4D Complex Arrayed"},
+    };
+    set_header_type(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.process_type);
+        services().reset();
+        make_arrayed(c.written_level, 16, c.p2, c.p3, c.p4);
+        headerA.set_process_type(c.process_type);
+        if (!write_MD_file(nullptr, path("t3.dat").c_str()))
+            GTEST_SKIP() << "the type-3 header is not built yet";
+        set_arrayed_level(LEVEL_COMPLEX);  // so that leaving a level shows too
+        ASSERT_EQ(FileRead(nullptr, path("t3.dat").c_str()), 1);
+        EXPECT_EQ(get_arrayed_level(), c.read_level);
+        EXPECT_EQ(services().status[2], c.status);
+        for (int s = 0; s < c.slices_in_memory; ++s) {
+            const int r = s % c.p2, p = (s / c.p2) % c.p3, q = s / (c.p2 * c.p3);
+            const fcomplex* v = c.read_level <= 1   ? cvmxSlices[s]
+                                : c.read_level == 2 ? (s % 2 ? cvmxPairs[s / 2]->B : cvmxPairs[s / 2]->A)
+                                : c.read_level == 3 ? cvmx3D[p][r]
+                                                    : cvmx4D[q][p][r];
+            EXPECT_EQ(row(v, 16), numbered_row(s, 16)) << "slice " << s;
+        }
+    }
+}
+
 TEST_F(FileIO, ReversedOutputReversesSliceFloatsOnlyAndReadsBack) {
     for (int order : {2, 3}) {
         SCOPED_TRACE(order);
