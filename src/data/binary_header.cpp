@@ -349,28 +349,33 @@ int read_double(std::FILE* stream, double* value) {
     return 1;
 }
 
+namespace {
+uint32_t float_word(float value) {
+    uint32_t w;
+    std::memcpy(&w, &value, sizeof w);
+    return w;
+}
+int put_word(std::FILE* stream, uint32_t word) {
+    const uint32_t w = output_word(word);
+    return std::fwrite(&w, sizeof w, 1, stream) == 1 ? 1 : 0;
+}
+int put_word(int handle, uint32_t word) {
+    const uint32_t w = output_word(word);
+    return write_bytes(handle, &w, sizeof w);
+}
+}  // namespace
+
 int write_long(std::FILE* stream, int32_t value) {
-    const uint32_t w = output_word(static_cast<uint32_t>(value));
-    return std::fwrite(&w, sizeof w, 1, stream) == 1 ? 1 : 0;
+    return put_word(stream, static_cast<uint32_t>(value));
 }
-
 int write_float(std::FILE* stream, float value) {
-    uint32_t w;
-    std::memcpy(&w, &value, sizeof w);
-    w = output_word(w);
-    return std::fwrite(&w, sizeof w, 1, stream) == 1 ? 1 : 0;
+    return put_word(stream, float_word(value));
 }
-
 int write_long_handle(int handle, int32_t value) {
-    const uint32_t w = output_word(static_cast<uint32_t>(value));
-    return write_bytes(handle, &w, sizeof w);
+    return put_word(handle, static_cast<uint32_t>(value));
 }
-
 int write_float_handle(int handle, float value) {
-    uint32_t w;
-    std::memcpy(&w, &value, sizeof w);
-    w = output_word(w);
-    return write_bytes(handle, &w, sizeof w);
+    return put_word(handle, float_word(value));
 }
 
 int read_bytes(int handle, void* buffer, long n) {

@@ -96,6 +96,14 @@ class FileTest : public TempDirTest {
     }
     static void make_complex_arrayed(int points, int slices) { make_arrayed(LEVEL_COMPLEX, points, slices); }
 
+    // The slice layout of a file of header type 1 or 2 with `points` points per slice.
+    static cdff_header layout_of(int type, int points) {
+        cdff_header layout;
+        layout.hdr_type = type;
+        layout.header_length = type == 1 ? 256 : 1024;
+        layout.points[0] = points;
+        return layout;
+    }
     static std::vector<std::complex<float>> row(const fcomplex* v, int n) { return {v, v + n}; }
     static std::vector<std::complex<float>> numbered_row(int s, int n) {
         std::vector<std::complex<float>> r(static_cast<size_t>(n));

@@ -101,10 +101,7 @@ TEST_F(FileIO, Type1FileComesInAtLevelZeroWithItsFirstSlice) {
 TEST_F(FileIO, EveryArrayedLevelReadsItsSlicesInFileOrder) {
     // Eight slices of 32 points without count words: 2 x 2 x 2, or 4 pairs, or 8 rows.
     native_file_builder(2, 32).numbered_slices(8).write(path("eight.dat"));
-    cdff_header layout;
-    layout.hdr_type = 2;
-    layout.header_length = 1024;
-    layout.points[0] = 32;
+    const cdff_header layout = layout_of(2, 32);
     struct Case {
         int level, p2, p3, p4;
     } cases[] = {{1, 8, 1, 1}, {2, 4, 1, 1}, {3, 2, 4, 1}, {4, 2, 2, 2}};
@@ -133,10 +130,7 @@ TEST_F(FileIO, ShortDataIsZeroFilledExceptForPairs) {
     std::string bytes = native_file_builder(2, 32).numbered_slices(3).bytes();
     bytes.resize(bytes.size() - 32 * 8 - 100);  // slice 2 missing, slice 1 cut short
     write_file_bytes(path("growing.dat"), bytes);
-    cdff_header layout;
-    layout.hdr_type = 2;
-    layout.header_length = 1024;
-    layout.points[0] = 32;
+    const cdff_header layout = layout_of(2, 32);
     headerA.points[0] = 32;
     headerA.points[1] = 4;
     headerA.points[2] = headerA.points[3] = 1;
@@ -188,10 +182,7 @@ TEST_F(FileIO, ImpossibleCountsAreRefusedAndTheDataSetKept) {
 
 TEST_F(FileIO, TablesLargerThanMemoryAreRefusedBeforeAllocation) {
     native_file_builder(2, 16).numbered_slices(1).write(path("small.dat"));
-    cdff_header layout;
-    layout.hdr_type = 2;
-    layout.header_length = 1024;
-    layout.points[0] = 1 << 20;
+    const cdff_header layout = layout_of(2, 1 << 20);
     headerA.points[0] = 1 << 20;
     headerA.points[1] = 1 << 30;
     headerA.points[2] = headerA.points[3] = 1;
@@ -325,10 +316,7 @@ TEST_F(FileIO, ReversedOutputReversesSliceFloatsOnlyAndReadsBack) {
             std::memcpy(&expected, &re, 4);
             EXPECT_EQ(static_cast<uint32_t>(word_at(bytes, 1036 + 8u * k)), __builtin_bswap32(expected)) << k;
         }
-        cdff_header layout;
-        layout.hdr_type = 1;
-        layout.header_length = 256;
-        layout.points[0] = 8;
+        const cdff_header layout = layout_of(1, 8);
         set_native_order(0);
         ASSERT_EQ(read_at_level(path("rev.dat"), LEVEL_COMPLEX, layout), 1);
         EXPECT_EQ(row(cvmxSlices[0], 8), numbered_row(0, 8));
