@@ -13,6 +13,11 @@ struct show_record {
     int zoom_x0 = 0, zoom_x1 = 0;  // zoom region, points of dimension 1
     int zoom_y0 = 0, zoom_y1 = 0;  // zoom region, slices of dimension 2
     int display_layout = 0;
+    // Extremes as the display last worked them out: real and imaginary of the current slice,
+    // real over all slices of a 2D-4D set.
+    float data_min = 0, data_max = 0;
+    float imag_min = 0, imag_max = 0;
+    float slices_min = 0, slices_max = 0;
 };
 
 enum arrayed_levels {
@@ -63,4 +68,5 @@ int get_snap_to_peak();
 void set_snap_to_peak(int v);
 
 // The message every writer gives when the configuration forbids replacing a file.
-inline constexpr const char* NO_OVERWRITE_MESSAGE = "System configured to prevent Overwriting of existing files.";
+inline constexpr const char* NO_OVERWRITE_MESSAGE =
+    "System configured to prevent Overwriting of existing files.";

@@ -1,15 +1,478 @@
+// Recognition and reading of the type-3 header. Keys are the text before the first "=" of a line
+// (leading blanks removed); unknown lines, and the lines of list sections, are passed over.
+#include <strings.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "data/c_locale.h"
+#include "data/cmdlog.h"
 #include "data/jcampdxb.h"
+#include "data/list_sections.h"
+#include "data/services.h"
+#include "data/text_util.h"
 
 int header_at_128 = 0;
 
-// Not built yet: nothing is recognised or read.
-int16_t JCAMPDXB_test(std::FILE*) {
+namespace {
+
+constexpr int TEST_LINE = 150;    // characters of a line read by the recognition
+constexpr int HEADER_LINE = 200;  // characters of a line read by the readers
+constexpr int TITLE_LINES = 100;  // continuation lines of a title, lines before the marker
+constexpr int CTRL_Z = 0x1A;
+
+// The next token of `cursor` up to one of `separators` (leading separators skipped), or null.
+char* next_token(char*& cursor, const char* separators) {
+    cursor += std::strspn(cursor, separators);
+    if (!*cursor) return nullptr;
+    char* token = cursor;
+    cursor += std::strcspn(cursor, separators);
+    if (*cursor) *cursor++ = '\0';
+    return token;
+}
+
+bool starts_with_nocase(const char* text, const char* prefix) {
+    return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The token as a finite decimal number; anything else reads as 0.
+double number(const char* token) {
+    if (!token) return 0.0;
+    double v = std::strtod(token, nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// A double as a float, held inside the float range.
+float to_float(double v) {
+    return static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)));
+}
+
+float float_number(const char* token) {
+    return to_float(number(token));
+}
+
+int32_t integer(const char* token) {
+    if (!token) return 0;
+    long long v = std::strtoll(token, nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// Copies at most `limit` characters of `value` into a field of `size` bytes (limit < size).
+void store_text(char* field, std::size_t size, const char* value, std::size_t limit) {
+    std::size_t n = strnlen(value, limit < size ? limit : size - 1);
+    std::memcpy(field, value, n);
+    field[n] = '\0';
+}
+
+#define STORE(field, value, limit) store_text((field), sizeof(field), (value), (limit))
+
+char* without_leading_blanks(char* text) {
+    return text + std::strspn(text, " ");
+}
+
+char* first_word(char* rest, const char* separators = " \r\n") {
+    return next_token(rest, separators);
+}
+
+// Up to four numbers separated by blanks or commas; returns how many were found.
+int number_list(char* rest, double* values) {
+    int n = 0;
+    while (n < 4) {
+        char* token = next_token(rest, " ,\r\n\t");
+        if (!token) break;
+        values[n++] = number(token);
+    }
+    return n;
+}
+
+template <typename T>
+void store_list(char* rest, T* field, const T none[4]) {
+    double values[4];
+    int n = number_list(rest, values);
+    if (n == 0) {
+        for (int d = 0; d < 4; ++d) field[d] = none[d];
+        return;
+    }
+    for (int d = 0; d < n; ++d) {
+        if constexpr (std::is_floating_point_v<T>)
+            field[d] = to_float(values[d]);
+        else
+            field[d] =
+                static_cast<T>(std::fmax(std::numeric_limits<T>::min(),
+                                         std::fmin(std::numeric_limits<T>::max(), std::trunc(values[d]))));
+    }
+}
+
+void set_defaults(cdff_header& h) {
+    h.user[0] = '\0';
+    for (auto& name : h.nucleus) name[0] = '\0';
+    set_buffer_data_pending(0);
+    for (int d = 0; d < 4; ++d) {
+        h.axis_type[d] = 3;
+        h.phase_A[d] = h.phase_B[d] = h.phase_C[d] = h.total_lb[d] = 0.0f;
+        h.acquisition_mode[d] = 1;
+        h.points[d] = 1;
+        h.td[d] = 1;
+        h.domain[d] = 0;
+        h.acq_order[d + 1] = d + 1;
+        h.sweep_width[d] = 0.0f;
+    }
+    h.temperature = -1.0f;
+    h.changer_slot = -1;
+    h.freq_tms = -1.0;
+    h.chi = 1.0;
+    h.pulse_length = h.pulse_angle = h.delay = -1.0f;
+    h.hdr_type = 3;
+    h.name1[0] = h.name2[0] = h.name3[0] = h.formula[0] = '\0';
+    h.decimation = 0;
+    h.group_delay = 0;
+    for (float& v : h.d1_list) v = 0.0f;
+}
+
+// An observe frequency: a value above 1,000,000 is in Hz.
+float observe_frequency(double value) {
+    return to_float(value > 1000000.0 ? value / 1000000.0 : value);
+}
+
+// One keyword of the header: its key, whether case matters, and how its value is stored.
+struct keyword {
+    const char* key;
+    bool exact;
+    void (*store)(cdff_header& h, char* rest);
+};
+
+void store_sweep_widths(cdff_header& h, char* rest) {
+    double values[4];
+    int n = number_list(rest, values);
+    for (int d = 0; d < 4; ++d) {
+        if (n == 0) {
+            h.sweep_width[d] = 0.0f;
+            continue;
+        }
+        if (d >= n) break;
+        h.sweep_width[d] = to_float(values[d]);
+        h.acq_time[d] = static_cast<float>(h.points[d] * h.get_dwell_time(d + 1));
+    }
+}
+
+void store_phases(float* field, char* rest) {
+    static const float zero[4] = {};
+    for (int d = 0; d < 4; ++d) field[d] = 0.0f;
+    store_list(rest, field, zero);
+}
+
+void store_acq_order(cdff_header& h, char* rest) {
+    static const int32_t none[4] = {1, 2, 3, 4};
+    int32_t order[4] = {h.acq_order[1], h.acq_order[2], h.acq_order[3], h.acq_order[4]};
+    store_list(rest, order, none);
+    for (int d = 0; d < 4; ++d) h.acq_order[d + 1] = order[d] < 1 ? 1 : (order[d] > 4 ? 4 : order[d]);
+}
+
+void store_hz_per_mm(cdff_header& h, char* rest) {
+    double values[4];
+    int n = number_list(rest, values);
+    for (int d = 0; d < 3; ++d) h.hz_per_mm[d] = d < n ? to_float(values[d]) : 1.0f;
+}
+
+void store_acquisition_mode(cdff_header& h, char* rest) {
+    char* word = first_word(rest, " =\r\n");
+    if (!word) {
+        h.acquisition_mode[0] = 1;
+    } else if (strcasecmp(word, "SIMULTANEOUS") == 0) {
+        h.acquisition_mode[0] = 1;
+    } else if (strcasecmp(word, "SEQUENTIAL") == 0) {
+        h.acquisition_mode[0] = 2;
+    }
+}
+
+void store_group_delay(cdff_header& h, char* rest) {
+    double v = number(first_word(rest)) + 0.5;
+    h.group_delay = static_cast<int32_t>(std::fmax(INT32_MIN, std::fmin(INT32_MAX, std::trunc(v))));
+}
+
+void store_nucleus(cdff_header& h, char* rest, int dimension) {
+    char* word = first_word(rest);
+    char empty[1] = "";
+    char* name = word ? word : empty;
+    name[strnlen(name, TEXT_SIZE - 1)] = '\0';
+    set_nucleus_name(h, name, dimension);
+}
+
+void store_int_if_given(int32_t& field, char* rest) {
+    if (char* word = first_word(rest)) field = integer(word);
+}
+
+void store_first_number_if_given(double& field, char* rest) {
+    double values[4];
+    if (number_list(rest, values) > 0) field = values[0];
+}
+
+// clang-format off
+const keyword keywords[] = {
+    {"##OWNER", false, [](cdff_header& h, char* r) { STORE(h.user, without_leading_blanks(r), 127); }},
+    {"##$DATE", true, [](cdff_header& h, char* r) { STORE(h.date, r, 127); }},
+    {"##DATA TYPE", false, [](cdff_header& h, char* r) {
+         r = without_leading_blanks(r);
+         if (!*r) return;
+         h.domain[0] = h.domain[1] = strcasecmp(r, "NMR SPECTRUM") == 0 ? 1 : 0;
+     }},
+    {"##.OBSERVE FREQUENCY", false, [](cdff_header& h, char* r) { h.frequency[0] = observe_frequency(number(r)); }},
+    {"##.AVERAGES", false, [](cdff_header& h, char* r) { h.averages = integer(first_word(r)); }},
+    {"##.ACQUISITION MODE", false, store_acquisition_mode},
+    {"##.DELAY", false, [](cdff_header& h, char* r) { h.delay = float_number(first_word(r)); }},
+    {"##$UID", false, [](cdff_header& h, char* r) { STORE(h.uid, r, CODE_SIZE - 1); }},
+    {"##$USER", false, [](cdff_header& h, char* r) { STORE(h.user, r, 127); }},
+    {"##SPECTROMETER/DATA SYSTEM", false, [](cdff_header& h, char* r) { STORE(h.spectrometer, r, SPECTROMETER_SIZE - 1); }},
+    {"##$NAME1", false, [](cdff_header& h, char* r) { STORE(h.name1, r, 127); }},
+    {"##$NAME2", false, [](cdff_header& h, char* r) { STORE(h.name2, r, 127); }},
+    {"##$NAME3", false, [](cdff_header& h, char* r) { STORE(h.name3, r, 127); }},
+    {"##$FORMULA", false, [](cdff_header& h, char* r) { char* w = first_word(r); STORE(h.formula, w ? w : "", 127); }},
+    {"##$NUCLEUS1", false, [](cdff_header& h, char* r) { store_nucleus(h, r, 1); }},
+    {"##$NUCLEUS2", false, [](cdff_header& h, char* r) { store_nucleus(h, r, 2); }},
+    {"##$NUCLEUS3", false, [](cdff_header& h, char* r) { store_nucleus(h, r, 3); }},
+    {"##$NUCLEUS4", false, [](cdff_header& h, char* r) { store_nucleus(h, r, 4); }},
+    {"##$PATH", false, [](cdff_header& h, char* r) { char* w = first_word(r); STORE(h.path, w ? w : "", PATH_SIZE - 1); }},
+    {"##$DECIM", true, [](cdff_header& h, char* r) { h.decimation = integer(first_word(r, " =\r\n")); }},
+    {"##$DSPFVS", true, [](cdff_header& h, char* r) { h.dsp_firmware = integer(first_word(r)); }},
+    {"##$GRPDLY", true, store_group_delay},
+    {"##$HZPERMM", false, store_hz_per_mm},
+    {"##$PULSE_LENGTH", false, [](cdff_header& h, char* r) { h.pulse_length = float_number(first_word(r)); }},
+    {"##$PULSE_ANGLE", false, [](cdff_header& h, char* r) {
+         char* w = first_word(r);
+         h.pulse_angle = w ? float_number(w) : -1.0f;
+     }},
+    {"##$PULPROG", false, [](cdff_header& h, char* r) { STORE(h.pulse_program, without_leading_blanks(r), 127); }},
+    {"##$SOLVENT", false, [](cdff_header& h, char* r) {
+         r = without_leading_blanks(r);
+         std::size_t n = std::strlen(r);
+         while (n > 0 && r[n - 1] == ' ') r[--n] = '\0';
+         STORE(h.solvent, r, 127);
+     }},
+    {"##$PROCESSTYPE", false, [](cdff_header& h, char* r) { STORE(h.process_type, without_leading_blanks(r), PROCESS_TYPE_SIZE - 1); }},
+    {"##$TD", false, [](cdff_header& h, char* r) { store_int_if_given(h.td[0], r); }},
+    {"##$TD_2D", false, [](cdff_header& h, char* r) { store_int_if_given(h.td[1], r); }},
+    {"##$NPOINTS_2D", false, [](cdff_header& h, char* r) { store_int_if_given(h.td[1], r); }},
+    {"##$SW_h", false, [](cdff_header& h, char* r) { h.sweep_width[0] = float_number(first_word(r)); }},
+    {"##$SW_h_2D", false, [](cdff_header& h, char* r) { h.sweep_width[1] = float_number(first_word(r)); }},
+    {"##$O1", false, [](cdff_header& h, char* r) { h.offset[0] = float_number(first_word(r)); }},
+    {"##$O2", false, [](cdff_header& h, char* r) { h.offset[1] = float_number(first_word(r)); }},
+    {"##$SFO2", false, [](cdff_header& h, char* r) { h.frequency[1] = observe_frequency(number(first_word(r))); }},
+    {"##$AXIS_TYPE", false, [](cdff_header& h, char* r) { static const int16_t none[4] = {}; store_list(r, h.axis_type, none); }},
+    {"##$KAVO_VERSION", false, [](cdff_header& h, char* r) { h.writer_version = integer(first_word(r)); }},
+    {"##$AQ_mod", false, [](cdff_header& h, char* r) { static const int16_t none[4] = {1, 1, 1, 1}; store_list(r, h.acquisition_mode, none); }},
+    {"##$DOMAIN", false, [](cdff_header& h, char* r) { static const int16_t none[4] = {}; store_list(r, h.domain, none); }},
+    {"##$ACQ_ORDER", false, store_acq_order},
+    {"##$POINTS", false, [](cdff_header& h, char* r) { static const int32_t none[4] = {1, 1, 1, 1}; store_list(r, h.points, none); }},
+    {"##$FREQUENCY", false, [](cdff_header& h, char* r) { static const float none[4] = {}; store_list(r, h.frequency, none); }},
+    {"##$SWEEP_WIDTH", false, store_sweep_widths},
+    {"##$TOTAL_A", false, [](cdff_header& h, char* r) { store_phases(h.phase_A, r); }},
+    {"##$TOTAL_B", false, [](cdff_header& h, char* r) { store_phases(h.phase_B, r); }},
+    {"##$TOTAL_C", false, [](cdff_header& h, char* r) { store_phases(h.phase_C, r); }},
+    {"##$TOTAL_LB", false, [](cdff_header& h, char* r) { store_phases(h.total_lb, r); }},
+    {"##$TEMPERATURE", false, [](cdff_header& h, char* r) {
+         double v = h.temperature;
+         store_first_number_if_given(v, r);
+         h.temperature = to_float(v);
+     }},
+    {"##$CHANGER_SLOT", false, [](cdff_header& h, char* r) {
+         if (char* w = next_token(r, " ,\r\n\t")) h.changer_slot = integer(w);
+     }},
+    {"##$FREQ_OFFSET", false, [](cdff_header& h, char* r) { static const float none[4] = {}; store_list(r, h.offset, none); }},
+    {"##$FREQ_TMS", false, [](cdff_header& h, char* r) { store_first_number_if_given(h.freq_tms, r); }},
+    {"##$CHI", false, [](cdff_header& h, char* r) { store_first_number_if_given(h.chi, r); }},
+};
+// clang-format on
+
+const keyword* find_keyword(const char* key) {
+    for (const keyword& k : keywords)
+        if (k.exact ? std::strcmp(key, k.key) == 0 : strcasecmp(key, k.key) == 0) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Title continuation: lines up to the next "##" line join the comment, each after "; ". The line
+// that ends the block is passed over.
+void read_title_continuation(std::FILE* file, cdff_header& h) {
+    char line[HEADER_LINE + 1];
+    for (int count = 0; read_file_line(line, HEADER_LINE, file); ++count) {
+        char* text = without_leading_blanks(line);
+        if (std::strncmp(text, "##", 2) == 0 || count == TITLE_LINES) return;
+        std::size_t n = strnlen(h.comment, sizeof h.comment);
+        for (const char* c = "; "; *c && n < 127; ++c) h.comment[n++] = *c;
+        for (const char* c = text; *c && n < 127; ++c) h.comment[n++] = *c;
+        h.comment[n] = '\0';
+    }
+}
+
+// The eight lines of the delay list. A line with fewer than eight numbers ends the list; a line
+// that holds no number at all is left for the header reader.
+void read_d1_list(std::FILE* file, cdff_header& h) {
+    char line[HEADER_LINE + 1];
+    for (int row = 0; row < D1_LIST_SIZE / 8; ++row) {
+        long start = std::ftell(file);
+        if (!read_file_line(line, HEADER_LINE, file)) return;
+        char* cursor = line;
+        int n = 0;
+        while (n < 8) {
+            char* token = next_token(cursor, " ,\t");
+            if (!token) break;
+            char* end = nullptr;
+            double v = std::strtod(token, &end);
+            if (end == token) break;
+            h.d1_list[row * 8 + n++] = to_float(std::isfinite(v) ? v : 0.0);
+        }
+        if (n == 0 && start >= 0) std::fseek(file, start, SEEK_SET);
+        if (n < 8) return;
+    }
+}
+
+enum class binary_end { not_binary, ok, failed };
+
+// The "##BINARY(...)=count,IEEE32L" line, then Ctrl-Z: the data begin after it.
+binary_end read_binary_end(std::FILE* file, cdff_header& h, char* rest) {
+    char* count = next_token(rest, ",\r\n");
+    char* format = count ? next_token(rest, " ,\r\n") : nullptr;
+    if (!format) return binary_end::not_binary;
+    if (strcasecmp(format, "IEEE32L") != 0) {
+        warning_box("Not IEEE32L binary data, KAVO cannot read it.");
+        return binary_end::failed;
+    }
+    if (std::fgetc(file) != CTRL_Z) {
+        warning_box("Did not find the expected ^Z in read_JCAMPDXB_header");
+        return binary_end::failed;
+    }
+    long offset = std::ftell(file);
+    if (offset < 0 || offset > INT32_MAX) {
+        warning_box("Seek error in read_JCAMPDXB_header.");
+        return binary_end::failed;
+    }
+    h.data_offset = static_cast<int32_t>(offset);
+    h.hdr_type = 3;
+    return binary_end::ok;
+}
+
+// Sizes that drive allocations and offsets: dimension 1 must hold points, absent dimensions
+// count as 1, and the whole set must be addressable in 64 bits.
+bool check_sizes(cdff_header& h) {
+    if (h.points[0] < 1) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Invalid number of points (%d) in read_JCAMPDXB_header.", h.points[0]);
+        warning_box(message_buffer);
+        return false;
+    }
+    for (int d = 1; d < 4; ++d)
+        if (h.points[d] < 1) h.points[d] = 1;
+    int64_t bytes = 8;
+    bool overflow = false;
+    for (int32_t p : h.points) overflow |= __builtin_mul_overflow(bytes, static_cast<int64_t>(p), &bytes);
+    if (overflow) {
+        warning_box("Data set too large in read_JCAMPDXB_header.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int16_t JCAMPDXB_test(std::FILE* file) {
     header_at_128 = 0;
+    if (!file) return 0;
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        warning_box("Seek error in JCAMPDXB_test.");
+        return 0;
+    }
+    char line[TEST_LINE + 1];
+    if (!read_file_line(line, TEST_LINE, file)) return 0;
+    if (strcasecmp(line, BLANK_LINE_TEXT) == 0) {
+        if (std::fseek(file, 128, SEEK_SET) != 0) {
+            warning_box("Seek error in JCAMPDXB_test.");
+            return 0;
+        }
+        if (!read_file_line(line, TEST_LINE, file) || std::strncmp(line, "##", 2) != 0) return 0;
+        header_at_128 = 1;
+    }
+    char* cursor = line;
+    char* key = next_token(cursor, " =\r\n");
+    if (!key || strcasecmp(key, "##TITLE") != 0) return 0;
+    for (int count = 0; count <= TITLE_LINES; ++count) {
+        if (!read_file_line(line, TEST_LINE, file)) return 0;
+        remove_leading_spaces(line);
+        if (std::strncmp(line, "##", 2) == 0) break;
+    }
+    return strcasecmp(line, JCAMPDXB_MARKER) == 0 ? 1 : 0;
+}
+
+int read_JCAMPDXB_header(std::FILE* file, cdff_header& h) {
+    if (!file || std::fseek(file, header_at_128 ? 128 : 0, SEEK_SET) != 0) {
+        warning_box("Seek error in read_JCAMPDXB_header.");
+        return 0;
+    }
+    c_numeric_scope numbers;
+    set_defaults(h);
+    bool buffers_seen = false;
+    char line[HEADER_LINE + 1];
+    while (read_file_line(line, HEADER_LINE, file)) {
+        remove_leading_spaces(line);
+        char* equals = std::strchr(line, '=');
+        char* rest = equals ? equals + 1 : line + std::strlen(line);
+        if (equals) *equals = '\0';
+        const char* key = line;
+        if (std::strncmp(key, "##BINARY(", 9) == 0) {
+            binary_end end = read_binary_end(file, h, rest);
+            if (end == binary_end::ok) return check_sizes(h) ? 1 : 0;
+            if (end == binary_end::failed) return 0;
+        } else if (strcasecmp(key, "##TITLE") == 0) {
+            rest = without_leading_blanks(rest);
+            STORE(h.comment, rest, 127);
+            if (*rest) read_title_continuation(file, h);
+        } else if (strcasecmp(key, "##$D1_LIST") == 0) {
+            read_d1_list(file, h);
+        } else if (strcasecmp(key, "##$BUFFER") == 0) {
+            if (!buffers_seen) {
+                clear_buffers();
+                set_buffer_data_pending(1);
+                buffers_seen = true;
+            }
+            read_buffer_keyword(rest);
+        } else if (strcasecmp(key, "##$CMD_LOG") == 0) {
+            // With the take-over flag clear (or logging off) the log lines are passed over.
+            if (get_cmd_log_reload()) restore_cmd_log_section(file);
+        } else if (const keyword* k = find_keyword(key)) {
+            k->store(h, rest);
+        }
+    }
+    warning_box("No ##BINARY line found in read_JCAMPDXB_header.");
     return 0;
 }
-int read_JCAMPDXB_header(std::FILE*, cdff_header&) {
-    return 0;
-}
-int read_JCAMPDXB_sections(HWND, std::FILE*) {
-    return 0;
+
+int read_JCAMPDXB_sections(HWND owner, std::FILE* file) {
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    char line[HEADER_LINE + 1];
+    while (read_file_line(line, HEADER_LINE, file)) {
+        remove_leading_spaces(line);
+        char* cursor = line;
+        const char* token = next_token(cursor, " =\r\n");
+        if (!token) continue;
+        if (starts_with_nocase(token, "##BINARY(") || strcasecmp(token, "##XYDATA") == 0) break;
+        if (strcasecmp(token, "##$PEAKLIST") == 0)
+            read_tailer_peak_list(owner, file);
+        else if (strcasecmp(token, "##$INTEGRALS") == 0)
+            read_JCAMP_INTEGRALS_section(file);
+        else if (strcasecmp(token, "##$MO_LIST") == 0)
+            read_Meta_list(file, 1);
+        else if (strcasecmp(token, "##$NOTE_START") == 0)
+            read_notes(owner, file);
+        else if (strcasecmp(token, "##$INSERT_START") == 0)
+            read_inserts(owner, file);
+    }
+    return 1;
 }

@@ -1,9 +1,309 @@
+// Writer of the type-3 header. Line order and texts are fixed: readers of other programs and
+// our own reader depend on them. Every line goes through write_text (CR, LF and bytes 32-126).
+#include <strings.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+
+#include "data/c_locale.h"
+#include "data/cmdlog.h"
+#include "data/dataset.h"
 #include "data/jcampdxb.h"
+#include "data/list_sections.h"
+#include "data/text_util.h"
 
 float real_factor = 1.0f;
 float imag_factor = 1.0f;
 
-// Not built yet: fails without writing.
-int write_JCAMPDXB_header(HWND, std::FILE*, cdff_header&, int16_t, int16_t) {
-    return 0;
+namespace {
+
+// Formats one line, adds CR LF and writes it; false when the write failed.
+class line_writer {
+   public:
+    explicit line_writer(std::FILE* file) : file_(file) {}
+
+    [[gnu::format(printf, 2, 3)]] bool put(const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        int n = std::vsnprintf(line_, sizeof line_ - 2, format, args);
+        va_end(args);
+        if (n < 0) return false;
+        if (n > static_cast<int>(sizeof line_) - 3) n = sizeof line_ - 3;
+        std::memcpy(line_ + n, "\r\n", 3);
+        return write_text(file_, line_) != 0;
+    }
+
+   private:
+    std::FILE* file_;
+    char line_[2048];
+};
+
+// A text field as "%.*s" arguments: never read beyond its capacity.
+#define FIELD(f) static_cast<int>(strnlen((f), sizeof(f))), (f)
+
+const char* data_type_text(int domain) {
+    switch (domain) {
+        case 0:
+            return "NMR FID";
+        case 2:
+            return "NMR TPPI";
+        default:
+            return "NMR SPECTRUM";
+    }
+}
+
+const char* acquisition_text(int mode) {
+    switch (mode) {
+        case 0:
+            return "SINGLE";
+        case 2:
+            return "SEQUENTIAL";
+        default:
+            return "SIMULTANEOUS";
+    }
+}
+
+// The frequency as written in "##$FREQUENCY": MHz, positive, never 0.
+double written_frequency(float f) {
+    if (f > 1000000.0f) return f / 1000000.0;
+    if (f < 0.0f) return std::fabs(f);
+    return f == 0.0f ? 1.0f : f;
+}
+
+double written_sweep_width(float sw) {
+    if (sw < 0.0f) return std::fabs(sw);
+    return sw == 0.0f ? 1.0f : sw;
+}
+
+void normalise_record(cdff_header& h) {
+    for (auto& axis : h.axis_type)
+        if (axis < 0 || axis > 4) axis = 3;
+    h.validate_process_type();
+}
+
+// Frequencies in Hz of the first and last point (spectrum), or the time axis ends (FID).
+void abscissa_limits(const cdff_header& h, double& first, double& last) {
+    int p = h.points[0];
+    float sf = h.frequency[0], sw = h.sweep_width[0], o1 = h.offset[0];
+    if (h.domain[0] != 0) {
+        first = static_cast<double>(point_to_ppm(sf, 0.0f, sw, p, o1)) * sf;
+        last = static_cast<double>(point_to_ppm(sf, static_cast<float>(p - 1), sw, p, o1)) * sf;
+        return;
+    }
+    double asw = sw == 0.0f ? 1.0 : std::fabs(static_cast<double>(sw));
+    double dwell = h.acquisition_mode[0] == 0 ? 1.0 / (2.0 * asw) : 1.0 / asw;
+    first = 0.0;
+    last = p * dwell;
+}
+
+bool write_identity(line_writer& out, const cdff_header& h, bool native, const char* data_type) {
+    const char* origin = native ? " KAVO NATIVE (RI)" : " KAVO FULL (RI) EXPORT";
+    bool has_spectrometer = strnlen(h.spectrometer, sizeof h.spectrometer) != 0;
+    return out.put("##TITLE=%.*s", FIELD(h.comment)) &&
+           (native ? out.put("%s", JCAMPDXB_MARKER)
+                   : out.put("##JCAMP-DX= 5.0  $$Exported KAVO Data File")) &&
+           out.put("##DATA TYPE= %s", data_type) && out.put("##DATA Class= NTUPLES") &&
+           out.put("##ORIGIN=%s", native ? " KAVO NATIVE (RI)" : " KAVO FULL (RI) EXPORT") &&
+           out.put("##OWNER=%.*s", FIELD(h.user)) &&
+           (has_spectrometer ? out.put("##SPECTROMETER/DATA SYSTEM=%.*s", FIELD(h.spectrometer))
+                             : out.put("##SPECTROMETER/DATA SYSTEM=%s", origin)) &&
+           out.put("##INSTRUMENTAL PARAMETERS=%.*s", FIELD(h.nucleus[0])) &&
+           out.put("##.OBSERVE FREQUENCY= %f", h.frequency[0]) &&
+           out.put("##.OBSERVE NUCLEUS= %.*s", FIELD(h.nucleus[0])) && out.put("##.DELAY= %f", h.delay) &&
+           out.put("##.ACQUISITION MODE= %s", acquisition_text(h.acquisition_mode[0])) &&
+           out.put("##.AVERAGES= %d", h.averages);
+}
+
+// The block that only the full export carries, in the layout other programs expect.
+bool write_export_block(line_writer& out, const cdff_header& h) {
+    auto four = [&](const char* key, const float* v) {
+        return out.put("##$%s= %f  %f  %f  %f", key, v[0], v[1], v[2], v[3]);
+    };
+    return out.put("$$ Start of Bruker specific JCAMP parameters") &&
+           out.put("##$SW_h= %f", h.sweep_width[0]) && out.put("##$SW_h_2D= %f", h.sweep_width[1]) &&
+           out.put("##$O1= %f", h.offset[0]) && out.put("##$O2= %f", h.offset[1]) &&
+           four("TOTAL_A", h.phase_A) && four("TOTAL_B", h.phase_B) && four("TOTAL_C", h.phase_C) &&
+           four("TOTAL_LB", h.total_lb) && out.put("##$TD= %d", h.td[0]) &&
+           out.put("##$NPOINTS_2D= %d", h.td[1]) && out.put("##$SFO2= %f", h.frequency[1]) &&
+           out.put("$$ End of Bruker specific JCAMP parameters");
+}
+
+bool write_description(line_writer& out, const cdff_header& h) {
+    return out.put("$$ KAVO specific parameters") && out.put("##$KAVO_VERSION=%d", h.writer_version) &&
+           out.put("##$AXIS_TYPE=%d, %d, %d, %d", h.axis_type[0], h.axis_type[1], h.axis_type[2],
+                   h.axis_type[3]) &&
+           out.put("##$AQ_mod=%d, %d, %d, %d", h.acquisition_mode[0], h.acquisition_mode[1],
+                   h.acquisition_mode[2], h.acquisition_mode[3]) &&
+           out.put("##$DATE=%.*s", FIELD(h.date)) && out.put("##$USER=%.*s", FIELD(h.user)) &&
+           out.put("##$UID=%.*s", FIELD(h.uid)) &&
+           out.put("##$HZPERMM=%f, %f, %f", h.hz_per_mm[0], h.hz_per_mm[1], h.hz_per_mm[2]) &&
+           out.put("##$NAME1=%.*s", FIELD(h.name1)) && out.put("##$NAME2=%.*s", FIELD(h.name2)) &&
+           out.put("##$NAME3=%.*s", FIELD(h.name3)) && out.put("##$FORMULA=%.*s", FIELD(h.formula)) &&
+           out.put("##$Nucleus1=%.*s", FIELD(h.nucleus[0])) &&
+           out.put("##$Nucleus2=%.*s", FIELD(h.nucleus[1])) &&
+           out.put("##$Nucleus3=%.*s", FIELD(h.nucleus[2])) &&
+           out.put("##$Nucleus4=%.*s", FIELD(h.nucleus[3])) && out.put("##$PATH=%.*s", FIELD(h.path)) &&
+           out.put("##$DECIM=%d", h.decimation);
+}
+
+bool write_sizes(line_writer& out, const cdff_header& h) {
+    double f[4], sw[4];
+    for (int d = 0; d < 4; ++d) {
+        f[d] = written_frequency(h.frequency[d]);
+        sw[d] = written_sweep_width(h.sweep_width[d]);
+    }
+    return out.put("##$DOMAIN=%d, %d, %d, %d", h.domain[0], h.domain[1], h.domain[2], h.domain[3]) &&
+           out.put("##$ACQ_ORDER=%d, %d, %d, %d", h.acq_order[1], h.acq_order[2], h.acq_order[3],
+                   h.acq_order[4]) &&
+           out.put("##$DSPFVS=%d", h.dsp_firmware) && out.put("##$GRPDLY=%d", h.group_delay) &&
+           out.put("##$POINTS=%d, %d, %d, %d", h.points[0], h.points[1], h.points[2], h.points[3]) &&
+           (h.td[0] < 2 || out.put("##$TD= %d", h.td[0])) && out.put("##$NPOINTS_2D= %d", h.td[1]) &&
+           out.put("##$FREQUENCY=%f, %f, %f, %f", f[0], f[1], f[2], f[3]) &&
+           out.put("##$SWEEP_WIDTH=%f, %f, %f, %f", sw[0], sw[1], sw[2], sw[3]) &&
+           out.put("##$FREQ_OFFSET=%f, %f, %f, %f", h.offset[0], h.offset[1], h.offset[2], h.offset[3]);
+}
+
+bool write_acquisition(line_writer& out, const cdff_header& h) {
+    auto four = [&](const char* key, const float* v) {
+        return out.put("##$%s= %f, %f, %f, %f", key, v[0], v[1], v[2], v[3]);
+    };
+    if (!(out.put("##$FREQ_TMS=%.7f", h.freq_tms) && out.put("##$CHI=%.6f", h.chi) &&
+          out.put("##$PULPROG=%.*s", FIELD(h.pulse_program)) &&
+          out.put("##$SOLVENT=%.*s", FIELD(h.solvent)) &&
+          out.put("##$PROCESSTYPE=%.*s", FIELD(h.process_type)) &&
+          out.put("##$PULSE_LENGTH= %f", h.pulse_length) && out.put("##$PULSE_ANGLE= %f", h.pulse_angle) &&
+          four("TOTAL_A", h.phase_A) && four("TOTAL_B", h.phase_B) && four("TOTAL_LB", h.total_lb) &&
+          out.put("##$TEMPERATURE= %f", h.temperature) && out.put("##$CHANGER_SLOT= %d", h.changer_slot) &&
+          out.put("##$D1_LIST")))
+        return false;
+    for (int row = 0; row < D1_LIST_SIZE; row += 8) {
+        const float* v = h.d1_list + row;
+        if (!out.put("%f, %f, %f, %f, %f, %f, %f, %f", v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]))
+            return false;
+    }
+    return true;
+}
+
+// Each owner writes its own list; their results do not decide the header's.
+void write_sections(std::FILE* file) {
+    if (has_peak_list()) write_peak_list(file, 1);
+    if (have_integrals()) write_integrals(file, 1);
+    if (has_Meta_list()) write_Meta_list(file, 1);
+    if (get_command_log_file()) write_cmd_log_section(file);
+    if (has_notes()) write_notes(file);
+    if (has_inserts()) write_inserts(file);
+    if (get_save_with_buffers() && has_buffers()) write_buffer_keywords(file);
+}
+
+bool write_ntuples(line_writer& out, const cdff_header& h, bool compressed, const char* data_type) {
+    bool spectrum = h.domain[0] != 0;
+    return out.put("$$ End of KAVO specific parameters") && out.put("##NTUPLES=%s", data_type) &&
+           out.put("##VAR_NAME= %s", spectrum ? "PPM, SPECTRUM/REAL, SPECTRUM/IMAG, PAGE NUMBER"
+                                              : "SEC, FID/REAL, FID/IMAG, PAGE NUMBER") &&
+           out.put("##SYMBOL= X, R, I, N") &&
+           out.put("##VAR_TYPE= INDEPENDENT, DEPENDENT, DEPENDENT, PAGE") &&
+           out.put("##VAR_FORM= %s", compressed ? "AFFN, ASDF, ASDF, AFFN" : "AFFN, AFFN, AFFN, AFFN") &&
+           out.put("##VAR_DIM= %d, %d, %d, %d", h.points[0], h.points[0], h.points[0], 2 * h.points[1]) &&
+           out.put("##UNITS= %s", spectrum ? "HZ, ARBITRARY UNITS, ARBITRARY UNITS"
+                                           : "SECONDS, ARBITRARY UNITS, ARBITRARY UNITS");
+}
+
+// The end of the binary form: the counts, a pad that puts the data at a multiple of 4 bytes
+// from the start of the file, and Ctrl-Z.
+bool write_binary_end(std::FILE* file, line_writer& out, const cdff_header& h) {
+    if (!(out.put("##YDATA=(Y..Y)") && out.put("$$  Binary Data follows Control Z") &&
+          out.put("$$  Binary( Total # Points) = Total # Bytes, Intel Little Endian floats") &&
+          out.put("$$  Complex Pairs packed RIRIRIRI...")))
+        return false;
+    long long total = static_cast<long long>(h.points[0]) * h.points[1];
+    char line[96];
+    std::snprintf(line, sizeof line, "##BINARY(%lld)=%lld,IEEE32L", total, 8 * total);
+    if (!write_text(file, line)) return false;
+    long position = std::ftell(file);
+    if (position < 0) return false;
+    static const char* const pads[4] = {" \r\n", "\r\n", "   \r\n", "  \r\n"};
+    return write_text(file, pads[position % 4]) && std::fputc(0x1A, file) != EOF;
+}
+
+// Smallest and largest imaginary value over the slices of the current level (the current plane
+// and cube at levels 3 and 4).
+void imaginary_extremes_over_slices(int points, float& low, float& high) {
+    low = high = 0.0f;
+    bool any = false;
+    auto scan = [&](const fcomplex* v) {
+        for (int i = 0; v && i < points; ++i) {
+            float im = v[i].imag();
+            if (!any || im < low) low = im;
+            if (!any || im > high) high = im;
+            any = true;
+        }
+    };
+    fcomplex** rows = nullptr;
+    switch (get_arrayed_level()) {
+        case LEVEL_PAIRWISE:
+            for (cvpair** p = cvmxPairs; p && *p; ++p) {
+                scan((*p)->A);
+                scan((*p)->B);
+            }
+            return;
+        case LEVEL_3D:
+            rows = cvmx3D ? cvmx3D[plane_index] : nullptr;
+            break;
+        case LEVEL_4D:
+            rows = (cvmx4D && cvmx4D[cube_index]) ? cvmx4D[cube_index][plane_index] : nullptr;
+            break;
+        default:
+            rows = cvmxSlices;
+            break;
+    }
+    for (fcomplex** r = rows; r && *r; ++r) scan(*r);
+}
+
+float y_factor(float low, float high) {
+    float m = std::fmax(-low, high);
+    return m > 2147483.75f ? 1.0f : 0.001f;
+}
+
+// The end of the text form: first and last points, extremes and the Y factors.
+bool write_text_end(line_writer& out, const cdff_header& h, double first, double last) {
+    int p = h.points[0];
+    fcomplex p0{}, pl{};
+    if (show.cvNMRdata && p > 0) {
+        p0 = show.cvNMRdata[0];
+        pl = show.cvNMRdata[p - 1];
+    }
+    float re_low = show.data_min, re_high = show.data_max, im_low = show.imag_min, im_high = show.imag_max;
+    if (h.points[1] >= 2) {
+        re_low = show.slices_min;
+        re_high = show.slices_max;
+        imaginary_extremes_over_slices(p, im_low, im_high);
+    }
+    real_factor = y_factor(re_low, re_high);
+    imag_factor = y_factor(im_low, im_high);
+    return out.put("##FIRST= %-10.4f,  %f,  %f", first, p0.real(), p0.imag()) &&
+           out.put("##LAST= %-10.4f,  %f,  %f", last, pl.real(), pl.imag()) &&
+           out.put("##MIN= %-10.3f,  %f,  %f", first, re_low, im_low) &&
+           out.put("##MAX= %-10.3f,  %f,  %f", last, re_high, im_high) &&
+           out.put("##FACTOR= 1.0,  %f,  %f", real_factor, imag_factor);
+}
+
+}  // namespace
+
+int write_JCAMPDXB_header(HWND, std::FILE* file, cdff_header& header, int16_t compressed, int16_t native) {
+    if (!file) return 0;
+    c_numeric_scope numbers;
+    normalise_record(header);
+    const cdff_header& h = header;
+    double first = 0.0, last = 0.0;
+    abscissa_limits(h, first, last);
+    const char* data_type = data_type_text(h.domain[0]);
+    line_writer out(file);
+    if (!write_identity(out, h, native != 0, data_type)) return 0;
+    if (!native && !write_export_block(out, h)) return 0;
+    if (!write_description(out, h) || !write_sizes(out, h) || !write_acquisition(out, h)) return 0;
+    write_sections(file);
+    if (!write_ntuples(out, h, compressed != 0, data_type)) return 0;
+    if (native) return write_binary_end(file, out, h) ? 1 : 0;
+    return write_text_end(out, h, first, last) ? 1 : 0;
 }
