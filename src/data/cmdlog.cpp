@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/standins_native12.h"
 #include "data/text_util.h"
 
 namespace {

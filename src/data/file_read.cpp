@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"

@@ -16,7 +16,7 @@ int read_tailer_peak_list(HWND owner, std::FILE* file);
 int16_t have_integrals();
 int write_integrals(std::FILE* file, int style);  // style 1: the "##$INTEGRALS" form
 int read_JCAMP_INTEGRALS_section(std::FILE* file);
-int get_save_with_buffers();
+int get_save_with_buffers();  // saving the buffer list with the data is on
 int has_buffers();
 int write_buffer_keywords(std::FILE* file);  // one "##$BUFFER=n=key=value" line per field
 int clear_buffers();

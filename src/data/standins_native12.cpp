@@ -6,10 +6,6 @@
 #include "data/dataset.h"
 #include "data/process_type.h"
 
-int log_file_opened(const char*) {
-    return 0;
-}
-
 int write_tailer(std::FILE*) {
     return 1;
 }

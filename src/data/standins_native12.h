@@ -7,9 +7,6 @@
 
 #include "platform/window_handle.h"
 
-// Command log: "Opening %s for processing" when logging is on. Stand-in: logs nothing, 0.
-int log_file_opened(const char* path);
-
 // Text tailer of header types 1 and 2. Stand-ins: writes nothing (1), reads nothing (0).
 int write_tailer(std::FILE* stream);
 int read_tailer(HWND window);

@@ -9,6 +9,7 @@
 #include "data/cdff_header.h"
 #include "data/cmdlog.h"
 #include "data/list_sections.h"
+#include "data/standins_native12.h"
 #include "data/text_util.h"
 
 type3_standin_record& type3_standins() {
@@ -51,9 +52,6 @@ int write_integrals(std::FILE* file, int) {
 }
 int read_JCAMP_INTEGRALS_section(std::FILE* file) {
     return read_section(file, "INTEGRALS", "##$END_INTEGRALS");
-}
-int get_save_with_buffers() {
-    return type3_standins().save_with_buffers;
 }
 int has_buffers() {
     return type3_standins().buffers;
@@ -114,9 +112,6 @@ char* get_command_line() {
 }
 void set_command_logged() {
     type3_standins().command_logged = 1;
-}
-int get_version_number() {
-    return 20100128;
 }
 char temp_file_path[PATH_SIZE] = "";
 int open_file_dialog(HWND, char* path, char*) {

@@ -11,7 +11,7 @@
 struct type3_standin_record {
     // Lists that "have content": their writers then write a two-line section.
     bool peak_list = false, integrals = false, meta_list = false, notes = false, inserts = false;
-    bool buffers = false, save_with_buffers = false;
+    bool buffers = false;
     // The section readers called, in order ("PEAKLIST", "INTEGRALS", "MO_LIST", "NOTE", "INSERT"),
     // and the buffer calls ("clear", "pending 0/1", "keyword <rest>").
     std::vector<std::string> calls;

@@ -13,6 +13,7 @@
 
 #include "data/cmdlog.h"
 #include "data/jcampdxb.h"
+#include "data/standins_native12.h"
 #include "data/standins_type3.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
@@ -96,6 +97,7 @@ class Type3Test : public kavo_test::TempDirTest {
     void SetUp() override {
         TempDirTest::SetUp();
         type3_standins() = type3_standin_record{};
+        set_save_with_buffers(0);
         set_command_logging(0);
         set_cmd_log_reload(0);
         set_command_log_clock(pinned_clock);

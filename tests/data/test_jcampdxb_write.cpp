@@ -242,7 +242,8 @@ TEST_F(Type3Test, BinaryCountsLeaveOutDimensionsThreeAndFour) {
 // The saved lists come between the delay list and the end of the parameters, in a fixed order.
 TEST_F(Type3Test, SectionsInTheirOrder) {
     auto& s = type3_standins();
-    s.peak_list = s.integrals = s.meta_list = s.notes = s.inserts = s.buffers = s.save_with_buffers = true;
+    s.peak_list = s.integrals = s.meta_list = s.notes = s.inserts = s.buffers = true;
+    set_save_with_buffers(1);
     s.command_line = ">FT";
     set_command_logging(1);
     ASSERT_EQ(log_command_line(), 1);
