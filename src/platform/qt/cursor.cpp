@@ -1,0 +1,72 @@
+// Cursors over the client areas of the main windows.
+#include "platform/cursor.h"
+
+#include "platform/qt/window_internal.h"
+
+namespace {
+
+cursor_kind current = CURSOR_ARROW;
+int show_count = 0;
+
+Qt::CursorShape shape_of(cursor_kind kind) {
+    switch (kind) {
+        case CURSOR_CROSS:
+            return Qt::CrossCursor;
+        case CURSOR_WAIT:
+            return Qt::WaitCursor;
+        case CURSOR_SIZE_ALL:
+            return Qt::SizeAllCursor;
+        case CURSOR_SIZE_NS:
+            return Qt::SizeVerCursor;
+        case CURSOR_SIZE_WE:
+            return Qt::SizeHorCursor;
+        case CURSOR_HIDDEN:
+            return Qt::BlankCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+void apply() {
+    const Qt::CursorShape shape = show_count < 0 ? Qt::BlankCursor : shape_of(current);
+    for (HWND w : children_of(nullptr))
+        if (QWidget* client = client_widget(w)) client->setCursor(shape);
+}
+
+}  // namespace
+
+cursor_kind set_cursor(cursor_kind kind) {
+    const cursor_kind previous = current;
+    current = kind;
+    if (previous != kind) apply();
+    return previous;
+}
+
+cursor_kind current_cursor() {
+    return current;
+}
+
+void set_window_cursor(HWND window, cursor_kind kind) {
+    if (platform_window* pw = find_window(window)) pw->class_cursor = kind;
+}
+
+cursor_kind get_window_cursor(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw ? pw->class_cursor : CURSOR_ARROW;
+}
+
+int show_cursor(bool show) {
+    show_count += show ? 1 : -1;
+    apply();
+    return show_count;
+}
+
+bool is_cursor_visible() {
+    return show_count >= 0 && current != CURSOR_HIDDEN;
+}
+
+void reset_cursor_state() {
+    current = CURSOR_ARROW;
+    show_count = 0;
+    apply();
+}

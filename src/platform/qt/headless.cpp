@@ -1,0 +1,301 @@
+// The headless driver: input through the same Qt road as a user's, the loop run to rest, the
+// answers of boxes and dialogs from a script, and what was shown read back.
+#include "platform/headless.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <cstdio>
+#include <map>
+
+#include "platform/cursor.h"
+#include "platform/keys.h"
+#include "platform/menu.h"
+#include "platform/qt/headless_internal.h"
+#include "platform/qt/keys_internal.h"
+#include "platform/qt/queue_internal.h"
+#include "platform/qt/window_internal.h"
+#include "platform/statusbar.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace {
+
+QApplication* own_application = nullptr;
+HWND attached = nullptr;
+accelerator_table attached_accelerators;
+
+struct box_rule {
+    std::string fragment;
+    int answer;
+};
+std::vector<box_rule> box_rules;
+std::deque<int> box_answers;
+std::function<void(const box_record&)> unscripted_handler;
+bool echo_unscripted = true;
+std::map<std::string, std::deque<std::string>> dialog_answers;
+std::function<std::string()> command_line_probe;
+
+void send_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text, unsigned vkey,
+              int printable) {
+    QWidget* frame = window_widget(attached);
+    if (!frame) return;
+    if (qt_key == 0) {  // a key Qt has no code for: straight into the queue
+        post_key(attached, vkey, modifiers_from_qt(modifiers), printable);
+        return;
+    }
+    QKeyEvent event(QEvent::KeyPress, qt_key, modifiers, text);
+    QCoreApplication::sendEvent(frame, &event);
+}
+
+// The key (and modifiers) that types character `c`.
+void type_character(unsigned char c) {
+    const QString text(QChar(static_cast<ushort>(c)));
+    switch (c) {
+        case 8:
+            return send_key(Qt::Key_Backspace, Qt::NoModifier, text, VKEY_BACK, 0);
+        case 9:
+            return send_key(Qt::Key_Tab, Qt::NoModifier, text, VKEY_TAB, 0);
+        case 13:
+            return send_key(Qt::Key_Return, Qt::NoModifier, text, VKEY_RETURN, 0);
+        case 27:
+            return send_key(Qt::Key_Escape, Qt::NoModifier, text, VKEY_ESCAPE, 0);
+        default:
+            break;
+    }
+    if (c >= 1 && c <= 26) return send_key(Qt::Key_A + (c - 1), Qt::ControlModifier, text, 'A' + c - 1, 0);
+    if (c >= 'a' && c <= 'z') return send_key(Qt::Key_A + (c - 'a'), Qt::NoModifier, text, c - 'a' + 'A', c);
+    if (c >= 'A' && c <= 'Z') return send_key(Qt::Key_A + (c - 'A'), Qt::ShiftModifier, text, c, c);
+    if (c >= 32 && c <= 126) return send_key(c, Qt::NoModifier, text, c == ' ' ? VKEY_SPACE : VKEY_OTHER, c);
+}
+
+HWND attached_status_bar() {
+    for (HWND child : children_of(attached))
+        if (find_window(child)->type == platform_window::kind::status_bar) return child;
+    return nullptr;
+}
+
+}  // namespace
+
+void headless_unscripted_box(const box_record& record) {
+    if (echo_unscripted) std::fprintf(stderr, "%s: %s\n", record.caption.c_str(), record.text.c_str());
+    if (unscripted_handler) unscripted_handler(record);
+}
+
+namespace headless {
+
+void start_application() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "kavo";
+    static char* argv[] = {name, nullptr};
+    own_application = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void stop_application() {
+    for (HWND w : children_of(nullptr)) destroy_window(w);
+    delete own_application;
+    own_application = nullptr;
+}
+
+bool is_headless() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void attach(HWND main, const accelerator_table& accelerators) {
+    attached = main;
+    attached_accelerators = accelerators;
+    if (is_headless()) set_system_requests_recorded_only(true);
+    show_window(main);
+    set_focus(main);
+}
+
+HWND main_window() {
+    return is_window(attached) ? attached : nullptr;
+}
+
+void type(const std::string& text) {
+    for (char c : text) type_character(static_cast<unsigned char>(c));
+}
+
+void press(unsigned vkey, unsigned modifiers) {
+    int printable = 0;
+    if (vkey >= 'A' && vkey <= 'Z')
+        printable = (modifiers & KEYSTATE_SHIFT) ? int(vkey) : int(vkey) - 'A' + 'a';
+    if ((vkey >= '0' && vkey <= '9') || vkey == VKEY_SPACE) printable = static_cast<int>(vkey);
+    const QString text = printable ? QString(QChar(printable)) : QString();
+    send_key(qt_key_from_vkey(vkey), qt_modifiers(modifiers), text, vkey, printable);
+}
+
+void command(int id) {
+    post_message(attached, MSG_COMMAND, make_word_pair(id, COMMAND_FROM_MENU), 0);
+}
+
+void mouse(unsigned message, int x, int y, unsigned flags) {
+    QWidget* client = client_widget(attached);
+    if (!client) return;
+    QEvent::Type type = QEvent::MouseButtonPress;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (message) {
+        case MSG_MOUSE_MOVE:
+            type = QEvent::MouseMove;
+            break;
+        case MSG_LBUTTON_DOWN:
+            button = Qt::LeftButton;
+            break;
+        case MSG_RBUTTON_DOWN:
+            button = Qt::RightButton;
+            break;
+        case MSG_MBUTTON_DOWN:
+            button = Qt::MiddleButton;
+            break;
+        case MSG_LBUTTON_UP:
+            type = QEvent::MouseButtonRelease, button = Qt::LeftButton;
+            break;
+        case MSG_RBUTTON_UP:
+            type = QEvent::MouseButtonRelease, button = Qt::RightButton;
+            break;
+        case MSG_LBUTTON_DBLCLK:
+            type = QEvent::MouseButtonDblClick, button = Qt::LeftButton;
+            break;
+        case MSG_RBUTTON_DBLCLK:
+            type = QEvent::MouseButtonDblClick, button = Qt::RightButton;
+            break;
+        default:
+            return;
+    }
+    Qt::MouseButtons buttons;
+    if (flags & MOUSE_LBUTTON) buttons |= Qt::LeftButton;
+    if (flags & MOUSE_RBUTTON) buttons |= Qt::RightButton;
+    if (flags & MOUSE_MBUTTON) buttons |= Qt::MiddleButton;
+    Qt::KeyboardModifiers modifiers;
+    if (flags & MOUSE_SHIFT) modifiers |= Qt::ShiftModifier;
+    if (flags & MOUSE_CONTROL) modifiers |= Qt::ControlModifier;
+    const QPointF local(x, y);
+    QMouseEvent event(type, local, client->mapToGlobal(local), button, buttons, modifiers);
+    QCoreApplication::sendEvent(client, &event);
+}
+
+void wheel(int delta, unsigned flags) {
+    QWidget* client = client_widget(attached);
+    if (!client) return;
+    Qt::KeyboardModifiers modifiers;
+    if (flags & MOUSE_SHIFT) modifiers |= Qt::ShiftModifier;
+    if (flags & MOUSE_CONTROL) modifiers |= Qt::ControlModifier;
+    const QPointF local(client->width() / 2, client->height() / 2);
+    QWheelEvent event(local, client->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(client, &event);
+}
+
+void resize(int width, int height) {
+    set_client_size(attached, width, height);
+}
+
+pump_result pump(int step_limit) {
+    pump_result result;
+    for (;;) {
+        if (result.steps >= step_limit) return result;
+        if (run_loop_turn(attached_accelerators)) {
+            ++result.steps;
+            continue;
+        }
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        if (!has_pending()) break;
+    }
+    result.settled = true;
+    return result;
+}
+
+void answer_box_containing(const std::string& fragment, int answer) {
+    box_rules.push_back({fragment, answer});
+}
+
+void queue_box_answers(std::initializer_list<int> answers) {
+    box_answers.insert(box_answers.end(), answers.begin(), answers.end());
+}
+
+void on_unscripted_box(std::function<void(const box_record&)> handler) {
+    unscripted_handler = std::move(handler);
+}
+void echo_unscripted_boxes(bool echo) {
+    echo_unscripted = echo;
+}
+
+bool take_scripted_answer(const std::string& text, int* answer) {
+    for (auto it = box_rules.begin(); it != box_rules.end(); ++it) {
+        if (text.find(it->fragment) == std::string::npos) continue;
+        *answer = it->answer;
+        box_rules.erase(it);
+        return true;
+    }
+    if (box_answers.empty()) return false;
+    *answer = box_answers.front();
+    box_answers.pop_front();
+    return true;
+}
+
+void queue_dialog_answer(const std::string& kind, const std::string& answer) {
+    dialog_answers[kind].push_back(answer);
+}
+
+bool take_dialog_answer(const std::string& kind, std::string* answer) {
+    auto it = dialog_answers.find(kind);
+    if (it == dialog_answers.end() || it->second.empty()) return false;
+    *answer = it->second.front();
+    it->second.pop_front();
+    return true;
+}
+
+std::string title() {
+    return get_window_title(attached);
+}
+std::string status_text(int part) {
+    return get_status_text(attached_status_bar(), part);
+}
+std::string menu() {
+    return menu_name(get_menu(attached));
+}
+const std::vector<box_record>& boxes() {
+    return box_log();
+}
+
+std::vector<std::string> box_texts() {
+    std::vector<std::string> texts;
+    for (const box_record& b : box_log()) texts.push_back(b.text);
+    return texts;
+}
+
+const std::vector<unsigned>& beeps() {
+    return beep_log();
+}
+
+void set_command_line_probe(std::function<std::string()> probe) {
+    command_line_probe = std::move(probe);
+}
+std::string command_line() {
+    return command_line_probe ? command_line_probe() : std::string();
+}
+
+void reset() {
+    attached = nullptr;
+    attached_accelerators = {};
+    box_rules.clear();
+    box_answers.clear();
+    unscripted_handler = nullptr;
+    echo_unscripted = true;
+    dialog_answers.clear();
+    command_line_probe = nullptr;
+    queue_reset();
+    clear_box_log();
+    clear_beep_log();
+    clear_system_requests();
+    set_lock_state(0);
+    reset_cursor_state();
+}
+
+}  // namespace headless

@@ -1,0 +1,244 @@
+// Menus: our own tree of items, shown through Qt menus that are built once per menu and kept. The
+// window keeps one QMenuBar; setting a menu swaps the bar's popups, so no menu dies in a swap.
+#include "platform/menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <memory>
+
+#include "platform/keys.h"
+#include "platform/qt/queue_internal.h"
+#include "platform/qt/window_internal.h"
+
+struct menu_node {
+    menu_entry_kind kind = MENU_ITEM;
+    int id = 0;
+    std::string text;
+    unsigned flags = 0;
+    std::vector<menu_node> items;  // of a popup
+    QPointer<QAction> action;      // of an item, once built
+};
+
+// The Qt popups are top-level widgets; the application deletes those still alive when it ends, so
+// they are held by guarded pointers and deleted here only while they exist.
+struct platform_menu {
+    std::string name;
+    std::vector<menu_node> top;           // popups only
+    std::vector<QPointer<QMenu>> popups;  // the bar's popups, once built
+    bool built = false;
+    HWND window = nullptr;  // the window whose bar shows it
+
+    ~platform_menu() {
+        for (QPointer<QMenu>& p : popups) delete p.data();
+    }
+};
+
+namespace {
+
+std::vector<std::unique_ptr<platform_menu>> menus;
+
+// Reads entries up to the MENU_END of the popup being read (or the end at the top level, which
+// holds popups only).
+bool parse(const menu_entry* table, int count, int* pos, std::vector<menu_node>* out, bool in_popup) {
+    while (*pos < count) {
+        const menu_entry& e = table[(*pos)++];
+        if (e.kind == MENU_END) return in_popup;
+        if (!in_popup && e.kind != MENU_POPUP) return false;
+        menu_node node;
+        node.kind = e.kind;
+        node.id = e.id;
+        node.text = e.text ? e.text : "";
+        node.flags = e.flags;
+        if (e.kind == MENU_POPUP && !parse(table, count, pos, &node.items, true)) return false;
+        out->push_back(std::move(node));
+    }
+    return !in_popup;
+}
+
+template <typename F>
+void for_each_item(std::vector<menu_node>& nodes, int id, F f) {
+    for (menu_node& n : nodes) {
+        if (n.kind == MENU_POPUP) for_each_item(n.items, id, f);
+        if (n.kind == MENU_ITEM && n.id == id) f(n);
+    }
+}
+
+menu_node* first_item(HMENU menu, int id) {
+    menu_node* found = nullptr;
+    for_each_item(menu->top, id, [&found](menu_node& n) {
+        if (!found) found = &n;
+    });
+    return found;
+}
+
+void show_state(menu_node& n) {
+    if (!n.action) return;
+    n.action->setCheckable((n.flags & MENU_CHECKED) != 0);
+    n.action->setChecked((n.flags & MENU_CHECKED) != 0);
+    n.action->setEnabled((n.flags & MENU_DISABLED) == 0);
+}
+
+void post_to_owner(HMENU menu, unsigned message, msg_wparam wparam, msg_lparam lparam) {
+    if (menu->window) post_input(menu->window, message, wparam, lparam, lock_state());
+}
+
+QAction* make_action(HMENU menu, menu_node& n, QObject* parent) {
+    auto* a = new QAction(to_qt_text(n.text.c_str()), parent);
+    const int id = n.id;
+    QObject::connect(a, &QAction::triggered, [menu, id] {
+        // Qt flips a checkable action by itself; the program owns the check marks.
+        for_each_item(menu->top, id, [](menu_node& node) { show_state(node); });
+        post_to_owner(menu, MSG_COMMAND, make_word_pair(id, COMMAND_FROM_MENU), 0);
+    });
+    QObject::connect(a, &QAction::hovered, [menu, id] {
+        post_to_owner(menu, MSG_MENU_SELECT, make_word_pair(id, 0), reinterpret_cast<msg_lparam>(menu));
+    });
+    n.action = a;
+    show_state(n);
+    return a;
+}
+
+void build_popup(HMENU menu, QMenu* qmenu, std::vector<menu_node>& items) {
+    for (menu_node& n : items) {
+        if (n.kind == MENU_SEPARATOR) {
+            qmenu->addSeparator();
+        } else if (n.kind == MENU_POPUP) {
+            QMenu* sub = qmenu->addMenu(to_qt_text(n.text.c_str()));
+            QObject::connect(sub->menuAction(), &QAction::hovered, [menu] {
+                post_to_owner(menu, MSG_MENU_SELECT, make_word_pair(0, MENU_SELECT_POPUP),
+                              reinterpret_cast<msg_lparam>(menu));
+            });
+            build_popup(menu, sub, n.items);
+        } else {
+            qmenu->addAction(make_action(menu, n, qmenu));
+        }
+    }
+}
+
+void build(HMENU menu) {
+    if (menu->built) return;
+    for (menu_node& n : menu->top) {
+        auto* popup = new QMenu(to_qt_text(n.text.c_str()));
+        build_popup(menu, popup, n.items);
+        // Closing the menu tells the program, which then shows its idle status text.
+        QObject::connect(popup, &QMenu::aboutToHide, [menu] {
+            post_to_owner(menu, MSG_MENU_SELECT, make_word_pair(0, MENU_SELECT_CLOSED), 0);
+        });
+        menu->popups.emplace_back(popup);
+    }
+    menu->built = true;
+}
+
+void put_on_bar(HMENU menu, QMenuBar* bar) {
+    build(menu);
+    for (QPointer<QMenu>& popup : menu->popups)
+        if (popup) bar->addMenu(popup.data());
+}
+
+}  // namespace
+
+HMENU load_menu(const char* name, const menu_entry* table, int count) {
+    auto menu = std::make_unique<platform_menu>();
+    menu->name = name ? name : "";
+    int pos = 0;
+    if (!table || count < 0 || !parse(table, count, &pos, &menu->top, false)) return nullptr;
+    menus.push_back(std::move(menu));
+    return menus.back().get();
+}
+
+bool is_menu(HMENU menu) {
+    for (const auto& m : menus)
+        if (m.get() == menu) return true;
+    return false;
+}
+
+bool destroy_menu(HMENU menu) {
+    if (!is_menu(menu)) return false;
+    if (menu->window) set_menu(menu->window, nullptr);
+    std::erase_if(menus, [menu](const auto& m) { return m.get() == menu; });
+    return true;
+}
+
+bool set_menu(HWND window, HMENU menu) {
+    platform_window* pw = find_window(window);
+    QMenuBar* bar = window_menu_bar(window);
+    if (!pw || !bar || (menu && !is_menu(menu))) return false;
+    bar->clear();  // our popups and actions are not the bar's children: they survive
+    if (pw->menu && is_menu(pw->menu)) pw->menu->window = nullptr;
+    if (menu && menu->window && menu->window != window) set_menu(menu->window, nullptr);
+    pw->menu = menu;
+    if (menu) {
+        put_on_bar(menu, bar);
+        menu->window = window;
+        bar->show();
+    } else {
+        bar->hide();
+    }
+    relayout_frame(window);
+    return true;
+}
+
+HMENU get_menu(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw && is_menu(pw->menu) ? pw->menu : nullptr;
+}
+
+void menu_window_gone(HWND window) {
+    for (const auto& m : menus)
+        if (m->window == window) m->window = nullptr;
+}
+
+std::string menu_name(HMENU menu) {
+    return is_menu(menu) ? menu->name : std::string();
+}
+
+static int change_flag(HMENU menu, int id, unsigned flag, bool on) {
+    if (!is_menu(menu)) return -1;
+    menu_node* first = first_item(menu, id);
+    if (!first) return -1;
+    const int previous = static_cast<int>(first->flags & flag);
+    for_each_item(menu->top, id, [flag, on](menu_node& n) {
+        n.flags = on ? (n.flags | flag) : (n.flags & ~flag);
+        show_state(n);
+    });
+    return previous;
+}
+
+int check_menu_item(HMENU menu, int id, bool checked) {
+    return change_flag(menu, id, MENU_CHECKED, checked);
+}
+
+int enable_menu_item(HMENU menu, int id, bool enabled) {
+    return change_flag(menu, id, MENU_DISABLED, !enabled);
+}
+
+int menu_item_state(HMENU menu, int id) {
+    menu_node* n = is_menu(menu) ? first_item(menu, id) : nullptr;
+    return n ? static_cast<int>(n->flags) : -1;
+}
+
+bool menu_has_item(HMENU menu, int id) {
+    return is_menu(menu) && first_item(menu, id) != nullptr;
+}
+
+std::string menu_item_text(HMENU menu, int id) {
+    menu_node* n = is_menu(menu) ? first_item(menu, id) : nullptr;
+    return n ? n->text : std::string();
+}
+
+bool choose_menu_item(HWND window, int id) {
+    HMENU menu = get_menu(window);
+    menu_node* n = menu ? first_item(menu, id) : nullptr;
+    if (!n || (n->flags & MENU_DISABLED) || !n->action) return false;
+    n->action->trigger();
+    return true;
+}
+
+bool highlight_menu_item(HWND window, int id) {
+    HMENU menu = get_menu(window);
+    if (!menu) return false;
+    if (id == 0) return post_message(window, MSG_MENU_SELECT, make_word_pair(0, MENU_SELECT_CLOSED), 0);
+    return post_message(window, MSG_MENU_SELECT, make_word_pair(id, 0), reinterpret_cast<msg_lparam>(menu));
+}

@@ -1,0 +1,228 @@
+// The tool bar: our own small icons on flat buttons along the top of the client area.
+#include "platform/toolbar.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QToolTip>
+#include <cmath>
+
+#include "platform/keys.h"
+#include "platform/messages.h"
+#include "platform/qt/queue_internal.h"
+#include "platform/qt/window_internal.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int icon_w = 20, icon_h = 16;
+constexpr int button_w = icon_w + 6, button_h = icon_h + 6;
+constexpr int separator_w = 8;
+constexpr int bar_h = button_h + 4;
+
+void draw_icon(QPainter& p, toolbar_icon icon) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 30, 30), 1.2));
+    switch (icon) {
+        case ICON_OPEN:  // an open folder
+            p.setBrush(QColor(230, 190, 80));
+            p.drawPolygon(QPolygonF({{2, 4}, {7, 4}, {9, 6}, {17, 6}, {17, 14}, {2, 14}}));
+            p.drawPolygon(QPolygonF({{4, 8}, {19, 8}, {17, 14}, {2, 14}}));
+            break;
+        case ICON_SAVE:  // a disk
+            p.setBrush(QColor(70, 90, 160));
+            p.drawRect(QRectF(4, 1.5, 12, 13));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6.5, 2.5, 7, 4));
+            break;
+        case ICON_COPY:  // two sheets
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(3, 1.5, 9, 10));
+            p.drawRect(QRectF(8, 4.5, 9, 10));
+            break;
+        case ICON_PRINT:  // a printer with a sheet
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6, 1.5, 8, 6));
+            p.setBrush(QColor(150, 150, 150));
+            p.drawRect(QRectF(2.5, 7, 15, 6));
+            break;
+        case ICON_PAGE_SETUP:  // a sheet with margins
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(5, 1, 10, 14));
+            p.setPen(QPen(QColor(120, 120, 200), 1, Qt::DotLine));
+            p.drawRect(QRectF(7, 3, 6, 10));
+            break;
+        case ICON_WAVE: {  // a decaying wave
+            QPainterPath path({1, 8});
+            for (int x = 1; x <= 19; ++x) path.lineTo(x, 8 - 6 * std::exp(-x / 8.0) * std::cos(x * 1.4));
+            p.drawPath(path);
+            break;
+        }
+        case ICON_PHASE:  // a dial
+            p.drawEllipse(QRectF(4, 2, 12, 12));
+            p.drawLine(QPointF(10, 8), QPointF(14, 4));
+            break;
+        case ICON_ZOOM:  // a magnifier
+            p.drawEllipse(QRectF(3, 1.5, 9, 9));
+            p.setPen(QPen(QColor(30, 30, 30), 2.2));
+            p.drawLine(QPointF(11, 10), QPointF(16, 15));
+            break;
+        case ICON_INTEGRAL: {  // an integral sign
+            QPainterPath path({13, 2});
+            path.cubicTo(9, 0, 10, 8, 10, 8);
+            path.cubicTo(10, 8, 11, 16, 7, 14);
+            p.drawPath(path);
+            break;
+        }
+        case ICON_PEAK: {  // one line on a base line
+            QPainterPath path({1, 14});
+            for (int x = 1; x <= 19; ++x) path.lineTo(x, 14 - 12 / (1 + (x - 10) * (x - 10) / 2.0));
+            p.drawPath(path);
+            break;
+        }
+        case ICON_LINK:  // two chain links
+            p.drawRoundedRect(QRectF(2, 5, 9, 6), 3, 3);
+            p.drawRoundedRect(QRectF(9, 5, 9, 6), 3, 3);
+            break;
+        case ICON_HELP: {
+            QFont f = p.font();
+            f.setBold(true);
+            f.setPixelSize(14);
+            p.setFont(f);
+            p.drawText(QRect(0, 0, icon_w, icon_h), Qt::AlignCenter, QStringLiteral("?"));
+            break;
+        }
+        case ICON_SEPARATOR:
+            break;
+    }
+}
+
+QIcon make_icon(toolbar_icon icon) {
+    QPixmap pixmap(icon_w, icon_h);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    draw_icon(p, icon);
+    return QIcon(pixmap);
+}
+
+class toolbar_widget : public QWidget {
+   public:
+    toolbar_widget(HWND self, QWidget* parent) : QWidget(parent), self_(self) { setAutoFillBackground(true); }
+    void add(const toolbar_button& b) {
+        commands.push_back(b.icon == ICON_SEPARATOR ? 0 : b.command);
+        if (b.icon == ICON_SEPARATOR) {
+            buttons.push_back(nullptr);
+            next_x_ += separator_w;
+            return;
+        }
+        auto* button = new QToolButton(this);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(icon_w, icon_h));
+        button->setIcon(make_icon(b.icon));
+        button->setGeometry(next_x_, 2, button_w, button_h);
+        button->installEventFilter(this);
+        const int command = b.command;
+        connect(button, &QToolButton::clicked, [this, command] {
+            post_input(parent_window(), MSG_COMMAND, make_word_pair(command, COMMAND_FROM_TOOLBAR), 0,
+                       lock_state());
+        });
+        buttons.push_back(button);
+        next_x_ += button_w;
+    }
+    std::vector<int> commands;
+    std::vector<QToolButton*> buttons;
+
+   protected:
+    // The text of a tooltip comes from the program when it is about to show.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return false;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i] != watched) continue;
+            const std::string text = toolbar_tooltip(self_, static_cast<int>(i));
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), to_qt_text(text.c_str()),
+                               buttons[i]);
+            return true;
+        }
+        return false;
+    }
+
+   private:
+    HWND parent_window() const {
+        platform_window* pw = find_window(self_);
+        return pw ? pw->parent : nullptr;
+    }
+    HWND self_;
+    int next_x_ = 2;
+};
+
+toolbar_widget* bar_widget(HWND toolbar) {
+    platform_window* pw = find_window(toolbar);
+    if (!pw || pw->type != platform_window::kind::toolbar) return nullptr;
+    return static_cast<toolbar_widget*>(pw->widget.data());
+}
+
+}  // namespace
+
+void place_toolbar(platform_window& bar, int client_width) {
+    if (!bar.widget) return;
+    bar.widget->setGeometry(0, 0, client_width, bar_h);
+    bar.widget->raise();
+}
+
+HWND create_toolbar(HWND parent, int id, const toolbar_button* buttons, int count) {
+    QWidget* client = client_widget(parent);
+    if (!client || (count > 0 && !buttons) || count < 0) return nullptr;
+    auto owned = std::make_unique<platform_window>();
+    owned->type = platform_window::kind::toolbar;
+    owned->parent = parent;
+    owned->id = id;
+    platform_window* pw = add_window(std::move(owned));
+    auto* widget = new toolbar_widget(pw, client);
+    for (int i = 0; i < count; ++i) widget->add(buttons[i]);
+    pw->widget = widget;
+    int w = 0;
+    get_client_size(parent, &w, nullptr);
+    place_toolbar(*pw, w);
+    widget->show();
+    return pw;
+}
+
+HWND get_toolbar(HWND parent) {
+    for (HWND child : children_of(parent))
+        if (find_window(child)->type == platform_window::kind::toolbar) return child;
+    return nullptr;
+}
+
+int toolbar_button_count(HWND toolbar) {
+    toolbar_widget* w = bar_widget(toolbar);
+    return w ? static_cast<int>(w->commands.size()) : 0;
+}
+
+int toolbar_button_command(HWND toolbar, int index) {
+    toolbar_widget* w = bar_widget(toolbar);
+    if (!w || index < 0 || index >= static_cast<int>(w->commands.size())) return 0;
+    return w->commands[static_cast<size_t>(index)];
+}
+
+std::string toolbar_tooltip(HWND toolbar, int index) {
+    const int command = toolbar_button_command(toolbar, index);
+    platform_window* pw = find_window(toolbar);
+    if (command == 0 || !pw) return {};
+    tooltip_request request;
+    request.command = command;
+    send_message(pw->parent, MSG_TOOLTIP_TEXT, static_cast<msg_wparam>(command),
+                 reinterpret_cast<msg_lparam>(&request));
+    request.text[sizeof request.text - 1] = '\0';
+    return request.text;
+}
+
+bool click_toolbar_button(HWND toolbar, int index) {
+    toolbar_widget* w = bar_widget(toolbar);
+    if (!w || index < 0 || index >= static_cast<int>(w->buttons.size()) ||
+        !w->buttons[static_cast<size_t>(index)])
+        return false;
+    w->buttons[static_cast<size_t>(index)]->click();
+    return true;
+}

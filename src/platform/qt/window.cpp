@@ -1,0 +1,412 @@
+// The main window on Qt: a frame widget (menu bar, scroll bars, client) whose client shows the
+// backing image. Qt events become queued messages; only our loop calls the window procedure.
+#include "platform/window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/keys.h"
+#include "platform/qt/keys_internal.h"
+#include "platform/qt/queue_internal.h"
+#include "platform/qt/window_internal.h"
+#include "platform/scrollbar.h"
+
+namespace {
+
+std::vector<std::unique_ptr<platform_window>> windows;
+HWND capture_window = nullptr;
+HWND focus_window = nullptr;
+
+constexpr int default_width = 800;
+constexpr int default_height = 600;
+
+unsigned mouse_flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MOUSE_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MOUSE_RBUTTON;
+    if (buttons & Qt::MiddleButton) flags |= MOUSE_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) flags |= MOUSE_SHIFT;
+    if (modifiers & Qt::ControlModifier) flags |= MOUSE_CONTROL;
+    return flags;
+}
+
+unsigned input_state(Qt::KeyboardModifiers modifiers) {
+    return modifiers_from_qt(modifiers) | lock_state();
+}
+
+// The client area: shows the backing image and turns mouse input into messages.
+class client_area : public QWidget {
+   public:
+    client_area(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+        platform_window* pw = find_window(window_);
+        if (!pw) return;
+        QPainter painter(this);
+        painter.drawImage(0, 0, pw->image);
+    }
+    void mousePressEvent(QMouseEvent* e) override { post_mouse(e, down_message(e->button())); }
+    void mouseReleaseEvent(QMouseEvent* e) override { post_mouse(e, up_message(e->button())); }
+    void mouseMoveEvent(QMouseEvent* e) override { post_mouse(e, MSG_MOUSE_MOVE); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const Qt::MouseButton b = e->button();
+        post_mouse(e, b == Qt::LeftButton    ? MSG_LBUTTON_DBLCLK
+                      : b == Qt::RightButton ? MSG_RBUTTON_DBLCLK
+                                             : down_message(b));
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        const unsigned flags = mouse_flags(e->buttons(), e->modifiers());
+        const int delta = e->angleDelta().y();
+        const QPoint p = e->position().toPoint();
+        post_input(window_, MSG_MOUSE_WHEEL, make_word_pair(flags, static_cast<unsigned>(delta)),
+                   make_point_param(p.x(), p.y()), input_state(e->modifiers()));
+    }
+
+   private:
+    static unsigned down_message(Qt::MouseButton b) {
+        return b == Qt::LeftButton     ? MSG_LBUTTON_DOWN
+               : b == Qt::RightButton  ? MSG_RBUTTON_DOWN
+               : b == Qt::MiddleButton ? MSG_MBUTTON_DOWN
+                                       : MSG_NONE;
+    }
+    static unsigned up_message(Qt::MouseButton b) {
+        return b == Qt::LeftButton ? MSG_LBUTTON_UP : b == Qt::RightButton ? MSG_RBUTTON_UP : MSG_NONE;
+    }
+    void post_mouse(QMouseEvent* e, unsigned message) {
+        if (message == MSG_NONE) return;
+        const QPoint p = e->position().toPoint();
+        post_input(window_, message, mouse_flags(e->buttons(), e->modifiers()),
+                   make_point_param(p.x(), p.y()), input_state(e->modifiers()));
+    }
+    HWND window_;
+};
+
+}  // namespace
+
+// The top-level widget of a main window.
+class main_frame : public QWidget {
+   public:
+    explicit main_frame(HWND window) : window_(window) {
+        setFocusPolicy(Qt::StrongFocus);
+        menu_bar = new QMenuBar(this);
+        menu_bar->setNativeMenuBar(false);
+        menu_bar->hide();
+        vertical = new QScrollBar(Qt::Vertical, this);
+        horizontal = new QScrollBar(Qt::Horizontal, this);
+        vertical->hide();
+        horizontal->hide();
+        client = new client_area(window, this);
+    }
+    QMenuBar* menu_bar;
+    QScrollBar* vertical;
+    QScrollBar* horizontal;
+    QWidget* client;
+
+   protected:
+    // Every key goes to the program, Tab included (no focus chain in this window).
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            post_key_event(window_, *static_cast<QKeyEvent*>(e));
+            return true;
+        }
+        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
+            post_message(window_, MSG_SYS_COLOR_CHANGE);
+        return QWidget::event(e);
+    }
+    void resizeEvent(QResizeEvent*) override { relayout_frame(window_); }
+    void moveEvent(QMoveEvent* e) override {
+        if (platform_window* pw = find_window(window_)) pw->position = e->pos();
+    }
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();  // the program decides, through its window procedure
+        post_input(window_, MSG_CLOSE, 0, 0, lock_state());
+    }
+
+   private:
+    HWND window_;
+};
+
+platform_window* add_window(std::unique_ptr<platform_window> window) {
+    windows.push_back(std::move(window));
+    return windows.back().get();
+}
+
+platform_window* find_window(HWND window) {
+    if (window == nullptr) return nullptr;
+    for (const auto& w : windows)
+        if (w.get() == window) return w.get();
+    return nullptr;
+}
+
+void remove_window(HWND window) {
+    std::erase_if(windows, [window](const auto& w) { return w.get() == window; });
+}
+
+std::vector<HWND> children_of(HWND parent) {
+    std::vector<HWND> out;
+    for (const auto& w : windows)
+        if (w->parent == parent) out.push_back(w.get());
+    return out;
+}
+
+QWidget* client_widget(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw && pw->frame ? pw->frame->client : nullptr;
+}
+
+QWidget* window_widget(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw ? pw->widget.data() : nullptr;
+}
+
+QMenuBar* window_menu_bar(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw && pw->frame ? pw->frame->menu_bar : nullptr;
+}
+
+QScrollBar* window_scroll_bar(HWND window, bool vertical) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->frame) return nullptr;
+    return vertical ? pw->frame->vertical : pw->frame->horizontal;
+}
+
+QString to_qt_text(const char* text) {
+    return QString::fromUtf8(text ? text : "");
+}
+
+static void client_resized(platform_window& pw, int width, int height) {
+    pw.image = QImage(width, height, QImage::Format_RGB32);
+    pw.image.fill(pw.background);
+    pw.invalid = true;
+    pw.erase = true;
+    post_message(&pw, MSG_SIZE, 0, make_point_param(width, height));
+    relayout_children(&pw);
+}
+
+void relayout_frame(HWND window) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->frame) return;
+    main_frame* f = pw->frame;
+    const int thick = scroll_bar_thickness();
+    const int bar_h = f->menu_bar->isHidden() ? 0 : f->menu_bar->sizeHint().height();
+    const int v_w = f->vertical->isHidden() ? 0 : thick;
+    const int h_h = f->horizontal->isHidden() ? 0 : thick;
+    const int width = std::max(0, f->width() - v_w);
+    const int height = std::max(0, f->height() - bar_h - h_h);
+    f->menu_bar->setGeometry(0, 0, f->width(), bar_h);
+    f->vertical->setGeometry(width, bar_h, v_w, height);
+    f->horizontal->setGeometry(0, bar_h + height, width, h_h);
+    f->client->setGeometry(0, bar_h, width, height);
+    if (pw->image.width() != width || pw->image.height() != height) client_resized(*pw, width, height);
+}
+
+void relayout_children(HWND window) {
+    platform_window* pw = find_window(window);
+    if (!pw) return;
+    for (HWND child : children_of(window)) {
+        platform_window* c = find_window(child);
+        if (c->type == platform_window::kind::status_bar)
+            place_status_bar(*c, pw->image.width(), pw->image.height());
+        else if (c->type == platform_window::kind::toolbar)
+            place_toolbar(*c, pw->image.width());
+    }
+}
+
+msg_result control_message(platform_window& control, unsigned message, msg_wparam, msg_lparam) {
+    if (message == MSG_SIZE) relayout_children(control.parent);
+    return 0;
+}
+
+void begin_paint_message(platform_window& window) {
+    window.invalid = false;
+    if (window.erase) window.image.fill(window.background);
+    window.erase = false;
+}
+
+void end_paint_message(platform_window& window) {
+    if (window.frame) window.frame->client->update();
+}
+
+QImage* window_backing_image(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw && pw->frame ? &pw->image : nullptr;
+}
+
+void window_image_changed(HWND window) {
+    if (QWidget* c = client_widget(window)) c->update();
+}
+
+QImage client_image(HWND window) {
+    QImage* image = window_backing_image(window);
+    return image ? image->copy() : QImage();
+}
+
+HWND create_main_window(const main_window_spec& spec) {
+    auto owned = std::make_unique<platform_window>();
+    platform_window* pw = add_window(std::move(owned));
+    pw->type = platform_window::kind::main;
+    pw->proc = spec.proc;
+    pw->title = spec.title ? spec.title : "";
+    pw->frame = new main_frame(pw);
+    pw->widget = pw->frame;
+    wire_scroll_bar(pw->frame->vertical, pw, 0, pw, SCROLL_BAR_VERTICAL);
+    wire_scroll_bar(pw->frame->horizontal, pw, 0, pw, SCROLL_BAR_HORIZONTAL);
+    pw->frame->setWindowTitle(to_qt_text(spec.title));
+    const int width = spec.width == WINDOW_DEFAULT ? default_width : spec.width;
+    const int height = spec.height == WINDOW_DEFAULT ? default_height : spec.height;
+    pw->position = QPoint(spec.x == WINDOW_DEFAULT ? 0 : spec.x, spec.y == WINDOW_DEFAULT ? 0 : spec.y);
+    pw->frame->move(pw->position);
+    pw->frame->resize(std::max(1, width), std::max(1, height));
+    relayout_frame(pw);
+    if (pw->proc)
+        pw->proc(pw, MSG_CREATE, 0, reinterpret_cast<msg_lparam>(spec.create_text ? spec.create_text : ""));
+    return find_window(pw) ? pw : nullptr;
+}
+
+void destroy_window(HWND window) {
+    platform_window* pw = find_window(window);
+    if (!pw) return;
+    if (pw->type == platform_window::kind::main && pw->proc) pw->proc(window, MSG_DESTROY, 0, 0);
+    if (!find_window(window)) return;  // the procedure destroyed it itself
+    for (HWND child : children_of(window)) destroy_window(child);
+    if (pw->type == platform_window::kind::main) menu_window_gone(window);
+    queue_forget_window(window);
+    if (capture_window == window) capture_window = nullptr;
+    if (focus_window == window) focus_window = nullptr;
+    QWidget* widget = pw->widget.data();
+    remove_window(window);
+    delete widget;
+}
+
+bool is_window(HWND window) {
+    return find_window(window) != nullptr;
+}
+
+void show_window(HWND window) {
+    if (QWidget* w = window_widget(window)) w->show();
+}
+
+bool is_window_visible(HWND window) {
+    QWidget* w = window_widget(window);
+    return w && w->isVisible();
+}
+
+void move_window(HWND window, int x, int y, int width, int height) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->widget) return;
+    if (pw->type != platform_window::kind::main) {
+        pw->widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
+        return;
+    }
+    pw->position = QPoint(x, y);
+    pw->widget->move(x, y);
+    pw->widget->resize(std::max(1, width), std::max(1, height));
+    relayout_frame(window);
+}
+
+void set_client_size(HWND window, int width, int height) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->frame) return;
+    main_frame* f = pw->frame;
+    const int thick = scroll_bar_thickness();
+    const int bar_h = f->menu_bar->isHidden() ? 0 : f->menu_bar->sizeHint().height();
+    f->resize(std::max(1, width + (f->vertical->isHidden() ? 0 : thick)),
+              std::max(1, height + bar_h + (f->horizontal->isHidden() ? 0 : thick)));
+    relayout_frame(window);
+}
+
+void get_client_size(HWND window, int* width, int* height) {
+    platform_window* pw = find_window(window);
+    int w = 0, h = 0;
+    if (pw && pw->frame) {
+        w = pw->image.width();
+        h = pw->image.height();
+    } else if (pw && pw->widget) {
+        w = pw->widget->width();
+        h = pw->widget->height();
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+}
+
+void get_window_rect(HWND window, int* x, int* y, int* width, int* height) {
+    platform_window* pw = find_window(window);
+    QRect r = pw && pw->widget ? pw->widget->geometry() : QRect();
+    if (pw && pw->frame) r.moveTopLeft(pw->position);
+    if (x) *x = r.x();
+    if (y) *y = r.y();
+    if (width) *width = r.width();
+    if (height) *height = r.height();
+}
+
+int window_height(HWND window) {
+    QWidget* w = window_widget(window);
+    return w ? w->height() : 0;
+}
+
+void set_window_title(HWND window, const char* title) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->widget) return;
+    pw->title = title ? title : "";
+    pw->widget->setWindowTitle(to_qt_text(title));
+}
+
+std::string get_window_title(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw ? pw->title : std::string();
+}
+
+void set_background_color(HWND window, unsigned char red, unsigned char green, unsigned char blue) {
+    if (platform_window* pw = find_window(window)) pw->background = QColor(red, green, blue);
+}
+
+void invalidate_window(HWND window, bool erase) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->frame) return;
+    pw->invalid = true;
+    pw->erase = pw->erase || erase;
+}
+
+void update_window(HWND window) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->frame || !pw->invalid) return;
+    begin_paint_message(*pw);
+    if (pw->proc) pw->proc(window, MSG_PAINT, 0, 0);
+    if (find_window(window)) end_paint_message(*pw);
+}
+
+bool save_client_image(HWND window, const char* png_path) {
+    QImage* image = window_backing_image(window);
+    return image && !image->isNull() && image->save(to_qt_text(png_path), "PNG");
+}
+
+void set_capture(HWND window) {
+    if (find_window(window)) capture_window = window;
+}
+void release_capture() {
+    capture_window = nullptr;
+}
+HWND get_capture() {
+    return find_window(capture_window) ? capture_window : nullptr;
+}
+
+void set_focus(HWND window) {
+    if (!find_window(window)) return;
+    focus_window = window;
+    if (QWidget* w = window_widget(window); w && w->isVisible()) w->setFocus();
+}
+HWND get_focus() {
+    return find_window(focus_window) ? focus_window : nullptr;
+}

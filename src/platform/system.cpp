@@ -1,0 +1,203 @@
+// System services on Linux: /proc, POSIX and the dynamic loader.
+#include "platform/system.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+std::vector<system_request> requests;
+bool recorded_only = false;
+std::optional<std::time_t> pinned_clock;
+
+void record(const char* kind, const std::string& detail) {
+    requests.push_back({kind, detail});
+}
+
+// Words of a command line; double quotes group blanks into a word and are dropped.
+std::vector<std::string> split_command_line(const char* line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, in_word = false;
+    for (const char* p = line; *p; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (!quoted && (*p == ' ' || *p == '\t')) {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += *p;
+            in_word = true;
+        }
+    }
+    if (in_word) words.push_back(word);
+    return words;
+}
+
+// The program as a path that can run: a name with a "/" as it is, else looked up along PATH.
+std::string find_program(const std::string& name) {
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// Starts the program detached (no zombie is left for us to reap); its output goes nowhere when hidden.
+bool spawn_detached(const std::vector<std::string>& words, bool hidden) {
+    if (words.empty()) return false;
+    const std::string program = find_program(words[0]);
+    if (program.empty()) return false;
+    std::vector<char*> argv;
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        setsid();
+        if (fork() == 0) {
+            if (hidden) {
+                const int null_fd = open("/dev/null", O_RDWR);
+                if (null_fd >= 0) {
+                    dup2(null_fd, 0);
+                    dup2(null_fd, 1);
+                    dup2(null_fd, 2);
+                }
+            }
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::string executable_path() {
+    std::error_code ec;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
+std::string private_temp_folder(std::string* error) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string base = (tmpdir && *tmpdir) ? tmpdir : "/tmp";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const std::string folder = base + "/kavo-" + std::to_string(getuid());
+    auto fail = [error, &folder](const std::string& why) {
+        if (error) *error = folder + ": " + why;
+        return std::string();
+    };
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return fail("cannot be created");
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0) return fail("cannot be examined");
+    if (!S_ISDIR(st.st_mode)) return fail("is not a folder");
+    if (st.st_uid != getuid()) return fail("belongs to another user");
+    if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return fail("cannot be made private");
+    return folder;
+}
+
+bool start_program(const char* command_line, bool hidden) {
+    const std::string line = command_line ? command_line : "";
+    record("start", line);
+    if (recorded_only) return !split_command_line(line.c_str()).empty();
+    return spawn_detached(split_command_line(line.c_str()), hidden);
+}
+
+void sleep_milliseconds(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::time_t current_time() {
+    return pinned_clock ? *pinned_clock : std::time(nullptr);
+}
+
+utc_time current_utc_time() {
+    const std::time_t now = current_time();
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void pin_clock(std::optional<std::time_t> when) {
+    pinned_clock = when;
+}
+
+std::string os_version_text() {
+    struct utsname u {};
+    if (uname(&u) != 0) return "Unidentified Operating System";
+    return std::string(u.sysname) + " " + u.release + " (" + u.machine + ")";
+}
+
+void* load_library(const char* file_name) {
+    if (!file_name || !*file_name) return nullptr;
+    return dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* find_symbol(void* library, const char* name) {
+    if (!library || !name) return nullptr;
+    return dlsym(library, name);
+}
+
+void free_library(void* library) {
+    if (library) dlclose(library);
+}
+
+bool play_wav_file(const char* path) {
+    const std::string file = path ? path : "";
+    record("sound", file);
+    if (access(file.c_str(), R_OK) != 0) return false;
+    if (recorded_only) return true;
+    for (const char* player : {"paplay", "aplay"})
+        if (!find_program(player).empty()) return spawn_detached({player, file}, true);
+    return false;
+}
+
+bool show_help_file(const char* path, const char* key) {
+    const std::string file = path ? path : "";
+    const std::string topic = key ? key : "";
+    record("help", topic.empty() ? file : file + "#" + topic);
+    if (recorded_only) return true;
+    if (access(file.c_str(), R_OK) != 0 || find_program("xdg-open").empty()) return false;
+    return spawn_detached({"xdg-open", file}, true);
+}
+
+void log_off_user() {
+    record("logoff", "");
+}
+
+const std::vector<system_request>& system_requests() {
+    return requests;
+}
+void clear_system_requests() {
+    requests.clear();
+}
+void set_system_requests_recorded_only(bool only) {
+    recorded_only = only;
+}
+bool system_requests_recorded_only() {
+    return recorded_only;
+}
