@@ -1,13 +1,15 @@
-// Walking the rows of the current data set. Every row is one vector of the points of dimension 1;
-// the arrayed level decides which table holds them and in which order they come:
+// Walking the current data set. Every row is one vector of the points of dimension 1; the arrayed
+// level decides which table holds the rows and in which order they come:
 //   0  the current vector show.cvNMRdata
 //   1  every row of cvmxSlices
 //   2  vector A, then vector B, of every pair of cvmxPairs
 //   3  cvmx3D plane by plane, slice by slice
 //   4  cvmx4D cube by cube, plane by plane, slice by slice
-// Counts come from headerA; a table that ends (null entry) before its count ends the walk there,
-// so a header that claims more rows than the table holds is never read past.
+// The counts come from headerA, cut to what the tables really hold (a table ends at its null
+// entry), so a header that claims more rows than there are is never read past.
 #pragma once
+
+#include <type_traits>
 
 #include "data/dataset.h"
 
@@ -23,47 +25,100 @@ inline long dimension_points(int dimension) {
     return headerA.points[dimension_index(dimension)];
 }
 
-// Calls fn(row, position) for every row of the data set at the current level, in the order above.
-// Returns the number of rows visited (0 when the data set is empty), or -1 when the current level
-// is above max_level, in which case nothing is visited.
+// The slice tables of one data set (the globals, or a replacement being built).
+struct level_tables {
+    fcomplex* current = nullptr;   // level 0
+    fcomplex** slices = nullptr;   // level 1
+    cvpair** pairs = nullptr;      // level 2
+    fcomplex*** planes = nullptr;  // level 3
+    fcomplex**** cubes = nullptr;  // level 4
+};
+
+inline level_tables current_tables() {
+    return {show.cvNMRdata, cvmxSlices, cvmxPairs, cvmx3D, cvmx4D};
+}
+
+// How many rows a level's table holds along dimensions 2, 3 and 4; halves is 2 at level 2 (A, B).
+struct data_shape {
+    long slices = 0;
+    long planes = 1;
+    long cubes = 1;
+    long halves = 1;
+    long rows() const { return slices * planes * cubes * halves; }
+};
+
+// The rectangular part of the tables that both the header and the tables cover.
+data_shape shape_of(const level_tables& t, int level);
+
+// The row at (cube c, plane p, slice j, half h) of a table whose shape covers that position.
+inline fcomplex* row_at(const level_tables& t, int level, long c, long p, long j, long h) {
+    switch (level) {
+        case LEVEL_NONE:
+            return t.current;
+        case LEVEL_COMPLEX:
+            return t.slices[j];
+        case LEVEL_PAIRWISE:
+            return h ? t.pairs[j]->B : t.pairs[j]->A;
+        case LEVEL_3D:
+            return t.planes[p][j];
+        case LEVEL_4D:
+            return t.cubes[c][p][j];
+        default:
+            return nullptr;
+    }
+}
+
+// Calls fn(row, position) for every row of `shape` in the order of the level.
+template <class Fn>
+void for_each_row_of(const level_tables& t, int level, const data_shape& shape, Fn&& fn) {
+    if (level == LEVEL_NONE) {
+        if (t.current) fn(t.current, row_position{slice_index, plane_index, cube_index});
+        return;
+    }
+    for (long c = 0; c < shape.cubes; ++c)
+        for (long p = 0; p < shape.planes; ++p)
+            for (long j = 0; j < shape.slices; ++j)
+                for (long h = 0; h < shape.halves; ++h)
+                    fn(row_at(t, level, c, p, j, h), row_position{int(j), int(p), int(c)});
+}
+
+// Calls fn(row, position) for every row of the current data set. Returns the number of rows
+// visited (0 for an empty data set), or -1 when the level is above max_level (nothing visited).
 template <class Fn>
 long for_each_row(int max_level, Fn&& fn) {
     const int level = get_arrayed_level();
     if (level < 0 || level > max_level) return -1;
-    const long n2 = dimension_points(2), n3 = dimension_points(3), n4 = dimension_points(4);
-    long visited = 0;
-    auto rows = [&](fcomplex** table, int plane, int cube) {
-        for (long j = 0; table && j < n2 && table[j]; ++j, ++visited)
-            fn(table[j], row_position{int(j), plane, cube});
-    };
-    auto planes = [&](fcomplex*** table, int cube) {
-        for (long p = 0; table && p < n3 && table[p]; ++p) rows(table[p], int(p), cube);
-    };
-    switch (level) {
-        case LEVEL_NONE:
-            if (show.cvNMRdata) {
-                fn(show.cvNMRdata, row_position{slice_index, plane_index, cube_index});
-                ++visited;
-            }
-            break;
-        case LEVEL_COMPLEX:
-            rows(cvmxSlices, 0, 0);
-            break;
-        case LEVEL_PAIRWISE:
-            for (long j = 0; cvmxPairs && j < n2 && cvmxPairs[j]; ++j) {
-                const row_position at{int(j), 0, 0};
-                if (cvmxPairs[j]->A) fn(cvmxPairs[j]->A, at), ++visited;
-                if (cvmxPairs[j]->B) fn(cvmxPairs[j]->B, at), ++visited;
-            }
-            break;
-        case LEVEL_3D:
-            planes(cvmx3D, 0);
-            break;
-        case LEVEL_4D:
-            for (long c = 0; cvmx4D && c < n4 && cvmx4D[c]; ++c) planes(cvmx4D[c], int(c));
-            break;
-        default:
-            return -1;
-    }
-    return visited;
+    const level_tables t = current_tables();
+    const data_shape shape = shape_of(t, level);
+    for_each_row_of(t, level, shape, fn);
+    return level == LEVEL_NONE ? (t.current ? 1 : 0) : shape.rows();
 }
+
+// The lines of the current data set along dimension d = 2, 3 or 4: for every point index of
+// dimension 1 and every combination of the other indices, the points across dimension d. At
+// level 2 the lines through the A vectors and those through the B vectors are separate.
+// Each line is gathered into a work vector, handed to fn(line, m) and scattered back; lines are
+// taken a few point indices at a time so that the data set is read and written row by row.
+// Levels served: d = 2 at 1 to 4, d = 3 at 3 and 4, d = 4 at 4.
+enum line_walk_result {
+    LINES_DONE = 1,
+    LINES_NO_MEMORY = 0,   // the work vectors could not be had; nothing touched
+    LINES_BAD_LEVEL = -1,  // the level has no such dimension; nothing touched
+    LINES_BAD_SHAPE = -2,  // the tables do not hold the header's count along d; nothing touched
+};
+
+using line_callback = void (*)(void* context, fcomplex* line, long m);
+line_walk_result walk_lines(int d, line_callback fn, void* context);
+
+template <class Fn>
+line_walk_result for_each_line(int d, Fn&& fn) {
+    using F = std::remove_reference_t<Fn>;
+    return walk_lines(
+        d, [](void* context, fcomplex* line, long m) { (*static_cast<F*>(context))(line, m); },
+        const_cast<void*>(static_cast<const void*>(&fn)));
+}
+
+// Points show.cvNMRdata at the vector of the current position (slice_index, plane_index,
+// cube_index; at level 2 vector A of the pair), or at the first vector of the table.
+void point_at_current_vector();
+void point_at_first_vector();

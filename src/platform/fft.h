@@ -1,0 +1,22 @@
+// In-place complex FFT of a power-of-two number of points, over FFTW with plans cached per size.
+//
+// Direction -1 is the forward transform X[k] = sum_j x[j] exp(-2 pi i j k / n), not scaled;
+// direction +1 is the inverse, scaled by 1/n, so an inverse undoes a forward. The output is in
+// natural order: point 0 holds the zero frequency, the upper half the negative frequencies.
+// Each entry returns 1 when done and 0 when it cannot transform (null data, a count that is not a
+// power of two, a direction other than -1 or +1, no plan); the data are then left as they were.
+// A count of 1 is the trivial transform.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+
+// Single precision: the transform every processing command uses.
+int16_t float_fft_4_2(std::complex<float>* data, int32_t n, int16_t direction);
+// Double precision counterpart.
+int16_t fft_4_2(std::complex<double>* data, int32_t n, int16_t direction);
+// The entry of the power spectra; the same transform as float_fft_4_2.
+int16_t fftrad2(std::complex<float>* data, int32_t n, int16_t direction);
+
+// Drops every cached plan (for tests and shut-down); the next transform plans again.
+void fft_forget_plans();

@@ -1,0 +1,176 @@
+#include "processing/data_walk.h"
+
+#include <algorithm>
+
+namespace {
+
+// Entries of a null-terminated table, counting at most `limit`.
+template <typename T>
+long entries(T* const* table, long limit) {
+    long k = 0;
+    while (table && k < limit && table[k]) ++k;
+    return k;
+}
+
+long pairs_present(cvpair* const* pairs, long limit) {
+    long k = 0;
+    while (pairs && k < limit && pairs[k] && pairs[k]->A && pairs[k]->B) ++k;
+    return k;
+}
+
+// Shortest row count over the planes, at most `limit`.
+long rows_in_planes(fcomplex** const* planes, long count, long limit) {
+    long rows = limit;
+    for (long p = 0; p < count; ++p) rows = std::min(rows, entries(planes[p], rows));
+    return rows;
+}
+
+// Lines are gathered this many point indices at a time: 16 points of a row are two cache lines.
+constexpr long LINE_BLOCK = 16;
+
+// The row pointers of one line group and the work vectors of a block of lines.
+struct line_work {
+    fcomplex** rows = nullptr;
+    fcomplex* lines = nullptr;
+
+    bool get(long m) {
+        rows = static_cast<fcomplex**>(alloc_mem(sizeof(fcomplex*) * size_t(m)));
+        lines = alloc_cvector(LINE_BLOCK * m);
+        return rows && lines;
+    }
+    ~line_work() {
+        free_mem(rows);
+        free_cvector(&lines);
+    }
+};
+
+// Every point index of dimension 1 of the group rows[0..m) runs through fn as one line.
+void run_group(line_work& w, long m, long n, line_callback fn, void* context) {
+    for (long k0 = 0; k0 < n; k0 += LINE_BLOCK) {
+        const long b = std::min(LINE_BLOCK, n - k0);
+        for (long j = 0; j < m; ++j) {
+            const fcomplex* src = w.rows[j] + k0;
+            for (long c = 0; c < b; ++c) w.lines[c * m + j] = src[c];
+        }
+        for (long c = 0; c < b; ++c) fn(context, w.lines + c * m, m);
+        for (long j = 0; j < m; ++j) {
+            fcomplex* dst = w.rows[j] + k0;
+            for (long c = 0; c < b; ++c) dst[c] = w.lines[c * m + j];
+        }
+    }
+}
+
+bool level_has_dimension(int level, int d) {
+    switch (d) {
+        case 2:
+            return level >= LEVEL_COMPLEX && level <= LEVEL_4D;
+        case 3:
+            return level == LEVEL_3D || level == LEVEL_4D;
+        case 4:
+            return level == LEVEL_4D;
+        default:
+            return false;
+    }
+}
+
+long count_along(const data_shape& s, int d) {
+    return d == 2 ? s.slices : d == 3 ? s.planes : s.cubes;
+}
+
+}  // namespace
+
+data_shape shape_of(const level_tables& t, int level) {
+    data_shape s;
+    const long n2 = std::max(0L, dimension_points(2));
+    const long n3 = std::max(0L, dimension_points(3));
+    const long n4 = std::max(0L, dimension_points(4));
+    switch (level) {
+        case LEVEL_NONE:
+            s.slices = t.current ? 1 : 0;
+            break;
+        case LEVEL_COMPLEX:
+            s.slices = entries(t.slices, n2);
+            break;
+        case LEVEL_PAIRWISE:
+            s.slices = pairs_present(t.pairs, n2);
+            s.halves = 2;
+            break;
+        case LEVEL_3D:
+            s.planes = entries(t.planes, n3);
+            s.slices = rows_in_planes(t.planes, s.planes, n2);
+            break;
+        case LEVEL_4D: {
+            s.cubes = entries(t.cubes, n4);
+            s.planes = n3;
+            for (long c = 0; c < s.cubes; ++c) s.planes = std::min(s.planes, entries(t.cubes[c], s.planes));
+            s.slices = n2;
+            for (long c = 0; c < s.cubes; ++c) s.slices = rows_in_planes(t.cubes[c], s.planes, s.slices);
+            break;
+        }
+        default:
+            s.slices = 0;
+    }
+    if (s.rows() == 0) s = data_shape{0, 0, 0, s.halves};
+    return s;
+}
+
+line_walk_result walk_lines(int d, line_callback fn, void* context) {
+    const long m = dimension_points(d);
+    const long n = dimension_points(1);
+    if (m < 1 || n < 1) return LINES_BAD_SHAPE;
+    line_work w;
+    if (!w.get(m)) return LINES_NO_MEMORY;
+    const int level = get_arrayed_level();
+    if (!level_has_dimension(level, d)) return LINES_BAD_LEVEL;
+    const level_tables t = current_tables();
+    const data_shape s = shape_of(t, level);
+    if (count_along(s, d) != m) return LINES_BAD_SHAPE;
+    // The two indices other than d (and the half at level 2) select one group of m rows.
+    if (d == 2) {
+        for (long c = 0; c < s.cubes; ++c)
+            for (long p = 0; p < s.planes; ++p)
+                for (long h = 0; h < s.halves; ++h) {
+                    for (long j = 0; j < m; ++j) w.rows[j] = row_at(t, level, c, p, j, h);
+                    run_group(w, m, n, fn, context);
+                }
+    } else if (d == 3) {
+        for (long c = 0; c < s.cubes; ++c)
+            for (long j = 0; j < s.slices; ++j) {
+                for (long p = 0; p < m; ++p) w.rows[p] = row_at(t, level, c, p, j, 0);
+                run_group(w, m, n, fn, context);
+            }
+    } else {
+        for (long p = 0; p < s.planes; ++p)
+            for (long j = 0; j < s.slices; ++j) {
+                for (long c = 0; c < m; ++c) w.rows[c] = row_at(t, level, c, p, j, 0);
+                run_group(w, m, n, fn, context);
+            }
+    }
+    return LINES_DONE;
+}
+
+namespace {
+
+void point_at(long c, long p, long j) {
+    const int level = get_arrayed_level();
+    const level_tables t = current_tables();
+    if (level == LEVEL_NONE) return;
+    const data_shape s = shape_of(t, level);
+    if (s.rows() == 0) {
+        show.cvNMRdata = nullptr;
+        return;
+    }
+    c = std::clamp(c, 0L, s.cubes - 1);
+    p = std::clamp(p, 0L, s.planes - 1);
+    j = std::clamp(j, 0L, s.slices - 1);
+    show.cvNMRdata = row_at(t, level, c, p, j, 0);
+}
+
+}  // namespace
+
+void point_at_current_vector() {
+    point_at(cube_index, plane_index, slice_index);
+}
+void point_at_first_vector() {
+    point_at(0, 0, 0);
+}

@@ -1,0 +1,267 @@
+#include "processing/ft.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/dataset.h"
+#include "data/numbers.h"
+#include "data/services.h"
+#include "platform/fft.h"
+#include "processing/standins_fft.h"
+#include "processing/zero_fill.h"
+
+fcomplex* ft_temp = nullptr;
+
+namespace {
+
+constexpr const char* ORDINAL[] = {"", "", "2nd", "3rd", "4th"};
+
+void warn_level(const char* format, int level) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
+    warning_box(message_buffer);
+}
+
+template <typename T>
+void exchange_halves_of(T* v, long n) {
+    std::swap_ranges(v, v + n / 2, v + n / 2);
+}
+
+// Dimension d now holds a complex spectrum with no phase applied.
+void mark_transformed(int d) {
+    const int i = d - 1;
+    headerA.domain[i] = 1;
+    headerA.acquisition_mode[i] = 1;
+    headerA.phase_A[i] = 0;
+    headerA.phase_B[i] = 0;
+    data_modified = 1;
+}
+
+// Brings dimension 1 to a power of two before a transform; false when that fails.
+bool power_of_two_points() {
+    return is_power_of_two(headerA.points[0]) || do_zero_fill();
+}
+
+// As power_of_two_points, also ending a running link when the zero filling fails.
+bool power_of_two_points_or_end_link() {
+    if (power_of_two_points()) return true;
+    if (link_running) end_link(get_main_window());
+    return false;
+}
+
+}  // namespace
+
+int forward_fft(int32_t n, fcomplex* v, int32_t exchange_halves) {
+    if (v && n >= 1) v[0] = (v[0] + v[n - 1]) / 2.0f;
+    if (!float_fft_4_2(v, n, -1)) {
+        warning_box("Forward FT routine failed");
+        return 0;
+    }
+    if (exchange_halves) exchange_halves_of(v, n);
+    return 1;
+}
+
+int forward_fft_d(int32_t n, dcomplex* v, int32_t exchange_halves) {
+    if (v && n >= 1) v[0] = (v[0] + v[n - 1]) / 2.0;
+    if (!fft_4_2(v, n, -1)) {
+        warning_box("Forward FT on doubles routine failed");
+        return 0;
+    }
+    if (exchange_halves) exchange_halves_of(v, n);
+    return 1;
+}
+
+int inverse_fft(int32_t n, fcomplex* v) {
+    if (v && n >= 1) exchange_halves_of(v, n);
+    if (!float_fft_4_2(v, n, 1)) {
+        warning_box("Inverse FT routine failed");
+        return 0;
+    }
+    return 1;
+}
+
+long hilbert_ift(fcomplex* v, long n) {
+    if (!v || n < 1) return n;
+    for (long i = 0; i < n; ++i) v[i].imag(0.0f);
+    inverse_fft(int32_t(n), v);
+    const long h = n / 2;
+    const long m = h >= 257 ? 256 : h - 1;
+    // Fewer than four points leave nothing below the half to average.
+    if (m < 1) return n;
+    fcomplex sum = 0;
+    for (long i = h - m; i < h; ++i) sum += v[i];
+    const fcomplex mean = sum / float(m);
+    std::fill(v + h, v + n, mean);
+    return n;
+}
+
+int complex_ft_1D(int exchange_halves) {
+    if (!show.cvNMRdata || !power_of_two_points()) return 0;
+    const int32_t n = headerA.points[0];
+    const long rows = for_each_row(
+        LEVEL_4D, [&](fcomplex* row, const row_position&) { forward_fft(n, row, exchange_halves); });
+    if (rows < 0) {
+        warn_level("Complex FT not supported in Arrayed mode level %d", get_arrayed_level());
+        return 0;
+    }
+    mark_transformed(1);
+    return 1;
+}
+
+namespace {
+
+// Complex transform along dimension d = 2, 3 or 4, line by line.
+int complex_ft_along(int d, int exchange_halves) {
+    const int32_t m = headerA.points[d - 1];
+    if (!is_power_of_two(m)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Data must be power of 2 in the %s dimension",
+                      ORDINAL[d]);
+        warning_box(message_buffer);
+        return 0;
+    }
+    const line_walk_result r = for_each_line(
+        d, [&](fcomplex* line, long count) { forward_fft(int32_t(count), line, exchange_halves); });
+    switch (r) {
+        case LINES_DONE:
+            mark_transformed(d);
+            return 1;
+        case LINES_NO_MEMORY:
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Memory alloction failure for cvdata in complex_ft_%dD function.", d);
+            warning_box(message_buffer);
+            return 0;
+        case LINES_BAD_LEVEL:
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Complex FT in %s dimension not supported in Arrayed mode level %d", ORDINAL[d],
+                          get_arrayed_level());
+            warning_box(message_buffer);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int complex_ft_2D(int exchange_halves) {
+    return complex_ft_along(2, exchange_halves);
+}
+int complex_ft_3D(int exchange_halves) {
+    return complex_ft_along(3, exchange_halves);
+}
+int complex_ft_4D(int exchange_halves) {
+    return complex_ft_along(4, exchange_halves);
+}
+
+int16_t do_inverse_ft() {
+    if (!show.cvNMRdata || !power_of_two_points()) return 0;
+    const int32_t n = headerA.points[0];
+    const long rows =
+        for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { inverse_fft(n, row); });
+    if (rows < 0) {
+        warn_level("Inverse FT not supported in Arrayed mode level %d", get_arrayed_level());
+        return 0;
+    }
+    data_modified = 1;
+    headerA.domain[0] = 0;
+    return 1;
+}
+
+int16_t do_hilbert_ft() {
+    if (!show.cvNMRdata) return 0;
+    const long n = headerA.points[0];
+    const long rows =
+        for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { hilbert_ift(row, n); });
+    if (rows < 0) {
+        warn_level("Hilbert FT not supported in Arrayed mode level %d", get_arrayed_level());
+        return 0;
+    }
+    data_modified = 1;
+    return 1;
+}
+
+namespace {
+
+// One sequentially sampled vector of n points: its 2n readings, every second pair negated,
+// transformed as 2n real points; the first n points of the result replace the vector.
+bool sequential_ft_row(fcomplex* v, long n, fcomplex* w) {
+    for (long p = 0; p < n / 2; ++p) {
+        w[4 * p] = v[2 * p].real();
+        w[4 * p + 1] = v[2 * p].imag();
+        w[4 * p + 2] = -v[2 * p + 1].real();
+        w[4 * p + 3] = -v[2 * p + 1].imag();
+    }
+    w[0] = fcomplex(w[0].real() / 2, 0.0f);
+    if (!float_fft_4_2(w, int32_t(2 * n), -1)) return false;
+    std::copy(w, w + n, v);
+    return true;
+}
+
+}  // namespace
+
+int16_t do_sequential_ft() {
+    if (!show.cvNMRdata || !power_of_two_points_or_end_link()) return 0;
+    const long n = headerA.points[0];
+    const int level = get_arrayed_level();
+    if (level > LEVEL_3D) {
+        warn_level("TPPI FT not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    fcomplex* w = alloc_cvector(2 * n);
+    if (!w) return 0;
+    bool ok = true;
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        if (!ok) return;
+        if (n % 2) std::fill(w, w + 2 * n, fcomplex(0.0f, 0.0f));
+        ok = sequential_ft_row(row, n, w);
+    });
+    free_cvector(&w);
+    if (!ok) {
+        warning_box("Bruker FT routine failed");
+        return 0;
+    }
+    return 1;
+}
+
+int do_real_ft() {
+    if (!show.cvNMRdata || !power_of_two_points_or_end_link()) return 0;
+    const long n = headerA.points[0];
+    const long h = n / 2;
+    const int level = get_arrayed_level();
+    if (level > LEVEL_3D) {
+        warn_level("Real FT not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    fcomplex* w = alloc_cvector(n);
+    if (!w) {
+        if (level == LEVEL_NONE) warning_box("Memory alloction failure for cvdata in do_real_ft");
+        return 0;
+    }
+    // The new half-length rows are all allocated before the old ones go; the zero frequency ends
+    // at the last point.
+    const resize_result r = replace_rows(h, LEVELS_0_TO_3, new_current::at_position,
+                                         [&](const fcomplex* old_row, fcomplex* new_row) {
+                                             for (long i = 0; i < n; ++i) w[i] = old_row[i].real();
+                                             float_fft_4_2(w, int32_t(n), -1);
+                                             std::reverse_copy(w, w + h, new_row);
+                                         });
+    free_cvector(&w);
+    if (r != RESIZE_DONE) {
+        if (level == LEVEL_NONE && r == RESIZE_NO_MEMORY)
+            warning_box("Memory alloction failure for show.cvNMRdata in do_real_ft");
+        return 0;
+    }
+    headerA.points[0] = int32_t(h);
+    return 1;
+}
+
+int alloc_ft_temp(long n) {
+    free_ft_temp();
+    ft_temp = alloc_cvector(n);
+    if (ft_temp) return 1;
+    warning_box("Temporary memory allocation failure in FT module");
+    return 0;
+}
+
+void free_ft_temp() {
+    free_cvector(&ft_temp);
+}

@@ -1,0 +1,52 @@
+// Fourier transforms of the current data set: complex (along dimension 1 to 4), real,
+// sequential, inverse and Hilbert, and the two wrappers through which every complex transform of
+// the program reaches the FFT layer. The walkers over the rows and lines of the data set that the
+// transforms use are in processing/data_walk.h.
+#pragma once
+
+#include <cstdint>
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+#include "processing/data_walk.h"
+
+// Forward transform of one vector in place: the first point becomes the mean of the first and the
+// last point, then the transform; with exchange_halves the two halves swap places so that the
+// zero frequency moves from point 0 to point n/2. 1 done; 0 after "Forward FT routine failed".
+int forward_fft(int32_t n, fcomplex* v, int32_t exchange_halves);
+// forward_fft on complex doubles.
+int forward_fft_d(int32_t n, dcomplex* v, int32_t exchange_halves);
+// Inverse of forward_fft's transform and halves exchange (the first-point step is not undone):
+// the halves swap back, then the inverse transform (scaled by 1/n). 1 done, 0 after a message.
+int inverse_fft(int32_t n, fcomplex* v);
+// Rebuilds the time signal of the real part of a spectrum: imaginary parts cleared, inverse
+// transform, and the second half set to the mean of the (at most 256) points just below it.
+long hilbert_ift(fcomplex* v, long n);
+
+// Complex transform of every vector along dimension 1 (zero-filled to a power of two first) or
+// along dimension 2, 3 or 4 (which must be a power of two). They mark that dimension complex,
+// frequency domain, phases 0, and the data modified. 1 done, 0 nothing changed.
+int complex_ft_1D(int exchange_halves);
+int complex_ft_2D(int exchange_halves);
+int complex_ft_3D(int exchange_halves);
+int complex_ft_4D(int exchange_halves);
+
+// Whole-data-set transforms along dimension 1; 1 done, 0 failed (reported).
+int16_t do_inverse_ft();
+int16_t do_hilbert_ft();
+int16_t do_sequential_ft();
+int do_real_ft();
+
+// Scratch vector of the convolution-filter commands: allocated zeroed with n points (an older one
+// released first); 1, or 0 after "Temporary memory allocation failure in FT module".
+extern fcomplex* ft_temp;
+int alloc_ft_temp(long n);
+void free_ft_temp();
+
+// Command handlers: FT/FourierTransform, CT, BT, RT, IT and HT.
+int ft_command(HWND window, const char* word);
+int ct_command(HWND window, const char* word);
+int bt_command(HWND window, const char* word);
+int rt_command(HWND window, const char* word);
+int it_command(HWND window, const char* word);
+int ht_command(HWND window, const char* word);

@@ -1,0 +1,208 @@
+// The transform commands: FT with its argument forms, and CT, BT, RT, IT, HT.
+#include <strings.h>
+
+#include <cstdio>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "processing/ft.h"
+#include "processing/group_delay.h"
+
+namespace {
+
+constexpr const char* FT_USAGE = "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]";
+
+bool is_word(const char* word, const char* keyword) {
+    return strcasecmp(word, keyword) == 0;
+}
+
+// 1 to 4 for the words "1D" to "4D", else 0.
+int dimension_word(const char* word) {
+    static const char* const words[] = {"1D", "2D", "3D", "4D"};
+    for (int d = 1; d <= 4; ++d)
+        if (is_word(word, words[d - 1])) return d;
+    return 0;
+}
+
+int complex_ft_along(int d, int exchange_halves) {
+    switch (d) {
+        case 1:
+            return complex_ft_1D(exchange_halves);
+        case 2:
+            return complex_ft_2D(exchange_halves);
+        case 3:
+            return complex_ft_3D(exchange_halves);
+        default:
+            return complex_ft_4D(exchange_halves);
+    }
+}
+
+struct wait_cursor {
+    wait_cursor() { begin_wait_cursor(); }
+    ~wait_cursor() { end_wait_cursor(); }
+};
+
+// The complex transform of a decay that may still carry the digital filter's delay.
+int rotated_complex_ft(HWND window) {
+    if (headerA.decimation > 0) rotate_data(window, 1);
+    return complex_ft_1D(1);
+}
+
+int real_ft() {
+    if (!do_real_ft()) return 0;
+    headerA.domain[0] = 1;
+    headerA.acquisition_mode[0] = 1;
+    return 1;
+}
+
+int sequential_ft() {
+    if (!do_sequential_ft()) return 0;
+    headerA.acquisition_mode[0] = 1;
+    headerA.domain[0] = 1;
+    headerA.phase_A[0] = 0;
+    headerA.phase_B[0] = 0;
+    data_modified = 1;
+    return 1;
+}
+
+// FT without a word: the transform the acquisition mode of dimension 1 calls for.
+int ft_by_acquisition_mode(HWND window) {
+    const int mode = headerA.acquisition_mode[0];
+    if (mode < 0 || mode > 2) {
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "File %s\nhas domain = %d\n\nThis is an illegal domain parameter value\nFT process aborted.",
+            fileA_name, mode);
+        warning_box(message_buffer);
+        return 0;
+    }
+    int done;
+    {
+        wait_cursor busy;
+        done = mode == 0 ? real_ft() : mode == 1 ? rotated_complex_ft(window) : sequential_ft();
+    }
+    if (!done) return 0;
+    redraw_after_command(window);
+    return 1;
+}
+
+int reply(const char* text) {
+    to_command_line(text);
+    return 2;
+}
+
+// FT complex [1D..4D]: without a dimension the delay is removed first.
+int ft_complex(HWND window) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word) {
+        {
+            wait_cursor busy;
+            rotated_complex_ft(window);
+        }
+        redraw_after_command(window);
+        return 1;
+    }
+    const int d = dimension_word(word);
+    if (!d) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "  - FT Complex command with illegal second argument of %s", word);
+        return reply(message_buffer);
+    }
+    complex_ft_along(d, 1);
+    redraw_after_command(window);
+    return 1;
+}
+
+// FT 2D..4D: only a dimension acquired as complex data.
+int ft_dimension(HWND window, int d) {
+    if (headerA.get_acquisition_mode(d) != 1) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  - FT in Dimension %d must be COMPLEX", d);
+        return reply(message_buffer);
+    }
+    complex_ft_along(d, 1);
+    redraw_after_command(window);
+    return 1;
+}
+
+int ft_complex_1D(HWND window, int exchange_halves) {
+    {
+        wait_cursor busy;
+        complex_ft_1D(exchange_halves);
+    }
+    redraw_after_command(window);
+    return 1;
+}
+
+}  // namespace
+
+int ft_command(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (word && (is_word(word, "?") || is_word(word, "/?"))) return reply(FT_USAGE);
+    // Without a data set the transforms have nothing to change.
+    if (!show.cvNMRdata) return 0;
+    if (!word) return ft_by_acquisition_mode(window);
+    if (is_word(word, "complex")) return ft_complex(window);
+    const int d = dimension_word(word);
+    if (d >= 2) return ft_dimension(window, d);
+    if (is_word(word, "complex_nosort")) return ft_complex_1D(window, 0);
+    if (is_word(word, "complex_norotate")) return ft_complex_1D(window, 1);
+    if (is_word(word, "real") || is_word(word, "sequential")) {
+        int done;
+        {
+            wait_cursor busy;
+            done = is_word(word, "real") ? real_ft() : sequential_ft();
+        }
+        if (!done) return 0;
+        redraw_after_command(window);
+        return 1;
+    }
+    if (is_word(word, "hilbert")) return ht_command(window, word);
+    if (is_word(word, "inverse")) return it_command(window, word);
+    return 0;
+}
+
+int ct_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return 0;
+    complex_ft_1D(1);
+    redraw_after_command(window);
+    return 1;
+}
+
+int bt_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return 0;
+    int done;
+    {
+        wait_cursor busy;
+        done = sequential_ft();
+    }
+    if (done) redraw_after_command(window);
+    return 1;
+}
+
+int rt_command(HWND window, const char*) {
+    if (!show.cvNMRdata || !real_ft()) return 0;
+    redraw_after_command(window);
+    return 1;
+}
+
+int it_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return 0;
+    {
+        wait_cursor busy;
+        do_inverse_ft();
+    }
+    redraw_after_command(window);
+    return 1;
+}
+
+int ht_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return 0;
+    {
+        wait_cursor busy;
+        // The data are marked as a decay only when they were transformed.
+        if (do_hilbert_ft()) headerA.domain[0] = 0;
+    }
+    redraw_after_command(window);
+    return 1;
+}

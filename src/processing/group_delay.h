@@ -1,0 +1,26 @@
+// The digital filter's group delay: decays recorded through a decimating filter begin some tens of
+// points late. The delay comes from a table indexed by the decimation factor and the filter's
+// firmware version, and is removed by a circular left shift of every decay before the transform.
+#pragma once
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+// Rotation settings (SET RDpts / RDdirection, the rotation dialog): the amount in points and the
+// direction, 1 right, 0 left. Both start at 0.
+extern int RD_points;
+extern int RD_direction;
+
+// The delay in points for decimation a, firmware version v and a stored delay g, read against
+// the spectrometer text and decimation of headerA.
+float group_delay_points(int a, int v, int g);
+
+// Circular shift of one vector by n points: right gives new[i] = old[(i - n) mod N], left
+// new[i] = old[(i + n) mod N].
+void rotate_vector(fcomplex* v, long N, int direction, long n);
+// rotate_vector on every vector of the data set (levels 0 to 4); 0 unless 1 <= n <= N.
+int rotate_vectors(long n, int direction);
+// Removes the delay: automatic (from the transform) looks it up; otherwise a running macro or
+// link uses RD_points, and the rotation dialog asks. Clears the decimation when shifted; always
+// marks the data modified. Returns 1.
+int rotate_data(HWND window, int automatic);

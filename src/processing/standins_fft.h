@@ -1,0 +1,24 @@
+// Stand-ins for services of other subsystems that the transforms and the point-count edits call
+// and whose owners have not landed yet. Each definition is weak, so the owner's real one takes
+// over as soon as it is linked; the standin_* setters exist only for the stand-ins and go with them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window_handle.h"
+
+// 2D display: non-zero while the 2D intensity or contour display is on.
+int is_2D_display();
+// Shell: 1 while the worksheet view (WindowView) is active.
+int16_t in_window_view();
+// Shell: ends a running link (clears link_running).
+void end_link(HWND window);
+
+// Processing dialogs that need the dialog templates of the shell: the shrink settings (S@) and the
+// data rotation control; each returns 1 for OK and 0 for Cancel. The stand-ins change nothing and
+// answer Cancel.
+int show_SH_Parm(HWND window);
+int show_rotation_dialog(HWND window);
+
+void standin_set_2D_display(int on);
+void standin_set_window_view(int on);

@@ -1,0 +1,317 @@
+#include "processing/zero_fill.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/numbers.h"
+#include "data/services.h"
+#include "processing/standins_fft.h"
+
+namespace {
+
+int shrink_points = 0;
+
+// Words of these commands are separated by blank, CR or LF only.
+constexpr const char* WORD_SEPARATORS = " \r\n";
+
+void warn_level(const char* format, int level) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
+    warning_box(message_buffer);
+}
+
+// Shows the wait cursor for the life of the object.
+struct wait_cursor {
+    wait_cursor() { begin_wait_cursor(); }
+    ~wait_cursor() { end_wait_cursor(); }
+};
+
+// The length a zero fill gives: double a power of two, else the next power of two. 0 when the
+// result would not fit a point count.
+long zero_fill_length(long n) {
+    if (n < 1) return 0;
+    if (n > (1L << 30)) return 0;
+    return is_power_of_two(int32_t(n)) ? 2 * n : next_power_of_two(int32_t(n));
+}
+
+bool fits_point_count(long long m) {
+    return m >= 1 && m <= INT32_MAX;
+}
+
+// A table of the level with the shape s and rows of m points, all zeroed.
+bool alloc_tables(int level, const data_shape& s, long m, level_tables& t) {
+    switch (level) {
+        case LEVEL_NONE:
+            t.slices = alloc_cvmx(1, m);
+            return t.slices != nullptr;
+        case LEVEL_COMPLEX:
+            t.slices = alloc_cvmx(s.slices, m);
+            return t.slices != nullptr;
+        case LEVEL_PAIRWISE:
+            t.pairs = alloc_cvpairs(s.slices, m);
+            return t.pairs != nullptr;
+        case LEVEL_3D:
+            t.planes = alloc_cvmx3(s.planes, s.slices, m);
+            return t.planes != nullptr;
+        case LEVEL_4D:
+            t.cubes = alloc_cvmx4(s.cubes, s.planes, s.slices, m);
+            return t.cubes != nullptr;
+        default:
+            return false;
+    }
+}
+
+// Frees the current level's table and installs t in its place. At level 0 the one row of
+// cvmxSlices is the current vector; a current vector without that table is freed on its own.
+void install_tables(int level, const level_tables& t) {
+    switch (level) {
+        case LEVEL_NONE:
+            if (cvmxSlices)
+                free_cvmx(cvmxSlices);
+            else
+                free_cvector(&show.cvNMRdata);
+            cvmxSlices = t.slices;
+            show.cvNMRdata = t.slices[0];
+            break;
+        case LEVEL_COMPLEX:
+            free_cvmx(cvmxSlices);
+            cvmxSlices = t.slices;
+            break;
+        case LEVEL_PAIRWISE:
+            free_cvpairs(cvmxPairs);
+            cvmxPairs = t.pairs;
+            break;
+        case LEVEL_3D:
+            free_cvmx3(cvmx3D);
+            cvmx3D = t.planes;
+            break;
+        case LEVEL_4D:
+            free_cvmx4(cvmx4D);
+            cvmx4D = t.cubes;
+            break;
+    }
+}
+
+// With the new table's level-0 row standing in for the current vector.
+level_tables as_walkable(int level, level_tables t) {
+    if (level == LEVEL_NONE) t.current = t.slices[0];
+    return t;
+}
+
+}  // namespace
+
+int get_shrink_points() {
+    return shrink_points;
+}
+void set_shrink_points(int points) {
+    shrink_points = points;
+}
+
+int copy_points(const fcomplex* source, long source_n, fcomplex* target, long target_n) {
+    if (source_n < target_n) return 0;
+    std::copy(source, source + target_n, target);
+    return 1;
+}
+
+resize_result replace_rows_with(long m, unsigned levels, new_current where, row_fill_callback fill,
+                                void* context) {
+    const int level = get_arrayed_level();
+    if (level < 0 || level > LEVEL_4D || !(levels & level_bit(level))) return RESIZE_BAD_LEVEL;
+    const level_tables old = current_tables();
+    const data_shape shape = shape_of(old, level);
+    if (shape.rows() == 0) return RESIZE_NO_DATA;
+    level_tables fresh;
+    if (m < 1 || !alloc_tables(level, shape, m, fresh)) return RESIZE_NO_MEMORY;
+    const level_tables target = as_walkable(level, fresh);
+    for (long c = 0; c < shape.cubes; ++c)
+        for (long p = 0; p < shape.planes; ++p)
+            for (long j = 0; j < shape.slices; ++j)
+                for (long h = 0; h < shape.halves; ++h)
+                    fill(context, row_at(old, level, c, p, j, h), row_at(target, level, c, p, j, h));
+    install_tables(level, fresh);
+    if (level != LEVEL_NONE) {
+        if (where == new_current::first)
+            point_at_first_vector();
+        else
+            point_at_current_vector();
+    }
+    return RESIZE_DONE;
+}
+
+int16_t do_zero_fill() {
+    if (!show.cvNMRdata) return 0;
+    const long n = headerA.points[0];
+    const int level = get_arrayed_level();
+    if (level > LEVEL_3D) {
+        warn_level("Zero Fill not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    const long m = zero_fill_length(n);
+    if (m == n) return 1;
+    resize_result r = RESIZE_NO_MEMORY;
+    if (m > n)
+        r = replace_rows(
+            m, LEVELS_0_TO_3, new_current::at_position,
+            [n](const fcomplex* old_row, fcomplex* new_row) { std::copy(old_row, old_row + n, new_row); });
+    if (r == RESIZE_NO_DATA) return 0;
+    if (r != RESIZE_DONE) {
+        message_beep(0);
+        warning_box(level == LEVEL_NONE ? "cvtmp - Insufficient Memory to perform Zero Fill operation."
+                                        : "Insufficient Memory to perform Zero Fill operation.");
+        return 0;
+    }
+    headerA.points[0] = int32_t(m);
+    if (headerA.domain[0] != 0) {
+        // The left edge (point 0) keeps its frequency; the zeros extend the low-frequency side.
+        const double sw = headerA.sweep_width[0];
+        const double left = sw / 2 + headerA.offset[0];
+        const double wider = sw + double(m - n) * (sw / double(n));
+        headerA.sweep_width[0] = float(wider);
+        headerA.offset[0] = float(left - wider / 2);
+    }
+    return 1;
+}
+
+int do_shrink(int16_t halve) {
+    const long n = headerA.points[0];
+    const long m = (shrink_points <= 0 || halve) ? n / 2 : n - shrink_points;
+    wait_cursor busy;
+    const int level = get_arrayed_level();
+    if (level > LEVEL_4D) {
+        warn_level("Shrink not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    if (m < 1 || m > n) return 0;
+    const resize_result r = replace_rows(
+        m, LEVELS_0_TO_4, new_current::first,
+        [n, m](const fcomplex* old_row, fcomplex* new_row) { copy_points(old_row, n, new_row, m); });
+    if (r != RESIZE_DONE) return 0;
+    headerA.points[0] = int32_t(m);
+    return 1;
+}
+
+int freq_domain_reduction(int n) {
+    const long points = headerA.points[0];
+    const long k = n >= 1 ? n : shrink_points >= 1 ? shrink_points : points / 4;
+    const long long m = (long long)points - 2LL * k;
+    wait_cursor busy;
+    const int level = get_arrayed_level();
+    if (level > LEVEL_3D) {
+        warn_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    // A cut of half the points or more would leave nothing: refused before anything is allocated.
+    if (!fits_point_count(m)) return 0;
+    const resize_result r = replace_rows(long(m), LEVELS_0_TO_3, new_current::at_position,
+                                         [k, m](const fcomplex* old_row, fcomplex* new_row) {
+                                             std::copy(old_row + k, old_row + k + m, new_row);
+                                         });
+    if (r != RESIZE_DONE) return 0;
+    headerA.points[0] = int32_t(m);
+    headerA.sweep_width[0] = float(double(headerA.sweep_width[0]) * double(m) / double(points));
+    return 1;
+}
+
+void time_domain_reduction() {
+    const long n = headerA.points[0];
+    const long m = n / 2;
+    wait_cursor busy;
+    const int level = get_arrayed_level();
+    if (level != LEVEL_NONE && level != LEVEL_COMPLEX && level != LEVEL_3D) {
+        warn_level("Time domain data reduction not supported in Arrayed mode level %d", level);
+        return;
+    }
+    if (m < 1) return;
+    const unsigned levels = level_bit(LEVEL_NONE) | level_bit(LEVEL_COMPLEX) | level_bit(LEVEL_3D);
+    const resize_result r =
+        replace_rows(m, levels, new_current::first, [m](const fcomplex* old_row, fcomplex* new_row) {
+            for (long i = 0; i < m; ++i) new_row[i] = (old_row[2 * i] + old_row[2 * i + 1]) / 2.0f;
+        });
+    if (r != RESIZE_DONE) return;
+    headerA.points[0] = int32_t(m);
+    headerA.sweep_width[0] /= 2;
+}
+
+int do_brickwall(int n) {
+    if (headerA.domain[0] != 0) return freq_domain_reduction(n);
+    time_domain_reduction();
+    return 1;
+}
+
+int expand_data(int n) {
+    const long points = headerA.points[0];
+    const long long m = n > 0 ? (long long)points + 2LL * n : zero_fill_length(points);
+    wait_cursor busy;
+    const int level = get_arrayed_level();
+    if (level > LEVEL_3D) {
+        warn_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    // A count too large for a point count is refused before anything is allocated.
+    if (points < 1 || !fits_point_count(m)) return 0;
+    const long before = long((m - points) / 2);
+    const resize_result r = replace_rows(long(m), LEVELS_0_TO_3, new_current::at_position,
+                                         [points, before](const fcomplex* old_row, fcomplex* new_row) {
+                                             std::copy(old_row, old_row + points, new_row + before);
+                                         });
+    if (r != RESIZE_DONE) return 0;
+    headerA.points[0] = int32_t(m);
+    headerA.sweep_width[0] = float(double(headerA.sweep_width[0]) * double(m) / double(points));
+    return 1;
+}
+
+namespace {
+
+// The optional count word of /2 and *2; 0 without one, numbers beyond int clamped.
+int count_word() {
+    const char* word = next_command_token(WORD_SEPARATORS);
+    if (!word) return 0;
+    const long value = std::strtol(word, nullptr, 10);
+    return int(std::clamp(value, long(INT_MIN), long(INT_MAX)));
+}
+
+}  // namespace
+
+int zf_command(HWND window, const char*) {
+    if (in_window_view()) {
+        warning_box("Zero Filling is not allowed while in WV routine");
+        return 0;
+    }
+    if (is_2D_display()) return 0;
+    if (!do_zero_fill()) return 0;
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int sh_command(HWND window, const char*) {
+    if (in_window_view()) {
+        warning_box("SHrink is not allowed while in WV routine");
+        return 0;
+    }
+    do_shrink(0);
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int brickwall_command(HWND window, const char*) {
+    if (!do_brickwall(count_word())) return 0;
+    redraw_after_command(window);
+    return 1;
+}
+
+int expand_command(HWND window, const char*) {
+    if (!expand_data(count_word())) return 0;
+    redraw_after_command(window);
+    return 1;
+}
+
+int sh_parm_command(HWND window, const char*) {
+    show_SH_Parm(window);
+    return 1;
+}

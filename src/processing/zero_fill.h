@@ -1,0 +1,75 @@
+// Changing the number of points of dimension 1 of the whole data set: zero filling, truncation,
+// halving in either domain and zero extension at both ends. Every operation allocates the new
+// vectors of the new length first and only then frees the old ones, so a short heap leaves the
+// data set as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+#include "processing/data_walk.h"
+
+// Points by which SH shortens the data and which the frequency-domain cut removes at each end
+// without a count; zero or negative selects the default (half). Start value 0.
+int get_shrink_points();
+void set_shrink_points(int points);
+
+// Zero-fills dimension 1: a power-of-two length doubles, any other goes up to the next power of
+// two; a spectrum's axis grows on its low-frequency side. Levels 0-3. 1 done, 0 failed (reported).
+int16_t do_zero_fill();
+// Keeps the first points - shrink_points points (half with halve or without a setting). Levels
+// 0-4. 1 done, 0 when nothing changed.
+int do_shrink(int16_t halve);
+// `/2`: freq_domain_reduction(n) for a spectrum, time_domain_reduction() for a decay (then 1).
+int do_brickwall(int n);
+// Cuts k points from each end of every spectrum (k = n, else shrink_points, else points/4) and
+// scales the sweep width with the length. Levels 0-3. 1 done, 0 refused or failed.
+int freq_domain_reduction(int n);
+// Halves every decay, each new point the mean of two neighbours; halves the sweep width. Levels
+// 0, 1 and 3.
+void time_domain_reduction();
+// Puts zeros at both ends: points + 2n, or without a count the zero-filling length. Levels 0-3.
+int expand_data(int n);
+// Copies the first target_n points of source; 0 when the source is shorter.
+int copy_points(const fcomplex* source, long source_n, fcomplex* target, long target_n);
+
+// Which vector show.cvNMRdata points at after the rows have been replaced.
+enum class new_current { at_position, first };
+enum resize_result {
+    RESIZE_DONE = 1,
+    RESIZE_NO_MEMORY = 0,   // nothing changed
+    RESIZE_BAD_LEVEL = -1,  // nothing changed
+    RESIZE_NO_DATA = -2,    // no data set, or its table is missing
+};
+// Bit of an arrayed level in a level mask.
+constexpr unsigned level_bit(int level) {
+    return 1u << level;
+}
+constexpr unsigned LEVELS_0_TO_3 = 0xFu;
+constexpr unsigned LEVELS_0_TO_4 = 0x1Fu;
+
+// Replaces every row of the current data set by a new row of m points written by
+// fill(old_row, new_row). All new rows are allocated and filled before the old table is freed
+// and the new one installed; the caller sets the header's point count.
+using row_fill_callback = void (*)(void* context, const fcomplex* old_row, fcomplex* new_row);
+resize_result replace_rows_with(long m, unsigned levels, new_current where, row_fill_callback fill,
+                                void* context);
+
+template <class Fn>
+resize_result replace_rows(long m, unsigned levels, new_current where, Fn&& fill) {
+    using F = std::remove_reference_t<Fn>;
+    return replace_rows_with(
+        m, levels, where,
+        [](void* context, const fcomplex* old_row, fcomplex* new_row) {
+            (*static_cast<F*>(context))(old_row, new_row);
+        },
+        const_cast<void*>(static_cast<const void*>(&fill)));
+}
+
+// Command handlers: ZF, SH/Shrink, /2/brickwall, *2/expand and S@.
+int zf_command(HWND window, const char* word);
+int sh_command(HWND window, const char* word);
+int brickwall_command(HWND window, const char* word);
+int expand_command(HWND window, const char* word);
+int sh_parm_command(HWND window, const char* word);

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "platform/fft.h"
+
+namespace {
+
+using cf = std::complex<float>;
+using cd = std::complex<double>;
+
+// Reference transform straight from the definition, in double precision; +1 also scales by 1/n.
+std::vector<cd> naive_dft(const std::vector<cd>& x, int direction) {
+    const size_t n = x.size();
+    std::vector<cd> out(n);
+    for (size_t k = 0; k < n; ++k) {
+        cd sum = 0;
+        for (size_t j = 0; j < n; ++j) {
+            double angle = direction * 2.0 * std::numbers::pi * double((j * k) % n) / double(n);
+            sum += x[j] * cd(std::cos(angle), std::sin(angle));
+        }
+        out[k] = direction == 1 ? sum / double(n) : sum;
+    }
+    return out;
+}
+
+std::vector<cd> random_signal(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<cd> v(n);
+    for (auto& p : v) p = cd(u(gen), u(gen));
+    return v;
+}
+
+template <typename T>
+std::vector<std::complex<T>> as(const std::vector<cd>& v) {
+    std::vector<std::complex<T>> out(v.size());
+    for (size_t i = 0; i < v.size(); ++i) out[i] = std::complex<T>(T(v[i].real()), T(v[i].imag()));
+    return out;
+}
+
+// Largest point difference relative to the largest point of the reference.
+template <typename T>
+double relative_error(const std::vector<std::complex<T>>& got, const std::vector<cd>& want) {
+    double worst = 0, scale = 1e-30;
+    for (size_t i = 0; i < want.size(); ++i) {
+        worst = std::max(worst, std::abs(cd(got[i].real(), got[i].imag()) - want[i]));
+        scale = std::max(scale, std::abs(want[i]));
+    }
+    return worst / scale;
+}
+
+constexpr double FLOAT_TOLERANCE = 2e-6;
+constexpr double DOUBLE_TOLERANCE = 1e-12;
+
+struct precision_case {
+    const char* name;
+    int16_t (*float_entry)(cf*, int32_t, int16_t);
+};
+
+const precision_case single_entries[] = {{"float_fft_4_2", float_fft_4_2}, {"fftrad2", fftrad2}};
+
+}  // namespace
+
+TEST(FftLayer, MatchesNaiveDftForEverySmallPowerOfTwoBothDirections) {
+    for (const auto& entry : single_entries) {
+        for (int32_t n = 1; n <= 512; n *= 2) {
+            for (int16_t direction : {int16_t(-1), int16_t(1)}) {
+                SCOPED_TRACE(std::string(entry.name) + " n=" + std::to_string(n) +
+                             " direction=" + std::to_string(direction));
+                auto x = random_signal(size_t(n), unsigned(n * 7 + direction));
+                auto want = naive_dft(x, direction);
+                auto f = as<float>(x);
+                ASSERT_EQ(entry.float_entry(f.data(), n, direction), 1);
+                EXPECT_LT(relative_error(f, want), FLOAT_TOLERANCE);
+            }
+        }
+    }
+    for (int32_t n = 1; n <= 512; n *= 2) {
+        for (int16_t direction : {int16_t(-1), int16_t(1)}) {
+            SCOPED_TRACE("fft_4_2 n=" + std::to_string(n) + " direction=" + std::to_string(direction));
+            auto x = random_signal(size_t(n), unsigned(n * 3 + direction));
+            auto want = naive_dft(x, direction);
+            auto d = as<double>(x);
+            ASSERT_EQ(fft_4_2(d.data(), n, direction), 1);
+            EXPECT_LT(relative_error(d, want), DOUBLE_TOLERANCE);
+        }
+    }
+}
+
+TEST(FftLayer, ImpulseAtPointPGivesUnitPhaseRampWithNegativeExponentForward) {
+    const int32_t n = 64;
+    for (int p : {0, 1, 5, 63}) {
+        SCOPED_TRACE(p);
+        std::vector<cf> v(n);
+        v[size_t(p)] = 1.0f;
+        ASSERT_EQ(float_fft_4_2(v.data(), n, -1), 1);
+        std::vector<cd> want(n);
+        for (int k = 0; k < n; ++k) want[size_t(k)] = std::polar(1.0, -2.0 * std::numbers::pi * p * k / n);
+        EXPECT_LT(relative_error(v, want), FLOAT_TOLERANCE);
+    }
+}
+
+TEST(FftLayer, IsLinear) {
+    const int32_t n = 256;
+    auto x = random_signal(n, 1), y = random_signal(n, 2);
+    const cd a(0.5, -2.0), b(3.0, 0.25);
+    std::vector<cd> mix(n);
+    for (int i = 0; i < n; ++i) mix[size_t(i)] = a * x[size_t(i)] + b * y[size_t(i)];
+    auto fx = as<double>(x), fy = as<double>(y), fm = mix;
+    ASSERT_EQ(fft_4_2(fx.data(), n, -1), 1);
+    ASSERT_EQ(fft_4_2(fy.data(), n, -1), 1);
+    ASSERT_EQ(fft_4_2(fm.data(), n, -1), 1);
+    std::vector<cd> want(n);
+    for (int i = 0; i < n; ++i) want[size_t(i)] = a * fx[size_t(i)] + b * fy[size_t(i)];
+    EXPECT_LT(relative_error(fm, want), DOUBLE_TOLERANCE);
+}
+
+TEST(FftLayer, CircularShiftMultipliesSpectrumByPhaseRamp) {
+    const int32_t n = 128;
+    const int shift = 9;
+    auto x = random_signal(n, 3);
+    std::vector<cd> shifted(n);
+    for (int i = 0; i < n; ++i) shifted[size_t((i + shift) % n)] = x[size_t(i)];
+    auto fx = as<float>(x), fs = as<float>(shifted);
+    ASSERT_EQ(float_fft_4_2(fx.data(), n, -1), 1);
+    ASSERT_EQ(float_fft_4_2(fs.data(), n, -1), 1);
+    std::vector<cd> want(n);
+    for (int k = 0; k < n; ++k)
+        want[size_t(k)] = cd(fx[size_t(k)]) * std::polar(1.0, -2.0 * std::numbers::pi * shift * k / n);
+    EXPECT_LT(relative_error(fs, want), 1e-5);
+}
+
+TEST(FftLayer, InverseUndoesForwardOnLargeSizes) {
+    for (int32_t n : {1024, 65536}) {
+        SCOPED_TRACE(n);
+        auto x = random_signal(size_t(n), 4);
+        auto f = as<float>(x);
+        ASSERT_EQ(float_fft_4_2(f.data(), n, -1), 1);
+        ASSERT_EQ(float_fft_4_2(f.data(), n, 1), 1);
+        EXPECT_LT(relative_error(f, x), 1e-5);
+    }
+}
+
+// Plans are cached per alignment: a vector at an odd 8-byte offset must transform exactly as an
+// aligned copy does, before and after a plan for the aligned case exists.
+TEST(FftLayer, ArraysAtAnyAlignmentGiveTheSameResult) {
+    const int32_t n = 4096;
+    auto x = random_signal(n, 5);
+    const auto want = naive_dft(x, -1);
+    std::vector<cf> storage(size_t(n) + 8);
+    for (size_t shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(shift);
+        cf* at = storage.data() + shift;
+        for (int i = 0; i < n; ++i) at[i] = cf(float(x[size_t(i)].real()), float(x[size_t(i)].imag()));
+        ASSERT_EQ(float_fft_4_2(at, n, -1), 1);
+        std::vector<cf> got(at, at + n);
+        EXPECT_LT(relative_error(got, want), FLOAT_TOLERANCE);
+    }
+}
+
+TEST(FftLayer, RefusesWhatItCannotTransformAndLeavesDataAlone) {
+    struct refusal {
+        const char* name;
+        int32_t n;
+        int16_t direction;
+    };
+    const refusal cases[] = {
+        {"not a power of two", 12, -1}, {"zero points", 0, -1}, {"negative count", -8, -1},
+        {"direction 0", 8, 0},          {"direction 2", 8, 2},  {"odd count", 1000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<cf> v(16, cf(1.5f, -2.0f));
+        const auto before = v;
+        EXPECT_EQ(float_fft_4_2(v.data(), c.n, c.direction), 0);
+        EXPECT_EQ(v, before);
+        std::vector<cd> d(16, cd(1.5, -2.0));
+        const auto dbefore = d;
+        EXPECT_EQ(fft_4_2(d.data(), c.n, c.direction), 0);
+        EXPECT_EQ(d, dbefore);
+    }
+    EXPECT_EQ(float_fft_4_2(nullptr, 8, -1), 0);
+    EXPECT_EQ(fft_4_2(nullptr, 8, -1), 0);
+}
+
+TEST(FftLayer, ForgettingPlansKeepsResultsTheSame) {
+    const int32_t n = 256;
+    auto x = random_signal(n, 6);
+    const auto want = naive_dft(x, -1);
+    auto a = as<float>(x), b = as<float>(x);
+    ASSERT_EQ(float_fft_4_2(a.data(), n, -1), 1);
+    fft_forget_plans();
+    ASSERT_EQ(float_fft_4_2(b.data(), n, -1), 1);
+    EXPECT_LT(relative_error(a, want), FLOAT_TOLERANCE);
+    EXPECT_LT(relative_error(b, want), FLOAT_TOLERANCE);
+}

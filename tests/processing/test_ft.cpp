@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "processing/ft.h"
+#include "test_ft_dataset.h"
+
+using kavo_test::FtDataSetTest;
+using kavo_test::max_difference;
+using kavo_test::row_values;
+using kavo_test::services;
+
+namespace {
+
+using cd = std::complex<double>;
+constexpr double PI = std::numbers::pi;
+
+// The forward transform as defined: first point replaced by the mean of the first and the last,
+// DFT with the negative exponent, halves exchanged on request. Double precision.
+row_values reference_forward(const row_values& x, bool exchange) {
+    const size_t n = x.size();
+    std::vector<cd> in(x.begin(), x.end());
+    in[0] = (in[0] + in[n - 1]) / 2.0;
+    row_values out(n);
+    for (size_t k = 0; k < n; ++k) {
+        cd sum = 0;
+        for (size_t j = 0; j < n; ++j)
+            sum += in[j] * std::polar(1.0, -2.0 * PI * double((j * k) % n) / double(n));
+        out[exchange ? (k + n / 2) % n : k] = fcomplex(float(sum.real()), float(sum.imag()));
+    }
+    return out;
+}
+
+double max_magnitude(const row_values& a) {
+    double m = 0;
+    for (auto p : a) m = std::max(m, double(std::abs(p)));
+    return m;
+}
+
+long peak_of(const row_values& v) {
+    long best = 0;
+    for (long i = 1; i < long(v.size()); ++i)
+        if (std::abs(v[size_t(i)]) > std::abs(v[size_t(best)])) best = i;
+    return best;
+}
+
+row_values random_row(long n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    row_values v(static_cast<size_t>(n));
+    for (auto& p : v) p = fcomplex(u(gen), u(gen));
+    return v;
+}
+
+row_values tone(long n, double cycles_per_point) {
+    row_values v(static_cast<size_t>(n));
+    for (long k = 0; k < n; ++k)
+        v[size_t(k)] = std::polar(1.0f, float(2.0 * PI * cycles_per_point * double(k)));
+    return v;
+}
+
+}  // namespace
+
+TEST(ForwardFft, MatchesTheDefinitionWithFirstPointStepAndHalvesExchange) {
+    for (int32_t n : {2, 4, 8, 64, 256}) {
+        for (int exchange : {0, 1}) {
+            SCOPED_TRACE("n=" + std::to_string(n) + " exchange=" + std::to_string(exchange));
+            auto v = random_row(n, unsigned(n + exchange));
+            const auto want = reference_forward(v, exchange);
+            ASSERT_EQ(forward_fft(n, v.data(), exchange), 1);
+            EXPECT_LT(max_difference(v, want), 1e-5 * max_magnitude(want));
+        }
+    }
+}
+
+TEST(ForwardFft, DoublePrecisionMatchesTheSingle) {
+    const int32_t n = 128;
+    auto v = random_row(n, 9);
+    std::vector<dcomplex> d(v.begin(), v.end());
+    const auto want = reference_forward(v, true);
+    ASSERT_EQ(forward_fft_d(n, d.data(), 1), 1);
+    row_values got(d.begin(), d.end());
+    EXPECT_LT(max_difference(got, want), 1e-5 * max_magnitude(want));
+}
+
+TEST(ForwardFft, FirstPointIsAveragedWithTheLast) {
+    row_values v(16, fcomplex(0, 0));
+    v[0] = fcomplex(4, 2);
+    ASSERT_EQ(forward_fft(16, v.data(), 1), 1);
+    EXPECT_EQ(v, row_values(16, fcomplex(2, 1)));
+}
+
+TEST(ForwardFft, InverseRestoresAllButTheAveragedFirstPoint) {
+    const int32_t n = 512;
+    const auto x = random_row(n, 10);
+    auto v = x;
+    ASSERT_EQ(forward_fft(n, v.data(), 1), 1);
+    ASSERT_EQ(inverse_fft(n, v.data()), 1);
+    EXPECT_LT(std::abs(v[0] - (x[0] + x[n - 1]) / 2.0f), 1e-5);
+    for (int32_t i = 1; i < n; ++i) EXPECT_LT(std::abs(v[size_t(i)] - x[size_t(i)]), 1e-5) << i;
+}
+
+TEST(ForwardFft, LibraryRefusalIsReported) {
+    row_values v(12, fcomplex(1, 1));
+    services().reset();
+    EXPECT_EQ(forward_fft(12, v.data(), 1), 0);
+    EXPECT_EQ(inverse_fft(12, v.data()), 0);
+    EXPECT_EQ(services().box_texts(),
+              (std::vector<std::string>{"Forward FT routine failed", "Inverse FT routine failed"}));
+}
+
+class FourierTransform : public FtDataSetTest {};
+
+TEST_F(FourierTransform, ComplexDecayPeaksAtItsFrequencyAndMarksTheHeader) {
+    make_1D(tone(1024, 0.25));
+    headerA.phase_A[0] = 30;
+    headerA.phase_B[0] = -20;
+    EXPECT_EQ(command(ft_command), 1);
+    EXPECT_EQ(peak_of(current()), 768);
+    EXPECT_EQ(headerA.domain[0], 1);
+    EXPECT_EQ(headerA.acquisition_mode[0], 1);
+    EXPECT_EQ(headerA.phase_A[0], 0);
+    EXPECT_EQ(headerA.phase_B[0], 0);
+    EXPECT_EQ(data_modified, 1);
+    EXPECT_EQ(services().redraws, 1);
+    EXPECT_EQ(services().wait_cursor_begins, 1);
+    EXPECT_EQ(services().wait_cursor_depth, 0);
+}
+
+TEST_F(FourierTransform, ZeroFrequencyPositionByArgument) {
+    struct sort_case {
+        const char* words;
+        long n;
+        long m;
+        long zero_at;
+    };
+    const sort_case cases[] = {
+        {"", 1000, 1024, 512},   {"complex_nosort", 1000, 1024, 0}, {"complex_norotate", 64, 64, 32},
+        {"complex", 64, 64, 32}, {"COMPLEX 1d", 100, 128, 64},      {"Complex_NoSort", 64, 64, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        make_1D(row_values(size_t(c.n), fcomplex(1.0f, 0.0f)));
+        EXPECT_EQ(command(ft_command, c.words), 1);
+        EXPECT_EQ(headerA.points[0], c.m);
+        EXPECT_EQ(peak_of(current()), c.zero_at);
+    }
+    make_1D(row_values(16, fcomplex(1.0f, 0.0f)));
+    EXPECT_EQ(command(ct_command), 1);
+    EXPECT_EQ(peak_of(current()), 8);
+}
+
+TEST_F(FourierTransform, RealDecayGivesHalfTheSpectrumReversed) {
+    const long n = 2048;
+    make(LEVEL_NONE, n, 1, 1, 1, [](long i, const row_position&) {
+        return fcomplex(float(std::cos(2 * PI * 100 * double(i) / 2048.0)), 7.0f);
+    });
+    headerA.acquisition_mode[0] = 0;
+    headerA.phase_A[0] = 12;
+    EXPECT_EQ(command(ft_command), 1);
+    EXPECT_EQ(headerA.points[0], 1024);
+    EXPECT_EQ(peak_of(current()), 923);
+    EXPECT_EQ(headerA.acquisition_mode[0], 1);
+    EXPECT_EQ(headerA.domain[0], 1);
+    EXPECT_EQ(headerA.phase_A[0], 12);
+    EXPECT_EQ(data_modified, 0);
+
+    make(LEVEL_COMPLEX, n, 3, 1, 1, [](long, const row_position&) { return fcomplex(1.0f, 0.0f); });
+    slice_index = 2;
+    EXPECT_EQ(command(rt_command), 1);
+    EXPECT_EQ(show.cvNMRdata, cvmxSlices[2]);
+    for (const auto& row : rows()) EXPECT_EQ(peak_of(row), 1023);
+}
+
+TEST_F(FourierTransform, ArgumentFormsAndTheirReplies) {
+    struct form {
+        const char* words;
+        int result;
+        std::string reply;
+        std::vector<std::string> boxes;
+        bool transformed;
+    };
+    const form cases[] = {
+        {"?", 2, "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]", {}, false},
+        {"/?", 2, "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]", {}, false},
+        {"1D", 0, "", {}, false},
+        {"fourier", 0, "", {}, false},
+        {"2D", 2, "  - FT in Dimension 2 must be COMPLEX", {}, false},
+        {"4D", 2, "  - FT in Dimension 4 must be COMPLEX", {}, false},
+        {"complex xyz", 2, "  - FT Complex command with illegal second argument of xyz", {}, false},
+        {"complex 2D", 1, "", {"Data must be power of 2 in the 2nd dimension"}, false},
+        {"complex,3D", 1, "", {"Data must be power of 2 in the 3rd dimension"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        make(LEVEL_COMPLEX, 64, 100);
+        headerA.acquisition_mode[1] = 0;
+        headerA.acquisition_mode[3] = 2;
+        headerA.points[2] = 3;
+        const auto before = rows();
+        services().reset();
+        EXPECT_EQ(command(ft_command, c.words), c.result);
+        EXPECT_EQ(services().command_line, c.reply);
+        EXPECT_EQ(services().box_texts(), c.boxes);
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(services().wait_cursor_depth, 0);
+    }
+}
+
+TEST_F(FourierTransform, IllegalAcquisitionModeIsRefused) {
+    make_1D(random_row(64, 1));
+    std::snprintf(fileA_name, sizeof fileA_name, "%s", "/data/x.cdf");
+    headerA.acquisition_mode[0] = 5;
+    const auto before = rows();
+    EXPECT_EQ(command(ft_command), 0);
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"File /data/x.cdf\nhas domain = 5\n\nThis is an illegal domain parameter "
+                                 "value\nFT process aborted."});
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(headerA.domain[0], 0);
+    EXPECT_EQ(data_modified, 0);
+    fileA_name[0] = '\0';
+}
+
+TEST_F(FourierTransform, WithoutDataNothingHappens) {
+    release();
+    for (command_handler h : {ft_command, ct_command, bt_command, rt_command, it_command, ht_command}) {
+        EXPECT_EQ(command(h), 0);
+    }
+    EXPECT_TRUE(services().boxes.empty());
+    EXPECT_EQ(data_modified, 0);
+}
+
+TEST_F(FourierTransform, InverseUndoesForwardAtEveryLevelItServes) {
+    for (int level : {LEVEL_NONE, LEVEL_COMPLEX, LEVEL_PAIRWISE, LEVEL_3D}) {
+        SCOPED_TRACE(level);
+        make(level, 256, 2, 2);
+        for_each_row(LEVEL_4D, [](fcomplex* row, const row_position&) { row[255] = row[0]; });
+        const auto before = rows();
+        EXPECT_EQ(command(ft_command), 1);
+        EXPECT_EQ(command(it_command), 1);
+        EXPECT_EQ(headerA.domain[0], 0);
+        const auto after = rows();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t r = 0; r < after.size(); ++r)
+            EXPECT_LT(max_difference(after[r], before[r]), 1e-5 * max_magnitude(before[r]));
+    }
+    make(LEVEL_4D, 16, 2, 2, 2);
+    const auto before = rows();
+    services().reset();
+    EXPECT_EQ(command(ft_command, "inverse"), 1);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Inverse FT not supported in Arrayed mode level 4"});
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
+    make(LEVEL_4D, 32, 2, 3, 2);
+    const auto before = rows();
+    EXPECT_EQ(command(ct_command), 1);
+    const auto after = rows();
+    ASSERT_EQ(after.size(), size_t(12));
+    for (size_t r = 0; r < after.size(); ++r) {
+        const auto want = reference_forward(before[r], true);
+        EXPECT_LT(max_difference(after[r], want), 1e-6 * max_magnitude(want)) << r;
+    }
+}
+
+TEST_F(FourierTransform, HilbertSetsTheSecondHalfToTheMeanBelowIt) {
+    make_1D(random_row(512, 3));
+    headerA.domain[0] = 1;
+    EXPECT_EQ(command(ht_command), 1);
+    EXPECT_EQ(headerA.domain[0], 0);
+    const auto v = current();
+    fcomplex sum = 0;
+    for (int i = 1; i <= 255; ++i) sum += v[size_t(i)];
+    for (int i = 256; i < 512; ++i) EXPECT_LT(std::abs(v[size_t(i)] - sum / 255.0f), 1e-6) << i;
+
+    // The inverse transform of a real spectrum, so the first half holds the conjugate symmetry
+    // of the decay; the imaginary parts put in are ignored.
+    row_values spectrum = random_row(8, 4);
+    row_values real_only = spectrum;
+    for (auto& p : real_only) p.imag(0);
+    ASSERT_EQ(inverse_fft(8, real_only.data()), 1);
+    hilbert_ift(spectrum.data(), 8);
+    for (int i = 0; i < 4; ++i) EXPECT_LT(std::abs(spectrum[size_t(i)] - real_only[size_t(i)]), 1e-6) << i;
+}
+
+TEST_F(FourierTransform, HilbertOfVeryShortVectorsStaysFinite) {
+    for (long n : {1L, 2L, 3L}) {
+        SCOPED_TRACE(n);
+        row_values v(size_t(n), fcomplex(1.0f, 2.0f));
+        EXPECT_EQ(hilbert_ift(v.data(), n), n);
+        for (auto p : v) EXPECT_TRUE(std::isfinite(p.real()) && std::isfinite(p.imag()));
+    }
+}
+
+TEST_F(FourierTransform, SequentialDataPutTheirZeroFrequencyInTheMiddle) {
+    make(LEVEL_COMPLEX, 1024, 2, 1, 1, [](long, const row_position&) { return fcomplex(1.0f, 1.0f); });
+    headerA.acquisition_mode[0] = 2;
+    headerA.phase_A[0] = 10;
+    headerA.phase_B[0] = 20;
+    EXPECT_EQ(command(ft_command), 1);
+    EXPECT_EQ(headerA.points[0], 1024);
+    // Readings that never change: one line at the middle; elsewhere only the halved first
+    // reading shows, at 0.5.
+    for (const auto& row : rows()) {
+        EXPECT_EQ(peak_of(row), 512);
+        EXPECT_GT(std::abs(row[512]), 256.0f);
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i == 512) continue;
+            EXPECT_NEAR(std::abs(row[i]), 0.5f, 1e-3f) << i;
+        }
+    }
+    EXPECT_EQ(headerA.acquisition_mode[0], 1);
+    EXPECT_EQ(headerA.domain[0], 1);
+    EXPECT_EQ(headerA.phase_A[0], 0);
+    EXPECT_EQ(headerA.phase_B[0], 0);
+    EXPECT_EQ(data_modified, 1);
+
+    // A reading sequence cos(2 pi q i / 2n) lands q points from the middle.
+    const long n = 256, q = 40;
+    make(LEVEL_NONE, n, 1, 1, 1, [](long k, const row_position&) {
+        auto r = [](long i) { return float(std::cos(2 * PI * 40.0 * double(i) / 512.0)); };
+        return fcomplex(r(2 * k), r(2 * k + 1));
+    });
+    EXPECT_EQ(command(bt_command), 1);
+    const auto v = current();
+    const long p = peak_of(v);
+    EXPECT_TRUE(p == n / 2 + q || p == n / 2 - q) << p;
+}
+
+TEST_F(FourierTransform, SequentialAtLevelFourIsRefusedButBtStillSucceeds) {
+    make(LEVEL_4D, 64, 2, 2, 2);
+    headerA.acquisition_mode[0] = 2;
+    const auto before = rows();
+    EXPECT_EQ(command(bt_command), 1);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"TPPI FT not supported in Arrayed mode level 4"});
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(headerA.acquisition_mode[0], 2);
+    EXPECT_EQ(services().redraws, 0);
+}
+
+// The real transform allocates its new half-length table before the old one goes.
+TEST_F(FourierTransform, RealTransformShortOfMemoryKeepsTheData) {
+    struct shortage {
+        int level;
+        long countdown;
+        std::vector<std::string> boxes;
+    };
+    const shortage cases[] = {
+        {LEVEL_NONE, 1, {"Memory alloction failure for cvdata in do_real_ft"}},
+        {LEVEL_NONE, 3, {"Memory alloction failure for show.cvNMRdata in do_real_ft"}},
+        {LEVEL_COMPLEX, 1, {}},
+        {LEVEL_COMPLEX, 4, {}},
+        {LEVEL_3D, 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.countdown));
+        make(c.level, 64, 3, 2);
+        headerA.acquisition_mode[0] = 0;
+        const auto before = rows();
+        fcomplex* const current_vector = show.cvNMRdata;
+        services().reset();
+        set_alloc_failure_countdown(c.countdown);
+        EXPECT_EQ(command(ft_command, "real"), 0);
+        set_alloc_failure_countdown(0);
+        EXPECT_EQ(services().box_texts(), c.boxes);
+        EXPECT_EQ(headerA.points[0], 64);
+        EXPECT_EQ(headerA.acquisition_mode[0], 0);
+        EXPECT_EQ(show.cvNMRdata, current_vector);
+        EXPECT_EQ(rows(), before);
+    }
+}
+
+TEST_F(FourierTransform, AlongDimensionsTwoToFourEveryLineIsTransformed) {
+    struct along_case {
+        int level;
+        int d;
+        long n2, n3, n4;
+    };
+    const along_case cases[] = {
+        {LEVEL_COMPLEX, 2, 8, 1, 1}, {LEVEL_PAIRWISE, 2, 4, 1, 1}, {LEVEL_3D, 2, 4, 2, 1},
+        {LEVEL_3D, 3, 2, 8, 1},      {LEVEL_4D, 2, 4, 2, 2},       {LEVEL_4D, 3, 2, 4, 2},
+        {LEVEL_4D, 4, 2, 2, 8},
+    };
+    const long n1 = 37;  // more than two blocks of lines, and not a multiple of a block
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " dimension " + std::to_string(c.d));
+        make(c.level, n1, c.n2, c.n3, c.n4);
+        const long halves = c.level == LEVEL_PAIRWISE ? 2 : 1;
+        const long m = c.d == 2 ? c.n2 : c.d == 3 ? c.n3 : c.n4;
+        // Line k along d through the other two indices (a, b), read by index: d = 2 runs over
+        // the slices of cube a, plane b; d = 3 over the planes of cube a at slice b; d = 4 over
+        // the cubes at plane a, slice b.
+        auto line = [&](long k, long a, long b, long h) {
+            row_values out;
+            for (long t = 0; t < m; ++t) {
+                const fcomplex* row = c.d == 2   ? row_of(c.level, a, b, t, int(h))
+                                      : c.d == 3 ? row_of(c.level, a, t, b, int(h))
+                                                 : row_of(c.level, t, a, b, int(h));
+                out.push_back(row[k]);
+            }
+            return out;
+        };
+        const long outer_a = c.d == 4 ? c.n3 : c.n4;
+        const long outer_b = c.d == 2 ? c.n3 : c.n2;
+        std::vector<row_values> before;
+        for (long a = 0; a < outer_a; ++a)
+            for (long b = 0; b < outer_b; ++b)
+                for (long h = 0; h < halves; ++h)
+                    for (long k = 0; k < n1; ++k) before.push_back(line(k, a, b, h));
+        headerA.acquisition_mode[c.d - 1] = 0;
+        headerA.phase_A[c.d - 1] = 5;
+        std::string words = "complex " + std::to_string(c.d) + "D";
+        services().reset();
+        EXPECT_EQ(command(ft_command, words), 1);
+        EXPECT_TRUE(services().boxes.empty());
+        size_t i = 0;
+        for (long a = 0; a < outer_a; ++a)
+            for (long b = 0; b < outer_b; ++b)
+                for (long h = 0; h < halves; ++h)
+                    for (long k = 0; k < n1; ++k, ++i)
+                        ASSERT_LT(max_difference(line(k, a, b, h), reference_forward(before[i], true)),
+                                  1e-6 * max_magnitude(before[i]) * double(m))
+                            << "a=" << a << " b=" << b << " h=" << h << " k=" << k;
+        EXPECT_EQ(headerA.domain[c.d - 1], 1);
+        EXPECT_EQ(headerA.acquisition_mode[c.d - 1], 1);
+        EXPECT_EQ(headerA.phase_A[c.d - 1], 0);
+        EXPECT_EQ(headerA.domain[0], 0);
+    }
+}
+
+TEST_F(FourierTransform, AlongAMissingDimensionSaysWhichLevel) {
+    struct level_case {
+        int level;
+        const char* words;
+        const char* text;
+    };
+    const level_case cases[] = {
+        {LEVEL_NONE, "complex 2D", "Complex FT in 2nd dimension not supported in Arrayed mode level 0"},
+        {LEVEL_PAIRWISE, "complex 3D", "Complex FT in 3rd dimension not supported in Arrayed mode level 2"},
+        {LEVEL_3D, "4D", "Complex FT in 4th dimension not supported in Arrayed mode level 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        make(c.level, 16, 4, 4, 4);
+        const auto before = rows();
+        services().reset();
+        EXPECT_EQ(command(ft_command, c.words), 1);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(data_modified, 0);
+    }
+}
+
+TEST_F(FourierTransform, ScratchVectorComesZeroedOrWithAMessage) {
+    ASSERT_EQ(alloc_ft_temp(8), 1);
+    EXPECT_EQ(row_values(ft_temp, ft_temp + 8), row_values(8, fcomplex(0, 0)));
+    set_alloc_failure_countdown(1);
+    EXPECT_EQ(alloc_ft_temp(8), 0);
+    set_alloc_failure_countdown(0);
+    EXPECT_EQ(ft_temp, nullptr);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Temporary memory allocation failure in FT module"});
+    free_ft_temp();
+}
