@@ -18,16 +18,10 @@ class Type3File : public kavo_test::FileTest {
    protected:
     void SetUp() override {
         FileTest::SetUp();
-        type3_standins() = type3_standin_record{};
-        set_command_logging(0);
-        set_cmd_log_reload(0);
-        set_command_log_clock(type3_test::pinned_clock);
-        temp_file_path[0] = '\0';
+        type3_test::start_clean();
     }
     void TearDown() override {
-        set_command_logging(0);
-        set_cmd_log_reload(0);
-        set_command_log_clock(nullptr);
+        type3_test::finish();
         FileTest::TearDown();
     }
 

@@ -92,22 +92,30 @@ struct closer {
 };
 using file_ptr = std::unique_ptr<std::FILE, closer>;
 
+// Stand-ins emptied, logging off with a pinned clock, scratch files in the test's folder.
+inline void start_clean() {
+    type3_standins() = type3_standin_record{};
+    set_save_with_buffers(0);
+    set_command_logging(0);
+    set_cmd_log_reload(0);
+    set_command_log_clock(pinned_clock);
+    temp_file_path[0] = '\0';
+}
+inline void finish() {
+    set_command_logging(0);
+    set_cmd_log_reload(0);
+    set_command_log_clock(nullptr);
+}
+
 class Type3Test : public kavo_test::TempDirTest {
    protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        type3_standins() = type3_standin_record{};
-        set_save_with_buffers(0);
-        set_command_logging(0);
-        set_cmd_log_reload(0);
-        set_command_log_clock(pinned_clock);
+        start_clean();
         header_at_128 = 0;
-        temp_file_path[0] = '\0';
     }
     void TearDown() override {
-        set_command_logging(0);
-        set_cmd_log_reload(0);
-        set_command_log_clock(nullptr);
+        finish();
         TempDirTest::TearDown();
     }
 

@@ -323,3 +323,29 @@ TEST_F(Type3Test, TextFormEndsWithPointsAndFactors) {
     EXPECT_FLOAT_EQ(imag_factor, 0.001f);
     real_factor = imag_factor = 1.0f;
 }
+
+// With more than one slice the real extremes are the display's over all slices, and the
+// imaginary ones are worked out over the slices held (no display value exists for them).
+TEST_F(Type3Test, TextFormTakesImaginaryExtremesOverAllSlices) {
+    fcomplex** rows = alloc_cvmx(2, 4);
+    rows[0][1] = {0.0f, -3.0e6f};
+    rows[1][2] = {0.0f, 7.0f};
+    fcomplex** kept = cvmxSlices;
+    cvmxSlices = rows;
+    set_arrayed_level(LEVEL_COMPLEX);
+    show.cvNMRdata = rows[0];
+    show.slices_min = -5.0f;
+    show.slices_max = 6.0f;
+    cdff_header h = golden_record();
+    std::string bytes = write_header(h, "export.dx", 0, 0);
+    show = show_record{};
+    cvmxSlices = kept;
+    set_arrayed_level(LEVEL_NONE);
+    free_cvmx(rows);
+    EXPECT_EQ(line_starting(bytes, "##MIN").substr(line_starting(bytes, "##MIN").find(',')),
+              ",  -5.000000,  -3000000.000000");
+    EXPECT_EQ(line_starting(bytes, "##MAX").substr(line_starting(bytes, "##MAX").find(',')),
+              ",  6.000000,  7.000000");
+    EXPECT_EQ(line_starting(bytes, "##FACTOR"), "##FACTOR= 1.0,  0.001000,  1.000000");
+    real_factor = imag_factor = 1.0f;
+}
