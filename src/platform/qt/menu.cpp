@@ -87,6 +87,7 @@ void post_to_owner(HMENU menu, unsigned message, msg_wparam wparam, msg_lparam l
 QAction* make_action(HMENU menu, menu_node& n, QObject* parent) {
     auto* a = new QAction(to_qt_text(n.text.c_str()), parent);
     const int id = n.id;
+    a->setProperty("kavo_id", id);
     QObject::connect(a, &QAction::triggered, [menu, id] {
         // Qt flips a checkable action by itself; the program owns the check marks.
         for_each_item(menu->top, id, [](menu_node& node) { show_state(node); });

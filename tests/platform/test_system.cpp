@@ -1,0 +1,165 @@
+// System services: the private temp folder, starting programs, the clock, libraries, requests.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets an empty folder and TMPDIR pointing at it.
+class SystemTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kavo-system-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        if (const char* t = std::getenv("TMPDIR")) old_tmpdir = t;
+        setenv("TMPDIR", dir.c_str(), 1);
+        clear_system_requests();
+        set_system_requests_recorded_only(false);
+    }
+    void TearDown() override {
+        if (old_tmpdir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", old_tmpdir.c_str(), 1);
+        set_system_requests_recorded_only(false);
+        pin_clock(std::nullopt);
+        fs::remove_all(dir);
+    }
+    std::string own_folder() const { return (dir / ("kavo-" + std::to_string(getuid()))).string(); }
+    // A started program runs on its own; wait (boundedly) for the file it makes.
+    static bool appears(const fs::path& file) {
+        for (int i = 0; i < 500 && !fs::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return fs::exists(file);
+    }
+    fs::path dir;
+    std::string old_tmpdir;
+};
+
+TEST_F(SystemTest, TempFolderIsMadePrivateUnderTmpdir) {
+    std::string error;
+    const std::string folder = private_temp_folder(&error);
+    ASSERT_EQ(folder, own_folder()) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(private_temp_folder(), folder);  // a second call finds it
+}
+
+TEST_F(SystemTest, TempFolderOpenToOthersIsClosedAgain) {
+    fs::create_directory(own_folder());
+    chmod(own_folder().c_str(), 0777);
+    ASSERT_EQ(private_temp_folder(), own_folder());
+    struct stat st {};
+    stat(own_folder().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(SystemTest, TempFolderThatIsALinkOrAFileIsRefused) {
+    fs::create_directory(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", own_folder());
+    std::string error;
+    EXPECT_EQ(private_temp_folder(&error), "");
+    EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+    fs::remove(own_folder());
+    std::ofstream(own_folder()) << "x";
+    EXPECT_EQ(private_temp_folder(&error), "");
+}
+
+TEST_F(SystemTest, StartedProgramRunsWithQuotedWordsKeptTogether) {
+    const fs::path made = dir / "made by child";
+    const std::string line = "touch \"" + made.string() + "\"";
+    ASSERT_TRUE(start_program(line.c_str(), true));
+    EXPECT_TRUE(appears(made));
+    ASSERT_EQ(system_requests().size(), 1u);
+    EXPECT_EQ(system_requests()[0].kind, "start");
+    EXPECT_EQ(system_requests()[0].detail, line);
+}
+
+TEST_F(SystemTest, MissingProgramIsNotStarted) {
+    EXPECT_FALSE(start_program("kavo-no-such-program-here --x", true));
+    EXPECT_FALSE(start_program("", true));
+    EXPECT_FALSE(start_program((dir / "not-executable").c_str(), false));
+}
+
+TEST_F(SystemTest, RecordedOnlyRequestsAreRecordedAndNotCarriedOut) {
+    set_system_requests_recorded_only(true);
+    const fs::path made = dir / "must not exist";
+    const fs::path wav = dir / "fid.wav";
+    std::ofstream(wav) << "RIFF";
+    EXPECT_TRUE(start_program(("touch \"" + made.string() + "\"").c_str(), true));
+    EXPECT_TRUE(play_wav_file(wav.c_str()));
+    EXPECT_FALSE(play_wav_file((dir / "missing.wav").c_str()));
+    EXPECT_TRUE(show_help_file("/opt/kavo/KAVO.HLP", "DP - Define Peaks"));
+    log_off_user();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"start", "touch \"" + made.string() + "\""},
+        {"sound", wav.string()},
+        {"sound", (dir / "missing.wav").string()},
+        {"help", "/opt/kavo/KAVO.HLP#DP - Define Peaks"},
+        {"logoff", ""},
+    };
+    ASSERT_EQ(system_requests().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(system_requests()[i].kind, expected[i].first);
+        EXPECT_EQ(system_requests()[i].detail, expected[i].second);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(made));
+}
+
+TEST_F(SystemTest, PinnedClockGivesItsCalendarTime) {
+    const struct {
+        std::time_t when;
+        utc_time expected;
+    } cases[] = {
+        {0, {1970, 1, 1, 0, 0, 0}},
+        {1264636800 + 3723, {2010, 1, 28, 1, 2, 3}},
+        {951782400, {2000, 2, 29, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        pin_clock(c.when);
+        const utc_time t = current_utc_time();
+        EXPECT_EQ(current_time(), c.when);
+        EXPECT_EQ((std::array{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+                  (std::array{c.expected.year, c.expected.month, c.expected.day, c.expected.hour,
+                              c.expected.minute, c.expected.second}));
+    }
+    pin_clock(std::nullopt);
+    EXPECT_GT(current_time(), 1264636800);
+}
+
+TEST_F(SystemTest, LibrariesAndSymbolsLoadByNameAndMissingOnesGiveNull) {
+    void* libm = load_library("libm.so.6");
+    ASSERT_NE(libm, nullptr);
+    using cos_fn = double (*)(double);
+    auto cosine = reinterpret_cast<cos_fn>(find_symbol(libm, "cos"));
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+    EXPECT_EQ(find_symbol(libm, "decode_no_such_entry"), nullptr);
+    free_library(libm);
+    EXPECT_EQ(load_library((dir / "libQEL.so").c_str()), nullptr);
+    EXPECT_EQ(load_library(""), nullptr);
+    EXPECT_EQ(find_symbol(nullptr, "cos"), nullptr);
+}
+
+TEST_F(SystemTest, ExecutableAndSystemAreNamed) {
+    EXPECT_EQ(fs::path(executable_path()).filename(), "tests_platform");
+    EXPECT_EQ(os_version_text().rfind("Linux ", 0), 0u) << os_version_text();
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Menus as data: loading, swapping without losing a menu, check marks, choosing and highlighting.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/headless.h"
+#include "platform/menu.h"
+#include "platform/qt/window_internal.h"
+#include "window_fixture.h"
+
+namespace {
+
+using kavo_test::WindowTest;
+
+const menu_entry main_table[] = {
+    {MENU_POPUP, 0, "&File", 0},
+    {MENU_ITEM, 1138, "&Open\tGA", 0},
+    {MENU_ITEM, 795, "&Auto Tailer Read", 0},
+    {MENU_SEPARATOR, 0, nullptr, 0},
+    {MENU_POPUP, 0, "&Export File", 0},
+    {MENU_POPUP, 0, "JCAMP", 0},
+    {MENU_ITEM, 924, "&JCAMP-DX5 Reals\tEJ", 0},
+    {MENU_END, 0, nullptr, 0},
+    {MENU_ITEM, 920, "R&&I &Data Only ASC Export\tE4", 0},
+    {MENU_END, 0, nullptr, 0},
+    {MENU_ITEM, 919, "E&xit\tXX", 0},
+    {MENU_END, 0, nullptr, 0},
+    {MENU_POPUP, 0, "&Help", 0},
+    {MENU_ITEM, 961, "Helper Windows", MENU_CHECKED},
+    {MENU_END, 0, nullptr, 0},
+};
+
+const menu_entry zoom_table[] = {
+    {MENU_POPUP, 0, "&File", 0},    {MENU_ITEM, 1205, "E&xit ZO\t<Return>", 0},    {MENU_END, 0, nullptr, 0},
+    {MENU_POPUP, 0, "&Edit", 0},    {MENU_ITEM, 1257, "&Zero Zoom Region\t^Z", 0}, {MENU_END, 0, nullptr, 0},
+    {MENU_POPUP, 0, "&Phasing", 0}, {MENU_ITEM, 1252, "Set PE Region &1\t1", 0},   {MENU_END, 0, nullptr, 0},
+};
+
+class MenuTest : public WindowTest {
+   protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        main_menu = load_menu("Main", main_table, static_cast<int>(std::size(main_table)));
+        zoom_menu = load_menu("ZO_Menu", zoom_table, static_cast<int>(std::size(zoom_table)));
+        ASSERT_NE(main_menu, nullptr);
+        ASSERT_NE(zoom_menu, nullptr);
+    }
+    void TearDown() override {
+        destroy_menu(main_menu);
+        destroy_menu(zoom_menu);
+        WindowTest::TearDown();
+    }
+    QStringList bar_titles() const {
+        QStringList titles;
+        for (QAction* a : window_menu_bar(window)->actions()) titles << a->text();
+        return titles;
+    }
+    // The Qt action that shows item `id` of the menu on the bar.
+    QAction* action_of(int id) const {
+        for (QAction* top : window_menu_bar(window)->actions())
+            if (QAction* a = find(top->menu(), id)) return a;
+        return nullptr;
+    }
+    static QAction* find(QMenu* menu, int id) {
+        if (!menu) return nullptr;
+        for (QAction* a : menu->actions()) {
+            if (QAction* inner = find(a->menu(), id)) return inner;
+            if (!a->menu() && !a->isSeparator() && a->property("kavo_id").toInt() == id) return a;
+        }
+        return nullptr;
+    }
+    HMENU main_menu = nullptr;
+    HMENU zoom_menu = nullptr;
+};
+
+TEST_F(MenuTest, SwappingMenusBackAndForthKeepsEveryMenuAlive) {
+    const QStringList main_titles{"&File", "&Help"};
+    const QStringList zoom_titles{"&File", "&Edit", "&Phasing"};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(set_menu(window, zoom_menu));
+        EXPECT_EQ(get_menu(window), zoom_menu);
+        EXPECT_EQ(headless::menu(), "ZO_Menu");
+        EXPECT_EQ(bar_titles(), zoom_titles);
+        ASSERT_TRUE(set_menu(window, main_menu));
+        EXPECT_EQ(bar_titles(), main_titles);
+        EXPECT_TRUE(is_menu(zoom_menu));
+        ASSERT_NE(action_of(924), nullptr);  // the nested popups came back with the menu
+    }
+    ASSERT_TRUE(set_menu(window, zoom_menu));
+    EXPECT_TRUE(is_menu(main_menu));
+    EXPECT_TRUE(choose_menu_item(window, 1257));
+    EXPECT_FALSE(choose_menu_item(window, 1138));  // not on the bar now
+    headless::pump();
+    EXPECT_EQ(messages(MSG_COMMAND).size(), 1u);
+    EXPECT_EQ(param_low_unsigned(messages(MSG_COMMAND)[0].wparam), 1257u);
+}
+
+TEST_F(MenuTest, CheckMarksReadBackAndShowOnTheItem) {
+    ASSERT_TRUE(set_menu(window, main_menu));
+    EXPECT_EQ(menu_item_state(main_menu, 961), static_cast<int>(MENU_CHECKED));
+    EXPECT_EQ(check_menu_item(main_menu, 795, true), 0);
+    EXPECT_EQ(menu_item_state(main_menu, 795) & MENU_CHECKED, MENU_CHECKED);
+    EXPECT_TRUE(action_of(795)->isChecked());
+    EXPECT_EQ(check_menu_item(main_menu, 795, false), static_cast<int>(MENU_CHECKED));
+    EXPECT_FALSE(action_of(795)->isChecked());
+    EXPECT_EQ(check_menu_item(main_menu, 4242, true), -1);
+    // A check set while another menu is shown is there when the menu comes back.
+    set_menu(window, zoom_menu);
+    check_menu_item(main_menu, 795, true);
+    set_menu(window, main_menu);
+    EXPECT_TRUE(action_of(795)->isChecked());
+}
+
+TEST_F(MenuTest, ChoosingACheckedItemLeavesTheCheckMarkToTheProgram) {
+    ASSERT_TRUE(set_menu(window, main_menu));
+    ASSERT_TRUE(choose_menu_item(window, 961));  // Qt alone would flip the check mark
+    EXPECT_TRUE(action_of(961)->isChecked());
+    EXPECT_EQ(menu_item_state(main_menu, 961) & MENU_CHECKED, MENU_CHECKED);
+    enable_menu_item(main_menu, 961, false);
+    EXPECT_FALSE(choose_menu_item(window, 961));
+    headless::pump();
+    ASSERT_EQ(messages(MSG_COMMAND).size(), 1u);
+    EXPECT_EQ(messages(MSG_COMMAND)[0].wparam, make_word_pair(961, COMMAND_FROM_MENU));
+}
+
+TEST_F(MenuTest, TextsKeepMnemonicsAndKeyHints) {
+    EXPECT_EQ(menu_item_text(main_menu, 920), "R&&I &Data Only ASC Export\tE4");
+    ASSERT_TRUE(set_menu(window, main_menu));
+    EXPECT_EQ(action_of(1138)->text(), QString("&Open\tGA"));
+    EXPECT_TRUE(action_of(1138)->shortcut().isEmpty());
+}
+
+TEST_F(MenuTest, HighlightingAndClosingPostMenuSelect) {
+    ASSERT_TRUE(set_menu(window, main_menu));
+    emit action_of(1138)->hovered();
+    highlight_menu_item(window, 0);
+    headless::pump();
+    const auto selects = messages(MSG_MENU_SELECT);
+    ASSERT_EQ(selects.size(), 2u);
+    EXPECT_EQ(param_low_unsigned(selects[0].wparam), 1138u);
+    EXPECT_EQ(selects[0].lparam, reinterpret_cast<msg_lparam>(main_menu));
+    EXPECT_EQ(param_high_unsigned(selects[1].wparam), MENU_SELECT_CLOSED);
+    EXPECT_EQ(selects[1].lparam, 0);
+}
+
+TEST_F(MenuTest, DestroyingTheMenuOnTheBarTakesItOffFirst) {
+    ASSERT_TRUE(set_menu(window, zoom_menu));
+    EXPECT_TRUE(destroy_menu(zoom_menu));
+    EXPECT_EQ(get_menu(window), nullptr);
+    EXPECT_TRUE(bar_titles().isEmpty());
+    EXPECT_FALSE(destroy_menu(zoom_menu));
+    EXPECT_FALSE(set_menu(window, zoom_menu));
+    zoom_menu = nullptr;
+}
+
+TEST_F(MenuTest, TheMenuBarTakesItsRoomFromTheClient) {
+    int without = 0, with = 0;
+    get_client_size(window, nullptr, &without);
+    ASSERT_TRUE(set_menu(window, main_menu));
+    get_client_size(window, nullptr, &with);
+    EXPECT_LT(with, without);
+    set_menu(window, nullptr);
+    get_client_size(window, nullptr, &with);
+    EXPECT_EQ(with, without);
+}
+
+TEST(MenuTable, UnbalancedOrTopLevelItemsAreRefused) {
+    const menu_entry missing_end[] = {{MENU_POPUP, 0, "&File", 0}, {MENU_ITEM, 1, "a", 0}};
+    const menu_entry extra_end[] = {
+        {MENU_POPUP, 0, "&File", 0}, {MENU_END, 0, nullptr, 0}, {MENU_END, 0, nullptr, 0}};
+    const menu_entry top_item[] = {{MENU_ITEM, 1, "a", 0}};
+    EXPECT_EQ(load_menu("x", missing_end, 2), nullptr);
+    EXPECT_EQ(load_menu("x", extra_end, 3), nullptr);
+    EXPECT_EQ(load_menu("x", top_item, 1), nullptr);
+    EXPECT_EQ(load_menu("x", nullptr, 1), nullptr);
+}
+
+}  // namespace
