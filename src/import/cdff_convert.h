@@ -1,0 +1,19 @@
+// Conversions of native data files whose numbers are not in the form the reader takes: files
+// written with the other byte order, files with 32-bit integer samples, and the exchange of real
+// and imaginary parts. Each copies the input to the output word by word; header texts and the
+// text tailer after the slices are copied as they are.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// With `exchange` 1 the two values of every point change places; any other value copies every
+// word unchanged. 1 on success, 0 after a warning when a file is missing or cannot be written.
+int CDFF_DOS_convert(std::FILE* input, std::FILE* output, int exchange);
+
+// Reverses the bytes of every numeric word: the header's numbers, the count words and the
+// samples. A file that does not start with the reversed key word has every word reversed.
+int16_t CDFF_UNIX_convert(std::FILE* input, std::FILE* output);
+
+// Turns 32-bit integer samples into floats and clears the integer mark (word 3) of the copy.
+int16_t CDFF_INT_convert(std::FILE* input, std::FILE* output);

@@ -1,0 +1,72 @@
+#include "import/import_detect.h"
+
+#include <array>
+#include <cstdio>
+#include <span>
+
+#include "import/import_dispatch.h"
+#include "import/import_formats.h"
+
+namespace {
+
+constexpr uint32_t NATIVE_KEY = 0x04030201;
+constexpr uint32_t NATIVE_KEY_REVERSED = 0x01020304;
+
+// A native file reaching the chain: reversed words are converted, integer samples converted, and
+// a plain native file is used as it stands.
+int16_t native_key_words(detect_context& c) {
+    auto key = c.probe->word_at(0);
+    if (!key) return 0;
+    if (*key == NATIVE_KEY_REVERSED) return CODE_CDFFUNIX;
+    if (*key != NATIVE_KEY) return 0;
+    auto mark = c.probe->word_at(3);
+    return (mark && *mark == 0) ? CODE_CDFFDOS : CODE_CDFFINT;
+}
+
+// The test on the whole input path, before it is split.
+constexpr std::array<detect_step, 0> path_test_chain{};
+
+// Tests on the names of the input and of its neighbours, before the input is opened.
+constexpr std::array<detect_step, 0> name_chain{};
+
+// Tests on the content, in this order; translators add their tests at their places.
+constexpr detect_step content_chain[] = {
+    // Native files of another byte order or number form; only when nothing else claimed the file.
+    {"native key word", true, false, native_key_words},
+};
+
+int16_t walk(std::span<const detect_step> chain, detect_context& c) {
+    for (const auto& step : chain) {
+        if (step.only_while_unset && c.code != 0) continue;
+        int16_t code = step.run(c);
+        if (code == DETECT_FAILED) return c.code = DETECT_FAILED;
+        if (code == 0) continue;
+        c.code = code;
+        if (step.ends_chain) break;
+    }
+    return c.code;
+}
+
+// The path stages stop at the first code.
+int16_t walk_until_found(std::span<const detect_step> chain, detect_context& c) {
+    for (const auto& step : chain) {
+        if (c.code != 0) break;
+        int16_t code = step.run(c);
+        c.code = code;
+        if (code == DETECT_FAILED) break;
+    }
+    return c.code;
+}
+
+}  // namespace
+
+int16_t detect_by_path_test(detect_context& c) { return walk_until_found(path_test_chain, c); }
+
+int16_t detect_by_names(detect_context& c) { return walk_until_found(name_chain, c); }
+
+int16_t detect_by_content(detect_context& c) {
+    if (walk(content_chain, c) != 0) return c.code;
+    if (get_test_format().translate) return c.code = get_test_format().code;
+    std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Unknown data source for %s\n Don't know what to do with it!!!\n", c.path.c_str());
+    return c.code = DETECT_FAILED;
+}

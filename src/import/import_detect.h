@@ -1,0 +1,41 @@
+// The format detection chain: one test on the input path, tests on the names of the input and its
+// neighbours, and, once the input is open, the ordered content tests. Each stage is one ordered
+// table; the order decides every file that more than one test would accept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/cdff_header.h"
+#include "import/import_probe.h"
+#include "platform/window_handle.h"
+
+// Result of a step that ends the import (it has reported why).
+constexpr int16_t DETECT_FAILED = -1;
+
+struct detect_context {
+    HWND owner = nullptr;
+    std::string path;    // the input path (as given for the path test, full afterwards)
+    std::string folder;  // with its trailing separator
+    std::string name;    // without extension
+    std::string ext;     // with its dot
+    import_probe* probe = nullptr;  // the open input: content steps only
+    cdff_header* header = nullptr;
+    char* message = nullptr;  // the caller's message buffer
+    std::string companion;    // a header companion that the dispatch is to use
+    int16_t code = 0;         // the running code, 0 until a step sets it
+};
+
+// One step of a stage: a code, 0 for "not this one", or DETECT_FAILED.
+struct detect_step {
+    const char* reason;
+    bool only_while_unset;  // skipped once a code is set
+    bool ends_chain;        // a code from it is final; otherwise later steps may replace it
+    int16_t (*run)(detect_context& context);
+};
+
+// Each returns the code found (0 when none) or DETECT_FAILED, and leaves it in `context.code`.
+int16_t detect_by_path_test(detect_context& context);
+int16_t detect_by_names(detect_context& context);
+// Ends with a code or fails: no format at all writes "Unknown data source ..." into the message.
+int16_t detect_by_content(detect_context& context);

@@ -1,0 +1,46 @@
+// The files of one import besides its input: the three scratch files in the temporary folder and
+// the native output, which is written beside its target and put in place only when complete.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// "CDFF1.TMP", "CDFF2.TMP" and "CDFF3.TMP" in the folder of the temporary-file path. The files
+// this object created are closed and deleted when it goes.
+class import_scratch_files {
+public:
+    ~import_scratch_files() { remove_all(); }
+
+    // Creates the three files ("w+b") in order; 0 when all are open, else the number (1 to 3) of
+    // the first that could not be created.
+    int create(const std::string& temp_path);
+    std::FILE* temp1() const { return files_[0]; }
+    std::FILE* temp2() const { return files_[1]; }
+    std::FILE* scratch() const { return files_[2]; }
+    void close_scratch();
+    void remove_all();
+
+private:
+    std::FILE* files_[3] = {};
+    std::string paths_[3];
+};
+
+// A native file being written. The data go to a new file beside the target; `commit` renames it
+// over the target, so a failed import never leaves a half-written file or spoils an old one.
+class import_output_file {
+public:
+    ~import_output_file() { abandon(); }
+
+    bool create(const std::string& target);
+    std::FILE* stream() const { return file_; }
+    // Closes and renames; false after a warning when the data could not be completed.
+    bool commit();
+    void abandon();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string target_, part_;
+};
+
+// The folder part (with its separator) of a path; empty for a bare name.
+std::string folder_of(const std::string& path);

@@ -1,0 +1,53 @@
+// The record that every import fills, the flags that travel beside it, and the shared routines of
+// the translator frame: the reset before each translation, the merge of the two scratch files into
+// the native file, the header dump and the printable-text writer.
+//
+// A translator is three routines: a test, a parameter reader that fills `import_header`, and a
+// data reader that writes one sample component per point to temp file 1 and the other to temp
+// file 2 (32-bit floats in the machine's order, one row of points(1) values after the other,
+// dimension 2 fastest). Readers report their own failures in a warning box and return 0.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "data/cdff_header.h"
+#include "platform/window_handle.h"
+
+// The one record an import fills; built once, never freed, partly reset before each translation.
+extern cdff_header import_header;
+
+// Nonzero when translators are to dump the raw header of their input (debug messages on).
+extern int16_t import_header_dump;
+// Order of the components in the scratch files: -1 (unset) and 0 put the real parts in temp file
+// 1; any positive value puts them in temp file 2.
+extern int16_t import_ri_order;
+// Size in bytes of the input file, measured by the driver when it opens the input.
+extern int32_t import_file_size;
+
+// Stores the values that every translation starts from; fields it does not name keep whatever
+// the previous translation left in them.
+void reset_import_header(cdff_header& header);
+
+int16_t get_header_dump();
+
+// Writes every row of the native file from the scratch files: point i of a row is (temp 1, temp 2)
+// or, with `import_ri_order` positive, (temp 2, temp 1). A row that the scratch files do not fill
+// is completed with zeros. 1 after the last row; 0 after a warning when a scratch file cannot be
+// rewound or the output cannot be written.
+int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header);
+
+// The output stage of a translated import: fixes the acquisition order, lifts sizes below 1 to 1,
+// sets td and npoints_2d of time-domain data, refuses sizes whose product does not fit a native
+// file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.
+int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2,
+                        cdff_header& header);
+
+// Writes a table of the first `count` bytes of `input` (one line per byte offset, each showing
+// the 8 bytes from there as character, hex, short, long, float and double) to `path`. Nothing
+// happens unless `enabled`; a dump file that cannot be made is skipped silently. `swap` reads the
+// values big-endian. The input is left after the last window read.
+void dump_import_header(std::FILE* input, long count, const char* path, int16_t swap, int16_t enabled);
+
+// Writes the characters of `text` that are CR, LF or 32..126. 1 when all were written, else 0.
+int write_printable(std::FILE* file, const char* text);

@@ -1,0 +1,285 @@
+// The import driver. One call chooses the format (keyword, else the detection chain), opens the
+// input and the scratch files, resets the import record, runs the format's translator and then
+// either converts a native file or writes the translated one through the output stage. Every
+// stream and scratch file of the call is closed and removed before it returns.
+#include "import/tranauto.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "data/memory.h"
+#include "data/services.h"
+#include "import/cdff_convert.h"
+#include "import/import_detect.h"
+#include "import/import_dispatch.h"
+#include "import/import_files.h"
+#include "import/import_formats.h"
+#include "import/import_header.h"
+#include "import/import_probe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int16_t import_ask_no_questions = 0;
+int16_t import_invert_ri = 0;
+
+constexpr int WORK_BUFFER_SIZE = 2048;
+constexpr const char* SAME_FILES = "Input and Output file names are identical.\nNot allowed!";
+
+std::string full_path(const char* path) {
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    return ec ? std::string(path) : full.lexically_normal().string();
+}
+
+// Folder (with its separator), name without extension and extension with its dot.
+void split_parts(const std::string& path, detect_context& c) {
+    size_t cut = path.find_last_of('/');
+    c.folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    std::string base = cut == std::string::npos ? path : path.substr(cut + 1);
+    size_t dot = base.find_last_of('.');
+    if (dot == std::string::npos || dot == 0) dot = base.size();
+    c.name = base.substr(0, dot);
+    c.ext = base.substr(dot);
+}
+
+bool opens(const char* path, const char* mode) {
+    std::FILE* f = std::fopen(path, mode);
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+class import_call {
+public:
+    import_call(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
+                char* message, bool no_questions)
+        : in_path_(in_path), out_path_(out_path), message_(message), no_questions_(no_questions) {
+        work_ = static_cast<char*>(alloc_mem(WORK_BUFFER_SIZE));
+        context_.owner = owner;
+        context_.header = &import_header;
+        context_.message = message;
+        job_.owner = owner;
+        job_.temp_path = temp_path ? temp_path : "";
+        job_.keyword = keyword ? keyword : "";
+        job_.out_path = out_path;
+        job_.message = message;
+        job_.header = &import_header;
+    }
+    ~import_call() {
+        for (std::FILE* f : job_.companions) std::fclose(f);
+        close_input();
+        free_mem(work_);
+    }
+    bool has_work_buffer() const { return work_ != nullptr; }
+
+    int16_t run() {
+        if (!choose_format()) return 0;
+        if (!open_scratch_files()) return 0;
+        start_translation();
+        if (!translate()) return 0;
+        apply_swap_request();
+        if (code_ == CODE_CDFFDOS && !swap_request_) {  // the input serves as the native file
+            std::snprintf(out_path_, IMPORT_PATH_SIZE, "%s", in_path_);
+            return code_;
+        }
+        bool done = is_native_code(code_, swap_request_) ? native_road() : translated_road();
+        return done ? code_ : 0;
+    }
+
+private:
+    void message(const char* format, const char* text) {
+        std::snprintf(message_, IMPORT_MESSAGE_SIZE, format, text);
+    }
+    void warning(const char* format, const char* text) {
+        std::snprintf(work_, WORK_BUFFER_SIZE, format, text);
+        warning_box(work_);
+    }
+    void close_input() {
+        if (job_.input) std::fclose(job_.input);
+        job_.input = nullptr;
+    }
+
+    // Keyword, path test, path split, name tests, input, content tests.
+    bool choose_format() {
+        const char* keyword = job_.keyword.c_str();
+        if (strcasecmp(keyword, "SR0") == 0) swap_request_ = false;
+        else if (strcasecmp(keyword, "SR1") == 0) swap_request_ = true;
+        else code_ = keyword_code(keyword);
+        context_.code = code_;
+        context_.path = in_path_;
+        if (!code_ && detect_by_path_test(context_) == DETECT_FAILED) return false;
+        std::string full = full_path(in_path_);
+        if (full.size() >= IMPORT_PATH_SIZE) {
+            message("Unable to open file pointer for %s.", in_path_);
+            return false;
+        }
+        std::memcpy(in_path_, full.c_str(), full.size() + 1);
+        context_.path = full;
+        split_parts(full, context_);
+        if (!context_.code && detect_by_names(context_) == DETECT_FAILED) return false;
+        if (!open_input()) return false;
+        if (!context_.code && detect_by_content(context_) == DETECT_FAILED) return false;
+        code_ = context_.code;
+        return true;
+    }
+
+    bool open_input() {
+        struct stat st{};
+        if (::stat(in_path_, &st) == 0 && S_ISREG(st.st_mode)) job_.input = std::fopen(in_path_, "rb");
+        if (!job_.input) {
+            message("Unable to open file pointer for %s.", in_path_);
+            return false;
+        }
+        probe_.emplace(job_.input, in_path_);
+        import_file_size = static_cast<int32_t>(std::min<int64_t>(probe_->size(), INT32_MAX));
+        context_.probe = &*probe_;
+        return true;
+    }
+
+    bool open_scratch_files() {
+        int failed = scratch_.create(job_.temp_path);
+        if (failed == 0) return true;
+        std::snprintf(message_, IMPORT_MESSAGE_SIZE,
+                      "Can't open temporary file %d.  KAVO home directory disk full???\n", failed);
+        return false;
+    }
+
+    void start_translation() {
+        reset_import_header(import_header);
+        const import_format* format = find_import_format(code_);
+        std::snprintf(message_, IMPORT_MESSAGE_SIZE, "Starting translation for %s %s", in_path_,
+                      format ? format->message_ending : "");
+        std::snprintf(import_header.spectrometer, sizeof import_header.spectrometer, "%s",
+                      format ? format->data_system : "");
+    }
+
+    bool translate() {
+        if (is_native_code(code_, swap_request_) || code_ == CODE_CDFFDOS) return true;
+        job_.code = code_;
+        job_.probe = &*probe_;
+        job_.path = in_path_;
+        job_.folder = context_.folder;
+        job_.name = context_.name;
+        job_.ext = context_.ext;
+        job_.temp1 = scratch_.temp1();
+        job_.temp2 = scratch_.temp2();
+        job_.scratch = scratch_.scratch();
+        job_.companion = context_.companion;
+        int ok = run_translator(job_);
+        code_ = job_.code;
+        return ok != 0;
+    }
+
+    // SR1 exchanges an order that the translator set; an unset order stays unswapped.
+    void apply_swap_request() {
+        if (swap_request_) import_ri_order = import_ri_order == 0 ? 1 : 0;
+    }
+
+    bool same_files() const {
+        std::error_code ec;
+        return strcasecmp(in_path_, full_path(out_path_).c_str()) == 0 || fs::equivalent(in_path_, out_path_, ec);
+    }
+
+    bool may_replace(bool ask) {
+        if (!ask) return true;
+        std::snprintf(work_, WORK_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?", out_path_);
+        return message_box(context_.owner, work_, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
+    }
+
+    bool native_road() {
+        if (same_files()) {
+            message("%s", SAME_FILES);
+            return false;
+        }
+        if (opens(out_path_, "rb") && !may_replace(!import_ask_no_questions)) return false;
+        if (!output_.create(out_path_)) {
+            warning("Error opening file %s for writung", out_path_);
+            return false;
+        }
+        int converted = code_ == CODE_CDFFDOS   ? CDFF_DOS_convert(job_.input, output_.stream(), 1)
+                        : code_ == CODE_CDFFINT ? CDFF_INT_convert(job_.input, output_.stream())
+                                                : CDFF_UNIX_convert(job_.input, output_.stream());
+        return converted && output_.commit();
+    }
+
+    bool translated_road() {
+        close_input();
+        scratch_.close_scratch();
+        if (import_invert_ri) import_ri_order = import_ri_order > 0 ? 0 : 1;
+        if (same_files()) {
+            message("%s", SAME_FILES);
+            return false;
+        }
+        if (opens(out_path_, "r")) {
+            if (!may_replace(!no_questions_ && !import_ask_no_questions)) return false;
+            if (!output_writable()) return false;
+        }
+        if (!output_.create(out_path_)) {
+            warning("Unable to open output file\n%s\nfor writing!", out_path_);
+            return false;
+        }
+        return write_import_output(context_.owner, output_.stream(), scratch_.temp1(), scratch_.temp2(),
+                                   import_header) &&
+               output_.commit();
+    }
+
+    // An existing output that is read-only is made writable, or the import stops.
+    bool output_writable() {
+        if (::access(out_path_, W_OK) == 0) return true;
+        struct stat st{};
+        if (::stat(out_path_, &st) != 0 || ::chmod(out_path_, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
+            warning("File: %s\nexists AND is READ ONLY.\n"
+                    "the file needs to be deleted from the operating system before the import can work.",
+                    out_path_);
+            return false;
+        }
+        if (::access(out_path_, W_OK) == 0) return true;
+        warning("File: %s\nexists AND is READ ONLY.\n"
+                "KAVO does not have authority to change the file's permissions\n"
+                "The file needs to be deleted from the operating system before the import can work.",
+                out_path_);
+        return false;
+    }
+
+    char* in_path_;
+    char* out_path_;
+    char* message_;
+    bool no_questions_;
+    char* work_ = nullptr;
+    bool swap_request_ = false;
+    int16_t code_ = 0;
+    detect_context context_;
+    std::optional<import_probe> probe_;
+    import_scratch_files scratch_;
+    import_output_file output_;
+    import_job job_;
+};
+
+}  // namespace
+
+int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t,
+                  const char* keyword, char* message, int16_t no_questions, int16_t header_dump) {
+    import_header_dump = header_dump;
+    import_call call(owner, in_path, out_path, temp_path, keyword, message, no_questions != 0);
+    if (!call.has_work_buffer()) {
+        warning_box("Memory allocation error for string in TRANAUTO");
+        return 0;
+    }
+    return call.run();
+}
+
+void set_bRI(int16_t flag) { import_invert_ri = flag; }
+
+int16_t set_ImportAskNoQuestions(int16_t flag) {
+    import_ask_no_questions = flag;
+    return flag;
+}

@@ -1,0 +1,22 @@
+// The import driver: the one entry of the import road, shared by the import command and the
+// import library, and its two options.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window_handle.h"
+
+// Translates the file at `in_path` into a native file at `out_path` and returns the format code
+// (1 to 83), or 0 after a failure. `keyword` names the format (empty: detect it; "SR1" asks for
+// the real and imaginary parts to be exchanged). `in_path` comes back as a full path and
+// `out_path` may be renamed (both buffers hold IMPORT_PATH_SIZE characters). The scratch files go
+// to the folder of `temp_path`. `message` (IMPORT_MESSAGE_SIZE characters) receives the start
+// message or the reason of a failure. `no_questions` overwrites an existing output of a translated
+// format without asking; `header_dump` lets translators dump the foreign header.
+int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t unused,
+                  const char* keyword, char* message, int16_t no_questions, int16_t header_dump);
+
+// Nonzero: the real and imaginary parts of every translated import are exchanged.
+void set_bRI(int16_t flag);
+// Nonzero: an existing output file is overwritten without the question. Returns the flag.
+int16_t set_ImportAskNoQuestions(int16_t flag);
