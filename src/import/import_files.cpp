@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "data/path_util.h"
 #include "data/services.h"
 
 std::string folder_of(const std::string& path) {
-    size_t cut = path.find_last_of('/');
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    std::vector<char> folder(path.size() + 1);
+    split_full_path(path.c_str(), folder.data(), nullptr, nullptr);
+    return folder.data();
 }
 
 int import_scratch_files::create(const std::string& temp_path) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/byte_order.h"
 #include "data/dataset.h"
 
 __attribute__((weak)) int write_JCAMPDXB_header(HWND, std::FILE* file, cdff_header& header, int16_t,
@@ -34,7 +35,7 @@ __attribute__((weak)) int write_cvector(std::FILE* file, const fcomplex* vector,
         return std::fwrite(vector, sizeof(fcomplex), static_cast<size_t>(n), file) == static_cast<size_t>(n);
     for (long i = 0; i < n; ++i) {
         float parts[2] = {vector[i].real(), vector[i].imag()};
-        for (float& p : parts) p = std::bit_cast<float>(__builtin_bswap32(std::bit_cast<uint32_t>(p)));
+        for (float& p : parts) p = swap_float(std::bit_cast<uint32_t>(p));
         if (std::fwrite(parts, sizeof parts, 1, file) != 1) return 0;
     }
     return 1;

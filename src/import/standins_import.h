@@ -1,17 +1,16 @@
-// Least stand-ins for services that other subsystems are building: the type-3 header writer and
-// the complex-vector writer of the data model, and the shell's scratch-file path. Each is a weak
-// definition, so the real one wins as soon as it is linked; this file goes when they land.
+// Least stand-ins for services that other subsystems are building: the type-3 header writer
+// (declared in data/jcampdxb.h) and the complex-vector writer of the data model, and the shell's
+// scratch-file path. Each is a weak definition, so the real one wins as soon as it is linked;
+// this file goes when they land.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 #include "data/cdff_header.h"
+#include "data/jcampdxb.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
-
-int write_JCAMPDXB_header(HWND owner, std::FILE* file, cdff_header& header, int16_t compressed,
-                          int16_t native);
 
 int write_cvector(std::FILE* file, const fcomplex* vector, long n);
 

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "data/memory.h"
+#include "data/path_util.h"
 #include "data/services.h"
 #include "import/cdff_convert.h"
 #include "import/import_detect.h"
@@ -43,13 +44,11 @@ std::string full_path(const char* path) {
 
 // Folder (with its separator), name without extension and extension with its dot.
 void split_parts(const std::string& path, detect_context& c) {
-    size_t cut = path.find_last_of('/');
-    c.folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-    std::string base = cut == std::string::npos ? path : path.substr(cut + 1);
-    size_t dot = base.find_last_of('.');
-    if (dot == std::string::npos || dot == 0) dot = base.size();
-    c.name = base.substr(0, dot);
-    c.ext = base.substr(dot);
+    char folder[IMPORT_PATH_SIZE], name[IMPORT_PATH_SIZE], ext[IMPORT_PATH_SIZE];
+    split_full_path(path.c_str(), folder, name, ext);
+    c.folder = folder;
+    c.name = name;
+    c.ext = ext;
 }
 
 bool opens(const char* path, const char* mode) {

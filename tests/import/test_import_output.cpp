@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <complex>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/dataset.h"
+#include "data/memory.h"
+#include "import/import_header.h"
+#include "support/recording_services.h"
+#include "support/temp_dir.h"
+
+using kavo_test::services;
+using points = std::vector<fcomplex>;
+
+namespace {
+
+class OutputStage : public kavo_test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        reset_import_header(header);
+    }
+    void TearDown() override {
+        set_output_byte_order(1);
+        set_alloc_failure_countdown(0);
+        TempDirTest::TearDown();
+    }
+
+    std::FILE* temp_file(const std::string& name, const std::vector<float>& values) {
+        std::FILE* f = std::fopen(path(name).c_str(), "w+b");
+        if (!values.empty()) std::fwrite(values.data(), sizeof(float), values.size(), f);
+        return f;
+    }
+
+    // Runs the output stage over scratch files holding `first` and `second`; the result, and the
+    // points after the header in `data`.
+    int run(const std::vector<float>& first, const std::vector<float>& second) {
+        std::FILE* t1 = temp_file("CDFF1.TMP", first);
+        std::FILE* t2 = temp_file("CDFF2.TMP", second);
+        std::FILE* out = std::fopen(path("out").c_str(), "w+b");
+        int result = write_import_output(nullptr, out, t1, t2, header);
+        for (std::FILE* f : {t1, t2, out}) std::fclose(f);
+        file = kavo_test::read_file_bytes(path("out"));
+        data.clear();
+        size_t marker = file.find("IEEE32L");
+        size_t start = marker == std::string::npos ? std::string::npos : file.find('\x1A', marker);
+        if (start != std::string::npos) {
+            data.resize((file.size() - start - 1) / sizeof(fcomplex));
+            std::memcpy(data.data(), file.data() + start + 1, data.size() * sizeof(fcomplex));
+        }
+        return result;
+    }
+
+    cdff_header header;
+    std::string file;
+    points data;
+};
+
+}  // namespace
+
+TEST_F(OutputStage, NothingStoredGivesOnePointOfZero) {
+    header.acq_order[1] = 4;
+    ASSERT_EQ(run({}, {}), 1);
+    EXPECT_EQ(data, (points{{0, 0}}));
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(header.points[d], 1) << "dimension " << d + 1;
+    for (int d = 1; d <= 4; ++d) EXPECT_EQ(header.acq_order[d], d);
+}
+
+TEST_F(OutputStage, ComponentOrderFollowsTheRecordedOrder) {
+    header.points[0] = 2;
+    struct Case {
+        int16_t order;
+        points expected;
+    } cases[] = {
+        {-1, {{1, 10}, {2, 20}}},
+        {0, {{1, 10}, {2, 20}}},
+        {1, {{10, 1}, {20, 2}}},
+        {7, {{10, 1}, {20, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        import_ri_order = c.order;
+        ASSERT_EQ(run({1, 2}, {10, 20}), 1);
+        EXPECT_EQ(data, c.expected);
+    }
+}
+
+TEST_F(OutputStage, TimeDomainDataRecordTheirAcquiredSizes) {
+    struct Case {
+        int16_t domain;
+        int32_t td, npoints_2d;
+    } cases[] = {{0, 1024, 64}, {-1, 5, 6}, {1, 5, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.domain);
+        header.points[0] = 1024;
+        header.points[1] = 64;
+        header.domain[0] = c.domain;
+        header.td[0] = 5;
+        header.td[1] = 6;
+        ASSERT_EQ(run({}, {}), 1);
+        EXPECT_EQ(header.td[0], c.td);
+        EXPECT_EQ(header.td[1], c.npoints_2d);
+        EXPECT_EQ(data.size(), 1024u * 64u);
+    }
+}
+
+TEST_F(OutputStage, ShortLastRowIsCompletedWithZerosNotThePreviousRow) {
+    header.points[0] = 4;
+    header.points[1] = 3;
+    ASSERT_EQ(run({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {-1, -2, -3, -4, -5, -6, -7, -8, -9}), 1);
+    EXPECT_EQ(data, (points{{1, -1}, {2, -2}, {3, -3}, {4, -4}, {5, -5}, {6, -6}, {7, -7}, {8, -8},
+                            {9, -9}, {10, 0}, {0, 0}, {0, 0}}));
+}
+
+TEST_F(OutputStage, RowsStillMergeWhenABufferCannotBeHad) {
+    header.points[0] = 3;
+    header.points[1] = 2;
+    header.points[2] = 2;
+    std::vector<float> first, second;
+    for (int i = 0; i < 11; ++i) {
+        first.push_back(i + 1.0f);
+        second.push_back(-i - 1.0f);
+    }
+    ASSERT_EQ(run(first, second), 1);
+    points expected = data;
+    ASSERT_EQ(expected.size(), 12u);
+    const char* warnings[] = {"Memory Error for temp file #1.  Converting to slow method.",
+                              "Memory Error for temp file #2.  Converting to slow method.",
+                              "Memory Error for temp out file.  Converting to slow method."};
+    for (int failing = 1; failing <= 3; ++failing) {
+        SCOPED_TRACE(failing);
+        services().reset();
+        set_alloc_failure_countdown(failing);
+        ASSERT_EQ(run(first, second), 1);
+        EXPECT_EQ(data, expected);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{warnings[failing - 1]});
+    }
+}
+
+TEST_F(OutputStage, SizesThatDoNotFitANativeFileAreRefused) {
+    struct Case {
+        int32_t p1, p2, p3, p4;
+    } cases[] = {
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {70000, 70000, 1, 1}, {1 << 28, 1, 1, 1}, {1024, 1024, 1024, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p1 << " x " << c.p2 << " x " << c.p3 << " x " << c.p4);
+        services().reset();
+        reset_import_header(header);
+        header.points[0] = c.p1;
+        header.points[1] = c.p2;
+        header.points[2] = c.p3;
+        header.points[3] = c.p4;
+        EXPECT_EQ(run({1}, {2}), 0);
+        EXPECT_EQ(file, "");
+        ASSERT_EQ(services().boxes.size(), 1u);
+        EXPECT_NE(services().boxes[0].text.find("do not fit"), std::string::npos);
+    }
+}
+
+TEST_F(OutputStage, NegativeSizesBecomeOne) {
+    header.points[0] = -5;
+    header.points[1] = INT_MIN;
+    header.points[3] = 0;
+    ASSERT_EQ(run({3}, {4}), 1);
+    EXPECT_EQ(data, (points{{3, 4}}));
+}
+
+TEST_F(OutputStage, ReversedOutputOrderReversesEveryFloat) {
+    set_output_byte_order(2);
+    ASSERT_EQ(run({1.0f}, {-2.0f}), 1);
+    ASSERT_EQ(data.size(), 1u);
+    uint32_t words[2];
+    std::memcpy(words, data.data(), sizeof words);
+    EXPECT_EQ(words[0], 0x0000803Fu);
+    EXPECT_EQ(words[1], 0x000000C0u);
+}
+
+TEST(MergeTempFiles, ScratchFileThatCannotBeRewoundFailsWithItsNumber) {
+    kavo_test::services().reset();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::FILE* pipe_end = ::fdopen(fds[0], "rb");
+    std::FILE* seekable = std::tmpfile();
+    cdff_header h;
+    h.points[0] = h.points[1] = h.points[2] = h.points[3] = 1;
+    EXPECT_EQ(merge_temp_files(pipe_end, seekable, seekable, h), 0);
+    EXPECT_EQ(merge_temp_files(seekable, pipe_end, seekable, h), 0);
+    EXPECT_EQ(kavo_test::services().box_texts(),
+              (std::vector<std::string>{"Can't move file pointer to desired location in temporary file #1.",
+                                        "Can't move file pointer to desired location in temporary file #2."}));
+    std::fclose(pipe_end);
+    ::close(fds[1]);
+    std::fclose(seekable);
+}
+
+TEST(MergeTempFiles, FailedWriteIsReportedNotSuccess) {
+    kavo_test::services().reset();
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (!full) GTEST_SKIP() << "/dev/full not available";
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    std::FILE* t = std::tmpfile();
+    cdff_header h;
+    h.points[0] = 16;
+    h.points[1] = h.points[2] = h.points[3] = 1;
+    EXPECT_EQ(merge_temp_files(t, t, full, h), 0);
+    EXPECT_EQ(kavo_test::services().box_texts(),
+              std::vector<std::string>{"Failed trying to save the imported data.\nDisk Full ???"});
+    std::fclose(full);
+    std::fclose(t);
+}
