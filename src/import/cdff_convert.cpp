@@ -21,7 +21,9 @@ constexpr int64_t TYPE2_HEADER_LENGTH = 1024;
 
 enum class conversion { exchange, reverse, integer };
 
-uint32_t reverse(uint32_t w) { return __builtin_bswap32(w); }
+uint32_t reverse(uint32_t w) {
+    return __builtin_bswap32(w);
+}
 
 struct word_range {
     int64_t first, last;
@@ -94,7 +96,8 @@ struct word_stream {
     void copy_rest() {
         char buffer[4096];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) failed |= std::fwrite(buffer, 1, n, out) != n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            failed |= std::fwrite(buffer, 1, n, out) != n;
     }
 };
 
@@ -106,7 +109,8 @@ uint32_t header_word(const native_layout& layout, conversion kind, int64_t index
 
 uint32_t sample_word(conversion kind, uint32_t w) {
     if (kind == conversion::reverse) return reverse(w);
-    if (kind == conversion::integer) return std::bit_cast<uint32_t>(static_cast<float>(static_cast<int32_t>(w)));
+    if (kind == conversion::integer)
+        return std::bit_cast<uint32_t>(static_cast<float>(static_cast<int32_t>(w)));
     return w;
 }
 
@@ -158,8 +162,10 @@ void convert_file(word_stream& s, const native_layout& layout, conversion kind, 
 }
 
 bool have_files(std::FILE* input, std::FILE* output) {
-    if (!input) warning_box("No input file pointer");
-    else if (!output) warning_box("No output file pointer");
+    if (!input)
+        warning_box("No input file pointer");
+    else if (!output)
+        warning_box("No output file pointer");
     return input && output;
 }
 

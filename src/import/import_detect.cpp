@@ -60,13 +60,18 @@ int16_t walk_until_found(std::span<const detect_step> chain, detect_context& c) 
 
 }  // namespace
 
-int16_t detect_by_path_test(detect_context& c) { return walk_until_found(path_test_chain, c); }
+int16_t detect_by_path_test(detect_context& c) {
+    return walk_until_found(path_test_chain, c);
+}
 
-int16_t detect_by_names(detect_context& c) { return walk_until_found(name_chain, c); }
+int16_t detect_by_names(detect_context& c) {
+    return walk_until_found(name_chain, c);
+}
 
 int16_t detect_by_content(detect_context& c) {
     if (walk(content_chain, c) != 0) return c.code;
     if (get_test_format().translate) return c.code = get_test_format().code;
-    std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Unknown data source for %s\n Don't know what to do with it!!!\n", c.path.c_str());
+    std::snprintf(c.message, IMPORT_MESSAGE_SIZE,
+                  "Unknown data source for %s\n Don't know what to do with it!!!\n", c.path.c_str());
     return c.code = DETECT_FAILED;
 }

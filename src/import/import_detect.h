@@ -15,10 +15,10 @@ constexpr int16_t DETECT_FAILED = -1;
 
 struct detect_context {
     HWND owner = nullptr;
-    std::string path;    // the input path (as given for the path test, full afterwards)
-    std::string folder;  // with its trailing separator
-    std::string name;    // without extension
-    std::string ext;     // with its dot
+    std::string path;               // the input path (as given for the path test, full afterwards)
+    std::string folder;             // with its trailing separator
+    std::string name;               // without extension
+    std::string ext;                // with its dot
     import_probe* probe = nullptr;  // the open input: content steps only
     cdff_header* header = nullptr;
     char* message = nullptr;  // the caller's message buffer

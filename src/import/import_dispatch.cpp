@@ -5,7 +5,9 @@
 namespace {
 
 // Formats that have no reader: the reset record and the empty scratch files make a one-point file.
-int no_reader(import_job&) { return 1; }
+int no_reader(import_job&) {
+    return 1;
+}
 
 // Format codes and their translators; every translator family adds its row here.
 constexpr translator_entry translators[] = {
@@ -16,8 +18,12 @@ test_format seam;
 
 }  // namespace
 
-void set_test_format(test_format format) { seam = format; }
-const test_format& get_test_format() { return seam; }
+void set_test_format(test_format format) {
+    seam = format;
+}
+const test_format& get_test_format() {
+    return seam;
+}
 
 std::FILE* import_job::open_companion(const std::string& file_name, const char* mode) {
     std::FILE* f = ::open_companion(folder, file_name, mode);

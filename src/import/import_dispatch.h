@@ -15,20 +15,20 @@
 // by the driver's clean-up.
 struct import_job {
     HWND owner = nullptr;
-    int16_t code = 0;             // a translator may refine it (the result of the import)
-    std::FILE* input = nullptr;   // may be closed, or replaced by a companion that takes its place
+    int16_t code = 0;            // a translator may refine it (the result of the import)
+    std::FILE* input = nullptr;  // may be closed, or replaced by a companion that takes its place
     import_probe* probe = nullptr;
-    std::string path;             // the full input path
+    std::string path;               // the full input path
     std::string folder, name, ext;  // its parts: folder with separator, name, extension with dot
-    char* out_path = nullptr;     // the caller's output path (IMPORT_PATH_SIZE); may be renamed
-    std::string temp_path;        // the temporary-file path; its folder holds the scratch files
+    char* out_path = nullptr;       // the caller's output path (IMPORT_PATH_SIZE); may be renamed
+    std::string temp_path;          // the temporary-file path; its folder holds the scratch files
     std::FILE* temp1 = nullptr;
     std::FILE* temp2 = nullptr;
     std::FILE* scratch = nullptr;
     cdff_header* header = nullptr;
     std::string keyword;
-    char* message = nullptr;      // the caller's message buffer (IMPORT_MESSAGE_SIZE)
-    std::string companion;        // a header companion found by the detection
+    char* message = nullptr;  // the caller's message buffer (IMPORT_MESSAGE_SIZE)
+    std::string companion;    // a header companion found by the detection
     std::vector<std::FILE*> companions;
 
     // Opens `name` in the input's folder (in any letter case) and keeps it for the clean-up.

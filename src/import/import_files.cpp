@@ -46,7 +46,7 @@ namespace {
 
 // The mode a new file gets: the old target's when there is one, else the default for new files.
 mode_t mode_for(const std::string& target) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);

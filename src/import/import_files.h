@@ -8,7 +8,7 @@
 // "CDFF1.TMP", "CDFF2.TMP" and "CDFF3.TMP" in the folder of the temporary-file path. The files
 // this object created are closed and deleted when it goes.
 class import_scratch_files {
-public:
+   public:
     ~import_scratch_files() { remove_all(); }
 
     // Creates the three files ("w+b") in order; 0 when all are open, else the number (1 to 3) of
@@ -20,7 +20,7 @@ public:
     void close_scratch();
     void remove_all();
 
-private:
+   private:
     std::FILE* files_[3] = {};
     std::string paths_[3];
 };
@@ -28,7 +28,7 @@ private:
 // A native file being written. The data go to a new file beside the target; `commit` renames it
 // over the target, so a failed import never leaves a half-written file or spoils an old one.
 class import_output_file {
-public:
+   public:
     ~import_output_file() { abandon(); }
 
     bool create(const std::string& target);
@@ -37,7 +37,7 @@ public:
     bool commit();
     void abandon();
 
-private:
+   private:
     std::FILE* file_ = nullptr;
     std::string target_, part_;
 };

@@ -90,7 +90,9 @@ const import_format formats[] = {
 
 }  // namespace
 
-std::span<const import_format> import_formats() { return formats; }
+std::span<const import_format> import_formats() {
+    return formats;
+}
 
 const import_format* find_import_format(int code) {
     for (const auto& f : formats)

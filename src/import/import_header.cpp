@@ -44,4 +44,6 @@ void reset_import_header(cdff_header& h) {
     import_ri_order = -1;
 }
 
-int16_t get_header_dump() { return import_header_dump; }
+int16_t get_header_dump() {
+    return import_header_dump;
+}

@@ -40,8 +40,7 @@ int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const c
 // The output stage of a translated import: fixes the acquisition order, lifts sizes below 1 to 1,
 // sets td and npoints_2d of time-domain data, refuses sizes whose product does not fit a native
 // file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.
-int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2,
-                        cdff_header& header);
+int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
 
 // Writes a table of the first `count` bytes of `input` (one line per byte offset, each showing
 // the 8 bytes from there as character, hex, short, long, float and double) to `path`. Nothing

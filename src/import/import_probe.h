@@ -13,7 +13,7 @@
 // An open input file seen by the detectors: its path, its real size, its first bytes, the names
 // beside it (read on first use) and reads at an offset that refuse to go past the end.
 class import_probe {
-public:
+   public:
     // `file` stays owned by the caller; the probe only positions and reads it.
     import_probe(std::FILE* file, std::string path);
 
@@ -32,7 +32,7 @@ public:
     // Names of the other entries of the input's folder.
     const std::vector<std::string>& siblings();
 
-private:
+   private:
     std::FILE* file_;
     std::string path_;
     int64_t size_ = 0;

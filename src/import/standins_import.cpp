@@ -47,7 +47,7 @@ __attribute__((weak)) int make_temp_file_path() {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavo-" + std::to_string(::getuid());
     if (::mkdir(folder.c_str(), 0700) != 0) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return 0;
     }
     ::chmod(folder.c_str(), 0700);

@@ -58,7 +58,7 @@ bool opens(const char* path, const char* mode) {
 }
 
 class import_call {
-public:
+   public:
     import_call(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
                 char* message, bool no_questions)
         : in_path_(in_path), out_path_(out_path), message_(message), no_questions_(no_questions) {
@@ -94,7 +94,7 @@ public:
         return done ? code_ : 0;
     }
 
-private:
+   private:
     void message(const char* format, const char* text) {
         std::snprintf(message_, IMPORT_MESSAGE_SIZE, format, text);
     }
@@ -110,9 +110,12 @@ private:
     // Keyword, path test, path split, name tests, input, content tests.
     bool choose_format() {
         const char* keyword = job_.keyword.c_str();
-        if (strcasecmp(keyword, "SR0") == 0) swap_request_ = false;
-        else if (strcasecmp(keyword, "SR1") == 0) swap_request_ = true;
-        else code_ = keyword_code(keyword);
+        if (strcasecmp(keyword, "SR0") == 0)
+            swap_request_ = false;
+        else if (strcasecmp(keyword, "SR1") == 0)
+            swap_request_ = true;
+        else
+            code_ = keyword_code(keyword);
         context_.code = code_;
         context_.path = in_path_;
         if (!code_ && detect_by_path_test(context_) == DETECT_FAILED) return false;
@@ -132,7 +135,7 @@ private:
     }
 
     bool open_input() {
-        struct stat st{};
+        struct stat st {};
         if (::stat(in_path_, &st) == 0 && S_ISREG(st.st_mode)) job_.input = std::fopen(in_path_, "rb");
         if (!job_.input) {
             message("Unable to open file pointer for %s.", in_path_);
@@ -185,7 +188,8 @@ private:
 
     bool same_files() const {
         std::error_code ec;
-        return strcasecmp(in_path_, full_path(out_path_).c_str()) == 0 || fs::equivalent(in_path_, out_path_, ec);
+        return strcasecmp(in_path_, full_path(out_path_).c_str()) == 0 ||
+               fs::equivalent(in_path_, out_path_, ec);
     }
 
     bool may_replace(bool ask) {
@@ -234,18 +238,21 @@ private:
     // An existing output that is read-only is made writable, or the import stops.
     bool output_writable() {
         if (::access(out_path_, W_OK) == 0) return true;
-        struct stat st{};
-        if (::stat(out_path_, &st) != 0 || ::chmod(out_path_, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
-            warning("File: %s\nexists AND is READ ONLY.\n"
-                    "the file needs to be deleted from the operating system before the import can work.",
-                    out_path_);
+        struct stat st {};
+        if (::stat(out_path_, &st) != 0 ||
+            ::chmod(out_path_, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
+            warning(
+                "File: %s\nexists AND is READ ONLY.\n"
+                "the file needs to be deleted from the operating system before the import can work.",
+                out_path_);
             return false;
         }
         if (::access(out_path_, W_OK) == 0) return true;
-        warning("File: %s\nexists AND is READ ONLY.\n"
-                "KAVO does not have authority to change the file's permissions\n"
-                "The file needs to be deleted from the operating system before the import can work.",
-                out_path_);
+        warning(
+            "File: %s\nexists AND is READ ONLY.\n"
+            "KAVO does not have authority to change the file's permissions\n"
+            "The file needs to be deleted from the operating system before the import can work.",
+            out_path_);
         return false;
     }
 
@@ -276,7 +283,9 @@ int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_pa
     return call.run();
 }
 
-void set_bRI(int16_t flag) { import_invert_ri = flag; }
+void set_bRI(int16_t flag) {
+    import_invert_ri = flag;
+}
 
 int16_t set_ImportAskNoQuestions(int16_t flag) {
     import_ask_no_questions = flag;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <complex>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -67,7 +68,7 @@ struct native_file {
         return out + tailer;
     }
 
-private:
+   private:
     void push(uint32_t w, bool text) {
         words.push_back(w);
         is_text.push_back(text);
@@ -81,6 +82,20 @@ inline std::vector<uint32_t> words_of(const std::string& bytes) {
     return words;
 }
 
-inline uint32_t float_word(float v) { return std::bit_cast<uint32_t>(v); }
+inline uint32_t float_word(float v) {
+    return std::bit_cast<uint32_t>(v);
+}
+
+// The complex points of a file with a type-3 header: everything after the end mark (byte 26)
+// that follows the "IEEE32L" of its binary line. Empty when there is no such header.
+inline std::vector<std::complex<float>> type3_points(const std::string& file) {
+    size_t marker = file.find("IEEE32L");
+    size_t start = marker == std::string::npos ? std::string::npos : file.find('\x1A', marker);
+    std::vector<std::complex<float>> points;
+    if (start == std::string::npos) return points;
+    points.resize((file.size() - start - 1) / sizeof(std::complex<float>));
+    std::memcpy(points.data(), file.data() + start + 1, points.size() * sizeof(std::complex<float>));
+    return points;
+}
 
 }  // namespace kavo_test

@@ -23,7 +23,7 @@ const converter unix_order = [](std::FILE* in, std::FILE* out) { return int{CDFF
 const converter integer = [](std::FILE* in, std::FILE* out) { return int{CDFF_INT_convert(in, out)}; };
 
 class NativeConversion : public kavo_test::TempDirTest {
-protected:
+   protected:
     // Runs `convert` on a file holding `input`; the output's bytes, or "<failed>".
     std::string run(const converter& convert, const std::string& input) {
         kavo_test::write_file_bytes(path("in"), input);
@@ -56,7 +56,9 @@ TEST_F(NativeConversion, OtherByteOrderComesBackAsWrittenWithTextsKept) {
 }
 
 TEST_F(NativeConversion, FileWithoutReversedKeyHasEveryWordReversed) {
-    std::string input = "ABCDEFGH\x01\x02\x03\x04" "xy";
+    std::string input =
+        "ABCDEFGH\x01\x02\x03\x04"
+        "xy";
     EXPECT_EQ(run(unix_order, input), "DCBAHGFE\x04\x03\x02\x01");
 }
 
@@ -107,11 +109,12 @@ TEST_F(NativeConversion, InputCutShortEndsAfterTheLastCompleteValue) {
     } cases[] = {
         {"exchange, middle of second pair", dos, full.size() - 4,
          header_and_count + std::string("\2\0\0\0\1\0\0\0", 8)},
-        {"exchange, inside a value", dos, full.size() - 6, header_and_count + std::string("\2\0\0\0\1\0\0\0", 8)},
+        {"exchange, inside a value", dos, full.size() - 6,
+         header_and_count + std::string("\2\0\0\0\1\0\0\0", 8)},
         {"integer, inside the last value", integer, full.size() - 2,
          header_and_count.substr(0, 1032) + header_and_count.substr(1032) +
-             std::string(reinterpret_cast<const char*>(std::array<uint32_t, 3>{
-                             float_word(1), float_word(2), float_word(3)}.data()),
+             std::string(reinterpret_cast<const char*>(
+                             std::array<uint32_t, 3>{float_word(1), float_word(2), float_word(3)}.data()),
                          12)},
     };
     for (const auto& c : cases) {
@@ -163,8 +166,9 @@ TEST_F(NativeConversion, LyingHeadersAndCutFilesNeverRunAway) {
     struct Mutation {
         size_t word;
         uint32_t value;
-    } mutations[] = {{1, 0x7fffffff}, {1, 0x80000000}, {1, 0}, {96, 0x7fffffff}, {96, 0x80000000},
-                     {136, 0x7fffffff}, {136, 0xffffffff}, {258, 0x7fffffff}, {258, 0x80000001}};
+    } mutations[] = {{1, 0x7fffffff},   {1, 0x80000000},   {1, 0},
+                     {96, 0x7fffffff},  {96, 0x80000000},  {136, 0x7fffffff},
+                     {136, 0xffffffff}, {258, 0x7fffffff}, {258, 0x80000001}};
     for (const auto& m : mutations) {
         native_file f = base;
         f.words[m.word] = m.value;

@@ -11,7 +11,7 @@
 namespace {
 
 class HeaderDump : public kavo_test::TempDirTest {
-protected:
+   protected:
     // Dumps `count` bytes of a file holding `bytes`; the lines of the dump (CR LF removed).
     std::vector<std::string> dump(const std::string& bytes, long count, int16_t swap, int16_t enabled = 1) {
         kavo_test::write_file_bytes(path("in"), bytes);
@@ -81,7 +81,10 @@ TEST(WritePrintable, KeepsLineEndsAndPrintableCharactersOnly) {
     struct Case {
         std::string text, written;
     } cases[] = {
-        {"A\tB\r\n", "AB\r\n"}, {"x\x7f\xC1y", "xy"}, {"", ""}, {"~ !", "~ !"},
+        {"A\tB\r\n", "AB\r\n"},
+        {"x\x7f\xC1y", "xy"},
+        {"", ""},
+        {"~ !", "~ !"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -36,7 +36,9 @@ TEST(ImportReset, StoresTheStartValuesAndLeavesEveryOtherField) {
     cdff_header h = filled_record();
     import_ri_order = 1;
     reset_import_header(h);
-    auto expect = [](const char* field, double value, double expected) { EXPECT_EQ(value, expected) << field; };
+    auto expect = [](const char* field, double value, double expected) {
+        EXPECT_EQ(value, expected) << field;
+    };
     expect("domain 1", h.domain[0], -1);
     expect("domain 4", h.domain[3], -1);
     expect("axis 2", h.axis_type[1], -1);
@@ -74,8 +76,8 @@ TEST(ImportReset, StoresTheStartValuesAndLeavesEveryOtherField) {
     expect("td 2", h.td[1], 77);
     expect("dimensions", h.dimensions, 77);
     expect("hz per mm", h.hz_per_mm[0], 11);
-    for (const char* text : {h.user, h.comment, h.pulse_program, h.solvent, h.spectrometer, h.nucleus[0],
-                             h.nucleus[3]})
+    for (const char* text :
+         {h.user, h.comment, h.pulse_program, h.solvent, h.spectrometer, h.nucleus[0], h.nucleus[3]})
         EXPECT_STREQ(text, "");
     for (const char* text : {h.date, h.name1, h.formula, h.path}) EXPECT_STREQ(text, "kept");
 }
@@ -87,7 +89,10 @@ TEST(PointToFrequency, SpreadsTheWidthOverThePointsAroundTheCentre) {
         int result;
         float expected;
     } cases[] = {
-        {0, 5, 100, 40, 1, 70}, {4, 5, 100, 40, 1, 110}, {2, 4, 0, 30, 1, -5}, {0, 1, 100, 40, 0, -123},
+        {0, 5, 100, 40, 1, 70},
+        {4, 5, 100, 40, 1, 110},
+        {2, 4, 0, 30, 1, -5},
+        {0, 1, 100, 40, 0, -123},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.i << " of " << c.n);

@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "import/import_header.h"
+#include "native_fixture.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +21,7 @@ using points = std::vector<fcomplex>;
 namespace {
 
 class OutputStage : public kavo_test::TempDirTest {
-protected:
+   protected:
     void SetUp() override {
         TempDirTest::SetUp();
         reset_import_header(header);
@@ -46,13 +47,7 @@ protected:
         int result = write_import_output(nullptr, out, t1, t2, header);
         for (std::FILE* f : {t1, t2, out}) std::fclose(f);
         file = kavo_test::read_file_bytes(path("out"));
-        data.clear();
-        size_t marker = file.find("IEEE32L");
-        size_t start = marker == std::string::npos ? std::string::npos : file.find('\x1A', marker);
-        if (start != std::string::npos) {
-            data.resize((file.size() - start - 1) / sizeof(fcomplex));
-            std::memcpy(data.data(), file.data() + start + 1, data.size() * sizeof(fcomplex));
-        }
+        data = kavo_test::type3_points(file);
         return result;
     }
 
@@ -113,8 +108,18 @@ TEST_F(OutputStage, ShortLastRowIsCompletedWithZerosNotThePreviousRow) {
     header.points[0] = 4;
     header.points[1] = 3;
     ASSERT_EQ(run({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {-1, -2, -3, -4, -5, -6, -7, -8, -9}), 1);
-    EXPECT_EQ(data, (points{{1, -1}, {2, -2}, {3, -3}, {4, -4}, {5, -5}, {6, -6}, {7, -7}, {8, -8},
-                            {9, -9}, {10, 0}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(data, (points{{1, -1},
+                            {2, -2},
+                            {3, -3},
+                            {4, -4},
+                            {5, -5},
+                            {6, -6},
+                            {7, -7},
+                            {8, -8},
+                            {9, -9},
+                            {10, 0},
+                            {0, 0},
+                            {0, 0}}));
 }
 
 TEST_F(OutputStage, RowsStillMergeWhenABufferCannotBeHad) {
@@ -146,7 +151,10 @@ TEST_F(OutputStage, SizesThatDoNotFitANativeFileAreRefused) {
     struct Case {
         int32_t p1, p2, p3, p4;
     } cases[] = {
-        {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {70000, 70000, 1, 1}, {1 << 28, 1, 1, 1}, {1024, 1024, 1024, 1},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {70000, 70000, 1, 1},
+        {1 << 28, 1, 1, 1},
+        {1024, 1024, 1024, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p1 << " x " << c.p2 << " x " << c.p3 << " x " << c.p4);
@@ -191,9 +199,10 @@ TEST(MergeTempFiles, ScratchFileThatCannotBeRewoundFailsWithItsNumber) {
     h.points[0] = h.points[1] = h.points[2] = h.points[3] = 1;
     EXPECT_EQ(merge_temp_files(pipe_end, seekable, seekable, h), 0);
     EXPECT_EQ(merge_temp_files(seekable, pipe_end, seekable, h), 0);
-    EXPECT_EQ(kavo_test::services().box_texts(),
-              (std::vector<std::string>{"Can't move file pointer to desired location in temporary file #1.",
-                                        "Can't move file pointer to desired location in temporary file #2."}));
+    EXPECT_EQ(
+        kavo_test::services().box_texts(),
+        (std::vector<std::string>{"Can't move file pointer to desired location in temporary file #1.",
+                                  "Can't move file pointer to desired location in temporary file #2."}));
     std::fclose(pipe_end);
     ::close(fds[1]);
     std::fclose(seekable);

@@ -30,9 +30,9 @@ TEST_F(Probe, ReadsRefusePastTheEnd) {
         int64_t offset, n;
         bool ok;
         std::string bytes;
-    } cases[] = {{0, 10, true, "0123456789"}, {6, 4, true, "6789"}, {7, 4, false, ""}, {10, 0, true, ""},
-                 {11, 0, false, ""},          {-1, 2, false, ""},    {2, -1, false, ""}, {INT64_MAX, 2, false, ""},
-                 {2, INT64_MAX, false, ""}};
+    } cases[] = {{0, 10, true, "0123456789"}, {6, 4, true, "6789"},      {7, 4, false, ""},
+                 {10, 0, true, ""},           {11, 0, false, ""},        {-1, 2, false, ""},
+                 {2, -1, false, ""},          {INT64_MAX, 2, false, ""}, {2, INT64_MAX, false, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << " + " << c.n);
         char buffer[16] = {};
@@ -75,10 +75,8 @@ TEST(SizeCheck, ProductsAndExtentsNeverOverflow) {
         bool ok;
         int64_t product;
     } products[] = {
-        {{4096, 4096, 8}, true, 134217728},
-        {{INT_MAX, INT_MAX, INT_MAX, INT_MAX, 8}, false, 0},
-        {{INT64_MAX, 2}, false, 0},
-        {{-1, 8}, false, 0},
+        {{4096, 4096, 8}, true, 134217728},   {{INT_MAX, INT_MAX, INT_MAX, INT_MAX, 8}, false, 0},
+        {{INT64_MAX, 2}, false, 0},           {{-1, 8}, false, 0},
         {{0, INT64_MAX, INT64_MAX}, true, 0},
     };
     for (const auto& p : products) {
@@ -92,8 +90,8 @@ TEST(SizeCheck, ProductsAndExtentsNeverOverflow) {
         int64_t size, offset, count, item;
         bool fits;
     } extents[] = {
-        {1000, 200, 100, 8, true},  {1000, 200, 101, 8, false}, {1000, 1000, 0, 8, true},
-        {1000, -8, 1, 8, false},    {1000, 0, -1, 8, false},     {1000, 0, INT64_MAX, 8, false},
+        {1000, 200, 100, 8, true},      {1000, 200, 101, 8, false}, {1000, 1000, 0, 8, true},
+        {1000, -8, 1, 8, false},        {1000, 0, -1, 8, false},    {1000, 0, INT64_MAX, 8, false},
         {1000, INT64_MAX, 1, 1, false},
     };
     for (const auto& e : extents) {
@@ -106,8 +104,9 @@ TEST(SizeCheck, RefusalNamesTheRoutine) {
     services().reset();
     EXPECT_EQ(check_extent(1000, 0, 2000, 1, "AZARA_Data"), 0);
     EXPECT_EQ(check_extent(1000, 0, 1000, 1, "AZARA_Data"), 1);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"The file is shorter than its header says.\n\nError in AZARA_Data Module"});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The file is shorter than its header says.\n\nError in AZARA_Data Module"});
 }
 
 TEST(FormatTable, KeywordsNameOneCodeInAnyLetterCase) {
