@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/file.h"
+#include "data/jcampdxb.h"
 #include "data/memory.h"
 #include "data/services.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
-#include "import/standins_import.h"
 
 namespace {
 

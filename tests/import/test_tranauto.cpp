@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/dataset.h"
+#include "data/file.h"
 #include "data/memory.h"
 #include "data/services.h"
 #include "import/import_dispatch.h"
@@ -372,4 +374,28 @@ TEST_F(ImportDriver, ReadOnlyOutputIsMadeWritableOrRefused) {
     use_test_translator();
     EXPECT_EQ(import(path("foreign.dat"), path("out.cdf"), "JCAMP", 1), TEST_CODE) << message;
     EXPECT_NE(kavo_test::read_file_bytes(path("out.cdf")), "OLD");
+}
+
+TEST_F(ImportDriver, TranslatedFileReadsBackAsTheDataSet) {
+    kavo_test::write_file_bytes(path("foreign.dat"), "hello");
+    use_test_translator();
+    script.first = {1, 2, 3, 4};
+    script.second = {-1, -2, -3, -4};
+    set_test_format({TEST_CODE, [](import_job& job) {
+                         test_translator(job);
+                         job.header->points[1] = 2;
+                         job.header->domain[0] = 0;
+                         job.header->frequency[0] = 400.13f;
+                         return 1;
+                     }});
+    ASSERT_EQ(import(path("foreign.dat"), path("out.cdf"), "JCAMP"), TEST_CODE) << message;
+    ASSERT_EQ(FileRead(nullptr, path("out.cdf").c_str()), 1);
+    EXPECT_EQ(headerA.points[0], 2);
+    EXPECT_EQ(headerA.points[1], 2);
+    EXPECT_EQ(headerA.td[0], 2);
+    EXPECT_EQ(headerA.td[1], 2);
+    EXPECT_FLOAT_EQ(headerA.frequency[0], 400.13f);
+    EXPECT_STREQ(headerA.spectrometer, "JCAMP");
+    ASSERT_NE(show.cvNMRdata, nullptr);
+    EXPECT_EQ(points(show.cvNMRdata, show.cvNMRdata + 2), (points{{1, -1}, {2, -2}}));
 }
