@@ -1,0 +1,75 @@
+// A drawing context that draws nothing and keeps every call it receives, in logical units, with
+// the objects it selects by value. Tests of drawing code read its log; a recording replayed on
+// another DC draws what the recorded code would have drawn there; the metafile writers start
+// from the same records.
+//
+// Text is measured with fixed metrics unless a reference DC is given. A font of height -e (a
+// character height e) has internal leading e/8 and a cell e + e/8 high; a height h > 0 is the
+// cell, with internal leading h/9 (0 takes a cell of dpi/6). The descent is a fifth of the cell,
+// there is no external leading, and every character advances e/2, or 3e/5 in a fixed-pitch face
+// (Courier..., ...Mono, or FIXED_PITCH), which answers without TMPF_VARIABLE_PITCH.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dc.h"
+
+struct dc_record {
+    dc_op op = dc_op::count;
+    std::vector<int> args;
+    std::vector<dc_point> points;
+    std::string text;
+    log_pen pen;
+    log_brush brush;
+    log_font font;
+};
+
+// One readable line per record, e.g. "line_to 10 20", "select_pen solid 1 rgb(0,0,255)",
+// "text_out 5 0 \"12.5\"", "polyline (0,0) (10,5)".
+std::string to_text(const dc_record& record);
+
+struct device_caps {
+    int technology = DT_RASDISPLAY;
+    int horz_res = 1024;
+    int vert_res = 768;
+    int horz_mm = 271;  // 1024 pixels at 96 per inch
+    int vert_mm = 203;
+    int dpi_x = 96;
+    int dpi_y = 96;
+    int bits_pixel = 24;
+};
+
+class recording_dc : public DC {
+   public:
+    explicit recording_dc(const device_caps& caps = device_caps{});
+    // Capabilities and text measures of `reference` (which must outlive this DC); TECHNOLOGY
+    // answers DT_METAFILE.
+    explicit recording_dc(const DC& reference);
+
+    const std::vector<dc_record>& records() const { return records_; }
+    std::vector<std::string> log() const;
+    void clear() { records_.clear(); }
+
+   protected:
+    int dev_caps(int index) const override;
+    void dev_polyline(const dc_point*, int, const dev_pen&, int&, const dev_paint&) override {}
+    void dev_polygon(const dc_point*, int, const dev_pen&, const dev_brush&, const dev_paint&) override {}
+    void dev_rectangle(const dc_rect&, const dev_pen&, const dev_brush&, const dev_paint&) override {}
+    void dev_ellipse(const dc_rect&, const dev_pen&, const dev_brush&, const dev_paint&) override {}
+    void dev_fill(const dc_rect&, COLORREF, int, const dc_rect&) override {}
+    COLORREF dev_get_pixel(int, int) const override { return CLR_INVALID; }
+    void dev_text(dc_point, std::string_view, const log_font&, int, const dev_text_paint&) override {}
+    text_metrics dev_text_metrics(const log_font& font) const override;
+    int dev_text_width(const log_font& font, std::string_view text) const override;
+    void record(const dc_call& call) override;
+
+   private:
+    device_caps caps_;
+    const DC* reference_ = nullptr;
+    std::vector<dc_record> records_;
+};
+
+// Draws the records on `target`. The target's state (mapping, objects, attributes, clip) is as
+// before afterwards, and every object made for the replay is deleted again.
+void replay(const std::vector<dc_record>& records, DC& target);

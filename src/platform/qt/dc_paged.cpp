@@ -1,0 +1,385 @@
+// Drawing contexts on pages: PDF files and printers. Everything is drawn as vectors through
+// QPainter in device pixels of the page. The mixes need the pixels beneath, which a page does
+// not have: they are worked out as if the paper were white, so an inverted mark prints as the
+// inverse of its colour and a NOT-XOR line in its own colour.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dc_devices.h"
+#include "platform/qt/fonts.h"
+
+namespace {
+
+std::string& last_file() {
+    static std::string name;
+    return name;
+}
+
+// The colour a mix leaves on white paper.
+COLORREF on_white(int rop2, COLORREF pen) {
+    const unsigned table = unsigned(rop2 - 1);
+    COLORREF r = 0;
+    const COLORREF white = 0xFFFFFF;
+    if (table & 8) r |= pen & white;
+    if (table & 4) r |= pen & ~white;
+    if (table & 2) r |= ~pen & white;
+    if (table & 1) r |= ~pen & ~white;
+    return r & 0xFFFFFF;
+}
+
+QRect qrect(const dc_rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+Qt::PenStyle qt_style(int style) {
+    switch (style) {
+        case PS_DASH:
+            return Qt::DashLine;
+        case PS_DOT:
+            return Qt::DotLine;
+        case PS_DASHDOT:
+            return Qt::DashDotLine;
+        case PS_DASHDOTDOT:
+            return Qt::DashDotDotLine;
+        case PS_NULL:
+            return Qt::NoPen;
+        default:
+            return Qt::SolidLine;
+    }
+}
+
+QPolygonF to_polygon(const dc_point* points, int count) {
+    QPolygonF polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i) polygon << QPointF(points[i].x, points[i].y);
+    return polygon;
+}
+
+// Where a page goes: a PDF file (written beside its final name, then renamed) or a printer.
+struct page_target {
+    std::string pdf_path;      // empty for a printer
+    std::string printer_name;  // printers only; empty for the default one
+    page_setup page;
+    bool next_free_file = false;  // each document takes the next free print file
+};
+
+std::string next_print_file();
+
+class paged_dc : public DC {
+   public:
+    explicit paged_dc(page_target target) : target_(std::move(target)) { make_device(); }
+    ~paged_dc() override {
+        if (doc_open_) dev_abort_doc();
+    }
+    bool valid() const { return device_ != nullptr; }
+
+   protected:
+    int dev_caps(int index) const override;
+    void dev_polyline(const dc_point* points, int count, const dev_pen& pen, int& style_phase,
+                      const dev_paint& paint) override;
+    void dev_polygon(const dc_point* points, int count, const dev_pen& pen, const dev_brush& brush,
+                     const dev_paint& paint) override;
+    void dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
+                       const dev_paint& paint) override;
+    void dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
+                     const dev_paint& paint) override;
+    void dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) override;
+    COLORREF dev_get_pixel(int, int) const override { return CLR_INVALID; }
+    void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
+                  const dev_text_paint& paint) override;
+    text_metrics dev_text_metrics(const log_font& font) const override {
+        return measure_qfont(font, device_.get());
+    }
+    int dev_text_width(const log_font& font, std::string_view text) const override {
+        return measure_qtext(font, text, device_.get());
+    }
+    int dev_start_doc(const char* document_name) override;
+    int dev_start_page() override;
+    int dev_end_page() override;
+    int dev_end_doc() override;
+    int dev_abort_doc() override;
+
+   private:
+    void make_device(const QString& file = QString());
+    bool drawing() const { return page_open_ && painter_.isActive(); }
+    void begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint);
+    void end_shape() { painter_.restore(); }
+    void finish_temp(bool keep);
+
+    page_target target_;
+    std::unique_ptr<QPagedPaintDevice> device_;
+    QPainter painter_;
+    std::string temp_path_;
+    bool doc_open_ = false;
+    bool page_open_ = false;
+    int pages_ = 0;
+};
+
+QPageLayout layout_of(const page_setup& page) {
+    const QPageSize size(QSizeF(page.width_mm, page.height_mm), QPageSize::Millimeter);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+void paged_dc::make_device(const QString& file) {
+    if (!target_.pdf_path.empty()) {
+        // Until a document starts, a writer without a file answers the page's measures.
+        auto writer = std::make_unique<QPdfWriter>(file.isEmpty() ? QString() : file);
+        writer->setResolution(target_.page.dpi);
+        writer->setPageLayout(layout_of(target_.page));
+        device_ = std::move(writer);
+        return;
+    }
+    QPrinterInfo info = target_.printer_name.empty()
+                            ? QPrinterInfo::defaultPrinter()
+                            : QPrinterInfo::printerInfo(QString::fromStdString(target_.printer_name));
+    if (info.isNull()) return;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setResolution(target_.page.dpi);
+    printer->setPageLayout(layout_of(target_.page));
+    device_ = std::move(printer);
+}
+
+int paged_dc::dev_caps(int index) const {
+    switch (index) {
+        case TECHNOLOGY:
+            return DT_RASPRINTER;
+        case HORZSIZE:
+            return device_->widthMM();
+        case VERTSIZE:
+            return device_->heightMM();
+        case HORZRES:
+            return device_->width();
+        case VERTRES:
+            return device_->height();
+        case BITSPIXEL:
+            return 24;
+        case PLANES:
+            return 1;
+        case NUMCOLORS:
+            return -1;
+        case LOGPIXELSX:
+            return device_->logicalDpiX();
+        case LOGPIXELSY:
+            return device_->logicalDpiY();
+        default:
+            return 0;
+    }
+}
+
+int paged_dc::dev_start_doc(const char* document_name) {
+    if (doc_open_) return -1;
+    if (target_.next_free_file) target_.pdf_path = next_print_file();
+    if (target_.next_free_file && target_.pdf_path.empty()) return -1;
+    if (!target_.pdf_path.empty()) {
+        std::string pattern = target_.pdf_path + ".XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) return -1;
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        close(fd);
+        temp_path_ = pattern;
+        make_device(QString::fromStdString(temp_path_));
+        static_cast<QPdfWriter*>(device_.get())->setTitle(QString::fromLatin1(document_name));
+    } else {
+        static_cast<QPrinter*>(device_.get())->setDocName(QString::fromLatin1(document_name));
+    }
+    doc_open_ = true;
+    pages_ = 0;
+    static int jobs = 0;
+    return ++jobs;
+}
+
+int paged_dc::dev_start_page() {
+    if (!doc_open_ || page_open_) return -1;
+    if (pages_ == 0) {
+        if (!painter_.begin(device_.get())) return -1;
+    } else if (!device_->newPage()) {
+        return -1;
+    }
+    page_open_ = true;
+    return 1;
+}
+
+int paged_dc::dev_end_page() {
+    if (!page_open_) return -1;
+    page_open_ = false;
+    ++pages_;
+    if (abort_proc proc = current_abort_proc(); proc != nullptr && proc(this, 0) == 0) {
+        dev_abort_doc();
+        return -1;
+    }
+    return 1;
+}
+
+void paged_dc::finish_temp(bool keep) {
+    if (temp_path_.empty()) return;
+    if (keep && std::rename(temp_path_.c_str(), target_.pdf_path.c_str()) == 0)
+        last_file() = target_.pdf_path;
+    else
+        std::remove(temp_path_.c_str());
+    temp_path_.clear();
+}
+
+int paged_dc::dev_end_doc() {
+    if (!doc_open_) return 0;
+    page_open_ = false;
+    const bool painted = painter_.isActive();
+    const bool ok = painted ? painter_.end() : true;
+    doc_open_ = false;
+    const bool wrote_file = !temp_path_.empty() && painted && ok;
+    finish_temp(wrote_file);
+    if (!target_.pdf_path.empty()) make_device();
+    if (!ok) return -1;
+    if (!painted) return 1;  // a document without pages prints nothing
+    return wrote_file || target_.pdf_path.empty() ? 1 : -1;
+}
+
+int paged_dc::dev_abort_doc() {
+    if (!doc_open_) return -1;
+    if (painter_.isActive()) {
+        if (auto* printer = dynamic_cast<QPrinter*>(device_.get())) printer->abort();
+        painter_.end();
+    }
+    doc_open_ = page_open_ = false;
+    finish_temp(false);
+    if (!target_.pdf_path.empty()) make_device();
+    return 1;
+}
+
+void paged_dc::begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint) {
+    painter_.save();
+    painter_.setClipRect(qrect(paint.clip));
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    if (pen.style == PS_NULL) {
+        painter_.setPen(Qt::NoPen);
+    } else {
+        QPen qpen(to_qcolor(on_white(paint.rop2, pen.color)), pen.width, qt_style(pen.style), Qt::RoundCap,
+                  Qt::RoundJoin);
+        painter_.setPen(qpen);
+    }
+    if (brush.null)
+        painter_.setBrush(Qt::NoBrush);
+    else
+        painter_.setBrush(to_qcolor(on_white(paint.rop2, brush.color)));
+}
+
+void paged_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pen, int&,
+                            const dev_paint& paint) {
+    if (!drawing() || pen.style == PS_NULL || paint.rop2 == R2_NOP) return;
+    if (pen.style != PS_SOLID && paint.bk_mode == OPAQUE) {
+        dev_pen under = pen;
+        under.style = PS_SOLID;
+        under.color = paint.bk_color;
+        begin_shape(under, dev_brush{true, 0}, paint);
+        painter_.drawPolyline(to_polygon(points, count));
+        end_shape();
+    }
+    begin_shape(pen, dev_brush{true, 0}, paint);
+    painter_.drawPolyline(to_polygon(points, count));
+    end_shape();
+}
+
+void paged_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen, const dev_brush& brush,
+                           const dev_paint& paint) {
+    if (!drawing() || paint.rop2 == R2_NOP) return;
+    begin_shape(pen, brush, paint);
+    painter_.drawPolygon(to_polygon(points, count),
+                         paint.poly_fill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    end_shape();
+}
+
+void paged_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
+                             const dev_paint& paint) {
+    if (!drawing() || paint.rop2 == R2_NOP) return;
+    begin_shape(pen, brush, paint);
+    painter_.drawRect(QRectF(box.left, box.top, box.width() - 1, box.height() - 1));
+    end_shape();
+}
+
+void paged_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
+                           const dev_paint& paint) {
+    if (!drawing() || paint.rop2 == R2_NOP) return;
+    begin_shape(pen, brush, paint);
+    painter_.drawEllipse(QRectF(box.left, box.top, box.width() - 1, box.height() - 1));
+    end_shape();
+}
+
+void paged_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) {
+    if (!drawing() || rop2 == R2_NOP) return;
+    painter_.save();
+    painter_.setClipRect(qrect(clip));
+    painter_.fillRect(qrect(box), to_qcolor(on_white(rop2, color)));
+    painter_.restore();
+}
+
+void paged_dc::dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
+                        const dev_text_paint& paint) {
+    if (!drawing() || text.empty()) return;
+    draw_qtext(painter_, origin, text, font, angle,
+               qtext_paint{qrect(paint.clip), paint.text_color, paint.opaque, paint.bk_color});
+}
+
+// The next free "print-NNN.pdf" in the program's own temp folder ($TMPDIR/kavo-<uid>, mode 0700).
+std::string next_print_file() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavo-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 077) != 0)
+        return {};
+    for (int n = 1; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/print-%03d.pdf", n);
+        if (access((folder + name).c_str(), F_OK) != 0) return folder + name;
+    }
+    return {};
+}
+
+bool headless() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+}  // namespace
+
+std::unique_ptr<DC> create_pdf_dc(const std::string& path, const page_setup& page) {
+    if (path.empty() || page.dpi <= 0 || page.width_mm <= 0 || page.height_mm <= 0) return nullptr;
+    auto dc = std::make_unique<paged_dc>(page_target{path, {}, page});
+    if (!dc->valid()) return nullptr;
+    return dc;
+}
+
+std::unique_ptr<DC> create_printer_dc(const printer_choice& choice) {
+    if (choice.page.dpi <= 0 || choice.page.width_mm <= 0 || choice.page.height_mm <= 0) return nullptr;
+    if (choice.output_file.empty() && !headless()) {
+        auto dc = std::make_unique<paged_dc>(page_target{{}, choice.printer_name, choice.page});
+        if (dc->valid()) return dc;
+    }
+    if (!choice.output_file.empty()) return create_pdf_dc(choice.output_file, choice.page);
+    const std::string probe = next_print_file();  // the folder must be usable
+    if (probe.empty()) return nullptr;
+    return std::make_unique<paged_dc>(page_target{probe, {}, choice.page, true});
+}
+
+std::string last_print_file() {
+    return last_file();
+}
