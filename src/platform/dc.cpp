@@ -10,21 +10,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/dc_internal.h"
 
-// n / d rounded to the nearest integer, halves away from zero.
+namespace dc_detail {
+
 int round_div(std::int64_t n, std::int64_t d) {
     if (d < 0) n = -n, d = -d;
     const std::int64_t q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
     return int(q);
-}
-
-int sign_of(int v) {
-    return v < 0 ? -1 : 1;
-}
-
-dc_rect normalized(int l, int t, int r, int b) {
-    return dc_rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
 dc_rect intersect(const dc_rect& a, const dc_rect& b) {
@@ -34,40 +27,33 @@ dc_rect intersect(const dc_rect& a, const dc_rect& b) {
     return r;
 }
 
+}  // namespace dc_detail
+
+using dc_detail::intersect;
+using dc_detail::round_div;
+
+namespace {
+
+int sign_of(int v) {
+    return v < 0 ? -1 : 1;
+}
+
+dc_rect normalized(int l, int t, int r, int b) {
+    return dc_rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
 bool known_rop2(int mix) {
     return mix >= R2_BLACK && mix <= R2_WHITE;
 }
 
-const char* const op_names[] = {"set_map_mode",
-                                "set_window_ext",
-                                "set_viewport_ext",
-                                "set_window_org",
-                                "set_viewport_org",
-                                "offset_viewport_org",
-                                "save_dc",
-                                "restore_dc",
-                                "intersect_clip_rect",
-                                "select_clip_rect",
-                                "select_pen",
-                                "select_brush",
-                                "select_font",
-                                "set_text_color",
-                                "set_bk_color",
-                                "set_bk_mode",
-                                "set_text_align",
-                                "set_rop2",
-                                "set_poly_fill_mode",
-                                "move_to",
-                                "line_to",
-                                "polyline",
-                                "polygon",
-                                "rectangle",
-                                "ellipse",
-                                "fill_rect",
-                                "pat_blt",
-                                "set_pixel",
-                                "text_out",
-                                "draw_text"};
+// clang-format off
+const char* const op_names[] = {
+    "set_map_mode", "set_window_ext", "set_viewport_ext", "set_window_org", "set_viewport_org",
+    "offset_viewport_org", "save_dc", "restore_dc", "intersect_clip_rect", "select_clip_rect",
+    "select_pen", "select_brush", "select_font", "set_text_color", "set_bk_color", "set_bk_mode",
+    "set_text_align", "set_rop2", "set_poly_fill_mode", "move_to", "line_to", "polyline", "polygon",
+    "rectangle", "ellipse", "fill_rect", "pat_blt", "set_pixel", "text_out", "draw_text"};
+// clang-format on
 static_assert(sizeof(op_names) / sizeof(op_names[0]) == std::size_t(dc_op::count));
 
 }  // namespace
@@ -76,37 +62,6 @@ const char* dc_op_name(dc_op op) {
     const auto i = std::size_t(op);
     return i < std::size_t(dc_op::count) ? op_names[i] : "?";
 }
-
-struct DC::state {
-    int map_mode = MM_TEXT;
-    dc_point window_org;
-    dc_point viewport_org;
-    dc_size window_ext{1, 1};
-    dc_size viewport_ext{1, 1};
-    bool has_clip = false;
-    dc_rect clip;  // device units
-    HPEN pen = get_stock_pen(BLACK_PEN);
-    HBRUSH brush = get_stock_brush(WHITE_BRUSH);
-    HFONT font = get_stock_font(SYSTEM_FONT);
-    log_pen pen_desc;
-    log_brush brush_desc;
-    log_font font_desc;
-    COLORREF text_color = RGB(0, 0, 0);
-    COLORREF bk_color = RGB(255, 255, 255);
-    int bk_mode = OPAQUE;
-    unsigned text_align = TA_LEFT | TA_TOP;
-    int rop2 = R2_COPYPEN;
-    int poly_fill = ALTERNATE;
-    dc_point position;  // logical
-};
-
-struct DC::impl {
-    state s;
-    std::vector<state> saved;
-    int style_phase = 0;
-    abort_proc abort = nullptr;
-    std::vector<dc_point> scratch;
-};
 
 DC::DC() : p_(std::make_unique<impl>()) {
     get_object(p_->s.pen, &p_->s.pen_desc);
@@ -588,190 +543,6 @@ COLORREF DC::get_pixel(int x, int y) const {
     const dc_rect clip = device_clip();
     if (d.x < clip.left || d.x >= clip.right || d.y < clip.top || d.y >= clip.bottom) return CLR_INVALID;
     return dev_get_pixel(d.x, d.y);
-}
-
-// ---- Text ---------------------------------------------------------------------------------------
-
-bool DC::text_out(int x, int y, std::string_view text) {
-    dc_call call{dc_op::text_out, {x, y}};
-    call.text = text;
-    note(call);
-    state& s = p_->s;
-    const bool update_cp = (s.text_align & TA_UPDATECP) != 0;
-    const dc_point ref = update_cp ? to_device(s.position.x, s.position.y) : to_device(x, y);
-    const log_font font = device_font();
-    const text_metrics m = dev_text_metrics(font);
-    const int width = dev_text_width(font, text);
-
-    const unsigned horizontal = s.text_align & TA_CENTER;
-    const unsigned vertical = s.text_align & TA_BASELINE;
-    const double along = horizontal == TA_CENTER ? -width / 2.0 : horizontal == TA_RIGHT ? -width : 0.0;
-    const double down = vertical == TA_BASELINE ? 0.0 : vertical == TA_BOTTOM ? -m.descent : m.ascent;
-    const double angle = font.escapement * std::numbers::pi / 1800.0;
-    const double ux = std::cos(angle), uy = -std::sin(angle);  // along the baseline
-    const double vx = std::sin(angle), vy = std::cos(angle);   // down the glyphs
-    const dc_point origin{int(std::lround(ref.x + along * ux + down * vx)),
-                          int(std::lround(ref.y + along * uy + down * vy))};
-    const dev_text_paint tp{device_clip(), s.text_color, s.bk_mode == OPAQUE, s.bk_color};
-    dev_text(origin, text, font, font.escapement, tp);
-
-    if (update_cp && horizontal != TA_CENTER) {
-        const double step = horizontal == TA_RIGHT ? -width : width;
-        dc_point end{int(std::lround(ref.x + step * ux)), int(std::lround(ref.y + step * uy))};
-        dp_to_lp(&end, 1);
-        s.position = end;
-    }
-    return true;
-}
-
-dc_size DC::get_text_extent(std::string_view text) const {
-    const log_font font = device_font();
-    const text_metrics m = dev_text_metrics(font);
-    return dc_size{to_logical_cx(dev_text_width(font, text)), to_logical_cy(m.height)};
-}
-
-text_metrics DC::get_text_metrics() const {
-    text_metrics m = dev_text_metrics(device_font());
-    m.height = to_logical_cy(m.height);
-    m.ascent = to_logical_cy(m.ascent);
-    m.descent = to_logical_cy(m.descent);
-    m.internal_leading = to_logical_cy(m.internal_leading);
-    m.external_leading = to_logical_cy(m.external_leading);
-    m.ave_char_width = to_logical_cx(m.ave_char_width);
-    m.max_char_width = to_logical_cx(m.max_char_width);
-    return m;
-}
-
-namespace {
-
-// Splits text into lines at CR LF, LF or CR.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
-}  // namespace
-
-int DC::text_line_width(std::string_view line, int tab_width, const log_font& font) const {
-    if (tab_width <= 0) return dev_text_width(font, line);
-    int x = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != '\t') continue;
-        x += dev_text_width(font, line.substr(start, i - start));
-        if (i < line.size()) x = (x / tab_width + 1) * tab_width;
-        start = i + 1;
-    }
-    return x;
-}
-
-void DC::draw_text_line(std::string_view line, int x, int baseline, int tab_width, const log_font& font,
-                        const dev_text_paint& paint) {
-    if (tab_width <= 0) {
-        if (!line.empty()) dev_text(dc_point{x, baseline}, line, font, 0, paint);
-        return;
-    }
-    int offset = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != '\t') continue;
-        const std::string_view piece = line.substr(start, i - start);
-        if (!piece.empty()) dev_text(dc_point{x + offset, baseline}, piece, font, 0, paint);
-        offset += dev_text_width(font, piece);
-        if (i < line.size()) offset = (offset / tab_width + 1) * tab_width;
-        start = i + 1;
-    }
-}
-
-int DC::draw_text(std::string_view text, dc_rect* rect, unsigned format) {
-    if (rect == nullptr) return 0;
-    const bool calc_only = (format & DT_CALCRECT) != 0;
-    if (!calc_only) {
-        dc_call call{dc_op::draw_text, {rect->left, rect->top, rect->right, rect->bottom, int(format)}};
-        call.text = text;
-        note(call);
-    }
-    log_font font = device_font();
-    font.escapement = font.orientation = 0;
-    const text_metrics m = dev_text_metrics(font);
-    const int line_height = std::max(1, m.height);
-    const int tab_width = (format & DT_EXPANDTABS) ? 8 * std::max(1, m.ave_char_width) : 0;
-    const dc_rect box = to_device_box(rect->left, rect->top, rect->right, rect->bottom);
-
-    std::string single;
-    std::vector<std::string_view> lines;
-    if (format & DT_SINGLELINE) {
-        for (char c : text)
-            if (c != '\r' && c != '\n') single.push_back(c);
-        lines.push_back(single);
-    } else {
-        for (std::string_view line : split_lines(text)) {
-            if (!(format & DT_WORDBREAK)) {
-                lines.push_back(line);
-                continue;
-            }
-            // Greedy wrapping at blanks; a word wider than the box stands alone on its line.
-            std::size_t start = 0;
-            while (true) {
-                std::size_t end = line.size();
-                if (text_line_width(line.substr(start), tab_width, font) > box.width()) {
-                    std::size_t fit = std::string_view::npos;
-                    for (std::size_t i = start; i < line.size(); ++i)
-                        if (line[i] == ' ') {
-                            if (text_line_width(line.substr(start, i - start), tab_width, font) > box.width())
-                                break;
-                            fit = i;
-                        }
-                    if (fit != std::string_view::npos)
-                        end = fit;
-                    else {
-                        const std::size_t blank = line.find(' ', start);
-                        if (blank != std::string_view::npos) end = blank;
-                    }
-                }
-                lines.push_back(line.substr(start, end - start));
-                if (end >= line.size()) break;
-                start = end + 1;
-            }
-        }
-    }
-
-    const int total = line_height * int(lines.size());
-    int y = box.top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_BOTTOM)
-            y = box.bottom - line_height;
-        else if (format & DT_VCENTER)
-            y = box.top + (box.height() - line_height) / 2;
-    }
-    int widest = 0;
-    const state& s = p_->s;
-    dev_text_paint tp{device_clip(), s.text_color, s.bk_mode == OPAQUE, s.bk_color};
-    if (!(format & DT_NOCLIP)) tp.clip = intersect(tp.clip, box);
-    for (std::string_view line : lines) {
-        const int width = text_line_width(line, tab_width, font);
-        widest = std::max(widest, width);
-        int x = box.left;
-        if (format & DT_RIGHT)
-            x = box.right - width;
-        else if (format & DT_CENTER)
-            x = box.left + (box.width() - width) / 2;
-        if (!calc_only) draw_text_line(line, x, y + m.ascent, tab_width, font, tp);
-        y += line_height;
-    }
-    if (calc_only) {
-        rect->right = rect->left + to_logical_cx(widest);
-        rect->bottom = rect->top + to_logical_cy(total);
-    }
-    return to_logical_cy(total);
 }
 
 // ---- Documents ----------------------------------------------------------------------------------

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "platform/dc_devices.h"
+#include "platform/dc_internal.h"
 #include "platform/qt/fonts.h"
+
+using dc_detail::intersect;
 
 namespace {
 
@@ -100,13 +103,6 @@ void walk_line(dc_point a, dc_point b, Plot&& plot) {
         if (e2 >= dy) err += dy, x += sx;
         if (e2 <= dx) err += dx, y += sy;
     }
-}
-
-dc_rect intersect(const dc_rect& a, const dc_rect& b) {
-    dc_rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-    if (r.empty()) return dc_rect{};
-    return r;
 }
 
 dc_rect bounds_of(const dc_point* points, int count, int margin) {

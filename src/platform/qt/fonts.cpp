@@ -115,7 +115,8 @@ QFont make_qfont(const log_font& lf) {
     font.setItalic(lf.italic != 0);
     font.setUnderline(lf.underline != 0);
     font.setStrikeOut(lf.strike_out != 0);
-    font.setKerning(false);
+    font.setKerning(false);  // advances add up: the extent of a text is the sum of its characters'
+    font.setHintingPreference(QFont::PreferFullHinting);  // whole-pixel advances
     if (lf.quality == NONANTIALIASED_QUALITY) font.setStyleStrategy(QFont::NoAntialias);
     const int height = std::max(1, std::abs(lf.height));
     const int em = lf.height < 0 ? height : std::max(1, int(std::lround(height / cell_per_em(font))));
@@ -180,3 +181,11 @@ void draw_qtext(QPainter& painter, dc_point origin, std::string_view text, const
     painter.drawText(QPoint(0, 0), s);
     painter.restore();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The system's font configuration library keeps a few blocks until the process ends; the leak
+// check of sanitized builds is told to pass over them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif

@@ -1,0 +1,44 @@
+// The state behind a drawing context, shared by the files that implement DC. Not for callers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/dc.h"
+
+namespace dc_detail {
+// n / d rounded to the nearest integer, halves away from zero.
+int round_div(std::int64_t n, std::int64_t d);
+dc_rect intersect(const dc_rect& a, const dc_rect& b);
+}  // namespace dc_detail
+
+struct DC::state {
+    int map_mode = MM_TEXT;
+    dc_point window_org;
+    dc_point viewport_org;
+    dc_size window_ext{1, 1};
+    dc_size viewport_ext{1, 1};
+    bool has_clip = false;
+    dc_rect clip;  // device units
+    HPEN pen = get_stock_pen(BLACK_PEN);
+    HBRUSH brush = get_stock_brush(WHITE_BRUSH);
+    HFONT font = get_stock_font(SYSTEM_FONT);
+    log_pen pen_desc;
+    log_brush brush_desc;
+    log_font font_desc;
+    COLORREF text_color = RGB(0, 0, 0);
+    COLORREF bk_color = RGB(255, 255, 255);
+    int bk_mode = OPAQUE;
+    unsigned text_align = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    int poly_fill = ALTERNATE;
+    dc_point position;  // logical
+};
+
+struct DC::impl {
+    state s;
+    std::vector<state> saved;
+    int style_phase = 0;
+    abort_proc abort = nullptr;
+    std::vector<dc_point> scratch;
+};
