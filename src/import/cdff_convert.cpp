@@ -10,19 +10,22 @@
 #include <cstring>
 #include <span>
 
+#include "data/byte_order.h"
+#include "data/cdff_header.h"
+#include "data/file.h"
 #include "data/services.h"
 #include "import/import_probe.h"
 
 namespace {
 
-constexpr uint32_t KEY = 0x04030201;
-constexpr uint32_t KEY_REVERSED = 0x01020304;
+constexpr uint32_t KEY = CDFF_KEY_WORD;
+constexpr uint32_t KEY_REVERSED = CDFF_SWAPPED_KEY;
 constexpr int64_t TYPE2_HEADER_LENGTH = 1024;
 
 enum class conversion { exchange, reverse, integer };
 
 uint32_t reverse(uint32_t w) {
-    return __builtin_bswap32(w);
+    return static_cast<uint32_t>(swap_long(static_cast<int32_t>(w)));
 }
 
 struct word_range {
@@ -65,11 +68,13 @@ native_layout read_layout(const import_probe& probe, conversion kind) {
     layout.count_words = !layout.type2;
     auto p1 = word_at(probe, 96, reversed), p2 = word_at(probe, 136, reversed);
     if (!p1 || !p2 || static_cast<int32_t>(*p1) <= 0) return layout;
-    int64_t rows = std::max<int32_t>(static_cast<int32_t>(*p2), 1);
-    int64_t row_bytes = 8 * int64_t{static_cast<int32_t>(*p1)} + (layout.count_words ? 4 : 0);
-    int64_t rows_bytes = 0;
-    if (checked_product({rows, row_bytes}, rows_bytes))
-        layout.data_end = std::min(size, layout.header_words * 4 + rows_bytes);
+    cdff_header shape;  // just what the slice layout depends on
+    shape.header_length = static_cast<int32_t>(*length);
+    shape.hdr_type = layout.type2 ? 2 : 1;
+    shape.points[0] = static_cast<int32_t>(*p1);
+    shape.points[1] = std::max<int32_t>(static_cast<int32_t>(*p2), 1);
+    int64_t tailer = get_tailer_offset(shape);
+    if (tailer >= 0) layout.data_end = std::min(size, tailer);
     return layout;
 }
 

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <span>
 
+#include "data/file.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 
 namespace {
 
-constexpr uint32_t NATIVE_KEY = 0x04030201;
-constexpr uint32_t NATIVE_KEY_REVERSED = 0x01020304;
+constexpr uint32_t NATIVE_KEY = CDFF_KEY_WORD;
+constexpr uint32_t NATIVE_KEY_REVERSED = CDFF_SWAPPED_KEY;
 
 // A native file reaching the chain: reversed words are converted, integer samples converted, and
 // a plain native file is used as it stands.
