@@ -49,9 +49,10 @@ enum : unsigned {
     KEYSTATE_SCROLL_LOCK = 0x40,
 };
 
-// Shift, Ctrl or Alt held when the current message arose (VKEY_SHIFT, VKEY_CONTROL, VKEY_ALT).
+// Shift, Ctrl or Alt held when the current message arose (VKEY_SHIFT, VKEY_CONTROL, VKEY_ALT);
+// outside any message, held now.
 bool is_key_down(unsigned vkey);
-// Caps, Num or Scroll Lock on when the current message arose.
+// Caps, Num or Scroll Lock on when the current message arose; outside any message, on now.
 bool is_key_toggled(unsigned vkey);
 // The lock states as the platform knows them now (they start off; the lock keys toggle them).
 unsigned lock_state();

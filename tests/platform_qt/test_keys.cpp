@@ -109,6 +109,21 @@ TEST_F(WindowTest, LockKeysToggleTheirStateAndTheKeyDownShowsTheNewState) {
     }
 }
 
+TEST_F(WindowTest, OutsideAnyMessageTheLockStateIsTheOneNow) {
+    set_lock_state(KEYSTATE_CAPS_LOCK | KEYSTATE_SCROLL_LOCK);  // as start-up finds the keyboard
+    EXPECT_TRUE(is_key_toggled(VKEY_CAPS_LOCK));
+    EXPECT_FALSE(is_key_toggled(VKEY_NUM_LOCK));
+    EXPECT_TRUE(is_key_toggled(VKEY_SCROLL_LOCK));
+    std::vector<bool> caps;
+    on_message = [&caps](HWND, unsigned m, msg_wparam, msg_lparam) -> msg_result {
+        if (m == MSG_CHAR) caps.push_back(is_key_toggled(VKEY_CAPS_LOCK));
+        return 0;
+    };
+    post_message(window, MSG_CHAR, 'a');  // a message the program posts carries the state too
+    headless::pump();
+    EXPECT_EQ(caps, std::vector<bool>{true});
+}
+
 TEST_F(WindowTest, KeyStateIsThatOfThePressNotOfTheMomentItIsHandled) {
     std::vector<bool> shift_seen;
     on_message = [&shift_seen](HWND, unsigned m, msg_wparam wp, msg_lparam) -> msg_result {

@@ -1,6 +1,7 @@
 // The main window offscreen: client size, the backing image, paints, title, capture and cursors.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -220,6 +221,13 @@ TEST_F(WindowTest, CursorHidingIsCountedAndAMouseMoveRestoresTheWindowCursor) {
     headless::mouse(MSG_MOUSE_MOVE, 3, 3);
     headless::pump();
     EXPECT_EQ(current_cursor(), CURSOR_CROSS);
+}
+
+TEST_F(WindowTest, SystemColourChangeReachesTheProgram) {
+    QEvent change(QEvent::ApplicationPaletteChange);
+    QCoreApplication::sendEvent(window_widget(window), &change);
+    headless::pump();
+    EXPECT_EQ(messages(MSG_SYS_COLOR_CHANGE).size(), 1u);
 }
 
 TEST_F(WindowTest, CaptureFollowsSetAndReleaseAndEndsWithTheWindow) {

@@ -103,8 +103,17 @@ void post_key_event(HWND window, const QKeyEvent& event) {
     post_input(window, MSG_KEY_DOWN, vkey, 0, state, key_character(vkey, state, printable));
 }
 
+// Inside a message: the state that came with it. Outside any (start-up): the state now.
+static unsigned state_that_counts() {
+    if (dispatching_now()) return current_message().key_state;
+    unsigned state = locks;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        state |= modifiers_from_qt(QGuiApplication::queryKeyboardModifiers());
+    return state;
+}
+
 bool is_key_down(unsigned vkey) {
-    const unsigned state = current_message().key_state;
+    const unsigned state = state_that_counts();
     switch (vkey) {
         case VKEY_SHIFT:
             return state & KEYSTATE_SHIFT;
@@ -118,7 +127,7 @@ bool is_key_down(unsigned vkey) {
 }
 
 bool is_key_toggled(unsigned vkey) {
-    return (current_message().key_state & lock_bit(vkey)) != 0;
+    return (state_that_counts() & lock_bit(vkey)) != 0;
 }
 
 unsigned lock_state() {

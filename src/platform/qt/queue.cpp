@@ -14,6 +14,7 @@ namespace {
 
 std::deque<queued_message> queue;
 queued_message dispatching;
+int dispatch_depth = 0;
 bool quit_posted = false;
 int quit_code = 0;
 idle_hook idle = nullptr;
@@ -61,10 +62,12 @@ void dispatch(const queued_message& message) {
     if (!pw || !pw->proc) return;
     queued_message outer = dispatching;
     dispatching = message;
+    ++dispatch_depth;
     if (message.id == MSG_PAINT) begin_paint_message(*pw);
     if (message.id == MSG_MOUSE_MOVE) set_cursor(pw->class_cursor);
     pw->proc(message.window, message.id, message.wparam, message.lparam);
     if (message.id == MSG_PAINT && find_window(message.window)) end_paint_message(*pw);
+    --dispatch_depth;
     dispatching = outer;
 }
 
@@ -101,6 +104,8 @@ std::deque<queued_message>& queue_messages() {
 
 void queue_reset() {
     queue.clear();
+    dispatching = {};
+    dispatch_depth = 0;
     quit_posted = false;
     quit_code = 0;
     idle = nullptr;
@@ -110,7 +115,8 @@ void queue_reset() {
 
 // A message the program posts carries the keyboard state of the message it is handling.
 bool post_message(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam) {
-    return post_input(window, message, wparam, lparam, dispatching.key_state);
+    return post_input(window, message, wparam, lparam,
+                      dispatch_depth > 0 ? dispatching.key_state : lock_state());
 }
 
 bool post_input(HWND window, unsigned id, msg_wparam wparam, msg_lparam lparam, unsigned key_state,
@@ -154,6 +160,10 @@ void set_idle_hook(idle_hook hook, HWND main_window, busy_probe probe) {
 
 const queued_message& current_message() {
     return dispatching;
+}
+
+bool dispatching_now() {
+    return dispatch_depth > 0;
 }
 
 bool run_loop_turn(const accelerator_table& accelerators) {

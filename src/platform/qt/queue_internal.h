@@ -15,6 +15,8 @@ std::deque<queued_message>& queue_messages();
 // Empties the queue and forgets the quit request and the idle hook (driver reset).
 void queue_reset();
 
+// True while a message is being dispatched (its key state is then the one that counts).
+bool dispatching_now();
 // Posts a message that comes from the user (a Qt event) with the keyboard state of that event.
 bool post_input(HWND window, unsigned id, msg_wparam wparam, msg_lparam lparam, unsigned key_state,
                 int character = 0);
