@@ -12,6 +12,8 @@ enum : unsigned { STATUS_SUNKEN = 0x0, STATUS_NO_BORDER = 0x1 };
 
 // Creates the bar with one part holding `text`; null on failure.
 HWND create_status_bar(HWND parent, int id, const char* text);
+// The bar of `parent`, or null when it has none.
+HWND get_status_bar(HWND parent);
 // Right edges in client pixels, left to right; -1 runs the last part to the right border. At most
 // 32 parts; false when `count` is out of range or the bar does not exist. Texts of parts beyond
 // the new count are dropped.

@@ -170,8 +170,9 @@ TEST_F(WindowTest, AcceleratorsTurnTheirKeysIntoCommandsAndNothingElse) {
         {Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier, "command 851"},
         {Qt::Key_L, Qt::ControlModifier | Qt::AltModifier, "command 853"},
         {Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, "command 852"},
-        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "char 3"},  // modifiers must match exactly
-        {Qt::Key_P, Qt::ControlModifier, "char 16"},                     // a menu key hint binds nothing
+        {Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "command 847"},  // not the "&Edit" mnemonic
+        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "char 3"},   // modifiers must match exactly
+        {Qt::Key_P, Qt::ControlModifier, "char 16"},                      // a menu key hint binds nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expect);

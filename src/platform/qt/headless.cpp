@@ -70,12 +70,6 @@ void type_character(unsigned char c) {
     if (c >= 32 && c <= 126) return send_key(c, Qt::NoModifier, text, c == ' ' ? VKEY_SPACE : VKEY_OTHER, c);
 }
 
-HWND attached_status_bar() {
-    for (HWND child : children_of(attached))
-        if (find_window(child)->type == platform_window::kind::status_bar) return child;
-    return nullptr;
-}
-
 }  // namespace
 
 void headless_unscripted_box(const box_record& record) {
@@ -255,7 +249,7 @@ std::string title() {
     return get_window_title(attached);
 }
 std::string status_text(int part) {
-    return get_status_text(attached_status_bar(), part);
+    return get_status_text(get_status_bar(attached), part);
 }
 std::string menu() {
     return menu_name(get_menu(attached));

@@ -89,6 +89,10 @@ HWND create_status_bar(HWND parent, int id, const char* text) {
     return pw;
 }
 
+HWND get_status_bar(HWND parent) {
+    return first_child_of_kind(parent, platform_window::kind::status_bar);
+}
+
 bool set_status_parts(HWND status_bar, const int* right_edges, int count) {
     status_widget* w = bar_widget(status_bar);
     if (!w || !right_edges || count < 1 || count > max_parts) return false;

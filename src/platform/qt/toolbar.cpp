@@ -190,9 +190,7 @@ HWND create_toolbar(HWND parent, int id, const toolbar_button* buttons, int coun
 }
 
 HWND get_toolbar(HWND parent) {
-    for (HWND child : children_of(parent))
-        if (find_window(child)->type == platform_window::kind::toolbar) return child;
-    return nullptr;
+    return first_child_of_kind(parent, platform_window::kind::toolbar);
 }
 
 int toolbar_button_count(HWND toolbar) {

@@ -117,6 +117,15 @@ class main_frame : public QWidget {
    protected:
     // Every key goes to the program, Tab included (no focus chain in this window).
     bool event(QEvent* e) override {
+        // Ctrl and Alt+Shift combinations are the program's accelerators, never a menu mnemonic
+        // (plain Alt+letter) or other shortcut of the toolkit.
+        if (e->type() == QEvent::ShortcutOverride) {
+            const Qt::KeyboardModifiers m = static_cast<QKeyEvent*>(e)->modifiers();
+            if ((m & Qt::ControlModifier) || ((m & Qt::AltModifier) && (m & Qt::ShiftModifier))) {
+                e->accept();
+                return true;
+            }
+        }
         if (e->type() == QEvent::KeyPress) {
             post_key_event(window_, *static_cast<QKeyEvent*>(e));
             return true;
@@ -159,6 +168,12 @@ std::vector<HWND> children_of(HWND parent) {
     for (const auto& w : windows)
         if (w->parent == parent) out.push_back(w.get());
     return out;
+}
+
+HWND first_child_of_kind(HWND parent, platform_window::kind kind) {
+    for (const auto& w : windows)
+        if (w->parent == parent && w->type == kind) return w.get();
+    return nullptr;
 }
 
 QWidget* client_widget(HWND window) {
@@ -405,7 +420,10 @@ HWND get_capture() {
 void set_focus(HWND window) {
     if (!find_window(window)) return;
     focus_window = window;
-    if (QWidget* w = window_widget(window); w && w->isVisible()) w->setFocus();
+    if (QWidget* w = window_widget(window); w && w->isVisible()) {
+        w->activateWindow();
+        w->setFocus();
+    }
 }
 HWND get_focus() {
     return find_window(focus_window) ? focus_window : nullptr;

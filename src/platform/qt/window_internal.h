@@ -51,6 +51,7 @@ platform_window* add_window(std::unique_ptr<platform_window> window);
 platform_window* find_window(HWND window);  // null when it does not exist
 void remove_window(HWND window);
 std::vector<HWND> children_of(HWND parent);
+HWND first_child_of_kind(HWND parent, platform_window::kind kind);
 
 class QMenuBar;
 class QScrollBar;
