@@ -25,8 +25,8 @@ long rows_in_planes(fcomplex** const* planes, long count, long limit) {
     return rows;
 }
 
-// Lines are gathered this many point indices at a time: 16 points of a row are two cache lines.
-constexpr long LINE_BLOCK = 16;
+// Lines are gathered this many point indices at a time: 8 points of a row are one cache line.
+constexpr long LINE_BLOCK = 8;
 
 // The row pointers of one line group and the work vectors of a block of lines.
 struct line_work {

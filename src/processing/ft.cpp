@@ -36,6 +36,14 @@ void mark_transformed(int d) {
     data_modified = 1;
 }
 
+// fn(row) on every row up to max_level; above it, the refusal with the level and false.
+template <class Fn>
+bool on_every_row(int max_level, const char* refusal, Fn&& fn) {
+    if (for_each_row(max_level, [&](fcomplex* row, const row_position&) { fn(row); }) >= 0) return true;
+    warn_level(refusal, get_arrayed_level());
+    return false;
+}
+
 // Brings dimension 1 to a power of two before a transform; false when that fails.
 bool power_of_two_points() {
     return is_power_of_two(headerA.points[0]) || do_zero_fill();
@@ -50,24 +58,29 @@ bool power_of_two_points_or_end_link() {
 
 }  // namespace
 
-int forward_fft(int32_t n, fcomplex* v, int32_t exchange_halves) {
-    if (v && n >= 1) v[0] = (v[0] + v[n - 1]) / 2.0f;
-    if (!float_fft_4_2(v, n, -1)) {
-        warning_box("Forward FT routine failed");
+namespace {
+
+// The first-point step, the library's forward transform and the optional halves exchange.
+template <typename T, typename Transform>
+int forward_with(int32_t n, std::complex<T>* v, int32_t exchange_halves, Transform transform,
+                 const char* failure) {
+    if (v && n >= 1) v[0] = (v[0] + v[n - 1]) / T(2);
+    if (!transform(v, n, -1)) {
+        warning_box(failure);
         return 0;
     }
     if (exchange_halves) exchange_halves_of(v, n);
     return 1;
 }
 
+}  // namespace
+
+int forward_fft(int32_t n, fcomplex* v, int32_t exchange_halves) {
+    return forward_with(n, v, exchange_halves, float_fft_4_2, "Forward FT routine failed");
+}
+
 int forward_fft_d(int32_t n, dcomplex* v, int32_t exchange_halves) {
-    if (v && n >= 1) v[0] = (v[0] + v[n - 1]) / 2.0;
-    if (!fft_4_2(v, n, -1)) {
-        warning_box("Forward FT on doubles routine failed");
-        return 0;
-    }
-    if (exchange_halves) exchange_halves_of(v, n);
-    return 1;
+    return forward_with(n, v, exchange_halves, fft_4_2, "Forward FT on doubles routine failed");
 }
 
 int inverse_fft(int32_t n, fcomplex* v) {
@@ -97,12 +110,9 @@ long hilbert_ift(fcomplex* v, long n) {
 int complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata || !power_of_two_points()) return 0;
     const int32_t n = headerA.points[0];
-    const long rows = for_each_row(
-        LEVEL_4D, [&](fcomplex* row, const row_position&) { forward_fft(n, row, exchange_halves); });
-    if (rows < 0) {
-        warn_level("Complex FT not supported in Arrayed mode level %d", get_arrayed_level());
+    if (!on_every_row(LEVEL_4D, "Complex FT not supported in Arrayed mode level %d",
+                      [&](fcomplex* row) { forward_fft(n, row, exchange_halves); }))
         return 0;
-    }
     mark_transformed(1);
     return 1;
 }
@@ -155,12 +165,9 @@ int complex_ft_4D(int exchange_halves) {
 int16_t do_inverse_ft() {
     if (!show.cvNMRdata || !power_of_two_points()) return 0;
     const int32_t n = headerA.points[0];
-    const long rows =
-        for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { inverse_fft(n, row); });
-    if (rows < 0) {
-        warn_level("Inverse FT not supported in Arrayed mode level %d", get_arrayed_level());
+    if (!on_every_row(LEVEL_3D, "Inverse FT not supported in Arrayed mode level %d",
+                      [&](fcomplex* row) { inverse_fft(n, row); }))
         return 0;
-    }
     data_modified = 1;
     headerA.domain[0] = 0;
     return 1;
@@ -169,12 +176,9 @@ int16_t do_inverse_ft() {
 int16_t do_hilbert_ft() {
     if (!show.cvNMRdata) return 0;
     const long n = headerA.points[0];
-    const long rows =
-        for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { hilbert_ift(row, n); });
-    if (rows < 0) {
-        warn_level("Hilbert FT not supported in Arrayed mode level %d", get_arrayed_level());
+    if (!on_every_row(LEVEL_3D, "Hilbert FT not supported in Arrayed mode level %d",
+                      [&](fcomplex* row) { hilbert_ift(row, n); }))
         return 0;
-    }
     data_modified = 1;
     return 1;
 }

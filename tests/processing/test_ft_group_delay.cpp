@@ -94,33 +94,27 @@ TEST_F(GroupDelay, RotateVectorsNeedsAnAmountWithinTheVector) {
 TEST_F(GroupDelay, TransformRemovesTheDelayOnce) {
     row_values impulse(256, fcomplex(0, 0));
     impulse[71] = fcomplex(1, 0);
-    for (const char* words : {"", "complex"}) {
-        SCOPED_TRACE(words);
+    const row_values flat(256, fcomplex(0.5f, 0));
+    struct form {
+        const char* words;
+        bool rotates;
+    };
+    const form forms[] = {{"", true}, {"complex", true}, {"complex_norotate", false}, {"complex 1D", false}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.words);
         make_1D(impulse);
         headerA.decimation = 16;
         headerA.dsp_firmware = 12;
-        EXPECT_EQ(command(ft_command, words), 1);
-        EXPECT_EQ(headerA.decimation, 0);
+        EXPECT_EQ(command(ft_command, f.words), 1);
+        EXPECT_EQ(headerA.decimation, f.rotates ? 0 : 16);
+        EXPECT_EQ(current() == flat, f.rotates);
+        if (!f.rotates) continue;
         EXPECT_EQ(RD_points, 71);
-        EXPECT_EQ(current(), row_values(256, fcomplex(0.5f, 0)));
+        EXPECT_EQ(command(it_command), 1);
+        EXPECT_EQ(command(ft_command, f.words), 1);
+        // Still flat (not shifted again); the first-point step has halved the impulse once more.
+        for (const auto& p : current()) EXPECT_LT(std::abs(p - fcomplex(0.25f, 0)), 1e-6);
     }
-    for (const char* words : {"complex_norotate", "complex 1D"}) {
-        SCOPED_TRACE(words);
-        make_1D(impulse);
-        headerA.decimation = 16;
-        headerA.dsp_firmware = 12;
-        EXPECT_EQ(command(ft_command, words), 1);
-        EXPECT_EQ(headerA.decimation, 16);
-        EXPECT_NE(current(), row_values(256, fcomplex(0.5f, 0)));
-    }
-    make_1D(impulse);
-    headerA.decimation = 16;
-    headerA.dsp_firmware = 12;
-    EXPECT_EQ(command(ft_command), 1);
-    EXPECT_EQ(command(it_command), 1);
-    EXPECT_EQ(command(ft_command), 1);
-    // Still flat (not shifted again); the first-point step has halved the impulse once more.
-    for (const auto& p : current()) EXPECT_LT(std::abs(p - fcomplex(0.25f, 0)), 1e-6);
 }
 
 TEST_F(GroupDelay, NonAutomaticRotationUsesTheSettingsInAMacroAndAsksOtherwise) {

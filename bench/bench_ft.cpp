@@ -1,0 +1,142 @@
+// Transforms of the data set beside FFTW alone on the same sizes, and the zero filling of a 2D set.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cstring>
+#include <vector>
+
+#include "data/dataset.h"
+#include "processing/ft.h"
+#include "processing/zero_fill.h"
+
+namespace {
+
+constexpr long POINTS_1D = 65536;
+constexpr long POINTS_2D = 4096;  // dimension 1
+constexpr long SLICES_2D = 1024;  // dimension 2
+
+fcomplex sample(long i, long j) {
+    return {float((i * 7 + j * 3) % 11) - 5.0f, float((i + j) % 5) - 2.0f};
+}
+
+// A level-0 decay or a level-1 set of n1 points by n2 slices, complex, in the globals.
+void make_data_set(long n1, long n2) {
+    free_cvmx(cvmxSlices);
+    headerA = cdff_header{};
+    headerA.points[0] = int(n1);
+    headerA.points[1] = int(n2);
+    headerA.points[2] = headerA.points[3] = 1;
+    for (int d = 0; d < 4; ++d) headerA.acquisition_mode[d] = 1;
+    set_arrayed_level(n2 > 1 ? LEVEL_COMPLEX : LEVEL_NONE);
+    cvmxSlices = alloc_cvmx(n2, n1);
+    for (long j = 0; j < n2; ++j)
+        for (long i = 0; i < n1; ++i) cvmxSlices[j][i] = sample(i, j);
+    show.cvNMRdata = cvmxSlices[0];
+}
+
+void release_data_set() {
+    free_cvmx(cvmxSlices);
+    cvmxSlices = nullptr;
+    show.cvNMRdata = nullptr;
+    set_arrayed_level(LEVEL_NONE);
+}
+
+// The points as they were, copied back between timed runs so that values never grow without bound.
+struct saved_rows {
+    std::vector<std::vector<fcomplex>> rows;
+    saved_rows() {
+        for (long j = 0; cvmxSlices[j]; ++j)
+            rows.emplace_back(cvmxSlices[j], cvmxSlices[j] + headerA.points[0]);
+    }
+    void restore() const {
+        for (size_t j = 0; j < rows.size(); ++j)
+            std::memcpy(cvmxSlices[j], rows[j].data(), rows[j].size() * sizeof(fcomplex));
+    }
+};
+
+// Times `transform` on a fresh copy of the set each run.
+template <typename Transform>
+void time_on_data_set(benchmark::State& state, long n1, long n2, Transform transform) {
+    make_data_set(n1, n2);
+    const saved_rows saved;
+    for (auto _ : state) {
+        transform();
+        state.PauseTiming();
+        saved.restore();
+        state.ResumeTiming();
+    }
+    release_data_set();
+}
+
+void BM_FT_1D_64k(benchmark::State& state) {
+    time_on_data_set(state, POINTS_1D, 1, [] { complex_ft_1D(1); });
+}
+BENCHMARK(BM_FT_1D_64k)->Unit(benchmark::kMillisecond);
+
+void BM_FT_4096x1024_dimension1(benchmark::State& state) {
+    time_on_data_set(state, POINTS_2D, SLICES_2D, [] { complex_ft_1D(1); });
+}
+BENCHMARK(BM_FT_4096x1024_dimension1)->Unit(benchmark::kMillisecond);
+
+void BM_FT_complex_2D_4096x1024(benchmark::State& state) {
+    time_on_data_set(state, POINTS_2D, SLICES_2D, [] { complex_ft_2D(1); });
+}
+BENCHMARK(BM_FT_complex_2D_4096x1024)->Unit(benchmark::kMillisecond);
+
+// FFTW alone on a contiguous block of n2 rows of n1 points: the rows (dimension 1), or the columns
+// (dimension 2) as one strided batch.
+void fftw_alone(benchmark::State& state, long n1, long n2, bool columns) {
+    fftwf_complex* v = fftwf_alloc_complex(size_t(n1 * n2));
+    int n = int(columns ? n2 : n1);
+    const int howmany = int(columns ? n1 : n2);
+    const int stride = columns ? int(n1) : 1;
+    const int dist = columns ? 1 : int(n1);
+    fftwf_plan plan = fftwf_plan_many_dft(1, &n, howmany, v, nullptr, stride, dist, v, nullptr, stride, dist,
+                                          FFTW_FORWARD, FFTW_MEASURE);
+    auto fill = [&] {
+        for (long j = 0; j < n2; ++j)
+            for (long i = 0; i < n1; ++i) {
+                v[j * n1 + i][0] = sample(i, j).real();
+                v[j * n1 + i][1] = sample(i, j).imag();
+            }
+    };
+    fill();
+    for (auto _ : state) {
+        fftwf_execute(plan);
+        state.PauseTiming();
+        fill();
+        state.ResumeTiming();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(v);
+}
+
+void BM_FFTW_alone_1D_64k(benchmark::State& state) {
+    fftw_alone(state, POINTS_1D, 1, false);
+}
+BENCHMARK(BM_FFTW_alone_1D_64k)->Unit(benchmark::kMillisecond);
+
+void BM_FFTW_alone_4096x1024_rows(benchmark::State& state) {
+    fftw_alone(state, POINTS_2D, SLICES_2D, false);
+}
+BENCHMARK(BM_FFTW_alone_4096x1024_rows)->Unit(benchmark::kMillisecond);
+
+void BM_FFTW_alone_4096x1024_columns(benchmark::State& state) {
+    fftw_alone(state, POINTS_2D, SLICES_2D, true);
+}
+BENCHMARK(BM_FFTW_alone_4096x1024_columns)->Unit(benchmark::kMillisecond);
+
+// ZF of a 4096 x 1024 level-1 set (32 MB becomes 64 MB); halved back outside the timing.
+void BM_ZF_4096x1024(benchmark::State& state) {
+    make_data_set(POINTS_2D, SLICES_2D);
+    for (auto _ : state) {
+        do_zero_fill();
+        state.PauseTiming();
+        do_shrink(1);
+        state.ResumeTiming();
+    }
+    release_data_set();
+}
+BENCHMARK(BM_ZF_4096x1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
