@@ -22,6 +22,8 @@ service_record& services() {
     return record;
 }
 
+void reset_recording_services() { services().reset(); }
+
 }  // namespace kavo_test
 
 using kavo_test::services;

@@ -34,5 +34,7 @@ struct service_record {
 };
 
 service_record& services();
+// services().reset(); every TempDirTest calls it when the recording services are linked.
+void reset_recording_services();
 
 }  // namespace kavo_test

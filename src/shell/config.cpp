@@ -1,0 +1,251 @@
+// Finding KAVO.INI, splitting its lines and the read loop; the keys themselves are in
+// config_keys.cpp.
+#include "shell/config.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "shell/config_keys.h"
+#include "shell/message_boxes.h"
+
+char ini_path[PATH_SIZE];
+char dimension_label[4][DIMENSION_LABEL_SIZE];
+int X0_START = -1, Y0_START = -1, XW_START = -1, YW_START = -1;
+
+namespace {
+
+constexpr const char* INI_NAME = "KAVO.INI";
+constexpr const char* KEY_SEPARATORS = " =\t\n\r";
+constexpr const char* BLANK_VALUE_SEPARATORS = "=\t\n\r";
+constexpr int MAX_EMPTY_LINES = 255;
+
+// Keys whose values may hold blanks (besides every key that begins with LINK).
+constexpr const char* BLANK_KEEPING_KEYS[] = {
+    "DATADIR",  "IMPORTDIR", "MACRODIR",  "AutoExecMacro", "ZZ_FILE_PATH", "Macro_1", "Macro_2",  "Macro_3",
+    "Macro_4",  "Macro_5",   "Macro_6",   "Macro_7",       "Macro_8",      "Macro_9", "Macro_10", "Macro_11",
+    "Macro_12", "DIMLABEL1", "DIMLABEL2", "DIMLABEL3",     "DIMLABEL4",    "Browser",
+};
+
+bool is_link_key(const char* key) {
+    return strncasecmp(key, "LINK", 4) == 0;
+}
+
+bool keeps_blanks(const char* key) {
+    if (is_link_key(key)) return true;
+    return std::any_of(std::begin(BLANK_KEEPING_KEYS), std::end(BLANK_KEEPING_KEYS),
+                       [key](const char* k) { return strcasecmp(k, key) == 0; });
+}
+
+// The next token of `pos` up to one of `separators` (leading ones skipped), cut off in place;
+// `pos` moves past the separator that ended it. Null when nothing is left.
+char* take_token(char*& pos, const char* separators) {
+    if (!pos) return nullptr;
+    pos += std::strspn(pos, separators);
+    if (*pos == '\0') {
+        pos = nullptr;
+        return nullptr;
+    }
+    char* start = pos;
+    pos += std::strcspn(pos, separators);
+    if (*pos) {
+        *pos = '\0';
+        ++pos;
+    } else {
+        pos = nullptr;
+    }
+    return start;
+}
+
+void copy_bounded(char* to, const char* from) {
+    std::snprintf(to, INI_TEXT_SIZE, "%s", from);
+}
+
+// Opens a regular file for reading; when the exact name is missing, a name in the same folder
+// that differs only in letter case is taken.
+FILE* open_regular_file(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return std::fopen(path.c_str(), "r");
+    const fs::path wanted(path);
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    const std::string name = wanted.filename().string();
+    if (name.empty()) return nullptr;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (strcasecmp(it->path().filename().c_str(), name.c_str()) != 0) continue;
+        if (fs::is_regular_file(it->path(), ec)) return std::fopen(it->path().c_str(), "r");
+    }
+    return nullptr;
+}
+
+// The KAVO.INI of the folder above the one that holds `path`: cut at the separator before the
+// last one. False when the path has fewer than two separators or the result would not fit.
+bool parent_ini_path(const char* path, std::string* parent) {
+    const std::string p(path);
+    const size_t last = p.find_last_of("/\\");
+    if (last == std::string::npos || last == 0) return false;
+    const size_t before = p.find_last_of("/\\", last - 1);
+    if (before == std::string::npos) return false;
+    std::string result = p.substr(0, before + 1) + INI_NAME;
+    if (result.size() >= PATH_SIZE) return false;
+    *parent = std::move(result);
+    return true;
+}
+
+// Opens ini_path, else the file one folder up (ini_path then names it, found or not). Without
+// either: a beep and the warning, and null.
+FILE* open_ini_file(HWND main_window) {
+    if (FILE* file = open_regular_file(ini_path)) return file;
+    std::string parent;
+    if (parent_ini_path(ini_path, &parent)) {
+        std::snprintf(ini_path, sizeof ini_path, "%s", parent.c_str());
+        if (FILE* file = open_regular_file(ini_path)) return file;
+    }
+    message_beep(0);
+    message_box(main_window, "No KAVO.INI file found.", caption, MB_OK_ONLY | MB_ICON_WARNING);
+    return nullptr;
+}
+
+bool is_skipped_line(int first) {
+    return first == 0 || first == '\t' || first == '\n' || first == ';' || first == '\\';
+}
+
+void apply_key(HWND main_window, FILE* file, const char* key, const char* value) {
+    for (const ini_key& k : ini_key_table()) {
+        if (strcasecmp(k.name, key) != 0) continue;
+        ini_entry entry{main_window, file, value};
+        k.apply(entry, k.a, k.b);
+        return;
+    }
+}
+
+const char* skip_blanks(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    return text;
+}
+
+// The start of the number after blanks and an optional sign (from_chars takes no "+").
+const char* number_start(const char* value, bool* negative) {
+    const char* p = skip_blanks(value ? value : "");
+    *negative = (*p == '-');
+    if (*p == '+' || *p == '-') ++p;
+    return p;
+}
+
+}  // namespace
+
+int parse_ini_line(FILE* file, char* key, char* value) {
+    key[0] = value[0] = '\0';
+    int c = std::getc(file);
+    if (c == EOF) return -1;
+    for (int n = 0; (c == '\r' || c == '\n') && n < MAX_EMPTY_LINES; ++n) {
+        c = std::getc(file);
+        if (c == EOF) return -1;
+    }
+    std::ungetc(c, file);
+
+    char line[INI_TEXT_SIZE];
+    if (!read_file_line(line, INI_TEXT_SIZE - 1, file)) return -1;
+    if (line[0] == ';' || line[0] == '[') return 0;
+
+    char* pos = line;
+    const char* k = take_token(pos, KEY_SEPARATORS);
+    if (!k) return 0;
+    copy_bounded(key, k);
+    const bool blanks = keeps_blanks(key);
+    const char* v = take_token(pos, blanks ? BLANK_VALUE_SEPARATORS : KEY_SEPARATORS);
+    copy_bounded(value, v ? v : "");
+    if (blanks && !is_link_key(key)) {
+        remove_leading_spaces(value);
+        trim_trailing_spaces(value);
+    }
+    return static_cast<signed char>(line[0]);
+}
+
+bool read_ini_raw_line(FILE* file, char* line) {
+    return read_file_line(line, INI_TEXT_SIZE - 1, file) != nullptr;
+}
+
+int find_ini_file(HWND main_window) {
+    FILE* file = open_ini_file(main_window);
+    if (!file) return 0;
+    char key[INI_TEXT_SIZE], value[INI_TEXT_SIZE];
+    while (parse_ini_line(file, key, value) != -1) {
+    }
+    std::fclose(file);
+    return 1;
+}
+
+int read_ini_file(HWND main_window) {
+    FILE* file = open_ini_file(main_window);
+    if (!file) return 0;
+    char key[INI_TEXT_SIZE], value[INI_TEXT_SIZE];
+    for (;;) {
+        const int first = parse_ini_line(file, key, value);
+        if (first == -1) break;
+        if (!is_skipped_line(first)) apply_key(main_window, file, key, value);
+    }
+    std::fclose(file);
+    return 1;
+}
+
+int ini_flag(const char* value) {
+    return (value && strcasecmp(value, "TRUE") == 0) ? 1 : 0;
+}
+
+int ini_integer(const char* value) {
+    bool negative = false;
+    const char* p = number_start(value, &negative);
+    unsigned long long magnitude = 0;
+    const auto [end, error] = std::from_chars(p, p + std::strlen(p), magnitude);
+    if (end == p) return 0;
+    const unsigned long long limit = negative ? 1ULL + INT_MAX : static_cast<unsigned long long>(INT_MAX);
+    if (error == std::errc::result_out_of_range || magnitude > limit) return negative ? INT_MIN : INT_MAX;
+    return negative ? static_cast<int>(-static_cast<long long>(magnitude)) : static_cast<int>(magnitude);
+}
+
+float ini_real(const char* value) {
+    bool negative = false;
+    const char* p = number_start(value, &negative);
+    if (!((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9'))) return 0.0f;
+    float x = 0.0f;
+    const auto [end, error] = std::from_chars(p, p + std::strlen(p), x, std::chars_format::general);
+    if (error != std::errc()) return 0.0f;
+    return negative ? -x : x;
+}
+
+int parse_color_text(const char* text, uint32_t* colour) {
+    char copy[INI_TEXT_SIZE];
+    copy_bounded(copy, text ? text : "");
+    char* pos = copy;
+    int parts[3];
+    for (int& part : parts) {
+        const char* token = take_token(pos, " _\r\n");
+        if (!token) return 0;
+        part = std::clamp(ini_integer(token), 0, 255);
+    }
+    *colour = static_cast<uint32_t>(parts[0]) + 256u * static_cast<uint32_t>(parts[1]) +
+              65536u * static_cast<uint32_t>(parts[2]);
+    return 1;
+}
+
+int get_x0_start() {
+    return X0_START < 0 ? 3 : X0_START;
+}
+int get_y0_start() {
+    return Y0_START < 0 ? 3 : Y0_START;
+}
+int get_xw_start() {
+    return XW_START < 0 ? WINDOW_SIZE_DEFAULT : XW_START;
+}
+int get_yw_start() {
+    return YW_START < 0 ? WINDOW_SIZE_DEFAULT : YW_START;
+}

@@ -1,0 +1,55 @@
+// The configuration file KAVO.INI: KEY=value lines read at start-up, after "-i" and by the ini
+// command. The file is never written. Each recognised key goes to the setter of the module that
+// owns the setting (the key table is in config_keys.cpp).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "data/cdff_header.h"  // PATH_SIZE
+#include "platform/window_handle.h"
+
+// Full path of the configuration file. A reader that finds nothing there replaces it with the
+// KAVO.INI of the parent folder, and the replaced path stays for later reads.
+extern char ini_path[PATH_SIZE];
+
+// Key and value of a line hold at most 255 characters.
+constexpr int INI_TEXT_SIZE = 256;
+
+// First pass at window creation: finds the file (the fallback may replace ini_path) and reads its
+// lines without acting on them. 1 when a file was read, 0 (after a beep and "No KAVO.INI file
+// found.") when none was found.
+int find_ini_file(HWND main_window);
+// Reads the file and hands every recognised key to its setter. 1 after reading, 0 when no file
+// was found (beep and message as above; nothing changes).
+int read_ini_file(HWND main_window);
+
+// Reads the next line of file and splits it into key and value (buffers of INI_TEXT_SIZE).
+// Returns the line's first character, 0 for a comment or section line or a line without a key,
+// and -1 at the end of the file.
+int parse_ini_line(FILE* file, char* key, char* value);
+
+// Value forms of the key table.
+// "TRUE" in any case is on; anything else, an empty value too, is off.
+int ini_flag(const char* value);
+// The leading decimal number after optional blanks and sign; 0 when there is none. Integers
+// beyond the int range are held at its ends; reals beyond the float range give 0.
+int ini_integer(const char* value);
+float ini_real(const char* value);
+// Red, green and blue as decimal numbers separated by blanks, underscores, CR or LF, each held
+// to 0..255. 1 with *colour = red + 256 x green + 65536 x blue, 0 (colour untouched) with fewer
+// than three parts.
+int parse_color_text(const char* text, uint32_t* colour);
+
+// The four dimension labels (DIMLABEL1 .. DIMLABEL4), at most 79 characters each.
+constexpr int DIMENSION_LABEL_SIZE = 80;
+extern char dimension_label[4][DIMENSION_LABEL_SIZE];
+
+// Window placement in pixels, -1 until configured. Window creation reads it through the getters:
+// a negative position gives 3, a negative size WINDOW_SIZE_DEFAULT (the system chooses).
+extern int X0_START, Y0_START, XW_START, YW_START;
+constexpr int WINDOW_SIZE_DEFAULT = -32768;
+int get_x0_start();
+int get_y0_start();
+int get_xw_start();
+int get_yw_start();

@@ -1,0 +1,156 @@
+// Setters and globals that the configuration reader and the start-up defaults hand values to, whose
+// owning modules have not been written yet. Each stand-in here stores what it is given (readable
+// through pending_value) and is defined weak, so the owner's real definition takes over once it is
+// linked. An owner that lands deletes its entries here (declaration and definition) and includes
+// its own header in config_keys.cpp / config_defaults.cpp instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/cdff_header.h"  // PATH_SIZE
+#include "platform/window_handle.h"
+
+// A colour as red + 256 x green + 65536 x blue.
+using rgb_colour = uint32_t;
+
+// ---- Display, plotting and printing -------------------------------------------------------------
+// Colour texts: "r_g_b" (blanks or underscores between); fewer than three parts change nothing.
+void set_background_color_text(HWND window, const char* text);
+void set_axis_color_text(const char* text);
+void set_real_color_text(const char* text);
+void set_imag_color_text(const char* text);
+void set_integral_color_text(const char* text);
+void set_axis_font_color(const char* text);
+void set_clip_font_color(const char* text);
+void set_parm_font_color(const char* text);
+void set_cmdline_font_color(const char* text);
+void set_peak_font_color(const char* text);
+void set_integral_font_color(const char* text);
+void set_background_color(HWND window, rgb_colour colour);
+rgb_colour get_background_color();
+void set_axis_color(rgb_colour colour);
+void set_real_color(rgb_colour colour);
+void set_imag_color(rgb_colour colour);
+void set_integral_color(rgb_colour colour);
+// Component n (0 red, 1 green, 2 blue) of the simulation and line-fit curve colours.
+void set_NSCalc_color(int n, int value);
+void set_NSDig_color(int n, int value);
+void set_LFSum_color(int n, int value);
+void set_LFLine_color(int n, int value);
+void set_Diff_color(int n, int value);
+void set_light_cursors(int flag);
+void set_pen_width_screen(int width);
+void set_pen_width_print(int width);
+int read_MO_ini_entry(HWND window, const char* line);
+void set_note_font(const char* face, int size, int weight, int italic);
+int set_font(HWND window, int size, int weight, int italic, const char* face, const char* name);
+void set_axis_label_ppm(const char* label);
+void set_axis_label_hz(const char* label);
+void set_axis_label_mm(const char* label);
+void set_axis_label_pts(const char* label);
+void set_axis_label_sec(const char* label);
+void set_axis_label_slice(const char* label);
+void set_gridlines(int flag);
+void set_insert_printer_fudge(float fudge);
+void set_SP_x_offset(float percent);
+void set_SP_y_offset(float offset);
+void set_square_2D(int flag);
+void set_print_box(int flag);
+void set_print_color(int flag);
+void set_print_parameters(int flag);
+void set_display_mono(int flag);
+void set_top_margin(int mm);
+void set_bottom_margin(int mm);
+void set_left_margin(int mm);
+void set_right_margin(int mm);
+void set_top_2D_margin(float fraction);
+void set_bottom_2D_margin(float fraction);
+void set_left_2D_margin(float fraction);
+void set_right_2D_margin(float fraction);
+void set_color_level_count(int count);
+void set_contour_level(int level, float multiplier);
+void set_level_color(int component, int level, int value);
+void init_print_dialog(HWND window);
+void init_fonts();
+extern int draw_width;
+extern int draw_height;
+extern int quick_display;
+extern float AC_factor;
+extern int ZO_active;
+
+// ---- One-dimensional processing -----------------------------------------------------------------
+void set_default_PA(float degrees);
+void set_default_PB(float degrees);
+void set_default_PC(float degrees);
+void set_FB_fit_method(int method);
+void set_continuous_baseline(int flag);
+
+// ---- Import --------------------------------------------------------------------------------------
+int16_t set_ImportAskNoQuestions(int16_t flag);
+void set_bRI(int16_t flag);
+void set_BRUKER_UNIX_BS(int flag);
+void set_BRUKER_ASPECT_RI(int flag);
+void set_BRUKER_XWIN_RI(int flag);
+void set_import_out_dir(const char* folder);
+
+// ---- Spectrum analysis ---------------------------------------------------------------------------
+void set_DP_light_cursor(int flag);
+void set_use_tabs(int flag);
+void set_AS_multiplier(float multiplier);
+void set_AS_vertical_offset(float percent);
+void set_DP_prevent_overlap(int flag);
+void set_DP_labels_at_top(int flag);
+void set_DP_with_line(int flag);
+void set_DP_always_info(int flag);
+void set_DP_first_arg(int flag);
+void set_1D_DP_label_orientation(int orientation);
+void set_2D_DP_label_orientation(int orientation);
+void set_fraction_lorentzian(float fraction);
+void set_ID_horizontal_font(int flag);
+extern float MH;  // peak-picking threshold, percent
+extern float RM;  // noise multiple of the baseline finders and peak picking
+extern int16_t ID_label_position;
+extern int calculation_type;  // 1 native, 0 WIN32
+
+// ---- Data model ----------------------------------------------------------------------------------
+void set_command_logging(int n);
+void set_undo(int value);
+void set_ZZ_file_path(const char* path);
+void set_ZZ_file_type(const char* type);
+
+// ---- Shell ---------------------------------------------------------------------------------------
+extern HWND hWndMain;
+extern HWND hWndStatus;
+extern char macro_dir[PATH_SIZE];
+extern char browser_path[PATH_SIZE];
+extern int16_t helper_windows;
+extern int16_t auto_tailer_read;
+constexpr int LINK_COUNT = 10;
+constexpr int LINK_STRING_SIZE = 84;
+extern char link_strings[LINK_COUNT][LINK_STRING_SIZE];
+constexpr int STATUS_TITLE_SIZE = 80;
+extern char subroutine_title[STATUS_TITLE_SIZE];
+extern char base_title[STATUS_TITLE_SIZE];
+constexpr int COMMAND_LINE_SIZE = 512;
+extern char command_line[COMMAND_LINE_SIZE];
+extern int16_t first_key_latch;
+void clear_command_line();
+void set_two_letter_mode(int value);
+int get_two_letter_mode();
+int16_t set_toolbar(int16_t flag);
+void set_expert_mode(int value);
+void set_exit_windows(int flag);
+void set_macro_slot(int slot, const char* name);
+int16_t set_debug_messages(int n);
+void set_DO_PP_WITH_M(int flag);
+int set_html_help(int flag);
+void set_mouse_scaling_PH(int millidegrees);
+void set_mouse_scaling_PE(int scaling);
+void set_mouse_direction(int direction);
+void set_horizontal_scroll_bars(int flag);
+
+// What the stand-ins were last given, by setter name: numbers in "%d" / "%g" form, several
+// arguments joined by ","; empty when the setter was never called. Tests read it.
+std::string pending_value(const std::string& setter);
+void clear_pending_values();

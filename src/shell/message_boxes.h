@@ -1,0 +1,26 @@
+// The program's caption, the question asked before unsaved changes are dropped and the main
+// window's title. warning_box and file_warning_box, the universal error reports, are declared
+// with the other shell services in data/services.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window_handle.h"
+
+// Title of every message box and first element of the window title.
+inline constexpr const char* caption = "Kavo";
+
+// Menu command that types the save command (the answer Yes of ask_save_changes sends it).
+constexpr int SAVE_COMMAND_ID = 1165;
+
+// "Save current changes in <file>?" ("(untitled)" for an empty name) with Yes, No and Cancel.
+// Returns 7 for No and 2 for Cancel. Yes also returns 2, so the window stays open: on a one-slice
+// data set it sends the save command to the window, on one of several slices it warns that a
+// single-step save is not possible.
+int16_t ask_save_changes(HWND window, const char* file_name);
+
+// "Kavo - <file title> - <comment of headerA>", with UNTITLED for an empty file title.
+std::string window_title_text(const char* file_title);
+// Puts that title on the main window. (The platform's set_window_title only sets a text.)
+void set_main_window_title(HWND window, const char* file_title);

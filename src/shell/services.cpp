@@ -1,0 +1,117 @@
+// The program's shell services (data/services.h) over the platform layer. Where the module that
+// owns a service is not written yet (the command line, the redraw policy, the wait cursor), the
+// least version its callers need stands here.
+#include "data/services.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/dataset.h"
+#include "platform/cursor.h"
+#include "platform/keys.h"
+#include "platform/msgbox.h"
+#include "platform/statusbar.h"
+#include "platform/window.h"
+#include "shell/config_pending_setters.h"
+#include "shell/message_boxes.h"
+
+// The program's style and answer values are the platform's.
+constexpr bool same(unsigned a, unsigned b) {
+    return a == b;
+}
+static_assert(same(MB_OK_ONLY, BOX_OK) && same(MB_OK_CANCEL, BOX_OK_CANCEL) &&
+              same(MB_YES_NO_CANCEL, BOX_YES_NO_CANCEL) && same(MB_YES_NO, BOX_YES_NO) &&
+              same(MB_ICON_STOP, BOX_ICON_STOP) && same(MB_ICON_QUESTION, BOX_ICON_QUESTION) &&
+              same(MB_ICON_WARNING, BOX_ICON_WARNING) && same(MB_ICON_INFORMATION, BOX_ICON_INFORMATION));
+static_assert(same(ID_OK, BOX_ANSWER_OK) && same(ID_CANCEL, BOX_ANSWER_CANCEL) &&
+              same(ID_YES, BOX_ANSWER_YES) && same(ID_NO, BOX_ANSWER_NO));
+
+namespace {
+
+// The text of file_warning_box is shown to at most this many characters.
+constexpr size_t FILE_WARNING_LIMIT = 575;
+
+bool wait_cursor_kept = false;
+cursor_kind kept_cursor = CURSOR_ARROW;
+
+// The window a warning belongs to: the one with the focus, else the main window.
+HWND active_window() {
+    HWND focus = get_focus();
+    return focus ? focus : get_main_window();
+}
+
+std::string format_with_name(const char* format, const char* name) {
+    const int length = std::snprintf(nullptr, 0, format, name);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, name);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+HWND get_main_window() {
+    return hWndMain;
+}
+
+int message_box(HWND owner, const char* text, const char* box_caption, unsigned style) {
+    return message_box_show(owner, text ? text : "", box_caption ? box_caption : caption, style);
+}
+
+int warning_box(const char* text) {
+    return message_box(active_window(), text, caption, MB_OK_ONLY | MB_ICON_WARNING);
+}
+
+int file_warning_box(HWND owner, const char* format, const char* file_name) {
+    const char* name = (file_name && *file_name) ? file_name : "(untitled)";
+    std::string text = format_with_name(format ? format : "%s", name);
+    if (text.size() > FILE_WARNING_LIMIT) text.resize(FILE_WARNING_LIMIT);
+    return message_box(owner, text.c_str(), caption, MB_OK_ONLY | MB_ICON_WARNING);
+}
+
+void message_beep(unsigned kind) {
+    beep(kind);
+}
+
+// Without a status bar nothing is written; the part number counts as a 16-bit value.
+void to_status_bar(int part, const char* text) {
+    if (!hWndStatus) return;
+    set_status_text(hWndStatus, static_cast<int16_t>(part), text ? text : "");
+}
+
+// Appends a reply to the command line; the whole line stays below its 512 bytes.
+void to_command_line(const char* text) {
+    if (!text) return;
+    const size_t used = strnlen(command_line, COMMAND_LINE_SIZE - 1);
+    const size_t room = COMMAND_LINE_SIZE - 1 - used;
+    const size_t taken = strnlen(text, room);
+    std::memcpy(command_line + used, text, taken);
+    command_line[used + taken] = '\0';
+}
+
+// While a macro or link runs the display is not redrawn after each command; otherwise the title
+// is brought up to date and the whole window drawn again.
+void redraw_after_command(HWND window) {
+    if (is_macro_or_link_running()) return;
+    set_main_window_title(window, fileA_title);
+    invalidate_window(window, true);
+}
+
+// The wait cursor: kept once (a second begin changes nothing), not shown while a macro runs.
+void begin_wait_cursor() {
+    if (wait_cursor_kept || macro_running || current_cursor() == CURSOR_WAIT) return;
+    kept_cursor = set_cursor(CURSOR_WAIT);
+    wait_cursor_kept = true;
+}
+
+void end_wait_cursor() {
+    if (!wait_cursor_kept) return;
+    wait_cursor_kept = false;
+    if (!macro_running) set_cursor(kept_cursor);
+}
+
+bool abort_key_pressed() {
+    return poll_abort_key();
+}
