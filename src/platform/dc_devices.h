@@ -6,6 +6,13 @@
 #include <string>
 
 #include "platform/dc.h"
+#include "platform/window_handle.h"
+
+// A DC on the client area of a main window (its backing image), for the paint message and for
+// marks drawn outside it; what is drawn outside a paint reaches the screen when the DC goes away.
+// Take one per use: the client image is replaced when the window is resized. Null for a window
+// without a client area.
+std::unique_ptr<DC> get_window_dc(HWND window);
 
 // An image of width x height pixels at `dpi`, filled with `background`.
 std::unique_ptr<DC> create_memory_dc(int width, int height, int dpi = 96,

@@ -206,11 +206,11 @@ TEST_F(PagedTest, PrinterChoiceWithAFilePrintsThere) {
     EXPECT_EQ(files(), std::vector<std::string>{"chosen.pdf"});
 }
 
-TEST_F(PagedTest, PrinterFolderThatIsNotPrivateIsRefused) {
-    const fs::path folder = dir_ / ("kavo-" + std::to_string(getuid()));
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::all);
+TEST_F(PagedTest, PrinterRefusesATempFolderThatIsALink) {
+    fs::create_directories(dir_ / "elsewhere");
+    fs::create_directory_symlink(dir_ / "elsewhere", dir_ / ("kavo-" + std::to_string(getuid())));
     EXPECT_EQ(create_printer_dc(printer_choice{}), nullptr);
+    EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
 }
 
 }  // namespace

@@ -2,23 +2,19 @@
 // and comparisons of pixels.
 #pragma once
 
-#include <QApplication>
 #include <QImage>
 #include <memory>
 #include <string>
 
 #include "platform/dc.h"
+#include "platform/headless.h"
 #include "platform/qt/dc_image.h"
 
 namespace dc_test {
 
-// The application object, made once (tests run on the offscreen platform).
+// The application object (tests run on the offscreen platform); made when there is none yet.
 inline void ensure_application() {
-    if (QCoreApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "kavo_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    headless::start_application();
 }
 
 // A white image of w x h pixels at `dpi`.

@@ -5,8 +5,6 @@
 // drawing it twice restores the image. Text goes through QPainter.
 #include "platform/qt/dc_image.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
@@ -309,6 +307,15 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
                     plot(x, y, bk, paint.rop2, paint.clip);
                 ++style_phase;
             });
+        return;
+    }
+    if (pen.width > 1 && paint.rop2 == R2_COPYPEN) {  // copying needs no gathering: Qt paints straight on
+        drawn_ = true;
+        QPainter painter(image_);
+        painter.setClipRect(QRect(paint.clip.left, paint.clip.top, paint.clip.width(), paint.clip.height()));
+        painter.setPen(
+            QPen(to_qcolor(pen.color), pen.width, qt_style(pen.style), Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(centre_polygon(points, count));
         return;
     }
     begin_cover(intersect(bounds_of(points, count, pen.width), paint.clip));

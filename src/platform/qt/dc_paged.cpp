@@ -5,10 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -16,14 +12,15 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/dc_devices.h"
+#include "platform/headless.h"
 #include "platform/qt/fonts.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -338,25 +335,16 @@ void paged_dc::dev_text(dc_point origin, std::string_view text, const log_font& 
                qtext_paint{qrect(paint.clip), paint.text_color, paint.opaque, paint.bk_color});
 }
 
-// The next free "print-NNN.pdf" in the program's own temp folder ($TMPDIR/kavo-<uid>, mode 0700).
+// The next free "print-NNN.pdf" in the program's own temp folder; empty when there is none.
 std::string next_print_file() {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavo-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 077) != 0)
-        return {};
+    const std::string folder = private_temp_folder();
+    if (folder.empty()) return {};
     for (int n = 1; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "/print-%03d.pdf", n);
         if (access((folder + name).c_str(), F_OK) != 0) return folder + name;
     }
     return {};
-}
-
-bool headless() {
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 }  // namespace
@@ -370,7 +358,7 @@ std::unique_ptr<DC> create_pdf_dc(const std::string& path, const page_setup& pag
 
 std::unique_ptr<DC> create_printer_dc(const printer_choice& choice) {
     if (choice.page.dpi <= 0 || choice.page.width_mm <= 0 || choice.page.height_mm <= 0) return nullptr;
-    if (choice.output_file.empty() && !headless()) {
+    if (choice.output_file.empty() && !headless::is_headless()) {
         auto dc = std::make_unique<paged_dc>(page_target{{}, choice.printer_name, choice.page});
         if (dc->valid()) return dc;
     }

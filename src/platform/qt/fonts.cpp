@@ -1,5 +1,6 @@
 #include "platform/qt/fonts.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -63,9 +64,46 @@ int weighted_average_width(const QFontMetricsF& fm) {
     return std::max(1, int(std::lround(sum / 1000.0)));
 }
 
+struct metrics_entry {
+    log_font font;
+    int dpi;
+    text_metrics metrics;
+};
+
+// Fonts and measures already worked out. Qt fonts must not outlive the application object, so
+// the caches empty themselves when it goes.
+struct font_caches {
+    std::deque<std::pair<QString, double>> cell_ratios;
+    std::deque<std::pair<log_font, QFont>> fonts;
+    std::deque<metrics_entry> metrics;
+};
+
+void clear_caches();
+
+font_caches& caches() {
+    static font_caches* c = new font_caches;
+    static const QCoreApplication* owner = nullptr;
+    if (owner != QCoreApplication::instance()) {  // a new application object: start afresh
+        owner = QCoreApplication::instance();
+        *c = font_caches{};
+        if (owner != nullptr) qAddPostRoutine(clear_caches);
+    }
+    return *c;
+}
+
+void clear_caches() {
+    caches() = font_caches{};
+}
+
+template <typename Entry>
+void keep(std::deque<Entry>& cache, Entry entry) {
+    cache.push_back(std::move(entry));
+    if (cache.size() > 64) cache.pop_front();
+}
+
 // The cell height of a family per pixel of character height, for positive LOGFONT heights.
 double cell_per_em(const QFont& font) {
-    static std::deque<std::pair<QString, double>> cache;
+    auto& cache = caches().cell_ratios;
     const QString key = font.family() + QString::number(font.weight()) + (font.italic() ? "i" : "");
     for (const auto& [k, v] : cache)
         if (k == key) return v;
@@ -73,8 +111,7 @@ double cell_per_em(const QFont& font) {
     probe.setPixelSize(1000);
     const QFontMetricsF fm(probe);
     const double ratio = std::max(0.5, (fm.ascent() + fm.descent()) / 1000.0);
-    cache.emplace_back(key, ratio);
-    if (cache.size() > 64) cache.pop_front();
+    keep(cache, std::make_pair(key, ratio));
     return ratio;
 }
 
@@ -107,7 +144,7 @@ QString text_from_bytes(std::string_view text) {
 }
 
 QFont make_qfont(const log_font& lf) {
-    static std::deque<std::pair<log_font, QFont>> cache;
+    auto& cache = caches().fonts;
     for (const auto& [key, font] : cache)
         if (key == lf) return font;
     QFont font(QString::fromStdString(installed_face_for(lf.face_name, lf.pitch_and_family)));
@@ -121,20 +158,14 @@ QFont make_qfont(const log_font& lf) {
     const int height = std::max(1, std::abs(lf.height));
     const int em = lf.height < 0 ? height : std::max(1, int(std::lround(height / cell_per_em(font))));
     font.setPixelSize(em);
-    cache.emplace_back(lf, font);
-    if (cache.size() > 64) cache.pop_front();
+    keep(cache, std::make_pair(lf, font));
     return font;
 }
 
 text_metrics measure_qfont(const log_font& lf, const QPaintDevice* device) {
-    struct entry {
-        log_font font;
-        int dpi;
-        text_metrics metrics;
-    };
-    static std::deque<entry> cache;
+    auto& cache = caches().metrics;
     const int dpi = device ? device->logicalDpiY() : 0;
-    for (const entry& e : cache)
+    for (const metrics_entry& e : cache)
         if (e.dpi == dpi && e.font == lf) return e.metrics;
 
     const QFont font = make_qfont(lf);
@@ -153,8 +184,7 @@ text_metrics measure_qfont(const log_font& lf, const QPaintDevice* device) {
     m.italic = lf.italic;
     m.pitch_and_family =
         (fixed ? 0 : TMPF_VARIABLE_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | (lf.pitch_and_family & 0xF0);
-    cache.push_back(entry{lf, dpi, m});
-    if (cache.size() > 64) cache.pop_front();
+    keep(cache, metrics_entry{lf, dpi, m});
     return m;
 }
 

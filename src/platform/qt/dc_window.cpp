@@ -1,0 +1,10 @@
+// The window DC: a DC over the backing image of a main window's client area.
+#include "platform/dc_devices.h"
+#include "platform/qt/dc_image.h"
+#include "platform/qt/window_internal.h"
+
+std::unique_ptr<DC> get_window_dc(HWND window) {
+    QImage* image = window_backing_image(window);
+    if (image == nullptr) return nullptr;
+    return create_image_dc(image, [window] { window_image_changed(window); });
+}

@@ -1,0 +1,75 @@
+// The window DC: drawing code reaches the main window's client image, in a paint and outside it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/dc_devices.h"
+#include "platform/qt/window_internal.h"
+#include "test_dc_support.h"
+#include "window_fixture.h"
+
+using namespace dc_test;
+
+namespace {
+
+class WindowDcTest : public kavo_test::WindowTest {};
+
+TEST_F(WindowDcTest, PaintDrawsOnTheClientImage) {
+    headless::resize(320, 200);
+    on_message = [](HWND w, unsigned message, msg_wparam wparam, msg_lparam lparam) -> msg_result {
+        if (message != MSG_PAINT) return def_window_proc(w, message, wparam, lparam);
+        auto dc = get_window_dc(w);
+        dc->set_map_mode(MM_ANISOTROPIC);
+        dc->set_window_ext(320, 200);
+        dc->set_viewport_ext(320, 200);
+        dc->set_viewport_org(0, 30);  // below a tool bar
+        dc->move_to(0, 0);
+        dc->line_to(100, 0);
+        return def_window_proc(w, message, wparam, lparam);
+    };
+    invalidate_window(window);
+    settle();
+    const QImage client = client_image(window);
+    EXPECT_EQ(pixel(client, 0, 30), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(client, 99, 30), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(client, 100, 30), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(client, 50, 29), RGB(255, 255, 255));
+}
+
+TEST_F(WindowDcTest, CapsAreTheClientSize) {
+    headless::resize(400, 250);
+    settle();
+    auto dc = get_window_dc(window);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->get_device_caps(HORZRES), 400);
+    EXPECT_EQ(dc->get_device_caps(VERTRES), 250);
+    EXPECT_EQ(dc->get_device_caps(LOGPIXELSY), 96);
+}
+
+TEST_F(WindowDcTest, MarkOutsideAPaintShowsAndGoesAgain) {
+    headless::resize(200, 100);
+    settle();
+    const QImage before = client_image(window);
+    object_guard brush(create_solid_brush(RGB(0, 128, 128)));
+    for (int pass = 0; pass < 2; ++pass) {
+        auto dc = get_window_dc(window);
+        dc->select_object(brush.handle);
+        dc->pat_blt(20, 20, 60, 1, PATINVERT);
+        dc->pat_blt(20, 20, 1, 40, PATINVERT);
+        dc->select_object(get_stock_brush(WHITE_BRUSH));
+        if (pass == 0) {
+            dc.reset();
+            EXPECT_EQ(pixel(client_image(window), 40, 20), RGB(255, 127, 127));
+        }
+    }
+    EXPECT_TRUE(client_image(window) == before);
+}
+
+TEST_F(WindowDcTest, NoDcForAWindowThatIsGone) {
+    EXPECT_EQ(get_window_dc(nullptr), nullptr);
+    HWND other = create_main_window(main_window_spec{});
+    destroy_window(other);
+    EXPECT_EQ(get_window_dc(other), nullptr);
+}
+
+}  // namespace
