@@ -65,10 +65,6 @@ char* take_token(char*& pos, const char* separators) {
     return start;
 }
 
-void copy_bounded(char* to, const char* from) {
-    std::snprintf(to, INI_TEXT_SIZE, "%s", from);
-}
-
 // Opens a regular file for reading; when the exact name is missing, a name in the same folder
 // that differs only in letter case is taken.
 FILE* open_regular_file(const std::string& path) {
@@ -159,10 +155,10 @@ int parse_ini_line(FILE* file, char* key, char* value) {
     char* pos = line;
     const char* k = take_token(pos, KEY_SEPARATORS);
     if (!k) return 0;
-    copy_bounded(key, k);
+    copy_cut(key, INI_TEXT_SIZE, k);
     const bool blanks = keeps_blanks(key);
     const char* v = take_token(pos, blanks ? BLANK_VALUE_SEPARATORS : KEY_SEPARATORS);
-    copy_bounded(value, v ? v : "");
+    copy_cut(value, INI_TEXT_SIZE, v ? v : "");
     if (blanks && !is_link_key(key)) {
         remove_leading_spaces(value);
         trim_trailing_spaces(value);
@@ -197,6 +193,10 @@ int read_ini_file(HWND main_window) {
     return 1;
 }
 
+void copy_cut(char* to, size_t size, const char* text) {
+    std::snprintf(to, size, "%s", text ? text : "");
+}
+
 int ini_flag(const char* value) {
     return (value && strcasecmp(value, "TRUE") == 0) ? 1 : 0;
 }
@@ -224,7 +224,7 @@ float ini_real(const char* value) {
 
 int parse_color_text(const char* text, uint32_t* colour) {
     char copy[INI_TEXT_SIZE];
-    copy_bounded(copy, text ? text : "");
+    copy_cut(copy, sizeof copy, text);
     char* pos = copy;
     int parts[3];
     for (int& part : parts) {

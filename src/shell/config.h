@@ -29,6 +29,9 @@ int read_ini_file(HWND main_window);
 // and -1 at the end of the file.
 int parse_ini_line(FILE* file, char* key, char* value);
 
+// Copies text into a buffer of `size` bytes, cut to fit.
+void copy_cut(char* to, size_t size, const char* text);
+
 // Value forms of the key table.
 // "TRUE" in any case is on; anything else, an empty value too, is off.
 int ini_flag(const char* value);

@@ -42,21 +42,17 @@ constexpr curve_colour CURVE_COLOURS[] = {
     {set_LFLine_color, 255, 0, 0}, {set_Diff_color, 128, 128, 128},
 };
 
-void copy_text(char* to, size_t size, const char* from) {
-    std::snprintf(to, size, "%s", from);
-}
-
 void set_status_defaults() {
-    copy_text(subroutine_title, sizeof subroutine_title, BASE_LEVEL);
+    copy_cut(subroutine_title, sizeof subroutine_title, BASE_LEVEL);
     to_status_bar(1, subroutine_title);
     to_status_bar(2, "Non-Arrayed");
 }
 
 void set_label_defaults() {
-    for (int d = 0; d < 4; ++d) copy_text(dimension_label[d], DIMENSION_LABEL_SIZE, DIMENSION_LABELS[d]);
+    for (int d = 0; d < 4; ++d) copy_cut(dimension_label[d], DIMENSION_LABEL_SIZE, DIMENSION_LABELS[d]);
     for (int n = 0; n < LINK_COUNT; ++n)
-        copy_text(link_strings[n], LINK_STRING_SIZE, n == 2 ? LINK2_DEFAULT : LINK_DEFAULT);
-    copy_text(base_title, sizeof base_title, BASE_LEVEL);
+        copy_cut(link_strings[n], LINK_STRING_SIZE, n == 2 ? LINK2_DEFAULT : LINK_DEFAULT);
+    copy_cut(base_title, sizeof base_title, BASE_LEVEL);
 }
 
 void set_colour_defaults(HWND main_window) {

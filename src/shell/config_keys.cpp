@@ -61,10 +61,6 @@ bool choose(const char* value, std::initializer_list<word_choice> choices, int* 
     return false;
 }
 
-void copy_text(char* to, size_t size, const char* from) {
-    std::snprintf(to, size, "%s", from);
-}
-
 // ---- Fonts and Meta Objects: the lines after the key line ---------------------------------------
 struct font_lines {
     char face[64];
@@ -77,10 +73,10 @@ struct font_lines {
 // line cannot be read keeps its fallback. The face keeps at most face_limit characters.
 font_lines read_font_lines(FILE* file, const char* fallback_face, size_t face_limit) {
     font_lines font;
-    copy_text(font.face, sizeof font.face, fallback_face);
+    copy_cut(font.face, sizeof font.face, fallback_face);
     char line[INI_TEXT_SIZE];
     if (!read_ini_raw_line(file, line)) return font;
-    copy_text(font.face, face_limit + 1, line);
+    copy_cut(font.face, face_limit + 1, line);
     int* numbers[] = {&font.size, &font.weight, &font.italic};
     for (int* n : numbers) {
         if (!read_ini_raw_line(file, line)) break;
@@ -192,11 +188,15 @@ void id_horizontal_font(ini_entry& e, int, int) {
 }
 
 void dimension_label_n(ini_entry& e, int n, int) {
-    copy_text(dimension_label[n], DIMENSION_LABEL_SIZE, e.value);
+    copy_cut(dimension_label[n], DIMENSION_LABEL_SIZE, e.value);
 }
 
+// A stored link is kept to the 79 characters a running link can hold, as the link dialog keeps it.
+constexpr int LINK_LENGTH_LIMIT = 79;
+static_assert(LINK_LENGTH_LIMIT < LINK_STRING_SIZE);
+
 void link_n(ini_entry& e, int n, int) {
-    copy_text(link_strings[n], LINK_STRING_SIZE, e.value);
+    copy_cut(link_strings[n], LINK_LENGTH_LIMIT + 1, e.value);
 }
 
 void level_count(ini_entry& e, int, int) {
@@ -294,7 +294,7 @@ const ini_key KEYS[] = {
     {"Macro_11", macro_slot, 11},
     {"Macro_12", macro_slot, 12},
     {"ZZ_File_Path", text<set_ZZ_file_path>},
-    {"Browser", [](ini_entry& e, int, int) { copy_text(browser_path, PATH_SIZE, e.value); }},
+    {"Browser", [](ini_entry& e, int, int) { copy_cut(browser_path, PATH_SIZE, e.value); }},
     {"ZZ_File_Type", text<set_ZZ_file_type>},
     {"BRUKER_UNIX_BS", flag<set_BRUKER_UNIX_BS>},
     {"BRUKER_ASPECT_RI", flag<set_BRUKER_ASPECT_RI>},
@@ -314,9 +314,9 @@ const ini_key KEYS[] = {
     {"PRINT_PARAMETERS", flag<set_print_parameters>},
     {"DISPLAY_MONO", flag<set_display_mono>},
     {"DEFAULT_IMPORT_OUT_DIR", text<set_import_out_dir>},
-    {"DATADIR", [](ini_entry& e, int, int) { copy_text(data_dir, PATH_SIZE, e.value); }},
-    {"IMPORTDIR", [](ini_entry& e, int, int) { copy_text(import_dir, PATH_SIZE, e.value); }},
-    {"MACRODIR", [](ini_entry& e, int, int) { copy_text(macro_dir, PATH_SIZE, e.value); }},
+    {"DATADIR", [](ini_entry& e, int, int) { copy_cut(data_dir, PATH_SIZE, e.value); }},
+    {"IMPORTDIR", [](ini_entry& e, int, int) { copy_cut(import_dir, PATH_SIZE, e.value); }},
+    {"MACRODIR", [](ini_entry& e, int, int) { copy_cut(macro_dir, PATH_SIZE, e.value); }},
     {"AXIS", axis},
     {"TOP_MARGIN", integer<set_top_margin>},
     {"BOTTOM_MARGIN", integer<set_bottom_margin>},

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/window.h"
 #include "shell/config.h"
 
 #define PENDING __attribute__((weak))
@@ -96,8 +97,9 @@ PENDING void set_peak_font_color(const char* text) {
 PENDING void set_integral_font_color(const char* text) {
     note_colour_text("set_integral_font_color", text);
 }
-PENDING void set_background_color(HWND, rgb_colour colour) {
+PENDING void set_background_color(HWND window, rgb_colour colour) {
     background_colour = colour;
+    if (window) set_background_color(window, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     note("set_background_color", static_cast<int>(colour));
 }
 PENDING rgb_colour get_background_color() {
