@@ -16,6 +16,7 @@
 
 #include "platform/dc_devices.h"
 #include "platform/dc_internal.h"
+#include "platform/qt/dc_qt.h"
 #include "platform/qt/fonts.h"
 
 using dc_detail::intersect;
@@ -114,28 +115,6 @@ dc_rect bounds_of(const dc_point* points, int count, int margin) {
 
 enum cell : std::uint8_t { cell_none = 0, cell_brush = 1, cell_gap = 2, cell_pen = 3 };
 
-Qt::PenStyle qt_style(int style) {
-    switch (style) {
-        case PS_DASH:
-            return Qt::DashLine;
-        case PS_DOT:
-            return Qt::DotLine;
-        case PS_DASHDOT:
-            return Qt::DashDotLine;
-        case PS_DASHDOTDOT:
-            return Qt::DashDotDotLine;
-        default:
-            return Qt::SolidLine;
-    }
-}
-
-QPolygonF centre_polygon(const dc_point* points, int count) {
-    QPolygonF polygon;
-    polygon.reserve(count);
-    for (int i = 0; i < count; ++i) polygon << QPointF(points[i].x + 0.5, points[i].y + 0.5);
-    return polygon;
-}
-
 class image_dc : public DC {
    public:
     image_dc(QImage* image, std::function<void()> changed) : image_(image), changed_(std::move(changed)) {
@@ -188,6 +167,8 @@ class image_dc : public DC {
         cells_.assign(std::size_t(std::max(0, box.width())) * std::size_t(std::max(0, box.height())),
                       cell_none);
     }
+    // Coverage over a shape's box and the half pen width around it.
+    void begin_box_cover(const dc_rect& box, const dev_pen& pen, const dc_rect& clip);
     void cover(int x, int y, cell kind) {
         if (x < box_.left || x >= box_.right || y < box_.top || y >= box_.bottom) return;
         cells_[std::size_t(y - box_.top) * std::size_t(box_.width()) + std::size_t(x - box_.left)] = kind;
@@ -269,7 +250,7 @@ void image_dc::cover_thin_path(const dc_point* points, int count, bool closed, c
 
 void image_dc::cover_wide_path(const QPainterPath& path, const dev_pen& pen) {
     cover_with_qt(cell_pen, [&](QPainter& painter) {
-        QPen qpen(Qt::black, pen.width, qt_style(pen.style), Qt::RoundCap, Qt::RoundJoin);
+        QPen qpen(Qt::black, pen.width, to_qt_pen_style(pen.style), Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(qpen);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
@@ -312,10 +293,10 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
     if (pen.width > 1 && paint.rop2 == R2_COPYPEN) {  // copying needs no gathering: Qt paints straight on
         drawn_ = true;
         QPainter painter(image_);
-        painter.setClipRect(QRect(paint.clip.left, paint.clip.top, paint.clip.width(), paint.clip.height()));
+        painter.setClipRect(to_qrect(paint.clip));
         painter.setPen(
-            QPen(to_qcolor(pen.color), pen.width, qt_style(pen.style), Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(centre_polygon(points, count));
+            QPen(to_qcolor(pen.color), pen.width, to_qt_pen_style(pen.style), Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(to_qpolygon(points, count, 0.5));
         return;
     }
     begin_cover(intersect(bounds_of(points, count, pen.width), paint.clip));
@@ -323,7 +304,7 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
         cover_thin_path(points, count, false, pen, style_phase, paint);
     } else {
         QPainterPath path;
-        path.addPolygon(centre_polygon(points, count));
+        path.addPolygon(to_qpolygon(points, count, 0.5));
         cover_wide_path(path, pen);
     }
     apply_cover(pen, dev_brush{true, 0}, paint);
@@ -347,7 +328,7 @@ void image_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen
             cover_thin_path(points, count, true, pen, phase, paint);
         } else {
             QPainterPath path;
-            QPolygonF outline = centre_polygon(points, count);
+            QPolygonF outline = to_qpolygon(points, count, 0.5);
             outline << outline.front();
             path.addPolygon(outline);
             cover_wide_path(path, pen);
@@ -356,11 +337,15 @@ void image_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen
     apply_cover(pen, brush, paint);
 }
 
-void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
-                             const dev_paint& paint) {
+void image_dc::begin_box_cover(const dc_rect& box, const dev_pen& pen, const dc_rect& clip) {
     const int margin = pen.width / 2 + 1;
     begin_cover(intersect(
-        dc_rect{box.left - margin, box.top - margin, box.right + margin, box.bottom + margin}, paint.clip));
+        dc_rect{box.left - margin, box.top - margin, box.right + margin, box.bottom + margin}, clip));
+}
+
+void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
+                             const dev_paint& paint) {
+    begin_box_cover(box, pen, paint.clip);
     if (!brush.null)
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x) cover(x, y, cell_brush);
@@ -388,9 +373,7 @@ void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_b
 
 void image_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
-    const int margin = pen.width / 2 + 1;
-    begin_cover(intersect(
-        dc_rect{box.left - margin, box.top - margin, box.right + margin, box.bottom + margin}, paint.clip));
+    begin_box_cover(box, pen, paint.clip);
     if (!brush.null)
         cover_with_qt(cell_brush, [&](QPainter& painter) {
             painter.setPen(Qt::NoPen);
@@ -402,7 +385,7 @@ void image_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_bru
         path.addEllipse(QRectF(box.left + 0.5, box.top + 0.5, box.width() - 1, box.height() - 1));
         if (pen.width <= 1)
             cover_with_qt(cell_pen, [&](QPainter& painter) {
-                QPen qpen(Qt::black, 0, qt_style(pen.style));
+                QPen qpen(Qt::black, 0, to_qt_pen_style(pen.style));
                 qpen.setCosmetic(true);
                 painter.setPen(qpen);
                 painter.drawPath(path);

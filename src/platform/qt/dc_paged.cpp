@@ -19,6 +19,7 @@
 
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
+#include "platform/qt/dc_qt.h"
 #include "platform/qt/fonts.h"
 #include "platform/system.h"
 
@@ -39,34 +40,6 @@ COLORREF on_white(int rop2, COLORREF pen) {
     if (table & 2) r |= ~pen & white;
     if (table & 1) r |= ~pen & ~white;
     return r & 0xFFFFFF;
-}
-
-QRect qrect(const dc_rect& r) {
-    return QRect(r.left, r.top, r.width(), r.height());
-}
-
-Qt::PenStyle qt_style(int style) {
-    switch (style) {
-        case PS_DASH:
-            return Qt::DashLine;
-        case PS_DOT:
-            return Qt::DotLine;
-        case PS_DASHDOT:
-            return Qt::DashDotLine;
-        case PS_DASHDOTDOT:
-            return Qt::DashDotDotLine;
-        case PS_NULL:
-            return Qt::NoPen;
-        default:
-            return Qt::SolidLine;
-    }
-}
-
-QPolygonF to_polygon(const dc_point* points, int count) {
-    QPolygonF polygon;
-    polygon.reserve(count);
-    for (int i = 0; i < count; ++i) polygon << QPointF(points[i].x, points[i].y);
-    return polygon;
 }
 
 // Where a page goes: a PDF file (written beside its final name, then renamed) or a printer.
@@ -118,6 +91,8 @@ class paged_dc : public DC {
     bool drawing() const { return page_open_ && painter_.isActive(); }
     void begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint);
     void end_shape() { painter_.restore(); }
+    template <typename Draw>
+    void shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint, Draw&& draw);
     void finish_temp(bool keep);
 
     page_target target_;
@@ -264,13 +239,13 @@ int paged_dc::dev_abort_doc() {
 
 void paged_dc::begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint) {
     painter_.save();
-    painter_.setClipRect(qrect(paint.clip));
+    painter_.setClipRect(to_qrect(paint.clip));
     painter_.setRenderHint(QPainter::Antialiasing, true);
     if (pen.style == PS_NULL) {
         painter_.setPen(Qt::NoPen);
     } else {
-        QPen qpen(to_qcolor(on_white(paint.rop2, pen.color)), pen.width, qt_style(pen.style), Qt::RoundCap,
-                  Qt::RoundJoin);
+        QPen qpen(to_qcolor(on_white(paint.rop2, pen.color)), pen.width, to_qt_pen_style(pen.style),
+                  Qt::RoundCap, Qt::RoundJoin);
         painter_.setPen(qpen);
     }
     if (brush.null)
@@ -287,44 +262,47 @@ void paged_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
         under.style = PS_SOLID;
         under.color = paint.bk_color;
         begin_shape(under, dev_brush{true, 0}, paint);
-        painter_.drawPolyline(to_polygon(points, count));
+        painter_.drawPolyline(to_qpolygon(points, count));
         end_shape();
     }
     begin_shape(pen, dev_brush{true, 0}, paint);
-    painter_.drawPolyline(to_polygon(points, count));
+    painter_.drawPolyline(to_qpolygon(points, count));
+    end_shape();
+}
+
+template <typename Draw>
+void paged_dc::shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint, Draw&& draw) {
+    if (!drawing() || paint.rop2 == R2_NOP) return;
+    begin_shape(pen, brush, paint);
+    draw();
     end_shape();
 }
 
 void paged_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
-    if (!drawing() || paint.rop2 == R2_NOP) return;
-    begin_shape(pen, brush, paint);
-    painter_.drawPolygon(to_polygon(points, count),
-                         paint.poly_fill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    end_shape();
+    shape(pen, brush, paint, [&] {
+        painter_.drawPolygon(to_qpolygon(points, count),
+                             paint.poly_fill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    });
 }
 
 void paged_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                              const dev_paint& paint) {
-    if (!drawing() || paint.rop2 == R2_NOP) return;
-    begin_shape(pen, brush, paint);
-    painter_.drawRect(QRectF(box.left, box.top, box.width() - 1, box.height() - 1));
-    end_shape();
+    shape(pen, brush, paint,
+          [&] { painter_.drawRect(QRectF(box.left, box.top, box.width() - 1, box.height() - 1)); });
 }
 
 void paged_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
-    if (!drawing() || paint.rop2 == R2_NOP) return;
-    begin_shape(pen, brush, paint);
-    painter_.drawEllipse(QRectF(box.left, box.top, box.width() - 1, box.height() - 1));
-    end_shape();
+    shape(pen, brush, paint,
+          [&] { painter_.drawEllipse(QRectF(box.left, box.top, box.width() - 1, box.height() - 1)); });
 }
 
 void paged_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) {
     if (!drawing() || rop2 == R2_NOP) return;
     painter_.save();
-    painter_.setClipRect(qrect(clip));
-    painter_.fillRect(qrect(box), to_qcolor(on_white(rop2, color)));
+    painter_.setClipRect(to_qrect(clip));
+    painter_.fillRect(to_qrect(box), to_qcolor(on_white(rop2, color)));
     painter_.restore();
 }
 
@@ -332,7 +310,7 @@ void paged_dc::dev_text(dc_point origin, std::string_view text, const log_font& 
                         const dev_text_paint& paint) {
     if (!drawing() || text.empty()) return;
     draw_qtext(painter_, origin, text, font, angle,
-               qtext_paint{qrect(paint.clip), paint.text_color, paint.opaque, paint.bk_color});
+               qtext_paint{to_qrect(paint.clip), paint.text_color, paint.opaque, paint.bk_color});
 }
 
 // The next free "print-NNN.pdf" in the program's own temp folder; empty when there is none.
