@@ -14,10 +14,16 @@
 
 namespace dc_detail {
 
-int round_div(std::int64_t n, std::int64_t d) {
+int saturate(std::int64_t v) {
+    return int(std::clamp(v, -device_limit, device_limit));
+}
+
+int scale_round(std::int64_t v, std::int64_t num, std::int64_t den) {
+    __int128 n = static_cast<__int128>(v) * num, d = den;
     if (d < 0) n = -n, d = -d;
-    const std::int64_t q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
-    return int(q);
+    const __int128 q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+    const __int128 limit = device_limit;
+    return int(q > limit ? limit : q < -limit ? -limit : q);
 }
 
 dc_rect intersect(const dc_rect& a, const dc_rect& b) {
@@ -30,9 +36,14 @@ dc_rect intersect(const dc_rect& a, const dc_rect& b) {
 }  // namespace dc_detail
 
 using dc_detail::intersect;
-using dc_detail::round_div;
+using dc_detail::saturate;
+using dc_detail::scale_round;
 
 namespace {
+
+// Beyond these a pen or a font means nothing on any target, and Qt would choke on it.
+constexpr int max_device_pen = 4096;
+constexpr int max_device_font = 10000;
 
 int sign_of(int v) {
     return v < 0 ? -1 : 1;
@@ -109,13 +120,15 @@ int DC::get_map_mode() const {
 namespace {
 // Under MM_ISOTROPIC both axes take the smaller of the two scales; the signs stay.
 void make_isotropic(const dc_size& window, dc_size& viewport) {
-    const std::int64_t sx_num = std::abs(viewport.cx), sx_den = std::abs(window.cx);
-    const std::int64_t sy_num = std::abs(viewport.cy), sy_den = std::abs(window.cy);
+    const std::int64_t sx_num = std::abs(std::int64_t(viewport.cx)),
+                       sx_den = std::abs(std::int64_t(window.cx));
+    const std::int64_t sy_num = std::abs(std::int64_t(viewport.cy)),
+                       sy_den = std::abs(std::int64_t(window.cy));
     if (sx_num * sy_den < sy_num * sx_den) {
-        const int cy = std::max(1, round_div(std::abs(window.cy) * sx_num, sx_den));
+        const int cy = std::max(1, scale_round(sy_den, sx_num, sx_den));
         viewport.cy = sign_of(viewport.cy) * cy;
     } else if (sy_num * sx_den < sx_num * sy_den) {
-        const int cx = std::max(1, round_div(std::abs(window.cx) * sy_num, sy_den));
+        const int cx = std::max(1, scale_round(sx_den, sy_num, sy_den));
         viewport.cx = sign_of(viewport.cx) * cx;
     }
 }
@@ -159,8 +172,8 @@ bool DC::set_viewport_org(int x, int y, dc_point* previous) {
 
 bool DC::offset_viewport_org(int dx, int dy, dc_point* previous) {
     if (previous) *previous = p_->s.viewport_org;
-    p_->s.viewport_org.x += dx;
-    p_->s.viewport_org.y += dy;
+    p_->s.viewport_org.x = saturate(std::int64_t(p_->s.viewport_org.x) + dx);
+    p_->s.viewport_org.y = saturate(std::int64_t(p_->s.viewport_org.y) + dy);
     note(dc_call{dc_op::offset_viewport_org, {dx, dy}});
     return true;
 }
@@ -180,9 +193,12 @@ dc_point DC::get_viewport_org() const {
 
 dc_point DC::to_device(int x, int y) const {
     const state& s = p_->s;
-    return dc_point{
-        round_div(std::int64_t(x - s.window_org.x) * s.viewport_ext.cx, s.window_ext.cx) + s.viewport_org.x,
-        round_div(std::int64_t(y - s.window_org.y) * s.viewport_ext.cy, s.window_ext.cy) + s.viewport_org.y};
+    return dc_point{saturate(std::int64_t(scale_round(std::int64_t(x) - s.window_org.x, s.viewport_ext.cx,
+                                                      s.window_ext.cx)) +
+                             s.viewport_org.x),
+                    saturate(std::int64_t(scale_round(std::int64_t(y) - s.window_org.y, s.viewport_ext.cy,
+                                                      s.window_ext.cy)) +
+                             s.viewport_org.y)};
 }
 
 void DC::lp_to_dp(dc_point* points, int count) const {
@@ -193,10 +209,12 @@ void DC::dp_to_lp(dc_point* points, int count) const {
     const state& s = p_->s;
     for (int i = 0; i < count; ++i) {
         dc_point& p = points[i];
-        p = dc_point{round_div(std::int64_t(p.x - s.viewport_org.x) * s.window_ext.cx, s.viewport_ext.cx) +
-                         s.window_org.x,
-                     round_div(std::int64_t(p.y - s.viewport_org.y) * s.window_ext.cy, s.viewport_ext.cy) +
-                         s.window_org.y};
+        p = dc_point{saturate(std::int64_t(scale_round(std::int64_t(p.x) - s.viewport_org.x, s.window_ext.cx,
+                                                       s.viewport_ext.cx)) +
+                              s.window_org.x),
+                     saturate(std::int64_t(scale_round(std::int64_t(p.y) - s.viewport_org.y, s.window_ext.cy,
+                                                       s.viewport_ext.cy)) +
+                              s.window_org.y)};
     }
 }
 
@@ -208,12 +226,14 @@ dc_rect DC::to_device_box(int left, int top, int right, int bottom) const {
 
 int DC::to_logical_cx(int cx) const {
     const state& s = p_->s;
-    return round_div(std::int64_t(cx) * std::abs(s.window_ext.cx), std::abs(s.viewport_ext.cx));
+    return scale_round(cx, std::abs(std::int64_t(s.window_ext.cx)),
+                       std::abs(std::int64_t(s.viewport_ext.cx)));
 }
 
 int DC::to_logical_cy(int cy) const {
     const state& s = p_->s;
-    return round_div(std::int64_t(cy) * std::abs(s.window_ext.cy), std::abs(s.viewport_ext.cy));
+    return scale_round(cy, std::abs(std::int64_t(s.window_ext.cy)),
+                       std::abs(std::int64_t(s.viewport_ext.cy)));
 }
 
 // ---- Saved states and clipping ------------------------------------------------------------------
@@ -396,8 +416,9 @@ DC::dev_pen DC::device_pen() const {
     pen.style = s.pen_desc.style;
     pen.color = s.pen_desc.color;
     if (s.pen_desc.width > 0)
-        pen.width = std::max(1, round_div(std::int64_t(s.pen_desc.width) * std::abs(s.viewport_ext.cx),
-                                          std::abs(s.window_ext.cx)));
+        pen.width = std::clamp(scale_round(s.pen_desc.width, std::abs(std::int64_t(s.viewport_ext.cx)),
+                                           std::abs(std::int64_t(s.window_ext.cx))),
+                               1, max_device_pen);
     return pen;
 }
 
@@ -409,15 +430,17 @@ log_font DC::device_font() const {
     const state& s = p_->s;
     log_font f = s.font_desc;
     if (f.height != 0) {
-        const int h = round_div(std::int64_t(std::abs(f.height)) * std::abs(s.viewport_ext.cy),
-                                std::abs(s.window_ext.cy));
-        f.height = sign_of(f.height) * std::max(1, h);
+        const int h = scale_round(std::abs(std::int64_t(f.height)), std::abs(std::int64_t(s.viewport_ext.cy)),
+                                  std::abs(std::int64_t(s.window_ext.cy)));
+        f.height = sign_of(f.height) * std::clamp(h, 1, max_device_font);
     } else {
         f.height = std::max(1, dev_caps(LOGPIXELSY) / 6);  // the default: a 12-point cell
     }
     if (f.width != 0)
-        f.width = std::max(1, round_div(std::int64_t(std::abs(f.width)) * std::abs(s.viewport_ext.cx),
-                                        std::abs(s.window_ext.cx)));
+        f.width =
+            std::clamp(scale_round(std::abs(std::int64_t(f.width)), std::abs(std::int64_t(s.viewport_ext.cx)),
+                                   std::abs(std::int64_t(s.window_ext.cx))),
+                       1, max_device_font);
     return f;
 }
 
@@ -524,7 +547,8 @@ bool DC::pat_blt(int x, int y, int width, int height, std::uint32_t operation) {
     }
     note(dc_call{dc_op::pat_blt, {x, y, width, height, int(operation)}});
     if (uses_brush && p_->s.brush_desc.style == BS_NULL) return true;
-    const dc_rect box = to_device_box(x, y, x + width, y + height);
+    const dc_rect box =
+        to_device_box(x, y, saturate(std::int64_t(x) + width), saturate(std::int64_t(y) + height));
     if (!box.empty()) dev_fill(box, p_->s.brush_desc.color, mix, device_clip());
     return true;
 }

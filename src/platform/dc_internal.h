@@ -7,8 +7,11 @@
 #include "platform/dc.h"
 
 namespace dc_detail {
-// n / d rounded to the nearest integer, halves away from zero.
-int round_div(std::int64_t n, std::int64_t d);
+// Device coordinates stay within this bound, so that no arithmetic on them can overflow.
+constexpr std::int64_t device_limit = std::int64_t(1) << 29;
+int saturate(std::int64_t v);
+// v * num / den rounded to the nearest integer (halves away from zero), held within the bound.
+int scale_round(std::int64_t v, std::int64_t num, std::int64_t den);
 dc_rect intersect(const dc_rect& a, const dc_rect& b);
 }  // namespace dc_detail
 

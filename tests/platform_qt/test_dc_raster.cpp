@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "test_dc_support.h"
 
@@ -404,6 +405,100 @@ INSTANTIATE_TEST_SUITE_P(Cases, PenWidthTest,
                                            width_case{"cosmetic_scaled", 0, 2, 1}, width_case{"one", 1, 1, 1},
                                            width_case{"three", 3, 1, 3}, width_case{"two_scaled", 2, 2, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct far_case {
+    const char* name;
+    std::function<void(DC&)> draw;
+    std::vector<dc_point> black;  // pixels that must be drawn
+    std::vector<dc_point> white;  // pixels that must not
+};
+
+class FarOffTest : public RasterTest, public ::testing::WithParamInterface<far_case> {};
+
+// Coordinates from wild data values (a scale gone huge) draw their visible part and nothing else,
+// without overflow and without walking the invisible length.
+TEST_P(FarOffTest, DrawsTheVisiblePartOfHugeShapes) {
+    const far_case& c = GetParam();
+    QImage image = white_image(100, 100);
+    auto dc = create_image_dc(&image);
+    dc->select_object(get_stock_brush(BLACK_BRUSH));
+    c.draw(*dc);
+    for (const dc_point& p : c.black) EXPECT_EQ(pixel(image, p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+    for (const dc_point& p : c.white)
+        EXPECT_EQ(pixel(image, p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+}
+
+constexpr int far = 2000000000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarOffTest,
+    ::testing::Values(far_case{"horizontal_line",
+                               [](DC& dc) {
+                                   dc.move_to(-far, 50);
+                                   dc.line_to(far, 50);
+                               },
+                               {{0, 50}, {50, 50}, {99, 50}},
+                               {{50, 49}, {50, 51}}},
+                      far_case{"diagonal_line_xor",
+                               [](DC& dc) {
+                                   dc.set_rop2(R2_XORPEN);
+                                   const dc_point p[] = {{-far, -far}, {far, far}};
+                                   dc.polyline(p, 2);
+                               },
+                               {},
+                               {{10, 11}, {60, 59}}},
+                      far_case{"wide_vertical_line",
+                               [](DC& dc) {
+                                   object_guard pen(create_pen(PS_SOLID, 5, RGB(0, 0, 0)));
+                                   dc.select_object(pen.handle);
+                                   dc.move_to(50, -far);
+                                   dc.line_to(50, far);
+                                   dc.select_object(get_stock_pen(BLACK_PEN));
+                               },
+                               {{48, 0}, {52, 99}},
+                               {{46, 50}, {54, 50}}},
+                      far_case{"huge_triangle",
+                               [](DC& dc) {
+                                   const dc_point p[] = {{-far, -far}, {far, -far}, {0, far}};
+                                   dc.polygon(p, 3);
+                               },
+                               {{50, 0}, {50, 99}, {10, 10}},
+                               {}},
+                      far_case{"huge_ellipse",
+                               [](DC& dc) {
+                                   dc.select_object(get_stock_pen(NULL_PEN));
+                                   dc.ellipse(-far, -far, far, far);
+                               },
+                               {{0, 0}, {99, 99}},
+                               {}},
+                      far_case{"huge_rectangle_frame",
+                               [](DC& dc) {
+                                   dc.select_object(get_stock_brush(NULL_BRUSH));
+                                   dc.rectangle(-far, 20, far, 80);
+                               },
+                               {{0, 20}, {99, 79}},
+                               {{50, 50}, {50, 19}}},
+                      far_case{"magnified_mapping",
+                               [](DC& dc) {
+                                   dc.set_map_mode(MM_ANISOTROPIC);
+                                   dc.set_window_ext(1, 1);
+                                   dc.set_viewport_ext(far, far);
+                                   dc.move_to(0, 0);
+                                   dc.line_to(far, 0);
+                                   dc.set_pixel(far, far, RGB(0, 0, 0));
+                                   dc.pat_blt(far, far, far, far, PATINVERT);
+                                   dc.text_out(far, far, "far");
+                               },
+                               {{0, 0}, {99, 0}},
+                               {{50, 50}}},
+                      far_case{"text_far_away",
+                               [](DC& dc) {
+                                   dc.text_out(far, -far, "far");
+                                   dc.text_out(-far, 50, "far");
+                               },
+                               {},
+                               {{50, 50}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RasterTest, CapsDescribeTheImage) {
     QImage image = white_image(960, 480, 96);

@@ -79,9 +79,9 @@ dash_pattern pattern_of(int style) {
     }
 }
 
-bool pattern_on(const dash_pattern& pattern, int phase) {
+bool pattern_on(const dash_pattern& pattern, std::int64_t phase) {
     if (pattern.count == 0) return true;
-    int pos = phase % pattern.period;
+    int pos = int(phase % pattern.period);
     for (int i = 0; i < pattern.count; ++i) {
         if (pos < pattern.runs[i]) return i % 2 == 0;
         pos -= pattern.runs[i];
@@ -89,19 +89,42 @@ bool pattern_on(const dash_pattern& pattern, int phase) {
     return true;
 }
 
-// The pixels of the segment a -> b without b.
+// The pixels of the segment a -> b without b. Step i (0 <= i < n, n the longer side) moves i
+// pixels along the longer axis and i * d / n (rounded, halves away from a) along the other, so any
+// step can be found without walking the ones before it: only the steps that can fall inside
+// `limit` are visited, which keeps far-off lines cheap. plot(x, y, i). Returns n.
 template <typename Plot>
-void walk_line(dc_point a, dc_point b, Plot&& plot) {
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    const int steps = std::max(dx, -dy);
-    int err = dx + dy, x = a.x, y = a.y;
-    for (int i = 0; i < steps; ++i) {
-        plot(x, y);
-        const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += sx;
-        if (e2 <= dx) err += dx, y += sy;
+std::int64_t walk_line(dc_point a, dc_point b, const dc_rect& limit, Plot&& plot) {
+    const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    const std::int64_t n = x_major ? std::abs(dx) : std::abs(dy);
+    if (n == 0 || limit.empty()) return n;
+    const std::int64_t major0 = x_major ? a.x : a.y, minor0 = x_major ? a.y : a.x;
+    const std::int64_t major_step = (x_major ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t minor_delta = x_major ? dy : dx;
+    const std::int64_t lo = x_major ? limit.left : limit.top, hi = (x_major ? limit.right : limit.bottom) - 1;
+    const std::int64_t minor_lo = x_major ? limit.top : limit.left;
+    const std::int64_t minor_hi = (x_major ? limit.bottom : limit.right) - 1;
+    std::int64_t first = major_step > 0 ? lo - major0 : major0 - hi;
+    std::int64_t last = major_step > 0 ? hi - major0 : major0 - lo;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, n - 1);
+    const std::int64_t md = std::abs(minor_delta), minor_sign = minor_delta < 0 ? -1 : 1;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t minor = minor0 + minor_sign * ((2 * i * md + n) / (2 * n));
+        if (minor < minor_lo || minor > minor_hi) continue;
+        const std::int64_t major = major0 + major_step * i;
+        if (x_major)
+            plot(int(major), int(minor), i);
+        else
+            plot(int(minor), int(major), i);
     }
+    return n;
+}
+
+// The dash phase after `steps` more pixels; every pattern's period divides 24.
+int advance_phase(int phase, std::int64_t steps) {
+    return int((phase + steps % 24) % 24);
 }
 
 dc_rect bounds_of(const dc_point* points, int count, int margin) {
@@ -114,6 +137,85 @@ dc_rect bounds_of(const dc_point* points, int count, int margin) {
 }
 
 enum cell : std::uint8_t { cell_none = 0, cell_brush = 1, cell_gap = 2, cell_pen = 3 };
+
+// Qt rasterises in fixed point and goes wrong far beyond the image. Shapes that reach that far are
+// cut to the area being drawn (a little larger than it) before Qt sees them; cutting keeps every
+// pixel inside the area as it was.
+constexpr double qt_reach = double(1 << 22);
+
+// The part of the segment p-q inside r; false when nothing is left.
+bool clip_segment(QPointF& p, QPointF& q, const QRectF& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = q.x() - p.x(), dy = q.y() - p.y();
+    const double edges[4][2] = {
+        {-dx, p.x() - r.left()}, {dx, r.right() - p.x()}, {-dy, p.y() - r.top()}, {dy, r.bottom() - p.y()}};
+    for (const auto& [den, num] : edges) {
+        if (den == 0) {
+            if (num < 0) return false;
+            continue;
+        }
+        const double t = num / den;
+        if (den < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start = p;
+    p = start + QPointF(dx, dy) * t0;
+    q = start + QPointF(dx, dy) * t1;
+    return true;
+}
+
+// The polygon cut to r, one edge of r after the other; the winding of every point inside r stays.
+QPolygonF clip_polygon(QPolygonF polygon, const QRectF& r) {
+    auto cut = [&](auto inside, auto cross) {
+        QPolygonF out;
+        for (int i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (inside(a)) out << a;
+            if (inside(a) != inside(b)) out << cross(a, b);
+        }
+        polygon = out;
+    };
+    auto at_x = [](double x) {
+        return [x](QPointF a, QPointF b) {
+            return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+        };
+    };
+    auto at_y = [](double y) {
+        return [y](QPointF a, QPointF b) {
+            return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+        };
+    };
+    cut([&](QPointF a) { return a.x() >= r.left(); }, at_x(r.left()));
+    cut([&](QPointF a) { return a.x() <= r.right(); }, at_x(r.right()));
+    cut([&](QPointF a) { return a.y() >= r.top(); }, at_y(r.top()));
+    cut([&](QPointF a) { return a.y() <= r.bottom(); }, at_y(r.bottom()));
+    return polygon;
+}
+
+QPainterPath within_reach(const QPainterPath& path, const QRectF& area, bool stroke) {
+    const QRectF b = path.controlPointRect();
+    if (b.left() > -qt_reach && b.top() > -qt_reach && b.right() < qt_reach && b.bottom() < qt_reach)
+        return path;
+    QPainterPath out;
+    out.setFillRule(path.fillRule());
+    for (const QPolygonF& part : path.toSubpathPolygons()) {
+        if (!stroke) {
+            const QPolygonF kept = clip_polygon(part, area);
+            if (kept.size() > 2) out.addPolygon(kept);
+            continue;
+        }
+        for (int i = 0; i + 1 < part.size(); ++i) {
+            QPointF p = part[i], q = part[i + 1];
+            if (!clip_segment(p, q, area)) continue;
+            if (out.elementCount() == 0 || out.currentPosition() != p) out.moveTo(p);
+            out.lineTo(q);
+        }
+    }
+    return out;
+}
 
 class image_dc : public DC {
    public:
@@ -177,7 +279,10 @@ class image_dc : public DC {
     void cover_with_qt(cell kind, Draw&& draw);
     void cover_thin_path(const dc_point* points, int count, bool closed, const dev_pen& pen, int& phase,
                          const dev_paint& paint);
-    void cover_wide_path(const QPainterPath& path, const dev_pen& pen);
+    // Qt's rasterising of a stroke or an area into the coverage.
+    void cover_stroke(const QPainterPath& path, const dev_pen& pen);
+    void cover_fill(const QPainterPath& path);
+    QRectF reach_of_cover(int margin) const;
     void apply_cover(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint);
 
     QImage* image_;
@@ -237,24 +342,37 @@ void image_dc::cover_thin_path(const dc_point* points, int count, bool closed, c
                                const dev_paint& paint) {
     const dash_pattern pattern = pattern_of(pen.style);
     const bool gaps = paint.bk_mode == OPAQUE;
-    auto visit = [&](int x, int y) {
-        if (pattern_on(pattern, phase))
+    auto visit = [&](int x, int y, std::int64_t step) {
+        if (pattern_on(pattern, phase + step))
             cover(x, y, cell_pen);
         else if (gaps)
             cover(x, y, cell_gap);
-        ++phase;
     };
-    for (int i = 0; i + 1 < count; ++i) walk_line(points[i], points[i + 1], visit);
-    if (closed && count > 1) walk_line(points[count - 1], points[0], visit);
+    for (int i = 0; i + 1 < count; ++i)
+        phase = advance_phase(phase, walk_line(points[i], points[i + 1], box_, visit));
+    if (closed && count > 1)
+        phase = advance_phase(phase, walk_line(points[count - 1], points[0], box_, visit));
 }
 
-void image_dc::cover_wide_path(const QPainterPath& path, const dev_pen& pen) {
+QRectF image_dc::reach_of_cover(int margin) const {
+    return QRectF(box_.left - margin, box_.top - margin, box_.width() + 2 * margin,
+                  box_.height() + 2 * margin);
+}
+
+void image_dc::cover_stroke(const QPainterPath& path, const dev_pen& pen) {
+    const QPainterPath line = within_reach(path, reach_of_cover(pen.width + 2), true);
     cover_with_qt(cell_pen, [&](QPainter& painter) {
         QPen qpen(Qt::black, pen.width, to_qt_pen_style(pen.style), Qt::RoundCap, Qt::RoundJoin);
+        qpen.setCosmetic(pen.width <= 1);
         painter.setPen(qpen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
+        painter.drawPath(line);
     });
+}
+
+void image_dc::cover_fill(const QPainterPath& path) {
+    const QPainterPath area = within_reach(path, reach_of_cover(2), false);
+    cover_with_qt(cell_brush, [&](QPainter& painter) { painter.fillPath(area, Qt::black); });
 }
 
 void image_dc::apply_cover(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint) {
@@ -280,14 +398,14 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
         const dash_pattern pattern = pattern_of(pen.style);
         const std::uint32_t ink = to_pixel(pen.color), bk = to_pixel(paint.bk_color);
         const bool gaps = paint.bk_mode == OPAQUE;
+        auto visit = [&](int x, int y, std::int64_t step) {
+            if (pattern_on(pattern, style_phase + step))
+                plot(x, y, ink, paint.rop2, paint.clip);
+            else if (gaps)
+                plot(x, y, bk, paint.rop2, paint.clip);
+        };
         for (int i = 0; i + 1 < count; ++i)
-            walk_line(points[i], points[i + 1], [&](int x, int y) {
-                if (pattern_on(pattern, style_phase))
-                    plot(x, y, ink, paint.rop2, paint.clip);
-                else if (gaps)
-                    plot(x, y, bk, paint.rop2, paint.clip);
-                ++style_phase;
-            });
+            style_phase = advance_phase(style_phase, walk_line(points[i], points[i + 1], paint.clip, visit));
         return;
     }
     if (pen.width > 1 && paint.rop2 == R2_COPYPEN) {  // copying needs no gathering: Qt paints straight on
@@ -296,7 +414,12 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
         painter.setClipRect(to_qrect(paint.clip));
         painter.setPen(
             QPen(to_qcolor(pen.color), pen.width, to_qt_pen_style(pen.style), Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(to_qpolygon(points, count, 0.5));
+        QPainterPath line;
+        line.addPolygon(to_qpolygon(points, count, 0.5));
+        const dc_rect& c = paint.clip;
+        const int m = pen.width + 2;
+        painter.drawPath(
+            within_reach(line, QRectF(c.left - m, c.top - m, c.width() + 2 * m, c.height() + 2 * m), true));
         return;
     }
     begin_cover(intersect(bounds_of(points, count, pen.width), paint.clip));
@@ -305,7 +428,7 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
     } else {
         QPainterPath path;
         path.addPolygon(to_qpolygon(points, count, 0.5));
-        cover_wide_path(path, pen);
+        cover_stroke(path, pen);
     }
     apply_cover(pen, dev_brush{true, 0}, paint);
 }
@@ -313,15 +436,13 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
 void image_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
     begin_cover(intersect(bounds_of(points, count, pen.width), paint.clip));
-    if (!brush.null)
-        cover_with_qt(cell_brush, [&](QPainter& painter) {
-            QPolygon polygon;
-            for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
-            QPainterPath path;
-            path.setFillRule(paint.poly_fill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-            path.addPolygon(QPolygonF(polygon));
-            painter.fillPath(path, Qt::black);
-        });
+    if (!brush.null) {
+        QPainterPath area;
+        area.setFillRule(paint.poly_fill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        area.addPolygon(to_qpolygon(points, count));
+        area.closeSubpath();
+        cover_fill(area);
+    }
     if (pen.style != PS_NULL) {
         if (pen.width <= 1) {
             int phase = 0;
@@ -331,7 +452,7 @@ void image_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen
             QPolygonF outline = to_qpolygon(points, count, 0.5);
             outline << outline.front();
             path.addPolygon(outline);
-            cover_wide_path(path, pen);
+            cover_stroke(path, pen);
         }
     }
     apply_cover(pen, brush, paint);
@@ -346,9 +467,10 @@ void image_dc::begin_box_cover(const dc_rect& box, const dev_pen& pen, const dc_
 void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                              const dev_paint& paint) {
     begin_box_cover(box, pen, paint.clip);
+    const dc_rect inside = intersect(box, box_);
     if (!brush.null)
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x) cover(x, y, cell_brush);
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x) cover(x, y, cell_brush);
     if (pen.style != PS_NULL) {
         if (pen.width <= 1) {
             const dc_point corners[4] = {{box.left, box.top},
@@ -357,15 +479,15 @@ void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_b
                                          {box.left, box.bottom - 1}};
             int phase = 0;
             if (box.width() == 1 || box.height() == 1) {
-                for (int y = box.top; y < box.bottom; ++y)
-                    for (int x = box.left; x < box.right; ++x) cover(x, y, cell_pen);
+                for (int y = inside.top; y < inside.bottom; ++y)
+                    for (int x = inside.left; x < inside.right; ++x) cover(x, y, cell_pen);
             } else {
                 cover_thin_path(corners, 4, true, pen, phase, paint);
             }
         } else {
             QPainterPath path;
             path.addRect(QRectF(box.left + 0.5, box.top + 0.5, box.width() - 1, box.height() - 1));
-            cover_wide_path(path, pen);
+            cover_stroke(path, pen);
         }
     }
     apply_cover(pen, brush, paint);
@@ -374,24 +496,15 @@ void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_b
 void image_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
     begin_box_cover(box, pen, paint.clip);
-    if (!brush.null)
-        cover_with_qt(cell_brush, [&](QPainter& painter) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(QRectF(box.left, box.top, box.width(), box.height()));
-        });
+    if (!brush.null) {
+        QPainterPath area;
+        area.addEllipse(QRectF(box.left, box.top, box.width(), box.height()));
+        cover_fill(area);
+    }
     if (pen.style != PS_NULL) {
         QPainterPath path;
         path.addEllipse(QRectF(box.left + 0.5, box.top + 0.5, box.width() - 1, box.height() - 1));
-        if (pen.width <= 1)
-            cover_with_qt(cell_pen, [&](QPainter& painter) {
-                QPen qpen(Qt::black, 0, to_qt_pen_style(pen.style));
-                qpen.setCosmetic(true);
-                painter.setPen(qpen);
-                painter.drawPath(path);
-            });
-        else
-            cover_wide_path(path, pen);
+        cover_stroke(path, pen);
     }
     apply_cover(pen, brush, paint);
 }
