@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "shell/config_keys.h"
