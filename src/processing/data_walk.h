@@ -9,9 +9,11 @@
 // entry), so a header that claims more rows than there are is never read past.
 #pragma once
 
+#include <cstdio>
 #include <type_traits>
 
 #include "data/dataset.h"
+#include "data/services.h"
 
 // Where a row sits in dimensions 2, 3 and 4 (0-based).
 struct row_position {
@@ -122,3 +124,9 @@ line_walk_result for_each_line(int d, Fn&& fn) {
 // cube_index; at level 2 vector A of the pair), or at the first vector of the table.
 void point_at_current_vector();
 void point_at_first_vector();
+
+// The warning of a command that does not serve the current level; `format` holds one %d for it.
+inline void refuse_level(const char* format, int level) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
+    warning_box(message_buffer);
+}

@@ -1,37 +1,71 @@
 // Weak stand-ins; see standins_window.h.
 #include "processing/standins_window.h"
 
+#include "platform/cursor.h"
+#include "platform/keys.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "processing/phase.h"
+
 namespace {
-std::string command_log;
 int shift_down = 0;
 int control_down = 0;
+int mouse_x = 0;
+int mouse_y = 0;
+int process_box_opened = 0;
+cursor_kind cursor = CURSOR_ARROW;
+cursor_kind window_cursor = CURSOR_ARROW;
 }  // namespace
 
-std::string& standin_command_log() {
-    return command_log;
-}
 void standin_set_keys(int shift, int control) {
     shift_down = shift;
     control_down = control;
 }
-
-// The stand-in log always records; the command line itself belongs to the shell and reads empty.
-__attribute__((weak)) int log_command(const char* text) {
-    command_log += " ";
-    command_log += text ? text : "";
-    command_log += "\r\n";
-    return 1;
+void standin_set_mouse(int x, int y) {
+    mouse_x = x;
+    mouse_y = y;
+}
+int standin_process_box_opened() {
+    return process_box_opened;
 }
 
-__attribute__((weak)) int rewind_command_log() {
-    if (command_log.size() < 2) return 0;
-    command_log.resize(command_log.size() - 2);
-    return 1;
+__attribute__((weak)) void exit_all_subroutines(HWND window) {
+    if (is_PH_active()) exit_PH(window);
+}
+__attribute__((weak)) int get_mouse_x() {
+    return mouse_x;
+}
+__attribute__((weak)) int get_mouse_y() {
+    return mouse_y;
+}
+__attribute__((weak)) int draw_width = 0;
+__attribute__((weak)) int draw_height = 0;
+__attribute__((weak)) void select_proc_TP() {}
+__attribute__((weak)) int open_ProcessBox(HWND) {
+    return ++process_box_opened, 0;
 }
 
-__attribute__((weak)) int shift_key_held() {
-    return shift_down;
+// Platform (implemented over Qt; these serve the builds that link no Qt).
+__attribute__((weak)) bool is_key_down(unsigned vkey) {
+    return (vkey == VKEY_SHIFT && shift_down) || (vkey == VKEY_CONTROL && control_down);
 }
-__attribute__((weak)) int control_key_held() {
-    return control_down;
+__attribute__((weak)) cursor_kind set_cursor(cursor_kind kind) {
+    const cursor_kind previous = cursor;
+    cursor = kind;
+    return previous;
+}
+__attribute__((weak)) void set_window_cursor(HWND, cursor_kind kind) {
+    window_cursor = kind;
+}
+__attribute__((weak)) cursor_kind get_window_cursor(HWND) {
+    return window_cursor;
+}
+__attribute__((weak)) void set_capture(HWND) {}
+__attribute__((weak)) void release_capture() {}
+__attribute__((weak)) void get_client_size(HWND, int* width, int* height) {
+    *width = draw_width;
+    *height = draw_height;
+}
+__attribute__((weak)) msg_result send_message(HWND, unsigned, msg_wparam, msg_lparam) {
+    return 0;
 }

@@ -1,19 +1,24 @@
-// Stand-ins for services of other subsystems that the window and phase commands call and whose
-// owners have not landed yet. Each definition is weak, so the owner's real one takes over as
-// soon as it is linked; the standin_* accessors exist only for the stand-ins and go with them.
+// Stand-ins for services of subsystems that are not built yet, as the window and phase commands
+// call them. Each goes when its owner lands. The platform functions that core code calls (key
+// state, cursors, mouse capture, the size message) also get weak definitions in
+// standins_window.cpp, because the processing tests link no Qt: wherever the platform's own
+// implementation is linked, it takes over.
 #pragma once
 
-#include <string>
+#include "platform/window_handle.h"
 
-// Command log (data model): log_command writes the current command line, a blank, the text and
-// CR LF while logging is on; rewind_command_log steps back over the last line end.
-int log_command(const char* text);
-int rewind_command_log();
+// Shell: leaves every sub-routine that can be left (PH through exit_PH); the last mouse position
+// in the drawing area; the drawing size; the processing parameter dialog opened at the
+// total-phase fields.
+void exit_all_subroutines(HWND window);
+int get_mouse_x();
+int get_mouse_y();
+extern int draw_width;
+extern int draw_height;
+void select_proc_TP();
+int open_ProcessBox(HWND window);
 
-// Keyboard state at this moment (platform): 1 while the key is held.
-int shift_key_held();
-int control_key_held();
-
-// What the stand-ins recorded or answer; tests set and read these.
-std::string& standin_command_log();
-void standin_set_keys(int shift, int control);
+// What the stand-ins answer or recorded; tests set and read these.
+void standin_set_keys(int shift, int control);  // the key state is_key_down reports
+void standin_set_mouse(int x, int y);
+int standin_process_box_opened();

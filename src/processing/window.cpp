@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 
+#include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "processing/data_walk.h"
-#include "processing/standins_window.h"
 
 namespace {
 
@@ -44,12 +44,6 @@ void scale_row(fcomplex* v, const double* w, long n) {
 void scale_row(fcomplex* v, double w, long n) {
     float* f = reinterpret_cast<float*>(v);
     for (long i = 0; i < 2 * n; ++i) f[i] = float(w * f[i]);
-}
-
-// Warns "<name> not supported in Arrayed mode level <level>" style texts.
-void refuse_level(const char* format, const char* name, int level) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, name, level);
-    warning_box(message_buffer);
 }
 
 // Multiplies the first n points of every row (levels 0 to max_level) by weight(i). The weights are
@@ -194,7 +188,9 @@ void do_em_1D(int centre, float lb, int gaussian) {
     const em_shape shape(n, centre, lb, headerA.get_dwell_time(1), gaussian);
     const long rows = weight_rows(LEVEL_4D, n, shape);
     if (rows < 0)
-        refuse_level("%s not supported in Arrayed mode level %d", em_name(gaussian), get_arrayed_level());
+        refuse_level(gaussian ? "GM not supported in Arrayed mode level %d"
+                              : "EM not supported in Arrayed mode level %d",
+                     get_arrayed_level());
     if (rows <= 0) return;
     record_broadening_d1(lb);
 }
@@ -252,7 +248,7 @@ void do_lorentz_gauss() {
     const double b = n > 0 ? a / (2.0 * gauss_factor * n) : 0.0;
     const long rows = weight_rows(LEVEL_3D, n, [&](long j) { return std::exp(-a * j + b * double(j) * j); });
     if (rows < 0)
-        refuse_level("%s not supported in Arrayed mode level %d", "Lorentz / Gaussian", get_arrayed_level());
+        refuse_level("Lorentz / Gaussian not supported in Arrayed mode level %d", get_arrayed_level());
     if (rows <= 0) return;
     record_broadening_d1(c);
 }
@@ -271,8 +267,7 @@ int do_cosine(HWND, const char*) {
         const double c = std::cos(i * (PI_F / 2.0) / double(n));
         return 1.0 - c * c;
     });
-    if (rows < 0)
-        refuse_level("%s is not supported with Arrayed mode level %d", "Cosine", get_arrayed_level());
+    if (rows < 0) refuse_level("Cosine is not supported with Arrayed mode level %d", get_arrayed_level());
     end_wait_cursor();
     if (rows <= 0) return 0;
     data_modified = 1;
@@ -285,7 +280,7 @@ void do_sine_bell(float shift_degrees) {
     const double start = double(shift_degrees) / 360.0 * 2.0 * PI_F;
     const double step = n > 0 ? (PI_F - start) / double(n) : 0.0;
     const long rows = weight_rows(LEVEL_3D, n, [&](long i) { return std::sin(start + double(i) * step); });
-    if (rows < 0) refuse_level("%s not supported in Arrayed mode leve %d", "Sine Bell", get_arrayed_level());
+    if (rows < 0) refuse_level("Sine Bell not supported in Arrayed mode leve %d", get_arrayed_level());
 }
 
 int trapezoid_multiply(HWND) {

@@ -120,19 +120,22 @@ TEST_F(WindowTest, ExpMultLogsOnlyTheStoredValueAndCountsBroadeningOnTheFirstSli
         const char* logged;
         float total_lb;
     } cases[] = {
-        {"EM", 0, " 1.000000\r\n", 1.0f}, {"ExpMult", 0, " 1.000000\r\n", 1.0f},
-        {"EM 2.5", 0, "", 2.5f},          {"EM", 3, " 1.000000\r\n", 0.0f},
-        {"EM abc", 0, "", 0.0f},          {"GM", 0, " 1.000000\r\n", 1.0f},
+        {"EM", 0, "EM 1.000000\r\n", 1.0f},
+        {"ExpMult", 0, "ExpMult 1.000000\r\n", 1.0f},
+        {"EM 2.5", 0, "", 2.5f},
+        {"EM", 3, "EM 1.000000\r\n", 0.0f},
+        {"EM abc", 0, "", 0.0f},
+        {"GM", 0, "GM 1.000000\r\n", 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         make(LEVEL_COMPLEX, 64, 4);
-        standin_command_log().clear();
+        const std::string before = logged();
         headerA.total_lb[0] = 0.0f;
         slice_index = c.slice;
         set_LB(1.0f);
         run(c.line[0] == 'G' ? gm_command : em_command, c.line);
-        EXPECT_EQ(standin_command_log(), c.logged);
+        EXPECT_EQ(logged(), before + c.logged);
         EXPECT_FLOAT_EQ(headerA.total_lb[0], c.total_lb);
     }
 }
@@ -212,7 +215,7 @@ TEST_F(WindowTest, HigherDimensionWindowWithoutValueUsesStoredLineBroadening) {
     run(em_command, "EM 3D");
     expect_weighted(
         *this, [](long, const row_position& at) { return exp_weight(2.5, 1e-3, at.plane); }, snapshot());
-    EXPECT_EQ(standin_command_log(), "");
+    EXPECT_EQ(logged(), "");
 }
 
 TEST_F(WindowTest, SecondDimensionAtLevelOneCountsBroadeningOnlyOnTheFirstSlice) {
@@ -320,15 +323,15 @@ TEST_F(WindowTest, SineBellStartsAtTheShiftAndEndsAtPi) {
         SCOPED_TRACE(c.shift);
         make(LEVEL_3D, 1024, 2, 2);
         set_sine_shift(c.shift);
-        standin_command_log().clear();
+        const std::string before = logged();
         EXPECT_EQ(run(ms_command, "MS"), 1);
         if (c.changes)
             expect_weighted(*this, c.weight, snapshot());
         else
             EXPECT_EQ(snapshot(), original());
-        char logged[64];
-        std::snprintf(logged, sizeof logged, " %f\r\n", c.shift);
-        EXPECT_EQ(standin_command_log(), logged);
+        char line[64];
+        std::snprintf(line, sizeof line, "MS %f\r\n", c.shift);
+        EXPECT_EQ(logged(), before + line);
         EXPECT_EQ(data_modified, 1) << "MS marks the data modified whatever the shift";
         EXPECT_EQ(services().wait_cursor_depth, 0);
     }

@@ -7,16 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/standins_type3.h"
 #include "processing/data_walk.h"
 #include "processing/standins_window.h"
 #include "support/recording_services.h"
+#include "support/temp_dir.h"
 
 namespace kavo_test {
 
@@ -28,22 +32,33 @@ inline fcomplex distinct_point(long i, const row_position& at) {
             0.5f - 0.002f * float(i) + float(at.cube)};
 }
 
-class DataSetTest : public ::testing::Test {
+// Each test has its own temp folder with a fresh command log, logging on.
+class DataSetTest : public TempDirTest {
    protected:
     void SetUp() override {
+        TempDirTest::SetUp();
         services().reset();
-        standin_command_log().clear();
+        type3_standins().command_line = ">";
+        set_command_logging(1);
+        ASSERT_EQ(open_command_log(), 1);
         standin_set_keys(0, 0);
         macro_running = 0;
         link_running = 0;
         slice_index = plane_index = cube_index = 0;
         data_modified = 0;
     }
-    void TearDown() override { release(); }
+    void TearDown() override {
+        release();
+        set_command_logging(0);
+        TempDirTest::TearDown();
+    }
 
     // Builds the tables of `level` with n1 points in rows of n2 slices, n3 planes and n4 cubes.
+    // Starts the record of shell services afresh; the current position is the first row.
     void make(int level, long n1, long n2 = 1, long n3 = 1, long n4 = 1, point_filler fill = distinct_point) {
         release();
+        services().reset();
+        slice_index = plane_index = cube_index = 0;
         headerA = cdff_header{};
         headerA.points[0] = int(n1);
         headerA.points[1] = int(n2);
@@ -81,23 +96,10 @@ class DataSetTest : public ::testing::Test {
 
     // Points show.cvNMRdata at the row of slice_index, plane_index, cube_index.
     void point_to_current() {
-        switch (get_arrayed_level()) {
-            case LEVEL_NONE:
-                show.cvNMRdata = cvmxSlices ? cvmxSlices[0] : nullptr;
-                break;
-            case LEVEL_COMPLEX:
-                show.cvNMRdata = cvmxSlices[slice_index];
-                break;
-            case LEVEL_PAIRWISE:
-                show.cvNMRdata = cvmxPairs[slice_index]->A;
-                break;
-            case LEVEL_3D:
-                show.cvNMRdata = cvmx3D[plane_index][slice_index];
-                break;
-            case LEVEL_4D:
-                show.cvNMRdata = cvmx4D[cube_index][plane_index][slice_index];
-                break;
-        }
+        if (get_arrayed_level() == LEVEL_NONE)
+            show.cvNMRdata = cvmxSlices ? cvmxSlices[0] : nullptr;
+        else
+            point_at_current_vector();
     }
 
     void release() {
@@ -124,8 +126,24 @@ class DataSetTest : public ::testing::Test {
     const std::vector<std::vector<fcomplex>>& original() const { return original_; }
 
    protected:
-    // Runs a command handler on a typed line: the first word is the command word.
+    // The lines logged since the test began (the log's two head lines left out), CR LF kept.
+    std::string logged() const {
+        std::FILE* log = get_command_log_file();
+        if (!log) return "";
+        std::fflush(log);
+        const long position = std::ftell(log);
+        std::string all;
+        std::rewind(log);
+        for (int c; (c = std::fgetc(log)) != EOF;) all.push_back(char(c));
+        std::fseek(log, position, SEEK_SET);
+        for (int head = 0; head < 2; ++head) all.erase(0, all.find('\n') + 1);
+        return all;
+    }
+
+    // Runs a command handler on a typed line (which the shell's command line then shows): the
+    // first word is the command word.
     int run(int (*handler)(HWND, const char*), const char* line) {
+        type3_standins().command_line = std::string(">") + line;
         line_ = line;
         set_command_tokens(line_.data());
         const char* word = next_command_token(" \r\n");

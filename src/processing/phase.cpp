@@ -1,0 +1,622 @@
+#include "processing/phase.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "data/cmdlog.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/list_sections.h"
+#include "data/services.h"
+#include "data/sine_table.h"
+#include "data/standins_native12.h"
+#include "platform/cursor.h"
+#include "platform/keys.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "processing/data_walk.h"
+#include "processing/standins_window.h"
+
+namespace {
+
+// The phase commands read their words up to a blank, CR or LF.
+constexpr const char* PHASE_SEPARATORS = " \r\n";
+// Points of the PH preview outside the zoom-region layout.
+constexpr long PREVIEW_POINTS = 4096;
+constexpr int ZOOM_REGION_LAYOUT = 3;
+
+float default_phase[3] = {0, 0, 0};
+float last_total_phase[3] = {0, 0, 0};
+
+// PH state.
+int PH_active = 0;
+fcomplex* phase_work = nullptr;
+int phase_work_points = 0;
+float PH_increment[3] = {0, 0, 0};
+int32_t PH_mouse_delta[3] = {0, 0, 0};
+int PH_adjust[3] = {0, 0, 0};  // A, B, C: which term follows the mouse
+int last_x = 0, last_y = 0;
+int current_x = 0, current_y = 0;
+long pivot_point = 0;
+float pivot_fraction = 0.0f;
+float pivot_ppm = 0.0f;
+int mouse_scaling_PH = 500;
+int mouse_direction = 0;
+// The cursors PH replaced with the cross, put back when it ends.
+cursor_kind kept_cursor = CURSOR_ARROW;
+cursor_kind kept_window_cursor = CURSOR_ARROW;
+
+// Phase of point i in radians: a + b (i - pivot) / n + c (i / n)^2.
+struct phase_terms {
+    double a, b, c;
+    long pivot, n;
+    phase_terms(const phase_triple& p, long pivot_point_, long points)
+        : a(p.A * 6.283185307179586 / 360.0),
+          b(p.B * 6.283185307179586 / 360.0),
+          c(p.C * 6.283185307179586 / 360.0),
+          pivot(pivot_point_),
+          n(points) {}
+    double operator()(long i) const {
+        const double first = double(i - pivot) / double(n);
+        const double second = double(i) / double(n);
+        return a + b * first + c * second * second;
+    }
+};
+
+// Multiplies a point by exp(-j phi), given cos phi and sin phi.
+template <class T>
+void rotate(std::complex<T>& p, double c, double s) {
+    const double re = p.real(), im = p.imag();
+    p = std::complex<T>(T(re * c + im * s), T(im * c - re * s));
+}
+
+template <class T>
+void apply_phase_to(const phase_triple& phase, long pivot, std::complex<T>* v, long n) {
+    if (!v || n <= 0) return;
+    const phase_terms phi(phase, pivot, n);
+    for (long i = 0; i < n; ++i) {
+        const double angle = phi(i);
+        rotate(v[i], std::cos(angle), std::sin(angle));
+    }
+}
+
+// One cos/sin table for a whole command: every vector of the data set has the same points, so
+// each angle is computed once. Without memory for the table the angles are computed per point,
+// which gives the same result.
+class phase_rotation {
+   public:
+    phase_rotation(const phase_triple& phase, long pivot, long n) : phase_(phase), pivot_(pivot), n_(n) {
+        table_.reset(new (std::nothrow) double[2 * size_t(n)]);
+        if (!table_) return;
+        const phase_terms phi(phase, pivot, n);
+        for (long i = 0; i < n; ++i) {
+            const double angle = phi(i);
+            table_[2 * i] = std::cos(angle);
+            table_[2 * i + 1] = std::sin(angle);
+        }
+    }
+    void apply(fcomplex* v) const {
+        if (!table_) return apply_phase(phase_, pivot_, v, n_);
+        float* f = reinterpret_cast<float*>(v);
+        const double* t = table_.get();
+        for (long i = 0; i < n_; ++i) {
+            const double re = f[2 * i], im = f[2 * i + 1], c = t[2 * i], s = t[2 * i + 1];
+            f[2 * i] = float(re * c + im * s);
+            f[2 * i + 1] = float(im * c - re * s);
+        }
+    }
+
+   private:
+    phase_triple phase_;
+    long pivot_, n_;
+    std::unique_ptr<double[]> table_;
+};
+
+void add_to_header_totals(const phase_triple& phase) {
+    headerA.phase_A[0] += float(phase.A);
+    headerA.phase_B[0] += float(phase.B);
+    headerA.phase_C[0] += float(phase.C);
+    last_total_phase[0] = headerA.phase_A[0];
+    last_total_phase[1] = headerA.phase_B[0];
+    last_total_phase[2] = headerA.phase_C[0];
+}
+
+int correct_phase(const phase_triple& phase, long pivot, int add) {
+    const long n = dimension_points(1);
+    if (is_key_down(VKEY_SHIFT)) {
+        if (!show.cvNMRdata || n <= 0) return 0;
+        apply_phase(phase, pivot, show.cvNMRdata, n);
+        if (add) add_to_total_phase(phase);
+        data_modified = 1;
+        return 1;
+    }
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_3D) {
+        refuse_level("Phase Correct is not supported with Arrayed mode level %d", level);
+        return 0;
+    }
+    if (n <= 0) return 0;
+    const phase_rotation rotation(phase, pivot, n);
+    const long rows =
+        for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { rotation.apply(row); });
+    if (rows <= 0) return 0;
+    if (add) {
+        // A macro that phases slice by slice at level 0 counts only the first slice; the tables
+        // of the arrayed levels are phased whole, so their totals always grow.
+        if (level == LEVEL_NONE)
+            add_to_total_phase(phase);
+        else
+            add_to_header_totals(phase);
+    }
+    data_modified = 1;
+    return 1;
+}
+
+int increment_phase(int cosy, const phase_triple& phase) {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_3D) {
+        refuse_level("Phase Increment is not supported with Arrayed mode level %d", level);
+        return 0;
+    }
+    const long n1 = dimension_points(1), n2 = dimension_points(2);
+    if (n1 <= 0) return 0;
+    const double s = n2 > 0 ? double(n1) / double(n2) : 0.0;
+    const long rows = for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position& at) {
+        const double k = at.slice;
+        const double factor = cosy ? s * (k + 1) - s * double(n2 / 2 + 1) : k;
+        apply_phase({phase.A * factor, phase.B * factor, phase.C * factor}, 0, row, n1);
+    });
+    if (rows <= 0) return 0;
+    data_modified = 1;
+    return 1;
+}
+
+// Reads up to three numbers A, B, C; missing ones are 0. `first` is the word already read.
+phase_triple read_phase(const char* first) {
+    phase_triple p;
+    p.A = std::atof(first);
+    if (const char* b = next_command_token(PHASE_SEPARATORS)) {
+        p.B = std::atof(b);
+        if (const char* c = next_command_token(PHASE_SEPARATORS)) p.C = std::atof(c);
+    }
+    return p;
+}
+
+void log_phase(const phase_triple& p) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%f %f %f", p.A, p.B, p.C);
+    log_command(text);
+}
+
+phase_triple header_totals() {
+    return {headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]};
+}
+
+float pivot_to_ppm(long point) {
+    return point_to_ppm(headerA.frequency[0], float(point), headerA.sweep_width[0], int(dimension_points(1)),
+                        headerA.offset[0]);
+}
+
+void release_phase_work() {
+    free_cvector(&phase_work);
+    phase_work_points = 0;
+}
+
+void select_term(int term) {
+    for (int t = 0; t < 3; ++t) {
+        PH_adjust[t] = t == term;
+        PH_mouse_delta[t] = 0;
+    }
+}
+
+void clear_terms() {
+    select_term(-1);
+}
+
+// The "P" key: applies what was found, enters PH again about the pivot under the mouse and keeps
+// the term that was following the mouse.
+void move_pivot(HWND window) {
+    int term = -1;
+    for (int t = 0; t < 3; ++t)
+        if (PH_adjust[t]) term = t;
+    exit_PH(window);
+    redraw_after_command(window);
+    enter_PH(window);
+    set_pivot_from_mouse(get_mouse_x());
+    if (term >= 0) PH_adjust[term] = 1;
+    redraw_after_command(window);
+}
+
+// A pixel value from a float product, kept inside the int range.
+int to_pixel(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (v > 1e9) return 1000000000;
+    return int(v);
+}
+
+}  // namespace
+
+phase_triple get_default_phase() {
+    return {default_phase[0], default_phase[1], default_phase[2]};
+}
+void set_default_PA(float degrees) {
+    default_phase[0] = degrees;
+}
+void set_default_PB(float degrees) {
+    default_phase[1] = degrees;
+}
+void set_default_PC(float degrees) {
+    default_phase[2] = degrees;
+}
+phase_triple get_last_total_phase() {
+    return {last_total_phase[0], last_total_phase[1], last_total_phase[2]};
+}
+
+void apply_phase(const phase_triple& phase, long pivot, fcomplex* v, long n) {
+    apply_phase_to(phase, pivot, v, n);
+}
+void apply_phase_double(const phase_triple& phase, long pivot, dcomplex* v, long n) {
+    apply_phase_to(phase, pivot, v, n);
+}
+
+void apply_phase_mdeg(int32_t a, int32_t b, int32_t c, fcomplex* v, long n) {
+    if (!v || n <= 0) return;
+    const long pivot = PH_active ? long(float(n) * pivot_fraction) : 0;
+    for (long i = 0; i < n; ++i) {
+        const float first = float(i - pivot) / float(n);
+        const float second = float(i) / float(n);
+        float angle = float(a) + float(b) * first + float(c) * second * second;
+        // Whole turns change nothing; taking them off keeps the conversion to int defined.
+        if (!(std::fabs(angle) < 1e9f)) angle = std::isfinite(angle) ? std::fmod(angle, 360000.0f) : 0.0f;
+        const int32_t mdeg = int32_t(angle);
+        rotate(v[i], icos_mdeg(mdeg) / 1000000.0, isin_mdeg(mdeg) / 1000000.0);
+    }
+    PH_increment[0] += float(a) / 1000.0f;
+    PH_increment[1] += float(b) / 1000.0f;
+    PH_increment[2] += float(c) / 1000.0f;
+}
+
+int phase_correct(const phase_triple& phase, long pivot, int add_to_header) {
+    begin_wait_cursor();
+    const int result = correct_phase(phase, pivot, add_to_header);
+    end_wait_cursor();
+    return result;
+}
+
+void add_to_total_phase(const phase_triple& phase) {
+    if (is_macro_or_link_running() && slice_index != 0) return;
+    add_to_header_totals(phase);
+}
+
+phase_triple phase_about_first_point(const phase_triple& phase) {
+    if (pivot_point == 0) return phase;
+    // The pivot as a fraction of the displayed width; an empty width leaves the phase as it is.
+    double d = 0.0;
+    if (show.display_layout == ZOOM_REGION_LAYOUT) {
+        const long span = long(show.zoom_x1) - show.zoom_x0;
+        if (span != 0) d = double(pivot_point - show.zoom_x0) / double(span);
+    } else if (dimension_points(1) != 0) {
+        d = double(pivot_point) / double(dimension_points(1));
+    }
+    phase_triple about_zero;
+    about_zero.A = phase.A - d * phase.B;
+    about_zero.B = (phase.A + phase.B * (1.0 - d)) - about_zero.A;
+    about_zero.C = phase.C;
+    return about_zero;
+}
+
+int do_phase_increment(int cosy, const phase_triple& phase) {
+    begin_wait_cursor();
+    const int result = increment_phase(cosy, phase);
+    end_wait_cursor();
+    return result;
+}
+
+void negate_imaginary() {
+    const int level = get_arrayed_level();
+    if (level == LEVEL_PAIRWISE || level == LEVEL_4D) return;
+    const long n = dimension_points(1);
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        for (long i = 0; i < n; ++i) row[i] = std::conj(row[i]);
+    });
+}
+
+int pc_command(HWND window, const char*) {
+    if (const char* first = next_command_token(PHASE_SEPARATORS)) {
+        phase_correct(read_phase(first), 0, 1);
+    } else {
+        const phase_triple defaults = get_default_phase();
+        phase_correct(defaults, 0, 1);
+        log_phase(defaults);
+    }
+    redraw_after_command(window);
+    return 1;
+}
+
+int ps_command(HWND window, const char*) {
+    const phase_triple stored = get_last_total_phase();
+    log_phase(stored);
+    phase_correct(stored, 0, 1);
+    redraw_after_command(window);
+    return 1;
+}
+
+int zp_command(HWND window, const char*) {
+    const phase_triple totals = header_totals();
+    phase_correct({-totals.A, -totals.B, -totals.C}, 0, 1);
+    redraw_after_command(window);
+    return 1;
+}
+
+int pi_command(HWND window, const char*) {
+    const char* first = next_command_token(PHASE_SEPARATORS);
+    int cosy = 0;
+    if (first && strcasecmp(first, "-cosy") == 0) {
+        cosy = 1;
+        first = next_command_token(PHASE_SEPARATORS);
+        if (!first) return 0;
+    }
+    do_phase_increment(cosy, first ? read_phase(first) : get_default_phase());
+    redraw_after_command(window);
+    return 1;
+}
+
+int tp_command(HWND window, const char*) {
+    const char* word = next_command_token(PHASE_SEPARATORS);
+    if (!word) {
+        select_proc_TP();
+        open_ProcessBox(window);
+        redraw_after_command(window);
+        return 1;
+    }
+    if (word[0] != '?' || word[1] != '\0') return 0;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  " - Total Phase -- Zero Order = % 7.2f    First Order = % 7.2f    Second Order = % 7.2f",
+                  headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]);
+    to_command_line(message_buffer);
+    return 2;
+}
+
+int ii_command(HWND window, const char*) {
+    negate_imaginary();
+    redraw_after_command(window);
+    return 1;
+}
+
+int ph_command(HWND window, const char*) {
+    exit_all_subroutines(window);
+    enter_PH(window);
+    redraw_after_command(window);
+    return 1;
+}
+
+void set_mouse_scaling_PH(int millidegrees) {
+    mouse_scaling_PH = std::abs(millidegrees);
+    if (mouse_scaling_PH == 0) mouse_scaling_PH = 1;
+}
+int get_mouse_scaling_PH() {
+    return mouse_scaling_PH;
+}
+void set_mouse_direction(int direction) {
+    mouse_direction = direction;
+}
+
+int enter_PH(HWND window) {
+    if (!show.cvNMRdata) return 0;
+    // Entering again while active first applies what was found, as every way out of PH does.
+    if (PH_active) exit_PH(window);
+    release_phase_work();
+    pivot_ppm = pivot_to_ppm(pivot_point);
+    const int points = make_PH_work_copy();
+    if (points == 0) return 0;
+    clear_terms();
+    for (float& p : PH_increment) p = 0.0f;
+    exit_all_subroutines(window);
+    PH_active = 1;
+    to_status_bar(1, "PH Phasing");
+    kept_window_cursor = get_window_cursor(window);
+    set_window_cursor(window, CURSOR_CROSS);
+    kept_cursor = set_cursor(CURSOR_CROSS);
+    return points;
+}
+
+void exit_PH(HWND window) {
+    if (!PH_active) return;
+    release_phase_work();
+    const phase_triple found = get_PH_increment();
+    phase_correct(found, pivot_point, 0);
+    add_to_total_phase(phase_about_first_point(found));
+    data_modified = 1;
+    PH_active = 0;
+    clear_terms();
+    char text[160];
+    std::snprintf(text, sizeof text, "%f %f %f", headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]);
+    rewind_command_log();
+    log_command(text);
+    to_status_bar(1, subroutine_title);
+    set_window_cursor(window, kept_window_cursor);
+    set_cursor(kept_cursor);
+    // The display lays itself out again for the full data set.
+    int width = 0, height = 0;
+    get_client_size(window, &width, &height);
+    send_message(window, MSG_SIZE, 0, make_point_param(width, height));
+}
+
+int is_PH_active() {
+    return PH_active;
+}
+
+int make_PH_work_copy() {
+    release_phase_work();
+    const fcomplex* v = show.cvNMRdata;
+    const long n = dimension_points(1);
+    if (!v || n <= 0) return 0;
+    long first = 0, count;
+    if (show.display_layout == ZOOM_REGION_LAYOUT) {
+        // The zoom region, kept inside the vector.
+        first = std::min(std::max(long(show.zoom_x0), 0L), n);
+        count = std::min(std::max(long(show.zoom_x1), first), n) - first;
+    } else {
+        count = std::min(n, PREVIEW_POINTS);
+    }
+    if (count <= 0) return 0;
+    phase_work = alloc_cvector(count);
+    if (!phase_work) return 0;
+    if (show.display_layout == ZOOM_REGION_LAYOUT || n <= PREVIEW_POINTS) {
+        for (long j = 0; j < count; ++j) phase_work[j] = v[first + j];
+    } else {
+        const float step = float(n) / float(PREVIEW_POINTS);
+        float x = 0.0f;
+        for (long j = 0; j < count; ++j, x += step) phase_work[j] = v[std::min(long(x), n - 1)];
+    }
+    phase_work_points = int(count);
+    return phase_work_points;
+}
+
+void set_pivot_from_mouse(int x) {
+    pivot_fraction = draw_width > 0 ? float(x) / float(draw_width) : 0.0f;
+    if (show.display_layout == ZOOM_REGION_LAYOUT)
+        pivot_point = long(pivot_fraction * float(show.zoom_x1 - show.zoom_x0)) + show.zoom_x0;
+    else
+        pivot_point = long(float(dimension_points(1)) * pivot_fraction);
+    pivot_ppm = pivot_to_ppm(pivot_point);
+}
+
+long get_pivot_point() {
+    return pivot_point;
+}
+float get_pivot_ppm() {
+    return pivot_ppm;
+}
+phase_triple get_PH_increment() {
+    return {PH_increment[0], PH_increment[1], PH_increment[2]};
+}
+const fcomplex* get_phase_work() {
+    return phase_work;
+}
+int get_phase_work_points() {
+    return phase_work_points;
+}
+
+void PH_button_down(HWND window, int button, int x, int y) {
+    if (!PH_active) return;
+    set_capture(window);
+    select_term(button == 0 ? 0 : 1);
+    last_x = current_x = x;
+    last_y = current_y = y;
+}
+
+void PH_button_up(HWND) {
+    if (!PH_active) return;
+    clear_terms();
+    release_capture();
+}
+
+void PH_mouse_move(HWND window, int x, int y) {
+    if (!PH_active) return;
+    current_x = x;
+    current_y = y;
+    int motion;
+    switch (mouse_direction) {
+        case 1:
+            motion = y - last_y;
+            last_y = y;
+            break;
+        case 2:
+            motion = (x - last_x) + (y - last_y);
+            last_x = x;
+            last_y = y;
+            break;
+        default:
+            motion = x - last_x;
+            last_x = x;
+            break;
+    }
+    int step = mouse_scaling_PH;
+    if (is_key_down(VKEY_CONTROL)) step /= 5;
+    if (step < 1) step = 1;
+    for (int t = 0; t < 3; ++t) {
+        if (PH_adjust[t]) {
+            PH_mouse_delta[t] = step * motion;
+            redraw_after_command(window);
+            return;
+        }
+    }
+}
+
+int PH_key(HWND window, int key) {
+    if (!PH_active) return 0;
+    switch (key) {
+        case '0':
+        case '1':
+        case '2':
+            select_term(key - '0');
+            last_x = current_x = get_mouse_x();
+            last_y = current_y = get_mouse_y();
+            return 1;
+        case 'Q':
+        case 'q':
+            clear_terms();
+            return 1;
+        case 'P':
+        case 'p':
+            move_pivot(window);
+            return 1;
+        case '\r':
+            exit_PH(window);
+            redraw_after_command(window);
+            return 1;
+        default:
+            return key >= ' ' && key != 0x7f;
+    }
+}
+
+void update_PH_preview() {
+    if (!PH_active || !phase_work) return;
+    if (PH_mouse_delta[0] || PH_mouse_delta[1] || PH_mouse_delta[2])
+        apply_phase_mdeg(PH_mouse_delta[0], PH_mouse_delta[1], PH_mouse_delta[2], phase_work,
+                         phase_work_points);
+}
+
+int PH_trace_polyline(const PH_frame& frame, int* x, int* y, int capacity) {
+    if (!show.cvNMRdata || !phase_work || capacity <= 0) return 0;
+    const int count = std::min(phase_work_points, capacity);
+    // Flat data have no vertical range: the trace is drawn flat on the zero line.
+    const float range = frame.data_max - frame.data_min;
+    const float k = range != 0.0f ? float(frame.draw_height) / range * frame.vscale : 0.0f;
+    const float step = float(frame.draw_width) / float(count);
+    float column = 0.0f;
+    for (int i = 0; i < count; ++i, column += step) {
+        x[i] = int(column);
+        y[i] = frame.base - to_pixel(double(k) * phase_work[i].real());
+    }
+    return count;
+}
+
+int PH_pivot_line_x(int width, int* x) {
+    if (show.display_layout == ZOOM_REGION_LAYOUT) {
+        const long span = long(show.zoom_x1) - show.zoom_x0;
+        if (span <= 0 || pivot_point < show.zoom_x0 || pivot_point > show.zoom_x1) return 0;
+        *x = int(double(width) * double(pivot_point - show.zoom_x0) / double(span));
+        return 1;
+    }
+    // A vector of fewer than two points has no width to place the line in.
+    const long n = dimension_points(1);
+    if (n < 2) return 0;
+    *x = to_pixel(double(width) * double(pivot_point) / double(n - 1));
+    return 1;
+}
+
+void PH_text_lines(char lines[4][64]) {
+    const phase_triple found = phase_about_first_point(get_PH_increment());
+    std::snprintf(lines[0], 64, "A = % 5.1f", headerA.phase_A[0] + found.A);
+    std::snprintf(lines[1], 64, "B = % 5.1f", headerA.phase_B[0] + found.B);
+    std::snprintf(lines[2], 64, "C = % 5.1f", headerA.phase_C[0] + found.C);
+    std::snprintf(lines[3], 64, "Pivot pt = % 4.1f ppm", pivot_ppm);
+}
