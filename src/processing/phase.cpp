@@ -406,6 +406,9 @@ int get_mouse_scaling_PH() {
 void set_mouse_direction(int direction) {
     mouse_direction = direction;
 }
+int get_mouse_direction() {
+    return mouse_direction;
+}
 
 int enter_PH(HWND window) {
     if (!show.cvNMRdata) return 0;

@@ -63,6 +63,7 @@ int ph_command(HWND window, const char* word);
 void set_mouse_scaling_PH(int millidegrees);
 int get_mouse_scaling_PH();
 void set_mouse_direction(int direction);
+int get_mouse_direction();
 
 // The PH sub-routine.
 int enter_PH(HWND window);  // points in the preview copy, 0 when not entered

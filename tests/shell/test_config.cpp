@@ -9,9 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "platform/headless.h"
+#include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_keys.h"
@@ -317,7 +319,23 @@ const key_case KEY_CASES[] = {
     {"DC offset", nullptr, "DC_OFFSET=12\n", [] { return number(show.dc_offset); }, "12"},
     {"RM", nullptr, "RM=4.5\n", [] { return number(RM); }, "4.5"},
     {"LB", [] { set_LB(0); }, "LB=2.5\n", [] { return number(get_LB()); }, "2.5"},
-    {"default phase", nullptr, "DEFAULT_PB=-90\n", [] { return pending("set_default_PB"); }, "-90"},
+    {"default phase A", [] { set_default_PA(0); }, "DEFAULT_PA=10\n",
+     [] { return number(get_default_phase().A); }, "10"},
+    {"default phase B", [] { set_default_PB(0); }, "DEFAULT_PB=-90\n",
+     [] { return number(get_default_phase().B); }, "-90"},
+    {"default phase C", [] { set_default_PC(0); }, "DEFAULT_PC=30\n",
+     [] { return number(get_default_phase().C); }, "30"},
+    {"command logging", [] { set_command_logging(0); }, "KAVO_LOG_COMMANDS=TRUE\n",
+     [] {
+         const std::string on = std::to_string(is_command_logging());
+         set_command_logging(0);
+         return on;
+     },
+     "1"},
+    {"PH mouse scaling", [] { set_mouse_scaling_PH(500); }, "MOUSE_SCALING_PH=11\n",
+     [] { return std::to_string(get_mouse_scaling_PH()); }, "11"},
+    {"PH mouse direction", [] { set_mouse_direction(0); }, "MOUSE_DIRECTION=2\n",
+     [] { return std::to_string(get_mouse_direction()); }, "2"},
     {"AutoExecMacro is slot 0, trimmed", nullptr, "AutoExecMacro =  start up.mac \n",
      [] { return pending("set_macro_slot 0"); }, "start up.mac"},
     {"ZZ file path keeps blanks", nullptr, "ZZ_File_Path= /my data/ \n",
@@ -400,7 +418,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"PEAKPICK_FONT_COLOR=8_0_0", "set_peak_font_color", "8"},
         {"INTEGRAL_FONT_COLOR=9_0_0", "set_integral_font_color", "9"},
         {"DO_PP_WITH_M=TRUE", "set_DO_PP_WITH_M", "1"},
-        {"KAVO_LOG_COMMANDS=TRUE", "set_command_logging", "1"},
         {"AXIS_LABEL_PPM=p", "set_axis_label_ppm", "p"},
         {"AXIS_LABEL_MM=m", "set_axis_label_mm", "m"},
         {"AXIS_LABEL_PTS=t", "set_axis_label_pts", "t"},
@@ -409,7 +426,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"UseTabs=TRUE", "set_use_tabs", "1"},
         {"AS_MULT=1.5", "set_AS_multiplier", "1.5"},
         {"AS_DC=2.5", "set_AS_vertical_offset", "2.5"},
-        {"MOUSE_SCALING_PH=11", "set_mouse_scaling_PH", "11"},
         {"MOUSE_SCALING_PE=12", "set_mouse_scaling_PE", "12"},
         {"UNDO=TRUE", "set_undo", "1"},
         {"TOOLBAR=TRUE", "set_toolbar", "1"},
@@ -420,9 +436,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"DP_FIRSTARG=TRUE", "set_DP_first_arg", "1"},
         {"RI_ON_IMPORT=TRUE", "set_bRI", "1"},
         {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "0.5"},
-        {"DEFAULT_PA=10", "set_default_PA", "10"},
-        {"DEFAULT_PC=30", "set_default_PC", "30"},
-        {"MOUSE_DIRECTION=2", "set_mouse_direction", "2"},
         {"BRUKER_UNIX_BS=TRUE", "set_BRUKER_UNIX_BS", "1"},
         {"BRUKER_ASPECT_RI=TRUE", "set_BRUKER_ASPECT_RI", "1"},
         {"BRUKER_XWIN_RI=TRUE", "set_BRUKER_XWIN_RI", "1"},
