@@ -5,14 +5,15 @@
 //
 // Conventions kept by every implementation:
 // - Logical to device: device = (logical - window origin) * viewport extent / window extent
-//   + viewport origin, rounded to the nearest integer (halves away from zero).
+//   + viewport origin, rounded to the nearest integer (halves away from zero), and held within
+//   +-2^29 so that far-off shapes (a scale gone wild) draw their visible part and nothing breaks.
 // - Lines leave out their end pixel, so a polyline touches each vertex once and a shape drawn
 //   twice with an XOR mix vanishes. Rectangles and ellipses leave out their right and bottom edge.
 // - Clipping and the backing store work in device units; text heights, pen widths and metrics
 //   are logical and follow the mapping.
 // - Raster operations act exactly on images. Targets without pixels (PDF, printer) evaluate the
 //   mix as if the paper beneath were white.
-// - Text is 8-bit (Latin-1), as the program's files and messages are.
+// - Text is 8-bit: UTF-8 when it is valid UTF-8, else Latin-1 (files from other systems).
 #pragma once
 
 #include <cstdint>
