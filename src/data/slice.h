@@ -1,0 +1,39 @@
+// Slice access: making one slice of the current data set current at any arrayed level, reading a
+// single slice of a native file, and the slice reader of the 2D displays.
+//
+// At level 0 only the current slice is in memory (row 0 of cvmxSlices, slice slice_index of
+// File A); every other slice is read from File A when it is asked for. At levels 1 to 4 every
+// slice is in memory and making one current only moves show.cvNMRdata. Slice numbers are 0-based;
+// messages show them 1-based.
+#pragma once
+
+#include <cstdio>
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+// Reads slice n of the native file at `path` (any header type; opened read-only) into the current
+// data set at level 0; headerA becomes that file's header. At or beyond the slice count of the
+// current set, n becomes the last slice, except inside a macro or link, where it is refused. The
+// data set is replaced only when the slice was read whole; a missing slice inside a macro or link
+// also ends the link and closes File C. 1 or 0.
+int get_slice(HWND window, const char* path, long n);
+
+// Makes slice n of File A's data set current: level 0 reads it from File A, levels 1 to 4 point
+// show.cvNMRdata at it (in the current plane and cube). n is bounded as by get_slice. 1 or 0.
+int Set_sliceA(long n);
+
+// Loads slice n (0 .. points[1] - 1) for the 2D displays. Without a stream, levels 1 to 4 point
+// show.cvNMRdata at it (level 4 also sets slice_index); level 0 gives 0. With a stream (File A,
+// open), the slice is read from it into show.cvNMRdata. 1 or 0.
+int get_display_slice(std::FILE* stream, long n);
+
+// Reads the slice at the stream's position (layout of headerA) into show.cvNMRdata. 1 or 0.
+int get_next_slice(std::FILE* stream);
+
+// Frees the four slice tables and nulls them, show.cvNMRdata with them. Returns 1.
+int free_arrayed_data();
+
+// The row of slice n in the table of the current level (at the current plane and cube), or null
+// when the level holds no such slice.
+fcomplex* arrayed_slice(long n);

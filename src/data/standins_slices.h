@@ -1,0 +1,27 @@
+// Stand-ins for services of other subsystems that slice access, the arrayed levels and the file
+// opening routines call and whose owners have not landed yet. Each definition is weak, so the
+// owner's real one takes over as soon as it is linked; the standin_* setters exist only for the
+// stand-ins (tests use them) and go with them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window_handle.h"
+
+// Shell, links: ends a running link (clears link_running); the number of completed replays of
+// the running link.
+void end_link(HWND window);
+int get_link_pass();
+// Shell, sub-routines: leaves every sub-routine that can be left; the expert-mode flag.
+void exit_all_subroutines(HWND window);
+int16_t get_expert_mode();
+// File C: closes it, recording n slices (n <= 0: those written); 0 when it is not open.
+int close_fileC(HWND window, int n);
+// Display: brings the common vertical scale of a multi-slice set up to date.
+void find_tallest_slice(HWND window);
+
+void standin_set_link_pass(int pass);
+void standin_set_expert_mode(int on);
+// Calls of the stand-ins above that change nothing, by name, since the last reset.
+int standin_calls(const char* name);
+void standin_reset_calls();
