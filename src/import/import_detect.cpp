@@ -5,6 +5,8 @@
 #include <span>
 
 #include "data/file.h"
+#include "import/bruker_unix.h"
+#include "import/bruker_xwin.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 
@@ -25,10 +27,18 @@ int16_t native_key_words(detect_context& c) {
 }
 
 // The test on the whole input path, before it is split.
-constexpr std::array<detect_step, 0> path_test_chain{};
+constexpr detect_step path_test_chain[] = {
+    // A Bruker data file whose parameter files name XWIN-NMR or TopSpin comes first.
+    {"XWinNMR or TopSpin parameter files", true, true, detect_xwin},
+};
 
 // Tests on the names of the input and of its neighbours, before the input is opened.
-constexpr std::array<detect_step, 0> name_chain{};
+constexpr detect_step name_chain[] = {
+    // Bruker data files beside their parameter files: text (Bruker Unix) or X32 records.
+    {"fid beside acqus", true, true, detect_bruker_fid},
+    {"1r beside acqus or procs", true, true, detect_bruker_1r},
+    {"ser beside acqu2s", true, true, detect_bruker_ser},
+};
 
 // Tests on the content, in this order; translators add their tests at their places.
 constexpr detect_step content_chain[] = {

@@ -54,6 +54,14 @@ struct test_format {
 void set_test_format(test_format format);
 const test_format& get_test_format();
 
+// Gives the output a new file name in the output's own folder; false, nothing changed, when the
+// path would not fit the caller's buffer.
+bool rename_output(import_job& job, const std::string& file_name);
+// The new output names of data sets kept in folders: "$" + the name and extension of the folder
+// `levels` above the input (1 or 2), or of the input itself (0). False when the input path has
+// too few levels.
+bool rename_output_after_folder(import_job& job, int levels);
+
 // Runs the translator of `job.code`. A code without a translator in this build fails with a
 // warning.
 int run_translator(import_job& job);

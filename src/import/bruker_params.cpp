@@ -1,0 +1,361 @@
+// Bruker parameter files are text: "##KEY= value" and "##$KEY= value" lines, arrays whose
+// values follow on the next lines, texts in angle brackets and "$$" comment lines. The readers
+// here are shared by the XWinNMR/TopSpin, Bruker Unix and WinNMR translators; the sample reader
+// and the raw layout by every translator of Bruker fid and ser files.
+#include "import/bruker_params.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "data/c_locale.h"
+#include "data/services.h"
+#include "data/text_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* SEPARATORS = " =,\t\n\r<>";
+
+std::time_t (*clock_seam)() = nullptr;
+
+}  // namespace
+
+bruker_param_reader::bruker_param_reader(std::FILE* file, int line_limit)
+    : file_(file), limit_(std::max(line_limit, 12)), line_(static_cast<size_t>(limit_) + 1, '\0') {}
+
+bool bruker_param_reader::next() {
+    key_.clear();
+    value_.clear();
+    if (!file_ || !read_file_line(line_.data(), limit_, file_)) {
+        line_[0] = '\0';
+        return false;
+    }
+    split();
+    return true;
+}
+
+bool bruker_param_reader::first() {
+    if (!file_ || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    return next();
+}
+
+void bruker_param_reader::split() {
+    const char* p = line_.data();
+    std::string* targets[] = {&key_, &value_};
+    for (std::string* target : targets) {
+        p += std::strspn(p, SEPARATORS);
+        size_t length = std::strcspn(p, SEPARATORS);
+        target->assign(p, length);
+        p += length;
+    }
+}
+
+std::vector<std::string> bruker_param_reader::tokens() const {
+    std::vector<std::string> tokens;
+    for (const char* p = line_.data(); *p;) {
+        p += std::strspn(p, SEPARATORS);
+        size_t length = std::strcspn(p, SEPARATORS);
+        if (length) tokens.emplace_back(p, length);
+        p += length;
+    }
+    return tokens;
+}
+
+bool bruker_param_reader::key_is_nocase(const char* key) const {
+    return strcasecmp(key_.c_str(), key) == 0;
+}
+
+double bruker_param_reader::second_value_of_next_line() {
+    if (!next()) return 0.0;
+    // The key and value of the array line are its first and second numbers.
+    return leading_number(value_);
+}
+
+double bruker_param_reader::leading_number(const std::string& token) {
+    // Only a plain decimal number counts: sign, digits, point, digits, exponent.
+    size_t i = 0, n = token.size();
+    auto digits = [&] {
+        size_t start = i;
+        while (i < n && token[i] >= '0' && token[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+    size_t mantissa = digits();
+    if (i < n && token[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return 0.0;
+    size_t end = i;
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+        if (digits() > 0) end = i;
+    }
+    c_numeric_scope c_numbers;
+    double v = std::strtod(token.substr(0, end).c_str(), nullptr);
+    return std::isfinite(v) ? v : (v > 0 ? DBL_MAX : -DBL_MAX);
+}
+
+int32_t bruker_param_reader::to_int32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+float to_float(double value) {
+    if (std::isnan(value)) return 0.0f;
+    return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+void append_text(char* field, int size, const std::string& text) {
+    size_t used = strnlen(field, static_cast<size_t>(size));
+    if (size <= 0 || used >= static_cast<size_t>(size) - 1) return;
+    size_t room = static_cast<size_t>(size) - 1 - used;
+    size_t n = std::min(room, text.size());
+    std::memcpy(field + used, text.data(), n);
+    field[used + n] = '\0';
+}
+
+void copy_text(char* field, int size, const std::string& text, int max_chars) {
+    if (size <= 0) return;
+    size_t n =
+        std::min({text.size(), static_cast<size_t>(std::max(max_chars, 0)), static_cast<size_t>(size - 1)});
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+bool angle_text(const char* line, std::string& text) {
+    const char* open = std::strchr(line, '<');
+    const char* close = std::strrchr(line, '>');
+    if (!open || !close || close <= open + 1) return false;
+    text.assign(open + 1, close);
+    return true;
+}
+
+std::string bruker_date_text(int64_t seconds, bool zero_is_now) {
+    if (seconds == 0 && zero_is_now) seconds = clock_seam ? clock_seam() : std::time(nullptr);
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (!gmtime_r(&t, &utc) || utc.tm_year < -1900 || utc.tm_year > 9999 - 1900) return {};
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %d", days[utc.tm_wday % 7],
+                  months[utc.tm_mon % 12], utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  utc.tm_year + 1900);
+    return text;
+}
+
+void set_bruker_clock(std::time_t (*now)()) {
+    clock_seam = now;
+}
+
+bool bruker_nucleus::take(const bruker_param_reader& reader) {
+    if (reader.key_is("##$NUCLEUS"))
+        nucleus = reader.value();
+    else if (reader.key_is("##$NUC1"))
+        nuc1 = reader.value();
+    else
+        return false;
+    return true;
+}
+
+void bruker_nucleus::store(cdff_header& header, int dimension) const {
+    std::string name = (nucleus.empty() || strcasecmp(nucleus.c_str(), "off") == 0) ? nuc1 : nucleus;
+    if (name.empty() || strcasecmp(name.c_str(), "off") == 0) return;
+    if (name.size() > NUCLEUS_NAME_MAX) name.resize(NUCLEUS_NAME_MAX - 1);
+    set_nucleus_name(header, name.data(), dimension);
+}
+
+namespace bruker_path {
+
+namespace {
+
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// The entry `name` of `folder` in any letter case (exact name first); empty when missing.
+fs::path entry(const fs::path& folder, const std::string& name, bool want_folder) {
+    std::error_code ec;
+    auto fits = [&](const fs::path& p) {
+        return want_folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
+    };
+    if (fits(folder / name)) return folder / name;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (strcasecmp(it->path().filename().c_str(), name.c_str()) == 0 && fits(it->path()))
+            return it->path();
+    return {};
+}
+
+}  // namespace
+
+std::string folder_of(const std::string& path) {
+    size_t i = path.size();
+    while (i > 0 && !is_separator(path[i - 1])) --i;
+    return path.substr(0, i);
+}
+
+std::string cut(const std::string& path, int levels) {
+    std::string p = path;
+    for (int level = 0; level < levels; ++level) {
+        if (!p.empty() && is_separator(p.back())) p.pop_back();
+        size_t i = p.size();
+        while (i > 0 && !is_separator(p[i - 1])) --i;
+        // The root folder is not a level that can be cut.
+        if (i <= 1) return {};
+        p.resize(i - 1);
+    }
+    return p + "/";
+}
+
+std::string last_name(const std::string& folder) {
+    std::string p = folder;
+    while (!p.empty() && is_separator(p.back())) p.pop_back();
+    size_t i = p.size();
+    while (i > 0 && !is_separator(p[i - 1])) --i;
+    return p.substr(i);
+}
+
+std::string find(const std::string& folder, const std::string& relative) {
+    fs::path at = folder.empty() ? fs::path(".") : fs::path(folder);
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        bool last = end == std::string::npos;
+        std::string part = relative.substr(start, last ? std::string::npos : end - start);
+        at = entry(at, part, !last);
+        if (at.empty()) return {};
+        if (last) return at.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+std::FILE* open(const std::string& folder, const std::string& relative) {
+    std::string path = find(folder, relative);
+    return path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+}
+
+}  // namespace bruker_path
+
+float bruker_word_value(uint32_t word, const bruker_word_format& format) {
+    if (format.sgi) {
+        // SGI words carry 24 bits: reversed, then sign-extended from bit 23. The reversal is the
+        // byte order of these words, so the byte-order value is not applied a second time.
+        word = __builtin_bswap32(word);
+        if (word & 0x00800000u) word |= 0xFF000000u;
+    } else if (format.reversed) {
+        word = __builtin_bswap32(word);
+    }
+    return static_cast<float>(static_cast<int32_t>(word));
+}
+
+bruker_sample_reader::bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format)
+    : file_(file), size_(std::max<int64_t>(file_size, 0)), format_(format) {}
+
+void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
+    if (count <= 0) return;
+    const int64_t wb = format_.word_bytes();
+    // Whole words inside the file; the rest reads as 0.0.
+    int64_t inside = (offset < 0 || offset >= size_) ? 0 : std::min(count, (size_ - offset) / wb);
+    size_t got = 0;
+    if (inside > 0 && file_ && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0) {
+        bytes_.resize(static_cast<size_t>(inside * wb));
+        got = std::fread(bytes_.data(), static_cast<size_t>(wb), static_cast<size_t>(inside), file_);
+    }
+    const unsigned char* b = bytes_.data();
+    for (size_t i = 0; i < got; ++i, b += wb) {
+        if (format_.doubles) {
+            uint64_t bits;
+            std::memcpy(&bits, b, 8);
+            if (format_.reversed) bits = __builtin_bswap64(bits);
+            values[i] = to_float(std::bit_cast<double>(bits));
+        } else {
+            uint32_t word;
+            std::memcpy(&word, b, 4);
+            values[i] = bruker_word_value(word, format_);
+        }
+    }
+    std::fill(values + got, values + count, 0.0f);
+}
+
+void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3,
+                            int word_bytes) {
+    int64_t p1 = std::max<int32_t>(points1, 0);
+    int64_t p2 = std::max<int32_t>(points2, 1), p3 = std::max<int32_t>(points3, 1);
+    row_bytes = p1 * 2 * word_bytes;
+    int64_t padded = (row_bytes + 1023) / 1024 * 1024;
+    if (padded != row_bytes && p2 * p3 <= file_size / std::max<int64_t>(padded, 1)) row_bytes = padded;
+    if (row_bytes == 0 || file_size <= 0) return;
+    // The rows that begin inside the file; dimension 3 gives way first.
+    int64_t rows = (file_size + row_bytes - 1) / row_bytes;
+    if (p2 * p3 <= rows) return;
+    if (p2 <= rows) {
+        points3 = static_cast<int32_t>((rows + p2 - 1) / p2);
+    } else {
+        points2 = static_cast<int32_t>(rows);
+        if (points3 > 1) points3 = 1;
+    }
+}
+
+int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout& layout, int32_t points1,
+                          int64_t rows, std::FILE* temp1, std::FILE* temp2, bool negate_imaginary,
+                          const char* routine) {
+    if (points1 <= 0 || rows <= 0) return 1;
+    std::vector<float> pairs(static_cast<size_t>(points1) * 2), re(points1), im(points1);
+    for (int64_t r = 0; r < rows; ++r) {
+        reader.read(r * layout.row_bytes, int64_t{points1} * 2, pairs.data());
+        const float sign = negate_imaginary ? -1.0f : 1.0f;
+        for (int32_t i = 0; i < points1; ++i) {
+            re[i] = pairs[2 * static_cast<size_t>(i)];
+            im[i] = sign * pairs[2 * static_cast<size_t>(i) + 1];
+        }
+        if (!bruker_write_floats(temp1, re.data(), points1, routine) ||
+            !bruker_write_floats(temp2, im.data(), points1, routine))
+            return 0;
+    }
+    return 1;
+}
+
+bool bruker_write_floats(std::FILE* file, const float* values, int64_t n, const char* routine) {
+    if (n <= 0 || std::fwrite(values, sizeof(float), static_cast<size_t>(n), file) == static_cast<size_t>(n))
+        return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "Failed trying to save the imported data.\nDisk Full ???\n\nError in %s Module", routine);
+    warning_box(message_buffer);
+    return false;
+}
+
+void bruker_seek_warning(const char* which, const char* routine) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "Can't move file pointer to desired location\n%s\nError in %s Module", which, routine);
+    warning_box(message_buffer);
+}
+
+bool bruker_rewind(std::FILE* file, const char* which, const char* routine) {
+    if (file && std::fseek(file, 0, SEEK_SET) == 0) return true;
+    bruker_seek_warning(which, routine);
+    return false;
+}
+
+bool bruker_rewind_all(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const char* routine) {
+    if (!bruker_rewind(input, "in data input file.\n", routine)) return false;
+    if (!bruker_rewind(temp1, "in data temporary file 1.\n", routine)) {
+        std::puts("Can't move file pointer to desired location in temporary file.");
+        return false;
+    }
+    return bruker_rewind(temp2, "in temporary file 2.\n", routine);
+}

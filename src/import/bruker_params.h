@@ -1,0 +1,181 @@
+// What the Bruker translators share: the text parameter files (##$KEY= value lines, arrays on
+// the following lines, texts in angle brackets, "$$" comments), the acquisition date, the data
+// set folders and their files in any letter case, and the reader of sample words.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "data/cdff_header.h"
+
+// Line lengths of the parameter readers.
+constexpr int BRUKER_LINE = 511;
+constexpr int BRUKER_LONG_LINE = 2047;
+
+// Reads a parameter file line by line. Each line is split at blank, "=", ",", tab, CR, LF, "<"
+// and ">": the first token is the key, the next the value (so <13C> gives 13C and a text value
+// is only its first word). An empty line has the key ";blank".
+class bruker_param_reader {
+   public:
+    bruker_param_reader(std::FILE* file, int line_limit = BRUKER_LINE);
+
+    // Reads the next line; false at the end of the file (or for a null file).
+    bool next();
+    // Rewinds and reads the first line; false when there is none.
+    bool first();
+
+    const std::string& key() const { return key_; }
+    const std::string& value() const { return value_; }
+    const char* line() const { return line_.data(); }
+    // Every token of the line.
+    std::vector<std::string> tokens() const;
+    bool key_is(const char* key) const { return key_ == key; }
+    bool key_is_nocase(const char* key) const;
+    // "##END": the parsers of Bruker Unix files stop there.
+    bool at_end_key() const { return key_ == "##END"; }
+
+    // The value's leading number; 0.0 when it does not begin with one.
+    double number() const { return leading_number(value_); }
+    // The same, truncated toward zero and held within the 32-bit range.
+    int32_t integer() const { return to_int32(number()); }
+    // For an array key (##$P= (0..63)): reads the next line and returns its second value, 0.0
+    // when there is none.
+    double second_value_of_next_line();
+
+    static double leading_number(const std::string& token);
+    static int32_t to_int32(double value);
+
+   private:
+    void split();
+
+    std::FILE* file_;
+    int limit_;
+    std::vector<char> line_;
+    std::string key_, value_;
+};
+
+// A float field from a parameter value: NaN reads as 0, values beyond the float range are held
+// at its limits.
+float to_float(double value);
+
+// Appends `text` to the field `field` of `size` bytes; what does not fit is dropped.
+void append_text(char* field, int size, const std::string& text);
+// Copies `text` into `field`, cut to `max_chars` characters (and to the field).
+void copy_text(char* field, int size, const std::string& text, int max_chars);
+
+// The text between the first "<" and the last ">" of `line`, or false when there is no such
+// pair or nothing between them.
+bool angle_text(const char* line, std::string& text);
+
+// The acquisition date: `seconds` since 1 January 1970 (0: now, when `zero_is_now`) as the UTC
+// text "Www Mmm dd hh:mm:ss yyyy" (the day right-aligned in two places). A time that the
+// calendar cannot hold gives an empty text.
+std::string bruker_date_text(int64_t seconds, bool zero_is_now);
+// Test seam for "now" (null: the system clock).
+void set_bruker_clock(std::time_t (*now)());
+
+// The nucleus of an acquisition file: ##$NUCLEUS names it unless it says "off"; then ##$NUC1.
+struct bruker_nucleus {
+    std::string nucleus, nuc1;
+    // Takes the key of `reader` when it is one of the two; true when it was.
+    bool take(const bruker_param_reader& reader);
+    // Stores the name found (when any) as the nucleus of `dimension` (1 or 2).
+    void store(cdff_header& header, int dimension) const;
+};
+
+// Paths of a data set. Folders end with a separator.
+namespace bruker_path {
+// The folder part of `path` (with its separator).
+std::string folder_of(const std::string& path);
+// The path without its last `levels` components (a trailing separator ends the last one), with a
+// trailing separator; empty when the path has too few levels.
+std::string cut(const std::string& path, int levels);
+// The last component of a folder path (its trailing separator ignored).
+std::string last_name(const std::string& folder);
+// The path of `relative` ("pdata/1/procs") below `folder`, each component found in any letter
+// case; empty when there is no such file.
+std::string find(const std::string& folder, const std::string& relative);
+// find, then opened for binary reading; null when missing.
+std::FILE* open(const std::string& folder, const std::string& relative);
+}  // namespace bruker_path
+
+// An open parameter or data file, closed when it goes.
+class bruker_file {
+   public:
+    bruker_file() = default;
+    explicit bruker_file(std::FILE* f) : file_(f) {}
+    ~bruker_file() { close(); }
+    bruker_file(const bruker_file&) = delete;
+    bruker_file& operator=(const bruker_file&) = delete;
+    bruker_file& operator=(std::FILE* f) {
+        close();
+        file_ = f;
+        return *this;
+    }
+    std::FILE* get() const { return file_; }
+    explicit operator bool() const { return file_ != nullptr; }
+    void close() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+   private:
+    std::FILE* file_ = nullptr;
+};
+
+// The words of a sample file.
+struct bruker_word_format {
+    bool reversed = false;  // the four bytes of each word are reversed (a big-endian file)
+    bool sgi = false;       // 24-bit words of the SGI road: reversed, then sign-extended from bit 23
+    bool doubles = false;   // 64-bit IEEE values (DTYPA 2) instead of 32-bit integers
+    int word_bytes() const { return doubles ? 8 : 4; }
+};
+
+// One 32-bit word of a sample file as the format says.
+float bruker_word_value(uint32_t word, const bruker_word_format& format);
+
+// Reads sample words from a file block by block; what lies past the end of the file reads as
+// 0.0, and nothing is read outside it. The buffers are allocated once per reader.
+class bruker_sample_reader {
+   public:
+    bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format);
+    // Reads `count` values from byte `offset` into `values`.
+    void read(int64_t offset, int64_t count, float* values);
+
+   private:
+    std::FILE* file_;
+    int64_t size_;
+    bruker_word_format format_;
+    std::vector<unsigned char> bytes_;
+};
+
+// The raw-data layout of a fid or ser file: `points1` complex points a row, rows that start every
+// `row_bytes` (a row is padded to the next 1024 bytes when the file's size shows that it is).
+// The rows of dimensions 2 and 3 are cut to those that begin inside the file.
+struct bruker_raw_layout {
+    int64_t row_bytes = 0;
+    void fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3, int word_bytes);
+};
+
+// Writes the rows of an interleaved (real, imaginary) raw file to the scratch files: real parts
+// to temp1, imaginary parts (negated when `negate_imaginary`) to temp2. `rows` rows of `points1`
+// points. 1, or 0 after a warning naming `routine` when a scratch file cannot be written.
+int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout& layout, int32_t points1,
+                          int64_t rows, std::FILE* temp1, std::FILE* temp2, bool negate_imaginary,
+                          const char* routine);
+
+// Writes `n` floats; on failure a warning "Failed trying to save the imported data" naming
+// `routine`, and false.
+bool bruker_write_floats(std::FILE* file, const float* values, int64_t n, const char* routine);
+
+// The warning "Can't move file pointer to desired location\n" + `which` + "\nError in <routine>
+// Module".
+void bruker_seek_warning(const char* which, const char* routine);
+// Rewinds a stream; on failure the warning above and false.
+bool bruker_rewind(std::FILE* file, const char* which, const char* routine);
+// Rewinds the input and the two scratch files of a data reader, with the warning of the first
+// that fails ("in data input file.", "in data temporary file 1.", "in temporary file 2.").
+bool bruker_rewind_all(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const char* routine);

@@ -1,0 +1,338 @@
+// Bruker Unix data sets.
+//
+// Layout: <data set>/<experiment>/fid or ser beside acqus (acqu), acqu2s and acqu3s for 2D and
+// 3D, pdata/1/procs and proc2s; a 1r (with 1i) in pdata/<processing>/. acqus is looked for beside
+// the data, above a "pdata" folder, and in the experiments 1 to 9 of the data set. Every file is
+// found in any letter case.
+// Parameter files: the Bruker text syntax, acquisition lines of up to 2047 characters, each file
+// ending at "##END".
+// Samples: 32-bit integers, little-endian unless BYTORDA (raw) or BYTORDP (1r, 1i) says
+// otherwise; the SGI codes and ##ORIGIN= UXNMR/P mean 24-bit words in big-endian order; DTYPA 2
+// means 64-bit floats. Raw rows are padded to 1024 bytes where the file's size shows it.
+// Imaginary parts keep their sign.
+// Tests build their data sets with tests/import/test_bruker_unix.cpp.
+#include "import/bruker_unix.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "data/services.h"
+#include "import/bruker_x32.h"
+#include "import/import_formats.h"
+#include "import/import_header.h"
+#include "import/import_probe.h"
+
+namespace {
+
+std::FILE* open_first(const std::string& folder, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (std::FILE* f = bruker_path::open(folder, name)) return f;
+    return nullptr;
+}
+
+// Beside the data, above a "pdata" parent, then in the numbered experiments of the parent.
+std::FILE* find_acquisition(const std::string& parent, const std::string& data, const char* file,
+                            const char* old_file, int experiments) {
+    if (std::FILE* f = open_first(data, {file, old_file})) return f;
+    if (strcasecmp(bruker_path::last_name(parent).c_str(), "pdata") == 0) {
+        std::string above = bruker_path::cut(parent, 1);
+        if (!above.empty())
+            if (std::FILE* f = open_first(above, {file, old_file})) return f;
+    }
+    for (int n = 1; n <= experiments; ++n) {
+        std::string experiment = parent + std::to_string(n) + "/";
+        if (std::FILE* f = open_first(experiment, {file, old_file})) return f;
+    }
+    return nullptr;
+}
+
+void set_message(import_job& job, const char* text) {
+    std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", text);
+}
+
+}  // namespace
+
+int16_t BRUU_data_folder(std::string& path, std::string& data_folder) {
+    std::string parent = bruker_path::cut(path, 2);
+    if (parent.empty()) return 0;
+    data_folder = bruker_path::folder_of(path);
+    path = parent;
+    return 1;
+}
+
+std::FILE* BRUU_find_acqus(const std::string& parent, const std::string& data) {
+    return find_acquisition(parent, data, "acqus", "acqu", 9);
+}
+std::FILE* BRUU_find_acqu2s(const std::string& parent, const std::string& data) {
+    return find_acquisition(parent, data, "acqu2s", "acqu2", 1);
+}
+std::FILE* BRUU_find_acqu3s(const std::string& parent, const std::string& data) {
+    return find_acquisition(parent, data, "acqu3s", "acqu3", 1);
+}
+std::FILE* BRUU_find_procs(const std::string& data) {
+    return open_first(data, {"procs", "pdata/procs"});
+}
+
+int BRUU_ser_test(HWND owner, const std::string& folder, int16_t& code) {
+    bruker_file acqu2s(bruker_path::open(folder, "acqu2s"));
+    if (!acqu2s) return 0;
+    if (BRUX_Test(owner, acqu2s.get()))
+        code = 28;
+    else
+        code = bruker_path::find(folder, "acqu3s").empty() ? 24 : 80;
+    return 1;
+}
+
+int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
+    bruker_param_reader r(file, BRUKER_LONG_LINE);
+    if (!r.first()) return 0;
+    h.comment[0] = '\0';
+    std::fill(std::begin(h.points), std::end(h.points), 1);
+    h.acquisition_mode[0] = 2;
+    h.decimation = h.dsp_firmware = h.group_delay = 0;
+    h.date[0] = '\0';  // no date of an earlier file stays behind
+    do {
+        const std::string& key = r.key();
+        if (r.at_end_key()) break;
+        if (key == "##ORIGIN") {
+            words.sgi = strcasecmp(r.value().c_str(), "UXNMR/P") == 0 ? 1 : 0;
+        } else if (key == "##$D") {
+            h.delay = to_float(r.second_value_of_next_line());
+        } else if (key == "##$P") {
+            h.pulse_length = to_float(r.second_value_of_next_line());
+        } else if (key == "##OWNER") {
+            copy_text(h.user, TEXT_SIZE, r.value(), 127);
+        } else if (key == "##$DATE") {
+            copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
+        } else if (key == "##$DECIM") {
+            h.decimation = r.integer();
+        } else if (key == "##$DSPFVS") {
+            h.dsp_firmware = r.integer();
+        } else if (key == "##$GRPDLY") {
+            h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
+        } else if (key == "##$BYTORDA") {
+            words.byte_order = static_cast<int16_t>(r.integer());
+        } else if (key == "##$DTYPA") {
+            words.doubles = r.integer() == 2;
+        } else if (key == "##$TD") {
+            h.points[0] = static_cast<int32_t>(
+                std::min<int64_t>(r.integer(), import_file_size / (words.doubles ? 8 : 4)) / 2);
+        } else if (r.key_is_nocase("##$AQ_mod")) {
+            int32_t mode = r.integer();
+            h.acquisition_mode[0] = static_cast<int16_t>(mode > 2 || mode < 0 ? 1 : mode);
+        } else if (key == "##$NS") {
+            h.averages = r.integer();
+        } else if (key == "##$SFO1") {
+            h.frequency[0] = to_float(r.number());
+        } else if (key == "##$SW_h") {
+            h.sweep_width[0] = to_float(r.number());
+        } else if (key == "##$O1") {
+            h.offset[0] = to_float(r.number());
+        } else if (key == "##$O2") {
+            h.offset[1] = to_float(r.number());
+        } else if (key == "##$INSTRUM") {
+            h.comment[0] = '\0';
+            append_text(h.comment, TEXT_SIZE, r.value() + ", ");
+        } else if (key == "##$SOLVENT") {
+            append_text(h.comment, TEXT_SIZE, r.value() + ", ");
+        } else if (key == "##$PULPROG") {
+            append_text(h.pulse_program, TEXT_SIZE, r.value());
+        }
+    } while (r.next());
+    return 1;
+}
+
+namespace {
+
+// TD, SFO1 and SW_h of dimension `d` (index 1 or 2).
+int read_indirect(std::FILE* file, cdff_header& h, int d) {
+    bruker_param_reader r(file, BRUKER_LONG_LINE);
+    if (!r.first()) return 0;
+    if (d == 1)
+        h.acquisition_mode[1] = h.acquisition_mode[2] = h.acquisition_mode[3] = 1;
+    else
+        h.acquisition_mode[2] = 1;
+    do {
+        if (r.at_end_key()) break;
+        if (r.key_is("##$TD"))
+            h.points[d] = r.integer();
+        else if (r.key_is("##$SFO1"))
+            h.frequency[d] = to_float(r.number());
+        else if (r.key_is("##$SW_h"))
+            h.sweep_width[d] = to_float(r.number());
+    } while (r.next());
+    return 1;
+}
+
+}  // namespace
+
+int BRUU_acqu2s(HWND, std::FILE* file, cdff_header& h) {
+    return read_indirect(file, h, 1);
+}
+int BRUU_acqu3s(HWND, std::FILE* file, cdff_header& h) {
+    return read_indirect(file, h, 2);
+}
+
+void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension) {
+    const int d = dimension == 2 ? 1 : 0;
+    bruker_param_reader r(file, BRUKER_LINE);
+    if (!r.first()) return;
+    do {
+        std::string title;
+        if (r.at_end_key()) break;
+        if (r.key_is("##$OFFSET"))
+            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0);
+        else if (r.key_is("##$TI") && angle_text(r.line(), title))
+            copy_text(h.comment, TEXT_SIZE, title, 127);
+    } while (r.next());
+}
+
+int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, cdff_header& h, const bruu_words& words) {
+    if (!bruker_rewind_all(input, t1, t2, "BRUUData")) return 0;
+    const int64_t size = std::max<int64_t>(file_length(input), 0);
+    const bruker_word_format format = words.format();
+    bruker_raw_layout layout;
+    layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
+    bruker_sample_reader reader(input, size, format);
+    const int64_t rows = int64_t{std::max(h.points[1], 0)} * std::max(h.points[2], 1);
+    return bruker_write_raw_rows(reader, layout, h.points[0], rows, t1, t2, false, "BRUUData");
+}
+
+int16_t BRUU_1R_Data(HWND, std::FILE* real, std::FILE* imaginary, std::FILE* t1, std::FILE* t2,
+                     cdff_header& h, const bruu_words& words) {
+    const char* routine = "BRUU_1R_Data";
+    if (!bruker_rewind(real, "in data input file 1.\n", routine) ||
+        (imaginary && !bruker_rewind(imaginary, "in data input file 2.\n", routine)) ||
+        !bruker_rewind(t1, "in data temporary file 1.\n", routine) ||
+        !bruker_rewind(t2, "in temporary file 2.\n", routine))
+        return 0;
+    bruker_word_format format = words.format();
+    format.doubles = false;
+    const int64_t real_size = std::max<int64_t>(file_length(real), 0);
+    // Every whole word of the 1r is a point; the 1i gives what it holds, the rest is 0.
+    const int64_t count = std::min<int64_t>(real_size / 4, INT32_MAX);
+    bruker_sample_reader re_reader(real, real_size, format);
+    bruker_sample_reader im_reader(imaginary, imaginary ? std::max<int64_t>(file_length(imaginary), 0) : 0,
+                                   format);
+    constexpr int64_t BLOCK = 65536;
+    std::vector<float> re(static_cast<size_t>(std::min(count, BLOCK))), im(re.size());
+    for (int64_t done = 0; done < count; done += BLOCK) {
+        const int64_t n = std::min(BLOCK, count - done);
+        re_reader.read(done * 4, n, re.data());
+        im_reader.read(done * 4, n, im.data());
+        if (!bruker_write_floats(t1, re.data(), n, routine) ||
+            !bruker_write_floats(t2, im.data(), n, routine))
+            return 0;
+    }
+    h.points[0] = static_cast<int32_t>(count);
+    return 1;
+}
+
+int16_t detect_bruker_fid(detect_context& c) {
+    if (strcasecmp(c.name.c_str(), "fid") != 0) return 0;
+    bruker_file acqus(bruker_path::open(c.folder, "acqus"));
+    if (!acqus) return 0;
+    return BRUX_Test(c.owner, acqus.get()) ? 27 : 23;
+}
+
+int16_t detect_bruker_1r(detect_context& c) {
+    if (strcasecmp(c.name.c_str(), "1r") != 0) return 0;
+    bool beside =
+        !bruker_path::find(c.folder, "acqus").empty() || !bruker_path::find(c.folder, "procs").empty();
+    return beside ? 65 : 0;
+}
+
+int16_t detect_bruker_ser(detect_context& c) {
+    if (strcasecmp(c.name.c_str(), "ser") != 0) return 0;
+    int16_t code = 0;
+    return BRUU_ser_test(c.owner, c.folder, code) ? code : 0;
+}
+
+namespace {
+
+// The experiment folder, the new output name and acqus, common to both roads.
+struct bruu_start {
+    std::string parent, data;
+    bruker_file acqus;
+};
+
+bool start_road(import_job& job, bruu_start& s) {
+    s.parent = job.path;
+    if (!BRUU_data_folder(s.parent, s.data)) return false;
+    if (!rename_output_after_folder(job, 2)) return false;
+    s.acqus = BRUU_find_acqus(s.parent, s.data);
+    if (!s.acqus) set_message(job, "File error for Bruker acqus (Missing]");
+    return bool(s.acqus);
+}
+
+void procs_again(import_job& job, bruu_start& s) {
+    s.acqus.close();
+    bruker_file procs(BRUU_find_procs(s.data));
+    if (procs) BRUU_procs(job.owner, procs.get(), *job.header, 1);
+}
+
+// BYTORDP of the procs beside a 1r, when it says.
+bool processed_byte_order(const std::string& data, int16_t& byte_order) {
+    bruker_file procs(BRUU_find_procs(data));
+    bruker_param_reader r(procs.get(), BRUKER_LINE);
+    for (bool more = r.first(); more && !r.at_end_key(); more = r.next())
+        if (r.key_is("##$BYTORDP")) {
+            byte_order = static_cast<int16_t>(r.integer());
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+int translate_bruker_unix(import_job& job) {
+    cdff_header& h = *job.header;
+    bruu_words words;
+    bruu_start s;
+    if (!start_road(job, s)) return 0;
+    bruker_file acqu2s, acqu3s;
+    if (job.code == 80) {
+        acqu3s = BRUU_find_acqu3s(s.parent, s.data);
+        if (!acqu3s) return set_message(job, "File error for Bruker acqu3s (Missing]"), 0;
+    }
+    if (job.code == 24 || job.code == 26 || job.code == 80) {
+        acqu2s = BRUU_find_acqu2s(s.parent, s.data);
+        if (!acqu2s) return set_message(job, "File error for Bruker acqu2s (Missing]"), 0;
+    }
+    if (!BRUU_acqus(job.owner, s.acqus.get(), h, words)) return 0;
+    h.domain[0] = 0;
+    if (bruker_file procs{bruker_path::open(s.data, "pdata/1/procs")})
+        BRUU_procs(job.owner, procs.get(), h, 1);
+    if (acqu2s) {
+        if (!BRUU_acqu2s(job.owner, acqu2s.get(), h)) return 0;
+        if (bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")})
+            BRUU_procs(job.owner, proc2s.get(), h, 2);
+        h.domain[1] = 0;
+    }
+    if (acqu3s && !BRUU_acqu3s(job.owner, acqu3s.get(), h)) return 0;
+    words.sgi = (job.code == 25 || job.code == 26) ? 1 : 0;
+    if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, h, words)) return 0;
+    procs_again(job, s);
+    return 1;
+}
+
+int translate_bruker_1r(import_job& job) {
+    cdff_header& h = *job.header;
+    bruu_words words;
+    bruu_start s;
+    if (!start_road(job, s)) return 0;
+    if (!BRUU_acqus(job.owner, s.acqus.get(), h, words)) return 0;
+    h.domain[0] = h.domain[1] = 1;
+    h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
+    h.points[1] = 1;
+    // The processed words follow the byte order of the processing, not of the acquisition.
+    processed_byte_order(s.data, words.byte_order);
+    bruker_file imaginary(bruker_path::open(s.data, "1i"));
+    if (!BRUU_1R_Data(job.owner, job.input, imaginary.get(), job.temp1, job.temp2, h, words)) return 0;
+    procs_again(job, s);
+    return 1;
+}

@@ -1,0 +1,513 @@
+// Bruker XWinNMR and TopSpin data sets.
+//
+// Layout: <data set>/<experiment>/fid or ser beside acqus (acqu), acqu2s (acqu2) for 2D, and
+// pdata/<processing>/1r + 1i or 2rr beside procs (proc), proc2s (proc2) and title. Experiment
+// and processing folders are numbered 1 to 999 (leading digits of the name). Every file is found
+// in any letter case.
+// Samples: 32-bit integers, little-endian when BYTORDA (raw) or BYTORDP (processed) is 0, else
+// big-endian; raw files hold (real, imaginary) pairs, rows padded to 1024 bytes where the file's
+// size shows it; DTYPA 2 raw files hold 64-bit floats. 1r and 1i hold one part each; 2rr the real
+// part only, in submatrices of XDIM points when procs/proc2s give them. Imaginary parts are
+// written negated.
+// The test data are built by tests/import/test_bruker_xwin.cpp in a temporary folder.
+#include "import/bruker_xwin.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "data/services.h"
+#include "import/bruker_params.h"
+#include "import/import_header.h"
+#include "import/import_probe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files of one translation, closed when it ends.
+struct xwin_files {
+    bruker_file acqus, acqu2s, procs, proc2s, title, data, imaginary;
+    void close_all() {
+        for (bruker_file* f : {&acqus, &acqu2s, &procs, &proc2s, &title, &data, &imaginary}) f->close();
+    }
+};
+
+// What the parameter files say about the sample words.
+struct xwin_words {
+    int16_t byte_order = 0;  // BYTORDA, then BYTORDP for processed data
+    bool doubles = false;    // DTYPA 2
+    int32_t xdim[2] = {};    // submatrix sizes of a 2rr file
+};
+
+constexpr const char* DATA_ROUTINE = "XWIN_Data";
+
+std::string full_path(const char* path) {
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    return ec ? std::string(path) : full.lexically_normal().string();
+}
+
+// The number of a numbered folder (leading digits), or 0 when it has none or it is above 999.
+int folder_number(const std::string& name) {
+    int n = 0;
+    size_t i = 0;
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && n <= 999; ++i)
+        n = n * 10 + (name[i] - '0');
+    return (i > 0 && n >= 1 && n <= 999) ? n : 0;
+}
+
+std::string name_without_extension(const std::string& file_name) {
+    size_t dot = file_name.rfind('.');
+    return (dot == std::string::npos || dot == 0) ? file_name : file_name.substr(0, dot);
+}
+
+int version_of(const std::string& folder, const char* file_name) {
+    bruker_file f(bruker_path::open(folder, file_name));
+    return f ? XWIN_version(f.get()) : 0;
+}
+
+// The first of `names` found in `folder`, opened for reading.
+std::FILE* open_first(const std::string& folder, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (std::FILE* f = bruker_path::open(folder, name)) return f;
+    return nullptr;
+}
+
+std::FILE* open_first_of(std::initializer_list<std::string> folders,
+                         std::initializer_list<const char*> names) {
+    for (const std::string& folder : folders)
+        if (std::FILE* f = open_first(folder, names)) return f;
+    return nullptr;
+}
+
+void show_warning(const char* text) {
+    warning_box(text);
+}
+
+}  // namespace
+
+int XWIN_version(std::FILE* file) {
+    bruker_param_reader reader(file, BRUKER_LINE);
+    if (!reader.first()) return 0;
+    const std::vector<std::string> tokens = reader.tokens();
+    auto token = [&](size_t i) { return i < tokens.size() ? tokens[i] : std::string(); };
+    if (token(0) != "##TITLE" || token(1) != "Parameter") return 0;
+    if (strcasecmp(token(2).c_str(), "list") == 0) return 1;
+    if (token(2) != "file") return 0;
+    const std::string a = token(3), b = token(4);
+    if (a == "Version" && b.size() >= 3 && b.substr(0, b.size() - 3) == "xwin-nmr") return 1;
+    if (a == "XWIN-NMR" && b == "Version") return 1;
+    if (strcasecmp(a.c_str(), "TOPSPIN") == 0 && b == "Version") return 2;
+    return 0;
+}
+
+int XWIN_test(const char* path, xwin_set* found) {
+    const std::string full = full_path(path);
+    const std::string folder = bruker_path::folder_of(full);
+    std::string name = name_without_extension(full.substr(folder.size()));
+    const bool raw = strcasecmp(name.c_str(), "ser") == 0 || strcasecmp(name.c_str(), "fid") == 0;
+    const bool processed_1d = strcasecmp(name.c_str(), "1r") == 0 || strcasecmp(name.c_str(), "1i") == 0;
+    const bool processed_2d = strcasecmp(name.c_str(), "2rr") == 0;
+    if (!raw && !processed_1d && !processed_2d) return 0;
+
+    const std::string own_folder = bruker_path::last_name(folder);
+    if (!folder_number(own_folder)) return 0;
+    xwin_set set;
+    int version = 0;
+    if (raw) {
+        set.two_d = strcasecmp(name.c_str(), "ser") == 0;
+        set.experiment = own_folder;
+        version = version_of(folder, "acqus");
+    } else {
+        set.processed = true;
+        set.two_d = processed_2d;
+        set.processing = "." + own_folder;
+        const std::string experiment_folder = bruker_path::cut(full, 3);
+        if (experiment_folder.empty()) return 0;
+        set.experiment = bruker_path::last_name(experiment_folder);
+        if (processed_1d)
+            version = version_of(experiment_folder, "acqus");
+        else if (!bruker_path::find(folder, "proc2s").empty())
+            version = version_of(folder, "procs");
+    }
+    if (version && found) *found = set;
+    return version;
+}
+
+int16_t detect_xwin(detect_context& c) {
+    switch (XWIN_test(c.path.c_str())) {
+        case 1:
+            return 70;
+        case 2:
+            return 71;
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+// ---- Opening the data set -------------------------------------------------------------------
+
+bool open_processed(const std::string& path, const xwin_set& set, xwin_files& files) {
+    const std::string data = bruker_path::folder_of(path);
+    const std::string experiment = bruker_path::cut(path, 3);
+    if (experiment.empty()) return false;
+    files.acqus = open_first_of({data, experiment}, {"acqus", "acqu"});
+    if (!files.acqus) {
+        show_warning("Failed to find a \"acqu\" or \"acqus\" ");
+        return false;
+    }
+    if (set.two_d) {
+        files.acqu2s = open_first_of({data, experiment}, {"acqu2s", "acqu2"});
+        if (!files.acqu2s) {
+            show_warning("Failed to find a \"acqu2\" or \"acqu2s\" ");
+            return false;
+        }
+    }
+    files.procs = open_first(data, {"procs", "proc"});
+    if (!files.procs) show_warning("Failed to find a \"proc\" or \"procs\"\nWill try to continue. ");
+    if (set.two_d) {
+        files.proc2s = open_first(data, {"proc2s", "proc2"});
+        if (!files.proc2s) show_warning("Failed to find a \"proc2\" or \"proc2s\"\nWill try to continue. ");
+    }
+    files.title = bruker_path::open(data, "title");
+    if (!files.title) show_warning("Failed to find a \"TITLE\"\nWill try to continue. ");
+    if (set.two_d) {
+        files.data = bruker_path::open(data, "2rr");
+        return bool(files.data);
+    }
+    files.imaginary = bruker_path::open(data, "1i");
+    files.data = bruker_path::open(data, "1r");
+    return files.imaginary && files.data;
+}
+
+bool open_raw(const std::string& path, const xwin_set& set, xwin_files& files) {
+    const std::string data = bruker_path::folder_of(path);
+    if (bruker_path::cut(path, 2).empty()) return false;
+    files.acqus = open_first(data, {"acqus", "acqu"});
+    if (!files.acqus) {
+        show_warning("Failed to find a \"acqu\" or \"acqus\" ");
+        return false;
+    }
+    if (set.two_d) {
+        files.acqu2s = open_first(data, {"acqu2s", "acqu2"});
+        if (!files.acqu2s) {
+            show_warning("Failed to find a \"acqu2\" or \"acqu2s\" ");
+            return false;
+        }
+    }
+    files.procs = open_first(data, {"pdata/1/procs", "pdata/1/proc"});
+    if (set.two_d) files.proc2s = open_first(data, {"pdata/1/proc2s", "pdata/1/proc2"});
+    files.title = bruker_path::open(data, "pdata/1/title");
+    files.data = bruker_path::open(data, set.two_d ? "ser" : "fid");
+    return bool(files.data);
+}
+
+// "$" + data set name + "_" + experiment + processing suffix, in the output's folder.
+bool name_output(import_job& job, const xwin_set& set) {
+    const std::string data_set = bruker_path::cut(job.path, set.processed ? 4 : 2);
+    if (data_set.empty()) return false;
+    std::string name = name_without_extension(bruker_path::last_name(data_set));
+    return rename_output(job, "$" + name + "_" + set.experiment + set.processing);
+}
+
+int XWIN_Parm(import_job& job, const xwin_set& set, xwin_files& files) {
+    bool opened = set.processed ? open_processed(job.path, set, files) : open_raw(job.path, set, files);
+    if (opened && name_output(job, set)) return 1;
+    files.close_all();
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Parameter files ------------------------------------------------------------------------
+
+void acqus_defaults(cdff_header& h) {
+    std::fill(std::begin(h.points), std::end(h.points), 1);
+    h.acquisition_mode[0] = 2;
+    h.decimation = 0;
+    h.dsp_firmware = 0;
+    h.group_delay = 0;
+    h.date[0] = '\0';  // no date of an earlier file stays behind
+}
+
+// Dimension 1 from acqus; 0 when the file has no first line.
+int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, bool processed) {
+    bruker_param_reader r(file, BRUKER_LINE);
+    if (!r.first()) return 0;
+    acqus_defaults(h);
+    bool dated = false;
+    bruker_nucleus nucleus;
+    do {
+        const std::string& key = r.key();
+        if (key == "##OWNER") {
+            copy_text(h.user, TEXT_SIZE, r.value(), 127);
+        } else if (key == "$$") {
+            if (dated) continue;
+            // The text after the blank that follows "$$".
+            const char* rest = r.line() + std::strspn(r.line(), " \t");
+            rest += 2;
+            if (*rest) ++rest;
+            copy_text(h.date, TEXT_SIZE, rest, 24);
+            dated = true;
+        } else if (key == "##$DATE") {
+            if (dated) continue;
+            copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
+            dated = true;
+        } else if (key == "##$D") {
+            h.delay = to_float(r.second_value_of_next_line());
+        } else if (key == "##$P") {
+            h.pulse_length = to_float(r.second_value_of_next_line());
+        } else if (key == "##$DECIM") {
+            h.decimation = r.integer();
+        } else if (key == "##$DSPFVS") {
+            h.dsp_firmware = r.integer();
+        } else if (key == "##$GRPDLY") {
+            h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
+        } else if (key == "##$BYTORDA") {
+            words.byte_order = static_cast<int16_t>(r.integer());
+        } else if (key == "##$DTYPA") {
+            words.doubles = r.integer() == 2;
+        } else if (key == "##$TD") {
+            int32_t td = std::min<int64_t>(r.integer(), import_file_size / (words.doubles ? 8 : 4));
+            h.points[0] = processed ? td : td / 2;
+        } else if (r.key_is_nocase("##$AQ_mod")) {
+            int32_t mode = r.integer();
+            h.acquisition_mode[0] = static_cast<int16_t>(mode > 2 || mode < 0 ? 1 : mode);
+        } else if (key == "##$NS") {
+            h.averages = r.integer();
+        } else if (key == "##$SFO1") {
+            h.frequency[0] = to_float(r.number());
+        } else if (key == "##$SW") {
+            h.sweep_width[0] = to_float(r.number() * h.frequency[0]);
+        } else if (key == "##$O1") {
+            h.offset[0] = to_float(r.number());
+        } else if (nucleus.take(r)) {
+        } else if (key == "##$SOLVENT") {
+            copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
+        } else if (key == "##$PULPROG") {
+            append_text(h.pulse_program, 128, r.value());
+        }
+    } while (r.next());
+    nucleus.store(h, 1);
+    return 1;
+}
+
+void XWIN_acqu2s(std::FILE* file, cdff_header& h) {
+    bruker_param_reader r(file, BRUKER_LINE);
+    if (!r.first()) return;
+    h.acquisition_mode[1] = 1;
+    bruker_nucleus nucleus;
+    do {
+        const std::string& key = r.key();
+        if (key == "##$TD")
+            h.points[1] = r.integer();
+        else if (key == "##$SFO1")
+            h.frequency[1] = to_float(r.number());
+        else if (key == "##$SW_h")
+            h.sweep_width[1] = to_float(r.number());
+        else if (key == "##$SW")
+            h.sweep_width[1] = to_float(r.number() * h.frequency[1]);
+        else
+            nucleus.take(r);
+    } while (r.next());
+    nucleus.store(h, 2);
+}
+
+// The title of a raw data set's procs: from the first "<" to the next ">", over several lines
+// when the ">" is missing, each line break giving "; ".
+void raw_title(bruker_param_reader& r, cdff_header& h) {
+    const char* open = std::strchr(r.line(), '<');
+    if (!open) return;
+    std::string text;
+    std::string piece = open + 1;
+    for (;;) {
+        size_t close = piece.find('>');
+        text += piece.substr(0, close);
+        if (close != std::string::npos || text.size() >= 127 || !r.next()) break;
+        text += "; ";
+        piece = r.line();
+    }
+    copy_text(h.comment, TEXT_SIZE, text, 127);
+}
+
+// OFFSET (and, in procs, the title) of a raw data set: dimension `d` (0 or 1).
+void XWIN_procs(std::FILE* file, cdff_header& h, int d) {
+    bruker_param_reader r(file, BRUKER_LINE);
+    if (!r.first()) return;
+    do {
+        if (r.key_is("##$OFFSET"))
+            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0);
+        else if (d == 0 && r.key_is("##$TI"))
+            raw_title(r, h);
+    } while (r.next());
+}
+
+// The axis of a processed spectrum: dimension `d` (0 or 1).
+void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& words) {
+    bruker_param_reader r(file, BRUKER_LINE);
+    if (!r.first()) return;
+    double sf = 0.0, sw_p = 0.0, offset = 0.0;
+    do {
+        const std::string& key = r.key();
+        std::string title;
+        if (key == "##$SF")
+            sf = r.number();
+        else if (key == "##$SI")
+            h.points[d] = r.integer();
+        else if (key == "##$SW_p")
+            sw_p = r.number();
+        else if (key == "##$LB")
+            h.total_lb[d] = to_float(r.number());
+        else if (key == "##$OFFSET")
+            offset = r.number();
+        else if (key == "##$XDIM")
+            words.xdim[d] = r.integer();
+        else if (d == 0 && key == "##$BYTORDP")
+            words.byte_order = static_cast<int16_t>(r.integer());
+        else if (d == 0 && key == "##$TI" && angle_text(r.line(), title))
+            copy_text(h.comment, TEXT_SIZE, title, 127);
+    } while (r.next());
+    h.frequency[d] = to_float(sf);
+    h.sweep_width[d] = to_float(sw_p);
+    h.offset[d] = to_float(sf * offset - sw_p / 2.0);
+}
+
+// The title file, byte by byte: CR and LF each give ", ", printable bytes are kept.
+void XWIN_title(std::FILE* file, cdff_header& h) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) return;
+    std::string text;
+    int c;
+    while (text.size() < 127 && (c = std::fgetc(file)) != EOF && c != 0 && c != 255) {
+        if (c == '\r' || c == '\n')
+            text += ", ";
+        else if (c >= 32 && c <= 126)
+            text += static_cast<char>(c);
+    }
+    copy_text(h.comment, TEXT_SIZE, text, 127);
+}
+
+int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words) {
+    if (!XWIN_acqus(files.acqus.get(), h, words, set.processed)) return 0;
+    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h);
+    h.domain[0] = h.domain[1] = set.processed ? 1 : 0;
+    if (set.processed) {
+        if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words);
+        if (set.two_d && files.proc2s) XWIN_procs_spectrum(files.proc2s.get(), h, 1, words);
+    } else {
+        if (files.procs) XWIN_procs(files.procs.get(), h, 0);
+        if (set.two_d && files.proc2s) XWIN_procs(files.proc2s.get(), h, 1);
+    }
+    if (files.title) {
+        XWIN_title(files.title.get(), h);
+        files.title.close();
+    }
+    return 1;
+}
+
+// ---- Samples --------------------------------------------------------------------------------
+
+int64_t size_of(std::FILE* file) {
+    return std::max<int64_t>(file_length(file), 0);
+}
+
+int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FILE* t1, std::FILE* t2) {
+    const int64_t size = size_of(files.data.get());
+    bruker_word_format format{words.byte_order != 0, false, words.doubles};
+    bruker_raw_layout layout;
+    layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
+    bruker_sample_reader reader(files.data.get(), size, format);
+    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, true,
+                                 DATA_ROUTINE);
+}
+
+// The values of a processed file must all be there.
+bool holds(std::FILE* file, int64_t values) {
+    return check_extent(size_of(file), 0, values, 4, DATA_ROUTINE) != 0;
+}
+
+int processed_1d_data(xwin_files& files, const cdff_header& h, const xwin_words& words, std::FILE* t1,
+                      std::FILE* t2) {
+    const int32_t n = h.points[0];
+    const int64_t rows = std::max(h.points[1], 1);
+    if (n <= 0) return 1;
+    if (!holds(files.data.get(), n * rows) || !holds(files.imaginary.get(), n * rows)) return 0;
+    bruker_word_format format{words.byte_order != 0, false, false};
+    bruker_sample_reader real(files.data.get(), size_of(files.data.get()), format);
+    bruker_sample_reader imaginary(files.imaginary.get(), size_of(files.imaginary.get()), format);
+    std::vector<float> re(n), im(n);
+    for (int64_t r = 0; r < rows; ++r) {
+        real.read(r * n * 4, n, re.data());
+        imaginary.read(r * n * 4, n, im.data());
+        for (float& v : im) v = -v;
+        if (!bruker_write_floats(t1, re.data(), n, DATA_ROUTINE) ||
+            !bruker_write_floats(t2, im.data(), n, DATA_ROUTINE))
+            return 0;
+    }
+    return 1;
+}
+
+// A 2rr file: rows of the real part, stored whole or as submatrices of xdim[0] x xdim[1].
+int processed_2d_data(xwin_files& files, const cdff_header& h, const xwin_words& words, std::FILE* t1,
+                      std::FILE* t2) {
+    const int32_t n = h.points[0];
+    const int32_t rows = std::max(h.points[1], 1);
+    if (n <= 0) return 1;
+    if (!holds(files.data.get(), int64_t{n} * rows)) return 0;
+    int32_t across = words.xdim[0], down = words.xdim[1];
+    bool tiled = across > 0 && down > 0 && n % across == 0 && rows % down == 0 && (across < n || down < rows);
+    if (!tiled) across = n, down = 1;
+    bruker_sample_reader reader(files.data.get(), size_of(files.data.get()),
+                                {words.byte_order != 0, false, false});
+    std::vector<float> block(static_cast<size_t>(n) * down), row(n), zeros(n, 0.0f);
+    const int64_t tile = int64_t{across} * down;
+    for (int32_t first = 0; first < rows; first += down) {
+        reader.read(int64_t{first} * n * 4, int64_t{n} * down, block.data());
+        for (int32_t j = 0; j < down; ++j) {
+            for (int32_t c = 0; c < n; ++c)
+                row[c] = block[(c / across) * tile + int64_t{j} * across + c % across];
+            if (!bruker_write_floats(t1, row.data(), n, DATA_ROUTINE) ||
+                !bruker_write_floats(t2, zeros.data(), n, DATA_ROUTINE))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int XWIN_Data(std::FILE* t1, std::FILE* t2, cdff_header& h, const xwin_set& set, xwin_files& files,
+              const xwin_words& words) {
+    if (!bruker_rewind_all(files.data.get(), t1, t2, DATA_ROUTINE)) return 0;
+    int ok = !set.processed ? raw_data(files, h, words, t1, t2)
+             : set.two_d    ? processed_2d_data(files, h, words, t1, t2)
+                            : processed_1d_data(files, h, words, t1, t2);
+    files.close_all();
+    return ok;
+}
+
+}  // namespace
+
+int translate_xwin(import_job& job) {
+    // The path says what the data set is, whether the format was detected or named.
+    xwin_set set;
+    if (!XWIN_test(job.path.c_str(), &set)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "%s\nis not a file of an XWinNMR or TopSpin data set.\n\nError in XWIN_test Module",
+                      job.path.c_str());
+        warning_box(message_buffer);
+        return 0;
+    }
+    xwin_files files;
+    xwin_words words;
+    if (!XWIN_Parm(job, set, files)) return 0;
+    if (!XWIN_read_params(*job.header, set, files, words)) return 0;
+    return XWIN_Data(job.temp1, job.temp2, *job.header, set, files, words);
+}

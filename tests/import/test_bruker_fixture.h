@@ -1,0 +1,133 @@
+// Builders of small Bruker data sets for the import tests: text parameter files, X32 record
+// files and sample files, written into the test's folder, and a fixture that imports them through
+// the driver and reads the native file back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/import_formats.h"
+#include "import/import_header.h"
+#include "import/tranauto.h"
+#include "native_fixture.h"
+#include "support/recording_services.h"
+#include "support/temp_dir.h"
+
+namespace kavo_test {
+
+inline const std::string TOPSPIN_21 = "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1";
+inline const std::string XWIN_35 = "##TITLE= Parameter file, XWIN-NMR\t\tVersion 3.5";
+inline const std::string TOPSPIN_35 = "##TITLE= Parameter file, TopSpin 3.5 pl 5";
+
+// "##$key= value".
+inline std::string param(const std::string& key, const std::string& value) {
+    return "##$" + key + "= " + value;
+}
+
+// A text parameter file: the title line, the given lines, "##END=", with CR LF line ends.
+inline std::string bruker_params(const std::string& title, const std::vector<std::string>& lines) {
+    std::string text = title + "\r\n";
+    for (const auto& line : lines) text += line + "\r\n";
+    return text + "##END=\r\n";
+}
+
+// 32-bit sample words, little-endian or (big_endian) reversed.
+inline std::string sample_words(const std::vector<int32_t>& values, bool big_endian = false) {
+    std::string bytes;
+    for (int32_t v : values) {
+        uint32_t w = static_cast<uint32_t>(v);
+        if (big_endian) w = __builtin_bswap32(w);
+        bytes.append(reinterpret_cast<const char*>(&w), 4);
+    }
+    return bytes;
+}
+
+// One X32 record: the name (NUL-padded to 20 bytes) and 8 value bytes.
+struct x32_entry {
+    std::string name;
+    std::string value;  // 8 bytes
+
+    static x32_entry number(const std::string& name, double v) {
+        std::string b(8, '\0');
+        std::memcpy(b.data(), &v, 8);
+        return {name, b};
+    }
+    static x32_entry integer(const std::string& name, int32_t v, int32_t second = 0) {
+        std::string b(8, '\0');
+        std::memcpy(b.data(), &v, 4);
+        std::memcpy(b.data() + 4, &second, 4);
+        return {name, b};
+    }
+    static x32_entry real(const std::string& name, float v) {
+        std::string b(8, '\0');
+        std::memcpy(b.data(), &v, 4);
+        return {name, b};
+    }
+    static x32_entry text(const std::string& name, const std::string& t) {
+        std::string b(8, '\0');
+        std::memcpy(b.data(), t.data(), std::min<size_t>(t.size(), 8));
+        return {name, b};
+    }
+};
+
+inline std::string x32_records(const std::vector<x32_entry>& entries) {
+    std::string bytes;
+    for (const auto& e : entries) {
+        std::string name(20, '\0');
+        std::memcpy(name.data(), e.name.data(), std::min<size_t>(e.name.size(), 20));
+        bytes += name + e.value;
+    }
+    return bytes;
+}
+
+class BrukerImportTest : public TempDirTest {
+   protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::filesystem::create_directories(path("tmp"));
+        std::filesystem::create_directories(path("out"));
+        set_ImportAskNoQuestions(1);
+        set_bRI(0);
+    }
+    void TearDown() override {
+        set_ImportAskNoQuestions(0);
+        TempDirTest::TearDown();
+    }
+
+    // Writes `bytes` at `name` below the test's folder, creating the folders on the way.
+    void put(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
+        write_file_bytes(path(name), bytes);
+    }
+
+    // Imports the file `name` (below the test's folder) into out/$x; returns the code.
+    int16_t import(const std::string& name, const char* keyword = "", const std::string& input = {}) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE] = "";
+        std::snprintf(in, sizeof in, "%s", input.empty() ? path(name).c_str() : input.c_str());
+        std::snprintf(out, sizeof out, "%s", path("out/$x").c_str());
+        std::string temp = path("tmp") + "/KAVOFILE.TMP";
+        int16_t code = cdff_main(nullptr, in, out, temp.c_str(), 0, keyword, msg, 1, 0);
+        out_path = out;
+        message = msg;
+        return code;
+    }
+
+    // The complex points of the native file written by the last import.
+    std::vector<std::complex<float>> output_points() const { return type3_points(read_file_bytes(out_path)); }
+
+    // Name of the output file of the last import.
+    std::string output_name() const { return std::filesystem::path(out_path).filename().string(); }
+
+    bool scratch_left() const { return !std::filesystem::is_empty(path("tmp")); }
+
+    std::string out_path, message;
+};
+
+}  // namespace kavo_test

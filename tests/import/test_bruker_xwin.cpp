@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/bruker_xwin.h"
+#include "test_bruker_fixture.h"
+
+namespace fs = std::filesystem;
+using kavo_test::param;
+using kavo_test::sample_words;
+using kavo_test::services;
+using points = std::vector<std::complex<float>>;
+
+namespace {
+
+class XwinImport : public kavo_test::BrukerImportTest {
+   protected:
+    // set/<experiment>/fid (or ser) beside acqus (and acqu2s).
+    void raw_set(const std::string& experiment, const std::string& title,
+                 const std::vector<std::string>& acqus, const std::string& data,
+                 const char* data_name = "fid") {
+        put("set/" + experiment + "/acqus", kavo_test::bruker_params(title, acqus));
+        put("set/" + experiment + "/" + data_name, data);
+    }
+    // set/10/pdata/1/1r and 1i beside procs and title; acqus in set/10.
+    void processed_set(const std::vector<std::string>& procs, const std::string& real,
+                       const std::string& imag) {
+        put("set/10/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "8")}));
+        if (!procs.empty())
+            put("set/10/pdata/1/procs", kavo_test::bruker_params(kavo_test::TOPSPIN_21, procs));
+        put("set/10/pdata/1/title", "a\r\nb");
+        put("set/10/pdata/1/1r", real);
+        if (!imag.empty()) put("set/10/pdata/1/1i", imag);
+    }
+};
+
+const std::vector<std::string> full_acqus = {
+    "##OWNER= nmrsu",
+    "$$ 2017-06-01 14:25:36.520 +0200  nmrsu@spect",
+    "$$ /opt/data/acqus",
+    param("D", "(0..63)"),
+    "0 1.5 0.03 0",
+    param("DATE", "1138699492"),
+    param("DECIM", "2218"),
+    param("DSPFVS", "20"),
+    param("GRPDLY", "67.98"),
+    param("NS", "32"),
+    param("NUC1", "<1H>"),
+    param("NUCLEUS", "<off>"),
+    param("O1", "3088.5"),
+    param("P", "(0..63)"),
+    "0 9.5 19",
+    param("PULPROG", "<zg30>"),
+    param("SFO1", "500.1331"),
+    param("SOLVENT", "<CDCl3>"),
+    param("SW", "18.024"),
+    param("TD", "8"),
+    param("AQ_mod", "1"),
+};
+
+}  // namespace
+
+TEST_F(XwinImport, VersionLineChoosesXwinOrTopspinOrLeavesTheSetToOtherReaders) {
+    struct Case {
+        const char* first_line;
+        int16_t code;
+    } cases[] = {
+        {"##TITLE= Parameter file, Version xwin-nmr2.6", 70},
+        {"##TITLE= Parameter file, XWIN-NMR\t\tVersion 3.5", 70},
+        {"##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1", 71},
+        {"##TITLE= Parameter file, TopSpin Version 2.1", 71},
+        {"##TITLE= Parameter list", 70},
+        {"##TITLE= Parameter LIST", 70},
+        {"##TITLE= Parameter file, Version xwin-nmr10.1", 23},
+        {"##TITLE= Parameter file, Version xw", 23},
+        {"##TITLE= Parameter file, TopSpin 3.5 pl 5", 23},
+        {"##TITLE= Parameter File, TOPSPIN Version 2.1", 23},
+        {"##TITLE= Parameter file", 23},
+        {"", 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        raw_set("10", c.first_line, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
+        EXPECT_EQ(import("set/10/fid"), c.code) << message;
+        if (c.code == 71) {
+            EXPECT_EQ(message, "Starting translation for " + path("set/10/fid") + " of TopSpin NMR type.");
+        }
+    }
+}
+
+TEST_F(XwinImport, ExperimentFolderMustBeNumberedFrom1To999) {
+    struct Case {
+        const char* folder;
+        int16_t code;
+        const char* output;
+    } cases[] = {
+        {"0", 23, "$set"},     {"1000", 23, "$set"},    {"abc", 23, "$set"},
+        {"12", 71, "$set_12"}, {"12a", 71, "$set_12a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        raw_set(c.folder, kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
+        EXPECT_EQ(import(std::string("set/") + c.folder + "/fid"), c.code) << message;
+        EXPECT_EQ(output_name(), c.output);
+    }
+}
+
+TEST_F(XwinImport, RawFidGivesItsHeaderAndConjugatedSamples) {
+    raw_set("10", kavo_test::TOPSPIN_21, full_acqus, sample_words({1, 2, 3, 4, -5, 6, 7, -8}));
+    put("set/10/pdata/1/procs",
+        kavo_test::bruker_params(kavo_test::TOPSPIN_21,
+                                 {param("OFFSET", "15.18749"), "##$TI= <first", "second>"}));
+    ASSERT_EQ(import("set/10/fid"), 71) << message;
+    EXPECT_EQ(output_name(), "$set_10");
+    EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {-5, -6}, {7, 8}}));
+    const cdff_header& h = import_header;
+    EXPECT_STREQ(h.spectrometer, "Bruker XWinNMR");
+    EXPECT_EQ(h.points[0], 4);
+    EXPECT_EQ(h.points[1], 1);
+    EXPECT_EQ(h.domain[0], 0);
+    EXPECT_EQ(h.acquisition_mode[0], 1);
+    EXPECT_NEAR(h.sweep_width[0], 18.024 * 500.1331, 0.01);
+    EXPECT_NEAR(h.offset[0], 15.18749 * 500.1331 - 18.024 * 500.1331 / 2, 0.01);
+    EXPECT_FLOAT_EQ(h.frequency[0], 500.1331f);
+    EXPECT_EQ(h.averages, 32);
+    EXPECT_EQ(h.decimation, 2218);
+    EXPECT_EQ(h.dsp_firmware, 20);
+    EXPECT_EQ(h.group_delay, 68);
+    EXPECT_FLOAT_EQ(h.delay, 1.5f);
+    EXPECT_FLOAT_EQ(h.pulse_length, 9.5f);
+    EXPECT_STREQ(h.pulse_program, "zg30");
+    EXPECT_STREQ(h.solvent, "CDCl3");
+    EXPECT_STREQ(h.user, "nmrsu");
+    EXPECT_STREQ(h.date, "2017-06-01 14:25:36.520 ");
+    EXPECT_STREQ(h.nucleus[0], "1H");
+    EXPECT_STREQ(h.comment, "first; second");
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int32_t points;
+        int16_t mode;
+        float sweep;
+        const char* date;
+    } cases[] = {
+        {"TD bound by the fid, then halved", {param("TD", "65536")}, 8, 2, -1, ""},
+        {"odd TD", {param("TD", "7")}, 3, 2, -1, ""},
+        {"TD far beyond the range", {param("TD", "1e30")}, 8, 2, -1, ""},
+        {"SW after SFO1", {param("SFO1", "400.13"), param("SW", "10"), param("TD", "4")}, 2, 2, 4001.3f, ""},
+        {"SW before SFO1", {param("SW", "10"), param("SFO1", "400.13"), param("TD", "4")}, 2, 2, -10, ""},
+        {"AQ_mod 3", {param("AQ_mod", "3"), param("TD", "4")}, 2, 1, -1, ""},
+        {"AQ_mod -1", {param("AQ_MOD", "-1"), param("TD", "4")}, 2, 1, -1, ""},
+        {"AQ_mod 2", {param("aq_mod", "2"), param("TD", "4")}, 2, 2, -1, ""},
+        {"no AQ_mod", {param("TD", "4")}, 2, 2, -1, ""},
+        {"date in seconds",
+         {param("DATE", "1138699492"), param("TD", "4")},
+         2,
+         2,
+         -1,
+         "Tue Jan 31 09:24:52 2006"},
+        {"first date wins",
+         {param("DATE", "259200"), "$$ later", param("TD", "4")},
+         2,
+         2,
+         -1,
+         "Sun Jan  4 00:00:00 1970"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        raw_set("1", kavo_test::TOPSPIN_21, c.lines, std::string(64, '\0'));
+        ASSERT_EQ(import("set/1/fid"), 71) << message;
+        EXPECT_EQ(import_header.points[0], c.points);
+        EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
+        EXPECT_NEAR(import_header.sweep_width[0], c.sweep, 0.01);
+        EXPECT_STREQ(import_header.date, c.date);
+    }
+}
+
+TEST_F(XwinImport, ByteOrderOfOneFileDoesNotReachTheNext) {
+    raw_set("1", kavo_test::XWIN_35, {param("BYTORDA", "1"), param("TD", "4")},
+            sample_words({1, 2, -3, 4}, true));
+    ASSERT_EQ(import("set/1/fid"), 70) << message;
+    EXPECT_EQ(output_points(), (points{{1, -2}, {-3, -4}}));
+    raw_set("2", kavo_test::XWIN_35, {param("TD", "4")}, sample_words({1, 2, -3, 4}));
+    ASSERT_EQ(import("set/2/fid"), 70) << message;
+    EXPECT_EQ(output_points(), (points{{1, -2}, {-3, -4}}));
+}
+
+TEST_F(XwinImport, ProcessedSpectrumTakesItsAxisFromProcsAndItsCommentFromTheTitle) {
+    processed_set(
+        {param("SF", "500.13"), param("SI", "2"), param("SW_p", "9014.423"), param("OFFSET", "15.18749"),
+         param("LB", "0.3"), param("BYTORDP", "1"), "##$TI= <not this>"},
+        sample_words({100, -200}, true), sample_words({5, -6}, true));
+    ASSERT_EQ(import("set/10/pdata/1/1r"), 71) << message;
+    EXPECT_EQ(output_name(), "$set_10.1");
+    EXPECT_EQ(output_points(), (points{{100, -5}, {-200, 6}}));
+    const cdff_header& h = import_header;
+    EXPECT_EQ(h.domain[0], 1);
+    EXPECT_EQ(h.points[0], 2);
+    EXPECT_FLOAT_EQ(h.frequency[0], 500.13f);
+    EXPECT_NEAR(h.sweep_width[0], 9014.423, 0.001);
+    EXPECT_NEAR(h.offset[0], 500.13 * 15.18749 - 9014.423 / 2, 0.01);
+    EXPECT_FLOAT_EQ(h.total_lb[0], 0.3f);
+    EXPECT_STREQ(h.comment, "a, , b");
+    EXPECT_TRUE(services().boxes.empty());
+}
+
+TEST_F(XwinImport, ProcessedSetWithoutProcsWarnsOnceAndWithoutImaginaryPartFails) {
+    processed_set({}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}), sample_words({0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(import("set/10/pdata/1/1r"), 71) << message;
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Failed to find a \"proc\" or \"procs\"\nWill try to continue. "});
+    EXPECT_EQ(import_header.points[0], 8);
+
+    fs::remove(path("set/10/pdata/1/1i"));
+    services().reset();
+    EXPECT_EQ(import("set/10/pdata/1/1r"), 0);
+    EXPECT_EQ(message, "Starting translation for " + path("set/10/pdata/1/1r") + " of TopSpin NMR type.");
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(XwinImport, ProcessedFileShorterThanItsSizeIsRefused) {
+    processed_set({param("SI", "100")}, sample_words({1, 2, 3, 4}), sample_words({1, 2, 3, 4}));
+    EXPECT_EQ(import("set/10/pdata/1/1r"), 0);
+    EXPECT_EQ(services().box_texts().back(),
+              "The file is shorter than its header says.\n\nError in XWIN_Data Module");
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(XwinImport, TitleBytesBecomeTheComment) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string comment;
+    } cases[] = {
+        {"CR LF", "a\r\nb", "a, , b"},
+        {"NUL ends it", std::string("x\0yz", 4), "x"},
+        {"byte 255 ends it",
+         "ab\xff"
+         "c",
+         "ab"},
+        {"tab and high bytes dropped", "t\tz\x80!", "tz!"},
+        {"long title", std::string(200, 'a'), std::string(127, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        processed_set({param("SI", "1")}, sample_words({1}), sample_words({1}));
+        put("set/10/pdata/1/title", c.bytes);
+        ASSERT_EQ(import("set/10/pdata/1/1r"), 71) << message;
+        EXPECT_EQ(std::string(import_header.comment), c.comment);
+    }
+}
+
+// What a data set is comes from its own path, never from the file detected before it.
+TEST_F(XwinImport, KeywordImportsRunTheTestOnTheirOwnFile) {
+    raw_set("10", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
+    ASSERT_EQ(import("set/10/fid"), 71) << message;
+    processed_set({param("SI", "2")}, sample_words({7, 8}), sample_words({1, 1}));
+    ASSERT_EQ(import("set/10/pdata/1/1r", "XWINNMR"), 70) << message;
+    EXPECT_EQ(output_name(), "$set_10.1");
+    EXPECT_EQ(output_points(), (points{{7, -1}, {8, -1}}));
+
+    raw_set("11", kavo_test::TOPSPIN_35, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
+    services().reset();
+    EXPECT_EQ(import("set/11/fid", "TOPSPIN"), 0);
+    EXPECT_EQ(services().box_texts().back(),
+              path("set/11/fid") +
+                  "\nis not a file of an XWinNMR or TopSpin data set.\n\nError in XWIN_test Module");
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(XwinImport, SerRowsAreFoundWhetherPaddedOrNot) {
+    std::vector<int32_t> row0, row1;
+    for (int i = 0; i < 10; ++i) row0.push_back(i), row1.push_back(100 + i);
+    const std::string pad(1024 - 40, '\x7f');
+    put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "2")}));
+    put("set/2/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "2")}));
+    raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "10")}, sample_words(row0) + sample_words(row1), "ser");
+    raw_set("2", kavo_test::TOPSPIN_21, {param("TD", "10")},
+            sample_words(row0) + pad + sample_words(row1) + pad, "ser");
+    for (const char* set : {"set/1/ser", "set/2/ser"}) {
+        SCOPED_TRACE(set);
+        ASSERT_EQ(import(set), 71) << message;
+        ASSERT_EQ(import_header.points[1], 2);
+        points expected;
+        for (int i = 0; i < 5; ++i) expected.emplace_back(2 * i, -(2 * i + 1));
+        for (int i = 0; i < 5; ++i) expected.emplace_back(100 + 2 * i, -(101 + 2 * i));
+        EXPECT_EQ(output_points(), expected);
+    }
+}
+
+TEST_F(XwinImport, SerShorterThanItsRowCountKeepsTheRowsItHolds) {
+    put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "1000000")}));
+    raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+            "ser");
+    ASSERT_EQ(import("set/1/ser"), 71) << message;
+    EXPECT_EQ(import_header.points[1], 3);
+    EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {0, 0}}));
+}
+
+TEST_F(XwinImport, TwoRrInSubmatricesComesBackRowByRow) {
+    // A 4 x 4 spectrum stored as four 2 x 2 submatrices, value = 10 x row + column.
+    std::vector<int32_t> stored;
+    for (int tile_row = 0; tile_row < 2; ++tile_row)
+        for (int tile_col = 0; tile_col < 2; ++tile_col)
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 2; ++c) stored.push_back(10 * (2 * tile_row + r) + 2 * tile_col + c);
+    for (const char* xdim : {"2", "4"}) {
+        SCOPED_TRACE(xdim);
+        put("set/3/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "8")}));
+        put("set/3/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "8")}));
+        put("set/3/pdata/1/procs",
+            kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("SI", "4"), param("XDIM", xdim)}));
+        put("set/3/pdata/1/proc2s",
+            kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("SI", "4"), param("XDIM", xdim)}));
+        put("set/3/pdata/1/title", "cosy");
+        put("set/3/pdata/1/2rr", sample_words(stored));
+        ASSERT_EQ(import("set/3/pdata/1/2rr"), 71) << message;
+        EXPECT_EQ(output_name(), "$set_3.1");
+        points got = output_points(), expected;
+        if (std::string(xdim) == "2") {
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c) expected.emplace_back(10 * r + c, 0);
+        } else {
+            for (int32_t v : stored) expected.emplace_back(v, 0);
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// Truncated and damaged files are refused with a message or read as far as they go; never a
+// crash, a hang or a scratch file left behind.
+TEST_F(XwinImport, DamagedDataSetsFailCleanlyOrImport) {
+    const std::string acqus = kavo_test::bruker_params(kavo_test::TOPSPIN_21, full_acqus);
+    const std::string fid = sample_words({1, 2, 3, 4, 5, 6, 7, 8});
+    const std::string procs =
+        kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("SI", "4"), param("XDIM", "2")});
+    auto run = [&](const std::string& a, const std::string& f, const std::string& p) {
+        put("set/10/acqus", a);
+        put("set/10/acqu2s", a);
+        put("set/10/ser", f);
+        put("set/10/pdata/1/procs", p);
+        put("set/10/pdata/1/proc2s", p);
+        put("set/10/pdata/1/2rr", f);
+        for (const char* input : {"set/10/ser", "set/10/pdata/1/2rr"}) {
+            services().reset();
+            int16_t code = import(input);
+            EXPECT_TRUE(code != 0 || !message.empty() || !services().boxes.empty());
+            EXPECT_FALSE(scratch_left());
+        }
+    };
+    for (size_t cut = 0; cut <= acqus.size(); cut += 7) run(acqus.substr(0, cut), fid, procs);
+    for (size_t cut = 0; cut <= fid.size(); ++cut) run(acqus, fid.substr(0, cut), procs.substr(0, cut * 3));
+    for (size_t at = 0; at < acqus.size(); at += 3) {
+        std::string flipped = acqus;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x5a);
+        run(flipped, fid, flipped);
+    }
+}
+
+// The instrument files of ../shared/testdata: XWinNMR 3.5 (big-endian words), TopSpin 2.1 raw,
+// processed and 2D sets.
+TEST_F(XwinImport, RealDataSetsImportWithTheirParameters) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+    struct Case {
+        const char* file;
+        int16_t code;
+        const char* output;
+        int32_t points1, points2;
+        double sweep, frequency;
+    } cases[] = {
+        {"aspirin-1h/1/fid", 70, "$aspirin-1h_1", 8192, 1, 4789.272, 300.13225},
+        {"aspirin-1h-processed/1/pdata/1/1r", 70, "$aspirin-1h-processed_1.1", 32768, 1, 4789.272, 300.13},
+        {"nmrpy-bruker1/1/fid", 70, "$nmrpy-bruker1_1", 16384, 1, 4807.692, 400.13188},
+        {"cyclosporin_1h/cyclosporin_1h/1/fid", 71, "$cyclosporin_1h_1", 32768, 1, 5494.505, 500.13225},
+        {"cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r", 71, "$cyclosporin_1h_1.1", 32768, 1, 5494.505, 500.13},
+        {"coffee/20/fid", 71, "$coffee_20", 32768, 1, 8223.684, 400.13188},
+        {"coffee/20/pdata/1/1r", 71, "$coffee_20.1", 32768, 1, 8223.684, 400.13},
+        {"coffee/23/ser", 71, "$coffee_23", 4096, 40, 8223.684, 400.13188},
+        {"cyclosporin_cosy/cyclosporin_cosy/1/ser", 71, "$cyclosporin_cosy_1", 1024, 128, 5498.534,
+         500.13225},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        services().reset();
+        ASSERT_EQ(import("", "", (bruker / c.file).string()), c.code) << message;
+        EXPECT_EQ(output_name(), c.output);
+        EXPECT_EQ(import_header.points[0], c.points1);
+        EXPECT_EQ(import_header.points[1], c.points2);
+        EXPECT_NEAR(import_header.sweep_width[0], c.sweep, 0.01);
+        EXPECT_NEAR(import_header.frequency[0], c.frequency, 0.0001);
+        EXPECT_EQ(output_points().size(), size_t(c.points1) * c.points2);
+        EXPECT_FALSE(scratch_left());
+    }
+}
+
+// The 2rr of the COSY set was reprocessed by a TopSpin version that the version check leaves to
+// other readers; a copy whose processing files name TopSpin 2.1 is read as this format.
+TEST_F(XwinImport, RealTwoRrReadsAsRowsWithItsPeakOnTheDiagonal) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path set = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
+    EXPECT_EQ(import("", "", (set / "pdata/1/2rr").string()), 0);
+    EXPECT_EQ(message.substr(0, 24), "Unknown data source for ");
+
+    for (const char* name : {"acqus", "acqu2s", "pdata/1/2rr", "pdata/1/title"})
+        put(std::string("cosy/1/") + name, kavo_test::read_file_bytes((set / name).string()));
+    for (const char* name : {"pdata/1/procs", "pdata/1/proc2s"}) {
+        std::string text = kavo_test::read_file_bytes((set / name).string());
+        put(std::string("cosy/1/") + name, kavo_test::TOPSPIN_21 + text.substr(text.find('\n')));
+    }
+    ASSERT_EQ(import("cosy/1/pdata/1/2rr"), 71) << message;
+    EXPECT_EQ(output_name(), "$cosy_1.1");
+    ASSERT_EQ(import_header.points[0], 1024);
+    ASSERT_EQ(import_header.points[1], 1024);
+    points p = output_points();
+    ASSERT_EQ(p.size(), 1024u * 1024u);
+    size_t best =
+        std::max_element(p.begin(), p.end(), [](auto a, auto b) { return a.real() < b.real(); }) - p.begin();
+    EXPECT_EQ(best / 1024, 647u);
+    EXPECT_EQ(best % 1024, 647u);
+    double sum = 0;
+    for (auto v : p) sum += v.real();
+    // The reference is scaled by 2^NC_proc (NC_proc -5); the samples are the stored integers.
+    EXPECT_NEAR(sum / 32, 5.079513e9, 5e4);
+}
+
+// The largest point of a processed spectrum sits where the other readers found it.
+TEST_F(XwinImport, RealProcessedSpectraPeakWhereTheReferenceSays) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+    struct Case {
+        const char* file;
+        size_t index;  // of the largest real part; -1 to use ppm only
+        double ppm;
+    } cases[] = {
+        {"aspirin-1h-processed/1/pdata/1/1r", 27074, 2.2938},
+        {"coffee/20/pdata/1/1r", 18511, 3.3702},
+        {"cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r", size_t(-1), 1.2603},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_NE(import("", "", (bruker / c.file).string()), 0) << message;
+        points p = output_points();
+        size_t best =
+            std::max_element(p.begin(), p.end(), [](auto a, auto b) { return a.real() < b.real(); }) -
+            p.begin();
+        if (c.index != size_t(-1)) {
+            EXPECT_EQ(best, c.index);
+        }
+        const cdff_header& h = import_header;
+        double hz = h.offset[0] + h.sweep_width[0] / 2 - double(best) * h.sweep_width[0] / h.points[0];
+        EXPECT_NEAR(hz / h.frequency[0], c.ppm, 0.002);
+    }
+}
