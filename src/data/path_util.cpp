@@ -1,10 +1,13 @@
 #include "data/path_util.h"
 
+#include "data/services.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -12,6 +15,7 @@
 
 char data_dir[PATH_SIZE];
 char import_dir[PATH_SIZE];
+char temp_file_path[PATH_SIZE];
 
 bool is_path_separator(char c) {
     return c == '/' || c == '\\';
@@ -98,6 +102,18 @@ void clear_text(char* out, int size) {
 }
 
 }  // namespace
+
+int compose_path(char* out, std::initializer_list<const char*> parts) {
+    std::string joined;
+    for (const char* part : parts) joined += part ? part : "";
+    if (joined.size() >= static_cast<size_t>(PATH_SIZE)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, PATH_TOO_LONG_MESSAGE, PATH_SIZE - 1, joined.c_str());
+        warning_box(message_buffer);
+        return 0;
+    }
+    std::memcpy(out, joined.c_str(), joined.size() + 1);
+    return 1;
+}
 
 void split_full_path(const char* path, char* folder, char* name, char* extension) {
     if (!path) path = "";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "data/cdff_header.h"  // PATH_SIZE
 
@@ -10,6 +11,9 @@
 // code sets them; remember_data_dir and remember_import_dir follow the files chosen.
 extern char data_dir[PATH_SIZE];
 extern char import_dir[PATH_SIZE];
+// The scratch file whose folder receives every temporary file of the program ("KAVOFILE.TMP" in
+// the user's private temp folder), set at start-up.
+extern char temp_file_path[PATH_SIZE];
 
 bool is_path_separator(char c);
 
@@ -23,6 +27,13 @@ int16_t split_path(const char* file, char* folder, char* name, char* extension);
 // out := folder + name + extension, null parts left out; out is left alone when all are null.
 // out may be one of the parts and must hold their joined length.
 void join_path(char* out, const char* folder, const char* name, const char* extension);
+// out := the parts one after another, when together they hold at most PATH_SIZE - 1 characters.
+// A longer path is never cut, since a cut path may name another file that then gets read or
+// overwritten: the user is told (PATH_TOO_LONG_MESSAGE) and 0 returned with out untouched. Null
+// parts count as empty; out may be one of the parts.
+int compose_path(char* out, std::initializer_list<const char*> parts);
+inline constexpr const char* PATH_TOO_LONG_MESSAGE = "Path longer than %d characters refused:\n%.300s";
+
 // 1 when a separator occurs among the first PATH_SIZE characters of path.
 int has_directory(const char* path);
 // Removes the last n (1 to 10) components of path; a trailing separator ends the last

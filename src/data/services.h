@@ -3,6 +3,8 @@
 // quiet versions; tests link a recording stand-in (tests/support/recording_services.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/window_handle.h"
 
 // Message-box styles and results (the values callers compare with).
@@ -26,6 +28,11 @@ extern char message_buffer[MESSAGE_BUFFER_SIZE];
 extern int macro_running;
 extern int link_running;
 int is_macro_or_link_running();
+
+// The debug-messages flag (command NB, configuration key KAVOBUG): when non-zero, routines of
+// every subsystem show extra boxes and texts. The setter stores n as a 16-bit value and returns it.
+int16_t set_debug_messages(int n);
+int16_t get_debug_messages();
 
 HWND get_main_window();
 // A message box owned by `owner` with the program's caption unless `caption` is given.

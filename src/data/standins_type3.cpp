@@ -113,7 +113,6 @@ char* get_command_line() {
 void set_command_logged() {
     type3_standins().command_logged = 1;
 }
-char temp_file_path[PATH_SIZE] = "";
 int open_file_dialog(HWND, char* path, char*) {
     auto& s = type3_standins();
     if (!s.dialog_chooses) return 0;

@@ -1,6 +1,6 @@
 // Stand-ins for services of subsystems that are not built yet, used by the type-3 header and the
 // command log: the lists saved in "##$" sections (display, analysis), the shell's command line
-// and interpreter flag, the version number, the start-up temp path, the open dialog and the text
+// and interpreter flag, the version number, the open dialog and the text
 // editor. Each stand-in goes when its owner lands. The record below lets tests give the lists
 // content and see what the readers were handed.
 #pragma once

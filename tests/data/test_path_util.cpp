@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/path_util.h"
+#include "support/recording_services.h"
 #include "support/temp_dir.h"
 
 TEST(SplitFullPath, SplitsFolderNameAndExtension) {
@@ -103,6 +104,41 @@ TEST(JoinPath, LeavesOutAbsentParts) {
     std::strcpy(out, "/data/");
     join_path(out, out, "fid", nullptr);  // the folder may be the output itself
     EXPECT_STREQ(out, "/data/fid");
+}
+
+TEST(ComposePath, JoinsWhatFitsAndRefusesRatherThanCuts) {
+    const std::string folder = "/data/";
+    struct {
+        const char* name;
+        size_t name_length;  // the whole path then holds folder + this many characters
+        bool fits;
+    } cases[] = {
+        {"short", 8, true},
+        {"exactly the longest path", PATH_SIZE - 1 - 6, true},
+        {"one character over", PATH_SIZE - 6, false},
+        {"far over", 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kavo_test::services().reset();
+        const std::string name(c.name_length, 'n');
+        char out[PATH_SIZE] = "untouched";
+        EXPECT_EQ(compose_path(out, {folder.c_str(), name.c_str()}), c.fits ? 1 : 0);
+        if (c.fits) {
+            EXPECT_EQ(std::string(out), folder + name);
+            EXPECT_TRUE(kavo_test::services().boxes.empty());
+        } else {
+            EXPECT_STREQ(out, "untouched");
+            ASSERT_EQ(kavo_test::services().boxes.size(), 1u);
+            EXPECT_EQ(kavo_test::services().boxes[0].text.rfind("Path longer than 259 characters refused:\n/data/nnn", 0), 0u);
+        }
+    }
+}
+
+TEST(ComposePath, MayWriteOverOneOfItsParts) {
+    char path[PATH_SIZE] = "/root/";
+    ASSERT_EQ(compose_path(path, {path, "MAC/", nullptr}), 1);
+    EXPECT_STREQ(path, "/root/MAC/");
 }
 
 TEST(HasDirectory, LooksForASeparatorInTheFirst260Characters) {

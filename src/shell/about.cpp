@@ -1,0 +1,54 @@
+#include "shell/about.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/system.h"
+
+namespace {
+
+// The system code of a system that is none of the ones with special handling.
+constexpr int16_t OTHER_SYSTEM = -1;
+
+char version_text[128] = "";
+
+// __DATE__ ("Mmm dd yyyy") as month, day and year.
+void build_date(int* month, int* day, int* year) {
+    static const char* const MONTHS = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const char* date = __DATE__;
+    char name[4] = {};
+    *month = *day = *year = 0;
+    if (std::sscanf(date, "%3s %d %d", name, day, year) != 3) return;
+    const char* found = std::strstr(MONTHS, name);
+    if (found) *month = static_cast<int>(found - MONTHS) / 3 + 1;
+}
+
+}  // namespace
+
+std::string os_version_line(const std::string& description) {
+    char system[64] = "";
+    int major = 0, minor = 0;
+    if (std::sscanf(description.c_str(), "%63s %d.%d", system, &major, &minor) != 3) return description;
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %d.%d", system, major, minor);
+    return line;
+}
+
+int16_t get_os_version() {
+    std::snprintf(version_text, sizeof version_text, "%s", os_version_line(os_version_text()).c_str());
+    return OTHER_SYSTEM;
+}
+
+const char* get_os_version_text() {
+    return version_text;
+}
+
+std::string about_box_text(int field) {
+    if (field == ABOUT_OS_FIELD) return std::string("Current OpSys = ") + get_os_version_text();
+    if (field != ABOUT_COMPILE_FIELD) return {};
+    int month, day, year;
+    build_date(&month, &day, &year);
+    char line[64];
+    std::snprintf(line, sizeof line, "Compile Date: %d/%d/%d", month, day, year);
+    return line;
+}

@@ -1,0 +1,23 @@
+// The operating-system line and the build line of the About box, and the system code other
+// settings depend on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Edit fields of the About box.
+constexpr int ABOUT_OS_FIELD = 709;
+constexpr int ABOUT_COMPILE_FIELD = 619;
+
+// Asks the system for its version, keeps its text ("Linux 6.1") for get_os_version_text and
+// returns the system code: -1 on this platform, the code of a system none of whose special cases
+// apply (HTML help and the block-wise transposes follow the plain road).
+int16_t get_os_version();
+const char* get_os_version_text();
+// The system text for the kernel's own description ("Linux 6.1.0-18-amd64 (x86_64)" gives
+// "Linux 6.1"); the description itself when it has no version number.
+std::string os_version_line(const std::string& system_description);
+
+// What the About box writes into a field: "Current OpSys = <system text>" into 709,
+// "Compile Date: <month>/<day>/<year>" of this build into 619; empty for any other field.
+std::string about_box_text(int field);

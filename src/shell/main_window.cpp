@@ -1,0 +1,378 @@
+#include "shell/main_window.h"
+
+#include <cstdio>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/memory.h"
+#include "data/services.h"
+#include "platform/keys.h"
+#include "platform/menu.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "shell/standins_startup.h"
+#include "shell/startup.h"
+
+int16_t exit_windows = 0;
+
+void set_exit_windows(int flag) {
+    exit_windows = static_cast<int16_t>(flag);
+}
+
+namespace {
+
+// ---- Keys ---------------------------------------------------------------------------------------------
+
+void redraw(HWND window) {
+    redraw_after_command(window);
+}
+
+void send_scroll(HWND window, unsigned message, unsigned code) {
+    send_message(window, message, make_word_pair(code, 0), 0);
+}
+
+// Ctrl+F1..F12: the macro named in that slot.
+void macro_slot(HWND window, int n) {
+    if (run_macro_slot(n) != 0) load_macro_file(window);
+}
+
+int last_slice() {
+    return headerA.points[1] - 1;
+}
+int last_point() {
+    return headerA.points[0] - 1;
+}
+
+void key_up(HWND window) {
+    if (is_data_table_shown()) {
+        data_table_cursor_up();
+    } else if (is_LOOK_mode()) {
+        LOOK_move(-1);
+        redraw(window);
+    } else if (is_2D_display()) {
+        if (!ZO_active) {
+            scale_fine_up(window);
+        } else if (show.zoom_y1 < last_slice()) {
+            ++show.zoom_y0;
+            ++show.zoom_y1;
+            redraw(window);
+        }
+    } else {
+        send_scroll(window, MSG_VSCROLL, SCROLL_LINE_UP);
+    }
+}
+
+void key_down(HWND window) {
+    if (is_data_table_shown()) {
+        data_table_cursor_down();
+    } else if (is_LOOK_mode()) {
+        LOOK_move(1);
+        redraw(window);
+    } else if (is_2D_display()) {
+        if (!ZO_active) {
+            scale_fine_down(window);
+        } else if (show.zoom_y0 > 0) {
+            --show.zoom_y0;
+            --show.zoom_y1;
+            redraw(window);
+        }
+    } else {
+        send_scroll(window, MSG_VSCROLL, SCROLL_LINE_DOWN);
+    }
+}
+
+// Left (step -1) and Right (step +1): the table cursor, the zoom region in 2D, the AS offset (ten
+// points with Shift), else the horizontal scroll bar.
+void key_sideways(HWND window, int step) {
+    const bool zoom_can_move = step < 0 ? show.zoom_x0 > 0 : show.zoom_x1 < last_point();
+    if (is_data_table_shown()) {
+        step < 0 ? data_table_cursor_left() : data_table_cursor_right();
+    } else if (is_2D_display() && ZO_active && zoom_can_move) {
+        show.zoom_x0 += step;
+        show.zoom_x1 += step;
+        redraw(window);
+    } else if (is_AS_active()) {
+        set_AS_offset(get_AS_offset() + step * (is_key_down(VKEY_SHIFT) ? 10 : 1));
+        redraw(window);
+    } else {
+        send_scroll(window, MSG_HSCROLL, step < 0 ? SCROLL_LINE_LEFT : SCROLL_LINE_RIGHT);
+    }
+}
+
+void key_page(HWND window, int direction) {
+    if (is_LOOK_mode()) {
+        LOOK_move(2 * direction);
+        redraw(window);
+    } else if (direction < 0) {
+        scale_step_up(window);
+    } else {
+        scale_step_down(window);
+    }
+}
+
+// F2 stands in for the right mouse button, at the last mouse position: pressed while the left
+// button is held, released while it is held itself.
+void right_button_key(HWND window) {
+    const msg_lparam at = make_point_param(get_mouse_x(), get_mouse_y());
+    const unsigned left = is_left_button_down() ? unsigned{MOUSE_LBUTTON} : 0u;
+    if (left && !is_right_button_down())
+        post_message(window, MSG_RBUTTON_DOWN, left | MOUSE_RBUTTON, at);
+    else if (is_right_button_down())
+        post_message(window, MSG_RBUTTON_UP, left, at);
+}
+
+void function_key(HWND window, int n) {
+    const bool control = is_key_down(VKEY_CONTROL);
+    if (n == 1) {
+        if (is_key_down(VKEY_SHIFT))
+            help_on_subroutine(window, 0);
+        else if (control)
+            macro_slot(window, 1);
+        else
+            help_contents(window);
+    } else if (control) {
+        macro_slot(window, n);
+    } else if (n == 2) {
+        right_button_key(window);
+    }
+}
+
+// ---- Shut-down ----------------------------------------------------------------------------------------
+
+void debug_box(bool debug, const char* text) {
+    if (debug) warning_box(text);
+}
+
+// The data set of every arrayed level; no current slice is left pointing into freed memory.
+void free_data_set() {
+    if (cvmxSlices) free_cvmx(cvmxSlices);
+    if (cvmxPairs) free_cvpairs(cvmxPairs);
+    if (cvmx3D) free_cvmx3(cvmx3D);
+    if (cvmx4D) free_cvmx4(cvmx4D);
+    cvmxSlices = nullptr;
+    cvmxPairs = nullptr;
+    cvmx3D = nullptr;
+    cvmx4D = nullptr;
+    show.cvNMRdata = nullptr;
+}
+
+void release_lists(HWND window) {
+    close_command_log();
+    free_buffer_storage();
+    free_tags();
+    free_QEL_buffers();
+    close_fileC(window, -1);
+    close_LOOK_file();
+    free_LOOK_text();
+    free_LP_clipboard();
+    clear_integrals();
+    free_water_data();
+    free_exchange_data();
+    free_CSA();
+    free_vspec_sample();
+    clear_LF_lines();
+    clear_peak_list();
+    free_MT_regions();
+    free_notes();
+    free_hit_list();
+    clear_buffers();
+    free_tables();
+    free_AI_segments();
+    if (molecule_list_exists()) free_molecule_list();
+}
+
+// Releases that say whether they held something; with debug messages on each such release is
+// reported.
+struct reporting_release {
+    int (*release)(HWND window);
+    const char* text;
+};
+const reporting_release REPORTING_RELEASES[] = {
+    {[](HWND) { return free_AS_buffer(); }, "Released AS memory."},
+    {[](HWND) { return free_histogram_list(); }, "Released HI list memory."},
+    {[](HWND w) { return free_LF_calc_spectrum(w); }, "Released LF memory."},
+    {[](HWND) { return free_compare_markers(); }, "Released compare2D memory."},
+    {[](HWND) { return free_convolution_filter(); }, "Released CF memory."},
+    {[](HWND) { return free_DF_buffer(); }, "Released DF memory."},
+    {[](HWND) { return clear_projections(); }, "Released 2D edges memory."},
+    {[](HWND) { return free_printer_dc(); }, "Released memory used for printing operations."},
+};
+
+struct menu_to_destroy {
+    HMENU* handle;
+    const char* label;
+};
+// The PPM-lines menu is not among them.
+const menu_to_destroy SUBROUTINE_MENUS[] = {
+    {&hMenu_RE, "RE"}, {&hMenu_AS, "AS"},   {&hMenu_NS, "NS"},   {&hMenu_DR, "DR"},         {&hMenu_DP, "DP"},
+    {&hMenu_Insert, "Insert"},              {&hMenu_Mole, "Molecule"},                      {&hMenu_MT, "MT"},
+    {&hMenu_Note, "Note"},                  {&hMenu_FB, "FB"},   {&hMenu_LF, "LF"},         {&hMenu_VW, "VW"},
+    {&hMenu_ID, "ID"}, {&hMenu_ZO, "ZO"},   {&hMenu_MO, "MO"},   {&hMenu_SP, "SP"},         {&hMenu_BU, "BU"},
+    {&hMenu_IP, "IP"}, {&hMenu_QEL, "SM"},
+};
+
+void destroy_menus(bool debug) {
+    char text[64];
+    for (const menu_to_destroy& m : SUBROUTINE_MENUS) {
+        const bool destroyed = destroy_menu(*m.handle);
+        *m.handle = nullptr;
+        if (!destroyed) {
+            std::snprintf(text, sizeof text, "Failed to destroy %s Menu", m.label);
+            warning_box(text);
+        } else if (debug) {
+            std::snprintf(text, sizeof text, "Destroyed %s Menu.", m.label);
+            warning_box(text);
+        }
+    }
+    destroy_LOOK_menu();
+    debug_box(debug, "Destroyed LO Menu.");
+    if (!destroy_menu(hMainMenu))
+        warning_box("Failed to destroyed Main Menu.");
+    else
+        debug_box(debug, "Destroyed Main Menu.");
+    hMainMenu = nullptr;
+}
+
+void release_drawing_objects(bool debug) {
+    delete_pens();
+    debug_box(debug, "Released color object's memory.");
+    keep_clipboard_prompt();
+    debug_box(debug, "Released metafile's memory.");
+    free_Meta_list();
+    debug_box(debug, "Released metalist's memory.");
+    delete_fonts();
+    debug_box(debug, "Released font's memory.");
+}
+
+}  // namespace
+
+// ---- The window procedure -------------------------------------------------------------------------
+
+msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam) {
+    const bool shift_click = (wparam & MOUSE_SHIFT) != 0;  // Shift+left click is a right click
+    switch (message) {
+        case MSG_CREATE:
+            WM_Create(window, reinterpret_cast<const char*>(lparam));
+            return 0;
+        case MSG_DESTROY:
+            WM_Destroy(window);
+            return 0;
+        case MSG_SIZE:
+            WM_Size(window, wparam, lparam);
+            return 0;
+        case MSG_PAINT:
+            WM_Paint(window, draw_width, draw_height);
+            return 0;
+        case MSG_CLOSE:
+            WM_Close(window);
+            return 0;
+        case MSG_SYS_COLOR_CHANGE:
+            redraw_after_command(window);
+            return 0;
+        case MSG_TOOLTIP_TEXT:
+            toolbar_button_text(reinterpret_cast<tooltip_request*>(lparam));
+            return 0;
+        case MSG_KEY_DOWN:
+            WM_KeyDown(window, static_cast<unsigned>(wparam));
+            return 0;
+        case MSG_CHAR:
+            return WM_Char(window, static_cast<int>(wparam), lparam);
+        case MSG_COMMAND:
+            WM_Command(window, message, wparam, lparam);
+            return 0;
+        case MSG_MENU_SELECT:
+            menu_help(window, wparam, lparam);
+            return 0;
+        case MSG_VSCROLL:
+            WM_VScroll(window, wparam, lparam);
+            return 0;
+        case MSG_HSCROLL:
+            WM_HScroll(window, wparam, lparam);
+            return 0;
+        case MSG_MOUSE_WHEEL:
+            WM_MouseWheel(window, wparam, lparam);
+            return 0;
+        case MSG_MOUSE_MOVE:
+            WM_MouseMove(window, lparam);
+            return 0;
+        case MSG_LBUTTON_DOWN:
+            shift_click ? WM_RButtonDown(window, lparam) : WM_LButtonDown(window, lparam);
+            return 0;
+        case MSG_LBUTTON_UP:
+            shift_click ? WM_RButtonUp(window, lparam) : WM_LButtonUp(window, lparam);
+            return 0;
+        case MSG_RBUTTON_DOWN:
+            WM_RButtonDown(window, lparam);
+            return 0;
+        case MSG_RBUTTON_UP:
+            WM_RButtonUp(window, lparam);
+            return 0;
+        case MSG_LBUTTON_DBLCLK:
+            shift_click ? WM_RButtonDblClk(window, wparam, lparam) : WM_LButtonDblClk(window, wparam, lparam);
+            return 0;
+        case MSG_RBUTTON_DBLCLK:
+            WM_RButtonDblClk(window, wparam, lparam);
+            return 0;
+        case MSG_MBUTTON_DOWN:
+            WM_MButtonDown(window, wparam, lparam);
+            return 0;
+        default:
+            return def_window_proc(window, message, wparam, lparam);
+    }
+}
+
+void idle_step(HWND window) {
+    if (link_running)
+        link_feed(window);
+    else if (macro_running)
+        run_macro_line(window);
+}
+
+void WM_KeyDown(HWND window, unsigned vkey) {
+    if (update_key_states(vkey) != 0) return;
+    switch (vkey) {
+        case VKEY_PAGE_UP:
+            return key_page(window, -1);
+        case VKEY_PAGE_DOWN:
+            return key_page(window, 1);
+        case VKEY_HOME:
+            return send_scroll(window, MSG_VSCROLL, SCROLL_TOP);
+        case VKEY_END:
+            return send_scroll(window, MSG_VSCROLL, SCROLL_BOTTOM);
+        case VKEY_UP:
+            return key_up(window);
+        case VKEY_DOWN:
+            return key_down(window);
+        case VKEY_LEFT:
+            return key_sideways(window, -1);
+        case VKEY_RIGHT:
+            return key_sideways(window, 1);
+        default:
+            if (vkey >= VKEY_F1 && vkey <= VKEY_F12) function_key(window, static_cast<int>(vkey - VKEY_F1) + 1);
+    }
+}
+
+void WM_Close(HWND window) {
+    if (data_modified == 0 || ask_save_changes(window, fileA_title) == ID_NO) destroy_window(window);
+}
+
+void WM_Destroy(HWND window) {
+    set_background_color(window, 255, 255, 255);
+    delete_undo_files();
+    free_molecule_list();
+    delete_all_PPM_lines();
+    free_data_set();
+    release_lists(window);
+    const bool debug = get_debug_messages() != 0;
+    debug_box(debug, "Cleared LF and DP lists.");
+    free_quick_display();
+    debug_box(debug, "Released Quick Display memory.");
+    for (const reporting_release& r : REPORTING_RELEASES)
+        if (r.release(window) != 0) debug_box(debug, r.text);
+    destroy_menus(debug);
+    release_drawing_objects(debug);
+    post_quit(0);
+    if (exit_windows) log_off_user();
+    if (hWndMain == window) hWndMain = nullptr;
+    hWndStatus = nullptr;
+}

@@ -1,0 +1,165 @@
+// Services of other subsystems that start-up, the main window procedure and shut-down call, whose
+// owners have not landed yet. Each definition (standins_startup.cpp) is weak and does the least
+// its caller needs; an owner that lands deletes its entries here and in the .cpp, and the shell
+// includes the owner's header instead. The record lets tests see what start-up handed on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/cdff_header.h"  // PATH_SIZE
+#include "platform/menu.h"
+#include "platform/messages.h"
+#include "platform/window_handle.h"
+
+// ---- Configuration and message boxes ------------------------------------------------------------
+extern char ini_path[PATH_SIZE];
+int find_ini_file(HWND main_window);
+int read_ini_file(HWND main_window);
+void set_defaults(HWND main_window, int device_width, int device_height);
+int get_x0_start();
+int get_y0_start();
+int get_xw_start();
+int get_yw_start();
+int16_t ask_save_changes(HWND window, const char* file_name);
+
+// ---- Menus, accelerators, status bar and tool bar -----------------------------------------------
+HMENU load_menu_resource(int id);
+HMENU load_menu_resource(const char* name);
+const accelerator_table* load_accelerator_resource(int id);
+msg_result WM_Command(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam);
+void init_status_bar(HWND status_bar);
+int update_key_states(unsigned vkey);
+void menu_help(HWND window, msg_wparam wparam, msg_lparam lparam);
+int16_t get_toolbar_shown();
+int16_t set_toolbar(int16_t flag);
+int create_toolbar(HWND window);
+void toolbar_button_text(tooltip_request* request);
+
+// ---- Keys, links and macros ---------------------------------------------------------------------
+msg_result WM_Char(HWND window, int character, msg_lparam lparam);
+void link_feed(HWND window);
+void run_macro_line(HWND window);
+int run_macro(HWND window, const char* name);
+int run_macro_slot(int n);
+int load_macro_file(HWND window);
+void init_macro_dialog(HWND window);
+extern int ZO_active;
+
+// ---- Mouse, scroll, size and paint; help and scale keys; About box ------------------------------
+extern int draw_width;
+extern int draw_height;
+void WM_Size(HWND window, msg_wparam wparam, msg_lparam lparam);
+int WM_Paint(HWND window, int width, int height);
+void WM_LButtonDown(HWND window, msg_lparam lparam);
+void WM_LButtonUp(HWND window, msg_lparam lparam);
+void WM_RButtonDown(HWND window, msg_lparam lparam);
+void WM_RButtonUp(HWND window, msg_lparam lparam);
+void WM_MouseMove(HWND window, msg_lparam lparam);
+void WM_LButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
+void WM_RButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
+void WM_MButtonDown(HWND window, msg_wparam wparam, msg_lparam lparam);
+void WM_VScroll(HWND window, msg_wparam wparam, msg_lparam lparam);
+void WM_HScroll(HWND window, msg_wparam wparam, msg_lparam lparam);
+void WM_MouseWheel(HWND window, msg_wparam wparam, msg_lparam lparam);
+int is_left_button_down();
+int is_right_button_down();
+int get_mouse_x();
+int get_mouse_y();
+void help_contents(HWND window);
+void help_on_subroutine(HWND window, int context);
+void scale_step_up(HWND window);
+void scale_step_down(HWND window);
+void scale_fine_up(HWND window);
+void scale_fine_down(HWND window);
+void show_about_box(HWND window);
+
+// ---- Data model ---------------------------------------------------------------------------------
+int open_data_file(HWND window, char* path, char* name, int ask);
+void init_file_dialog(HWND window);
+int is_dir_writable(const char* folder);
+int delete_undo_files();
+int close_fileC(HWND window, int n);
+
+// ---- Display, processing, analysis, simulation --------------------------------------------------
+void create_pens(int colour);
+int is_display_mono();
+int is_2D_display();
+int is_LOOK_mode();
+void LOOK_move(int n);
+void delete_all_PPM_lines();
+void close_LOOK_file();
+void free_LOOK_text();
+void free_LP_clipboard();
+void free_MT_regions();
+void free_notes();
+void free_quick_display();
+int clear_projections();
+int free_printer_dc();
+void destroy_LOOK_menu();
+void delete_pens();
+void keep_clipboard_prompt();
+void free_Meta_list();
+void delete_fonts();
+void free_tags();
+int free_convolution_filter();
+void free_buffer_storage();
+void clear_integrals();
+void free_exchange_data();
+void clear_LF_lines();
+void clear_peak_list();
+void clear_buffers();
+void free_tables();
+void free_AI_segments();
+int free_AS_buffer();
+int free_histogram_list();
+int free_LF_calc_spectrum(HWND window);
+int free_compare_markers();
+void set_show_integrals(int on);
+void set_peak_labels_on(int on);
+int is_AS_active();
+int get_AS_offset();
+void set_AS_offset(int offset);
+int is_data_table_shown();
+void data_table_cursor_up();
+void data_table_cursor_down();
+void data_table_cursor_left();
+void data_table_cursor_right();
+void free_molecule_list();
+int molecule_list_exists();
+void free_QEL_buffers();
+void free_water_data();
+void free_vspec_sample();
+void free_hit_list();
+void free_CSA();
+int free_DF_buffer();
+
+// ---- What the stand-ins saw ---------------------------------------------------------------------
+struct startup_standin_record {
+    // In order: "find_ini_file <ini_path>", "set_defaults <ini_path>", "open_data_file <path>",
+    // "run_macro <name>", "run_macro_slot <n>", "load_macro_file <name>", "about",
+    // "command <id>", "char <code>", "link_feed", "run_macro_line", "help_contents",
+    // "help_on_subroutine <context>", "scale_step_up", ... ("scale_fine_down"), "LOOK_move <n>",
+    // "AS_offset <n>", "table_up" ... ("table_right"), "vscroll <code>", "hscroll <code>",
+    // "rbutton_down <x> <y>", "rbutton_up <x> <y>".
+    std::vector<std::string> calls;
+    // Macro slots 0 (AutoExecMacro) to 12 (Ctrl+F12).
+    std::string macro_slots[13];
+    std::string macro_file_name;
+    // The About box's two fields as it filled them: 709 and 619.
+    std::string about_os_line, about_compile_line;
+    // Answers of the stand-ins.
+    int16_t toolbar_shown = 0;
+    int x0 = -1, y0 = -1, xw = -1, yw = -1;
+    bool accelerators_missing = false;
+    bool main_menu_missing = false;
+    bool LOOK_mode = false, data_table = false, AS_active = false;
+    int AS_offset = 0;
+    int debug_releases = 0;  // the reporting releases answer this (non-zero: "something was held")
+
+    void reset() { *this = startup_standin_record{}; }
+    // Calls that start with `prefix`.
+    std::vector<std::string> calls_starting(const std::string& prefix) const;
+};
+startup_standin_record& startup_standins();

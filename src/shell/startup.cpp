@@ -1,0 +1,361 @@
+#include "shell/startup.h"
+
+#include <locale.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "data/dataset.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "platform/dc.h"
+#include "platform/dc_devices.h"
+#include "platform/headless.h"
+#include "platform/statusbar.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "shell/about.h"
+#include "shell/main_window.h"
+#include "shell/standins_startup.h"
+
+char root_path[PATH_SIZE];
+char macro_dir[PATH_SIZE];
+char help_file[PATH_SIZE];
+char browser_path[PATH_SIZE];
+
+HWND hWndMain = nullptr;
+HWND hWndStatus = nullptr;
+int toolbar_height = 0;
+int16_t os_version_code = 0;
+int16_t helper_windows = 1;
+int16_t auto_tailer_overwrite = 0;
+
+HMENU hMainMenu = nullptr;
+HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,
+    hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
+    hMenu_PPMLines;
+
+int line_height = 0;
+int char_width = 0;
+int caps_width = 0;
+
+namespace {
+
+const char* const CAPTION = "Kavo";
+// The browser that opens HTML reports until the configuration names one.
+const char* const DEFAULT_BROWSER = "xdg-open";
+
+std::string executable_override;
+bool executable_overridden = false;
+const accelerator_table* accelerators = nullptr;
+const accelerator_table NO_ACCELERATORS{};
+
+// Folders a build leaves the executable in; the program folder is the one above.
+const char* const BUILD_FOLDERS[] = {"DEBUG", "RELEASE", "SHARE_DEBUG", "SHARE_REL"};
+
+struct subroutine_menu {
+    HMENU* handle;
+    const char* name;
+};
+const subroutine_menu SUBROUTINE_MENUS[] = {
+    {&hMenu_AS, "AS_Menu"},   {&hMenu_Note, "Note_Menu"},   {&hMenu_Insert, "Insert_Menu"},
+    {&hMenu_Mole, "Mole_Menu"}, {&hMenu_DP, "DP_Menu"},       {&hMenu_FB, "FB_Menu"},
+    {&hMenu_LF, "LF_Menu"},   {&hMenu_VW, "VW_Menu"},       {&hMenu_NS, "NS_Menu"},
+    {&hMenu_DR, "DR_Menu"},   {&hMenu_ID, "ID_Menu"},       {&hMenu_ZO, "ZO_Menu"},
+    {&hMenu_MO, "MO_Menu"},   {&hMenu_SP, "SP_Menu"},       {&hMenu_RE, "RE_Menu"},
+    {&hMenu_MT, "MT_Menu"},   {&hMenu_BU, "BU_Menu"},       {&hMenu_IP, "IP_Menu"},
+    {&hMenu_QEL, "QEL_Menu"}, {&hMenu_PPMLines, "PPMLines_Menu"},
+};
+
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+bool is_build_folder(const std::string& name) {
+    for (const char* folder : BUILD_FOLDERS)
+        if (strcasecmp(name.c_str(), folder) == 0) return true;
+    return false;
+}
+
+// The next token of text from pos: leading separators skipped, ended by the next separator,
+// which is used up; pos then stands after it. False when only separators are left.
+bool next_token(const std::string& text, size_t& pos, const char* separators, std::string& token) {
+    const size_t start = text.find_first_not_of(separators, pos);
+    if (start == std::string::npos) {
+        pos = text.size();
+        return false;
+    }
+    const size_t end = text.find_first_of(separators, start);
+    token = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    pos = end == std::string::npos ? text.size() : end + 1;
+    return true;
+}
+
+const char* const FIRST_SEPARATORS = " \r\n";
+const char* const VALUE_SEPARATORS = "\"'\r\n";
+const char* const NEXT_SEPARATORS = " \"\r\n";
+
+// ---- WM_Create, step by step ------------------------------------------------------------------------
+
+std::string executable() {
+    return executable_overridden ? executable_override : executable_path();
+}
+
+void set_temp_file_path() {
+    std::string why;
+    const std::string folder = private_temp_folder(&why);
+    if (folder.empty()) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No private folder for temporary files:\n%s",
+                      why.c_str());
+        warning_box(message_buffer);
+        temp_file_path[0] = '\0';
+        return;
+    }
+    compose_path(temp_file_path, {folder.c_str(), "/", TEMP_FILE_NAME});
+}
+
+void set_program_paths() {
+    char cwd[PATH_MAX] = "";
+    if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
+    if (!find_program_folder(executable().c_str(), cwd, root_path)) root_path[0] = '\0';
+    compose_path(macro_dir, {root_path, "MAC/"});
+    if (compose_path(data_dir, {root_path, "DATA/"}) && !is_dir_writable(data_dir)) mkdir(data_dir, 0777);
+    compose_path(import_dir, {root_path, "DATA/"});
+    compose_path(help_file, {root_path, "KAVO.HLP"});
+    if (ini_path[0] == '\0') compose_path(ini_path, {root_path, INI_FILE_NAME});
+    set_temp_file_path();
+    std::snprintf(browser_path, PATH_SIZE, "%s", DEFAULT_BROWSER);
+}
+
+bool load_menus(HWND window) {
+    hMainMenu = load_menu_resource(MAIN_MENU_RESOURCE);
+    for (const subroutine_menu& m : SUBROUTINE_MENUS) *m.handle = load_menu_resource(m.name);
+    if (hMainMenu && set_menu(window, hMainMenu)) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to load menu in WM_Create");
+    warning_box(message_buffer);
+    return false;
+}
+
+// Defaults and configuration, measured on a drawing context of the window's size.
+void apply_defaults(HWND window) {
+    int width = 0, height = 0;
+    get_client_size(window, &width, &height);
+    set_defaults(window, width, height);
+}
+
+void prepare_drawing(HWND window) {
+    int width = 0, height = 0;
+    get_client_size(window, &width, &height);
+    std::unique_ptr<DC> dc = create_memory_dc(width > 0 ? width : 1, height > 0 ? height : 1);
+    if (dc) store_text_metrics(*dc);
+    create_pens(is_display_mono() == 0 ? 1 : 0);
+    init_file_dialog(window);
+    init_macro_dialog(window);
+}
+
+// The data file of the command line, read as a macro reads (no questions). False when it failed.
+bool open_startup_file(HWND window, const startup_request& request) {
+    std::snprintf(fileA_name, PATH_SIZE, "%s", request.data_file);
+    char folder[PATH_SIZE] = "";
+    split_full_path(fileA_name, folder, nullptr, nullptr);
+    std::snprintf(fileA_title, PATH_SIZE, "%s", fileA_name + std::strlen(folder));
+    macro_running = 1;
+    const int opened = open_data_file(window, fileA_name, fileA_title, 1);
+    macro_running = 0;
+    return opened != 0;
+}
+
+void check_main_menu_items() {
+    check_menu_item(hMainMenu, MENU_AUTO_TAILER_READ, auto_tailer_read != 0);
+    check_menu_item(hMainMenu, MENU_AUTO_TAILER_OVERWRITE, auto_tailer_overwrite != 0);
+    check_menu_item(hMainMenu, MENU_HELPER_WINDOWS, helper_windows != 0);
+}
+
+// Exactly one: the macro of -m, the AutoExecMacro, or the About box.
+void startup_action(HWND window, const startup_request& request, bool file_failed) {
+    if (request.macro[0]) {
+        run_macro(window, request.macro);
+    } else if (run_macro_slot(0) != 0 && !file_failed) {
+        load_macro_file(window);
+    } else {
+        post_message(window, MSG_COMMAND, make_word_pair(MENU_ABOUT, COMMAND_FROM_MENU), 0);
+    }
+}
+
+void create_bars(HWND window) {
+    hWndStatus = create_status_bar(window, STATUS_BAR_ID, "Ready");
+    if (hWndStatus)
+        init_status_bar(hWndStatus);
+    else
+        warning_box("Failed to create Status Bar");
+    if (get_toolbar_shown() == 0) {
+        toolbar_height = 0;
+    } else if (!create_toolbar(window)) {
+        warning_box("Failed to create Tool Bar");
+        set_toolbar(0);
+        toolbar_height = 0;
+    }
+}
+
+void place_window(HWND window) {
+    const int x = get_x0_start(), y = get_y0_start(), width = get_xw_start(), height = get_yw_start();
+    if (x > 0 && y > 0 && width > 0 && height > 0) move_window(window, x, y, width, height);
+}
+
+}  // namespace
+
+// ---- Entry ------------------------------------------------------------------------------------------
+
+std::string program_command_line(int argc, const char* const* argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (!line.empty()) line += ' ';
+        line += arg.find(' ') == std::string::npos ? arg : "\"" + arg + "\"";
+    }
+    return line;
+}
+
+int kavo_main(int argc, const char* const* argv) {
+    headless::start_application();
+    setlocale(LC_NUMERIC, "C");
+    const std::string line = program_command_line(argc, argv);
+    const int code = WinMain(line.c_str(), 1);
+    headless::stop_application();
+    return code;
+}
+
+int WinMain(const char* command_line, int show_state) {
+    if (!begin_program(command_line, show_state)) return 0;
+    return run_program_loop();
+}
+
+int begin_program(const char* command_line, int show_state) {
+    if (!register_main_class()) return 0;
+    if (!create_main_window(command_line, show_state)) return 0;
+    accelerators = load_accelerator_resource(ACCELERATOR_RESOURCE);
+    if (!accelerators) {
+        warning_box("Unable to load Keyboard Accelerators");
+        return 0;
+    }
+    set_idle_hook(idle_step, hWndMain, [] { return is_macro_or_link_running() != 0; });
+    return 1;
+}
+
+int run_program_loop() {
+    return run_message_loop(program_accelerators());
+}
+
+const accelerator_table& program_accelerators() {
+    return accelerators ? *accelerators : NO_ACCELERATORS;
+}
+
+int register_main_class() {
+    return 1;
+}
+
+int create_main_window(const char* command_line, int show_state) {
+    main_window_spec spec;
+    spec.title = CAPTION;
+    spec.x = MAIN_WINDOW_X;
+    spec.y = MAIN_WINDOW_Y;
+    spec.proc = main_wnd_proc;
+    spec.create_text = command_line ? command_line : "";
+    HWND window = ::create_main_window(spec);
+    if (!window) return 0;
+    if (show_state != 0) show_window(window);
+    update_window(window);
+    hWndMain = window;
+    return 1;
+}
+
+void WM_Create(HWND window, const char* command_line) {
+    set_program_paths();
+    os_version_code = get_os_version();
+    helper_windows = 1;
+    auto_tailer_read = 0;
+    find_ini_file(window);
+    if (!load_menus(window)) return;
+    apply_defaults(window);
+    prepare_drawing(window);
+    startup_request request;
+    parse_command_line(command_line, &request);
+    if (request.ini_given) {
+        std::snprintf(ini_path, PATH_SIZE, "%s", request.ini_file);
+        apply_defaults(window);
+    }
+    bool file_failed = false;
+    if (request.data_file_given) file_failed = !open_startup_file(window, request);
+    check_main_menu_items();
+    set_show_integrals(0);
+    set_peak_labels_on(0);
+    set_window_title(window, fileA_title);
+    startup_action(window, request, file_failed);
+    create_bars(window);
+    redraw_after_command(window);
+    place_window(window);
+}
+
+// ---- Pieces -----------------------------------------------------------------------------------------
+
+int find_program_folder(const char* exe_path, const char* current_dir, char* folder) {
+    const std::string exe = exe_path ? exe_path : "";
+    size_t sep = std::string::npos;
+    for (size_t i = exe.size(); i-- > 0;)
+        if (is_separator(exe[i])) {
+            sep = i;
+            break;
+        }
+    if (sep == std::string::npos) return compose_path(folder, {current_dir, "/"});
+    const std::string own = exe.substr(0, sep + 1);
+    const std::string trimmed = exe.substr(0, sep);
+    size_t up = std::string::npos;
+    for (size_t i = trimmed.size(); i-- > 0;)
+        if (is_separator(trimmed[i])) {
+            up = i;
+            break;
+        }
+    if (up != std::string::npos && is_build_folder(trimmed.substr(up + 1)))
+        return compose_path(folder, {trimmed.substr(0, up + 1).c_str()});
+    return compose_path(folder, {own.c_str()});
+}
+
+void set_executable_path_override(const char* exe_path) {
+    executable_overridden = exe_path != nullptr;
+    executable_override = exe_path ? exe_path : "";
+}
+
+void parse_command_line(const char* command_line, startup_request* request) {
+    *request = startup_request{};
+    const std::string line = command_line ? command_line : "";
+    size_t pos = 0;
+    std::string token, value;
+    bool plain_word = false;
+    for (bool more = next_token(line, pos, FIRST_SEPARATORS, token); more;
+         more = next_token(line, pos, NEXT_SEPARATORS, token)) {
+        if (token[0] != '-') {
+            plain_word = true;
+            continue;
+        }
+        if (!next_token(line, pos, VALUE_SEPARATORS, value)) break;
+        const char which = token.size() > 1 ? token[1] : '\0';
+        if (which == 'i' && compose_path(request->ini_file, {value.c_str()})) request->ini_given = true;
+        if (which == 'm' && !compose_path(request->macro, {value.c_str()})) request->macro[0] = '\0';
+    }
+    if (plain_word && compose_path(request->data_file, {strip_quotes(line.c_str())}))
+        request->data_file_given = true;
+}
+
+void store_text_metrics(const DC& dc) {
+    const text_metrics tm = dc.get_text_metrics();
+    line_height = tm.height + tm.external_leading;
+    char_width = tm.ave_char_width;
+    const int variable_pitch = tm.pitch_and_family & TMPF_VARIABLE_PITCH ? 1 : 0;
+    caps_width = (2 + variable_pitch) * char_width / 2;
+}

@@ -1,0 +1,106 @@
+// Start-up: the program's entry, the creation of its one main window and the program's folders.
+// Everything here runs once, before the message loop starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/cdff_header.h"  // PATH_SIZE
+#include "platform/menu.h"
+#include "platform/messages.h"
+#include "platform/window_handle.h"
+
+class DC;
+
+// ---- Program paths -------------------------------------------------------------------------------
+// Each folder ends with "/". data_dir, import_dir and temp_file_path live with the data model
+// (data/path_util.h); ini_path with the configuration reader.
+extern char root_path[PATH_SIZE];     // the program folder
+extern char macro_dir[PATH_SIZE];     // root_path + "MAC/": first folder of the macro dialog
+extern char help_file[PATH_SIZE];     // root_path + "KAVO.HLP"
+extern char browser_path[PATH_SIZE];  // web browser for HTML reports (configuration key Browser)
+
+// Name of the scratch file in the private temp folder, and of the configuration file.
+inline constexpr const char* TEMP_FILE_NAME = "KAVOFILE.TMP";
+inline constexpr const char* INI_FILE_NAME = "KAVO.INI";
+
+// ---- Windows, menus and flags ---------------------------------------------------------------------
+extern HWND hWndMain;
+extern HWND hWndStatus;  // the status bar, child id STATUS_BAR_ID
+extern int toolbar_height;
+extern int16_t os_version_code;        // get_os_version's code
+extern int16_t helper_windows;         // main-menu item 961, 1 at start
+extern int16_t auto_tailer_overwrite;  // main-menu item 796
+extern int16_t auto_tailer_read;       // main-menu item 795; kept with the tailer reader
+
+extern HMENU hMainMenu;
+extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW,
+    hMenu_NS, hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP,
+    hMenu_QEL, hMenu_PPMLines;
+
+// Text metrics of the window's font: line height, average and capital character widths.
+extern int line_height;
+extern int char_width;
+extern int caps_width;
+
+// Resource and window ids.
+constexpr int MAIN_MENU_RESOURCE = 1268;
+constexpr int ACCELERATOR_RESOURCE = 1266;
+constexpr int STATUS_BAR_ID = 199;
+constexpr int MENU_ABOUT = 762;
+constexpr int MENU_AUTO_TAILER_READ = 795;
+constexpr int MENU_AUTO_TAILER_OVERWRITE = 796;
+constexpr int MENU_EXIT = 919;
+constexpr int MENU_HELPER_WINDOWS = 961;
+// Where the main window first appears.
+constexpr int MAIN_WINDOW_X = 3;
+constexpr int MAIN_WINDOW_Y = 3;
+
+// ---- Entry ------------------------------------------------------------------------------------------
+// The program's main: makes the application object, numbers in the "C" form, the command line
+// from the arguments, then WinMain.
+int kavo_main(int argc, const char* const* argv);
+// The arguments after the program's name joined by blanks, an argument holding a blank in double
+// quotes, so the command-line rules see what a user would have typed.
+std::string program_command_line(int argc, const char* const* argv);
+// The program: start-up, then the message loop until the main window is gone. Returns the exit
+// code: the loop's code, or 0 when start-up failed.
+int WinMain(const char* command_line, int show_state);
+// Start-up alone (class, window, accelerators, the loop's idle step): 1 when the loop may run.
+int begin_program(const char* command_line, int show_state);
+// The message loop with the program's accelerators; returns the code the release list ends it with.
+int run_program_loop();
+const accelerator_table& program_accelerators();
+
+// Nothing to register on this platform: the procedure is given with the window. Returns 1.
+int register_main_class();
+// Creates the main window (its creation runs WM_Create), shows it and stores hWndMain. 1 or 0.
+int create_main_window(const char* command_line, int show_state);
+// The handler of the window's creation: paths, menus, defaults and configuration, the command
+// line, the title, the start-up action, status bar and tool bar, placement.
+void WM_Create(HWND window, const char* command_line);
+
+// ---- Pieces of the start-up ------------------------------------------------------------------------
+// The program folder (ending "/") for the executable at exe_path: the executable's folder, or its
+// parent when the folder is a build folder (DEBUG, RELEASE, SHARE_DEBUG, SHARE_REL, any case).
+// Without an executable path, current_dir + "/". 0 (after a warning) when it does not fit.
+int find_program_folder(const char* exe_path, const char* current_dir, char* folder);
+// Tests run the program from a pretend executable; null goes back to the real one.
+void set_executable_path_override(const char* exe_path);
+
+// What the program's command line asks for. Texts are empty when not given.
+struct startup_request {
+    char ini_file[PATH_SIZE] = {};   // -i
+    char macro[PATH_SIZE] = {};      // -m
+    char data_file[PATH_SIZE] = {};  // the whole line, less its quotes, when a plain word appears
+    bool ini_given = false;
+    bool data_file_given = false;
+};
+// Reads the command line: "-i" and "-m" take the next token (read up to a quote, CR or LF, so an
+// unquoted value runs to the end of the line); any other switch skips its value; a word that is
+// not a switch makes the whole line, less its ' and " characters, the data file. A value over
+// PATH_SIZE - 1 characters is refused with a warning and the request left out.
+void parse_command_line(const char* command_line, startup_request* request);
+
+// line_height, char_width and caps_width from the font selected in dc.
+void store_text_metrics(const DC& dc);
