@@ -1,5 +1,5 @@
 # The user's commands. CMake and CTest do the work; this file only names the steps.
-#   make run    build and start kavo
+#   make run    build and start kavo (offscreen when there is no display)
 #   make test   install what is missing, build with sanitizers, run every test suite
 #   make bench  build and run the benchmarks (optimised build)
 
@@ -24,7 +24,12 @@ test: deps $(TEST_BUILD)/build.ninja
 
 run: deps $(RUN_BUILD)/build.ninja
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo
-	$(RUN_BUILD)/bin/kavo
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+		echo "No display: kavo runs offscreen (Ctrl+C ends it)"; \
+		QT_QPA_PLATFORM=offscreen $(RUN_BUILD)/bin/kavo; \
+	else \
+		$(RUN_BUILD)/bin/kavo; \
+	fi
 
 bench: deps $(RUN_BUILD)/build.ninja
 	cmake --build $(RUN_BUILD) -j $(JOBS)

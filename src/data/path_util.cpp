@@ -1,7 +1,5 @@
 #include "data/path_util.h"
 
-#include "data/services.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "data/services.h"
 
 char data_dir[PATH_SIZE];
 char import_dir[PATH_SIZE];
@@ -107,7 +107,8 @@ int compose_path(char* out, std::initializer_list<const char*> parts) {
     std::string joined;
     for (const char* part : parts) joined += part ? part : "";
     if (joined.size() >= static_cast<size_t>(PATH_SIZE)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, PATH_TOO_LONG_MESSAGE, PATH_SIZE - 1, joined.c_str());
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, PATH_TOO_LONG_MESSAGE, PATH_SIZE - 1,
+                      joined.c_str());
         warning_box(message_buffer);
         return 0;
     }

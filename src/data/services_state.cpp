@@ -5,7 +5,9 @@ char message_buffer[MESSAGE_BUFFER_SIZE];
 int macro_running = 0;
 int link_running = 0;
 
-int is_macro_or_link_running() { return macro_running || link_running; }
+int is_macro_or_link_running() {
+    return macro_running || link_running;
+}
 
 namespace {
 int16_t debug_messages = 0;
@@ -15,4 +17,6 @@ int16_t set_debug_messages(int n) {
     debug_messages = static_cast<int16_t>(n);
     return debug_messages;
 }
-int16_t get_debug_messages() { return debug_messages; }
+int16_t get_debug_messages() {
+    return debug_messages;
+}

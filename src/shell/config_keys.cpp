@@ -10,11 +10,15 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
+#include "data/services.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
 
 namespace {
 

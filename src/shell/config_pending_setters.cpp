@@ -326,9 +326,6 @@ PENDING int16_t ID_label_position = 1;
 PENDING int calculation_type = 0;
 
 // ---- Data model ----------------------------------------------------------------------------------
-PENDING void set_command_logging(int n) {
-    note("set_command_logging", n);
-}
 PENDING void set_undo(int value) {
     note("set_undo", value);
 }
@@ -340,11 +337,6 @@ PENDING void set_ZZ_file_type(const char* type) {
 }
 
 // ---- Shell ---------------------------------------------------------------------------------------
-PENDING HWND hWndMain = nullptr;
-PENDING HWND hWndStatus = nullptr;
-PENDING char macro_dir[PATH_SIZE] = {};
-PENDING char browser_path[PATH_SIZE] = {};
-PENDING int16_t helper_windows = 1;
 PENDING int16_t auto_tailer_read = 0;
 PENDING char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
 PENDING char subroutine_title[STATUS_TITLE_SIZE] = {};
@@ -369,15 +361,8 @@ PENDING int16_t set_toolbar(int16_t flag) {
 PENDING void set_expert_mode(int value) {
     note("set_expert_mode", value);
 }
-PENDING void set_exit_windows(int flag) {
-    note("set_exit_windows", flag);
-}
 PENDING void set_macro_slot(int slot, const char* name) {
     note(("set_macro_slot " + text_of(slot)).c_str(), name);
-}
-PENDING int16_t set_debug_messages(int n) {
-    note("set_debug_messages", n);
-    return static_cast<int16_t>(n);
 }
 PENDING void set_DO_PP_WITH_M(int flag) {
     note("set_DO_PP_WITH_M", flag);

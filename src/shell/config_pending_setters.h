@@ -114,17 +114,11 @@ extern int16_t ID_label_position;
 extern int calculation_type;  // 1 native, 0 WIN32
 
 // ---- Data model ----------------------------------------------------------------------------------
-void set_command_logging(int n);
 void set_undo(int value);
 void set_ZZ_file_path(const char* path);
 void set_ZZ_file_type(const char* type);
 
 // ---- Shell ---------------------------------------------------------------------------------------
-extern HWND hWndMain;
-extern HWND hWndStatus;
-extern char macro_dir[PATH_SIZE];
-extern char browser_path[PATH_SIZE];
-extern int16_t helper_windows;
 extern int16_t auto_tailer_read;
 constexpr int LINK_COUNT = 10;
 constexpr int LINK_STRING_SIZE = 84;
@@ -140,9 +134,7 @@ void set_two_letter_mode(int value);
 int get_two_letter_mode();
 int16_t set_toolbar(int16_t flag);
 void set_expert_mode(int value);
-void set_exit_windows(int flag);
 void set_macro_slot(int slot, const char* name);
-int16_t set_debug_messages(int n);
 void set_DO_PP_WITH_M(int flag);
 int set_html_help(int flag);
 void set_mouse_scaling_PH(int millidegrees);

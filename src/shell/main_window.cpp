@@ -10,6 +10,8 @@
 #include "platform/menu.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shell/config_pending_setters.h"
+#include "shell/message_boxes.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
 
@@ -204,11 +206,11 @@ struct menu_to_destroy {
 };
 // The PPM-lines menu is not among them.
 const menu_to_destroy SUBROUTINE_MENUS[] = {
-    {&hMenu_RE, "RE"}, {&hMenu_AS, "AS"},   {&hMenu_NS, "NS"},   {&hMenu_DR, "DR"},         {&hMenu_DP, "DP"},
-    {&hMenu_Insert, "Insert"},              {&hMenu_Mole, "Molecule"},                      {&hMenu_MT, "MT"},
-    {&hMenu_Note, "Note"},                  {&hMenu_FB, "FB"},   {&hMenu_LF, "LF"},         {&hMenu_VW, "VW"},
-    {&hMenu_ID, "ID"}, {&hMenu_ZO, "ZO"},   {&hMenu_MO, "MO"},   {&hMenu_SP, "SP"},         {&hMenu_BU, "BU"},
-    {&hMenu_IP, "IP"}, {&hMenu_QEL, "SM"},
+    {&hMenu_RE, "RE"},     {&hMenu_AS, "AS"},         {&hMenu_NS, "NS"},         {&hMenu_DR, "DR"},
+    {&hMenu_DP, "DP"},     {&hMenu_Insert, "Insert"}, {&hMenu_Mole, "Molecule"}, {&hMenu_MT, "MT"},
+    {&hMenu_Note, "Note"}, {&hMenu_FB, "FB"},         {&hMenu_LF, "LF"},         {&hMenu_VW, "VW"},
+    {&hMenu_ID, "ID"},     {&hMenu_ZO, "ZO"},         {&hMenu_MO, "MO"},         {&hMenu_SP, "SP"},
+    {&hMenu_BU, "BU"},     {&hMenu_IP, "IP"},         {&hMenu_QEL, "SM"},
 };
 
 void destroy_menus(bool debug) {
@@ -348,7 +350,8 @@ void WM_KeyDown(HWND window, unsigned vkey) {
         case VKEY_RIGHT:
             return key_sideways(window, 1);
         default:
-            if (vkey >= VKEY_F1 && vkey <= VKEY_F12) function_key(window, static_cast<int>(vkey - VKEY_F1) + 1);
+            if (vkey >= VKEY_F1 && vkey <= VKEY_F12)
+                function_key(window, static_cast<int>(vkey - VKEY_F1) + 1);
     }
 }
 

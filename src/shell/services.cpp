@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
 #include "shell/message_boxes.h"
+#include "shell/startup.h"
 
 // The program's style and answer values are the platform's.
 constexpr bool same(unsigned a, unsigned b) {

@@ -17,6 +17,7 @@
 #include "platform/statusbar.h"
 #include "platform/window.h"
 #include "shell/about.h"
+#include "shell/config_pending_setters.h"
 #include "shell/startup.h"
 
 #define STANDIN __attribute__((weak))
@@ -58,76 +59,6 @@ const accelerator_table NO_ACCELERATORS{};
 
 }  // namespace
 
-// ---- Shell services ------------------------------------------------------------------------------
-STANDIN HWND get_main_window() {
-    return hWndMain;
-}
-STANDIN int message_box(HWND owner, const char* text, const char* caption, unsigned style) {
-    return message_box_show(owner, text ? text : "", caption ? caption : "Kavo", style);
-}
-STANDIN int warning_box(const char* text) {
-    return message_box(hWndMain, text, "Kavo", MB_OK_ONLY | MB_ICON_WARNING);
-}
-STANDIN int file_warning_box(HWND owner, const char* format, const char* file_name) {
-    char text[576];
-    std::snprintf(text, sizeof text, format ? format : "%s", (file_name && *file_name) ? file_name : "(untitled)");
-    return message_box(owner, text, "Kavo", MB_OK_ONLY | MB_ICON_WARNING);
-}
-STANDIN void message_beep(unsigned kind) {
-    beep(kind);
-}
-STANDIN void to_command_line(const char*) {}
-STANDIN void to_status_bar(int part, const char* text) {
-    if (hWndStatus) set_status_text(hWndStatus, part, text ? text : "");
-}
-STANDIN void redraw_after_command(HWND window) {
-    if (!is_macro_or_link_running()) invalidate_window(window);
-}
-STANDIN void begin_wait_cursor() {
-    set_cursor(CURSOR_WAIT);
-}
-STANDIN void end_wait_cursor() {
-    set_cursor(CURSOR_ARROW);
-}
-STANDIN bool abort_key_pressed() {
-    return poll_abort_key();
-}
-
-// ---- Configuration --------------------------------------------------------------------------------
-STANDIN char ini_path[PATH_SIZE] = {};
-STANDIN int find_ini_file(HWND) {
-    note(std::string("find_ini_file ") + ini_path);
-    return 1;
-}
-STANDIN int read_ini_file(HWND) {
-    return 1;
-}
-STANDIN void set_defaults(HWND window, int device_width, int device_height) {
-    note(std::string("set_defaults ") + ini_path);
-    draw_width = device_width;
-    draw_height = device_height;
-    macro_running = 0;
-    link_running = 0;
-    read_ini_file(window);
-}
-STANDIN int get_x0_start() {
-    return startup_standins().x0 < 0 ? MAIN_WINDOW_X : startup_standins().x0;
-}
-STANDIN int get_y0_start() {
-    return startup_standins().y0 < 0 ? MAIN_WINDOW_Y : startup_standins().y0;
-}
-STANDIN int get_xw_start() {
-    return startup_standins().xw < 0 ? WINDOW_DEFAULT : startup_standins().xw;
-}
-STANDIN int get_yw_start() {
-    return startup_standins().yw < 0 ? WINDOW_DEFAULT : startup_standins().yw;
-}
-STANDIN int16_t ask_save_changes(HWND window, const char* file_name) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Save current changes in %s?", file_name);
-    const int answer = message_box(window, message_buffer, "Kavo", MB_YES_NO_CANCEL | MB_ICON_QUESTION);
-    return static_cast<int16_t>(answer == ID_YES ? ID_CANCEL : answer);
-}
-
 // ---- Menus, status bar, tool bar ------------------------------------------------------------------
 STANDIN HMENU load_menu_resource(int id) {
     if (id != MAIN_MENU_RESOURCE || startup_standins().main_menu_missing) return nullptr;
@@ -161,17 +92,12 @@ STANDIN void menu_help(HWND, msg_wparam, msg_lparam) {}
 STANDIN int16_t get_toolbar_shown() {
     return startup_standins().toolbar_shown;
 }
-STANDIN int16_t set_toolbar(int16_t flag) {
-    startup_standins().toolbar_shown = flag;
-    return flag;
-}
 STANDIN int create_toolbar(HWND) {
     return 0;
 }
 STANDIN void toolbar_button_text(tooltip_request*) {}
 
 // ---- Keys, links, macros ----------------------------------------------------------------------------
-STANDIN int ZO_active = 0;
 STANDIN msg_result WM_Char(HWND, int character, msg_lparam) {
     note("char " + std::to_string(character));
     return 0;
@@ -221,8 +147,6 @@ std::string point_text(msg_lparam lparam) {
 }
 }  // namespace
 
-STANDIN int draw_width = 0;
-STANDIN int draw_height = 0;
 STANDIN void WM_Size(HWND, msg_wparam, msg_lparam lparam) {
     draw_width = param_low(lparam);
     draw_height = param_high(lparam);

@@ -13,17 +13,6 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Configuration and message boxes ------------------------------------------------------------
-extern char ini_path[PATH_SIZE];
-int find_ini_file(HWND main_window);
-int read_ini_file(HWND main_window);
-void set_defaults(HWND main_window, int device_width, int device_height);
-int get_x0_start();
-int get_y0_start();
-int get_xw_start();
-int get_yw_start();
-int16_t ask_save_changes(HWND window, const char* file_name);
-
 // ---- Menus, accelerators, status bar and tool bar -----------------------------------------------
 HMENU load_menu_resource(int id);
 HMENU load_menu_resource(const char* name);
@@ -33,7 +22,6 @@ void init_status_bar(HWND status_bar);
 int update_key_states(unsigned vkey);
 void menu_help(HWND window, msg_wparam wparam, msg_lparam lparam);
 int16_t get_toolbar_shown();
-int16_t set_toolbar(int16_t flag);
 int create_toolbar(HWND window);
 void toolbar_button_text(tooltip_request* request);
 
@@ -45,11 +33,8 @@ int run_macro(HWND window, const char* name);
 int run_macro_slot(int n);
 int load_macro_file(HWND window);
 void init_macro_dialog(HWND window);
-extern int ZO_active;
 
 // ---- Mouse, scroll, size and paint; help and scale keys; About box ------------------------------
-extern int draw_width;
-extern int draw_height;
 void WM_Size(HWND window, msg_wparam wparam, msg_lparam lparam);
 int WM_Paint(HWND window, int width, int height);
 void WM_LButtonDown(HWND window, msg_lparam lparam);
@@ -137,7 +122,7 @@ int free_DF_buffer();
 
 // ---- What the stand-ins saw ---------------------------------------------------------------------
 struct startup_standin_record {
-    // In order: "find_ini_file <ini_path>", "set_defaults <ini_path>", "open_data_file <path>",
+    // In order: "open_data_file <path>",
     // "run_macro <name>", "run_macro_slot <n>", "load_macro_file <name>", "about",
     // "command <id>", "char <code>", "link_feed", "run_macro_line", "help_contents",
     // "help_on_subroutine <context>", "scale_step_up", ... ("scale_fine_down"), "LOOK_move <n>",
@@ -151,7 +136,6 @@ struct startup_standin_record {
     std::string about_os_line, about_compile_line;
     // Answers of the stand-ins.
     int16_t toolbar_shown = 0;
-    int x0 = -1, y0 = -1, xw = -1, yw = -1;
     bool accelerators_missing = false;
     bool main_menu_missing = false;
     bool LOOK_mode = false, data_table = false, AS_active = false;

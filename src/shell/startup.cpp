@@ -21,7 +21,11 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/about.h"
+#include "shell/config.h"
+#include "shell/config_defaults.h"
+#include "shell/config_pending_setters.h"
 #include "shell/main_window.h"
+#include "shell/message_boxes.h"
 #include "shell/standins_startup.h"
 
 char root_path[PATH_SIZE];
@@ -47,7 +51,6 @@ int caps_width = 0;
 
 namespace {
 
-const char* const CAPTION = "Kavo";
 // The browser that opens HTML reports until the configuration names one.
 const char* const DEFAULT_BROWSER = "xdg-open";
 
@@ -64,13 +67,16 @@ struct subroutine_menu {
     const char* name;
 };
 const subroutine_menu SUBROUTINE_MENUS[] = {
-    {&hMenu_AS, "AS_Menu"},   {&hMenu_Note, "Note_Menu"},   {&hMenu_Insert, "Insert_Menu"},
-    {&hMenu_Mole, "Mole_Menu"}, {&hMenu_DP, "DP_Menu"},       {&hMenu_FB, "FB_Menu"},
-    {&hMenu_LF, "LF_Menu"},   {&hMenu_VW, "VW_Menu"},       {&hMenu_NS, "NS_Menu"},
-    {&hMenu_DR, "DR_Menu"},   {&hMenu_ID, "ID_Menu"},       {&hMenu_ZO, "ZO_Menu"},
-    {&hMenu_MO, "MO_Menu"},   {&hMenu_SP, "SP_Menu"},       {&hMenu_RE, "RE_Menu"},
-    {&hMenu_MT, "MT_Menu"},   {&hMenu_BU, "BU_Menu"},       {&hMenu_IP, "IP_Menu"},
-    {&hMenu_QEL, "QEL_Menu"}, {&hMenu_PPMLines, "PPMLines_Menu"},
+    {&hMenu_AS, "AS_Menu"},         {&hMenu_Note, "Note_Menu"},
+    {&hMenu_Insert, "Insert_Menu"}, {&hMenu_Mole, "Mole_Menu"},
+    {&hMenu_DP, "DP_Menu"},         {&hMenu_FB, "FB_Menu"},
+    {&hMenu_LF, "LF_Menu"},         {&hMenu_VW, "VW_Menu"},
+    {&hMenu_NS, "NS_Menu"},         {&hMenu_DR, "DR_Menu"},
+    {&hMenu_ID, "ID_Menu"},         {&hMenu_ZO, "ZO_Menu"},
+    {&hMenu_MO, "MO_Menu"},         {&hMenu_SP, "SP_Menu"},
+    {&hMenu_RE, "RE_Menu"},         {&hMenu_MT, "MT_Menu"},
+    {&hMenu_BU, "BU_Menu"},         {&hMenu_IP, "IP_Menu"},
+    {&hMenu_QEL, "QEL_Menu"},       {&hMenu_PPMLines, "PPMLines_Menu"},
 };
 
 bool is_separator(char c) {
@@ -262,7 +268,7 @@ int register_main_class() {
 
 int create_main_window(const char* command_line, int show_state) {
     main_window_spec spec;
-    spec.title = CAPTION;
+    spec.title = caption;
     spec.x = MAIN_WINDOW_X;
     spec.y = MAIN_WINDOW_Y;
     spec.proc = main_wnd_proc;
@@ -295,7 +301,7 @@ void WM_Create(HWND window, const char* command_line) {
     check_main_menu_items();
     set_show_integrals(0);
     set_peak_labels_on(0);
-    set_window_title(window, fileA_title);
+    set_main_window_title(window, fileA_title);
     startup_action(window, request, file_failed);
     create_bars(window);
     redraw_after_command(window);

@@ -34,9 +34,9 @@ extern int16_t auto_tailer_overwrite;  // main-menu item 796
 extern int16_t auto_tailer_read;       // main-menu item 795; kept with the tailer reader
 
 extern HMENU hMainMenu;
-extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW,
-    hMenu_NS, hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP,
-    hMenu_QEL, hMenu_PPMLines;
+extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,
+    hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
+    hMenu_PPMLines;
 
 // Text metrics of the window's font: line height, average and capital character widths.
 extern int line_height;

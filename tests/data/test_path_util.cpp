@@ -130,7 +130,9 @@ TEST(ComposePath, JoinsWhatFitsAndRefusesRatherThanCuts) {
         } else {
             EXPECT_STREQ(out, "untouched");
             ASSERT_EQ(kavo_test::services().boxes.size(), 1u);
-            EXPECT_EQ(kavo_test::services().boxes[0].text.rfind("Path longer than 259 characters refused:\n/data/nnn", 0), 0u);
+            EXPECT_EQ(kavo_test::services().boxes[0].text.rfind(
+                          "Path longer than 259 characters refused:\n/data/nnn", 0),
+                      0u);
         }
     }
 }

@@ -12,12 +12,15 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
+#include "data/services.h"
 #include "platform/headless.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_keys.h"
 #include "shell/config_pending_setters.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -297,7 +300,10 @@ const key_case KEY_CASES[] = {
      [] { return pending("set_continuous_baseline"); }, ""},
     {"horizontal scroll bars only on TRUE", nullptr, "HORIZONTAL_SCROLL_BARS=FALSE\n",
      [] { return pending("set_horizontal_scroll_bars"); }, ""},
-    {"Exit_Windows TRUE", nullptr, "Exit_Windows=TRUE\n", [] { return pending("set_exit_windows"); }, "1"},
+    {"KAVO_LOG_COMMANDS TRUE", [] { set_command_logging(0); }, "KAVO_LOG_COMMANDS=TRUE\n",
+     [] { return std::to_string(is_command_logging()); }, "1"},
+    {"Exit_Windows TRUE", [] { set_exit_windows(0); }, "Exit_Windows=TRUE\n",
+     [] { return std::to_string(exit_windows); }, "1"},
     {"ID_DISPLAY BOTTOM", [] { ID_label_position = 1; }, "ID_DISPLAY=BOTTOM\n",
      [] { return std::to_string(ID_label_position); }, "2"},
     {"ID_DISPLAY other word", [] { ID_label_position = 1; }, "ID_DISPLAY=middle\n",
@@ -345,7 +351,8 @@ const key_case KEY_CASES[] = {
     {"import out dir is one word", nullptr, "DEFAULT_IMPORT_OUT_DIR=/out\n",
      [] { return pending("set_import_out_dir"); }, "/out"},
     {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.15"},
-    {"KAVOBUG", nullptr, "KAVOBUG=3\n", [] { return pending("set_debug_messages"); }, "3"},
+    {"KAVOBUG", [] { set_debug_messages(0); }, "KAVOBUG=3\n",
+     [] { return std::to_string(get_debug_messages()); }, "3"},
     {"HTMLHELP", nullptr, "HTMLHELP=TRUE\n", [] { return pending("set_html_help"); }, "1"},
     {"stacked plot offsets", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); }, "2.5"},
 };

@@ -11,6 +11,7 @@
 #include "platform/statusbar.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
+#include "shell/startup.h"
 #include "support/temp_dir.h"
 
 namespace kavo_test {

@@ -1,0 +1,87 @@
+// The program started in-process, headless, from a pretend executable in the test's folder
+// (<t>/Release/kavo, so the program folder is <t>/), and closed again after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "processing/standins_fft.h"
+#include "shell/config.h"
+#include "shell/config_pending_setters.h"
+#include "shell/main_window.h"
+#include "shell/standins_startup.h"
+#include "shell/startup.h"
+#include "support/temp_dir.h"
+
+namespace kavo_test {
+
+class ProgramTest : public TempDirTest {
+   protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+        startup_standins().reset();
+        clear_program_state();
+        set_executable_path_override(path("Release/kavo").c_str());
+        write_file_bytes(path("KAVO.INI"), "");
+    }
+    void TearDown() override {
+        if (hWndMain && is_window(hWndMain)) {
+            data_modified = 0;
+            destroy_window(hWndMain);
+        }
+        set_executable_path_override(nullptr);
+        clear_program_state();
+        headless::reset();
+        TempDirTest::TearDown();
+    }
+
+    // Starts the program with this command line and runs it until it rests. False when the
+    // start-up failed.
+    bool start(const std::string& command_line) {
+        if (!begin_program(command_line.c_str(), 1)) return false;
+        headless::attach(hWndMain, program_accelerators());
+        return headless::pump().settled;
+    }
+    bool start_with_arguments(std::vector<const char*> arguments) {
+        arguments.insert(arguments.begin(), "kavo");
+        return start(program_command_line(static_cast<int>(arguments.size()), arguments.data()));
+    }
+    bool settle() { return headless::pump().settled; }
+
+    // The folder of the temporary files the program uses.
+    std::string temp_folder() const { return dir().string() + "/kavo-" + std::to_string(getuid()); }
+    std::vector<std::string> boxes() const { return headless::box_texts(); }
+    std::vector<std::string>& calls() { return startup_standins().calls; }
+
+   private:
+    static void clear_program_state() {
+        ini_path[0] = '\0';
+        temp_file_path[0] = '\0';
+        fileA_name[0] = fileA_title[0] = '\0';
+        headerA = cdff_header{};
+        data_modified = 0;
+        macro_running = link_running = 0;
+        set_debug_messages(0);
+        set_exit_windows(0);
+        set_command_logging(0);
+        X0_START = Y0_START = XW_START = YW_START = -1;
+        standin_set_2D_display(0);
+        ZO_active = 0;
+        clear_system_requests();
+    }
+};
+
+}  // namespace kavo_test
