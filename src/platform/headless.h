@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/choosers.h"
+#include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 
@@ -58,10 +60,62 @@ void echo_unscripted_boxes(bool echo);
 // The answer for a box about to show, taken from the script; false when nothing scripted it.
 bool take_scripted_answer(const std::string& text, int* answer);
 
-// Scripted answers of dialogs and file choosers, by kind ("open", "save", "colour", ...), for the
-// code that shows them. take_dialog_answer is false when none is queued; an empty answer cancels.
+// Scripted answers of the choosers, by kind, in their text form; take_dialog_answer is false when
+// none is queued. An empty answer cancels; "?error N" makes the chooser fail with error N.
+//   "open", "save": the path (a relative one counts from the chooser's initial folder)
+//   "color":        "R G B" (0..255 each)
+//   "font":         "face;size in tenths of a point;weight;italic;underline;strike-out;R G B"
+//   "print":        "printer;output file;paper width mm;height mm;dpi;landscape" (empty fields
+//                   keep what the caller passed)
 void queue_dialog_answer(const std::string& kind, const std::string& answer);
 bool take_dialog_answer(const std::string& kind, std::string* answer);
+// The same answers, typed.
+void answer_open_file(const std::string& path);
+void answer_save_file(const std::string& path);
+void answer_color(COLORREF color);
+void answer_font(const font_choice& choice);
+void answer_print(const printer_choice& choice);
+void cancel_chooser(const std::string& kind);
+void fail_chooser(const std::string& kind, int error);
+const std::vector<chooser_record>& choosers();
+
+// One thing the user does in a dialog.
+struct dialog_action {
+    enum kind_t { set_text, click, check, uncheck, select, double_click, scroll, escape, enter };
+    kind_t kind = click;
+    int id = 0;
+    std::string text;   // set_text; select / double_click by the entry's text when index < 0
+    int index = -1;     // select / double_click by position
+    unsigned code = 0;  // scroll: SCROLL_* code and position
+    int position = 0;
+};
+dialog_action set_field(int id, const std::string& text);  // types the text: DIALOG_EDIT_CHANGED
+dialog_action click(int id);  // a button: DIALOG_COMMAND (radio buttons and check boxes change)
+dialog_action check(int id);  // clicks a check box or radio button unless it is checked already
+dialog_action uncheck(int id);
+dialog_action choose_entry(int id, int index);  // a list or combo entry: DIALOG_SELECTION_CHANGED
+dialog_action choose_entry(int id, const std::string& text);
+dialog_action double_click_entry(int id, int index);
+dialog_action scroll(int id, unsigned code, int position = 0);
+dialog_action escape();  // DIALOG_COMMAND 2
+dialog_action enter();   // DIALOG_COMMAND of the default button
+
+// Scripts the next opening of the dialog with template `name` (one script per opening, in order).
+// The actions are played one by one after DIALOG_INIT, each once the one before has been handled.
+void script_dialog(const std::string& name, std::vector<dialog_action> actions);
+// The same from text: statements separated by ";": set ID "TEXT", click ID, check ID, uncheck ID,
+// select ID N, select ID "TEXT", dblclick ID N, scroll ID CODE POS, escape, enter. False (and
+// nothing scripted) when the text does not parse; `error` says where.
+bool script_dialog(const std::string& name, const std::string& script, std::string* error = nullptr);
+// Plays one action on an open dialog now (a modeless one between pumps); false, with the reason
+// in `problem`, when the dialog cannot take it (no such control, disabled, read-only ...).
+bool act_on_dialog(HWND dialog, const dialog_action& action, std::string* problem = nullptr);
+const std::vector<dialog_record>& dialogs();
+std::vector<std::string> dialog_names();  // of every recorded dialog, in order
+
+// Called when a modal dialog was closed by the driver (nothing, or nothing more, scripted) or a
+// chooser had no scripted answer; `what` is "dialog NAME" or "chooser KIND". Null: no call.
+void on_unscripted_dialog(std::function<void(const std::string& what)> handler);
 
 // Read-back.
 std::string title();

@@ -33,6 +33,7 @@ struct box_rule {
 std::vector<box_rule> box_rules;
 std::deque<int> box_answers;
 std::function<void(const box_record&)> unscripted_handler;
+std::function<void(const std::string&)> unscripted_dialog_handler;
 bool echo_unscripted = true;
 std::map<std::string, std::deque<std::string>> dialog_answers;
 std::function<std::string()> command_line_probe;
@@ -77,7 +78,16 @@ void headless_unscripted_box(const box_record& record) {
     if (unscripted_handler) unscripted_handler(record);
 }
 
+void headless_unscripted_dialog(const std::string& what) {
+    if (echo_unscripted) std::fprintf(stderr, "%s: no script, cancelled\n", what.c_str());
+    if (unscripted_dialog_handler) unscripted_dialog_handler(what);
+}
+
 namespace headless {
+
+void on_unscripted_dialog(std::function<void(const std::string& what)> handler) {
+    unscripted_dialog_handler = std::move(handler);
+}
 
 void start_application() {
     if (QCoreApplication::instance()) return;
@@ -281,7 +291,10 @@ void reset() {
     box_rules.clear();
     box_answers.clear();
     unscripted_handler = nullptr;
+    unscripted_dialog_handler = nullptr;
     echo_unscripted = true;
+    reset_dialogs();
+    reset_choosers();
     dialog_answers.clear();
     command_line_probe = nullptr;
     queue_reset();

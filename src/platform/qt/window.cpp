@@ -294,6 +294,7 @@ void destroy_window(HWND window) {
     platform_window* pw = find_window(window);
     if (!pw) return;
     if (pw->type == platform_window::kind::main && pw->proc) pw->proc(window, MSG_DESTROY, 0, 0);
+    if (pw->type == platform_window::kind::dialog) dialog_window_gone(window);
     if (!find_window(window)) return;  // the procedure destroyed it itself
     for (HWND child : children_of(window)) destroy_window(child);
     if (pw->type == platform_window::kind::main) menu_window_gone(window);

@@ -23,7 +23,7 @@ struct scroll_state {
 };
 
 struct platform_window {
-    enum class kind { main, status_bar, toolbar, scroll_bar };
+    enum class kind { main, status_bar, toolbar, scroll_bar, dialog };
     kind type = kind::main;
     HWND parent = nullptr;
     int id = 0;
@@ -64,6 +64,8 @@ void wire_scroll_bar(QScrollBar* bar, HWND main_window, int id, HWND window, int
 void reset_cursor_state();
 // The window goes away: its menu is no longer on a bar (menu.cpp).
 void menu_window_gone(HWND window);
+// A dialog goes away: its procedure hears DIALOG_DESTROY and its state is freed (dialog.cpp).
+void dialog_window_gone(HWND window);
 
 // The client widget of a main window (children lie on it), or null.
 QWidget* client_widget(HWND window);

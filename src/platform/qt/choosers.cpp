@@ -1,0 +1,347 @@
+// The standard choosers: a scripted answer first, else on screen the Qt dialog run inside our
+// modal loop, else (headless) a cancel. Each call is recorded.
+#include "platform/choosers.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/headless.h"
+#include "platform/messages.h"
+#include "platform/qt/choosers_text.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/headless_internal.h"
+#include "platform/qt/window_internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<chooser_record> log_of_choosers;
+int last_error = CHOOSER_ERROR_NONE;
+COLORREF custom_colors[16] = {
+    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+};
+
+// Where a chooser's answer comes from.
+enum class answer_source { script, screen, none };
+
+// Starts the record of a chooser and finds its answer: a scripted one (in `answer`), the screen,
+// or none (headless without a script: recorded as unscripted and cancelled).
+answer_source begin_chooser(chooser_record& record, std::string* answer) {
+    last_error = CHOOSER_ERROR_NONE;
+    if (headless::take_dialog_answer(record.kind, answer)) {
+        record.scripted = true;
+        return answer_source::script;
+    }
+    if (!headless::is_headless()) return answer_source::screen;
+    headless_unscripted_dialog("chooser " + record.kind);
+    return answer_source::none;
+}
+
+bool finish(chooser_record record, bool chosen, const std::string& answer) {
+    record.chosen = chosen;
+    record.answer = chosen ? answer : std::string();
+    record.error = last_error;
+    log_of_choosers.push_back(std::move(record));
+    return chosen;
+}
+
+bool fail(chooser_record record, int error) {
+    last_error = error;
+    return finish(std::move(record), false, {});
+}
+
+// Runs a Qt dialog inside our modal loop; true when the user accepted it.
+bool accepted_on_screen(QDialog& dialog) {
+    modal_loop loop;
+    QObject::connect(&dialog, &QDialog::finished, [&loop](int result) { end_modal_loop(loop, result); });
+    dialog.open();
+    return run_modal_loop(loop) == QDialog::Accepted;
+}
+
+// ---- Files ----
+
+bool name_usable(const file_chooser& c) {
+    if (c.file.size() >= c.max_path) return false;
+    for (unsigned char ch : c.file)
+        if (ch < 0x20) return false;
+    return true;
+}
+
+// "*.*" means every file here as it does to the user; patterns are separated by blanks for Qt.
+QString qt_filter(const file_filter& f) {
+    QStringList patterns;
+    for (const QString& p : text_from_bytes(f.patterns).split(';', Qt::SkipEmptyParts))
+        patterns << (p.trimmed() == "*.*" ? QStringLiteral("*") : p.trimmed());
+    return text_from_bytes(f.description) + " (" + patterns.join(' ') + ")";
+}
+
+// The path the user gave, made whole against the chooser's folder.
+std::string whole_path(const file_chooser& c, const std::string& given) {
+    fs::path p(given);
+    if (p.is_relative()) p = (c.initial_dir.empty() ? fs::current_path() : fs::path(c.initial_dir)) / p;
+    return p.lexically_normal().string();
+}
+
+// Why the chooser would not have let the user pick `path`, or empty.
+std::string refusal(const file_chooser& c, const std::string& path, bool open) {
+    std::error_code ec;
+    const fs::path p(path);
+    if (p.filename().empty()) return "no file name in " + path;
+    if ((c.flags & (FILE_CHOOSER_PATH_MUST_EXIST | FILE_CHOOSER_FILE_MUST_EXIST)) &&
+        !fs::is_directory(p.parent_path(), ec))
+        return "no folder " + p.parent_path().string();
+    if (open && (c.flags & FILE_CHOOSER_FILE_MUST_EXIST) && !fs::is_regular_file(p, ec))
+        return "no file " + path;
+    if (fs::is_directory(p, ec)) return path + " is a folder";
+    return {};
+}
+
+bool file_on_screen(HWND owner, file_chooser& c, bool open, std::string* path) {
+    QFileDialog dialog(window_widget(owner),
+                       text_from_bytes(c.title.empty() ? (open ? "Open" : "Save As") : c.title),
+                       text_from_bytes(c.initial_dir));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open && (c.flags & FILE_CHOOSER_FILE_MUST_EXIST) ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile);
+    if (!(c.flags & FILE_CHOOSER_OVERWRITE_PROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters;
+    for (const file_filter& f : c.filters) filters << qt_filter(f);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (c.filter_index >= 1 && c.filter_index <= filters.size())
+            dialog.selectNameFilter(filters[c.filter_index - 1]);
+    }
+    if (!c.file.empty()) dialog.selectFile(text_from_bytes(c.file));
+    if (!accepted_on_screen(dialog) || dialog.selectedFiles().isEmpty()) return false;
+    *path = dialog.selectedFiles().front().toUtf8().toStdString();
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (index >= 0) c.filter_index = index + 1;
+    return true;
+}
+
+bool run_file_chooser(HWND owner, file_chooser& c, bool open) {
+    chooser_record record;
+    record.kind = open ? "open" : "save";
+    record.owner = owner;
+    record.title = c.title;
+    record.initial = c.file;
+    if (!name_usable(c)) {
+        last_error = CHOOSER_ERROR_INVALID_FILE_NAME;
+        return finish(std::move(record), false, {});
+    }
+    std::string answer;
+    const answer_source source = begin_chooser(record, &answer);
+    if (source == answer_source::none) return finish(std::move(record), false, {});
+    int error = 0;
+    if (source == answer_source::script) {
+        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
+        if (answer.empty()) return finish(std::move(record), false, {});
+        answer = whole_path(c, answer);
+        record.problem = refusal(c, answer, open);
+        if (!record.problem.empty()) return finish(std::move(record), false, {});
+    } else if (!file_on_screen(owner, c, open, &answer)) {
+        return finish(std::move(record), false, {});
+    }
+    if (answer.size() >= c.max_path) return fail(std::move(record), CHOOSER_ERROR_BUFFER_TOO_SMALL);
+    c.file = answer;
+    c.file_title = fs::path(answer).filename().string();
+    return finish(std::move(record), true, answer);
+}
+
+// ---- Font ----
+
+QFont qfont_of(const font_choice& c) {
+    QFont font(QString::fromStdString(installed_face_for(c.font.face_name, c.font.pitch_and_family)));
+    const int tenths = c.point_size > 0     ? c.point_size
+                       : c.font.height != 0 ? font_size_of_height(c.font.height)
+                                            : 120;
+    font.setPointSizeF(tenths / 10.0);
+    if (c.font.weight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(c.font.weight, 100, 900)));
+    font.setItalic(c.font.italic);
+    font.setUnderline(c.font.underline);
+    font.setStrikeOut(c.font.strike_out);
+    return font;
+}
+
+void take_qfont(const QFont& font, font_choice& c) {
+    const std::string face = font.family().toUtf8().toStdString();
+    std::memset(c.font.face_name, 0, LF_FACESIZE);
+    face.copy(c.font.face_name, LF_FACESIZE - 1);
+    c.point_size = static_cast<int>(std::lround(font.pointSizeF() * 10.0));
+    c.font.height = font_height_of_size(c.point_size);
+    c.font.width = 0;
+    c.font.weight = static_cast<int>(font.weight());
+    c.font.italic = font.italic();
+    if (c.effects) {
+        c.font.underline = font.underline();
+        c.font.strike_out = font.strikeOut();
+    }
+}
+
+// ---- Printer ----
+
+void take_printer(const QPrinter& printer, printer_choice& c) {
+    c.printer_name = printer.printerName().toUtf8().toStdString();
+    c.output_file = printer.outputFileName().toUtf8().toStdString();
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+    c.page.width_mm = size.width();
+    c.page.height_mm = size.height();
+    c.page.landscape = layout.orientation() == QPageLayout::Landscape;
+    c.page.dpi = printer.resolution();
+}
+
+bool printer_on_screen(HWND owner, printer_choice& c, bool setup_only) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!c.printer_name.empty()) printer.setPrinterName(text_from_bytes(c.printer_name));
+    if (!c.output_file.empty()) printer.setOutputFileName(text_from_bytes(c.output_file));
+    printer.setPageSize(QPageSize(QSizeF(c.page.width_mm, c.page.height_mm), QPageSize::Millimeter));
+    printer.setPageOrientation(c.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    bool ok = false;
+    if (setup_only) {
+        QPageSetupDialog dialog(&printer, window_widget(owner));
+        ok = accepted_on_screen(dialog);
+    } else {
+        QPrintDialog dialog(&printer, window_widget(owner));
+        ok = accepted_on_screen(dialog);
+    }
+    if (ok) take_printer(printer, c);
+    return ok;
+}
+
+}  // namespace
+
+bool run_open_file_chooser(HWND owner, file_chooser& chooser) {
+    return run_file_chooser(owner, chooser, true);
+}
+
+bool run_save_file_chooser(HWND owner, file_chooser& chooser) {
+    return run_file_chooser(owner, chooser, false);
+}
+
+int last_chooser_error() {
+    return last_error;
+}
+
+bool run_color_chooser(HWND owner, COLORREF* color) {
+    chooser_record record;
+    record.kind = "color";
+    record.owner = owner;
+    const COLORREF start = color ? *color : 0;
+    record.initial = color_text(start);
+    std::string answer;
+    const answer_source source = begin_chooser(record, &answer);
+    COLORREF chosen = start;
+    int error = 0;
+    if (source == answer_source::none || !color) return finish(std::move(record), false, {});
+    if (source == answer_source::script) {
+        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
+        if (answer.empty()) return finish(std::move(record), false, {});
+        if (!parse_color_text(answer, &chosen)) {
+            record.problem = "no colour: " + answer;
+            return finish(std::move(record), false, {});
+        }
+    } else {
+        QColorDialog dialog(to_qcolor(start), window_widget(owner));
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, to_qcolor(custom_colors[i]));
+        const bool ok = accepted_on_screen(dialog);
+        for (int i = 0; i < 16; ++i) {
+            const QColor c = QColorDialog::customColor(i);
+            custom_colors[i] = RGB(c.red(), c.green(), c.blue());
+        }
+        if (!ok) return finish(std::move(record), false, {});
+        const QColor c = dialog.currentColor();
+        chosen = RGB(c.red(), c.green(), c.blue());
+    }
+    *color = chosen;
+    return finish(std::move(record), true, color_text(chosen));
+}
+
+COLORREF custom_color(int index) {
+    return index >= 0 && index < 16 ? custom_colors[index] : RGB(255, 255, 255);
+}
+
+void set_custom_color(int index, COLORREF color) {
+    if (index >= 0 && index < 16) custom_colors[index] = color & 0xFFFFFF;
+}
+
+bool run_font_chooser(HWND owner, font_choice& choice) {
+    chooser_record record;
+    record.kind = "font";
+    record.owner = owner;
+    record.initial = font_text(choice);
+    std::string answer;
+    const answer_source source = begin_chooser(record, &answer);
+    if (source == answer_source::none) return finish(std::move(record), false, {});
+    font_choice chosen = choice;
+    int error = 0;
+    if (source == answer_source::script) {
+        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
+        if (answer.empty()) return finish(std::move(record), false, {});
+        if (!parse_font_text(answer, &chosen)) {
+            record.problem = "no font: " + answer;
+            return finish(std::move(record), false, {});
+        }
+        if (!choice.effects) {  // what the chooser did not offer stays as it was
+            chosen.color = choice.color;
+            chosen.font.underline = choice.font.underline;
+            chosen.font.strike_out = choice.font.strike_out;
+        }
+    } else {
+        QFontDialog dialog(qfont_of(choice), window_widget(owner));
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        if (!accepted_on_screen(dialog)) return finish(std::move(record), false, {});
+        take_qfont(dialog.selectedFont(), chosen);  // the toolkit's chooser offers no colour
+    }
+    choice = chosen;
+    return finish(std::move(record), true, font_text(chosen));
+}
+
+bool run_print_chooser(HWND owner, printer_choice& choice, bool setup_only) {
+    chooser_record record;
+    record.kind = "print";
+    record.owner = owner;
+    record.title = setup_only ? "setup" : "";
+    record.initial = print_text(choice);
+    std::string answer;
+    const answer_source source = begin_chooser(record, &answer);
+    if (source == answer_source::none) return finish(std::move(record), false, {});
+    printer_choice chosen = choice;
+    int error = 0;
+    if (source == answer_source::script) {
+        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
+        if (answer.empty()) return finish(std::move(record), false, {});
+        if (!parse_print_text(answer, &chosen)) {
+            record.problem = "no printer: " + answer;
+            return finish(std::move(record), false, {});
+        }
+    } else if (!printer_on_screen(owner, chosen, setup_only)) {
+        return finish(std::move(record), false, {});
+    }
+    choice = chosen;
+    return finish(std::move(record), true, print_text(chosen));
+}
+
+const std::vector<chooser_record>& chooser_log() {
+    return log_of_choosers;
+}
+
+void clear_chooser_log() {
+    log_of_choosers.clear();
+}
+
+void reset_choosers() {
+    log_of_choosers.clear();
+    last_error = CHOOSER_ERROR_NONE;
+    for (COLORREF& c : custom_colors) c = RGB(255, 255, 255);
+}
