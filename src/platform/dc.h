@@ -144,7 +144,7 @@ bool get_object(HPEN pen, log_pen* out);
 bool get_object(HBRUSH brush, log_brush* out);
 bool get_object(HFONT font, log_font* out);
 // Objects created and not yet deleted (stock objects excluded): lets tests catch leaks.
-int gdi_object_count();
+int drawing_object_count();
 
 enum : int {
     WHITE_BRUSH = 0,

@@ -162,7 +162,7 @@ bool get_object(HFONT font, log_font* out) {
     return read_object(font, out);
 }
 
-int gdi_object_count() {
+int drawing_object_count() {
     stock();
     std::lock_guard lock(registry_mutex);
     return int(live_objects().size()) - stock_count();

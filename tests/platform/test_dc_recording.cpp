@@ -158,13 +158,13 @@ TEST(DcState, RestoreByDepthDropsDeeperLevelsAndRefusesBadLevels) {
 
 TEST(DcObjects, SelectReturnsThePreviousObject) {
     recording_dc dc;
-    const int objects_before = gdi_object_count();
+    const int objects_before = drawing_object_count();
     const HPEN pen = create_pen(PS_DOT, 1, RGB(128, 128, 128));
     const HBRUSH brush = create_solid_brush(RGB(0, 128, 128));
     log_font lf;
     lf.height = -16;
     const HFONT font = create_font_indirect(lf);
-    EXPECT_EQ(gdi_object_count(), objects_before + 3);
+    EXPECT_EQ(drawing_object_count(), objects_before + 3);
 
     EXPECT_EQ(dc.select_object(pen), get_stock_pen(BLACK_PEN));
     EXPECT_EQ(dc.select_object(brush), get_stock_brush(WHITE_BRUSH));
@@ -182,7 +182,7 @@ TEST(DcObjects, SelectReturnsThePreviousObject) {
 
     EXPECT_TRUE(delete_object(brush));
     EXPECT_TRUE(delete_object(font));
-    EXPECT_EQ(gdi_object_count(), objects_before);
+    EXPECT_EQ(drawing_object_count(), objects_before);
 }
 
 TEST(DcObjects, DeletingTheSelectedPenKeepsTheDcDrawingWithIt) {
@@ -498,9 +498,9 @@ TEST(DcReplay, ReplayRepeatsTheCallsAndLeavesTheTargetAsItWas) {
     recording_dc target;
     target.save_dc();  // the target is one level deep before the replay
     target.set_text_color(RGB(9, 9, 9));
-    const int objects = gdi_object_count();
+    const int objects = drawing_object_count();
     replay(source.records(), target);
-    EXPECT_EQ(gdi_object_count(), objects);
+    EXPECT_EQ(drawing_object_count(), objects);
     EXPECT_EQ(target.get_map_mode(), MM_TEXT);
     EXPECT_EQ(target.get_text_color(), RGB(9, 9, 9));
     EXPECT_EQ(target.current_pen(), get_stock_pen(BLACK_PEN));
