@@ -9,6 +9,8 @@
 int seek_to(std::FILE* stream, int64_t offset);
 // The stream's length in bytes, or -1.
 int64_t stream_size(std::FILE* stream);
+// Bytes of physical memory: no slice table larger than this is worth trying to allocate.
+int64_t physical_memory();
 // Formats into the shared message buffer and shows it as a warning.
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -49,12 +49,6 @@ int64_t table_bytes(const cdff_header& h, int level) {
     return bytes;
 }
 
-int64_t physical_memory() {
-    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || page <= 0) return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(pages) * page;
-}
-
 // Counts checked before anything is allocated or sought.
 bool counts_are_sound(const cdff_header& h) {
     bool sound = true;
@@ -213,6 +207,12 @@ void announce_level(int old_level, int level) {
 }
 
 }  // namespace
+
+int64_t physical_memory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(pages) * page;
+}
 
 int read_cvector(std::FILE* stream, fcomplex* vector, long n) {
     if (n <= 0) return n == 0;

@@ -1,0 +1,62 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "data/array.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/memory.h"
+
+// ARRAY on of a 2D set of 1024 slices of 4096 complex points (32 MB, header type 1 with its count
+// words): File A read afresh into a Complex Arrayed table. Leaving the level again is not timed.
+
+namespace {
+
+constexpr int POINTS = 4096;
+constexpr int SLICES = 1024;
+
+std::string bench_file() {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kavo-bench-array-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / "set.dat").string();
+}
+
+bool make_fileA() {
+    headerA = cdff_header{};
+    headerA.points[0] = POINTS;
+    headerA.points[1] = SLICES;
+    headerA.points[2] = headerA.points[3] = 1;
+    cvmxSlices = alloc_cvmx(SLICES, POINTS);
+    for (int s = 0; s < SLICES; ++s)
+        for (int k = 0; k < POINTS; ++k) cvmxSlices[s][k] = fcomplex(float(s + k), float(s - k));
+    show.cvNMRdata = cvmxSlices[0];
+    set_arrayed_level(LEVEL_COMPLEX);
+    set_header_type(1);
+    const std::string file = bench_file();
+    if (!write_MD_file(nullptr, file.c_str())) return false;
+    set_arrayed_level(LEVEL_NONE);
+    std::snprintf(fileA_name, sizeof fileA_name, "%s", file.c_str());
+    return FileRead(nullptr, fileA_name) == 1;
+}
+
+void BM_ArrayOn4096x1024(benchmark::State& state) {
+    if (!make_fileA()) {
+        state.SkipWithError("could not make File A");
+        return;
+    }
+    for (auto _ : state) {
+        if (!enter_complex_arrayed(nullptr)) state.SkipWithError("ARRAY on failed");
+        state.PauseTiming();
+        exit_arrayed_mode(nullptr);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{POINTS} * SLICES * 8);
+    std::filesystem::remove_all(std::filesystem::path(bench_file()).parent_path());
+}
+BENCHMARK(BM_ArrayOn4096x1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace

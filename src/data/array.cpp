@@ -1,0 +1,353 @@
+// The arrayed levels and the ARRAY / AR command.
+#include "data/array.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/file_internal.h"
+#include "data/process_type.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "data/standins_native12.h"
+#include "data/text_util.h"
+
+namespace {
+
+// How an entry fills its table from File A.
+enum class layout {
+    rows,          // levels 1, 3 and 4: every slice a row, in file order
+    pairs,         // level 2: slices 2k and 2k + 1 are vectors A and B of pair k
+    single_pairs,  // level 2: slice k is vector A of pair k
+};
+
+struct entry {
+    int level;
+    layout kind;
+    bool wait_cursor;
+    const char* memory_message;  // with File A's name
+};
+
+constexpr entry complex_entry{LEVEL_COMPLEX, layout::rows, false,
+                              "Not enough memory to allocate file %s in Arrayed Mode !"};
+constexpr entry pairwise_entry{LEVEL_PAIRWISE, layout::pairs, true,
+                               "Not enough memory to allocate file %s in Hyper Complex Arrayed Mode !"};
+constexpr entry tppi_entry{LEVEL_PAIRWISE, layout::single_pairs, true,
+                           "Not enough memory to allocate file %s for convertibg to PairWise Arrayed Mode !"};
+constexpr entry entry_3D{LEVEL_3D, layout::rows, true,
+                         "Not enough memory to allocate file %s in 3D Arrayed Mode !"};
+constexpr entry entry_4D{LEVEL_4D, layout::rows, true,
+                         "Not enough memory to allocate file %s in 4D Arrayed Mode !"};
+
+// The pairs enter_tppi2pairwise made, each from one slice: leaving them does not double the count.
+cvpair** single_slice_pairs = nullptr;
+
+bool pairs_hold_two_slices() {
+    return get_arrayed_level() == LEVEL_PAIRWISE && !(cvmxPairs && cvmxPairs == single_slice_pairs);
+}
+
+// Slices of dimension 2 that File A holds.
+long fileA_slice_count() {
+    return pairs_hold_two_slices() ? 2L * headerA.points[1] : headerA.points[1];
+}
+
+// The place in File A (dimension 2) of the current slice.
+long current_file_slice() {
+    return pairs_hold_two_slices() ? 2L * slice_index : slice_index;
+}
+
+void bound_index(int& index, long count) {
+    if (index >= count) index = static_cast<int>(count - 1);
+    if (index < 0) index = 0;
+}
+
+// The new table of an entry; freed unless it was installed.
+struct level_tables {
+    fcomplex** slices = nullptr;
+    cvpair** pairs = nullptr;
+    fcomplex*** planes = nullptr;
+    fcomplex**** cubes = nullptr;
+
+    level_tables() = default;
+    level_tables(const level_tables&) = delete;
+    level_tables& operator=(const level_tables&) = delete;
+    ~level_tables() {
+        free_cvmx(slices);
+        free_cvpairs(pairs);
+        free_cvmx3(planes);
+        free_cvmx4(cubes);
+    }
+};
+
+// Rows of `points` and dimension-2 count `d2` of the table of `e`, as the memory it would take.
+bool table_fits(const entry& e, long d2, long planes, long cubes) {
+    int64_t rows = d2;
+    if (e.kind != layout::rows) rows *= 2;
+    if (e.level >= LEVEL_3D) rows *= planes;
+    if (e.level == LEVEL_4D) rows *= cubes;
+    int64_t bytes;
+    return !__builtin_mul_overflow(rows, int64_t{headerA.points[0]} * 8 + 8, &bytes) &&
+           bytes <= physical_memory();
+}
+
+bool allocate(const entry& e, long d2, level_tables& t) {
+    const long n = headerA.points[0], planes = headerA.points[2], cubes = headerA.points[3];
+    if (n < 1 || d2 < 1 || planes < 1 || cubes < 1 || !table_fits(e, d2, planes, cubes)) return false;
+    switch (e.level) {
+        case LEVEL_COMPLEX:
+            return (t.slices = alloc_cvmx(d2, n)) != nullptr;
+        case LEVEL_PAIRWISE:
+            return (t.pairs = alloc_cvpairs(d2, n)) != nullptr;
+        case LEVEL_3D:
+            return (t.planes = alloc_cvmx3(planes, d2, n)) != nullptr;
+        default:
+            return (t.cubes = alloc_cvmx4(cubes, planes, d2, n)) != nullptr;
+    }
+}
+
+// Row i of the table in file order (dimension 2 fastest, then 3, then 4).
+fcomplex* row_in_file_order(const level_tables& t, long i, long d2) {
+    if (t.slices) return t.slices[i];
+    if (t.planes) return t.planes[i / d2][i % d2];
+    const long planes = headerA.points[2];
+    return t.cubes[i / (d2 * planes)][(i / d2) % planes][i % d2];
+}
+
+// One slice into `vector` at the stream's position. The count word of a type-1 file is read
+// first; a failed count read is reported once per entry and reading goes on.
+void read_counted_slice(std::FILE* stream, fcomplex* vector, bool& count_reported) {
+    if (headerA.hdr_type < 2) {
+        int32_t count;
+        if (std::fread(&count, sizeof count, 1, stream) != 1 && !count_reported) {
+            warning_box("Error reading point counter.\nUser should abort.");
+            count_reported = true;
+        }
+    }
+    read_cvector(stream, vector, headerA.points[0]);
+}
+
+// Fills the table from File A's data offset. Slices missing at the end of the file stay zero.
+void fill(std::FILE* stream, const entry& e, long d2, level_tables& t) {
+    if (seek_to(stream, get_data_offset(headerA)) != 0) return;
+    bool count_reported = false;
+    if (e.kind == layout::rows) {
+        long rows = d2;
+        if (e.level >= LEVEL_3D) rows *= headerA.points[2];
+        if (e.level == LEVEL_4D) rows *= headerA.points[3];
+        for (long i = 0; i < rows; ++i) read_slice(stream, row_in_file_order(t, i, d2), headerA);
+        return;
+    }
+    for (long p = 0; p < d2; ++p) {
+        read_counted_slice(stream, t.pairs[p]->A, count_reported);
+        if (e.kind == layout::pairs) read_counted_slice(stream, t.pairs[p]->B, count_reported);
+    }
+}
+
+// The common refusals of the entries.
+bool may_enter(const entry& e) {
+    const bool pairwise = e.level == LEVEL_PAIRWISE;
+    if (pairwise && get_arrayed_level() == LEVEL_COMPLEX) {
+        warning_box("PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.");
+        return false;
+    }
+    if (!show.cvNMRdata) {
+        warning_box("Arrayed mode cannot be entered when no data set has been loaded.");
+        return false;
+    }
+    if (data_modified && !macro_running) {
+        warning_box(pairwise ? "Save data before entering PairWise Complex Array Mode"
+                             : "Save data before entering Array Mode");
+        return false;
+    }
+    return true;
+}
+
+// The dimension-2 count of headerA at the entry's level; 0 after a refusal. Two slices make a
+// pair, so an odd count cannot be paired without dropping a slice.
+long level_count(const entry& e) {
+    const long slices = fileA_slice_count();
+    if (e.kind != layout::pairs) return slices;
+    if (slices % 2 != 0) {
+        warn("PairWise Complex Arrayed mode needs an even number of slices;\nthis data set has %ld.", slices);
+        return 0;
+    }
+    return slices / 2;
+}
+
+void show_level(int level) {
+    set_arrayed_level(level);
+    std::strcpy(subroutine_title, base_title);
+    to_status_bar(2, arrayed_level_name(level));
+}
+
+// Replaces the data set's tables by `t` at the entry's level, the current slice kept in view.
+void install(const entry& e, long d2, level_tables& t) {
+    const long file_slice = current_file_slice();
+    free_arrayed_data();
+    cvmxSlices = t.slices;
+    cvmxPairs = t.pairs;
+    cvmx3D = t.planes;
+    cvmx4D = t.cubes;
+    t.slices = nullptr;
+    t.pairs = nullptr;
+    t.planes = nullptr;
+    t.cubes = nullptr;
+    single_slice_pairs = e.kind == layout::single_pairs ? cvmxPairs : nullptr;
+    headerA.points[1] = static_cast<int32_t>(d2);
+    if (e.kind == layout::pairs) headerA.td[1] = static_cast<int32_t>(d2);
+    slice_index = static_cast<int>(e.kind == layout::pairs ? file_slice / 2 : file_slice);
+    bound_index(slice_index, d2);
+    bound_index(plane_index, headerA.points[2]);
+    bound_index(cube_index, headerA.points[3]);
+    show_level(e.level);
+    show.cvNMRdata = arrayed_slice(slice_index);
+}
+
+int enter(HWND window, const entry& e) {
+    if (get_arrayed_level() == e.level) return 1;
+    if (!may_enter(e)) return 0;
+    const long d2 = level_count(e);
+    if (d2 == 0) return 0;
+    std::FILE* stream = fileA_name[0] ? std::fopen(fileA_name, "rb") : nullptr;
+    if (!stream) {
+        file_warning_box(window, "Could not open file %s\nto enter Arrayed Mode.", fileA_name);
+        return 0;
+    }
+    if (e.wait_cursor) begin_wait_cursor();
+    level_tables t;
+    const bool allocated = allocate(e, d2, t);
+    if (allocated) fill(stream, e, d2, t);
+    std::fclose(stream);
+    if (e.wait_cursor) end_wait_cursor();
+    if (!allocated) {
+        file_warning_box(window, e.memory_message, fileA_name);
+        return 0;
+    }
+    install(e, d2, t);
+    return 1;
+}
+
+int enter_level(HWND window, int level) {
+    switch (level) {
+        case LEVEL_NONE:
+            return exit_arrayed_mode(window);
+        case LEVEL_COMPLEX:
+            return enter_complex_arrayed(window);
+        case LEVEL_PAIRWISE:
+            return enter_pairwise_arrayed(window);
+        case LEVEL_3D:
+            return enter_3D_arrayed(window);
+        default:
+            return enter_4D_arrayed(window);
+    }
+}
+
+// ARRAY without a word at level 0: the level the process type implies; a "1D" set of several
+// slices becomes "2D_MAGNITUDE" first.
+void enter_by_process_type(HWND window) {
+    if (process_type_index(headerA.validate_process_type()) == 0 && headerA.points[1] > 1)
+        headerA.set_process_type("2D_MAGNITUDE");
+    const int level = process_type_level(headerA.process_type);
+    enter_level(window, level == LEVEL_NONE ? LEVEL_COMPLEX : level);
+}
+
+struct array_word {
+    const char* word;
+    bool any_case;
+    int level;
+};
+
+constexpr array_word array_words[] = {
+    {"off", false, LEVEL_NONE},
+    {"0", false, LEVEL_NONE},
+    {"on", false, LEVEL_COMPLEX},
+    {"1", false, LEVEL_COMPLEX},
+    {"complex", false, LEVEL_COMPLEX},
+    {"pairwise", false, LEVEL_PAIRWISE},
+    {"2", false, LEVEL_PAIRWISE},
+    {"3D", true, LEVEL_3D},
+    {"3", false, LEVEL_3D},
+    {"4D", true, LEVEL_4D},
+    {"4", false, LEVEL_4D},
+};
+
+}  // namespace
+
+int enter_complex_arrayed(HWND window) {
+    return enter(window, complex_entry);
+}
+int enter_pairwise_arrayed(HWND window) {
+    return enter(window, pairwise_entry);
+}
+int enter_3D_arrayed(HWND window) {
+    return enter(window, entry_3D);
+}
+int enter_4D_arrayed(HWND window) {
+    return enter(window, entry_4D);
+}
+
+int enter_tppi2pairwise(HWND window) {
+    if (get_arrayed_level() == LEVEL_PAIRWISE) return 1;
+    if (!enter(window, tppi_entry)) return 0;
+    headerA.set_process_type("2D_TPPI");
+    return 1;
+}
+
+int exit_arrayed_mode(HWND window) {
+    const int level = get_arrayed_level();
+    if (level == LEVEL_NONE) return 1;
+    if (data_modified && !macro_running &&
+        ask_yes_no(
+            window, "Continue to exit array mode without saving current data?",
+            "You are exiting array mode without saving modified data. \nDanger Danger Tovarston !!!") !=
+            ID_YES)
+        return 0;
+    bound_index(plane_index, headerA.points[2]);
+    bound_index(cube_index, headerA.points[3]);
+    const fcomplex* current = arrayed_slice(slice_index);
+    if (!current) current = show.cvNMRdata;
+    fcomplex** row = alloc_cvmx(1, headerA.points[0]);
+    if (!row) {
+        file_warning_box(window, "Module ARRAY in FileRead, memory allocation failure for file %s!",
+                         fileA_name);
+        return 0;
+    }
+    if (current) std::memcpy(static_cast<void*>(row[0]), current, sizeof(fcomplex) * headerA.points[0]);
+    const long slices = fileA_slice_count();
+    const long file_slice = current_file_slice();
+    free_arrayed_data();
+    single_slice_pairs = nullptr;
+    cvmxSlices = row;
+    show.cvNMRdata = row[0];
+    headerA.points[1] = static_cast<int32_t>(slices);
+    slice_index = static_cast<int>(file_slice);
+    show_level(LEVEL_NONE);
+    return 1;
+}
+
+int array_command(HWND window, const char*) {
+    const char* word = next_command_token(" \r\n");
+    const int level = get_arrayed_level();
+    if (!word) {
+        if (level > LEVEL_NONE)
+            exit_arrayed_mode(window);
+        else
+            enter_by_process_type(window);
+        return 1;
+    }
+    if (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0) {
+        to_command_line("  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >");
+        return 2;
+    }
+    if (std::strcmp(word, "tppi2pairwise") == 0) return enter_tppi2pairwise(window) ? 1 : 0;
+    for (const auto& w : array_words) {
+        if (w.any_case ? strcasecmp(word, w.word) != 0 : std::strcmp(word, w.word) != 0) continue;
+        if (level != w.level) enter_level(window, w.level);
+        return 1;
+    }
+    to_command_line("  - Not a legal arrayed mode command");
+    return 2;
+}
