@@ -126,7 +126,10 @@ TEST_F(DialogTest, ScriptedFieldChangeReachesTheProcedureAndRunReturnsItsEndValu
     EXPECT_EQ(r.result, 17);
     EXPECT_EQ(r.actions_played, 2);
     EXPECT_EQ(r.opened.text(448), "1.0");
+    EXPECT_EQ(r.opened.focus, 448);
+    EXPECT_TRUE(r.opened.focus_all_selected);
     EXPECT_EQ(r.closed.text(448), "2.5");
+    EXPECT_EQ(r.closed.focus, 448);  // showing the dialog keeps the focus the procedure chose
     EXPECT_FALSE(r.is_open);
     EXPECT_TRUE(unscripted.empty());
     EXPECT_FALSE(is_dialog(p.dialog));

@@ -29,23 +29,7 @@ COLORREF custom_colors[16] = {
     0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
 };
 
-// Where a chooser's answer comes from.
-enum class answer_source { script, screen, none };
-
-// Starts the record of a chooser and finds its answer: a scripted one (in `answer`), the screen,
-// or none (headless without a script: recorded as unscripted and cancelled).
-answer_source begin_chooser(chooser_record& record, std::string* answer) {
-    last_error = CHOOSER_ERROR_NONE;
-    if (headless::take_dialog_answer(record.kind, answer)) {
-        record.scripted = true;
-        return answer_source::script;
-    }
-    if (!headless::is_headless()) return answer_source::screen;
-    headless_unscripted_dialog("chooser " + record.kind);
-    return answer_source::none;
-}
-
-bool finish(chooser_record record, bool chosen, const std::string& answer) {
+bool finish(chooser_record record, bool chosen, const std::string& answer = {}) {
     record.chosen = chosen;
     record.answer = chosen ? answer : std::string();
     record.error = last_error;
@@ -53,9 +37,49 @@ bool finish(chooser_record record, bool chosen, const std::string& answer) {
     return chosen;
 }
 
-bool fail(chooser_record record, int error) {
-    last_error = error;
-    return finish(std::move(record), false, {});
+// One run of a chooser. The answer comes from the script (an empty one cancels, "?error N"
+// fails, anything else goes through `take`, which may refuse it with a reason), else from the
+// screen through `show`; headless without a script it is cancelled and reported. `settle` may
+// still fail a choice with an error; `text` gives the record its form.
+template <typename T, typename Take, typename Show, typename Settle, typename Text>
+bool run_chooser(chooser_record record, T& value, Take take, Show show, Settle settle, Text text) {
+    last_error = CHOOSER_ERROR_NONE;
+    T chosen = value;
+    std::string answer;
+    if (headless::take_dialog_answer(record.kind, &answer)) {
+        record.scripted = true;
+        int error = 0;
+        if (parse_error_text(answer, &error)) {
+            last_error = error;
+            return finish(std::move(record), false);
+        }
+        if (answer.empty() || !take(answer, &chosen, &record.problem))
+            return finish(std::move(record), false);
+    } else if (headless::is_headless()) {
+        headless_unscripted_dialog("chooser " + record.kind);
+        return finish(std::move(record), false);
+    } else if (!show(&chosen)) {
+        return finish(std::move(record), false);
+    }
+    last_error = settle(chosen);
+    if (last_error != CHOOSER_ERROR_NONE) return finish(std::move(record), false);
+    value = chosen;
+    return finish(std::move(record), true, text(chosen));
+}
+
+template <typename T>
+int settled(const T&) {
+    return CHOOSER_ERROR_NONE;
+}
+
+// A scripted answer in text form, read by `parse`; refused as `what` when it does not parse.
+template <typename T, typename Parse>
+auto text_answer(Parse parse, const char* what) {
+    return [parse, what](const std::string& answer, T* chosen, std::string* problem) {
+        if (parse(answer, chosen)) return true;
+        *problem = std::string(what) + ": " + answer;
+        return false;
+    };
 }
 
 // Runs a Qt dialog inside our modal loop; true when the user accepted it.
@@ -136,25 +160,25 @@ bool run_file_chooser(HWND owner, file_chooser& c, bool open) {
     record.initial = c.file;
     if (!name_usable(c)) {
         last_error = CHOOSER_ERROR_INVALID_FILE_NAME;
-        return finish(std::move(record), false, {});
+        return finish(std::move(record), false);
     }
-    std::string answer;
-    const answer_source source = begin_chooser(record, &answer);
-    if (source == answer_source::none) return finish(std::move(record), false, {});
-    int error = 0;
-    if (source == answer_source::script) {
-        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
-        if (answer.empty()) return finish(std::move(record), false, {});
-        answer = whole_path(c, answer);
-        record.problem = refusal(c, answer, open);
-        if (!record.problem.empty()) return finish(std::move(record), false, {});
-    } else if (!file_on_screen(owner, c, open, &answer)) {
-        return finish(std::move(record), false, {});
-    }
-    if (answer.size() >= c.max_path) return fail(std::move(record), CHOOSER_ERROR_BUFFER_TOO_SMALL);
-    c.file = answer;
-    c.file_title = fs::path(answer).filename().string();
-    return finish(std::move(record), true, answer);
+    std::string path;
+    const auto take = [&c, open](const std::string& answer, std::string* chosen, std::string* problem) {
+        *chosen = whole_path(c, answer);
+        *problem = refusal(c, *chosen, open);
+        return problem->empty();
+    };
+    const auto show = [&c, owner, open](std::string* chosen) {
+        return file_on_screen(owner, c, open, chosen);
+    };
+    const auto fits = [&c](const std::string& chosen) {
+        return chosen.size() < c.max_path ? CHOOSER_ERROR_NONE : CHOOSER_ERROR_BUFFER_TOO_SMALL;
+    };
+    if (!run_chooser(std::move(record), path, take, show, fits, [](const std::string& p) { return p; }))
+        return false;
+    c.file = path;
+    c.file_title = fs::path(path).filename().string();
+    return true;
 }
 
 // ---- Font ----
@@ -233,38 +257,26 @@ int last_chooser_error() {
 }
 
 bool run_color_chooser(HWND owner, COLORREF* color) {
+    if (!color) return false;
     chooser_record record;
     record.kind = "color";
     record.owner = owner;
-    const COLORREF start = color ? *color : 0;
-    record.initial = color_text(start);
-    std::string answer;
-    const answer_source source = begin_chooser(record, &answer);
-    COLORREF chosen = start;
-    int error = 0;
-    if (source == answer_source::none || !color) return finish(std::move(record), false, {});
-    if (source == answer_source::script) {
-        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
-        if (answer.empty()) return finish(std::move(record), false, {});
-        if (!parse_color_text(answer, &chosen)) {
-            record.problem = "no colour: " + answer;
-            return finish(std::move(record), false, {});
-        }
-    } else {
-        QColorDialog dialog(to_qcolor(start), window_widget(owner));
+    record.initial = color_text(*color);
+    const auto show = [owner](COLORREF* c) {
+        QColorDialog dialog(to_qcolor(*c), window_widget(owner));
         dialog.setOption(QColorDialog::DontUseNativeDialog);
         for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, to_qcolor(custom_colors[i]));
         const bool ok = accepted_on_screen(dialog);
         for (int i = 0; i < 16; ++i) {
-            const QColor c = QColorDialog::customColor(i);
-            custom_colors[i] = RGB(c.red(), c.green(), c.blue());
+            const QColor k = QColorDialog::customColor(i);
+            custom_colors[i] = RGB(k.red(), k.green(), k.blue());
         }
-        if (!ok) return finish(std::move(record), false, {});
-        const QColor c = dialog.currentColor();
-        chosen = RGB(c.red(), c.green(), c.blue());
-    }
-    *color = chosen;
-    return finish(std::move(record), true, color_text(chosen));
+        const QColor k = dialog.currentColor();
+        if (ok) *c = RGB(k.red(), k.green(), k.blue());
+        return ok;
+    };
+    return run_chooser(std::move(record), *color, text_answer<COLORREF>(parse_color_text, "no colour"), show,
+                       settled<COLORREF>, color_text);
 }
 
 COLORREF custom_color(int index) {
@@ -280,31 +292,27 @@ bool run_font_chooser(HWND owner, font_choice& choice) {
     record.kind = "font";
     record.owner = owner;
     record.initial = font_text(choice);
-    std::string answer;
-    const answer_source source = begin_chooser(record, &answer);
-    if (source == answer_source::none) return finish(std::move(record), false, {});
-    font_choice chosen = choice;
-    int error = 0;
-    if (source == answer_source::script) {
-        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
-        if (answer.empty()) return finish(std::move(record), false, {});
-        if (!parse_font_text(answer, &chosen)) {
-            record.problem = "no font: " + answer;
-            return finish(std::move(record), false, {});
+    const font_choice start = choice;
+    const auto take = [&start](const std::string& answer, font_choice* chosen, std::string* problem) {
+        if (!parse_font_text(answer, chosen)) {
+            *problem = "no font: " + answer;
+            return false;
         }
-        if (!choice.effects) {  // what the chooser did not offer stays as it was
-            chosen.color = choice.color;
-            chosen.font.underline = choice.font.underline;
-            chosen.font.strike_out = choice.font.strike_out;
+        if (!start.effects) {  // what the chooser did not offer stays as it was
+            chosen->color = start.color;
+            chosen->font.underline = start.font.underline;
+            chosen->font.strike_out = start.font.strike_out;
         }
-    } else {
-        QFontDialog dialog(qfont_of(choice), window_widget(owner));
+        return true;
+    };
+    const auto show = [owner](font_choice* chosen) {
+        QFontDialog dialog(qfont_of(*chosen), window_widget(owner));
         dialog.setOption(QFontDialog::DontUseNativeDialog);
-        if (!accepted_on_screen(dialog)) return finish(std::move(record), false, {});
-        take_qfont(dialog.selectedFont(), chosen);  // the toolkit's chooser offers no colour
-    }
-    choice = chosen;
-    return finish(std::move(record), true, font_text(chosen));
+        if (!accepted_on_screen(dialog)) return false;
+        take_qfont(dialog.selectedFont(), *chosen);  // the toolkit's chooser offers no colour
+        return true;
+    };
+    return run_chooser(std::move(record), choice, take, show, settled<font_choice>, font_text);
 }
 
 bool run_print_chooser(HWND owner, printer_choice& choice, bool setup_only) {
@@ -313,23 +321,11 @@ bool run_print_chooser(HWND owner, printer_choice& choice, bool setup_only) {
     record.owner = owner;
     record.title = setup_only ? "setup" : "";
     record.initial = print_text(choice);
-    std::string answer;
-    const answer_source source = begin_chooser(record, &answer);
-    if (source == answer_source::none) return finish(std::move(record), false, {});
-    printer_choice chosen = choice;
-    int error = 0;
-    if (source == answer_source::script) {
-        if (parse_error_text(answer, &error)) return fail(std::move(record), error);
-        if (answer.empty()) return finish(std::move(record), false, {});
-        if (!parse_print_text(answer, &chosen)) {
-            record.problem = "no printer: " + answer;
-            return finish(std::move(record), false, {});
-        }
-    } else if (!printer_on_screen(owner, chosen, setup_only)) {
-        return finish(std::move(record), false, {});
-    }
-    choice = chosen;
-    return finish(std::move(record), true, print_text(chosen));
+    const auto show = [owner, setup_only](printer_choice* chosen) {
+        return printer_on_screen(owner, *chosen, setup_only);
+    };
+    return run_chooser(std::move(record), choice, text_answer<printer_choice>(parse_print_text, "no printer"),
+                       show, settled<printer_choice>, print_text);
 }
 
 const std::vector<chooser_record>& chooser_log() {
