@@ -40,8 +40,8 @@ void get_client_size(HWND window, int* width, int* height);
 void get_window_rect(HWND window, int* x, int* y, int* width, int* height);
 int window_height(HWND window);  // outer height of a window or control, 0 when it does not exist
 
-void set_window_title(HWND window, const char* title);
-std::string get_window_title(HWND window);
+void set_window_text(HWND window, const char* title);
+std::string get_window_text(HWND window);
 
 // Colour the client is erased with before a paint that asks for erasing.
 void set_background_color(HWND window, unsigned char red, unsigned char green, unsigned char blue);

@@ -22,5 +22,5 @@ int16_t ask_save_changes(HWND window, const char* file_name);
 
 // "Kavo - <file title> - <comment of headerA>", with UNTITLED for an empty file title.
 std::string window_title_text(const char* file_title);
-// Puts that title on the main window. (The platform's set_window_title only sets a text.)
-void set_main_window_title(HWND window, const char* file_title);
+// Puts that title on the main window (set_window_text sets the raw text).
+void set_window_title(HWND window, const char* file_title);

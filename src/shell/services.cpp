@@ -96,7 +96,7 @@ void to_command_line(const char* text) {
 // is brought up to date and the whole window drawn again.
 void redraw_after_command(HWND window) {
     if (is_macro_or_link_running()) return;
-    set_main_window_title(window, fileA_title);
+    set_window_title(window, fileA_title);
     invalidate_window(window, true);
 }
 

@@ -103,7 +103,7 @@ TEST_F(WindowTest, ClientImageIsSavedAsPngOfTheClientSize) {
 }
 
 TEST_F(WindowTest, TitleAndPlacementReadBack) {
-    set_window_title(window, "Kavo - UNTITLED - ");
+    set_window_text(window, "Kavo - UNTITLED - ");
     EXPECT_EQ(get_window_title(window), "Kavo - UNTITLED - ");
     EXPECT_EQ(headless::title(), "Kavo - UNTITLED - ");
     move_window(window, 1, 1, 641, 481);

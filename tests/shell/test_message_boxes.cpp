@@ -101,7 +101,7 @@ TEST_F(MessageBoxTest, WindowTitleShowsFileAndComment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::snprintf(headerA.comment, sizeof headerA.comment, "%s", c.comment);
-        set_main_window_title(window, c.file);
+        set_window_title(window, c.file);
         EXPECT_EQ(headless::title(), c.title);
     }
 }

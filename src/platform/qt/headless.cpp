@@ -256,7 +256,7 @@ bool take_dialog_answer(const std::string& kind, std::string* answer) {
 }
 
 std::string title() {
-    return get_window_title(attached);
+    return get_window_text(attached);
 }
 std::string status_text(int part) {
     return get_status_text(get_status_bar(attached), part);

@@ -372,14 +372,14 @@ int window_height(HWND window) {
     return w ? w->height() : 0;
 }
 
-void set_window_title(HWND window, const char* title) {
+void set_window_text(HWND window, const char* title) {
     platform_window* pw = find_window(window);
     if (!pw || !pw->widget) return;
     pw->title = title ? title : "";
     pw->widget->setWindowTitle(to_qt_text(title));
 }
 
-std::string get_window_title(HWND window) {
+std::string get_window_text(HWND window) {
     platform_window* pw = find_window(window);
     return pw ? pw->title : std::string();
 }
