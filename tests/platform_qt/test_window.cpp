@@ -104,7 +104,7 @@ TEST_F(WindowTest, ClientImageIsSavedAsPngOfTheClientSize) {
 
 TEST_F(WindowTest, TitleAndPlacementReadBack) {
     set_window_text(window, "Kavo - UNTITLED - ");
-    EXPECT_EQ(get_window_title(window), "Kavo - UNTITLED - ");
+    EXPECT_EQ(get_window_text(window), "Kavo - UNTITLED - ");
     EXPECT_EQ(headless::title(), "Kavo - UNTITLED - ");
     move_window(window, 1, 1, 641, 481);
     int x = 0, y = 0, w = 0, h = 0;
