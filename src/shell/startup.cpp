@@ -301,7 +301,7 @@ void WM_Create(HWND window, const char* command_line) {
     check_main_menu_items();
     set_show_integrals(0);
     set_peak_labels_on(0);
-    set_main_window_title(window, fileA_title);
+    set_window_title(window, fileA_title);
     startup_action(window, request, file_failed);
     create_bars(window);
     redraw_after_command(window);
