@@ -187,16 +187,29 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
-// The entry `name` of `folder` in any letter case (exact name first); empty when missing.
-fs::path entry(const fs::path& folder, const std::string& name, bool want_folder) {
+// The entries of `folder` named `name` in any letter case (the exact name first).
+std::vector<fs::path> entries(const fs::path& folder, const std::string& name, bool want_folder) {
     std::error_code ec;
     auto fits = [&](const fs::path& p) {
         return want_folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
     };
-    if (fits(folder / name)) return folder / name;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (strcasecmp(it->path().filename().c_str(), name.c_str()) == 0 && fits(it->path()))
-            return it->path();
+    std::vector<fs::path> found;
+    if (fits(folder / name)) found.push_back(folder / name);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry != name && strcasecmp(entry.c_str(), name.c_str()) == 0 && fits(it->path()))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+// The first file below `at` that the components from `first` on name.
+std::string find_below(const fs::path& at, const std::vector<std::string>& parts, size_t first) {
+    const bool last = first + 1 == parts.size();
+    for (const fs::path& p : entries(at, parts[first], !last)) {
+        std::string found = last ? p.string() : find_below(p, parts, first + 1);
+        if (!found.empty()) return found;
+    }
     return {};
 }
 
@@ -230,18 +243,14 @@ std::string last_name(const std::string& folder) {
 }
 
 std::string find(const std::string& folder, const std::string& relative) {
-    fs::path at = folder.empty() ? fs::path(".") : fs::path(folder);
-    size_t start = 0;
-    while (start <= relative.size()) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
         size_t end = relative.find('/', start);
-        bool last = end == std::string::npos;
-        std::string part = relative.substr(start, last ? std::string::npos : end - start);
-        at = entry(at, part, !last);
-        if (at.empty()) return {};
-        if (last) return at.string();
+        parts.push_back(relative.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
         start = end + 1;
     }
-    return {};
+    return find_below(folder.empty() ? fs::path(".") : fs::path(folder), parts, 0);
 }
 
 std::FILE* open(const std::string& folder, const std::string& relative) {
@@ -299,9 +308,9 @@ void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2
     row_bytes = p1 * 2 * word_bytes;
     int64_t padded = (row_bytes + 1023) / 1024 * 1024;
     if (padded != row_bytes && p2 * p3 <= file_size / std::max<int64_t>(padded, 1)) row_bytes = padded;
-    if (row_bytes == 0 || file_size <= 0) return;
+    if (row_bytes == 0) return;
     // The rows that begin inside the file; dimension 3 gives way first.
-    int64_t rows = (file_size + row_bytes - 1) / row_bytes;
+    int64_t rows = (std::max<int64_t>(file_size, 0) + row_bytes - 1) / row_bytes;
     if (p2 * p3 <= rows) return;
     if (p2 <= rows) {
         points3 = static_cast<int32_t>((rows + p2 - 1) / p2);

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/bruker_params.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BrukerParams : public kavo_test::TempDirTest {};
+
+std::FILE* text_file(const std::string& text) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+}  // namespace
+
+TEST_F(BrukerParams, LinesSplitIntoKeyAndFirstWordOfTheValue) {
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"##$NUCLEUS= <13C>", "##$NUCLEUS", "13C"},
+        {"##$TI= <two words>", "##$TI", "two"},
+        {"\t##$TD=\t65536", "##$TD", "65536"},
+        {"##OWNER=nmrsu", "##OWNER", "nmrsu"},
+        {"$$ 2017-06-01 14:25:36", "$$", "2017-06-01"},
+        {"##$P= (0..63)", "##$P", "(0..63)"},
+        {"##END=", "##END", ""},
+        {"", ";blank", "line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        bruker_file f(text_file(std::string(c.line) + "\n"));
+        bruker_param_reader r(f.get());
+        ASSERT_TRUE(r.first());
+        EXPECT_EQ(r.key(), c.key);
+        EXPECT_EQ(r.value(), c.value);
+        EXPECT_FALSE(r.next());
+    }
+}
+
+TEST_F(BrukerParams, ArrayValueIsTheSecondOfTheNextLine) {
+    bruker_file f(text_file("##$P= (0..63)\n10.5 9.25 3\n##$D= (0..63)\n7\n##$X= 1\n"));
+    bruker_param_reader r(f.get());
+    ASSERT_TRUE(r.first());
+    EXPECT_DOUBLE_EQ(r.second_value_of_next_line(), 9.25);
+    ASSERT_TRUE(r.next());
+    EXPECT_DOUBLE_EQ(r.second_value_of_next_line(), 0.0);  // only one value there
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.key(), "##$X");
+    EXPECT_FALSE(r.next());
+    EXPECT_DOUBLE_EQ(r.second_value_of_next_line(), 0.0);
+}
+
+TEST_F(BrukerParams, NumbersAreTheirLeadingDecimalPart) {
+    struct Case {
+        const char* token;
+        double value;
+        int32_t integer;
+    } cases[] = {
+        {"65536", 65536, 65536},
+        {"12a", 12, 12},
+        {"-1.5e3x", -1500, -1500},
+        {".5", 0.5, 0},
+        {"67.98", 67.98, 67},
+        {"abc", 0, 0},
+        {"nan", 0, 0},
+        {"inf", 0, 0},
+        {"0x10", 0, 0},
+        {"1e", 1, 1},
+        {"-", 0, 0},
+        {"1e999", DBL_MAX, INT32_MAX},
+        {"-1e999", -DBL_MAX, INT32_MIN},
+        {"3000000000", 3e9, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        double v = bruker_param_reader::leading_number(c.token);
+        EXPECT_DOUBLE_EQ(v, c.value);
+        EXPECT_EQ(bruker_param_reader::to_int32(v), c.integer);
+    }
+    EXPECT_EQ(to_float(1e300), FLT_MAX);
+    EXPECT_EQ(to_float(-1e300), -FLT_MAX);
+    EXPECT_EQ(to_float(std::nan("")), 0.0f);
+}
+
+TEST_F(BrukerParams, DateIsUtcTextAndZeroMeansNow) {
+    set_bruker_clock([] { return std::time_t{86400}; });
+    struct Case {
+        int64_t seconds;
+        bool zero_is_now;
+        const char* text;
+    } cases[] = {
+        {1138699492, true, "Tue Jan 31 09:24:52 2006"}, {259200, true, "Sun Jan  4 00:00:00 1970"},
+        {0, true, "Fri Jan  2 00:00:00 1970"},          {0, false, "Thu Jan  1 00:00:00 1970"},
+        {-86400, false, "Wed Dec 31 00:00:00 1969"},    {INT64_MAX, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(bruker_date_text(c.seconds, c.zero_is_now), c.text);
+    }
+    set_bruker_clock(nullptr);
+}
+
+TEST_F(BrukerParams, FilesOfADataSetAreFoundInAnyLetterCase) {
+    kavo_test::write_file_bytes(path("ACQUS"), "x");
+    fs::create_directories(path("PData/1"));
+    kavo_test::write_file_bytes(path("PData/1/Procs"), "x");
+    fs::create_directories(path("pdata/2"));
+    const std::string folder = dir().string() + "/";
+    EXPECT_EQ(bruker_path::find(folder, "acqus"), path("ACQUS"));
+    EXPECT_EQ(bruker_path::find(folder, "pdata/1/procs"), path("PData/1/Procs"));
+    EXPECT_EQ(bruker_path::find(folder, "pdata/2/procs"), "");
+    EXPECT_EQ(bruker_path::find(folder, "pdata"), "");  // a folder is not a file
+    EXPECT_EQ(bruker_path::find(folder, "acqu2s"), "");
+
+    struct Cut {
+        const char* path;
+        int levels;
+        const char* result;
+    } cuts[] = {
+        {"/d/set/10/fid", 1, "/d/set/10/"}, {"/d/set/10/fid", 2, "/d/set/"},
+        {"/d/set/10/fid", 3, "/d/"},        {"/d/set/10/fid", 4, ""},
+        {"/d/set/10/", 1, "/d/set/"},       {"C:\\nmr\\lyso\\3\\fid", 2, "C:\\nmr\\lyso/"},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(testing::Message() << c.path << " " << c.levels);
+        EXPECT_EQ(bruker_path::cut(c.path, c.levels), c.result);
+    }
+    EXPECT_EQ(bruker_path::last_name("/d/set/10/"), "10");
+}
+
+TEST_F(BrukerParams, SampleWordsPastTheEndReadAsZero) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bruker_word_format format;
+        int64_t offset, count;
+        std::vector<float> values;
+    } cases[] = {
+        {"plain", std::string("\x01\0\0\0\xff\xff\xff\xff", 8), {}, 0, 2, {1, -1}},
+        {"reversed", std::string("\0\0\x01\0", 4), {true, false, false}, 0, 1, {256}},
+        {"SGI negative", std::string("\0\x80\0\0", 4), {false, true, false}, 0, 1, {-8388608}},
+        {"SGI positive", std::string("\0\0\x01\0", 4), {false, true, false}, 0, 1, {256}},
+        {"past the end", std::string("\x05\0\0\0\x06\0", 6), {}, 0, 3, {5, 0, 0}},
+        {"beyond the file", std::string("\x05\0\0\0", 4), {}, 40, 2, {0, 0}},
+        {"negative offset", std::string("\x05\0\0\0", 4), {}, -4, 1, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bruker_file f(text_file(c.bytes));
+        bruker_sample_reader reader(f.get(), static_cast<int64_t>(c.bytes.size()), c.format);
+        std::vector<float> got(c.count, 99.0f);
+        reader.read(c.offset, c.count, got.data());
+        EXPECT_EQ(got, c.values);
+    }
+}
+
+TEST_F(BrukerParams, RawRowsArePaddedOnlyWhenTheFileShowsItAndCutToTheFile) {
+    struct Case {
+        const char* name;
+        int64_t size;
+        int32_t points1, points2, points3;
+        int64_t row_bytes;
+        int32_t rows2, rows3;
+    } cases[] = {
+        {"whole rows", 3 * 40, 5, 3, 1, 40, 3, 1},
+        {"padded rows", 3 * 1024, 5, 3, 1, 1024, 3, 1},
+        {"rows of 1024 bytes", 2 * 1024, 128, 2, 1, 1024, 2, 1},
+        {"fewer rows than said", 100, 5, 1000, 1, 40, 3, 1},
+        {"fewer planes than said", 5 * 40, 5, 2, 2000000000, 40, 2, 3},
+        {"less than one plane", 3 * 40, 5, 4, 9, 40, 3, 1},
+        {"3D left as it is", 8 * 40, 5, 2, -1, 40, 2, -1},
+        {"empty file", 0, 5, 7, 1, 40, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bruker_raw_layout layout;
+        int32_t p2 = c.points2, p3 = c.points3;
+        layout.fit(c.size, c.points1, p2, p3, 4);
+        EXPECT_EQ(layout.row_bytes, c.row_bytes);
+        EXPECT_EQ(p2, c.rows2);
+        EXPECT_EQ(p3, c.rows3);
+    }
+}

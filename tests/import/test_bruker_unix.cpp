@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/bruker_unix.h"
+#include "test_bruker_fixture.h"
+
+namespace fs = std::filesystem;
+using kavo_test::param;
+using kavo_test::sample_words;
+using kavo_test::services;
+using points = std::vector<std::complex<float>>;
+
+namespace {
+
+class BrukerUnixImport : public kavo_test::BrukerImportTest {
+   protected:
+    void acqus(const std::string& folder, const std::vector<std::string>& lines,
+               const std::string& title = kavo_test::TOPSPIN_35) {
+        put(folder + "/acqus", kavo_test::bruker_params(title, lines));
+    }
+};
+
+std::string bytes(std::initializer_list<unsigned char> b) {
+    return std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+// Acquisition files of TopSpin 3 and later fail the version check of the XWinNMR reader and are
+// read here.
+TEST_F(BrukerUnixImport, ModernTopspinFidTakesTheUnixRoad) {
+    acqus("set/10",
+          {"##ORIGIN= Bruker BioSpin GmbH", "##OWNER= nmrsu", param("INSTRUM", "<spect>"),
+           param("SOLVENT", "<CDCl3>"), param("PULPROG", "<zg30>"), param("SFO1", "500.133088507"),
+           param("SW_h", "9014.423"), param("SW", "18.024"), param("O1", "3088.5"), param("TD", "8"),
+           param("DECIM", "2218"), param("DSPFVS", "20"), param("GRPDLY", "67.98"), param("AQ_mod", "3"),
+           param("NS", "16"), param("DATE", "1496319936"), param("O2", "12")});
+    put("set/10/pdata/1/procs",
+        kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("OFFSET", "15.18749"), param("TI", "<>")}));
+    put("set/10/fid", sample_words({1, 2, 3, -4, -5, 6, 7, 8}));
+    ASSERT_EQ(import("set/10/fid"), 23) << message;
+    EXPECT_EQ(message, "Starting translation for " + path("set/10/fid") + " of 1D Bruker UNIX data type.");
+    EXPECT_EQ(output_name(), "$set");
+    EXPECT_EQ(output_points(), (points{{1, 2}, {3, -4}, {-5, 6}, {7, 8}}));
+    const cdff_header& h = import_header;
+    EXPECT_STREQ(h.spectrometer, "1D Bruker Unix");
+    EXPECT_EQ(h.points[0], 4);
+    EXPECT_EQ(h.domain[0], 0);
+    EXPECT_EQ(h.acquisition_mode[0], 1);
+    EXPECT_NEAR(h.sweep_width[0], 9014.423, 0.001);
+    EXPECT_NEAR(h.offset[0], 15.18749 * 500.133088507 - 9014.423 / 2, 0.01);
+    EXPECT_FLOAT_EQ(h.offset[1], 12.0f);
+    EXPECT_STREQ(h.comment, "spect, CDCl3, ");
+    EXPECT_STREQ(h.pulse_program, "zg30");
+    EXPECT_STREQ(h.user, "nmrsu");
+    EXPECT_STREQ(h.date, "Thu Jun  1 12:25:36 2017");
+    EXPECT_EQ(h.averages, 16);
+    EXPECT_EQ(h.decimation, 2218);
+    EXPECT_EQ(h.dsp_firmware, 20);
+    EXPECT_EQ(h.group_delay, 68);
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(BrukerUnixImport, AcqusIsFoundBesideTheDataAbovePdataOrInAnotherExperiment) {
+    struct Case {
+        const char* name;
+        const char* acqus_folder;
+        const char* input;
+        const char* keyword;
+        int16_t code;
+        const char* output;
+    } cases[] = {
+        {"beside the fid", "lyso/3", "lyso/3/fid", "", 23, "$lyso"},
+        {"in experiment 1", "lyso/1", "lyso/3/fid", "BRUKERUNIX1", 23, "$lyso"},
+        {"in experiment 9", "lyso/9", "lyso/3/fid", "BRUKERUNIX1", 23, "$lyso"},
+        {"above pdata", "lyso/3", "lyso/3/pdata/1/1r", "", 65, "$pdata"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path("lyso"));
+        acqus(c.acqus_folder, {param("SFO1", "123.25"), param("TD", "4")});
+        put(c.input, sample_words({1, 2, 3, 4}));
+        if (std::string(c.input).find("1r") != std::string::npos) put("lyso/3/pdata/1/procs", "");
+        ASSERT_EQ(import(c.input, c.keyword), c.code) << message;
+        EXPECT_EQ(output_name(), c.output);
+        EXPECT_FLOAT_EQ(import_header.frequency[0], 123.25f);
+    }
+    fs::remove_all(path("lyso"));
+    put("lyso/3/fid", sample_words({1, 2, 3, 4}));
+    EXPECT_EQ(import("lyso/3/fid", "BRUKERUNIX1"), 0);
+    EXPECT_EQ(message, "File error for Bruker acqus (Missing]");
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(BrukerUnixImport, TdIsBoundByTheFileAndHalved) {
+    struct Case {
+        const char* td;
+        size_t fid_bytes;
+        int32_t points;
+    } cases[] = {{"8192", 16384, 2048}, {"8", 16384, 4}, {"2147483647", 64, 8}, {"-8", 64, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.td);
+        acqus("set/1", {param("TD", c.td)});
+        put("set/1/fid", std::string(c.fid_bytes, '\0'));
+        ASSERT_EQ(import("set/1/fid"), 23) << message;
+        EXPECT_EQ(output_points().size(), size_t(c.points));
+    }
+}
+
+TEST_F(BrukerUnixImport, SampleWordsFollowTheCodeAndTheByteOrder) {
+    struct Case {
+        const char* name;
+        const char* keyword;
+        std::vector<std::string> lines;
+        std::string words;
+        points expected;
+    } cases[] = {
+        {"SGI words",
+         "BRUKERUNIXSGI1",
+         {param("TD", "2")},
+         bytes({0, 0x80, 0, 0, 0, 0, 1, 0}),
+         {{-8388608, 256}}},
+        {"SGI words are reversed once",
+         "BRUKERUNIXSGI1",
+         {param("BYTORDA", "1"), param("TD", "2")},
+         bytes({0, 0x80, 0, 0, 0, 0, 1, 0}),
+         {{-8388608, 256}}},
+        {"big-endian words",
+         "BRUKERUNIX1",
+         {param("BYTORDA", "1"), param("TD", "2")},
+         sample_words({-7, 9}, true),
+         {{-7, 9}}},
+        {"64-bit floats",
+         "BRUKERUNIX1",
+         {param("DTYPA", "2"), param("TD", "2")},
+         std::string("\0\0\0\0\0\0\xf8\x3f\0\0\0\0\0\0\x04\xc0", 16),
+         {{1.5f, -2.5f}}},
+        {"UXNMR/P origin does not count for raw data",
+         "BRUKERUNIX1",
+         {"##ORIGIN= UXNMR/P", param("TD", "2")},
+         bytes({0, 0x80, 0, 0, 0, 0, 1, 0}),
+         {{32768, 65536}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        acqus("set/1", c.lines);
+        put("set/1/fid", c.words);
+        ASSERT_NE(import("set/1/fid", c.keyword), 0) << message;
+        EXPECT_EQ(output_points(), c.expected);
+    }
+    // The byte order of one file does not reach the next.
+    acqus("set/1", {param("TD", "2")});
+    put("set/1/fid", sample_words({-7, 9}));
+    ASSERT_EQ(import("set/1/fid"), 23) << message;
+    EXPECT_EQ(output_points(), (points{{-7, 9}}));
+}
+
+TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> acqus_lines, procs_lines;
+        std::string real, imaginary;
+        points expected;
+    } cases[] = {
+        {"with 1i",
+         {param("TD", "2")},
+         {},
+         sample_words({5, 6, 7}),
+         sample_words({-1, -2, -3}),
+         {{5, -1}, {6, -2}, {7, -3}}},
+        {"without 1i", {}, {}, sample_words({5, 6, 7}), "", {{5, 0}, {6, 0}, {7, 0}}},
+        {"short 1i", {}, {}, sample_words({5, 6, 7}), sample_words({-1}), {{5, -1}, {6, 0}, {7, 0}}},
+        {"processing byte order",
+         {param("BYTORDA", "1")},
+         {param("BYTORDP", "0")},
+         sample_words({5, 6}),
+         "",
+         {{5, 0}, {6, 0}}},
+        {"acquisition byte order without BYTORDP",
+         {param("BYTORDA", "1")},
+         {},
+         sample_words({5, 6}, true),
+         "",
+         {{5, 0}, {6, 0}}},
+        {"UXNMR/P origin", {"##ORIGIN= uxnmr/p"}, {}, bytes({0, 0x80, 0, 0}), "", {{-8388608, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path("set"));
+        acqus("set/3", c.acqus_lines);
+        put("set/3/pdata/1/procs", kavo_test::bruker_params(kavo_test::TOPSPIN_35, c.procs_lines));
+        put("set/3/pdata/1/1r", c.real);
+        if (!c.imaginary.empty()) put("set/3/pdata/1/1i", c.imaginary);
+        ASSERT_EQ(import("set/3/pdata/1/1r"), 65) << message;
+        EXPECT_EQ(output_points(), c.expected);
+        EXPECT_EQ(import_header.points[0], int32_t(c.expected.size()));
+        EXPECT_EQ(import_header.domain[0], 1);
+        EXPECT_EQ(import_header.acquisition_mode[0], 1);
+    }
+}
+
+TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
+    acqus("set/4", {param("TD", "4"), param("SFO1", "600.1")});
+    put("set/4/acqu2s",
+        kavo_test::bruker_params(kavo_test::TOPSPIN_35,
+                                 {param("TD", "3"), param("SFO1", "150.9"), param("SW_h", "2500")}));
+    put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    ASSERT_EQ(import("set/4/ser"), 24) << message;
+    EXPECT_EQ(import_header.points[1], 3);
+    EXPECT_EQ(import_header.domain[1], 0);
+    EXPECT_FLOAT_EQ(import_header.frequency[1], 150.9f);
+    EXPECT_FLOAT_EQ(import_header.sweep_width[1], 2500.0f);
+    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}}));
+
+    put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2")}));
+    put("set/4/acqu3s",
+        kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2"), param("SFO1", "60.8")}));
+    put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    ASSERT_EQ(import("set/4/ser"), 80) << message;
+    EXPECT_EQ(import_header.points[2], 2);
+    EXPECT_FLOAT_EQ(import_header.frequency[2], 60.8f);
+    EXPECT_EQ(output_points().size(), 8u);
+
+    struct Missing {
+        const char* keyword;
+        const char* remove;
+        const char* text;
+    } missing[] = {
+        {"BRUKERUNIX3", "set/4/acqu3s", "File error for Bruker acqu3s (Missing]"},
+        {"BRUKERUNIX2", "set/4/acqu2s", "File error for Bruker acqu2s (Missing]"},
+    };
+    for (const auto& m : missing) {
+        SCOPED_TRACE(m.keyword);
+        fs::remove(path(m.remove));
+        EXPECT_EQ(import("set/4/ser", m.keyword), 0);
+        EXPECT_EQ(message, m.text);
+        EXPECT_FALSE(scratch_left());
+    }
+    // Without acqu2s the name step passes the ser on to the rest of the chain.
+    EXPECT_EQ(import("set/4/ser"), 0);
+    EXPECT_EQ(message.substr(0, 24), "Unknown data source for ");
+}
+
+TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
+    acqus("set/4", {param("TD", "4")});
+    put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "4")}));
+    put("set/4/acqu3s", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2000000000")}));
+    put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    ASSERT_EQ(import("set/4/ser"), 80) << message;
+    EXPECT_EQ(import_header.points[1], 4);
+    EXPECT_EQ(import_header.points[2], 1);
+    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {0, 0}}));
+}
+
+TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {
+    const std::string acq = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_35, {param("TD", "8"), param("BYTORDA", "0"), param("P", "(0..63)"), "1 2 3",
+                                param("INSTRUM", "<spect>"), param("SFO1", "400.1")});
+    const std::string ser = sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    auto run = [&](const std::string& a, const std::string& data) {
+        for (const char* name : {"set/5/acqus", "set/5/acqu2s", "set/5/acqu3s"}) put(name, a);
+        put("set/5/ser", data);
+        put("set/5/pdata/1/1r", data);
+        for (const char* input : {"set/5/ser", "set/5/pdata/1/1r"}) {
+            services().reset();
+            int16_t code = import(input);
+            EXPECT_TRUE(code != 0 || !message.empty() || !services().boxes.empty());
+            EXPECT_FALSE(scratch_left());
+        }
+    };
+    for (size_t cut = 0; cut <= acq.size(); cut += 5) run(acq.substr(0, cut), ser);
+    for (size_t cut = 0; cut <= ser.size(); cut += 3) run(acq, ser.substr(0, cut));
+    for (size_t at = 0; at < acq.size(); at += 2) {
+        std::string flipped = acq;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x21);
+        run(flipped, ser);
+    }
+}
+
+TEST_F(BrukerUnixImport, RealTopspin35SetImportsWithItsParameters) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path fid = kavo_test::testdata_dir() / "bruker/naphtoicAcid-1h/1/fid";
+    ASSERT_EQ(import("", "", fid.string()), 23) << message;
+    EXPECT_EQ(output_name(), "$naphtoicAcid-1h");
+    const cdff_header& h = import_header;
+    EXPECT_EQ(h.points[0], 8192);
+    EXPECT_NEAR(h.sweep_width[0], 17482.517, 0.01);
+    EXPECT_NEAR(h.frequency[0], 500.1375, 0.0001);
+    EXPECT_NEAR(h.offset[0], 32.47797 * 500.13750195 - 17482.5174825175 / 2, 0.05);
+    EXPECT_EQ(h.decimation, 8);
+    EXPECT_EQ(h.dsp_firmware, 12);
+    EXPECT_STREQ(h.comment, "spect, Acetone, ");
+    EXPECT_EQ(output_points().size(), 8192u);
+}
