@@ -11,6 +11,7 @@
 #include "data/jcampdxb.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
+#include "data/tailer.h"
 
 namespace {
 

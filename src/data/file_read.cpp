@@ -12,6 +12,7 @@
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
+#include "data/tailer.h"
 
 namespace {
 
@@ -275,7 +276,8 @@ int FileRead(HWND window, const char* path) {
     const int buffers = read_buffer_data(stream);
     std::fclose(stream);
     if (!buffers) return 0;
-    if (auto_tailer_read) read_tailer(window);
+    // The tailer of the file just read: File A's name is set by the caller only afterwards.
+    if (auto_tailer_read) read_tailer_of_file(window, path);
     check_zoom_region();
     set_axis_warning_shown(0);
     return 1;

@@ -9,6 +9,7 @@
 #include "data/file_internal.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
+#include "data/tailer.h"
 
 namespace {
 

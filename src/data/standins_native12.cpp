@@ -6,22 +6,6 @@
 #include "data/dataset.h"
 #include "data/process_type.h"
 
-int write_tailer(std::FILE*) {
-    return 1;
-}
-int read_tailer(HWND) {
-    return 0;
-}
-
-void reset_information_fields() {
-    headerA.name1[0] = headerA.name2[0] = headerA.name3[0] = headerA.formula[0] = '\0';
-    for (auto& nucleus : headerA.nucleus) std::strcpy(nucleus, " ");
-    std::memcpy(headerA.path, fileA_name, sizeof headerA.path);
-    headerA.path[PATH_SIZE - 1] = '\0';
-}
-
-int16_t auto_tailer_read = 0;
-
 namespace {
 int save_with_buffers = 0;
 int name_step_count = 0;

@@ -7,14 +7,6 @@
 
 #include "platform/window_handle.h"
 
-// Text tailer of header types 1 and 2. Stand-ins: writes nothing (1), reads nothing (0).
-int write_tailer(std::FILE* stream);
-int read_tailer(HWND window);
-// Names 1 to 3 and the formula empty, the four nuclei a single blank, the path File A's name.
-void reset_information_fields();
-// Read the tailer after every FileRead (configuration key AUTOTAILER); 0 at start.
-extern int16_t auto_tailer_read;
-
 // Buffer list saved with the data. Stand-ins: nothing announced, nothing written (1).
 int read_buffer_data(std::FILE* stream);
 int write_buffer_data(std::FILE* stream);

@@ -38,7 +38,8 @@ int read_section(std::FILE* file, const char* name, const char* end) {
 int16_t has_peak_list() {
     return type3_standins().peak_list;
 }
-int16_t write_peak_list(std::FILE* file, int16_t) {
+int16_t write_peak_list(std::FILE* file, int16_t mode) {
+    if (mode != 1) return write_section(file, "PEAKLIST", "END_PEAKLIST");
     return write_section(file, "##$PEAKLIST", "##$END_PEAKLIST");
 }
 int read_tailer_peak_list(HWND, std::FILE* file) {
@@ -47,7 +48,8 @@ int read_tailer_peak_list(HWND, std::FILE* file) {
 int16_t have_integrals() {
     return type3_standins().integrals;
 }
-int write_integrals(std::FILE* file, int) {
+int write_integrals(std::FILE* file, int style) {
+    if (style != 1) return write_section(file, "INTEGRALS", "END_INTEGRALS");
     return write_section(file, "##$INTEGRALS", "##$END_INTEGRALS");
 }
 int read_JCAMP_INTEGRALS_section(std::FILE* file) {
@@ -75,11 +77,12 @@ int read_buffer_keyword(char* rest) {
 int16_t has_Meta_list() {
     return type3_standins().meta_list;
 }
-int16_t write_Meta_list(std::FILE* file, int) {
+int16_t write_Meta_list(std::FILE* file, int mode) {
+    if (mode != 1) return write_section(file, "MO_LIST", "END_MO_LIST");
     return write_section(file, "##$MO_LIST", "##$END_MO_LIST");
 }
-int read_Meta_list(std::FILE* file, int) {
-    return read_section(file, "MO_LIST", "##$END_MO_LIST");
+int read_Meta_list(std::FILE* file, int mode) {
+    return read_section(file, "MO_LIST", mode == 1 ? "##$END_MO_LIST" : "END_MO_LIST");
 }
 int has_notes() {
     return type3_standins().notes;

@@ -12,6 +12,7 @@
 #include "data/memory.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
+#include "data/tailer.h"
 #include "support/native_file_builder.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
@@ -109,6 +110,15 @@ class FileTest : public TempDirTest {
         std::vector<std::complex<float>> r(static_cast<size_t>(n));
         for (int k = 0; k < n; ++k) r[static_cast<size_t>(k)] = native_file_builder::numbered(s, k);
         return r;
+    }
+    // The file's slices end at `offset`, where its text tailer runs to the file's end.
+    static ::testing::AssertionResult tailer_starts_at(const std::string& bytes, size_t offset) {
+        const std::string head = "INFORMATION\r\n", tail = "END_TAILER\r\n";
+        if (bytes.size() >= offset + head.size() + tail.size() &&
+            bytes.compare(offset, head.size(), head) == 0 &&
+            bytes.compare(bytes.size() - tail.size(), tail.size(), tail) == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no tailer from byte " << offset << " of " << bytes.size();
     }
     // The 32-bit word at byte `offset` of `bytes`, in machine order.
     static int32_t word_at(const std::string& bytes, size_t offset) {

@@ -47,7 +47,7 @@ TEST_F(FileIO, Type1FileOfFourSlicesHasTheDocumentedLayout) {
     EXPECT_EQ(word_at(bytes, 8), 2);
     EXPECT_EQ(word_at(bytes, 24), 20100128);
     for (int s = 0; s < 4; ++s) EXPECT_EQ(word_at(bytes, 1032 + 2052u * s), 512) << "count word " << s;
-    EXPECT_EQ(bytes.size(), 9240u) << "slices end where the tailer begins";
+    EXPECT_TRUE(tailer_starts_at(bytes, 9240)) << "slices end where the tailer begins";
 
     ASSERT_EQ(FileRead(nullptr, path("four.dat").c_str()), 1);
     EXPECT_EQ(get_data_offset(headerA), 1032);
@@ -255,7 +255,7 @@ TEST_F(FileIO, BothBinaryTypesRoundTripTheirSlices) {
         set_header_type(type);
         make_complex_arrayed(128, 6);
         ASSERT_EQ(write_MD_file(nullptr, path("rt.dat").c_str()), 1);
-        EXPECT_EQ(read_file_bytes(path("rt.dat")).size(), (type == 1 ? 1032u + 6 * 1028 : 4104u + 6 * 1024));
+        EXPECT_TRUE(tailer_starts_at(read_file_bytes(path("rt.dat")), type == 1 ? 1032u + 6 * 1028 : 4104u + 6 * 1024));
         headerA.points[1] = 6;
         ASSERT_EQ(FileRead(nullptr, path("rt.dat").c_str()), 1);
         cdff_header layout = headerA;
@@ -361,7 +361,7 @@ TEST_F(FileIO, FileWriteSavesOneVectorAsA1DSet) {
     const std::string bytes = read_file_bytes(path("one.dat"));
     EXPECT_EQ(word_at(bytes, 8), 1);
     EXPECT_EQ(word_at(bytes, 4 * 136), 1) << "dimension 2 of the file has one point";
-    EXPECT_EQ(bytes.size(), 1032u + 4 + 32 * 8);
+    EXPECT_TRUE(tailer_starts_at(bytes, 1032u + 4 + 32 * 8));
     ASSERT_EQ(FileRead(nullptr, path("one.dat").c_str()), 1);
     EXPECT_EQ(row(show.cvNMRdata, 32), numbered_row(2, 32));
 }

@@ -1,0 +1,396 @@
+// File C and the header update (see filec.h).
+//
+// Slices are copied between files as the bytes they are (count words and byte order included),
+// so a copy never changes them whatever the byte-order settings. The text after the slices of an
+// existing type-1 or type-2 File C (its tailer) is kept from the opening and written back after
+// the slices when File C is closed.
+#include "data/filec.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/file_internal.h"
+#include "data/jcampdxb.h"
+#include "data/services.h"
+#include "data/standins_native12.h"
+#include "data/standins_tailer.h"
+#include "data/tailer.h"
+
+std::FILE* fileC = nullptr;
+int fileC_open = 0;
+long fileC_slice = 0;
+char fileC_title[PATH_SIZE] = "";
+
+namespace {
+
+std::string fileC_tailer;  // the tailer of an existing File C, written back on closing
+
+bool file_exists(const char* path) {
+    return ::access(path, F_OK) == 0;
+}
+
+void set_fileC_name(const char* path) {
+    if (path != fileC_name) std::snprintf(fileC_name, PATH_SIZE, "%s", path);
+}
+
+void drop_fileC_stream() {
+    if (fileC) std::fclose(fileC);
+    fileC = nullptr;
+    fileC_open = 0;
+    fileC_tailer.clear();
+}
+
+// Copies `bytes` bytes from the input's position to the output's in blocks. 0 done, 1 a read
+// failed, 2 a write failed.
+int copy_bytes(std::FILE* in, std::FILE* out, int64_t bytes) {
+    constexpr size_t BLOCK = 1 << 16;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[BLOCK]);
+    if (!block) return 1;
+    for (int64_t done = 0; done < bytes;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(bytes - done, BLOCK));
+        if (std::fread(block.get(), 1, n, in) != n) return 1;
+        if (std::fwrite(block.get(), 1, n, out) != n) return 2;
+        done += static_cast<int64_t>(n);
+    }
+    return 0;
+}
+
+// The text after the slices of the open File C, read whole (types 1 and 2).
+bool keep_fileC_tailer(int64_t offset, int64_t size) {
+    fileC_tailer.clear();
+    if (headerC.hdr_type == 3 || offset >= size) return true;
+    fileC_tailer.resize(static_cast<size_t>(size - offset));
+    return seek_to(fileC, offset) == 0 &&
+           std::fread(fileC_tailer.data(), 1, fileC_tailer.size(), fileC) == fileC_tailer.size();
+}
+
+// Copies the `count` slices of File C to the output, one slice at a time.
+bool copy_fileC_slices(std::FILE* out, int64_t source, long count) {
+    const int64_t size = get_slice_size(headerC);
+    const int64_t length = stream_size(fileC);
+    if (size <= 0 || length < 0 || size > length || seek_to(fileC, source) != 0) {
+        warning_box("Failed to read a slice in close_fileC");
+        return false;
+    }
+    std::unique_ptr<char[]> slice(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (!slice) {
+        warning_box("Failed to get necessary memory in close_fileC");
+        return false;
+    }
+    const size_t n = static_cast<size_t>(size);
+    for (long i = 0; i < count; ++i) {
+        if (std::fread(slice.get(), 1, n, fileC) != n) {
+            warning_box("Failed to read a slice in close_fileC");
+            return false;
+        }
+        if (std::fwrite(slice.get(), 1, n, out) != n) {
+            warning_box("Failed to write a slice in close_fileC");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int read_header_record(std::FILE* stream, int type, cdff_header& record) {
+    // The binary readers reset headerA's INFORMATION fields for a file without a tailer flag, and
+    // the type-3 reader may take over the command log: neither belongs to this record.
+    const cdff_header kept = headerA;
+    int result = 0;
+    if (type == 1) {
+        result = read_header_type1(stream, record);
+    } else if (type == 2) {
+        result = read_header_type2(stream, record);
+    } else if (type == 3) {
+        const int reload = get_cmd_log_reload();
+        set_cmd_log_reload(0);
+        result = read_JCAMPDXB_header(stream, record);
+        set_cmd_log_reload(reload);
+    }
+    headerA = kept;
+    return result;
+}
+
+int open_fileC(HWND window, const char* path) {
+    if (!path || !*path) return 0;
+    if (get_no_overwrite() && file_exists(path)) {
+        warning_box(NO_OVERWRITE_MESSAGE);
+        return 0;
+    }
+    if (fileC_open) close_fileC(window, -1);  // its slices are not left without a header count
+    drop_fileC_stream();
+    set_fileC_name(path);
+    fileC = std::fopen(fileC_name, "w+b");
+    if (!fileC) {
+        warn("Could not open a file called %s.\nDisk full?\nIn use ?", fileC_name);
+        return 0;
+    }
+    const int type = get_header_type();
+    bool ok = write_header(window, fileC, headerA, 0) != 0;
+    if (ok && type == 3) {
+        // The type-3 header as written is headerA's; reading it back would replace the buffer
+        // list in memory as a side effect.
+        headerC = headerA;
+        headerC.hdr_type = 3;
+        headerC.data_offset = static_cast<int32_t>(ftello(fileC));
+        ok = headerC.data_offset > 0;
+    } else if (ok) {
+        ok = std::fflush(fileC) == 0 && read_header_record(fileC, type, headerC);
+    }
+    if (!ok || seek_to(fileC, get_data_offset(headerC)) != 0) {
+        drop_fileC_stream();
+        ::unlink(fileC_name);
+        return 0;
+    }
+    fileC_slice = 0;
+    fileC_open = 1;
+    return 1;
+}
+
+int open_fileC_append(HWND, long n, const char* path) {
+    if (fileC_open) {
+        warning_box("File C already opened!");
+        return 0;
+    }
+    if (get_no_overwrite() && file_exists(path)) {
+        warning_box(NO_OVERWRITE_MESSAGE);
+        return 0;
+    }
+    fileC = std::fopen(path, "r+b");
+    if (!fileC) {
+        warn("Could not open a file called %s.\nName correct?", path);
+        return 0;
+    }
+    set_fileC_name(path);
+    const int type = get_file_header_type(fileC);
+    if (type == 0 || !read_header_record(fileC, type, headerC)) {
+        drop_fileC_stream();
+        return 0;
+    }
+    if (headerC.points[0] != headerA.points[0])
+        warning_box("File A and File C have different sizes!\nClose File C with CC if necessary");
+    if (n >= 0 && n > headerA.points[1]) {
+        warning_box("Requested slice is past the end of the 2D slices.");
+        drop_fileC_stream();
+        return 0;
+    }
+    // Appending goes after the last slice, not after the tailer: the slices stay together.
+    const int64_t end_of_slices = get_slice_offset(headerC.points[1], headerC);
+    const int64_t size = stream_size(fileC);
+    if (size < 0 || end_of_slices > size || !keep_fileC_tailer(end_of_slices, size)) {
+        warn("File C is shorter than its header says:\n%s\nIt was not opened.", path);
+        drop_fileC_stream();
+        return 0;
+    }
+    fileC_slice = n < 0 ? headerC.points[1] : n;
+    if (seek_to(fileC, get_slice_offset(fileC_slice, headerC)) != 0) {
+        drop_fileC_stream();
+        return 0;
+    }
+    fileC_open = 1;
+    return 1;
+}
+
+int write_vector_to_fileC(const fcomplex* vector, long n) {
+    if (!fileC || !vector || !write_slice(fileC, vector, n, headerC.hdr_type)) {
+        warning_box("Error writing slice to File C");
+        return 0;
+    }
+    ++fileC_slice;
+    return 1;
+}
+
+int write_slice_to_fileC() {
+    return write_vector_to_fileC(show.cvNMRdata, headerA.points[0]);
+}
+
+int close_fileC(HWND window, long n) {
+    if (!fileC_open || !fileC) return 0;
+    replacing_file scratch(fileC_name);
+    std::FILE* out = scratch.open();
+    if (!out) {
+        warning_box("Could not open file Temp file to close FileC.");
+        return 0;
+    }
+    const int64_t source = get_data_offset(headerC);  // a rewritten type-3 header may move it
+    if (headerC.dimensions < fileC_slice) headerC.dimensions = 2;
+    headerC.points[1] = static_cast<int32_t>(n > 0 ? n : fileC_slice);
+    // The header in File C's own type, so that it describes the slices that follow it.
+    if (!write_header(window, out, headerC, headerC.hdr_type)) {
+        warning_box("Trouble writing header information");
+        return 0;
+    }
+    if (!copy_fileC_slices(out, source, headerC.points[1])) return 0;
+    if (!fileC_tailer.empty() &&
+        std::fwrite(fileC_tailer.data(), 1, fileC_tailer.size(), out) != fileC_tailer.size()) {
+        warning_box("Failed to write a slice in close_fileC");
+        return 0;
+    }
+    const bool closed = std::fclose(fileC) == 0;
+    fileC = nullptr;
+    drop_fileC_stream();
+    if (!closed) warning_box("Could Not Close FileC");
+    if (!scratch.commit()) {
+        warning_box("Could Not Copy Temp File back to FileC");
+        return 0;
+    }
+    fileC_name[0] = '\0';
+    return 1;
+}
+
+namespace {
+
+// The current slice and position of the data set, put back after File A has been read again.
+struct kept_position {
+    int slice = slice_index, plane = plane_index, cube = cube_index, modified = data_modified;
+    std::unique_ptr<fcomplex[]> data;
+    long points = headerA.points[0];
+
+    kept_position() {
+        if (!show.cvNMRdata || points <= 0) return;
+        data.reset(new (std::nothrow) fcomplex[static_cast<size_t>(points)]);
+        if (data) std::memcpy(static_cast<void*>(data.get()), show.cvNMRdata, sizeof(fcomplex) * points);
+    }
+
+    static int clamp(int index, int count) { return index < 0 ? 0 : (index >= count ? count - 1 : index); }
+
+    void restore() {
+        slice_index = clamp(slice, headerA.points[1]);
+        plane_index = clamp(plane, headerA.points[2]);
+        cube_index = clamp(cube, headerA.points[3]);
+        switch (get_arrayed_level()) {
+            case LEVEL_COMPLEX:
+                show.cvNMRdata = cvmxSlices[slice_index];
+                break;
+            case LEVEL_PAIRWISE:
+                show.cvNMRdata = cvmxPairs[slice_index]->A;
+                break;
+            case LEVEL_3D:
+                show.cvNMRdata = cvmx3D[plane_index][slice_index];
+                break;
+            case LEVEL_4D:
+                show.cvNMRdata = cvmx4D[cube_index][plane_index][slice_index];
+                break;
+            default:
+                // The slice as it was in memory, unsaved changes included.
+                if (data && show.cvNMRdata && headerA.points[0] == points)
+                    std::memcpy(static_cast<void*>(show.cvNMRdata), data.get(), sizeof(fcomplex) * points);
+                break;
+        }
+        data_modified = modified;
+    }
+};
+
+bool same_counts(const cdff_header& a, const cdff_header& b) {
+    return std::memcmp(a.points, b.points, sizeof a.points) == 0;
+}
+
+// Level 0: File A's slices as they are on disk behind the new header, then the sections that
+// follow the slices of its type.
+int rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
+    cdff_header layout;
+    if (!read_header_record(fileA, type, layout)) return 0;
+    if (!same_counts(layout, headerA)) {
+        warning_box(
+            "The points of the data set differ from those of File A.\n"
+            "Save the data with SA or S2 instead of UH.");
+        return 0;
+    }
+    replacing_file scratch(fileA_name);
+    std::FILE* out = scratch.open();
+    if (!out) {
+        warning_box("Could not open Temp file to do UpdateHeaderA.");
+        return 0;
+    }
+    if (!write_header(window, out, headerA, type)) {
+        warning_box("Trouble writing header in UpdateHeaderA");
+        return 0;
+    }
+    const int64_t slices = static_cast<int64_t>(layout.points[1]) * layout.points[2] * layout.points[3];
+    const int64_t start = get_data_offset(layout), end = get_slice_offset(static_cast<long>(slices), layout);
+    const int64_t size = stream_size(fileA);
+    int copied =
+        (size < 0 || end > size || seek_to(fileA, start) != 0) ? 1 : copy_bytes(fileA, out, end - start);
+    if (copied == 0 && type == 3 && get_save_with_buffers() && !write_buffer_data(out)) copied = 2;
+    if (copied == 0 && type < 3 && !write_tailer(out)) copied = 2;
+    if (copied != 0) {
+        warning_box(copied == 1 ? "Failed to read a slice in UpdateHeaderA"
+                                : "Failed to write a slice in UpdateHeaderA");
+        return 0;
+    }
+    if (!scratch.commit()) {
+        warning_box("Could Not Copy Temp File back to FileA in UpdateHeaderA");
+        return 0;
+    }
+    return 1;
+}
+
+// Levels 1 to 4: the whole data set as it is in memory, in File A's header type.
+int rewrite_fileA_data_set(HWND window, int type) {
+    const int kept_type = get_header_type();
+    set_header_type(type);
+    const int result = write_MD_file(window, fileA_name);
+    set_header_type(kept_type);
+    return result;
+}
+
+}  // namespace
+
+int UpdateHeaderA(HWND window) {
+    if (get_no_overwrite()) return 0;
+    std::FILE* fileA = std::fopen(fileA_name, "r+b");
+    if (!fileA) {
+        warning_box("Could not open File A to do UpdateHeaderA.");
+        return 0;
+    }
+    const int type = get_file_header_type(fileA);
+    kept_position kept;
+    int result = 0;
+    if (type != 0) {
+        result = get_arrayed_level() == LEVEL_NONE ? rewrite_fileA_slices(window, fileA, type)
+                                                   : rewrite_fileA_data_set(window, type);
+    }
+    std::fclose(fileA);
+    if (!result) return 0;
+    if (!FileRead(window, fileA_name)) return 0;
+    kept.restore();
+    return 1;
+}
+
+int open_fileC_command(HWND window) {
+    const bool quiet = is_macro_or_link_running();
+    const bool asked = !fileC_open && (!quiet || !fileC_name[0]);
+    if (asked && !save_file_dialog(window, fileC_name, fileC_title)) {
+        file_warning_box(window, "Could not open File: %s", fileC_title);
+        return 0;
+    }
+    if (!fileC_open && !open_fileC(window, fileC_name)) return 0;
+    if (!write_slice_to_fileC()) {
+        warning_box("Trouble writing to File C.\n Flie closed.");
+        close_fileC(window, -1);
+        return 0;
+    }
+    if (asked && !quiet) warning_box("File opened for writing.\n Slice 1 written to file.");
+    return 1;
+}
+
+int open_fileC_append_command(HWND window) {
+    if (!fileC_name[0] && !open_file_dialog(window, fileC_name, fileC_title)) return 0;
+    return open_fileC_append(window, -1, fileC_name) ? 1 : 0;
+}
+
+int close_fileC_command(HWND window) {
+    if (!fileC_open)
+        warning_box("File C not opened");
+    else
+        close_fileC(window, -1);  // empties the name once File C is closed
+    return 1;
+}

@@ -1,0 +1,40 @@
+// File C, the output file built slice by slice: opened with File A's header (or an existing file
+// opened to append), each slice appended in order, and on closing rewritten beside itself with
+// the number of slices actually written. UpdateHeaderA (UH) rewrites File A with the current
+// header the same way. Failures are reported where they arise and return 0.
+#pragma once
+
+#include <cstdio>
+
+#include "data/cdff_header.h"
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+extern std::FILE* fileC;  // open while fileC_open is 1
+extern int fileC_open;
+extern long fileC_slice;             // slices written so far: the index of the next one
+extern char fileC_title[PATH_SIZE];  // fileC_name without its folder, as the dialogs give it
+
+// Reads a header of `type` (1, 2, 3) from the open stream into `record`, leaving headerA and the
+// running command log as they were. 1 or 0.
+int read_header_record(std::FILE* stream, int type, cdff_header& record);
+
+// Creates File C afresh with File A's header in the header type in force. 1 or 0.
+int open_fileC(HWND window, const char* path);
+// Opens an existing File C to write at slice n, or after its last slice for n below 0. 1 or 0.
+int open_fileC_append(HWND window, long n, const char* path);
+// Appends the current slice, or a vector of n points. 1 or 0 ("Error writing slice to File C").
+int write_slice_to_fileC();
+int write_vector_to_fileC(const fcomplex* vector, long n);
+// Closes File C recording n slices when n is above 0, else the number written. 1 or 0; on a
+// failure File C stays open and unchanged.
+int close_fileC(HWND window, long n);
+// UH: rewrites File A with headerA (and the tailer of types 1 and 2), keeping the data set as it
+// is in memory. 1 or 0.
+int UpdateHeaderA(HWND window);
+
+// SC: starts File C with the current slice, or appends it. OC: opens File C to append. CC: closes
+// it. 1 or 0.
+int open_fileC_command(HWND window);
+int open_fileC_append_command(HWND window);
+int close_fileC_command(HWND window);

@@ -1,0 +1,73 @@
+// Least stand-ins for services the tailer and File C need from subsystems not built yet (see
+// standins_tailer.h). Weak, so an owner's definition wins wherever both are linked.
+#include "data/standins_tailer.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/cdff_header.h"
+#include "data/path_util.h"
+#include "data/standins_type3.h"
+#include "data/tailer.h"
+#include "data/text_util.h"
+
+#define STANDIN __attribute__((weak))
+
+tailer_standin_record& tailer_standins() {
+    static tailer_standin_record record;
+    return record;
+}
+
+namespace {
+
+// Notes the section and reads up to its end line.
+int read_section(const char* name, const char* end, std::FILE* stream) {
+    type3_standins().calls.push_back(name);
+    char line[201];
+    while (read_file_line(line, 200, stream))
+        if (strcasecmp(line, end) == 0) return 1;
+    return 0;
+}
+
+}  // namespace
+
+STANDIN int16_t get_debug_messages() {
+    return tailer_standins().debug_messages;
+}
+
+STANDIN int save_file_dialog(HWND, char* path, char* name) {
+    auto& s = tailer_standins();
+    s.save_proposals.emplace_back(path);
+    if (s.save_answers.empty()) return 0;
+    const std::string answer = s.save_answers.front();
+    s.save_answers.pop_front();
+    if (answer.empty()) return 0;
+    std::snprintf(path, PATH_SIZE, "%s", answer.c_str());
+    char extension[PATH_SIZE] = "";
+    split_full_path(path, nullptr, name, extension);
+    std::strncat(name, extension, PATH_SIZE - std::strlen(name) - 1);
+    return 1;
+}
+
+STANDIN int read_peak_list_file(HWND, std::FILE* stream) {
+    return read_section("PEAKLIST", "END_PEAKLIST", stream);
+}
+
+STANDIN int read_INTEGRALS_section(std::FILE* stream) {
+    return read_section("INTEGRALS", "END_INTEGRALS", stream);
+}
+
+STANDIN void set_show_integrals(int on) {
+    tailer_standins().show_integrals = on;
+}
+
+// The INFO dialog until the platform's dialogs are wired: the record plays the user.
+STANDIN int run_info_dialog(HWND, info_dialog_state& state) {
+    auto& s = tailer_standins();
+    for (const auto& [id, text] : s.info_edits) state.edit(id, text.c_str());
+    if (s.info_ok) return 1;
+    state.cancel();
+    return 0;
+}

@@ -1,0 +1,494 @@
+// The text tailer: writer, reader and the INFORMATION section (see tailer.h).
+#include "data/tailer.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/file_internal.h"
+#include "data/filec.h"
+#include "data/jcampdxb.h"
+#include "data/list_sections.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/standins_tailer.h"
+#include "data/text_util.h"
+
+int16_t auto_tailer_read = 0;
+int16_t auto_tailer_overwrite = 0;
+
+namespace {
+
+constexpr int TAILER_LINE = 127;  // lines of the tailer as TA reads them
+constexpr int SEARCH_LINE = 128;  // lines passed over while looking for INFORMATION
+constexpr int INFO_LINE = 511;    // key=value lines: a whole path fits
+constexpr int REMOVE_LINE = 253;  // lines kept by remove_tailer_section
+constexpr const char* NO_TYPE3_TAILER = "No tailers used with header type 3";
+
+void debug_note(const char* text) {
+    if (get_debug_messages()) warning_box(text);
+}
+
+// The first word of `line` (leading separators skipped) into `word` of `size`; false when the
+// line holds none.
+bool first_word(const char* line, const char* separators, char* word, size_t size) {
+    const char* start = line + std::strspn(line, separators);
+    size_t length = std::strcspn(start, separators);
+    if (length == 0) return false;
+    if (length >= size) length = size - 1;
+    std::memcpy(word, start, length);
+    word[length] = '\0';
+    return true;
+}
+
+void copy_text(char* field, size_t size, const char* value) {
+    std::snprintf(field, size, "%s", value);
+}
+
+// Writes one line of the tailer without its leading blanks.
+bool put_line(std::FILE* stream, char* line) {
+    remove_leading_spaces(line);
+    return write_text(stream, line) != 0;
+}
+
+bool put_value(std::FILE* stream, int form, const char* key, const char* value) {
+    char line[INFO_LINE + 1];
+    if (form == 1)
+        std::snprintf(line, sizeof line, "%s=%s\r\n", key, value);
+    else
+        std::snprintf(line, sizeof line, "%s\r\n", value);
+    return put_line(stream, line);
+}
+
+// A nucleus name as the tailer writes it: "n/a" stands for none and reads back as none.
+void store_nuclei(char* list) {
+    char* names[MAX_DIMENSIONS] = {};
+    int count = 0;
+    for (char *save = nullptr, *word = strtok_r(list, " ,\r\n", &save); word && count < MAX_DIMENSIONS;
+         word = strtok_r(nullptr, " ,\r\n", &save))
+        names[count++] = word;
+    for (int i = 0; i < MAX_DIMENSIONS; ++i) {
+        if (names[i] && strcasecmp(names[i], "n/a") != 0)
+            set_nucleus_name(headerA, names[i], i + 1);
+        else
+            headerA.nucleus[i][0] = '\0';
+    }
+}
+
+// One key=value line of the INFORMATION section into headerA; other keys are ignored.
+void store_information(const char* key, char* value) {
+    struct text_key {
+        const char* key;
+        char* field;
+        size_t size;
+    } const keys[] = {
+        {"User", headerA.user, sizeof headerA.user},    {"Date", headerA.date, sizeof headerA.date},
+        {"Name1", headerA.name1, sizeof headerA.name1}, {"Name2", headerA.name2, sizeof headerA.name2},
+        {"Name3", headerA.name3, sizeof headerA.name3}, {"Formula", headerA.formula, sizeof headerA.formula},
+        {"Path", headerA.path, sizeof headerA.path},    {"Comment", headerA.comment, sizeof headerA.comment},
+    };
+    for (const auto& k : keys)
+        if (strcasecmp(key, k.key) == 0) return copy_text(k.field, k.size, value);
+    if (strcasecmp(key, "Nucleus") == 0) store_nuclei(value);
+}
+
+// The type of the open native file (0 after a refused key word) and, for types 1 and 2, the
+// offset of its tailer from its own header; -1 when it has none that lies inside the file.
+int64_t locate_tailer(std::FILE* stream, int* type) {
+    *type = get_file_header_type(stream);
+    if (*type != 1 && *type != 2) return -1;
+    cdff_header layout;
+    if (!read_header_record(stream, *type, layout)) return -1;
+    const int64_t offset = get_tailer_offset(layout);
+    const int64_t size = stream_size(stream);
+    return (size >= 0 && offset <= size) ? offset : -1;
+}
+
+// Copies the lines (at most n characters each) after the input's position, each ended CR LF.
+bool copy_lines(std::FILE* in, std::FILE* out, int n) {
+    std::vector<char> line(static_cast<size_t>(n) + 1);
+    bool ok = true;
+    while (ok && read_file_line(line.data(), n, in))
+        ok = write_text(out, line.data()) && write_text(out, "\r\n");
+    return ok;
+}
+
+// Copies the first `bytes` bytes of the input; with `clear_flag` the tailer-flag word is 0.
+bool copy_prefix(std::FILE* in, std::FILE* out, int64_t bytes, bool clear_flag) {
+    constexpr int64_t FLAG_BYTE = 8 * 4;
+    std::vector<char> block(1 << 16);
+    if (seek_to(in, 0) != 0) return false;
+    for (int64_t done = 0; done < bytes;) {
+        const int64_t want = std::min<int64_t>(bytes - done, static_cast<int64_t>(block.size()));
+        const size_t n = static_cast<size_t>(want);
+        if (std::fread(block.data(), 1, n, in) != n) return false;
+        if (clear_flag && done <= FLAG_BYTE && done + want >= FLAG_BYTE + 4)
+            std::memset(block.data() + (FLAG_BYTE - done), 0, 4);
+        if (std::fwrite(block.data(), 1, n, out) != n) return false;
+        done += want;
+    }
+    return true;
+}
+
+void warn_not_written(const char* path) {
+    warn("Failed trying to save file\n%s\nDisk Full ???", path);
+}
+
+// File A opened in `mode` with its tailer located; null (after any message) when it has none.
+std::FILE* open_fileA_tailer(const char* mode, int64_t* offset) {
+    std::FILE* stream = std::fopen(fileA_name, mode);
+    if (!stream) return nullptr;
+    int type = 0;
+    *offset = locate_tailer(stream, &type);
+    if (type == 3) warning_box(NO_TYPE3_TAILER);
+    if (type == 1 || type == 2) {
+        if (*offset >= 0) return stream;
+        warn("File A is shorter than its header says:\n%s\nNothing written.", fileA_name);
+    }
+    std::fclose(stream);
+    return nullptr;
+}
+
+// File A's folder and name with the extension ".tlr".
+void propose_tailer_name(char* path) {
+    char folder[PATH_SIZE] = "", name[PATH_SIZE] = "";
+    split_full_path(fileA_name, folder, name, nullptr);
+    copy_text(path, PATH_SIZE, (std::string(folder) + name + ".tlr").c_str());
+}
+
+// Writes `prefix` bytes of File A and then the lines of `text` (n characters each) into a file
+// that replaces `target` only when complete. 1 or 0 (reported).
+int write_copy(std::FILE* fileA, int64_t prefix, bool clear_flag, std::FILE* text, int n,
+               const char* target) {
+    replacing_file out(target);
+    std::FILE* stream = out.open();
+    if (!stream) {
+        warn("Could not open a file called %s.\nDisk full?\nIn use ?", target);
+        return 0;
+    }
+    if (!copy_prefix(fileA, stream, prefix, clear_flag) || (text && !copy_lines(text, stream, n)) ||
+        !out.commit()) {
+        warn_not_written(target);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void reset_information_fields() {
+    clear_information_fields();
+    copy_text(headerA.path, sizeof headerA.path, fileA_name);
+}
+
+void clear_information_fields() {
+    headerA.name1[0] = headerA.name2[0] = headerA.name3[0] = headerA.formula[0] = '\0';
+    for (auto& nucleus : headerA.nucleus) std::strcpy(nucleus, " ");
+    headerA.path[0] = '\0';
+}
+
+void format_nuclei(char* text) {
+    char word[NUCLEUS_NAME_MAX + 1];
+    text[0] = '\0';
+    for (int i = 0; i < MAX_DIMENSIONS; ++i) {
+        const bool named = first_word(headerA.nucleus[i], " ,\t\r\n", word, sizeof word);
+        if (i == 3 && !named) break;
+        if (i > 0) std::strcat(text, ", ");
+        std::strcat(text, named ? word : "n/a");
+    }
+    std::strcat(text, "\r\n");
+}
+
+int write_information_section(std::FILE* stream, int form) {
+    char nuclei[NUCLEUS_LINE_SIZE], line[INFO_LINE + 1];
+    char name[PATH_SIZE] = "", extension[PATH_SIZE] = "";
+    bool ok = form != 1 || write_text(stream, "INFORMATION\r\n");
+    const std::pair<const char*, const char*> values[] = {
+        {"User", headerA.user},       {"Date", headerA.date},   {"Name1", headerA.name1},
+        {"Name2", headerA.name2},     {"Name3", headerA.name3}, {"Comment", headerA.comment},
+        {"Formula", headerA.formula},
+    };
+    for (const auto& [key, value] : values) ok = ok && put_value(stream, form, key, value);
+    format_nuclei(nuclei);
+    std::snprintf(line, sizeof line, "%s%s", form == 1 ? "Nucleus=" : "", nuclei);
+    ok = ok && put_line(stream, line);
+    if (form == 1) {
+        ok = ok && put_value(stream, form, "Path", headerA.path) && write_text(stream, "END_INFORMATION\r\n");
+    } else {
+        split_full_path(headerA.path, nullptr, name, extension);
+        ok = ok && put_value(stream, form, "Path", (std::string(name) + extension).c_str());
+    }
+    return ok ? 1 : 0;
+}
+
+int read_information_section(std::FILE* stream, int search) {
+    char line[INFO_LINE + 1], word[INFO_LINE + 1];
+    if (search) {
+        for (;;) {
+            if (!read_file_line(line, SEARCH_LINE, stream)) return 0;
+            if (!first_word(line, " =\r\n", word, sizeof word)) continue;
+            if (std::strcmp(word, "INFORMATION") == 0) break;
+            if (std::strcmp(word, "END_TAILER") == 0) return 0;
+        }
+    }
+    while (read_file_line(line, INFO_LINE, stream)) {
+        if (first_word(line, " =\r\n", word, sizeof word) && strcasecmp(word, "END_INFORMATION") == 0) break;
+        char* equals = std::strchr(line, '=');
+        if (!equals) continue;
+        *equals = '\0';
+        store_information(line, equals + 1);
+    }
+    return 1;
+}
+
+int remove_tailer_section(std::FILE* stream, int64_t start, const char* name, const char* end_name) {
+    if (headerA.tailer_flag <= 0) return 1;
+    if (seek_to(stream, start) != 0) return 0;
+    const int64_t size = stream_size(stream);
+    if (size >= 0 && size <= start) return 1;  // nothing follows: a fresh file
+    std::vector<std::string> kept;
+    char line[REMOVE_LINE + 1], word[REMOVE_LINE + 1];
+    bool inside = false;
+    while (read_file_line(line, REMOVE_LINE, stream)) {
+        const bool has_word = first_word(line, " \t\r\n=", word, sizeof word);
+        if (!inside && has_word && strcasecmp(word, name) == 0) inside = true;
+        if (!inside) kept.emplace_back(line);
+        if (inside && has_word && strcasecmp(word, end_name) == 0) inside = false;
+    }
+    bool ok = seek_to(stream, start) == 0;
+    for (const auto& k : kept) ok = ok && write_text(stream, k.c_str()) && write_text(stream, "\r\n");
+    // The rewritten text is shorter: what was beyond it would read as a stray section.
+    ok = ok && std::fflush(stream) == 0 && ftruncate(fileno(stream), ftello(stream)) == 0;
+    return ok ? 1 : 0;
+}
+
+int write_tailer(std::FILE* stream) {
+    const int64_t start = ftello(stream);
+    // Old sections after the position go first, all of them before anything new is written,
+    // so the new lines are never read back and rewritten (long lines would be split).
+    static const char* const old_sections[][2] = {{"INFORMATION", "END_INFORMATION"},
+                                                  {"PEAKLIST", "END_PEAKLIST"},
+                                                  {"INTEGRALS", "END_INTEGRALS"},
+                                                  {"MO_LIST", "END_MO_LIST"},
+                                                  {"END_TAILER", "END_TAILER"}};
+    bool ok = start >= 0;
+    for (const auto& section : old_sections)
+        ok = ok && remove_tailer_section(stream, start, section[0], section[1]);
+    ok = ok && write_information_section(stream, 1);
+    // The owners' writers answer 0 for an empty list, so their writes are judged by the stream.
+    if (ok && (has_peak_list() || auto_tailer_overwrite)) write_peak_list(stream, 0);
+    if (ok && (have_integrals() || auto_tailer_overwrite)) write_integrals(stream, 0);
+    if (ok && (has_Meta_list() || auto_tailer_overwrite)) write_Meta_list(stream, 0);
+    ok = ok && write_text(stream, "END_TAILER\r\n");
+    return (ok && std::fflush(stream) == 0 && !std::ferror(stream)) ? 1 : 0;
+}
+
+int seek_tailer(std::FILE* stream) {
+    int type = 0;
+    const int64_t offset = locate_tailer(stream, &type);
+    return (offset >= 0 && seek_to(stream, offset) == 0) ? 1 : 0;
+}
+
+namespace {
+
+// Hands each section of the tailer after the stream's position to its owner, up to END_TAILER.
+int read_sections(HWND window, std::FILE* stream) {
+    char line[TAILER_LINE + 1], word[TAILER_LINE + 1];
+    if (!read_file_line(line, TAILER_LINE, stream)) {
+        debug_note("Could not read first string.");
+        return 0;
+    }
+    do {
+        if (!first_word(line, " \t\r\n=", word, sizeof word)) break;
+        debug_note(word);
+        if (std::strcmp(word, "END_TAILER") == 0) break;
+        if (std::strcmp(word, "INFORMATION") == 0) {
+            read_information_section(stream, 0);
+        } else if (std::strcmp(word, "PEAKLIST") == 0) {
+            read_peak_list_file(window, stream);
+        } else if (std::strcmp(word, "INTEGRALS") == 0) {
+            read_INTEGRALS_section(stream);
+            set_show_integrals(1);
+        } else if (std::strcmp(word, "MO_LIST") == 0) {
+            read_Meta_list(stream, 0);
+        }
+    } while (read_file_line(line, TAILER_LINE, stream));
+    return 1;
+}
+
+}  // namespace
+
+int read_tailer_of_file(HWND window, const char* path) {
+    if (headerA.hdr_type < 3 && headerA.tailer_flag <= 0) {
+        debug_note("No tailer detected in file.");
+        return 0;
+    }
+    if (!path || !*path) {
+        debug_note("No FileName A.");
+        return 0;
+    }
+    std::FILE* stream = std::fopen(path, "rb");
+    if (!stream) {
+        debug_note("Could not open File A.");
+        return 0;
+    }
+    int type = 0;
+    const int64_t offset = locate_tailer(stream, &type);
+    int result = 0;
+    if (type == 3)
+        result = read_JCAMPDXB_sections(window, stream);
+    else if (type != 0 && (offset < 0 || seek_to(stream, offset) != 0))
+        debug_note("Could not move to start of tailer.");
+    else if (type != 0)
+        result = read_sections(window, stream);
+    std::fclose(stream);
+    return result;
+}
+
+int read_tailer(HWND window) {
+    return read_tailer_of_file(window, fileA_name);
+}
+
+int read_information_of_file(HWND window, const char* path) {
+    if (IsFileCDFF(window, path) != 1) return 0;
+    std::FILE* stream = std::fopen(path, "rb");
+    if (!stream) return 0;
+    const int result = seek_tailer(stream) ? read_information_section(stream, 1) : 0;
+    std::fclose(stream);
+    return result;
+}
+
+int save_tailer(HWND window) {
+    int64_t offset = 0;
+    std::FILE* fileA = open_fileA_tailer("rb", &offset);
+    if (!fileA) return 0;
+    char path[PATH_SIZE], name[PATH_SIZE] = "";
+    propose_tailer_name(path);
+    int result = 0;
+    if (save_file_dialog(window, path, name) && seek_to(fileA, offset) == 0) {
+        replacing_file out(path);
+        std::FILE* stream = out.open();
+        result = stream && copy_lines(fileA, stream, 250) && out.commit();
+        if (!result) warn_not_written(path);
+    }
+    std::fclose(fileA);
+    return result;
+}
+
+int append_tailer(HWND window) {
+    // Opened for writing too: a read-only File A is refused before anything is asked.
+    std::FILE* probe = std::fopen(fileA_name, "r+b");
+    if (!probe) {
+        warn("Failed to open %s\nIs it read only?", fileA_name);
+        return 0;
+    }
+    std::fclose(probe);
+    int64_t offset = 0;
+    std::FILE* fileA = open_fileA_tailer("rb", &offset);
+    if (!fileA) return 0;
+    char path[PATH_SIZE] = "*.*", title[PATH_SIZE] = "";
+    std::FILE* text = open_file_dialog(window, path, title) ? std::fopen(path, "rb") : nullptr;
+    int result = 0;
+    if (text) {
+        // The new tailer replaces the old one whole: no remnant of a longer old tailer stays.
+        result = write_copy(fileA, offset, false, text, TAILER_LINE, fileA_name);
+        if (result) headerA.tailer_flag = 1;
+        std::fclose(text);
+    }
+    std::fclose(fileA);
+    return result;
+}
+
+int strip_tailer(HWND window) {
+    int64_t offset = 0;
+    std::FILE* fileA = open_fileA_tailer("rb", &offset);
+    if (!fileA) return 0;
+    char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
+    const int result =
+        save_file_dialog(window, path, name) ? write_copy(fileA, offset, true, nullptr, 0, path) : 0;
+    std::fclose(fileA);
+    return result;
+}
+
+// ---- INFO dialog ----
+
+namespace {
+
+struct info_field {
+    int id;
+    char* (*text)(cdff_header&);
+    size_t size;  // the field's buffer: at most size - 1 characters
+    int nucleus;  // 1..4 for the nuclei, else 0
+};
+
+constexpr info_field info_fields[] = {
+    {INFO_USER, [](cdff_header& h) { return h.user; }, TEXT_SIZE, 0},
+    {INFO_DATE, [](cdff_header& h) { return h.date; }, TEXT_SIZE, 0},
+    {INFO_NAME1, [](cdff_header& h) { return h.name1; }, TEXT_SIZE, 0},
+    {INFO_NAME2, [](cdff_header& h) { return h.name2; }, TEXT_SIZE, 0},
+    {INFO_NAME3, [](cdff_header& h) { return h.name3; }, TEXT_SIZE, 0},
+    {INFO_COMMENT, [](cdff_header& h) { return h.comment; }, TEXT_SIZE - 1, 0},
+    {INFO_FORMULA, [](cdff_header& h) { return h.formula; }, TEXT_SIZE, 0},
+    {INFO_SPECTROMETER, [](cdff_header& h) { return h.spectrometer; }, SPECTROMETER_SIZE, 0},
+    {INFO_NUCLEUS1, [](cdff_header& h) { return h.nucleus[0]; }, TEXT_SIZE, 1},
+    {INFO_NUCLEUS2, [](cdff_header& h) { return h.nucleus[1]; }, TEXT_SIZE, 2},
+    {INFO_NUCLEUS3, [](cdff_header& h) { return h.nucleus[2]; }, TEXT_SIZE, 3},
+    {INFO_NUCLEUS4, [](cdff_header& h) { return h.nucleus[3]; }, TEXT_SIZE, 4},
+    {INFO_PATH, [](cdff_header& h) { return h.path; }, PATH_SIZE, 0},
+};
+
+const info_field* find_info_field(int id) {
+    for (const auto& f : info_fields)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+info_dialog_state::info_dialog_state(cdff_header& header) : header_(header), kept_(header) {}
+
+const int* info_dialog_state::field_ids(int* count) {
+    static const auto ids = [] {
+        std::vector<int> v;
+        for (const auto& f : info_fields) v.push_back(f.id);
+        return v;
+    }();
+    *count = static_cast<int>(ids.size());
+    return ids.data();
+}
+
+std::string info_dialog_state::text(int id) const {
+    const info_field* f = find_info_field(id);
+    return f ? std::string(f->text(header_)) : std::string();
+}
+
+bool info_dialog_state::edit(int id, const char* text) {
+    const info_field* f = find_info_field(id);
+    if (!f) return false;
+    char value[PATH_SIZE];
+    std::snprintf(value, f->size, "%s", text ? text : "");
+    if (f->nucleus)
+        set_nucleus_name(header_, value, f->nucleus);
+    else
+        std::strcpy(f->text(header_), value);
+    return true;
+}
+
+void info_dialog_state::cancel() {
+    for (const auto& f : info_fields) std::strcpy(f.text(header_), f.text(kept_));
+}
+
+int info_dialog(HWND window) {
+    info_dialog_state state(headerA);
+    if (run_info_dialog(window, state) == 1) {
+        data_modified = 1;
+        redraw_after_command(window);
+    }
+    return 1;
+}

@@ -1,0 +1,254 @@
+// File C built slice by slice (SC, OC, CC and the calls behind them) and the header update UH.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_tailer_fixture.h"
+
+namespace {
+
+using kavo_test::native_file_builder;
+using kavo_test::read_file_bytes;
+using kavo_test::services;
+using kavo_test::TailerTest;
+using kavo_test::write_file_bytes;
+
+class FileC : public TailerTest {
+   protected:
+    // Makes slice s of File A current at level 0, as the slice access does.
+    void load_slice(int s) {
+        for (int k = 0; k < headerA.points[0]; ++k) show.cvNMRdata[k] = native_file_builder::numbered(s, k);
+        slice_index = s;
+    }
+    // Reads `name` at level 1 and returns its slices.
+    std::vector<std::vector<std::complex<float>>> slices_of(const std::string& name) {
+        kavo_test::free_all_tables();
+        set_arrayed_level(LEVEL_NONE);
+        std::vector<std::vector<std::complex<float>>> rows;
+        if (!FileRead(nullptr, path(name).c_str())) return rows;
+        set_arrayed_level(LEVEL_COMPLEX);
+        std::FILE* f = std::fopen(path(name).c_str(), "rb");
+        read_data_from_file(f, headerA);
+        std::fclose(f);
+        for (int r = 0; r < headerA.points[1]; ++r) rows.push_back(row(cvmxSlices[r], headerA.points[0]));
+        return rows;
+    }
+    static std::vector<std::vector<std::complex<float>>> numbered_rows(std::vector<int> order, int n) {
+        std::vector<std::vector<std::complex<float>>> rows;
+        for (int s : order) rows.push_back(numbered_row(s, n));
+        return rows;
+    }
+};
+
+TEST_F(FileC, MacroBuildsFileCWithSCAndClosesItWithCC) {
+    for (int type : {1, 2, 3}) {
+        SCOPED_TRACE(type);
+        services().reset();
+        make_fileA("a.dat", type, 8, 4);
+        macro_running = 1;
+        std::snprintf(fileC_name, PATH_SIZE, "%s", path("c.dat").c_str());  // SET FULLFILEC
+        for (int s : {2, 0, 3}) {
+            load_slice(s);
+            ASSERT_EQ(open_fileC_command(nullptr), 1);
+        }
+        EXPECT_EQ(fileC_slice, 3);
+        ASSERT_EQ(close_fileC_command(nullptr), 1);
+        EXPECT_EQ(fileC_open, 0);
+        EXPECT_STREQ(fileC_name, "");
+        EXPECT_TRUE(services().boxes.empty());
+        if (type < 3) {
+            const std::string bytes = read_file_bytes(path("c.dat"));
+            EXPECT_EQ(word_at(bytes, 2 * 4), 2) << "dimensions";
+            EXPECT_EQ(word_at(bytes, 136 * 4), 3) << "slices";
+        }
+        macro_running = 0;
+        EXPECT_EQ(slices_of("c.dat"), numbered_rows({2, 0, 3}, 8));
+        EXPECT_EQ(headerA.points[1], 3);
+    }
+}
+
+TEST_F(FileC, ClosingWithMoreSlicesThanWrittenFailsAndKeepsFileCOpen) {
+    make_fileA("a.dat", 1, 8, 4);
+    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+    for (int s = 0; s < 3; ++s) {
+        load_slice(s);
+        ASSERT_EQ(write_slice_to_fileC(), 1);
+    }
+    EXPECT_EQ(close_fileC(nullptr, 8), 0);
+    EXPECT_EQ(headerC.points[1], 8);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Failed to read a slice in close_fileC"});
+    EXPECT_EQ(fileC_open, 1);
+    EXPECT_EQ(close_fileC(nullptr, -1), 1);
+    EXPECT_EQ(slices_of("c.dat"), numbered_rows({0, 1, 2}, 8));
+}
+
+TEST_F(FileC, OpeningRefusals) {
+    make_fileA("a.dat", 1, 8, 4);
+    write_file_bytes(path("exists.dat"), "x");
+    struct Case {
+        const char* name;
+        std::function<int()> open;
+        const char* message;
+    } cases[] = {
+        {"append while open",
+         [&] {
+             open_fileC(nullptr, path("c.dat").c_str());
+             return open_fileC_append(nullptr, -1, path("a.dat").c_str());
+         },
+         "File C already opened!"},
+        {"no overwrite",
+         [&] {
+             set_no_overwrite(1);
+             return open_fileC(nullptr, path("exists.dat").c_str());
+         },
+         NO_OVERWRITE_MESSAGE},
+        {"past the end", [&] { return open_fileC_append(nullptr, 5, path("a.dat").c_str()); },
+         "Requested slice is past the end of the 2D slices."},
+        {"missing file", [&] { return open_fileC_append(nullptr, -1, path("none.dat").c_str()); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        EXPECT_EQ(c.open(), 0);
+        if (c.message) EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
+        if (fileC_open) close_fileC(nullptr, -1);
+        set_no_overwrite(0);
+    }
+    EXPECT_EQ(read_file_bytes(path("exists.dat")), "x");
+}
+
+TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
+    make_fileA("a.dat", 1, 8, 5);
+    fileC_name[0] = '\0';
+    type3_standins().dialog_chooses = true;
+    type3_standins().dialog_choice = path("a.dat");
+    ASSERT_EQ(open_fileC_append_command(nullptr), 1);
+    EXPECT_EQ(fileC_slice, 5);
+    load_slice(7);
+    ASSERT_EQ(write_slice_to_fileC(), 1);
+    ASSERT_EQ(close_fileC(nullptr, -1), 1);
+
+    headerA.name1[0] = '\0';
+    auto_tailer_read = 1;
+    EXPECT_EQ(slices_of("a.dat"), numbered_rows({0, 1, 2, 3, 4, 7}, 8));
+    EXPECT_STREQ(headerA.name1, "ethanol");
+}
+
+TEST_F(FileC, SliceWrittenBackIntoFileAKeepsItsTypeSlicesAndTailer) {
+    make_fileA("a.dat", 1, 8, 4);
+    set_header_type(3);  // the type for new files differs from File A's
+    ASSERT_EQ(open_fileC_append(nullptr, 2, fileA_name), 1);
+    load_slice(9);
+    ASSERT_EQ(write_slice_to_fileC(), 1);
+    ASSERT_EQ(close_fileC(nullptr, headerA.points[1]), 1);
+
+    const std::string bytes = read_file_bytes(path("a.dat"));
+    EXPECT_EQ(word_at(bytes, 4 * 4), 1) << "still a type-1 header";
+    EXPECT_TRUE(tailer_starts_at(bytes, 1032 + 4 * 68));
+    EXPECT_EQ(slices_of("a.dat"), numbered_rows({0, 1, 9, 3}, 8));
+}
+
+TEST_F(FileC, ClosingCopiesTheSlicesWhateverTheByteOrderSettings) {
+    make_fileA("a.dat", 2, 8, 4);
+    set_output_byte_order(2);  // slices go out byte-reversed
+    set_native_order(1);       // while the reader takes them as they are
+    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+    for (int s = 0; s < 2; ++s) {
+        load_slice(s);
+        ASSERT_EQ(write_slice_to_fileC(), 1);
+    }
+    std::fflush(fileC);
+    const std::string before = read_file_bytes(path("c.dat")).substr(4104, 2 * 64);
+    ASSERT_EQ(close_fileC(nullptr, -1), 1);
+    EXPECT_EQ(read_file_bytes(path("c.dat")).substr(4104), before);
+}
+
+TEST_F(FileC, SCAsksForTheNameOutsideMacrosAndReportsTheFirstSlice) {
+    make_fileA("a.dat", 1, 8, 4);
+    EXPECT_EQ(open_fileC_command(nullptr), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: (untitled)"});
+
+    services().reset();
+    tailer_standins().save_answers = {path("c.dat")};
+    ASSERT_EQ(open_fileC_command(nullptr), 1);
+    ASSERT_EQ(open_fileC_command(nullptr), 1);
+    EXPECT_STREQ(fileC_title, "c.dat");
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"File opened for writing.\n Slice 1 written to file."});
+    EXPECT_EQ(fileC_slice, 2);
+
+    services().reset();
+    ASSERT_EQ(close_fileC_command(nullptr), 1);
+    ASSERT_EQ(close_fileC_command(nullptr), 1);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"File C not opened"});
+}
+
+// ---- UH ----
+
+TEST_F(FileC, UpdateHeaderRespectsNoOverwriteSilently) {
+    make_fileA("a.dat", 1, 8, 2);
+    const std::string before = read_file_bytes(path("a.dat"));
+    set_no_overwrite(1);
+    std::strcpy(headerA.name1, "changed");
+    EXPECT_EQ(UpdateHeaderA(nullptr), 0);
+    EXPECT_TRUE(services().boxes.empty());
+    EXPECT_EQ(read_file_bytes(path("a.dat")), before);
+}
+
+TEST_F(FileC, UpdateHeaderRewritesFileAAndKeepsTheDataSetInMemory) {
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        make_fileA("a.dat", type, 8, 4);
+        load_slice(2);
+        show.cvNMRdata[0] = {42.0f, 0.0f};  // processed, not saved
+        data_modified = 1;
+        headerA.frequency[0] = 400.13f;
+        std::strcpy(headerA.name1, "changed by IF");
+        ASSERT_EQ(UpdateHeaderA(nullptr), 1);
+
+        EXPECT_EQ(slice_index, 2);
+        EXPECT_EQ(data_modified, 1);
+        EXPECT_EQ(show.cvNMRdata[0], (std::complex<float>{42.0f, 0.0f})) << "the unsaved slice stays";
+        auto unsaved = numbered_row(2, 8);
+        unsaved[0] = {42.0f, 0.0f};
+        EXPECT_EQ(row(show.cvNMRdata, 8), unsaved);
+
+        headerA = cdff_header{};
+        auto_tailer_read = 1;
+        EXPECT_EQ(slices_of("a.dat"), numbered_rows({0, 1, 2, 3}, 8)) << "File A's slices as saved";
+        EXPECT_FLOAT_EQ(headerA.frequency[0], 400.13f);
+        EXPECT_STREQ(headerA.name1, "changed by IF");
+        auto_tailer_read = 0;
+    }
+}
+
+TEST_F(FileC, UpdateHeaderRefusesADataSetWhosePointsChanged) {
+    make_fileA("a.dat", 1, 8, 4);
+    const std::string before = read_file_bytes(path("a.dat"));
+    headerA.points[0] = 4;
+    EXPECT_EQ(UpdateHeaderA(nullptr), 0);
+    EXPECT_EQ(services().boxes.size(), 1u);
+    EXPECT_EQ(read_file_bytes(path("a.dat")), before);
+}
+
+TEST_F(FileC, UpdateHeaderAtLevel1WritesTheArrayedData) {
+    make_fileA("a.dat", 1, 8, 3);
+    make_complex_arrayed(8, 3);
+    cvmxSlices[1][0] = {5.0f, 5.0f};
+    show.cvNMRdata = cvmxSlices[1];
+    slice_index = 1;
+    std::strcpy(headerA.name1, "arrayed");
+    ASSERT_EQ(UpdateHeaderA(nullptr), 1);
+    EXPECT_EQ(slice_index, 1);
+    EXPECT_EQ(show.cvNMRdata[0], (std::complex<float>{5.0f, 5.0f}));
+    auto_tailer_read = 1;
+    auto rows = slices_of("a.dat");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][0], (std::complex<float>{5.0f, 5.0f}));
+    EXPECT_STREQ(headerA.name1, "arrayed");
+}
+
+}  // namespace
