@@ -38,7 +38,6 @@ HWND hWndStatus = nullptr;
 int toolbar_height = 0;
 int16_t os_version_code = 0;
 int16_t helper_windows = 1;
-int16_t auto_tailer_overwrite = 0;
 
 HMENU hMainMenu = nullptr;
 HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,

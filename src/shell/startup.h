@@ -30,7 +30,7 @@ extern HWND hWndStatus;  // the status bar, child id STATUS_BAR_ID
 extern int toolbar_height;
 extern int16_t os_version_code;        // get_os_version's code
 extern int16_t helper_windows;         // main-menu item 961, 1 at start
-extern int16_t auto_tailer_overwrite;  // main-menu item 796
+extern int16_t auto_tailer_overwrite;  // main-menu item 796; kept with the tailer writer
 extern int16_t auto_tailer_read;       // main-menu item 795; kept with the tailer reader
 
 extern HMENU hMainMenu;
