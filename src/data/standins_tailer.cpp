@@ -33,10 +33,6 @@ int read_section(const char* name, const char* end, std::FILE* stream) {
 
 }  // namespace
 
-STANDIN int16_t get_debug_messages() {
-    return tailer_standins().debug_messages;
-}
-
 STANDIN int save_file_dialog(HWND, char* path, char* name) {
     auto& s = tailer_standins();
     s.save_proposals.emplace_back(path);

@@ -1,7 +1,7 @@
 // Stand-ins for the services of other subsystems that the tailer and File C use and that are not
-// built yet: the debug flag (shell), the shared save dialog (opening files), the tailer forms of
+// built yet: the shared save dialog (opening files), the tailer forms of
 // the peak-list and integral readers (analysis). Each goes when its owner lands. The record lets
-// tests set the debug flag and answer the save dialog.
+// tests answer the save dialog.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,6 @@
 
 #include "platform/window_handle.h"
 
-// The debug flag of the NB command.
-int16_t get_debug_messages();
 // The shared save dialog: `path` holds the proposed name on entry and the chosen one on return;
 // `name` receives the chosen name without its folder. Non-zero when a name was chosen.
 int save_file_dialog(HWND window, char* path, char* name);
@@ -25,7 +23,6 @@ int read_INTEGRALS_section(std::FILE* stream);
 void set_show_integrals(int on);
 
 struct tailer_standin_record {
-    int16_t debug_messages = 0;
     // Answers of the save dialog, first first: a path, or "" for Cancel; none left: Cancel.
     std::deque<std::string> save_answers;
     // What the save dialog proposed, in order.

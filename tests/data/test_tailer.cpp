@@ -230,7 +230,7 @@ TEST_F(TailerTest, ReadRefusalsSpeakOnlyInDebugMode) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (debug ? " (debug)" : ""));
             services().reset();
-            tailer_standins().debug_messages = debug;
+            set_debug_messages(debug);
             headerA.tailer_flag = c.tailer_flag;
             std::snprintf(fileA_name, PATH_SIZE, "%s", *c.file ? path(c.file).c_str() : "");
             EXPECT_EQ(read_tailer(nullptr), 0);

@@ -19,6 +19,7 @@ class TailerTest : public FileTest {
         tailer_standins() = tailer_standin_record{};
         type3_standins() = type3_standin_record{};
         auto_tailer_overwrite = 0;
+        set_debug_messages(0);
         data_modified = 0;
         if (fileC) std::fclose(fileC);
         fileC = nullptr;
