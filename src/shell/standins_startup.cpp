@@ -253,9 +253,6 @@ STANDIN int delete_undo_files() {
     }
     return 1;
 }
-STANDIN int close_fileC(HWND, int) {
-    return 1;
-}
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 namespace {
@@ -301,7 +298,6 @@ STANDIN void clear_integrals() {}
 STANDIN void free_exchange_data() {}
 STANDIN void clear_LF_lines() {}
 STANDIN void clear_peak_list() {}
-STANDIN void clear_buffers() {}
 STANDIN void free_tables() {}
 STANDIN void free_AI_segments() {}
 STANDIN int free_AS_buffer() {

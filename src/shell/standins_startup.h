@@ -94,7 +94,6 @@ void clear_integrals();
 void free_exchange_data();
 void clear_LF_lines();
 void clear_peak_list();
-void clear_buffers();
 void free_tables();
 void free_AI_segments();
 int free_AS_buffer();

@@ -147,18 +147,13 @@ bool load_menus(HWND window) {
     return false;
 }
 
-// Defaults and configuration, measured on a drawing context of the window's size.
-void apply_defaults(HWND window) {
-    int width = 0, height = 0;
-    get_client_size(window, &width, &height);
-    set_defaults(window, width, height);
+// Defaults and configuration for a device of the window's size.
+void apply_defaults(HWND window, const DC& dc) {
+    set_defaults(window, dc.get_device_caps(HORZRES), dc.get_device_caps(VERTRES));
 }
 
-void prepare_drawing(HWND window) {
-    int width = 0, height = 0;
-    get_client_size(window, &width, &height);
-    std::unique_ptr<DC> dc = create_memory_dc(width > 0 ? width : 1, height > 0 ? height : 1);
-    if (dc) store_text_metrics(*dc);
+void prepare_drawing(HWND window, const DC& dc) {
+    store_text_metrics(dc);
     create_pens(is_display_mono() == 0 ? 1 : 0);
     init_file_dialog(window);
     init_macro_dialog(window);
@@ -287,13 +282,15 @@ void WM_Create(HWND window, const char* command_line) {
     auto_tailer_read = 0;
     find_ini_file(window);
     if (!load_menus(window)) return;
-    apply_defaults(window);
-    prepare_drawing(window);
+    std::unique_ptr<DC> dc = get_window_dc(window);
+    if (!dc) dc = create_memory_dc(1, 1);
+    apply_defaults(window, *dc);
+    prepare_drawing(window, *dc);
     startup_request request;
     parse_command_line(command_line, &request);
     if (request.ini_given) {
         std::snprintf(ini_path, PATH_SIZE, "%s", request.ini_file);
-        apply_defaults(window);
+        apply_defaults(window, *dc);
     }
     bool file_failed = false;
     if (request.data_file_given) file_failed = !open_startup_file(window, request);
@@ -301,6 +298,7 @@ void WM_Create(HWND window, const char* command_line) {
     set_show_integrals(0);
     set_peak_labels_on(0);
     set_window_title(window, fileA_title);
+    dc.reset();
     startup_action(window, request, file_failed);
     create_bars(window);
     redraw_after_command(window);
