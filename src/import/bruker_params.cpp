@@ -18,6 +18,7 @@
 #include "data/c_locale.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "import/import_header.h"
 
 namespace fs = std::filesystem;
 
@@ -160,6 +161,55 @@ std::string bruker_date_text(int64_t seconds, bool zero_is_now) {
 
 void set_bruker_clock(std::time_t (*now)()) {
     clock_seam = now;
+}
+
+void set_acquisition_defaults(cdff_header& h) {
+    std::fill(std::begin(h.points), std::end(h.points), 1);
+    h.acquisition_mode[0] = 2;
+    h.decimation = 0;
+    h.dsp_firmware = 0;
+    h.group_delay = 0;
+    h.date[0] = '\0';
+}
+
+bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisition_words& words,
+                          bool halve_td) {
+    const std::string& key = r.key();
+    if (key == "##OWNER") {
+        copy_text(h.user, TEXT_SIZE, r.value(), 127);
+    } else if (key == "##$D") {
+        h.delay = to_float(r.second_value_of_next_line());
+    } else if (key == "##$P") {
+        h.pulse_length = to_float(r.second_value_of_next_line());
+    } else if (key == "##$DECIM") {
+        h.decimation = r.integer();
+    } else if (key == "##$DSPFVS") {
+        h.dsp_firmware = r.integer();
+    } else if (key == "##$GRPDLY") {
+        h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
+    } else if (key == "##$BYTORDA") {
+        words.byte_order = static_cast<int16_t>(r.integer());
+    } else if (key == "##$DTYPA") {
+        words.doubles = r.integer() == 2;
+    } else if (key == "##$TD") {
+        auto td =
+            static_cast<int32_t>(std::min<int64_t>(r.integer(), import_file_size / (words.doubles ? 8 : 4)));
+        h.points[0] = halve_td ? td / 2 : td;
+    } else if (r.key_is_nocase("##$AQ_mod")) {
+        int32_t mode = r.integer();
+        h.acquisition_mode[0] = static_cast<int16_t>(mode > 2 || mode < 0 ? 1 : mode);
+    } else if (key == "##$NS") {
+        h.averages = r.integer();
+    } else if (key == "##$SFO1") {
+        h.frequency[0] = to_float(r.number());
+    } else if (key == "##$O1") {
+        h.offset[0] = to_float(r.number());
+    } else if (key == "##$PULPROG") {
+        append_text(h.pulse_program, TEXT_SIZE, r.value());
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool bruker_nucleus::take(const bruker_param_reader& reader) {

@@ -77,6 +77,24 @@ std::string bruker_date_text(int64_t seconds, bool zero_is_now);
 // Test seam for "now" (null: the system clock).
 void set_bruker_clock(std::time_t (*now)());
 
+// What an acquisition file says about the sample words.
+struct bruker_acquisition_words {
+    int16_t byte_order = 0;  // ##$BYTORDA: nonzero, the words are byte-reversed
+    bool doubles = false;    // ##$DTYPA= 2: 64-bit float samples
+};
+
+// What an acquisition reader starts from: one point in every dimension, sequential acquisition,
+// no filter (decimation, firmware and group delay 0) and no date, so that nothing of an earlier
+// file stays behind.
+void set_acquisition_defaults(cdff_header& header);
+
+// The keys that the acquisition readers of every text layout share: ##OWNER, the D and P arrays
+// (D1 and P1), DECIM, DSPFVS, GRPDLY (rounded), BYTORDA, DTYPA, TD (at most the words of the
+// input file, then halved when `halve_td`), AQ_mod (any case; outside 0..2 gives 1), NS, SFO1,
+// O1 and PULPROG (appended). True when the line held one of them.
+bool take_acquisition_key(bruker_param_reader& reader, cdff_header& header, bruker_acquisition_words& words,
+                          bool halve_td);
+
 // The nucleus of an acquisition file: ##$NUCLEUS names it unless it says "off"; then ##$NUC1.
 struct bruker_nucleus {
     std::string nucleus, nuc1;

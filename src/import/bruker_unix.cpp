@@ -91,47 +91,16 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
     bruker_param_reader r(file, BRUKER_LONG_LINE);
     if (!r.first()) return 0;
     h.comment[0] = '\0';
-    std::fill(std::begin(h.points), std::end(h.points), 1);
-    h.acquisition_mode[0] = 2;
-    h.decimation = h.dsp_firmware = h.group_delay = 0;
-    h.date[0] = '\0';  // no date of an earlier file stays behind
+    set_acquisition_defaults(h);
     do {
         const std::string& key = r.key();
         if (r.at_end_key()) break;
         if (key == "##ORIGIN") {
             words.sgi = strcasecmp(r.value().c_str(), "UXNMR/P") == 0 ? 1 : 0;
-        } else if (key == "##$D") {
-            h.delay = to_float(r.second_value_of_next_line());
-        } else if (key == "##$P") {
-            h.pulse_length = to_float(r.second_value_of_next_line());
-        } else if (key == "##OWNER") {
-            copy_text(h.user, TEXT_SIZE, r.value(), 127);
         } else if (key == "##$DATE") {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
-        } else if (key == "##$DECIM") {
-            h.decimation = r.integer();
-        } else if (key == "##$DSPFVS") {
-            h.dsp_firmware = r.integer();
-        } else if (key == "##$GRPDLY") {
-            h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
-        } else if (key == "##$BYTORDA") {
-            words.byte_order = static_cast<int16_t>(r.integer());
-        } else if (key == "##$DTYPA") {
-            words.doubles = r.integer() == 2;
-        } else if (key == "##$TD") {
-            h.points[0] = static_cast<int32_t>(
-                std::min<int64_t>(r.integer(), import_file_size / (words.doubles ? 8 : 4)) / 2);
-        } else if (r.key_is_nocase("##$AQ_mod")) {
-            int32_t mode = r.integer();
-            h.acquisition_mode[0] = static_cast<int16_t>(mode > 2 || mode < 0 ? 1 : mode);
-        } else if (key == "##$NS") {
-            h.averages = r.integer();
-        } else if (key == "##$SFO1") {
-            h.frequency[0] = to_float(r.number());
         } else if (key == "##$SW_h") {
             h.sweep_width[0] = to_float(r.number());
-        } else if (key == "##$O1") {
-            h.offset[0] = to_float(r.number());
         } else if (key == "##$O2") {
             h.offset[1] = to_float(r.number());
         } else if (key == "##$INSTRUM") {
@@ -139,8 +108,8 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
             append_text(h.comment, TEXT_SIZE, r.value() + ", ");
         } else if (key == "##$SOLVENT") {
             append_text(h.comment, TEXT_SIZE, r.value() + ", ");
-        } else if (key == "##$PULPROG") {
-            append_text(h.pulse_program, TEXT_SIZE, r.value());
+        } else {
+            take_acquisition_key(r, h, words, true);
         }
     } while (r.next());
     return 1;

@@ -15,10 +15,8 @@
 
 // What the parameter files say about the sample words of one translation; every translation
 // starts from these values.
-struct bruu_words {
-    int16_t byte_order = 0;  // ##$BYTORDA: nonzero, the words are byte-reversed
-    int sgi = 0;             // 24-bit SGI words (##ORIGIN= UXNMR/P, or the SGI codes)
-    bool doubles = false;    // ##$DTYPA= 2: 64-bit float samples
+struct bruu_words : bruker_acquisition_words {
+    int sgi = 0;  // 24-bit SGI words (##ORIGIN= UXNMR/P, or the SGI codes)
     bruker_word_format format() const { return {byte_order != 0, sgi != 0, doubles}; }
 };
 

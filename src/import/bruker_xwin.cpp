@@ -39,10 +39,9 @@ struct xwin_files {
 };
 
 // What the parameter files say about the sample words.
-struct xwin_words {
-    int16_t byte_order = 0;  // BYTORDA, then BYTORDP for processed data
-    bool doubles = false;    // DTYPA 2
-    int32_t xdim[2] = {};    // submatrix sizes of a 2rr file
+// The byte order is BYTORDA, then BYTORDP for processed data.
+struct xwin_words : bruker_acquisition_words {
+    int32_t xdim[2] = {};  // submatrix sizes of a 2rr file
 };
 
 constexpr const char* DATA_ROUTINE = "XWIN_Data";
@@ -231,27 +230,16 @@ namespace {
 
 // ---- Parameter files ------------------------------------------------------------------------
 
-void acqus_defaults(cdff_header& h) {
-    std::fill(std::begin(h.points), std::end(h.points), 1);
-    h.acquisition_mode[0] = 2;
-    h.decimation = 0;
-    h.dsp_firmware = 0;
-    h.group_delay = 0;
-    h.date[0] = '\0';  // no date of an earlier file stays behind
-}
-
 // Dimension 1 from acqus; 0 when the file has no first line.
 int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, bool processed) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return 0;
-    acqus_defaults(h);
+    set_acquisition_defaults(h);
     bool dated = false;
     bruker_nucleus nucleus;
     do {
         const std::string& key = r.key();
-        if (key == "##OWNER") {
-            copy_text(h.user, TEXT_SIZE, r.value(), 127);
-        } else if (key == "$$") {
+        if (key == "$$") {
             if (dated) continue;
             // The text after the blank that follows "$$".
             const char* rest = r.line() + std::strspn(r.line(), " \t");
@@ -263,39 +251,12 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, bool processe
             if (dated) continue;
             copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
             dated = true;
-        } else if (key == "##$D") {
-            h.delay = to_float(r.second_value_of_next_line());
-        } else if (key == "##$P") {
-            h.pulse_length = to_float(r.second_value_of_next_line());
-        } else if (key == "##$DECIM") {
-            h.decimation = r.integer();
-        } else if (key == "##$DSPFVS") {
-            h.dsp_firmware = r.integer();
-        } else if (key == "##$GRPDLY") {
-            h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
-        } else if (key == "##$BYTORDA") {
-            words.byte_order = static_cast<int16_t>(r.integer());
-        } else if (key == "##$DTYPA") {
-            words.doubles = r.integer() == 2;
-        } else if (key == "##$TD") {
-            int32_t td = std::min<int64_t>(r.integer(), import_file_size / (words.doubles ? 8 : 4));
-            h.points[0] = processed ? td : td / 2;
-        } else if (r.key_is_nocase("##$AQ_mod")) {
-            int32_t mode = r.integer();
-            h.acquisition_mode[0] = static_cast<int16_t>(mode > 2 || mode < 0 ? 1 : mode);
-        } else if (key == "##$NS") {
-            h.averages = r.integer();
-        } else if (key == "##$SFO1") {
-            h.frequency[0] = to_float(r.number());
         } else if (key == "##$SW") {
             h.sweep_width[0] = to_float(r.number() * h.frequency[0]);
-        } else if (key == "##$O1") {
-            h.offset[0] = to_float(r.number());
-        } else if (nucleus.take(r)) {
         } else if (key == "##$SOLVENT") {
             copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
-        } else if (key == "##$PULPROG") {
-            append_text(h.pulse_program, 128, r.value());
+        } else if (!nucleus.take(r)) {
+            take_acquisition_key(r, h, words, !processed);
         }
     } while (r.next());
     nucleus.store(h, 1);

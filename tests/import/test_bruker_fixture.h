@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
@@ -124,6 +125,21 @@ class BrukerImportTest : public TempDirTest {
 
     // Name of the output file of the last import.
     std::string output_name() const { return std::filesystem::path(out_path).filename().string(); }
+
+    // A damaged input ends in a failure that says why, or in a native file that holds every
+    // point its header names; no scratch file stays behind either way.
+    void expect_clean_outcome(const std::string& name, const char* keyword = "") {
+        services().reset();
+        int16_t code = import(name, keyword);
+        EXPECT_FALSE(scratch_left());
+        if (code == 0) {
+            EXPECT_FALSE(message.empty());
+            return;
+        }
+        size_t n = 1;
+        for (int32_t p : import_header.points) n *= static_cast<size_t>(std::max(p, 1));
+        EXPECT_EQ(output_points().size(), n);
+    }
 
     bool scratch_left() const { return !std::filesystem::is_empty(path("tmp")); }
 

@@ -264,12 +264,7 @@ TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {
         for (const char* name : {"set/5/acqus", "set/5/acqu2s", "set/5/acqu3s"}) put(name, a);
         put("set/5/ser", data);
         put("set/5/pdata/1/1r", data);
-        for (const char* input : {"set/5/ser", "set/5/pdata/1/1r"}) {
-            services().reset();
-            int16_t code = import(input);
-            EXPECT_TRUE(code != 0 || !message.empty() || !services().boxes.empty());
-            EXPECT_FALSE(scratch_left());
-        }
+        for (const char* input : {"set/5/ser", "set/5/pdata/1/1r"}) expect_clean_outcome(input);
     };
     for (size_t cut = 0; cut <= acq.size(); cut += 5) run(acq.substr(0, cut), ser);
     for (size_t cut = 0; cut <= ser.size(); cut += 3) run(acq, ser.substr(0, cut));

@@ -236,10 +236,7 @@ TEST_F(X32Import, DamagedDataSetsFailCleanlyOrImport) {
         put("set/6/acqu2s", a2);
         put("set/6/ser", data);
         put("set/6/pdata/1/procs", a2);
-        services().reset();
-        int16_t code = import("set/6/ser", "BRUKERX32_2D");
-        EXPECT_TRUE(code != 0 || !message.empty() || !services().boxes.empty());
-        EXPECT_FALSE(scratch_left());
+        expect_clean_outcome("set/6/ser", "BRUKERX32_2D");
     };
     for (size_t cut = 0; cut <= acq.size(); cut += 5) run(acq.substr(0, cut), second, ser);
     for (size_t cut = 0; cut <= ser.size(); cut += 3) run(acq, second.substr(0, cut * 2), ser.substr(0, cut));

@@ -149,7 +149,9 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
         int16_t mode;
         float sweep;
         const char* date;
+        size_t fid_bytes = 64;
     } cases[] = {
+        {"TD 65536 beside 131072 bytes", {param("TD", "65536")}, 16384, 2, -1, "", 131072},
         {"TD bound by the fid, then halved", {param("TD", "65536")}, 8, 2, -1, ""},
         {"odd TD", {param("TD", "7")}, 3, 2, -1, ""},
         {"TD far beyond the range", {param("TD", "1e30")}, 8, 2, -1, ""},
@@ -174,7 +176,7 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        raw_set("1", kavo_test::TOPSPIN_21, c.lines, std::string(64, '\0'));
+        raw_set("1", kavo_test::TOPSPIN_21, c.lines, std::string(c.fid_bytes, '\0'));
         ASSERT_EQ(import("set/1/fid"), 71) << message;
         EXPECT_EQ(import_header.points[0], c.points);
         EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
@@ -349,12 +351,7 @@ TEST_F(XwinImport, DamagedDataSetsFailCleanlyOrImport) {
         put("set/10/pdata/1/procs", p);
         put("set/10/pdata/1/proc2s", p);
         put("set/10/pdata/1/2rr", f);
-        for (const char* input : {"set/10/ser", "set/10/pdata/1/2rr"}) {
-            services().reset();
-            int16_t code = import(input);
-            EXPECT_TRUE(code != 0 || !message.empty() || !services().boxes.empty());
-            EXPECT_FALSE(scratch_left());
-        }
+        for (const char* input : {"set/10/ser", "set/10/pdata/1/2rr"}) expect_clean_outcome(input);
     };
     for (size_t cut = 0; cut <= acqus.size(); cut += 7) run(acqus.substr(0, cut), fid, procs);
     for (size_t cut = 0; cut <= fid.size(); ++cut) run(acqus, fid.substr(0, cut), procs.substr(0, cut * 3));
