@@ -59,18 +59,6 @@ void stop() {
     if (hWndMain) destroy_window(hWndMain);
 }
 
-// The first start in a process also pays for the toolkit's fonts and styles.
-void BM_FirstStartUpToFirstIdle(benchmark::State& state) {
-    program_folder folder;
-    for (auto _ : state) {
-        start();
-        state.PauseTiming();
-        stop();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_FirstStartUpToFirstIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 void BM_StartUpToFirstIdle(benchmark::State& state) {
     program_folder folder;
     for (auto _ : state) {
@@ -80,6 +68,11 @@ void BM_StartUpToFirstIdle(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// The first run: the first start in a process also pays for the toolkit's fonts and styles.
+BENCHMARK(BM_StartUpToFirstIdle)
+    ->Name("BM_FirstStartUpToFirstIdle")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpToFirstIdle)->Unit(benchmark::kMillisecond);
 
 void BM_ShutDownWithoutData(benchmark::State& state) {

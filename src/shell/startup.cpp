@@ -159,7 +159,8 @@ void prepare_drawing(HWND window, const DC& dc) {
     init_macro_dialog(window);
 }
 
-// The data file of the command line, read as a macro reads (no questions). False when it failed.
+// The data file of the command line, read as a macro reads (no questions). False when it failed;
+// File A then has no name, so that nothing is later saved over a file that was never read.
 bool open_startup_file(HWND window, const startup_request& request) {
     std::snprintf(fileA_name, PATH_SIZE, "%s", request.data_file);
     char folder[PATH_SIZE] = "";
@@ -168,7 +169,9 @@ bool open_startup_file(HWND window, const startup_request& request) {
     macro_running = 1;
     const int opened = open_data_file(window, fileA_name, fileA_title, 1);
     macro_running = 0;
-    return opened != 0;
+    if (opened) return true;
+    fileA_name[0] = fileA_title[0] = '\0';
+    return false;
 }
 
 void check_main_menu_items() {

@@ -238,6 +238,8 @@ TEST_F(ProgramTest, AutoExecMacroRunsUnlessTheDataFileFailed) {
         ASSERT_TRUE(start(c.command_line));
         EXPECT_EQ(startup_standins().calls_starting("load_macro_file").size(), c.autoexec_runs ? 1u : 0u);
         EXPECT_EQ(startup_standins().calls_starting("about").size(), c.autoexec_runs ? 0u : 1u);
+        EXPECT_STREQ(fileA_name, "");  // a file that was not read gives File A no name
+        EXPECT_EQ(headless::title(), window_title_text(""));
         data_modified = 0;
         destroy_window(hWndMain);
         headless::reset();
