@@ -85,10 +85,6 @@ std::FILE* open_first_of(std::initializer_list<std::string> folders,
     return nullptr;
 }
 
-void show_warning(const char* text) {
-    warning_box(text);
-}
-
 }  // namespace
 
 int XWIN_version(std::FILE* file) {
@@ -160,24 +156,24 @@ bool open_processed(const std::string& path, const xwin_set& set, xwin_files& fi
     if (experiment.empty()) return false;
     files.acqus = open_first_of({data, experiment}, {"acqus", "acqu"});
     if (!files.acqus) {
-        show_warning("Failed to find a \"acqu\" or \"acqus\" ");
+        warning_box("Failed to find a \"acqu\" or \"acqus\" ");
         return false;
     }
     if (set.two_d) {
         files.acqu2s = open_first_of({data, experiment}, {"acqu2s", "acqu2"});
         if (!files.acqu2s) {
-            show_warning("Failed to find a \"acqu2\" or \"acqu2s\" ");
+            warning_box("Failed to find a \"acqu2\" or \"acqu2s\" ");
             return false;
         }
     }
     files.procs = open_first(data, {"procs", "proc"});
-    if (!files.procs) show_warning("Failed to find a \"proc\" or \"procs\"\nWill try to continue. ");
+    if (!files.procs) warning_box("Failed to find a \"proc\" or \"procs\"\nWill try to continue. ");
     if (set.two_d) {
         files.proc2s = open_first(data, {"proc2s", "proc2"});
-        if (!files.proc2s) show_warning("Failed to find a \"proc2\" or \"proc2s\"\nWill try to continue. ");
+        if (!files.proc2s) warning_box("Failed to find a \"proc2\" or \"proc2s\"\nWill try to continue. ");
     }
     files.title = bruker_path::open(data, "title");
-    if (!files.title) show_warning("Failed to find a \"TITLE\"\nWill try to continue. ");
+    if (!files.title) warning_box("Failed to find a \"TITLE\"\nWill try to continue. ");
     if (set.two_d) {
         files.data = bruker_path::open(data, "2rr");
         return bool(files.data);
@@ -192,13 +188,13 @@ bool open_raw(const std::string& path, const xwin_set& set, xwin_files& files) {
     if (bruker_path::cut(path, 2).empty()) return false;
     files.acqus = open_first(data, {"acqus", "acqu"});
     if (!files.acqus) {
-        show_warning("Failed to find a \"acqu\" or \"acqus\" ");
+        warning_box("Failed to find a \"acqu\" or \"acqus\" ");
         return false;
     }
     if (set.two_d) {
         files.acqu2s = open_first(data, {"acqu2s", "acqu2"});
         if (!files.acqu2s) {
-            show_warning("Failed to find a \"acqu2\" or \"acqu2s\" ");
+            warning_box("Failed to find a \"acqu2\" or \"acqu2s\" ");
             return false;
         }
     }

@@ -19,10 +19,16 @@ int no_reader(import_job&) {
 }
 
 // Format codes and their translators; every translator family adds its row here.
+// clang-format off
 constexpr translator_entry translators[] = {
-    {23, 26, translate_bruker_unix}, {27, 28, translate_bruker_x32}, {61, 62, no_reader},
-    {65, 65, translate_bruker_1r},   {70, 71, translate_xwin},       {80, 80, translate_bruker_unix},
+    {23, 26, translate_bruker_unix},
+    {27, 28, translate_bruker_x32},
+    {61, 62, no_reader},
+    {65, 65, translate_bruker_1r},
+    {70, 71, translate_xwin},
+    {80, 80, translate_bruker_unix},
 };
+// clang-format on
 
 test_format seam;
 
