@@ -19,6 +19,7 @@
 #include "data/file_internal.h"
 #include "data/jcampdxb.h"
 #include "data/services.h"
+#include "data/slice.h"
 #include "data/standins_native12.h"
 #include "data/standins_tailer.h"
 #include "data/tailer.h"
@@ -212,7 +213,7 @@ int write_slice_to_fileC() {
     return write_vector_to_fileC(show.cvNMRdata, headerA.points[0]);
 }
 
-int close_fileC(HWND window, long n) {
+int close_fileC(HWND window, int n) {
     if (!fileC_open || !fileC) return 0;
     replacing_file scratch(fileC_name);
     std::FILE* out = scratch.open();
@@ -222,7 +223,7 @@ int close_fileC(HWND window, long n) {
     }
     const int64_t source = get_data_offset(headerC);  // a rewritten type-3 header may move it
     if (headerC.dimensions < fileC_slice) headerC.dimensions = 2;
-    headerC.points[1] = static_cast<int32_t>(n > 0 ? n : fileC_slice);
+    headerC.points[1] = n > 0 ? n : static_cast<int32_t>(fileC_slice);
     // The header in File C's own type, so that it describes the slices that follow it.
     if (!write_header(window, out, headerC, headerC.hdr_type)) {
         warning_box("Trouble writing header information");
@@ -266,24 +267,11 @@ struct kept_position {
         slice_index = clamp(slice, headerA.points[1]);
         plane_index = clamp(plane, headerA.points[2]);
         cube_index = clamp(cube, headerA.points[3]);
-        switch (get_arrayed_level()) {
-            case LEVEL_COMPLEX:
-                show.cvNMRdata = cvmxSlices[slice_index];
-                break;
-            case LEVEL_PAIRWISE:
-                show.cvNMRdata = cvmxPairs[slice_index]->A;
-                break;
-            case LEVEL_3D:
-                show.cvNMRdata = cvmx3D[plane_index][slice_index];
-                break;
-            case LEVEL_4D:
-                show.cvNMRdata = cvmx4D[cube_index][plane_index][slice_index];
-                break;
-            default:
-                // The slice as it was in memory, unsaved changes included.
-                if (data && show.cvNMRdata && headerA.points[0] == points)
-                    std::memcpy(static_cast<void*>(show.cvNMRdata), data.get(), sizeof(fcomplex) * points);
-                break;
+        if (get_arrayed_level() != LEVEL_NONE) {
+            if (fcomplex* current = arrayed_slice(slice_index)) show.cvNMRdata = current;
+        } else if (data && show.cvNMRdata && headerA.points[0] == points) {
+            // The slice as it was in memory, unsaved changes included.
+            std::memcpy(static_cast<void*>(show.cvNMRdata), data.get(), sizeof(fcomplex) * points);
         }
         data_modified = modified;
     }

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/filec.h"
 #include "data/jcampdxb.h"
 #include "data/services.h"
 #include "data/standins_native12.h"

@@ -43,10 +43,6 @@ __attribute__((weak)) void exit_all_subroutines(HWND) {
 __attribute__((weak)) int16_t get_expert_mode() {
     return static_cast<int16_t>(expert_mode);
 }
-__attribute__((weak)) int close_fileC(HWND, int) {
-    ++calls()["close_fileC"];
-    return 0;
-}
 __attribute__((weak)) void find_tallest_slice(HWND) {
     ++calls()["find_tallest_slice"];
 }

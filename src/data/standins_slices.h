@@ -15,8 +15,6 @@ int get_link_pass();
 // Shell, sub-routines: leaves every sub-routine that can be left; the expert-mode flag.
 void exit_all_subroutines(HWND window);
 int16_t get_expert_mode();
-// File C: closes it, recording n slices (n <= 0: those written); 0 when it is not open.
-int close_fileC(HWND window, int n);
 // Display: brings the common vertical scale of a multi-slice set up to date.
 void find_tallest_slice(HWND window);
 

@@ -4,6 +4,7 @@
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
+#include "data/filec.h"
 #include "data/list_sections.h"
 #include "data/memory.h"
 #include "data/services.h"

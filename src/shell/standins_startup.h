@@ -65,7 +65,6 @@ int open_data_file(HWND window, char* path, char* name, int ask);
 void init_file_dialog(HWND window);
 int is_dir_writable(const char* folder);
 int delete_undo_files();
-int close_fileC(HWND window, int n);
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 void create_pens(int colour);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/slice.h"
 #include "test_tailer_fixture.h"
 
 namespace {
@@ -234,21 +235,32 @@ TEST_F(FileC, UpdateHeaderRefusesADataSetWhosePointsChanged) {
     EXPECT_EQ(read_file_bytes(path("a.dat")), before);
 }
 
-TEST_F(FileC, UpdateHeaderAtLevel1WritesTheArrayedData) {
-    make_fileA("a.dat", 1, 8, 3);
-    make_complex_arrayed(8, 3);
-    cvmxSlices[1][0] = {5.0f, 5.0f};
-    show.cvNMRdata = cvmxSlices[1];
-    slice_index = 1;
-    std::strcpy(headerA.name1, "arrayed");
-    ASSERT_EQ(UpdateHeaderA(nullptr), 1);
-    EXPECT_EQ(slice_index, 1);
-    EXPECT_EQ(show.cvNMRdata[0], (std::complex<float>{5.0f, 5.0f}));
-    auto_tailer_read = 1;
-    auto rows = slices_of("a.dat");
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1][0], (std::complex<float>{5.0f, 5.0f}));
-    EXPECT_STREQ(headerA.name1, "arrayed");
+TEST_F(FileC, UpdateHeaderAtArrayedLevelsWritesTheDataInMemory) {
+    struct Case {
+        int level, type, planes, level_after;
+        const char* process_type;
+    } cases[] = {
+        {LEVEL_COMPLEX, 1, 1, LEVEL_NONE, "1D"},  // types 1 and 2 come back at level 0
+        {LEVEL_3D, 3, 2, LEVEL_3D, "3D_GENERIC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        make_fileA("a.dat", c.type, 8, 3);
+        make_arrayed(c.level, 8, 3, c.planes);
+        headerA.set_process_type(c.process_type);
+        plane_index = c.planes - 1;
+        slice_index = 2;
+        show.cvNMRdata = arrayed_slice(2);
+        show.cvNMRdata[0] = {5.0f, 5.0f};
+        std::strcpy(headerA.name1, "arrayed");
+        ASSERT_EQ(UpdateHeaderA(nullptr), 1);
+        EXPECT_EQ(get_arrayed_level(), c.level_after);
+        EXPECT_EQ(slice_index, 2);
+        EXPECT_EQ(plane_index, c.planes - 1);
+        EXPECT_EQ(show.cvNMRdata[0], (std::complex<float>{5.0f, 5.0f}));
+        EXPECT_EQ(show.cvNMRdata[1], numbered_row(3 * (c.planes - 1) + 2, 8)[1]);
+        EXPECT_STREQ(headerA.name1, "arrayed");
+    }
 }
 
 }  // namespace

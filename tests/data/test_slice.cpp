@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/cmdlog.h"
+#include "data/filec.h"
 #include "data/slice.h"
 #include "test_slice_fixture.h"
 
@@ -101,6 +102,7 @@ TEST_F(Slice, MissingSliceKeepsTheDataSet) {
         const fcomplex* current = show.cvNMRdata;
         services().reset();
         standin_reset_calls();
+        ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
         link_running = c.link;
         EXPECT_EQ(get_slice(nullptr, path("b.dat").c_str(), c.n), 0);
         const std::string message =
@@ -112,7 +114,8 @@ TEST_F(Slice, MissingSliceKeepsTheDataSet) {
         EXPECT_EQ(headerA.points[1], 8);
         EXPECT_EQ(slice_index, 6);
         EXPECT_EQ(standin_calls("end_link"), c.link);
-        EXPECT_EQ(standin_calls("close_fileC"), c.link);
+        EXPECT_EQ(fileC_open, c.link ? 0 : 1) << "File C is closed when a link cannot go on";
+        if (fileC_open) close_fileC(nullptr, -1);
         EXPECT_EQ(link_running, 0);
     }
 }
