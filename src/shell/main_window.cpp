@@ -165,7 +165,7 @@ void release_lists(HWND window) {
     free_buffer_storage();
     free_tags();
     free_QEL_buffers();
-    close_fileC(window, -1);
+    close_fileC(window, -1L);
     close_LOOK_file();
     free_LOOK_text();
     free_LP_clipboard();

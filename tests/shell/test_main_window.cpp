@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "data/file.h"
+#include "data/filec.h"
 #include "data/memory.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
+#include "support/native_file_builder.h"
 #include "test_startup_fixture.h"
 
 namespace {
@@ -256,6 +259,25 @@ TEST_F(MainWindowTest, DestructionFreesTheDataSet) {
     EXPECT_EQ(cvmxSlices, nullptr);
     EXPECT_EQ(show.cvNMRdata, nullptr);
     EXPECT_FALSE(is_menu(hMenu_AS));
+}
+
+TEST_F(MainWindowTest, ShutDownClosesFileCWithTheSlicesWritten) {
+    fs::create_directories(temp_folder());
+    const std::string a = path("a.dat"), c = path("c.dat");
+    kavo_test::native_file_builder(2, 8).numbered_slices(1).write(a);
+    ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
+    ASSERT_EQ(open_fileC(hWndMain, c.c_str()), 1);
+    ASSERT_EQ(write_slice_to_fileC(), 1);
+    ASSERT_EQ(write_slice_to_fileC(), 1);
+    destroy_window(hWndMain);
+    EXPECT_EQ(fileC_open, 0);
+    std::FILE* written = std::fopen(c.c_str(), "rb");
+    ASSERT_NE(written, nullptr);
+    cdff_header record;
+    EXPECT_EQ(read_header_record(written, get_file_header_type(written), record), 1);
+    std::fclose(written);
+    EXPECT_EQ(record.points[1], 2);
+    EXPECT_TRUE(boxes().empty()) << boxes()[0];
 }
 
 const std::vector<std::string> MENUS_DESTROYED = {
