@@ -10,7 +10,6 @@
 #include "data/cdff_header.h"
 #include "data/path_util.h"
 #include "data/standins_type3.h"
-#include "data/tailer.h"
 #include "data/text_util.h"
 
 #define STANDIN __attribute__((weak))
@@ -57,13 +56,4 @@ STANDIN int read_INTEGRALS_section(std::FILE* stream) {
 
 STANDIN void set_show_integrals(int on) {
     tailer_standins().show_integrals = on;
-}
-
-// The INFO dialog until the platform's dialogs are wired: the record plays the user.
-STANDIN int run_info_dialog(HWND, info_dialog_state& state) {
-    auto& s = tailer_standins();
-    for (const auto& [id, text] : s.info_edits) state.edit(id, text.c_str());
-    if (s.info_ok) return 1;
-    state.cancel();
-    return 0;
 }

@@ -27,9 +27,6 @@ struct tailer_standin_record {
     std::deque<std::string> save_answers;
     // What the save dialog proposed, in order.
     std::vector<std::string> save_proposals;
-    // The INFO dialog's user: edits (control id, text) made in order, then OK (true) or Cancel.
-    std::vector<std::pair<int, std::string>> info_edits;
-    bool info_ok = false;
     int show_integrals = -1;  // the last set_show_integrals value
 };
 

@@ -483,12 +483,3 @@ bool info_dialog_state::edit(int id, const char* text) {
 void info_dialog_state::cancel() {
     for (const auto& f : info_fields) std::strcpy(f.text(header_), f.text(kept_));
 }
-
-int info_dialog(HWND window) {
-    info_dialog_state state(headerA);
-    if (run_info_dialog(window, state) == 1) {
-        data_modified = 1;
-        redraw_after_command(window);
-    }
-    return 1;
-}

@@ -60,10 +60,6 @@ int save_tailer(HWND window);
 int append_tailer(HWND window);
 int strip_tailer(HWND window);
 
-// IF / info: the INFO dialog over headerA; OK marks the data modified and asks for a redraw.
-// Returns 1.
-int info_dialog(HWND window);
-
 // The fields of the INFO dialog, by control id.
 enum info_control : int {
     INFO_COMMENT = 419,
@@ -81,8 +77,8 @@ enum info_control : int {
     INFO_USER = 431,
 };
 
-// What the INFO dialog does to the live header: every edit is stored at once (within the field's
-// size), Cancel puts back what the fields held when the dialog opened.
+// What the INFO dialog (IF / info, in the shell) does to the live header: every edit is stored at once
+// (within the field's size), Cancel puts back what the fields held when the dialog opened.
 class info_dialog_state {
    public:
     explicit info_dialog_state(cdff_header& header);
@@ -98,7 +94,3 @@ class info_dialog_state {
     cdff_header& header_;
     cdff_header kept_;
 };
-
-// Runs the INFO dialog over `state` (focus in Name 1 with its text selected): 1 after OK, 0 after
-// Cancel, which has already restored the fields.
-int run_info_dialog(HWND window, info_dialog_state& state);

@@ -128,29 +128,18 @@ TEST_F(TailerCommands, InfoDialogStoresEachEditWithinItsField) {
     EXPECT_FALSE(state.edit(432, "x"));
 }
 
-TEST_F(TailerCommands, InfoDialogCancelRestoresEveryFieldAndOkMarksTheDataModified) {
+TEST_F(TailerCommands, InfoDialogCancelRestoresEveryField) {
+    describe();
+    std::strcpy(headerA.spectrometer, "AV 400");
+    cdff_header opened = headerA;
+    info_dialog_state state(headerA), before(opened);
     int count = 0;
     const int* ids = info_dialog_state::field_ids(&count);
     ASSERT_EQ(count, 13);
-    std::vector<std::pair<int, std::string>> edits;
-    for (int i = 0; i < count; ++i) edits.emplace_back(ids[i], "edited " + std::to_string(ids[i]));
-
-    describe();
-    std::strcpy(headerA.spectrometer, "AV 400");
-    cdff_header before = headerA;
-    tailer_standins().info_edits = edits;
-    tailer_standins().info_ok = false;
-    EXPECT_EQ(info_dialog(nullptr), 1);
-    info_dialog_state now(headerA), then(before);
-    for (int i = 0; i < count; ++i) EXPECT_EQ(now.text(ids[i]), then.text(ids[i])) << "field " << ids[i];
-    EXPECT_EQ(data_modified, 0);
-    EXPECT_EQ(services().redraws, 0);
-
-    tailer_standins().info_ok = true;
-    EXPECT_EQ(info_dialog(nullptr), 1);
-    for (int i = 0; i < count; ++i) EXPECT_EQ(now.text(ids[i]), "edited " + std::to_string(ids[i]));
-    EXPECT_EQ(data_modified, 1);
-    EXPECT_EQ(services().redraws, 1);
+    for (int i = 0; i < count; ++i) state.edit(ids[i], ("edited " + std::to_string(ids[i])).c_str());
+    for (int i = 0; i < count; ++i) EXPECT_EQ(state.text(ids[i]), "edited " + std::to_string(ids[i]));
+    state.cancel();
+    for (int i = 0; i < count; ++i) EXPECT_EQ(state.text(ids[i]), before.text(ids[i])) << "field " << ids[i];
 }
 
 }  // namespace
