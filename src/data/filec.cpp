@@ -126,9 +126,10 @@ int open_fileC(HWND window, const char* path) {
         warning_box(NO_OVERWRITE_MESSAGE);
         return 0;
     }
+    const std::string name = path;            // closing an open File C empties fileC_name, which may be path
     if (fileC_open) close_fileC(window, -1);  // its slices are not left without a header count
     drop_fileC_stream();
-    set_fileC_name(path);
+    set_fileC_name(name.c_str());
     fileC = std::fopen(fileC_name, "w+b");
     if (!fileC) {
         warn("Could not open a file called %s.\nDisk full?\nIn use ?", fileC_name);

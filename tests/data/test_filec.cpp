@@ -121,6 +121,20 @@ TEST_F(FileC, OpeningRefusals) {
     EXPECT_EQ(read_file_bytes(path("exists.dat")), "x");
 }
 
+TEST_F(FileC, OpeningAnotherFileCClosesTheOpenOneWithItsSlices) {
+    make_fileA("a.dat", 1, 8, 4);
+    ASSERT_EQ(open_fileC(nullptr, path("c1.dat").c_str()), 1);
+    for (int s : {3, 1}) {
+        load_slice(s);
+        ASSERT_EQ(write_slice_to_fileC(), 1);
+    }
+    ASSERT_EQ(open_fileC(nullptr, path("c2.dat").c_str()), 1);
+    ASSERT_EQ(open_fileC(nullptr, fileC_name), 1) << "the name survives the closing it causes";
+    EXPECT_STREQ(fileC_name, path("c2.dat").c_str());
+    ASSERT_EQ(close_fileC(nullptr, -1), 1);
+    EXPECT_EQ(slices_of("c1.dat"), numbered_rows({3, 1}, 8));
+}
+
 TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
     make_fileA("a.dat", 1, 8, 5);
     fileC_name[0] = '\0';
@@ -200,7 +214,7 @@ TEST_F(FileC, UpdateHeaderRespectsNoOverwriteSilently) {
 }
 
 TEST_F(FileC, UpdateHeaderRewritesFileAAndKeepsTheDataSetInMemory) {
-    for (int type : {1, 2}) {
+    for (int type : {1, 2, 3}) {
         SCOPED_TRACE(type);
         make_fileA("a.dat", type, 8, 4);
         load_slice(2);
