@@ -1,19 +1,125 @@
 #include "import/import_detect.h"
 
-#include <array>
+#include <strings.h>
+
 #include <cstdio>
 #include <span>
 
 #include "data/file.h"
+#include "data/services.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
+#include "import/word_readers.h"
 
 namespace {
 
 constexpr uint32_t NATIVE_KEY = CDFF_KEY_WORD;
 constexpr uint32_t NATIVE_KEY_REVERSED = CDFF_SWAPPED_KEY;
+
+// Header words of Nicolet and GE 1280 files.
+constexpr int32_t NICOLET_NT = 0x2C72, GE_QE = 0x3212, GE_GN = 0xE243;
+
+bool named(const std::string& text, const char* name) {
+    return strcasecmp(text.c_str(), name) == 0;
+}
+
+// True when `name` in the input's folder (any letter case) opens with `mode`.
+bool companion_opens(const detect_context& c, const std::string& name, const char* mode = "rb") {
+    std::FILE* f = open_companion(c.folder, name, mode);
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+bool starts_with_native_key(const detect_context& c) {
+    auto key = c.probe->word_at(0);
+    return key && *key == NATIVE_KEY;
+}
+
+bool power_of_two(int64_t n) {
+    return n > 1 && (n & (n - 1)) == 0;
+}
+
+// ---- Name steps -------------------------------------------------------------------------------
+
+// A fid or phasefile beside procpar, with no acqus for a Bruker reader.
+int16_t varian_by_procpar(detect_context& c) {
+    const bool fid = named(c.name, "fid") && find_companion(c.folder, "acqus").empty();
+    if (!fid && !named(c.name, "phasefile")) return 0;
+    return companion_opens(c, "procpar") ? 22 : 0;
+}
+
+int16_t chemagnetics_by_names(detect_context& c) {
+    if (named(c.name, "d")) return companion_opens(c, "pb") ? 35 : 0;
+    if (named(c.name, "data") && companion_opens(c, "proc") && companion_opens(c, "acq")) return 36;
+    return 0;
+}
+
+// ---- Content steps ----------------------------------------------------------------------------
+
+// A fid without an extension that nothing above claimed is a Varian fid, unless it is a native
+// file that someone renamed.
+int16_t varian_fid(detect_context& c) {
+    if (!named(c.name, "fid") || !c.ext.empty()) return 0;
+    return starts_with_native_key(c) ? DETECT_NATIVE_KEY : 22;
+}
+
+int16_t aspect_magic(detect_context& c) {
+    return aspect_magic_code(*c.probe);
+}
+
+// Formats known by their extension (and a parameter file of the same name); a native file under
+// such a name is refused.
+int16_t by_extension(detect_context& c, const char* ext, const char* companion_ext, int16_t code) {
+    if (!named(c.ext, ext)) return 0;
+    if (companion_ext && !companion_opens(c, c.name + companion_ext)) return 0;
+    return starts_with_native_key(c) ? DETECT_NATIVE_KEY : code;
+}
+int16_t jeol_gxd(detect_context& c) {
+    return by_extension(c, ".GXD", ".gxp", 16);
+}
+int16_t jeol_generic_bin(detect_context& c) {
+    return by_extension(c, ".BIN", ".hdr", 17);
+}
+int16_t smis_mrd(detect_context& c) {
+    return by_extension(c, ".MRD", nullptr, 21);
+}
+int16_t pct_file(detect_context& c) {
+    return by_extension(c, ".PCT", nullptr, 30);
+}
+
+// An NT header: the file size tells a TMON file (1280-byte header) from a Dexter file (880 bytes)
+// when the rest holds a power-of-two number of 20-bit words; the Dexter test wins when both hold.
+int16_t nt_form_by_size(const detect_context& c) {
+    const int64_t twice = 2 * c.probe->size();
+    int16_t code = 0;
+    if (power_of_two((twice - 2560) / 5)) code = 2;
+    if (power_of_two((twice - 1760) / 5)) code = 1;
+    if (code || c.code) return code;
+    return format_available(1) || format_available(2) ? DETECT_ASK_NT_FORM : 0;
+}
+
+int16_t nicolet_word(detect_context& c) {
+    auto word = nic_word(*c.probe, 0, false);
+    if (!word) return 0;
+    switch (*word) {
+        case NICOLET_NT:
+            return nt_form_by_size(c);
+        case GE_QE:
+            return 4;
+        case GE_GN:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+int16_t nicnet_word(detect_context& c) {
+    auto word = nic_word(*c.probe, 0, true);
+    if (!word) return 0;
+    return *word == NICOLET_NT ? 6 : *word == GE_QE ? 8 : *word == GE_GN ? 7 : 0;
+}
 
 // A native file reaching the chain: reversed words are converted, integer samples converted, and
 // a plain native file is used as it stands.
@@ -26,30 +132,119 @@ int16_t native_key_words(detect_context& c) {
     return (mark && *mark == 0) ? CODE_CDFFDOS : CODE_CDFFINT;
 }
 
+// GE Omega data in two files: a power-of-two number of 32-bit samples and a header beside it.
+int16_t omega_two_file(detect_context& c) {
+    if (!power_of_two(4 * c.probe->size())) return 0;
+    for (const char* ext : {".hed", ".h"}) {
+        std::string header = find_companion(c.folder, c.name + ext);
+        std::FILE* f = header.empty() ? nullptr : std::fopen(header.c_str(), "r");
+        if (!f) continue;
+        std::fclose(f);
+        c.companion = header;
+        return 10;
+    }
+    return 0;
+}
+
+// ---- The chain --------------------------------------------------------------------------------
+
 // The test on the whole input path, before it is split.
 constexpr detect_step path_test_chain[] = {
     // A Bruker data file whose parameter files name XWIN-NMR or TopSpin comes first.
     {"XWinNMR or TopSpin parameter files", true, true, detect_xwin},
 };
 
-// Tests on the names of the input and of its neighbours, before the input is opened.
+// Tests on the names of the input and of its neighbours, before the input is opened; the first
+// code found ends the chain.
 constexpr detect_step name_chain[] = {
-    // Bruker data files beside their parameter files: text (Bruker Unix) or X32 records.
-    {"fid beside acqus", true, true, detect_bruker_fid},
+    // Data files beside the parameter files of their folder layout.
+    {"fid beside acqus: Bruker text or X32 parameters", true, true, detect_bruker_fid},
+    {"fid or phasefile beside procpar: Varian", true, true, varian_by_procpar},
     {"1r beside acqus or procs", true, true, detect_bruker_1r},
     {"ser beside acqu2s", true, true, detect_bruker_ser},
+    {"WinNMR data and parameter files of one name", true, true, nullptr},
+    {"d beside pb, data beside proc and acq: Chemagnetics", true, true, chemagnetics_by_names},
 };
 
 // Tests on the content, in this order; translators add their tests at their places.
 constexpr detect_step content_chain[] = {
-    // Native files of another byte order or number form; only when nothing else claimed the file.
+    // A fid that no Bruker or Varian parameter file explained.
+    {"fid without extension: Varian, or a renamed native file", false, true, varian_fid},
+    // Tests of their own headers; the first that accepts the file decides.
+    {"Analogic, with its .ANM file", false, true, nullptr},
+    {"AII Felix header", false, true, nullptr},
+    {"ATI file", false, true, nullptr},
+    {"JCAMP-DX", false, true, nullptr},
+    {"GAML", false, true, nullptr},
+    {"GE Medical Systems", false, true, nullptr},
+    // Weak tests: their codes stand until a later test claims the file.
+    {"MacFID and MacNMR", false, false, nullptr},
+    {"Tecmag NT-NMR", false, false, nullptr},
+    // Headers of their own again.
+    {"NMRi", false, true, nullptr},
+    {"ACR-NEMA image", false, true, nullptr},
+    {"DDF raw CSI", false, true, nullptr},
+    {"Philips MR", false, true, nullptr},
+    {"JEOL Lambda", false, true, nullptr},
+    {"JEOL ALS", false, true, nullptr},
+    {"JEOL Alpha", false, true, nullptr},
+    {"JEOL Delta", false, true, nullptr},
+    {"Azara", false, true, nullptr},
+    // Bruker Aspect word 0; a weak code found above keeps the file.
+    {"Bruker Aspect magic word", true, true, aspect_magic},
+    // Medical and other headers.
+    {"Hitachi R-1500", false, true, nullptr},
+    {"Siemens spectroscopy", false, true, nullptr},
+    {"Siemens RDA", false, true, nullptr},
+    {"GE MEDI", false, true, nullptr},
+    {"Elcint", false, true, nullptr},
+    {"Philips type II", false, true, nullptr},
+    {"LYBRICS", false, true, nullptr},
+    {"JEOL FXQ", false, true, nullptr},
+    {"IRIS Felix", false, true, nullptr},
+    // Known by extension; a native file under such a name is refused.
+    {".GXD beside .gxp: JEOL", false, true, jeol_gxd},
+    {".BIN beside .hdr: JEOL generic export", false, true, jeol_generic_bin},
+    {".MRD: SMIS", false, true, smis_mrd},
+    {".PCT: Process Control Technology", false, true, pct_file},
+    // Nicolet and GE 1280 header words, then native files; the GE Omega test below still wins.
+    {"Nicolet or GE 1280 header word", false, false, nicolet_word},
+    {"the same word in a NicNet copy", true, false, nicnet_word},
     {"native key word", true, false, native_key_words},
+    {"GE Omega one-file", false, true, nullptr},
+    // Last resorts.
+    {"GE Omega two-file: header beside a power-of-two data file", true, true, omega_two_file},
+    {"Galactic SPC", true, true, nullptr},
 };
+
+// What a step's answer means for the chain: the refusals and the question it calls for, and no
+// code that this build cannot import.
+int16_t settle(detect_context& c, int16_t answer) {
+    switch (answer) {
+        case DETECT_NATIVE_KEY:
+            warning_box("Keyword of translated CDFF file found.");
+            return DETECT_FAILED;
+        case DETECT_ASK_NT_FORM: {
+            int reply = message_box(c.owner,
+                                    "Found the right keyword for an NT file,\n"
+                                    "but the file size is incorrect.\n"
+                                    "YES will assumed it is a 2D Dexter file.\n"
+                                    "NO will assumed it is a 2D TMON file.\n"
+                                    "CANCEL will abort the file import.",
+                                    "Dexter or TMON", MB_YES_NO_CANCEL | MB_ICON_QUESTION);
+            if (reply == ID_YES || reply == ID_NO) return settle(c, reply == ID_YES ? 1 : 2);
+            std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Import of NT file canceled.");
+            return DETECT_FAILED;
+        }
+        default:
+            return answer > 0 && !format_available(answer) ? 0 : answer;
+    }
+}
 
 int16_t walk(std::span<const detect_step> chain, detect_context& c) {
     for (const auto& step : chain) {
-        if (step.only_while_unset && c.code != 0) continue;
-        int16_t code = step.run(c);
+        if (!step.run || (step.only_while_unset && c.code != 0)) continue;
+        int16_t code = settle(c, step.run(c));
         if (code == DETECT_FAILED) return c.code = DETECT_FAILED;
         if (code == 0) continue;
         c.code = code;
@@ -58,30 +253,18 @@ int16_t walk(std::span<const detect_step> chain, detect_context& c) {
     return c.code;
 }
 
-// The path stages stop at the first code.
-int16_t walk_until_found(std::span<const detect_step> chain, detect_context& c) {
-    for (const auto& step : chain) {
-        if (c.code != 0) break;
-        int16_t code = step.run(c);
-        c.code = code;
-        if (code == DETECT_FAILED) break;
-    }
-    return c.code;
-}
-
 }  // namespace
 
 int16_t detect_by_path_test(detect_context& c) {
-    return walk_until_found(path_test_chain, c);
+    return walk(path_test_chain, c);
 }
 
 int16_t detect_by_names(detect_context& c) {
-    return walk_until_found(name_chain, c);
+    return walk(name_chain, c);
 }
 
 int16_t detect_by_content(detect_context& c) {
     if (walk(content_chain, c) != 0) return c.code;
-    if (get_test_format().translate) return c.code = get_test_format().code;
     std::snprintf(c.message, IMPORT_MESSAGE_SIZE,
                   "Unknown data source for %s\n Don't know what to do with it!!!\n", c.path.c_str());
     return c.code = DETECT_FAILED;

@@ -12,6 +12,11 @@
 
 // Result of a step that ends the import (it has reported why).
 constexpr int16_t DETECT_FAILED = -1;
+// Results of a step that the chain turns into a refusal or a question:
+// the native key word where a foreign file was expected;
+constexpr int16_t DETECT_NATIVE_KEY = -2;
+// a Nicolet NT header whose file size fits neither NT form.
+constexpr int16_t DETECT_ASK_NT_FORM = -3;
 
 struct detect_context {
     HWND owner = nullptr;
@@ -26,7 +31,8 @@ struct detect_context {
     int16_t code = 0;         // the running code, 0 until a step sets it
 };
 
-// One step of a stage: a code, 0 for "not this one", or DETECT_FAILED.
+// One step of a stage: a code, 0 for "not this one", DETECT_FAILED, or one of the results the
+// chain acts on. A step without `run` belongs to a format this build cannot translate yet.
 struct detect_step {
     const char* reason;
     bool only_while_unset;  // skipped once a code is set
@@ -35,6 +41,7 @@ struct detect_step {
 };
 
 // Each returns the code found (0 when none) or DETECT_FAILED, and leaves it in `context.code`.
+// A code that this build cannot import is not given: the chain goes on as if the step said no.
 int16_t detect_by_path_test(detect_context& context);
 int16_t detect_by_names(detect_context& context);
 // Ends with a code or fails: no format at all writes "Unknown data source ..." into the message.

@@ -1,6 +1,7 @@
 #include "import/import_dispatch.h"
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "data/path_util.h"
@@ -10,41 +11,230 @@
 #include "import/bruker_xwin.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
+#include "import/word_readers.h"
 
 namespace {
-
-// Formats that have no reader: the reset record and the empty scratch files make a one-point file.
-int no_reader(import_job&) {
-    return 1;
-}
 
 // Format codes and their translators; every translator family adds its row here.
 // clang-format off
 constexpr translator_entry translators[] = {
     {23, 26, translate_bruker_unix},
     {27, 28, translate_bruker_x32},
-    {61, 62, no_reader},
     {65, 65, translate_bruker_1r},
     {70, 71, translate_xwin},
     {80, 80, translate_bruker_unix},
 };
 // clang-format on
 
+// Codes that name data nothing can be translated into: refused with a text rather than written
+// as an empty data set.
+struct refusal {
+    int16_t first_code, last_code;
+    const char* text;  // into the message buffer; %s is the input's file name
+    bool box;          // also shown at once
+};
+constexpr refusal refusals[] = {
+    {52, 52, "SMX files not supported", true},
+    {59, 60, "Bruker WinNMR .AQS data without a .FID or .1R file cannot be translated: %s", false},
+    {61, 62, "Bruker WinNMR 97 data cannot be translated: %s", false},
+};
+
+// Data sets kept in folders are written under a name taken from the path.
+enum class output_name { folder_above = 1, input_itself = 0 };
+struct renaming {
+    int16_t first_code, last_code;
+    output_name rule;
+};
+constexpr renaming renamings[] = {
+    {22, 22, output_name::folder_above},  // Varian: the folder holding fid
+    {35, 36, output_name::folder_above},  // Chemagnetics: the folder holding data
+    {49, 60, output_name::input_itself},  // WinNMR: the data file's own name
+    {63, 63, output_name::input_itself},
+};
+
+// How a companion's file name is formed.
+enum class named { fixed, after_input, omega_header, bruknet_data };
+// What a missing companion's text names: its path, or the input's name without extension.
+enum class names { path, input };
+struct companion_spec {
+    named how = named::fixed;
+    const char* name = nullptr;  // the fixed name, or what follows the input's name
+    const char* mode = "rb";
+    const char* missing = nullptr;  // null: optional; "": required, failing without a text
+    names says = names::path;
+};
+struct companion_row {
+    int16_t first_code, last_code;
+    companion_spec files[MAX_FORMAT_COMPANIONS];
+    bool close_input = false;  // the format reads its companions only
+};
+
+constexpr const char* NO_FILE_POINTER = "Unable to open file pointer for %s.";
+constexpr companion_spec fixed(const char* name, const char* missing = NO_FILE_POINTER) {
+    return {named::fixed, name, "rb", missing, names::path};
+}
+constexpr companion_spec optional_file(const char* name) {
+    return {named::fixed, name, "rb", nullptr, names::path};
+}
+constexpr companion_spec after(const char* ext, const char* missing = nullptr) {
+    return {named::after_input, ext, "rb", missing, names::input};
+}
+constexpr companion_spec none{named::fixed, nullptr};
+
+constexpr const char* PAR = "Could not open %s.PAR";
+constexpr const char* DIS = "Could not open %s.DIS";
+constexpr const char* AQS = "Could not open %s.AQS";
+constexpr const char* FID = "Could not open %s.FID";
+constexpr const char* SER = "Could not open %s.SER";
+constexpr const char* ONE_R = "Could not open %s.1r";
+constexpr const char* ONE_I = "Could not open %s.1i";
+constexpr companion_spec omega_header{named::omega_header, nullptr, "r", "", names::path};
+constexpr companion_spec bruknet_data{named::bruknet_data, nullptr, "rb",
+                                      "File error for BrukNet data file (Missing]", names::path};
+
+// Companion files per format. WinNMR rows hold the parameter file, the title file and the two
+// data files in this order.
+// clang-format off
+constexpr companion_row companion_rows[] = {
+    {10, 10, {omega_header}},
+    {22, 22, {fixed("procpar"), optional_file("text")}},
+    {29, 29, {bruknet_data}},
+    {32, 32, {after(".ANM")}},
+    {35, 35, {fixed("pb")}},
+    {36, 36, {fixed("proc"), fixed("acq"), optional_file("acq_2")}},
+    {49, 49, {after(".PAR", PAR), none,          after(".FID", FID),   none},                 true},
+    {50, 50, {after(".PAR", PAR), none,          after(".1R", ONE_R),  after(".1I", ONE_I)},  true},
+    {51, 51, {after(".PAR", PAR), none,          after(".SER", SER),   none},                 true},
+    {53, 53, {after(".DIS", DIS), after(".TIT"), after(".FID", FID),   none},                 true},
+    {54, 54, {after(".DIS", DIS), after(".TIT"), after(".1R", ONE_R),  after(".1I", ONE_I)},  true},
+    {55, 55, {after(".DIS", DIS), after(".TIT"), after(".SER", SER),   none},                 true},
+    {56, 56, {after(".DIS", DIS), after(".TIT"), after(".rr", "Could not open %s.rr"), none}, true},
+    {57, 57, {after(".AQS", AQS), none,          after(".FID", FID),   none},                 true},
+    {58, 58, {after(".AQS", AQS), none,          after(".1R", "Could not open %s.1R"), none}, true},
+    {63, 63, {after(".AQS"),      after(".FQS"), after(".1R"),         after(".1I")},         true},
+};
+// clang-format on
+
+constexpr int16_t CODE_ASPECT = 11, CODE_ASPECT_32BIT = 64;
+
 test_format seam;
+
+template <typename Row>
+const Row* row_of(std::span<const Row> rows, int code) {
+    for (const auto& row : rows)
+        if (code >= row.first_code && code <= row.last_code) return &row;
+    return nullptr;
+}
+
+bool in_seam(int code) {
+    return seam.translate && code >= seam.code && code <= (seam.last_code ? seam.last_code : seam.code);
+}
+
+translate_fn translator_of(int code) {
+    if (in_seam(code)) return seam.translate;
+    const translator_entry* entry = row_of<translator_entry>(translators, code);
+    return entry ? entry->translate : nullptr;
+}
+
+void set_message(import_job& job, const char* format, const std::string& text) {
+    std::snprintf(job.message, IMPORT_MESSAGE_SIZE, format, text.c_str());
+}
+
+// The file name a companion is looked for under, or empty when there is none to look for.
+std::string companion_name(const import_job& job, const companion_spec& spec) {
+    switch (spec.how) {
+        case named::fixed:
+            return spec.name;
+        case named::after_input:
+            return job.name + spec.name;
+        case named::bruknet_data:  // XYSAMPLE.FID gives SAMPLE.FID+
+            return job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
+        case named::omega_header:
+            break;
+    }
+    return {};
+}
+
+// The Omega header companion: the one the detection found, else name.hed, else name.h.
+std::string omega_header_path(const import_job& job) {
+    if (!job.companion.empty()) return job.companion;
+    for (const char* ext : {".hed", ".h"}) {
+        std::string found = find_companion(job.folder, job.name + ext);
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+// Opens one companion; false after writing its text when a required one is missing.
+bool open_format_file(import_job& job, const companion_spec& spec, std::FILE*& file) {
+    std::string path = spec.how == named::omega_header
+                           ? omega_header_path(job)
+                           : find_companion(job.folder, companion_name(job, spec));
+    file = path.empty() ? nullptr : std::fopen(path.c_str(), spec.mode);
+    if (file) {
+        job.companions.push_back(file);
+        return true;
+    }
+    if (!spec.missing) return true;
+    if (*spec.missing)
+        set_message(job, spec.missing,
+                    spec.says == names::input ? job.name : job.folder + companion_name(job, spec));
+    return false;
+}
+
+bool open_format_files(import_job& job) {
+    const companion_row* row = row_of<companion_row>(companion_rows, job.code);
+    if (!row) return true;
+    for (int i = 0; i < MAX_FORMAT_COMPANIONS; ++i)
+        if (row->files[i].name || row->files[i].how != named::fixed)
+            if (!open_format_file(job, row->files[i], job.format_files[i])) return false;
+    if (row->close_input) job.close_input();
+    return true;
+}
+
+bool give_new_name(import_job& job) {
+    const renaming* rule = row_of<renaming>(renamings, job.code);
+    return !rule || rename_output_after_folder(job, static_cast<int>(rule->rule));
+}
+
+bool refused(import_job& job) {
+    const refusal* r = row_of<refusal>(refusals, job.code);
+    if (!r) return false;
+    std::string file = job.name + job.ext;
+    set_message(job, r->text, file);
+    if (r->box) warning_box(job.message);
+    return true;
+}
+
+// A file named by the keyword BRUKERASPECT is translated as the form its word 0 names; a word that
+// names none of them is read as the single-file 32-bit copy, and the code stays 11.
+int16_t stages_of(import_job& job) {
+    if (job.code != CODE_ASPECT || !job.probe) return job.code;
+    int16_t form = aspect_magic_code(*job.probe);
+    if (form == 0) return CODE_ASPECT_32BIT;
+    return job.code = form;
+}
 
 }  // namespace
 
 void set_test_format(test_format format) {
     seam = format;
 }
-const test_format& get_test_format() {
-    return seam;
+
+bool format_available(int code) {
+    return is_native_code(code, true) || translator_of(code) != nullptr;
 }
 
 std::FILE* import_job::open_companion(const std::string& file_name, const char* mode) {
     std::FILE* f = ::open_companion(folder, file_name, mode);
     if (f) companions.push_back(f);
     return f;
+}
+
+void import_job::close_input() {
+    if (input) std::fclose(input);
+    input = nullptr;
+    probe = nullptr;
 }
 
 bool rename_output(import_job& job, const std::string& file_name) {
@@ -64,9 +254,12 @@ bool rename_output_after_folder(import_job& job, int levels) {
 }
 
 int run_translator(import_job& job) {
-    if (seam.translate && job.code == seam.code) return seam.translate(job);
-    for (const auto& t : translators)
-        if (t.translate && job.code >= t.first_code && job.code <= t.last_code) return t.translate(job);
-    warning_box("No translator for this data type is available.");
-    return 0;
+    if (refused(job)) return 0;
+    translate_fn translate = translator_of(stages_of(job));
+    if (!translate) {
+        warning_box("No translator for this data type is available.");
+        return 0;
+    }
+    if (!give_new_name(job) || !open_format_files(job)) return 0;
+    return translate(job);
 }

@@ -1,5 +1,6 @@
-// The per-format dispatch: what a translator is given for one import, and the table that leads
-// from a format code to the translator that handles it.
+// The per-format dispatch: what a translator is given for one import, and the tables that lead
+// from a format code to its new output name, its companion files and the translator that handles
+// it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include "data/cdff_header.h"
 #include "import/import_probe.h"
 #include "platform/window_handle.h"
+
+// The most companions one format needs beside its input.
+constexpr int MAX_FORMAT_COMPANIONS = 4;
 
 // One import as a translator sees it. Every stream it opens through `open_companion` is closed
 // by the driver's clean-up.
@@ -30,9 +34,14 @@ struct import_job {
     char* message = nullptr;  // the caller's message buffer (IMPORT_MESSAGE_SIZE)
     std::string companion;    // a header companion found by the detection
     std::vector<std::FILE*> companions;
+    // The companions the dispatch opened for the format, in the order of its companion row; null
+    // for an optional one that is not there.
+    std::FILE* format_files[MAX_FORMAT_COMPANIONS] = {};
 
     // Opens `name` in the input's folder (in any letter case) and keeps it for the clean-up.
     std::FILE* open_companion(const std::string& file_name, const char* mode);
+    // Closes the input (a format that reads only its companions).
+    void close_input();
 };
 
 // A translator: reads the parameters into `job.header` and the samples into the scratch files.
@@ -44,15 +53,18 @@ struct translator_entry {
     translate_fn translate;
 };
 
-// Test seam: a format that tests supply. While set, `code` runs `translate`, and a file that no
-// test of the detection chain accepts is taken as `code` instead of being refused. {0, null}
-// switches it off.
+// Test seam: a format that tests supply. While set, the codes `code` to `last_code` (just `code`
+// when 0) run `translate` and count as available to the detection. {} switches it off.
 struct test_format {
     int16_t code = 0;
     translate_fn translate = nullptr;
+    int16_t last_code = 0;
 };
 void set_test_format(test_format format);
-const test_format& get_test_format();
+
+// True when this build can import `code`: it has a translator, or the driver converts it as a
+// native file. The detection gives no code that it cannot import.
+bool format_available(int code);
 
 // Gives the output a new file name in the output's own folder; false, nothing changed, when the
 // path would not fit the caller's buffer.
@@ -62,6 +74,7 @@ bool rename_output(import_job& job, const std::string& file_name);
 // too few levels.
 bool rename_output_after_folder(import_job& job, int levels);
 
-// Runs the translator of `job.code`. A code without a translator in this build fails with a
-// warning.
+// Prepares and runs the translation of `job.code`: the new output name and the companions of the
+// format, then its translator. Codes that have nothing to be translated into are refused with a
+// text in the message buffer; a code without a translator in this build fails with a warning.
 int run_translator(import_job& job);

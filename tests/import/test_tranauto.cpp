@@ -275,20 +275,35 @@ TEST_F(ImportDriver, ExistingOutputIsReplacedOnlyAsTheOptionsAndTheAnswerSay) {
     }
 }
 
-TEST_F(ImportDriver, FormatWithoutReaderWritesTheResetRecordAsOnePoint) {
+// Formats with nothing to translate are refused, never written as an empty one-point data set.
+TEST_F(ImportDriver, FormatWithoutReaderIsRefusedWithoutWritingAnything) {
     kavo_test::write_file_bytes(path("x.97"), "anything");
-    ASSERT_EQ(import(path("x.97"), path("out.cdf"), "WINNMR1D97"), 61) << message;
-    EXPECT_EQ(kavo_test::type3_points(kavo_test::read_file_bytes(path("out.cdf"))), (points{{0, 0}}));
-    EXPECT_EQ(message, start(path("x.97"), "of unknown data type."));
-    EXPECT_EQ(std::string(import_header.spectrometer), "unknown");
-    EXPECT_EQ(import_header.points[2], 1);
+    struct Case {
+        const char* keyword;
+        std::string message;
+        size_t boxes;
+    } cases[] = {
+        {"WINNMR1D97", "Bruker WinNMR 97 data cannot be translated: x.97", 0},
+        {"winnmr2d97", "Bruker WinNMR 97 data cannot be translated: x.97", 0},
+        {"WINNMR2DOS", "SMX files not supported", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        services().reset();
+        EXPECT_EQ(import(path("x.97"), path("out.cdf"), c.keyword), 0);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(services().boxes.size(), c.boxes);
+        EXPECT_FALSE(fs::exists(path("out.cdf")));
+        EXPECT_TRUE(leftovers().empty());
+    }
 }
 
 // The swap request (keyword SR1) exchanges an order the translator set; the invert option
 // (RI_ON_IMPORT) exchanges whatever order results, an unset one included.
 TEST_F(ImportDriver, RealAndImaginaryOrderFollowsRequestAndOption) {
-    kavo_test::write_file_bytes(path("foreign.dat"), "hello");
-    use_test_translator();
+    // SR0 and SR1 leave the format to the detection, which knows an .MRD file as SMIS (21).
+    kavo_test::write_file_bytes(path("foreign.mrd"), "hello");
+    set_test_format({21, test_translator, TEST_CODE});
     const points plain{{1, 10}, {2, 20}}, swapped{{10, 1}, {20, 2}};
     struct Case {
         int16_t translator_order;
@@ -305,7 +320,8 @@ TEST_F(ImportDriver, RealAndImaginaryOrderFollowsRequestAndOption) {
         fs::remove(path("out.cdf"));
         script.ri_order = c.translator_order;
         set_bRI(c.invert);
-        ASSERT_EQ(import(path("foreign.dat"), path("out.cdf"), c.keyword), TEST_CODE) << message;
+        const int16_t code = c.keyword[0] == 'S' ? 21 : TEST_CODE;
+        ASSERT_EQ(import(path("foreign.mrd"), path("out.cdf"), c.keyword), code) << message;
         EXPECT_EQ(kavo_test::type3_points(kavo_test::read_file_bytes(path("out.cdf"))), c.expected);
     }
 }

@@ -1,0 +1,38 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "import/import_formats.h"
+#include "import/tranauto.h"
+
+// The import driver on a 100 MB file that no test of the detection chain claims: every name and
+// content step runs and the file is refused as of unknown source (target < 0.5 s).
+static void BM_DetectUnclaimed100MB(benchmark::State& state) {
+    char folder[] = "/tmp/bench_detect_XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temp folder");
+        return;
+    }
+    const std::string input = std::string(folder) + "/unclaimed.dat";
+    std::FILE* f = std::fopen(input.c_str(), "wb");
+    std::vector<unsigned char> block(1 << 20);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<unsigned char>('a' + i % 26);
+    for (int i = 0; i < 100; ++i) std::fwrite(block.data(), 1, block.size(), f);
+    std::fclose(f);
+    const std::string temp = std::string(folder) + "/KAVOFILE.TMP";
+    for (auto _ : state) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
+        std::snprintf(in, sizeof in, "%s", input.c_str());
+        std::snprintf(out, sizeof out, "%s/$unclaimed.dat", folder);
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", message, 1, 0) != 0 ||
+            std::string(message).rfind("Unknown data source", 0) != 0)
+            state.SkipWithError("the file was claimed");
+    }
+    std::remove(input.c_str());
+    rmdir(folder);
+}
+BENCHMARK(BM_DetectUnclaimed100MB)->Unit(benchmark::kMillisecond);
