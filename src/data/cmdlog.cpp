@@ -1,4 +1,5 @@
 #include "data/cmdlog.h"
+#include "data/open_file.h"
 
 #include <strings.h>
 

@@ -71,9 +71,8 @@ void format_log_date(char* out, std::size_t size, const std::tm& when);
 void set_command_log_clock(std::time_t (*now)());
 
 // Services of other subsystems that the log uses (the shell's command line and interpreter, the
-// start-up paths, the shared open dialog and the text editor).
+// start-up paths and the text editor).
 char* get_command_line();      // the typed line, prompt ">" first
 void set_command_logged();     // the current command has written its own log line
 extern char temp_file_path[];  // the scratch file whose folder receives every temp file
-int open_file_dialog(HWND window, char* path, char* name);  // non-zero when a file was chosen
 int start_text_editor(const char* path);                    // opens a text file for the user

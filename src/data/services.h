@@ -48,3 +48,32 @@ void begin_wait_cursor();
 void end_wait_cursor();
 // True when the abort key (Q or Esc) was pressed since the last poll; long loops call it.
 bool abort_key_pressed();
+
+// The main window's title for the data set `file_title` (File A's name without its folder).
+void set_main_window_title(HWND window, const char* file_title);
+
+// The platform's open and save file choosers, as the shared file dialog of the data model asks
+// for them.
+enum : unsigned {
+    FILE_DIALOG_OVERWRITE_PROMPT = 0x0002,  // save: ask before an existing file is replaced
+    FILE_DIALOG_HIDE_READ_ONLY = 0x0004,
+    FILE_DIALOG_PATH_MUST_EXIST = 0x0800,
+    FILE_DIALOG_FILE_MUST_EXIST = 0x1000,
+};
+struct file_dialog_filter {
+    const char* description;  // "NMR Files (*.NMR, *.FID)"
+    const char* patterns;     // "*.nmr;*.fid"
+};
+struct file_dialog_request {
+    bool save = false;             // a save chooser, else an open chooser
+    const char* title = nullptr;   // null: the chooser's own
+    const char* folder = nullptr;  // start folder; null or empty: the current folder
+    const file_dialog_filter* filters = nullptr;
+    int filter_count = 0;
+    int filter_index = 1;  // the entry shown first, from 1
+    unsigned flags = 0;
+};
+// Shows the chooser starting with the file in `path` (260 characters). 1 when a file was chosen:
+// `path` holds its full path and `name` (260 characters) its name without folder. 0 when it was
+// cancelled, or when it failed, with the platform's reason in *error (0 otherwise).
+int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name, int* error);

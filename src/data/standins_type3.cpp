@@ -116,12 +116,6 @@ char* get_command_line() {
 void set_command_logged() {
     type3_standins().command_logged = 1;
 }
-int open_file_dialog(HWND, char* path, char*) {
-    auto& s = type3_standins();
-    if (!s.dialog_chooses) return 0;
-    std::snprintf(path, PATH_SIZE, "%s", s.dialog_choice.c_str());
-    return 1;
-}
 int start_text_editor(const char* path) {
     type3_standins().editor_opened.push_back(path);
     return 1;

@@ -1,6 +1,6 @@
 // Stand-ins for services of subsystems that are not built yet, used by the type-3 header and the
 // command log: the lists saved in "##$" sections (display, analysis), the shell's command line
-// and interpreter flag, the version number, the open dialog and the text
+// and interpreter flag, the version number and the text
 // editor. Each stand-in goes when its owner lands. The record below lets tests give the lists
 // content and see what the readers were handed.
 #pragma once
@@ -19,8 +19,6 @@ struct type3_standin_record {
     std::string command_line = ">";
     int command_logged = 0;
     std::vector<std::string> editor_opened;
-    bool dialog_chooses = false;  // the open dialog's answer
-    std::string dialog_choice;
 };
 
 type3_standin_record& type3_standins();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "platform/choosers.h"
 #include "platform/cursor.h"
 #include "platform/keys.h"
 #include "platform/msgbox.h"
@@ -115,4 +116,29 @@ void end_wait_cursor() {
 
 bool abort_key_pressed() {
     return poll_abort_key();
+}
+
+// The file dialog of the data model over the platform's file choosers.
+static_assert(FILE_DIALOG_OVERWRITE_PROMPT == FILE_CHOOSER_OVERWRITE_PROMPT &&
+              FILE_DIALOG_HIDE_READ_ONLY == FILE_CHOOSER_HIDE_READ_ONLY &&
+              FILE_DIALOG_PATH_MUST_EXIST == FILE_CHOOSER_PATH_MUST_EXIST &&
+              FILE_DIALOG_FILE_MUST_EXIST == FILE_CHOOSER_FILE_MUST_EXIST);
+
+int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name, int* error) {
+    file_chooser chooser;
+    if (request.title) chooser.title = request.title;
+    for (int i = 0; i < request.filter_count; ++i)
+        chooser.filters.push_back({request.filters[i].description, request.filters[i].patterns});
+    chooser.filter_index = request.filter_index;
+    if (request.folder) chooser.initial_dir = request.folder;
+    chooser.file = path;
+    chooser.flags = request.flags;
+    chooser.max_path = PATH_SIZE;
+    const bool chosen =
+        request.save ? run_save_file_chooser(owner, chooser) : run_open_file_chooser(owner, chooser);
+    if (error) *error = chosen ? 0 : last_chooser_error();
+    if (!chosen) return 0;
+    std::snprintf(path, PATH_SIZE, "%s", chooser.file.c_str());
+    std::snprintf(name, PATH_SIZE, "%s", chooser.file_title.c_str());
+    return 1;
 }

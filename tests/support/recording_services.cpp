@@ -76,3 +76,24 @@ bool abort_key_pressed() {
     --rec.abort_polls_until_abort;
     return false;
 }
+
+void set_main_window_title(HWND, const char* file_title) { services().window_title = file_title ? file_title : ""; }
+
+int show_file_dialog(HWND, const file_dialog_request& request, char* path, char* name, int* error) {
+    auto& rec = services();
+    rec.file_dialogs.push_back(
+        {request.save, request.title ? request.title : "", request.folder ? request.folder : "", path, request.flags});
+    if (error) *error = 0;
+    if (rec.file_dialog_answers.empty()) {
+        if (rec.fail_on_unscripted) ADD_FAILURE() << "unscripted file dialog";
+        return 0;
+    }
+    const auto answer = rec.file_dialog_answers.front();
+    rec.file_dialog_answers.pop_front();
+    if (answer.error && error) *error = answer.error;
+    if (answer.error || answer.path.empty()) return 0;
+    const auto slash = answer.path.find_last_of('/');
+    std::snprintf(path, 260, "%s", answer.path.c_str());
+    std::snprintf(name, 260, "%s", answer.path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+    return 1;
+}

@@ -27,6 +27,21 @@ struct service_record {
     int wait_cursor_depth = 0;
     int wait_cursor_begins = 0;
     int abort_polls_until_abort = -1;  // abort_key_pressed() answers true after this many polls
+    std::string window_title;          // the last title set_main_window_title was given
+
+    // File dialogs shown, and the scripted answers of the next ones (first first): a full path,
+    // or an empty path for Cancel, or a platform failure code. Unscripted dialogs are cancelled.
+    struct file_dialog {
+        bool save = false;
+        std::string title, folder, start;  // start: the path the dialog was opened with
+        unsigned flags = 0;
+    };
+    struct file_dialog_answer {
+        std::string path;
+        int error = 0;
+    };
+    std::vector<file_dialog> file_dialogs;
+    std::deque<file_dialog_answer> file_dialog_answers;
 
     void reset();
     // The texts of every box shown, in order.
