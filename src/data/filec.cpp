@@ -18,6 +18,7 @@
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/jcampdxb.h"
+#include "data/open_file.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/standins_native12.h"
@@ -32,10 +33,6 @@ char fileC_title[PATH_SIZE] = "";
 namespace {
 
 std::string fileC_tailer;  // the tailer of an existing File C, written back on closing
-
-bool file_exists(const char* path) {
-    return ::access(path, F_OK) == 0;
-}
 
 void set_fileC_name(const char* path) {
     if (path != fileC_name) std::snprintf(fileC_name, PATH_SIZE, "%s", path);

@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/filec.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -166,7 +167,7 @@ int open_without_questions(HWND window, char* path, char* name, int ask) {
     else
         copy_path(name, fileA_title);
     remember_data_dir(path);
-    set_main_window_title(window, name);
+    set_window_title(window, name);
     data_modified = 0;
     return 1;
 }
@@ -247,11 +248,9 @@ void reset_file_dialog_flags() {
     file_dialog.flags = OPEN_FLAGS;
 }
 
+// Existence, not readability: a file the user may not read is still not to be overwritten.
 int file_exists(const char* path) {
-    std::FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return 0;
-    std::fclose(f);
-    return 1;
+    return path && *path && access(path, F_OK) == 0 ? 1 : 0;
 }
 
 // Asked of the system: a probe file could replace a file of the user's of the same name.
@@ -284,7 +283,7 @@ int read_named_file(HWND window, char* path, char* name) {
     }
     remember_data_dir(path);
     take_name_from_path(path, name);
-    set_main_window_title(window, name);
+    set_window_title(window, name);
     data_modified = 0;
     exit_all_subroutines(window);
     redraw_after_command(window);

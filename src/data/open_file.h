@@ -29,7 +29,7 @@ void set_file_dialog_title(const char* title);
 void set_file_dialog_flags(unsigned flags);
 void reset_file_dialog_flags();
 
-// 1 when the file can be opened for reading.
+// 1 when `path` names an existing file.
 int file_exists(const char* path);
 // 1 when `folder` ends with a separator and the user may create files in it.
 int is_dir_writable(const char* folder);

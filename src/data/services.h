@@ -50,7 +50,7 @@ void end_wait_cursor();
 bool abort_key_pressed();
 
 // The main window's title for the data set `file_title` (File A's name without its folder).
-void set_main_window_title(HWND window, const char* file_title);
+void set_window_title(HWND window, const char* file_title);
 
 // The platform's open and save file choosers, as the shared file dialog of the data model asks
 // for them.

@@ -32,20 +32,6 @@ int read_section(const char* name, const char* end, std::FILE* stream) {
 
 }  // namespace
 
-STANDIN int save_file_dialog(HWND, char* path, char* name) {
-    auto& s = tailer_standins();
-    s.save_proposals.emplace_back(path);
-    if (s.save_answers.empty()) return 0;
-    const std::string answer = s.save_answers.front();
-    s.save_answers.pop_front();
-    if (answer.empty()) return 0;
-    std::snprintf(path, PATH_SIZE, "%s", answer.c_str());
-    char extension[PATH_SIZE] = "";
-    split_full_path(path, nullptr, name, extension);
-    std::strncat(name, extension, PATH_SIZE - std::strlen(name) - 1);
-    return 1;
-}
-
 STANDIN int read_peak_list_file(HWND, std::FILE* stream) {
     return read_section("PEAKLIST", "END_PEAKLIST", stream);
 }

@@ -14,6 +14,7 @@
 #include "data/file_internal.h"
 #include "data/filec.h"
 #include "data/jcampdxb.h"
+#include "data/open_file.h"
 #include "data/list_sections.h"
 #include "data/path_util.h"
 #include "data/services.h"

@@ -138,8 +138,7 @@ TEST_F(FileC, OpeningAnotherFileCClosesTheOpenOneWithItsSlices) {
 TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
     make_fileA("a.dat", 1, 8, 5);
     fileC_name[0] = '\0';
-    type3_standins().dialog_chooses = true;
-    type3_standins().dialog_choice = path("a.dat");
+    services().file_dialog_answers = {{path("a.dat")}};
     ASSERT_EQ(open_fileC_append_command(nullptr), 1);
     EXPECT_EQ(fileC_slice, 5);
     load_slice(7);
@@ -187,7 +186,7 @@ TEST_F(FileC, SCAsksForTheNameOutsideMacrosAndReportsTheFirstSlice) {
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: (untitled)"});
 
     services().reset();
-    tailer_standins().save_answers = {path("c.dat")};
+    services().file_dialog_answers = {{path("c.dat")}};
     ASSERT_EQ(open_fileC_command(nullptr), 1);
     ASSERT_EQ(open_fileC_command(nullptr), 1);
     EXPECT_STREQ(fileC_title, "c.dat");

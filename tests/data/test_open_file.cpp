@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/array.h"
+#include "data/filec.h"
 #include "data/slice.h"
 #include "test_open_file_fixture.h"
 
@@ -318,13 +319,15 @@ TEST_F(OpenFile, MacroFailuresEndTheLink) {
                 .write(b);
         standin_reset_calls();
         services().reset();
+        ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
         link_running = 1;
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", b.c_str());
         standin_set_link_pass(1);
         EXPECT_EQ(open_data_file(nullptr, path, name, 1), 0);
         EXPECT_EQ(link_running, c.link_ends ? 0 : 1);
-        EXPECT_EQ(standin_calls("close_fileC") > 0, c.link_ends);
+        EXPECT_EQ(fileC_open, c.link_ends ? 0 : 1);
+        if (fileC_open) close_fileC(nullptr, -1);
         if (c.message) {
             std::string text = c.message;
             if (text.find("%s") != std::string::npos) text.replace(text.find("%s"), 2, b);

@@ -26,6 +26,8 @@ class OpenFileTest : public SliceTest {
         SliceTest::SetUp();
         char cwd[PATH_MAX];
         kept_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        kept_data_dir_ = data_dir;
+        kept_import_dir_ = import_dir;
         std::snprintf(data_dir, PATH_SIZE, "%s/", dir().c_str());
         std::snprintf(import_dir, PATH_SIZE, "%s/import/", dir().c_str());
         init_file_dialog(nullptr);
@@ -37,6 +39,8 @@ class OpenFileTest : public SliceTest {
     void TearDown() override {
         set_import_reader(nullptr);
         if (chdir(kept_cwd_.c_str()) != 0) ADD_FAILURE() << "could not go back to " << kept_cwd_;
+        std::snprintf(data_dir, PATH_SIZE, "%s", kept_data_dir_.c_str());
+        std::snprintf(import_dir, PATH_SIZE, "%s", kept_import_dir_.c_str());
         SliceTest::TearDown();
     }
 
@@ -69,7 +73,7 @@ class OpenFileTest : public SliceTest {
     }
 
    private:
-    std::string kept_cwd_;
+    std::string kept_cwd_, kept_data_dir_, kept_import_dir_;
 };
 
 }  // namespace kavo_test

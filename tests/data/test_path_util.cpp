@@ -208,6 +208,7 @@ TEST(RememberDir, KeepsTheFolderOfTheLastFile) {
     remember_import_dir("/in/coming/f.dx");
     EXPECT_STREQ(import_dir, "/in/coming/");
     EXPECT_STREQ(data_dir, "/data/x/");
+    data_dir[0] = import_dir[0] = '\0';  // the dialogs of later tests would start there
 }
 
 class FileDates : public kavo_test::TempDirTest {};

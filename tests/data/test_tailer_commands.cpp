@@ -24,26 +24,25 @@ class TailerCommands : public TailerTest {
 
 TEST_F(TailerCommands, SaveTailerCopiesTheTailerIntoTheChosenFile) {
     make_fileA("a.dat", 1, 8, 2);
-    tailer_standins().save_answers = {path("a.txt")};
+    services().file_dialog_answers = {{path("a.txt")}};
     ASSERT_EQ(save_tailer(nullptr), 1);
-    EXPECT_EQ(tailer_standins().save_proposals, std::vector<std::string>{path("a.tlr")});
+    ASSERT_EQ(services().file_dialogs.size(), 1u);
+    EXPECT_EQ(services().file_dialogs[0].start, path("a.tlr"));
     EXPECT_EQ(read_file_bytes(path("a.txt")), text_from(read_file_bytes(path("a.dat")), 1032 + 2 * 68));
 }
 
 TEST_F(TailerCommands, TailerCommandsRefuseType3Files) {
     make_fileA("t3.dat", 3, 8, 2);
     const std::string before = read_file_bytes(path("t3.dat"));
-    type3_standins().dialog_chooses = true;
-    type3_standins().dialog_choice = path("t3.dat");
     const std::pair<const char*, int (*)(HWND)> commands[] = {
         {"TS", save_tailer}, {"T-", strip_tailer}, {"T+", append_tailer}};
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         services().reset();
-        tailer_standins().save_answers = {path("out.txt")};
+        services().file_dialog_answers = {{path("out.txt")}, {path("t3.dat")}};
         EXPECT_EQ(command(nullptr), 0);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{"No tailers used with header type 3"});
-        EXPECT_TRUE(tailer_standins().save_proposals.empty()) << "nothing asked";
+        EXPECT_TRUE(services().file_dialogs.empty()) << "nothing asked";
     }
     EXPECT_FALSE(std::filesystem::exists(path("out.txt")));
     EXPECT_EQ(read_file_bytes(path("t3.dat")), before);
@@ -58,7 +57,7 @@ TEST_F(TailerCommands, StripTailerWritesExactlyHeaderAndSlicesWithoutTheFlag) {
         SCOPED_TRACE(c.type);
         make_fileA("a.dat", c.type, 8, 3);
         headerA.points[0] = 32;  // changed in memory only: the file's own header decides
-        tailer_standins().save_answers = {path("stripped.dat")};
+        services().file_dialog_answers = {{path("stripped.dat")}};
         ASSERT_EQ(strip_tailer(nullptr), 1);
         std::string expected = slices_of("a.dat", c.end);
         std::memset(expected.data() + 32, 0, 4);
@@ -71,8 +70,7 @@ TEST_F(TailerCommands, AppendTailerReplacesTheWholeTailerAndKeepsTheSlices) {
     const size_t end = 1032 + 2 * 68;
     const std::string slices = slices_of("a.dat", end);
     write_file_bytes(path("new.txt"), "INFORMATION\nName1=short\nEND_INFORMATION\nEND_TAILER\n");
-    type3_standins().dialog_chooses = true;
-    type3_standins().dialog_choice = path("new.txt");
+    services().file_dialog_answers = {{path("new.txt")}};
     headerA.points[0] = 4;  // shrunk in memory: the text must still go after the slices on disk
     headerA.tailer_flag = 0;
     ASSERT_EQ(append_tailer(nullptr), 1);
@@ -95,7 +93,7 @@ TEST_F(TailerCommands, ShortFileAIsReportedAndNotRewritten) {
     make_fileA("a.dat", 1, 8, 3);
     const std::string cut = slices_of("a.dat", 1032 + 68);
     write_file_bytes(path("a.dat"), cut);
-    tailer_standins().save_answers = {path("s.dat")};
+    services().file_dialog_answers = {{path("s.dat")}};
     EXPECT_EQ(strip_tailer(nullptr), 0);
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_NE(services().boxes[0].text.find("shorter than its header"), std::string::npos);

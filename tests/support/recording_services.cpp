@@ -77,7 +77,7 @@ bool abort_key_pressed() {
     return false;
 }
 
-void set_main_window_title(HWND, const char* file_title) { services().window_title = file_title ? file_title : ""; }
+void set_window_title(HWND, const char* file_title) { services().window_title = file_title ? file_title : ""; }
 
 int show_file_dialog(HWND, const file_dialog_request& request, char* path, char* name, int* error) {
     auto& rec = services();
