@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/tailer.h"
+#include "data/version.h"
 
 namespace {
 

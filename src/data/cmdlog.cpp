@@ -12,6 +12,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
+#include "data/version.h"
 #include "data/text_util.h"
 
 namespace {

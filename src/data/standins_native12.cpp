@@ -37,10 +37,6 @@ void set_name_step_count(int n) {
     name_step_count = n;
 }
 
-int get_version_number() {
-    return 20100128;
-}
-
 // The PROCESSTYPE dialog needs the platform's dialogs; until they exist it answers as Cancel.
 int process_type_dialog(HWND, cdff_header&) {
     return 0;

@@ -26,5 +26,3 @@ extern char base_title[TITLE_SIZE];
 int get_name_step_count();
 void set_name_step_count(int n);
 
-// The program's version date, yyyymmdd.
-int get_version_number();

@@ -109,11 +109,12 @@ float point_to_ppm(float sf, float i, float sw, int n, float offset) {
     return hz / sf;
 }
 
-// Shell and start-up.
-char* get_command_line() {
+// Shell and start-up. The command line and the logged flag are weak: the shell's own take over
+// wherever the shell is linked.
+__attribute__((weak)) char* get_command_line() {
     return type3_standins().command_line.data();
 }
-void set_command_logged() {
+__attribute__((weak)) void set_command_logged() {
     type3_standins().command_logged = 1;
 }
 int start_text_editor(const char* path) {

@@ -7,6 +7,7 @@
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 

@@ -1,5 +1,5 @@
 // Weak stand-ins; see config_pending_setters.h. Each stores what it is given; the few whose value
-// is read back elsewhere at start-up (the background colour, the two-letter mode) keep it.
+// is read back elsewhere at start-up (the background colour) keep it.
 #include "shell/config_pending_setters.h"
 
 #include <cstdio>
@@ -50,7 +50,6 @@ void note_label(const char* setter, const char* label) {
 }
 
 rgb_colour background_colour = 0xFFFFFF;
-int two_letter_mode = 1;
 
 }  // namespace
 
@@ -341,19 +340,6 @@ PENDING int16_t auto_tailer_read = 0;
 PENDING char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
 PENDING char subroutine_title[STATUS_TITLE_SIZE] = {};
 PENDING char base_title[STATUS_TITLE_SIZE] = {};
-PENDING char command_line[COMMAND_LINE_SIZE] = {'>'};
-PENDING int16_t first_key_latch = 0;
-PENDING void clear_command_line() {
-    std::memset(command_line, 0, sizeof command_line);
-    command_line[0] = '>';
-}
-PENDING void set_two_letter_mode(int value) {
-    two_letter_mode = value;
-    note("set_two_letter_mode", value);
-}
-PENDING int get_two_letter_mode() {
-    return two_letter_mode;
-}
 PENDING int16_t set_toolbar(int16_t flag) {
     note("set_toolbar", flag);
     return flag;

@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
 #include "shell/message_boxes.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"

@@ -1,6 +1,6 @@
 // The program's shell services (data/services.h) over the platform layer. Where the module that
-// owns a service is not written yet (the command line, the redraw policy, the wait cursor), the
-// least version its callers need stands here.
+// owns a service is not written yet (the redraw policy, the wait cursor), the least version its
+// callers need stands here. The command line's reply service is the key road's (key_dispatch.cpp).
 #include "data/services.h"
 
 #include <cstdio>
@@ -81,16 +81,6 @@ void message_beep(unsigned kind) {
 void to_status_bar(int part, const char* text) {
     if (!hWndStatus) return;
     set_status_text(hWndStatus, static_cast<int16_t>(part), text ? text : "");
-}
-
-// Appends a reply to the command line; the whole line stays below its 512 bytes.
-void to_command_line(const char* text) {
-    if (!text) return;
-    const size_t used = strnlen(command_line, COMMAND_LINE_SIZE - 1);
-    const size_t room = COMMAND_LINE_SIZE - 1 - used;
-    const size_t taken = strnlen(text, room);
-    std::memcpy(command_line + used, text, taken);
-    command_line[used + taken] = '\0';
 }
 
 // While a macro or link runs the display is not redrawn after each command; otherwise the title

@@ -98,10 +98,6 @@ STANDIN int create_toolbar(HWND) {
 STANDIN void toolbar_button_text(tooltip_request*) {}
 
 // ---- Keys, links, macros ----------------------------------------------------------------------------
-STANDIN msg_result WM_Char(HWND, int character, msg_lparam) {
-    note("char " + std::to_string(character));
-    return 0;
-}
 STANDIN void link_feed(HWND) {
     note("link_feed");
     link_running = 0;
@@ -312,8 +308,6 @@ STANDIN int free_LF_calc_spectrum(HWND) {
 STANDIN int free_compare_markers() {
     return releasing();
 }
-STANDIN void set_show_integrals(int) {}
-STANDIN void set_peak_labels_on(int) {}
 STANDIN int is_AS_active() {
     return startup_standins().AS_active;
 }

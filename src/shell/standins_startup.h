@@ -26,7 +26,6 @@ int create_toolbar(HWND window);
 void toolbar_button_text(tooltip_request* request);
 
 // ---- Keys, links and macros ---------------------------------------------------------------------
-msg_result WM_Char(HWND window, int character, msg_lparam lparam);
 void link_feed(HWND window);
 void run_macro_line(HWND window);
 int run_macro(HWND window, const char* name);
@@ -99,6 +98,7 @@ int free_AS_buffer();
 int free_histogram_list();
 int free_LF_calc_spectrum(HWND window);
 int free_compare_markers();
+// Defined with the key road's stand-ins (standins_interp.cpp).
 void set_show_integrals(int on);
 void set_peak_labels_on(int on);
 int is_AS_active();
@@ -122,7 +122,7 @@ int free_DF_buffer();
 struct startup_standin_record {
     // In order: "open_data_file <path>",
     // "run_macro <name>", "run_macro_slot <n>", "load_macro_file <name>", "about",
-    // "command <id>", "char <code>", "link_feed", "run_macro_line", "help_contents",
+    // "command <id>", "link_feed", "run_macro_line", "help_contents",
     // "help_on_subroutine <context>", "scale_step_up", ... ("scale_fine_down"), "LOOK_move <n>",
     // "AS_offset <n>", "table_up" ... ("table_right"), "vscroll <code>", "hscroll <code>",
     // "rbutton_down <x> <y>", "rbutton_up <x> <y>".

@@ -19,6 +19,7 @@
 #include "shell/config.h"
 #include "shell/config_keys.h"
 #include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"

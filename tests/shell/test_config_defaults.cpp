@@ -10,6 +10,7 @@
 #include "shell/config.h"
 #include "shell/config_defaults.h"
 #include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
 #include "test_message_boxes_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "platform/cursor.h"
+#include "shell/key_dispatch.h"
 #include "shell/message_boxes.h"
 #include "test_message_boxes_fixture.h"
 

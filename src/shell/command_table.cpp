@@ -1,0 +1,108 @@
+#include "shell/command_table.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "data/dataset.h"
+#include "data/services.h"
+
+namespace {
+
+unbuilt_hook unbuilt_answer;
+// The word of the running command, and whether it met an operation that is not built.
+std::string running_word;
+bool unavailable = false;
+std::string unavailable_word;
+
+bool holds(const command_entry& entry, const char* word) {
+    for (const char* w : entry.words)
+        if (w && strcasecmp(w, word) == 0) return true;
+    return false;
+}
+
+const command_entry* find_in(std::span<const command_entry> table, const char* word) {
+    for (const command_entry& entry : table)
+        if (holds(entry, word)) return &entry;
+    return nullptr;
+}
+
+// The entry's result from what its action answered.
+int by_rule(HWND window, entry_rule rule, int answer) {
+    switch (rule) {
+        case entry_rule::pass:
+        case entry_rule::acquisition:
+            return answer;
+        case entry_rule::redraw:
+        case entry_rule::processing:
+            redraw_after_command(window);
+            return 1;
+        case entry_rule::modified:
+            data_modified = 1;
+            redraw_after_command(window);
+            return 1;
+        case entry_rule::checked:
+        case entry_rule::checked_modified:
+            if (!answer) return 0;
+            if (rule == entry_rule::checked_modified) data_modified = 1;
+            redraw_after_command(window);
+            return 1;
+        case entry_rule::flag:
+            return answer ? 1 : 0;
+        case entry_rule::plain:
+            return 1;
+        case entry_rule::link:
+            if (answer) redraw_after_command(window);
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const command_entry* find_command_word(const char* word) {
+    if (!word) return nullptr;
+    if (const command_entry* entry = find_in(command_words(), word)) return entry;
+    return find_in(added_command_words(), word);
+}
+
+const command_entry* find_command_pair(const char* text) {
+    if (!text || text[0] == '\0' || text[1] == '\0') return nullptr;
+    const char pair[3] = {text[0], text[1], '\0'};
+    return find_in(command_pairs(), pair);
+}
+
+int run_command_entry(HWND window, const command_entry& entry, const char* word) {
+    running_word = word ? word : "";
+    const int answer = entry.action ? entry.action(window, word, entry.argument)
+                                    : unbuilt_operation(window, entry.operation, entry.argument);
+    if (unavailable) return 0;
+    return by_rule(window, entry.rule, answer);
+}
+
+int unbuilt_operation(HWND, const char* operation, int argument) {
+    if (unbuilt_answer) return unbuilt_answer(operation, argument);
+    unavailable = true;
+    unavailable_word = running_word;
+    return 0;
+}
+
+void set_unbuilt_operation_hook(unbuilt_hook hook) {
+    unbuilt_answer = std::move(hook);
+}
+
+const char* get_unavailable_command() {
+    return unavailable ? unavailable_word.c_str() : nullptr;
+}
+
+void clear_unavailable_command() {
+    unavailable = false;
+    unavailable_word.clear();
+}
+
+void unavailable_command_text(char* out, int size) {
+    if (!out || size <= 0) return;
+    std::snprintf(out, static_cast<size_t>(size), "%s is not available yet", unavailable_word.c_str());
+}

@@ -1,0 +1,65 @@
+// The program's typed vocabulary: the word table (337 entries of one to three synonyms, searched
+// in order, the first entry holding the word wins) and the two-character commands tried when no
+// word matched. Each entry names the operation it runs and how the entry's result is formed; an
+// entry whose operation is not built yet answers that the command is not available yet.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "platform/window_handle.h"
+
+// How an entry's result is formed from what its action returns.
+enum class entry_rule : unsigned char {
+    pass,              // the action's result unchanged
+    redraw,            // redraw; 1
+    modified,          // data modified, redraw; 1
+    checked,           // non-zero: redraw and 1; zero: 0
+    checked_modified,  // as checked, the data marked modified first
+    flag,              // non-zero: 1; zero: 0; no redraw
+    plain,             // 1; no redraw
+    acquisition,       // a field of the acquisition dialog, which then opens: its result
+    processing,        // a field of the processing dialog, which then opens; redraw; 1
+    link,              // the link dialog on link string `argument`, then that link runs; 1
+};
+
+// The action of a built entry: the main window, the command word as typed and the entry's fixed
+// argument; it reads further words from the shared tokenizer position.
+using entry_action = int (*)(HWND window, const char* word, int argument);
+
+struct command_entry {
+    const char* words[3];  // one to three synonyms, compared whole, without regard to case
+    entry_rule rule;
+    const char* operation;  // the operation it calls (for an Acq/Proc/Link entry its field selector)
+    int argument;           // the fixed argument (a digit, a link number, ...), else 0
+    entry_action action;    // null while the operation is not built
+};
+
+// The word table in its order, and the words the menus type that the table lacks ("DE").
+std::span<const command_entry> command_words();
+std::span<const command_entry> added_command_words();
+// The two-character commands (first letter U, V, X, Y or Z).
+std::span<const command_entry> command_pairs();
+
+// The first entry that holds `word` (whole, without regard to ASCII case), searching the word
+// table and then the added words; null when none does.
+const command_entry* find_command_word(const char* word);
+// The two-character command `text` begins with; null when its first two characters are none.
+const command_entry* find_command_pair(const char* text);
+
+// Runs an entry and forms its result by the entry's rule. An entry that is not built (or a built
+// one that reaches an operation that is not) gives 0 and leaves get_unavailable_command set.
+int run_command_entry(HWND window, const command_entry& entry, const char* word);
+
+// Called where an entry reaches an operation that is not built yet: marks the running command as
+// unavailable and returns 0. A test hook, when set, answers instead, as the operation would.
+int unbuilt_operation(HWND window, const char* operation, int argument);
+using unbuilt_hook = std::function<int(const char* operation, int argument)>;
+void set_unbuilt_operation_hook(unbuilt_hook hook);
+// When the last command reached an operation that is not built yet: the command word as typed,
+// else null. The key road then reports "<word> is not available yet" instead of "Not a Valid
+// Command". The interpreter clears the mark before each command.
+const char* get_unavailable_command();
+void clear_unavailable_command();
+// "<word> is not available yet", cut to `size`.
+void unavailable_command_text(char* out, int size);

@@ -1,0 +1,39 @@
+// The actions of the command table's built entries: each calls its operation with the arguments
+// the entry gives. Results are formed by the entry's rule (command_table.h).
+#pragma once
+
+#include "data/command_args.h"
+#include "platform/window_handle.h"
+
+// A command handler of another module (window, word) as an entry action.
+template <command_handler handler>
+int handler_action(HWND window, const char* word, int) {
+    return handler(window, word);
+}
+
+// Two-letter mode off (argument 0) or on (1).
+int set_two_letter_action(HWND window, const char* word, int on);
+// The quick display off or on.
+int quick_display_action(HWND window, const char* word, int on);
+// Debug messages on or off.
+int debug_messages_action(HWND window, const char* word, int argument);
+// Only the redraw request (the rule adds it).
+int redraw_only_action(HWND window, const char* word, int argument);
+
+// PT on File A's header.
+int process_type_action(HWND window, const char* word, int argument);
+
+// Processing values given on the command line (LB, PA, PB, PhaseC): a word sets the value;
+// without one the processing dialog opens on the value's field.
+int line_broadening_action(HWND window, const char* word, int argument);
+int default_phase_action(HWND window, const char* word, int which);  // 0 A, 1 B, 2 C
+
+// Commands that test the display before they act.
+int IP_display_action(HWND window, const char* word, int argument);    // EP
+int peak_listing_action(HWND window, const char* word, int argument);  // PP
+int export_jcamp_action(HWND window, const char* word, int argument);  // E6
+
+// The undo ring off (0) or on (1).
+int undo_action(HWND window, const char* word, int on);
+// XX: asks the main window to close, after the command.
+int close_window_action(HWND window, const char* word, int argument);

@@ -1,0 +1,432 @@
+// The command table as data: the word table in its fixed order (the first entry that holds a word
+// wins, so the order decides "D1" and "F1" to "F3"), the words the menus type that the table lacks,
+// and the two-character commands. An entry without an action names an operation not built yet.
+#include <iterator>
+
+#include "data/array.h"
+#include "data/cmdlog.h"
+#include "processing/ft.h"
+#include "processing/phase.h"
+#include "processing/window.h"
+#include "processing/zero_fill.h"
+#include "shell/command_table.h"
+#include "shell/command_table_actions.h"
+#include "shell/nucleus.h"
+
+namespace {
+
+using enum entry_rule;
+
+// clang-format off
+const command_entry WORDS[] = {
+    {{"1D"}, pass, "inline: leave the 2D or the image display", 0, nullptr},  // 1
+    {{"21"}, pass, "inline: test data, value 1.0", 0, nullptr},  // 2
+    {{"2A"}, redraw, "show_PTS2AVE", 0, nullptr},  // 3
+    {{"2D"}, checked, "enter_2D_display", 0, nullptr},  // 4
+    {{"2F"}, redraw, "set_two_letter_mode", 0, set_two_letter_action},  // 5
+    {{"2L"}, pass, "inline: test data, value 4096.0", 0, nullptr},  // 6
+    {{"2N"}, redraw, "set_two_letter_mode", 1, set_two_letter_action},  // 7
+    {{"2S"}, modified, "smooth_2_point", 0, nullptr},  // 8
+    {{"3S"}, modified, "smooth_3_point", 0, nullptr},  // 9
+    {{"A0"}, plain, "start_link", 0, nullptr},  // 10
+    {{"A1"}, plain, "start_link", 1, nullptr},  // 11
+    {{"A2"}, plain, "start_link", 2, nullptr},  // 12
+    {{"A3"}, plain, "start_link", 3, nullptr},  // 13
+    {{"A4"}, plain, "start_link", 4, nullptr},  // 14
+    {{"A5"}, plain, "start_link", 5, nullptr},  // 15
+    {{"A6"}, plain, "start_link", 6, nullptr},  // 16
+    {{"A7"}, plain, "start_link", 7, nullptr},  // 17
+    {{"A8"}, plain, "start_link", 8, nullptr},  // 18
+    {{"A9"}, plain, "start_link", 9, nullptr},  // 19
+    {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, nullptr},  // 20
+    {{"AC"}, pass, "inline: amplitude change", 0, nullptr},  // 21
+    {{"ACQORDER"}, pass, "inline: acquisition order", 0, nullptr},  // 22
+    {{"AD"}, modified, "do_AD", 0, nullptr},  // 23
+    {{"AF"}, redraw, "set_show_integrals", 0, nullptr},  // 24
+    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
+    {{"AL"}, redraw, "load_AS_buffer", 0, nullptr},  // 26
+    {{"AM"}, redraw, "AS_parm_dlg_proc", 0, nullptr},  // 27
+    {{"AN"}, redraw, "set_show_integrals", 1, nullptr},  // 28
+    {{"AO"}, redraw, "exit_all_subroutines", 0, nullptr},  // 29
+    {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
+    {{"AS"}, redraw, "enter_AS", 0, nullptr},  // 31
+    {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, nullptr},  // 32
+    {{"Axis"}, pass, "do_axis", 0, nullptr},  // 33
+    {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, nullptr},  // 34
+    {{"B+"}, redraw, "combine_Buffer1_Buffer2", 1, nullptr},  // 35
+    {{"B-"}, redraw, "combine_Buffer1_Buffer2", 0, nullptr},  // 36
+    {{"B1"}, plain, "store_Buffer1", 0, nullptr},  // 37
+    {{"B2"}, plain, "store_Buffer2", 0, nullptr},  // 38
+    {{"BA"}, modified, "do_ba", 0, nullptr},  // 39
+    {{"BASE64"}, pass, "do_base64", 0, nullptr},  // 40
+    {{"BASELINE", "QB"}, checked, "do_QB", 0, nullptr},  // 41
+    {{"BC"}, modified, "do_bc", 0, nullptr},  // 42
+    {{"BD"}, checked_modified, "filter_buffer_to_data", 0, nullptr},  // 43
+    {{"BF"}, modified, "do_BF", 0, nullptr},  // 44
+    {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>},  // 45
+    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, nullptr},  // 46
+    {{"BS"}, modified, "byte_swap_command", 0, nullptr},  // 47
+    {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
+    {{"BU"}, redraw, "enter_BU", 0, nullptr},  // 49
+    {{"BV"}, modified, "vax_swap_command", 0, nullptr},  // 50
+    {{"BW"}, redraw, "set_display_mono", 1, nullptr},  // 51
+    {{"BZ"}, pass, "do_BZ", 0, nullptr},  // 52
+    {{"C+"}, pass, "contour_plus", 0, nullptr},  // 53
+    {{"C-"}, pass, "contour_minus", 0, nullptr},  // 54
+    {{"C0"}, pass, "contour_both", 0, nullptr},  // 55
+    {{"C1"}, redraw, "combine_pairs_pp", 0, nullptr},  // 56
+    {{"C2"}, redraw, "combine_pairs_pm", 0, nullptr},  // 57
+    {{"C3"}, redraw, "combine_pairs_mp", 0, nullptr},  // 58
+    {{"C4"}, redraw, "combine_pairs_mm", 0, nullptr},  // 59
+    {{"CA"}, redraw, "apply_convolution_filter", 0, nullptr},  // 60
+    {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, nullptr},  // 61
+    {{"CC"}, pass, "inline: close File C", 0, nullptr},  // 62
+    {{"CD"}, redraw, "set_display_mono", 0, nullptr},  // 63
+    {{"CF"}, redraw, "calc_convolution_filter", 0, nullptr},  // 64
+    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, nullptr},  // 65
+    {{"CL"}, redraw, "set_CL_on", 0, nullptr},  // 66
+    {{"CO"}, acquisition, "select_acq_CO", 0, nullptr},  // 67
+    {{"CP"}, pass, "set_2D_contour_mode", 1, nullptr},  // 68
+    {{"CR"}, redraw, "ColorArray_proc", 0, nullptr},  // 69
+    {{"CS"}, redraw, "clear_fixed_scale", 0, nullptr},  // 70
+    {{"CSA"}, pass, "do_csa", 0, nullptr},  // 71
+    {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
+    {{"CV"}, redraw, "view_convolution_filter", 0, nullptr},  // 73
+    {{"CX"}, redraw, "do_CX", 0, nullptr},  // 74
+    {{"CONTOUR"}, pass, "do_contour", 0, nullptr},  // 75
+    {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
+    {{"COMPARE"}, pass, "compare_2D_command", 0, nullptr},  // 77
+    {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>},  // 78
+    {{"D1"}, pass, "do_time_array", 0, nullptr},  // 79
+    {{"D2"}, redraw, "decimate_by_2", 0, nullptr},  // 80
+    {{"DA"}, acquisition, "select_acq_DA", 0, nullptr},  // 81
+    {{"DB"}, redraw, "data_to_filter_buffer", 0, nullptr},  // 82
+    {{"DC"}, redraw, "enter_dc_scroll", 0, nullptr},  // 83
+    {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
+    {{"DF"}, checked, "undigital_filter", 0, nullptr},  // 85
+    {{"DH"}, redraw, "do_digital_filter", 1, nullptr},  // 86
+    {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, nullptr},  // 87
+    {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
+    {{"DIVIDE"}, pass, "inline: divide the current slice", 0, nullptr},  // 89
+    {{"DL"}, redraw, "do_digital_filter", 0, nullptr},  // 90
+    {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
+    {{"DP"}, plain, "enter_DP", 0, nullptr},  // 92
+    {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
+    {{"DS"}, plain, "search_database", 0, nullptr},  // 94
+    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, nullptr},  // 95
+    {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
+    {{"E1"}, plain, "export_ascii_full", 0, nullptr},  // 97
+    {{"E2"}, plain, "export_ascii_header", 0, nullptr},  // 98
+    {{"E3"}, plain, "export_ascii_reals", 0, nullptr},  // 99
+    {{"E4"}, plain, "export_ascii_data", 0, nullptr},  // 100
+    {{"E5"}, plain, "export_ascii_ppm", 0, nullptr},  // 101
+    {{"E6"}, pass, "export_jcamp_full", 0, export_jcamp_action},  // 102
+    {{"EF"}, pass, "inline: mail the current file", 0, nullptr},  // 103
+    {{"EI"}, plain, "increment_export_filename", 0, nullptr},  // 104
+    {{"EJ"}, redraw, "export_jcamp_xydata", 0, nullptr},  // 105
+    {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, nullptr},  // 106
+    {{"EndDoc"}, pass, "end_print_job", 0, nullptr},  // 107
+    {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108
+    {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, nullptr},  // 109
+    {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
+    {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
+    {{"Exchange", "exc"}, pass, "exchange_command", 0, nullptr},  // 112
+    {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>},  // 113
+    {{"EX"}, acquisition, "select_acq_EX", 0, nullptr},  // 114
+    {{"EZ"}, redraw, "zoom_regions_dialog", 0, nullptr},  // 115
+    {{"F1"}, redraw, "select_acq_F1", 0, nullptr},  // 116
+    {{"F2"}, acquisition, "select_acq_F2", 0, nullptr},  // 117
+    {{"F3"}, acquisition, "select_acq_F3", 0, nullptr},  // 118
+    {{"FA"}, redraw, "choose_axis_font", 0, nullptr},  // 119
+    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, nullptr},  // 120
+    {{"FC"}, redraw, "choose_clip_font", 0, nullptr},  // 121
+    {{"FindNext", "FF"}, pass, "FF_command", 0, nullptr},  // 122
+    {{"FH"}, redraw, "choose_peak_font_hor", 0, nullptr},  // 123
+    {{"FI"}, redraw, "choose_integral_fonts", 0, nullptr},  // 124
+    {{"Fj"}, redraw, "choose_molecule_font", 0, nullptr},  // 125
+    {{"FL"}, redraw, "choose_cmdline_font", 0, nullptr},  // 126
+    {{"FM"}, redraw, "choose_parm_font", 0, nullptr},  // 127
+    {{"FN"}, redraw, "new_file_dialog", 0, nullptr},  // 128
+    {{"FP"}, plain, "plafid", 0, nullptr},  // 129
+    {{"FR"}, redraw, "do_fr", 0, nullptr},  // 130
+    {{"FS"}, redraw, "set_fixed_scale", 0, nullptr},  // 131
+    {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
+    {{"FV"}, redraw, "choose_peak_font_ver", 0, nullptr},  // 133
+    {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, nullptr},  // 134
+    {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, nullptr},  // 135
+    {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, nullptr},  // 136
+    {{"GC"}, pass, "inline: read File C", 0, nullptr},  // 137
+    {{"GF"}, processing, "select_proc_GF", 0, nullptr},  // 138
+    {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
+    {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
+    {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
+    {{"header"}, pass, "inline: header version for new files", 0, nullptr},  // 142
+    {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143
+    {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
+    {{"HL"}, redraw, "HL_command", 0, nullptr},  // 145
+    {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
+    {{"HS"}, plain, "set_html_help", 0, nullptr},  // 147
+    {{"HZPERMM"}, pass, "do_hzpermm", 0, nullptr},  // 148
+    {{"IA"}, pass, "inline: next slice", 0, nullptr},  // 149
+    {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
+    {{"ID"}, redraw, "enter_ID", 0, nullptr},  // 151
+    {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, nullptr},  // 152
+    {{"IF", "info"}, plain, "info_dialog", 0, nullptr},  // 153
+    {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>},  // 154
+    {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
+    {{"IL"}, plain, "integrals_to_clipboard", 0, nullptr},  // 156
+    {{"Import", "IM"}, pass, "inline: import a foreign file", 0, nullptr},  // 157
+    {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, nullptr},  // 158
+    {{"IN"}, pass, "inline: link increment", 0, nullptr},  // 159
+    {{"IP"}, pass, "set_2D_contour_mode", 0, nullptr},  // 160
+    {{"IS", "insert"}, pass, "do_insert", 0, nullptr},  // 161
+    {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
+    {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action},  // 163
+    {{"inadequate"}, pass, "do_inadequate", 0, nullptr},  // 164
+    {{"Interleave"}, pass, "inline: interleave two files", 0, nullptr},  // 165
+    {{"invert"}, pass, "do_invert", 0, nullptr},  // 166
+    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, nullptr},  // 167
+    {{"JJ", "JJC"}, pass, "JJ_command", 0, nullptr},  // 168
+    {{"JJH"}, pass, "JJ_command", 0, nullptr},  // 169
+    {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
+    {{"L0"}, link, "select_link_L0", 0, nullptr},  // 171
+    {{"L1"}, link, "select_link_L1", 1, nullptr},  // 172
+    {{"L2"}, link, "select_link_L2", 2, nullptr},  // 173
+    {{"L3"}, link, "select_link_L3", 3, nullptr},  // 174
+    {{"L4"}, link, "select_link_L4", 4, nullptr},  // 175
+    {{"L5"}, link, "select_link_L5", 5, nullptr},  // 176
+    {{"L6"}, link, "select_link_L6", 6, nullptr},  // 177
+    {{"L7"}, link, "select_link_L7", 7, nullptr},  // 178
+    {{"L8"}, link, "select_link_L8", 8, nullptr},  // 179
+    {{"L9"}, link, "select_link_L9", 9, nullptr},  // 180
+    {{"LineBroadening", "LB"}, pass, "set_LB", 0, line_broadening_action},  // 181
+    {{"LF"}, redraw, "enter_LF", 0, nullptr},  // 182
+    {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
+    {{"LI"}, link, "select_link_L1", 1, nullptr},  // 184
+    {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, nullptr},  // 185
+    {{"LN"}, redraw, "do_linear_prediction", 0, nullptr},  // 186
+    {{"LO"}, plain, "do_LOOK", 0, nullptr},  // 187
+    {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188
+    {{"LS"}, pass, "do_left_shift", 0, nullptr},  // 189
+    {{"LV"}, redraw, "LvlArray_proc", 0, nullptr},  // 190
+    {{"LZ"}, redraw, "swap_previous_zoom", 0, nullptr},  // 191
+    {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
+    {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
+    {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, nullptr},  // 194
+    {{"MA"}, pass, "inline: calculator result into the line", 0, nullptr},  // 195
+    {{"MC"}, pass, "do_magnitude", 0, nullptr},  // 196
+    {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, nullptr},  // 197
+    {{"metafile"}, pass, "do_metafile", 0, nullptr},  // 198
+    {{"MF"}, pass, "inline: scale to the tallest point", 0, nullptr},  // 199
+    {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, nullptr},  // 200
+    {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, nullptr},  // 201
+    {{"MO"}, plain, "enter_MO", 0, nullptr},  // 202
+    {{"MP"}, plain, "set_print_color", 0, nullptr},  // 203
+    {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
+    {{"MT"}, redraw, "enter_MT", 0, nullptr},  // 205
+    {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, nullptr},  // 206
+    {{"mrq"}, pass, "do_mrq", 0, nullptr},  // 207
+    {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, nullptr},  // 208
+    {{"NA"}, acquisition, "select_acq_NA", 0, nullptr},  // 209
+    {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
+    {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, nullptr},  // 211
+    {{"NO"}, redraw, "enter_notes", 0, nullptr},  // 212
+    {{"NS"}, pass, "NS_command", 0, nullptr},  // 213
+    {{"Nucleus", "NU"}, pass, "do_nucleus", 0, handler_action<do_nucleus>},  // 214
+    {{"o1"}, acquisition, "select_acq_O1", 0, nullptr},  // 215
+    {{"o2"}, acquisition, "select_acq_O2", 0, nullptr},  // 216
+    {{"o3"}, acquisition, "select_acq_O3", 0, nullptr},  // 217
+    {{"o4"}, acquisition, "select_acq_O4", 0, nullptr},  // 218
+    {{"OC"}, pass, "inline: open File C for appending", 0, nullptr},  // 219
+    {{"P1"}, pass, "do_P1", 0, nullptr},  // 220
+    {{"P2"}, pass, "do_P2", 0, nullptr},  // 221
+    {{"P3"}, pass, "do_P3", 0, nullptr},  // 222
+    {{"P4"}, pass, "do_P4", 0, nullptr},  // 223
+    {{"PhaseA", "PA"}, pass, "set_default_PA", 0, default_phase_action},  // 224
+    {{"passwd"}, pass, "do_passwd", 0, nullptr},  // 225
+    {{"PhaseB", "PB"}, pass, "set_default_PB", 1, default_phase_action},  // 226
+    {{"PhaseCorrect", "PC"}, pass, "phase_correct", 0, handler_action<pc_command>},  // 227
+    {{"PD"}, acquisition, "select_acq_PD", 0, nullptr},  // 228
+    {{"PhaseExpanded", "PE"}, checked_modified, "do_PE", 0, nullptr},  // 229
+    {{"PF"}, redraw, "set_peak_labels_on", 0, nullptr},  // 230
+    {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
+    {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>},  // 232
+    {{"PJ"}, pass, "do_PJ", 0, nullptr},  // 233
+    {{"PL"}, redraw, "do_print", 0, nullptr},  // 234
+    {{"PN"}, redraw, "set_peak_labels_on", 1, nullptr},  // 235
+    {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
+    {{"PR"}, redraw, "restore_reference", 0, nullptr},  // 237
+    {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>},  // 238
+    {{"ProcessType", "PT"}, pass, "process_type_command", 0, process_type_action},  // 239
+    {{"PW"}, acquisition, "select_acq_PW", 0, nullptr},  // 240
+    {{"PhaseC"}, pass, "set_default_PC", 2, default_phase_action},  // 241
+    {{"Plane"}, pass, "inline: current plane", 0, nullptr},  // 242
+    {{"Projection", "proj"}, pass, "do_projection", 0, nullptr},  // 243
+    {{"QuickA", "QA"}, plain, "do_QA", 0, nullptr},  // 244
+    {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
+    {{"QT"}, redraw, "do_QT", 0, nullptr},  // 246
+    {{"R0"}, redraw, "do_register", 48, nullptr},  // 247
+    {{"R1"}, redraw, "do_register", 49, nullptr},  // 248
+    {{"R2"}, redraw, "do_register", 50, nullptr},  // 249
+    {{"R3"}, redraw, "do_register", 51, nullptr},  // 250
+    {{"R4"}, redraw, "do_register", 52, nullptr},  // 251
+    {{"R5"}, redraw, "do_register", 53, nullptr},  // 252
+    {{"R6"}, redraw, "do_register", 54, nullptr},  // 253
+    {{"R7"}, redraw, "do_register", 55, nullptr},  // 254
+    {{"R8"}, redraw, "do_register", 56, nullptr},  // 255
+    {{"R9"}, redraw, "do_register", 57, nullptr},  // 256
+    {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
+    {{"RI"}, modified, "do_swap_re_im", 0, nullptr},  // 258
+    {{"RM"}, processing, "select_proc_RM", 0, nullptr},  // 259
+    {{"RO"}, pass, "inline: signed square root", 0, nullptr},  // 260
+    {{"RR"}, plain, "read_relaxation_data", 0, nullptr},  // 261
+    {{"RS"}, pass, "do_right_shift", 0, nullptr},  // 262
+    {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
+    {{"realft"}, flag, "real_ft", 0, nullptr},  // 264
+    {{"RotateData", "RD"}, pass, "do_rotate_data", 0, nullptr},  // 265
+    {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, nullptr},  // 266
+    {{"S#"}, processing, "select_proc_SN", 0, nullptr},  // 267
+    {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
+    {{"S0"}, pass, "inline: reset the vertical scale", 0, nullptr},  // 269
+    {{"S2"}, pass, "save_2D_command", 0, nullptr},  // 270
+    {{"SaveFile", "SA"}, pass, "inline: save under File A's name", 0, nullptr},  // 271
+    {{"SaveFileB", "SB"}, pass, "inline: save under File B's name", 0, nullptr},  // 272
+    {{"SC"}, flag, "open_fileC_command", 0, nullptr},  // 273
+    {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
+    {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
+    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, nullptr},  // 276
+    {{"square2d"}, pass, "do_square2d", 0, nullptr},  // 277
+    {{"SS"}, redraw, "find_tallest_slice", 0, nullptr},  // 278
+    {{"ST"}, pass, "inline: save tags", 0, nullptr},  // 279
+    {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
+    {{"shuffle"}, checked_modified, "do_shuffle", 0, nullptr},  // 281
+    {{"Sleep"}, pass, "inline: wait", 0, nullptr},  // 282
+    {{"Slice", "SL"}, pass, "inline: current slice", 0, nullptr},  // 283
+    {{"qel", "SM"}, plain, "enter_QEL_mode", 0, nullptr},  // 284
+    {{"SEE", "SE"}, pass, "do_SEE", 0, nullptr},  // 285
+    {{"SENDKEY"}, pass, "do_sendkey", 0, nullptr},  // 286
+    {{"SETX"}, pass, "inline: slice, cube and plane index", 0, nullptr},  // 287
+    {{"SETY"}, pass, "inline: slice, cube and plane index", 1, nullptr},  // 288
+    {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, nullptr},  // 289
+    {{"SMOOTH", "SO"}, pass, "smooth_data", 0, nullptr},  // 290
+    {{"SOLVENT", "SV"}, pass, "do_solvent", 0, nullptr},  // 291
+    {{"SF1", "SF"}, pass, "set_SF1", 0, nullptr},  // 292
+    {{"SF2"}, pass, "set_SF2", 0, nullptr},  // 293
+    {{"SF3"}, pass, "set_SF3", 0, nullptr},  // 294
+    {{"SF4", "F4"}, pass, "set_SF4", 0, nullptr},  // 295
+    {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, nullptr},  // 296
+    {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, nullptr},  // 297
+    {{"SW2", "W2"}, pass, "set_SW2", 0, nullptr},  // 298
+    {{"SW3", "W3"}, pass, "set_SW3", 0, nullptr},  // 299
+    {{"SW4", "W4"}, pass, "set_SW4", 0, nullptr},  // 300
+    {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, nullptr},  // 301
+    {{"Stardate"}, pass, "inline: stardate reply", 0, nullptr},  // 302
+    {{"StartDoc"}, pass, "start_print_job", 0, nullptr},  // 303
+    {{"SUBSTITUTE"}, pass, "substitute_command", 0, nullptr},  // 304
+    {{"SUM", "SU"}, pass, "sum_command", 0, nullptr},  // 305
+    {{"SY"}, pass, "symmetrize_command", 0, nullptr},  // 306
+    {{"SZ"}, redraw, "reference_biggest_point", 0, nullptr},  // 307
+    {{"T-"}, redraw, "strip_tailer", 0, nullptr},  // 308
+    {{"T+"}, redraw, "append_tailer", 0, nullptr},  // 309
+    {{"T1"}, processing, "select_proc_T1", 0, nullptr},  // 310
+    {{"T2"}, processing, "select_proc_T2", 0, nullptr},  // 311
+    {{"TA"}, redraw, "read_tailer", 0, nullptr},  // 312
+    {{"TB", "tabs"}, pass, "do_tabs", 0, nullptr},  // 313
+    {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
+    {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, nullptr},  // 315
+    {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
+    {{"TI"}, flag, "tag_imags", 0, nullptr},  // 317
+    {{"tilt", "TL"}, pass, "tilt_command", 0, nullptr},  // 318
+    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, nullptr},  // 319
+    {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>},  // 320
+    {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
+    {{"TR"}, flag, "tag_reals", 0, nullptr},  // 322
+    {{"TS"}, plain, "save_tailer", 0, nullptr},  // 323
+    {{"uid"}, pass, "uid_command", 0, nullptr},  // 324
+    {{"uudecode"}, pass, "do_uudecode", 0, nullptr},  // 325
+    {{"uuencode", "UU"}, pass, "do_uuencode", 0, nullptr},  // 326
+    {{"unshuffle"}, checked_modified, "do_unshuffle", 0, nullptr},  // 327
+    {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
+    {{"WC", "colors"}, pass, "do_colors", 0, nullptr},  // 329
+    {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, nullptr},  // 330
+    {{"WP", "WhichPath"}, plain, "do_which_path", 0, nullptr},  // 331
+    {{"WS", "WindowSize"}, redraw, "do_window_size", 0, nullptr},  // 332
+    {{"WV", "WindowView"}, redraw, "enter_window_view", 0, nullptr},  // 333
+    {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
+    {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, nullptr},  // 335
+    {{"zero", "ZE"}, pass, "zero_points", 0, nullptr},  // 336
+    {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, nullptr},  // 337
+};
+
+// The menu item "&Delete" types DE: the delete-file dialog, which the table's second "D1" entry
+// would call but which no typed word could reach behind the first one.
+const command_entry ADDED_WORDS[] = {
+    {{"DE"}, flag, "delete_file_dialog", 0, nullptr},
+};
+
+const command_entry PAIRS[] = {
+    {{"UD"}, plain, "redraw_all", 0, nullptr},
+    {{"UF"}, pass, "set_undo", 0, undo_action},
+    {{"UH"}, redraw, "UpdateHeaderA", 0, nullptr},
+    {{"UN"}, pass, "set_undo", 1, undo_action},
+    {{"US"}, acquisition, "select_acq_US", 0, nullptr},
+    {{"VL"}, redraw, "HL_command", 1, nullptr},
+    {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
+    {{"VS"}, redraw, "view_search_results", 0, nullptr},
+    {{"VW"}, redraw, "view_slices_command", 0, nullptr},
+    {{"X0"}, redraw, "extract_zoom_region", 0, nullptr},
+    {{"X1"}, redraw, "extract_zoom_region", 1, nullptr},
+    {{"X2"}, redraw, "extract_zoom_region", 2, nullptr},
+    {{"X3"}, redraw, "extract_zoom_region", 3, nullptr},
+    {{"X4"}, redraw, "extract_zoom_region", 4, nullptr},
+    {{"X5"}, redraw, "extract_zoom_region", 5, nullptr},
+    {{"X6"}, redraw, "extract_zoom_region", 6, nullptr},
+    {{"X7"}, redraw, "extract_zoom_region", 7, nullptr},
+    {{"X8"}, redraw, "extract_zoom_region", 8, nullptr},
+    {{"X9"}, redraw, "extract_zoom_region", 9, nullptr},
+    {{"XC"}, redraw, "clear_projections", 0, nullptr},
+    {{"XL"}, redraw, "extract_line", 0, nullptr},
+    {{"XX"}, pass, "inline: close the main window", 0, close_window_action},
+    {{"Y0"}, redraw, "block_average", 48, nullptr},
+    {{"Y1"}, redraw, "block_average", 49, nullptr},
+    {{"Y2"}, redraw, "block_average", 50, nullptr},
+    {{"Y3"}, redraw, "block_average", 51, nullptr},
+    {{"Y4"}, redraw, "block_average", 52, nullptr},
+    {{"Y5"}, redraw, "block_average", 53, nullptr},
+    {{"Y6"}, redraw, "block_average", 54, nullptr},
+    {{"Y7"}, redraw, "block_average", 55, nullptr},
+    {{"Y8"}, redraw, "block_average", 56, nullptr},
+    {{"Y9"}, redraw, "block_average", 57, nullptr},
+    {{"Z0"}, redraw, "recall_zoom_region", 0, nullptr},
+    {{"Z1"}, redraw, "recall_zoom_region", 1, nullptr},
+    {{"Z2"}, redraw, "recall_zoom_region", 2, nullptr},
+    {{"Z3"}, redraw, "recall_zoom_region", 3, nullptr},
+    {{"Z4"}, redraw, "recall_zoom_region", 4, nullptr},
+    {{"Z5"}, redraw, "recall_zoom_region", 5, nullptr},
+    {{"Z6"}, redraw, "recall_zoom_region", 6, nullptr},
+    {{"Z7"}, redraw, "recall_zoom_region", 7, nullptr},
+    {{"Z8"}, redraw, "recall_zoom_region", 8, nullptr},
+    {{"Z9"}, redraw, "recall_zoom_region", 9, nullptr},
+    {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
+    {{"ZG"}, plain, "collect_vspec_sample", 0, nullptr},
+    {{"ZI"}, pass, "inline: zero the imaginary parts", 0, nullptr},
+    {{"ZL"}, redraw, "clear_peak_list", 0, nullptr},
+    {{"ZN"}, pass, "inline: zero the negative values", 0, nullptr},
+    {{"ZO"}, plain, "enter_zoom", 0, nullptr},
+    {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>},
+    {{"ZR"}, pass, "inline: zero the real parts", 0, nullptr},
+    {{"ZZ"}, redraw, "ZZ_command", 0, nullptr},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const command_entry> command_words() {
+    return WORDS;
+}
+std::span<const command_entry> added_command_words() {
+    return ADDED_WORDS;
+}
+std::span<const command_entry> command_pairs() {
+    return PAIRS;
+}

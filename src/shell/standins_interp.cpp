@@ -1,0 +1,158 @@
+// Least stand-ins for the services the key road and the interpreter call (see standins_interp.h).
+// Every definition is weak: the owner's definition replaces it, and the owner deletes it here.
+#include "shell/standins_interp.h"
+
+#include <cstdio>
+
+#include "data/services.h"
+#include "shell/config_pending_setters.h"
+#include "shell/standins_startup.h"
+
+#define STANDIN __attribute__((weak))
+
+interp_standin_record& interp_standins() {
+    static interp_standin_record record;
+    return record;
+}
+
+namespace {
+
+void note(const std::string& call) {
+    interp_standins().calls.push_back(call);
+}
+
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+// ---- Undo ring ------------------------------------------------------------------------------------
+STANDIN int get_undo() {
+    return pending_value("set_undo") == "1" ? 1 : 0;
+}
+STANDIN int save_undo(HWND) {
+    note("save_undo");
+    return 1;
+}
+STANDIN int restore_undo(HWND) {
+    note("restore_undo");
+    return interp_standins().restore_undo_result;
+}
+
+// ---- Sub-routines ---------------------------------------------------------------------------------
+STANDIN int ID_active = 0;
+STANDIN int zoom_dragging = 0;
+
+STANDIN int subroutine_key(HWND, int key) {
+    if (!interp_standins().subroutine_takes_keys) return 0;
+    note("subroutine_key " + std::to_string(key));
+    return 1;
+}
+STANDIN int subroutine_enter(HWND) {
+    if (!interp_standins().subroutine_takes_enter) return 0;
+    note("subroutine_enter");
+    return 1;
+}
+STANDIN void abort_all(HWND) {
+    note("abort_all");
+    macro_running = 0;
+    link_running = 0;
+}
+
+// ---- Display --------------------------------------------------------------------------------------
+STANDIN int is_clipboard_text_on() {
+    return interp_standins().clipboard_text;
+}
+STANDIN int clipboard_text_on(HWND) {
+    interp_standins().clipboard_text = 1;
+    note("clipboard_text 1");
+    return 1;
+}
+STANDIN int clipboard_text_off(HWND) {
+    interp_standins().clipboard_text = 0;
+    note("clipboard_text 0");
+    return 1;
+}
+STANDIN int get_show_points() {
+    return interp_standins().show_points;
+}
+STANDIN void set_show_points(int on) {
+    interp_standins().show_points = on;
+    note("show_points " + std::to_string(on));
+}
+STANDIN int toggle_gridlines() {
+    auto& s = interp_standins();
+    const int old = s.gridlines;
+    s.gridlines = !old;
+    note("gridlines");
+    return old;
+}
+STANDIN int get_show_parameters() {
+    return interp_standins().show_parameters;
+}
+STANDIN void set_show_parameters(int on) {
+    interp_standins().show_parameters = on;
+    note("show_parameters " + std::to_string(on));
+}
+STANDIN int get_note_show() {
+    return interp_standins().note_show;
+}
+STANDIN void set_note_show(int on) {
+    interp_standins().note_show = on;
+    note("note_show " + std::to_string(on));
+}
+STANDIN int copy_LOOK_to_clipboard(HWND) {
+    note("copy_LOOK");
+    return interp_standins().copy_LOOK_result;
+}
+STANDIN int find_tallest_point(HWND) {
+    return interp_standins().tallest_point;
+}
+STANDIN void scale_to_point(HWND, int point, float percent) {
+    note("scale_to_point " + std::to_string(point) + " " + number(percent));
+}
+STANDIN int is_printing() {
+    return interp_standins().printing ? 1 : 0;
+}
+// Until the display's fonts exist the command line is drawn in the default font.
+STANDIN int get_cmdline_font_height() {
+    return 16;
+}
+STANDIN void select_cmdline_font(DC&) {}
+
+// ---- Tool bar -------------------------------------------------------------------------------------
+STANDIN void toggle_toolbar(HWND) {
+    note("toggle_toolbar");
+}
+
+// ---- Analysis and simulation ----------------------------------------------------------------------
+STANDIN int get_show_integrals() {
+    return interp_standins().show_integrals;
+}
+STANDIN void set_show_integrals(int on) {
+    interp_standins().show_integrals = on;
+}
+STANDIN int get_peak_labels_on() {
+    return interp_standins().peak_labels;
+}
+STANDIN void set_peak_labels_on(int on) {
+    interp_standins().peak_labels = on;
+}
+STANDIN int is_BU_active() {
+    return interp_standins().BU_active ? 1 : 0;
+}
+STANDIN void scale_current_buffer(HWND, float factor) {
+    note("scale_buffer " + number(factor));
+}
+STANDIN int is_shim_sim_active() {
+    return interp_standins().shim_sim_active ? 1 : 0;
+}
+STANDIN void decrease_shim_sensitivity() {
+    note("shim_sensitivity -1");
+}
+STANDIN void increase_shim_sensitivity() {
+    note("shim_sensitivity +1");
+}

@@ -1,0 +1,87 @@
+// Services of other subsystems that the key road, the interpreter and the command table call,
+// whose owners have not landed yet. Each definition (standins_interp.cpp) is weak and does the
+// least its caller needs; an owner that lands deletes its entries here and in the .cpp, and the
+// callers include the owner's header instead. The record lets tests see the calls and set the
+// answers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dc.h"
+#include "platform/window_handle.h"
+
+// ---- Undo ring (data model) ----------------------------------------------------------------------
+// get_undo answers what set_undo (UN, UF, configuration key UNDO) was last given.
+int get_undo();
+int save_undo(HWND window);
+int restore_undo(HWND window);
+
+// ---- Sub-routines -------------------------------------------------------------------------------
+// The active sub-routine's single-key table, in the fixed order of the modes: 1 when a mode took
+// the key (nothing more is done with it), 0 when the key goes on to the command line.
+int subroutine_key(HWND window, int key);
+// Return inside a sub-routine: 1 when a mode's Enter handler took it.
+int subroutine_enter(HWND window);
+// Ctrl+Q: stops the macro and the link and leaves every sub-routine.
+void abort_all(HWND window);
+extern int ID_active;      // the integral sub-routine
+extern int zoom_dragging;  // a zoom box is being dragged
+
+// ---- Links ----------------------------------------------------------------------------------------
+// Ends the running link (defined weak by the data model's and processing's stand-ins for now).
+void end_link(HWND window);
+
+// ---- Display --------------------------------------------------------------------------------------
+int is_clipboard_text_on();
+int clipboard_text_on(HWND window);
+int clipboard_text_off(HWND window);
+int get_show_points();
+void set_show_points(int on);
+int toggle_gridlines();
+int get_show_parameters();
+void set_show_parameters(int on);
+int get_note_show();
+void set_note_show(int on);
+int copy_LOOK_to_clipboard(HWND window);
+int find_tallest_point(HWND window);
+void scale_to_point(HWND window, int point, float percent);
+int is_printing();
+int get_cmdline_font_height();
+void select_cmdline_font(DC& dc);
+
+// ---- Tool bar -------------------------------------------------------------------------------------
+void toggle_toolbar(HWND window);
+
+// ---- Analysis and simulation ----------------------------------------------------------------------
+int get_show_integrals();
+int get_peak_labels_on();
+int is_BU_active();
+void scale_current_buffer(HWND window, float factor);
+int is_shim_sim_active();
+void decrease_shim_sensitivity();
+void increase_shim_sensitivity();
+
+// ---- What the stand-ins saw and answer ------------------------------------------------------------
+struct interp_standin_record {
+    // In order: "save_undo", "restore_undo", "subroutine_key <code>", "subroutine_enter",
+    // "abort_all", "clipboard_text <0/1>", "show_points <0/1>", "gridlines", "show_parameters <0/1>",
+    // "note_show <0/1>", "copy_LOOK", "scale_to_point <point> <percent>", "toggle_toolbar",
+    // "scale_buffer <factor>", "shim_sensitivity <-1/+1>".
+    std::vector<std::string> calls;
+    // Answers.
+    int restore_undo_result = 1;
+    int copy_LOOK_result = 1;
+    int tallest_point = 0;
+    bool subroutine_takes_keys = false;   // subroutine_key answers 1 (and records the key)
+    bool subroutine_takes_enter = false;  // subroutine_enter answers 1
+    bool printing = false;
+    bool BU_active = false;
+    bool shim_sim_active = false;
+    // Flags the stand-ins keep.
+    int clipboard_text = 0, show_points = 0, gridlines = 0, show_parameters = 0, note_show = 0;
+    int show_integrals = 0, peak_labels = 0;
+
+    void reset() { *this = interp_standin_record{}; }
+};
+interp_standin_record& interp_standins();

@@ -1,0 +1,179 @@
+// The interpreter: the undo step, the first word and "=", the control-key form, the word table
+// before the two-character commands, the logged flag and the version number.
+#include "data/cmdlog.h"
+#include "data/version.h"
+#include "processing/phase.h"
+#include "processing/window.h"
+#include "shell/interpreter.h"
+#include "test_keys_fixture.h"
+
+namespace {
+
+using kavo_test::KeyRoadTest;
+using Strings = std::vector<std::string>;
+
+class InterpreterTest : public KeyRoadTest {};
+
+TEST_F(InterpreterTest, EveryLineAdvancesTheUndoRingWhenItIsOn) {
+    struct {
+        const char* line;
+        bool undo;
+        int result;
+    } cases[] = {
+        {">", true, 0},   {">", false, 0},   {">   ", true, 0},   {"> = ", true, 0},
+        {">IV", true, 1}, {">IV", false, 1}, {">XYZZY", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.line << "\" undo " << c.undo);
+        set_undo(c.undo ? 1 : 0);
+        standin_calls().clear();
+        EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_EQ(standin_calls(), c.undo ? Strings{"save_undo"} : Strings{});
+    }
+}
+
+TEST_F(InterpreterTest, WordsAreMatchedWithoutRegardToCase) {
+    for (const char* line : {">ft", ">Ft", ">FT", ">FourierTransform", ">fouriertransform"}) {
+        SCOPED_TRACE(line);
+        make_fid(8);
+        EXPECT_EQ(interpret(line), 1);
+        EXPECT_EQ(headerA.domain[0], 1);  // transformed
+    }
+    for (const char* line : {">nu", ">Nu", ">nU", ">nucleus"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(interpret(line), 2);
+        EXPECT_NE(this->line().find(" - Current Nucleus[1] is:  "), std::string::npos);
+    }
+}
+
+TEST_F(InterpreterTest, AnEqualsSignEndsOnlyTheCommandWord) {
+    struct {
+        const char* line;
+        float (*value)();
+        float expected;
+    } cases[] = {
+        {">LB=1.5", get_LB, 1.5f},
+        {">LB 2.5", get_LB, 2.5f},
+        {">lb=-3", get_LB, -3.0f},
+        {">LineBroadening=4 5", get_LB, 4.0f},
+        {">PA=45", [] { return float(get_default_phase().A); }, 45.0f},
+        {">PhaseB  -90", [] { return float(get_default_phase().B); }, -90.0f},
+        {">PhaseC=12.5", [] { return float(get_default_phase().C); }, 12.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(interpret(c.line), 1);
+        EXPECT_FLOAT_EQ(c.value(), c.expected);
+    }
+}
+
+// Without a value LB opens the processing dialog, which is not built yet.
+TEST_F(InterpreterTest, LineBroadeningWithoutAValueAsksTheDialog) {
+    set_LB(7.0f);
+    EXPECT_EQ(interpret(">LB"), 0);
+    ASSERT_NE(get_unavailable_command(), nullptr);
+    EXPECT_STREQ(get_unavailable_command(), "LB");
+    EXPECT_FLOAT_EQ(get_LB(), 7.0f);
+
+    std::vector<std::string> asked;
+    set_unbuilt_operation_hook([&](const char* operation, int) {
+        asked.push_back(operation);
+        return 1;
+    });
+    EXPECT_EQ(interpret(">LB"), 1);
+    EXPECT_EQ(asked, Strings{"select_proc_LB"});
+}
+
+TEST_F(InterpreterTest, ControlKeyForm) {
+    struct {
+        const char* line;
+        int result;
+        Strings calls;  // of the posted key, once the loop has run
+    } cases[] = {
+        {">^z", 1, {"restore_undo"}},
+        {">^Z", 1, {"restore_undo"}},
+        {">^zq", 1, {"restore_undo"}},  // characters after the second are ignored
+        {">^q", 1, {"abort_all"}},
+        {">^", 0, {}},
+        {"> ^z", 0, {}},  // the first character of the text must be "^"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        standin_calls().clear();
+        EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_TRUE(standin_calls().empty());  // the key waits until the interpreter has returned
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(standin_calls(), c.calls);
+    }
+}
+
+TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
+    struct {
+        const char* line;
+        int result;
+        const char* unavailable;  // the word reported as not built yet, or null
+        const char* line_after;
+    } cases[] = {
+        {">ZF 1024", 1, nullptr, ">ZF"},  {">zf", 1, nullptr, ">zf"},   {">ZFILL", 1, nullptr, ">ZF"},
+        {"> ZF", 0, nullptr, "> ZF"},  // the pair is taken from the text as typed
+        {">XT", 0, "XT", ">XT"},       // the word table's extract, not a pair
+        {">X5", 0, "X5", ">X5"},          {">x5 more", 0, "x5", ">x5"}, {">Z", 0, nullptr, ">Z"},
+        {">XYZZY", 0, nullptr, ">XYZZY"}, {">WV", 0, "WV", ">WV"},  // a word, never a pair
+        {">WA", 0, nullptr, ">WA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        make_fid(8);
+        EXPECT_EQ(interpret(c.line), c.result);
+        if (c.unavailable)
+            EXPECT_STREQ(get_unavailable_command(), c.unavailable);
+        else
+            EXPECT_EQ(get_unavailable_command(), nullptr);
+        EXPECT_EQ(line(), c.line_after);
+    }
+    make_fid(8);
+    ASSERT_EQ(interpret(">ZF 1024"), 1);
+    EXPECT_EQ(headerA.points[0], 16);  // ZF doubles, whatever follows it
+}
+
+TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {
+    std::vector<std::string> asked;
+    set_unbuilt_operation_hook([&](const char* operation, int argument) {
+        asked.push_back(std::string(operation) + " " + std::to_string(argument));
+        return 1;
+    });
+    for (const char* line : {">X3", ">y3", ">A3", ">L3", ">R0", ">AF", ">AN", ">o4"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(interpret(line), 1);
+    }
+    EXPECT_EQ(asked,
+              (Strings{"extract_zoom_region 3", "block_average 51", "start_link 3", "select_link_L3 3",
+                       "do_register 48", "set_show_integrals 0", "set_show_integrals 1", "select_acq_O4 0"}));
+}
+
+TEST_F(InterpreterTest, TheLoggedFlagBelongsToOneCommand) {
+    set_command_logging(1);
+    make_fid(8);
+    EXPECT_EQ(interpret(">MS"), 1);  // the sine bell logs its shift itself
+    EXPECT_EQ(get_command_logged(), 1);
+    EXPECT_EQ(interpret(">IV"), 1);
+    EXPECT_EQ(get_command_logged(), 0);
+    set_command_logged();
+    EXPECT_EQ(interpret(">"), 0);
+    EXPECT_EQ(get_command_logged(), 0);
+    set_command_logging(0);
+}
+
+TEST_F(InterpreterTest, TheVersionIsTheBuiltInDate) {
+    EXPECT_EQ(get_version_number(), 20100128);
+}
+
+// A line longer than the typed limit (a reply, a set line) is still read whole and safely.
+TEST_F(InterpreterTest, ALongLineIsReadSafely) {
+    std::string long_line = ">NU 2 " + std::string(600, 'x');
+    EXPECT_EQ(interpret(long_line.c_str()), 2);
+    EXPECT_EQ(std::strlen(headerA.nucleus[1]), 39u);
+    EXPECT_LT(line().size(), size_t{COMMAND_LINE_SIZE});
+}
+
+}  // namespace
