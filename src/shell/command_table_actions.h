@@ -10,6 +10,11 @@ template <command_handler handler>
 int handler_action(HWND window, const char* word, int) {
     return handler(window, word);
 }
+// An operation that takes only the main window as an entry action.
+template <int (*operation)(HWND window)>
+int window_action(HWND window, const char*, int) {
+    return operation(window);
+}
 
 // Two-letter mode off (argument 0) or on (1).
 int set_two_letter_action(HWND window, const char* word, int on);

@@ -5,12 +5,15 @@
 
 #include "data/array.h"
 #include "data/cmdlog.h"
+#include "data/filec.h"
+#include "data/tailer.h"
 #include "processing/ft.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
+#include "shell/info_dialog.h"
 #include "shell/nucleus.h"
 
 namespace {
@@ -80,7 +83,7 @@ const command_entry WORDS[] = {
     {{"C4"}, redraw, "combine_pairs_mm", 0, nullptr},  // 59
     {{"CA"}, redraw, "apply_convolution_filter", 0, nullptr},  // 60
     {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, nullptr},  // 61
-    {{"CC"}, pass, "inline: close File C", 0, nullptr},  // 62
+    {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
     {{"CD"}, redraw, "set_display_mono", 0, nullptr},  // 63
     {{"CF"}, redraw, "calc_convolution_filter", 0, nullptr},  // 64
     {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, nullptr},  // 65
@@ -171,7 +174,7 @@ const command_entry WORDS[] = {
     {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
     {{"ID"}, redraw, "enter_ID", 0, nullptr},  // 151
     {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, nullptr},  // 152
-    {{"IF", "info"}, plain, "info_dialog", 0, nullptr},  // 153
+    {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>},  // 153
     {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>},  // 154
     {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
     {{"IL"}, plain, "integrals_to_clipboard", 0, nullptr},  // 156
@@ -237,7 +240,7 @@ const command_entry WORDS[] = {
     {{"o2"}, acquisition, "select_acq_O2", 0, nullptr},  // 216
     {{"o3"}, acquisition, "select_acq_O3", 0, nullptr},  // 217
     {{"o4"}, acquisition, "select_acq_O4", 0, nullptr},  // 218
-    {{"OC"}, pass, "inline: open File C for appending", 0, nullptr},  // 219
+    {{"OC"}, pass, "open_fileC_append_command", 0, window_action<open_fileC_append_command>},  // 219
     {{"P1"}, pass, "do_P1", 0, nullptr},  // 220
     {{"P2"}, pass, "do_P2", 0, nullptr},  // 221
     {{"P3"}, pass, "do_P3", 0, nullptr},  // 222
@@ -291,7 +294,7 @@ const command_entry WORDS[] = {
     {{"S2"}, pass, "save_2D_command", 0, nullptr},  // 270
     {{"SaveFile", "SA"}, pass, "inline: save under File A's name", 0, nullptr},  // 271
     {{"SaveFileB", "SB"}, pass, "inline: save under File B's name", 0, nullptr},  // 272
-    {{"SC"}, flag, "open_fileC_command", 0, nullptr},  // 273
+    {{"SC"}, flag, "open_fileC_command", 0, window_action<open_fileC_command>},  // 273
     {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
     {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
     {{"SN"}, pass, "inline: signal-to-noise into the line", 0, nullptr},  // 276
@@ -326,11 +329,11 @@ const command_entry WORDS[] = {
     {{"SUM", "SU"}, pass, "sum_command", 0, nullptr},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, nullptr},  // 306
     {{"SZ"}, redraw, "reference_biggest_point", 0, nullptr},  // 307
-    {{"T-"}, redraw, "strip_tailer", 0, nullptr},  // 308
-    {{"T+"}, redraw, "append_tailer", 0, nullptr},  // 309
+    {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
+    {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>},  // 309
     {{"T1"}, processing, "select_proc_T1", 0, nullptr},  // 310
     {{"T2"}, processing, "select_proc_T2", 0, nullptr},  // 311
-    {{"TA"}, redraw, "read_tailer", 0, nullptr},  // 312
+    {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
     {{"TB", "tabs"}, pass, "do_tabs", 0, nullptr},  // 313
     {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, nullptr},  // 315
@@ -341,7 +344,7 @@ const command_entry WORDS[] = {
     {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>},  // 320
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
     {{"TR"}, flag, "tag_reals", 0, nullptr},  // 322
-    {{"TS"}, plain, "save_tailer", 0, nullptr},  // 323
+    {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>},  // 323
     {{"uid"}, pass, "uid_command", 0, nullptr},  // 324
     {{"uudecode"}, pass, "do_uudecode", 0, nullptr},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, nullptr},  // 326
@@ -367,7 +370,7 @@ const command_entry ADDED_WORDS[] = {
 const command_entry PAIRS[] = {
     {{"UD"}, plain, "redraw_all", 0, nullptr},
     {{"UF"}, pass, "set_undo", 0, undo_action},
-    {{"UH"}, redraw, "UpdateHeaderA", 0, nullptr},
+    {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>},
     {{"UN"}, pass, "set_undo", 1, undo_action},
     {{"US"}, acquisition, "select_acq_US", 0, nullptr},
     {{"VL"}, redraw, "HL_command", 1, nullptr},
