@@ -219,26 +219,6 @@ STANDIN void show_about_box(HWND window) {
 }
 
 // ---- Data model -------------------------------------------------------------------------------------
-// Native files only, read as a macro reads them (no questions).
-STANDIN int open_data_file(HWND window, char* path, char* name, int) {
-    note(std::string("open_data_file ") + path);
-    if (IsFileCDFF(window, path) != 1) return 0;
-    if (!FileRead(window, path)) {
-        file_warning_box(window, "Could not read file %s! -1", path);
-        return 0;
-    }
-    remember_data_dir(path);
-    (void)name;
-    data_modified = 0;
-    return 1;
-}
-STANDIN void init_file_dialog(HWND) {}
-// Writable folder: asked of the system, so no probe file is made in the user's folder.
-STANDIN int is_dir_writable(const char* folder) {
-    const size_t n = folder ? std::strlen(folder) : 0;
-    if (n == 0 || !is_path_separator(folder[n - 1])) return 0;
-    return access(folder, W_OK | X_OK) == 0 ? 1 : 0;
-}
 STANDIN int delete_undo_files() {
     for (int slot = 0; slot < 10; ++slot) {
         char folder[PATH_SIZE] = "", name[64];

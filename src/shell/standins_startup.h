@@ -60,9 +60,6 @@ void scale_fine_down(HWND window);
 void show_about_box(HWND window);
 
 // ---- Data model ---------------------------------------------------------------------------------
-int open_data_file(HWND window, char* path, char* name, int ask);
-void init_file_dialog(HWND window);
-int is_dir_writable(const char* folder);
 int delete_undo_files();
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
@@ -120,8 +117,7 @@ int free_DF_buffer();
 
 // ---- What the stand-ins saw ---------------------------------------------------------------------
 struct startup_standin_record {
-    // In order: "open_data_file <path>",
-    // "run_macro <name>", "run_macro_slot <n>", "load_macro_file <name>", "about",
+    // In order: "run_macro <name>", "run_macro_slot <n>", "load_macro_file <name>", "about",
     // "command <id>", "link_feed", "run_macro_line", "help_contents",
     // "help_on_subroutine <context>", "scale_step_up", ... ("scale_fine_down"), "LOOK_move <n>",
     // "AS_offset <n>", "table_up" ... ("table_right"), "vscroll <code>", "hscroll <code>",

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "data/dataset.h"
+#include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
