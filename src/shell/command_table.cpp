@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -75,6 +74,7 @@ const command_entry* find_command_pair(const char* text) {
 }
 
 int run_command_entry(HWND window, const command_entry& entry, const char* word) {
+    clear_unavailable_command();
     running_word = word ? word : "";
     const int answer = entry.action ? entry.action(window, word, entry.argument)
                                     : unbuilt_operation(window, entry.operation, entry.argument);

@@ -61,7 +61,7 @@ int interpret_command(HWND window) {
     const size_t n = strnlen(line + AFTER_PROMPT, sizeof text - 1);
     std::memcpy(text, line + AFTER_PROMPT, n);
     text[n] = '\0';
-    char typed[3] = {text[0], n > 0 ? text[1] : '\0', '\0'};
+    const char typed[3] = {text[0], text[1], '\0'};  // the text holds at least one character
 
     set_command_tokens(text);
     const char* word = next_command_token(COMMAND_WORD_SEPARATORS);

@@ -93,8 +93,10 @@ void copy_window(HWND window) {
     bitmap_to_clipboard(window, area, false);
 }
 
-void toggle_points(HWND window) {
-    set_show_points(!get_show_points());
+// A display flag on or off.
+template <int (*get)(), void (*set)(int)>
+void toggle(HWND window) {
+    set(!get());
     redraw(window);
 }
 
@@ -114,22 +116,6 @@ void gridlines(HWND window) {
     toggle_gridlines();
     redraw(window);
 }
-void toggle_integrals(HWND window) {
-    set_show_integrals(!get_show_integrals());
-    redraw(window);
-}
-void toggle_parameters(HWND window) {
-    set_show_parameters(!get_show_parameters());
-    redraw(window);
-}
-void toggle_notes(HWND window) {
-    set_note_show(!get_note_show());
-    redraw(window);
-}
-void toggle_peak_labels(HWND window) {
-    set_peak_labels_on(!get_peak_labels_on());
-    redraw(window);
-}
 void abort_everything(HWND window) {
     abort_all(window);
     redraw(window);
@@ -144,25 +130,15 @@ void scale_to_tallest(HWND window) {
     redraw(window);
 }
 
-void scale_down(HWND window) {
+// "<" and ">": the shim simulator's sensitivity, the current buffer's size, else the display scale.
+void scale_key(HWND window, bool up) {
     if (is_shim_sim_active()) {
-        decrease_shim_sensitivity();
+        up ? increase_shim_sensitivity() : decrease_shim_sensitivity();
         redraw(window);
     } else if (is_BU_active()) {
-        scale_current_buffer(window, 0.97f);
+        scale_current_buffer(window, up ? 1.03f : 0.97f);
     } else {
-        scale_step_down(window);
-    }
-}
-
-void scale_up(HWND window) {
-    if (is_shim_sim_active()) {
-        increase_shim_sensitivity();
-        redraw(window);
-    } else if (is_BU_active()) {
-        scale_current_buffer(window, 1.03f);
-    } else {
-        scale_step_up(window);
+        up ? scale_step_up(window) : scale_step_down(window);
     }
 }
 
@@ -174,21 +150,21 @@ const control_key CONTROL_KEYS[] = {
     {1, step_axis_unit},
     {2, toggle_clipboard_text},
     {3, copy_window},
-    {4, toggle_points},
+    {4, toggle<get_show_points, set_show_points>},
     {5, [](HWND w) { set_layout(w, ZOOM_REGION_LAYOUT); }},
     {6, [](HWND w) { set_layout(w, REAL_PART_LAYOUT); }},
     {7, gridlines},
-    {9, toggle_integrals},
+    {9, toggle<get_show_integrals, set_show_integrals>},
     {KEY_LINE_FEED, [](HWND w) { do_enter(w, KEY_LINE_FEED); }},
-    {12, toggle_parameters},
+    {12, toggle<get_show_parameters, set_show_parameters>},
     {KEY_ENTER, [](HWND w) { do_enter(w, KEY_ENTER); }},
-    {14, toggle_notes},
-    {16, toggle_peak_labels},
+    {14, toggle<get_note_show, set_note_show>},
+    {16, toggle<get_peak_labels_on, set_peak_labels_on>},
     {17, abort_everything},
     {20, toggle_toolbar},
     {25, scale_to_tallest},
-    {'<', scale_down},
-    {'>', scale_up},
+    {'<', [](HWND w) { scale_key(w, false); }},
+    {'>', [](HWND w) { scale_key(w, true); }},
 };
 
 // Where a key goes after the control-key step.
