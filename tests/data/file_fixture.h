@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/slice.h"
 #include "data/standins_native12.h"
 #include "data/tailer.h"
 #include "support/native_file_builder.h"
@@ -20,15 +21,7 @@
 namespace kavo_test {
 
 inline void free_all_tables() {
-    free_cvmx(cvmxSlices);
-    free_cvpairs(cvmxPairs);
-    free_cvmx3(cvmx3D);
-    free_cvmx4(cvmx4D);
-    cvmxSlices = nullptr;
-    cvmxPairs = nullptr;
-    cvmx3D = nullptr;
-    cvmx4D = nullptr;
-    show.cvNMRdata = nullptr;
+    free_arrayed_data();
 }
 
 class FileTest : public TempDirTest {

@@ -16,6 +16,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/slice.h"
 #include "data/standins_type3.h"
 #include "processing/data_walk.h"
 #include "processing/standins_window.h"
@@ -103,15 +104,7 @@ class DataSetTest : public TempDirTest {
     }
 
     void release() {
-        free_cvmx(cvmxSlices);
-        free_cvpairs(cvmxPairs);
-        free_cvmx3(cvmx3D);
-        free_cvmx4(cvmx4D);
-        cvmxSlices = nullptr;
-        cvmxPairs = nullptr;
-        cvmx3D = nullptr;
-        cvmx4D = nullptr;
-        show.cvNMRdata = nullptr;
+        free_arrayed_data();
         set_arrayed_level(LEVEL_NONE);
     }
 
