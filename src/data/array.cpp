@@ -13,6 +13,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/standins_native12.h"
+#include "data/subroutine_state.h"
 #include "data/text_util.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/tailer.h"
+#include "data/subroutine_state.h"
 
 namespace {
 

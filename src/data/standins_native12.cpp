@@ -27,9 +27,6 @@ void set_save_with_buffers(int on) {
 void check_zoom_region() {}
 void set_axis_warning_shown(int) {}
 
-char subroutine_title[TITLE_SIZE] = "Base Level";
-char base_title[TITLE_SIZE] = "Base Level";
-
 int get_name_step_count() {
     return name_step_count;
 }

@@ -17,11 +17,6 @@ void set_save_with_buffers(int on);
 void check_zoom_region();
 void set_axis_warning_shown(int shown);
 
-// Status bar: the sub-routine title and the base level's title ("Base Level").
-constexpr int TITLE_SIZE = 80;
-extern char subroutine_title[TITLE_SIZE];
-extern char base_title[TITLE_SIZE];
-
 // File-name stepping: non-zero while names are being stepped (readers then stay silent).
 int get_name_step_count();
 void set_name_step_count(int n);

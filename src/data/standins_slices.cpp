@@ -8,7 +8,6 @@
 
 namespace {
 int link_pass = 0;
-int expert_mode = 0;
 
 std::map<std::string, int>& calls() {
     static std::map<std::string, int> counts;
@@ -18,9 +17,6 @@ std::map<std::string, int>& calls() {
 
 void standin_set_link_pass(int pass) {
     link_pass = pass;
-}
-void standin_set_expert_mode(int on) {
-    expert_mode = on;
 }
 int standin_calls(const char* name) {
     auto it = calls().find(name);
@@ -36,12 +32,6 @@ __attribute__((weak)) void end_link(HWND) {
 }
 __attribute__((weak)) int get_link_pass() {
     return link_pass;
-}
-__attribute__((weak)) void exit_all_subroutines(HWND) {
-    ++calls()["exit_all_subroutines"];
-}
-__attribute__((weak)) int16_t get_expert_mode() {
-    return static_cast<int16_t>(expert_mode);
 }
 __attribute__((weak)) void find_tallest_slice(HWND) {
     ++calls()["find_tallest_slice"];

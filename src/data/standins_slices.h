@@ -12,14 +12,10 @@
 // the running link.
 void end_link(HWND window);
 int get_link_pass();
-// Shell, sub-routines: leaves every sub-routine that can be left; the expert-mode flag.
-void exit_all_subroutines(HWND window);
-int16_t get_expert_mode();
 // Display: brings the common vertical scale of a multi-slice set up to date.
 void find_tallest_slice(HWND window);
 
 void standin_set_link_pass(int pass);
-void standin_set_expert_mode(int on);
 // Calls of the stand-ins above that change nothing, by name, since the last reset.
 int standin_calls(const char* name);
 void standin_reset_calls();

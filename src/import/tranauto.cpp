@@ -287,7 +287,15 @@ void set_bRI(int16_t flag) {
     import_invert_ri = flag;
 }
 
+int16_t get_bRI() {
+    return import_invert_ri;
+}
+
 int16_t set_ImportAskNoQuestions(int16_t flag) {
     import_ask_no_questions = flag;
     return flag;
+}
+
+int16_t get_ImportAskNoQuestions() {
+    return import_ask_no_questions;
 }

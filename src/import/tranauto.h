@@ -18,5 +18,7 @@ int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_pa
 
 // Nonzero: the real and imaginary parts of every translated import are exchanged.
 void set_bRI(int16_t flag);
+int16_t get_bRI();
 // Nonzero: an existing output file is overwritten without the question. Returns the flag.
 int16_t set_ImportAskNoQuestions(int16_t flag);
+int16_t get_ImportAskNoQuestions();

@@ -16,6 +16,7 @@
 #include "data/services.h"
 #include "data/sine_table.h"
 #include "data/standins_native12.h"
+#include "data/subroutine_state.h"
 #include "platform/cursor.h"
 #include "platform/keys.h"
 #include "platform/messages.h"

@@ -29,9 +29,6 @@ int standin_process_box_opened() {
     return process_box_opened;
 }
 
-__attribute__((weak)) void exit_all_subroutines(HWND window) {
-    if (is_PH_active()) exit_PH(window);
-}
 __attribute__((weak)) int get_mouse_x() {
     return mouse_x;
 }

@@ -7,10 +7,8 @@
 
 #include "platform/window_handle.h"
 
-// Shell: leaves every sub-routine that can be left (PH through exit_PH); the last mouse position
-// in the drawing area; the drawing size; the processing parameter dialog opened at the
-// total-phase fields.
-void exit_all_subroutines(HWND window);
+// Shell: the last mouse position in the drawing area; the drawing size; the processing parameter
+// dialog opened at the total-phase fields.
 int get_mouse_x();
 int get_mouse_y();
 extern int draw_width;

@@ -14,12 +14,14 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/tranauto.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "shell/subroutines.h"
 
 namespace {
 

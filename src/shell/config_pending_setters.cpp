@@ -239,7 +239,6 @@ PENDING int draw_width = 0;
 PENDING int draw_height = 0;
 PENDING int quick_display = 0;
 PENDING float AC_factor = 0.8f;
-PENDING int ZO_active = 0;
 
 // ---- One-dimensional processing -----------------------------------------------------------------
 PENDING void set_default_PA(float degrees) {
@@ -259,13 +258,6 @@ PENDING void set_continuous_baseline(int flag) {
 }
 
 // ---- Import --------------------------------------------------------------------------------------
-PENDING int16_t set_ImportAskNoQuestions(int16_t flag) {
-    note("set_ImportAskNoQuestions", flag);
-    return flag;
-}
-PENDING void set_bRI(int16_t flag) {
-    note("set_bRI", flag);
-}
 PENDING void set_BRUKER_UNIX_BS(int flag) {
     note("set_BRUKER_UNIX_BS", flag);
 }
@@ -338,14 +330,9 @@ PENDING void set_ZZ_file_type(const char* type) {
 // ---- Shell ---------------------------------------------------------------------------------------
 PENDING int16_t auto_tailer_read = 0;
 PENDING char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
-PENDING char subroutine_title[STATUS_TITLE_SIZE] = {};
-PENDING char base_title[STATUS_TITLE_SIZE] = {};
 PENDING int16_t set_toolbar(int16_t flag) {
     note("set_toolbar", flag);
     return flag;
-}
-PENDING void set_expert_mode(int value) {
-    note("set_expert_mode", value);
 }
 PENDING void set_macro_slot(int slot, const char* name) {
     note(("set_macro_slot " + text_of(slot)).c_str(), name);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/subroutine_state.h"  // ZO_active and the titles, read with these
 #include "platform/window_handle.h"
 
 // A colour as red + 256 x green + 65536 x blue.
@@ -77,7 +78,6 @@ extern int draw_width;
 extern int draw_height;
 extern int quick_display;
 extern float AC_factor;
-extern int ZO_active;
 
 // ---- One-dimensional processing -----------------------------------------------------------------
 void set_default_PA(float degrees);
@@ -87,8 +87,6 @@ void set_FB_fit_method(int method);
 void set_continuous_baseline(int flag);
 
 // ---- Import --------------------------------------------------------------------------------------
-int16_t set_ImportAskNoQuestions(int16_t flag);
-void set_bRI(int16_t flag);
 void set_BRUKER_UNIX_BS(int flag);
 void set_BRUKER_ASPECT_RI(int flag);
 void set_BRUKER_XWIN_RI(int flag);
@@ -123,11 +121,7 @@ extern int16_t auto_tailer_read;
 constexpr int LINK_COUNT = 10;
 constexpr int LINK_STRING_SIZE = 84;
 extern char link_strings[LINK_COUNT][LINK_STRING_SIZE];
-constexpr int STATUS_TITLE_SIZE = 80;
-extern char subroutine_title[STATUS_TITLE_SIZE];
-extern char base_title[STATUS_TITLE_SIZE];
 int16_t set_toolbar(int16_t flag);
-void set_expert_mode(int value);
 void set_macro_slot(int slot, const char* name);
 void set_DO_PP_WITH_M(int flag);
 int set_html_help(int flag);

@@ -19,6 +19,7 @@
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
+#include "shell/subroutines.h"
 
 char command_line[COMMAND_LINE_SIZE] = {'>'};
 char previous_line[PREVIOUS_LINE_SIZE] = {};

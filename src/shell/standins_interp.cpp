@@ -42,25 +42,8 @@ STANDIN int restore_undo(HWND) {
     return interp_standins().restore_undo_result;
 }
 
-// ---- Sub-routines ---------------------------------------------------------------------------------
-STANDIN int ID_active = 0;
+// ---- Zoom -------------------------------------------------------------------------------------------
 STANDIN int zoom_dragging = 0;
-
-STANDIN int subroutine_key(HWND, int key) {
-    if (!interp_standins().subroutine_takes_keys) return 0;
-    note("subroutine_key " + std::to_string(key));
-    return 1;
-}
-STANDIN int subroutine_enter(HWND) {
-    if (!interp_standins().subroutine_takes_enter) return 0;
-    note("subroutine_enter");
-    return 1;
-}
-STANDIN void abort_all(HWND) {
-    note("abort_all");
-    macro_running = 0;
-    link_running = 0;
-}
 
 // ---- Display --------------------------------------------------------------------------------------
 STANDIN int is_clipboard_text_on() {

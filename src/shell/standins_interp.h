@@ -17,15 +17,7 @@ int get_undo();
 int save_undo(HWND window);
 int restore_undo(HWND window);
 
-// ---- Sub-routines -------------------------------------------------------------------------------
-// The active sub-routine's single-key table, in the fixed order of the modes: 1 when a mode took
-// the key (nothing more is done with it), 0 when the key goes on to the command line.
-int subroutine_key(HWND window, int key);
-// Return inside a sub-routine: 1 when a mode's Enter handler took it.
-int subroutine_enter(HWND window);
-// Ctrl+Q: stops the macro and the link and leaves every sub-routine.
-void abort_all(HWND window);
-extern int ID_active;      // the integral sub-routine
+// ---- Zoom -------------------------------------------------------------------------------------------
 extern int zoom_dragging;  // a zoom box is being dragged
 
 // ---- Links ----------------------------------------------------------------------------------------
@@ -64,17 +56,14 @@ void increase_shim_sensitivity();
 
 // ---- What the stand-ins saw and answer ------------------------------------------------------------
 struct interp_standin_record {
-    // In order: "save_undo", "restore_undo", "subroutine_key <code>", "subroutine_enter",
-    // "abort_all", "clipboard_text <0/1>", "show_points <0/1>", "gridlines", "show_parameters <0/1>",
-    // "note_show <0/1>", "copy_LOOK", "scale_to_point <point> <percent>", "toggle_toolbar",
-    // "scale_buffer <factor>", "shim_sensitivity <-1/+1>".
+    // In order: "save_undo", "restore_undo", "clipboard_text <0/1>", "show_points <0/1>", "gridlines",
+    // "show_parameters <0/1>", "note_show <0/1>", "copy_LOOK", "scale_to_point <point> <percent>",
+    // "toggle_toolbar", "scale_buffer <factor>", "shim_sensitivity <-1/+1>".
     std::vector<std::string> calls;
     // Answers.
     int restore_undo_result = 1;
     int copy_LOOK_result = 1;
     int tallest_point = 0;
-    bool subroutine_takes_keys = false;   // subroutine_key answers 1 (and records the key)
-    bool subroutine_takes_enter = false;  // subroutine_enter answers 1
     bool printing = false;
     bool BU_active = false;
     bool shim_sim_active = false;

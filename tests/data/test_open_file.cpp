@@ -51,7 +51,7 @@ TEST_F(OpenFile, NamedNativeFileInAMacroIsReadWithoutQuestions) {
         EXPECT_EQ(data_modified, 0);
         EXPECT_EQ(headerA.points[1], 4);
         EXPECT_EQ(std::string(data_dir), (dir() / "sub").string() + "/");
-        EXPECT_EQ(standin_calls("exit_all_subroutines"), 1);
+        EXPECT_EQ(services().exit_all_subroutines_calls, 1);
         EXPECT_EQ(services().redraws, 1);
         macro_running = 0;
     }
@@ -74,7 +74,7 @@ TEST_F(OpenFile, ForeignFilesAreImportedAfterTheQuestion) {
         services().reset();
         macro_running = c.macro;
         link_running = c.link;
-        standin_set_expert_mode(c.expert);
+        expert_mode = static_cast<int16_t>(c.expert);
         if (c.asked) services().answers.push_back(c.answer);
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", foreign.c_str());
@@ -89,7 +89,7 @@ TEST_F(OpenFile, ForeignFilesAreImportedAfterTheQuestion) {
         if (c.imported) boxes.push_back("Failed to import\nNo import driver is available.");
         EXPECT_EQ(services().box_texts(), boxes);
         macro_running = link_running = 0;
-        standin_set_expert_mode(0);
+        expert_mode = 0;
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(OpenFile, ModifiedDataSetIsReplacedOnlyAfterYes) {
         std::snprintf(data_dir, PATH_SIZE, "%s/", dir().c_str());
         const fcomplex* current = show.cvNMRdata;
         data_modified = c.modified;
-        standin_set_expert_mode(c.expert);
+        expert_mode = static_cast<int16_t>(c.expert);
         if (c.asked) services().answers.push_back(c.answer);
         services().file_dialog_answers.push_back({b});
         EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), c.result);
@@ -190,7 +190,7 @@ TEST_F(OpenFile, ModifiedDataSetIsReplacedOnlyAfterYes) {
             EXPECT_EQ(std::string(data_dir), dir().string() + "/");
             EXPECT_EQ(data_modified, 1);
         }
-        standin_set_expert_mode(0);
+        expert_mode = 0;
     }
 }
 

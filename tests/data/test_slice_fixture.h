@@ -8,6 +8,7 @@
 
 #include "data/file.h"
 #include "data/standins_slices.h"
+#include "data/subroutine_state.h"
 #include "file_fixture.h"
 
 namespace kavo_test {
@@ -18,7 +19,7 @@ class SliceTest : public FileTest {
         FileTest::SetUp();
         standin_reset_calls();
         standin_set_link_pass(0);
-        standin_set_expert_mode(0);
+        expert_mode = 0;
         data_modified = 0;
         fileA_title[0] = '\0';
     }

@@ -5,7 +5,9 @@
 #include <complex>
 #include <vector>
 
+#include "data/subroutine_state.h"
 #include "processing/phase.h"
+#include "support/recording_services.h"
 #include "test_window_data.h"
 
 namespace kavo_test {
@@ -40,6 +42,10 @@ class PhaseFixture : public DataSetTest {
         set_mouse_scaling_PH(500);
         set_mouse_direction(0);
         standin_set_mouse(0, 0);
+        // Leaving every sub-routine leaves PH, as the shell's routine does.
+        services().on_exit_all_subroutines = [] {
+            if (is_PH_active()) exit_PH(nullptr);
+        };
     }
     void TearDown() override {
         if (is_PH_active()) exit_PH(nullptr);

@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/tranauto.h"
 #include "platform/headless.h"
 #include "processing/phase.h"
 #include "processing/window.h"
@@ -22,6 +23,7 @@
 #include "shell/key_dispatch.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "shell/subroutines.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -265,9 +267,12 @@ const key_case KEY_CASES[] = {
      [] { return pending("set_light_cursors"); }, "1"},
     {"light cursors for peak definition", nullptr, "LIGHT_COLOR_CURSORS=TRUE\n",
      [] { return pending("set_DP_light_cursor"); }, "1"},
-    {"expert mode", nullptr, "EXPERT_MODE=TRUE\n", [] { return pending("set_expert_mode"); }, "1"},
-    {"expert mode asks no import questions", nullptr, "EXPERT_MODE=TRUE\n",
-     [] { return pending("set_ImportAskNoQuestions"); }, "1"},
+    {"expert mode", [] { set_expert_mode(0); }, "EXPERT_MODE=TRUE\n",
+     [] { return std::to_string(get_expert_mode()); }, "1"},
+    {"imports exchange real and imaginary", [] { set_bRI(0); }, "RI_ON_IMPORT=TRUE\n",
+     [] { return std::to_string(get_bRI()); }, "1"},
+    {"expert mode asks no import questions", [] { set_expert_mode(0); }, "EXPERT_MODE=TRUE\n",
+     [] { return std::to_string(get_ImportAskNoQuestions()); }, "1"},
     {"interpolate peaks", [] { set_interpolate_peaks(0); }, "INTERPOLATE_PEAKS=TRUE\n",
      [] { return std::to_string(get_interpolate_peaks()); }, "1"},
     {"snap to peak", [] { set_snap_to_peak(1); }, "SNAP_TO_PEAK=no\n",
@@ -442,7 +447,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"DP_WITHLINE=TRUE", "set_DP_with_line", "1"},
         {"DP_ALWAYSINFO=TRUE", "set_DP_always_info", "1"},
         {"DP_FIRSTARG=TRUE", "set_DP_first_arg", "1"},
-        {"RI_ON_IMPORT=TRUE", "set_bRI", "1"},
         {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "0.5"},
         {"BRUKER_UNIX_BS=TRUE", "set_BRUKER_UNIX_BS", "1"},
         {"BRUKER_ASPECT_RI=TRUE", "set_BRUKER_ASPECT_RI", "1"},

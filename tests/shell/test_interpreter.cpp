@@ -93,7 +93,7 @@ TEST_F(InterpreterTest, ControlKeyForm) {
         {">^z", 1, {"restore_undo"}},
         {">^Z", 1, {"restore_undo"}},
         {">^zq", 1, {"restore_undo"}},  // characters after the second are ignored
-        {">^q", 1, {"abort_all"}},
+        {">^q", 1, {}},  // Ctrl+Q: leaves every sub-routine
         {">^", 0, {}},
         {"> ^z", 0, {}},  // the first character of the text must be "^"
     };
@@ -105,6 +105,13 @@ TEST_F(InterpreterTest, ControlKeyForm) {
         ASSERT_TRUE(settle());
         EXPECT_EQ(standin_calls(), c.calls);
     }
+}
+
+TEST_F(InterpreterTest, ControlKeyFormOfCtrlQLeavesEverySubroutine) {
+    subr_standins().calls.clear();
+    EXPECT_EQ(interpret(">^q"), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(subr_standins().calls, Strings{"leave_SP"});
 }
 
 TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {

@@ -122,7 +122,8 @@ TEST_F(KeysTest, ACaretLineTypesAControlKey) {
     standin_calls().clear();
     set_two_letter_mode(0);
     type("^q\r");
-    EXPECT_EQ(standin_calls(), Strings{"abort_all"});
+    EXPECT_TRUE(standin_calls().empty());
+    EXPECT_EQ(subr_standins().calls, Strings{"leave_SP"});  // every sub-routine was left
     EXPECT_EQ(previous(), ">^q");
 
     // After "^" a control key goes to the line instead of acting.
@@ -133,9 +134,8 @@ TEST_F(KeysTest, ACaretLineTypesAControlKey) {
 
 TEST_F(KeysTest, CaretIsTheShimSimulatorsKeyWhileItRuns) {
     interp_standins().shim_sim_active = true;
-    interp_standins().subroutine_takes_keys = true;
     type("^");
-    EXPECT_EQ(standin_calls(), Strings{"subroutine_key 94"});
+    EXPECT_EQ(subr_standins().calls, Strings{"adjust_shim_by_key 94"});
     EXPECT_EQ(line(), ">");
 }
 
@@ -152,7 +152,7 @@ TEST_F(KeysTest, ControlKeysActAtOnce) {
         {"Ctrl+G", "\x07", false, false, {"gridlines"}, {}},
         {"Ctrl+L", "\x0c", false, false, {"show_parameters 1"}, {}},
         {"Ctrl+N", "\x0e", false, false, {"note_show 1"}, {}},
-        {"Ctrl+Q", "\x11", false, false, {"abort_all"}, {}},
+        {"Ctrl+Q", "\x11", false, false, {}, {}},
         {"Ctrl+T", "\x14", false, false, {"toggle_toolbar"}, {}},
         {"Ctrl+Y", "\x19", false, false, {"scale_to_point 0 100"}, {}},
         {"<", "<", false, false, {}, {"scale_step_down"}},
@@ -274,10 +274,10 @@ TEST_F(KeysTest, CtrlZRestoresTheUndoFileAndRedrawsWhenItWorked) {
 }
 
 TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
-    interp_standins().subroutine_takes_keys = true;
-    interp_standins().subroutine_takes_enter = true;
+    subr_standins().DR = 1;  // relaxation: takes every key and Return
     type("F\x04\r");
-    EXPECT_EQ(standin_calls(), (Strings{"subroutine_key 70", "show_points 1", "subroutine_enter"}));
+    EXPECT_EQ(standin_calls(), Strings{"show_points 1"});
+    EXPECT_EQ(subr_standins().calls, (Strings{"show_DR_box", "exit_DR"}));
     EXPECT_EQ(line(), ">");
     EXPECT_EQ(previous(), "");
     EXPECT_EQ(beep_count(), 0u);

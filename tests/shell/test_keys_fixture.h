@@ -17,6 +17,8 @@
 #include "shell/interpreter.h"
 #include "shell/key_dispatch.h"
 #include "shell/standins_interp.h"
+#include "shell/standins_subr.h"
+#include "shell/subroutines.h"
 #include "test_startup_fixture.h"
 
 namespace kavo_test {
@@ -26,6 +28,7 @@ class KeyRoadTest : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         interp_standins().reset();
+        subr_standins().reset();
         ASSERT_TRUE(start(""));
         headless::set_command_line_probe([] { return std::string(command_line); });
         set_two_letter_mode(1);
@@ -41,6 +44,7 @@ class KeyRoadTest : public ProgramTest {
         set_unbuilt_operation_hook(nullptr);
         set_two_letter_mode(1);
         interp_standins().reset();
+        subr_standins().reset();
         ProgramTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include <cstdarg>
 
 #include "data/services.h"
+#include "data/subroutine_state.h"
 
 namespace kavo_test {
 
@@ -97,3 +98,22 @@ int show_file_dialog(HWND, const file_dialog_request& request, char* path, char*
     std::snprintf(name, 260, "%s", answer.path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
     return 1;
 }
+
+void exit_all_subroutines(HWND) {
+    auto& rec = services();
+    ++rec.exit_all_subroutines_calls;
+    if (rec.on_exit_all_subroutines) rec.on_exit_all_subroutines();
+}
+
+int set_mode_menu(HWND, mode_menu menu) {
+    services().menus.push_back(menu);
+    return 1;
+}
+
+int restore_main_menu(HWND) {
+    services().menus.push_back(-1);
+    return 1;
+}
+
+void hide_toolbar() { ++services().toolbar_hides; }
+void restore_toolbar(HWND) { ++services().toolbar_restores; }

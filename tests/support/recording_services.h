@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ struct service_record {
     };
     std::vector<file_dialog> file_dialogs;
     std::deque<file_dialog_answer> file_dialog_answers;
+    // The sub-routine services: calls of exit_all_subroutines (which then runs the hook, so a
+    // test can leave its own mode there), the menus put up (mode_menu values, -1 for
+    // restore_main_menu) and the tool-bar hides and restores.
+    int exit_all_subroutines_calls = 0;
+    std::function<void()> on_exit_all_subroutines;
+    std::vector<int> menus;
+    int toolbar_hides = 0;
+    int toolbar_restores = 0;
 
     void reset();
     // The texts of every box shown, in order.

@@ -1,0 +1,77 @@
+// The state of the sub-routines (modes with their own menu, title and single keys) that every
+// subsystem reads, and the few shell services by which a mode enters and leaves. The state lives
+// here so that core code can read and set it; the services are the shell's (shell/subroutines.cpp)
+// and core tests link a recording stand-in of them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window_handle.h"
+
+// ---- State ----------------------------------------------------------------------------------------
+// The active sub-routine's title (status-bar part 1) and the base level's ("Base Level").
+constexpr int SUBROUTINE_TITLE_SIZE = 80;
+extern char subroutine_title[SUBROUTINE_TITLE_SIZE];
+extern char base_title[SUBROUTINE_TITLE_SIZE];
+
+// Mode flags tested by the key, Return and mouse handlers (PH's lives with phasing: is_PH_active).
+extern int ZO_active;  // zoom
+extern int ID_active;  // integrals
+extern int PE_active;  // two-region phasing
+
+// The read-out cursor of the mouse handlers: 0 none; 1 a cursor is shown (crosshair, or the ID
+// cursor line); 2 an ID integral has been begun and waits for its end. Any other value is cleared
+// by the next key.
+extern int cursor_mode;
+// The last button position in client coordinates, y less the tool bar's height.
+extern int16_t click_x, click_y;
+
+// 0 at start; the file opening routines then ask before replacing modified data.
+extern int16_t expert_mode;
+int16_t get_expert_mode();
+
+// Sub-routine nesting depth: n = 1 counts an entry, n = -1 a leaving (never below 0); any other n
+// only reads it. Returns the depth.
+int subroutine_depth(int n);
+
+// subroutine_title := title (cut to fit) and shown in status part 1.
+void show_subroutine_title(const char* title);
+// The base level's title back into subroutine_title and status part 1 (leaving a mode).
+void show_base_title();
+
+// ---- Shell services ---------------------------------------------------------------------------------
+// The menus a mode puts on the main window (loaded at start-up).
+enum mode_menu {
+    MODE_MENU_MAIN,
+    MODE_MENU_AS,
+    MODE_MENU_NOTE,
+    MODE_MENU_INSERT,
+    MODE_MENU_MOLE,
+    MODE_MENU_DP,
+    MODE_MENU_FB,
+    MODE_MENU_LF,
+    MODE_MENU_VW,
+    MODE_MENU_NS,
+    MODE_MENU_DR,
+    MODE_MENU_ID,
+    MODE_MENU_ZO,
+    MODE_MENU_MO,
+    MODE_MENU_SP,
+    MODE_MENU_RE,
+    MODE_MENU_MT,
+    MODE_MENU_BU,
+    MODE_MENU_IP,
+    MODE_MENU_SHIM_SIM,
+    MODE_MENU_PPM_LINES,
+};
+// Puts the menu on the window; 1, or 0 when it is missing or cannot be set.
+int set_mode_menu(HWND window, mode_menu menu);
+// The 2D display's menu while that display is on, else the main menu; 1, or 0 when it fails.
+int restore_main_menu(HWND window);
+// Leaves every sub-routine that can be left (shim simulator, BU, FB, the 2D display, NS, notes,
+// inserts, molecule, MO, RE, PPM lines, LOOK and WindowView stay).
+void exit_all_subroutines(HWND window);
+// The tool bar around the sub-routines that need the whole window: hidden on entry, brought back
+// on leaving as the user's setting says.
+void hide_toolbar();
+void restore_toolbar(HWND window);

@@ -1,0 +1,366 @@
+// The order in which the active sub-routines see a typed key, and the modes whose keys depend on
+// more than the key itself (the 2D display, zoom, DC offset, integrals, WindowView, the two
+// phasing modes and the read-out cursor).
+#include "shell/subroutine_keys.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/subroutine_state.h"
+#include "data/view_slices.h"
+#include "platform/cursor.h"
+#include "platform/window.h"
+#include "processing/phase.h"
+#include "processing/standins_fft.h"
+#include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
+#include "shell/standins_interp.h"
+#include "shell/standins_startup.h"
+#include "shell/standins_subr.h"
+#include "shell/subroutines.h"
+
+namespace {
+
+constexpr int CTRL_Z = 26;
+constexpr int ESCAPE = 27;
+
+void redraw(HWND window) {
+    redraw_after_command(window);
+}
+
+int upper(int key) {
+    return key >= 0 && key < 256 ? std::toupper(key) : key;
+}
+
+bool outside_2D() {
+    return !is_2D_display();
+}
+
+void set_cursors(HWND window, cursor_kind kind) {
+    set_window_cursor(window, kind);
+    set_cursor(kind);
+}
+
+// ---- 2D display -----------------------------------------------------------------------------------
+key_outcome display_2D_keys(HWND window, int key) {
+    if (key == ESCAPE) return KEY_TAKEN;
+    if (is_left_button_down() && run_key_table(window, PPM_BUTTON_KEYS, key) == KEY_TAKEN) return KEY_TAKEN;
+    if (is_PPM_line_mode()) return run_key_table(window, PPM_LINE_KEYS, key);
+    return KEY_PASSES;
+}
+
+// ---- ZO zoom --------------------------------------------------------------------------------------
+// Digit n keeps the zoom region as stored region n; regions 1 and 2 are also the PE regions.
+void store_zoom_region(int n) {
+    store_zoom_x0(n, show.zoom_x0);
+    store_zoom_x1(n, show.zoom_x1);
+    if (outside_2D()) {
+        store_zoom_y0(n, show.zoom_y0);
+        store_zoom_y1(n, show.zoom_y1);
+    }
+    if (n == 1 || n == 2) set_PE_region(n, show.zoom_x0, show.zoom_x1);
+}
+
+key_outcome zoom_keys(HWND window, int key) {
+    if (key >= '0' && key <= '9') {
+        store_zoom_region(key - '0');
+        return KEY_TAKEN;
+    }
+    // Ctrl+Z, B and I work on 1D data only; over the 2D display they do nothing.
+    if (key == CTRL_Z) {
+        if (outside_2D()) {
+            zero_zoom_region();
+            data_modified = 1;
+            redraw(window);
+        }
+        return KEY_TAKEN;
+    }
+    switch (upper(key)) {
+        case 'B':
+            if (outside_2D()) {
+                do_BF(window, show.cvNMRdata, headerA.points[0], show.zoom_x0, show.zoom_x1);
+                data_modified = 1;
+                redraw(window);
+            }
+            return KEY_TAKEN;
+        case 'F':
+            set_zoom_f_focus();
+            open_ZoomFBox(window);
+            resize_display(window);
+            redraw(window);
+            return KEY_TAKEN;
+        case 'I':
+            if (outside_2D()) {
+                enter_ID(window);
+                redraw(window);
+            }
+            return KEY_TAKEN;
+        default:
+            message_beep(0);
+            return KEY_TAKEN;
+    }
+}
+
+// ---- DC offset scroll bar -------------------------------------------------------------------------------
+key_outcome dc_offset_keys(HWND window, int key) {
+    if (key >= '0' && key <= '9') {
+        set_dc_scroll_pos(window, -10 * (key - '0'));
+        redraw(window);
+    } else {
+        message_beep(0);
+    }
+    return KEY_TAKEN;
+}
+
+// ---- ID integrals -----------------------------------------------------------------------------------
+void end_integral_cursor(HWND window) {
+    cursor_mode = 0;
+    set_cursors(window, CURSOR_ARROW);
+    release_capture();
+    redraw(window);
+}
+
+// Keys that act on the integral under the read-out cursor.
+key_outcome integral_cursor_keys(HWND window, int key) {
+    const int k = upper(key);
+    switch (cursor_mode) {
+        case 0:
+            if (k == 'V') {
+                set_ID_horizontal_font(0);
+                redraw(window);
+                return KEY_TAKEN;
+            }
+            [[fallthrough]];
+        case 1:
+            if (k >= '1' && k <= '3')
+                set_integral_label_position(click_x, k - '1');
+            else if (k == 'D')
+                delete_integral_at_cursor(window);
+            else if (k == 'V')
+                set_integral_value_at_cursor(window);
+            else if (k != 'Q')
+                return KEY_TAKEN;
+            end_integral_cursor(window);
+            return KEY_TAKEN;
+        case 2:
+            // Q drops the integral that was begun.
+            if (k == 'Q') {
+                cursor_mode = 0;
+                delete_last_integral();
+                redraw(window);
+            }
+            return KEY_TAKEN;
+        default:
+            cursor_mode = 0;
+            return KEY_PASSES;
+    }
+}
+
+key_outcome integral_keys(HWND window, int key) {
+    switch (upper(key)) {
+        case 'B':
+            ID_baseline_active = 1;
+            full_integrals = 1;
+            ID_slope = 0;
+            ID_bias = 0;
+            set_cursors(window, CURSOR_CROSS);
+            return KEY_TAKEN;
+        case 'C':
+            clear_integrals();
+            end_integral_cursor(window);
+            return KEY_TAKEN;
+        case 'F':
+            full_integrals = !full_integrals;
+            break;
+        case 'H':
+            set_ID_horizontal_font(1);
+            break;
+        case 'L':
+            delete_last_integral();
+            break;
+        case 'M':
+            // With a command line begun, M is a letter of it.
+            if (first_key_latch != 0) return KEY_PASSES;
+            ID_label_position = static_cast<int16_t>((ID_label_position + 1) % 3);
+            break;
+        case 'P':
+            do_print(window);
+            break;
+        case 'Q':
+            if (ID_baseline_active) {
+                ID_baseline_active = 0;
+                ID_bias = ID_slope = 0;
+                redraw(window);
+            }
+            cursor_mode = 0;
+            break;
+        case 'R':
+            read_integrals_from_tailer(window);
+            break;
+        case 'T':
+            integrals_to_clipboard(window);
+            return KEY_TAKEN;
+        case 'Z':
+            if (is_ID_zero_scroll_bar())
+                destroy_ID_zero_scroll_bar();
+            else
+                create_ID_zero_scroll_bar(window);
+            return KEY_TAKEN;
+        default:
+            return integral_cursor_keys(window, key);
+    }
+    redraw(window);
+    return KEY_TAKEN;
+}
+
+// ---- WindowView, PE, PH -----------------------------------------------------------------------------
+key_outcome window_view_keys(HWND window, int key) {
+    if (key == CTRL_Z) {
+        window_view_recalc();
+    } else if (key == ESCAPE) {
+        exit_window_view(window, 0);
+    } else {
+        return KEY_PASSES;
+    }
+    redraw(window);
+    return KEY_TAKEN;
+}
+
+key_outcome PE_keys(HWND, int) {
+    return KEY_TAKEN;
+}
+
+key_outcome PH_keys(HWND window, int key) {
+    PH_key(window, key);
+    return KEY_TAKEN;
+}
+
+// ---- Read-out cursor ------------------------------------------------------------------------------
+// T (M with the peak listing when asked for): the picking threshold at the height of the click.
+void threshold_at_click(HWND window, bool list_peaks) {
+    invalidate_window(window);
+    update_window(window);
+    MH = std::fabs(ypixel_to_percent(click_y));
+    if (list_peaks && get_DO_PP_WITH_M()) do_peak_listing(window);
+    message_beep(0);
+    redraw(window);
+}
+
+// Any other key ends the cursor and opens the target dialog at its point.
+void target_at_cursor(HWND window) {
+    erase_crosshair(window);
+    clear_readout_box(window);
+    cursor_mode = 0;
+    set_cursors(window, CURSOR_ARROW);
+    if (is_2D_display())
+        set_target_point(click_x, click_y);
+    else
+        snap_to_maximum(click_x);
+    set_target_focus();
+    open_TargetBox(window);
+    set_left_button_down(0);
+    redraw(window);
+}
+
+key_outcome readout_cursor_keys(HWND window, int key) {
+    if (key == '.' && is_left_button_down()) {
+        if (is_2D_display()) {
+            const int shown = get_2D_cursor_state();
+            draw_slice_trace_at(window, click_y);
+            set_2D_cursor_state(!shown);
+        } else if (!is_reference_marker_set()) {
+            set_second_cursor(window, click_x);
+        }
+        return KEY_TAKEN;
+    }
+    switch (upper(key)) {
+        case '1':
+        case 'S':
+            put_cursor1_ppm_in_cell(window);
+            message_beep(0);
+            return KEY_TAKEN;
+        case '2':
+            put_cursor2_ppm_in_cell(window);
+            message_beep(0);
+            return KEY_TAKEN;
+        case 'D':
+            append_J_to_cell(window);
+            message_beep(0);
+            return KEY_TAKEN;
+        case 'L':
+            note_J_value(window);
+            message_beep(0);
+            redraw(window);
+            erase_crosshair(window);
+            clear_second_cursor();
+            return KEY_TAKEN;
+        case 'C':
+            move_clipboard_text(window);
+            return KEY_TAKEN;
+        case 'P':
+            set_pivot_from_mouse(click_x);
+            message_beep(MB_ICON_WARNING);
+            to_status_bar(0, "Phase Pivot Point Set");
+            return KEY_TAKEN;
+        case 'T':
+        case 'M':
+            // In the 2D display both are letters of the command line.
+            if (is_2D_display()) return KEY_PASSES;
+            threshold_at_click(window, upper(key) == 'M');
+            return KEY_TAKEN;
+        default:
+            target_at_cursor(window);
+            return KEY_TAKEN;
+    }
+}
+
+// ---- The order ------------------------------------------------------------------------------------
+// One mode in the key order: when it is active, its table (or its handler) sees the key.
+struct key_step {
+    int (*active)();
+    const key_table* table;
+    key_outcome (*keys)(HWND window, int key);
+};
+
+const key_step KEY_ORDER[] = {
+    {is_LOOK_mode, &LOOK_KEYS, nullptr},
+    {is_shim_sim_active, &SHIM_SIM_KEYS, nullptr},
+    {is_BU_active, &BU_KEYS, nullptr},
+    {is_MT_mode, &MT_KEYS, nullptr},
+    {is_SP_mode, &SP_KEYS, nullptr},
+    {is_2D_display, nullptr, display_2D_keys},
+    {is_view_slices_active, nullptr,
+     [](HWND w, int k) { return view_slices_key(w, k) ? KEY_TAKEN : KEY_PASSES; }},
+    {is_DR_active, &DR_KEYS, nullptr},
+    {is_FB_active, &FB_KEYS, nullptr},
+    {is_RE_active, &RE_KEYS, nullptr},
+    {[] { return int(ZO_active && !ID_active); }, nullptr, zoom_keys},
+    {[] { return int(dc_scroll_on && outside_2D()); }, nullptr, dc_offset_keys},
+    {[] { return int(ID_active && outside_2D()); }, nullptr, integral_keys},
+    {[] { return int(get_LF_state() > 0); }, &LF_KEYS, nullptr},
+    {is_NS_active, &NS_KEYS, nullptr},
+    {is_DP_active, &DP_KEYS, nullptr},
+    {is_note_mode, &NOTE_KEYS, nullptr},
+    {is_inserts_mode, &INSERT_KEYS, nullptr},
+    {is_molecule_active, &MOLECULE_KEYS, nullptr},
+    {is_AS_active, &AS_KEYS, nullptr},
+    {is_MO_mode, &MO_KEYS, nullptr},
+    {[] { return int(in_window_view()); }, nullptr, window_view_keys},
+    {[] { return PE_active; }, nullptr, PE_keys},
+    {is_PH_active, nullptr, PH_keys},
+    {[] { return int(cursor_mode > 0); }, nullptr, readout_cursor_keys},
+};
+
+}  // namespace
+
+int subroutine_key(HWND window, int key) {
+    for (const key_step& step : KEY_ORDER) {
+        if (!step.active()) continue;
+        const key_outcome outcome =
+            step.table ? run_key_table(window, *step.table, key) : step.keys(window, key);
+        if (outcome == KEY_TAKEN) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+// The single-key tables of the sub-routines (inside the shell: the key order in
+// subroutine_keys.cpp walks them, subroutine_keys_tables.cpp holds the plain ones).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/window_handle.h"
+
+// display_layout of the zoom region.
+constexpr int DISPLAY_LAYOUT_ZOOM = 3;
+
+// What a mode's key handling says: the key is the mode's (the key handler ends), or it goes on to
+// the next mode in the order and finally to the command line.
+enum key_outcome { KEY_PASSES = 0, KEY_TAKEN = 1 };
+
+enum : unsigned {
+    KEY_REDRAW = 1,      // redraw after the action
+    KEY_EXACT_CASE = 2,  // a letter matches only in the case given (otherwise either case does)
+};
+
+struct key_action {
+    int key;
+    void (*run)(HWND window);
+    unsigned flags;
+};
+
+// A mode's table and what it does with a key the table does not hold.
+struct key_table {
+    const key_action* actions;
+    std::size_t count;
+    key_outcome (*unknown)(HWND window, int key);
+};
+
+template <std::size_t N>
+constexpr key_table make_key_table(const key_action (&actions)[N], key_outcome (*unknown)(HWND, int)) {
+    return {actions, N, unknown};
+}
+
+// Runs the table's action for the key, or its rule for unknown keys.
+key_outcome run_key_table(HWND window, const key_table& table, int key);
+
+// The rules for unknown keys.
+key_outcome unknown_sub_command(HWND window, int key);  // "Sub-Command not known.", redraw
+key_outcome unknown_command(HWND window, int key);      // "Command not known.", redraw
+key_outcome unknown_in_SP(HWND window, int key);        // "Not a legal command in the SP ...", redraw
+key_outcome unknown_redraws(HWND window, int key);
+key_outcome unknown_ignored(HWND window, int key);
+key_outcome unknown_beeps(HWND window, int key);
+key_outcome unknown_beeps_and_passes(HWND window, int key);
+key_outcome unknown_passes(HWND window, int key);
+
+// Lays the display out again for the client size (a size message to the window).
+void resize_display(HWND window);
+
+// Moves the clipboard text to the last click and restarts its drag (DR and the read-out cursor C).
+void move_clipboard_text(HWND window);
+
+// The plain tables, in the key order.
+extern const key_table LOOK_KEYS, SHIM_SIM_KEYS, BU_KEYS, MT_KEYS, SP_KEYS, DR_KEYS, FB_KEYS, RE_KEYS,
+    LF_KEYS, NS_KEYS, DP_KEYS, NOTE_KEYS, INSERT_KEYS, MOLECULE_KEYS, AS_KEYS, MO_KEYS;
+// The 2D display's PPM-line keys: while the left button is held, and in the PPM-line mode.
+extern const key_table PPM_BUTTON_KEYS, PPM_LINE_KEYS;

@@ -1,0 +1,280 @@
+#include "shell/subroutines.h"
+
+#include <iterator>
+
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/view_slices.h"
+#include "import/tranauto.h"
+#include "platform/cursor.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "processing/phase.h"
+#include "processing/standins_fft.h"
+#include "shell/standins_interp.h"
+#include "shell/standins_startup.h"
+#include "shell/standins_subr.h"
+#include "shell/startup.h"
+#include "shell/subroutine_keys.h"
+
+namespace {
+
+// The loaded menus, in the order of mode_menu.
+HMENU* const MODE_MENUS[] = {
+    &hMainMenu, &hMenu_AS, &hMenu_Note, &hMenu_Insert, &hMenu_Mole, &hMenu_DP,  &hMenu_FB,
+    &hMenu_LF,  &hMenu_VW, &hMenu_NS,   &hMenu_DR,     &hMenu_ID,   &hMenu_ZO,  &hMenu_MO,
+    &hMenu_SP,  &hMenu_RE, &hMenu_MT,   &hMenu_BU,     &hMenu_IP,   &hMenu_QEL, &hMenu_PPMLines,
+};
+static_assert(std::size(MODE_MENUS) == MODE_MENU_PPM_LINES + 1);
+
+void redraw(HWND window) {
+    redraw_after_command(window);
+}
+
+void arrow_cursor(HWND window) {
+    set_window_cursor(window, CURSOR_ARROW);
+    set_cursor(CURSOR_ARROW);
+}
+
+// One step of a fixed order: when the test holds, the action runs.
+struct mode_step {
+    int (*applies)();
+    void (*action)(HWND window);
+};
+
+// The modes exit_all_subroutines leaves, in this order. DP stays under a zoom, so that the zoom
+// leaves first and the peaks come back with their own Return.
+const mode_step LEAVE_ORDER[] = {
+    {[] { return 1; }, leave_SP},  // SP returns at once when it is off
+    {[] { return int(is_DP_active() && !ZO_active); }, exit_DP},
+    {[] { return ZO_active; }, leave_zoom},
+    {is_MT_mode, leave_MT},
+    {[] { return dc_scroll_on; },
+     [](HWND w) {
+         leave_dc_scroll(w);
+         dc_scroll_on = 0;
+     }},
+    // The integral scroll bars and menu are left as they are.
+    {[] { return ID_active; },
+     [](HWND) {
+         ID_active = 0;
+         cursor_mode = 0;
+     }},
+    {is_PH_active, exit_PH},  // applies the phase found
+    {[] { return PE_active; }, exit_PE},
+    {is_view_slices_active, [](HWND) { clear_view_slices(); }},
+    {is_AS_active, exit_AS},
+    {is_DR_active, exit_DR},
+    {[] { return int(get_LF_state() != 0); }, exit_LF},
+};
+
+// Return leaves one layer: the first of these that applies is all Enter does.
+const mode_step RETURN_ORDER[] = {
+    {is_shim_sim_active, exit_shim_sim_mode},
+    {is_BU_active,
+     [](HWND w) {
+         exit_BU(w);
+         redraw(w);
+     }},
+    {is_LOOK_mode,
+     [](HWND w) {
+         leave_LOOK(w);
+         redraw(w);
+     }},
+    {is_inserts_mode,
+     [](HWND w) {
+         leave_inserts(w);
+         redraw(w);
+     }},
+    {is_molecule_active,
+     [](HWND w) {
+         exit_molecule_mode(w);
+         redraw(w);
+     }},
+    {is_PPM_line_mode,
+     [](HWND w) {
+         leave_PPM_lines(w);
+         redraw(w);
+     }},
+    {is_note_mode,
+     [](HWND w) {
+         leave_notes(w);
+         redraw(w);
+     }},
+    {is_SP_mode, leave_SP},
+    {[] { return int(in_window_view()); },
+     [](HWND w) {
+         exit_window_view(w, 1);
+         redraw(w);
+     }},
+    {is_view_slices_active, exit_view_slices},
+    {is_DR_active,
+     [](HWND w) {
+         exit_DR(w);
+         redraw(w);
+     }},
+    {is_FB_active,
+     [](HWND w) {
+         apply_FB_polynomial(w);
+         exit_FB(w);
+         redraw(w);
+     }},
+    {is_RE_active,
+     [](HWND w) {
+         exit_RE(w);
+         redraw(w);
+     }},
+    // A zoom inside the integrals: Return finishes the integral region and the zoom stays.
+    {[] { return int(ZO_active && ID_active); }, finish_mouse_region},
+    {[] { return int(is_NS_active() && !ZO_active); },
+     [](HWND w) {
+         exit_NS_mode(w);
+         redraw(w);
+     }},
+    {[] { return int(is_DP_active() && !ZO_active); },
+     [](HWND w) {
+         exit_DP(w);
+         redraw(w);
+     }},
+    {[] { return ZO_active; },
+     [](HWND w) {
+         ZO_active = 0;
+         cursor_mode = 0;
+         leave_zoom(w);
+         if (show.display_layout != DISPLAY_LAYOUT_ZOOM) erase_zoom_box(w);
+         // The menu of the mode underneath; the last test that holds wins.
+         int menu = -1;
+         if (is_NS_active()) menu = MODE_MENU_NS;
+         if (ID_active) menu = MODE_MENU_ID;
+         if (is_2D_display()) menu = MODE_MENU_IP;
+         if (menu >= 0) set_mode_menu(w, static_cast<mode_menu>(menu));
+     }},
+    {[] { return dc_scroll_on; },
+     [](HWND w) {
+         leave_dc_scroll(w);
+         redraw(w);
+     }},
+    {[] { return ID_active; }, finish_mouse_region},
+    {[] { return int(get_LF_state() >= 1 && get_LF_state() <= 5); },
+     [](HWND w) {
+         exit_LF(w);
+         redraw(w);
+     }},
+    {is_MO_mode, leave_MO},
+    {is_MT_mode,
+     [](HWND w) {
+         leave_MT(w);
+         redraw(w);
+     }},
+    {is_AS_active,
+     [](HWND w) {
+         exit_AS(w);
+         redraw(w);
+     }},
+    {is_PH_active,
+     [](HWND w) {
+         exit_PH(w);
+         redraw(w);
+     }},
+    {[] { return PE_active; },
+     [](HWND w) {
+         exit_PE(w);
+         redraw(w);
+     }},
+};
+
+// The modes that count for is_subroutine_active, in the order they are tested.
+int (*const COUNTED_MODES[])() = {
+    [] { return ZO_active; },
+    [] { return dc_scroll_on; },
+    [] { return ID_active; },
+    is_PH_active,
+    [] { return PE_active; },
+    is_view_slices_active,
+    is_2D_display,
+    is_NS_active,
+    is_AS_active,
+};
+
+}  // namespace
+
+// ---- Menus and tool bar ---------------------------------------------------------------------------
+
+int set_mode_menu(HWND window, mode_menu menu) {
+    if (menu < MODE_MENU_MAIN || menu > MODE_MENU_PPM_LINES) return 0;
+    HMENU handle = *MODE_MENUS[menu];
+    return handle && set_menu(window, handle) ? 1 : 0;
+}
+
+int restore_main_menu(HWND window) {
+    return set_mode_menu(window, is_2D_display() ? MODE_MENU_IP : MODE_MENU_MAIN);
+}
+
+void hide_toolbar() {
+    toolbar_shown = 0;
+    toolbar_height = 0;
+    destroy_toolbar();
+}
+
+void restore_toolbar(HWND window) {
+    toolbar_shown = toolbar_wanted;
+    if (toolbar_shown) create_toolbar(window);
+}
+
+// ---- Leaving --------------------------------------------------------------------------------------
+
+void exit_all_subroutines(HWND window) {
+    for (const mode_step& step : LEAVE_ORDER)
+        if (step.applies()) step.action(window);
+}
+
+void abort_all(HWND window) {
+    macro_running = 0;
+    link_running = 0;
+    exit_all_subroutines(window);
+}
+
+int subroutine_enter(HWND window) {
+    for (const mode_step& step : RETURN_ORDER) {
+        if (step.applies()) {
+            step.action(window);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int is_subroutine_active() {
+    for (auto active : COUNTED_MODES)
+        if (active()) return 1;
+    return 0;
+}
+
+void set_expert_mode(int value) {
+    expert_mode = static_cast<int16_t>(value);
+    set_ImportAskNoQuestions(value != 0 ? 1 : 0);
+}
+
+void finish_mouse_region(HWND window) {
+    if (ID_baseline_active) {
+        ID_baseline_active = 0;
+        const long points = headerA.points[0];
+        long first = 0, last = points;
+        if (show.display_layout == DISPLAY_LAYOUT_ZOOM) {
+            first = show.zoom_x0;
+            last = show.zoom_x1;
+        }
+        add_offset_tilt(show.cvNMRdata, points, first, last, ID_bias, ID_slope);
+        ID_slope = ID_bias = 0;
+        full_integrals = 0;
+        arrow_cursor(window);
+        redraw(window);
+        return;
+    }
+    if (is_ID_zero_scroll_bar()) destroy_ID_zero_scroll_bar();
+    full_integrals = 0;
+    exit_ID(window);
+    arrow_cursor(window);
+    release_capture();
+    redraw(window);
+}
