@@ -150,9 +150,7 @@ read_result read_without_questions(HWND window, const char* path) {
         file_warning_box(window, "Could not read file %s! -1", path);
         return READ_FAILED;
     }
-    if (kind < 0 || !import_classified(window, path, kind)) return READ_FAILED_LINK_ENDS;
-    if (headerA.points[1] > 1) set_fileA_from_import();
-    return READ_IMPORTED;
+    return kind >= 0 && import_classified(window, path, kind) ? READ_IMPORTED : READ_FAILED_LINK_ENDS;
 }
 
 int open_without_questions(HWND window, char* path, char* name, int ask) {
@@ -184,6 +182,36 @@ bool may_replace_data_set(HWND window) {
                       "NO will Abort this operation.") == ID_YES;
 }
 
+bool may_import(HWND window, const char* path) {
+    if (is_macro_or_link_running() || get_expert_mode()) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "Selected file: %s,\n is not a CDFF file.  \nWant to try an Auto Detect Import?", path);
+    return ask_yes_no(window, "Import ?", message_buffer) == ID_YES;
+}
+
+// Reads `path` as read_named_file does, saying how.
+read_result read_named(HWND window, char* path, char* name) {
+    const int kind = IsFileCDFF(window, path);
+    if (kind == 0 && !may_import(window, path)) return READ_FAILED;
+    if (kind == 0 || kind == 2 || kind == 3) {
+        if (!import_classified(window, path, kind)) return READ_FAILED;
+        copy_path(name, fileA_title);
+        return READ_IMPORTED;
+    }
+    if (kind != 1) return READ_FAILED;
+    if (!FileRead(window, path)) {
+        file_warning_box(window, "Could not read file %s -2!", path);
+        return READ_FAILED;
+    }
+    remember_data_dir(path);
+    take_name_from_path(path, name);
+    set_window_title(window, name);
+    data_modified = 0;
+    exit_all_subroutines(window);
+    redraw_after_command(window);
+    return READ_NATIVE;
+}
+
 int open_with_questions(HWND window, char* path, char* name, int ask) {
     const std::string kept_path = path, kept_name = name, kept_dir = data_dir;
     if (!may_replace_data_set(window)) return 0;
@@ -192,9 +220,13 @@ int open_with_questions(HWND window, char* path, char* name, int ask) {
         chosen = open_file_dialog(window, path, name);
     else
         take_name_from_path(path, name);
-    if (chosen && read_named_file(window, path, name)) {
-        copy_path(fileA_name, path);
-        copy_path(fileA_title, name);
+    const read_result result = chosen ? read_named(window, path, name) : READ_FAILED;
+    if (result > READ_FAILED) {
+        // An imported file's File A is the native file the import wrote.
+        if (result == READ_NATIVE) {
+            copy_path(fileA_name, path);
+            copy_path(fileA_title, name);
+        }
         if (headerA.points[1] > 1) find_tallest_slice(window);
         return 1;
     }
@@ -203,13 +235,6 @@ int open_with_questions(HWND window, char* path, char* name, int ask) {
     copy_path(data_dir, kept_dir.c_str());
     redraw_after_command(window);
     return 0;
-}
-
-bool may_import(HWND window, const char* path) {
-    if (is_macro_or_link_running() || get_expert_mode()) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "Selected file: %s,\n is not a CDFF file.  \nWant to try an Auto Detect Import?", path);
-    return ask_yes_no(window, "Import ?", message_buffer) == ID_YES;
 }
 
 }  // namespace
@@ -274,21 +299,7 @@ int open_data_file(HWND window, char* path, char* name, int ask) {
 }
 
 int read_named_file(HWND window, char* path, char* name) {
-    const int kind = IsFileCDFF(window, path);
-    if (kind == 0 && !may_import(window, path)) return 0;
-    if (kind == 0 || kind == 2 || kind == 3) return import_classified(window, path, kind) ? 1 : 0;
-    if (kind != 1) return 0;
-    if (!FileRead(window, path)) {
-        file_warning_box(window, "Could not read file %s -2!", path);
-        return 0;
-    }
-    remember_data_dir(path);
-    take_name_from_path(path, name);
-    set_window_title(window, name);
-    data_modified = 0;
-    exit_all_subroutines(window);
-    redraw_after_command(window);
-    return 1;
+    return read_named(window, path, name) > READ_FAILED ? 1 : 0;
 }
 
 // ---- the import road ----
@@ -302,6 +313,7 @@ int import_and_read(HWND window, const char* path, const char* out_name, const c
     char written[PATH_SIZE] = "";
     if (!import_road(window, path, out_name, out_dir, format, written)) return 0;
     copy_path(last_import_path, written);
+    remember_file_A_name(written);
     return 1;
 }
 

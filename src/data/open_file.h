@@ -53,9 +53,10 @@ int read_named_file(HWND window, char* path, char* name);
 // ---- The import road --------------------------------------------------------------------------
 // Translates the foreign file `path` through the import driver into a native file in `out_dir`
 // (named `out_name`, or "$" and the file's name when null; `format` names the variant or format,
-// null to detect it), reads it back as File A and shows it in the window title; `written` (260
-// characters) receives the native file's path. 1 or 0, the failure reported. The program registers
-// the import subsystem's version at start; until then opening a foreign file reports the failure.
+// null to detect it) and reads it back into the data set; the native file becomes File A. The
+// reader the program registers at start (the import subsystem's) does the work and puts the
+// native file's path into `written` (260 characters); until one is registered, opening a foreign
+// file reports the failure. 1 or 0, the failure reported.
 using import_reader = int (*)(HWND window, const char* path, const char* out_name, const char* out_dir,
                               const char* format, char* written);
 void set_import_reader(import_reader reader);

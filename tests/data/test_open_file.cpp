@@ -136,6 +136,20 @@ TEST_F(OpenFile, VariantsAndForeignFilesTakeTheImportRoad) {
                   c.own_folder ? (dir() / "sub").string() + "/" : std::string(data_dir));
         EXPECT_EQ(imports()[0].format, c.format);
         EXPECT_EQ(headerA.points[1], 4) << "the translated file was read";
+        EXPECT_EQ(std::string(fileA_name), import_result().native) << "File A is the translated file";
+        EXPECT_STREQ(name, "$translated.dat");
+        macro_running = 0;
+
+        // So it stays when the user chose the file in the dialog.
+        imports().clear();
+        fileA_name[0] = '\0';
+        services().answers.push_back(ID_YES);
+        services().file_dialog_answers.push_back({file});
+        EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), 1);
+        EXPECT_EQ(imports().size(), 1u);
+        EXPECT_EQ(std::string(fileA_name), import_result().native);
+        EXPECT_STREQ(fileA_title, "$translated.dat");
+        macro_running = 1;
 
         // The macro road makes a translated multi-slice file File A.
         fileA_name[0] = '\0';
