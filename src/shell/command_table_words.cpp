@@ -6,7 +6,9 @@
 #include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/filec.h"
+#include "data/subroutine_state.h"
 #include "data/tailer.h"
+#include "data/view_slices.h"
 #include "processing/ft.h"
 #include "processing/phase.h"
 #include "processing/window.h"
@@ -19,6 +21,11 @@
 namespace {
 
 using enum entry_rule;
+
+int leave_subroutines_action(HWND window, const char*, int) {
+    exit_all_subroutines(window);
+    return 1;
+}
 
 // clang-format off
 const command_entry WORDS[] = {
@@ -50,7 +57,7 @@ const command_entry WORDS[] = {
     {{"AL"}, redraw, "load_AS_buffer", 0, nullptr},  // 26
     {{"AM"}, redraw, "AS_parm_dlg_proc", 0, nullptr},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, nullptr},  // 28
-    {{"AO"}, redraw, "exit_all_subroutines", 0, nullptr},  // 29
+    {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
     {{"AS"}, redraw, "enter_AS", 0, nullptr},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, nullptr},  // 32
@@ -376,7 +383,7 @@ const command_entry PAIRS[] = {
     {{"VL"}, redraw, "HL_command", 1, nullptr},
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
     {{"VS"}, redraw, "view_search_results", 0, nullptr},
-    {{"VW"}, redraw, "view_slices_command", 0, nullptr},
+    {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
     {{"X0"}, redraw, "extract_zoom_region", 0, nullptr},
     {{"X1"}, redraw, "extract_zoom_region", 1, nullptr},
     {{"X2"}, redraw, "extract_zoom_region", 2, nullptr},

@@ -122,7 +122,8 @@ void end_integral_cursor(HWND window) {
     redraw(window);
 }
 
-// Keys that act on the integral under the read-out cursor.
+// Keys that act on the integral under the read-out cursor (Q, which also ends the cursor, is
+// among the integrals' own keys).
 key_outcome integral_cursor_keys(HWND window, int key) {
     const int k = upper(key);
     switch (cursor_mode) {
@@ -140,18 +141,12 @@ key_outcome integral_cursor_keys(HWND window, int key) {
                 delete_integral_at_cursor(window);
             else if (k == 'V')
                 set_integral_value_at_cursor(window);
-            else if (k != 'Q')
+            else
                 return KEY_TAKEN;
             end_integral_cursor(window);
             return KEY_TAKEN;
         case 2:
-            // Q drops the integral that was begun.
-            if (k == 'Q') {
-                cursor_mode = 0;
-                delete_last_integral();
-                redraw(window);
-            }
-            return KEY_TAKEN;
+            return KEY_TAKEN;  // an integral waits for its end
         default:
             cursor_mode = 0;
             return KEY_PASSES;
@@ -194,6 +189,8 @@ key_outcome integral_keys(HWND window, int key) {
                 ID_bias = ID_slope = 0;
                 redraw(window);
             }
+            // An integral begun and not ended goes with it, rather than stay half made.
+            if (cursor_mode == 2) delete_last_integral();
             cursor_mode = 0;
             break;
         case 'R':

@@ -1,0 +1,302 @@
+// Leaving the sub-routines: every mode at once, one layer with Return, the integrals' region, and
+// the tests and flags the rest of the program reads.
+#include <gtest/gtest.h>
+
+#include "test_subroutines_fixture.h"
+
+namespace kavo_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST_F(SubroutineTest, LeavingEverySubroutineLeavesOnlyThoseThatCanBeLeft) {
+    struct Case {
+        const char* name;
+        Modes modes;
+        Strings calls;  // of the modes' leave routines, in order
+    } cases[] = {
+        {"nothing on: SP is always asked", {}, {"leave_SP"}},
+        {"peaks alone", {"DP"}, {"leave_SP", "exit_DP"}},
+        {"peaks under a zoom stay", {"DP", "ZO"}, {"leave_SP", "leave_zoom"}},
+        {"every leavable mode, in order",
+         {"DP", "MT", "DC", "ID", "PE", "AS", "DR", "LF"},
+         {"leave_SP", "exit_DP", "leave_MT", "leave_dc_scroll", "exit_PE", "exit_AS", "exit_DR", "exit_LF"}},
+        {"the modes that stay",
+         {"shim", "BU", "FB", "2D", "NS", "notes", "inserts", "molecule", "MO", "RE", "PPM", "LOOK", "WV"},
+         {"leave_SP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all_off();
+        on(c.modes);
+        cursor_mode = 2;
+        exit_all_subroutines(hWndMain);
+        EXPECT_EQ(subr_calls(), c.calls);
+    }
+}
+
+TEST_F(SubroutineTest, LeavingEverySubroutineClearsTheFlagsOfWhatItLeft) {
+    on({"DP", "ZO", "ID", "DC", "PE", "shim", "NS", "2D"});
+    cursor_mode = 1;
+    exit_all_subroutines(hWndMain);
+    EXPECT_EQ(ZO_active, 0);
+    EXPECT_EQ(ID_active, 0);
+    EXPECT_EQ(cursor_mode, 0);
+    EXPECT_EQ(dc_scroll_on, 0);
+    EXPECT_EQ(PE_active, 0);
+    EXPECT_EQ(subr_standins().DP, 1) << "peaks under the zoom stay";
+    EXPECT_TRUE(interp_standins().shim_sim_active);
+    EXPECT_EQ(subr_standins().NS, 1);
+    EXPECT_EQ(is_2D_display(), 1);
+}
+
+TEST_F(SubroutineTest, LeavingEverySubroutineAppliesThePhaseFoundInPH) {
+    make_fid(64);
+    ASSERT_GT(enter_PH(hWndMain), 0);
+    exit_all_subroutines(hWndMain);
+    EXPECT_FALSE(is_PH_active());
+    EXPECT_EQ(data_modified, 1) << "leaving PH applies what was found";
+}
+
+TEST_F(SubroutineTest, AbortStopsMacroAndLinkAndLeavesTheModes) {
+    on({"DP"});
+    macro_running = link_running = 1;
+    abort_all(hWndMain);
+    EXPECT_EQ(macro_running, 0);
+    EXPECT_EQ(link_running, 0);
+    EXPECT_EQ(subr_calls(), (Strings{"leave_SP", "exit_DP"}));
+}
+
+TEST_F(SubroutineTest, CtrlQThroughTheKeyRoad) {
+    on({"ZO", "DP"});
+    type("\x11");
+    EXPECT_EQ(subr_calls(), (Strings{"leave_SP", "leave_zoom"}));
+    EXPECT_EQ(line(), ">");
+    EXPECT_EQ(beep_count(), 0u);
+}
+
+TEST_F(SubroutineTest, ReturnLeavesOneLayer) {
+    struct Case {
+        const char* name;
+        Modes modes;
+        int taken;
+        Strings calls;
+    } cases[] = {
+        {"no mode: Enter goes on", {}, 0, {}},
+        {"shim simulator before BU", {"shim", "BU"}, 1, {"exit_shim_sim_mode"}},
+        {"BU", {"BU"}, 1, {"exit_BU"}},
+        {"LOOK", {"LOOK"}, 1, {"leave_LOOK"}},
+        {"inserts before notes", {"notes", "inserts"}, 1, {"leave_inserts"}},
+        {"molecule", {"molecule"}, 1, {"exit_molecule_mode"}},
+        {"PPM lines before the 2D display", {"2D", "PPM"}, 1, {"leave_PPM_lines"}},
+        {"notes", {"notes"}, 1, {"leave_notes"}},
+        {"SP", {"SP"}, 1, {"leave_SP"}},
+        {"WindowView keeps its result", {"WV"}, 1, {"exit_window_view 1"}},
+        {"DR", {"DR"}, 1, {"exit_DR"}},
+        {"FB applies its polynomial", {"FB"}, 1, {"apply_FB_polynomial", "exit_FB"}},
+        {"RE", {"RE"}, 1, {"exit_RE"}},
+        {"zoom inside the integrals finishes the region", {"ZO", "ID"}, 1, {"exit_ID"}},
+        {"NS", {"NS"}, 1, {"exit_NS_mode"}},
+        {"zoom before NS", {"NS", "ZO"}, 1, {"leave_zoom", "erase_zoom_box"}},
+        {"DP", {"DP"}, 1, {"exit_DP"}},
+        {"zoom before DP", {"DP", "ZO"}, 1, {"leave_zoom", "erase_zoom_box"}},
+        {"DC offset", {"DC"}, 1, {"leave_dc_scroll"}},
+        {"integrals", {"ID"}, 1, {"exit_ID"}},
+        {"LF", {"LF"}, 1, {"exit_LF"}},
+        {"MO", {"MO"}, 1, {"leave_MO"}},
+        {"MT", {"MT"}, 1, {"leave_MT"}},
+        {"AS", {"AS"}, 1, {"exit_AS"}},
+        {"PE", {"PE"}, 1, {"exit_PE"}},
+        {"the 2D display has no Return", {"2D"}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all_off();
+        on(c.modes);
+        EXPECT_EQ(subroutine_enter(hWndMain), c.taken);
+        EXPECT_EQ(subr_calls(), c.calls);
+    }
+}
+
+TEST_F(SubroutineTest, LineFittingTakesReturnOnlyInItsFirstFiveStates) {
+    for (int state : {1, 5, 6}) {
+        SCOPED_TRACE(state);
+        all_off();
+        subr_standins().LF_state = state;
+        EXPECT_EQ(subroutine_enter(hWndMain), state <= 5 ? 1 : 0);
+    }
+}
+
+TEST_F(SubroutineTest, ReturnInTheZoomRegionLayoutLeavesTheBoxAlone) {
+    on({"ZO"});
+    show.display_layout = DISPLAY_LAYOUT_ZOOM;
+    cursor_mode = 1;
+    ASSERT_EQ(subroutine_enter(hWndMain), 1);
+    EXPECT_EQ(subr_calls(), Strings{"leave_zoom"});
+    EXPECT_EQ(ZO_active, 0);
+    EXPECT_EQ(cursor_mode, 0);
+}
+
+// Return leaves the zoom first and puts up the menu of the mode underneath.
+TEST_F(SubroutineTest, LeavingTheZoomShowsTheMenuOfTheModeUnderneath) {
+    struct Case {
+        Modes modes;
+        const char* menu;
+    } cases[] = {
+        {{"NS"}, "NS_Menu"}, {{"2D"}, "IP_Menu"}, {{"NS", "2D"}, "IP_Menu"},  // the last that applies wins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        all_off();
+        set_menu(hWndMain, hMainMenu);
+        on(c.modes);
+        ZO_active = 1;
+        ASSERT_EQ(subroutine_enter(hWndMain), 1);
+        EXPECT_EQ(ZO_active, 0);
+        EXPECT_EQ(menu(), c.menu);
+    }
+}
+
+// With a zoom over the integrals, the first Return ends the integrals (their region is finished)
+// and the zoom stays on; the next Return leaves the zoom.
+TEST_F(SubroutineTest, ReturnWithZoomOverIntegralsLeavesTheIntegralsFirst) {
+    on({"ZO", "ID"});
+    type("\r");
+    EXPECT_EQ(subr_calls(), Strings{"exit_ID"});
+    EXPECT_EQ(ZO_active, 1);
+    EXPECT_EQ(ID_active, 0);
+    subr_calls().clear();
+    type("\r");
+    EXPECT_EQ(subr_calls(), (Strings{"leave_zoom", "erase_zoom_box"}));
+    EXPECT_EQ(ZO_active, 0);
+    EXPECT_EQ(previous(), "") << "Return was the modes', not the command line's";
+}
+
+TEST_F(SubroutineTest, FinishingTheIntegralRegion) {
+    struct Case {
+        const char* name;
+        int baseline, layout, zero_bar;
+        Strings calls;
+        int ID_after;
+    } cases[] = {
+        {"baseline over the whole slice", 1, 0, 0, {"add_offset_tilt 64 0 64 2 0.5"}, 1},
+        {"baseline over the zoom region", 1, DISPLAY_LAYOUT_ZOOM, 0, {"add_offset_tilt 64 10 20 2 0.5"}, 1},
+        {"no baseline: the integrals end", 0, 0, 0, {"exit_ID"}, 0},
+        {"the zero scroll bar goes first", 0, 0, 1, {"destroy_ID_zero_scroll_bar", "exit_ID"}, 0},
+    };
+    make_fid(64);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all_off();
+        on({"ID"});
+        show.display_layout = c.layout;
+        show.zoom_x0 = 10;
+        show.zoom_x1 = 20;
+        ID_baseline_active = c.baseline;
+        full_integrals = 1;
+        ID_bias = 2.0f;
+        ID_slope = 0.5f;
+        subr_standins().ID_zero_scroll_bar = c.zero_bar;
+        set_cursor(CURSOR_CROSS);
+        finish_mouse_region(hWndMain);
+        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(ID_active, c.ID_after);
+        EXPECT_EQ(ID_baseline_active, 0);
+        EXPECT_EQ(full_integrals, 0);
+        EXPECT_EQ(current_cursor(), CURSOR_ARROW);
+        if (c.baseline) {
+            EXPECT_EQ(ID_bias, 0.0f);
+            EXPECT_EQ(ID_slope, 0.0f);
+        }
+    }
+}
+
+TEST_F(SubroutineTest, OnlySomeModesCountAsActive) {
+    struct Case {
+        const char* mode;
+        int counts;
+    } cases[] = {
+        {"ZO", 1}, {"DC", 1}, {"ID", 1}, {"PE", 1}, {"2D", 1},   {"NS", 1}, {"AS", 1},
+        {"DP", 0}, {"LF", 0}, {"FB", 0}, {"BU", 0}, {"shim", 0}, {"MT", 0}, {"SP", 0},
+    };
+    EXPECT_EQ(is_subroutine_active(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        all_off();
+        on({c.mode});
+        EXPECT_EQ(is_subroutine_active(), c.counts);
+    }
+    all_off();
+    make_fid(64);
+    ASSERT_GT(enter_PH(hWndMain), 0);
+    EXPECT_EQ(is_subroutine_active(), 1) << "PH";
+}
+
+TEST_F(SubroutineTest, ExpertModeLetsTheImportOverwriteWithoutAsking) {
+    for (int value : {1, 0, 5}) {
+        SCOPED_TRACE(value);
+        set_expert_mode(value);
+        EXPECT_EQ(get_expert_mode(), value);
+        EXPECT_EQ(get_ImportAskNoQuestions(), value ? 1 : 0);
+    }
+    set_expert_mode(0);
+}
+
+TEST_F(SubroutineTest, MainMenuComesBackAsTheDisplayNeedsIt) {
+    for (int display_2D : {0, 1}) {
+        SCOPED_TRACE(display_2D);
+        standin_set_2D_display(display_2D);
+        ASSERT_EQ(set_mode_menu(hWndMain, MODE_MENU_DP), 1);
+        EXPECT_EQ(menu(), "DP_Menu");
+        EXPECT_EQ(restore_main_menu(hWndMain), 1);
+        EXPECT_EQ(menu(), display_2D ? "IP_Menu" : "Main");
+    }
+}
+
+TEST_F(SubroutineTest, ViewSlicesThroughItsCommandKeysAndReturn) {
+    make_fid(16);
+    type("VW");
+    EXPECT_EQ(box_texts(), Strings{"Not a 2D file"});
+    EXPECT_FALSE(is_view_slices_active());
+
+    // Three slices in memory.
+    clear_box_log();
+    free_cvmx(cvmxSlices);
+    cvmxSlices = alloc_cvmx(3, 16);
+    for (int s = 0; s < 3; ++s) cvmxSlices[s][0] = fcomplex(float(s), 0.0f);
+    show.cvNMRdata = cvmxSlices[0];
+    headerA.points[1] = 3;
+    set_arrayed_level(LEVEL_COMPLEX);
+    std::snprintf(fileA_name, sizeof fileA_name, "a.dat");
+    slice_index = 0;
+    on({"DP"});
+    type("VW");
+    EXPECT_TRUE(box_texts().empty());
+    EXPECT_TRUE(is_view_slices_active());
+    EXPECT_EQ(subr_standins().DP, 0) << "the other sub-routines are left";
+    EXPECT_EQ(menu(), "VW_Menu");
+    EXPECT_EQ(std::string(subroutine_title), "View Slices");
+    EXPECT_EQ(get_view_slice_number(), 0);
+    type("N");
+    EXPECT_EQ(get_view_slice_number(), 1);
+    type("X");  // X does nothing in View Slices
+    EXPECT_EQ(show.cvNMRdata[0].real(), 1.0f);
+    EXPECT_EQ(line(), ">");
+    type("\r");
+    EXPECT_FALSE(is_view_slices_active());
+    EXPECT_EQ(menu(), "Main");
+    EXPECT_EQ(std::string(subroutine_title), "Base Level");
+    EXPECT_EQ(slice_index, 1) << "the slice shown stays current";
+}
+
+TEST_F(SubroutineTest, DepthNeverGoesBelowZero) {
+    while (subroutine_depth(-1) > 0) {
+    }
+    struct Case {
+        int n, depth;
+    } steps[] = {{-1, 0}, {1, 1}, {1, 2}, {0, 2}, {7, 2}, {-1, 1}, {-1, 0}, {-1, 0}};
+    for (const auto& s : steps) EXPECT_EQ(subroutine_depth(s.n), s.depth) << s.n;
+}
+
+}  // namespace
+}  // namespace kavo_test
