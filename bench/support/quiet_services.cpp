@@ -24,6 +24,7 @@ void redraw_after_command(HWND) {}
 void begin_wait_cursor() {}
 void end_wait_cursor() {}
 bool abort_key_pressed() { return false; }
+void show_transient_text(HWND, const char*, int) {}
 void set_window_title(HWND, const char*) {}
 int show_file_dialog(HWND, const file_dialog_request&, char*, char*, int* error) {
     if (error) *error = 0;

@@ -49,6 +49,10 @@ void end_wait_cursor();
 // True when the abort key (Q or Esc) was pressed since the last poll; long loops call it.
 bool abort_key_pressed();
 
+// Draws one line of text straight onto the main window, at the foot of the first text line below
+// the tool bar, and leaves it there for `milliseconds` (the next redraw removes it).
+void show_transient_text(HWND window, const char* text, int milliseconds);
+
 // The main window's title for the data set `file_title` (File A's name without its folder).
 void set_window_title(HWND window, const char* file_title);
 

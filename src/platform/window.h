@@ -50,6 +50,9 @@ void set_background_color(HWND window, unsigned char red, unsigned char green, u
 void invalidate_window(HWND window, bool erase = true);
 // Runs a pending paint of `window` now, ahead of the queue.
 void update_window(HWND window);
+// Shows the client's backing image on the screen at once, as drawing outside a paint left it
+// (for text that must be seen while the program waits).
+void show_window_now(HWND window);
 
 // Writes the client area (its backing image) as a PNG file; false when that fails.
 bool save_client_image(HWND window, const char* png_path);

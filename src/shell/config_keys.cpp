@@ -14,6 +14,7 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/import_command.h"
 #include "import/tranauto.h"
 #include "processing/window.h"
 #include "shell/config.h"

@@ -257,20 +257,6 @@ PENDING void set_continuous_baseline(int flag) {
     note("set_continuous_baseline", flag);
 }
 
-// ---- Import --------------------------------------------------------------------------------------
-PENDING void set_BRUKER_UNIX_BS(int flag) {
-    note("set_BRUKER_UNIX_BS", flag);
-}
-PENDING void set_BRUKER_ASPECT_RI(int flag) {
-    note("set_BRUKER_ASPECT_RI", flag);
-}
-PENDING void set_BRUKER_XWIN_RI(int flag) {
-    note("set_BRUKER_XWIN_RI", flag);
-}
-PENDING void set_import_out_dir(const char* folder) {
-    note("set_import_out_dir", folder);
-}
-
 // ---- Spectrum analysis ---------------------------------------------------------------------------
 PENDING void set_DP_light_cursor(int flag) {
     note("set_DP_light_cursor", flag);

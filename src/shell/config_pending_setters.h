@@ -86,12 +86,6 @@ void set_default_PC(float degrees);
 void set_FB_fit_method(int method);
 void set_continuous_baseline(int flag);
 
-// ---- Import --------------------------------------------------------------------------------------
-void set_BRUKER_UNIX_BS(int flag);
-void set_BRUKER_ASPECT_RI(int flag);
-void set_BRUKER_XWIN_RI(int flag);
-void set_import_out_dir(const char* folder);
-
 // ---- Spectrum analysis ---------------------------------------------------------------------------
 void set_DP_light_cursor(int flag);
 void set_use_tabs(int flag);

@@ -10,9 +10,13 @@
 #include "data/dataset.h"
 #include "platform/choosers.h"
 #include "platform/cursor.h"
+#include "platform/dc.h"
+#include "platform/dc_devices.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/statusbar.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
 #include "shell/message_boxes.h"
@@ -89,6 +93,21 @@ void redraw_after_command(HWND window) {
     if (is_macro_or_link_running()) return;
     set_window_title(window, fileA_title);
     invalidate_window(window, true);
+}
+
+// A line of text drawn on the window outside the paint handler, in the window's own font at the
+// foot of the first text line below the tool bar, over the display's background. Headless runs
+// draw it and do not pause.
+void show_transient_text(HWND window, const char* text, int milliseconds) {
+    if (auto dc = get_window_dc(window)) {
+        dc->set_text_align(TA_LEFT | TA_BOTTOM);
+        dc->set_bk_color(get_background_color());
+        dc->set_bk_mode(TRANSPARENT);
+        dc->set_text_color(RGB(0, 0, 0));
+        dc->text_out(10, toolbar_height + line_height, text ? text : "");
+    }
+    show_window_now(window);
+    if (!headless::is_headless()) sleep_milliseconds(milliseconds);
 }
 
 // The wait cursor: kept once (a second begin changes nothing), not shown while a macro runs.

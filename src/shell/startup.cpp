@@ -15,6 +15,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "import/import_command.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
@@ -281,6 +282,7 @@ int create_main_window(const char* command_line, int show_state) {
 
 void WM_Create(HWND window, const char* command_line) {
     set_program_paths();
+    register_import_road();
     os_version_code = get_os_version();
     helper_windows = 1;
     auto_tailer_read = 0;

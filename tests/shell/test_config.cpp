@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/import_command.h"
 #include "import/tranauto.h"
 #include "platform/headless.h"
 #include "processing/phase.h"
@@ -273,6 +274,14 @@ const key_case KEY_CASES[] = {
      [] { return std::to_string(get_bRI()); }, "1"},
     {"expert mode asks no import questions", [] { set_expert_mode(0); }, "EXPERT_MODE=TRUE\n",
      [] { return std::to_string(get_ImportAskNoQuestions()); }, "1"},
+    {"expert mode off asks again", [] { set_ImportAskNoQuestions(1); }, "EXPERT_MODE=false\n",
+     [] { return std::to_string(get_ImportAskNoQuestions()); }, "0"},
+    {"Bruker Unix byte swap", [] { set_BRUKER_UNIX_BS(0); }, "BRUKER_UNIX_BS=True\n",
+     [] { return std::to_string(bruker_unix_bs); }, "1"},
+    {"Bruker Aspect parts", [] { set_BRUKER_ASPECT_RI(0); }, "BRUKER_ASPECT_RI=TRUE\n",
+     [] { return std::to_string(bruker_aspect_ri); }, "1"},
+    {"Bruker XWinNMR parts", [] { set_BRUKER_XWIN_RI(1); }, "BRUKER_XWIN_RI=yes\n",
+     [] { return std::to_string(bruker_xwin_ri); }, "0"},
     {"interpolate peaks", [] { set_interpolate_peaks(0); }, "INTERPOLATE_PEAKS=TRUE\n",
      [] { return std::to_string(get_interpolate_peaks()); }, "1"},
     {"snap to peak", [] { set_snap_to_peak(1); }, "SNAP_TO_PEAK=no\n",
@@ -354,8 +363,8 @@ const key_case KEY_CASES[] = {
      [] { return pending("set_ZZ_file_path"); }, "/my data/"},
     {"ZZ file type is one word", nullptr, "ZZ_File_Type= fid x\n", [] { return pending("set_ZZ_file_type"); },
      "fid"},
-    {"import out dir is one word", nullptr, "DEFAULT_IMPORT_OUT_DIR=/out\n",
-     [] { return pending("set_import_out_dir"); }, "/out"},
+    {"import out dir is one word", [] { set_import_out_dir(""); }, "DEFAULT_IMPORT_OUT_DIR=/out dir\n",
+     [] { return std::string(default_import_out_dir); }, "/out"},
     {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.15"},
     {"KAVOBUG", [] { set_debug_messages(0); }, "KAVOBUG=3\n",
      [] { return std::to_string(get_debug_messages()); }, "3"},
@@ -448,9 +457,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"DP_ALWAYSINFO=TRUE", "set_DP_always_info", "1"},
         {"DP_FIRSTARG=TRUE", "set_DP_first_arg", "1"},
         {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "0.5"},
-        {"BRUKER_UNIX_BS=TRUE", "set_BRUKER_UNIX_BS", "1"},
-        {"BRUKER_ASPECT_RI=TRUE", "set_BRUKER_ASPECT_RI", "1"},
-        {"BRUKER_XWIN_RI=TRUE", "set_BRUKER_XWIN_RI", "1"},
         {"X_OFFSET=4.5", "set_SP_x_offset", "4.5"},
         {"SQUARE_2D=TRUE", "set_square_2D", "1"},
         {"PRINT_BOX=TRUE", "set_print_box", "1"},

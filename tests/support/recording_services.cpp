@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdarg>
+#include <cstdio>
 
 #include "data/services.h"
 #include "data/subroutine_state.h"
 
 namespace kavo_test {
 
-void service_record::reset() { *this = service_record{}; }
+void service_record::reset() {
+    *this = service_record{};
+}
 
 std::vector<std::string> service_record::box_texts() const {
     std::vector<std::string> texts;
@@ -23,13 +25,17 @@ service_record& services() {
     return record;
 }
 
-void reset_recording_services() { services().reset(); }
+void reset_recording_services() {
+    services().reset();
+}
 
 }  // namespace kavo_test
 
 using kavo_test::services;
 
-HWND get_main_window() { return nullptr; }
+HWND get_main_window() {
+    return nullptr;
+}
 
 int message_box(HWND, const char* text, const char* caption, unsigned style) {
     auto& rec = services();
@@ -46,7 +52,9 @@ int message_box(HWND, const char* text, const char* caption, unsigned style) {
     return answer;
 }
 
-int warning_box(const char* text) { return message_box(nullptr, text, "Kavo", MB_OK_ONLY | MB_ICON_WARNING); }
+int warning_box(const char* text) {
+    return message_box(nullptr, text, "Kavo", MB_OK_ONLY | MB_ICON_WARNING);
+}
 
 int file_warning_box(HWND owner, const char* format, const char* file_name) {
     char text[576];
@@ -54,21 +62,29 @@ int file_warning_box(HWND owner, const char* format, const char* file_name) {
     return message_box(owner, text, "Kavo", MB_OK_ONLY | MB_ICON_WARNING);
 }
 
-void message_beep(unsigned) { ++services().beeps; }
-void to_command_line(const char* text) { services().command_line += text ? text : ""; }
+void message_beep(unsigned) {
+    ++services().beeps;
+}
+void to_command_line(const char* text) {
+    services().command_line += text ? text : "";
+}
 
 void to_status_bar(int part, const char* text) {
     if (part >= 0 && part < 6) services().status[part] = text ? text : "";
 }
 
-void redraw_after_command(HWND) { ++services().redraws; }
+void redraw_after_command(HWND) {
+    ++services().redraws;
+}
 
 void begin_wait_cursor() {
     ++services().wait_cursor_depth;
     ++services().wait_cursor_begins;
 }
 
-void end_wait_cursor() { --services().wait_cursor_depth; }
+void end_wait_cursor() {
+    --services().wait_cursor_depth;
+}
 
 bool abort_key_pressed() {
     auto& rec = services();
@@ -78,12 +94,18 @@ bool abort_key_pressed() {
     return false;
 }
 
-void set_window_title(HWND, const char* file_title) { services().window_title = file_title ? file_title : ""; }
+void show_transient_text(HWND, const char* text, int milliseconds) {
+    services().transient_texts.push_back({text ? text : "", milliseconds});
+}
+
+void set_window_title(HWND, const char* file_title) {
+    services().window_title = file_title ? file_title : "";
+}
 
 int show_file_dialog(HWND, const file_dialog_request& request, char* path, char* name, int* error) {
     auto& rec = services();
-    rec.file_dialogs.push_back(
-        {request.save, request.title ? request.title : "", request.folder ? request.folder : "", path, request.flags});
+    rec.file_dialogs.push_back({request.save, request.title ? request.title : "",
+                                request.folder ? request.folder : "", path, request.flags});
     if (error) *error = 0;
     if (rec.file_dialog_answers.empty()) {
         if (rec.fail_on_unscripted) ADD_FAILURE() << "unscripted file dialog";

@@ -29,6 +29,11 @@ struct service_record {
     int wait_cursor_begins = 0;
     int abort_polls_until_abort = -1;  // abort_key_pressed() answers true after this many polls
     std::string window_title;          // the last title set_window_title was given
+    struct transient_text {
+        std::string text;
+        int milliseconds = 0;
+    };
+    std::vector<transient_text> transient_texts;  // what show_transient_text drew (no pause)
 
     // File dialogs shown, and the scripted answers of the next ones (first first): a full path,
     // or an empty path for Cancel, or a platform failure code. Unscripted dialogs are cancelled.

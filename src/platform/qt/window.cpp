@@ -403,6 +403,10 @@ void update_window(HWND window) {
     if (find_window(window)) end_paint_message(*pw);
 }
 
+void show_window_now(HWND window) {
+    if (QWidget* c = client_widget(window)) c->repaint();
+}
+
 bool save_client_image(HWND window, const char* png_path) {
     QImage* image = window_backing_image(window);
     return image && !image->isNull() && image->save(to_qt_text(png_path), "PNG");

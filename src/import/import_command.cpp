@@ -1,0 +1,331 @@
+#include "import/import_command.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "data/byte_order.h"
+#include "data/cmdlog.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/filec.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "data/standins_slices.h"
+#include "data/text_util.h"
+#include "import/standins_detect.h"
+#include "import/tranauto.h"
+
+namespace fs = std::filesystem;
+
+char import_file_name[PATH_SIZE] = {};
+char import_file_title[PATH_SIZE] = {};
+char import_out_path[IMPORT_PATH_SIZE] = {};
+char import_out_title[PATH_SIZE] = {};
+char default_import_out_dir[PATH_SIZE] = {};
+int bruker_aspect_ri = 0;
+int bruker_xwin_ri = 0;
+int bruker_unix_bs = 0;
+
+namespace {
+
+constexpr const char* NOT_FOUND = "Could not find file - %s";
+constexpr const char* NOT_READ = "Could not read file %s!";
+constexpr int START_MESSAGE_MS = 1500, START_MESSAGE_DEBUG_MS = 5000;
+// The most characters of the input's name that the new name keeps.
+constexpr int NAME_KEPT = 256;
+
+void copy_text(char* out, size_t size, const char* text) {
+    std::snprintf(out, size, "%s", text ? text : "");
+}
+
+// ---- The output name ----------------------------------------------------------------------------
+
+// import_out_path := out_dir + (out_name, or "$" + the input's name and extension); the title is
+// the name alone. 0, nothing changed, when the path would be too long to be File A's.
+int name_output(const char* path, const char* out_name, const char* out_dir) {
+    std::string title;
+    if (out_name) {
+        title = out_name;
+    } else {
+        char name[PATH_SIZE], ext[PATH_SIZE];
+        split_path(path, nullptr, name, ext);
+        title = "$" + std::string(name).substr(0, NAME_KEPT) + ext;
+    }
+    char out[PATH_SIZE];
+    if (!compose_path(out, {out_dir, title.c_str()})) return 0;
+    copy_text(import_out_path, sizeof import_out_path, out);
+    copy_text(import_out_title, sizeof import_out_title, title.c_str());
+    return 1;
+}
+
+// ---- The driver call ----------------------------------------------------------------------------
+
+// "Failed to import\n" and the driver's text; nothing when the driver left no text (it has
+// reported the failure itself, or the user declined).
+void report_failure(const char* message) {
+    if (*message) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to import\n%s", message);
+        warning_box(message_buffer);
+    }
+    quick_display_filled = 0;
+}
+
+int16_t run_driver(HWND window, const char* path, const char* format) {
+    char input[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
+    copy_text(input, sizeof input, path);
+    const int16_t code = cdff_main(window, input, import_out_path, temp_file_path, 0, format ? format : "",
+                                   message, static_cast<int16_t>(link_running), get_debug_messages());
+    if (!code) {
+        report_failure(message);
+        return 0;
+    }
+    if (!link_running) {
+        show_import_message(window, message,
+                            get_debug_messages() ? START_MESSAGE_DEBUG_MS : START_MESSAGE_MS);
+        remember_file_A_name(import_out_path);
+    }
+    return code;
+}
+
+// ---- Choosing the file --------------------------------------------------------------------------
+
+bool may_replace_file_A(HWND window) {
+    if (!fileA_name[0] || link_running || !data_modified || get_expert_mode()) return true;
+    return ask_yes_no(window, "Replace File A",
+                      "File A is opened and has been modified.\nOverwrite with imported file?") == ID_YES;
+}
+
+bool file_opens(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+void warn_not_found() {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, NOT_FOUND, import_file_name);
+    warning_box(message_buffer);
+}
+
+// The import dialog, where the situation asks for it. False after the user cancelled it.
+bool choose_file(HWND window) {
+    const bool link = link_running != 0;
+    bool ask = !link || !import_file_name[0] || (!macro_running && get_link_pass() == 0);
+    if (!ask) return true;
+    if (!link) set_file_dialog_title("Import");
+    if (import_file_dialog(window, import_file_name, import_file_title)) return true;
+    if (link && !import_file_name[0]) end_link(window);
+    set_file_dialog_title(nullptr);
+    warn_not_found();
+    return false;
+}
+
+int read_native(HWND window, const char* path) {
+    if (!FileRead(window, path)) {
+        file_warning_box(window, NOT_READ, path);
+        return 0;
+    }
+    remember_file_A_name(path);
+    remember_import_dir(path);
+    data_modified = 0;
+    quick_display_filled = 0;
+    set_window_title(window, fileA_title);
+    redraw_after_command(window);
+    return 1;
+}
+
+// The import output folder, when the configuration names one that can be written.
+void use_default_out_dir() {
+    if (!default_import_out_dir[0]) return;
+    char folder[PATH_SIZE];
+    const size_t n = std::strlen(default_import_out_dir);
+    const bool separated = is_path_separator(default_import_out_dir[n - 1]);
+    if (!compose_path(folder, {default_import_out_dir, separated ? "" : "/"})) return;
+    if (is_dir_writable(folder)) copy_text(data_dir, sizeof data_dir, folder);
+}
+
+// ---- The Bruker corrections ---------------------------------------------------------------------
+
+using point_fix = void (*)(fcomplex* points, long n);
+
+void exchange_parts(fcomplex* points, long n) {
+    for (long i = 0; i < n; ++i) points[i] = {points[i].imag(), points[i].real()};
+}
+
+float reversed(float value) {
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof word);
+    return swap_float(word);
+}
+void reverse_bytes(fcomplex* points, long n) {
+    for (long i = 0; i < n; ++i) points[i] = {reversed(points[i].real()), reversed(points[i].imag())};
+}
+
+point_fix correction_of(int16_t code) {
+    if (bruker_aspect_ri && (code == 11 || code == 19 || code == 20)) return exchange_parts;
+    if (bruker_xwin_ri && (code == 70 || code == 71)) return exchange_parts;
+    if (bruker_unix_bs && code >= 23 && code <= 28) return reverse_bytes;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Settings -----------------------------------------------------------------------------------
+
+void set_import_out_dir(const char* folder) {
+    copy_text(default_import_out_dir, sizeof default_import_out_dir, folder);
+}
+void set_BRUKER_ASPECT_RI(int flag) {
+    bruker_aspect_ri = flag;
+}
+void set_BRUKER_XWIN_RI(int flag) {
+    bruker_xwin_ri = flag;
+}
+void set_BRUKER_UNIX_BS(int flag) {
+    bruker_unix_bs = flag;
+}
+
+// ---- The import road ----------------------------------------------------------------------------
+
+int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
+                       const char* format, char* written) {
+    if (!name_output(path, out_name, out_dir)) return 0;
+    if (get_no_overwrite() && file_exists(import_out_path)) {
+        warning_box(NO_OVERWRITE_MESSAGE);
+        return 0;
+    }
+    log_file_opened(path);
+    const int16_t code = run_driver(window, path, format);
+    if (!code) return 0;
+    if (!FileRead(window, import_out_path)) {
+        warning_box("Failure to read imported file back from disk.");
+        return 0;
+    }
+    remember_file_A_name(import_out_path);
+    bruker_ri_fix(window, fileA_name, code);
+    set_window_title(window, import_out_title);
+    redraw_after_command(window);
+    if (written) copy_text(written, PATH_SIZE, import_out_path);
+    return 1;
+}
+
+void register_import_road() {
+    set_import_reader(translate_and_read);
+}
+
+void show_import_message(HWND window, const char* text, int milliseconds) {
+    copy_text(message_buffer, MESSAGE_BUFFER_SIZE, text);
+    for (char* c = message_buffer; *c; ++c)
+        if (*c == '\r' || *c == '\n') *c = ' ';
+    keep_printable(message_buffer);
+    show_transient_text(window, message_buffer, milliseconds);
+}
+
+int do_import(HWND window, const char* keyword) {
+    use_default_out_dir();
+    if (!may_replace_file_A(window) || !choose_file(window)) return 0;
+    if (!file_opens(import_file_name)) {
+        if (link_running)
+            end_link(window);
+        else
+            warn_not_found();
+        return 0;
+    }
+    remember_import_dir(import_file_name);
+    int done = 0;
+    switch (IsFileCDFF(window, import_file_name)) {
+        case 0:
+            done = import_and_read(window, import_file_name, nullptr, data_dir, keyword);
+            break;
+        case 1:
+            done = read_native(window, import_file_name);
+            break;
+        case 2:
+            done = import_and_read(window, import_file_name, nullptr, data_dir, "CDFFINT");
+            break;
+        case 3:
+            done = import_and_read(window, import_file_name, nullptr, data_dir, "CDFFUNIX");
+            break;
+        default:
+            file_warning_box(window, NOT_READ, import_file_name);
+            return 0;
+    }
+    if (!done) return 0;
+    set_file_dialog_title(nullptr);
+    return 1;
+}
+
+int import_command(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word) {
+        if (!do_import(window, nullptr)) return 0;
+        log_command(import_file_name);
+        return 1;
+    }
+    if (word[0] == '-') {
+        if (strcasecmp(word, "-type") != 0) return 0;
+        const char* keyword = next_command_token(ARG_SEPARATORS);
+        return keyword && do_import(window, keyword) ? 1 : 0;
+    }
+    if (!compose_path(import_file_name, {has_directory(word) ? "" : import_dir, word})) return 0;
+    char name[PATH_SIZE], ext[PATH_SIZE];
+    split_path(import_file_name, nullptr, name, ext);
+    copy_text(import_file_title, sizeof import_file_title, (std::string(name) + ext).c_str());
+    log_command(import_file_name);
+    return import_and_read(window, import_file_name, nullptr, data_dir, nullptr) ? 1 : 0;
+}
+
+// ---- The Bruker corrections ---------------------------------------------------------------------
+
+namespace {
+
+std::string in_temp_folder(const char* name) {
+    char folder[PATH_SIZE];
+    split_full_path(temp_file_path, folder, nullptr, nullptr);
+    return std::string(folder) + name;
+}
+
+// Every slice of File A, corrected, into File C at `target`.
+bool write_corrected(HWND window, const std::string& target, point_fix fix) {
+    if (!open_fileC(window, target.c_str())) return false;
+    for (long i = 0; i < headerA.points[1]; ++i) {
+        if (!Set_sliceA(i)) return false;
+        fix(show.cvNMRdata, headerA.points[0]);
+        if (!write_slice_to_fileC()) return false;
+    }
+    return close_fileC(window, -1) != 0;
+}
+
+// `path` := a copy of `source`, put in place only once it is complete.
+bool replace_with_copy(const std::string& source, const char* path) {
+    std::error_code ec;
+    const fs::path part = std::string(path) + ".kavo-part";
+    if (!fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec)) {
+        fs::remove(part, ec);
+        return false;
+    }
+    fs::rename(part, path, ec);
+    if (ec) fs::remove(part, ec);
+    return !ec;
+}
+
+}  // namespace
+
+void bruker_ri_fix(HWND window, const char* path, int16_t code) {
+    const point_fix fix = correction_of(code);
+    if (!fix) return;
+    std::error_code ec;
+    const std::string before = in_temp_folder("B4RI.TMP"), corrected = in_temp_folder("BRUKERRI.TMP");
+    fs::copy_file(path, before, fs::copy_options::overwrite_existing, ec);
+    if (ec) return;
+    fs::remove(corrected, ec);  // the last correction's copy, which File C may not overwrite
+    if (!write_corrected(window, corrected, fix)) return;
+    if (replace_with_copy(corrected, path)) FileRead(window, path);
+}

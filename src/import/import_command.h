@@ -1,0 +1,61 @@
+// The import command and the front end of the import road: choosing the file, the name and folder
+// of the native file to write, the driver call, the start message, reading the result back as
+// File A, the corrections of Bruker data that the configuration asks for, and the import settings
+// of the configuration.
+#pragma once
+
+#include <cstdint>
+
+#include "data/cdff_header.h"  // PATH_SIZE
+#include "import/import_formats.h"
+#include "platform/window_handle.h"
+
+// The file last chosen or named for import and its name without folder. Macros and links may
+// preset it; the file-name stepping commands step it.
+extern char import_file_name[PATH_SIZE];
+extern char import_file_title[PATH_SIZE];
+// The native file the last import wrote (the driver may have renamed it), and the name this front
+// end gave it before the driver ran, which the window title shows.
+extern char import_out_path[IMPORT_PATH_SIZE];
+extern char import_out_title[PATH_SIZE];
+// DEFAULT_IMPORT_OUT_DIR: where imports write when it names a writable folder; empty when unset.
+extern char default_import_out_dir[PATH_SIZE];
+// BRUKER_ASPECT_RI, BRUKER_XWIN_RI, BRUKER_UNIX_BS: corrections of the data read back.
+extern int bruker_aspect_ri;
+extern int bruker_xwin_ri;
+extern int bruker_unix_bs;
+
+// IM / Import: without a word, the file is chosen in the import dialog; "-type KEYWORD" names
+// the format of the file chosen; any other word names the file (in import_dir when it has no
+// folder), whose format is detected.
+int import_command(HWND window, const char* word);
+
+// Chooses the file (asking first when a modified File A would be replaced), then reads a native
+// file directly or imports any other. 1 when a file was read into File A.
+int do_import(HWND window, const char* keyword);
+
+// The import road of every command that opens a foreign file: translates `path` into a native
+// file in `out_dir` named `out_name` (null: "$" + the input's name and extension), reads it back
+// as File A and shows its name in the window title; `written` (PATH_SIZE) receives the native
+// file's path. `format` names the format (null or empty: detect it). 1 or 0, the failure reported.
+int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
+                       const char* format, char* written);
+// Makes translate_and_read the data model's import road.
+void register_import_road();
+
+// Draws the driver's start message on one line below the tool bar and leaves it there for
+// `milliseconds` (the next redraw removes it).
+void show_import_message(HWND window, const char* text, int milliseconds);
+
+// After an import of `code` read back from `path`: exchanges the real and imaginary parts of
+// Bruker Aspect (11, 19, 20) and XWinNMR/TopSpin (70, 71) data, or reverses the bytes of the
+// samples of Bruker Unix and X32 data (23 to 28), when the configuration asks for it; the file
+// is rewritten and read again. Copies go to "B4RI.TMP" (as read) and "BRUKERRI.TMP" (corrected)
+// in the temporary folder.
+void bruker_ri_fix(HWND window, const char* path, int16_t code);
+
+// Configuration setters.
+void set_import_out_dir(const char* folder);
+void set_BRUKER_ASPECT_RI(int flag);
+void set_BRUKER_XWIN_RI(int flag);
+void set_BRUKER_UNIX_BS(int flag);

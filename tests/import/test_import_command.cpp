@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/cmdlog.h"
+#include "data/text_util.h"
+#include "test_import_command_fixture.h"
+
+namespace fs = std::filesystem;
+using kavo_test::native_rows;
+using kavo_test::points;
+using kavo_test::read_file_bytes;
+using kavo_test::services;
+using kavo_test::translated_rows;
+using kavo_test::write_file_bytes;
+
+namespace {
+
+class ImportCommand : public kavo_test::ImportCommandTest {};
+
+const points sample{{1.5f, -2.5f}, {3, 4}, {5, 6}, {-7, 8}};
+
+}  // namespace
+
+// A byte-reversed native file named on the command line is converted into "$" + its name in the
+// data folder, announced, and read back as File A.
+TEST_F(ImportCommand, NamedFileIsTranslatedIntoTheDataFolderAndReadBack) {
+    write_file_bytes(path("elsewhere/x.cdf"), native_rows(sample).bytes(true));
+    write_file_bytes(path("import/y.cdf"), native_rows(sample).bytes(true));
+    struct Case {
+        std::string word, input, out_name;
+    } cases[] = {
+        {path("elsewhere/x.cdf"), path("elsewhere/x.cdf"), "$x.cdf"},
+        {"y.cdf", path("import/y.cdf"), "$y.cdf"},  // a bare name is looked for in the import folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        services().reset();
+        ASSERT_EQ(im(c.word), 1);
+        EXPECT_EQ(std::string(import_file_name), c.input);
+        EXPECT_EQ(std::string(fileA_name), path("data/" + c.out_name));
+        EXPECT_EQ(services().window_title, c.out_name);
+        ASSERT_EQ(services().transient_texts.size(), 1u);
+        EXPECT_EQ(services().transient_texts[0].text,
+                  "Starting translation for " + c.input + " of CDFF UNIX type.");
+        EXPECT_EQ(services().transient_texts[0].milliseconds, 1500);
+        EXPECT_EQ(read_file_bytes(path("data/" + c.out_name)), native_rows(sample).bytes());
+        EXPECT_EQ(file_A_points(), sample);
+        EXPECT_TRUE(services().boxes.empty());
+    }
+}
+
+TEST_F(ImportCommand, DebugMessagesKeepTheStartMessageLonger) {
+    write_file_bytes(path("x.cdf"), native_rows(sample).bytes(true));
+    set_debug_messages(1);
+    ASSERT_EQ(im(path("x.cdf")), 1);
+    ASSERT_EQ(services().transient_texts.size(), 1u);
+    EXPECT_EQ(services().transient_texts[0].milliseconds, 5000);
+}
+
+TEST_F(ImportCommand, StartMessageIsOneLineOfPrintableCharacters) {
+    show_import_message(nullptr, "Starting\r\ntranslation\tof \x01x", 1500);
+    ASSERT_EQ(services().transient_texts.size(), 1u);
+    EXPECT_EQ(services().transient_texts[0].text, "Starting  translationof x");
+}
+
+TEST_F(ImportCommand, FailuresAreShownOnceWithTheDriversText) {
+    write_file_bytes(path("notes.txt"), "plain words nobody claims");
+    write_file_bytes(path("fid"), native_rows(sample).bytes());
+    struct Case {
+        std::string word;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {path("notes.txt"),
+         {"Failed to import\nUnknown data source for " + path("notes.txt") +
+          "\n Don't know what to do with it!!!\n"}},
+        // The refusal is the driver's own box; its message stays empty.
+        {path("fid"), {"Keyword of translated CDFF file found."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        services().reset();
+        EXPECT_EQ(im(c.word), 0);
+        EXPECT_EQ(services().box_texts(), c.boxes);
+        EXPECT_TRUE(services().transient_texts.empty());
+        EXPECT_TRUE(fs::is_empty(path("data")));
+    }
+}
+
+TEST_F(ImportCommand, NoOverwriteSettingKeepsAnExistingNativeFile) {
+    write_file_bytes(path("x.cdf"), native_rows(sample).bytes(true));
+    write_file_bytes(path("data/$x.cdf"), "OLD");
+    set_no_overwrite(1);
+    EXPECT_EQ(im(path("x.cdf")), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"System configured to prevent Overwriting of existing files."});
+    EXPECT_EQ(read_file_bytes(path("data/$x.cdf")), "OLD");
+}
+
+// Macros and links replace an existing translated file without a question and show no start
+// message (a file of the name .MRD is taken as SMIS data, which the test translator writes).
+TEST_F(ImportCommand, MacroImportsWithoutQuestionOrPause) {
+    write_file_bytes(path("x.mrd"), "anything");
+    write_file_bytes(path("data/$x.mrd"), "OLD");
+    services().fail_on_unscripted = true;
+    for (int macro : {1, 0}) {
+        SCOPED_TRACE(macro ? "macro" : "link");
+        link_running = 1;
+        macro_running = macro;
+        ASSERT_EQ(im(path("x.mrd")), 1);
+        EXPECT_TRUE(services().boxes.empty());
+        EXPECT_TRUE(services().transient_texts.empty());
+        EXPECT_EQ(file_A_points(), translated_rows);
+    }
+}
+
+TEST_F(ImportCommand, TypeWordNamesTheFormatOfTheFileChosen) {
+    write_file_bytes(path("import/spec.dat"), "anything");
+    struct Case {
+        const char* line;
+        bool dialog;
+        int result;
+    } cases[] = {
+        {"-type XWINNMR", true, 1}, {"-TYPE topspin", true, 1}, {"-type", false, 0}, {"-bogus", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        services().reset();
+        if (c.dialog) answer_dialog(path("import/spec.dat"));
+        EXPECT_EQ(im(c.line), c.result);
+        EXPECT_EQ(services().file_dialogs.size(), c.dialog ? 1u : 0u);
+        if (c.result) {
+            EXPECT_EQ(services().file_dialogs[0].title, "Import");
+            EXPECT_EQ(file_A_points(), translated_rows);
+            EXPECT_EQ(std::string(fileA_name), path("data/$spec.dat"));
+        }
+    }
+}
+
+TEST_F(ImportCommand, NativeFileChosenInTheDialogIsReadDirectly) {
+    write_file_bytes(path("import/plain.cdf"), native_rows(sample).bytes());
+    data_modified = 1;
+    standin_set_expert_mode(1);  // no question
+    answer_dialog(path("import/plain.cdf"));
+    ASSERT_EQ(im(""), 1);
+    EXPECT_EQ(std::string(fileA_name), path("import/plain.cdf"));
+    EXPECT_EQ(services().window_title, "plain.cdf");
+    EXPECT_EQ(data_modified, 0);
+    EXPECT_EQ(file_A_points(), sample);
+    EXPECT_TRUE(fs::is_empty(path("data")));
+    EXPECT_TRUE(services().transient_texts.empty());
+}
+
+TEST_F(ImportCommand, ModifiedFileAIsReplacedOnlyAfterYes) {
+    write_file_bytes(path("a.cdf"), native_rows(sample).bytes());
+    write_file_bytes(path("import/new.cdf"), native_rows(translated_rows).bytes());
+    for (int answer : {ID_NO, ID_YES}) {
+        SCOPED_TRACE(answer);
+        services().reset();
+        ASSERT_EQ(FileRead(nullptr, path("a.cdf").c_str()), 1);
+        remember_file_A_name(path("a.cdf").c_str());
+        data_modified = 1;
+        services().answers.push_back(answer);
+        answer_dialog(path("import/new.cdf"));
+        EXPECT_EQ(im(""), answer == ID_YES);
+        ASSERT_FALSE(services().boxes.empty());
+        EXPECT_EQ(services().boxes[0].caption, "Replace File A");
+        EXPECT_EQ(services().boxes[0].text,
+                  "File A is opened and has been modified.\nOverwrite with imported file?");
+        EXPECT_EQ(std::string(fileA_name), answer == ID_YES ? path("import/new.cdf") : path("a.cdf"));
+        EXPECT_EQ(file_A_points(), answer == ID_YES ? translated_rows : sample);
+    }
+}
+
+TEST_F(ImportCommand, DialogCancelledOrFileMissing) {
+    struct Case {
+        const char* name;
+        int link, macro, pass;
+        const char* preset;
+        bool dialog;
+        std::vector<std::string> boxes;
+        int link_ended;
+    } cases[] = {
+        {"cancelled", 0, 0, 0, "", true, {"Could not find file - "}, 0},
+        {"link without a file, cancelled", 1, 0, 0, "", true, {"Could not find file - "}, 1},
+        {"first pass of a link asks", 1, 0, 0, "gone.dat", true, {"Could not find file - gone.dat"}, 0},
+        {"replayed link, file missing", 1, 0, 1, "gone.dat", false, {}, 1},
+        {"macro, file missing", 1, 1, 0, "gone.dat", false, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        standin_reset_calls();
+        link_running = c.link;
+        macro_running = c.macro;
+        standin_set_link_pass(c.pass);
+        std::snprintf(import_file_name, PATH_SIZE, "%s", c.preset);
+        EXPECT_EQ(im(""), 0);
+        EXPECT_EQ(services().file_dialogs.size(), c.dialog ? 1u : 0u);
+        EXPECT_EQ(services().box_texts(), c.boxes);
+        EXPECT_EQ(standin_calls("end_link"), c.link_ended);
+    }
+}
+
+// DEFAULT_IMPORT_OUT_DIR moves the data folder there when it can be written, with or without a
+// closing separator; a folder that does not exist changes nothing.
+TEST_F(ImportCommand, DefaultOutputFolderReceivesTheNativeFile) {
+    write_file_bytes(path("import/x.cdf"), native_rows(sample).bytes(true));
+    struct Case {
+        std::string setting, data_dir;
+    } cases[] = {
+        {path("elsewhere") + "/", path("elsewhere") + "/"},
+        {path("elsewhere"), path("elsewhere") + "/"},
+        {path("missing"), path("data") + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::snprintf(data_dir, PATH_SIZE, "%s/", path("data").c_str());
+        set_import_out_dir(c.setting.c_str());
+        answer_dialog(path("import/x.cdf"));
+        ASSERT_EQ(im(""), 1);
+        EXPECT_EQ(std::string(data_dir), c.data_dir);
+        EXPECT_EQ(std::string(fileA_name), c.data_dir + "$x.cdf");
+        EXPECT_TRUE(fs::exists(c.data_dir + "$x.cdf"));
+    }
+}
