@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/standins_slices.h"
+#include "data/subroutine_state.h"
 #include "data/text_util.h"
 #include "import/standins_detect.h"
 #include "import/tranauto.h"

@@ -141,7 +141,7 @@ TEST_F(ImportCommand, TypeWordNamesTheFormatOfTheFileChosen) {
 TEST_F(ImportCommand, NativeFileChosenInTheDialogIsReadDirectly) {
     write_file_bytes(path("import/plain.cdf"), native_rows(sample).bytes());
     data_modified = 1;
-    standin_set_expert_mode(1);  // no question
+    expert_mode = 1;  // no question
     answer_dialog(path("import/plain.cdf"));
     ASSERT_EQ(im(""), 1);
     EXPECT_EQ(std::string(fileA_name), path("import/plain.cdf"));

@@ -18,6 +18,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/standins_slices.h"
+#include "data/subroutine_state.h"
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
@@ -67,7 +68,7 @@ class ImportCommandTest : public TempDirTest {
     void reset_state() {
         link_running = macro_running = 0;
         standin_set_link_pass(0);
-        standin_set_expert_mode(0);
+        expert_mode = 0;
         standin_reset_calls();
         set_no_overwrite(0);
         set_debug_messages(0);
