@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/process_type.h"
 #include "data/services.h"
+#include "data/undo.h"
 #include "platform/messages.h"
 #include "processing/phase.h"
 #include "processing/window.h"

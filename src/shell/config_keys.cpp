@@ -16,6 +16,7 @@
 #include "data/services.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
+#include "data/undo.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"

@@ -303,9 +303,6 @@ PENDING int16_t ID_label_position = 1;
 PENDING int calculation_type = 0;
 
 // ---- Data model ----------------------------------------------------------------------------------
-PENDING void set_undo(int value) {
-    note("set_undo", value);
-}
 PENDING void set_ZZ_file_path(const char* path) {
     note("set_ZZ_file_path", path);
 }

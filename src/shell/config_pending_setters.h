@@ -106,7 +106,6 @@ extern int16_t ID_label_position;
 extern int calculation_type;  // 1 native, 0 WIN32
 
 // ---- Data model ----------------------------------------------------------------------------------
-void set_undo(int value);
 void set_ZZ_file_path(const char* path);
 void set_ZZ_file_type(const char* type);
 

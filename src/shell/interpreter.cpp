@@ -5,6 +5,7 @@
 
 #include "data/command_args.h"
 #include "data/services.h"
+#include "data/undo.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
 #include "shell/key_dispatch.h"

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
+#include "data/undo.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"

@@ -8,6 +8,7 @@
 #include "data/list_sections.h"
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/undo.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/system.h"

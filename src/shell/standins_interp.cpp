@@ -29,19 +29,6 @@ std::string number(float value) {
 
 }  // namespace
 
-// ---- Undo ring ------------------------------------------------------------------------------------
-STANDIN int get_undo() {
-    return pending_value("set_undo") == "1" ? 1 : 0;
-}
-STANDIN int save_undo(HWND) {
-    note("save_undo");
-    return 1;
-}
-STANDIN int restore_undo(HWND) {
-    note("restore_undo");
-    return interp_standins().restore_undo_result;
-}
-
 // ---- Zoom -------------------------------------------------------------------------------------------
 STANDIN int zoom_dragging = 0;
 

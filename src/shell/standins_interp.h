@@ -11,12 +11,6 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Undo ring (data model) ----------------------------------------------------------------------
-// get_undo answers what set_undo (UN, UF, configuration key UNDO) was last given.
-int get_undo();
-int save_undo(HWND window);
-int restore_undo(HWND window);
-
 // ---- Zoom -------------------------------------------------------------------------------------------
 extern int zoom_dragging;  // a zoom box is being dragged
 
@@ -56,12 +50,11 @@ void increase_shim_sensitivity();
 
 // ---- What the stand-ins saw and answer ------------------------------------------------------------
 struct interp_standin_record {
-    // In order: "save_undo", "restore_undo", "clipboard_text <0/1>", "show_points <0/1>", "gridlines",
+    // In order: "clipboard_text <0/1>", "show_points <0/1>", "gridlines",
     // "show_parameters <0/1>", "note_show <0/1>", "copy_LOOK", "scale_to_point <point> <percent>",
     // "toggle_toolbar", "scale_buffer <factor>", "shim_sensitivity <-1/+1>".
     std::vector<std::string> calls;
     // Answers.
-    int restore_undo_result = 1;
     int copy_LOOK_result = 1;
     int tallest_point = 0;
     bool printing = false;

@@ -218,18 +218,6 @@ STANDIN void show_about_box(HWND window) {
     message_box(window, text.c_str(), "About Kavo", MB_OK_ONLY | MB_ICON_INFORMATION);
 }
 
-// ---- Data model -------------------------------------------------------------------------------------
-STANDIN int delete_undo_files() {
-    for (int slot = 0; slot < 10; ++slot) {
-        char folder[PATH_SIZE] = "", name[64];
-        split_full_path(temp_file_path, folder, nullptr, nullptr);
-        std::snprintf(name, sizeof name, "Undo%d.tmp", slot);
-        char path[PATH_SIZE];
-        if (compose_path(path, {folder, name})) std::remove(path);
-    }
-    return 1;
-}
-
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 namespace {
 int releasing() {

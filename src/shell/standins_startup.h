@@ -59,9 +59,6 @@ void scale_fine_up(HWND window);
 void scale_fine_down(HWND window);
 void show_about_box(HWND window);
 
-// ---- Data model ---------------------------------------------------------------------------------
-int delete_undo_files();
-
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 void create_pens(int colour);
 int is_display_mono();

@@ -1,5 +1,6 @@
 // Entries whose result depends on the display or on what their operation answered, run through the
 // interpreter; operations not built yet answer through the test hook as they would.
+#include "data/undo.h"
 #include "processing/standins_fft.h"
 #include "shell/interpreter.h"
 #include "test_keys_fixture.h"
@@ -65,11 +66,12 @@ TEST_F(TableEntryTest, IVOnlyAsksForARedraw) {
 }
 
 TEST_F(TableEntryTest, UndoRingSwitches) {
+    make_fid(8);
     type("UN");
     EXPECT_EQ(get_undo(), 1);
-    standin_calls().clear();
+    const int index = get_undo_index();
     type("IV");  // every command line now saves an undo step first
-    EXPECT_EQ(standin_calls(), Strings{"save_undo"});
+    EXPECT_EQ(get_undo_index(), (index + 1) % UNDO_SLOTS);
     type("UF");
     EXPECT_EQ(get_undo(), 0);
     EXPECT_EQ(previous(), ">UF");

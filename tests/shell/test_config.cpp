@@ -12,6 +12,7 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
+#include "data/undo.h"
 #include "data/services.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
@@ -353,6 +354,13 @@ const key_case KEY_CASES[] = {
          return on;
      },
      "1"},
+    {"undo ring", [] { set_undo(0); }, "UNDO=TRUE\n",
+     [] {
+         const std::string on = std::to_string(get_undo());
+         set_undo(0);
+         return on;
+     },
+     "1"},
     {"PH mouse scaling", [] { set_mouse_scaling_PH(500); }, "MOUSE_SCALING_PH=11\n",
      [] { return std::to_string(get_mouse_scaling_PH()); }, "11"},
     {"PH mouse direction", [] { set_mouse_direction(0); }, "MOUSE_DIRECTION=2\n",
@@ -449,7 +457,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"AS_MULT=1.5", "set_AS_multiplier", "1.5"},
         {"AS_DC=2.5", "set_AS_vertical_offset", "2.5"},
         {"MOUSE_SCALING_PE=12", "set_mouse_scaling_PE", "12"},
-        {"UNDO=TRUE", "set_undo", "1"},
         {"TOOLBAR=TRUE", "set_toolbar", "1"},
         {"DP_PREVENT_OVERLAP=TRUE", "set_DP_prevent_overlap", "1"},
         {"DP_ONTOP=TRUE", "set_DP_labels_at_top", "1"},

@@ -1,6 +1,7 @@
 // The interpreter: the undo step, the first word and "=", the control-key form, the word table
 // before the two-character commands, the logged flag and the version number.
 #include "data/cmdlog.h"
+#include "data/undo.h"
 #include "data/version.h"
 #include "processing/phase.h"
 #include "processing/window.h"
@@ -25,11 +26,13 @@ TEST_F(InterpreterTest, EveryLineAdvancesTheUndoRingWhenItIsOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.line << "\" undo " << c.undo);
+        make_fid(8);
         set_undo(c.undo ? 1 : 0);
-        standin_calls().clear();
+        const int index = get_undo_index();
         EXPECT_EQ(interpret(c.line), c.result);
-        EXPECT_EQ(standin_calls(), c.undo ? Strings{"save_undo"} : Strings{});
+        EXPECT_EQ(get_undo_index(), c.undo ? (index + 1) % UNDO_SLOTS : index);
     }
+    set_undo(0);
 }
 
 TEST_F(InterpreterTest, WordsAreMatchedWithoutRegardToCase) {
@@ -85,26 +88,35 @@ TEST_F(InterpreterTest, LineBroadeningWithoutAValueAsksTheDialog) {
 }
 
 TEST_F(InterpreterTest, ControlKeyForm) {
+    // With the undo ring on, the line's own undo step advances the ring and a posted Ctrl+Z
+    // steps it back again.
     struct {
         const char* line;
         int result;
         Strings calls;  // of the posted key, once the loop has run
+        int ring_step;
     } cases[] = {
-        {">^z", 1, {"restore_undo"}},
-        {">^Z", 1, {"restore_undo"}},
-        {">^zq", 1, {"restore_undo"}},  // characters after the second are ignored
-        {">^q", 1, {}},  // Ctrl+Q: leaves every sub-routine
-        {">^", 0, {}},
-        {"> ^z", 0, {}},  // the first character of the text must be "^"
+        {">^z", 1, {}, 0},
+        {">^Z", 1, {}, 0},
+        {">^zq", 1, {}, 0},  // characters after the second are ignored
+        {">^q", 1, {}, 1},   // Ctrl+Q: leaves every sub-routine
+        {">^", 0, {}, 1},
+        {"> ^z", 0, {}, 1},  // the first character of the text must be "^"
     };
+    make_fid(8);
+    set_undo(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         standin_calls().clear();
+        const int index = get_undo_index();
         EXPECT_EQ(interpret(c.line), c.result);
-        EXPECT_TRUE(standin_calls().empty());  // the key waits until the interpreter has returned
+        EXPECT_EQ(get_undo_index(), (index + 1) % UNDO_SLOTS);  // the key waits until the interpreter has returned
+        EXPECT_TRUE(standin_calls().empty());
         ASSERT_TRUE(settle());
         EXPECT_EQ(standin_calls(), c.calls);
+        EXPECT_EQ(get_undo_index(), (index + c.ring_step) % UNDO_SLOTS);
     }
+    set_undo(0);
 }
 
 TEST_F(InterpreterTest, ControlKeyFormOfCtrlQLeavesEverySubroutine) {

@@ -2,6 +2,7 @@
 // " ?" mark, the line's limits, Backspace and "^" lines, control keys, sub-routines, the command
 // log and the command box.
 #include "data/cmdlog.h"
+#include "data/undo.h"
 #include "platform/clipboard.h"
 #include "platform/dc_recording.h"
 #include "platform/scrollbar.h"
@@ -114,9 +115,14 @@ TEST_F(KeysTest, BackspaceToThePromptStartsANewLine) {
 }
 
 TEST_F(KeysTest, ACaretLineTypesAControlKey) {
+    // The line's undo step saves the data set, and the Ctrl+Z it types brings that state back.
+    make_fid(8);
+    set_undo(1);
+    const int index = get_undo_index();
     type("^z");
-    EXPECT_EQ(standin_calls(), Strings{"restore_undo"});
+    EXPECT_EQ(get_undo_index(), index);
     EXPECT_EQ(previous(), ">^z");
+    set_undo(0);
 
     // With Enter the "^" line still runs at Enter.
     standin_calls().clear();
@@ -264,13 +270,18 @@ TEST_F(KeysTest, CtrlCInTheLookViewerCopiesItsText) {
 TEST_F(KeysTest, CtrlZRestoresTheUndoFileAndRedrawsWhenItWorked) {
     for (int worked : {1, 0}) {
         SCOPED_TRACE(worked);
-        interp_standins().restore_undo_result = worked;
-        standin_calls().clear();
+        make_fid(8);
+        set_undo(1);
+        ASSERT_EQ(save_undo(hWndMain), 1);
+        const fcomplex saved = show.cvNMRdata[2];
+        show.cvNMRdata[2] = fcomplex(-5.0f, 5.0f);
+        set_undo(worked);  // with the ring off Ctrl+Z does nothing
         ASSERT_TRUE(settle());
         hand_keys("\x1a");
-        EXPECT_EQ(standin_calls(), Strings{"restore_undo"});
+        EXPECT_EQ(show.cvNMRdata[2], worked ? saved : fcomplex(-5.0f, 5.0f));
         EXPECT_EQ(has_pending(hWndMain), worked == 1);
     }
+    set_undo(0);
 }
 
 TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
