@@ -27,17 +27,14 @@ void slice_read_error(long n) {
 }
 
 // Makes slice n current and shown. When it cannot be read, the slice shown before stays current
-// with its numbers, so that nothing later works on a slice number the data do not belong to.
+// with its number (Set_sliceA moves slice_index only on success), so that nothing later works on
+// a slice number the data in memory do not belong to.
 void show_slice(HWND window, long n) {
-    const int kept_index = slice_index;
-    const int kept_number = view_slice_number;
-    view_slice_number = static_cast<int>(n);
     if (Set_sliceA(n)) {
+        view_slice_number = static_cast<int>(n);
         redraw_after_command(window);
         return;
     }
-    slice_index = kept_index;
-    view_slice_number = kept_number;
     slice_read_error(n);
 }
 

@@ -47,6 +47,8 @@ class SubroutineTest : public KeyRoadTest {
         ID_bias = ID_slope = 0;
         macro_running = link_running = 0;
         show.display_layout = 0;
+        // A button the clipboard-text keys left pressed.
+        if (hWndMain && is_left_button_down()) send_message(hWndMain, MSG_LBUTTON_UP, 0, 0);
     }
 
     // Switches the named modes on: "LOOK", "shim", "BU", "MT", "SP", "2D", "PPM", "DR", "FB",
