@@ -9,6 +9,7 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "import/import_command.h"
 #include "processing/ft.h"
 #include "processing/phase.h"
 #include "processing/window.h"
@@ -185,7 +186,7 @@ const command_entry WORDS[] = {
     {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>},  // 154
     {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
     {{"IL"}, plain, "integrals_to_clipboard", 0, nullptr},  // 156
-    {{"Import", "IM"}, pass, "inline: import a foreign file", 0, nullptr},  // 157
+    {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>},  // 157
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, nullptr},  // 158
     {{"IN"}, pass, "inline: link increment", 0, nullptr},  // 159
     {{"IP"}, pass, "set_2D_contour_mode", 0, nullptr},  // 160
