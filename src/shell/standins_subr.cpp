@@ -12,13 +12,6 @@
 
 #define STANDIN __attribute__((weak))
 
-std::vector<std::string> subr_standin_record::calls_starting(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& c : calls)
-        if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-}
-
 subr_standin_record& subr_standins() {
     static subr_standin_record record;
     return record;

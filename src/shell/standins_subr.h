@@ -311,7 +311,5 @@ struct subr_standin_record {
     std::map<std::string, int> values;
 
     void reset() { *this = subr_standin_record{}; }
-    // Calls that start with `prefix`.
-    std::vector<std::string> calls_starting(const std::string& prefix) const;
 };
 subr_standin_record& subr_standins();
