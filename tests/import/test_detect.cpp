@@ -61,6 +61,21 @@ class Detection : public kavo_test::DetectTest {
         message = text;
         return {std::max<int16_t>(c.code, 0), c.companion};
     }
+    // Files of `size` bytes beginning with `head`, each detected as `code` (0: unknown).
+    struct head_case {
+        std::initializer_list<unsigned char> head;
+        size_t size;
+        int16_t code;
+    };
+    void expect_detected(std::initializer_list<head_case> cases) {
+        int n = 0;
+        for (const auto& c : cases) {
+            std::string input = "head" + std::to_string(n++) + ".dat";
+            SCOPED_TRACE(input);
+            files({input}, bytes_of(c.head, c.size));
+            EXPECT_EQ(detect(input).code, c.code);
+        }
+    }
     std::string unknown(const std::string& input) const {
         return "Unknown data source for " + path(input) + "\n Don't know what to do with it!!!\n";
     }
@@ -146,11 +161,7 @@ TEST_F(Detection, NativeFileUnderAForeignNameIsRefused) {
 
 TEST_F(Detection, AspectMagicWordNamesTheFormOfTheFile) {
     all_formats_available();
-    struct Case {
-        std::initializer_list<unsigned char> head;
-        size_t size;
-        int16_t code;
-    } cases[] = {
+    expect_detected({
         {{0x47, 0x84, 0xF5}, 100, 11},
         {{0xF5, 0x84, 0x47, 0x00}, 100, 29},
         {{0xF5, 0x84, 0x47, 0x01}, 100, 19},
@@ -159,23 +170,12 @@ TEST_F(Detection, AspectMagicWordNamesTheFormOfTheFile) {
         {{0x47, 0x84, 0xF4}, 100, 0},
         {{0x47, 0x84}, 2, 0},
         {{0xF5, 0x84, 0x47}, 3, 19},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        std::string input = "aspect" + std::to_string(n++) + ".dat";
-        SCOPED_TRACE(input);
-        files({input}, bytes_of(c.head, c.size));
-        EXPECT_EQ(detect(input).code, c.code);
-    }
+    });
 }
 
 TEST_F(Detection, NicoletHeaderWordAndFileSizeChooseTheForm) {
     all_formats_available();
-    struct Case {
-        std::initializer_list<unsigned char> head;
-        size_t size;
-        int16_t code;
-    } cases[] = {
+    expect_detected({
         {NT_WORD, 6400, 2},                  // (12800 - 2560) / 5 = 2048 words after a TMON header
         {NT_WORD, 6000, 1},                  // (12000 - 1760) / 5 = 2048 after a Dexter header
         {{0x03, 0x21, 0x20}, 100, 4},        // GE 1280 QE
@@ -184,15 +184,8 @@ TEST_F(Detection, NicoletHeaderWordAndFileSizeChooseTheForm) {
         {{0x00, 0x00, 0x32, 0x12}, 100, 8},
         {{0xFF, 0xF0, 0xE2, 0x43}, 100, 7},  // only the low 20 bits count
         {{0x02, 0xC7, 0x2F}, 6400, 2},       // the low 4 bits of byte 2 belong to word 1
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        std::string input = "nic" + std::to_string(n++) + ".dat";
-        SCOPED_TRACE(input);
-        files({input}, bytes_of(c.head, c.size));
-        EXPECT_EQ(detect(input).code, c.code);
-        EXPECT_TRUE(services().boxes.empty());
-    }
+    });
+    EXPECT_TRUE(services().boxes.empty());
 }
 
 TEST_F(Detection, NtFileOfAnUnexpectedSizeAsksDexterOrTmon) {
