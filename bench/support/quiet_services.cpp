@@ -21,6 +21,8 @@ void message_beep(unsigned) {}
 void to_command_line(const char*) {}
 void to_status_bar(int, const char*) {}
 void redraw_after_command(HWND) {}
+void end_link(HWND) { link_running = 0; }
+int get_link_pass() { return 0; }
 void begin_wait_cursor() {}
 void end_wait_cursor() {}
 bool abort_key_pressed() { return false; }

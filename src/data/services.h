@@ -28,6 +28,10 @@ extern char message_buffer[MESSAGE_BUFFER_SIZE];
 extern int macro_running;
 extern int link_running;
 int is_macro_or_link_running();
+// The running link: ends it (when a command gives up inside a link), and the number of times its
+// string has been typed again (0 on the first pass).
+void end_link(HWND window);
+int get_link_pass();
 
 // The debug-messages flag (command NB, configuration key KAVOBUG): when non-zero, routines of
 // every subsystem show extra boxes and texts. The setter stores n as a 16-bit value and returns it.

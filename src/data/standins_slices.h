@@ -8,14 +8,9 @@
 
 #include "platform/window_handle.h"
 
-// Shell, links: ends a running link (clears link_running); the number of completed replays of
-// the running link.
-void end_link(HWND window);
-int get_link_pass();
 // Display: brings the common vertical scale of a multi-slice set up to date.
 void find_tallest_slice(HWND window);
 
-void standin_set_link_pass(int pass);
 // Calls of the stand-ins above that change nothing, by name, since the last reset.
 int standin_calls(const char* name);
 void standin_reset_calls();

@@ -11,8 +11,6 @@
 int is_2D_display();
 // Shell: 1 while the worksheet view (WindowView) is active.
 int16_t in_window_view();
-// Shell: ends a running link (clears link_running).
-void end_link(HWND window);
 
 // Processing dialogs that need the dialog templates of the shell: the shrink settings (S@) and the
 // data rotation control; each returns 1 for OK and 0 for Cancel. The stand-ins change nothing and

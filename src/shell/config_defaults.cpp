@@ -8,6 +8,7 @@
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
+#include "shell/links.h"
 
 namespace {
 

@@ -21,6 +21,8 @@
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
+#include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
@@ -201,11 +203,8 @@ void dimension_label_n(ini_entry& e, int n, int) {
 }
 
 // A stored link is kept to the 79 characters a running link can hold, as the link dialog keeps it.
-constexpr int LINK_LENGTH_LIMIT = 79;
-static_assert(LINK_LENGTH_LIMIT < LINK_STRING_SIZE);
-
 void link_n(ini_entry& e, int n, int) {
-    copy_cut(link_strings[n], LINK_LENGTH_LIMIT + 1, e.value);
+    copy_cut(link_strings[n], LINK_TEXT_MAX + 1, e.value);
 }
 
 void level_count(ini_entry& e, int, int) {

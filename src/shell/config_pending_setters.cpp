@@ -312,13 +312,9 @@ PENDING void set_ZZ_file_type(const char* type) {
 
 // ---- Shell ---------------------------------------------------------------------------------------
 PENDING int16_t auto_tailer_read = 0;
-PENDING char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
 PENDING int16_t set_toolbar(int16_t flag) {
     note("set_toolbar", flag);
     return flag;
-}
-PENDING void set_macro_slot(int slot, const char* name) {
-    note(("set_macro_slot " + text_of(slot)).c_str(), name);
 }
 PENDING void set_DO_PP_WITH_M(int flag) {
     note("set_DO_PP_WITH_M", flag);

@@ -111,11 +111,7 @@ void set_ZZ_file_type(const char* type);
 
 // ---- Shell ---------------------------------------------------------------------------------------
 extern int16_t auto_tailer_read;
-constexpr int LINK_COUNT = 10;
-constexpr int LINK_STRING_SIZE = 84;
-extern char link_strings[LINK_COUNT][LINK_STRING_SIZE];
 int16_t set_toolbar(int16_t flag);
-void set_macro_slot(int slot, const char* name);
 void set_DO_PP_WITH_M(int flag);
 int set_html_help(int flag);
 void set_mouse_scaling_PH(int millidegrees);

@@ -15,6 +15,8 @@
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
+#include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/message_boxes.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"

@@ -1,6 +1,6 @@
 // The program's shell services (data/services.h) over the platform layer. Where the module that
-// owns a service is not written yet (the redraw policy, the wait cursor), the least version its
-// callers need stands here. The command line's reply service is the key road's (key_dispatch.cpp).
+// owns a service is not written yet (the wait cursor), the least version its callers need stands
+// here. The command line's reply service is the key road's (key_dispatch.cpp).
 #include "data/services.h"
 
 #include <cstdio>
@@ -85,14 +85,6 @@ void message_beep(unsigned kind) {
 void to_status_bar(int part, const char* text) {
     if (!hWndStatus) return;
     set_status_text(hWndStatus, static_cast<int16_t>(part), text ? text : "");
-}
-
-// While a macro or link runs the display is not redrawn after each command; otherwise the title
-// is brought up to date and the whole window drawn again.
-void redraw_after_command(HWND window) {
-    if (is_macro_or_link_running()) return;
-    set_window_title(window, fileA_title);
-    invalidate_window(window, true);
 }
 
 // A line of text drawn on the window outside the paint handler, in the window's own font at the

@@ -14,10 +14,6 @@
 // ---- Zoom -------------------------------------------------------------------------------------------
 extern int zoom_dragging;  // a zoom box is being dragged
 
-// ---- Links ----------------------------------------------------------------------------------------
-// Ends the running link (defined weak by the data model's and processing's stand-ins for now).
-void end_link(HWND window);
-
 // ---- Display --------------------------------------------------------------------------------------
 int is_clipboard_text_on();
 int clipboard_text_on(HWND window);

@@ -97,40 +97,6 @@ STANDIN int create_toolbar(HWND) {
 }
 STANDIN void toolbar_button_text(tooltip_request*) {}
 
-// ---- Keys, links, macros ----------------------------------------------------------------------------
-STANDIN void link_feed(HWND) {
-    note("link_feed");
-    link_running = 0;
-}
-STANDIN void run_macro_line(HWND) {
-    note("run_macro_line");
-    macro_running = 0;
-}
-STANDIN int run_macro(HWND window, const char* name) {
-    note(std::string("run_macro ") + (name ? name : ""));
-    startup_standins().macro_file_name = name ? name : "";
-    return load_macro_file(window);
-}
-STANDIN int run_macro_slot(int n) {
-    auto& s = startup_standins();
-    note("run_macro_slot " + std::to_string(n));
-    if (n < 0 || n > 12) return 0;
-    if (!s.macro_slots[n].empty()) {
-        s.macro_file_name = s.macro_slots[n];
-        return 1;
-    }
-    if (n >= 1) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No macro name in Control-F%d location", n);
-        warning_box(message_buffer);
-    }
-    return 0;
-}
-STANDIN int load_macro_file(HWND) {
-    note("load_macro_file " + startup_standins().macro_file_name);
-    return 1;
-}
-STANDIN void init_macro_dialog(HWND) {}
-
 // ---- Mouse, scroll, size, paint; help; scale keys; About box ----------------------------------------
 namespace {
 int left_down = 0, right_down = 0, mouse_x = 0, mouse_y = 0;

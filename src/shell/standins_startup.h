@@ -25,14 +25,6 @@ int16_t get_toolbar_shown();
 int create_toolbar(HWND window);
 void toolbar_button_text(tooltip_request* request);
 
-// ---- Keys, links and macros ---------------------------------------------------------------------
-void link_feed(HWND window);
-void run_macro_line(HWND window);
-int run_macro(HWND window, const char* name);
-int run_macro_slot(int n);
-int load_macro_file(HWND window);
-void init_macro_dialog(HWND window);
-
 // ---- Mouse, scroll, size and paint; help and scale keys; About box ------------------------------
 void WM_Size(HWND window, msg_wparam wparam, msg_lparam lparam);
 int WM_Paint(HWND window, int width, int height);
@@ -114,15 +106,11 @@ int free_DF_buffer();
 
 // ---- What the stand-ins saw ---------------------------------------------------------------------
 struct startup_standin_record {
-    // In order: "run_macro <name>", "run_macro_slot <n>", "load_macro_file <name>", "about",
-    // "command <id>", "link_feed", "run_macro_line", "help_contents",
+    // In order: "about", "command <id>", "help_contents",
     // "help_on_subroutine <context>", "scale_step_up", ... ("scale_fine_down"), "LOOK_move <n>",
     // "AS_offset <n>", "table_up" ... ("table_right"), "vscroll <code>", "hscroll <code>",
     // "rbutton_down <x> <y>", "rbutton_up <x> <y>".
     std::vector<std::string> calls;
-    // Macro slots 0 (AutoExecMacro) to 12 (Ctrl+F12).
-    std::string macro_slots[13];
-    std::string macro_file_name;
     // The About box's two fields as it filled them: 709 and 619.
     std::string about_os_line, about_compile_line;
     // Answers of the stand-ins.

@@ -181,9 +181,6 @@ STANDIN int open_AC_Box(HWND) {
 STANDIN void set_scale_scrollbar(HWND) {
     note("set_scale_scrollbar");
 }
-STANDIN void redraw_all(HWND) {
-    note("redraw_all");
-}
 STANDIN void enter_notes(HWND) {
     note("enter_notes");
 }

@@ -66,7 +66,6 @@ int is_SP_mode();
 void leave_SP(HWND window);  // returns at once when SP is not on
 int open_AC_Box(HWND window);
 void set_scale_scrollbar(HWND window);
-void redraw_all(HWND window);
 void enter_notes(HWND window);
 void SP_box_dialog(HWND window);
 int get_SP_whitewash();

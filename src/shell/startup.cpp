@@ -26,6 +26,8 @@
 #include "shell/config.h"
 #include "shell/config_defaults.h"
 #include "shell/config_pending_setters.h"
+#include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/standins_startup.h"

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "processing/standins_fft.h"
 #include "processing/standins_window.h"
+#include "shell/links.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
 #include "shell/standins_subr.h"

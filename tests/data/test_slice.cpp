@@ -113,7 +113,7 @@ TEST_F(Slice, MissingSliceKeepsTheDataSet) {
         EXPECT_EQ(row(show.cvNMRdata, 32), numbered_row(6, 32));
         EXPECT_EQ(headerA.points[1], 8);
         EXPECT_EQ(slice_index, 6);
-        EXPECT_EQ(standin_calls("end_link"), c.link);
+        EXPECT_EQ(services().links_ended, c.link);
         EXPECT_EQ(fileC_open, c.link ? 0 : 1) << "File C is closed when a link cannot go on";
         if (fileC_open) close_fileC(nullptr, -1);
         EXPECT_EQ(link_running, 0);

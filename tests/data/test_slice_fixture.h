@@ -18,7 +18,6 @@ class SliceTest : public FileTest {
     void SetUp() override {
         FileTest::SetUp();
         standin_reset_calls();
-        standin_set_link_pass(0);
         expert_mode = 0;
         data_modified = 0;
         fileA_title[0] = '\0';

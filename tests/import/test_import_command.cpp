@@ -194,12 +194,12 @@ TEST_F(ImportCommand, DialogCancelledOrFileMissing) {
         standin_reset_calls();
         link_running = c.link;
         macro_running = c.macro;
-        standin_set_link_pass(c.pass);
+        services().link_pass = c.pass;
         std::snprintf(import_file_name, PATH_SIZE, "%s", c.preset);
         EXPECT_EQ(im(""), 0);
         EXPECT_EQ(services().file_dialogs.size(), c.dialog ? 1u : 0u);
         EXPECT_EQ(services().box_texts(), c.boxes);
-        EXPECT_EQ(standin_calls("end_link"), c.link_ended);
+        EXPECT_EQ(services().links_ended, c.link_ended);
     }
 }
 

@@ -67,7 +67,6 @@ class ImportCommandTest : public TempDirTest {
     }
     void reset_state() {
         link_running = macro_running = 0;
-        standin_set_link_pass(0);
         expert_mode = 0;
         standin_reset_calls();
         set_no_overwrite(0);

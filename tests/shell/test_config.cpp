@@ -23,6 +23,8 @@
 #include "shell/config_keys.h"
 #include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
+#include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
@@ -366,7 +368,7 @@ const key_case KEY_CASES[] = {
     {"PH mouse direction", [] { set_mouse_direction(0); }, "MOUSE_DIRECTION=2\n",
      [] { return std::to_string(get_mouse_direction()); }, "2"},
     {"AutoExecMacro is slot 0, trimmed", nullptr, "AutoExecMacro =  start up.mac \n",
-     [] { return pending("set_macro_slot 0"); }, "start up.mac"},
+     [] { return std::string(macro_slots[0]); }, "start up.mac"},
     {"ZZ file path keeps blanks", nullptr, "ZZ_File_Path= /my data/ \n",
      [] { return pending("set_ZZ_file_path"); }, "/my data/"},
     {"ZZ file type is one word", nullptr, "ZZ_File_Type= fid x\n", [] { return pending("set_ZZ_file_type"); },
@@ -416,7 +418,7 @@ TEST_F(ConfigTest, NumberedKeysReachTheirOwnSlot) {
     ASSERT_EQ(read(ini), 1);
     for (int n = 0; n <= 9; ++n) EXPECT_EQ(std::string(link_strings[n]), "L" + std::to_string(n));
     for (int n = 1; n <= 12; ++n)
-        EXPECT_EQ(pending_value("set_macro_slot " + std::to_string(n)), "M" + std::to_string(n));
+        EXPECT_EQ(std::string(macro_slots[n]), "M" + std::to_string(n));
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(std::string(dimension_label[n - 1]), "D" + std::to_string(n));
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE(n);

@@ -11,6 +11,7 @@
 #include "shell/config_defaults.h"
 #include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
+#include "shell/links.h"
 #include "test_message_boxes_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The main window procedure: function, page and arrow keys, the idle step, closing with the save
+// The main window procedure: function, page and arrow keys, closing with the save
 // question and the release list at destruction, through the program started headless.
 #include <filesystem>
 #include <string>
@@ -45,16 +45,9 @@ struct key_case {
 };
 
 TEST_F(MainWindowTest, FunctionKeys) {
-    startup_standins().macro_slots[3] = "three.mac";
     const key_case cases[] = {
         {"F1 help", VKEY_F1, 0, {"help_contents"}},
         {"Shift+F1 help on the sub-routine", VKEY_F1, KEYSTATE_SHIFT, {"help_on_subroutine 0"}},
-        {"Ctrl+F1 macro slot 1", VKEY_F1, KEYSTATE_CONTROL, {"run_macro_slot 1"}},
-        {"Ctrl+F3 starts the slot's macro",
-         VKEY_F1 + 2,
-         KEYSTATE_CONTROL,
-         {"run_macro_slot 3", "load_macro_file three.mac"}},
-        {"Ctrl+F12", VKEY_F12, KEYSTATE_CONTROL, {"run_macro_slot 12"}},
         {"F5 alone does nothing", VKEY_F1 + 4, 0, {}},
         {"F12 alone does nothing", VKEY_F12, 0, {}},
         {"F2 with no button held does nothing", VKEY_F1 + 1, 0, {}},
@@ -72,7 +65,7 @@ TEST_F(MainWindowTest, AnEmptyMacroSlotIsReportedAndStartsNothing) {
     headless::press(VKEY_F1 + 4, KEYSTATE_CONTROL);
     ASSERT_TRUE(settle());
     EXPECT_EQ(boxes(), std::vector<std::string>{"No macro name in Control-F5 location"});
-    EXPECT_TRUE(startup_standins().calls_starting("load_macro_file").empty());
+    EXPECT_EQ(macro_running, 0);
 }
 
 // F2 stands in for the right button: pressed while the left is held, released on the next F2.
@@ -182,28 +175,6 @@ TEST_F(MainWindowTest, ArrowsMoveTheZoomRegionWithinTheData) {
         ASSERT_TRUE(settle());
         EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}),
                   std::vector<int>({c.ex0, c.ex1, c.ey0, c.ey1}));
-        EXPECT_EQ(key_calls(), c.calls);
-    }
-}
-
-// ---- The idle step --------------------------------------------------------------------------------------
-
-TEST_F(MainWindowTest, IdleStepFeedsALinkBeforeAMacro) {
-    struct {
-        const char* name;
-        int link, macro;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {"nothing running", 0, 0, {}},
-        {"a macro", 0, 1, {"run_macro_line"}},
-        {"a link, then the macro it came from", 1, 1, {"link_feed", "run_macro_line"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        calls().clear();
-        link_running = c.link;
-        macro_running = c.macro;
-        ASSERT_TRUE(settle());
         EXPECT_EQ(key_calls(), c.calls);
     }
 }

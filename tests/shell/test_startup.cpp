@@ -193,7 +193,6 @@ TEST_F(ProgramTest, WithoutAMenuTheRestOfCreationIsLeftOut) {
     ASSERT_TRUE(start(""));
     EXPECT_EQ(boxes(), std::vector<std::string>{"Failed to load menu in WM_Create"});
     EXPECT_EQ(hWndStatus, nullptr);
-    EXPECT_TRUE(startup_standins().calls_starting("run_macro").empty());
     EXPECT_TRUE(startup_standins().calls_starting("about").empty());
 }
 
@@ -213,12 +212,13 @@ TEST_F(ProgramTest, WithNothingToRunTheAboutBoxShows) {
 }
 
 TEST_F(ProgramTest, TheMacroOfTheCommandLineRunsInsteadOfAutoExecAndAbout) {
-    startup_standins().macro_slots[0] = "auto.mac";
-    const std::string macro = path("MAC/t.mac");
+    const std::string macro = path("t.mac"), autoexec = path("auto.mac");
+    write_file_bytes(macro, "KAVOMACRO\nEND\n");
+    write_file_bytes(autoexec, "KAVOMACRO\nEND\n");
+    set_macro_slot(0, autoexec.c_str());
     ASSERT_TRUE(start("-m " + macro));
-    EXPECT_EQ(startup_standins().calls_starting("run_macro"), std::vector<std::string>{"run_macro " + macro});
-    EXPECT_EQ(startup_standins().calls_starting("load_macro_file"),
-              std::vector<std::string>{"load_macro_file " + macro});
+    EXPECT_EQ(std::string(macro_file_name), macro);
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     EXPECT_TRUE(startup_standins().calls_starting("about").empty());
 }
 
@@ -231,12 +231,13 @@ TEST_F(ProgramTest, AutoExecMacroRunsUnlessTheDataFileFailed) {
         {"no data file", "", true},
         {"a data file that cannot be opened", path("DATA/missing.dat"), false},
     };
+    write_file_bytes(path("auto.mac"), "KAVOMACRO\nEND\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startup_standins().reset();
-        startup_standins().macro_slots[0] = "auto.mac";
+        set_macro_slot(0, path("auto.mac").c_str());
         ASSERT_TRUE(start(c.command_line));
-        EXPECT_EQ(startup_standins().calls_starting("load_macro_file").size(), c.autoexec_runs ? 1u : 0u);
+        EXPECT_EQ(headless::status_text(0) == "Macro Completed Successfully", c.autoexec_runs);
         EXPECT_EQ(startup_standins().calls_starting("about").size(), c.autoexec_runs ? 0u : 1u);
         EXPECT_STREQ(fileA_name, "");  // a file that was not read gives File A no name
         EXPECT_EQ(headless::title(), window_title_text(""));

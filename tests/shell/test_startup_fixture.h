@@ -19,6 +19,7 @@
 #include "processing/standins_fft.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
+#include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
@@ -74,6 +75,8 @@ class ProgramTest : public TempDirTest {
         headerA = cdff_header{};
         data_modified = 0;
         macro_running = link_running = 0;
+        for (char* slot : macro_slots) slot[0] = '\0';
+        macro_file_name[0] = '\0';
         set_debug_messages(0);
         set_exit_windows(0);
         set_command_logging(0);

@@ -77,6 +77,13 @@ void redraw_after_command(HWND) {
     ++services().redraws;
 }
 
+void end_link(HWND) {
+    ++services().links_ended;
+    link_running = 0;
+}
+
+int get_link_pass() { return services().link_pass; }
+
 void begin_wait_cursor() {
     ++services().wait_cursor_depth;
     ++services().wait_cursor_begins;

@@ -56,6 +56,8 @@ struct service_record {
     std::vector<int> menus;
     int toolbar_hides = 0;
     int toolbar_restores = 0;
+    int links_ended = 0;               // calls of end_link (which also clears link_running)
+    int link_pass = 0;                 // what get_link_pass answers
 
     void reset();
     // The texts of every box shown, in order.

@@ -1,0 +1,211 @@
+#include "shell/links.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/filec.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "data/standins_native12.h"
+#include "data/subroutine_state.h"
+#include "import/import_command.h"
+#include "platform/dc.h"
+#include "platform/dc_devices.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "processing/standins_fft.h"
+#include "shell/key_dispatch.h"
+#include "shell/message_boxes.h"
+#include "shell/standins_interp.h"
+#include "shell/standins_macro.h"
+#include "shell/startup.h"
+
+char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
+int redraw_in_macro = 0;
+
+namespace {
+
+char link_buffer[LINK_TEXT_MAX + 1] = {};
+int link_position = 0;
+int link_pass = 0;
+int link_limit = 0;
+// The command log was on when a link or macro line suspended it.
+bool resume_command_log = false;
+
+HWND main_or(HWND window) {
+    return window ? window : get_main_window();
+}
+
+void post_key(HWND window, char key) {
+    const int value = static_cast<signed char>(key);
+    post_message(window, MSG_CHAR, static_cast<msg_wparam>(static_cast<msg_lparam>(value)));
+}
+
+// The title is the program's title for this file (caption, " - ", the file's title, then the
+// comment).
+bool title_names(const std::string& title, const char* file_title) {
+    const std::string head =
+        std::string(caption) + " - " + ((file_title && *file_title) ? file_title : "UNTITLED");
+    return title == head || title.rfind(head + " - ", 0) == 0;
+}
+
+void restore_title(HWND window) {
+    const std::string title = get_window_text(window);
+    if (title_names(title, fileA_title)) return;
+    if (title_names(title, fileB_title)) {
+        set_window_title(window, fileB_title);
+        invalidate_window(window, true);
+    }
+}
+
+// Every tenth slice the number shows in the window while the run goes on.
+void show_slice_number(HWND window, long number) {
+    char text[32];
+    std::snprintf(text, sizeof text, " Slice # %5ld  ", number);
+    if (std::unique_ptr<DC> dc = get_window_dc(window)) {
+        const int y = toolbar_height + line_height;
+        dc->text_out(char_width, y, "              ");
+        dc->text_out(char_width, y, text);
+    }
+    set_command_line(text);
+}
+
+}  // namespace
+
+void post_client_size(HWND window) {
+    int width = 0, height = 0;
+    get_client_size(window, &width, &height);
+    post_message(window, MSG_SIZE, 0, make_point_param(width, height));
+}
+
+int get_redraw_in_macro() {
+    return redraw_in_macro;
+}
+
+int get_link_pass() {
+    return link_pass;
+}
+
+void set_link_limit(int n) {
+    link_limit = n < 0 ? 0 : n;
+}
+
+int get_link_limit() {
+    return link_limit;
+}
+
+void suspend_command_log() {
+    if (is_command_logging()) resume_command_log = true;
+    command_log_off();
+}
+
+int start_link(const char* text) {
+    if (link_running) return 0;
+    std::snprintf(link_buffer, sizeof link_buffer, "%s", text ? text : "");
+    link_running = 1;
+    link_pass = 0;
+    link_position = 0;
+    log_command(link_buffer);
+    suspend_command_log();
+    return 1;
+}
+
+void end_link(HWND window) {
+    window = main_or(window);
+    if (resume_command_log) command_log_on();
+    resume_command_log = false;
+    link_running = 0;
+    if (fileC_open) close_fileC(window, -1);
+    set_name_step_count(0);
+    restore_title(window);
+    post_client_size(window);
+    to_status_bar(0, "Link Finished");
+    set_focus(window);
+}
+
+void link_feed(HWND window) {
+    if (has_pending(window)) return;
+    for (;;) {
+        const char key = link_buffer[link_position];
+        if (key == '\0' || key == ';') {
+            end_link(window);
+            redraw_after_command(window);
+            return;
+        }
+        ++link_position;
+        switch (key) {
+            case '\t':
+            case '\n':
+            case '\r':
+                continue;
+            case ' ':
+                if (get_two_letter_mode() == 0) post_key(window, ' ');
+                continue;
+            case ',':
+                post_key(window, '\r');
+                return;
+            default:
+                post_key(window, key);
+                return;
+        }
+    }
+}
+
+int link_step_slice(HWND window) {
+    if (headerA.points[1] == 1) return do_increment_ext(window);
+    if (slice_index + 1L < headerA.points[1]) {
+        ++slice_index;
+        // Where every slice is in memory the current slice follows the index, so the next pass
+        // works on the slice it names.
+        if (get_arrayed_level() != LEVEL_NONE) Set_sliceA(slice_index);
+        const long number = slice_index + 1L;
+        if (number % 10 == 0) show_slice_number(window, number);
+        return 1;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, " Slice # %ld  ", slice_index + 1L);
+    set_command_line(text);
+    return 0;
+}
+
+int do_link_increment(HWND window) {
+    if (get_in_find() || link_step_slice(window)) {
+        link_position = 0;
+        ++link_pass;
+        if (link_limit == 0 || link_pass <= link_limit) return 1;
+    }
+    if (link_running) end_link(window);
+    redraw_after_command(window);
+    return 0;
+}
+
+int do_increment_ext(HWND window) {
+    bool stepped = false;
+    for (char* name : {fileA_name, fileB_name, import_file_name})
+        if (name[0] && increment_file_name(name, 1)) stepped = true;
+    if (stepped) return 1;
+    end_link(window);
+    set_name_step_count(0);
+    return 0;
+}
+
+void redraw_after_command(HWND window) {
+    window = main_or(window);
+    if (in_window_view()) {
+        set_PP_draw_flag(0);
+        invalidate_window(window, true);
+    } else if (redraw_in_macro || !is_macro_or_link_running()) {
+        redraw_all(window);
+    }
+}
+
+void redraw_all(HWND window) {
+    window = main_or(window);
+    find_data_min_max();
+    if (ID_active || get_show_integrals()) recalc_integrals();
+    set_window_title(window, fileA_title);
+    invalidate_window(window, true);
+}

@@ -1,0 +1,63 @@
+// Links: a stored command string that the program types into its own main window, one key per
+// idle turn of the message loop, so that a run of commands goes exactly the road typed keys go.
+// The ten stored strings LINK0..LINK9 start through A0..A9; every command line of a macro runs as
+// a link too. IN and IE type the string again over the slices of a 2D set or over numbered files.
+// This module also owns the redraw policy after commands, which holds back while a link or macro
+// runs.
+//
+// String format: each character is typed as a key; "," is Enter; ";" ends the link; tab, CR and LF
+// are passed over; a blank is typed only while commands wait for Enter (two-letter entry off).
+#pragma once
+
+#include "platform/window_handle.h"
+
+// The stored link strings, entries 0..9 for LINK0..LINK9, each kept to LINK_TEXT_MAX characters.
+constexpr int LINK_COUNT = 10;
+constexpr int LINK_STRING_SIZE = 84;
+extern char link_strings[LINK_COUNT][LINK_STRING_SIZE];
+// The most characters a running link holds; a longer text is cut to it.
+constexpr int LINK_TEXT_MAX = 79;
+
+// Set by DO ZZWAIT: the display is redrawn after each command although a macro runs. Cleared when
+// a macro starts or ends.
+extern int redraw_in_macro;
+int get_redraw_in_macro();
+
+// Starts typing `text` (1), or refuses while a link runs (0). The text goes to the command log as
+// one line, and the log is suspended until the link ends, so its commands are not logged one by one.
+int start_link(const char* text);
+// end_link (data/services.h): resumes the command log as it was before the link, closes File C,
+// ends a file-name stepping run, brings the title back, relays the window out and shows
+// "Link Finished" in status part 0.
+
+// Suspends the command log for a link or macro line, remembering whether it was on so that the end
+// of the link puts it back as it was (a link never turns on a log the user has off).
+void suspend_command_log();
+
+// The idle step while a link runs: types the next key (blanks that are typed come before it in the
+// same turn), or ends the link at the end of its string or at ";". Returns at once while a message
+// for the window waits.
+void link_feed(HWND window);
+
+// One step of IN over the slices: the next slice (1), or 0 at the last one. On a one-slice set the
+// step is IE's.
+int link_step_slice(HWND window);
+// IN inside a link: 1 when the string is to be typed again from its start; 0 when the link ended
+// (last slice or file reached, or the repeat limit passed: with limit n the string runs n + 1 times).
+int do_link_increment(HWND window);
+// IE without a word: steps the numbered names of File A, File B and the import file. 1 when any
+// was stepped; otherwise ends the link and returns 0.
+int do_increment_ext(HWND window);
+
+// The repeat limit of IN: 0 means none; a negative limit is stored as 0.
+void set_link_limit(int n);
+int get_link_limit();
+
+// Posts a size message with the client size: the window lays itself out and draws again.
+void post_client_size(HWND window);
+
+// redraw_after_command (data/services.h): in the worksheet view the whole window is drawn again;
+// otherwise redraw_all, unless a link or macro runs (and DO ZZWAIT has not asked for redraws).
+// Rescales to the current slice's extremes, recomputes shown integrals, sets the title for File A
+// and draws the whole window again, whatever runs.
+void redraw_all(HWND window);

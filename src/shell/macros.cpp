@@ -1,0 +1,447 @@
+#include "shell/macros.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/cmdlog.h"
+#include "data/command_args.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "platform/choosers.h"
+#include "platform/cursor.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "shell/links.h"
+#include "shell/macro_statements.h"
+#include "shell/nucleus.h"
+#include "shell/standins_macro.h"
+#include "shell/startup.h"
+
+char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE] = {};
+char macro_file_name[PATH_SIZE] = {};
+int16_t macro_named_A = 0;
+int16_t macro_named_B = 0;
+
+namespace {
+
+// Words of statements: SET LB 2, SET LB=2 and SET(LB,2) read alike.
+constexpr const char* STATEMENT_SEPARATORS = " (),\t\r\n=";
+constexpr const char* IF_SEPARATORS = " (),\r\n";
+constexpr const char* LABEL_SEPARATORS = " ,=\r\n";
+constexpr const char* COUNT_SEPARATORS = " \t=\r\n";  // CALL's program, LOOP's two counts
+constexpr const char* QUESTION_SEPARATORS = " \t\r\n";
+constexpr const char* BUTTON_SEPARATORS = " \r\n";
+constexpr const char* MACRO_KEYWORD = "KAVOMACRO";
+constexpr int QUESTION_LINES_MAX = 19;
+constexpr size_t QUESTION_TEXT_MAX = 515;
+constexpr int MACRO_TITLE_SIZE = 512;
+
+std::FILE* macro_file = nullptr;
+char macro_line[MACRO_LINE_MAX + 1] = {};       // split by the tokenizer
+char macro_line_copy[MACRO_LINE_MAX + 1] = {};  // as read, typed as a link
+int macro_line_number = 0;
+
+// LOOP: the remembered body, handed out `times` times before the file goes on.
+struct loop_state {
+    std::vector<std::string> lines;
+    long times = 0;
+    long pass = 0;
+    size_t position = 0;
+    bool active() const { return !lines.empty(); }
+};
+loop_state loop;
+
+file_chooser macro_dialog;
+char macro_file_title[MACRO_TITLE_SIZE] = {};
+
+bool same_word(const std::string& word, const char* keyword) {
+    return strcasecmp(word.c_str(), keyword) == 0;
+}
+
+// The word of `text` that starts at or after *pos, up to one of `separators`; *pos moves past it.
+// Empty when none is left.
+std::string take_word(const char* text, size_t* pos, const char* separators) {
+    size_t at = *pos;
+    while (text[at] && std::strchr(separators, text[at])) ++at;
+    const size_t start = at;
+    while (text[at] && !std::strchr(separators, text[at])) ++at;
+    *pos = at;
+    return std::string(text + start, at - start);
+}
+
+std::string first_word(const char* text, const char* separators) {
+    size_t pos = 0;
+    return take_word(text, &pos, separators);
+}
+
+bool is_line_end(int c) {
+    return c == '\r' || c == '\n' || c == 0;
+}
+
+// True when the line just read filled MACRO_LINE_MAX characters and went on past them.
+bool line_went_on(std::FILE* file, const char* line) {
+    if (std::strlen(line) < static_cast<size_t>(MACRO_LINE_MAX)) return false;
+    const int next = std::getc(file);
+    if (next == EOF) return false;
+    std::ungetc(next, file);
+    const long position = std::ftell(file);
+    if (position < 1 || std::fseek(file, position - 1, SEEK_SET) != 0) return false;
+    return !is_line_end(std::getc(file));
+}
+
+void skip_rest_of_line(std::FILE* file) {
+    int c = std::getc(file);
+    while (c != EOF && !is_line_end(c)) c = std::getc(file);
+    if (c == '\r' || c == '\n') {
+        const int partner = std::getc(file);
+        if (partner != (c == '\r' ? '\n' : '\r') && partner != EOF) std::ungetc(partner, file);
+    }
+}
+
+// Reads the next line of the macro file into `line` (MACRO_LINE_MAX + 1 characters); false at the
+// end of the file. A longer line gives its first part with `cut` set; the rest of it is passed over,
+// so it never runs as a line of its own.
+bool read_macro_line(char* line, bool* cut) {
+    *cut = false;
+    if (!macro_file || !read_file_line(line, MACRO_LINE_MAX, macro_file)) return false;
+    if (line_went_on(macro_file, line)) {
+        *cut = true;
+        skip_rest_of_line(macro_file);
+    }
+    ++macro_line_number;
+    return true;
+}
+
+void copy_line(char* out, const std::string& text) {
+    std::snprintf(out, MACRO_LINE_MAX + 1, "%s", text.c_str());
+}
+
+std::string next_loop_line() {
+    std::string line = loop.lines[loop.position++];
+    if (loop.position == loop.lines.size()) {
+        loop.position = 0;
+        if (++loop.pass >= loop.times) loop = loop_state{};
+    }
+    return line;
+}
+
+// The next line to run into macro_line: the active LOOP's, else the file's. False at the end.
+bool next_line(bool* cut) {
+    *cut = false;
+    if (loop.active()) {
+        copy_line(macro_line, next_loop_line());
+        return true;
+    }
+    return read_macro_line(macro_line, cut);
+}
+
+bool is_passed_over(const char* line) {
+    return std::strchr("; \r\n", line[0]) != nullptr;  // ";", blank, CR, LF; NUL matches too
+}
+
+void close_macro_file() {
+    if (macro_file) std::fclose(macro_file);
+    macro_file = nullptr;
+}
+
+void end_macro(HWND window, const char* status) {
+    if (!window) window = get_main_window();
+    close_macro_file();
+    macro_running = 0;
+    redraw_in_macro = 0;
+    loop = loop_state{};
+    redraw_after_command(window);
+    set_in_find(0);
+    set_window_cursor(window, CURSOR_ARROW);
+    set_cursor(CURSOR_ARROW);
+    to_status_bar(0, status);
+    set_focus(window);
+}
+
+std::string with_line_number(const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, macro_line_number);
+    return text;
+}
+
+long leading_number(const char* word) {
+    return word ? std::strtol(word, nullptr, 10) : 0;
+}
+
+// ---- Statements -----------------------------------------------------------------------------------
+
+// IF strcmp text: -1 for a malformed line, 0 when text is the last value a query reported (any
+// case), 1 when it differs.
+int macro_IF() {
+    const char* word = next_command_token(IF_SEPARATORS);
+    if (!word || strcasecmp(word, "strcmp") != 0) return -1;
+    const char* text = next_command_token(IF_SEPARATORS);
+    if (!text) return -1;
+    return strcasecmp(text, last_query_value) == 0 ? 0 : 1;
+}
+
+int run_IF(HWND) {
+    const int result = macro_IF();
+    if (result == 1) {
+        char dropped[MACRO_LINE_MAX + 1];
+        bool cut = false;
+        read_macro_line(dropped, &cut);
+    }
+    return result >= 0;
+}
+
+// GOTO label: the file is read again from its start up to the line ":label"; 0 when there is none.
+int macro_GOTO(HWND) {
+    const char* label = next_command_token(STATEMENT_SEPARATORS);
+    if (!label || !macro_file) return 0;
+    const std::string target = std::string(":") + label;
+    std::rewind(macro_file);
+    macro_line_number = 0;
+    char line[MACRO_LINE_MAX + 1];
+    bool cut = false;
+    while (read_macro_line(line, &cut))
+        if (same_word(first_word(line, LABEL_SEPARATORS), target.c_str())) return 1;
+    return 0;
+}
+
+// CALL program: started hidden, without arguments.
+int macro_CALL(HWND) {
+    const char* program = next_command_token(COUNT_SEPARATORS);
+    return program && start_program(program, true) ? 1 : 0;
+}
+
+// LOOP times lines: the next `lines` lines of the file are run `times` times.
+int macro_LOOP(HWND) {
+    const char* word = next_command_token(COUNT_SEPARATORS);
+    const long times = word ? leading_number(word) : 1;
+    if (times <= 0) return 0;
+    word = next_command_token(COUNT_SEPARATORS);
+    const long count = word ? leading_number(word) : 1;
+    if (count <= 0) return 0;
+    loop_state body;
+    body.times = times;
+    char line[MACRO_LINE_MAX + 1];
+    for (long n = 0; n < count; ++n) {
+        bool cut = false;
+        if (!read_macro_line(line, &cut) || cut) return 0;
+        body.lines.emplace_back(line);
+    }
+    loop = std::move(body);
+    return 1;
+}
+
+struct statement {
+    const char* word;
+    int (*run)(HWND window);  // 0 stops the macro with its error line
+};
+const statement STATEMENTS[] = {
+    {"DO", macro_DO},     {"SET", macro_SET},   {"ASK", macro_ASK},   {"IF", run_IF},
+    {"GOTO", macro_GOTO}, {"CALL", macro_CALL}, {"LOOP", macro_LOOP},
+};
+
+// QUESTION, up to 19 lines of text and button actions, END_QUESTION: a Yes/No/Cancel box whose
+// answer aborts the macro, lets it continue, or starts another macro file.
+void question_block(HWND window) {
+    std::string text;
+    std::string actions[3] = {"ABORT", "ABORT", "ABORT"};  // Yes, No, Cancel
+    const char* const BUTTONS[3] = {"YES_BUTTON", "NO_BUTTON", "CANCEL_BUTTON"};
+    char line[MACRO_LINE_MAX + 1];
+    for (int read = 0; read < QUESTION_LINES_MAX; ++read) {
+        bool cut = false;
+        if (!read_macro_line(line, &cut)) return macro_completed(window);
+        if (cut) return macro_error(window);
+        size_t pos = 0;
+        const std::string word = take_word(line, &pos, QUESTION_SEPARATORS);
+        if (word.empty()) return;
+        if (same_word(word, "END_QUESTION")) break;
+        int button = 0;
+        while (button < 3 && !same_word(word, BUTTONS[button])) ++button;
+        if (button < 3) {
+            actions[button] = take_word(line, &pos, BUTTON_SEPARATORS);
+            if (actions[button].empty()) return;
+            continue;
+        }
+        if (read > 0) text += '\n';
+        if (std::strcmp(line, BLANK_LINE_TEXT) != 0) text += line;  // an empty line stays empty
+    }
+    if (text.size() > QUESTION_TEXT_MAX) text.resize(QUESTION_TEXT_MAX);
+    const int answer =
+        message_box(window, text.c_str(), "Macro Question", MB_ICON_QUESTION | MB_YES_NO_CANCEL);
+    const int chosen = answer == ID_YES ? 0 : answer == ID_NO ? 1 : answer == ID_CANCEL ? 2 : -1;
+    if (chosen < 0 || same_word(actions[chosen], "ABORT")) return macro_abort(window);
+    if (same_word(actions[chosen], "CONTINUE")) return;
+    macro_completed(window);
+    std::snprintf(macro_file_name, PATH_SIZE, "%s", actions[chosen].c_str());
+    load_macro_file(window);
+}
+
+// A command line goes to the window as a link; the next line is read once the link has ended.
+void type_command_line(HWND window) {
+    if (std::strlen(macro_line_copy) > static_cast<size_t>(MACRO_COMMAND_MAX)) return macro_error(window);
+    suspend_command_log();
+    start_link(macro_line_copy);
+}
+
+// Runs the line whose first word is `keyword`; false when the window needs no new layout after it.
+bool run_line(HWND window, const char* keyword) {
+    const std::string word = keyword;
+    if (same_word(word, "QUESTION")) {
+        question_block(window);
+        return false;
+    }
+    if (same_word(word, "END")) {
+        macro_completed(window);
+        return false;
+    }
+    for (const statement& s : STATEMENTS) {
+        if (!same_word(word, s.word)) continue;
+        if (s.run == macro_LOOP && loop.active()) break;  // inside a loop LOOP is typed
+        if (!s.run(window)) macro_error(window);
+        return true;
+    }
+    type_command_line(window);
+    return true;
+}
+
+}  // namespace
+
+// ---- Interfaces --------------------------------------------------------------------------------------
+
+int16_t macro_named_fileA() {
+    return macro_named_A;
+}
+int16_t macro_named_fileB() {
+    return macro_named_B;
+}
+int get_macro_line_number() {
+    return macro_line_number;
+}
+
+void init_macro_dialog(HWND) {
+    macro_dialog = file_chooser{};
+    macro_dialog.filters = {{"Macro Files (*.MAC)", "*.mac"}, {"All Files (*.*)", "*.*"}};
+    macro_dialog.max_path = PATH_SIZE;
+}
+
+void set_macro_dialog_title(const char* text) {
+    macro_dialog.title = text ? text : "";
+}
+
+int choose_macro_file(HWND window, char* name, char* title) {
+    if (chdir(macro_dir) != 0) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not set current directory to %s",
+                      macro_dir);
+        warning_box(message_buffer);
+    }
+    file_chooser chooser = macro_dialog;
+    chooser.initial_dir = macro_dir;
+    chooser.file = name;
+    chooser.flags = FILE_CHOOSER_FILE_MUST_EXIST;
+    chooser.max_path = PATH_SIZE;
+    const bool chosen = run_open_file_chooser(window, chooser);
+    if (data_dir[0] && chdir(data_dir) != 0) {
+        // The data folder is gone; the next file dialog starts where it is told to.
+    }
+    if (!chosen) return 0;
+    std::snprintf(name, PATH_SIZE, "%s", chooser.file.c_str());
+    std::snprintf(title, MACRO_TITLE_SIZE, "%s", chooser.file_title.c_str());
+    return 1;
+}
+
+int run_macro(HWND window, const char* name) {
+    macro_file_title[0] = '\0';
+    if (name) {
+        if (!compose_path(macro_file_name, {name})) return 0;
+    } else {
+        set_macro_dialog_title("Open Macro File");
+        if (!choose_macro_file(window, macro_file_name, macro_file_title)) {
+            macro_file_name[0] = '\0';
+            return 0;
+        }
+    }
+    return load_macro_file(window);
+}
+
+void set_macro_slot(int n, const char* name) {
+    if (n < 0 || n >= MACRO_SLOT_COUNT) return;
+    if (!compose_path(macro_slots[n], {name})) macro_slots[n][0] = '\0';
+}
+
+int run_macro_slot(int n) {
+    if (n < 0 || n >= MACRO_SLOT_COUNT) return 0;
+    if (macro_slots[n][0]) {
+        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro_slots[n]);
+        return 1;
+    }
+    if (n >= 1) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No macro name in Control-F%d location", n);
+        warning_box(message_buffer);
+    }
+    return 0;
+}
+
+int load_macro_file(HWND window) {
+    if (!macro_file_name[0]) return 0;
+    close_macro_file();
+    macro_file = std::fopen(macro_file_name, "rb");
+    if (!macro_file) {
+        file_warning_box(window, "Unable to open Macro file pointer for %s.", macro_file_name);
+        return 0;
+    }
+    link_running = 0;
+    macro_running = 1;
+    log_command(macro_file_name);
+    redraw_in_macro = 0;
+    macro_named_A = macro_named_B = 0;
+    macro_line_number = 0;
+    loop = loop_state{};
+    char line[MACRO_LINE_MAX + 1];
+    bool cut = false;
+    if (!read_macro_line(line, &cut) || !same_word(first_word(line, STATEMENT_SEPARATORS), MACRO_KEYWORD)) {
+        macro_line_number = 0;
+        macro_error(window);
+        return 0;
+    }
+    macro_line_number = 1;
+    post_client_size(window);
+    set_window_cursor(window, CURSOR_WAIT);
+    set_cursor(CURSOR_WAIT);
+    return 1;
+}
+
+void run_macro_line(HWND window) {
+    if (has_pending(window)) return;
+    bool cut = false;
+    do {
+        if (!next_line(&cut)) return macro_completed(window);
+    } while (is_passed_over(macro_line));
+    if (cut) return macro_error(window);
+    std::memcpy(macro_line_copy, macro_line, sizeof macro_line);
+    log_command(macro_line);
+    set_command_tokens(macro_line);
+    const char* keyword = next_command_token(STATEMENT_SEPARATORS);
+    if (!keyword) return;
+    if (run_line(window, keyword)) post_client_size(window);
+}
+
+void macro_completed(HWND window) {
+    message_beep(0);
+    end_macro(window, "Macro Completed Successfully");
+}
+
+void macro_error(HWND window) {
+    end_macro(window, with_line_number("Macro error on line # %d").c_str());
+}
+
+void macro_abort(HWND window) {
+    end_macro(window, with_line_number("Aborted Macro on line # %d").c_str());
+    message_beep(0);
+}

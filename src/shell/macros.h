@@ -1,0 +1,65 @@
+// Macro files and the macro runner. A macro is a text file whose first word is "KAVOMACRO"; the
+// runner takes one line per idle turn of the message loop. Lines beginning with ";", a blank or
+// nothing are passed over; DO, SET, ASK, IF, GOTO, CALL, LOOP, QUESTION and END are statements the
+// runner carries out; every other line is typed into the main window as a link, and the next line
+// is read only once that link has ended. A macro ends at END or the end of its file ("Macro
+// Completed Successfully"), on a failed statement ("Macro error on line # n") or by a QUESTION
+// answer ("Aborted Macro on line # n").
+#pragma once
+
+#include <cstdint>
+
+#include "data/cdff_header.h"  // PATH_SIZE
+#include "platform/window_handle.h"
+
+// Macro lines are read up to this many characters. A longer statement or command line stops the
+// macro with its error line (a cut line could act on another file); a longer comment is passed over.
+constexpr int MACRO_LINE_MAX = 128;
+// A command line is typed through the link buffer, so it holds at most this many characters; a
+// longer one stops the macro rather than run cut.
+constexpr int MACRO_COMMAND_MAX = 79;
+
+// Slot 0 is the start-up macro (AutoExecMacro), slots 1..12 the macros of Ctrl+F1..Ctrl+F12.
+constexpr int MACRO_SLOT_COUNT = 13;
+extern char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE];
+// The macro file to load next.
+extern char macro_file_name[PATH_SIZE];
+
+// Set when the running macro named File A or File B (SET FILEA, ASK FILEB ...), so that the save
+// commands need no file dialog; cleared when a macro starts.
+extern int16_t macro_named_A, macro_named_B;
+int16_t macro_named_fileA();
+int16_t macro_named_fileB();
+
+// The number of the last line read from the macro file (the KAVOMACRO line is line 1).
+int get_macro_line_number();
+
+// The macro file dialog: prepared once with the window; its title (null: the system's default).
+void init_macro_dialog(HWND window);
+void set_macro_dialog_title(const char* text);
+// Runs the open-file dialog in the macro folder for an existing file; name holds PATH_SIZE
+// characters, title 512. Non-zero when a file was chosen.
+int choose_macro_file(HWND window, char* name, char* title);
+
+// Starts the macro `name`, or the one the user picks ("Open Macro File") when name is null. 1 when
+// the macro started.
+int run_macro(HWND window, const char* name);
+// Configuration: the name of slot n (0..12). A name that does not fit is refused (slot emptied).
+void set_macro_slot(int n, const char* name);
+// Slot n's name into macro_file_name (1); an empty slot gives 0, after the warning "No macro name
+// in Control-F%d location" for the Ctrl+F slots. The caller then calls load_macro_file.
+int run_macro_slot(int n);
+// Starts the macro named in macro_file_name: 1, or 0 when the file cannot be opened ("Unable to
+// open Macro file pointer for %s.") or does not begin with KAVOMACRO ("Macro error on line # 0").
+int load_macro_file(HWND window);
+
+// The idle step while a macro runs and no link does: one statement or command line. Returns at
+// once while a message for the window waits.
+void run_macro_line(HWND window);
+
+// The three ends of a macro: each closes the file, clears macro_running and redraw_in_macro, forgets
+// a LOOP, ends a FindFile walk, redraws, puts the arrow cursor back and shows its text in status
+// part 0 (a beep before the completed text, after the aborted one).
+void macro_completed(HWND window);
+void macro_error(HWND window);
+void macro_abort(HWND window);

@@ -1,0 +1,61 @@
+// Least stand-ins for the services links and macros call (see standins_macro.h). Every definition
+// is weak: the owner's definition replaces it, and the owner deletes it here.
+#include "shell/standins_macro.h"
+
+#include "shell/macro_statements.h"
+
+#define STANDIN __attribute__((weak))
+
+std::vector<std::string> macro_standin_record::calls_starting(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+}
+
+macro_standin_record& macro_standins() {
+    static macro_standin_record record;
+    return record;
+}
+
+namespace {
+void note(const std::string& call) {
+    macro_standins().calls.push_back(call);
+}
+}  // namespace
+
+STANDIN char fileB_title[PATH_SIZE] = {};
+
+STANDIN int increment_file_name(char* name, int n) {
+    note("increment_file_name " + std::string(name ? name : "") + " " + std::to_string(n));
+    if (macro_standins().increments_left <= 0) return 0;
+    --macro_standins().increments_left;
+    return 1;
+}
+STANDIN int get_in_find() {
+    return macro_standins().in_find;
+}
+STANDIN void set_in_find(int flag) {
+    macro_standins().in_find = flag;
+}
+
+STANDIN void find_data_min_max() {
+    note("find_data_min_max");
+}
+STANDIN void recalc_integrals() {
+    note("recalc_integrals");
+}
+STANDIN void set_PP_draw_flag(int flag) {
+    note("set_PP_draw_flag " + std::to_string(flag));
+}
+
+// Macro statements: none is known yet, so each fails the macro line.
+STANDIN int macro_SET(HWND) {
+    return 0;
+}
+STANDIN int macro_DO(HWND) {
+    return 0;
+}
+STANDIN int macro_ASK(HWND) {
+    return 0;
+}
