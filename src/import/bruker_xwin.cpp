@@ -98,7 +98,12 @@ int XWIN_version(std::FILE* file) {
     const std::string a = token(3), b = token(4);
     if (a == "Version" && b.size() >= 3 && b.substr(0, b.size() - 3) == "xwin-nmr") return 1;
     if (a == "XWIN-NMR" && b == "Version") return 1;
-    if (strcasecmp(a.c_str(), "TOPSPIN") == 0 && b == "Version") return 2;
+    // TopSpin 3 and later write their version number straight after the name ("TopSpin 3.5 pl 2");
+    // their data are TopSpin data all the same, not the older Unix layout, whose reader leaves the
+    // spectrum mirrored.
+    if (strcasecmp(a.c_str(), "TOPSPIN") == 0 &&
+        (b == "Version" || std::isdigit(static_cast<unsigned char>(b[0]))))
+        return 2;
     return 0;
 }
 

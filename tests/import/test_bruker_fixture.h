@@ -25,7 +25,8 @@ namespace kavo_test {
 
 inline const std::string TOPSPIN_21 = "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1";
 inline const std::string XWIN_35 = "##TITLE= Parameter file, XWIN-NMR\t\tVersion 3.5";
-inline const std::string TOPSPIN_35 = "##TITLE= Parameter file, TopSpin 3.5 pl 5";
+// A title the XWinNMR and TopSpin version check does not know: the set is left to the Unix reader.
+inline const std::string UNIX_TITLE = "##TITLE= Parameter file, UXNMR";
 
 // "##$key= value".
 inline std::string param(const std::string& key, const std::string& value) {

@@ -18,7 +18,7 @@ namespace {
 class BrukerUnixImport : public kavo_test::BrukerImportTest {
    protected:
     void acqus(const std::string& folder, const std::vector<std::string>& lines,
-               const std::string& title = kavo_test::TOPSPIN_35) {
+               const std::string& title = kavo_test::UNIX_TITLE) {
         put(folder + "/acqus", kavo_test::bruker_params(title, lines));
     }
 };
@@ -29,9 +29,8 @@ std::string bytes(std::initializer_list<unsigned char> b) {
 
 }  // namespace
 
-// Acquisition files of TopSpin 3 and later fail the version check of the XWinNMR reader and are
-// read here.
-TEST_F(BrukerUnixImport, ModernTopspinFidTakesTheUnixRoad) {
+// Acquisition files whose title the XWinNMR and TopSpin reader does not know are read here.
+TEST_F(BrukerUnixImport, FidOfAnUnknownTitleTakesTheUnixRoad) {
     acqus("set/10",
           {"##ORIGIN= Bruker BioSpin GmbH", "##OWNER= nmrsu", param("INSTRUM", "<spect>"),
            param("SOLVENT", "<CDCl3>"), param("PULPROG", "<zg30>"), param("SFO1", "500.133088507"),
@@ -39,7 +38,7 @@ TEST_F(BrukerUnixImport, ModernTopspinFidTakesTheUnixRoad) {
            param("DECIM", "2218"), param("DSPFVS", "20"), param("GRPDLY", "67.98"), param("AQ_mod", "3"),
            param("NS", "16"), param("DATE", "1496319936"), param("O2", "12")});
     put("set/10/pdata/1/procs",
-        kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("OFFSET", "15.18749"), param("TI", "<>")}));
+        kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("OFFSET", "15.18749"), param("TI", "<>")}));
     put("set/10/fid", sample_words({1, 2, 3, -4, -5, 6, 7, 8}));
     ASSERT_EQ(import("set/10/fid"), 23) << message;
     EXPECT_EQ(message, "Starting translation for " + path("set/10/fid") + " of 1D Bruker UNIX data type.");
@@ -191,7 +190,7 @@ TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion
         SCOPED_TRACE(c.name);
         fs::remove_all(path("set"));
         acqus("set/3", c.acqus_lines);
-        put("set/3/pdata/1/procs", kavo_test::bruker_params(kavo_test::TOPSPIN_35, c.procs_lines));
+        put("set/3/pdata/1/procs", kavo_test::bruker_params(kavo_test::UNIX_TITLE, c.procs_lines));
         put("set/3/pdata/1/1r", c.real);
         if (!c.imaginary.empty()) put("set/3/pdata/1/1i", c.imaginary);
         ASSERT_EQ(import("set/3/pdata/1/1r"), 65) << message;
@@ -205,7 +204,7 @@ TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion
 TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
     acqus("set/4", {param("TD", "4"), param("SFO1", "600.1")});
     put("set/4/acqu2s",
-        kavo_test::bruker_params(kavo_test::TOPSPIN_35,
+        kavo_test::bruker_params(kavo_test::UNIX_TITLE,
                                  {param("TD", "3"), param("SFO1", "150.9"), param("SW_h", "2500")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     ASSERT_EQ(import("set/4/ser"), 24) << message;
@@ -215,9 +214,9 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
     EXPECT_FLOAT_EQ(import_header.sweep_width[1], 2500.0f);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}}));
 
-    put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2")}));
+    put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2")}));
     put("set/4/acqu3s",
-        kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2"), param("SFO1", "60.8")}));
+        kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2"), param("SFO1", "60.8")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     ASSERT_EQ(import("set/4/ser"), 80) << message;
     EXPECT_EQ(import_header.points[2], 2);
@@ -246,8 +245,8 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
 
 TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
     acqus("set/4", {param("TD", "4")});
-    put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "4")}));
-    put("set/4/acqu3s", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2000000000")}));
+    put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "4")}));
+    put("set/4/acqu3s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2000000000")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     ASSERT_EQ(import("set/4/ser"), 80) << message;
     EXPECT_EQ(import_header.points[1], 4);
@@ -257,7 +256,7 @@ TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
 
 TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {
     const std::string acq = kavo_test::bruker_params(
-        kavo_test::TOPSPIN_35, {param("TD", "8"), param("BYTORDA", "0"), param("P", "(0..63)"), "1 2 3",
+        kavo_test::UNIX_TITLE, {param("TD", "8"), param("BYTORDA", "0"), param("P", "(0..63)"), "1 2 3",
                                 param("INSTRUM", "<spect>"), param("SFO1", "400.1")});
     const std::string ser = sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     auto run = [&](const std::string& a, const std::string& data) {
@@ -273,20 +272,4 @@ TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {
         flipped[at] = static_cast<char>(flipped[at] ^ 0x21);
         run(flipped, ser);
     }
-}
-
-TEST_F(BrukerUnixImport, RealTopspin35SetImportsWithItsParameters) {
-    KAVO_REQUIRE_TESTDATA();
-    const fs::path fid = kavo_test::testdata_dir() / "bruker/naphtoicAcid-1h/1/fid";
-    ASSERT_EQ(import("", "", fid.string()), 23) << message;
-    EXPECT_EQ(output_name(), "$naphtoicAcid-1h");
-    const cdff_header& h = import_header;
-    EXPECT_EQ(h.points[0], 8192);
-    EXPECT_NEAR(h.sweep_width[0], 17482.517, 0.01);
-    EXPECT_NEAR(h.frequency[0], 500.1375, 0.0001);
-    EXPECT_NEAR(h.offset[0], 32.47797 * 500.13750195 - 17482.5174825175 / 2, 0.05);
-    EXPECT_EQ(h.decimation, 8);
-    EXPECT_EQ(h.dsp_firmware, 12);
-    EXPECT_STREQ(h.comment, "spect, Acetone, ");
-    EXPECT_EQ(output_points().size(), 8192u);
 }

@@ -166,7 +166,7 @@ TEST_F(X32Import, SerBesideX32Acqu2sIsTwoDimensional) {
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
 
     // A text acqu2s makes the ser Bruker Unix data; none leaves it to the rest of the chain.
-    put("set/2/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2")}));
+    put("set/2/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2")}));
     EXPECT_EQ(import("set/2/ser"), 24);
     fs::remove(path("set/2/acqu2s"));
     EXPECT_EQ(import("set/2/ser"), 0);
@@ -199,7 +199,7 @@ TEST_F(X32Import, MissingOrForeignParameterFilesAreRefused) {
     EXPECT_EQ(import("set/1/fid", "BRUKERX32_2D"), 0);
     EXPECT_EQ(message, "File error for Bruker acqu2s");
 
-    put("set/1/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_35, {param("TD", "2")}));
+    put("set/1/acqus", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2")}));
     services().reset();
     EXPECT_EQ(import("set/1/fid", "BRUKERX32_1D"), 0);
     EXPECT_EQ(services().box_texts().back(),

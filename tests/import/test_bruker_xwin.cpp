@@ -77,7 +77,10 @@ TEST_F(XwinImport, VersionLineChoosesXwinOrTopspinOrLeavesTheSetToOtherReaders) 
         {"##TITLE= Parameter LIST", 70},
         {"##TITLE= Parameter file, Version xwin-nmr10.1", 23},
         {"##TITLE= Parameter file, Version xw", 23},
-        {"##TITLE= Parameter file, TopSpin 3.5 pl 5", 23},
+        {"##TITLE= Parameter file, TopSpin 3.5 pl 5", 71},
+        {"##TITLE= Parameter file, TopSpin 4.0.7", 71},
+        {"##TITLE= Parameter file, TopSpin pl 5", 23},
+        {"##TITLE= Parameter file, TopSpin", 23},
         {"##TITLE= Parameter File, TOPSPIN Version 2.1", 23},
         {"##TITLE= Parameter file", 23},
         {"", 23},
@@ -269,7 +272,7 @@ TEST_F(XwinImport, KeywordImportsRunTheTestOnTheirOwnFile) {
     EXPECT_EQ(output_name(), "$set_10.1");
     EXPECT_EQ(output_points(), (points{{7, -1}, {8, -1}}));
 
-    raw_set("11", kavo_test::TOPSPIN_35, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
+    raw_set("11", kavo_test::UNIX_TITLE, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
     services().reset();
     EXPECT_EQ(import("set/11/fid", "TOPSPIN"), 0);
     EXPECT_EQ(services().box_texts().back(),
@@ -403,18 +406,10 @@ TEST_F(XwinImport, RealDataSetsImportWithTheirParameters) {
 // other readers; a copy whose processing files name TopSpin 2.1 is read as this format.
 TEST_F(XwinImport, RealTwoRrReadsAsRowsWithItsPeakOnTheDiagonal) {
     KAVO_REQUIRE_TESTDATA();
+    // Processed by TopSpin 4.1.1, whose title carries the version number straight after the name.
     const fs::path set = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
-    EXPECT_EQ(import("", "", (set / "pdata/1/2rr").string()), 0);
-    EXPECT_EQ(message.substr(0, 24), "Unknown data source for ");
-
-    for (const char* name : {"acqus", "acqu2s", "pdata/1/2rr", "pdata/1/title"})
-        put(std::string("cosy/1/") + name, kavo_test::read_file_bytes((set / name).string()));
-    for (const char* name : {"pdata/1/procs", "pdata/1/proc2s"}) {
-        std::string text = kavo_test::read_file_bytes((set / name).string());
-        put(std::string("cosy/1/") + name, kavo_test::TOPSPIN_21 + text.substr(text.find('\n')));
-    }
-    ASSERT_EQ(import("cosy/1/pdata/1/2rr"), 71) << message;
-    EXPECT_EQ(output_name(), "$cosy_1.1");
+    ASSERT_EQ(import("", "", (set / "pdata/1/2rr").string()), 71) << message;
+    EXPECT_EQ(output_name(), "$cyclosporin_cosy_1.1");
     ASSERT_EQ(import_header.points[0], 1024);
     ASSERT_EQ(import_header.points[1], 1024);
     points p = output_points();
@@ -427,6 +422,23 @@ TEST_F(XwinImport, RealTwoRrReadsAsRowsWithItsPeakOnTheDiagonal) {
     for (auto v : p) sum += v.real();
     // The reference is scaled by 2^NC_proc (NC_proc -5); the samples are the stored integers.
     EXPECT_NEAR(sum / 32, 5.079513e9, 5e4);
+}
+
+// A TopSpin 3.5 set: the version number follows the name in the title.
+TEST_F(XwinImport, RealTopspin35SetImportsWithItsParameters) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path fid = kavo_test::testdata_dir() / "bruker/naphtoicAcid-1h/1/fid";
+    ASSERT_EQ(import("", "", fid.string()), 71) << message;
+    EXPECT_EQ(output_name(), "$naphtoicAcid-1h_1");
+    const cdff_header& h = import_header;
+    EXPECT_EQ(h.points[0], 8192);
+    EXPECT_NEAR(h.sweep_width[0], 17482.517, 0.01);
+    EXPECT_NEAR(h.frequency[0], 500.1375, 0.0001);
+    EXPECT_NEAR(h.offset[0], 32.47797 * 500.13750195 - 17482.5174825175 / 2, 0.05);
+    EXPECT_EQ(h.decimation, 8);
+    EXPECT_EQ(h.dsp_firmware, 12);
+    EXPECT_STREQ(h.comment, "1H BBI in Aceton");  // the title file
+    EXPECT_EQ(output_points().size(), 8192u);
 }
 
 // The largest point of a processed spectrum sits where the other readers found it.
