@@ -1,6 +1,6 @@
 // Links and macros run headless in-process: the keys a link types per second (each key one idle
-// turn and one dispatch through the key road, in Enter mode so no command runs), and a macro of
-// 1,000 command lines of IV, (a command that only asks for a redraw) from its start to its end.
+// turn and one dispatch), alone and through the key road, and a macro of 1,000 command lines of
+// IV, (a command that only asks for a redraw) from its start to its end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,11 +12,13 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "platform/headless.h"
+#include "platform/messages.h"
 #include "platform/window.h"
 #include "shell/config.h"
-#include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
+#include "shell/main_window.h"
 #include "shell/startup.h"
 
 namespace {
@@ -65,25 +67,48 @@ class running_program {
     std::string old_tmpdir_;
 };
 
-// Links type 79 keys each, as the lines of a macro, so that the redraw at the end of a link that
-// runs alone (a whole repaint) is not counted against the keys.
-void BM_LinkKeysTyped(benchmark::State& state) {
+// The link machinery alone: 79-key links typed into a window whose procedure only takes the keys
+// and paints nothing (the idle step, the pending-message test, the post and the dispatch of each
+// key, and the end of each link).
+void BM_LinkKeysAlone(benchmark::State& state) {
     running_program program;
-    constexpr int LINES = 200;
-    std::string text = "KAVOMACRO\n";
-    for (int n = 0; n < LINES; ++n) text += std::string(LINK_TEXT_MAX, 'x') + "\n";
-    const std::string macro = program.write("keys.mac", text);
+    main_window_spec spec;
+    spec.proc = [](HWND w, unsigned message, msg_wparam wparam, msg_lparam lparam) -> msg_result {
+        return message == MSG_CHAR ? 0 : def_window_proc(w, message, wparam, lparam);
+    };
+    HWND keys_window = create_main_window(spec);
+    HWND program_window = hWndMain;
+    hWndMain = keys_window;
+    set_idle_hook(idle_step, keys_window, [] { return is_macro_or_link_running() != 0; });
+    headless::attach(keys_window);
+    const std::string keys(LINK_TEXT_MAX, 'x');
+    for (auto _ : state) {
+        start_link(keys.c_str());
+        while (link_running) run_loop_turn({});
+    }
+    state.SetItemsProcessed(state.iterations() * LINK_TEXT_MAX);
+    destroy_window(keys_window);
+    hWndMain = program_window;
+    set_idle_hook(idle_step, hWndMain, [] { return is_macro_or_link_running() != 0; });
+    headless::attach(hWndMain, program_accelerators());
+}
+BENCHMARK(BM_LinkKeysAlone)->Unit(benchmark::kMicrosecond);
+
+// One link of 79 keys through the program's key road (Enter mode, so no command runs: each key
+// goes to the command line and its box), from an empty line, the repaint at its end included.
+void BM_OneLinkOf79Keys(benchmark::State& state) {
+    running_program program;
     set_two_letter_mode(0);
+    const std::string keys(LINK_TEXT_MAX, 'x');
     for (auto _ : state) {
         clear_command_line();
-        run_macro(hWndMain, macro.c_str());
-        headless::pump(10000000);
-        if (macro_running) state.SkipWithError("the macro did not end");
+        start_link(keys.c_str());
+        headless::pump(1000000);
     }
-    state.SetItemsProcessed(state.iterations() * LINES * LINK_TEXT_MAX);
+    state.SetItemsProcessed(state.iterations() * LINK_TEXT_MAX);
     set_two_letter_mode(1);
 }
-BENCHMARK(BM_LinkKeysTyped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLinkOf79Keys)->Unit(benchmark::kMillisecond);
 
 // 1,000 lines of "IV,": a line turn, three keys and the end of the link each.
 void BM_Macro1000Lines(benchmark::State& state) {

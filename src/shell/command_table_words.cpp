@@ -17,6 +17,8 @@
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
 #include "shell/info_dialog.h"
+#include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/nucleus.h"
 
 namespace {
@@ -39,16 +41,16 @@ const command_entry WORDS[] = {
     {{"2N"}, redraw, "set_two_letter_mode", 1, set_two_letter_action},  // 7
     {{"2S"}, modified, "smooth_2_point", 0, nullptr},  // 8
     {{"3S"}, modified, "smooth_3_point", 0, nullptr},  // 9
-    {{"A0"}, plain, "start_link", 0, nullptr},  // 10
-    {{"A1"}, plain, "start_link", 1, nullptr},  // 11
-    {{"A2"}, plain, "start_link", 2, nullptr},  // 12
-    {{"A3"}, plain, "start_link", 3, nullptr},  // 13
-    {{"A4"}, plain, "start_link", 4, nullptr},  // 14
-    {{"A5"}, plain, "start_link", 5, nullptr},  // 15
-    {{"A6"}, plain, "start_link", 6, nullptr},  // 16
-    {{"A7"}, plain, "start_link", 7, nullptr},  // 17
-    {{"A8"}, plain, "start_link", 8, nullptr},  // 18
-    {{"A9"}, plain, "start_link", 9, nullptr},  // 19
+    {{"A0"}, plain, "start_link", 0, link_string_action},  // 10
+    {{"A1"}, plain, "start_link", 1, link_string_action},  // 11
+    {{"A2"}, plain, "start_link", 2, link_string_action},  // 12
+    {{"A3"}, plain, "start_link", 3, link_string_action},  // 13
+    {{"A4"}, plain, "start_link", 4, link_string_action},  // 14
+    {{"A5"}, plain, "start_link", 5, link_string_action},  // 15
+    {{"A6"}, plain, "start_link", 6, link_string_action},  // 16
+    {{"A7"}, plain, "start_link", 7, link_string_action},  // 17
+    {{"A8"}, plain, "start_link", 8, link_string_action},  // 18
+    {{"A9"}, plain, "start_link", 9, link_string_action},  // 19
     {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, nullptr},  // 20
     {{"AC"}, pass, "inline: amplitude change", 0, nullptr},  // 21
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, nullptr},  // 22
@@ -181,14 +183,14 @@ const command_entry WORDS[] = {
     {{"IA"}, pass, "inline: next slice", 0, nullptr},  // 149
     {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
     {{"ID"}, redraw, "enter_ID", 0, nullptr},  // 151
-    {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, nullptr},  // 152
+    {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action},  // 152
     {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>},  // 153
     {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>},  // 154
     {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
     {{"IL"}, plain, "integrals_to_clipboard", 0, nullptr},  // 156
     {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>},  // 157
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, nullptr},  // 158
-    {{"IN"}, pass, "inline: link increment", 0, nullptr},  // 159
+    {{"IN"}, pass, "inline: link increment", 0, link_increment_action},  // 159
     {{"IP"}, pass, "set_2D_contour_mode", 0, nullptr},  // 160
     {{"IS", "insert"}, pass, "do_insert", 0, nullptr},  // 161
     {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
@@ -295,7 +297,7 @@ const command_entry WORDS[] = {
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
     {{"realft"}, flag, "real_ft", 0, nullptr},  // 264
     {{"RotateData", "RD"}, pass, "do_rotate_data", 0, nullptr},  // 265
-    {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, nullptr},  // 266
+    {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_action},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, nullptr},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
     {{"S0"}, pass, "inline: reset the vertical scale", 0, nullptr},  // 269
@@ -376,7 +378,7 @@ const command_entry ADDED_WORDS[] = {
 };
 
 const command_entry PAIRS[] = {
-    {{"UD"}, plain, "redraw_all", 0, nullptr},
+    {{"UD"}, plain, "redraw_all", 0, redraw_all_action},
     {{"UF"}, pass, "set_undo", 0, undo_action},
     {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>},
     {{"UN"}, pass, "set_undo", 1, undo_action},

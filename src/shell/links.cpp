@@ -1,10 +1,14 @@
 #include "shell/links.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "data/cmdlog.h"
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/services.h"
@@ -27,6 +31,9 @@ char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
 int redraw_in_macro = 0;
 
 namespace {
+
+// Words of the link commands: blank, CR, LF.
+constexpr const char* INLINE_SEPARATORS = " \r\n";
 
 char link_buffer[LINK_TEXT_MAX + 1] = {};
 int link_position = 0;
@@ -190,6 +197,35 @@ int do_increment_ext(HWND window) {
     end_link(window);
     set_name_step_count(0);
     return 0;
+}
+
+int link_string_action(HWND, const char*, int n) {
+    if (n < 0 || n >= LINK_COUNT) return 0;
+    start_link(link_strings[n]);
+    return 1;
+}
+
+int link_increment_action(HWND window, const char*, int) {
+    if (link_running) return do_link_increment(window);
+    to_command_line("  - IN command to be used in LINK only.");
+    return 2;
+}
+
+int increment_ext_action(HWND window, const char*, int) {
+    const char* which = next_command_token(INLINE_SEPARATORS);
+    if (!which) return do_increment_ext(window) ? 1 : 0;
+    char* name = strcasecmp(which, "A") == 0   ? fileA_name
+                 : strcasecmp(which, "B") == 0 ? fileB_name
+                                               : nullptr;
+    if (!name) return 0;
+    const char* count = next_command_token(INLINE_SEPARATORS);
+    const int n = count ? static_cast<int>(std::strtol(count, nullptr, 10)) : 1;
+    return increment_file_name(name, n) ? 1 : 0;
+}
+
+int redraw_all_action(HWND window, const char*, int) {
+    redraw_all(window);
+    return 1;
 }
 
 void redraw_after_command(HWND window) {

@@ -370,6 +370,15 @@ int run_macro(HWND window, const char* name) {
     return load_macro_file(window);
 }
 
+int run_macro_action(HWND window, const char*, int) {
+    const char* name = next_command_token(" \r\n");
+    if (!name) return run_macro(window, nullptr) ? 1 : 0;
+    char file[PATH_SIZE];
+    const bool composed =
+        has_directory(name) ? compose_path(file, {name}) : compose_path(file, {macro_dir, name});
+    return composed && run_macro(window, file) ? 1 : 0;
+}
+
 void set_macro_slot(int n, const char* name) {
     if (n < 0 || n >= MACRO_SLOT_COUNT) return;
     if (!compose_path(macro_slots[n], {name})) macro_slots[n][0] = '\0';

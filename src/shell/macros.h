@@ -44,6 +44,9 @@ int choose_macro_file(HWND window, char* name, char* title);
 // Starts the macro `name`, or the one the user picks ("Open Macro File") when name is null. 1 when
 // the macro started.
 int run_macro(HWND window, const char* name);
+// The command RunMacro / run / RU: without a word the macro is chosen; a name without a folder is
+// looked for in the macro folder. 1 when the macro started.
+int run_macro_action(HWND window, const char* word, int argument);
 // Configuration: the name of slot n (0..12). A name that does not fit is refused (slot emptied).
 void set_macro_slot(int n, const char* name);
 // Slot n's name into macro_file_name (1); an empty slot gives 0, after the warning "No macro name

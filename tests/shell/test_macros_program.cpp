@@ -35,6 +35,15 @@ TEST_F(ProgramTest, TheMacroOfTheCommandLineRunsToItsEndWithoutWaiting) {
     }
 }
 
+// A batch run: the program started with -m on a macro that ends with XX returns from its message
+// loop by itself.
+TEST_F(ProgramTest, ABatchMacroEndingInXXEndsTheProgram) {
+    const std::string macro = path("batch.mac");
+    write_file_bytes(macro, "KAVOMACRO\nIV,\nXX\n");
+    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
+    EXPECT_FALSE(is_window(hWndMain));
+}
+
 TEST_F(ProgramTest, ControlFunctionKeysRunTheMacroOfTheirSlot) {
     const std::string macro = path("three.mac");
     write_file_bytes(macro, "KAVOMACRO\nAB\n");
