@@ -9,6 +9,7 @@
 struct show_record {
     fcomplex* cvNMRdata = nullptr;  // the current slice: points[0] complex points, or null
     float vscale = 1.0f;
+    int vscale_scroll = 0;  // 100 x log2(vscale), the vertical-scale scroll position
     float dc_offset = 0.0f;
     int zoom_x0 = 0, zoom_x1 = 0;  // zoom region, points of dimension 1
     int zoom_y0 = 0, zoom_y1 = 0;  // zoom region, slices of dimension 2

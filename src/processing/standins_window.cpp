@@ -10,8 +10,6 @@
 namespace {
 int shift_down = 0;
 int control_down = 0;
-int mouse_x = 0;
-int mouse_y = 0;
 int process_box_opened = 0;
 cursor_kind cursor = CURSOR_ARROW;
 cursor_kind window_cursor = CURSOR_ARROW;
@@ -21,22 +19,10 @@ void standin_set_keys(int shift, int control) {
     shift_down = shift;
     control_down = control;
 }
-void standin_set_mouse(int x, int y) {
-    mouse_x = x;
-    mouse_y = y;
-}
 int standin_process_box_opened() {
     return process_box_opened;
 }
 
-__attribute__((weak)) int get_mouse_x() {
-    return mouse_x;
-}
-__attribute__((weak)) int get_mouse_y() {
-    return mouse_y;
-}
-__attribute__((weak)) int draw_width = 0;
-__attribute__((weak)) int draw_height = 0;
 __attribute__((weak)) void select_proc_TP() {}
 __attribute__((weak)) int open_ProcessBox(HWND) {
     return ++process_box_opened, 0;

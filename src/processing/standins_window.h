@@ -5,18 +5,13 @@
 // implementation is linked, it takes over.
 #pragma once
 
+#include "data/window_state.h"
 #include "platform/window_handle.h"
 
-// Shell: the last mouse position in the drawing area; the drawing size; the processing parameter
-// dialog opened at the total-phase fields.
-int get_mouse_x();
-int get_mouse_y();
-extern int draw_width;
-extern int draw_height;
+// Shell: the processing parameter dialog opened at the total-phase fields.
 void select_proc_TP();
 int open_ProcessBox(HWND window);
 
 // What the stand-ins answer or recorded; tests set and read these.
 void standin_set_keys(int shift, int control);  // the key state is_key_down reports
-void standin_set_mouse(int x, int y);
 int standin_process_box_opened();

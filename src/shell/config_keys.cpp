@@ -20,12 +20,14 @@
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"
+#include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "shell/toolbar.h"
 
 namespace {
 

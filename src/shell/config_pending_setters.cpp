@@ -235,8 +235,6 @@ PENDING void init_print_dialog(HWND) {
 PENDING void init_fonts() {
     note("init_fonts", 1);
 }
-PENDING int draw_width = 0;
-PENDING int draw_height = 0;
 PENDING int quick_display = 0;
 PENDING float AC_factor = 0.8f;
 
@@ -312,17 +310,6 @@ PENDING void set_ZZ_file_type(const char* type) {
 
 // ---- Shell ---------------------------------------------------------------------------------------
 PENDING int16_t auto_tailer_read = 0;
-PENDING int16_t set_toolbar(int16_t flag) {
-    note("set_toolbar", flag);
-    return flag;
-}
-PENDING void set_DO_PP_WITH_M(int flag) {
-    note("set_DO_PP_WITH_M", flag);
-}
-PENDING int set_html_help(int flag) {
-    note("set_html_help", flag);
-    return 2;
-}
 PENDING void set_mouse_scaling_PH(int millidegrees) {
     note("set_mouse_scaling_PH", millidegrees);
 }

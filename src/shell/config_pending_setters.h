@@ -10,6 +10,7 @@
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "data/subroutine_state.h"  // ZO_active and the titles, read with these
+#include "data/window_state.h"
 #include "platform/window_handle.h"
 
 // A colour as red + 256 x green + 65536 x blue.
@@ -74,8 +75,6 @@ void set_contour_level(int level, float multiplier);
 void set_level_color(int component, int level, int value);
 void init_print_dialog(HWND window);
 void init_fonts();
-extern int draw_width;
-extern int draw_height;
 extern int quick_display;
 extern float AC_factor;
 
@@ -111,9 +110,6 @@ void set_ZZ_file_type(const char* type);
 
 // ---- Shell ---------------------------------------------------------------------------------------
 extern int16_t auto_tailer_read;
-int16_t set_toolbar(int16_t flag);
-void set_DO_PP_WITH_M(int flag);
-int set_html_help(int flag);
 void set_mouse_scaling_PH(int millidegrees);
 void set_mouse_scaling_PE(int scaling);
 void set_mouse_direction(int direction);

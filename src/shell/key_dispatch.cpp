@@ -16,11 +16,13 @@
 #include "processing/phase.h"
 #include "shell/command_table.h"
 #include "shell/config_pending_setters.h"
+#include "shell/help.h"
 #include "shell/interpreter.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "shell/toolbar.h"
 
 char command_line[COMMAND_LINE_SIZE] = {'>'};
 char previous_line[PREVIOUS_LINE_SIZE] = {};
@@ -90,9 +92,7 @@ void copy_window(HWND window) {
         if (!copy_LOOK_to_clipboard(window)) message_beep(0);
         return;
     }
-    const dc_rect area{ID_active ? scroll_thumb_width() : 0, toolbar_height, draw_width,
-                       draw_height - 3 * line_height};
-    bitmap_to_clipboard(window, area, false);
+    bitmap_to_clipboard(window, clipboard_copy_area(), false);
 }
 
 // A display flag on or off.
@@ -381,6 +381,10 @@ void do_enter(HWND window, int) {
         finish_line(window);
     }
     redraw_after_command(window);
+}
+
+dc_rect clipboard_copy_area() {
+    return {ID_active ? scroll_thumb_width() : 0, toolbar_height, draw_width, draw_height - 3 * line_height};
 }
 
 bool bitmap_to_clipboard(HWND window, const dc_rect& rect, bool black_and_white) {

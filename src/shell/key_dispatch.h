@@ -63,6 +63,9 @@ void do_enter(HWND window, int key);
 // The client rectangle (device pixels) as a bitmap on the clipboard, in black and white when
 // asked; false when nothing was copied.
 bool bitmap_to_clipboard(HWND window, const dc_rect& rect, bool black_and_white);
+// What Ctrl+C copies: the drawing area below the tool bar, without the command box (and without
+// the integral scroll bar in ID).
+dc_rect clipboard_copy_area();
 
 // What the failure report of the key road shows in status part 0.
 inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";

@@ -14,12 +14,16 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
+#include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
+#include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
+#include "shell/statusbar.h"
+#include "shell/toolbar.h"
 
 int16_t exit_windows = 0;
 

@@ -93,11 +93,6 @@ STANDIN int get_cmdline_font_height() {
 }
 STANDIN void select_cmdline_font(DC&) {}
 
-// ---- Tool bar -------------------------------------------------------------------------------------
-STANDIN void toggle_toolbar(HWND) {
-    note("toggle_toolbar");
-}
-
 // ---- Analysis and simulation ----------------------------------------------------------------------
 STANDIN int get_show_integrals() {
     return interp_standins().show_integrals;

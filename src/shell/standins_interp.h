@@ -32,12 +32,11 @@ int is_printing();
 int get_cmdline_font_height();
 void select_cmdline_font(DC& dc);
 
-// ---- Tool bar -------------------------------------------------------------------------------------
-void toggle_toolbar(HWND window);
-
 // ---- Analysis and simulation ----------------------------------------------------------------------
 int get_show_integrals();
+void set_show_integrals(int on);
 int get_peak_labels_on();
+void set_peak_labels_on(int on);
 int is_BU_active();
 void scale_current_buffer(HWND window, float factor);
 int is_shim_sim_active();
@@ -48,7 +47,7 @@ void increase_shim_sensitivity();
 struct interp_standin_record {
     // In order: "clipboard_text <0/1>", "show_points <0/1>", "gridlines",
     // "show_parameters <0/1>", "note_show <0/1>", "copy_LOOK", "scale_to_point <point> <percent>",
-    // "toggle_toolbar", "scale_buffer <factor>", "shim_sensitivity <-1/+1>".
+    // "scale_buffer <factor>", "shim_sensitivity <-1/+1>".
     std::vector<std::string> calls;
     // Answers.
     int copy_LOOK_result = 1;

@@ -16,7 +16,6 @@
 #include "platform/msgbox.h"
 #include "platform/statusbar.h"
 #include "platform/window.h"
-#include "shell/about.h"
 #include "shell/config_pending_setters.h"
 #include "shell/startup.h"
 
@@ -40,70 +39,10 @@ void note(const std::string& call) {
     startup_standins().calls.push_back(call);
 }
 
-// Menus: a main menu with the items start-up and shut-down touch, and one popup per sub-routine.
-const menu_entry MAIN_MENU[] = {
-    {MENU_POPUP, 0, "&File", 0},
-    {MENU_ITEM, MENU_EXIT, "E&xit", 0},
-    {MENU_END, 0, nullptr, 0},
-    {MENU_POPUP, 0, "&Options", 0},
-    {MENU_ITEM, MENU_AUTO_TAILER_READ, "&Auto Tailer Read", 0},
-    {MENU_ITEM, MENU_AUTO_TAILER_OVERWRITE, "Auto Tailer Over&write", 0},
-    {MENU_ITEM, MENU_HELPER_WINDOWS, "Helper Windows", 0},
-    {MENU_END, 0, nullptr, 0},
-    {MENU_POPUP, 0, "&Help", 0},
-    {MENU_ITEM, MENU_ABOUT, "&About KAVO", 0},
-    {MENU_END, 0, nullptr, 0},
-};
-
-const accelerator_table NO_ACCELERATORS{};
-
 }  // namespace
 
-// ---- Menus, status bar, tool bar ------------------------------------------------------------------
-STANDIN HMENU load_menu_resource(int id) {
-    if (id != MAIN_MENU_RESOURCE || startup_standins().main_menu_missing) return nullptr;
-    return load_menu("Main", MAIN_MENU, static_cast<int>(std::size(MAIN_MENU)));
-}
-STANDIN HMENU load_menu_resource(const char* name) {
-    const menu_entry table[] = {
-        {MENU_POPUP, 0, name, 0},
-        {MENU_ITEM, MENU_EXIT, "E&xit", 0},
-        {MENU_END, 0, nullptr, 0},
-    };
-    return load_menu(name, table, 3);
-}
-STANDIN const accelerator_table* load_accelerator_resource(int) {
-    return startup_standins().accelerators_missing ? nullptr : &NO_ACCELERATORS;
-}
-STANDIN msg_result WM_Command(HWND window, unsigned, msg_wparam wparam, msg_lparam) {
-    const int id = static_cast<int>(param_low_unsigned(wparam));
-    note("command " + std::to_string(id));
-    if (id == MENU_ABOUT) show_about_box(window);
-    if (id == MENU_EXIT) post_message(window, MSG_CLOSE);
-    return 0;
-}
-STANDIN void init_status_bar(HWND status_bar) {
-    set_status_text(status_bar, 0, "Ready", STATUS_NO_BORDER);
-}
-STANDIN int update_key_states(unsigned vkey) {
-    return vkey == VKEY_CAPS_LOCK || vkey == VKEY_NUM_LOCK || vkey == VKEY_SCROLL_LOCK;
-}
-STANDIN void menu_help(HWND, msg_wparam, msg_lparam) {}
-STANDIN int16_t get_toolbar_shown() {
-    return startup_standins().toolbar_shown;
-}
-STANDIN int create_toolbar(HWND) {
-    return 0;
-}
-STANDIN void toolbar_button_text(tooltip_request*) {}
-
-// ---- Mouse, scroll, size, paint; help; scale keys; About box ----------------------------------------
+// ---- Mouse, scroll, size, paint -------------------------------------------------------------------
 namespace {
-int left_down = 0, right_down = 0, mouse_x = 0, mouse_y = 0;
-void mouse_at(msg_lparam lparam) {
-    mouse_x = param_low(lparam);
-    mouse_y = param_high(lparam);
-}
 std::string point_text(msg_lparam lparam) {
     return std::to_string(param_low(lparam)) + " " + std::to_string(param_high(lparam));
 }
@@ -117,21 +56,21 @@ STANDIN int WM_Paint(HWND, int, int) {
     return 0;
 }
 STANDIN void WM_LButtonDown(HWND, msg_lparam) {
-    left_down = 1;
+    set_left_button_down(1);
 }
 STANDIN void WM_LButtonUp(HWND, msg_lparam) {
-    left_down = 0;
+    set_left_button_down(0);
 }
 STANDIN void WM_RButtonDown(HWND, msg_lparam lparam) {
-    right_down = 1;
+    set_right_button_down(1);
     note("rbutton_down " + point_text(lparam));
 }
 STANDIN void WM_RButtonUp(HWND, msg_lparam lparam) {
-    right_down = 0;
+    set_right_button_down(0);
     note("rbutton_up " + point_text(lparam));
 }
 STANDIN void WM_MouseMove(HWND, msg_lparam lparam) {
-    mouse_at(lparam);
+    set_mouse_position(param_low(lparam), param_high(lparam));
 }
 STANDIN void WM_LButtonDblClk(HWND, msg_wparam, msg_lparam) {}
 STANDIN void WM_RButtonDblClk(HWND, msg_wparam, msg_lparam) {}
@@ -143,46 +82,6 @@ STANDIN void WM_HScroll(HWND, msg_wparam wparam, msg_lparam) {
     note("hscroll " + std::to_string(param_low_unsigned(wparam)));
 }
 STANDIN void WM_MouseWheel(HWND, msg_wparam, msg_lparam) {}
-STANDIN int is_left_button_down() {
-    return left_down;
-}
-STANDIN int is_right_button_down() {
-    return right_down;
-}
-STANDIN int get_mouse_x() {
-    return mouse_x;
-}
-STANDIN int get_mouse_y() {
-    return mouse_y;
-}
-STANDIN void help_contents(HWND) {
-    note("help_contents");
-}
-STANDIN void help_on_subroutine(HWND, int context) {
-    note("help_on_subroutine " + std::to_string(context));
-}
-STANDIN void scale_step_up(HWND) {
-    note("scale_step_up");
-}
-STANDIN void scale_step_down(HWND) {
-    note("scale_step_down");
-}
-STANDIN void scale_fine_up(HWND) {
-    note("scale_fine_up");
-}
-STANDIN void scale_fine_down(HWND) {
-    note("scale_fine_down");
-}
-// The About dialog needs the platform's dialogs: until they exist its two fields are recorded and
-// shown in a message box.
-STANDIN void show_about_box(HWND window) {
-    auto& s = startup_standins();
-    s.about_os_line = about_box_text(ABOUT_OS_FIELD);
-    s.about_compile_line = about_box_text(ABOUT_COMPILE_FIELD);
-    note("about");
-    const std::string text = s.about_os_line + "\n" + s.about_compile_line;
-    message_box(window, text.c_str(), "About Kavo", MB_OK_ONLY | MB_ICON_INFORMATION);
-}
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 namespace {

@@ -13,19 +13,7 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Menus, accelerators, status bar and tool bar -----------------------------------------------
-HMENU load_menu_resource(int id);
-HMENU load_menu_resource(const char* name);
-const accelerator_table* load_accelerator_resource(int id);
-msg_result WM_Command(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam);
-void init_status_bar(HWND status_bar);
-int update_key_states(unsigned vkey);
-void menu_help(HWND window, msg_wparam wparam, msg_lparam lparam);
-int16_t get_toolbar_shown();
-int create_toolbar(HWND window);
-void toolbar_button_text(tooltip_request* request);
-
-// ---- Mouse, scroll, size and paint; help and scale keys; About box ------------------------------
+// ---- Mouse, scroll, size and paint -------------------------------------------------------------
 void WM_Size(HWND window, msg_wparam wparam, msg_lparam lparam);
 int WM_Paint(HWND window, int width, int height);
 void WM_LButtonDown(HWND window, msg_lparam lparam);
@@ -39,17 +27,6 @@ void WM_MButtonDown(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_VScroll(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_HScroll(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_MouseWheel(HWND window, msg_wparam wparam, msg_lparam lparam);
-int is_left_button_down();
-int is_right_button_down();
-int get_mouse_x();
-int get_mouse_y();
-void help_contents(HWND window);
-void help_on_subroutine(HWND window, int context);
-void scale_step_up(HWND window);
-void scale_step_down(HWND window);
-void scale_fine_up(HWND window);
-void scale_fine_down(HWND window);
-void show_about_box(HWND window);
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 void create_pens(int colour);
@@ -84,9 +61,6 @@ int free_AS_buffer();
 int free_histogram_list();
 int free_LF_calc_spectrum(HWND window);
 int free_compare_markers();
-// Defined with the key road's stand-ins (standins_interp.cpp).
-void set_show_integrals(int on);
-void set_peak_labels_on(int on);
 int is_AS_active();
 int get_AS_offset();
 void set_AS_offset(int offset);
@@ -106,17 +80,11 @@ int free_DF_buffer();
 
 // ---- What the stand-ins saw ---------------------------------------------------------------------
 struct startup_standin_record {
-    // In order: "about", "command <id>", "help_contents",
-    // "help_on_subroutine <context>", "scale_step_up", ... ("scale_fine_down"), "LOOK_move <n>",
+    // In order: "LOOK_move <n>",
     // "AS_offset <n>", "table_up" ... ("table_right"), "vscroll <code>", "hscroll <code>",
     // "rbutton_down <x> <y>", "rbutton_up <x> <y>".
     std::vector<std::string> calls;
-    // The About box's two fields as it filled them: 709 and 619.
-    std::string about_os_line, about_compile_line;
     // Answers of the stand-ins.
-    int16_t toolbar_shown = 0;
-    bool accelerators_missing = false;
-    bool main_menu_missing = false;
     bool LOOK_mode = false, data_table = false, AS_active = false;
     int AS_offset = 0;
     int debug_releases = 0;  // the reporting releases answer this (non-zero: "something was held")

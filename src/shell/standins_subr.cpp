@@ -54,8 +54,6 @@ STANDIN int ID_baseline_active = 0;
 STANDIN float ID_bias = 0;
 STANDIN float ID_slope = 0;
 STANDIN int full_integrals = 0;
-STANDIN int16_t toolbar_shown = 1;
-STANDIN int16_t toolbar_wanted = 1;
 
 STANDIN void clear_LOOK_file_name() {
     note("clear_LOOK_file_name");
@@ -739,9 +737,6 @@ STANDIN void note_J_value(HWND) {
 STANDIN float ypixel_to_percent(int y) {
     return subr_standins().ypixel_percent;
 }
-STANDIN int get_DO_PP_WITH_M() {
-    return subr_standins().DO_PP_WITH_M;
-}
 STANDIN void do_peak_listing(HWND) {
     note("do_peak_listing");
 }
@@ -759,13 +754,5 @@ STANDIN void set_target_focus() {
 }
 STANDIN int open_TargetBox(HWND) {
     note("open_TargetBox");
-    return 0;
-}
-STANDIN void set_left_button_down(int down) {
-    note("set_left_button_down", {text_of(down)});
-}
-STANDIN int destroy_toolbar() {
-    note("destroy_toolbar");
-    toolbar_height = 0;
     return 0;
 }

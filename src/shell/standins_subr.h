@@ -279,19 +279,12 @@ void put_cursor2_ppm_in_cell(HWND window);
 void append_J_to_cell(HWND window);
 void note_J_value(HWND window);
 float ypixel_to_percent(int y);
-int get_DO_PP_WITH_M();
 void do_peak_listing(HWND window);
 void clear_readout_box(HWND window);
 void set_target_point(int x, int y);
 void snap_to_maximum(int x);
 void set_target_focus();
 int open_TargetBox(HWND window);
-void set_left_button_down(int down);
-
-// ---- Tool bar ---------------------------------------------------------------------------------------
-extern int16_t toolbar_shown;   // shown now
-extern int16_t toolbar_wanted;  // the user's setting
-int destroy_toolbar();
 
 // ---- What the stand-ins saw, and the modes tests switch on ------------------------------------------
 struct subr_standin_record {
@@ -301,7 +294,7 @@ struct subr_standin_record {
     // Modes that are on (a leave stand-in switches its mode off) and answers of the stand-ins.
     int MT = 0, SP = 0, PPM_lines = 0, DR = 0, FB = 0, RE = 0, NS = 0, DP = 0;
     int notes = 0, inserts = 0, molecule = 0, MO = 0, LF_state = 0;
-    int Z1_profile = 0, ID_zero_scroll_bar = 0, reference_marker = 0, DO_PP_WITH_M = 0;
+    int Z1_profile = 0, ID_zero_scroll_bar = 0, reference_marker = 0;
     int NS_dialog_answers[4] = {0, 0, 0, 0};  // edit_NS_shifts / edit_NS_couplings, in call order
     int NS_dialog_calls = 0;
     int LF_clipboard_result = 1;

@@ -29,8 +29,13 @@
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
+#include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
+#include "shell/standins_interp.h"
+#include "shell/standins_menus.h"
 #include "shell/standins_startup.h"
+#include "shell/statusbar.h"
+#include "shell/toolbar.h"
 
 char root_path[PATH_SIZE];
 char macro_dir[PATH_SIZE];
@@ -39,7 +44,6 @@ char browser_path[PATH_SIZE];
 
 HWND hWndMain = nullptr;
 HWND hWndStatus = nullptr;
-int toolbar_height = 0;
 int16_t os_version_code = 0;
 int16_t helper_windows = 1;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/window_state.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
@@ -26,8 +27,7 @@ inline constexpr const char* INI_FILE_NAME = "KAVO.INI";
 
 // ---- Windows, menus and flags ---------------------------------------------------------------------
 extern HWND hWndMain;
-extern HWND hWndStatus;  // the status bar, child id STATUS_BAR_ID
-extern int toolbar_height;
+extern HWND hWndStatus;                // the status bar, child id STATUS_BAR_ID
 extern int16_t os_version_code;        // get_os_version's code
 extern int16_t helper_windows;         // main-menu item 961, 1 at start
 extern int16_t auto_tailer_overwrite;  // main-menu item 796; kept with the tailer writer

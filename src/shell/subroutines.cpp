@@ -198,7 +198,7 @@ int (*const COUNTED_MODES[])() = {
 
 }  // namespace
 
-// ---- Menus and tool bar ---------------------------------------------------------------------------
+// ---- Menus ---------------------------------------------------------------------------------------
 
 int set_mode_menu(HWND window, mode_menu menu) {
     if (menu < MODE_MENU_MAIN || menu > MODE_MENU_PPM_LINES) return 0;
@@ -208,17 +208,6 @@ int set_mode_menu(HWND window, mode_menu menu) {
 
 int restore_main_menu(HWND window) {
     return set_mode_menu(window, is_2D_display() ? MODE_MENU_IP : MODE_MENU_MAIN);
-}
-
-void hide_toolbar() {
-    toolbar_shown = 0;
-    toolbar_height = 0;
-    destroy_toolbar();
-}
-
-void restore_toolbar(HWND window) {
-    toolbar_shown = toolbar_wanted;
-    if (toolbar_shown) create_toolbar(window);
 }
 
 // ---- Leaving --------------------------------------------------------------------------------------

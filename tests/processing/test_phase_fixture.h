@@ -41,7 +41,7 @@ class PhaseFixture : public DataSetTest {
         set_default_PC(0);
         set_mouse_scaling_PH(500);
         set_mouse_direction(0);
-        standin_set_mouse(0, 0);
+        set_mouse_position(0, 0);
         // Leaving every sub-routine leaves PH, as the shell's routine does.
         services().on_exit_all_subroutines = [] {
             if (is_PH_active()) exit_PH(nullptr);

@@ -113,7 +113,7 @@ TEST_F(PhaseMouseTest, WithoutAButtonOrAfterQTheMouseTurnsNothing) {
 
 TEST_F(PhaseMouseTest, DigitKeysChooseTheTermFromThePresentMousePosition) {
     enter(1024);
-    standin_set_mouse(200, 80);
+    set_mouse_position(200, 80);
     EXPECT_EQ(PH_key(nullptr, '2'), 1);
     PH_mouse_move(nullptr, 206, 80);
     update_PH_preview();
@@ -156,8 +156,8 @@ TEST_F(PhaseMouseTest, ReturnAppliesTheFoundPhaseToTheWholeSetAndLogsTheTotalsAf
 
 TEST_F(PhaseMouseTest, PMovesThePivotToTheMouseAndKeepsTheTerm) {
     enter(16384);
-    drag(1, 0, 0, 20, 0);       // B by 10 degrees about the old pivot 0
-    standin_set_mouse(400, 0);  // the middle of an 800-pixel window
+    drag(1, 0, 0, 20, 0);        // B by 10 degrees about the old pivot 0
+    set_mouse_position(400, 0);  // the middle of an 800-pixel window
     EXPECT_EQ(PH_key(nullptr, 'P'), 1);
     EXPECT_TRUE(is_PH_active());
     EXPECT_EQ(get_pivot_point(), 8192);

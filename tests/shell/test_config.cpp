@@ -22,12 +22,14 @@
 #include "shell/config.h"
 #include "shell/config_keys.h"
 #include "shell/config_pending_setters.h"
+#include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "shell/toolbar.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -378,7 +380,18 @@ const key_case KEY_CASES[] = {
     {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.15"},
     {"KAVOBUG", [] { set_debug_messages(0); }, "KAVOBUG=3\n",
      [] { return std::to_string(get_debug_messages()); }, "3"},
-    {"HTMLHELP", nullptr, "HTMLHELP=TRUE\n", [] { return pending("set_html_help"); }, "1"},
+    // No HTML help on this system: the key leaves the help file in use.
+    {"HTMLHELP", [] { use_html_help = 0; }, "HTMLHELP=TRUE\n", [] { return std::to_string(get_html_help()); },
+     "0"},
+    {"DO_PP_WITH_M", [] { set_DO_PP_WITH_M(0); }, "DO_PP_WITH_M=TRUE\n",
+     [] { return std::to_string(get_DO_PP_WITH_M()); }, "1"},
+    {"TOOLBAR off", [] { set_toolbar(1); }, "TOOLBAR=FALSE\n",
+     [] {
+         const std::string wanted = std::to_string(toolbar_wanted) + std::to_string(get_toolbar_shown());
+         set_toolbar(1);
+         return wanted;
+     },
+     "00"},
     {"stacked plot offsets", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); }, "2.5"},
 };
 
@@ -449,7 +462,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"CMDLINE_FONT_COLOR=7_0_0", "set_cmdline_font_color", "7"},
         {"PEAKPICK_FONT_COLOR=8_0_0", "set_peak_font_color", "8"},
         {"INTEGRAL_FONT_COLOR=9_0_0", "set_integral_font_color", "9"},
-        {"DO_PP_WITH_M=TRUE", "set_DO_PP_WITH_M", "1"},
         {"AXIS_LABEL_PPM=p", "set_axis_label_ppm", "p"},
         {"AXIS_LABEL_MM=m", "set_axis_label_mm", "m"},
         {"AXIS_LABEL_PTS=t", "set_axis_label_pts", "t"},
@@ -459,7 +471,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"AS_MULT=1.5", "set_AS_multiplier", "1.5"},
         {"AS_DC=2.5", "set_AS_vertical_offset", "2.5"},
         {"MOUSE_SCALING_PE=12", "set_mouse_scaling_PE", "12"},
-        {"TOOLBAR=TRUE", "set_toolbar", "1"},
         {"DP_PREVENT_OVERLAP=TRUE", "set_DP_prevent_overlap", "1"},
         {"DP_ONTOP=TRUE", "set_DP_labels_at_top", "1"},
         {"DP_WITHLINE=TRUE", "set_DP_with_line", "1"},

@@ -10,6 +10,8 @@
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
+#include "shell/help.h"
 #include "support/native_file_builder.h"
 #include "test_startup_fixture.h"
 
@@ -23,15 +25,21 @@ class MainWindowTest : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         ASSERT_TRUE(start(""));
-        calls().clear();
+        clear_calls();
         clear_box_log();
     }
-    // The stand-ins' calls made by the keys and messages since the start.
+    // The stand-ins' calls made by the keys and messages since the start, then the help requests.
     std::vector<std::string> key_calls() {
         std::vector<std::string> out;
         for (const std::string& c : calls())
             if (c.rfind("char ", 0) != 0) out.push_back(c);
+        for (const system_request& r : system_requests())
+            if (r.kind == "help") out.push_back("help " + r.detail);
         return out;
+    }
+    void clear_calls() {
+        calls().clear();
+        clear_system_requests();
     }
 };
 
@@ -46,15 +54,18 @@ struct key_case {
 
 TEST_F(MainWindowTest, FunctionKeys) {
     const key_case cases[] = {
-        {"F1 help", VKEY_F1, 0, {"help_contents"}},
-        {"Shift+F1 help on the sub-routine", VKEY_F1, KEYSTATE_SHIFT, {"help_on_subroutine 0"}},
+        {"F1 help", VKEY_F1, 0, {"help " + std::string(help_file)}},
+        {"Shift+F1 help on the sub-routine",
+         VKEY_F1,
+         KEYSTATE_SHIFT,
+         {"help " + std::string(help_file) + "#" + HELP_INDEX_TOPIC}},
         {"F5 alone does nothing", VKEY_F1 + 4, 0, {}},
         {"F12 alone does nothing", VKEY_F12, 0, {}},
         {"F2 with no button held does nothing", VKEY_F1 + 1, 0, {}},
     };
     for (const key_case& c : cases) {
         SCOPED_TRACE(c.name);
-        calls().clear();
+        clear_calls();
         headless::press(c.vkey, c.modifiers);
         ASSERT_TRUE(settle());
         EXPECT_EQ(key_calls(), c.calls);
@@ -73,7 +84,7 @@ TEST_F(MainWindowTest, F2ActsAsTheRightButtonAtTheMousePosition) {
     headless::mouse(MSG_MOUSE_MOVE, 30, 40);
     headless::mouse(MSG_LBUTTON_DOWN, 30, 40, MOUSE_LBUTTON);
     ASSERT_TRUE(settle());
-    calls().clear();
+    clear_calls();
     headless::press(VKEY_F1 + 1);
     ASSERT_TRUE(settle());
     headless::press(VKEY_F1 + 1);
@@ -104,8 +115,8 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         unsigned modifiers;
         std::vector<std::string> calls;
     } cases[] = {
-        {"Page Up", plain, VKEY_PAGE_UP, 0, {"scale_step_up"}},
-        {"Page Down", plain, VKEY_PAGE_DOWN, 0, {"scale_step_down"}},
+        {"Page Up", plain, VKEY_PAGE_UP, 0, {"vscroll 2"}},
+        {"Page Down", plain, VKEY_PAGE_DOWN, 0, {"vscroll 3"}},
         {"Page Up in LOOK", look, VKEY_PAGE_UP, 0, {"LOOK_move -2"}},
         {"Page Down in LOOK", look, VKEY_PAGE_DOWN, 0, {"LOOK_move 2"}},
         {"Home", plain, VKEY_HOME, 0, {"vscroll 6"}},
@@ -120,8 +131,8 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         {"Right in the table", table, VKEY_RIGHT, 0, {"table_right"}},
         {"Up in LOOK", look, VKEY_UP, 0, {"LOOK_move -1"}},
         {"Down in LOOK", look, VKEY_DOWN, 0, {"LOOK_move 1"}},
-        {"Up in 2D", two_d, VKEY_UP, 0, {"scale_fine_up"}},
-        {"Down in 2D", two_d, VKEY_DOWN, 0, {"scale_fine_down"}},
+        {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll 0"}},
+        {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll 1"}},
         {"Left in AS", as, VKEY_LEFT, 0, {"AS_offset -1"}},
         {"Shift+Right in AS", as, VKEY_RIGHT, KEYSTATE_SHIFT, {"AS_offset 10"}},
         {"Caps Lock is only a lock key", plain, VKEY_CAPS_LOCK, 0, {}},
@@ -133,7 +144,7 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         startup_standins().AS_active = c.v.as;
         startup_standins().AS_offset = 0;
         standin_set_2D_display(c.v.two_d);
-        calls().clear();
+        clear_calls();
         headless::press(c.vkey, c.modifiers);
         ASSERT_TRUE(settle());
         EXPECT_EQ(key_calls(), c.calls);
@@ -170,7 +181,7 @@ TEST_F(MainWindowTest, ArrowsMoveTheZoomRegionWithinTheData) {
         show.zoom_x0 = c.x0, show.zoom_x1 = c.x1, show.zoom_y0 = c.y0, show.zoom_y1 = c.y1;
         startup_standins().AS_active = c.as;
         startup_standins().AS_offset = 0;
-        calls().clear();
+        clear_calls();
         headless::press(c.vkey);
         ASSERT_TRUE(settle());
         EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}),

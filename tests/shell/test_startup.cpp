@@ -189,15 +189,15 @@ TEST_F(ProgramTest, ShowsTheWindowWithMenuStatusBarAndTitle) {
 }
 
 TEST_F(ProgramTest, WithoutAMenuTheRestOfCreationIsLeftOut) {
-    startup_standins().main_menu_missing = true;
+    const withheld_resource_guard menu(MAIN_MENU_RESOURCE);
     ASSERT_TRUE(start(""));
     EXPECT_EQ(boxes(), std::vector<std::string>{"Failed to load menu in WM_Create"});
     EXPECT_EQ(hWndStatus, nullptr);
-    EXPECT_TRUE(startup_standins().calls_starting("about").empty());
+    EXPECT_EQ(about_boxes(), 0);
 }
 
 TEST_F(ProgramTest, WithoutAcceleratorsTheProgramDoesNotRun) {
-    startup_standins().accelerators_missing = true;
+    const withheld_resource_guard accelerators(ACCELERATOR_RESOURCE);
     EXPECT_EQ(begin_program("", 1), 0);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Unable to load Keyboard Accelerators"});
 }
@@ -206,9 +206,10 @@ TEST_F(ProgramTest, WithoutAcceleratorsTheProgramDoesNotRun) {
 
 TEST_F(ProgramTest, WithNothingToRunTheAboutBoxShows) {
     ASSERT_TRUE(start(""));
-    EXPECT_EQ(startup_standins().calls_starting("command"), std::vector<std::string>{"command 762"});
-    EXPECT_EQ(startup_standins().about_os_line.rfind("Current OpSys = ", 0), 0u);
-    EXPECT_EQ(startup_standins().about_compile_line.rfind("Compile Date: ", 0), 0u);
+    ASSERT_EQ(about_boxes(), 1);
+    const dialog_snapshot& about = headless::dialogs().back().opened;
+    EXPECT_EQ(about.text(709).rfind("Current OpSys = ", 0), 0u);
+    EXPECT_EQ(about.text(619).rfind("Compile Date: ", 0), 0u);
 }
 
 TEST_F(ProgramTest, TheMacroOfTheCommandLineRunsInsteadOfAutoExecAndAbout) {
@@ -219,7 +220,7 @@ TEST_F(ProgramTest, TheMacroOfTheCommandLineRunsInsteadOfAutoExecAndAbout) {
     ASSERT_TRUE(start("-m " + macro));
     EXPECT_EQ(std::string(macro_file_name), macro);
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
-    EXPECT_TRUE(startup_standins().calls_starting("about").empty());
+    EXPECT_EQ(about_boxes(), 0);
 }
 
 TEST_F(ProgramTest, AutoExecMacroRunsUnlessTheDataFileFailed) {
@@ -238,7 +239,7 @@ TEST_F(ProgramTest, AutoExecMacroRunsUnlessTheDataFileFailed) {
         set_macro_slot(0, path("auto.mac").c_str());
         ASSERT_TRUE(start(c.command_line));
         EXPECT_EQ(headless::status_text(0) == "Macro Completed Successfully", c.autoexec_runs);
-        EXPECT_EQ(startup_standins().calls_starting("about").size(), c.autoexec_runs ? 0u : 1u);
+        EXPECT_EQ(about_boxes(), c.autoexec_runs ? 0 : 1);
         EXPECT_STREQ(fileA_name, "");  // a file that was not read gives File A no name
         EXPECT_EQ(headless::title(), window_title_text(""));
         data_modified = 0;

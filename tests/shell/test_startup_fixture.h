@@ -21,8 +21,10 @@
 #include "shell/config_pending_setters.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
+#include "shell/menu_commands.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
+#include "shell/toolbar.h"
 #include "support/temp_dir.h"
 
 namespace kavo_test {
@@ -66,6 +68,17 @@ class ProgramTest : public TempDirTest {
     std::string temp_folder() const { return dir().string() + "/kavo-" + std::to_string(getuid()); }
     std::vector<std::string> boxes() const { return headless::box_texts(); }
     std::vector<std::string>& calls() { return startup_standins().calls; }
+    static int about_boxes() {
+        int n = 0;
+        for (const std::string& name : headless::dialog_names()) n += name == "AboutBox";
+        return n;
+    }
+    // A numbered resource taken away for one test.
+    struct withheld_resource_guard {
+        explicit withheld_resource_guard(int id) : id(id) { withhold_resource(id, true); }
+        ~withheld_resource_guard() { withhold_resource(id, false); }
+        int id;
+    };
 
    private:
     static void clear_program_state() {
@@ -83,6 +96,7 @@ class ProgramTest : public TempDirTest {
         X0_START = Y0_START = XW_START = YW_START = -1;
         standin_set_2D_display(0);
         ZO_active = 0;
+        set_toolbar(1);
         clear_system_requests();
     }
 };

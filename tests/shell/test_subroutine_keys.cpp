@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/standins_native12.h"
+#include "shell/help.h"
 #include "test_subroutines_fixture.h"
 
 namespace kavo_test {
@@ -285,8 +286,8 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         {"any other key asks for a target",
          'X',
          0,
-         {"erase_crosshair", "clear_readout_box", "snap_to_maximum 400", "set_target_focus", "open_TargetBox",
-          "set_left_button_down 0"},
+         {"erase_crosshair", "clear_readout_box", "snap_to_maximum 400", "set_target_focus",
+          "open_TargetBox"},
          0,
          0,
          ">"},
@@ -294,7 +295,7 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
          'X',
          1,
          {"erase_crosshair", "clear_readout_box", "set_target_point 400 300", "set_target_focus",
-          "open_TargetBox", "set_left_button_down 0"},
+          "open_TargetBox"},
          0,
          0,
          ">"},
@@ -309,7 +310,8 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         cursor_mode = 1;
         click_x = 400;
         click_y = 300;
-        subr_standins().DO_PP_WITH_M = 1;
+        set_DO_PP_WITH_M(1);
+        set_left_button_down(1);
         subr_standins().ypixel_percent = -37.5f;
         MH = 20.0f;
         type(std::string(1, c.key));
@@ -318,7 +320,9 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         EXPECT_EQ(cursor_mode, c.cursor_after);
         EXPECT_EQ(line(), c.line);
         if (c.calls.empty() && c.beeps == 1) EXPECT_EQ(MH, 37.5f) << "the threshold at the click's height";
+        if (c.cursor_after == 0) EXPECT_EQ(is_left_button_down(), 0) << "the target box ends the click";
     }
+    set_DO_PP_WITH_M(0);
 }
 
 TEST_F(SubroutineKeysTest, ReadOutCursorSetsThePhasePivot) {

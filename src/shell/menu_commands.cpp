@@ -1,0 +1,310 @@
+#include "shell/menu_commands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <set>
+
+#include "data/dataset.h"
+#include "data/open_file.h"
+#include "data/services.h"
+#include "processing/standins_window.h"
+#include "resources/menus.h"
+#include "shell/config_pending_setters.h"
+#include "shell/help.h"
+#include "shell/key_dispatch.h"
+#include "shell/standins_interp.h"
+#include "shell/standins_menus.h"
+#include "shell/standins_startup.h"
+#include "shell/standins_subr.h"
+#include "shell/startup.h"
+#include "shell/subroutines.h"
+
+namespace {
+
+std::set<int>& withheld_resources() {
+    static std::set<int> ids;
+    return ids;
+}
+
+void post_chars(HWND window, const char* chars) {
+    for (const char* c = chars; *c; ++c) post_message(window, MSG_CHAR, static_cast<unsigned char>(*c), 0);
+}
+
+void send_chars(HWND window, const char* chars) {
+    for (const char* c = chars; *c; ++c) send_message(window, MSG_CHAR, static_cast<unsigned char>(*c), 0);
+}
+
+void type_command(HWND window, const char* letters) {
+    post_chars(window, letters);
+    post_enter(window);
+}
+
+void redraw(HWND window) {
+    redraw_after_command(window);
+}
+
+// ---- Toggles with check marks -----------------------------------------------------------------------
+
+void toggle_checked(int16_t& flag, int id) {
+    flag = flag ? 0 : 1;
+    check_menu_item(hMainMenu, id, flag != 0);
+}
+
+// ---- Printing and metafiles ---------------------------------------------------------------------------
+
+void print_and_redraw(HWND window) {
+    do_print(window);
+    redraw(window);
+}
+
+// A file name from the save dialog, then the metafile writer with it.
+void metafile_to_file(HWND window, void (*writer)(HWND, const char*, int), int variant) {
+    char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
+    if (save_file_dialog(window, path, name)) writer(window, path, variant);
+}
+
+void page_setup(HWND window) {
+    page_setup_dialog(window);
+    create_pens(is_display_mono() == 0 ? 1 : 0);
+    redraw(window);
+}
+
+// ---- Sub-routines, views and lists --------------------------------------------------------------------
+
+// Link and DD start a sub-routine of their own: refused while one is active.
+void type_unless_subroutine(HWND window, const char* letters) {
+    if (is_subroutine_active() == 1) {
+        message_beep(0);
+        warning_box(SUBROUTINE_ACTIVE_TEXT);
+        return;
+    }
+    type_command(window, letters);
+}
+
+// In the 2D display the first letter alone switches between its contour and intensity forms.
+void plot_2D(HWND window, const char* letters) {
+    if (is_2D_display()) {
+        const char first[2] = {letters[0], '\0'};
+        post_chars(window, first);
+    } else {
+        type_command(window, letters);
+    }
+}
+
+void switch_flag(int (*get)(), void (*set)(int)) {
+    set(get() ? 0 : 1);
+}
+
+void set_layout(HWND window, int layout) {
+    show.display_layout = layout;
+    redraw(window);
+}
+
+void edge_projection(HWND window, projection_edge edge) {
+    load_edge_projection(edge, 0);
+    show_edge_projection(edge, 1);
+    check_projection_menu();
+    redraw(window);
+}
+
+void toggle_clip(HWND window, void (*toggle)()) {
+    toggle();
+    redraw(window);
+}
+
+// The data table's CLEAR and CLIP words need Enter mode: two-letter mode is switched off for the
+// line and on again after it (so it is on afterwards whatever it was before).
+void data_table_command(HWND window, const char* line) {
+    if (get_two_letter_mode()) post_chars(window, "2F");
+    post_chars(window, line);
+    post_chars(window, "\r2N\r");
+}
+
+struct direct_action {
+    int id;
+    void (*act)(HWND window);
+};
+
+const direct_action DIRECT_ACTIONS[] = {
+    {762, [](HWND w) { show_about_box(w); }},
+    {795, [](HWND) { toggle_checked(auto_tailer_read, 795); }},
+    {796, [](HWND) { toggle_checked(auto_tailer_overwrite, 796); }},
+    {961, [](HWND) { toggle_checked(helper_windows, 961); }},
+    // Printing.
+    {812, print_and_redraw},
+    {908, print_and_redraw},
+    {1062, print_and_redraw},
+    {1128, print_and_redraw},
+    {1200, print_and_redraw},
+    {1262, print_and_redraw},
+    {32786, print_and_redraw},
+    {979,
+     [](HWND w) {
+         do_print(w);
+         if (!is_2D_display()) redraw(w);
+     }},
+    {1039, [](HWND w) { do_print(w); }},
+    {1139, page_setup},
+    {1150, [](HWND w) { print_setup(w); }},
+    {1151, [](HWND w) { get_printer_dc(w); }},
+    // Help.
+    {829, [](HWND w) { get_html_help() ? help_on_subroutine(w, 3) : help_on_key(w, "CDFF"); }},
+    {1220, [](HWND w) { get_html_help() ? help_on_subroutine(w, 13) : help_on_key(w, "Technical Support"); }},
+    {844, [](HWND w) { help_on_subroutine(w, 0); }},
+    {960, [](HWND w) { help_contents(w); }},
+    // Convolution filters.
+    {831, [](HWND) { get_convolution_filter(); }},
+    {832, [](HWND) { save_convolution_filter(); }},
+    // Copies of the display.
+    {846, [](HWND w) { bitmap_to_clipboard(w, clipboard_copy_area(), true); }},
+    {851, [](HWND w) { save_metafile(w, nullptr, 0); }},
+    {847, [](HWND w) { write_enhanced_metafile(w, nullptr, 0); }},
+    {849, [](HWND w) { write_enhanced_metafile(w, nullptr, 1); }},
+    {852, [](HWND w) { metafile_to_file(w, save_metafile, 0); }},
+    {853, [](HWND w) { metafile_to_file(w, save_metafile, 1); }},
+    {848, [](HWND w) { metafile_to_file(w, write_enhanced_metafile, 0); }},
+    {850, [](HWND w) { metafile_to_file(w, write_enhanced_metafile, 1); }},
+    // 2D display.
+    {854, [](HWND w) { plot_2D(w, "CP"); }},
+    {1019, [](HWND w) { plot_2D(w, "IP"); }},
+    {1020, [](HWND w) { toggle_clip(w, toggle_clip_bottom_projection); }},
+    {1021, [](HWND w) { toggle_clip(w, toggle_clip_left_projection); }},
+    {1022, [](HWND w) { toggle_clip(w, toggle_clip_right_projection); }},
+    {1023, [](HWND w) { toggle_clip(w, toggle_clip_top_projection); }},
+    {1027, [](HWND w) { IP_display_dialog(w); }},
+    {1028, [](HWND w) { edge_projection(w, EDGE_BOTTOM); }},
+    {1029, [](HWND w) { edge_projection(w, EDGE_LEFT); }},
+    {1030, [](HWND w) { edge_projection(w, EDGE_RIGHT); }},
+    {1031, [](HWND w) { edge_projection(w, EDGE_TOP); }},
+    // Peaks (DP).
+    {892,
+     [](HWND w) {
+         switch_flag(get_peak_labels_hz, set_peak_labels_hz);
+         redraw(w);
+     }},
+    {893,
+     [](HWND w) {
+         switch_flag(get_peak_info_label, set_peak_info_label);
+         redraw(w);
+     }},
+    {895,
+     [](HWND w) {
+         switch_flag(get_peak_labels_on, set_peak_labels_on);
+         redraw(w);
+     }},
+    {896,
+     [](HWND w) {
+         switch_flag(get_DP_labels_at_top, set_DP_labels_at_top);
+         redraw(w);
+     }},
+    {899, [](HWND) { switch_flag(get_DP_snap_to_peak, set_DP_snap_to_peak); }},
+    // Views.
+    {928, [](HWND w) { set_layout(w, 3); }},
+    {955, [](HWND w) { set_layout(w, 1); }},
+    {1188,
+     [](HWND w) {
+         switch_flag(get_show_integrals, set_show_integrals);
+         redraw(w);
+     }},
+    {1189,
+     [](HWND w) {
+         switch_flag(get_peak_labels_on, set_peak_labels_on);
+         redraw(w);
+     }},
+    {1190, [](HWND) { toggle_buffers_outside_BU(); }},
+    {1261, [](HWND w) { ZO_active == 1 ? leave_zoom(w) : enter_zoom(w); }},
+    // Line fitting.
+    {1059, [](HWND w) { read_LF_lines_file(w); }},
+    {1066, [](HWND w) { write_LF_lines_file(w); }},
+    {1067, [](HWND w) { save_LF_simulation(w); }},
+    // Dialogs and commands.
+    {1071, [](HWND w) { type_unless_subroutine(w, "LI"); }},
+    {876, [](HWND w) { type_unless_subroutine(w, "DD"); }},
+    {1107,
+     [](HWND w) {
+         if (do_NetTime(w) == 1) redraw(w);
+     }},
+    {1141,
+     [](HWND w) {
+         open_ProcessBox(w);
+         redraw(w);
+     }},
+    {1227,
+     [](HWND w) {
+         open_DisplayBox(w);
+         redraw(w);
+     }},
+    {919, [](HWND w) { post_message(w, MSG_CLOSE); }},
+    // The data table.
+    {32790, [](HWND w) { data_table_command(w, "DT CLEAR"); }},
+    {32791, [](HWND w) { data_table_command(w, "DT CLIP"); }},
+};
+
+const direct_action* find_direct_action(int id) {
+    const auto* a = std::find_if(std::begin(DIRECT_ACTIONS), std::end(DIRECT_ACTIONS),
+                                 [id](const direct_action& d) { return d.id == id; });
+    return a != std::end(DIRECT_ACTIONS) ? a : nullptr;
+}
+
+}  // namespace
+
+// ---- Commands ---------------------------------------------------------------------------------------
+
+msg_result WM_Command(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam) {
+    const int id = static_cast<int>(param_low_unsigned(wparam));
+    if (const direct_action* a = find_direct_action(id)) {
+        a->act(window);
+        return 0;
+    }
+    const menu_keys_row* row = find_menu_keys_row(id);
+    if (!row) return def_window_proc(window, message, wparam, lparam);
+    switch (row->kind) {
+        case MENU_TYPES:
+            type_command(window, row->chars);
+            break;
+        case MENU_KEYS:
+            post_chars(window, row->chars);
+            break;
+        case MENU_KEYS_REDRAW:
+            post_chars(window, row->chars);
+            redraw(window);
+            break;
+        case MENU_SENDS:
+            send_chars(window, row->chars);
+            break;
+    }
+    return 0;
+}
+
+bool has_menu_action(int id) {
+    return find_direct_action(id) || find_menu_keys_row(id);
+}
+
+void post_enter(HWND window) {
+    if (get_two_letter_mode() == 0) post_message(window, MSG_CHAR, '\r', 0);
+}
+
+// ---- Resources --------------------------------------------------------------------------------------
+
+HMENU load_menu_resource(int id) {
+    const menu_resource* r = withheld_resources().count(id) ? nullptr : find_menu_resource(id);
+    return r ? load_menu(r->name, r->entries, r->count) : nullptr;
+}
+
+// The menu keeps the name it was asked by.
+HMENU load_menu_resource(const char* name) {
+    const menu_resource* r = find_menu_resource(name);
+    return r ? load_menu(name, r->entries, r->count) : nullptr;
+}
+
+const accelerator_table* load_accelerator_resource(int id) {
+    return withheld_resources().count(id) ? nullptr : find_accelerator_resource(id);
+}
+
+void withhold_resource(int id, bool withheld) {
+    if (withheld)
+        withheld_resources().insert(id);
+    else
+        withheld_resources().erase(id);
+}

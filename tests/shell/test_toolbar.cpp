@@ -1,0 +1,116 @@
+// The tool bar: its buttons and tooltips, its height, Ctrl+T and the sub-routines that hide it,
+// and the configuration key TOOLBAR, through the program started headless.
+#include <string>
+#include <vector>
+
+#include "data/window_state.h"
+#include "platform/system.h"
+#include "platform/toolbar.h"
+#include "platform/window.h"
+#include "shell/help.h"
+#include "shell/key_dispatch.h"
+#include "shell/toolbar.h"
+#include "test_startup_fixture.h"
+
+namespace {
+
+using kavo_test::ProgramTest;
+
+class ToolbarTest : public ProgramTest {
+   protected:
+    void TearDown() override {
+        ProgramTest::TearDown();
+        set_toolbar(1);
+    }
+    bool bar_shown() const {
+        const bool shown = hWndTB && is_window(hWndTB) && get_toolbar(hWndMain) == hWndTB;
+        EXPECT_EQ(toolbar_height, shown ? window_height(hWndTB) + 1 : 0);
+        return shown;
+    }
+};
+
+TEST_F(ToolbarTest, TwelveButtonsWithTheirCommandsAndTooltips) {
+    ASSERT_TRUE(start(""));
+    ASSERT_TRUE(bar_shown());
+    EXPECT_GT(toolbar_height, 1);
+    struct {
+        int command;  // 0: a separator
+        const char* tip;
+    } buttons[] = {
+        {1138, "Open"},
+        {1165, "Save"},
+        {0, ""},
+        {845, "Copy"},
+        {1149, "Print"},
+        {1139, "Page Setup"},
+        {0, ""},
+        {954, "Fourier Transform"},
+        {1145, "Mouse Phase"},
+        {1261, "Zoom"},
+        {774, "Automatic Integration"},
+        {1148, "Peak Pick"},
+        {0, ""},
+        {753, "Run Link #1"},
+        {0, ""},
+        {960, "Kavo Help"},
+    };
+    ASSERT_EQ(toolbar_button_count(hWndTB), 16);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(toolbar_button_command(hWndTB, i), buttons[i].command);
+        EXPECT_EQ(toolbar_tooltip(hWndTB, i), buttons[i].tip);
+    }
+    EXPECT_STREQ(toolbar_tip_text(11), "Kavo Help");
+    EXPECT_STREQ(toolbar_tip_text(12), "");
+    tooltip_request unknown;
+    unknown.command = 954 + 1;
+    toolbar_button_text(&unknown);
+    EXPECT_STREQ(unknown.text, "Invalid Button Index");
+}
+
+TEST_F(ToolbarTest, ButtonsActAsTheirMenuItems) {
+    ASSERT_TRUE(start(""));
+    clear_system_requests();
+    ASSERT_TRUE(click_toolbar_button(hWndTB, 15));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(system_requests().size(), 1u);
+    EXPECT_EQ(system_requests()[0].detail, std::string(help_file));
+    ASSERT_TRUE(click_toolbar_button(hWndTB, 10));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(std::string(previous_line).rfind(">AI", 0), 0u);
+}
+
+TEST_F(ToolbarTest, CtrlTHidesAndShowsWithoutChangingTheSetting) {
+    ASSERT_TRUE(start(""));
+    headless::type("\x14");
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(bar_shown());
+    EXPECT_EQ(get_toolbar_shown(), 0);
+    headless::type("\x14");
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(bar_shown());
+    EXPECT_EQ(toolbar_wanted, 1);
+}
+
+// A sub-routine that needs the whole window hides the bar; Ctrl+T inside it shows the bar again,
+// and leaving it applies the user's setting.
+TEST_F(ToolbarTest, LeavingASubRoutineAppliesTheUsersSetting) {
+    for (const char* setting : {"TRUE", "FALSE"}) {
+        SCOPED_TRACE(setting);
+        kavo_test::write_file_bytes(path("KAVO.INI"), std::string("TOOLBAR=") + setting + "\n");
+        ASSERT_TRUE(start(""));
+        const bool wanted = std::string(setting) == "TRUE";
+        EXPECT_EQ(bar_shown(), wanted);
+        hide_toolbar();
+        EXPECT_FALSE(bar_shown());
+        toggle_toolbar(hWndMain);
+        EXPECT_TRUE(bar_shown());
+        restore_toolbar(hWndMain);
+        EXPECT_EQ(bar_shown(), wanted);
+        destroy_window(hWndMain);
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+    }
+}
+
+}  // namespace
