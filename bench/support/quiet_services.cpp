@@ -23,6 +23,8 @@ void to_status_bar(int, const char*) {}
 void redraw_after_command(HWND) {}
 void end_link(HWND) { link_running = 0; }
 int get_link_pass() { return 0; }
+int16_t macro_named_fileA() { return 0; }
+int16_t macro_named_fileB() { return 0; }
 void begin_wait_cursor() {}
 void end_wait_cursor() {}
 bool abort_key_pressed() { return false; }

@@ -32,6 +32,10 @@ int is_macro_or_link_running();
 // string has been typed again (0 on the first pass).
 void end_link(HWND window);
 int get_link_pass();
+// Non-zero when the running macro has named File A (File B) itself, so that saving it needs no
+// file dialog.
+int16_t macro_named_fileA();
+int16_t macro_named_fileB();
 
 // The debug-messages flag (command NB, configuration key KAVOBUG): when non-zero, routines of
 // every subsystem show extra boxes and texts. The setter stores n as a 16-bit value and returns it.

@@ -20,4 +20,9 @@ void set_axis_warning_shown(int shown);
 // File-name stepping: non-zero while names are being stepped (readers then stay silent).
 int get_name_step_count();
 void set_name_step_count(int n);
-
+// FindFile walk: set while a walk runs (savers then write into its result folder, which ends with
+// a separator).
+int get_in_find();
+void set_in_find(int flag);
+const char* get_find_target_dir();
+void set_find_target_dir(const char* folder);

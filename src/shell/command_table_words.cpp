@@ -6,6 +6,7 @@
 #include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/filec.h"
+#include "data/save.h"
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
@@ -301,9 +302,9 @@ const command_entry WORDS[] = {
     {{"S#"}, processing, "select_proc_SN", 0, nullptr},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
     {{"S0"}, pass, "inline: reset the vertical scale", 0, nullptr},  // 269
-    {{"S2"}, pass, "save_2D_command", 0, nullptr},  // 270
-    {{"SaveFile", "SA"}, pass, "inline: save under File A's name", 0, nullptr},  // 271
-    {{"SaveFileB", "SB"}, pass, "inline: save under File B's name", 0, nullptr},  // 272
+    {{"S2"}, pass, "save_2D_command", 0, window_action<save_2D_command>},  // 270
+    {{"SaveFile", "SA"}, pass, "inline: save under File A's name", 0, handler_action<save_file_command>},  // 271
+    {{"SaveFileB", "SB"}, pass, "inline: save under File B's name", 0, handler_action<save_file_B_command>},  // 272
     {{"SC"}, flag, "open_fileC_command", 0, window_action<open_fileC_command>},  // 273
     {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
     {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275

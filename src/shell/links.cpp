@@ -11,6 +11,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/filec.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/standins_native12.h"

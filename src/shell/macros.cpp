@@ -12,6 +12,7 @@
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/path_util.h"
+#include "data/standins_native12.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "platform/choosers.h"

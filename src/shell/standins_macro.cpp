@@ -24,19 +24,11 @@ void note(const std::string& call) {
 }
 }  // namespace
 
-STANDIN char fileB_title[PATH_SIZE] = {};
-
 STANDIN int increment_file_name(char* name, int n) {
     note("increment_file_name " + std::string(name ? name : "") + " " + std::to_string(n));
     if (macro_standins().increments_left <= 0) return 0;
     --macro_standins().increments_left;
     return 1;
-}
-STANDIN int get_in_find() {
-    return macro_standins().in_find;
-}
-STANDIN void set_in_find(int flag) {
-    macro_standins().in_find = flag;
 }
 
 STANDIN void find_data_min_max() {

@@ -11,13 +11,8 @@
 #include "platform/window_handle.h"
 
 // ---- Data model: file names and file stepping ------------------------------------------------------
-// File B's name without its folder.
-extern char fileB_title[PATH_SIZE];
 // Steps the number in a file name by n in place; 1 or 0.
 int increment_file_name(char* name, int n);
-// 1 while a FindFile walk runs.
-int get_in_find();
-void set_in_find(int flag);
 
 // ---- Display and analysis ----------------------------------------------------------------------------
 // The data extremes of the current slice, for scaling.
@@ -34,7 +29,6 @@ struct macro_standin_record {
     std::vector<std::string> calls;
     // increment_file_name succeeds (leaving the name as it is) this many times, then fails.
     int increments_left = 0;
-    int in_find = 0;
 
     void reset() { *this = macro_standin_record{}; }
     std::vector<std::string> calls_starting(const std::string& prefix) const;

@@ -151,10 +151,6 @@ STANDIN void delete_current_buffer(HWND) {
 STANDIN void edit_current_buffer(HWND) {
     note("edit_current_buffer");
 }
-STANDIN int save_file(HWND, char*, char*, int ask, int dialog) {
-    note("save_file", {text_of(ask), text_of(dialog)});
-    return 1;
-}
 STANDIN int is_MT_mode() {
     return subr_standins().MT;
 }

@@ -53,8 +53,6 @@ void buffer_math(HWND window, int operation);  // 0 +, 1 -, 2 *, 3 /
 void add_spectrum_as_buffer(HWND window);
 void delete_current_buffer(HWND window);
 void edit_current_buffer(HWND window);
-// Saving (File A's name and title, ask, no dialog); 1 saved.
-int save_file(HWND window, char* name, char* title, int ask, int dialog);
 
 // ---- MT regions -----------------------------------------------------------------------------------
 int is_MT_mode();

@@ -4,6 +4,7 @@
 
 #include "data/dataset.h"
 #include "data/list_sections.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/subroutine_state.h"

@@ -25,6 +25,7 @@ class Undo : public TailerTest {
    protected:
     void SetUp() override {
         TailerTest::SetUp();
+        kept_temp_path_ = temp_file_path;
         std::snprintf(temp_file_path, PATH_SIZE, "%s", path("KAVOFILE.TMP").c_str());
         delete_undo_files();
         set_undo(1);
@@ -32,8 +33,11 @@ class Undo : public TailerTest {
     void TearDown() override {
         delete_undo_files();
         set_undo(0);
+        std::snprintf(temp_file_path, PATH_SIZE, "%s", kept_temp_path_.c_str());
         TailerTest::TearDown();
     }
+
+    std::string kept_temp_path_;
 
     std::string slot_file(int n) const { return path("Undo" + std::to_string(n) + ".tmp"); }
 

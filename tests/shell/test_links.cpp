@@ -293,7 +293,7 @@ TEST_F(Links, INOnOneSliceRunsUntilNoNameSteps) {
 TEST_F(Links, AFindFileWalkRepeatsTheLinkWithoutSteppingSlices) {
     run_IN_on_N();
     headerA.points[1] = 5;
-    macro_standins().in_find = 1;
+    set_in_find(1);
     set_link_limit(6);
     ASSERT_EQ(start_link("IN"), 1);
     ASSERT_TRUE(settle());

@@ -11,6 +11,7 @@
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/subroutine_state.h"
@@ -56,6 +57,7 @@ class KeyWindowTest : public TempDirTest {
         set_two_letter_mode(1);
         set_link_limit(0);
         set_name_step_count(0);
+        set_in_find(0);
         fileA_name[0] = fileB_name[0] = fileA_title[0] = fileB_title[0] = import_file_name[0] = '\0';
         last_query_value[0] = '\0';
         for (char* slot : macro_slots) slot[0] = '\0';
@@ -73,6 +75,7 @@ class KeyWindowTest : public TempDirTest {
         hWndMain = hWndStatus = nullptr;
         standin_set_window_view(0);
         redraw_in_macro = 0;
+        set_in_find(0);
         headless::reset();
         TempDirTest::TearDown();
     }

@@ -3,6 +3,8 @@
 // than the key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/standins_native12.h"
 #include "shell/help.h"
 #include "test_subroutines_fixture.h"
@@ -430,7 +432,6 @@ TEST_F(SubroutineKeysTest, TableKeys) {
          {"BU"},
          "+-*/",
          {"buffer_math 0", "buffer_math 1", "buffer_math 2", "buffer_math 3"}},
-        {"buffers: save with the buffers", {"BU"}, "S", {"save_file 1 0"}},
         {"FB: P draws", {"FB"}, "P", {"draw_FB_polynomial"}},
         {"FB: 3 ends", {"FB"}, "3", {"FB_linear_spline", "exit_FB"}},
         {"MO: L, P, R go back",
@@ -463,6 +464,18 @@ TEST_F(SubroutineKeysTest, TableKeys) {
         EXPECT_EQ(subr_calls(), c.calls);
     }
     EXPECT_EQ(get_save_with_buffers(), 0) << "saving with the buffers is only for BU's S";
+}
+
+// S in the buffer list saves File A's data with the buffers, asking for the name.
+TEST_F(SubroutineKeysTest, BufferListSSavesWithTheBuffers) {
+    make_fid(64);
+    all_off();
+    on({"BU"});
+    headless::answer_save_file(path("with_buffers.dat"));
+    type("S");
+    EXPECT_EQ(headless::choosers().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(path("with_buffers.dat")));
+    EXPECT_EQ(get_save_with_buffers(), 0);
 }
 
 TEST_F(SubroutineKeysTest, AddingOrSubtractingTheBufferModifiesTheData) {

@@ -83,6 +83,8 @@ void end_link(HWND) {
 }
 
 int get_link_pass() { return services().link_pass; }
+int16_t macro_named_fileA() { return services().macro_named_A; }
+int16_t macro_named_fileB() { return services().macro_named_B; }
 
 void begin_wait_cursor() {
     ++services().wait_cursor_depth;

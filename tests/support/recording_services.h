@@ -3,6 +3,7 @@
 // gets its default answer (OK, or Yes for questions) unless the test asked to fail on it.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -58,6 +59,8 @@ struct service_record {
     int toolbar_restores = 0;
     int links_ended = 0;               // calls of end_link (which also clears link_running)
     int link_pass = 0;                 // what get_link_pass answers
+    int16_t macro_named_A = 0;         // what macro_named_fileA answers
+    int16_t macro_named_B = 0;         // what macro_named_fileB answers
 
     void reset();
     // The texts of every box shown, in order.

@@ -1,0 +1,380 @@
+// The saving commands (see save.h).
+#include "data/save.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/cmdlog.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/file_internal.h"
+#include "data/filec.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "data/standins_native12.h"
+#include "data/standins_save.h"
+#include "data/tailer.h"
+#include "data/text_util.h"
+
+char fileB_title[PATH_SIZE] = "";
+
+namespace {
+
+constexpr const char* UNTITLED = "(untitled)";
+
+void copy_path(char* out, const char* text) {
+    std::snprintf(out, PATH_SIZE, "%s", text ? text : "");
+}
+
+// The name and extension of `path`, the form the file dialog gives as a title.
+void title_of(const char* path, char* title) {
+    char name[PATH_SIZE] = "", extension[PATH_SIZE] = "";
+    split_full_path(path, nullptr, name, extension);
+    copy_path(title, (std::string(name) + extension).c_str());
+}
+
+// Two paths name one file: the same text, or the same file on disk.
+bool same_file(const char* a, const char* b) {
+    if (!a || !b || !*a || !*b) return false;
+    if (std::strcmp(a, b) == 0) return true;
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool file_there(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+// Point counts of dimensions 2 to 4 and the path text of headerA, put back after a failed save.
+struct header_kept {
+    int32_t points[3];
+    char path[PATH_SIZE];
+    header_kept() {
+        std::memcpy(points, headerA.points + 1, sizeof points);
+        std::memcpy(path, headerA.path, sizeof path);
+    }
+    void restore_points() const { std::memcpy(headerA.points + 1, points, sizeof points); }
+    void restore_path() const { std::memcpy(headerA.path, path, sizeof path); }
+};
+
+// The name and title slots, put back when a save fails.
+struct names_kept {
+    char* name;
+    char* title;
+    std::string kept_name, kept_title;
+    names_kept(char* n, char* t) : name(n), title(t), kept_name(n), kept_title(t) {}
+    void restore() const {
+        copy_path(name, kept_name.c_str());
+        copy_path(title, kept_title.c_str());
+    }
+};
+
+// Whether save_file shows the dialog for this name slot.
+bool dialog_needed(const char* name, int which, int named) {
+    const bool stepped = get_name_step_count() != 0;
+    if (!macro_running) {
+        if (!name[0] || !stepped) return named != 1;
+        return !link_running;
+    }
+    if (named == 1) return false;
+    if (which != 0 && which != 1) return true;
+    const bool macro_named = which == 0 ? macro_named_fileA() != 0 : macro_named_fileB() != 0;
+    return !name[0] || (!macro_named && !stepped);
+}
+
+// One slice saved over the 2D file it came from would replace every other slice of it: outside
+// macros and links the user must say so, inside them it is refused.
+bool may_replace_2D_file(HWND window, const char* name, const char* fileA, int slices) {
+    if (!same_file(name, fileA)) return true;
+    if (is_macro_or_link_running()) {
+        warn(
+            "The displayed slice cannot be saved over the 2D file it belongs to:\n%s\n"
+            "Its other %d slices would be lost. Save it under a new name.",
+            name, slices - 1);
+        return false;
+    }
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The file\n%s\nholds the whole 2D data set of %d slices.\n"
+                  "Saving the displayed slice under this name replaces\n"
+                  "all of them by this one slice.\n\nReplace the 2D file?",
+                  name, slices);
+    return ask_yes_no(window, "Replace 2D File?", message_buffer) == ID_YES;
+}
+
+// With the configuration against overwriting, a save that asked no dialog must not replace a file
+// either (the dialog refuses existing files itself).
+bool overwrite_allowed(const char* name) {
+    if (!get_no_overwrite() || !file_there(name)) return true;
+    warning_box(NO_OVERWRITE_MESSAGE);
+    return false;
+}
+
+// Writes the data set of `level` to `path`: the current slice at level 0, everything above.
+int write_data_set(HWND window, const char* path, int level) {
+    if (level == LEVEL_NONE) return FileWrite(window, path, show.cvNMRdata);
+    return write_MD_file(window, path);
+}
+
+int save_under(HWND window, char* name, char* title, int which, int named, const char* fileA) {
+    if (!show.cvNMRdata) {
+        warning_box("There is no data set to save.");
+        return 0;
+    }
+    if (get_in_find()) return save_file_in_find(window);
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_4D) {
+        warn("Saving a file in Arrayed mode level %d is not supported", level);
+        return 0;
+    }
+    const int slices = headerA.points[1];
+    const bool one_of_many = level == LEVEL_NONE && slices > 1;
+    if (one_of_many && !is_macro_or_link_running())
+        warning_box(
+            "2D file in Non Arrayed Mode  ! !\n\n"
+            "The displayed file slice\n"
+            "will be saved as a 1D file\n"
+            "using a new name.\n");
+
+    const header_kept kept;
+    const names_kept names(name, title);
+    if (level == LEVEL_NONE) headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
+    auto fail = [&] {
+        kept.restore_points();
+        kept.restore_path();
+        names.restore();
+        return 0;
+    };
+    if (dialog_needed(name, which, named)) {
+        if (!save_file_dialog(window, name, title)) return fail();
+    } else {
+        if (!name[0] || !overwrite_allowed(name)) return fail();
+        title_of(name, title);
+    }
+    if (one_of_many && !may_replace_2D_file(window, name, fileA, slices)) return fail();
+
+    copy_path(headerA.path, name);
+    log_command(name);
+    if (!write_data_set(window, name, level)) return fail();
+    remember_data_dir(name);
+    set_window_title(window, title);
+    data_modified = 0;
+    return 1;
+}
+
+// SA and SB: the word names the file (in the data folder when it has no folder of its own).
+int save_named(HWND window, char* name, char* title, int which) {
+    const std::string fileA = fileA_name;  // before SA's word renames it
+    const char* word = next_command_token(" \t\r\n");
+    if (!word) return save_under(window, name, title, which, 0, fileA.c_str());
+    char path[PATH_SIZE];
+    const int composed =
+        has_directory(word) ? compose_path(path, {word}) : compose_path(path, {data_dir, word});
+    if (!composed) return 0;
+    const names_kept names(name, title);
+    copy_path(name, path);
+    if (save_under(window, name, title, which, 1, fileA.c_str())) return 1;
+    names.restore();
+    return 0;
+}
+
+// The data set at level 0 as S2 found it: reading File A's slices replaces the header and the
+// one row and clears the modified flag, and all of it comes back afterwards.
+class data_set_kept {
+   public:
+    data_set_kept()
+        : header_(headerA),
+          slice_(slice_index),
+          plane_(plane_index),
+          cube_(cube_index),
+          modified_(data_modified),
+          row_(show.cvNMRdata ? alloc_cvmx(1, headerA.points[0]) : nullptr) {
+        if (row_)
+            std::memcpy(static_cast<void*>(row_[0]), show.cvNMRdata, sizeof(fcomplex) * headerA.points[0]);
+    }
+    ~data_set_kept() { free_cvmx(row_); }
+    data_set_kept(const data_set_kept&) = delete;
+    data_set_kept& operator=(const data_set_kept&) = delete;
+
+    // False when the current slice could not be copied (nothing may then replace it).
+    bool held() const { return row_ != nullptr; }
+
+    void restore() {
+        if (!row_) return;
+        free_arrayed_data();
+        headerA = header_;
+        cvmxSlices = row_;
+        show.cvNMRdata = row_[0];
+        row_ = nullptr;
+        slice_index = slice_;
+        plane_index = plane_;
+        cube_index = cube_;
+        data_modified = modified_;
+    }
+
+   private:
+    cdff_header header_;
+    int slice_, plane_, cube_, modified_;
+    fcomplex** row_;
+};
+
+// Level 0: File A's slices from disk, behind File A's own header, into a new file. The data set
+// is put back before the tailer, which carries its texts and lists.
+int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
+    replacing_file out(path);
+    std::FILE* stream = out.open();
+    if (!stream) {
+        warning_box("Could not open file. S2   File_2D_Write");
+        return 0;
+    }
+    const int type = get_header_type();  // of the header and of every slice
+    bool ok = Set_sliceA(0);
+    if (!ok) warning_box("Could get a slice in file A in File_2D_Write.");
+    if (ok && !write_header(window, stream, headerA, type)) {
+        warning_box("Failed writing header. S2   File_2D_Write");
+        ok = false;
+    }
+    const long slices = headerA.points[1];
+    for (long k = 0; ok && k < slices; ++k) {
+        if (k > 0 && !Set_sliceA(k)) {
+            warning_box("Could get a slice in file A in File_2D_Write.");
+            ok = false;
+        } else {
+            ok = write_slice(stream, show.cvNMRdata, headerA.points[0], type) != 0;
+        }
+    }
+    kept.restore();
+    if (ok && type < 3) ok = write_tailer(stream) != 0;
+    return ok ? out.commit() : 0;
+}
+
+// File A's slice `slice` replaced by the current data, through File C.
+int write_slice_into_fileA(HWND window, long slice) {
+    // A slice of another length would shift every slice after it.
+    std::FILE* fileA = std::fopen(fileA_name, "rb");
+    cdff_header layout;
+    const int type = fileA ? get_file_header_type(fileA) : 0;
+    const bool read = type != 0 && read_header_record(fileA, type, layout);
+    if (fileA) std::fclose(fileA);
+    if (read && layout.points[0] != headerA.points[0]) {
+        warn("The displayed slice has %d points, the slices of File A %d.\nFile A was not changed.",
+             headerA.points[0], layout.points[0]);
+        return 0;
+    }
+    // File C's own name comes back afterwards.
+    const std::string fileC = fileC_name, fileC_file_title = fileC_title;
+    int result = 0;
+    if (!open_fileC_append(window, slice, fileA_name)) {
+        warning_box("Could not open file C in File_2D_Write.");
+    } else if (!write_slice_to_fileC()) {
+        warning_box("Could not save to file C in File_2D_Write.");
+        close_fileC(window, headerA.points[1]);
+    } else if (!close_fileC(window, headerA.points[1])) {
+        warning_box("Could not close file C in File_2D_Write.");
+    } else {
+        result = 1;
+    }
+    if (!fileC_open) {
+        copy_path(fileC_name, fileC.c_str());
+        copy_path(fileC_title, fileC_file_title.c_str());
+    }
+    return result;
+}
+
+}  // namespace
+
+int save_file(HWND window, char* name, char* title, int which, int named) {
+    const std::string fileA = fileA_name;
+    return save_under(window, name, title, which, named, fileA.c_str());
+}
+
+int save_file_command(HWND window, const char*) {
+    return save_named(window, fileA_name, fileA_title, 0);
+}
+
+int save_file_B_command(HWND window, const char*) {
+    return save_named(window, fileB_name, fileB_title, 1);
+}
+
+int save_file_in_find(HWND window) {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_4D) {
+        warn("Tried to do a Save File while in in_find and in Arrayed mode level %d", level);
+        return 0;
+    }
+    char title[PATH_SIZE], target[PATH_SIZE];
+    title_of(fileA_name, title);
+    if (!compose_path(target, {get_find_target_dir(), "$", title})) return 0;
+    if (level == LEVEL_NONE && !show.cvNMRdata) return 0;
+    return write_data_set(window, target, level);
+}
+
+int save_2D_command(HWND window) {
+    if (headerA.points[1] <= 1) {
+        warning_box(
+            "Not a 2D file.\n\n"
+            "Use SA or SB command to\n"
+            "save a 1D file.\n");
+        return 0;
+    }
+    char name[PATH_SIZE] = "", title[PATH_SIZE] = "";
+    if (!save_file_dialog(window, name, title)) {
+        file_warning_box(window, "Could not open File: %s", title[0] ? title : UNTITLED);
+        return 0;
+    }
+    if (!link_running && same_file(name, fileA_name) &&
+        ask_yes_no(window, "Update Slice?",
+                   "Are you REALLY sure?\n\n"
+                   "Slected name has the same name as File A.\n"
+                   "Proceeding saves the entire 2D data set\n"
+                   "unchanged EXCEPT for modifications made\n"
+                   "to the currently displayed slice, which\n"
+                   "will be saved as displayed.\n"
+                   "\nProceed?") != ID_YES) {
+        warning_box("Got a Cancel or No answer.");
+        return 0;
+    }
+    if (!File_2D_Write(window, slice_index, name)) {
+        warning_box("Error writing 2D file!");
+        return 0;
+    }
+    return 1;
+}
+
+int File_2D_Write(HWND window, long slice, const char* path) {
+    if (same_file(path, fileA_name)) return write_slice_into_fileA(window, slice);
+    const int level = get_arrayed_level();
+    // Above level 0 the whole data set is in memory (pairs and planes too): it is written whole.
+    if (level != LEVEL_NONE) return write_MD_file(window, path);
+    data_set_kept kept;
+    if (!kept.held()) {
+        warning_box("Could get a slice in file A in File_2D_Write.");
+        return 0;
+    }
+    return write_slices_of_fileA(window, path, kept);
+}
+
+int save_LF_simulation(HWND window) {
+    char name[PATH_SIZE] = "", title[PATH_SIZE] = "";
+    if (!save_file_dialog(window, name, title)) return 0;
+    if (!fill_LF_calc_spectrum()) return 0;
+    const fcomplex* spectrum = get_LF_calc_spectrum();
+    if (!spectrum || !FileWrite(window, name, spectrum)) {
+        file_warning_box(window, "Unable to save file: %s", title);
+        return 0;
+    }
+    return 1;
+}
+
+int fileA_is_tmp() {
+    const char* dot = std::strrchr(fileA_name, '.');
+    if (!fileA_name[0] || !dot || dot == fileA_name) return 0;
+    return strcasecmp(dot + 1, "tmp") == 0 ? 1 : 0;
+}
