@@ -7,6 +7,7 @@
 
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "processing/standins_window.h"
 #include "resources/menus.h"

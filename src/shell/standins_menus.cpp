@@ -82,10 +82,6 @@ STANDIN void set_DP_snap_to_peak(int on) {
 STANDIN void toggle_buffers_outside_BU() {
     note("toggle_buffers_outside_BU");
 }
-STANDIN int save_LF_simulation(HWND) {
-    note("save_LF_simulation");
-    return 0;
-}
 
 STANDIN int do_NetTime(HWND) {
     note("do_NetTime");

@@ -40,7 +40,6 @@ int get_DP_labels_at_top();
 int get_DP_snap_to_peak();
 void set_DP_snap_to_peak(int on);
 void toggle_buffers_outside_BU();
-int save_LF_simulation(HWND window);
 
 // ---- Shell commands ----------------------------------------------------------------------------------
 // The NetTime command; 1 when the clock was set.
