@@ -20,6 +20,7 @@
 #include "shell/info_dialog.h"
 #include "shell/links.h"
 #include "shell/macros.h"
+#include "shell/previous_zoom.h"
 #include "shell/nucleus.h"
 
 namespace {
@@ -223,7 +224,7 @@ const command_entry WORDS[] = {
     {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188
     {{"LS"}, pass, "do_left_shift", 0, nullptr},  // 189
     {{"LV"}, redraw, "LvlArray_proc", 0, nullptr},  // 190
-    {{"LZ"}, redraw, "swap_previous_zoom", 0, nullptr},  // 191
+    {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, nullptr},  // 194

@@ -2,7 +2,6 @@
 // is weak: the owner's definition replaces it, and the owner deletes it here.
 #include "shell/standins_macro.h"
 
-#include "shell/macro_statements.h"
 
 #define STANDIN __attribute__((weak))
 
@@ -39,15 +38,4 @@ STANDIN void recalc_integrals() {
 }
 STANDIN void set_PP_draw_flag(int flag) {
     note("set_PP_draw_flag " + std::to_string(flag));
-}
-
-// Macro statements: none is known yet, so each fails the macro line.
-STANDIN int macro_SET(HWND) {
-    return 0;
-}
-STANDIN int macro_DO(HWND) {
-    return 0;
-}
-STANDIN int macro_ASK(HWND) {
-    return 0;
 }

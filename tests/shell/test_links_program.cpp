@@ -6,6 +6,7 @@
 #include "data/subroutine_state.h"
 #include "shell/links.h"
 #include "shell/macros.h"
+#include "shell/previous_zoom.h"
 #include "test_keys_fixture.h"
 
 namespace {
@@ -157,6 +158,17 @@ TEST_F(LinkProgramTest, RunMacroLooksForANameWithoutFolderInTheMacroFolder) {
     type("RU short.mac\r");
     EXPECT_EQ(unbuilt, std::vector<std::string>{"do_bc"});
     EXPECT_EQ(status(), "Macro Completed Successfully");
+}
+
+TEST_F(LinkProgramTest, LZTwiceGivesTheZoomRegionBack) {
+    set_zoom_x(1, 2);
+    set_zoom_x(10, 20);
+    type("LZ");
+    EXPECT_EQ(show.zoom_x0, 1);
+    EXPECT_EQ(show.zoom_x1, 2);
+    type("LZ");
+    EXPECT_EQ(show.zoom_x0, 10);
+    EXPECT_EQ(show.zoom_x1, 20);
 }
 
 }  // namespace

@@ -1,0 +1,445 @@
+// SET, DO and ASK run inside macros, the previous zoom region, and the input boxes, on a window
+// whose key road is the test's. Operations of subsystems not built yet answer through their
+// recording stand-ins.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/filec.h"
+#include "data/path_util.h"
+#include "platform/dialog.h"
+#include "platform/keys.h"
+#include "processing/phase.h"
+#include "processing/window.h"
+#include "resources/input_boxes.h"
+#include "shell/config_pending_setters.h"
+#include "shell/input_boxes.h"
+#include "shell/macro_statements.h"
+#include "shell/previous_zoom.h"
+#include "shell/standins_statements.h"
+#include "test_links_fixture.h"
+
+namespace {
+
+using kavo_test::KeyWindowTest;
+
+constexpr const char* DONE = "Macro Completed Successfully";
+constexpr const char* FAILED = "Macro error on line # 2";
+
+struct statement_case {
+    const char* line;
+    const char* status;
+    std::function<std::string()> value;  // what the statement changed, as text
+    std::string expected;
+};
+
+class Statements : public KeyWindowTest {
+   protected:
+    void SetUp() override {
+        KeyWindowTest::SetUp();
+        statement_standins().reset();
+        clear_box_log();
+        clear_dialog_log();
+        std::snprintf(data_dir, PATH_SIZE, "/data/");
+        std::snprintf(import_dir, PATH_SIZE, "/import/");
+        headerA.points[0] = 1024;
+        headerA.points[1] = 256;
+        set_LB(0);
+        set_sine_shift(0);
+        sleep_time = 0;
+    }
+    void TearDown() override {
+        data_dir[0] = import_dir[0] = '\0';
+        show = show_record{};
+        KeyWindowTest::TearDown();
+    }
+    // Runs a macro of `lines` to its end; the status it ends with.
+    std::string run(const std::string& lines) {
+        typed() = "";
+        run_macro(window, write_macro("s.mac", "KAVOMACRO\n" + lines + "\n").c_str());
+        EXPECT_TRUE(settle());
+        return status();
+    }
+    // Runs each line as a macro of its own, after `before`.
+    void run_cases(const std::vector<statement_case>& cases, const std::function<void()>& before = nullptr) {
+        for (const statement_case& c : cases) {
+            SCOPED_TRACE(c.line);
+            statement_standins().reset();
+            if (before) before();
+            EXPECT_EQ(run(c.line), c.status);
+            if (c.value) EXPECT_EQ(c.value(), c.expected);
+        }
+    }
+    static std::vector<std::string>& calls() { return statement_standins().calls; }
+    static std::string real(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
+};
+
+std::string last_call() {
+    return statement_standins().calls.empty() ? "" : statement_standins().calls.back();
+}
+
+TEST_F(Statements, SettingsTakeTheirValuesInEveryForm) {
+    auto lb = [] { return Statements::real(get_LB()); };
+    auto sine = [] { return Statements::real(get_sine_shift()); };
+    run_cases(
+        {
+            {"SET LB=0.5", DONE, lb, "0.5"},
+            {"SET(LB,0.25)", DONE, lb, "0.25"},
+            {"set lb 2", DONE, lb, "2"},
+            {"SET LB", FAILED, lb, "0"},
+            {"SET LB x", DONE, lb, "0"},
+            {"SET S# 120", DONE, sine, "90"},
+            {"SET S# -5", DONE, sine, "0"},
+            {"SET S# 45.5", DONE, sine, "45.5"},
+            {"SET NOSUCHITEM 1", FAILED, nullptr, ""},
+            {"SET", FAILED, nullptr, ""},
+        },
+        [] {
+            set_LB(0);
+            set_sine_shift(0);
+        });
+}
+
+TEST_F(Statements, DisplayAndHeaderSettings) {
+    run_cases({
+        {"SET AXISPPM", DONE, [] { return std::to_string(headerA.axis_type[0] * 10 + headerA.axis_type[1]); },
+         "33"},
+        {"SET AXISHZ", DONE, [] { return std::to_string(headerA.axis_type[1]); }, "2"},
+        {"SET DISPLAYZOOM", DONE, [] { return std::to_string(show.display_layout); }, "3"},
+        {"SET AC 0", DONE, [] { return Statements::real(AC_factor); }, "1"},
+        {"SET AC 0.5", DONE, [] { return Statements::real(AC_factor); }, "0.5"},
+        {"SET DC 7", DONE, [] { return Statements::real(show.dc_offset); }, "7"},
+        {"SET OF2 -12.5", DONE, [] { return Statements::real(headerA.offset[1]); }, "-12.5"},
+        {"SET PB 30", DONE, [] { return Statements::real(get_default_phase().B); }, "30"},
+        {"SET TWO_LETTERED_COMMANDS OFF", DONE, [] { return std::to_string(get_two_letter_mode()); }, "0"},
+        {"SET TWO_LETTERED_COMMANDS maybe", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
+        {"SET LinkLimit -3", DONE, [] { return std::to_string(get_link_limit()); }, "0"},
+        {"SET SLEEPTIME 250", DONE, [] { return std::to_string(sleep_time); }, "250"},
+        {"SET T2 12", DONE, [] { return std::to_string(get_T2()); }, "12"},
+    });
+    set_link_limit(0);
+    set_default_PB(0);
+}
+
+TEST_F(Statements, SliceNumbersAreHeldWithinTheDataSet) {
+    auto index = [] { return std::to_string(slice_index); };
+    run_cases({
+        {"SET SL 9999", DONE, index, "255"},
+        {"SET SL 0", DONE, index, "0"},
+        {"SET SL 17", DONE, index, "16"},
+    });
+}
+
+TEST_F(Statements, ZoomEdgesAndStoredRegions) {
+    run_cases(
+        {
+            {"SET ZOOM_REGION 10 1 2", FAILED, last_call, ""},
+            {"SET ZOOM_REGION -1 1 2", FAILED, last_call, ""},
+            {"SET ZOOM_REGION 3 7.5", FAILED, last_call, "set_zoom_store_x0 3 7.5"},
+            {"SET ZOOM_REGION 3 7.5 9", DONE, last_call, "set_zoom_store_x1 3 9"},
+            {"SET ZOF1SL 5", DONE, [] { return std::to_string(show.zoom_y0); }, "5"},
+            {"SET ZOF2SL 5", DONE, [] { return std::to_string(show.zoom_y1); }, "4"},
+            {"SET ZOF2PT 300", DONE, [] { return std::to_string(show.zoom_x1); }, "300"},
+            {"SET ZOF1HZ 150", DONE, last_call, "hz_to_point 150"},
+            {"SET ZOF1PPM 2", DONE, last_call, "hz_to_point 800"},
+            {"SET ZOF22DPPM 3", DONE, last_call, "hz_to_slice 300"},
+        },
+        [] {
+            headerA.frequency[0] = 400;
+            headerA.frequency[1] = 100;
+        });
+}
+
+TEST_F(Statements, FileNamesAreNamedWithoutADialog) {
+    struct {
+        const char* line;
+        const char* status;
+        const char* name;
+        const char* title;
+        int named_A, named_B;
+    } cases[] = {
+        {"SET FILEA test.dat", DONE, "/data/test.dat", "test.dat", 1, 0},
+        {"SET FULLFILEB /x/y/b.dat", DONE, "/x/y/b.dat", "b.dat", 0, 1},
+        {"SET FILEC c.dat", DONE, "/data/c.dat", "c.dat", 0, 0},
+        {"SET FILEIMPORT i.fid", DONE, "/import/i.fid", "i.fid", 0, 0},
+    };
+    const std::vector<std::pair<char*, char*>> files = {{fileA_name, fileA_title},
+                                                        {fileB_name, fileB_title},
+                                                        {fileC_name, fileC_title},
+                                                        {import_file_name, import_file_title}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(c.line), c.status);
+        EXPECT_STREQ(files[i].first, c.name);
+        EXPECT_STREQ(files[i].second, c.title);
+        // The macro that named them has ended; the flags were set while it ran.
+    }
+    // A name that only the macro that named File A knows lets the save go without a dialog.
+    std::vector<int16_t> named;
+    on_key() = [&named](HWND, int) { named = {macro_named_fileA(), macro_named_fileB()}; };
+    EXPECT_EQ(run("SET FILEA test.dat\nX"), DONE);
+    EXPECT_EQ(named, (std::vector<int16_t>{1, 0}));
+    EXPECT_EQ(run("X"), DONE);
+    EXPECT_EQ(named, (std::vector<int16_t>{0, 0}));  // a new macro starts without a name
+}
+
+TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
+    std::snprintf(fileA_name, PATH_SIZE, "kept.dat");
+    EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')), DONE);
+    const std::string first = fileA_name;
+    std::snprintf(data_dir, PATH_SIZE, "/%s/", std::string(180, 'd').c_str());
+    EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')), FAILED);
+    EXPECT_EQ(std::string(fileA_name), first);
+    ASSERT_EQ(headless::box_texts().size(), 1u);
+    EXPECT_EQ(headless::box_texts()[0].rfind("Path longer than", 0), 0u);
+}
+
+TEST_F(Statements, WordsWithChoicesRefuseOthers) {
+    run_cases(
+        {
+            {"SET LNdirection backward", DONE, last_call, "set_LN_direction 0"},
+            {"SET RDdirection RIGHT", DONE, last_call, "set_RD_direction 1"},
+            {"SET LNdirection sideways", FAILED, last_call, ""},
+            {"SET Integral clear", DONE, nullptr, ""},
+            {"SET Integral 1.5 2.5", DONE, last_call, "add_integral_range 1.5 2.5 0"},
+            {"SET Integral 1.5 2.5 3", DONE, last_call, "add_integral_range 1.5 2.5 3"},
+            {"SET Integral 1.5", FAILED, last_call, ""},
+            {"SET FONT_INTEGRAL_VERTICAL 5", DONE, last_call, "step_integral_font_ver 5"},
+            {"SET MATH DECPLACES 3", DONE, last_call, "set_calc_decimals 3"},
+            {"SET MATH REGISTER 3 1.5", DONE, last_call, "set_register 3 1.5"},
+            {"SET MATH COMMENT two words  kept", DONE, last_call, "set_calc_note_name two words  kept"},
+            {"SET MATH SOMETHING", FAILED, last_call, ""},
+            {"SET SHIFT 2", DONE, last_call, "reference_biggest_point 800 -1 1"},
+            {"SET SHIFT 2 3", DONE, last_call, "reference_biggest_point 800 300 3"},
+            {"SET LF_GET_FILENAME lf.txt", DONE, last_call, "set_LF_get_filename lf.txt"},
+        },
+        [] {
+            headerA.frequency[0] = 400;
+            headerA.frequency[1] = 100;
+        });
+    EXPECT_EQ(headless::box_texts(),
+              std::vector<std::string>{"Macro error on LNdirection.\nOnly FORWARD or BACKWARD allowed."});
+}
+
+TEST_F(Statements, AnOperationThatFailsFailsTheStatement) {
+    statement_standins().result = 0;
+    EXPECT_EQ(run("SET MATH REGISTER 3 1.5"), FAILED);
+    statement_standins().result = 0;
+    EXPECT_EQ(run("SET LF_WRITE_FILENAME x"), FAILED);
+}
+
+// ---- DO ------------------------------------------------------------------------------------------
+
+TEST_F(Statements, CalculatorOperations) {
+    run_cases(
+        {
+            {"DO MATH REGISTER 3 MEMORY 42", DONE, last_call, "register_to_memory 3 42"},
+            {"DO MATH MEMORY 100 REGISTER 0", FAILED, last_call, ""},
+            {"DO MATH REGISTER 10 MEMORY 1", FAILED, last_call, ""},
+            {"DO MATH REGISTER 2 REGISTER 5", DONE, last_call, "copy_register 2 5"},
+            {"DO MATH REGISTER 2 SW1", DONE, last_call, "set_register 2 5000"},
+            {"DO MATH MEMORY 99 REGISTER 9", DONE, last_call, "memory_to_register 99 9"},
+            {"DO MATH MEMORY 7 CHI", DONE, last_call, "set_memory 7 0.25"},
+            {"DO MATH INTEGRAL 9 MEMORY 99", DONE, last_call, "integral_to_memory 9 99"},
+            {"DO MATH INTEGRAL 1 OF1", FAILED, last_call, ""},
+            {"DO MATH +", DONE, last_call, "calc_add"},
+            {"DO MATH reciprocal", DONE, last_call, "calc_reciprocal"},
+            {"DO MATH NOTE", DONE, last_call, "show_register_note 0 50 50"},
+            {"DO MATH NOTE 10", DONE, last_call, "show_register_note 0 10 50"},
+            {"DO MATH ENTER 4.5", DONE, last_call, "enter_register 4.5"},
+            {"DO MATH ZOOM_REGION 4 1 2", DONE, last_call, "set_zoom_store_x1 4 0"},
+            {"DO MATH", FAILED, nullptr, ""},
+            {"DO NOTHING", FAILED, nullptr, ""},
+        },
+        [] {
+            headerA.sweep_width[0] = 5000;
+            headerA.chi = 0.25;
+        });
+}
+
+TEST_F(Statements, HeaderValuesTakeRegisterZero) {
+    statement_standins().registers[0] = 123.5;
+    EXPECT_EQ(run("DO MATH SF2\nDO MATH TMS"), DONE);
+    EXPECT_FLOAT_EQ(headerA.frequency[1], 123.5f);
+    EXPECT_DOUBLE_EQ(headerA.freq_tms, 123.5);
+    statement_standins().result = 0;
+    EXPECT_EQ(run("DO MATH /"), FAILED);
+}
+
+TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
+    const size_t beeps = headless::beeps().size();
+    EXPECT_EQ(run("SET SLEEPTIME 1\nDO SLEEP"), DONE);
+    EXPECT_EQ(headless::beeps().size(), beeps + 2);  // the sleep's and the completion's
+}
+
+// DO ZZWAIT: at once when the watched file has changed; otherwise it tests again after each cycle,
+// and Q or the end of the macro stop it with the statement failing.
+TEST_F(Statements, ZZWaitWaitsForTheWatchedFile) {
+    struct {
+        const char* name;
+        const char* lines;
+        int unchanged_tests;
+        bool press_Q;
+        std::string status;
+        int tests;
+        int sleep_after;
+    } cases[] = {
+        {"changed already", "DO ZZWAIT 2000", 0, false, DONE, 1, 2000},
+        {"changes at the second test", "DO ZZWAIT 100", 1, false, DONE, 2, 1},
+        {"no value: five seconds, not waited when changed", "DO ZZWAIT", 0, false, DONE, 1, 5000},
+        {"Q ends the wait", "DO ZZWAIT 100", 3, true, FAILED, 1, 1},
+        {"a later sleep takes the shrunken time", "SET SLEEPTIME 500\nDO ZZWAIT 100\nDO SLEEP", 1, false,
+         DONE, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        statement_standins().reset();
+        statement_standins().unchanged_tests = c.unchanged_tests;
+        int redraw_on = -1;
+        statement_standins().on_unchanged_test = [&] {
+            redraw_on = get_redraw_in_macro();
+            if (c.press_Q) post_key(window, 'Q', 0, 'q');
+        };
+        EXPECT_EQ(run(c.lines), c.status);
+        EXPECT_EQ(static_cast<int>(calls().size()), c.tests);
+        EXPECT_EQ(redraw_on, 1);
+        EXPECT_EQ(sleep_time, c.sleep_after);
+        EXPECT_EQ(get_redraw_in_macro(), 0);  // cleared when the macro ended
+    }
+}
+
+// ---- ASK -----------------------------------------------------------------------------------------
+
+TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
+    struct {
+        const char* line;
+        const char* answer;  // null: the box is cancelled
+        const char* status;
+        std::function<std::string()> value;
+        std::string expected;
+        const char* prompt;
+    } cases[] = {
+        {"ASK S#", "120", DONE, [] { return real(get_sine_shift()); }, "120",
+         "Enter desired value for Sine Shift (S#)"},
+        {"ASK SL", "9999", DONE, [] { return std::to_string(slice_index); }, "255",
+         "Enter desired slice Number"},
+        {"ASK LB", "1.5", DONE, [] { return real(get_LB()); }, "1.5",
+         "Enter desired value for line broadening (LB)"},
+        {"ASK LB", nullptr, FAILED, [] { return real(get_LB()); }, "0",
+         "Enter desired value for line broadening (LB)"},
+        {"ASK IF", "0.3", DONE, [] { return real(get_GF()); }, "0.3",
+         "Enter desired value for Lorentz/Gauss Resolution Enhancement (GF)"},
+        {"ASK T1", "7", DONE, [] { return std::to_string(get_T1()); }, "7",
+         "Enter desired value for Trapezoidal Multiplcation (T1)."},
+        {"ASK SHIFT", "2.5", DONE, last_call, "set_SZ_ppm 2.5",
+         "Enter desired shift in PPM for tallest peak in zoom region."},
+        {"ASK MATH REGISTER 4", "2.5", DONE, last_call, "set_register 4 2.5", "Enter value for Register 4."},
+        {"ASK MATH MEMORY 42", "-1", DONE, last_call, "set_memory 42 -1", "Enter value for Memory 42."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        statement_standins().reset();
+        set_LB(0);
+        clear_dialog_log();
+        if (c.answer)
+            headless::script_dialog("Input_Box",
+                                    {headless::set_field(INPUT_BOX_ANSWER, c.answer), headless::enter()});
+        EXPECT_EQ(run(c.line), c.status);
+        EXPECT_EQ(c.value(), c.expected);
+        ASSERT_EQ(headless::dialogs().size(), 1u);
+        EXPECT_EQ(headless::dialogs()[0].opened.text(INPUT_BOX_PROMPT), c.prompt);
+    }
+}
+
+TEST_F(Statements, AskFileNamesThroughTheFileDialog) {
+    const std::string file = write_macro("chosen.dat", "x");
+    std::vector<int16_t> named;
+    on_key() = [&named](HWND, int) { named = {macro_named_fileA(), macro_named_fileB()}; };
+    headless::answer_open_file(file);
+    EXPECT_EQ(run("ASK FILEA\nX"), DONE);
+    EXPECT_EQ(std::string(fileA_name), file);
+    EXPECT_STREQ(fileA_title, "chosen.dat");
+    EXPECT_EQ(named, (std::vector<int16_t>{1, 0}));
+    ASSERT_FALSE(headless::choosers().empty());
+    EXPECT_EQ(headless::choosers().back().title, "Open File A");
+
+    headless::answer_open_file(file);
+    EXPECT_EQ(run("ASK EXPORTFILE"), DONE);
+    EXPECT_EQ(std::string(fileB_name), file);
+    EXPECT_EQ(last_call(), "set_export_filename " + file);
+
+    headless::cancel_chooser("open");
+    EXPECT_EQ(run("ASK FILEB"), FAILED);
+    EXPECT_EQ(run("ASK NOTHING"), FAILED);
+}
+
+// ---- The input boxes -------------------------------------------------------------------------------
+
+TEST_F(Statements, TheInputBoxLeavesThePromptWhenNothingIsTyped) {
+    headless::script_dialog("Input_Box", {headless::enter()});
+    EXPECT_EQ(input_box(window, "Enter it"), 1);
+    EXPECT_STREQ(message_buffer, "Enter it");
+
+    headless::script_dialog(
+        "Input_Box", {headless::set_field(INPUT_BOX_ANSWER, std::string(100, '7')), headless::enter()});
+    EXPECT_EQ(input_box(window, "Enter it"), 1);
+    EXPECT_EQ(std::string(message_buffer), std::string(79, '7'));
+
+    EXPECT_EQ(input_box(window, "Enter it"), 0);  // nothing scripted: Cancel
+}
+
+TEST_F(Statements, TheEditBoxKeepsOrPutsBackItsText) {
+    struct {
+        const char* name;
+        std::vector<headless::dialog_action> actions;
+        int result;
+        std::string text;
+    } cases[] = {
+        {"OK keeps the edit", {headless::set_field(EDIT_BOX_TEXT, "edited"), headless::enter()}, 1, "edited"},
+        {"Cancel puts it back",
+         {headless::set_field(EDIT_BOX_TEXT, "edited"), headless::escape()},
+         0,
+         "original"},
+        {"a long edit is cut",
+         {headless::set_field(EDIT_BOX_TEXT, std::string(90, 'e')), headless::enter()},
+         1,
+         std::string(79, 'e')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "original");
+        headless::script_dialog("EDIT_BOX", c.actions);
+        EXPECT_EQ(edit_box(window), c.result);
+        EXPECT_EQ(std::string(message_buffer), c.text);
+    }
+}
+
+// ---- The previous zoom region ----------------------------------------------------------------------
+
+TEST_F(Statements, SwappingTwiceGivesTheZoomRegionBack) {
+    show.zoom_x0 = 1;
+    show.zoom_x1 = 2;
+    show.zoom_y0 = 3;
+    show.zoom_y1 = 4;
+    set_zoom_start(10, 30);
+    set_zoom_end(20, 40);
+    EXPECT_EQ(
+        (std::vector<int>{get_prev_zoom_x0(), get_prev_zoom_x1(), get_prev_zoom_y0(), get_prev_zoom_y1()}),
+        (std::vector<int>{1, 2, 3, 4}));
+    swap_previous_zoom();
+    EXPECT_EQ((std::vector<int>{show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}),
+              (std::vector<int>{1, 2, 3, 4}));
+    swap_previous_zoom();
+    EXPECT_EQ((std::vector<int>{show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}),
+              (std::vector<int>{10, 20, 30, 40}));
+    set_zoom_x1(25);  // only the member it changes is kept
+    EXPECT_EQ((std::vector<int>{get_prev_zoom_x0(), get_prev_zoom_x1()}), (std::vector<int>{1, 20}));
+}
+
+}  // namespace
