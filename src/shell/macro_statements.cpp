@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/path_util.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "import/import_command.h"

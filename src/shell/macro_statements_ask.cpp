@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/open_file.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "import/import_command.h"
 #include "processing/window.h"
