@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "data/command_args.h"
-#include "data/services.h"
-
 namespace {
 
 // The arrayed level of each process type, in the order of `process_type_words`.
@@ -24,23 +21,10 @@ const char* arrayed_level_name(int level) {
     return (level >= 0 && level <= 4) ? level_names[level] : level_names[0];
 }
 
-int process_type_command(HWND window, cdff_header& header) {
-    const char* word = next_command_token(" ,\r\n");
-    if (!word) return process_type_dialog(window, header);
-    if (process_type_index(word) < 0) return 0;
-    header.set_process_type(word);
-    return 1;
-}
-
 const process_type_dialog_state::button process_type_dialog_state::buttons[PROCESS_TYPE_COUNT] = {
-    {541, "&1D", "1D"},
-    {542, "2D_&EchoAntiecho", "2D_ECHOANTIECHO"},
-    {543, "2D_&HyperComplex", "2D_HYPERCOMPLEX"},
-    {544, "&2D_Magnitude", "2D_MAGNITUDE"},
-    {545, "2D_&StatesTPPI", "2D_STATESTPPI"},
-    {546, "2D_&TPPI", "2D_TPPI"},
-    {547, "&3D_Generic", "3D_GENERIC"},
-    {548, "&4D_Generic", "4D_GENERIC"},
+    {541, "1D"},           {542, "2D_ECHOANTIECHO"}, {543, "2D_HYPERCOMPLEX"},
+    {544, "2D_MAGNITUDE"}, {545, "2D_STATESTPPI"},   {546, "2D_TPPI"},
+    {547, "3D_GENERIC"},   {548, "4D_GENERIC"},
 };
 
 int process_type_dialog_state::open(cdff_header& header, const cdff_header& dataset) {

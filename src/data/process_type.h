@@ -1,21 +1,15 @@
 // The process type of a data set: which of the eight acquisition schemes its dimensions follow,
-// the arrayed level each implies, the PT command and the state behind the PROCESSTYPE dialog.
+// the arrayed level each implies and the state behind the PROCESSTYPE dialog (the PT command and
+// the dialog's run live in the shell).
 #pragma once
 
 #include "data/cdff_header.h"
-#include "platform/window_handle.h"
 
 // The arrayed level a process type implies: "1D" 0, "2D_MAGNITUDE" 1, the four other 2D words 2,
 // "3D_GENERIC" 3, "4D_GENERIC" 4; an unknown text 0.
 int process_type_level(const char* text);
 // The name of an arrayed level as the status bar shows it ("Non-Arrayed" .. "4D Complex Arrayed").
 const char* arrayed_level_name(int level);
-
-// PT / ProcessType on `header`: no word opens the dialog (its result is the command's), one of
-// the eight words is stored as typed (1), anything else fails (0).
-int process_type_command(HWND window, cdff_header& header);
-// Opens PROCESSTYPE on `header`: 1 after OK (and a redraw), 0 after Cancel.
-int process_type_dialog(HWND window, cdff_header& header);
 
 // The PROCESSTYPE dialog's behaviour apart from its controls: one radio button (controls 541 to
 // 548) per process type; a click stores the button's type at once; Cancel puts back the text the
@@ -24,7 +18,6 @@ class process_type_dialog_state {
    public:
     struct button {
         int control;
-        const char* label;
         const char* type;
     };
     static const button buttons[PROCESS_TYPE_COUNT];

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "data/dataset.h"
-#include "data/process_type.h"
 
 namespace {
 int save_with_buffers = 0;
@@ -48,9 +47,4 @@ const char* get_find_target_dir() {
 }
 void set_find_target_dir(const char* folder) {
     std::snprintf(find_target_dir, PATH_SIZE, "%s", folder ? folder : "");
-}
-
-// The PROCESSTYPE dialog needs the platform's dialogs; until they exist it answers as Cancel.
-int process_type_dialog(HWND, cdff_header&) {
-    return 0;
 }

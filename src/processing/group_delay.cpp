@@ -10,12 +10,13 @@
 #include "data/numbers.h"
 #include "data/services.h"
 #include "processing/data_walk.h"
-#include "processing/standins_fft.h"
 
 int RD_points = 0;
 int RD_direction = 0;
 
 namespace {
+
+rotation_dialog_fn rotation_dialog = nullptr;
 
 // Delay in points by decimation for firmware versions 10, 11 and 12: the first row whose bound
 // the decimation does not exceed.
@@ -96,11 +97,15 @@ int rotate_vectors(long n, int direction) {
     return 1;
 }
 
+void set_rotation_dialog(rotation_dialog_fn dialog) {
+    rotation_dialog = dialog;
+}
+
 int rotate_data(HWND window, int automatic) {
     const bool ask = !automatic && !is_macro_or_link_running();
     if (automatic || ask)
         RD_points = int(group_delay_points(headerA.decimation, headerA.dsp_firmware, headerA.group_delay));
-    if (!ask || show_rotation_dialog(window) == 1) {
+    if (!ask || (rotation_dialog && rotation_dialog(window) == 1)) {
         rotate_vectors(RD_points, RD_direction);
         headerA.decimation = 0;
     }

@@ -24,3 +24,10 @@ int rotate_vectors(long n, int direction);
 // link uses RD_points, and the rotation dialog asks. Clears the decimation when shifted; always
 // marks the data modified. Returns 1.
 int rotate_data(HWND window, int automatic);
+
+// The ROTATION dialog that rotate_data asks, which the shell registers at start: it edits
+// RD_points, RD_direction and the decimation and firmware version of headerA as the user types,
+// and returns 1 for OK (rotate now) or 0 (no rotation). With none registered (core tests, tools
+// without a window) the answer is 0.
+using rotation_dialog_fn = int (*)(HWND window);
+void set_rotation_dialog(rotation_dialog_fn dialog);

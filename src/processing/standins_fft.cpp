@@ -21,9 +21,3 @@ __attribute__((weak)) int is_2D_display() {
 __attribute__((weak)) int16_t in_window_view() {
     return int16_t(window_view_on);
 }
-__attribute__((weak)) int show_SH_Parm(HWND) {
-    return 0;
-}
-__attribute__((weak)) int show_rotation_dialog(HWND) {
-    return 0;
-}

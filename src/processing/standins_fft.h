@@ -12,11 +12,5 @@ int is_2D_display();
 // Shell: 1 while the worksheet view (WindowView) is active.
 int16_t in_window_view();
 
-// Processing dialogs that need the dialog templates of the shell: the shrink settings (S@) and the
-// data rotation control; each returns 1 for OK and 0 for Cancel. The stand-ins change nothing and
-// answer Cancel.
-int show_SH_Parm(HWND window);
-int show_rotation_dialog(HWND window);
-
 void standin_set_2D_display(int on);
 void standin_set_window_view(int on);

@@ -310,8 +310,3 @@ int expand_command(HWND window, const char*) {
     redraw_after_command(window);
     return 1;
 }
-
-int sh_parm_command(HWND window, const char*) {
-    show_SH_Parm(window);
-    return 1;
-}

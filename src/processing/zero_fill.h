@@ -67,9 +67,8 @@ resize_result replace_rows(long m, unsigned levels, new_current where, Fn&& fill
         const_cast<void*>(static_cast<const void*>(&fill)));
 }
 
-// Command handlers: ZF, SH/Shrink, /2/brickwall, *2/expand and S@.
+// Command handlers: ZF, SH/Shrink, /2/brickwall and *2/expand (S@ and its dialog are the shell's).
 int zf_command(HWND window, const char* word);
 int sh_command(HWND window, const char* word);
 int brickwall_command(HWND window, const char* word);
 int expand_command(HWND window, const char* word);
-int sh_parm_command(HWND window, const char* word);

@@ -5,7 +5,6 @@
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
-#include "data/process_type.h"
 #include "data/services.h"
 #include "data/undo.h"
 #include "platform/messages.h"
@@ -14,6 +13,7 @@
 #include "shell/command_table.h"
 #include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
+#include "shell/process_type_dialog.h"
 #include "shell/standins_startup.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "shell/macros.h"
 #include "shell/previous_zoom.h"
 #include "shell/nucleus.h"
+#include "shell/shrink_dialog.h"
 
 namespace {
 

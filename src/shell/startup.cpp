@@ -22,6 +22,7 @@
 #include "platform/statusbar.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "processing/group_delay.h"
 #include "shell/about.h"
 #include "shell/config.h"
 #include "shell/config_defaults.h"
@@ -31,6 +32,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
+#include "shell/rotation_dialog.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_menus.h"
 #include "shell/standins_startup.h"
@@ -289,6 +291,7 @@ int create_main_window(const char* command_line, int show_state) {
 void WM_Create(HWND window, const char* command_line) {
     set_program_paths();
     register_import_road();
+    set_rotation_dialog(show_rotation_dialog);
     os_version_code = get_os_version();
     helper_windows = 1;
     auto_tailer_read = 0;

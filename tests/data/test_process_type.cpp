@@ -3,40 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/process_type.h"
 
 namespace {
-
-int run_pt(cdff_header& h, const char* line) {
-    static char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%s", line);
-    set_command_tokens(buffer);
-    return process_type_command(nullptr, h);
-}
-
-TEST(ProcessType, CommandStoresKnownWordsAsTypedAndRefusesOthers) {
-    struct Case {
-        const char* line;
-        int result;
-        const char* stored;
-    } cases[] = {
-        {"2d_tppi", 1, "2d_tppi"},
-        {"2D_STATESTPPI", 1, "2D_STATESTPPI"},
-        {"4d_Generic,extra", 1, "4d_Generic"},
-        {"  1D\r\n", 1, "1D"},
-        {"3D", 0, "2D_MAGNITUDE"},
-        {"2D_MAGNITUDEX", 0, "2D_MAGNITUDE"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        cdff_header h;
-        h.set_process_type("2D_MAGNITUDE");
-        EXPECT_EQ(run_pt(h, c.line), c.result);
-        EXPECT_STREQ(h.process_type, c.stored);
-    }
-}
 
 TEST(ProcessType, LongTextIsCutAt79AndUnknownTextValidatesTo1D) {
     cdff_header h;

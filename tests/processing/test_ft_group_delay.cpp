@@ -132,13 +132,35 @@ TEST_F(GroupDelay, NonAutomaticRotationUsesTheSettingsInAMacroAndAsksOtherwise) 
     EXPECT_EQ(RD_points, 2);
     EXPECT_EQ(data_modified, 1);
 
-    // Outside a macro the rotation dialog decides; its stand-in answers Cancel.
+    // Outside a macro the rotation dialog decides, offered the table's value: with none
+    // registered nothing shifts; otherwise OK shifts by what the dialog left in the settings and
+    // any other answer shifts nothing.
     macro_running = 0;
-    make_1D(ramp);
-    headerA.decimation = 16;
-    headerA.dsp_firmware = 12;
-    EXPECT_EQ(rotate_data(nullptr, 0), 1);
-    EXPECT_EQ(current(), ramp);
-    EXPECT_EQ(headerA.decimation, 16);
-    EXPECT_EQ(RD_points, 71);
+    row_values long_ramp(128);
+    for (int i = 0; i < 128; ++i) long_ramp[size_t(i)] = float(i);
+    static int answer, asked;
+    set_rotation_dialog(nullptr);
+    for (int registered_answer : {-1, 0, 1}) {
+        SCOPED_TRACE(registered_answer);
+        answer = registered_answer;
+        asked = 0;
+        if (registered_answer >= 0)
+            set_rotation_dialog([](HWND) {
+                ++asked;
+                EXPECT_EQ(RD_points, 69) << "offered the table's value";
+                RD_points = 5;  // as typed into the dialog
+                RD_direction = 0;
+                return answer;
+            });
+        make_1D(long_ramp);
+        headerA.decimation = 16;
+        headerA.dsp_firmware = 4;  // firmware below 10: trunc(70.5 - 15.5 / 16) = 69
+        EXPECT_EQ(rotate_data(nullptr, 0), 1);
+        EXPECT_EQ(asked, registered_answer >= 0 ? 1 : 0);
+        EXPECT_EQ(RD_points, asked ? 5 : 69);
+        EXPECT_EQ(data_modified, 1);
+        EXPECT_EQ(current()[0], fcomplex(answer == 1 ? 5.0f : 0.0f, 0));
+        EXPECT_EQ(headerA.decimation, answer == 1 ? 0 : 16);
+    }
+    set_rotation_dialog(nullptr);
 }
