@@ -1,8 +1,6 @@
 // Weak stand-ins; see standins_fft.h.
 #include "processing/standins_fft.h"
 
-#include "data/services.h"
-
 namespace {
 int display_2D_on = 0;
 int window_view_on = 0;
