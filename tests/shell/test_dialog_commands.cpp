@@ -18,6 +18,10 @@ using kavo_test::KeyRoadTest;
 
 class DialogCommands : public KeyRoadTest {
    protected:
+    void SetUp() override {
+        KeyRoadTest::SetUp();
+        clear_dialog_log();  // the start-up's own
+    }
     void TearDown() override {
         set_shrink_points(0);
         RD_points = RD_direction = 0;
