@@ -28,11 +28,6 @@ int redraw_only_action(HWND window, const char* word, int argument);
 // PT on File A's header.
 int process_type_action(HWND window, const char* word, int argument);
 
-// Processing values given on the command line (LB, PA, PB, PhaseC): a word sets the value;
-// without one the processing dialog opens on the value's field.
-int line_broadening_action(HWND window, const char* word, int argument);
-int default_phase_action(HWND window, const char* word, int which);  // 0 A, 1 B, 2 C
-
 // Commands that test the display before they act.
 int IP_display_action(HWND window, const char* word, int argument);    // EP
 int peak_listing_action(HWND window, const char* word, int argument);  // PP

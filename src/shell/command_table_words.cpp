@@ -18,6 +18,7 @@
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
 #include "shell/info_dialog.h"
+#include "shell/inline_commands.h"
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/previous_zoom.h"
@@ -36,11 +37,11 @@ int leave_subroutines_action(HWND window, const char*, int) {
 // clang-format off
 const command_entry WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, nullptr},  // 1
-    {{"21"}, pass, "inline: test data, value 1.0", 0, nullptr},  // 2
+    {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>},  // 2
     {{"2A"}, redraw, "show_PTS2AVE", 0, nullptr},  // 3
     {{"2D"}, checked, "enter_2D_display", 0, nullptr},  // 4
     {{"2F"}, redraw, "set_two_letter_mode", 0, set_two_letter_action},  // 5
-    {{"2L"}, pass, "inline: test data, value 4096.0", 0, nullptr},  // 6
+    {{"2L"}, pass, "inline: test data, value 4096.0", 0, handler_action<test_line_4096_command>},  // 6
     {{"2N"}, redraw, "set_two_letter_mode", 1, set_two_letter_action},  // 7
     {{"2S"}, modified, "smooth_2_point", 0, nullptr},  // 8
     {{"3S"}, modified, "smooth_3_point", 0, nullptr},  // 9
@@ -56,7 +57,7 @@ const command_entry WORDS[] = {
     {{"A9"}, plain, "start_link", 9, link_string_action},  // 19
     {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, nullptr},  // 20
     {{"AC"}, pass, "inline: amplitude change", 0, nullptr},  // 21
-    {{"ACQORDER"}, pass, "inline: acquisition order", 0, nullptr},  // 22
+    {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, nullptr},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, nullptr},  // 24
     {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
@@ -95,7 +96,7 @@ const command_entry WORDS[] = {
     {{"C3"}, redraw, "combine_pairs_mp", 0, nullptr},  // 58
     {{"C4"}, redraw, "combine_pairs_mm", 0, nullptr},  // 59
     {{"CA"}, redraw, "apply_convolution_filter", 0, nullptr},  // 60
-    {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, nullptr},  // 61
+    {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>},  // 61
     {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
     {{"CD"}, redraw, "set_display_mono", 0, nullptr},  // 63
     {{"CF"}, redraw, "calc_convolution_filter", 0, nullptr},  // 64
@@ -123,7 +124,7 @@ const command_entry WORDS[] = {
     {{"DH"}, redraw, "do_digital_filter", 1, nullptr},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, nullptr},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
-    {{"DIVIDE"}, pass, "inline: divide the current slice", 0, nullptr},  // 89
+    {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
     {{"DL"}, redraw, "do_digital_filter", 0, nullptr},  // 90
     {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
     {{"DP"}, plain, "enter_DP", 0, nullptr},  // 92
@@ -137,13 +138,13 @@ const command_entry WORDS[] = {
     {{"E4"}, plain, "export_ascii_data", 0, nullptr},  // 100
     {{"E5"}, plain, "export_ascii_ppm", 0, nullptr},  // 101
     {{"E6"}, pass, "export_jcamp_full", 0, export_jcamp_action},  // 102
-    {{"EF"}, pass, "inline: mail the current file", 0, nullptr},  // 103
+    {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>},  // 103
     {{"EI"}, plain, "increment_export_filename", 0, nullptr},  // 104
     {{"EJ"}, redraw, "export_jcamp_xydata", 0, nullptr},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, nullptr},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, nullptr},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108
-    {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, nullptr},  // 109
+    {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
     {{"Exchange", "exc"}, pass, "exchange_command", 0, nullptr},  // 112
@@ -169,21 +170,21 @@ const command_entry WORDS[] = {
     {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
     {{"FV"}, redraw, "choose_peak_font_ver", 0, nullptr},  // 133
     {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, nullptr},  // 134
-    {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, nullptr},  // 135
-    {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, nullptr},  // 136
-    {{"GC"}, pass, "inline: read File C", 0, nullptr},  // 137
+    {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
+    {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
+    {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
     {{"GF"}, processing, "select_proc_GF", 0, nullptr},  // 138
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
-    {{"header"}, pass, "inline: header version for new files", 0, nullptr},  // 142
+    {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
     {{"HL"}, redraw, "HL_command", 0, nullptr},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
     {{"HS"}, plain, "set_html_help", 0, nullptr},  // 147
     {{"HZPERMM"}, pass, "do_hzpermm", 0, nullptr},  // 148
-    {{"IA"}, pass, "inline: next slice", 0, nullptr},  // 149
+    {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>},  // 149
     {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
     {{"ID"}, redraw, "enter_ID", 0, nullptr},  // 151
     {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action},  // 152
@@ -192,14 +193,14 @@ const command_entry WORDS[] = {
     {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
     {{"IL"}, plain, "integrals_to_clipboard", 0, nullptr},  // 156
     {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>},  // 157
-    {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, nullptr},  // 158
+    {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, handler_action<read_ini_command>},  // 158
     {{"IN"}, pass, "inline: link increment", 0, link_increment_action},  // 159
     {{"IP"}, pass, "set_2D_contour_mode", 0, nullptr},  // 160
     {{"IS", "insert"}, pass, "do_insert", 0, nullptr},  // 161
     {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
     {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action},  // 163
     {{"inadequate"}, pass, "do_inadequate", 0, nullptr},  // 164
-    {{"Interleave"}, pass, "inline: interleave two files", 0, nullptr},  // 165
+    {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
     {{"invert"}, pass, "do_invert", 0, nullptr},  // 166
     {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, nullptr},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, nullptr},  // 168
@@ -215,7 +216,7 @@ const command_entry WORDS[] = {
     {{"L7"}, link, "select_link_L7", 7, nullptr},  // 178
     {{"L8"}, link, "select_link_L8", 8, nullptr},  // 179
     {{"L9"}, link, "select_link_L9", 9, nullptr},  // 180
-    {{"LineBroadening", "LB"}, pass, "set_LB", 0, line_broadening_action},  // 181
+    {{"LineBroadening", "LB"}, pass, "set_LB", 0, handler_action<line_broadening_command>},  // 181
     {{"LF"}, redraw, "enter_LF", 0, nullptr},  // 182
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, nullptr},  // 184
@@ -229,12 +230,12 @@ const command_entry WORDS[] = {
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, nullptr},  // 194
-    {{"MA"}, pass, "inline: calculator result into the line", 0, nullptr},  // 195
+    {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, nullptr},  // 196
     {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, nullptr},  // 197
     {{"metafile"}, pass, "do_metafile", 0, nullptr},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, nullptr},  // 199
-    {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, nullptr},  // 200
+    {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>},  // 200
     {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, nullptr},  // 201
     {{"MO"}, plain, "enter_MO", 0, nullptr},  // 202
     {{"MP"}, plain, "set_print_color", 0, nullptr},  // 203
@@ -242,7 +243,7 @@ const command_entry WORDS[] = {
     {{"MT"}, redraw, "enter_MT", 0, nullptr},  // 205
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, nullptr},  // 206
     {{"mrq"}, pass, "do_mrq", 0, nullptr},  // 207
-    {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, nullptr},  // 208
+    {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, nullptr},  // 209
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
     {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, nullptr},  // 211
@@ -258,9 +259,9 @@ const command_entry WORDS[] = {
     {{"P2"}, pass, "do_P2", 0, nullptr},  // 221
     {{"P3"}, pass, "do_P3", 0, nullptr},  // 222
     {{"P4"}, pass, "do_P4", 0, nullptr},  // 223
-    {{"PhaseA", "PA"}, pass, "set_default_PA", 0, default_phase_action},  // 224
+    {{"PhaseA", "PA"}, pass, "set_default_PA", 0, handler_action<phase_A_command>},  // 224
     {{"passwd"}, pass, "do_passwd", 0, nullptr},  // 225
-    {{"PhaseB", "PB"}, pass, "set_default_PB", 1, default_phase_action},  // 226
+    {{"PhaseB", "PB"}, pass, "set_default_PB", 0, handler_action<phase_B_command>},  // 226
     {{"PhaseCorrect", "PC"}, pass, "phase_correct", 0, handler_action<pc_command>},  // 227
     {{"PD"}, acquisition, "select_acq_PD", 0, nullptr},  // 228
     {{"PhaseExpanded", "PE"}, checked_modified, "do_PE", 0, nullptr},  // 229
@@ -275,8 +276,8 @@ const command_entry WORDS[] = {
     {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>},  // 238
     {{"ProcessType", "PT"}, pass, "process_type_command", 0, process_type_action},  // 239
     {{"PW"}, acquisition, "select_acq_PW", 0, nullptr},  // 240
-    {{"PhaseC"}, pass, "set_default_PC", 2, default_phase_action},  // 241
-    {{"Plane"}, pass, "inline: current plane", 0, nullptr},  // 242
+    {{"PhaseC"}, pass, "set_default_PC", 0, handler_action<phase_C_command>},  // 241
+    {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>},  // 242
     {{"Projection", "proj"}, pass, "do_projection", 0, nullptr},  // 243
     {{"QuickA", "QA"}, plain, "do_QA", 0, nullptr},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
@@ -294,7 +295,7 @@ const command_entry WORDS[] = {
     {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, nullptr},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, nullptr},  // 259
-    {{"RO"}, pass, "inline: signed square root", 0, nullptr},  // 260
+    {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
     {{"RR"}, plain, "read_relaxation_data", 0, nullptr},  // 261
     {{"RS"}, pass, "do_right_shift", 0, nullptr},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
@@ -310,20 +311,20 @@ const command_entry WORDS[] = {
     {{"SC"}, flag, "open_fileC_command", 0, window_action<open_fileC_command>},  // 273
     {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
     {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
-    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, nullptr},  // 276
+    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>},  // 276
     {{"square2d"}, pass, "do_square2d", 0, nullptr},  // 277
     {{"SS"}, redraw, "find_tallest_slice", 0, nullptr},  // 278
-    {{"ST"}, pass, "inline: save tags", 0, nullptr},  // 279
+    {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
     {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
     {{"shuffle"}, checked_modified, "do_shuffle", 0, nullptr},  // 281
-    {{"Sleep"}, pass, "inline: wait", 0, nullptr},  // 282
-    {{"Slice", "SL"}, pass, "inline: current slice", 0, nullptr},  // 283
+    {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
+    {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
     {{"qel", "SM"}, plain, "enter_QEL_mode", 0, nullptr},  // 284
     {{"SEE", "SE"}, pass, "do_SEE", 0, nullptr},  // 285
     {{"SENDKEY"}, pass, "do_sendkey", 0, nullptr},  // 286
-    {{"SETX"}, pass, "inline: slice, cube and plane index", 0, nullptr},  // 287
-    {{"SETY"}, pass, "inline: slice, cube and plane index", 1, nullptr},  // 288
-    {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, nullptr},  // 289
+    {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>},  // 287
+    {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>},  // 288
+    {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>},  // 289
     {{"SMOOTH", "SO"}, pass, "smooth_data", 0, nullptr},  // 290
     {{"SOLVENT", "SV"}, pass, "do_solvent", 0, nullptr},  // 291
     {{"SF1", "SF"}, pass, "set_SF1", 0, nullptr},  // 292
@@ -336,7 +337,7 @@ const command_entry WORDS[] = {
     {{"SW3", "W3"}, pass, "set_SW3", 0, nullptr},  // 299
     {{"SW4", "W4"}, pass, "set_SW4", 0, nullptr},  // 300
     {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, nullptr},  // 301
-    {{"Stardate"}, pass, "inline: stardate reply", 0, nullptr},  // 302
+    {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>},  // 302
     {{"StartDoc"}, pass, "start_print_job", 0, nullptr},  // 303
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, nullptr},  // 304
     {{"SUM", "SU"}, pass, "sum_command", 0, nullptr},  // 305
@@ -369,9 +370,9 @@ const command_entry WORDS[] = {
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, nullptr},  // 332
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, nullptr},  // 333
     {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
-    {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, nullptr},  // 335
+    {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335
     {{"zero", "ZE"}, pass, "zero_points", 0, nullptr},  // 336
-    {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, nullptr},  // 337
+    {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, handler_action<zero_diagonal_command>},  // 337
 };
 
 // The menu item "&Delete" types DE: the delete-file dialog, which the table's second "D1" entry
@@ -425,12 +426,12 @@ const command_entry PAIRS[] = {
     {{"Z9"}, redraw, "recall_zoom_region", 9, nullptr},
     {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
     {{"ZG"}, plain, "collect_vspec_sample", 0, nullptr},
-    {{"ZI"}, pass, "inline: zero the imaginary parts", 0, nullptr},
+    {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
     {{"ZL"}, redraw, "clear_peak_list", 0, nullptr},
-    {{"ZN"}, pass, "inline: zero the negative values", 0, nullptr},
+    {{"ZN"}, pass, "inline: zero the negative values", 0, handler_action<zero_negatives_command>},
     {{"ZO"}, plain, "enter_zoom", 0, nullptr},
     {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>},
-    {{"ZR"}, pass, "inline: zero the real parts", 0, nullptr},
+    {{"ZR"}, pass, "inline: zero the real parts", 0, handler_action<zero_reals_command>},
     {{"ZZ"}, redraw, "ZZ_command", 0, nullptr},
 };
 // clang-format on

@@ -1,0 +1,180 @@
+// Commands that read files named on the command line (GA, GB, GC, RU), step numbered file
+// names (IE), hand files to other services (EF, Interleave, ST), read the configuration again and
+// set the header type of new files.
+#include <cstdio>
+#include <cstring>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/filec.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "shell/config.h"
+#include "shell/inline_commands.h"
+#include "shell/inline_commands_internal.h"
+#include "shell/standins_inline.h"
+#include "shell/standins_startup.h"
+#include "shell/startup.h"
+#include "shell/subroutines.h"
+
+using namespace inline_words;
+
+namespace {
+
+void copy_name(char* out, const char* text) {
+    std::snprintf(out, PATH_SIZE, "%s", text);
+}
+
+// GA and GB: without a word the open dialog (no questions while a macro or link runs and a name
+// is set), the name then logged; with a word that file, from the data folder when the word names
+// no folder. A failed read leaves the names as they were, so that no later save writes the data
+// in memory over the file that could not be read.
+int read_into(HWND window, char* path, char* title) {
+    const char* word = next_word();
+    if (!word) {
+        const int result = open_data_file(window, path, title, 1);
+        log_command(path);
+        return result;
+    }
+    char named[PATH_SIZE];
+    if (!name_in_folder(named, data_dir, word)) return 0;
+    char kept_path[PATH_SIZE], kept_title[PATH_SIZE];
+    copy_name(kept_path, path);
+    copy_name(kept_title, title);
+    copy_name(path, named);
+    if (read_named_file(window, path, title)) return 1;
+    copy_name(path, kept_path);
+    copy_name(title, kept_title);
+    return 0;
+}
+
+// GC inside a link: File C's current slice, or the whole file at the first slice. -1 when the
+// first slice was read (the result is then final), 1 to go on with the closing steps, 0 failed.
+int read_fileC_in_link(HWND window) {
+    if (slice_index == 0) return read_named_file(window, fileC_name, fileC_title) ? -1 : 0;
+    if (get_slice(window, fileC_name, slice_index)) return 1;
+    warning_box("Slice not found");
+    return 0;
+}
+
+// GC outside a link: the file chosen in the open dialog. A cancelled dialog changes nothing.
+int read_fileC_chosen(HWND window) {
+    if (!open_file_dialog(window, fileC_name, fileC_title)) return 0;
+    if (FileRead(window, fileC_name)) return 1;
+    file_warning_box(window, "Could not read file %s!", fileC_title);
+    fileC_name[0] = fileC_title[0] = '\0';
+    return 0;
+}
+
+// IE A / IE B: steps the number in the name by the next word, 1 without one.
+int step_name(char* name) {
+    const char* count = next_word();
+    return increment_file_name(name, count ? read_int(count) : 1) ? 1 : 0;
+}
+
+int trouble_writing_tags() {
+    warning_box("Trouble writing tagged data to File C.");
+    return 0;
+}
+
+// ST at level 0: the tags go to File C, which is opened first (asking for its name when it has
+// none) when it is not open yet.
+int save_tags_to_fileC(HWND window) {
+    if (fileC_open) return save_tags() ? 1 : trouble_writing_tags();
+    if (!fileC_name[0] && !save_file_dialog(window, fileC_name, fileC_title)) {
+        file_warning_box(window, "Could not open File: %s", fileC_title);
+        return 0;
+    }
+    if (!open_fileC(window, fileC_name)) return 0;
+    fileC_open = 1;
+    if (!save_tags()) return trouble_writing_tags();
+    if (!is_macro_or_link_running()) warning_box("File opened for writing.\n Slice 1 written to file.");
+    return 1;
+}
+
+int save_tags_by_level(HWND window) {
+    const int level = get_arrayed_level();
+    if (level == LEVEL_COMPLEX || level == LEVEL_3D) return save_tags();
+    if (level == LEVEL_NONE) return save_tags_to_fileC(window);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "ST not supported in Arrayed mode %d", level);
+    warning_box(message_buffer);
+    return 0;
+}
+
+}  // namespace
+
+int get_file_A_command(HWND window, const char*) {
+    return read_into(window, fileA_name, fileA_title);
+}
+
+int get_file_B_command(HWND window, const char*) {
+    return read_into(window, fileB_name, fileB_title);
+}
+
+int get_file_C_command(HWND window, const char*) {
+    const int read = link_running && fileC_name[0] ? read_fileC_in_link(window) : read_fileC_chosen(window);
+    if (read <= 0) return read < 0 ? 1 : 0;
+    remember_file_A_name(fileC_name);
+    set_window_title(window, fileC_title);
+    data_modified = 1;
+    exit_all_subroutines(window);
+    return redraw(window);
+}
+
+int run_macro_command(HWND window, const char*) {
+    const char* word = next_word();
+    if (!word) return run_macro(window, nullptr) ? 1 : 0;
+    char path[PATH_SIZE];
+    if (!name_in_folder(path, macro_dir, word)) return 0;
+    return run_macro(window, path) ? 1 : 0;
+}
+
+int mail_file_command(HWND window, const char*) {
+    if (data_modified) {
+        warning_box("The file has changes not saved to disk.\nSave file first.");
+        return 1;
+    }
+    email_file(window, fileA_name);
+    return redraw(window);
+}
+
+int increment_ext_command(HWND window, const char*) {
+    const char* word = next_word();
+    if (!word) return do_increment_ext(window) ? 1 : 0;
+    if (is_word(word, "A")) return step_name(fileA_name);
+    if (is_word(word, "B")) return step_name(fileB_name);
+    return 0;
+}
+
+int interleave_command(HWND window, const char*) {
+    const char* first = next_word();
+    const char* second = first ? next_word() : nullptr;
+    if (!second) return reply("Usage: Interleave File1 File2");
+    return interleave_2D_files(window, first, second) ? 1 : 0;
+}
+
+int read_ini_command(HWND window, const char*) {
+    if (const char* word = next_word()) copy_name(ini_path, word);
+    read_ini_file(window);
+    return 1;
+}
+
+int header_command(HWND, const char*) {
+    const char* word = next_word();
+    if (!word || std::strcmp(word, "?") == 0)
+        return reply(" - Current header version is %d", get_header_type());
+    if (is_word(word, "length"))
+        return reply(" - Header length is %d", static_cast<int>(get_data_offset(headerA)));
+    if (set_header_type(read_int(word))) return reply("  - Header Version set to %d", get_header_type());
+    return reply(" - Error setting Header Version.  Set to default of %d", get_header_type());
+}
+
+int save_tags_command(HWND window, const char*) {
+    begin_wait_cursor();
+    const int result = save_tags_by_level(window);
+    end_wait_cursor();
+    return result;
+}

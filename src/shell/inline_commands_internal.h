@@ -1,0 +1,41 @@
+// What the inline commands share: reading their further words from the command tokenizer, the
+// replies they put in the command line, the current slice as a range of points, and names typed on
+// the command line put behind a folder.
+#pragma once
+
+#include <span>
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+namespace inline_words {
+
+// The interpreter's own argument words end at these (ACQORDER also ends them at comma and tab).
+inline constexpr const char* SEPARATORS = " \r\n";
+
+// The next word, or null when the line has no more.
+const char* next_word(const char* separators = SEPARATORS);
+// Numbers are read leniently: a word that is no number reads as 0; an integer beyond the int
+// range is held at its end.
+int read_int(const char* word);
+float read_float(const char* word);
+// The word equals `keyword` without regard to ASCII case.
+bool is_word(const char* word, const char* keyword);
+bool is_question(const char* word);  // "?" or "/?"
+
+// Appends the formatted reply to the command line; returns 2.
+int reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Replaces the command line by the formatted text (at most 79 characters); returns 1.
+int replace_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Asks for the redraw after the command; returns 1.
+int redraw(HWND window);
+
+// The points of the current slice (empty without data).
+std::span<fcomplex> current_slice();
+
+// out := the typed name behind `folder` when it names no folder itself, else the name as typed.
+// A result of PATH_SIZE characters or more is refused with a warning and 0, out untouched: a cut
+// path could name another file.
+int name_in_folder(char* out, const char* folder, const char* name);
+
+}  // namespace inline_words

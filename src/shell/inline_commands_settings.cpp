@@ -1,0 +1,200 @@
+// Processing values given on the command line (LB, PA, PB, PhaseC, MH), the acquisition order,
+// switches (clipboard text, expert mode) and the commands that wait or reply (Sleep, Stardate, IN,
+// MA, SN).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/cmdlog.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/numbers.h"
+#include "data/services.h"
+#include "platform/system.h"
+#include "processing/phase.h"
+#include "processing/standins_window.h"
+#include "processing/window.h"
+#include "shell/command_table.h"
+#include "shell/config_pending_setters.h"
+#include "shell/inline_commands.h"
+#include "shell/inline_commands_internal.h"
+#include "shell/standins_inline.h"
+#include "shell/standins_interp.h"
+#include "shell/standins_subr.h"
+#include "shell/subroutines.h"
+
+using namespace inline_words;
+
+namespace {
+
+struct processing_value {
+    void (*select)();  // the dialog field
+    float (*get)();
+    void (*set)(float);
+};
+
+// Without a word the value is chosen in the processing dialog, and the log gets the value as it
+// then stands.
+int choose_in_dialog(HWND window, const processing_value& value) {
+    value.select();
+    if (get_unavailable_command()) return 0;
+    open_ProcessBox(window);
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value.get()));
+    log_command(text);
+    return redraw(window);
+}
+
+int processing_value_command(HWND window, const processing_value& value) {
+    const char* word = next_word();
+    if (!word) return choose_in_dialog(window, value);
+    value.set(read_float(word));
+    return redraw(window);
+}
+
+float phase_A() {
+    return static_cast<float>(get_default_phase().A);
+}
+float phase_B() {
+    return static_cast<float>(get_default_phase().B);
+}
+float phase_C() {
+    return static_cast<float>(get_default_phase().C);
+}
+float min_height() {
+    return MH;
+}
+void set_min_height(float percent) {
+    MH = percent;
+}
+
+// "-p on" / "-p off": peak picking with the minimum height; the height itself stays as it is.
+int switch_peak_picking(HWND window) {
+    const char* state = next_word();
+    if (is_word(state, "on"))
+        set_DO_PP_WITH_M(1);
+    else if (is_word(state, "off"))
+        set_DO_PP_WITH_M(0);
+    else
+        return 0;
+    return redraw(window);
+}
+
+// A height given in multiples of the noise level, as percent of the data's height. With no range
+// (a flat slice, or extremes not worked out yet) the value is kept as given.
+float noise_multiple_to_percent(float multiple) {
+    const double range = static_cast<double>(show.data_max) - show.data_min;
+    if (!(range > 0)) return multiple;
+    const double percent = 100.0 * multiple * shown_noise_level() / range;
+    return std::isfinite(percent) ? static_cast<float>(percent) : multiple;
+}
+
+int order_reply(const char* format) {
+    const int32_t* order = headerA.acq_order;
+    return reply(format, order[1], order[2], order[3], order[4]);
+}
+
+}  // namespace
+
+int line_broadening_command(HWND window, const char*) {
+    return processing_value_command(window, {select_proc_LB, get_LB, set_LB});
+}
+int phase_A_command(HWND window, const char*) {
+    return processing_value_command(window, {select_proc_PA, phase_A, set_default_PA});
+}
+int phase_B_command(HWND window, const char*) {
+    return processing_value_command(window, {select_proc_PB, phase_B, set_default_PB});
+}
+int phase_C_command(HWND window, const char*) {
+    return processing_value_command(window, {select_proc_PC, phase_C, set_default_PC});
+}
+
+int min_height_command(HWND window, const char*) {
+    const char* word = next_word();
+    if (!word) return choose_in_dialog(window, {select_proc_MH, min_height, set_min_height});
+    if (is_word(word, "-p")) return switch_peak_picking(window);
+    MH = clamp_threshold_percent(read_float(word));
+    if (is_word(next_word(), "rms")) MH = noise_multiple_to_percent(MH);
+    return redraw(window);
+}
+
+int acq_order_command(HWND, const char*) {
+    const char* word = next_word(ARG_SEPARATORS);
+    if (!word || std::strcmp(word, "?") == 0)
+        return order_reply(" - Dimensional Acquisition Order = %d, %d, %d, %d");
+    int32_t order[4];
+    for (int i = 0; i < 4; ++i, word = next_word(ARG_SEPARATORS)) {
+        if (!word) return 0;
+        order[i] = read_int(word);
+        if (order[i] < 1 || order[i] > 4) return 0;
+    }
+    for (int i = 0; i < 4; ++i) headerA.acq_order[i + 1] = order[i];
+    return order_reply(" - Dimensional Acquisition Order Reset to = %d, %d, %d, %d");
+}
+
+int clipboard_command(HWND window, const char*) {
+    const char* word = next_word();
+    const bool on = is_clipboard_text_on() != 0;
+    if (!word) {
+        if (on)
+            clipboard_text_off(window);
+        else
+            clipboard_text_on(window);
+    } else if (is_word(word, "off")) {
+        if (on) clipboard_text_off(window);
+    } else if (is_word(word, "on")) {
+        if (!on) clipboard_text_on(window);
+    } else {
+        reply("   Usage -- clipboard [CB] [on/off]");
+        redraw_after_command(window);
+        return 2;
+    }
+    return redraw(window);
+}
+
+int expert_mode_command(HWND, const char*) {
+    const char* word = next_word();
+    if (!word) return reply("Usage - ExpertMode [On/Off]");
+    if (is_word(word, "on")) set_expert_mode(1);
+    if (is_word(word, "off")) set_expert_mode(0);
+    return 1;
+}
+
+// A negative time waits for nothing.
+int sleep_command(HWND window, const char*) {
+    const char* word = next_word();
+    if (!word) {
+        reply("Usage -- sleep [milliseconds]");
+        return redraw(window);
+    }
+    const int milliseconds = read_int(word);
+    sleep_milliseconds(milliseconds > 0 ? milliseconds : 0);
+    message_beep(0);
+    return redraw(window);
+}
+
+int stardate_command(HWND, const char*) {
+    const utc_time now = current_utc_time();
+    system_time t;
+    t.year = static_cast<uint16_t>(now.year);
+    t.month = static_cast<uint16_t>(now.month);
+    t.day = static_cast<uint16_t>(now.day);
+    t.hour = static_cast<uint16_t>(now.hour);
+    t.minute = static_cast<uint16_t>(now.minute);
+    t.second = static_cast<uint16_t>(now.second);
+    return reply("   Stardate = %14.8f", get_stardate(t));
+}
+
+int link_increment_command(HWND window, const char*) {
+    if (link_running) return do_link_increment(window);
+    return reply("  - IN command to be used in LINK only.");
+}
+
+int calculator_command(HWND window, const char*) {
+    return replace_line(" = %f", show_calc_dialog(window));
+}
+
+int signal_to_noise_command(HWND, const char*) {
+    const double ratio = signal_to_noise(show.cvNMRdata, headerA.points[0]);
+    return replace_line(" = %5.1f", ratio);
+}

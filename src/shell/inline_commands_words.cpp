@@ -1,0 +1,76 @@
+#include <strings.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "shell/inline_commands_internal.h"
+#include "shell/key_dispatch.h"
+
+namespace inline_words {
+
+const char* next_word(const char* separators) {
+    return next_command_token(separators);
+}
+
+int read_int(const char* word) {
+    if (!word) return 0;
+    const long value = std::strtol(word, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+float read_float(const char* word) {
+    return word ? std::strtof(word, nullptr) : 0.0f;
+}
+
+bool is_word(const char* word, const char* keyword) {
+    return word && strcasecmp(word, keyword) == 0;
+}
+
+bool is_question(const char* word) {
+    return word && (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0);
+}
+
+int reply(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
+    va_end(args);
+    to_command_line(message_buffer);
+    return 2;
+}
+
+int replace_line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
+    va_end(args);
+    put_command_line(message_buffer);
+    return 1;
+}
+
+int redraw(HWND window) {
+    redraw_after_command(window);
+    return 1;
+}
+
+std::span<fcomplex> current_slice() {
+    if (!show.cvNMRdata || headerA.points[0] <= 0) return {};
+    return {show.cvNMRdata, static_cast<size_t>(headerA.points[0])};
+}
+
+int name_in_folder(char* out, const char* folder, const char* name) {
+    if (has_directory(name)) return compose_path(out, {name});
+    return compose_path(out, {folder, name});
+}
+
+}  // namespace inline_words

@@ -1,0 +1,181 @@
+// Moving through slices, planes and cubes: IA, SL, Plane, SETX/SETY/SETZ, XYZ and ZeroDiagonal.
+#include "test_inline_fixture.h"
+
+namespace {
+
+using kavo_test::InlineTest;
+
+class InlinePositionTest : public InlineTest {};
+
+TEST_F(InlinePositionTest, SliceIsKeptWithinTheDataSet) {
+    struct {
+        const char* line;
+        int result;
+        int slice;  // slice_index afterwards
+    } cases[] = {
+        {">SL 3", 1, 2},     {">SL 0", 1, 0},    {">SL -5", 1, 0},
+        {">SL 99999", 1, 3}, {">Slice 2", 1, 1}, {">SL x", 1, 0},  // no number reads as 0
+        {">SL -Z 3", 1, 0},                                        // only "-z" zeroes a slice
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        make_arrayed(LEVEL_COMPLEX, 4, 2);
+        slice_index = 1;
+        show.cvNMRdata = cvmxSlices[1];
+        EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_EQ(slice_index, c.slice);
+        EXPECT_EQ(show.cvNMRdata, cvmxSlices[c.slice]);
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_TRUE(standins().empty());
+    }
+}
+
+TEST_F(InlinePositionTest, SliceNotFoundKeepsTheOldIndex) {
+    make_fid(4);
+    headerA.points[1] = 5;
+    std::snprintf(fileA_name, sizeof fileA_name, "%s", path("missing.dat").c_str());
+    slice_index = 1;
+    EXPECT_EQ(interpret(">SL 3"), 0);
+    EXPECT_EQ(slice_index, 1);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), "Slice not found");
+}
+
+TEST_F(InlinePositionTest, SliceZeroingAndTheDialog) {
+    make_arrayed(LEVEL_COMPLEX, 4, 2);
+    answer_unbuilt(1);
+    EXPECT_EQ(interpret(">SL -z 3"), 1);
+    EXPECT_EQ(interpret(">SL -z"), 0);  // the number is required
+    EXPECT_EQ(standins(), Strings{"zero_slice 3"});
+    EXPECT_EQ(interpret(">SL"), 1);  // the acquisition dialog, on the slice field
+    EXPECT_EQ(asked(), (Strings{"zero_slice", "AcquisitionBox_open"}));
+    EXPECT_EQ(standins().back(), "select_acq_SL");
+    EXPECT_EQ(slice_index, 0);
+
+    set_unbuilt_operation_hook(nullptr);  // the dialog is not built: the command says so
+    EXPECT_EQ(interpret(">Plane"), 0);
+    EXPECT_STREQ(get_unavailable_command(), "Plane");
+}
+
+TEST_F(InlinePositionTest, NextSliceStopsAtTheLast) {
+    struct {
+        int level;
+        int from;
+        int to;
+        bool moved;  // the current slice moved with the index (levels 1 and 2)
+    } cases[] = {
+        {LEVEL_COMPLEX, 0, 1, true},
+        {LEVEL_COMPLEX, 2, 2, false},  // the last slice
+        {LEVEL_PAIRWISE, 0, 1, true},
+        {LEVEL_NONE, 0, 1, false},  // only the index: a link's next file reads that slice
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " from " << c.from);
+        make_arrayed(c.level == LEVEL_NONE ? LEVEL_COMPLEX : c.level, 3, 2);
+        set_arrayed_level(c.level);
+        slice_index = c.from;
+        fcomplex* before = show.cvNMRdata;
+        EXPECT_EQ(interpret(">IA"), 1);
+        EXPECT_EQ(slice_index, c.to);
+        EXPECT_EQ(show.cvNMRdata != before, c.moved);
+        EXPECT_FALSE(has_pending(hWndMain));
+    }
+    make_arrayed(LEVEL_3D, 2, 2, 2);
+    EXPECT_EQ(interpret(">IA"), 0);
+    EXPECT_EQ(boxes(), Strings{"IA not supported in Arrayed mode level 3"});
+}
+
+TEST_F(InlinePositionTest, PlaneStepsAndStaysWithinThePlanes) {
+    make_arrayed(LEVEL_3D, 2, 2, 3);
+    struct {
+        const char* line;
+        int plane;
+    } steps[] = {
+        {">Plane +", 1}, {">Plane NEXT", 2}, {">Plane +", 2},  {">Plane -", 1},  {">Plane last", 0},
+        {">Plane -", 0}, {">Plane 3", 2},    {">Plane 99", 2}, {">Plane -4", 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(interpret(s.line), 1);
+        EXPECT_EQ(plane_index, s.plane);
+    }
+    EXPECT_EQ(show.cvNMRdata, cvmx3D[0][0]);  // no slice is loaded
+}
+
+TEST_F(InlinePositionTest, IndexSettersAndXYZ) {
+    struct {
+        const char* line;
+        int result;
+        int slice, plane, cube;
+        const char* reply;  // what the command line ends with
+    } cases[] = {
+        {">SETX 3", 1, 2, 1, 0, ""},
+        {">SETX 0", 1, 0, 1, 0, ""},
+        {">SETZ 9", 1, 1, 1, 0, ""},
+        {">SETY 2", 1, 1, 1, 0, ""},  // dimension 4 has one point
+        {">SETX", 2, 1, 1, 0, "   Usage:  SetX [X index value]"},
+        {">SETY ?", 2, 1, 1, 0, "   Usage:  SetY [Y index value]"},
+        {">SETZ /?", 2, 1, 1, 0, "   Usage:  SetZ [Z index value]"},
+        {">XYZ 3 1 1", 1, 2, 0, 0, ""},
+        {">XZY 9 9 9", 1, 2, 1, 0, ""},
+        {">XYZ 1 2", 2, 1, 1, 0, "   Usage:  XZY [X or slice] [Z or plane] [Y position]"},
+        {">XYZ ?", 2, 1, 1, 0, "   Usage:  XZY [X or slice] [Z or plane] [Y position]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        make_arrayed(LEVEL_3D, 3, 2, 2);
+        slice_index = plane_index = 1;
+        EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_EQ(slice_index, c.slice);
+        EXPECT_EQ(plane_index, c.plane);
+        EXPECT_EQ(cube_index, c.cube);
+        if (c.result == 1) {
+            EXPECT_EQ(show.cvNMRdata, cvmx3D[c.plane][c.slice]);
+        }
+        const std::string reply = c.reply;
+        EXPECT_EQ(line().substr(line().size() - reply.size()), reply);
+    }
+}
+
+TEST_F(InlinePositionTest, FailedIndexSettersWarn) {
+    struct {
+        const char* line;
+        const char* warning;
+    } cases[] = {
+        {">SETX 2", "Setting X index value failed."},
+        {">SETY 2", "Setting Y index value failed."},
+        {">SETZ 2", "Setting Z index value failed."},
+        {">XYZ 2 1 1", "Setting XYZ value failed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        make_arrayed(LEVEL_3D, 3, 2, 2);
+        fileA_name[0] = '\0';  // nothing to take a slice from
+        clear_box_log();
+        EXPECT_EQ(interpret(c.line), 0);
+        EXPECT_EQ(boxes(), Strings{c.warning});
+    }
+}
+
+TEST_F(InlinePositionTest, ZeroDiagonalBand) {
+    answer_unbuilt(1);
+    struct {
+        const char* line;
+        const char* call;  // of zero_diagonal, or none
+    } cases[] = {
+        {">ZeroDiagonal 5", "zero_diagonal 5 5"},
+        {">ZeroDiagonal 5 2", "zero_diagonal 5 2"},
+        {">ZeroDiagonal", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        standins().clear();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(interpret(c.line), 1);
+        EXPECT_EQ(standins(), c.call ? Strings{c.call} : Strings{});
+        EXPECT_TRUE(has_pending(hWndMain));
+    }
+    EXPECT_EQ(line(), ">ZeroDiagonal   Usage -- ZeroDiagonal [+ points] [- points]");
+}
+
+}  // namespace

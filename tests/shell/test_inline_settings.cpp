@@ -1,0 +1,178 @@
+// Processing values given on the command line, the minimum peak height, the acquisition order,
+// the clipboard-text and expert-mode switches, and the commands that wait or reply.
+#include "data/subroutine_state.h"
+#include "platform/system.h"
+#include "processing/standins_fft.h"
+#include "shell/config_pending_setters.h"
+#include "test_inline_fixture.h"
+
+namespace {
+
+using kavo_test::InlineTest;
+
+class InlineSettingTest : public InlineTest {
+   protected:
+    void TearDown() override {
+        pin_clock(std::nullopt);
+        show.data_max = show.data_min = 0;
+        InlineTest::TearDown();
+    }
+};
+
+TEST_F(InlineSettingTest, MinimumHeight) {
+    struct {
+        const char* line;
+        float noise, max, min;  // of the shown slice
+        int result;
+        float height;  // MH afterwards
+    } cases[] = {
+        {">MH 3 rms", 10, 1000, 0, 1, 3},   // three times the noise, in percent of the height
+        {">MH 2 RMS", 5, 400, -100, 1, 2},  // 100 x 2 x 5 / 500
+        {">MH 3 rms", 10, 50, 50, 1, 3},    // no range: the value is kept as given
+        {">MH 3 rms", 10, 0, 0, 1, 3},      {">MinHt -7", 10, 1000, 0, 1, 7},
+        {">MH 500", 10, 1000, 0, 1, 100},   {">MH 0", 10, 1000, 0, 1, 1e-7f},
+        {">MH 4 other", 10, 1000, 0, 1, 4}, {">MH -p maybe", 10, 1000, 0, 0, 20},
+        {">MH -p", 10, 1000, 0, 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MH = 20;
+        inline_standins().noise_level = c.noise;
+        show.data_max = c.max;
+        show.data_min = c.min;
+        EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_FLOAT_EQ(MH, c.height);
+    }
+}
+
+TEST_F(InlineSettingTest, PeakPickingWithTheMinimumHeight) {
+    MH = 20;
+    EXPECT_EQ(interpret(">MH -p on"), 1);
+    EXPECT_EQ(pending_value("set_DO_PP_WITH_M"), "1");
+    EXPECT_EQ(interpret(">MH -p OFF"), 1);
+    EXPECT_EQ(pending_value("set_DO_PP_WITH_M"), "0");
+    EXPECT_FLOAT_EQ(MH, 20);  // the switch leaves the height alone
+}
+
+// Without a value the dialog chooses it, and the log gets the value as it then stands.
+TEST_F(InlineSettingTest, ValuesChosenInTheDialogAreLogged) {
+    set_command_logging(1);
+    answer_unbuilt(1);
+    set_default_PB(-12.5f);
+    MH = 3;
+    type("PB");
+    type("MH");
+    const auto lines = log_lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "PB -12.500000");
+    EXPECT_EQ(lines.back(), "MH 3.000000");
+    EXPECT_EQ(asked(), Strings{"select_proc_PB"});
+    set_command_logging(0);
+}
+
+TEST_F(InlineSettingTest, AcquisitionOrder) {
+    struct {
+        const char* line;
+        int result;
+        int order[4];  // afterwards
+        const char* reply;
+    } cases[] = {
+        {">ACQORDER 4 3 2 1", 2, {4, 3, 2, 1}, " - Dimensional Acquisition Order Reset to = 4, 3, 2, 1"},
+        {">ACQORDER 1,2,3,4", 2, {1, 2, 3, 4}, " - Dimensional Acquisition Order Reset to = 1, 2, 3, 4"},
+        {">ACQORDER 2,\t1 4 3", 2, {2, 1, 4, 3}, " - Dimensional Acquisition Order Reset to = 2, 1, 4, 3"},
+        {">ACQORDER 1 2 3", 0, {1, 3, 2, 4}, ""},
+        {">ACQORDER 1 2 3 5", 0, {1, 3, 2, 4}, ""},
+        {">ACQORDER 0 2 3 4", 0, {1, 3, 2, 4}, ""},
+        {">ACQORDER x 2 3 4", 0, {1, 3, 2, 4}, ""},
+        {">ACQORDER", 2, {1, 3, 2, 4}, " - Dimensional Acquisition Order = 1, 3, 2, 4"},
+        {">ACQORDER ?", 2, {1, 3, 2, 4}, " - Dimensional Acquisition Order = 1, 3, 2, 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int32_t before[5] = {0, 1, 3, 2, 4};
+        std::copy(before, before + 5, headerA.acq_order);
+        EXPECT_EQ(interpret(c.line), c.result);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(headerA.acq_order[i + 1], c.order[i]) << i;
+        EXPECT_EQ(line(), std::string(c.line) + c.reply);
+    }
+}
+
+TEST_F(InlineSettingTest, ClipboardTextAndExpertMode) {
+    struct {
+        const char* line;
+        int result;
+        int clipboard;  // afterwards
+    } cases[] = {
+        {">CB", 1, 1},     {">CB", 1, 0},     {">clipboard on", 1, 1}, {">CB ON", 1, 1},
+        {">CB off", 1, 0}, {">CB off", 1, 0}, {">CB maybe", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_EQ(interp_standins().clipboard_text, c.clipboard);
+    }
+    EXPECT_EQ(line(), ">CB maybe   Usage -- clipboard [CB] [on/off]");
+
+    expert_mode = 0;
+    EXPECT_EQ(interpret(">ExpertMode On"), 1);
+    EXPECT_EQ(get_expert_mode(), 1);
+    EXPECT_EQ(interpret(">ExpertMode maybe"), 1);
+    EXPECT_EQ(get_expert_mode(), 1);
+    EXPECT_EQ(interpret(">ExpertMode off"), 1);
+    EXPECT_EQ(get_expert_mode(), 0);
+    EXPECT_EQ(interpret(">ExpertMode"), 2);
+    EXPECT_EQ(line(), ">ExpertModeUsage - ExpertMode [On/Off]");
+}
+
+TEST_F(InlineSettingTest, SleepAndStardate) {
+    EXPECT_EQ(interpret(">Sleep"), 1);
+    EXPECT_EQ(line(), ">SleepUsage -- sleep [milliseconds]");
+    EXPECT_EQ(beep_count(), 0u);
+    // A negative time waits for nothing (it must not become a wait without end).
+    EXPECT_EQ(interpret(">Sleep -1"), 1);
+    EXPECT_EQ(interpret(">Sleep 5"), 1);
+    EXPECT_EQ(beep_count(), 2u);
+
+    pin_clock(1264680000);  // 2010-01-28 12:00:00 UTC: 2010 + 28.5 / 365
+    EXPECT_EQ(interpret(">Stardate"), 2);
+    EXPECT_EQ(line(), ">Stardate   Stardate =  2010.07808219");
+}
+
+TEST_F(InlineSettingTest, RepliesOfOtherServices) {
+    answer_unbuilt(1);
+    inline_standins().calculator = 2.5;
+    inline_standins().signal_to_noise = 7.0f;
+    EXPECT_EQ(interpret(">MA"), 1);
+    EXPECT_EQ(line(), " = 2.500000");
+    make_fid(8);
+    EXPECT_EQ(interpret(">SN"), 1);
+    EXPECT_EQ(line(), " =   7.0");
+    EXPECT_EQ(standins(), (Strings{"show_calc_dialog", "signal_to_noise 8"}));
+
+    EXPECT_EQ(interpret(">IN"), 2);
+    EXPECT_EQ(line(), ">IN  - IN command to be used in LINK only.");
+    link_running = 1;
+    EXPECT_EQ(interpret(">IN"), 1);
+    EXPECT_EQ(standins().back(), "do_link_increment");
+}
+
+// Inline entries that other modules carry out, reached through the table.
+TEST_F(InlineSettingTest, TotalPhaseReplyAndZeroFillIn2D) {
+    make_fid(8);
+    headerA.phase_A[0] = 12.5f;
+    headerA.phase_B[0] = -3;
+    headerA.phase_C[0] = 0;
+    EXPECT_EQ(interpret(">TP ?"), 2);
+    EXPECT_EQ(
+        line(),
+        ">TP ? - Total Phase -- Zero Order =   12.50    First Order =   -3.00    Second Order =    0.00");
+
+    standin_set_2D_display(1);
+    clear_box_log();
+    EXPECT_EQ(interpret(">ZF"), 0);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(headerA.points[0], 8);
+    standin_set_2D_display(0);
+}
+
+}  // namespace
