@@ -15,8 +15,10 @@
 #include "shell/config.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
+#include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/standins_inline.h"
-#include "shell/standins_startup.h"
+#include "shell/standins_macro.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 

@@ -18,6 +18,7 @@
 #include "shell/config_pending_setters.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
+#include "shell/links.h"
 #include "shell/standins_inline.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_subr.h"

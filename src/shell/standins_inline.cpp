@@ -28,27 +28,10 @@ int unbuilt(const char* operation, int argument = 0) {
 }  // namespace
 
 // ---- Data model ----------------------------------------------------------------------------------
-STANDIN char fileB_title[PATH_SIZE] = "";
-
 STANDIN int zero_slice(long n) {
     note("zero_slice " + std::to_string(n));
     return unbuilt("zero_slice", static_cast<int>(n));
 }
-STANDIN int increment_file_name(char* name, int n) {
-    note("increment_file_name " + std::string(name ? name : "") + " " + std::to_string(n));
-    return unbuilt("increment_file_name", n);
-}
-
-// ---- Links --------------------------------------------------------------------------------------
-STANDIN int do_link_increment(HWND) {
-    note("do_link_increment");
-    return unbuilt("do_link_increment");
-}
-STANDIN int do_increment_ext(HWND) {
-    note("do_increment_ext");
-    return unbuilt("do_increment_ext");
-}
-
 // ---- Acquisition and processing dialogs ---------------------------------------------------------
 STANDIN void select_acq_SL() {
     note("select_acq_SL");

@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "data/cdff_header.h"  // PATH_SIZE
 #include "data/memory.h"
 #include "platform/window_handle.h"
 
 // ---- Data model ----------------------------------------------------------------------------------
 // Zeroes slice n (1-based) at arrayed level 1; 1 or 0.
 int zero_slice(long n);
-// Steps the number in a file name by n in place; 1 or 0.
-int increment_file_name(char* name, int n);
-// File B's name without its folder.
-extern char fileB_title[PATH_SIZE];
-
-// ---- Links --------------------------------------------------------------------------------------
-// IN inside a link: 1 when the link is typed again, 0 when it ended.
-int do_link_increment(HWND window);
-// IE without a word: steps the numbered names of File A, File B and the import file; 1 or 0.
-int do_increment_ext(HWND window);
 
 // ---- Acquisition and processing dialogs ---------------------------------------------------------
 void select_acq_SL();
@@ -64,8 +53,7 @@ int email_file(HWND window, const char* path);
 
 // ---- What the stand-ins saw ----------------------------------------------------------------------
 struct inline_standin_record {
-    // In order: "zero_slice <n>", "increment_file_name <name> <n>", "do_link_increment",
-    // "do_increment_ext", "select_acq_SL", "select_acq_Plane", "signal_to_noise <n>",
+    // In order: "zero_slice <n>", "select_acq_SL", "select_acq_Plane", "signal_to_noise <n>",
     // "zero_diagonal <above> <below>", "interleave_2D_files <first> <second>", "save_tags",
     // "show_calc_dialog", "email_file <path>".
     std::vector<std::string> calls;

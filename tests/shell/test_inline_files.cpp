@@ -6,8 +6,11 @@
 #include "data/file.h"
 #include "data/filec.h"
 #include "data/open_file.h"
+#include "import/import_command.h"
 #include "processing/window.h"
 #include "shell/config.h"
+#include "shell/macros.h"
+#include "shell/standins_macro.h"
 #include "shell/startup.h"
 #include "support/native_file_builder.h"
 #include "test_inline_fixture.h"
@@ -22,6 +25,7 @@ class InlineFileTest : public InlineTest {
     void SetUp() override {
         InlineTest::SetUp();
         fileC_name[0] = fileC_title[0] = '\0';
+        import_file_name[0] = '\0';
     }
     void TearDown() override {
         fileB_name[0] = fileB_title[0] = '\0';
@@ -140,22 +144,30 @@ TEST_F(InlineFileTest, ReadFileCThatIsNoDataFile) {
 }
 
 TEST_F(InlineFileTest, RunMacroFromTheMacroFolder) {
+    const std::string in_folder = std::string(macro_dir) + "m.mac";
+    const std::string elsewhere = path("elsewhere/n.mac");
+    for (const std::string& file : {in_folder, elsewhere}) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        kavo_test::write_file_bytes(file, "KAVOMACRO\n");
+    }
     struct {
         std::string line;
         int result;
-        std::string call;  // of the macro runner, or none
+        std::string started;  // the macro file that runs
     } cases[] = {
-        {">RU m.mac", 1, std::string("run_macro ") + macro_dir + "m.mac"},
-        {">run /abs/m.mac", 1, "run_macro /abs/m.mac"},
-        {">RunMacro", 1, "run_macro "},
+        {">RU m.mac", 1, in_folder},
+        {">run " + elsewhere, 1, elsewhere},
         {">RU " + long_name(), 0, ""},
+        {">RunMacro", 0, ""},  // the macro dialog, cancelled
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        calls().clear();
+        macro_file_name[0] = '\0';
+        headless::cancel_chooser("open");
         EXPECT_EQ(interpret(c.line.c_str()), c.result);
-        const auto run = startup_standins().calls_starting("run_macro");
-        EXPECT_EQ(run, c.call.empty() ? Strings{} : Strings{c.call});
+        EXPECT_EQ(std::string(macro_file_name), c.started);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(macro_running, 0);
     }
 }
 
@@ -178,22 +190,27 @@ TEST_F(InlineFileTest, FileNameSteppingAndInterleave) {
     struct {
         const char* line;
         int result;
-        Strings calls;
+        Strings steps;  // names stepped, with the step
+        Strings calls;  // of the inline stand-ins
     } cases[] = {
-        {">IE", 1, {"do_increment_ext"}},
-        {">IE a 3", 1, {"increment_file_name a001.dat 3"}},
-        {">IncrementExt B", 1, {"increment_file_name b001.dat 1"}},
-        {">IE C", 0, {}},
-        {">Interleave one", 2, {}},
-        {">Interleave one two", 1, {"interleave_2D_files one two"}},
+        {">IE", 1, {"increment_file_name a001.dat 1", "increment_file_name b001.dat 1"}, {}},
+        {">IE a 3", 1, {"increment_file_name a001.dat 3"}, {}},
+        {">IncrementExt B", 1, {"increment_file_name b001.dat 1"}, {}},
+        {">IE C", 0, {}, {}},
+        {">Interleave one", 2, {}, {}},
+        {">Interleave one two", 1, {}, {"interleave_2D_files one two"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
+        macro_standins().reset();
+        macro_standins().increments_left = 5;
         standins().clear();
         EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_EQ(macro_standins().calls_starting("increment_file_name"), c.steps);
         EXPECT_EQ(standins(), c.calls);
     }
     EXPECT_EQ(line(), ">Interleave one two");
+    macro_standins().reset();
 }
 
 TEST_F(InlineFileTest, IniReadsTheNamedConfiguration) {

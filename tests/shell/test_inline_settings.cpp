@@ -151,9 +151,11 @@ TEST_F(InlineSettingTest, RepliesOfOtherServices) {
 
     EXPECT_EQ(interpret(">IN"), 2);
     EXPECT_EQ(line(), ">IN  - IN command to be used in LINK only.");
+    // In a link over a one-slice set without numbered names, IN ends the link.
     link_running = 1;
-    EXPECT_EQ(interpret(">IN"), 1);
-    EXPECT_EQ(standins().back(), "do_link_increment");
+    fileA_name[0] = '\0';
+    EXPECT_EQ(interpret(">IN"), 0);
+    EXPECT_EQ(link_running, 0);
 }
 
 // Inline entries that other modules carry out, reached through the table.
