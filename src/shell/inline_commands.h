@@ -28,16 +28,14 @@ int xyz_command(HWND window, const char* word);            // XZY, XYZ
 int zero_diagonal_command(HWND window, const char* word);  // ZeroDiagonal
 
 // ---- Files --------------------------------------------------------------------------------------
-int get_file_A_command(HWND window, const char* word);     // GetFile, GA, OpenFile
-int get_file_B_command(HWND window, const char* word);     // GetFileB, GB, OpenFileB
-int get_file_C_command(HWND window, const char* word);     // GC
-int run_macro_command(HWND window, const char* word);      // RunMacro, run, RU
-int mail_file_command(HWND window, const char* word);      // EF
-int increment_ext_command(HWND window, const char* word);  // IncrementExt, IE
-int interleave_command(HWND window, const char* word);     // Interleave
-int read_ini_command(HWND window, const char* word);       // kavoini, ini
-int header_command(HWND window, const char* word);         // header
-int save_tags_command(HWND window, const char* word);      // ST
+int get_file_A_command(HWND window, const char* word);  // GetFile, GA, OpenFile
+int get_file_B_command(HWND window, const char* word);  // GetFileB, GB, OpenFileB
+int get_file_C_command(HWND window, const char* word);  // GC
+int mail_file_command(HWND window, const char* word);   // EF
+int interleave_command(HWND window, const char* word);  // Interleave
+int read_ini_command(HWND window, const char* word);    // kavoini, ini
+int header_command(HWND window, const char* word);      // header
+int save_tags_command(HWND window, const char* word);   // ST
 
 // ---- Processing values -------------------------------------------------------------------------
 // With a word the value is set; without one the processing dialog opens on its field and the log
@@ -54,6 +52,5 @@ int clipboard_command(HWND window, const char* word);        // clipboard, CB
 int expert_mode_command(HWND window, const char* word);      // ExpertMode
 int sleep_command(HWND window, const char* word);            // Sleep
 int stardate_command(HWND window, const char* word);         // Stardate
-int link_increment_command(HWND window, const char* word);   // IN
 int calculator_command(HWND window, const char* word);       // MA
 int signal_to_noise_command(HWND window, const char* word);  // SN

@@ -1,6 +1,5 @@
-// Commands that read files named on the command line (GA, GB, GC, RU), step numbered file
-// names (IE), hand files to other services (EF, Interleave, ST), read the configuration again and
-// set the header type of new files.
+// Commands that read files named on the command line (GA, GB, GC), hand files to other services
+// (EF, Interleave, ST), read the configuration again and set the header type of new files.
 #include <cstdio>
 #include <cstring>
 
@@ -10,15 +9,13 @@
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "shell/config.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/links.h"
-#include "shell/macros.h"
 #include "shell/standins_inline.h"
-#include "shell/standins_macro.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 
@@ -71,12 +68,6 @@ int read_fileC_chosen(HWND window) {
     return 0;
 }
 
-// IE A / IE B: steps the number in the name by the next word, 1 without one.
-int step_name(char* name) {
-    const char* count = next_word();
-    return increment_file_name(name, count ? read_int(count) : 1) ? 1 : 0;
-}
-
 int trouble_writing_tags() {
     warning_box("Trouble writing tagged data to File C.");
     return 0;
@@ -126,14 +117,6 @@ int get_file_C_command(HWND window, const char*) {
     return redraw(window);
 }
 
-int run_macro_command(HWND window, const char*) {
-    const char* word = next_word();
-    if (!word) return run_macro(window, nullptr) ? 1 : 0;
-    char path[PATH_SIZE];
-    if (!name_in_folder(path, macro_dir, word)) return 0;
-    return run_macro(window, path) ? 1 : 0;
-}
-
 int mail_file_command(HWND window, const char*) {
     if (data_modified) {
         warning_box("The file has changes not saved to disk.\nSave file first.");
@@ -141,14 +124,6 @@ int mail_file_command(HWND window, const char*) {
     }
     email_file(window, fileA_name);
     return redraw(window);
-}
-
-int increment_ext_command(HWND window, const char*) {
-    const char* word = next_word();
-    if (!word) return do_increment_ext(window) ? 1 : 0;
-    if (is_word(word, "A")) return step_name(fileA_name);
-    if (is_word(word, "B")) return step_name(fileB_name);
-    return 0;
 }
 
 int interleave_command(HWND window, const char*) {

@@ -1,6 +1,6 @@
 // Processing values given on the command line (LB, PA, PB, PhaseC, MH), the acquisition order,
-// switches (clipboard text, expert mode) and the commands that wait or reply (Sleep, Stardate, IN,
-// MA, SN).
+// switches (clipboard text, expert mode) and the commands that wait or reply (Sleep, Stardate, MA,
+// SN).
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +16,9 @@
 #include "processing/window.h"
 #include "shell/command_table.h"
 #include "shell/config_pending_setters.h"
+#include "shell/help.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/links.h"
 #include "shell/standins_inline.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_subr.h"
@@ -184,11 +184,6 @@ int stardate_command(HWND, const char*) {
     t.minute = static_cast<uint16_t>(now.minute);
     t.second = static_cast<uint16_t>(now.second);
     return reply("   Stardate = %14.8f", get_stardate(t));
-}
-
-int link_increment_command(HWND window, const char*) {
-    if (link_running) return do_link_increment(window);
-    return reply("  - IN command to be used in LINK only.");
 }
 
 int calculator_command(HWND window, const char*) {

@@ -1,16 +1,14 @@
-// Commands that read files named on the command line (GA, GB, GC, RU), step file names (IE),
-// hand files to other services (EF, Interleave, ST), read the configuration again and set the
-// header type of new files.
+// Commands that read files named on the command line (GA, GB, GC), hand files to other services
+// (EF, Interleave, ST), read the configuration again and set the header type of new files.
 #include <filesystem>
 
 #include "data/file.h"
 #include "data/filec.h"
 #include "data/open_file.h"
+#include "data/save.h"
 #include "import/import_command.h"
 #include "processing/window.h"
 #include "shell/config.h"
-#include "shell/macros.h"
-#include "shell/standins_macro.h"
 #include "shell/startup.h"
 #include "support/native_file_builder.h"
 #include "test_inline_fixture.h"
@@ -143,34 +141,6 @@ TEST_F(InlineFileTest, ReadFileCThatIsNoDataFile) {
     EXPECT_EQ(boxes().back(), "Could not read file junk.dat!");
 }
 
-TEST_F(InlineFileTest, RunMacroFromTheMacroFolder) {
-    const std::string in_folder = std::string(macro_dir) + "m.mac";
-    const std::string elsewhere = path("elsewhere/n.mac");
-    for (const std::string& file : {in_folder, elsewhere}) {
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        kavo_test::write_file_bytes(file, "KAVOMACRO\n");
-    }
-    struct {
-        std::string line;
-        int result;
-        std::string started;  // the macro file that runs
-    } cases[] = {
-        {">RU m.mac", 1, in_folder},
-        {">run " + elsewhere, 1, elsewhere},
-        {">RU " + long_name(), 0, ""},
-        {">RunMacro", 0, ""},  // the macro dialog, cancelled
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        macro_file_name[0] = '\0';
-        headless::cancel_chooser("open");
-        EXPECT_EQ(interpret(c.line.c_str()), c.result);
-        EXPECT_EQ(std::string(macro_file_name), c.started);
-        ASSERT_TRUE(settle());
-        EXPECT_EQ(macro_running, 0);
-    }
-}
-
 TEST_F(InlineFileTest, MailOnlyASavedFile) {
     answer_unbuilt(1);
     std::snprintf(fileA_name, sizeof fileA_name, "%s", "/d/a.dat");
@@ -183,34 +153,13 @@ TEST_F(InlineFileTest, MailOnlyASavedFile) {
     EXPECT_EQ(standins(), Strings{"email_file /d/a.dat"});
 }
 
-TEST_F(InlineFileTest, FileNameSteppingAndInterleave) {
+TEST_F(InlineFileTest, InterleaveNeedsTwoNames) {
     answer_unbuilt(1);
-    std::snprintf(fileA_name, sizeof fileA_name, "%s", "a001.dat");
-    std::snprintf(fileB_name, sizeof fileB_name, "%s", "b001.dat");
-    struct {
-        const char* line;
-        int result;
-        Strings steps;  // names stepped, with the step
-        Strings calls;  // of the inline stand-ins
-    } cases[] = {
-        {">IE", 1, {"increment_file_name a001.dat 1", "increment_file_name b001.dat 1"}, {}},
-        {">IE a 3", 1, {"increment_file_name a001.dat 3"}, {}},
-        {">IncrementExt B", 1, {"increment_file_name b001.dat 1"}, {}},
-        {">IE C", 0, {}, {}},
-        {">Interleave one", 2, {}, {}},
-        {">Interleave one two", 1, {}, {"interleave_2D_files one two"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        macro_standins().reset();
-        macro_standins().increments_left = 5;
-        standins().clear();
-        EXPECT_EQ(interpret(c.line), c.result);
-        EXPECT_EQ(macro_standins().calls_starting("increment_file_name"), c.steps);
-        EXPECT_EQ(standins(), c.calls);
-    }
-    EXPECT_EQ(line(), ">Interleave one two");
-    macro_standins().reset();
+    EXPECT_EQ(interpret(">Interleave one"), 2);
+    EXPECT_EQ(line(), ">Interleave oneUsage: Interleave File1 File2");
+    EXPECT_TRUE(standins().empty());
+    EXPECT_EQ(interpret(">Interleave one two"), 1);
+    EXPECT_EQ(standins(), Strings{"interleave_2D_files one two"});
 }
 
 TEST_F(InlineFileTest, IniReadsTheNamedConfiguration) {

@@ -4,6 +4,7 @@
 #include "platform/system.h"
 #include "processing/standins_fft.h"
 #include "shell/config_pending_setters.h"
+#include "shell/help.h"
 #include "test_inline_fixture.h"
 
 namespace {
@@ -48,9 +49,9 @@ TEST_F(InlineSettingTest, MinimumHeight) {
 TEST_F(InlineSettingTest, PeakPickingWithTheMinimumHeight) {
     MH = 20;
     EXPECT_EQ(interpret(">MH -p on"), 1);
-    EXPECT_EQ(pending_value("set_DO_PP_WITH_M"), "1");
+    EXPECT_EQ(do_pp_with_m, 1);
     EXPECT_EQ(interpret(">MH -p OFF"), 1);
-    EXPECT_EQ(pending_value("set_DO_PP_WITH_M"), "0");
+    EXPECT_EQ(do_pp_with_m, 0);
     EXPECT_FLOAT_EQ(MH, 20);  // the switch leaves the height alone
 }
 
@@ -148,14 +149,6 @@ TEST_F(InlineSettingTest, RepliesOfOtherServices) {
     EXPECT_EQ(interpret(">SN"), 1);
     EXPECT_EQ(line(), " =   7.0");
     EXPECT_EQ(standins(), (Strings{"show_calc_dialog", "signal_to_noise 8"}));
-
-    EXPECT_EQ(interpret(">IN"), 2);
-    EXPECT_EQ(line(), ">IN  - IN command to be used in LINK only.");
-    // In a link over a one-slice set without numbered names, IN ends the link.
-    link_running = 1;
-    fileA_name[0] = '\0';
-    EXPECT_EQ(interpret(">IN"), 0);
-    EXPECT_EQ(link_running, 0);
 }
 
 // Inline entries that other modules carry out, reached through the table.
