@@ -2,11 +2,9 @@
 // turn and one dispatch), alone and through the key road, and a macro of 1,000 command lines of
 // IV, (a command that only asks for a redraw) from its start to its end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "data/dataset.h"
@@ -20,41 +18,19 @@
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "support/program_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The program started in a scratch program folder (TMPDIR inside it) and closed at the end.
+// The program started in a scratch program folder and closed at the end; macro files are written
+// into that folder.
 class running_program {
    public:
-    running_program() : dir_(fs::temp_directory_path() / ("kavo-bench-" + std::to_string(getpid()))) {
-        if (const char* t = std::getenv("TMPDIR")) old_tmpdir_ = t;
-        fs::create_directories(dir_ / "Release");
-        write("KAVO.INI", "");
-        setenv("TMPDIR", dir_.c_str(), 1);
-        set_executable_path_override((dir_ / "Release" / "kavo").c_str());
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        headless::start_application();
-        headless::reset();
-        headless::echo_unscripted_boxes(false);
-        ini_path[0] = '\0';
-        if (begin_program("", 1)) headless::attach(hWndMain, program_accelerators());
-        headless::pump();
-    }
-    ~running_program() {
-        data_modified = 0;
-        if (hWndMain) destroy_window(hWndMain);
-        set_executable_path_override(nullptr);
-        if (old_tmpdir_.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", old_tmpdir_.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    running_program() { kavo_bench::start_program(); }
+    ~running_program() { kavo_bench::stop_program(); }
     std::string write(const std::string& name, const std::string& text) const {
-        const std::string file = (dir_ / name).string();
+        const char* folder = std::getenv("TMPDIR");
+        const std::string file = std::string(folder ? folder : ".") + "/" + name;
         if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
@@ -63,8 +39,7 @@ class running_program {
     }
 
    private:
-    fs::path dir_;
-    std::string old_tmpdir_;
+    kavo_bench::program_folder folder_;
 };
 
 // The link machinery alone: 79-key links typed into a window whose procedure only takes the keys
