@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/path_util.h"
 #include "data/subroutine_state.h"
 #include "shell/links.h"
 #include "shell/macros.h"
@@ -169,6 +170,20 @@ TEST_F(LinkProgramTest, LZTwiceGivesTheZoomRegionBack) {
     type("LZ");
     EXPECT_EQ(show.zoom_x0, 10);
     EXPECT_EQ(show.zoom_x1, 20);
+}
+
+// A macro that named File A saves it without a file dialog.
+TEST_F(LinkProgramTest, AFileNamedByTheMacroIsSavedWithoutADialog) {
+    make_fid(16);
+    std::snprintf(data_dir, PATH_SIZE, "%s/", dir().c_str());
+    const std::string macro = path("save.mac");
+    write_file_bytes(macro, "KAVOMACRO\nSET FILEA saved.dat\nSA\n");
+    ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(status(), "Macro Completed Successfully");
+    EXPECT_TRUE(headless::choosers().empty());
+    EXPECT_TRUE(std::filesystem::exists(path("saved.dat")));
+    data_dir[0] = '\0';
 }
 
 }  // namespace
