@@ -56,7 +56,7 @@ const command_entry WORDS[] = {
     {{"A8"}, plain, "start_link", 8, link_string_action},  // 18
     {{"A9"}, plain, "start_link", 9, link_string_action},  // 19
     {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, nullptr},  // 20
-    {{"AC"}, pass, "inline: amplitude change", 0, nullptr},  // 21
+    {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>},  // 21
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, nullptr},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, nullptr},  // 24

@@ -46,6 +46,9 @@ int phase_B_command(HWND window, const char* word);          // PhaseB, PB
 int phase_C_command(HWND window, const char* word);          // PhaseC
 int min_height_command(HWND window, const char* word);       // MinHt, MH
 
+// ---- Display ------------------------------------------------------------------------------------
+int amplitude_change_command(HWND window, const char* word);  // AC
+
 // ---- Settings and replies ----------------------------------------------------------------------
 int acq_order_command(HWND window, const char* word);        // ACQORDER
 int clipboard_command(HWND window, const char* word);        // clipboard, CB

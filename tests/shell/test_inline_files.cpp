@@ -9,6 +9,7 @@
 #include "import/import_command.h"
 #include "processing/window.h"
 #include "shell/config.h"
+#include "shell/macros.h"
 #include "shell/startup.h"
 #include "support/native_file_builder.h"
 #include "test_inline_fixture.h"
@@ -102,6 +103,22 @@ TEST_F(InlineFileTest, GetFileWithoutANameInAMacroAndOutside) {
     EXPECT_EQ(headless::choosers().size(), 1u);
     EXPECT_EQ(std::string(fileA_name), path("m/chosen.dat"));
     EXPECT_EQ(first_point(), 4);
+}
+
+// A macro names File A, then GA reads it: no dialog, no question.
+TEST_F(InlineFileTest, GetFileAfterAMacroNamedFileA) {
+    const std::string data = path("m/by_macro.dat");
+    write_data(data, 6);
+    const std::string macro = path("m/read.mac");
+    kavo_test::write_file_bytes(macro, "KAVOMACRO\nSET FULLFILEA " + data + "\nGA\nEND\n");
+    make_fid(2);
+    data_modified = 1;  // not asked about in a macro
+    ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(macro_running, 0);
+    EXPECT_TRUE(headless::choosers().empty());
+    EXPECT_EQ(std::string(fileA_name), data);
+    EXPECT_EQ(first_point(), 6);
 }
 
 TEST_F(InlineFileTest, ReadFileC) {

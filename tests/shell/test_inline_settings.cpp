@@ -5,6 +5,7 @@
 #include "processing/standins_fft.h"
 #include "shell/config_pending_setters.h"
 #include "shell/help.h"
+#include "shell/standins_subr.h"
 #include "test_inline_fixture.h"
 
 namespace {
@@ -149,6 +150,31 @@ TEST_F(InlineSettingTest, RepliesOfOtherServices) {
     EXPECT_EQ(interpret(">SN"), 1);
     EXPECT_EQ(line(), " =   7.0");
     EXPECT_EQ(standins(), (Strings{"show_calc_dialog", "signal_to_noise 8"}));
+}
+
+// AC: the configured factor while a macro or link runs, else the amplitude dialog.
+TEST_F(InlineSettingTest, AmplitudeChange) {
+    make_fid(8);
+    AC_factor = 0.8f;
+    struct {
+        int link, macro;
+        float scale;  // vscale afterwards, from 2
+        const char* dialog;
+    } cases[] = {{1, 0, 1.6f, nullptr}, {0, 1, 1.6f, nullptr}, {0, 0, 2, "open_AC_Box"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "link " << c.link << " macro " << c.macro);
+        subr_standins().reset();
+        show.vscale = 2;
+        link_running = c.link;
+        macro_running = c.macro;
+        EXPECT_EQ(interpret(">AC"), 1);
+        link_running = macro_running = 0;
+        EXPECT_FLOAT_EQ(show.vscale, c.scale);
+        const Strings expected =
+            c.dialog ? Strings{c.dialog, "set_scale_scrollbar"} : Strings{"set_scale_scrollbar"};
+        EXPECT_EQ(subr_standins().calls, expected);
+    }
+    subr_standins().reset();
 }
 
 // Inline entries that other modules carry out, reached through the table.
