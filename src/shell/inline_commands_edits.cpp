@@ -2,7 +2,6 @@
 // square root of RO and the zeroing of imaginary, real or negative parts.
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 #include "data/dataset.h"
 #include "data/services.h"
@@ -82,10 +81,7 @@ int test_line_1_command(HWND window, const char*) {
     } else if (level == LEVEL_COMPLEX || level == LEVEL_PAIRWISE) {
         fill_arrayed_test_lines();
     } else {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "21 command not supported in Arrayed mode level %d", level);
-        warning_box(message_buffer);
-        return 0;
+        return refuse_level("21 command not supported in Arrayed mode level %d", level);
     }
     data_modified = 1;
     return redraw(window);

@@ -92,9 +92,7 @@ int save_tags_by_level(HWND window) {
     const int level = get_arrayed_level();
     if (level == LEVEL_COMPLEX || level == LEVEL_3D) return save_tags();
     if (level == LEVEL_NONE) return save_tags_to_fileC(window);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "ST not supported in Arrayed mode %d", level);
-    warning_box(message_buffer);
-    return 0;
+    return refuse_level("ST not supported in Arrayed mode %d", level);
 }
 
 }  // namespace

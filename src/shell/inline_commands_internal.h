@@ -25,8 +25,10 @@ bool is_question(const char* word);  // "?" or "/?"
 
 // Appends the formatted reply to the command line; returns 2.
 int reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Replaces the command line by the formatted text (at most 79 characters); returns 1.
-int replace_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Replaces the command line by the value formatted (at most 79 characters); returns 1.
+int replace_line(const char* format, double value);
+// Refuses an arrayed level: the warning formatted with the level; returns 0.
+int refuse_level(const char* format, int level);
 // Asks for the redraw after the command; returns 1.
 int redraw(HWND window);
 

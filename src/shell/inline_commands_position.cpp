@@ -1,6 +1,5 @@
 // Moving through the data set: the next slice (IA), the current slice (SL), plane (Plane) and the
 // three indexes at once (SETX, SETY, SETZ, XYZ), and the diagonal band of ZeroDiagonal.
-#include <cstdio>
 #include <cstring>
 
 #include "data/dataset.h"
@@ -50,9 +49,7 @@ int set_index(HWND window, const index_setter& setter) {
 int next_slice_command(HWND, const char*) {
     const int level = get_arrayed_level();
     if (level > LEVEL_PAIRWISE) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "IA not supported in Arrayed mode level %d",
-                      level);
-        return warn(message_buffer);
+        return refuse_level("IA not supported in Arrayed mode level %d", level);
     }
     if (slice_index + 1 < headerA.points[1]) {
         ++slice_index;

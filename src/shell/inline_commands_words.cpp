@@ -49,13 +49,16 @@ int reply(const char* format, ...) {
     return 2;
 }
 
-int replace_line(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
-    va_end(args);
+int replace_line(const char* format, double value) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, value);
     put_command_line(message_buffer);
     return 1;
+}
+
+int refuse_level(const char* format, int level) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
+    warning_box(message_buffer);
+    return 0;
 }
 
 int redraw(HWND window) {
