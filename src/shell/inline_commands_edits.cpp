@@ -23,13 +23,14 @@ void fill(std::span<fcomplex> points, fcomplex value) {
 }
 
 // Level 1: every slice of the table; level 2: every pair, alternating in sign from point to point.
-bool fill_arrayed_test_lines() {
+void fill_arrayed_test_lines() {
     const long rows = headerA.points[1];
     const long n = headerA.points[0];
+    if (n <= 0) return;
     if (get_arrayed_level() == LEVEL_COMPLEX) {
         for (long s = 0; cvmxSlices && s < rows; ++s)
             if (cvmxSlices[s]) fill({cvmxSlices[s], static_cast<size_t>(n)}, {1.0f, 2.0f});
-        return true;
+        return;
     }
     for (long s = 0; cvmxPairs && s < rows; ++s) {
         if (!cvmxPairs[s] || !cvmxPairs[s]->A || !cvmxPairs[s]->B) continue;
@@ -40,7 +41,6 @@ bool fill_arrayed_test_lines() {
             pair.B[i] = {sign * 3.0f, sign * 4.0f};
         }
     }
-    return true;
 }
 
 // The largest magnitude of a real or imaginary part of the slice.
