@@ -385,6 +385,8 @@ void WM_Destroy(HWND window) {
     destroy_menus(debug);
     release_drawing_objects(debug);
     post_quit(0);
+    // A macro or link that closed the window types no further into it.
+    macro_running = link_running = 0;
     if (exit_windows) log_off_user();
     if (hWndMain == window) hWndMain = nullptr;
     hWndStatus = nullptr;
