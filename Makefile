@@ -1,5 +1,5 @@
 # The user's commands. CMake and CTest do the work; this file only names the steps.
-#   make run    build and start kavo (offscreen when there is no display)
+#   make run    build and start kavo; with no display, run its demo macro offscreen
 #   make test   install what is missing, build with sanitizers, run every test suite
 #   make bench  build and run the benchmarks (optimised build)
 
@@ -23,12 +23,16 @@ test: deps $(TEST_BUILD)/build.ninja
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: deps $(RUN_BUILD)/build.ninja
-	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo
-	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
-		echo "No display: kavo runs offscreen (Ctrl+C ends it)"; \
-		QT_QPA_PLATFORM=offscreen $(RUN_BUILD)/bin/kavo; \
-	else \
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo kavo_demo
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
 		$(RUN_BUILD)/bin/kavo; \
+	else \
+		echo "No display: kavo runs its demo macro offscreen"; \
+		out=$(CURDIR)/$(RUN_BUILD)/bin/DATA/spectrum.dat; rm -f "$$out"; \
+		QT_QPA_PLATFORM=offscreen timeout 120 $(RUN_BUILD)/bin/kavo -m $(CURDIR)/$(RUN_BUILD)/bin/MAC/demo.mac \
+			|| { echo "kavo failed to run the demo"; exit 1; }; \
+		[ -s "$$out" ] || { echo "The demo wrote no spectrum"; exit 1; }; \
+		echo "Spectrum written to $$out"; \
 	fi
 
 bench: deps $(RUN_BUILD)/build.ninja

@@ -1,0 +1,104 @@
+// The demo as a user without a display meets it: the bundled macro reads the example FID,
+// broadens, transforms and phases it, saves the spectrum and closes the program.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "road_fixture.h"
+
+namespace {
+
+using kavo_test::RoadTest;
+namespace fs = std::filesystem;
+
+// Half a point of the example's axis is 0.0012 ppm; the peak of a line lies within two points.
+constexpr double PEAK_PPM_TOLERANCE = 0.005;
+// After the phase correction every line is absorptive: the sum of the points around a line (where
+// the dispersive part cancels) is real within this many degrees; uncorrected it is some 35.
+constexpr double MAX_LINE_PHASE_DEGREES = 8.0;
+// The points around a line that the sum takes.
+constexpr double LINE_WINDOW_PPM = 0.1;
+
+std::string demo_macro_text() {
+    std::ifstream in(KAVO_SOURCE_DIR "/src/resources/demo.mac", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct line_found {
+    long peak = -1;            // the point of largest magnitude near the line
+    double phase_degrees = 0;  // of the sum of the points near the line
+};
+
+line_found find_line(const cdff_header& h, const std::vector<fcomplex>& v, double ppm) {
+    line_found found;
+    std::complex<double> sum;
+    for (long i = 0; i < long(v.size()); ++i) {
+        if (std::abs(kavo_test::point_ppm(h, double(i)) - ppm) > LINE_WINDOW_PPM) continue;
+        sum += std::complex<double>(v[i]);
+        if (found.peak < 0 || std::norm(v[i]) > std::norm(v[found.peak])) found.peak = i;
+    }
+    found.phase_degrees = std::arg(sum) * 180.0 / M_PI;
+    return found;
+}
+
+TEST_F(RoadTest, DemoTurnsTheExampleFidIntoAPhasedSpectrumAndCloses) {
+    ASSERT_TRUE(write_example_fid(path("DATA/example.fid")));
+    kavo_test::write_file_bytes(path("MAC/demo.mac"), demo_macro_text());
+
+    ASSERT_TRUE(run_macro(path("MAC/demo.mac")));
+    EXPECT_FALSE(hWndMain && is_window(hWndMain)) << "the demo ends with the program closed";
+    EXPECT_EQ(boxes(), std::vector<std::string>{}) << "a batch run asks nothing";
+
+    const std::string spectrum = path("DATA/spectrum.dat");
+    ASSERT_TRUE(fs::exists(spectrum)) << "the demo saves the spectrum in the data folder";
+    ASSERT_EQ(FileRead(nullptr, spectrum.c_str()), 1);
+    EXPECT_EQ(headerA.domain[0], 1) << "frequency domain";
+    EXPECT_FLOAT_EQ(headerA.total_lb[0], 1.0f) << "EM 1 was applied";
+    const std::vector<fcomplex> v = kavo_test::current_slice();
+    ASSERT_EQ(long(v.size()), example_fid::POINTS);
+
+    for (const example_fid::line& line : example_fid::lines()) {
+        SCOPED_TRACE(line.ppm);
+        const line_found found = find_line(headerA, v, line.ppm);
+        ASSERT_GE(found.peak, 0);
+        EXPECT_NEAR(kavo_test::point_ppm(headerA, double(found.peak)), line.ppm, PEAK_PPM_TOLERANCE);
+        EXPECT_NEAR(found.phase_degrees, 0.0, MAX_LINE_PHASE_DEGREES)
+            << "absorption after the phase correction";
+    }
+    const long tallest = kavo_test::largest_magnitude(v);
+    EXPECT_NEAR(kavo_test::point_ppm(headerA, double(tallest)), 3.71, PEAK_PPM_TOLERANCE);
+}
+
+// The demo as the build lays it out (bin/MAC/demo.mac, bin/DATA/example.fid written by the
+// build's tool), run by the real program in its own process, as `make run` runs it.
+TEST(BuiltDemo, RunsHeadlessAndExitsWithTheSpectrumWritten) {
+    const fs::path bin = fs::path(KAVO_PROGRAM).parent_path();
+    ASSERT_TRUE(fs::exists(bin / "DATA/example.fid")) << "the build writes the example FID";
+    ASSERT_TRUE(fs::exists(bin / "MAC/demo.mac")) << "the build copies the demo macro";
+    const fs::path spectrum = bin / "DATA/spectrum.dat";
+    fs::remove(spectrum);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const std::string macro = (bin / "MAC/demo.mac").string();
+        // The watchdog: a program that never ends its loop is ended after two minutes.
+        ::alarm(120);
+        ::execl(KAVO_PROGRAM, "kavo", "-m", macro.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(fs::exists(spectrum) ? fs::file_size(spectrum) : 0u, 0u);
+}
+
+}  // namespace

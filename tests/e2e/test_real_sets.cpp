@@ -1,0 +1,68 @@
+// Real Bruker FIDs through the whole road: a macro imports each set, broadens and transforms it,
+// and the largest peak must land where two independent readers put it.
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "road_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The readers' own processing differs from ours (window, zero filling, filter handling); a peak
+// is the same peak when it lies within this much of theirs.
+constexpr double PEAK_PPM_TOLERANCE = 0.02;
+// A macro command line is typed as a link of at most 79 characters.
+constexpr size_t LINK_LINE_MAX = 79;
+
+struct real_set {
+    const char* name;
+    const char* fid;       // below the shared test data folder
+    double reference_ppm;  // largest peak as the shared data's notes give it
+};
+
+void PrintTo(const real_set& set, std::ostream* out) {
+    *out << set.name;
+}
+
+const real_set REAL_SETS[] = {
+    {"aspirin", "bruker/aspirin-1h/1/fid", 2.2951},
+    {"cyclosporin", "bruker/cyclosporin_1h/cyclosporin_1h/1/fid", 1.2610},
+    {"naphtoic_acid", "bruker/naphtoicAcid-1h/1/fid", 7.6368},
+    {"coffee_20", "bruker/coffee/20/fid", 3.3702},
+};
+
+class RealSetRoad : public kavo_test::RoadTest, public ::testing::WithParamInterface<real_set> {};
+
+TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
+    KAVO_REQUIRE_TESTDATA();
+    const real_set& set = GetParam();
+    const fs::path fid = fs::canonical(kavo_test::testdata_dir() / set.fid);
+    const std::string import_line = "IM " + fid.string() + ",";
+    if (import_line.size() > LINK_LINE_MAX)
+        GTEST_SKIP() << "test data path too long for a macro line: " << fid;
+
+    // The Bruker import reads the acquisition, not the stored processing, so it carries no
+    // phases to apply; the largest peak is taken on the magnitude, which no phase moves.
+    const std::string macro =
+        write_macro("real.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "EM 1,", "FT,"});
+    ASSERT_TRUE(run_macro(macro));
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+
+    ASSERT_EQ(headerA.domain[0], 1) << "transformed";
+    const std::vector<fcomplex> v = kavo_test::current_slice();
+    ASSERT_GT(v.size(), 1u);
+    const double ppm = kavo_test::point_ppm(headerA, double(kavo_test::largest_magnitude(v)));
+    std::cout << "[ measured ] " << set.name << ": largest peak at " << ppm << " ppm (reference "
+              << set.reference_ppm << ")\n";
+    EXPECT_NEAR(ppm, set.reference_ppm, PEAK_PPM_TOLERANCE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bruker, RealSetRoad, ::testing::ValuesIn(REAL_SETS),
+                         [](const ::testing::TestParamInfo<real_set>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
