@@ -12,8 +12,8 @@
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/path_util.h"
-#include "data/standins_native12.h"
 #include "data/services.h"
+#include "data/standins_native12.h"
 #include "data/text_util.h"
 #include "platform/choosers.h"
 #include "platform/cursor.h"
@@ -49,6 +49,7 @@ std::FILE* macro_file = nullptr;
 char macro_line[MACRO_LINE_MAX + 1] = {};       // split by the tokenizer
 char macro_line_copy[MACRO_LINE_MAX + 1] = {};  // as read, typed as a link
 int macro_line_number = 0;
+bool macro_completed_last = false;  // the last macro ran to END or the end of its file
 
 // LOOP: the remembered body, handed out `times` times before the file goes on.
 struct loop_state {
@@ -155,12 +156,8 @@ void close_macro_file() {
 
 void end_macro(HWND window, const char* status) {
     if (!window) window = get_main_window();
-    close_macro_file();
-    macro_running = 0;
-    redraw_in_macro = 0;
-    loop = loop_state{};
+    stop_macro();
     redraw_after_command(window);
-    set_in_find(0);
     set_window_cursor(window, CURSOR_ARROW);
     set_cursor(CURSOR_ARROW);
     to_status_bar(0, status);
@@ -399,6 +396,7 @@ int run_macro_slot(int n) {
 }
 
 int load_macro_file(HWND window) {
+    macro_completed_last = false;
     if (!macro_file_name[0]) return 0;
     close_macro_file();
     macro_file = std::fopen(macro_file_name, "rb");
@@ -445,6 +443,19 @@ void run_macro_line(HWND window) {
 void macro_completed(HWND window) {
     message_beep(0);
     end_macro(window, "Macro Completed Successfully");
+    macro_completed_last = true;
+}
+
+int last_macro_completed() {
+    return macro_completed_last ? 1 : 0;
+}
+
+void stop_macro() {
+    close_macro_file();
+    macro_running = 0;
+    redraw_in_macro = 0;
+    loop = loop_state{};
+    set_in_find(0);
 }
 
 void macro_error(HWND window) {

@@ -66,3 +66,9 @@ void run_macro_line(HWND window);
 void macro_completed(HWND window);
 void macro_error(HWND window);
 void macro_abort(HWND window);
+
+// 1 when the last macro started ran to END or the end of its file; 0 after an error, an abort or a
+// start that failed (or while it runs).
+int last_macro_completed();
+// The main window is going: a running macro stops quietly, its file closed and its flags cleared.
+void stop_macro();

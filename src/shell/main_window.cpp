@@ -9,8 +9,10 @@
 #include "data/memory.h"
 #include "data/services.h"
 #include "data/undo.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
+#include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
@@ -32,6 +34,31 @@ void set_exit_windows(int flag) {
 }
 
 namespace {
+
+// A close posted again by the answer Yes, behind the keys of the save command.
+constexpr msg_wparam CLOSE_AFTER_SAVE = 1;
+
+bool batch_run = false;     // headless start with a macro: the program ends with it
+bool batch_close = false;   // the close waiting behind the save came from a batch run
+int program_exit_code = 0;  // the code the loop ends with once the window is gone
+
+// Nobody can answer: a macro or link types the commands, or the box took its default headless.
+bool closing_in_batch() {
+    if (batch_run || is_macro_or_link_running()) return true;
+    if (!headless::is_headless()) return false;
+    const std::vector<box_record>& boxes = box_log();
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box)
+        if (box->text.rfind("Save current changes in ", 0) == 0) return !box->scripted;
+    return true;
+}
+
+// A batch run that cannot save its changes ends rather than wait for a user who is not there.
+void end_unsaved(HWND window) {
+    std::fprintf(stderr, "%s: changes in %s could not be saved; closed without saving.\n", caption,
+                 fileA_title[0] ? fileA_title : "(untitled)");
+    program_exit_code = 1;
+    destroy_window(window);
+}
 
 // ---- Keys ---------------------------------------------------------------------------------------------
 
@@ -276,7 +303,10 @@ msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_l
             WM_Paint(window, draw_width, draw_height);
             return 0;
         case MSG_CLOSE:
-            WM_Close(window);
+            if (wparam == CLOSE_AFTER_SAVE)
+                close_after_save(window);
+            else
+                WM_Close(window);
             return 0;
         case MSG_SYS_COLOR_CHANGE:
             redraw_after_command(window);
@@ -338,6 +368,19 @@ void idle_step(HWND window) {
         link_feed(window);
     else if (macro_running)
         run_macro_line(window);
+    if (batch_run && !is_macro_or_link_running() && !has_pending(window) && is_window(window))
+        end_batch_run(window);
+}
+
+void start_batch_run(HWND window) {
+    batch_run = true;
+    if (!is_macro_or_link_running()) end_batch_run(window);
+}
+
+void end_batch_run(HWND window) {
+    batch_run = false;
+    program_exit_code = last_macro_completed() ? 0 : 1;
+    destroy_window(window);
 }
 
 void WM_KeyDown(HWND window, unsigned vkey) {
@@ -366,7 +409,22 @@ void WM_KeyDown(HWND window, unsigned vkey) {
 }
 
 void WM_Close(HWND window) {
-    if (data_modified == 0 || ask_save_changes(window, fileA_title) == ID_NO) destroy_window(window);
+    if (data_modified == 0) return destroy_window(window);
+    const int answer = ask_save_changes(window, fileA_title);
+    if (answer == ID_NO) return destroy_window(window);
+    batch_close = closing_in_batch();
+    if (answer == ID_YES) {
+        post_message(window, MSG_CLOSE, CLOSE_AFTER_SAVE);
+    } else if (batch_close) {
+        end_unsaved(window);
+    }
+}
+
+void close_after_save(HWND window) {
+    if (data_modified == 0)
+        destroy_window(window);
+    else if (batch_close)
+        end_unsaved(window);
 }
 
 void WM_Destroy(HWND window) {
@@ -384,9 +442,12 @@ void WM_Destroy(HWND window) {
         if (r.release(window) != 0) debug_box(debug, r.text);
     destroy_menus(debug);
     release_drawing_objects(debug);
-    post_quit(0);
     // A macro or link that closed the window types no further into it.
-    macro_running = link_running = 0;
+    stop_macro();
+    link_running = 0;
+    post_quit(program_exit_code);
+    program_exit_code = 0;
+    batch_run = batch_close = false;
     if (exit_windows) log_off_user();
     if (hWndMain == window) hWndMain = nullptr;
     hWndStatus = nullptr;

@@ -12,7 +12,12 @@ msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_l
 
 // The idle step after every message: one character of a running link, else one line of a
 // running macro. Each returns at once while another message waits.
+// In a batch run it also ends the program once the macro has ended and nothing else waits.
 void idle_step(HWND window);
+// A headless start with a macro is a batch run: when the macro ends (or failed to start) the window
+// is destroyed without the save question and the loop ends with 0 after a completed macro, 1 else.
+void start_batch_run(HWND window);
+void end_batch_run(HWND window);
 
 // Configuration key Exit_Windows: log the user off when the program ends (recorded only here).
 extern int16_t exit_windows;
@@ -20,7 +25,12 @@ void set_exit_windows(int flag);
 
 // Key down: lock keys, page, arrow and function keys.
 void WM_KeyDown(HWND window, unsigned vkey);
-// Close asked: with unsaved changes the save question decides; only No (or no changes) ends.
+// Close asked: with unsaved changes the save question decides. No (or no changes) ends; Yes saves
+// and then closes once the save has run and left nothing unsaved. When the save fails or the
+// answer keeps the window, it stays open for a user; a batch run (macro or link running, the
+// headless box unanswered by a script) reports on stderr and ends with exit code 1 instead.
 void WM_Close(HWND window);
+// The close posted again behind the save of the answer Yes.
+void close_after_save(HWND window);
 // Destruction: the release list of every subsystem, then the end of the message loop.
 void WM_Destroy(HWND window);

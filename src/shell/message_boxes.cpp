@@ -12,11 +12,12 @@ int16_t ask_save_changes(HWND window, const char* file_name) {
     const std::string question = "Save current changes in " + name + "?";
     const int answer = message_box(window, question.c_str(), caption, MB_ICON_QUESTION | MB_YES_NO_CANCEL);
     if (answer != ID_YES) return static_cast<int16_t>(answer);
-    if (headerA.points[1] > 1)
+    if (headerA.points[1] > 1) {
         warning_box("2D file.\nSingle step save not possible!");
-    else
-        send_message(window, MSG_COMMAND, make_word_pair(SAVE_COMMAND_ID, COMMAND_FROM_MENU));
-    return ID_CANCEL;
+        return ID_CANCEL;
+    }
+    send_message(window, MSG_COMMAND, make_word_pair(SAVE_COMMAND_ID, COMMAND_FROM_MENU));
+    return ID_YES;
 }
 
 std::string window_title_text(const char* file_title) {

@@ -15,9 +15,9 @@ inline constexpr const char* caption = "Kavo";
 constexpr int SAVE_COMMAND_ID = 1165;
 
 // "Save current changes in <file>?" ("(untitled)" for an empty name) with Yes, No and Cancel.
-// Returns 7 for No and 2 for Cancel. Yes also returns 2, so the window stays open: on a one-slice
-// data set it sends the save command to the window, on one of several slices it warns that a
-// single-step save is not possible.
+// Returns 7 for No and 2 for Cancel. Yes on a one-slice data set sends the save command to the
+// window (its keys are queued, so the save runs after this returns) and returns 6; on one of several
+// slices it warns that a single-step save is not possible and returns 2.
 int16_t ask_save_changes(HWND window, const char* file_name);
 
 // "Kavo - <file title> - <comment of headerA>", with UNTITLED for an empty file title.

@@ -246,6 +246,7 @@ int kavo_main(int argc, const char* const* argv) {
 
 int WinMain(const char* command_line, int show_state) {
     if (!begin_program(command_line, show_state)) return 0;
+    if (headless::is_headless() && macro_file_name[0]) start_batch_run(hWndMain);
     return run_program_loop();
 }
 

@@ -219,7 +219,7 @@ void exit_all_subroutines(HWND window) {
 
 void abort_all(HWND window) {
     macro_running = 0;
-    link_running = 0;
+    if (link_running) end_link(window);
     exit_all_subroutines(window);
 }
 

@@ -56,7 +56,7 @@ TEST_F(MessageBoxTest, SaveQuestionAnswers) {
          "a",
          1,
          ID_YES,
-         ID_CANCEL,
+         ID_YES,
          {"Save current changes in a?"},
          {SAVE_COMMAND_ID}},
         {"Yes on two slices cannot save",

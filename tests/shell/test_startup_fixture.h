@@ -96,6 +96,8 @@ class ProgramTest : public TempDirTest {
         X0_START = Y0_START = XW_START = YW_START = -1;
         standin_set_2D_display(0);
         ZO_active = 0;
+        set_left_button_down(0);
+        set_right_button_down(0);
         set_toolbar(1);
         clear_system_requests();
     }
