@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "data/services.h"
+#include "data/subroutine_state.h"
 
 HWND get_main_window() { return nullptr; }
 int message_box(HWND, const char* text, const char*, unsigned style) {
@@ -34,3 +35,5 @@ int show_file_dialog(HWND, const file_dialog_request&, char*, char*, int* error)
     if (error) *error = 0;
     return 0;
 }
+// No sub-routine runs in a benchmark of core code.
+void exit_all_subroutines(HWND) {}
