@@ -319,6 +319,3 @@ PENDING void set_mouse_scaling_PE(int scaling) {
 PENDING void set_mouse_direction(int direction) {
     note("set_mouse_direction", direction);
 }
-PENDING void set_horizontal_scroll_bars(int flag) {
-    note("set_horizontal_scroll_bars", flag);
-}

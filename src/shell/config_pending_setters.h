@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/cdff_header.h"  // PATH_SIZE
+#include "data/cdff_header.h"       // PATH_SIZE
 #include "data/subroutine_state.h"  // ZO_active and the titles, read with these
 #include "data/window_state.h"
 #include "platform/window_handle.h"
@@ -113,7 +113,6 @@ extern int16_t auto_tailer_read;
 void set_mouse_scaling_PH(int millidegrees);
 void set_mouse_scaling_PE(int scaling);
 void set_mouse_direction(int direction);
-void set_horizontal_scroll_bars(int flag);
 
 // What the stand-ins were last given, by setter name: numbers in "%d" / "%g" form, several
 // arguments joined by ","; empty when the setter was never called. Tests read it.

@@ -22,6 +22,7 @@
 #include "shell/macros.h"
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
+#include "shell/scroll.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/statusbar.h"

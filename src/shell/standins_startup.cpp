@@ -48,13 +48,6 @@ std::string point_text(msg_lparam lparam) {
 }
 }  // namespace
 
-STANDIN void WM_Size(HWND, msg_wparam, msg_lparam lparam) {
-    draw_width = param_low(lparam);
-    draw_height = param_high(lparam);
-}
-STANDIN int WM_Paint(HWND, int, int) {
-    return 0;
-}
 STANDIN void WM_LButtonDown(HWND, msg_lparam) {
     set_left_button_down(1);
 }
@@ -75,13 +68,6 @@ STANDIN void WM_MouseMove(HWND, msg_lparam lparam) {
 STANDIN void WM_LButtonDblClk(HWND, msg_wparam, msg_lparam) {}
 STANDIN void WM_RButtonDblClk(HWND, msg_wparam, msg_lparam) {}
 STANDIN void WM_MButtonDown(HWND, msg_wparam, msg_lparam) {}
-STANDIN void WM_VScroll(HWND, msg_wparam wparam, msg_lparam) {
-    note("vscroll " + std::to_string(param_low_unsigned(wparam)));
-}
-STANDIN void WM_HScroll(HWND, msg_wparam wparam, msg_lparam) {
-    note("hscroll " + std::to_string(param_low_unsigned(wparam)));
-}
-STANDIN void WM_MouseWheel(HWND, msg_wparam, msg_lparam) {}
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 namespace {

@@ -14,8 +14,6 @@
 #include "platform/window_handle.h"
 
 // ---- Mouse, scroll, size and paint -------------------------------------------------------------
-void WM_Size(HWND window, msg_wparam wparam, msg_lparam lparam);
-int WM_Paint(HWND window, int width, int height);
 void WM_LButtonDown(HWND window, msg_lparam lparam);
 void WM_LButtonUp(HWND window, msg_lparam lparam);
 void WM_RButtonDown(HWND window, msg_lparam lparam);
@@ -24,9 +22,6 @@ void WM_MouseMove(HWND window, msg_lparam lparam);
 void WM_LButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_RButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_MButtonDown(HWND window, msg_wparam wparam, msg_lparam lparam);
-void WM_VScroll(HWND window, msg_wparam wparam, msg_lparam lparam);
-void WM_HScroll(HWND window, msg_wparam wparam, msg_lparam lparam);
-void WM_MouseWheel(HWND window, msg_wparam wparam, msg_lparam lparam);
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 void create_pens(int colour);

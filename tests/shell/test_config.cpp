@@ -12,8 +12,8 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
-#include "data/undo.h"
 #include "data/services.h"
+#include "data/undo.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
 #include "platform/headless.h"
@@ -27,6 +27,7 @@
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
+#include "shell/scroll.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
@@ -318,8 +319,16 @@ const key_case KEY_CASES[] = {
      [] { return pending("set_continuous_baseline"); }, "0"},
     {"continuous baseline other word", nullptr, "CONTINUOUS_BASELINE=maybe\n",
      [] { return pending("set_continuous_baseline"); }, ""},
-    {"horizontal scroll bars only on TRUE", nullptr, "HORIZONTAL_SCROLL_BARS=FALSE\n",
-     [] { return pending("set_horizontal_scroll_bars"); }, ""},
+    {"horizontal scroll bars only on TRUE", [] { horizontal_scroll_bars = 0; },
+     "HORIZONTAL_SCROLL_BARS=FALSE\nHORIZONTAL_SCROLL_BARS=yes\n",
+     [] { return std::to_string(horizontal_scroll_bars); }, "0"},
+    {"horizontal scroll bars TRUE", [] { horizontal_scroll_bars = 0; }, "HORIZONTAL_SCROLL_BARS=TRUE\n",
+     [] {
+         const std::string on = std::to_string(horizontal_scroll_bars);
+         horizontal_scroll_bars = 0;
+         return on;
+     },
+     "1"},
     {"KAVO_LOG_COMMANDS TRUE", [] { set_command_logging(0); }, "KAVO_LOG_COMMANDS=TRUE\n",
      [] { return std::to_string(is_command_logging()); }, "1"},
     {"Exit_Windows TRUE", [] { set_exit_windows(0); }, "Exit_Windows=TRUE\n",
@@ -430,8 +439,7 @@ TEST_F(ConfigTest, NumberedKeysReachTheirOwnSlot) {
     }
     ASSERT_EQ(read(ini), 1);
     for (int n = 0; n <= 9; ++n) EXPECT_EQ(std::string(link_strings[n]), "L" + std::to_string(n));
-    for (int n = 1; n <= 12; ++n)
-        EXPECT_EQ(std::string(macro_slots[n]), "M" + std::to_string(n));
+    for (int n = 1; n <= 12; ++n) EXPECT_EQ(std::string(macro_slots[n]), "M" + std::to_string(n));
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(std::string(dimension_label[n - 1]), "D" + std::to_string(n));
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE(n);

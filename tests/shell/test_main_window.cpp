@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "shell/help.h"
+#include "shell/scroll.h"
 #include "support/native_file_builder.h"
 #include "test_startup_fixture.h"
 
@@ -35,9 +36,15 @@ class MainWindowTest : public ProgramTest {
             if (c.rfind("char ", 0) != 0) out.push_back(c);
         for (const system_request& r : system_requests())
             if (r.kind == "help") out.push_back("help " + r.detail);
+        if (vscroll_pos != VSCROLL_BEFORE) out.push_back("vscroll_pos " + std::to_string(vscroll_pos));
+        if (hscroll_pos != HSCROLL_BEFORE) out.push_back("hscroll");
         return out;
     }
+    // The bars start each case away from their ends, so that a move of either shows.
+    static constexpr int VSCROLL_BEFORE = 100, HSCROLL_BEFORE = -1;
     void clear_calls() {
+        vscroll_pos = VSCROLL_BEFORE;
+        hscroll_pos = HSCROLL_BEFORE;
         calls().clear();
         clear_system_requests();
     }
@@ -115,24 +122,24 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         unsigned modifiers;
         std::vector<std::string> calls;
     } cases[] = {
-        {"Page Up", plain, VKEY_PAGE_UP, 0, {"vscroll 2"}},
-        {"Page Down", plain, VKEY_PAGE_DOWN, 0, {"vscroll 3"}},
+        {"Page Up", plain, VKEY_PAGE_UP, 0, {"vscroll_pos 50"}},
+        {"Page Down", plain, VKEY_PAGE_DOWN, 0, {"vscroll_pos 150"}},
         {"Page Up in LOOK", look, VKEY_PAGE_UP, 0, {"LOOK_move -2"}},
         {"Page Down in LOOK", look, VKEY_PAGE_DOWN, 0, {"LOOK_move 2"}},
-        {"Home", plain, VKEY_HOME, 0, {"vscroll 6"}},
-        {"End", plain, VKEY_END, 0, {"vscroll 7"}},
-        {"Up", plain, VKEY_UP, 0, {"vscroll 0"}},
-        {"Down", plain, VKEY_DOWN, 0, {"vscroll 1"}},
-        {"Left", plain, VKEY_LEFT, 0, {"hscroll 0"}},
-        {"Right", plain, VKEY_RIGHT, 0, {"hscroll 1"}},
+        {"Home", plain, VKEY_HOME, 0, {"vscroll_pos 5000"}},
+        {"End", plain, VKEY_END, 0, {"vscroll_pos 0"}},
+        {"Up", plain, VKEY_UP, 0, {"vscroll_pos 95"}},
+        {"Down", plain, VKEY_DOWN, 0, {"vscroll_pos 105"}},
+        {"Left", plain, VKEY_LEFT, 0, {"hscroll"}},
+        {"Right", plain, VKEY_RIGHT, 0, {"hscroll"}},
         {"Up in the table", table, VKEY_UP, 0, {"table_up"}},
         {"Down in the table", table, VKEY_DOWN, 0, {"table_down"}},
         {"Left in the table", table, VKEY_LEFT, 0, {"table_left"}},
         {"Right in the table", table, VKEY_RIGHT, 0, {"table_right"}},
         {"Up in LOOK", look, VKEY_UP, 0, {"LOOK_move -1"}},
         {"Down in LOOK", look, VKEY_DOWN, 0, {"LOOK_move 1"}},
-        {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll 0"}},
-        {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll 1"}},
+        {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll_pos 99"}},
+        {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll_pos 101"}},
         {"Left in AS", as, VKEY_LEFT, 0, {"AS_offset -1"}},
         {"Shift+Right in AS", as, VKEY_RIGHT, KEYSTATE_SHIFT, {"AS_offset 10"}},
         {"Caps Lock is only a lock key", plain, VKEY_CAPS_LOCK, 0, {}},
@@ -169,10 +176,10 @@ TEST_F(MainWindowTest, ArrowsMoveTheZoomRegionWithinTheData) {
         {"Down", VKEY_DOWN, 0, 10, 2, 5, false, 0, 10, 1, 4, {}},
         {"Down at slice 0", VKEY_DOWN, 0, 10, 0, 5, false, 0, 10, 0, 5, {}},
         {"Left", VKEY_LEFT, 4, 10, 0, 7, false, 3, 9, 0, 7, {}},
-        {"Left at point 0 scrolls", VKEY_LEFT, 0, 10, 0, 7, false, 0, 10, 0, 7, {"hscroll 0"}},
+        {"Left at point 0 scrolls", VKEY_LEFT, 0, 10, 0, 7, false, 0, 10, 0, 7, {"hscroll"}},
         {"Left at point 0 in AS", VKEY_LEFT, 0, 10, 0, 7, true, 0, 10, 0, 7, {"AS_offset -1"}},
         {"Right", VKEY_RIGHT, 4, 10, 0, 7, false, 5, 11, 0, 7, {}},
-        {"Right at the last point scrolls", VKEY_RIGHT, 50, 63, 0, 7, false, 50, 63, 0, 7, {"hscroll 1"}},
+        {"Right at the last point scrolls", VKEY_RIGHT, 50, 63, 0, 7, false, 50, 63, 0, 7, {"hscroll"}},
     };
     standin_set_2D_display(1);
     ZO_active = 1;

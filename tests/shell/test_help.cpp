@@ -1,0 +1,177 @@
+// Help requests by sub-routine, the About box, the window-size dialog of WS and the scale keys,
+// through the program started headless.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/subroutine_state.h"
+#include "data/window_state.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "shell/about.h"
+#include "shell/help.h"
+#include "shell/scroll.h"
+#include "shell/standins_mouse.h"
+#include "test_subroutines_fixture.h"
+
+namespace {
+
+using kavo_test::Modes;
+using kavo_test::SubroutineTest;
+
+class HelpTest : public SubroutineTest {
+   protected:
+    void SetUp() override {
+        SubroutineTest::SetUp();
+        clear_system_requests();
+        clear_dialog_log();
+        mouse_standins().reset();
+    }
+    void TearDown() override {
+        use_html_help = 0;
+        window_size_x = window_size_y = 0;
+        set_debug_messages(0);
+        SubroutineTest::TearDown();
+    }
+    // The one help request Shift+F1 made.
+    static std::string shift_F1() {
+        clear_system_requests();
+        headless::press(VKEY_F1, KEYSTATE_SHIFT);
+        EXPECT_TRUE(headless::pump().settled);
+        if (system_requests().size() != 1)
+            return "(" + std::to_string(system_requests().size()) + " requests)";
+        return system_requests()[0].detail;
+    }
+};
+
+TEST_F(HelpTest, ShiftF1OpensTheActiveSubRoutinesTopic) {
+    const std::string hlp = help_file, chm = path("kavohtml.chm");
+    struct {
+        const char* name;
+        Modes modes;
+        std::string keyword;  // in the help file
+        std::string context;  // in the HTML help file
+    } cases[] = {
+        {"no sub-routine", {}, hlp + "#" + HELP_INDEX_TOPIC, chm},
+        {"2D display", {"2D"}, hlp + "#" + HELP_INDEX_TOPIC, chm + "#context 1"},
+        {"add/subtract", {"AS"}, hlp + "#Add / Subtract", chm + "#context 2"},
+        {"define peaks", {"DP"}, hlp + "#DP - Define Peaks", chm + "#context 4"},
+        {"relaxation data", {"DR"}, hlp + "#DR - Display Relaxation data", chm + "#context 5"},
+        {"fit baseline", {"FB"}, hlp + "#FB - Fit Baseline", chm + "#context 6"},
+        {"line fit", {"LF"}, hlp + "#LF - Line fitting", chm + "#context 9"},
+        {"integrals", {"ID"}, hlp + "#ID - Integral display", chm + "#context 7"},
+        {"Meta Objects", {"MO"}, hlp + "#Inset plots", chm + "#context 10"},
+        {"spin simulation", {"NS"}, hlp + "#NS - NMR Simulation", chm + "#context 12"},
+        {"stacked plot", {"SP"}, hlp + "#SP - Stacked Plot", chm + "#context 15"},
+        {"zoom", {"ZO"}, hlp + "#ZO - Zoom", chm + "#context 16"},
+        {"zoom over peaks: the peaks", {"ZO", "DP"}, hlp + "#DP - Define Peaks", chm + "#context 4"},
+        {"zoom in the 2D display", {"2D", "ZO"}, hlp + "#ZO - Zoom", chm + "#context 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all_off();
+        on(c.modes);
+        use_html_help = 0;
+        EXPECT_EQ(shift_F1(), c.keyword);
+        use_html_help = 1;
+        EXPECT_EQ(shift_F1(), c.context);
+    }
+}
+
+TEST_F(HelpTest, HtmlHelpNeedsASystemThatHasIt) {
+    EXPECT_EQ(set_html_help(1), get_os_version());
+    EXPECT_EQ(get_html_help(), get_os_version() > 1 ? 1 : 0);
+}
+
+TEST_F(HelpTest, WithDebugMessagesTheHtmlHelpPathIsShown) {
+    use_html_help = 1;
+    set_debug_messages(1);
+    headless::press(VKEY_F1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(box_texts(), std::vector<std::string>{path("kavohtml.chm")});
+    ASSERT_EQ(system_requests().size(), 1u);
+    EXPECT_EQ(system_requests()[0].detail, path("kavohtml.chm"));
+}
+
+TEST_F(HelpTest, WindowSizeMovesTheWindowOnOkOnly) {
+    int x0, y0, w0, h0;
+    get_window_rect(hWndMain, &x0, &y0, &w0, &h0);
+    headless::script_dialog("WINDOW_SIZE", {headless::set_field(707, "640"), headless::set_field(708, "480"),
+                                            headless::click(DIALOG_ID_CANCEL)});
+    EXPECT_EQ(do_window_size(hWndMain), 0);
+    ASSERT_EQ(headless::dialogs().size(), 1u);
+    const dialog_record& first = headless::dialogs()[0];
+    EXPECT_EQ(first.opened.text(707), std::to_string(draw_width));
+    EXPECT_EQ(first.opened.text(708), std::to_string(draw_height));
+    EXPECT_EQ(first.opened.focus, 707);
+    EXPECT_TRUE(first.opened.focus_all_selected);
+    EXPECT_EQ(std::vector<int>({window_size_x, window_size_y}), std::vector<int>({draw_width, draw_height}));
+    int x, y, w, h;
+    get_window_rect(hWndMain, &x, &y, &w, &h);
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({x0, y0, w0, h0}));
+
+    headless::script_dialog("WINDOW_SIZE", {headless::set_field(707, "640"), headless::set_field(708, "480"),
+                                            headless::click(DIALOG_ID_OK)});
+    EXPECT_EQ(do_window_size(hWndMain), 1);
+    get_window_rect(hWndMain, &x, &y, &w, &h);
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({1, 1, 641, 481}));
+    EXPECT_TRUE(is_window_visible(hWndMain));
+    // The next opening offers the size asked last.
+    headless::script_dialog("WINDOW_SIZE", {headless::escape()});
+    do_window_size(hWndMain);
+    EXPECT_EQ(headless::dialogs().back().opened.text(707), "640");
+}
+
+// Page Up and Down, Up and Down: in the 2D display with the right button held only the slice
+// trace changes; otherwise the vertical bar moves.
+TEST_F(HelpTest, ScaleKeysByView) {
+    struct {
+        const char* name;
+        Modes modes;
+        bool right_button;
+        unsigned vkey;
+        int scroll_change;  // of vscale_scroll
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"Page Up in 2D with the right button",
+         {"2D"},
+         true,
+         VKEY_PAGE_UP,
+         5,
+         {"draw_slice_trace_at 33", "draw_slice_trace_at 33"}},
+        {"Page Down in 2D with the right button",
+         {"2D"},
+         true,
+         VKEY_PAGE_DOWN,
+         -5,
+         {"draw_slice_trace_at 33", "draw_slice_trace_at 33"}},
+        {"Up in 2D with the right button",
+         {"2D"},
+         true,
+         VKEY_UP,
+         1,
+         {"draw_slice_trace_at 33", "draw_slice_trace_at 33"}},
+        {"Page Up in 1D", {}, false, VKEY_PAGE_UP, 50, {}},
+        {"Page Down in 1D", {}, false, VKEY_PAGE_DOWN, -50, {}},
+        {"Page Up in the zoomed 2D display with the right button", {"2D", "ZO"}, true, VKEY_PAGE_UP, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all_off();
+        on(c.modes);
+        set_right_button_down(c.right_button);
+        click_y = 33;
+        show.vscale_scroll = 0;
+        show.vscale = 1;
+        send_message(hWndMain, MSG_SIZE, 0, make_point_param(draw_width, draw_height));
+        subr_calls().clear();
+        headless::press(c.vkey);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(show.vscale_scroll, c.scroll_change);
+        EXPECT_FLOAT_EQ(show.vscale, std::pow(2.0f, c.scroll_change / 100.0f));
+        EXPECT_EQ(subr_calls(), c.calls);
+        set_right_button_down(0);
+    }
+}
+
+}  // namespace

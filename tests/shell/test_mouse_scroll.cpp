@@ -1,0 +1,220 @@
+// The main window's scroll bars, the wheel, the size handler and the paint, through the program
+// started headless.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/subroutine_state.h"
+#include "data/window_state.h"
+#include "platform/dc_devices.h"
+#include "platform/scrollbar.h"
+#include "platform/window.h"
+#include "shell/scroll.h"
+#include "shell/standins_mouse.h"
+#include "test_subroutines_fixture.h"
+
+namespace {
+
+using kavo_test::Modes;
+using kavo_test::SubroutineTest;
+
+class ScrollTest : public SubroutineTest {
+   protected:
+    void SetUp() override {
+        SubroutineTest::SetUp();
+        mouse_standins().reset();
+        threshold_percent = 0;
+        show.vscale_scroll = 0;
+        show.vscale = 1;
+        horizontal_scroll_bars = 0;
+    }
+    void TearDown() override {
+        horizontal_scroll_bars = 0;
+        threshold_percent = 0;
+        SubroutineTest::TearDown();
+    }
+    static void size(int width, int height) {
+        send_message(hWndMain, MSG_SIZE, 0, make_point_param(width, height));
+    }
+    static void vscroll(unsigned code, unsigned position = 0) {
+        send_message(hWndMain, MSG_VSCROLL, make_word_pair(code, position), 0);
+    }
+    static std::vector<int> vertical_bar() {
+        int min = 0, max = 0;
+        get_scroll_range(hWndMain, SCROLL_BAR_VERTICAL, &min, &max);
+        return {min, max, get_scroll_pos(hWndMain, SCROLL_BAR_VERTICAL)};
+    }
+    static std::vector<int> horizontal_range() {
+        int min = 0, max = 0;
+        get_scroll_range(hWndMain, SCROLL_BAR_HORIZONTAL, &min, &max);
+        return {min, max};
+    }
+};
+
+TEST_F(ScrollTest, SizeSetsTheDrawingSizeAndTheBarsByView) {
+    struct {
+        const char* name;
+        Modes modes;
+        int horizontal;
+        std::vector<int> vertical;  // min, max, position
+        std::vector<int> h_range;
+    } cases[] = {
+        {"1D", {}, 0, {-5000, 5000, -120}, {0, 0}},
+        {"1D with horizontal bars", {}, 1, {-5000, 5000, -120}, {0, 100}},
+        {"2D", {"2D"}, 1, {0, 1000, 350}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all_off();
+        on(c.modes);
+        horizontal_scroll_bars = c.horizontal;
+        show.vscale_scroll = 120;
+        threshold_percent = 12.25f;
+        size(800, 600);
+        EXPECT_EQ(std::vector<int>({draw_width, draw_height}), std::vector<int>({800, 600}));
+        EXPECT_EQ(vertical_bar(), c.vertical);
+        EXPECT_EQ(horizontal_range(), c.h_range);
+    }
+}
+
+TEST_F(ScrollTest, TheVerticalBarStepsByView) {
+    struct {
+        const char* name;
+        Modes modes;
+        float threshold;
+        unsigned code, position;
+        int start, end;
+    } cases[] = {
+        {"1D line up", {}, 0, SCROLL_LINE_UP, 0, 0, -5},
+        {"1D line down", {}, 0, SCROLL_LINE_DOWN, 0, 0, 5},
+        {"1D page up", {}, 0, SCROLL_PAGE_UP, 0, 10, -40},
+        {"1D top", {}, 0, SCROLL_TOP, 0, -300, 5000},
+        {"1D bottom", {}, 0, SCROLL_BOTTOM, 0, -300, 0},
+        {"1D thumb, read signed", {}, 0, SCROLL_THUMB_TRACK, 0xFFF6, 0, -10},
+        {"1D held at the end", {}, 0, SCROLL_PAGE_DOWN, 0, 4990, 5000},
+        {"2D line up, root 4", {"2D"}, 16, SCROLL_LINE_UP, 0, 400, 396},
+        {"2D page down, root 4", {"2D"}, 16, SCROLL_PAGE_DOWN, 0, 400, 440},
+        {"2D line, a small root steps 1", {"2D"}, 0.25f, SCROLL_LINE_DOWN, 0, 50, 51},
+        {"2D thumb", {"2D"}, 0, SCROLL_THUMB_POSITION, 700, 0, 700},
+        {"2D held at 0", {"2D"}, 16, SCROLL_PAGE_UP, 0, 20, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        all_off();
+        on(c.modes);
+        threshold_percent = c.threshold;
+        size(800, 600);
+        vscroll_pos = c.start;
+        vscroll(c.code, c.position);
+        EXPECT_EQ(vscroll_pos, c.end);
+        EXPECT_EQ(get_scroll_pos(hWndMain, SCROLL_BAR_VERTICAL), c.end);
+        if (c.modes.empty()) {
+            EXPECT_EQ(show.vscale_scroll, -c.end);
+            EXPECT_FLOAT_EQ(show.vscale, std::pow(2.0f, -c.end / 100.0f));
+        } else {
+            EXPECT_FLOAT_EQ(threshold_percent, (c.end / 100.0f) * (c.end / 100.0f));
+        }
+    }
+}
+
+TEST_F(ScrollTest, HomeAndEndTakeTheBarToItsEnds) {
+    size(800, 600);
+    headless::press(VKEY_HOME);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(vscroll_pos, 5000);
+    headless::press(VKEY_END);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(vscroll_pos, 0);
+    EXPECT_FLOAT_EQ(show.vscale, 1.0f);
+}
+
+TEST_F(ScrollTest, TheBarRestsWhileAnIntegralIsDrawnAndHandsChildBarsOn) {
+    size(800, 600);
+    cursor_mode = 2;
+    vscroll(SCROLL_LINE_UP);
+    EXPECT_EQ(vscroll_pos, 0);
+    cursor_mode = 0;
+    send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_LINE_DOWN, 0), ID_SCROLL_BAR_ID);
+    send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_PAGE_UP, 0), ID_ZERO_SCROLL_BAR_ID);
+    EXPECT_EQ(mouse_standins().calls,
+              (std::vector<std::string>{"scroll_ID_scroll_bar", "scroll_ID_zero_scroll_bar"}));
+    EXPECT_EQ(vscroll_pos, 0);
+}
+
+TEST_F(ScrollTest, TheImageDisplaysBarSetsItsIntensity) {
+    mouse_standins().image_display = 1;
+    size(800, 600);
+    vscroll_pos = 100;
+    vscroll(SCROLL_PAGE_DOWN);
+    EXPECT_EQ(mouse_standins().image_scroll, 150);
+    vscroll(SCROLL_LINE_UP);
+    EXPECT_EQ(mouse_standins().image_scroll, 149);
+    mouse_standins().image_display = 0;
+}
+
+TEST_F(ScrollTest, TheWheelStepsLinesAndWithShiftPages) {
+    size(800, 600);
+    struct {
+        int delta;
+        unsigned flags;
+        int end;
+    } cases[] = {{120, 0, -5}, {-120, 0, 5}, {120, MOUSE_SHIFT, -50}, {-240, MOUSE_SHIFT, 50}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.delta) + (c.flags ? " shift" : ""));
+        vscroll_pos = 0;
+        send_message(hWndMain, MSG_MOUSE_WHEEL, make_word_pair(c.flags, static_cast<unsigned>(c.delta)), 0);
+        EXPECT_EQ(vscroll_pos, c.end);
+    }
+}
+
+// The horizontal bar moves the zoom region by a share of its width, at least one point, and never
+// past either end of the data.
+TEST_F(ScrollTest, TheHorizontalBarMovesTheZoomRegionWithinTheData) {
+    make_fid(1024);
+    horizontal_scroll_bars = 1;
+    size(800, 600);
+    struct {
+        const char* name;
+        int x0, x1;
+        unsigned code;
+        int ex0, ex1;
+    } cases[] = {
+        {"line right on a narrow region", 100, 199, SCROLL_LINE_RIGHT, 101, 200},
+        {"line left on a narrow region", 100, 199, SCROLL_LINE_LEFT, 99, 198},
+        {"page right", 100, 599, SCROLL_PAGE_RIGHT, 149, 648},
+        {"line right at the end", 900, 1023, SCROLL_LINE_RIGHT, 900, 1023},
+        {"page right near the end", 800, 1000, SCROLL_PAGE_RIGHT, 820, 1020},
+        {"page right at the end", 850, 1020, SCROLL_PAGE_RIGHT, 853, 1023},
+        {"line left at the start", 0, 50, SCROLL_LINE_LEFT, 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show.zoom_x0 = c.x0;
+        show.zoom_x1 = c.x1;
+        send_message(hWndMain, MSG_HSCROLL, make_word_pair(c.code, 0), 0);
+        EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1}), std::vector<int>({c.ex0, c.ex1}));
+        EXPECT_EQ(hscroll_pos, point_to_percent((show.zoom_x0 + show.zoom_x1) / 2));
+    }
+    for (int i = 0; i < 200; ++i)
+        send_message(hWndMain, MSG_HSCROLL, make_word_pair(SCROLL_PAGE_RIGHT, 0), 0);
+    EXPECT_EQ(show.zoom_x1, 1023);
+}
+
+// The paint maps the drawing below the tool bar, draws the display and then the command box over
+// the bottom of it.
+TEST_F(ScrollTest, ThePaintDrawsTheCommandBoxAfterTheDisplay) {
+    ASSERT_GT(toolbar_height, 0);
+    mouse_standins().paint_black = true;
+    invalidate_window(hWndMain);
+    update_window(hWndMain);
+    mouse_standins().paint_black = false;
+    EXPECT_EQ(mouse_standins().calls, std::vector<std::string>{"paint_display"});
+    EXPECT_EQ(std::vector<int>({mouse_standins().paint_origin.x, mouse_standins().paint_origin.y}),
+              std::vector<int>({0, toolbar_height}));
+    std::unique_ptr<DC> dc = get_window_dc(hWndMain);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(dc->get_pixel(draw_width / 2, toolbar_height + 5), RGB(0, 0, 0));
+    EXPECT_EQ(dc->get_pixel(draw_width / 2, draw_height - 2), get_background_color());
+}
+
+}  // namespace
