@@ -415,7 +415,8 @@ void WM_Close(HWND window) {
     if (answer == ID_NO) return destroy_window(window);
     batch_close = closing_in_batch();
     if (answer == ID_YES) {
-        post_message(window, MSG_CLOSE, CLOSE_AFTER_SAVE);
+        // A user closes again once the save has run; a batch run has nobody to do that.
+        if (batch_close) post_message(window, MSG_CLOSE, CLOSE_AFTER_SAVE);
     } else if (batch_close) {
         end_unsaved(window);
     }

@@ -43,9 +43,9 @@ TEST_F(ProgramTest, AHeadlessMacroRunEndsWithTheMacroAndSaysHowItWent) {
     }
 }
 
-// Closing with unsaved changes, the answer Yes: the save runs, then the close goes on. When the
-// save fails a user keeps the window, while a run nobody can answer ends with exit code 1.
-TEST_F(ProgramTest, YesToTheSaveQuestionSavesThenCloses) {
+// Closing with unsaved changes, the answer Yes: the save runs. A user then closes again and keeps
+// the window meanwhile; a run nobody can answer closes once saved, or ends with exit code 1.
+TEST_F(ProgramTest, YesToTheSaveQuestionSavesAndOnlyABatchRunClosesByItself) {
     enum road { USER, UNANSWERED, MACRO, LINK };
     struct {
         const char* name;
@@ -54,7 +54,7 @@ TEST_F(ProgramTest, YesToTheSaveQuestionSavesThenCloses) {
         bool closes;
         int code;
     } cases[] = {
-        {"a user's Yes that saves closes", USER, true, true, 0},
+        {"a user's Yes saves and keeps the window", USER, true, false, 0},
         {"a user's Yes whose save fails keeps the window", USER, false, false, 0},
         {"an unanswered question saves and closes", UNANSWERED, true, true, 0},
         {"an unanswered question whose save fails ends the run", UNANSWERED, false, true, 1},
