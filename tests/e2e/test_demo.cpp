@@ -1,5 +1,5 @@
 // The demo as a user without a display meets it: the bundled macro reads the example FID,
-// broadens, transforms and phases it, saves the spectrum and closes the program.
+// broadens, transforms and phases it and saves the spectrum; a headless run then ends by itself.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,12 +47,12 @@ line_found find_line(const cdff_header& h, const std::vector<fcomplex>& v, doubl
     return found;
 }
 
-TEST_F(RoadTest, DemoTurnsTheExampleFidIntoAPhasedSpectrumAndCloses) {
+TEST_F(RoadTest, DemoTurnsTheExampleFidIntoAPhasedSpectrumAndSavesIt) {
     ASSERT_TRUE(write_example_fid(path("DATA/example.fid")));
     kavo_test::write_file_bytes(path("MAC/demo.mac"), demo_macro_text());
 
     ASSERT_TRUE(run_macro(path("MAC/demo.mac")));
-    EXPECT_FALSE(hWndMain && is_window(hWndMain)) << "the demo ends with the program closed";
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     EXPECT_EQ(boxes(), std::vector<std::string>{}) << "a batch run asks nothing";
 
     const std::string spectrum = path("DATA/spectrum.dat");
