@@ -4,6 +4,7 @@
 
 #include "data/defaults.h"
 #include "data/services.h"
+#include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"

@@ -17,6 +17,7 @@
 #include "data/undo.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
+#include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_pending_setters.h"

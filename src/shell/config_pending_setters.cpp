@@ -239,15 +239,6 @@ PENDING int quick_display = 0;
 PENDING float AC_factor = 0.8f;
 
 // ---- One-dimensional processing -----------------------------------------------------------------
-PENDING void set_default_PA(float degrees) {
-    note("set_default_PA", degrees);
-}
-PENDING void set_default_PB(float degrees) {
-    note("set_default_PB", degrees);
-}
-PENDING void set_default_PC(float degrees) {
-    note("set_default_PC", degrees);
-}
 PENDING void set_FB_fit_method(int method) {
     note("set_FB_fit_method", method);
 }
@@ -309,13 +300,6 @@ PENDING void set_ZZ_file_type(const char* type) {
 }
 
 // ---- Shell ---------------------------------------------------------------------------------------
-PENDING int16_t auto_tailer_read = 0;
-PENDING void set_mouse_scaling_PH(int millidegrees) {
-    note("set_mouse_scaling_PH", millidegrees);
-}
 PENDING void set_mouse_scaling_PE(int scaling) {
     note("set_mouse_scaling_PE", scaling);
-}
-PENDING void set_mouse_direction(int direction) {
-    note("set_mouse_direction", direction);
 }

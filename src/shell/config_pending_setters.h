@@ -79,9 +79,6 @@ extern int quick_display;
 extern float AC_factor;
 
 // ---- One-dimensional processing -----------------------------------------------------------------
-void set_default_PA(float degrees);
-void set_default_PB(float degrees);
-void set_default_PC(float degrees);
 void set_FB_fit_method(int method);
 void set_continuous_baseline(int flag);
 
@@ -109,10 +106,7 @@ void set_ZZ_file_path(const char* path);
 void set_ZZ_file_type(const char* type);
 
 // ---- Shell ---------------------------------------------------------------------------------------
-extern int16_t auto_tailer_read;
-void set_mouse_scaling_PH(int millidegrees);
 void set_mouse_scaling_PE(int scaling);
-void set_mouse_direction(int direction);
 
 // What the stand-ins were last given, by setter name: numbers in "%d" / "%g" form, several
 // arguments joined by ","; empty when the setter was never called. Tests read it.
