@@ -8,7 +8,6 @@
 
 #include "data/cmdlog.h"
 #include "data/jcampdxb.h"
-#include "data/standins_type3.h"
 
 // Writing and reading one type-3 header with a command log of 0, 1,000 and 10,000 lines (the log
 // is copied into every type-3 save, undo included, and read back when the file is opened).
@@ -42,8 +41,7 @@ void prepare_log(int lines) {
     std::strcpy(temp_file_path, (bench_dir() / "KAVOFILE.TMP").c_str());
     set_command_logging(1);
     open_command_log();
-    type3_standins().command_line = ">PhaseCorrect 12.5 -30.25 0";
-    for (int i = 0; i < lines; ++i) log_command_line();
+    for (int i = 0; i < lines; ++i) log_text("PhaseCorrect 12.5 -30.25 0");
 }
 
 void BM_WriteHeader(benchmark::State& state) {

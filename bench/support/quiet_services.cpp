@@ -1,6 +1,7 @@
 // Shell services for benchmarks of core code: boxes answer their default, nothing is shown.
 #include <cstdio>
 
+#include "data/cmdlog.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 
@@ -20,6 +21,11 @@ int file_warning_box(HWND, const char* format, const char* name) {
 }
 void message_beep(unsigned) {}
 void to_command_line(const char*) {}
+char* get_command_line() {
+    static char line[] = ">";
+    return line;
+}
+void set_command_logged() {}
 void to_status_bar(int, const char*) {}
 void redraw_after_command(HWND) {}
 void end_link(HWND) { link_running = 0; }

@@ -109,14 +109,7 @@ float point_to_ppm(float sf, float i, float sw, int n, float offset) {
     return hz / sf;
 }
 
-// Shell and start-up. The command line and the logged flag are weak: the shell's own take over
-// wherever the shell is linked.
-__attribute__((weak)) char* get_command_line() {
-    return type3_standins().command_line.data();
-}
-__attribute__((weak)) void set_command_logged() {
-    type3_standins().command_logged = 1;
-}
+// Start-up.
 int start_text_editor(const char* path) {
     type3_standins().editor_opened.push_back(path);
     return 1;

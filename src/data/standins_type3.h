@@ -1,7 +1,6 @@
 // Stand-ins for services of subsystems that are not built yet, used by the type-3 header and the
-// command log: the lists saved in "##$" sections (display, analysis), the shell's command line
-// and interpreter flag, the version number and the text
-// editor. Each stand-in goes when its owner lands. The record below lets tests give the lists
+// command log: the lists saved in "##$" sections (display, analysis), the version number and the
+// text editor. Each stand-in goes when its owner lands. The record below lets tests give the lists
 // content and see what the readers were handed.
 #pragma once
 
@@ -16,8 +15,6 @@ struct type3_standin_record {
     // and the buffer calls ("clear", "pending 0/1", "keyword <rest>").
     std::vector<std::string> calls;
     // Shell side.
-    std::string command_line = ">";
-    int command_logged = 0;
     std::vector<std::string> editor_opened;
 };
 

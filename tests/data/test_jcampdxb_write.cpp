@@ -244,7 +244,7 @@ TEST_F(Type3Test, SectionsInTheirOrder) {
     auto& s = type3_standins();
     s.peak_list = s.integrals = s.meta_list = s.notes = s.inserts = s.buffers = true;
     set_save_with_buffers(1);
-    s.command_line = ">FT";
+    kavo_test::services().typed_line = ">FT";
     set_command_logging(1);
     ASSERT_EQ(log_command_line(), 1);
     cdff_header h = golden_record();

@@ -39,7 +39,7 @@ class DataSetTest : public TempDirTest {
     void SetUp() override {
         TempDirTest::SetUp();
         services().reset();
-        type3_standins().command_line = ">";
+        services().typed_line = ">";
         set_command_logging(1);
         ASSERT_EQ(open_command_log(), 1);
         standin_set_keys(0, 0);
@@ -136,7 +136,7 @@ class DataSetTest : public TempDirTest {
     // Runs a command handler on a typed line (which the shell's command line then shows): the
     // first word is the command word.
     int run(int (*handler)(HWND, const char*), const char* line) {
-        type3_standins().command_line = std::string(">") + line;
+        services().typed_line = std::string(">") + line;
         line_ = line;
         set_command_tokens(line_.data());
         const char* word = next_command_token(" \r\n");

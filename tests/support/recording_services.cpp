@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "data/cmdlog.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 
@@ -67,6 +68,14 @@ void message_beep(unsigned) {
 }
 void to_command_line(const char* text) {
     services().command_line += text ? text : "";
+}
+
+char* get_command_line() {
+    return services().typed_line.data();
+}
+
+void set_command_logged() {
+    services().command_logged = 1;
 }
 
 void to_status_bar(int part, const char* text) {

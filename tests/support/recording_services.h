@@ -24,6 +24,8 @@ struct service_record {
     bool fail_on_unscripted = false;  // an unscripted box then fails the running test
     int beeps = 0;
     std::string command_line;  // everything appended by to_command_line
+    std::string typed_line = ">";  // the line get_command_line gives, prompt first
+    int command_logged = 0;        // set by set_command_logged
     std::string status[6];
     int redraws = 0;
     int wait_cursor_depth = 0;
