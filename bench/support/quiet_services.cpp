@@ -1,9 +1,15 @@
-// Shell services for benchmarks of core code: boxes answer their default, nothing is shown.
+// Shell services and the few platform calls of core code, for benchmarks that link no Qt: boxes
+// answer their default, nothing is shown, no key is down.
 #include <cstdio>
 
 #include "data/cmdlog.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "data/window_state.h"
+#include "platform/cursor.h"
+#include "platform/keys.h"
+#include "platform/messages.h"
+#include "platform/window.h"
 
 HWND get_main_window() { return nullptr; }
 int message_box(HWND, const char* text, const char*, unsigned style) {
@@ -43,3 +49,15 @@ int show_file_dialog(HWND, const file_dialog_request&, char*, char*, int* error)
 }
 // No sub-routine runs in a benchmark of core code.
 void exit_all_subroutines(HWND) {}
+
+bool is_key_down(unsigned) { return false; }
+cursor_kind set_cursor(cursor_kind) { return CURSOR_ARROW; }
+void set_window_cursor(HWND, cursor_kind) {}
+cursor_kind get_window_cursor(HWND) { return CURSOR_ARROW; }
+void set_capture(HWND) {}
+void release_capture() {}
+void get_client_size(HWND, int* width, int* height) {
+    *width = draw_width;
+    *height = draw_height;
+}
+msg_result send_message(HWND, unsigned, msg_wparam, msg_lparam) { return 0; }

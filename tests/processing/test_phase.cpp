@@ -142,9 +142,9 @@ TEST_F(PhaseTest, ShiftHeldPhasesOnlyTheCurrentVector) {
         make(level, 32, 4, 2, 2);
         slice_index = 2;
         point_to_current();
-        standin_set_keys(1, 0);
+        kavo_test::set_keys_down(true, false);
         run(pc_command, "PC 10");
-        standin_set_keys(0, 0);
+        kavo_test::set_keys_down(false, false);
         std::vector<const fcomplex*> rows;
         for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { rows.push_back(row); });
         const auto now = snapshot();

@@ -85,9 +85,9 @@ TEST_F(PhaseMouseTest, DraggingTurnsTheSelectedTermByTheScaledMotion) {
         SCOPED_TRACE(c.name);
         enter(16384);
         set_mouse_direction(c.direction);
-        standin_set_keys(0, c.control);
+        kavo_test::set_keys_down(false, c.control);
         drag(c.button, 100, 50, c.dx, c.dy);
-        standin_set_keys(0, 0);
+        kavo_test::set_keys_down(false, false);
         const phase_triple found = get_PH_increment();
         EXPECT_NEAR(found.A, c.a, 1e-6);
         EXPECT_NEAR(found.B, c.b, 1e-6);

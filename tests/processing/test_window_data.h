@@ -20,6 +20,7 @@
 #include "data/standins_type3.h"
 #include "processing/data_walk.h"
 #include "processing/standins_window.h"
+#include "support/platform_without_qt.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
 
@@ -42,7 +43,7 @@ class DataSetTest : public TempDirTest {
         services().typed_line = ">";
         set_command_logging(1);
         ASSERT_EQ(open_command_log(), 1);
-        standin_set_keys(0, 0);
+        kavo_test::set_keys_down(false, false);
         macro_running = 0;
         link_running = 0;
         slice_index = plane_index = cube_index = 0;
