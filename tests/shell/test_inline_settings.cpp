@@ -2,6 +2,7 @@
 // the clipboard-text and expert-mode switches, and the commands that wait or reply.
 #include "data/subroutine_state.h"
 #include "platform/system.h"
+#include "processing/phase.h"
 #include "processing/standins_fft.h"
 #include "shell/config_pending_setters.h"
 #include "shell/help.h"
