@@ -15,6 +15,7 @@
 #include "data/jcampdxb.h"
 #include "data/standins_native12.h"
 #include "data/standins_type3.h"
+#include "support/pinned_clock.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
 
@@ -71,19 +72,8 @@ inline cdff_header golden_record() {
     return h;
 }
 
-// Wednesday 9 December 2026 11:36:20, local time.
-inline std::time_t pinned_clock() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 9;
-    t.tm_hour = 11;
-    t.tm_min = 36;
-    t.tm_sec = 20;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-inline constexpr const char* PINNED_DATE = "Wednesday December 09, 2026 11:36:20";
+using kavo_test::pinned_clock;
+using kavo_test::PINNED_DATE;
 
 struct closer {
     void operator()(std::FILE* f) const {

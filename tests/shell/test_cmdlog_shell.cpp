@@ -1,12 +1,12 @@
 // The command log as the user meets it: cmdlog typed, commands typed after it, data files saved,
 // opened and read a slice at a time, undo, and the log of another file asked for by name.
-#include <ctime>
 #include <filesystem>
 
 #include "data/file.h"
 #include "data/slice.h"
 #include "data/undo.h"
 #include "support/native_file_builder.h"
+#include "support/pinned_clock.h"
 #include "test_keys_fixture.h"
 
 namespace {
@@ -15,24 +15,11 @@ namespace fs = std::filesystem;
 using kavo_test::KeyRoadTest;
 using Strings = std::vector<std::string>;
 
-// Wednesday 9 December 2026, 11:36:20 local time.
-std::time_t pinned_clock() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 9;
-    t.tm_hour = 11;
-    t.tm_min = 36;
-    t.tm_sec = 20;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
 class CommandLogTyped : public KeyRoadTest {
    protected:
     void SetUp() override {
         KeyRoadTest::SetUp();
-        set_command_log_clock(pinned_clock);
+        set_command_log_clock(kavo_test::pinned_clock);
         set_two_letter_mode(0);  // "cmdlog on" needs Enter
     }
     void TearDown() override {
@@ -64,12 +51,12 @@ TEST_F(CommandLogTyped, CmdlogOnThenCommandsGiveTheHeadLinesAndEveryAcceptedLine
     type("IV");
 
     const std::string bytes = log_bytes();
-    EXPECT_EQ(bytes,
-              "Wednesday December 09, 2026 11:36:20\r\n"
-              "KAVO Version: 20100128\r\n"
-              "IV\r\n"
-              "2N\r\n"
-              "IV\r\n");
+    EXPECT_EQ(bytes, std::string(kavo_test::PINNED_DATE) +
+                         "\r\n"
+                         "KAVO Version: 20100128\r\n"
+                         "IV\r\n"
+                         "2N\r\n"
+                         "IV\r\n");
 }
 
 // A reply at Enter is not logged by the key road, so "cmdlog on" (which can only run at Enter)
@@ -113,7 +100,7 @@ TEST_F(CommandLogTyped, ASavedLogComesBackWhenTheFileIsOpenedAgain) {
     type("2N\r");
     ASSERT_EQ(FileRead(hWndMain, file.c_str()), 1);
     Strings expected = saved;
-    expected.push_back("File log opened at Wednesday December 09, 2026 11:36:20");
+    expected.push_back(std::string("File log opened at ") + kavo_test::PINNED_DATE);
     EXPECT_EQ(log_lines(), expected);
 }
 
@@ -159,7 +146,7 @@ TEST_F(CommandLogTyped, CmdlogWithAFileNameShowsItsLogOrNothing) {
     ASSERT_EQ(FileWrite(hWndMain, path("logged.dat").c_str(), show.cvNMRdata), 1);
     type("cmdlog " + path("logged.dat") + "\r");
     EXPECT_EQ(kavo_test::read_file_bytes(temp_folder() + "/CmdLog.txt"),
-              "Wednesday December 09, 2026 11:36:20\r\nKAVO Version: 20100128\r\nIV\r\n");
+              std::string(kavo_test::PINNED_DATE) + "\r\nKAVO Version: 20100128\r\nIV\r\n");
 }
 
 }  // namespace
