@@ -38,8 +38,9 @@ void end_link(HWND) { link_running = 0; }
 int get_link_pass() { return 0; }
 int16_t macro_named_fileA() { return 0; }
 int16_t macro_named_fileB() { return 0; }
-void begin_wait_cursor() {}
-void end_wait_cursor() {}
+// Weak: the display's own wait cursor takes over where the display is linked.
+__attribute__((weak)) void begin_wait_cursor() {}
+__attribute__((weak)) void end_wait_cursor() {}
 bool abort_key_pressed() { return false; }
 void show_transient_text(HWND, const char*, int) {}
 void set_window_title(HWND, const char*) {}

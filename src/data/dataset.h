@@ -9,16 +9,24 @@
 struct show_record {
     fcomplex* cvNMRdata = nullptr;  // the current slice: points[0] complex points, or null
     float vscale = 1.0f;
-    int vscale_scroll = 0;  // 100 x log2(vscale), the vertical-scale scroll position
-    float dc_offset = 0.0f;
+    int vscale_scroll = 0;    // 100 x log2(vscale), the vertical-scale scroll position
+    float dc_offset = 0.0f;   // percent of the drawing height the 1D trace is lifted
     int zoom_x0 = 0, zoom_x1 = 0;  // zoom region, points of dimension 1
     int zoom_y0 = 0, zoom_y1 = 0;  // zoom region, slices of dimension 2
-    int display_layout = 0;
+    int zoom_z0 = 0, zoom_z1 = 0, zoom_w0 = 0, zoom_w1 = 0;  // dimensions 3 and 4
+    int layout_points = 1;    // values that the both-parts layout spreads over the plot width
+    int display_layout = 0;   // 0 both parts, 1 real, 2 imaginary, 3 zoom region
+    int integral_offset = 0;  // integral curve scale, tenths of a doubling
+    int integral_zero = 10;   // integral curve zero position
     // Extremes as the display last worked them out: real and imaginary of the current slice,
-    // real over all slices of a 2D-4D set.
+    // real over all slices of a 2D-4D set (with the slice each was met in), the sums and the
+    // noise level of the current slice.
     float data_min = 0, data_max = 0;
     float imag_min = 0, imag_max = 0;
     float slices_min = 0, slices_max = 0;
+    int slices_min_slice = 0, slices_max_slice = 0;
+    float real_sum = 0, imag_sum = 0;
+    float noise_level = 0;
 };
 
 enum arrayed_levels {

@@ -34,6 +34,3 @@ int read_notes(HWND owner, std::FILE* file);
 int has_inserts();
 int write_inserts(std::FILE* file);
 int read_inserts(HWND owner, std::FILE* file);
-// The ppm value of point i of a dimension of n points: (sw/2 + offset - i sw/(n-1)) / sf; the
-// Hz part is 0 when n is below 2, and the result 0 when sf is not positive.
-float point_to_ppm(float sf, float i, float sw, int n, float offset);

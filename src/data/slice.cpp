@@ -6,6 +6,7 @@
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
+#include "data/display_services.h"
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/filec.h"

@@ -26,8 +26,6 @@ void set_save_with_buffers(int on) {
     save_with_buffers = on;
 }
 
-void check_zoom_region() {}
-void set_axis_warning_shown(int) {}
 
 int get_name_step_count() {
     return name_step_count;

@@ -13,9 +13,6 @@ int write_buffer_data(std::FILE* stream);
 int get_save_with_buffers();
 void set_save_with_buffers(int on);
 
-// Display: clamp the zoom region to the data, re-arm the axis warning. Stand-ins: do nothing.
-void check_zoom_region();
-void set_axis_warning_shown(int shown);
 
 // File-name stepping: non-zero while names are being stepped (readers then stay silent).
 int get_name_step_count();

@@ -103,12 +103,6 @@ int read_inserts(HWND, std::FILE* file) {
     return read_section(file, "INSERT", "##$INSERT_END");
 }
 
-float point_to_ppm(float sf, float i, float sw, int n, float offset) {
-    if (sf <= 0.0f) return 0.0f;
-    float hz = n < 2 ? 0.0f : sw / 2.0f + offset - i * sw / static_cast<float>(n - 1);
-    return hz / sf;
-}
-
 // Start-up.
 int start_text_editor(const char* path) {
     type3_standins().editor_opened.push_back(path);

@@ -11,6 +11,8 @@ enum cursor_kind {
     CURSOR_SIZE_NS,
     CURSOR_SIZE_WE,
     CURSOR_HIDDEN,
+    CURSOR_SIZE_NWSE,  // the diagonal from top left to bottom right
+    CURSOR_SIZE_NESW,  // the diagonal from top right to bottom left
 };
 
 // Sets the cursor shown over the client area now; returns the previous one.

@@ -12,7 +12,7 @@
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
-#include "data/list_sections.h"
+#include "data/display_services.h"
 #include "data/services.h"
 #include "data/sine_table.h"
 #include "data/standins_native12.h"

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/undo.h"
+#include "display/trace1d.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
 #include "shell/config_pending_setters.h"

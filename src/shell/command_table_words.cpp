@@ -10,6 +10,11 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/pens.h"
+#include "display/vrange.h"
 #include "import/import_command.h"
 #include "processing/ft.h"
 #include "processing/phase.h"
@@ -58,7 +63,7 @@ const command_entry WORDS[] = {
     {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, nullptr},  // 20
     {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>},  // 21
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
-    {{"AD"}, modified, "do_AD", 0, nullptr},  // 23
+    {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, nullptr},  // 24
     {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
     {{"AL"}, redraw, "load_AS_buffer", 0, nullptr},  // 26
@@ -68,8 +73,8 @@ const command_entry WORDS[] = {
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
     {{"AS"}, redraw, "enter_AS", 0, nullptr},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, nullptr},  // 32
-    {{"Axis"}, pass, "do_axis", 0, nullptr},  // 33
-    {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, nullptr},  // 34
+    {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
+    {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
     {{"B+"}, redraw, "combine_Buffer1_Buffer2", 1, nullptr},  // 35
     {{"B-"}, redraw, "combine_Buffer1_Buffer2", 0, nullptr},  // 36
     {{"B1"}, plain, "store_Buffer1", 0, nullptr},  // 37
@@ -86,7 +91,7 @@ const command_entry WORDS[] = {
     {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
     {{"BU"}, redraw, "enter_BU", 0, nullptr},  // 49
     {{"BV"}, modified, "vax_swap_command", 0, nullptr},  // 50
-    {{"BW"}, redraw, "set_display_mono", 1, nullptr},  // 51
+    {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
     {{"BZ"}, pass, "do_BZ", 0, nullptr},  // 52
     {{"C+"}, pass, "contour_plus", 0, nullptr},  // 53
     {{"C-"}, pass, "contour_minus", 0, nullptr},  // 54
@@ -98,14 +103,14 @@ const command_entry WORDS[] = {
     {{"CA"}, redraw, "apply_convolution_filter", 0, nullptr},  // 60
     {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>},  // 61
     {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
-    {{"CD"}, redraw, "set_display_mono", 0, nullptr},  // 63
+    {{"CD"}, redraw, "set_display_mono", 0, handler_action<cd_command>},  // 63
     {{"CF"}, redraw, "calc_convolution_filter", 0, nullptr},  // 64
-    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, nullptr},  // 65
+    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>},  // 65
     {{"CL"}, redraw, "set_CL_on", 0, nullptr},  // 66
     {{"CO"}, acquisition, "select_acq_CO", 0, nullptr},  // 67
     {{"CP"}, pass, "set_2D_contour_mode", 1, nullptr},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, nullptr},  // 69
-    {{"CS"}, redraw, "clear_fixed_scale", 0, nullptr},  // 70
+    {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
     {{"CSA"}, pass, "do_csa", 0, nullptr},  // 71
     {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, nullptr},  // 73
@@ -118,7 +123,7 @@ const command_entry WORDS[] = {
     {{"D2"}, redraw, "decimate_by_2", 0, nullptr},  // 80
     {{"DA"}, acquisition, "select_acq_DA", 0, nullptr},  // 81
     {{"DB"}, redraw, "data_to_filter_buffer", 0, nullptr},  // 82
-    {{"DC"}, redraw, "enter_dc_scroll", 0, nullptr},  // 83
+    {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
     {{"DF"}, checked, "undigital_filter", 0, nullptr},  // 85
     {{"DH"}, redraw, "do_digital_filter", 1, nullptr},  // 86
@@ -154,21 +159,21 @@ const command_entry WORDS[] = {
     {{"F1"}, redraw, "select_acq_F1", 0, nullptr},  // 116
     {{"F2"}, acquisition, "select_acq_F2", 0, nullptr},  // 117
     {{"F3"}, acquisition, "select_acq_F3", 0, nullptr},  // 118
-    {{"FA"}, redraw, "choose_axis_font", 0, nullptr},  // 119
+    {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
     {{"FITBASELINE", "FB"}, checked, "do_FB", 0, nullptr},  // 120
-    {{"FC"}, redraw, "choose_clip_font", 0, nullptr},  // 121
+    {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
     {{"FindNext", "FF"}, pass, "FF_command", 0, nullptr},  // 122
-    {{"FH"}, redraw, "choose_peak_font_hor", 0, nullptr},  // 123
-    {{"FI"}, redraw, "choose_integral_fonts", 0, nullptr},  // 124
-    {{"Fj"}, redraw, "choose_molecule_font", 0, nullptr},  // 125
-    {{"FL"}, redraw, "choose_cmdline_font", 0, nullptr},  // 126
-    {{"FM"}, redraw, "choose_parm_font", 0, nullptr},  // 127
+    {{"FH"}, redraw, "choose_peak_font_hor", 0, handler_action<choose_peak_font_hor>},  // 123
+    {{"FI"}, redraw, "choose_integral_fonts", 0, handler_action<choose_integral_fonts>},  // 124
+    {{"Fj"}, redraw, "choose_molecule_font", 0, handler_action<choose_molecule_font>},  // 125
+    {{"FL"}, redraw, "choose_cmdline_font", 0, handler_action<choose_cmdline_font>},  // 126
+    {{"FM"}, redraw, "choose_parm_font", 0, handler_action<choose_parm_font>},  // 127
     {{"FN"}, redraw, "new_file_dialog", 0, nullptr},  // 128
     {{"FP"}, plain, "plafid", 0, nullptr},  // 129
     {{"FR"}, redraw, "do_fr", 0, nullptr},  // 130
-    {{"FS"}, redraw, "set_fixed_scale", 0, nullptr},  // 131
+    {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
     {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
-    {{"FV"}, redraw, "choose_peak_font_ver", 0, nullptr},  // 133
+    {{"FV"}, redraw, "choose_peak_font_ver", 0, handler_action<choose_peak_font_ver>},  // 133
     {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, nullptr},  // 134
     {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
     {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
@@ -183,7 +188,7 @@ const command_entry WORDS[] = {
     {{"HL"}, redraw, "HL_command", 0, nullptr},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
     {{"HS"}, plain, "set_html_help", 0, nullptr},  // 147
-    {{"HZPERMM"}, pass, "do_hzpermm", 0, nullptr},  // 148
+    {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
     {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>},  // 149
     {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
     {{"ID"}, redraw, "enter_ID", 0, nullptr},  // 151
@@ -234,11 +239,11 @@ const command_entry WORDS[] = {
     {{"MC"}, pass, "do_magnitude", 0, nullptr},  // 196
     {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, nullptr},  // 197
     {{"metafile"}, pass, "do_metafile", 0, nullptr},  // 198
-    {{"MF"}, pass, "inline: scale to the tallest point", 0, nullptr},  // 199
+    {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
     {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>},  // 200
     {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, nullptr},  // 201
     {{"MO"}, plain, "enter_MO", 0, nullptr},  // 202
-    {{"MP"}, plain, "set_print_color", 0, nullptr},  // 203
+    {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>},  // 203
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
     {{"MT"}, redraw, "enter_MT", 0, nullptr},  // 205
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, nullptr},  // 206
@@ -313,7 +318,7 @@ const command_entry WORDS[] = {
     {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
     {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>},  // 276
     {{"square2d"}, pass, "do_square2d", 0, nullptr},  // 277
-    {{"SS"}, redraw, "find_tallest_slice", 0, nullptr},  // 278
+    {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>},  // 278
     {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
     {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
     {{"shuffle"}, checked_modified, "do_shuffle", 0, nullptr},  // 281
@@ -364,7 +369,7 @@ const command_entry WORDS[] = {
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, nullptr},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, nullptr},  // 327
     {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
-    {{"WC", "colors"}, pass, "do_colors", 0, nullptr},  // 329
+    {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, nullptr},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, nullptr},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, nullptr},  // 332

@@ -4,6 +4,9 @@
 
 #include "data/defaults.h"
 #include "data/services.h"
+#include "display/fonts.h"
+#include "display/pens.h"
+#include "display/trace1d.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/config.h"

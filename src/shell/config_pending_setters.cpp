@@ -1,5 +1,4 @@
-// Weak stand-ins; see config_pending_setters.h. Each stores what it is given; the few whose value
-// is read back elsewhere at start-up (the background colour) keep it.
+// Weak stand-ins; see config_pending_setters.h. Each stores what it is given.
 #include "shell/config_pending_setters.h"
 
 #include <cstdio>
@@ -37,19 +36,6 @@ void note(const char* setter, First first, Rest... rest) {
     values()[setter] = joined;
 }
 
-// The colour-text setters: three parts or nothing.
-void note_colour_text(const char* setter, const char* text) {
-    uint32_t colour = 0;
-    if (parse_color_text(text, &colour)) note(setter, static_cast<int>(colour));
-}
-
-void note_label(const char* setter, const char* label) {
-    char cut[16] = {};
-    std::snprintf(cut, sizeof cut, "%s", label ? label : "");
-    note(setter, cut);
-}
-
-rgb_colour background_colour = 0xFFFFFF;
 
 }  // namespace
 
@@ -62,83 +48,8 @@ void clear_pending_values() {
 }
 
 // ---- Display, plotting and printing -------------------------------------------------------------
-PENDING void set_background_color_text(HWND window, const char* text) {
-    uint32_t colour = 0;
-    if (parse_color_text(text, &colour)) set_background_color(window, colour);
-}
-PENDING void set_axis_color_text(const char* text) {
-    note_colour_text("set_axis_color", text);
-}
-PENDING void set_real_color_text(const char* text) {
-    note_colour_text("set_real_color", text);
-}
-PENDING void set_imag_color_text(const char* text) {
-    note_colour_text("set_imag_color", text);
-}
-PENDING void set_integral_color_text(const char* text) {
-    note_colour_text("set_integral_color", text);
-}
-PENDING void set_axis_font_color(const char* text) {
-    note_colour_text("set_axis_font_color", text);
-}
-PENDING void set_clip_font_color(const char* text) {
-    note_colour_text("set_clip_font_color", text);
-}
-PENDING void set_parm_font_color(const char* text) {
-    note_colour_text("set_parm_font_color", text);
-}
-PENDING void set_cmdline_font_color(const char* text) {
-    note_colour_text("set_cmdline_font_color", text);
-}
-PENDING void set_peak_font_color(const char* text) {
-    note_colour_text("set_peak_font_color", text);
-}
-PENDING void set_integral_font_color(const char* text) {
-    note_colour_text("set_integral_font_color", text);
-}
-PENDING void set_background_color(HWND window, rgb_colour colour) {
-    background_colour = colour;
-    if (window) set_background_color(window, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    note("set_background_color", static_cast<int>(colour));
-}
-PENDING rgb_colour get_background_color() {
-    return background_colour;
-}
-PENDING void set_axis_color(rgb_colour colour) {
-    note("set_axis_color", static_cast<int>(colour));
-}
-PENDING void set_real_color(rgb_colour colour) {
-    note("set_real_color", static_cast<int>(colour));
-}
-PENDING void set_imag_color(rgb_colour colour) {
-    note("set_imag_color", static_cast<int>(colour));
-}
-PENDING void set_integral_color(rgb_colour colour) {
-    note("set_integral_color", static_cast<int>(colour));
-}
-PENDING void set_NSCalc_color(int n, int value) {
-    note(("set_NSCalc_color" + text_of(n)).c_str(), value);
-}
-PENDING void set_NSDig_color(int n, int value) {
-    note(("set_NSDig_color" + text_of(n)).c_str(), value);
-}
-PENDING void set_LFSum_color(int n, int value) {
-    note(("set_LFSum_color" + text_of(n)).c_str(), value);
-}
-PENDING void set_LFLine_color(int n, int value) {
-    note(("set_LFLine_color" + text_of(n)).c_str(), value);
-}
-PENDING void set_Diff_color(int n, int value) {
-    note(("set_Diff_color" + text_of(n)).c_str(), value);
-}
 PENDING void set_light_cursors(int flag) {
     note("set_light_cursors", flag);
-}
-PENDING void set_pen_width_screen(int width) {
-    note("set_pen_width_screen", width);
-}
-PENDING void set_pen_width_print(int width) {
-    note("set_pen_width_print", width);
 }
 PENDING int read_MO_ini_entry(HWND, const char* line) {
     note("read_MO_ini_entry", line);
@@ -146,31 +57,6 @@ PENDING int read_MO_ini_entry(HWND, const char* line) {
 }
 PENDING void set_note_font(const char* face, int size, int weight, int italic) {
     note("set_note_font", face, size, weight, italic);
-}
-PENDING int set_font(HWND, int size, int weight, int italic, const char* face, const char* name) {
-    note(("set_font " + text_of(name)).c_str(), face, size, weight, italic);
-    return 1;
-}
-PENDING void set_axis_label_ppm(const char* label) {
-    note_label("set_axis_label_ppm", label);
-}
-PENDING void set_axis_label_hz(const char* label) {
-    note_label("set_axis_label_hz", label);
-}
-PENDING void set_axis_label_mm(const char* label) {
-    note_label("set_axis_label_mm", label);
-}
-PENDING void set_axis_label_pts(const char* label) {
-    note_label("set_axis_label_pts", label);
-}
-PENDING void set_axis_label_sec(const char* label) {
-    note_label("set_axis_label_sec", label);
-}
-PENDING void set_axis_label_slice(const char* label) {
-    note_label("set_axis_label_slice", label);
-}
-PENDING void set_gridlines(int flag) {
-    note("set_gridlines", flag);
 }
 PENDING void set_insert_printer_fudge(float fudge) {
     note("set_insert_printer_fudge", fudge);
@@ -187,14 +73,8 @@ PENDING void set_square_2D(int flag) {
 PENDING void set_print_box(int flag) {
     note("set_print_box", flag);
 }
-PENDING void set_print_color(int flag) {
-    note("set_print_color", flag);
-}
 PENDING void set_print_parameters(int flag) {
     note("set_print_parameters", flag);
-}
-PENDING void set_display_mono(int flag) {
-    note("set_display_mono", flag);
 }
 PENDING void set_top_margin(int mm) {
     note("set_top_margin", mm);
@@ -232,10 +112,6 @@ PENDING void set_level_color(int component, int level, int value) {
 PENDING void init_print_dialog(HWND) {
     note("init_print_dialog", 1);
 }
-PENDING void init_fonts() {
-    note("init_fonts", 1);
-}
-PENDING int quick_display = 0;
 PENDING float AC_factor = 0.8f;
 
 // ---- One-dimensional processing -----------------------------------------------------------------

@@ -17,51 +17,15 @@
 using rgb_colour = uint32_t;
 
 // ---- Display, plotting and printing -------------------------------------------------------------
-// Colour texts: "r_g_b" (blanks or underscores between); fewer than three parts change nothing.
-void set_background_color_text(HWND window, const char* text);
-void set_axis_color_text(const char* text);
-void set_real_color_text(const char* text);
-void set_imag_color_text(const char* text);
-void set_integral_color_text(const char* text);
-void set_axis_font_color(const char* text);
-void set_clip_font_color(const char* text);
-void set_parm_font_color(const char* text);
-void set_cmdline_font_color(const char* text);
-void set_peak_font_color(const char* text);
-void set_integral_font_color(const char* text);
-void set_background_color(HWND window, rgb_colour colour);
-rgb_colour get_background_color();
-void set_axis_color(rgb_colour colour);
-void set_real_color(rgb_colour colour);
-void set_imag_color(rgb_colour colour);
-void set_integral_color(rgb_colour colour);
-// Component n (0 red, 1 green, 2 blue) of the simulation and line-fit curve colours.
-void set_NSCalc_color(int n, int value);
-void set_NSDig_color(int n, int value);
-void set_LFSum_color(int n, int value);
-void set_LFLine_color(int n, int value);
-void set_Diff_color(int n, int value);
 void set_light_cursors(int flag);
-void set_pen_width_screen(int width);
-void set_pen_width_print(int width);
 int read_MO_ini_entry(HWND window, const char* line);
 void set_note_font(const char* face, int size, int weight, int italic);
-int set_font(HWND window, int size, int weight, int italic, const char* face, const char* name);
-void set_axis_label_ppm(const char* label);
-void set_axis_label_hz(const char* label);
-void set_axis_label_mm(const char* label);
-void set_axis_label_pts(const char* label);
-void set_axis_label_sec(const char* label);
-void set_axis_label_slice(const char* label);
-void set_gridlines(int flag);
 void set_insert_printer_fudge(float fudge);
 void set_SP_x_offset(float percent);
 void set_SP_y_offset(float offset);
 void set_square_2D(int flag);
 void set_print_box(int flag);
-void set_print_color(int flag);
 void set_print_parameters(int flag);
-void set_display_mono(int flag);
 void set_top_margin(int mm);
 void set_bottom_margin(int mm);
 void set_left_margin(int mm);
@@ -74,8 +38,6 @@ void set_color_level_count(int count);
 void set_contour_level(int level, float multiplier);
 void set_level_color(int component, int level, int value);
 void init_print_dialog(HWND window);
-void init_fonts();
-extern int quick_display;
 extern float AC_factor;
 
 // ---- One-dimensional processing -----------------------------------------------------------------

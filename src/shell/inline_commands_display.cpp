@@ -1,6 +1,7 @@
 // Commands of the display: the amplitude change of AC.
 #include "data/dataset.h"
 #include "data/services.h"
+#include "display/vrange.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
@@ -25,7 +26,7 @@ int amplitude_change_command(HWND window, const char*) {
         show.vscale *= AC_factor;
     else
         open_AC_Box(window);
-    set_scale_scrollbar(window);
+    set_scale_scrollbar();
     send_client_size(window);
     redraw_all(window);
     return 1;

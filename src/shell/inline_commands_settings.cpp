@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "display/geometry.h"
 #include "platform/system.h"
 #include "processing/phase.h"
 #include "processing/standins_window.h"

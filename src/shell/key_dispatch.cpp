@@ -1,3 +1,10 @@
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/mapping.h"
+#include "display/pens.h"
+#include "display/trace1d.h"
+#include "display/vrange.h"
 #include "shell/key_dispatch.h"
 
 #include <algorithm>

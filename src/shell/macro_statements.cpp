@@ -16,6 +16,8 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "display/fonts.h"
+#include "display/mapping.h"
 #include "import/import_command.h"
 #include "processing/phase.h"
 #include "processing/window.h"

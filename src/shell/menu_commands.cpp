@@ -9,6 +9,8 @@
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
+#include "display/geometry.h"
+#include "display/pens.h"
 #include "processing/standins_window.h"
 #include "resources/menus.h"
 #include "shell/config_pending_setters.h"

@@ -1,6 +1,6 @@
 // The program's shell services (data/services.h) over the platform layer. Where the module that
-// owns a service is not written yet (the wait cursor), the least version its callers need stands
-// here. The command line's reply service is the key road's (key_dispatch.cpp).
+// owns a service is not written yet, the least version its callers need stands here. The command
+// line's reply service is the key road's (key_dispatch.cpp); the wait cursor is the display's.
 #include "data/services.h"
 
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "display/pens.h"
 #include "platform/choosers.h"
-#include "platform/cursor.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
@@ -37,9 +37,6 @@ namespace {
 
 // The text of file_warning_box is shown to at most this many characters.
 constexpr size_t FILE_WARNING_LIMIT = 575;
-
-bool wait_cursor_kept = false;
-cursor_kind kept_cursor = CURSOR_ARROW;
 
 // The window a warning belongs to: the one with the focus, else the main window.
 HWND active_window() {
@@ -100,19 +97,6 @@ void show_transient_text(HWND window, const char* text, int milliseconds) {
     }
     show_window_now(window);
     if (!headless::is_headless()) sleep_milliseconds(milliseconds);
-}
-
-// The wait cursor: kept once (a second begin changes nothing), not shown while a macro runs.
-void begin_wait_cursor() {
-    if (wait_cursor_kept || macro_running || current_cursor() == CURSOR_WAIT) return;
-    kept_cursor = set_cursor(CURSOR_WAIT);
-    wait_cursor_kept = true;
-}
-
-void end_wait_cursor() {
-    if (!wait_cursor_kept) return;
-    wait_cursor_kept = false;
-    if (!macro_running) set_cursor(kept_cursor);
 }
 
 bool abort_key_pressed() {

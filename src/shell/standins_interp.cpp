@@ -33,33 +33,6 @@ std::string number(float value) {
 STANDIN int zoom_dragging = 0;
 
 // ---- Display --------------------------------------------------------------------------------------
-STANDIN int is_clipboard_text_on() {
-    return interp_standins().clipboard_text;
-}
-STANDIN int clipboard_text_on(HWND) {
-    interp_standins().clipboard_text = 1;
-    note("clipboard_text 1");
-    return 1;
-}
-STANDIN int clipboard_text_off(HWND) {
-    interp_standins().clipboard_text = 0;
-    note("clipboard_text 0");
-    return 1;
-}
-STANDIN int get_show_points() {
-    return interp_standins().show_points;
-}
-STANDIN void set_show_points(int on) {
-    interp_standins().show_points = on;
-    note("show_points " + std::to_string(on));
-}
-STANDIN int toggle_gridlines() {
-    auto& s = interp_standins();
-    const int old = s.gridlines;
-    s.gridlines = !old;
-    note("gridlines");
-    return old;
-}
 STANDIN int get_show_parameters() {
     return interp_standins().show_parameters;
 }
@@ -78,20 +51,10 @@ STANDIN int copy_LOOK_to_clipboard(HWND) {
     note("copy_LOOK");
     return interp_standins().copy_LOOK_result;
 }
-STANDIN int find_tallest_point(HWND) {
-    return interp_standins().tallest_point;
-}
-STANDIN void scale_to_point(HWND, int point, float percent) {
-    note("scale_to_point " + std::to_string(point) + " " + number(percent));
-}
 STANDIN int is_printing() {
     return interp_standins().printing ? 1 : 0;
 }
 // Until the display's fonts exist the command line is drawn in the default font.
-STANDIN int get_cmdline_font_height() {
-    return 16;
-}
-STANDIN void select_cmdline_font(DC&) {}
 
 // ---- Analysis and simulation ----------------------------------------------------------------------
 STANDIN int get_show_integrals() {

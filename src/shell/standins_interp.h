@@ -15,22 +15,12 @@
 extern int zoom_dragging;  // a zoom box is being dragged
 
 // ---- Display --------------------------------------------------------------------------------------
-int is_clipboard_text_on();
-int clipboard_text_on(HWND window);
-int clipboard_text_off(HWND window);
-int get_show_points();
-void set_show_points(int on);
-int toggle_gridlines();
 int get_show_parameters();
 void set_show_parameters(int on);
 int get_note_show();
 void set_note_show(int on);
 int copy_LOOK_to_clipboard(HWND window);
-int find_tallest_point(HWND window);
-void scale_to_point(HWND window, int point, float percent);
 int is_printing();
-int get_cmdline_font_height();
-void select_cmdline_font(DC& dc);
 
 // ---- Analysis and simulation ----------------------------------------------------------------------
 int get_show_integrals();
@@ -45,18 +35,16 @@ void increase_shim_sensitivity();
 
 // ---- What the stand-ins saw and answer ------------------------------------------------------------
 struct interp_standin_record {
-    // In order: "clipboard_text <0/1>", "show_points <0/1>", "gridlines",
-    // "show_parameters <0/1>", "note_show <0/1>", "copy_LOOK", "scale_to_point <point> <percent>",
+    // In order: "show_parameters <0/1>", "note_show <0/1>", "copy_LOOK",
     // "scale_buffer <factor>", "shim_sensitivity <-1/+1>".
     std::vector<std::string> calls;
     // Answers.
     int copy_LOOK_result = 1;
-    int tallest_point = 0;
     bool printing = false;
     bool BU_active = false;
     bool shim_sim_active = false;
     // Flags the stand-ins keep.
-    int clipboard_text = 0, show_points = 0, gridlines = 0, show_parameters = 0, note_show = 0;
+    int show_parameters = 0, note_show = 0;
     int show_integrals = 0, peak_labels = 0;
 
     void reset() { *this = interp_standin_record{}; }

@@ -30,9 +30,6 @@ STANDIN int increment_file_name(char* name, int n) {
     return 1;
 }
 
-STANDIN void find_data_min_max() {
-    note("find_data_min_max");
-}
 STANDIN void recalc_integrals() {
     note("recalc_integrals");
 }

@@ -15,8 +15,6 @@
 int increment_file_name(char* name, int n);
 
 // ---- Display and analysis ----------------------------------------------------------------------------
-// The data extremes of the current slice, for scaling.
-void find_data_min_max();
 // Integrals recomputed for the current data.
 void recalc_integrals();
 // The peak-pick labels' draw flag of the worksheet view.
@@ -24,7 +22,7 @@ void set_PP_draw_flag(int flag);
 
 // ---- What the stand-ins saw and answer ----------------------------------------------------------------
 struct macro_standin_record {
-    // In order: "increment_file_name <name> <n>", "find_data_min_max", "recalc_integrals",
+    // In order: "increment_file_name <name> <n>", "recalc_integrals",
     // "set_PP_draw_flag <flag>".
     std::vector<std::string> calls;
     // increment_file_name succeeds (leaving the name as it is) this many times, then fails.

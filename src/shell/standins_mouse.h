@@ -12,15 +12,6 @@
 #include "platform/window_handle.h"
 
 // ---- Display ----------------------------------------------------------------------------------------
-// The whole display on the device context; 0 when a view painted the whole window itself.
-int paint_display(HWND window, DC& dc, int width, int height);
-// MM_ANISOTROPIC, extents (width, height), origin below the tool bar (at 0 while printing).
-void set_drawing_mapping(DC& dc, int width, int height);
-// A point as a percentage of the displayed range (the horizontal bar's position).
-int point_to_percent(long point);
-// The DC-offset bar: its scroll messages and its place after a resize.
-int dc_scroll(HWND window, unsigned code, int position, HWND control);
-int size_dc_scroll(HWND window);
 int is_image_display();
 int is_QEL_active();
 extern float threshold_percent;  // the 2D display's threshold, percent of its largest value
@@ -39,9 +30,6 @@ struct mouse_standin_record {
     // In order: the operation's name, then its arguments separated by blanks.
     std::vector<std::string> calls;
     int image_display = 0, image_scroll = 0, QEL = 0;
-    // The viewport origin paint_display was handed; with paint_black it fills its area black.
-    dc_point paint_origin{-1, -1};
-    bool paint_black = false;
 
     void reset() { *this = mouse_standin_record{}; }
 };

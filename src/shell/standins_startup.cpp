@@ -6,17 +6,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "display/display.h"
+#include "display/mapping.h"
+#include "platform/dc_devices.h"
 #include "platform/cursor.h"
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/statusbar.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
 #include "shell/startup.h"
 
 #define STANDIN __attribute__((weak))
@@ -76,10 +81,6 @@ int releasing() {
 }
 }  // namespace
 
-STANDIN void create_pens(int) {}
-STANDIN int is_display_mono() {
-    return 0;
-}
 STANDIN int is_LOOK_mode() {
     return startup_standins().LOOK_mode;
 }
@@ -92,7 +93,6 @@ STANDIN void free_LOOK_text() {}
 STANDIN void free_LP_clipboard() {}
 STANDIN void free_MT_regions() {}
 STANDIN void free_notes() {}
-STANDIN void free_quick_display() {}
 STANDIN int clear_projections() {
     return releasing();
 }
@@ -100,10 +100,8 @@ STANDIN int free_printer_dc() {
     return releasing();
 }
 STANDIN void destroy_LOOK_menu() {}
-STANDIN void delete_pens() {}
 STANDIN void keep_clipboard_prompt() {}
 STANDIN void free_Meta_list() {}
-STANDIN void delete_fonts() {}
 STANDIN void free_tags() {}
 STANDIN int free_convolution_filter() {
     return releasing();

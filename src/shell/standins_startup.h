@@ -24,8 +24,6 @@ void WM_RButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_MButtonDown(HWND window, msg_wparam wparam, msg_lparam lparam);
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
-void create_pens(int colour);
-int is_display_mono();
 int is_2D_display();
 int is_LOOK_mode();
 void LOOK_move(int n);
@@ -35,14 +33,11 @@ void free_LOOK_text();
 void free_LP_clipboard();
 void free_MT_regions();
 void free_notes();
-void free_quick_display();
 int clear_projections();
 int free_printer_dc();
 void destroy_LOOK_menu();
-void delete_pens();
 void keep_clipboard_prompt();
 void free_Meta_list();
-void delete_fonts();
 void free_tags();
 int free_convolution_filter();
 void free_buffer_storage();

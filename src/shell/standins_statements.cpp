@@ -32,35 +32,6 @@ int answer() {
 
 }  // namespace
 
-STANDIN void step_axis_font(HWND, int step) {
-    note("step_axis_font " + text_of(step));
-}
-STANDIN void step_clip_font(HWND, int step) {
-    note("step_clip_font " + text_of(step));
-}
-STANDIN void step_peak_font_ver(HWND, int step) {
-    note("step_peak_font_ver " + text_of(step));
-}
-STANDIN void step_peak_font_hor(HWND, int step) {
-    note("step_peak_font_hor " + text_of(step));
-}
-STANDIN void step_cmdline_font(HWND, int step) {
-    note("step_cmdline_font " + text_of(step));
-}
-STANDIN void step_integral_font_ver(HWND, int step) {
-    note("step_integral_font_ver " + text_of(step));
-}
-STANDIN void step_integral_font_hor(HWND, int step) {
-    note("step_integral_font_hor " + text_of(step));
-}
-STANDIN int hz_to_point(double hz) {
-    note("hz_to_point " + text_of(hz));
-    return static_cast<int>(hz);
-}
-STANDIN int hz_to_slice(double hz) {
-    note("hz_to_slice " + text_of(hz));
-    return static_cast<int>(hz);
-}
 STANDIN void set_zoom_store_x0(int n, double left) {
     note("set_zoom_store_x0 " + text_of(n) + " " + text_of(left));
 }

@@ -12,16 +12,6 @@
 #include "platform/window_handle.h"
 
 // ---- Display, plotting and printing ---------------------------------------------------------------
-void step_axis_font(HWND window, int step);
-void step_clip_font(HWND window, int step);
-void step_peak_font_ver(HWND window, int step);
-void step_peak_font_hor(HWND window, int step);
-void step_cmdline_font(HWND window, int step);
-void step_integral_font_ver(HWND window, int step);
-void step_integral_font_hor(HWND window, int step);
-// The point of dimension 1 at a frequency (Hz) and the slice of dimension 2 at one.
-int hz_to_point(double hz);
-int hz_to_slice(double hz);
 // Edges of stored zoom region n (0..9).
 void set_zoom_store_x0(int n, double left);
 void set_zoom_store_x1(int n, double right);

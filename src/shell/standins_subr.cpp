@@ -49,7 +49,6 @@ int next_NS_dialog_answer() {
 
 }  // namespace
 
-STANDIN int dc_scroll_on = 0;
 STANDIN int ID_baseline_active = 0;
 STANDIN float ID_bias = 0;
 STANDIN float ID_slope = 0;
@@ -172,9 +171,6 @@ STANDIN int open_AC_Box(HWND) {
     note("open_AC_Box");
     return 0;
 }
-STANDIN void set_scale_scrollbar(HWND) {
-    note("set_scale_scrollbar");
-}
 STANDIN void enter_notes(HWND) {
     note("enter_notes");
 }
@@ -219,9 +215,6 @@ STANDIN int is_DR_active() {
 STANDIN void exit_DR(HWND) {
     note("exit_DR");
     subr_standins().DR = 0;
-}
-STANDIN void set_clipboard_text_pos(int y, int x) {
-    note("set_clipboard_text_pos", {text_of(y), text_of(x)});
 }
 STANDIN int open_TimeArray_box(HWND) {
     note("open_TimeArray_box");
@@ -300,9 +293,6 @@ STANDIN void leave_zoom(HWND) {
     note("leave_zoom");
     ZO_active = 0;
 }
-STANDIN void erase_zoom_box(HWND) {
-    note("erase_zoom_box");
-}
 STANDIN void store_zoom_x0(int n, int x) {
     note("store_zoom_x0", {text_of(n), text_of(x)});
 }
@@ -330,14 +320,6 @@ STANDIN void set_zoom_f_focus() {
 STANDIN int open_ZoomFBox(HWND) {
     note("open_ZoomFBox");
     return 0;
-}
-STANDIN void leave_dc_scroll(HWND) {
-    note("leave_dc_scroll");
-    dc_scroll_on = 0;
-    cursor_mode = 0;
-}
-STANDIN void set_dc_scroll_pos(HWND, int position) {
-    note("set_dc_scroll_pos", {text_of(position)});
 }
 STANDIN void enter_ID(HWND) {
     note("enter_ID");
@@ -606,14 +588,8 @@ STANDIN void edit_atoms(HWND) {
 STANDIN void edit_bonds(HWND) {
     note("edit_bonds");
 }
-STANDIN void clear_drag_rect() {
-    note("clear_drag_rect");
-}
 STANDIN void delete_current_molecule() {
     note("delete_current_molecule");
-}
-STANDIN void choose_molecule_font(HWND) {
-    note("choose_molecule_font");
 }
 STANDIN void read_mol_file(HWND) {
     note("read_mol_file");
@@ -729,9 +705,6 @@ STANDIN void append_J_to_cell(HWND) {
 }
 STANDIN void note_J_value(HWND) {
     note("note_J_value");
-}
-STANDIN float ypixel_to_percent(int y) {
-    return subr_standins().ypixel_percent;
 }
 STANDIN void do_peak_listing(HWND) {
     note("do_peak_listing");

@@ -63,7 +63,6 @@ void add_MT_region(HWND window);
 int is_SP_mode();
 void leave_SP(HWND window);  // returns at once when SP is not on
 int open_AC_Box(HWND window);
-void set_scale_scrollbar(HWND window);
 void enter_notes(HWND window);
 void SP_box_dialog(HWND window);
 int get_SP_whitewash();
@@ -82,7 +81,6 @@ void edit_PPM_line(HWND window);
 // ---- DR relaxation --------------------------------------------------------------------------------
 int is_DR_active();
 void exit_DR(HWND window);
-void set_clipboard_text_pos(int y, int x);
 int open_TimeArray_box(HWND window);
 void show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);
@@ -113,7 +111,6 @@ void reset_RE_guesses();
 // ---- ZO zoom ------------------------------------------------------------------------------------------
 void enter_zoom(HWND window);
 void leave_zoom(HWND window);
-void erase_zoom_box(HWND window);
 void store_zoom_x0(int n, int x);
 void store_zoom_x1(int n, int x);
 void store_zoom_y0(int n, int y);
@@ -123,11 +120,6 @@ void zero_zoom_region();
 void do_BF(HWND window, fcomplex* data, long points, int first, int last);
 void set_zoom_f_focus();
 int open_ZoomFBox(HWND window);
-
-// ---- DC offset scroll bar -------------------------------------------------------------------------------
-extern int dc_scroll_on;
-void leave_dc_scroll(HWND window);
-void set_dc_scroll_pos(HWND window, int position);
 
 // ---- ID integrals -----------------------------------------------------------------------------------
 extern int ID_baseline_active;
@@ -227,9 +219,7 @@ void decrement_molecule_line_width();
 void show_pattern_at_cursor(HWND window);
 void edit_atoms(HWND window);
 void edit_bonds(HWND window);
-void clear_drag_rect();
 void delete_current_molecule();
-void choose_molecule_font(HWND window);
 void read_mol_file(HWND window);
 void next_molecule();
 void choose_molecule_line_color(HWND window);
@@ -276,7 +266,6 @@ void put_cursor1_ppm_in_cell(HWND window);
 void put_cursor2_ppm_in_cell(HWND window);
 void append_J_to_cell(HWND window);
 void note_J_value(HWND window);
-float ypixel_to_percent(int y);
 void do_peak_listing(HWND window);
 void clear_readout_box(HWND window);
 void set_target_point(int x, int y);
@@ -296,7 +285,6 @@ struct subr_standin_record {
     int NS_dialog_answers[4] = {0, 0, 0, 0};  // edit_NS_shifts / edit_NS_couplings, in call order
     int NS_dialog_calls = 0;
     int LF_clipboard_result = 1;
-    float ypixel_percent = 0;
     // On/off settings the stand-ins keep, by name ("SP_whitewash", "clipboard_text", ...).
     std::map<std::string, int> values;
 

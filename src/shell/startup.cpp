@@ -15,6 +15,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "display/pens.h"
 #include "import/import_command.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"

@@ -8,6 +8,12 @@
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/subroutine_state.h"
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/mapping.h"
+#include "display/trace1d.h"
+#include "display/vrange.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "processing/standins_fft.h"
@@ -171,7 +177,7 @@ const key_action SP_ACTIONS[] = {
     {'A',
      [](HWND w) {
          open_AC_Box(w);
-         set_scale_scrollbar(w);
+         set_scale_scrollbar();
          resize_display(w);
          redraw_all(w);
      },
@@ -405,7 +411,7 @@ const key_action MOLECULE_ACTIONS[] = {
      },
      KEY_REDRAW},
     {'D', [](HWND) { delete_current_molecule(); }, KEY_REDRAW},
-    {'F', choose_molecule_font, KEY_REDRAW},
+    {'F', [](HWND w) { choose_molecule_font(w, "F"); }, KEY_REDRAW},
     {'G', read_mol_file, KEY_REDRAW},
     {'I', [](HWND) { next_molecule(); }, KEY_REDRAW},
     {'L', choose_molecule_line_color, KEY_REDRAW},

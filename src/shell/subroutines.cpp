@@ -1,3 +1,9 @@
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/mapping.h"
+#include "display/trace1d.h"
+#include "display/vrange.h"
 #include "shell/subroutines.h"
 
 #include <iterator>

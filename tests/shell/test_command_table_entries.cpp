@@ -1,6 +1,7 @@
 // Entries whose result depends on the display or on what their operation answered, run through the
 // interpreter; operations not built yet answer through the test hook as they would.
 #include "data/undo.h"
+#include "display/trace1d.h"
 #include "processing/standins_fft.h"
 #include "shell/interpreter.h"
 #include "test_keys_fixture.h"

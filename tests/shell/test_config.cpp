@@ -13,6 +13,9 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/pens.h"
 #include "data/undo.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
@@ -202,13 +205,71 @@ struct key_case {
     const char* expected;
 };
 
-std::string pending(const char* setter) {
+// What a setter stored: the display's settings read back from the display, the others from the
+// stand-ins. Colours are read as stored, whatever the monochrome switch says.
+std::string display_setting(const std::string& setter) {
+    const auto colour = [](COLORREF (*get)()) {
+        const int mono = is_display_mono();
+        set_display_mono(0);
+        const COLORREF c = get();
+        set_display_mono(mono);
+        return std::to_string(c);
+    };
+    const auto font = [](int id) {
+        const log_font lf = get_screen_log_font(id);
+        return std::string(lf.face_name) + "," + std::to_string(get_font_size(id)) + "," + std::to_string(lf.weight) +
+               "," + std::to_string(lf.italic);
+    };
+    const struct {
+        const char* setter;
+        std::function<std::string()> read;
+    } settings[] = {
+        {"set_real_color", [&] { return colour(get_real_color); }},
+        {"set_imag_color", [&] { return colour(get_imag_color); }},
+        {"set_axis_color", [&] { return colour(get_axis_color); }},
+        {"set_integral_color", [&] { return colour(get_integral_color); }},
+        {"set_background_color", [&] { return colour(get_background_color); }},
+        {"set_axis_font_color", [] { return std::to_string(get_axis_font_color()); }},
+        {"set_clip_font_color", [] { return std::to_string(get_clip_font_color()); }},
+        {"set_parm_font_color", [] { return std::to_string(get_parm_font_color()); }},
+        {"set_cmdline_font_color", [] { return std::to_string(get_cmdline_font_color()); }},
+        {"set_peak_font_color", [] { return std::to_string(get_peak_font_color()); }},
+        {"set_integral_font_color", [] { return std::to_string(get_integral_font_color()); }},
+        {"set_gridlines", [] { return std::to_string(is_gridlines()); }},
+        {"set_pen_width_screen", [] { return std::to_string(get_pen_width_screen()); }},
+        {"set_pen_width_print", [] { return std::to_string(get_pen_width_print()); }},
+        {"set_print_color", [] { return std::to_string(is_print_color()); }},
+        {"set_display_mono", [] { return std::to_string(is_display_mono()); }},
+        {"set_axis_label_ppm", [] { return std::string(get_axis_label_ppm()); }},
+        {"set_axis_label_hz", [] { return std::string(get_axis_label_hz()); }},
+        {"set_axis_label_mm", [] { return std::string(get_axis_label_mm()); }},
+        {"set_axis_label_pts", [] { return std::string(get_axis_label_pts()); }},
+        {"set_axis_label_sec", [] { return std::string(get_axis_label_sec()); }},
+        {"set_axis_label_slice", [] { return std::string(get_axis_label_slice()); }},
+        {"set_font Axis", [&] { return font(AXIS_FONT_ID); }},
+        {"set_font Axis_Ver", [&] { return font(AXIS_VER_FONT_ID); }},
+        {"set_font Clip", [&] { return font(CLIP_FONT_ID); }},
+        {"set_font CmdLine", [&] { return font(CMDLINE_FONT_ID); }},
+        {"set_font Parm", [&] { return font(PARM_FONT_ID); }},
+        {"set_font INTEGRAL_HORIZONTAL", [&] { return font(INTEGRAL_HORIZONTAL_FONT_ID); }},
+        {"set_font INTEGRAL_VERTICAL", [&] { return font(INTEGRAL_VERTICAL_FONT_ID); }},
+        {"set_font Peak_HOR", [&] { return font(PEAK_HOR_FONT_ID); }},
+        {"set_font Peak_VER", [&] { return font(PEAK_VER_FONT_ID); }},
+    };
+    for (const auto& s : settings)
+        if (setter == s.setter) return s.read();
     return pending_value(setter);
 }
 
+std::string pending(const char* setter) {
+    return display_setting(setter);
+}
+
 const key_case KEY_CASES[] = {
-    {"blank-separated colour sets nothing", nullptr, "REAL_COLOR = 255 0 0\n",
-     [] { return pending("set_real_color"); }, ""},
+    {"blank-separated colour sets nothing", [] { set_real_color(7); }, "REAL_COLOR = 255 0 0\n",
+     [] { return pending("set_real_color"); }, "7"},
+    {"blank ends the colour value", [] { set_axis_color(7); }, "AXIS_COLOR=255 0 0\n",
+     [] { return pending("set_axis_color"); }, "7"},
     {"underscored colour is stored", nullptr, "REAL_COLOR=255_0_0\n",
      [] { return pending("set_real_color"); }, "255"},
     {"background colour goes to the window", nullptr, "BACKGROUND_COLOR=0_0_0\n",
@@ -506,7 +567,7 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         SCOPED_TRACE(c.line);
         clear_pending_values();
         ASSERT_EQ(read(std::string(c.line) + "\n"), 1);
-        EXPECT_EQ(pending_value(c.setter), c.expected);
+        EXPECT_EQ(display_setting(c.setter), c.expected);
     }
 }
 

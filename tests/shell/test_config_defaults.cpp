@@ -6,6 +6,7 @@
 
 #include "data/dataset.h"
 #include "data/services.h"
+#include "display/pens.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_defaults.h"
@@ -29,6 +30,7 @@ class DefaultsTest : public kavo_test::ShellWindowTest {
         RM = 1;
         std::snprintf(link_strings[2], LINK_STRING_SIZE, "XX");
         macro_running = link_running = 0;
+        set_display_mono(0);
     }
 };
 
@@ -36,7 +38,7 @@ TEST_F(DefaultsTest, WithoutConfigurationFile) {
     set_defaults(window, 1024, 768);
     for (int n = 0; n < LINK_COUNT; ++n) EXPECT_STREQ(link_strings[n], n == 2 ? "BCEMFTAP" : "BCEMFTPS") << n;
     EXPECT_EQ(get_background_color(), 0xFFFFFFu);
-    EXPECT_EQ(pending_value("set_real_color"), std::to_string(255 << 16));
+    EXPECT_EQ(get_real_color(), RGB(0, 0, 255));
     EXPECT_EQ(headless::status_text(1), "Base Level");
     EXPECT_EQ(headless::status_text(2), "Non-Arrayed");
     EXPECT_EQ(slice_index, 1);
@@ -61,7 +63,6 @@ TEST_F(DefaultsTest, ConfigurationReplacesDefaultsAndColoursTheWindowLast) {
     EXPECT_EQ(MH, 35.0f);
     EXPECT_FLOAT_EQ(get_LB(), 1.5f);
     EXPECT_EQ(get_background_color(), 64u << 16);
-    EXPECT_EQ(pending_value("set_background_color"), std::to_string(64 << 16));
     EXPECT_TRUE(headless::boxes().empty());
 }
 

@@ -1,6 +1,7 @@
 // Processing values given on the command line, the minimum peak height, the acquisition order,
 // the clipboard-text and expert-mode switches, and the commands that wait or reply.
 #include "data/subroutine_state.h"
+#include "display/geometry.h"
 #include "platform/system.h"
 #include "processing/phase.h"
 #include "processing/standins_fft.h"
@@ -109,10 +110,11 @@ TEST_F(InlineSettingTest, ClipboardTextAndExpertMode) {
         {">CB", 1, 1},     {">CB", 1, 0},     {">clipboard on", 1, 1}, {">CB ON", 1, 1},
         {">CB off", 1, 0}, {">CB off", 1, 0}, {">CB maybe", 2, 0},
     };
+    clipboard_text_off(nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(interpret(c.line), c.result);
-        EXPECT_EQ(interp_standins().clipboard_text, c.clipboard);
+        EXPECT_EQ(is_clipboard_text_on(), c.clipboard);
     }
     EXPECT_EQ(line(), ">CB maybe   Usage -- clipboard [CB] [on/off]");
 
@@ -160,20 +162,21 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
     struct {
         int link, macro;
         float scale;  // vscale afterwards, from 2
+        int scroll;   // its scroll position: 100 x whole doublings
         const char* dialog;
-    } cases[] = {{1, 0, 1.6f, nullptr}, {0, 1, 1.6f, nullptr}, {0, 0, 2, "open_AC_Box"}};
+    } cases[] = {{1, 0, 1.6f, 0, nullptr}, {0, 1, 1.6f, 0, nullptr}, {0, 0, 2, 100, "open_AC_Box"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "link " << c.link << " macro " << c.macro);
         subr_standins().reset();
         show.vscale = 2;
+        show.vscale_scroll = 77;
         link_running = c.link;
         macro_running = c.macro;
         EXPECT_EQ(interpret(">AC"), 1);
         link_running = macro_running = 0;
         EXPECT_FLOAT_EQ(show.vscale, c.scale);
-        const Strings expected =
-            c.dialog ? Strings{c.dialog, "set_scale_scrollbar"} : Strings{"set_scale_scrollbar"};
-        EXPECT_EQ(subr_standins().calls, expected);
+        EXPECT_EQ(show.vscale_scroll, c.scroll);
+        EXPECT_EQ(subr_standins().calls, c.dialog ? Strings{c.dialog} : Strings{});
     }
     subr_standins().reset();
 }

@@ -3,6 +3,10 @@
 // log and the command box.
 #include "data/cmdlog.h"
 #include "data/undo.h"
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/trace1d.h"
 #include "platform/clipboard.h"
 #include "platform/dc_recording.h"
 #include "platform/scrollbar.h"
@@ -47,7 +51,7 @@ TEST_F(KeysTest, FailuresBeepAndMarkShortLines) {
         {"unknown pair", true, "QQ", ">QQ ?", "Not a Valid Command", 1},
         {"one letter and Enter", true, "F\r", " ?", ">F", 1},
         {"Enter alone", true, "\r", " ?", "", 0},
-        {"not built yet", true, "AD", ">AD ?", "AD is not available yet", 1},
+        {"not built yet", true, "2D", ">2D ?", "2D is not available yet", 1},
         {"unknown word at Enter", false, "XYZZY\r", ">XYZZY ?", "Not a Valid Command", 1},
         {"prompt alone at Enter", false, "\r", "> ?", "Not a Valid Command", 1},
         {"long line at Enter", false, long_word + "\r", ">" + long_word, "Not a Valid Command", 1},
@@ -153,13 +157,11 @@ TEST_F(KeysTest, ControlKeysActAtOnce) {
         Strings calls;          // of the key road's stand-ins
         Strings startup_calls;  // of start-up's stand-ins
     } cases[] = {
-        {"Ctrl+B twice", "\x02\x02", false, false, {"clipboard_text 1", "clipboard_text 0"}, {}},
-        {"Ctrl+D", "\x04", false, false, {"show_points 1"}, {}},
-        {"Ctrl+G", "\x07", false, false, {"gridlines"}, {}},
+        {"Ctrl+B twice", "\x02\x02", false, false, {}, {}},
         {"Ctrl+L", "\x0c", false, false, {"show_parameters 1"}, {}},
         {"Ctrl+N", "\x0e", false, false, {"note_show 1"}, {}},
         {"Ctrl+Q", "\x11", false, false, {}, {}},
-        {"Ctrl+Y", "\x19", false, false, {"scale_to_point 0 100"}, {}},
+        {"Ctrl+Y without data", "\x19", false, false, {}, {}},
         {"<", "<", false, false, {}, {}},
         {">", ">", false, false, {}, {}},
         {"< in BU", "<", true, false, {"scale_buffer 0.97"}, {}},
@@ -180,6 +182,21 @@ TEST_F(KeysTest, ControlKeysActAtOnce) {
         EXPECT_EQ(previous(), "");
         EXPECT_EQ(beep_count(), 0u);
     }
+}
+
+TEST_F(KeysTest, DisplayKeysFlipTheDisplaysFlags) {
+    set_show_points(0);
+    set_gridlines(0);
+    clipboard_text_off(hWndMain);
+    type("\x04\x07\x02");
+    EXPECT_EQ(get_show_points(), 1);
+    EXPECT_EQ(is_gridlines(), 1);
+    EXPECT_EQ(is_clipboard_text_on(), 1);
+    type("\x04\x07\x02");
+    EXPECT_EQ(get_show_points(), 0);
+    EXPECT_EQ(is_gridlines(), 0);
+    EXPECT_EQ(is_clipboard_text_on(), 0);
+    EXPECT_TRUE(standin_calls().empty());
 }
 
 TEST_F(KeysTest, ToggleKeysFlipTheirFlags) {
@@ -285,8 +302,11 @@ TEST_F(KeysTest, CtrlZRestoresTheUndoFileAndRedrawsWhenItWorked) {
 
 TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
     subr_standins().DR = 1;  // relaxation: takes every key and Return
+    set_show_points(0);
     type("F\x04\r");
-    EXPECT_EQ(standin_calls(), Strings{"show_points 1"});
+    EXPECT_TRUE(standin_calls().empty());
+    EXPECT_EQ(get_show_points(), 1);
+    set_show_points(0);
     EXPECT_EQ(subr_standins().calls, (Strings{"show_DR_box", "exit_DR"}));
     EXPECT_EQ(line(), ">");
     EXPECT_EQ(previous(), "");

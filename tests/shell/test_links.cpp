@@ -315,19 +315,27 @@ TEST_F(Links, RedrawAfterCommandFollowsWhatRuns) {
         {"a macro after DO ZZWAIT", 0, 0, 1, 1, {"find_data_min_max"}},
         {"the worksheet view", 1, 1, 0, 0, {"set_PP_draw_flag 0"}},
     };
+    std::vector<fcomplex> points = {{1.0f, 0.0f}, {3.0f, 0.0f}, {-2.0f, 0.0f}};
+    headerA.points[0] = 3;
+    show.cvNMRdata = points.data();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         macro_standins().reset();
+        show.data_max = 0.0f;
         standin_set_window_view(c.window_view);
         link_running = c.link;
         macro_running = c.macro;
         redraw_in_macro = c.in_macro;
         set_window_text(window, "before");
         redraw_after_command(window);
-        EXPECT_EQ(macro_standins().calls, c.calls);
+        const bool rescaled = show.data_max == 3.0f;
+        std::vector<std::string> seen = macro_standins().calls;
+        if (rescaled) seen.insert(seen.begin(), "find_data_min_max");
+        EXPECT_EQ(seen, c.calls);
         EXPECT_EQ(headless::title() != "before", !c.calls.empty() && !c.window_view);
         link_running = macro_running = redraw_in_macro = 0;
     }
+    show.cvNMRdata = nullptr;
 }
 
 TEST_F(Links, RedrawAllRecomputesIntegralsOnlyWhenTheyShow) {

@@ -8,6 +8,7 @@
 
 #include "data/filec.h"
 #include "data/path_util.h"
+#include "display/fonts.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "processing/phase.h"
@@ -145,13 +146,18 @@ TEST_F(Statements, ZoomEdgesAndStoredRegions) {
             {"SET ZOF1SL 5", DONE, [] { return std::to_string(show.zoom_y0); }, "5"},
             {"SET ZOF2SL 5", DONE, [] { return std::to_string(show.zoom_y1); }, "4"},
             {"SET ZOF2PT 300", DONE, [] { return std::to_string(show.zoom_x1); }, "300"},
-            {"SET ZOF1HZ 150", DONE, last_call, "hz_to_point 150"},
-            {"SET ZOF1PPM 2", DONE, last_call, "hz_to_point 800"},
-            {"SET ZOF22DPPM 3", DONE, last_call, "hz_to_slice 300"},
+            // One Hz a point from 1111.5 Hz down, one Hz a slice from 327.5 Hz down.
+            {"SET ZOF1HZ 150", DONE, [] { return std::to_string(show.zoom_x0); }, "961"},
+            {"SET ZOF1PPM 2", DONE, [] { return std::to_string(show.zoom_x0); }, "311"},
+            {"SET ZOF22DPPM 3", DONE, [] { return std::to_string(show.zoom_y1); }, "27"},
         },
         [] {
             headerA.frequency[0] = 400;
             headerA.frequency[1] = 100;
+            headerA.sweep_width[0] = 1023;
+            headerA.offset[0] = 600;
+            headerA.sweep_width[1] = 255;
+            headerA.offset[1] = 200;
         });
 }
 
@@ -210,7 +216,8 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET Integral 1.5 2.5", DONE, last_call, "add_integral_range 1.5 2.5 0"},
             {"SET Integral 1.5 2.5 3", DONE, last_call, "add_integral_range 1.5 2.5 3"},
             {"SET Integral 1.5", FAILED, last_call, ""},
-            {"SET FONT_INTEGRAL_VERTICAL 5", DONE, last_call, "step_integral_font_ver 5"},
+            {"SET FONT_INTEGRAL_VERTICAL 5", DONE, [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID)); },
+             "125"},
             {"SET MATH DECPLACES 3", DONE, last_call, "set_calc_decimals 3"},
             {"SET MATH REGISTER 3 1.5", DONE, last_call, "set_register 3 1.5"},
             {"SET MATH COMMENT two words  kept", DONE, last_call, "set_calc_note_name two words  kept"},
@@ -222,6 +229,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
         [] {
             headerA.frequency[0] = 400;
             headerA.frequency[1] = 100;
+            set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL");
         });
     EXPECT_EQ(headless::box_texts(),
               std::vector<std::string>{"Macro error on LNdirection.\nOnly FORWARD or BACKWARD allowed."});

@@ -6,6 +6,10 @@
 
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
+#include "display/geometry.h"
+#include "display/mapping.h"
+#include "display/pens.h"
+#include "display/vrange.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
@@ -173,6 +177,7 @@ TEST_F(ScrollTest, TheHorizontalBarMovesTheZoomRegionWithinTheData) {
     make_fid(1024);
     horizontal_scroll_bars = 1;
     size(800, 600);
+    show.layout_points = 2048;  // as the paint of complex data sets it
     struct {
         const char* name;
         int x0, x1;
@@ -204,17 +209,20 @@ TEST_F(ScrollTest, TheHorizontalBarMovesTheZoomRegionWithinTheData) {
 // the bottom of it.
 TEST_F(ScrollTest, ThePaintDrawsTheCommandBoxAfterTheDisplay) {
     ASSERT_GT(toolbar_height, 0);
-    mouse_standins().paint_black = true;
+    // A flat spectrum lies on the zero line, drawn below the tool bar.
+    std::vector<fcomplex> flat(64, fcomplex(1.0f, 0.0f));
+    headerA.points[0] = 64;
+    headerA.domain[0] = 1;
+    show.cvNMRdata = flat.data();
+    show.display_layout = 1;
+    find_data_min_max();
     invalidate_window(hWndMain);
     update_window(hWndMain);
-    mouse_standins().paint_black = false;
-    EXPECT_EQ(mouse_standins().calls, std::vector<std::string>{"paint_display"});
-    EXPECT_EQ(std::vector<int>({mouse_standins().paint_origin.x, mouse_standins().paint_origin.y}),
-              std::vector<int>({0, toolbar_height}));
     std::unique_ptr<DC> dc = get_window_dc(hWndMain);
     ASSERT_TRUE(dc);
-    EXPECT_EQ(dc->get_pixel(draw_width / 2, toolbar_height + 5), RGB(0, 0, 0));
+    EXPECT_EQ(dc->get_pixel(draw_width / 2, toolbar_height + get_plot_height(draw_height)), get_real_color());
     EXPECT_EQ(dc->get_pixel(draw_width / 2, draw_height - 2), get_background_color());
+    show.cvNMRdata = nullptr;
 }
 
 }  // namespace

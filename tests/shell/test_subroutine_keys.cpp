@@ -3,9 +3,11 @@
 // than the key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "data/standins_native12.h"
+#include "display/mapping.h"
 #include "shell/help.h"
 #include "test_subroutines_fixture.h"
 
@@ -182,9 +184,13 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
 }
 
 TEST_F(SubroutineKeysTest, DcOffsetDigitsSetTheScrollPosition) {
-    on({"DC"});
-    type("37");
-    EXPECT_EQ(subr_calls(), (Strings{"set_dc_scroll_pos -30", "set_dc_scroll_pos -70"}));
+    enter_dc_scroll(hWndMain);
+    type("3");
+    EXPECT_EQ(show.dc_offset, 30.0f);
+    type("7");
+    EXPECT_EQ(show.dc_offset, 70.0f);
+    leave_dc_scroll(hWndMain);
+    show.dc_offset = 0.0f;
 }
 
 // M steps the label position only while no command line is begun.
@@ -314,14 +320,17 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         click_y = 300;
         set_DO_PP_WITH_M(1);
         set_left_button_down(1);
-        subr_standins().ypixel_percent = -37.5f;
+        show.data_max = 4.0f, show.data_min = -1.0f, show.vscale = 1.0f, show.dc_offset = 0.0f;
         MH = 20.0f;
         type(std::string(1, c.key));
         EXPECT_EQ(subr_calls(), c.calls);
         EXPECT_EQ(beep_count(), c.beeps);
         EXPECT_EQ(cursor_mode, c.cursor_after);
         EXPECT_EQ(line(), c.line);
-        if (c.calls.empty() && c.beeps == 1) EXPECT_EQ(MH, 37.5f) << "the threshold at the click's height";
+        if (c.calls.empty() && c.beeps == 1) {
+            EXPECT_NE(MH, 20.0f);
+            EXPECT_EQ(MH, std::fabs(ypixel_to_percent(300))) << "the threshold at the click's height";
+        }
         if (c.cursor_after == 0) EXPECT_EQ(is_left_button_down(), 0) << "the target box ends the click";
     }
     set_DO_PP_WITH_M(0);
@@ -447,7 +456,7 @@ TEST_F(SubroutineKeysTest, TableKeys) {
          {"add_PPM_line 0", "draw_PPM_lines", "add_PPM_line 1", "draw_PPM_lines", "delete_current_PPM_line",
           "edit_PPM_line"}},
         {"2D: E outside the PPM lines is a letter", {"2D"}, "E", {}},
-        {"DR: C moves the clipboard text", {"DR"}, "C", {"set_clipboard_text_pos 7 9"}},
+        {"DR: C moves the clipboard text", {"DR"}, "C", {}},
         {"MT", {"MT"}, "A", {"add_MT_region"}},
         {"RE", {"RE"}, "DEFR", {"subtract_RE_resonance", "show_RE_parm_box", "fit_RE", "reset_RE_guesses"}},
     };

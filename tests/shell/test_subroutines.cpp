@@ -20,7 +20,7 @@ TEST_F(SubroutineTest, LeavingEverySubroutineLeavesOnlyThoseThatCanBeLeft) {
         {"peaks under a zoom stay", {"DP", "ZO"}, {"leave_SP", "leave_zoom"}},
         {"every leavable mode, in order",
          {"DP", "MT", "DC", "ID", "PE", "AS", "DR", "LF"},
-         {"leave_SP", "exit_DP", "leave_MT", "leave_dc_scroll", "exit_PE", "exit_AS", "exit_DR", "exit_LF"}},
+         {"leave_SP", "exit_DP", "leave_MT", "exit_PE", "exit_AS", "exit_DR", "exit_LF"}},
         {"the modes that stay",
          {"shim", "BU", "FB", "2D", "NS", "notes", "inserts", "molecule", "MO", "RE", "PPM", "LOOK", "WV"},
          {"leave_SP"}},
@@ -97,10 +97,10 @@ TEST_F(SubroutineTest, ReturnLeavesOneLayer) {
         {"RE", {"RE"}, 1, {"exit_RE"}},
         {"zoom inside the integrals finishes the region", {"ZO", "ID"}, 1, {"exit_ID"}},
         {"NS", {"NS"}, 1, {"exit_NS_mode"}},
-        {"zoom before NS", {"NS", "ZO"}, 1, {"leave_zoom", "erase_zoom_box"}},
+        {"zoom before NS", {"NS", "ZO"}, 1, {"leave_zoom"}},
         {"DP", {"DP"}, 1, {"exit_DP"}},
-        {"zoom before DP", {"DP", "ZO"}, 1, {"leave_zoom", "erase_zoom_box"}},
-        {"DC offset", {"DC"}, 1, {"leave_dc_scroll"}},
+        {"zoom before DP", {"DP", "ZO"}, 1, {"leave_zoom"}},
+        {"DC offset", {"DC"}, 1, {}},
         {"integrals", {"ID"}, 1, {"exit_ID"}},
         {"LF", {"LF"}, 1, {"exit_LF"}},
         {"MO", {"MO"}, 1, {"leave_MO"}},
@@ -167,7 +167,7 @@ TEST_F(SubroutineTest, ReturnWithZoomOverIntegralsLeavesTheIntegralsFirst) {
     EXPECT_EQ(ID_active, 0);
     subr_calls().clear();
     type("\r");
-    EXPECT_EQ(subr_calls(), (Strings{"leave_zoom", "erase_zoom_box"}));
+    EXPECT_EQ(subr_calls(), (Strings{"leave_zoom"}));
     EXPECT_EQ(ZO_active, 0);
     EXPECT_EQ(previous(), "") << "Return was the modes', not the command line's";
 }

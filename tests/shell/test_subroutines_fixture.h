@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/view_slices.h"
+#include "display/geometry.h"
 #include "import/tranauto.h"
 #include "platform/cursor.h"
 #include "platform/menu.h"

@@ -95,12 +95,13 @@ int get_link_pass() { return services().link_pass; }
 int16_t macro_named_fileA() { return services().macro_named_A; }
 int16_t macro_named_fileB() { return services().macro_named_B; }
 
-void begin_wait_cursor() {
+// Weak: the display's own wait cursor takes over in the programs that link the display.
+__attribute__((weak)) void begin_wait_cursor() {
     ++services().wait_cursor_depth;
     ++services().wait_cursor_begins;
 }
 
-void end_wait_cursor() {
+__attribute__((weak)) void end_wait_cursor() {
     --services().wait_cursor_depth;
 }
 

@@ -22,6 +22,10 @@ Qt::CursorShape shape_of(cursor_kind kind) {
             return Qt::SizeHorCursor;
         case CURSOR_HIDDEN:
             return Qt::BlankCursor;
+        case CURSOR_SIZE_NWSE:
+            return Qt::SizeFDiagCursor;
+        case CURSOR_SIZE_NESW:
+            return Qt::SizeBDiagCursor;
         default:
             return Qt::ArrowCursor;
     }

@@ -1,0 +1,178 @@
+#include "display/display.h"
+
+#include <cstdio>
+
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/subroutine_state.h"
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/links.h"
+#include "display/mapping.h"
+#include "display/pens.h"
+#include "display/trace1d.h"
+#include "display/view_hooks.h"
+#include "platform/cursor.h"
+#include "processing/phase.h"
+
+namespace {
+
+// ---- The views -------------------------------------------------------------------------------------
+
+void paint_1D_view(HWND window, DC& dc, int width, int height) {
+    draw_spectrum_1D(dc, width, height);
+    draw_axes(dc, window, width, height, headerA, show, 1);
+    draw_inserts(window, dc, width, height);
+    draw_notes(dc, width, height);
+    draw_data_table(window, dc, width, height);
+    if (get_molecule_show()) draw_molecules(dc, width, height);
+    draw_Meta_objects(dc, width, height);
+}
+
+// Draws the view of the first sub-routine that holds; false for the views that own the window
+// and leave no room for overlays.
+bool paint_view(HWND window, DC& dc, int width, int height) {
+    if (is_DR_active()) {
+        paint_DR(dc, 0, width, height);
+        draw_notes(dc, width, height);
+    } else if (is_PH_active()) {
+        paint_PH(dc, width, height);
+        return false;
+    } else if (PE_active) {
+        paint_PE(dc, width, height);
+        return false;
+    } else if (is_stacked_plot()) {
+        paint_stacked_plot(window, dc, width, height);
+        draw_notes(dc, width, height);
+        draw_Meta_objects(dc, width, height);
+    } else if (is_2D_display()) {
+        paint_2D(window, dc, width, height);
+        draw_notes(dc, width, height);
+        draw_Meta_objects(dc, width, height);
+        draw_PPM_lines(dc, width, height);
+        draw_data_table(window, dc, width, height);
+    } else if (is_LOOK_active()) {
+        paint_LOOK(dc, width, height);
+        return false;
+    } else if (is_RE_active()) {
+        paint_1D_view(window, dc, width, height);
+    } else if (in_window_view()) {
+        window_view_calc();
+        window_view_paint(dc, width, height);
+        draw_axes(dc, window, width, height, headerA, show, 1);
+        draw_Meta_objects(dc, width, height);
+    } else if (is_QEL_active()) {
+        draw_QEL_picture(window, dc, width, height);
+    } else if (is_image_display()) {
+        paint_image(window, dc, width, height);
+        draw_notes(dc, width, height);
+        draw_Meta_objects(dc, width, height);
+    } else {
+        paint_1D_view(window, dc, width, height);
+    }
+    return true;
+}
+
+// ---- Overlays ------------------------------------------------------------------------------------------
+
+void text_lines_in_cmdline_font(DC& dc) {
+    select_cmdline_font(dc);
+    dc.set_text_align(TA_LEFT | TA_TOP);
+    dc.set_bk_mode(TRANSPARENT);
+}
+
+void draw_debug_text(DC& dc) {
+    text_lines_in_cmdline_font(dc);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "SizeOfY = %f", double(show.data_max - show.data_min));
+    dc.text_out(5, 0, message_buffer);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "MaxOfY = %f", double(show.data_max));
+    dc.text_out(5, line_height, message_buffer);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "MinOfY = %f", double(show.data_min));
+    dc.text_out(5, 2 * line_height, message_buffer);
+    dc.text_out(5, draw_height / 2, "Verbose Debug Mode");
+}
+
+void draw_dc_offset(DC& dc) {
+    text_lines_in_cmdline_font(dc);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%d", static_cast<int>(show.dc_offset));
+    dc.text_out(2 * caps_width, 0, message_buffer);
+}
+
+void draw_overlays(HWND window, DC& dc, int width, int height) {
+    if (is_MT_active()) draw_MT_regions(dc);
+    if (is_BU_active() || get_buffers_outside_BU()) draw_buffers(dc, width, height);
+    if (is_FB_active()) draw_FB_overlay(dc, width, height);
+    if (is_RE_active()) draw_RE_resonance(dc);
+    if (get_parameter_listing_shown()) draw_parameter_listing(dc, width, height);
+    draw_compare_markers(dc);
+    if (is_clipboard_text_on()) draw_clipboard_text(window, dc, width, height);
+    if (is_DP_active() || get_PP_draw_flag()) {
+        draw_peak_markers(window, &dc, width, height);
+        set_PP_draw_flag(0);
+        if (is_left_button_down()) draw_crosshair(window, dc, get_mouse_x(), get_mouse_y());
+    }
+    if (get_debug_messages() && !is_printing()) draw_debug_text(dc);
+    if (is_dc_scroll_on()) draw_dc_offset(dc);
+    draw_water_data(dc, width, height);
+    draw_exchange_data(dc, width, height);
+    paint_CSA(dc, width, height);
+}
+
+// ---- Wait cursor ----------------------------------------------------------------------------------------
+
+bool cursor_stored = false;
+cursor_kind saved_cursor = CURSOR_ARROW;
+
+HPEN kept_dotted_pen = nullptr;
+
+}  // namespace
+
+int paint_display(HWND window, DC& dc, int width, int height) {
+    get_drawing_size(window, dc);
+    store_text_metrics(dc);
+    if (!paint_view(window, dc, width, height)) return 0;
+    draw_overlays(window, dc, width, height);
+    if (is_printing()) return 1;
+    if (ZO_active && show.display_layout != LAYOUT_ZOOM)
+        draw_region_box(window, show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1);
+    else
+        forget_zoom_box();
+    if (get_AI_show()) draw_AI_segments(dc);
+    return 1;
+}
+
+// Calls do not nest: a second begin changes nothing. While a macro runs nothing is shown.
+void begin_wait_cursor() {
+    if (cursor_stored) return;
+    if (macro_running) return;
+    saved_cursor = set_cursor(CURSOR_WAIT);
+    cursor_stored = true;
+}
+
+void end_wait_cursor() {
+    if (!cursor_stored) return;
+    if (!macro_running) set_cursor(saved_cursor);
+    cursor_stored = false;
+}
+
+int move_to(DC& dc, int x, int y) {
+    return dc.move_to(x, y) ? 1 : 0;
+}
+
+int line_to(DC& dc, int x, int y) {
+    return dc.line_to(x, y) ? 1 : 0;
+}
+
+int set_pixel(DC& dc, int x, int y, COLORREF colour) {
+    return dc.set_pixel(x, y, colour) ? 1 : 0;
+}
+
+int select_dotted_gray_pen(DC& dc) {
+    kept_dotted_pen = DottedGrayPen ? dc.select_object(DottedGrayPen) : nullptr;
+    return kept_dotted_pen ? 1 : 0;
+}
+
+int restore_dotted_pen(DC& dc) {
+    return kept_dotted_pen && dc.select_object(kept_dotted_pen) ? 1 : 0;
+}

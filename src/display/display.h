@@ -1,0 +1,20 @@
+// The paint dispatcher: one routine draws the whole display on whatever device context it is
+// handed (the window during a paint, a printer page, a metafile being recorded). It picks one view
+// by the active sub-routine, lets that view's painter draw, then draws the overlays that may lie
+// over any view. Also the small services every painter uses: line primitives, the dotted grey pen
+// of the grid lines. The wait cursor that frames long commands is declared in data/services.h.
+#pragma once
+
+#include "platform/dc.h"
+#include "platform/window_handle.h"
+
+// 0 when a view that owns the whole window (PH, PE, LOOK) has painted, else 1.
+int paint_display(HWND window, DC& dc, int width, int height);
+
+int move_to(DC& dc, int x, int y);
+int line_to(DC& dc, int x, int y);
+int set_pixel(DC& dc, int x, int y, COLORREF colour);
+// Selects DottedGrayPen keeping the pen it replaces in one slot (a second select before the
+// restore loses the first kept pen); 1 when a previous pen came back.
+int select_dotted_gray_pen(DC& dc);
+int restore_dotted_pen(DC& dc);

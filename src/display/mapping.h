@@ -1,0 +1,86 @@
+// Where things lie on the display: which part of the data the 1D display shows (the layout and
+// the zoom region of `show`), where a point lies across the plot and a value or slice up it, and
+// how point indices, frequencies in Hz and shifts in ppm turn into one another. Also the drawing
+// mapping of the main window, the drawing size and the XOR zoom box.
+//
+// N is the number of points of dimension 1 of headerA, S that of dimension 2 (slices).
+#pragma once
+
+#include "data/cdff_header.h"
+#include "data/dataset.h"
+#include "platform/dc.h"
+#include "platform/window_handle.h"
+
+// display_layout values.
+enum : int { LAYOUT_BOTH = 0, LAYOUT_REAL = 1, LAYOUT_IMAG = 2, LAYOUT_ZOOM = 3 };
+// shown_parts results.
+enum : int { SHOWN_REAL = 0, SHOWN_BOTH = 1, SHOWN_IMAG = 2 };
+
+// The display's rounding: trunc(x) + 1 when the first decimal of x is above 5 (computed in single
+// precision), else trunc(x). 2.5 -> 2, 2.51 -> 3, -2.7 -> -2.
+int display_round(float x);
+
+// Which parts of the current slice the 1D display shows.
+int shown_parts(const cdff_header& header, const show_record& s);
+
+// ---- Across the plot -----------------------------------------------------------------------------
+// -1 unless 0 <= point < N.
+int point_to_xpixel(long point, int width);
+int point_to_xpixel_rect(long point, const dc_rect& plot);
+int point_to_xpixel_rect_f(float point, const dc_rect& plot);
+float xpixel_to_point_f(int x);
+int xpixel_to_point(int x);  // rounded, within 0..N-1
+float xpixel_to_point_rect_f(int x, const dc_rect& plot);
+int xpixel_to_point_rect(int x, const dc_rect& plot);
+
+// ---- Up the plot ---------------------------------------------------------------------------------
+// A point's real value in the 1D display, or a slice in the 2D and image displays; -1 outside.
+int point_to_ypixel(long index, int height);
+int point_to_ypixel_rect(long index, const dc_rect& plot);
+float ypixel_to_slice_f(int y, const dc_rect& plot);
+int ypixel_to_slice(int y, const dc_rect& plot);
+int ypixel_to_slice_main(int y);
+// Height of a pixel as a percentage of the vertical range (0 for an empty range).
+float ypixel_to_percent(int y);
+
+// ---- Point and percent (the horizontal scroll bar) -----------------------------------------------
+int point_to_percent(long point);
+int percent_to_point(int percent);
+float point_to_percent_all(long point);
+
+// ---- Frequencies -----------------------------------------------------------------------------------
+// Point 0 is the high edge SW/2 + O, point n-1 the low edge O - SW/2; 0 for fewer than 2 points.
+float point_to_hz(float point, float sw, int n, float offset);
+double point_to_hz_d(double point, double sw, int n, double offset);
+// point_to_hz / SF, 0 when SF is not above 0.
+float point_to_ppm(float sf, float point, float sw, int n, float offset);
+// Callers pass m = N. Neither rounded nor clamped.
+int ppm_to_point(float ppm, float sf, float sw, int m, float offset);
+float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset);
+float hz_to_point_f(float hz, float sw, int m, float offset);
+double hz_to_point_d(float hz, float sw, int m, float offset);
+// Dimension 1 (2) of headerA, rounded and held within the points (slices); with debug messages
+// on, a frequency outside is reported.
+int hz_to_point(float hz);
+int hz_to_slice(float hz);
+
+// ---- Drawing mapping and size ----------------------------------------------------------------------
+// MM_ANISOTROPIC, extents (width, height), origin below the tool bar (at 0 while printing).
+void set_drawing_mapping(DC& dc, int width, int height);
+// draw_width and draw_height: the printed page area while printing, else the client area.
+void get_drawing_size(HWND window, const DC& dc);
+// The client size into draw_width and draw_height, packed as a size message's parameter.
+int get_client_size(HWND window);
+
+// ---- The zoom region and its XOR box ---------------------------------------------------------------
+// A rectangle dragged with the mouse becomes the zoom region; an unchanged rectangle is ignored.
+void zoom_to_rect(int x1, int x2, int y1, int y2);
+void draw_region_box(HWND window, int first_point, int last_point, int first_slice, int last_slice);
+void draw_zoom_box(HWND window, int x1, int x2, int y1, int y2);
+// Inverts the remembered box again when it is shown; otherwise nothing.
+void erase_zoom_box(HWND window);
+int is_zoom_box_shown();
+// A repaint wiped the box.
+void forget_zoom_box();
+int get_zoom_box_left();
+int get_zoom_box_right();

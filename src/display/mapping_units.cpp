@@ -1,0 +1,98 @@
+// Point, Hz and ppm conversions and the display's rounding. Nothing here draws or needs a window,
+// so the data model's writers and the processing commands use these as they are.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "data/dataset.h"
+#include "data/services.h"
+#include "display/mapping.h"
+#include "display/numeric.h"
+
+int display_round(float x) {
+    const int t = trunc_to_int(x);
+    const float tenths = x * 10.0f - static_cast<float>(t) * 10.0f;
+    return tenths > 5.0f ? t + 1 : t;
+}
+
+float point_to_hz(float point, float sw, int n, float offset) {
+    if (n - 1 <= 0) return 0.0f;
+    return sw / 2.0f + offset - point * sw / static_cast<float>(n - 1);
+}
+
+double point_to_hz_d(double point, double sw, int n, double offset) {
+    if (n - 1 <= 0) return 0.0;
+    return sw / 2.0 + offset - point * sw / static_cast<double>(n - 1);
+}
+
+float point_to_ppm(float sf, float point, float sw, int n, float offset) {
+    if (sf <= 0.0f) return 0.0f;
+    return point_to_hz(point, sw, n, offset) / sf;
+}
+
+// A sweep width of 0 has no points to map to: every frequency lies at point 0.
+float hz_to_point_f(float hz, float sw, int m, float offset) {
+    if (sw == 0.0f) return 0.0f;
+    return ((sw / 2.0f + offset) - hz) * static_cast<float>(m) / sw;
+}
+
+double hz_to_point_d(float hz, float sw, int m, float offset) {
+    if (sw == 0.0f) return 0.0;
+    return ((static_cast<double>(sw) / 2.0 + offset) - hz) * m / static_cast<double>(sw);
+}
+
+float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset) {
+    return hz_to_point_f(ppm * sf, sw, m, offset);
+}
+
+int ppm_to_point(float ppm, float sf, float sw, int m, float offset) {
+    return trunc_to_int(PPM_line_ppm_to_point(ppm, sf, sw, m, offset));
+}
+
+namespace {
+
+struct frequency_limits {
+    const char* above;  // message when the result lies beyond the last index
+    const char* below;  // message when it is negative
+};
+
+void report_outside(const char* format, float hz) {
+    if (get_debug_messages() == 0) return;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, static_cast<double>(hz));
+    warning_box(message_buffer);
+}
+
+// Index of `hz` along a dimension of `count` indices; held within 0..count-1.
+int frequency_to_index(float hz, float sw, float offset, int count, const frequency_limits& texts) {
+    const float step = sw / static_cast<float>(count - 1);
+    const int index = step == 0.0f ? 0 : display_round((sw / 2.0f + offset - hz) / step);
+    if (index > count - 1) {
+        report_outside(texts.above, hz);
+        return count - 1;
+    }
+    if (index < 0) {
+        report_outside(texts.below, hz);
+        return 0;
+    }
+    return index;
+}
+
+}  // namespace
+
+int hz_to_point(float hz) {
+    const int n = headerA.points[0];
+    if (n < 2) return 0;
+    static constexpr frequency_limits texts = {
+        "Requested frequency %12.3f Hz is outside legal points\nReturning closest legal data point.",
+        "Requested frequency %12.3f Hz is outside legal points\nReturning closest legal data point."};
+    return frequency_to_index(hz, headerA.sweep_width[0], headerA.offset[0], n, texts);
+}
+
+int hz_to_slice(float hz) {
+    const int s = headerA.points[1];
+    if (s < 2) return 1;
+    static constexpr frequency_limits texts = {
+        "Requested frequency %12.3f Hz is outside legal slices\nReturning closest legal slice.",
+        "Requested frequency %12.3f Hz is outside legal slice\nReturning closest legal slices."};
+    return frequency_to_index(hz, headerA.sweep_width[1], headerA.offset[1], s, texts);
+}

@@ -1,0 +1,397 @@
+#include "display/pens.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/command_args.h"
+#include "data/services.h"
+#include "display/view_hooks.h"
+#include "platform/choosers.h"
+#include "platform/window.h"
+
+HPEN BlackPen = nullptr, RedPen = nullptr, RealPen = nullptr, ImagPen = nullptr, AxisPen = nullptr,
+     IntPen = nullptr, NSCalcPen = nullptr, NSDigPen = nullptr, LFSumPen = nullptr, LFLinePen = nullptr,
+     DiffPen = nullptr;
+HPEN DottedRedPen = nullptr, DottedBluePen = nullptr, DottedGreenPen = nullptr, DottedBlackPen = nullptr,
+     DottedGrayPen = nullptr;
+HBRUSH ZoomBrush = nullptr;
+
+namespace {
+
+constexpr COLORREF BLACK = RGB(0, 0, 0);
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+
+COLORREF RealColor = RGB(0, 0, 255);
+COLORREF ImagColor = RGB(0, 255, 0);
+COLORREF AxisColor = RGB(255, 0, 0);
+COLORREF IntColor = RGB(128, 128, 128);
+COLORREF BackgroundColor = WHITE;
+int NSCalcColor[3] = {255, 0, 0};
+int NSDigColor[3] = {255, 0, 0};
+int LFSumColor[3] = {0, 128, 0};
+int LFLineColor[3] = {255, 0, 0};
+int DiffColor[3] = {128, 128, 128};
+
+int pen_width_screen = 1, pen_width_print = 1, axis_width_screen = 1, axis_width_print = 1;
+int monochrome = 0;
+int print_color = 0;
+
+COLORREF from_triple(const int (&c)[3]) {
+    return RGB(c[0], c[1], c[2]);
+}
+
+// One pen of the set: its handle, whether it takes the axis width, its colour in colour mode.
+struct solid_pen {
+    HPEN* pen;
+    bool axis_width;
+    COLORREF (*colour)();
+};
+const solid_pen SOLID_PENS[] = {
+    {&BlackPen, false, [] { return BLACK; }},
+    {&RedPen, false, [] { return RGB(255, 0, 0); }},
+    {&RealPen, false, [] { return RealColor; }},
+    {&ImagPen, false, [] { return ImagColor; }},
+    {&AxisPen, true, [] { return AxisColor; }},
+    {&IntPen, false, [] { return IntColor; }},
+    {&NSCalcPen, false, [] { return from_triple(NSCalcColor); }},
+    {&NSDigPen, false, [] { return from_triple(NSDigColor); }},
+    {&LFSumPen, false, [] { return from_triple(LFSumColor); }},
+    {&LFLinePen, false, [] { return from_triple(LFLineColor); }},
+    {&DiffPen, false, [] { return from_triple(DiffColor); }},
+};
+struct dotted_pen {
+    HPEN* pen;
+    COLORREF colour;
+};
+const dotted_pen DOTTED_PENS[] = {
+    {&DottedRedPen, RGB(255, 0, 0)}, {&DottedBluePen, RGB(0, 0, 255)},     {&DottedGreenPen, RGB(0, 255, 0)},
+    {&DottedBlackPen, BLACK},        {&DottedGrayPen, RGB(128, 128, 128)},
+};
+
+// The order of deletion, each with the warning of its failure.
+struct pen_to_delete {
+    HPEN* pen;
+    const char* failure;
+};
+const pen_to_delete DELETION_ORDER[] = {
+    {&RedPen, "Failed deleting RedPen"},
+    {&BlackPen, "Failed deleting BlackPen"},
+    {&RealPen, "Failed deleting RealPen"},
+    {&ImagPen, "Failed deleting ImagPen"},
+    {&AxisPen, "Failed deleting AxisPen"},
+    {&IntPen, "Failed deleting IntPen"},
+    {&NSCalcPen, "Failed deleting NSCalcPen"},
+    {&NSDigPen, "Failed deleting NSDigPen"},
+    {&LFLinePen, "Failed deleting LFLinePen"},
+    {&LFSumPen, "Failed deleting LFSumPen"},
+    {&DiffPen, "Failed deleting DiffPen"},
+    {&DottedRedPen, "Failed deleting DottedRedPenPen"},
+    {&DottedBluePen, "Failed deleting DottedBluePen"},
+    {&DottedGreenPen, "Failed deleting DottedGreenPen"},
+    {&DottedBlackPen, "Failed deleting DottedBlackPen"},
+    {&DottedGrayPen, "Failed deleting DottedGrayPen"},
+};
+
+void paint_window_background(COLORREF colour) {
+    if (HWND window = get_main_window())
+        set_background_color(window, static_cast<unsigned char>(red_of(colour)),
+                             static_cast<unsigned char>(green_of(colour)),
+                             static_cast<unsigned char>(blue_of(colour)));
+}
+
+// Replaces one pen, solid, in the screen width given.
+void remake_pen(HPEN& pen, COLORREF colour, int width) {
+    if (pen) delete_object(pen);
+    pen = create_pen(PS_SOLID, width, colour);
+}
+
+}  // namespace
+
+// ---- The set ------------------------------------------------------------------------------------
+
+void create_pens(int colour) {
+    const int line = get_pen_width();
+    const int axis = get_axis_width();
+    // Pens made one by one before the first set (the colour setters) go too, not only a set.
+    delete_pens();
+    const bool in_colour = colour != 0 && !monochrome;
+    for (const solid_pen& p : SOLID_PENS)
+        *p.pen = create_pen(PS_SOLID, p.axis_width ? axis : line, in_colour ? p.colour() : BLACK);
+    for (const dotted_pen& p : DOTTED_PENS) *p.pen = create_pen(PS_DOT, 1, in_colour ? p.colour : BLACK);
+    ZoomBrush = create_solid_brush(in_colour ? RGB(0, 128, 128) : RGB(64, 64, 64));
+    paint_window_background(in_colour ? BackgroundColor : WHITE);
+}
+
+// A pen that was never made is not reported.
+void delete_pens() {
+    for (const pen_to_delete& p : DELETION_ORDER) {
+        if (*p.pen && !delete_object(*p.pen)) warning_box(p.failure);
+        *p.pen = nullptr;
+    }
+    if (ZoomBrush && !delete_object(ZoomBrush)) warning_box("Failed deleting ZoomBrush");
+    ZoomBrush = nullptr;
+}
+
+// ---- Widths and switches --------------------------------------------------------------------------
+
+void set_axis_width_screen(int width) {
+    axis_width_screen = width;
+}
+int get_axis_width_screen() {
+    return axis_width_screen;
+}
+void set_axis_width_print(int width) {
+    axis_width_print = width;
+}
+int get_axis_width_print() {
+    return axis_width_print;
+}
+void set_pen_width_screen(int width) {
+    pen_width_screen = width < 1 ? 1 : width;
+}
+int get_pen_width_screen() {
+    return pen_width_screen;
+}
+void set_pen_width_print(int width) {
+    pen_width_print = width < 1 ? 1 : width;
+}
+int get_pen_width_print() {
+    return pen_width_print;
+}
+int get_pen_width() {
+    return is_printing() ? pen_width_print : pen_width_screen;
+}
+int get_axis_width() {
+    return is_printing() ? axis_width_print : axis_width_screen;
+}
+
+int is_print_color() {
+    return print_color;
+}
+void set_print_color(int flag) {
+    print_color = flag;
+}
+int is_display_mono() {
+    return monochrome;
+}
+void set_display_mono(int flag) {
+    monochrome = flag;
+}
+
+// ---- Colours ---------------------------------------------------------------------------------------
+
+COLORREF get_real_color() {
+    return monochrome ? BLACK : RealColor;
+}
+COLORREF get_imag_color() {
+    return monochrome ? BLACK : ImagColor;
+}
+COLORREF get_axis_color() {
+    return monochrome ? BLACK : AxisColor;
+}
+COLORREF get_integral_color() {
+    return monochrome ? BLACK : IntColor;
+}
+COLORREF get_background_color() {
+    return monochrome ? WHITE : BackgroundColor;
+}
+
+void set_real_color(COLORREF colour) {
+    RealColor = colour;
+    remake_pen(RealPen, colour, pen_width_screen);
+}
+void set_imag_color(COLORREF colour) {
+    ImagColor = colour;
+    remake_pen(ImagPen, colour, pen_width_screen);
+}
+void set_integral_color(COLORREF colour) {
+    IntColor = colour;
+    remake_pen(IntPen, colour, pen_width_screen);
+}
+void set_axis_color(COLORREF colour) {
+    AxisColor = colour;
+    remake_pen(AxisPen, colour, axis_width_screen);
+}
+void set_background_color(HWND window, COLORREF colour) {
+    BackgroundColor = colour;
+    if (window)
+        set_background_color(window, static_cast<unsigned char>(red_of(colour)),
+                             static_cast<unsigned char>(green_of(colour)),
+                             static_cast<unsigned char>(blue_of(colour)));
+}
+
+bool parse_rgb_text(const char* text, COLORREF* colour) {
+    if (!text) return false;
+    int parts[3];
+    const char* p = text;
+    for (int& part : parts) {
+        while (*p == ' ' || *p == '_') ++p;
+        char* end = nullptr;
+        errno = 0;
+        const long value = std::strtol(p, &end, 10);
+        if (end == p) return false;
+        part = static_cast<int>(value & 0xFF);
+        p = end;
+    }
+    *colour = RGB(parts[0], parts[1], parts[2]);
+    return true;
+}
+
+namespace {
+template <void (*setter)(COLORREF)>
+void colour_from_text(const char* text) {
+    COLORREF colour = 0;
+    if (parse_rgb_text(text, &colour)) setter(colour);
+}
+}  // namespace
+
+void set_real_color_text(const char* text) {
+    colour_from_text<set_real_color>(text);
+}
+void set_imag_color_text(const char* text) {
+    colour_from_text<set_imag_color>(text);
+}
+void set_integral_color_text(const char* text) {
+    colour_from_text<set_integral_color>(text);
+}
+void set_axis_color_text(const char* text) {
+    colour_from_text<set_axis_color>(text);
+}
+void set_background_color_text(HWND window, const char* text) {
+    COLORREF colour = 0;
+    if (parse_rgb_text(text, &colour)) set_background_color(window, colour);
+}
+
+namespace {
+void set_component(int (&triple)[3], int component, int value) {
+    if (component >= 0 && component < 3) triple[component] = value;
+}
+}  // namespace
+
+void set_NSCalc_color(int component, int value) {
+    set_component(NSCalcColor, component, value);
+}
+void set_NSDig_color(int component, int value) {
+    set_component(NSDigColor, component, value);
+}
+void set_LFSum_color(int component, int value) {
+    set_component(LFSumColor, component, value);
+}
+void set_LFLine_color(int component, int value) {
+    set_component(LFLineColor, component, value);
+}
+void set_Diff_color(int component, int value) {
+    set_component(DiffColor, component, value);
+}
+
+COLORREF choose_color(HWND window, COLORREF initial) {
+    COLORREF chosen = initial;
+    return run_color_chooser(window, &chosen) ? chosen : initial;
+}
+
+HPEN choose_real_pen(HWND window) {
+    COLORREF chosen = RealColor;
+    if (!run_color_chooser(window, &chosen)) return nullptr;
+    RealColor = chosen;
+    remake_pen(RealPen, chosen, 1);
+    return RealPen;
+}
+
+// ---- Commands ----------------------------------------------------------------------------------------
+
+namespace {
+
+void remake_set() {
+    create_pens(monochrome ? 0 : 1);
+}
+
+bool next_number(int* value) {
+    const char* token = next_command_token(ARG_SEPARATORS);
+    if (!token) return false;
+    *value = std::atoi(token);
+    return true;
+}
+
+int reply_axis_widths() {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " - Axis Pen Width Screen = %d   Print = %d",
+                  axis_width_screen, axis_width_print);
+    to_command_line(message_buffer);
+    return 2;
+}
+
+// The AxisPen forms that change something; false when the number they need is missing.
+bool change_axis_pen(const char* word) {
+    int n = 0;
+    if (strcasecmp(word, "display") == 0 || strcasecmp(word, "screen") == 0) {
+        if (!next_number(&n)) return false;
+        axis_width_screen = n;
+    } else if (strcasecmp(word, "print") == 0) {
+        if (!next_number(&n)) return false;
+        axis_width_print = n;
+    } else if (strcasecmp(word, "both") == 0) {
+        if (!next_number(&n)) return false;
+        axis_width_screen = axis_width_print = n;
+    } else if (strcasecmp(word, "color") == 0) {
+        // Fewer than three numbers leave the colour as it was; none at all is a missing value.
+        int rgb[3];
+        int given = 0;
+        while (given < 3 && next_number(&rgb[given])) ++given;
+        if (given == 0) return false;
+        if (given == 3) AxisColor = RGB(rgb[0], rgb[1], rgb[2]);
+    }
+    return true;
+}
+
+}  // namespace
+
+int axispen_command(HWND, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word || std::strcmp(word, "?") == 0) return reply_axis_widths();
+    if (!change_axis_pen(word)) return 0;
+    remake_set();
+    return reply_axis_widths();
+}
+
+int bw_command(HWND, const char*) {
+    print_color = 0;
+    monochrome = 1;
+    create_pens(0);
+    return 1;
+}
+
+int cd_command(HWND, const char*) {
+    print_color = 1;
+    monochrome = 0;
+    create_pens(1);
+    return 1;
+}
+
+int mp_command(HWND, const char*) {
+    print_color = 0;
+    return 1;
+}
+
+int colors_command(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    const auto is = [&](const char* name) { return word && strcasecmp(word, name) == 0; };
+    if (!word || is("real")) {
+        set_real_color(choose_color(window, RealColor));
+    } else if (is("imag")) {
+        set_imag_color(choose_color(window, ImagColor));
+    } else if (is("axis")) {
+        set_axis_color(choose_color(window, AxisColor));
+    } else if (is("integral")) {
+        set_integral_color(choose_color(window, IntColor));
+    } else if (is("background")) {
+        set_background_color(window, choose_color(window, BackgroundColor));
+    } else {
+        to_command_line("Usage: colors [ real / axis ]");
+        return 2;
+    }
+    redraw_after_command(window);
+    return 1;
+}

@@ -1,0 +1,36 @@
+// The vertical size of the 1D trace: the extremes and sums of the current slice, the fixed scale
+// that freezes the range, scaling to a chosen point (MF, CH), the tallest slice of a multi-slice
+// set (SS), the vertical-scale scroll position and shifting the frequency reference.
+#pragma once
+
+#include "platform/window_handle.h"
+
+// The range every painter divides the plot height by: the frozen range while the fixed scale is
+// on, else data_max - data_min.
+float get_display_range();
+int is_fixed_scale();
+void set_fixed_scale();
+void clear_fixed_scale();
+
+// Extremes, sums and noise level of the current slice; nothing without data or while phasing.
+void find_data_min_max();
+// vscale_scroll from vscale; a scale that is not above 0 leaves it as it is.
+void set_scale_scrollbar();
+// Index of the largest real value of the shown region (0 when none is above 0).
+int find_tallest_point(HWND window);
+// vscale such that the point's real value stands at `percent` of the plot height; 0 (nothing
+// changed) for a point outside the data, an empty range or a point of value 0.
+int scale_to_point(HWND window, long point, float percent);
+// Moves the offset frequency of dimension 1 (2) so that the point (slice) gets `hz`; returns the
+// new offset.
+float reference_point_1D(HWND window, long point, float hz);
+float reference_slice_2D(HWND window, long slice, float hz);
+// The extremes over every slice of a level 0, 1 or 2 set (SS).
+void find_tallest_slice(HWND window);
+
+// Commands FS, CS, MF, CH and SS; FS, CS and SS leave the redraw to the command table.
+int fs_command(HWND window, const char* word);
+int cs_command(HWND window, const char* word);
+int mf_command(HWND window, const char* word);
+int ch_command(HWND window, const char* word);
+int ss_command(HWND window, const char* word);

@@ -1,0 +1,106 @@
+#include "display_fixture.h"
+
+#include <algorithm>
+
+#include "display/axes.h"
+#include "display/geometry.h"
+#include "platform/window.h"
+
+namespace kavo_test {
+
+void DisplayTest::SetUp() {
+    TempDirTest::SetUp();
+    reset_recording_services();
+    view_standins().reset();
+    standin_set_2D_display(0);
+    standin_set_window_view(0);
+    headerA = cdff_header{};
+    show = show_record{};
+    show.display_layout = LAYOUT_REAL;
+    show.zoom_x1 = 1;
+    set_arrayed_level(LEVEL_NONE);
+    slice_index = plane_index = cube_index = 0;
+    draw_width = 1000;
+    draw_height = 600;
+    toolbar_height = 0;
+    quick_display = 1;
+    macro_running = link_running = 0;
+    set_show_points(0);
+    clear_fixed_scale();
+    set_display_mono(0);
+    set_print_color(0);
+    set_gridlines(0);
+    set_axis_warning_shown(0);
+    set_debug_messages(0);
+    init_fonts();
+    create_pens(1);
+    recording_dc metrics;
+    select_axis_font(metrics);
+}
+
+void DisplayTest::TearDown() {
+    show.cvNMRdata = nullptr;
+    free_quick_display();
+    delete_pens();
+    delete_fonts();
+    TempDirTest::TearDown();
+}
+
+void DisplayTest::load(const std::vector<float>& real, const std::vector<float>& imag, int domain, int mode) {
+    data.assign(real.size(), fcomplex{});
+    for (size_t i = 0; i < real.size(); ++i) data[i] = {real[i], i < imag.size() ? imag[i] : 0.0f};
+    headerA.points[0] = static_cast<int32_t>(real.size());
+    headerA.points[1] = 1;
+    headerA.domain[0] = static_cast<int16_t>(domain);
+    headerA.acquisition_mode[0] = static_cast<int16_t>(mode);
+    headerA.sweep_width[0] = 1000.0f;
+    headerA.frequency[0] = 100.0f;
+    show.cvNMRdata = data.data();
+    show.zoom_x0 = 0;
+    show.zoom_x1 = static_cast<int>(real.size()) - 1;
+    find_data_min_max();
+}
+
+void DisplayTest::load_peak(int n, int at, float peak) {
+    std::vector<float> real(static_cast<size_t>(n), 0.0f);
+    real[static_cast<size_t>(at)] = peak;
+    load(real);
+}
+
+std::vector<dc_record> DisplayTest::records(const recording_dc& dc, dc_op op) const {
+    std::vector<dc_record> out;
+    std::copy_if(dc.records().begin(), dc.records().end(), std::back_inserter(out),
+                 [op](const dc_record& r) { return r.op == op; });
+    return out;
+}
+
+std::vector<int> DisplayTest::polyline_sizes(const recording_dc& dc) const {
+    std::vector<int> sizes;
+    for (const dc_record& r : records(dc, dc_op::polyline))
+        sizes.push_back(static_cast<int>(r.points.size()));
+    return sizes;
+}
+
+std::vector<std::string> DisplayTest::texts(const recording_dc& dc) const {
+    std::vector<std::string> out;
+    for (const dc_record& r : records(dc, dc_op::text_out)) out.push_back(r.text);
+    return out;
+}
+
+namespace {
+msg_result quiet_proc(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam) {
+    return message == MSG_PAINT ? 0 : def_window_proc(window, message, wparam, lparam);
+}
+}  // namespace
+
+HWND create_test_window(int width, int height) {
+    main_window_spec spec;
+    spec.proc = quiet_proc;
+    HWND window = create_main_window(spec);
+    if (!window) return nullptr;
+    set_client_size(window, width, height);
+    get_client_size(window);
+    return window;
+}
+
+}  // namespace kavo_test

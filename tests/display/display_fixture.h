@@ -1,0 +1,53 @@
+// A small 1D data set on a known drawing area, the pens and fonts made, every view of other
+// subsystems off, and a recording device context to read what was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/dataset.h"
+#include "data/memory.h"
+#include "data/services.h"
+#include "display/fonts.h"
+#include "display/links.h"
+#include "display/mapping.h"
+#include "display/pens.h"
+#include "display/standins_views.h"
+#include "display/trace1d.h"
+#include "display/view_hooks.h"
+#include "display/vrange.h"
+#include "platform/dc_recording.h"
+#include "processing/standins_fft.h"
+#include "support/recording_services.h"
+#include "support/temp_dir.h"
+
+namespace kavo_test {
+
+class DisplayTest : public TempDirTest {
+   protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The current slice: real (and imaginary) parts; a frequency-domain complex spectrum unless
+    // said otherwise. Extremes are worked out as a redraw would.
+    void load(const std::vector<float>& real, const std::vector<float>& imag = {}, int domain = 1,
+              int mode = 1);
+    // A spectrum of n points with one peak of height `peak` at `at`, 0 elsewhere.
+    void load_peak(int n, int at, float peak);
+
+    // Records of one kind, and the point counts of the polylines.
+    std::vector<dc_record> records(const recording_dc& dc, dc_op op) const;
+    std::vector<int> polyline_sizes(const recording_dc& dc) const;
+    // Texts drawn with text_out, in order.
+    std::vector<std::string> texts(const recording_dc& dc) const;
+
+    std::vector<fcomplex> data;
+};
+
+// A main window of the given client size that draws nothing itself; draw_width and draw_height
+// take its size.
+HWND create_test_window(int width, int height);
+
+}  // namespace kavo_test
