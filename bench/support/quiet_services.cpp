@@ -51,14 +51,16 @@ int show_file_dialog(HWND, const file_dialog_request&, char*, char*, int* error)
 // No sub-routine runs in a benchmark of core code.
 void exit_all_subroutines(HWND) {}
 
-bool is_key_down(unsigned) { return false; }
-cursor_kind set_cursor(cursor_kind) { return CURSOR_ARROW; }
-void set_window_cursor(HWND, cursor_kind) {}
-cursor_kind get_window_cursor(HWND) { return CURSOR_ARROW; }
-void set_capture(HWND) {}
-void release_capture() {}
-void get_client_size(HWND, int* width, int* height) {
+// Weak: a benchmark that links the Qt half of the platform (the display's) takes the real calls.
+#define QUIET_PLATFORM __attribute__((weak))
+QUIET_PLATFORM bool is_key_down(unsigned) { return false; }
+QUIET_PLATFORM cursor_kind set_cursor(cursor_kind) { return CURSOR_ARROW; }
+QUIET_PLATFORM void set_window_cursor(HWND, cursor_kind) {}
+QUIET_PLATFORM cursor_kind get_window_cursor(HWND) { return CURSOR_ARROW; }
+QUIET_PLATFORM void set_capture(HWND) {}
+QUIET_PLATFORM void release_capture() {}
+QUIET_PLATFORM void get_client_size(HWND, int* width, int* height) {
     *width = draw_width;
     *height = draw_height;
 }
-msg_result send_message(HWND, unsigned, msg_wparam, msg_lparam) { return 0; }
+QUIET_PLATFORM msg_result send_message(HWND, unsigned, msg_wparam, msg_lparam) { return 0; }
