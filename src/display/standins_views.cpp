@@ -97,9 +97,6 @@ STANDIN void paint_DR(DC&, int, int, int) {
 STANDIN void paint_PE(DC&, int, int) {
     called("paint_PE");
 }
-STANDIN void paint_PH(DC&, int, int) {
-    called("paint_PH");
-}
 STANDIN void paint_stacked_plot(HWND, DC&, int, int) {
     called("paint_stacked_plot");
 }

@@ -97,7 +97,8 @@ TEST_F(PaintTest, PhasingOwnsTheWindowAndLeavesNoRoomForOverlays) {
     clipboard_text_on(nullptr);
     view_standins().AI = 1;
     EXPECT_EQ(paint(), 0);
-    EXPECT_EQ(calls(), std::vector<std::string>{"paint_PH"});
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(polyline_sizes(dc).empty());
     clipboard_text_off(nullptr);
 }
 
@@ -108,7 +109,6 @@ TEST_F(PaintTest, RelaxationPlotWinsOverPhasing) {
     ASSERT_GE(calls().size(), 2u);
     EXPECT_EQ(calls()[0], "paint_DR");
     EXPECT_TRUE(called("paint_CSA"));
-    EXPECT_FALSE(called("paint_PH"));
 }
 
 TEST_F(PaintTest, OtherWholeWindowViewsReturnZeroToo) {
