@@ -41,7 +41,7 @@ int leave_subroutines_action(HWND window, const char*, int) {
 
 // clang-format off
 const command_entry WORDS[] = {
-    {{"1D"}, pass, "inline: leave the 2D or the image display", 0, nullptr},  // 1
+    {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
     {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>},  // 2
     {{"2A"}, redraw, "show_PTS2AVE", 0, nullptr},  // 3
     {{"2D"}, checked, "enter_2D_display", 0, nullptr},  // 4
@@ -309,7 +309,7 @@ const command_entry WORDS[] = {
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_action},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, nullptr},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
-    {{"S0"}, pass, "inline: reset the vertical scale", 0, nullptr},  // 269
+    {{"S0"}, pass, "inline: reset the vertical scale", 0, handler_action<reset_scale_command>},  // 269
     {{"S2"}, pass, "save_2D_command", 0, window_action<save_2D_command>},  // 270
     {{"SaveFile", "SA"}, pass, "inline: save under File A's name", 0, handler_action<save_file_command>},  // 271
     {{"SaveFileB", "SB"}, pass, "inline: save under File B's name", 0, handler_action<save_file_B_command>},  // 272

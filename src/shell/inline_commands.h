@@ -47,7 +47,9 @@ int phase_C_command(HWND window, const char* word);          // PhaseC
 int min_height_command(HWND window, const char* word);       // MinHt, MH
 
 // ---- Display ------------------------------------------------------------------------------------
+int leave_2D_command(HWND window, const char* word);          // 1D
 int amplitude_change_command(HWND window, const char* word);  // AC
+int reset_scale_command(HWND window, const char* word);       // S0
 
 // ---- Settings and replies ----------------------------------------------------------------------
 int acq_order_command(HWND window, const char* word);        // ACQORDER

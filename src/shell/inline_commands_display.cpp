@@ -1,12 +1,15 @@
-// Commands of the display: the amplitude change of AC.
+// Commands of the display: back to the 1D display (1D), the amplitude change of AC and the
+// vertical scale reset of S0.
 #include "data/dataset.h"
 #include "data/services.h"
+#include "display/view_hooks.h"
 #include "display/vrange.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
 #include "shell/inline_commands.h"
 #include "shell/links.h"
+#include "shell/standins_inline.h"
 #include "shell/standins_subr.h"
 
 namespace {
@@ -29,5 +32,24 @@ int amplitude_change_command(HWND window, const char*) {
     set_scale_scrollbar();
     send_client_size(window);
     redraw_all(window);
+    return 1;
+}
+
+int leave_2D_command(HWND window, const char*) {
+    if (is_2D_display())
+        leave_2D_display(window);
+    else if (is_image_display())
+        leave_image_display(window);
+    else
+        return 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int reset_scale_command(HWND window, const char*) {
+    show.vscale_scroll = 0;
+    show.vscale = 1.0f;
+    send_client_size(window);
+    redraw_after_command(window);
     return 1;
 }

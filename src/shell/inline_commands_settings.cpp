@@ -87,7 +87,7 @@ int switch_peak_picking(HWND window) {
 float noise_multiple_to_percent(float multiple) {
     const double range = static_cast<double>(show.data_max) - show.data_min;
     if (!(range > 0)) return multiple;
-    const double percent = 100.0 * multiple * shown_noise_level() / range;
+    const double percent = 100.0 * multiple * show.noise_level / range;
     return std::isfinite(percent) ? static_cast<float>(percent) : multiple;
 }
 

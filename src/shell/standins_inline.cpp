@@ -86,8 +86,13 @@ STANDIN double show_calc_dialog(HWND) {
 }
 
 // ---- Display ------------------------------------------------------------------------------------
-STANDIN float shown_noise_level() {
-    return inline_standins().noise_level;
+STANDIN void leave_2D_display(HWND) {
+    note("leave_2D_display");
+    unbuilt("leave_2D_display");
+}
+STANDIN void leave_image_display(HWND) {
+    note("leave_image_display");
+    unbuilt("leave_image_display");
 }
 
 // ---- Mail ---------------------------------------------------------------------------------------

@@ -44,8 +44,9 @@ float clamp_threshold_percent(float percent);
 double show_calc_dialog(HWND window);
 
 // ---- Display ------------------------------------------------------------------------------------
-// The noise level of the shown slice, as the display's minimum/maximum scan last worked it out.
-float shown_noise_level();
+// Leaving the 2D display and the image display: each restores the 1D display of the current slice.
+void leave_2D_display(HWND window);
+void leave_image_display(HWND window);
 
 // ---- Mail ---------------------------------------------------------------------------------------
 // Hands the file to the mail library: 1 sent, 0 not sent or no library, -1 entry missing.
@@ -55,11 +56,11 @@ int email_file(HWND window, const char* path);
 struct inline_standin_record {
     // In order: "zero_slice <n>", "select_acq_SL", "select_acq_Plane", "signal_to_noise <n>",
     // "zero_diagonal <above> <below>", "interleave_2D_files <first> <second>", "save_tags",
-    // "show_calc_dialog", "email_file <path>".
+    // "show_calc_dialog", "email_file <path>",
+    // "leave_2D_display", "leave_image_display".
     std::vector<std::string> calls;
     float signal_to_noise = 0;  // what signal_to_noise answers when the hook lets it run
     double calculator = 0;      // what show_calc_dialog answers likewise
-    float noise_level = 0;      // what shown_noise_level answers
     void reset() { *this = inline_standin_record{}; }
 };
 inline_standin_record& inline_standins();

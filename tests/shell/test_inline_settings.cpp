@@ -7,6 +7,7 @@
 #include "processing/standins_fft.h"
 #include "shell/config_pending_setters.h"
 #include "shell/help.h"
+#include "shell/standins_mouse.h"
 #include "shell/standins_subr.h"
 #include "test_inline_fixture.h"
 
@@ -41,7 +42,7 @@ TEST_F(InlineSettingTest, MinimumHeight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         MH = 20;
-        inline_standins().noise_level = c.noise;
+        show.noise_level = c.noise;
         show.data_max = c.max;
         show.data_min = c.min;
         EXPECT_EQ(interpret(c.line), c.result);
@@ -179,6 +180,38 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
         EXPECT_EQ(subr_standins().calls, c.dialog ? Strings{c.dialog} : Strings{});
     }
     subr_standins().reset();
+}
+
+TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {
+    answer_unbuilt(1);
+    struct {
+        int display_2D, image;
+        Strings calls;
+        bool redraw;
+    } cases[] = {
+        {0, 0, {}, false},
+        {1, 0, {"leave_2D_display"}, true},
+        {0, 1, {"leave_image_display"}, true},
+        {1, 1, {"leave_2D_display"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "2D " << c.display_2D << " image " << c.image);
+        ASSERT_TRUE(settle());
+        standins().clear();
+        standin_set_2D_display(c.display_2D);
+        mouse_standins().image_display = c.image;
+        EXPECT_EQ(interpret(">1D"), 1);
+        EXPECT_EQ(standins(), c.calls);
+        EXPECT_EQ(has_pending(hWndMain), c.redraw);
+    }
+    standin_set_2D_display(0);
+    mouse_standins().image_display = 0;
+
+    show.vscale = 4;
+    show.vscale_scroll = 200;
+    EXPECT_EQ(interpret(">S0"), 1);
+    EXPECT_FLOAT_EQ(show.vscale, 1);
+    EXPECT_EQ(show.vscale_scroll, 0);
 }
 
 // Inline entries that other modules carry out, reached through the table.
