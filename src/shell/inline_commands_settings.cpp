@@ -21,7 +21,6 @@
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
 #include "shell/standins_inline.h"
-#include "shell/standins_interp.h"
 #include "shell/standins_subr.h"
 #include "shell/subroutines.h"
 

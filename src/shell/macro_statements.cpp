@@ -27,6 +27,7 @@
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/previous_zoom.h"
+#include "shell/standins_inline.h"
 #include "shell/standins_macro.h"
 #include "shell/standins_startup.h"
 #include "shell/standins_statements.h"

@@ -94,10 +94,6 @@ STANDIN void set_DP_info_string(const char* text) {
 STANDIN void add_integral_range(double first, double second, double third) {
     note("add_integral_range " + text_of(first) + " " + text_of(second) + " " + text_of(third));
 }
-STANDIN float clamp_threshold_percent(float percent) {
-    note("clamp_threshold_percent " + text_of(percent));
-    return percent;
-}
 STANDIN void set_calc_decimals(int n) {
     note("set_calc_decimals " + text_of(n));
 }

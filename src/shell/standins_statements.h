@@ -38,7 +38,6 @@ int increment_LF_get_filename();
 int increment_LF_write_filename();
 void set_DP_info_string(const char* text);
 void add_integral_range(double first, double second, double third);
-float clamp_threshold_percent(float percent);
 // The calculator: registers 0..9, memories 0..99, integrals 0..9.
 void set_calc_decimals(int n);
 void set_calc_note_name(const char* text);
