@@ -36,7 +36,6 @@ void note(const char* setter, First first, Rest... rest) {
     values()[setter] = joined;
 }
 
-
 }  // namespace
 
 std::string pending_value(const std::string& setter) {
@@ -176,6 +175,3 @@ PENDING void set_ZZ_file_type(const char* type) {
 }
 
 // ---- Shell ---------------------------------------------------------------------------------------
-PENDING void set_mouse_scaling_PE(int scaling) {
-    note("set_mouse_scaling_PE", scaling);
-}

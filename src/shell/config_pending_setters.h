@@ -68,7 +68,6 @@ void set_ZZ_file_path(const char* path);
 void set_ZZ_file_type(const char* type);
 
 // ---- Shell ---------------------------------------------------------------------------------------
-void set_mouse_scaling_PE(int scaling);
 
 // What the stand-ins were last given, by setter name: numbers in "%d" / "%g" form, several
 // arguments joined by ","; empty when the setter was never called. Tests read it.

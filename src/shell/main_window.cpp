@@ -25,6 +25,7 @@
 #include "shell/macros.h"
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
+#include "shell/mouse.h"
 #include "shell/scroll.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"

@@ -14,8 +14,8 @@
 #include "data/services.h"
 #include "display/display.h"
 #include "display/mapping.h"
-#include "platform/dc_devices.h"
 #include "platform/cursor.h"
+#include "platform/dc_devices.h"
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "platform/statusbar.h"
@@ -45,34 +45,6 @@ void note(const std::string& call) {
 }
 
 }  // namespace
-
-// ---- Mouse, scroll, size, paint -------------------------------------------------------------------
-namespace {
-std::string point_text(msg_lparam lparam) {
-    return std::to_string(param_low(lparam)) + " " + std::to_string(param_high(lparam));
-}
-}  // namespace
-
-STANDIN void WM_LButtonDown(HWND, msg_lparam) {
-    set_left_button_down(1);
-}
-STANDIN void WM_LButtonUp(HWND, msg_lparam) {
-    set_left_button_down(0);
-}
-STANDIN void WM_RButtonDown(HWND, msg_lparam lparam) {
-    set_right_button_down(1);
-    note("rbutton_down " + point_text(lparam));
-}
-STANDIN void WM_RButtonUp(HWND, msg_lparam lparam) {
-    set_right_button_down(0);
-    note("rbutton_up " + point_text(lparam));
-}
-STANDIN void WM_MouseMove(HWND, msg_lparam lparam) {
-    set_mouse_position(param_low(lparam), param_high(lparam));
-}
-STANDIN void WM_LButtonDblClk(HWND, msg_wparam, msg_lparam) {}
-STANDIN void WM_RButtonDblClk(HWND, msg_wparam, msg_lparam) {}
-STANDIN void WM_MButtonDown(HWND, msg_wparam, msg_lparam) {}
 
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 namespace {

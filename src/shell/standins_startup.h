@@ -13,16 +13,6 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse, scroll, size and paint -------------------------------------------------------------
-void WM_LButtonDown(HWND window, msg_lparam lparam);
-void WM_LButtonUp(HWND window, msg_lparam lparam);
-void WM_RButtonDown(HWND window, msg_lparam lparam);
-void WM_RButtonUp(HWND window, msg_lparam lparam);
-void WM_MouseMove(HWND window, msg_lparam lparam);
-void WM_LButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
-void WM_RButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
-void WM_MButtonDown(HWND window, msg_wparam wparam, msg_lparam lparam);
-
 // ---- Display, processing, analysis, simulation --------------------------------------------------
 int is_2D_display();
 int is_LOOK_mode();
@@ -70,9 +60,7 @@ int free_DF_buffer();
 
 // ---- What the stand-ins saw ---------------------------------------------------------------------
 struct startup_standin_record {
-    // In order: "LOOK_move <n>",
-    // "AS_offset <n>", "table_up" ... ("table_right"), "vscroll <code>", "hscroll <code>",
-    // "rbutton_down <x> <y>", "rbutton_up <x> <y>".
+    // In order: "LOOK_move <n>", "AS_offset <n>", "table_up" ... ("table_right").
     std::vector<std::string> calls;
     // Answers of the stand-ins.
     bool LOOK_mode = false, data_table = false, AS_active = false;

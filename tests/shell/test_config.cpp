@@ -13,10 +13,10 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/undo.h"
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/pens.h"
-#include "data/undo.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
 #include "platform/headless.h"
@@ -30,6 +30,7 @@
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
+#include "shell/mouse.h"
 #include "shell/scroll.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
@@ -217,8 +218,8 @@ std::string display_setting(const std::string& setter) {
     };
     const auto font = [](int id) {
         const log_font lf = get_screen_log_font(id);
-        return std::string(lf.face_name) + "," + std::to_string(get_font_size(id)) + "," + std::to_string(lf.weight) +
-               "," + std::to_string(lf.italic);
+        return std::string(lf.face_name) + "," + std::to_string(get_font_size(id)) + "," +
+               std::to_string(lf.weight) + "," + std::to_string(lf.italic);
     };
     const struct {
         const char* setter;
@@ -437,6 +438,8 @@ const key_case KEY_CASES[] = {
      "1"},
     {"PH mouse scaling", [] { set_mouse_scaling_PH(500); }, "MOUSE_SCALING_PH=11\n",
      [] { return std::to_string(get_mouse_scaling_PH()); }, "11"},
+    {"PE mouse scaling made positive", [] { set_mouse_scaling_PE(10); }, "MOUSE_SCALING_PE=-12\n",
+     [] { return std::to_string(get_mouse_scaling_PE()); }, "12"},
     {"PH mouse direction", [] { set_mouse_direction(0); }, "MOUSE_DIRECTION=2\n",
      [] { return std::to_string(get_mouse_direction()); }, "2"},
     {"AutoExecMacro is slot 0, trimmed", nullptr, "AutoExecMacro =  start up.mac \n",
@@ -539,7 +542,6 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"UseTabs=TRUE", "set_use_tabs", "1"},
         {"AS_MULT=1.5", "set_AS_multiplier", "1.5"},
         {"AS_DC=2.5", "set_AS_vertical_offset", "2.5"},
-        {"MOUSE_SCALING_PE=12", "set_mouse_scaling_PE", "12"},
         {"DP_PREVENT_OVERLAP=TRUE", "set_DP_prevent_overlap", "1"},
         {"DP_ONTOP=TRUE", "set_DP_labels_at_top", "1"},
         {"DP_WITHLINE=TRUE", "set_DP_with_line", "1"},

@@ -91,22 +91,23 @@ TEST_F(MainWindowTest, F2ActsAsTheRightButtonAtTheMousePosition) {
     headless::mouse(MSG_MOUSE_MOVE, 30, 40);
     headless::mouse(MSG_LBUTTON_DOWN, 30, 40, MOUSE_LBUTTON);
     ASSERT_TRUE(settle());
-    clear_calls();
-    headless::press(VKEY_F1 + 1);
-    ASSERT_TRUE(settle());
-    headless::press(VKEY_F1 + 1);
-    ASSERT_TRUE(settle());
-    headless::press(VKEY_F1 + 1);
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(key_calls(),
-              (std::vector<std::string>{"rbutton_down 30 40", "rbutton_up 30 40", "rbutton_down 30 40"}));
+    std::vector<int> right;
+    for (int press = 0; press < 3; ++press) {
+        headless::press(VKEY_F1 + 1);
+        ASSERT_TRUE(settle());
+        right.push_back(is_right_button_down());
+    }
+    EXPECT_EQ(right, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(is_left_button_down(), 1);
 }
 
 TEST_F(MainWindowTest, ShiftLeftClickIsARightClick) {
     headless::mouse(MSG_LBUTTON_DOWN, 5, 6, MOUSE_LBUTTON | MOUSE_SHIFT);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(std::vector<int>({is_left_button_down(), is_right_button_down()}), std::vector<int>({0, 1}));
     headless::mouse(MSG_LBUTTON_UP, 5, 6, MOUSE_SHIFT);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(key_calls(), (std::vector<std::string>{"rbutton_down 5 6", "rbutton_up 5 6"}));
+    EXPECT_EQ(is_right_button_down(), 0);
 }
 
 TEST_F(MainWindowTest, PageAndArrowKeysByView) {

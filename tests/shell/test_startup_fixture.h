@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/subroutine_state.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -96,6 +97,7 @@ class ProgramTest : public TempDirTest {
         X0_START = Y0_START = XW_START = YW_START = -1;
         standin_set_2D_display(0);
         ZO_active = 0;
+        cursor_mode = 0;
         set_left_button_down(0);
         set_right_button_down(0);
         set_toolbar(1);

@@ -1,0 +1,32 @@
+// The mouse handlers of the main window. Each button and move is offered to the active
+// sub-routines in a fixed order (the first that applies takes it, a few let it go on) and falls
+// back to the read-out cursor, which shows a crosshair and the position under it while the left
+// button is held. Double clicks switch between the zoom region and the full spectrum; the middle
+// button is Enter.
+#pragma once
+
+#include "platform/messages.h"
+#include "platform/window_handle.h"
+
+// lparam: x in the low word, y in the high word, client pixels (y not less the tool bar).
+void WM_LButtonDown(HWND window, msg_lparam lparam);
+void WM_LButtonUp(HWND window, msg_lparam lparam);
+void WM_RButtonDown(HWND window, msg_lparam lparam);
+void WM_RButtonUp(HWND window, msg_lparam lparam);
+void WM_MouseMove(HWND window, msg_lparam lparam);
+void WM_LButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
+void WM_RButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
+void WM_MButtonDown(HWND window, msg_wparam wparam, msg_lparam lparam);
+
+// The zoom region as it was before the last mouse zoom (the ZoomFBox dialog sets them too).
+int get_saved_zoom_x0();
+int get_saved_zoom_x1();
+void set_saved_zoom_x0(int x);
+void set_saved_zoom_x1(int x);
+
+// PE: phase change per pixel of mouse movement (configuration MOUSE_SCALING_PE): a negative value
+// is made positive, 0 becomes 1; 10 at start.
+void set_mouse_scaling_PE(int scaling);
+int get_mouse_scaling_PE();
+// A double click asked for the zoom operation at the next release of the left button.
+extern int dblclick_zoom_pending;
