@@ -10,7 +10,15 @@ namespace {
 // Two signed 16-bit values, as the mouse messages carry them.
 int16_t mouse_x = 0, mouse_y = 0;
 int left_button = 0, right_button = 0;
+int vscroll_suspended = 0;
 }  // namespace
+
+void set_vscroll_suspended(int on) {
+    vscroll_suspended = on ? 1 : 0;
+}
+int is_vscroll_suspended() {
+    return vscroll_suspended;
+}
 
 int get_mouse_x() {
     return mouse_x;

@@ -17,6 +17,11 @@ int get_mouse_x();
 int get_mouse_y();
 void set_mouse_position(int x, int y);
 
+// While suspended the main window's vertical scroll bar does nothing (child bars still reach their
+// owners).
+void set_vscroll_suspended(int on);
+int is_vscroll_suspended();
+
 // Whether the left or right button is held (set on its button-down, cleared on its button-up).
 int is_left_button_down();
 void set_left_button_down(int down);

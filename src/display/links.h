@@ -33,6 +33,3 @@ int open_acquisition_box(HWND window, acquisition_field field);
 // previous region.
 void set_zoom_start(int first_point, int first_slice);
 void set_zoom_end(int last_point, int last_slice);
-
-// The shell's flag that makes the main window ignore vertical-scroll messages.
-void set_vscroll_suspended(int on);

@@ -25,7 +25,6 @@ STANDIN void exit_all_subroutines(HWND) {}
 STANDIN int open_acquisition_box(HWND, acquisition_field) {
     return 0;
 }
-STANDIN void set_vscroll_suspended(int) {}
 STANDIN void set_zoom_start(int first_point, int first_slice) {
     show.zoom_x0 = first_point;
     show.zoom_y0 = first_slice;

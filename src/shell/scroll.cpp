@@ -31,8 +31,6 @@ int horizontal_scroll_bars = 0;
 
 namespace {
 
-bool vscroll_suspended = false;
-
 // The vertical bar's meaning depends on the view.
 enum class bar_view { two_d, image, one_d };
 bar_view current_view() {
@@ -174,14 +172,10 @@ void set_horizontal_scroll_bars(int flag) {
     horizontal_scroll_bars = flag;
 }
 
-void set_vscroll_suspended(int on) {
-    vscroll_suspended = on != 0;
-}
-
 void WM_VScroll(HWND window, msg_wparam wparam, msg_lparam lparam) {
     if (cursor_mode != 0) return;
     if (lparam != 0) return child_bar(window, wparam, lparam);
-    if (vscroll_suspended) return;
+    if (is_vscroll_suspended()) return;
     const bar_view view = current_view();
     const int d = vertical_step(view, param_low_unsigned(wparam), param_high_unsigned(wparam));
     vscroll_pos = moved(vscroll_pos, d, vscroll_min, vscroll_max);

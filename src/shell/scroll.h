@@ -16,8 +16,6 @@ extern int last_hscroll_pos;  // the horizontal position set by the last resize
 // Configuration HORIZONTAL_SCROLL_BARS: the horizontal bar's range is 0 to 100, else 0 to 0.
 extern int horizontal_scroll_bars;
 void set_horizontal_scroll_bars(int flag);
-// While suspended the main vertical bar does nothing (child bars still reach their owners).
-void set_vscroll_suspended(int on);
 
 void WM_VScroll(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_HScroll(HWND window, msg_wparam wparam, msg_lparam lparam);

@@ -132,13 +132,17 @@ TEST_F(ScrollTest, HomeAndEndTakeTheBarToItsEnds) {
     EXPECT_FLOAT_EQ(show.vscale, 1.0f);
 }
 
-TEST_F(ScrollTest, TheBarRestsWhileAnIntegralIsDrawnAndHandsChildBarsOn) {
+TEST_F(ScrollTest, TheBarRestsWhileAnIntegralIsDrawnOrItIsSuspendedAndHandsChildBarsOn) {
     size(800, 600);
     cursor_mode = 2;
     vscroll(SCROLL_LINE_UP);
     EXPECT_EQ(vscroll_pos, 0);
     cursor_mode = 0;
+    set_vscroll_suspended(1);
+    vscroll(SCROLL_LINE_UP);
+    EXPECT_EQ(vscroll_pos, 0);
     send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_LINE_DOWN, 0), ID_SCROLL_BAR_ID);
+    set_vscroll_suspended(0);
     send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_PAGE_UP, 0), ID_ZERO_SCROLL_BAR_ID);
     EXPECT_EQ(mouse_standins().calls,
               (std::vector<std::string>{"scroll_ID_scroll_bar", "scroll_ID_zero_scroll_bar"}));
