@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libfftw3-dev liblapack-dev
   fonts-dejavu-core fonts-liberation2
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

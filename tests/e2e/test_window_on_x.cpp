@@ -1,0 +1,198 @@
+// The real window on an X server: Xvfb is started, the test program runs itself
+// again on the xcb platform (not offscreen), opens the example FID, types FT as
+// Qt key events and grabs the client area from the server. The trace must be
+// there in the real pen's colour. Without Xvfb the test is skipped.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "display/geometry.h"
+#include "display/pens.h"
+#include "platform/qt/window_internal.h"
+#include "platform/window.h"
+#include "road_fixture.h"
+#include "shell/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set in the program run on the X server: the folder where it leaves its
+// screenshot.
+constexpr const char* CHILD_VARIABLE = "KAVO_WINDOW_ON_X";
+// Where a copy of the screenshot goes when set (the README's picture is made
+// this way).
+constexpr const char* SCREENSHOT_COPY_VARIABLE = "KAVO_SCREENSHOT";
+constexpr const char* SCREENSHOT_NAME = "window.png";
+// The client area the screenshot shows.
+constexpr int CLIENT_WIDTH = 800;
+constexpr int CLIENT_HEIGHT = 480;
+// A trace drawn across the plot leaves at least this many pixels of its pen per
+// column of the plot.
+constexpr double MIN_TRACE_PIXELS_PER_COLUMN = 0.5;
+// Bounds of the waits on the X server (the window's exposure, the grab showing
+// the paint).
+constexpr int SERVER_WAIT_MS = 10000;
+
+// An X server of its own for the test, on the first free display number.
+class xvfb_server {
+   public:
+    ~xvfb_server() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // True once the server announced its display number.
+    bool start() {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        pid_ = ::fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&p, 1, SERVER_WAIT_MS) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty()) return false;
+        display_ = ":" + number;
+        return true;
+    }
+    const std::string& display() const { return display_; }
+
+   private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Runs this test program again with only the child test, on the X server; its
+// exit status.
+int run_child(const std::string& display, const fs::path& folder) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv(CHILD_VARIABLE, folder.c_str(), 1);
+        // The X platform's D-Bus library keeps a buffer to the end; the leak check passes it over.
+        const fs::path suppressions = folder / "lsan.supp";
+        kavo_test::write_file_bytes(suppressions.string(), "leak:libdbus-1.so\n");
+        const char* old = std::getenv("LSAN_OPTIONS");
+        const std::string options =
+            (old ? std::string(old) + ":" : "") + "suppressions=" + suppressions.string();
+        ::setenv("LSAN_OPTIONS", options.c_str(), 1);
+        ::alarm(120);  // a window that never settles ends the child
+        ::execl("/proc/self/exe", "tests_e2e", "--gtest_filter=WindowOnX.ChildTypesFtAndShowsTheTrace",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(WindowOnX, TypesFtAndShowsTheTrace) {
+    xvfb_server server;
+    if (!server.start()) GTEST_SKIP() << "Xvfb could not start: no X server for the window test";
+    const fs::path folder = fs::temp_directory_path() / ("kavo-window-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    EXPECT_EQ(run_child(server.display(), folder), 0) << "the window test on " << server.display();
+    const fs::path shot = folder / SCREENSHOT_NAME;
+    EXPECT_TRUE(fs::exists(shot));
+    if (const char* copy = std::getenv(SCREENSHOT_COPY_VARIABLE); copy && fs::exists(shot))
+        fs::copy_file(shot, copy, fs::copy_options::overwrite_existing);
+    fs::remove_all(folder);
+}
+
+// ---- The program on the X server, run by the test above ----------------------------------------
+
+// Pixels of `colour` in the rows [top, bottom) of the image.
+long pixels_of(const QImage& image, COLORREF colour, int top, int bottom) {
+    const QRgb wanted = qRgb(red_of(colour), green_of(colour), blue_of(colour));
+    long n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++n;
+    return n;
+}
+
+class WindowOnXChild : public kavo_test::RoadTest {
+   public:
+    void TestBody() override {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(write_example_fid(path("DATA/example.fid")));
+        // Started with a macro that reads the FID: a start without one shows the About box, which
+        // on a real display waits for its user.
+        const std::string macro =
+            write_macro("open.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "GA example.fid,", "EM 1,",
+                                     "SET TWO_LETTERED_COMMANDS ON"});
+        ASSERT_TRUE(run_macro(macro));
+        ASSERT_EQ(headerA.points[0], example_fid::POINTS) << "the macro read the example FID";
+        QWidget* frame = window_widget(hWndMain);
+        QWidget* client = client_widget(hWndMain);
+        ASSERT_TRUE(frame && client);
+        set_client_size(hWndMain, CLIENT_WIDTH, CLIENT_HEIGHT);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, SERVER_WAIT_MS));
+        frame->activateWindow();
+
+        QTest::keyClicks(frame, "FT");
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(headerA.domain[0], 1) << "FT typed on the window transformed the FID";
+        // The phase of the demo, so that the picture shows absorption lines.
+        QTest::keyClicks(frame, "2F");
+        QTest::keyClicks(frame, "PC 35\r");
+        ASSERT_TRUE(settle());
+
+        // The plot lies between the tool bar and the zero line, above the axis and the command box.
+        const int plot_top = toolbar_height;
+        const int plot_bottom = get_plot_height(CLIENT_HEIGHT) + 1;
+        const long wanted = long(MIN_TRACE_PIXELS_PER_COLUMN * CLIENT_WIDTH);
+        QImage shot;
+        const bool trace_shown = QTest::qWaitFor(
+            [&] {
+                ::headless::pump();
+                const QPoint at = client->mapTo(frame, QPoint(0, 0));
+                shot = frame->screen()
+                           ->grabWindow(frame->winId(), at.x(), at.y(), client->width(), client->height())
+                           .toImage();
+                return pixels_of(shot, get_real_color(), plot_top, plot_bottom) >= wanted;
+            },
+            SERVER_WAIT_MS);
+        EXPECT_TRUE(trace_shown) << pixels_of(shot, get_real_color(), plot_top, plot_bottom)
+                                 << " pixels of the real pen's colour in the plot";
+        ASSERT_TRUE(shot.save(
+            QString::fromStdString((fs::path(std::getenv(CHILD_VARIABLE)) / SCREENSHOT_NAME).string())));
+    }
+};
+
+// The child test exists only in the program run on the X server.
+[[maybe_unused]] const bool child_registered = [] {
+    if (!std::getenv(CHILD_VARIABLE)) return false;
+    ::testing::RegisterTest("WindowOnX", "ChildTypesFtAndShowsTheTrace", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> ::testing::Test* { return new WindowOnXChild; });
+    return true;
+}();
+
+}  // namespace
