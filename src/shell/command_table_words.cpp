@@ -22,12 +22,13 @@
 #include "processing/zero_fill.h"
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
+#include "shell/help.h"
 #include "shell/info_dialog.h"
 #include "shell/inline_commands.h"
 #include "shell/links.h"
 #include "shell/macros.h"
-#include "shell/previous_zoom.h"
 #include "shell/nucleus.h"
+#include "shell/previous_zoom.h"
 #include "shell/shrink_dialog.h"
 
 namespace {
@@ -187,7 +188,7 @@ const command_entry WORDS[] = {
     {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
     {{"HL"}, redraw, "HL_command", 0, nullptr},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
-    {{"HS"}, plain, "set_html_help", 0, nullptr},  // 147
+    {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147
     {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
     {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>},  // 149
     {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
@@ -372,7 +373,7 @@ const command_entry WORDS[] = {
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, nullptr},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, nullptr},  // 331
-    {{"WS", "WindowSize"}, redraw, "do_window_size", 0, nullptr},  // 332
+    {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>},  // 332
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, nullptr},  // 333
     {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
     {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335

@@ -138,6 +138,11 @@ int16_t get_html_help() {
     return use_html_help;
 }
 
+int switch_html_help(HWND, const char*, int) {
+    set_html_help(get_html_help() ? 0 : 1);
+    return 1;
+}
+
 void help_contents(HWND window) {
     if (use_html_help)
         show_html_help(window, 0);

@@ -13,6 +13,8 @@
 extern int16_t use_html_help;
 int set_html_help(int flag);
 int16_t get_html_help();
+// The command HS: HTML help off while it is on, else on (where the system has it). Returns 1.
+int switch_html_help(HWND window, const char* word, int argument);
 
 // What a help request asks of the help file (platform show_help_file's topic): the contents, a
 // keyword, the index; or of the HTML help file, a context number ("context 4") or its start page.

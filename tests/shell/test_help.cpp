@@ -122,6 +122,22 @@ TEST_F(HelpTest, WindowSizeMovesTheWindowOnOkOnly) {
     EXPECT_EQ(headless::dialogs().back().opened.text(707), "640");
 }
 
+// The typed commands: WS runs the dialog, HS switches HTML help where the system has it.
+TEST_F(HelpTest, WindowSizeAndHtmlHelpCommands) {
+    headless::script_dialog("WINDOW_SIZE", {headless::set_field(707, "500"), headless::set_field(708, "300"),
+                                            headless::click(DIALOG_ID_OK)});
+    type("WS");
+    int x, y, w, h;
+    get_window_rect(hWndMain, &x, &y, &w, &h);
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({1, 1, 501, 301}));
+    use_html_help = 1;
+    type("HS");
+    EXPECT_EQ(get_html_help(), 0);
+    type("HS");
+    EXPECT_EQ(get_html_help(), get_os_version() > 1 ? 1 : 0);
+    EXPECT_EQ(line(), ">");
+}
+
 // Page Up and Down, Up and Down: in the 2D display with the right button held only the slice
 // trace changes; otherwise the vertical bar moves.
 TEST_F(HelpTest, ScaleKeysByView) {
