@@ -5,6 +5,7 @@
 #include "display/axes.h"
 #include "display/geometry.h"
 #include "platform/window.h"
+#include "support/application_environment.h"
 
 namespace kavo_test {
 

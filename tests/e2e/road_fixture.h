@@ -12,6 +12,7 @@
 #include "example_fid.h"
 #include "shell/key_dispatch.h"
 #include "shell/test_startup_fixture.h"
+#include "support/application_environment.h"
 
 namespace kavo_test {
 

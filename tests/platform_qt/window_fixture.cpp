@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "support/application_environment.h"
+
 namespace kavo_test {
 
 namespace {

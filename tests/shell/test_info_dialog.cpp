@@ -8,16 +8,10 @@
 #include "data/tailer.h"
 #include "platform/headless.h"
 #include "shell/info_dialog.h"
+#include "support/application_environment.h"
 #include "test_message_boxes_fixture.h"
 
 namespace {
-
-class info_application : public ::testing::Environment {
-   public:
-    void SetUp() override { headless::start_application(); }
-};
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new info_application);
 
 class InfoDialog : public kavo_test::ShellWindowTest {
    protected:

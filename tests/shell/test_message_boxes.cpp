@@ -10,18 +10,10 @@
 #include "platform/cursor.h"
 #include "shell/key_dispatch.h"
 #include "shell/message_boxes.h"
+#include "support/application_environment.h"
 #include "test_message_boxes_fixture.h"
 
 namespace {
-
-// One application object for the whole test program (offscreen, through QT_QPA_PLATFORM).
-class application_environment : public ::testing::Environment {
-   public:
-    void SetUp() override { headless::start_application(); }
-    void TearDown() override { headless::stop_application(); }
-};
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new application_environment);
 
 using kavo_test::ShellWindowTest;
 
