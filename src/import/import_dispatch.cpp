@@ -56,7 +56,7 @@ constexpr renaming renamings[] = {
 enum class named { fixed, after_input, omega_header, bruknet_data };
 // What a missing companion's text names: its path, or the input's name without extension.
 enum class names { path, input };
-struct companion_spec {
+struct companion_rule {
     named how = named::fixed;
     const char* name = nullptr;  // the fixed name, or what follows the input's name
     const char* mode = "rb";
@@ -65,21 +65,21 @@ struct companion_spec {
 };
 struct companion_row {
     int16_t first_code, last_code;
-    companion_spec files[MAX_FORMAT_COMPANIONS];
+    companion_rule files[MAX_FORMAT_COMPANIONS];
     bool close_input = false;  // the format reads its companions only
 };
 
 constexpr const char* NO_FILE_POINTER = "Unable to open file pointer for %s.";
-constexpr companion_spec fixed(const char* name, const char* missing = NO_FILE_POINTER) {
+constexpr companion_rule fixed(const char* name, const char* missing = NO_FILE_POINTER) {
     return {named::fixed, name, "rb", missing, names::path};
 }
-constexpr companion_spec optional_file(const char* name) {
+constexpr companion_rule optional_file(const char* name) {
     return {named::fixed, name, "rb", nullptr, names::path};
 }
-constexpr companion_spec after(const char* ext, const char* missing = nullptr) {
+constexpr companion_rule after(const char* ext, const char* missing = nullptr) {
     return {named::after_input, ext, "rb", missing, names::input};
 }
-constexpr companion_spec none{named::fixed, nullptr};
+constexpr companion_rule none{named::fixed, nullptr};
 
 constexpr const char* PAR = "Could not open %s.PAR";
 constexpr const char* DIS = "Could not open %s.DIS";
@@ -88,8 +88,8 @@ constexpr const char* FID = "Could not open %s.FID";
 constexpr const char* SER = "Could not open %s.SER";
 constexpr const char* ONE_R = "Could not open %s.1r";
 constexpr const char* ONE_I = "Could not open %s.1i";
-constexpr companion_spec omega_header{named::omega_header, nullptr, "r", "", names::path};
-constexpr companion_spec bruknet_data{named::bruknet_data, nullptr, "rb",
+constexpr companion_rule omega_header{named::omega_header, nullptr, "r", "", names::path};
+constexpr companion_rule bruknet_data{named::bruknet_data, nullptr, "rb",
                                       "File error for BrukNet data file (Missing]", names::path};
 
 // Companion files per format. WinNMR rows hold the parameter file, the title file and the two
@@ -141,12 +141,12 @@ void set_message(import_job& job, const char* format, const std::string& text) {
 }
 
 // The file name a companion is looked for under, or empty when there is none to look for.
-std::string companion_name(const import_job& job, const companion_spec& spec) {
-    switch (spec.how) {
+std::string companion_name(const import_job& job, const companion_rule& params) {
+    switch (params.how) {
         case named::fixed:
-            return spec.name;
+            return params.name;
         case named::after_input:
-            return job.name + spec.name;
+            return job.name + params.name;
         case named::bruknet_data:  // XYSAMPLE.FID gives SAMPLE.FID+
             return job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
         case named::omega_header:
@@ -166,19 +166,19 @@ std::string omega_header_path(const import_job& job) {
 }
 
 // Opens one companion; false after writing its text when a required one is missing.
-bool open_format_file(import_job& job, const companion_spec& spec, std::FILE*& file) {
-    std::string path = spec.how == named::omega_header
+bool open_format_file(import_job& job, const companion_rule& params, std::FILE*& file) {
+    std::string path = params.how == named::omega_header
                            ? omega_header_path(job)
-                           : find_companion(job.folder, companion_name(job, spec));
-    file = path.empty() ? nullptr : std::fopen(path.c_str(), spec.mode);
+                           : find_companion(job.folder, companion_name(job, params));
+    file = path.empty() ? nullptr : std::fopen(path.c_str(), params.mode);
     if (file) {
         job.companions.push_back(file);
         return true;
     }
-    if (!spec.missing) return true;
-    if (*spec.missing)
-        set_message(job, spec.missing,
-                    spec.says == names::input ? job.name : job.folder + companion_name(job, spec));
+    if (!params.missing) return true;
+    if (*params.missing)
+        set_message(job, params.missing,
+                    params.says == names::input ? job.name : job.folder + companion_name(job, params));
     return false;
 }
 

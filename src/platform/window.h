@@ -13,7 +13,7 @@
 // Position or size left to the platform.
 inline constexpr int WINDOW_DEFAULT = -32768;
 
-struct main_window_spec {
+struct main_window_params {
     const char* title = "";
     int x = WINDOW_DEFAULT;
     int y = WINDOW_DEFAULT;
@@ -24,7 +24,7 @@ struct main_window_spec {
 };
 
 // Creates the window (hidden) and sends it MSG_CREATE before returning; null on failure.
-HWND create_main_window(const main_window_spec& spec);
+HWND create_main_window(const main_window_params& params);
 // Sends MSG_DESTROY, removes the window's queued messages and frees it. Safe on a gone window.
 void destroy_window(HWND window);
 // True while `window` names a window (or control) that exists.

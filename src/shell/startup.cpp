@@ -276,13 +276,13 @@ int register_main_class() {
 }
 
 int create_main_window(const char* command_line, int show_state) {
-    main_window_spec spec;
-    spec.title = caption;
-    spec.x = MAIN_WINDOW_X;
-    spec.y = MAIN_WINDOW_Y;
-    spec.proc = main_wnd_proc;
-    spec.create_text = command_line ? command_line : "";
-    HWND window = ::create_main_window(spec);
+    main_window_params params;
+    params.title = caption;
+    params.x = MAIN_WINDOW_X;
+    params.y = MAIN_WINDOW_Y;
+    params.proc = main_wnd_proc;
+    params.create_text = command_line ? command_line : "";
+    HWND window = ::create_main_window(params);
     if (!window) return 0;
     if (show_state != 0) show_window(window);
     update_window(window);

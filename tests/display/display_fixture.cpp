@@ -95,9 +95,9 @@ msg_result quiet_proc(HWND window, unsigned message, msg_wparam wparam, msg_lpar
 }  // namespace
 
 HWND create_test_window(int width, int height) {
-    main_window_spec spec;
-    spec.proc = quiet_proc;
-    HWND window = create_main_window(spec);
+    main_window_params params;
+    params.proc = quiet_proc;
+    HWND window = create_main_window(params);
     if (!window) return nullptr;
     set_client_size(window, width, height);
     get_client_size(window);

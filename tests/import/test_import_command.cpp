@@ -117,7 +117,7 @@ TEST_F(ImportCommand, MacroImportsWithoutQuestionOrPause) {
 }
 
 TEST_F(ImportCommand, TypeWordNamesTheFormatOfTheFileChosen) {
-    write_file_bytes(path("import/spec.dat"), "anything");
+    write_file_bytes(path("import/params.dat"), "anything");
     struct Case {
         const char* line;
         bool dialog;
@@ -127,13 +127,13 @@ TEST_F(ImportCommand, TypeWordNamesTheFormatOfTheFileChosen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         services().reset();
-        if (c.dialog) answer_dialog(path("import/spec.dat"));
+        if (c.dialog) answer_dialog(path("import/params.dat"));
         EXPECT_EQ(im(c.line), c.result);
         EXPECT_EQ(services().file_dialogs.size(), c.dialog ? 1u : 0u);
         if (c.result) {
             EXPECT_EQ(services().file_dialogs[0].title, "Import");
             EXPECT_EQ(file_A_points(), translated_rows);
-            EXPECT_EQ(std::string(fileA_name), path("data/$spec.dat"));
+            EXPECT_EQ(std::string(fileA_name), path("data/$params.dat"));
         }
     }
 }

@@ -20,10 +20,10 @@ class BrukerCorrection : public kavo_test::ImportCommandTest {
    protected:
     void SetUp() override {
         ImportCommandTest::SetUp();
-        write_file_bytes(path("import/spec.dat"), "anything");
+        write_file_bytes(path("import/spot.dat"), "anything");
     }
     int import_as(const char* keyword) {
-        answer_dialog(path("import/spec.dat"));
+        answer_dialog(path("import/spot.dat"));
         return im(std::string("-type ") + keyword);
     }
     std::string in_tmp(const char* name) const { return path("tmp/") + name; }
@@ -66,7 +66,7 @@ TEST_F(BrukerCorrection, ConfiguredCorrectionsRewriteFileA) {
         reset_state();
         fs::remove_all(path("tmp"));
         fs::create_directory(path("tmp"));
-        write_file_bytes(path("import/ec.dat+"), "x");  // the data file of the BrukNet header spec.dat
+        write_file_bytes(path("import/ot.dat+"), "x");  // the data file of the BrukNet header spot.dat
         c.option(1);
         services().reset();
         ASSERT_EQ(import_as(c.keyword), 1);
@@ -76,9 +76,9 @@ TEST_F(BrukerCorrection, ConfiguredCorrectionsRewriteFileA) {
         EXPECT_EQ(fs::exists(in_tmp("BRUKERRI.TMP")), corrected);
         if (corrected) {
             EXPECT_EQ(type3_points(read_file_bytes(in_tmp("B4RI.TMP"))), translated_rows);
-            EXPECT_EQ(read_file_bytes(in_tmp("BRUKERRI.TMP")), read_file_bytes(path("data/$spec.dat")));
+            EXPECT_EQ(read_file_bytes(in_tmp("BRUKERRI.TMP")), read_file_bytes(path("data/$spot.dat")));
         }
-        EXPECT_EQ(std::string(fileA_name), path("data/$spec.dat"));
+        EXPECT_EQ(std::string(fileA_name), path("data/$spot.dat"));
         EXPECT_TRUE(services().boxes.empty() || services().boxes[0].caption == "Replace?");
     }
 }
@@ -86,10 +86,10 @@ TEST_F(BrukerCorrection, ConfiguredCorrectionsRewriteFileA) {
 // The imported file is replaced only by a complete corrected copy: when the copy cannot be put
 // in place, the file stays as it was imported and File A with it.
 TEST_F(BrukerCorrection, FileStaysWhenTheCorrectedCopyCannotBePutInPlace) {
-    fs::create_directory(path("data/$spec.dat.kavo-part"));
+    fs::create_directory(path("data/$spot.dat.kavo-part"));
     set_BRUKER_XWIN_RI(1);
     ASSERT_EQ(import_as("XWINNMR"), 1);
-    EXPECT_EQ(type3_points(read_file_bytes(path("data/$spec.dat"))), translated_rows);
+    EXPECT_EQ(type3_points(read_file_bytes(path("data/$spot.dat"))), translated_rows);
     EXPECT_EQ(file_A_points(), translated_rows);
     EXPECT_TRUE(fs::exists(in_tmp("BRUKERRI.TMP")));
 }

@@ -87,9 +87,9 @@ msg_result proc(HWND, unsigned m, msg_wparam, msg_lparam) {
 }  // namespace other_window
 
 TEST_F(WindowTest, MessagesOfADestroyedWindowAreDroppedNotDelivered) {
-    main_window_spec spec;
-    spec.proc = &other_window::proc;
-    HWND other = create_main_window(spec);
+    main_window_params params;
+    params.proc = &other_window::proc;
+    HWND other = create_main_window(params);
     ASSERT_NE(other, nullptr);
     headless::pump();
     post_message(other, MSG_CHAR, 'x');

@@ -24,14 +24,14 @@ TEST_F(WindowTest, CreationRunsTheCreateMessageBeforeReturningAndThenSizesThePai
         std::string text;
     } static log;
     log = {};
-    main_window_spec spec;
-    spec.create_text = "-m start.mac";
-    spec.proc = [](HWND w, unsigned m, msg_wparam wp, msg_lparam lp) -> msg_result {
+    main_window_params params;
+    params.create_text = "-m start.mac";
+    params.proc = [](HWND w, unsigned m, msg_wparam wp, msg_lparam lp) -> msg_result {
         log.ids.push_back(m);
         if (m == MSG_CREATE) log.text = reinterpret_cast<const char*>(lp);
         return def_window_proc(w, m, wp, lp);
     };
-    HWND other = create_main_window(spec);
+    HWND other = create_main_window(params);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(log.ids, std::vector<unsigned>{MSG_CREATE});
     EXPECT_EQ(log.text, "-m start.mac");

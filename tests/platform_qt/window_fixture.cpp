@@ -12,12 +12,12 @@ void WindowTest::SetUp() {
     headless::reset();
     headless::echo_unscripted_boxes(false);
     current = this;
-    main_window_spec spec;
-    spec.title = "Kavo";
-    spec.x = 3;
-    spec.y = 3;
-    spec.proc = &WindowTest::proc;
-    window = create_main_window(spec);
+    main_window_params params;
+    params.title = "Kavo";
+    params.x = 3;
+    params.y = 3;
+    params.proc = &WindowTest::proc;
+    window = create_main_window(params);
     ASSERT_NE(window, nullptr);
     set_idle_hook(&WindowTest::idle, window);
     headless::attach(window);

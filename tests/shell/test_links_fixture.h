@@ -44,10 +44,10 @@ class KeyWindowTest : public TempDirTest {
         sizes() = 0;
         on_key() = nullptr;
         macro_standins().reset();
-        main_window_spec spec;
-        spec.title = "Kavo";
-        spec.proc = &KeyWindowTest::proc;
-        window = create_main_window(spec);
+        main_window_params params;
+        params.title = "Kavo";
+        params.proc = &KeyWindowTest::proc;
+        window = create_main_window(params);
         ASSERT_NE(window, nullptr);
         hWndMain = window;
         hWndStatus = create_status_bar(window, STATUS_BAR_ID, "Ready");

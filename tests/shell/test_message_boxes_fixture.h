@@ -23,10 +23,10 @@ class ShellWindowTest : public TempDirTest {
         headless::reset();
         headless::echo_unscripted_boxes(false);
         commands().clear();
-        main_window_spec spec;
-        spec.title = "Kavo";
-        spec.proc = &ShellWindowTest::proc;
-        window = create_main_window(spec);
+        main_window_params params;
+        params.title = "Kavo";
+        params.proc = &ShellWindowTest::proc;
+        window = create_main_window(params);
         ASSERT_NE(window, nullptr);
         headless::attach(window);
         status = create_status_bar(window, 199, "Ready");

@@ -268,25 +268,25 @@ QImage client_image(HWND window) {
     return image ? image->copy() : QImage();
 }
 
-HWND create_main_window(const main_window_spec& spec) {
+HWND create_main_window(const main_window_params& params) {
     auto owned = std::make_unique<platform_window>();
     platform_window* pw = add_window(std::move(owned));
     pw->type = platform_window::kind::main;
-    pw->proc = spec.proc;
-    pw->title = spec.title ? spec.title : "";
+    pw->proc = params.proc;
+    pw->title = params.title ? params.title : "";
     pw->frame = new main_frame(pw);
     pw->widget = pw->frame;
     wire_scroll_bar(pw->frame->vertical, pw, 0, pw, SCROLL_BAR_VERTICAL);
     wire_scroll_bar(pw->frame->horizontal, pw, 0, pw, SCROLL_BAR_HORIZONTAL);
-    pw->frame->setWindowTitle(to_qt_text(spec.title));
-    const int width = spec.width == WINDOW_DEFAULT ? default_width : spec.width;
-    const int height = spec.height == WINDOW_DEFAULT ? default_height : spec.height;
-    pw->position = QPoint(spec.x == WINDOW_DEFAULT ? 0 : spec.x, spec.y == WINDOW_DEFAULT ? 0 : spec.y);
+    pw->frame->setWindowTitle(to_qt_text(params.title));
+    const int width = params.width == WINDOW_DEFAULT ? default_width : params.width;
+    const int height = params.height == WINDOW_DEFAULT ? default_height : params.height;
+    pw->position = QPoint(params.x == WINDOW_DEFAULT ? 0 : params.x, params.y == WINDOW_DEFAULT ? 0 : params.y);
     pw->frame->move(pw->position);
     pw->frame->resize(std::max(1, width), std::max(1, height));
     relayout_frame(pw);
     if (pw->proc)
-        pw->proc(pw, MSG_CREATE, 0, reinterpret_cast<msg_lparam>(spec.create_text ? spec.create_text : ""));
+        pw->proc(pw, MSG_CREATE, 0, reinterpret_cast<msg_lparam>(params.create_text ? params.create_text : ""));
     return find_window(pw) ? pw : nullptr;
 }
 
