@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "data/pending.h"
 #include "data/services.h"
 
 namespace {
@@ -13,7 +14,6 @@ namespace {
 unbuilt_hook unbuilt_answer;
 // The word of the running command, and whether it met an operation that is not built.
 std::string running_word;
-bool unavailable = false;
 std::string unavailable_word;
 
 bool holds(const command_entry& entry, const char* word) {
@@ -78,28 +78,32 @@ int run_command_entry(HWND window, const command_entry& entry, const char* word)
     running_word = word ? word : "";
     const int answer = entry.action ? entry.action(window, word, entry.argument)
                                     : unbuilt_operation(window, entry.operation, entry.argument);
-    if (unavailable) return 0;
+    if (unavailable_feature()) return 0;
     return by_rule(window, entry.rule, answer);
 }
 
 int unbuilt_operation(HWND, const char* operation, int argument) {
     if (unbuilt_answer) return unbuilt_answer(operation, argument);
-    unavailable = true;
-    unavailable_word = running_word;
-    return 0;
+    return not_available_yet(running_word.c_str());
 }
 
 void set_unbuilt_operation_hook(unbuilt_hook hook) {
     unbuilt_answer = std::move(hook);
 }
 
+// The word reported is the running command's, whatever feature the pending entry named.
 const char* get_unavailable_command() {
-    return unavailable ? unavailable_word.c_str() : nullptr;
+    if (!unavailable_feature()) return nullptr;
+    unavailable_word = running_word;
+    return unavailable_word.c_str();
 }
 
 void clear_unavailable_command() {
-    unavailable = false;
-    unavailable_word.clear();
+    clear_unavailable_mark();
+}
+
+void set_running_command_word(const char* word) {
+    running_word = word ? word : "";
 }
 
 void unavailable_command_text(char* out, int size) {

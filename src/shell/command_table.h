@@ -61,5 +61,8 @@ void set_unbuilt_operation_hook(unbuilt_hook hook);
 // Command". The interpreter clears the mark before each command.
 const char* get_unavailable_command();
 void clear_unavailable_command();
+// The word a pending entry reached from outside the table (a two-character form, an inline
+// command) is reported under.
+void set_running_command_word(const char* word);
 // "<word> is not available yet", cut to `size`.
 void unavailable_command_text(char* out, int size);

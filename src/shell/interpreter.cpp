@@ -67,6 +67,7 @@ int interpret_command(HWND window) {
     set_command_tokens(text);
     const char* word = next_command_token(COMMAND_WORD_SEPARATORS);
     if (!word) return 0;
+    set_running_command_word(word);
     if (typed[0] == '^' && typed[1] != '\0') return control_key_form(window, typed);
 
     if (const command_entry* entry = find_command_word(word)) return run_command_entry(window, *entry, word);
