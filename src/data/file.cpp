@@ -1,13 +1,14 @@
 // Slice offsets and the helpers the FILE module's readers and writers share.
 #include "data/file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "data/file_internal.h"
 #include "data/services.h"
@@ -70,45 +71,18 @@ wait_cursor_scope::~wait_cursor_scope() {
     if (shown_) end_wait_cursor();
 }
 
-replacing_file::replacing_file(const char* target) : target_(target ? target : "") {}
-
-replacing_file::~replacing_file() {
-    if (!stream_) return;
-    std::fclose(stream_);
-    ::unlink(temp_.c_str());
+void warn_cannot_write(const char* path, int reason) {
+    if (reason == TARGET_NOT_REGULAR)
+        warn("Unable to open file\n%s\nfor writing!\n %s", path, refusal_text(reason).c_str());
+    else
+        warn("Unable to open file\n%s\nfor writing!\n Error Code %ld\n%s", path, static_cast<long>(reason),
+             refusal_text(reason).c_str());
 }
 
-std::FILE* replacing_file::open() {
-    if (target_.empty()) {
-        errno = ENOENT;
-        return nullptr;
-    }
-    static unsigned counter = 0;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp_ = target_ + ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return nullptr;
-    }
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    stream_ = ::fdopen(fd, "w+b");
-    if (!stream_) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(temp_.c_str());
-        errno = saved;
-    }
-    return stream_;
-}
-
-int replacing_file::commit() {
-    if (!stream_) return 0;
-    const bool written = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    const bool closed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    if (written && closed && std::rename(temp_.c_str(), target_.c_str()) == 0) return 1;
-    ::unlink(temp_.c_str());
-    return 0;
+void warn_save_failed(const char* format, const char* path, int reason) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
+    std::string text = std::string(message_buffer) + "Disk Full ???";
+    if (reason != 0) text += "\n" + refusal_text(reason);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
+    warning_box(message_buffer);
 }

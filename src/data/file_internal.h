@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/replacing_file.h"
+
 // Positions the stream at byte `offset`; 0 on success.
 int seek_to(std::FILE* stream, int64_t offset);
 // The stream's length in bytes, or -1.
@@ -26,22 +28,7 @@ class wait_cursor_scope {
     bool shown_;
 };
 
-// A file written beside its target and moved over it only when complete, so a failed write
-// leaves an existing target untouched. The stream is open for reading and writing.
-class replacing_file {
-   public:
-    explicit replacing_file(const char* target);
-    ~replacing_file();  // an uncommitted file is removed
-    replacing_file(const replacing_file&) = delete;
-    replacing_file& operator=(const replacing_file&) = delete;
-
-    // The open stream, or null (errno says why).
-    std::FILE* open();
-    // Flushes, closes and renames over the target; 1 on success.
-    int commit();
-
-   private:
-    std::string target_;
-    std::string temp_;
-    std::FILE* stream_ = nullptr;
-};
+// "Unable to open file\n<path>\nfor writing!\n Error Code <n>" and the reason (refusal_text).
+void warn_cannot_write(const char* path, int reason);
+// `format` (with the path) followed by "Disk Full ???" and, when known, the reason.
+void warn_save_failed(const char* format, const char* path, int reason);

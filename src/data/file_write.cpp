@@ -1,4 +1,6 @@
 // Writing the current data set, whole or one vector, and the slice writers others share.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -12,8 +14,6 @@
 #include "data/tailer.h"
 
 namespace {
-
-constexpr const char* DISK_FULL = "Disk Full ???";
 
 bool reversed_output() {
     const int order = get_output_byte_order();
@@ -46,16 +46,6 @@ bool put_reversed(const void* data, size_t count, Put put) {
     return true;
 }
 
-void warn_save_failed(const char* format, const char* path) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
-    std::strncat(message_buffer, DISK_FULL, MESSAGE_BUFFER_SIZE - std::strlen(message_buffer) - 1);
-    warning_box(message_buffer);
-}
-
-void warn_cannot_open(const char* path, int error) {
-    warn("Unable to open file\n%s\nfor writing!\n Error Code %ld", path, static_cast<long>(error));
-}
-
 // The refusal for a level that the header type in force cannot hold, or null.
 const char* level_refusal(int level, int type) {
     if (level == LEVEL_NONE) return "Tried to write a file in the unsupported Array mode level %d  ???";
@@ -82,11 +72,13 @@ bool write_levels(std::FILE* stream, const char* path, int level, int type) {
         case LEVEL_PAIRWISE:
             for (long p = 0; p < d2; ++p) {
                 if (!cvmxPairs[p] || !write_cvector(stream, cvmxPairs[p]->A, n)) {
-                    warn_save_failed("Failed trying to save PairWise Complex section A of file\n%s\n", path);
+                    warn_save_failed("Failed trying to save PairWise Complex section A of file\n%s\n", path,
+                                     errno);
                     return false;
                 }
                 if (!write_cvector(stream, cvmxPairs[p]->B, n)) {
-                    warn_save_failed("Failed trying to save PairWise Complex section B of file\n%s\n", path);
+                    warn_save_failed("Failed trying to save PairWise Complex section B of file\n%s\n", path,
+                                     errno);
                     return false;
                 }
             }
@@ -101,7 +93,7 @@ bool write_levels(std::FILE* stream, const char* path, int level, int type) {
                     for (long r = 0; r < d2 && ok; ++r) ok = write_slice(stream, cvmx4D[c][p][r], n, type);
             break;
     }
-    if (!ok) warn_save_failed(failed, path);
+    if (!ok) warn_save_failed(failed, path, held ? errno : 0);
     return ok;
 }
 
@@ -112,12 +104,12 @@ bool write_trailing_sections(std::FILE* stream, const char* path, int type) {
         if (type < 3) {
             warning_box("Saving Buffers requires KAVO Header Type 3");
         } else if (!write_buffer_data(stream)) {
-            warn_save_failed("Failed trying to save file\n%s\n", path);
+            warn_save_failed("Failed trying to save file\n%s\n", path, errno);
             return false;
         }
     }
     if (type < 3 && !write_tailer(stream)) {
-        warn_save_failed("Failed trying to save file\n%s\n", path);
+        warn_save_failed("Failed trying to save file\n%s\n", path, errno);
         return false;
     }
     return true;
@@ -126,15 +118,13 @@ bool write_trailing_sections(std::FILE* stream, const char* path, int type) {
 // Closes the finished file into place; false, reported, when that fails.
 bool finish(replacing_file& out, const char* path) {
     if (out.commit()) return true;
-    warn_save_failed("Failed trying to save file\n%s\n", path);
+    warn_save_failed("Failed trying to save file\n%s\n", path, out.error());
     return false;
 }
 
+// Whatever the path names counts, readable or not (a FIFO is not opened to find out).
 bool file_exists(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    return ::access(path, F_OK) == 0;
 }
 
 }  // namespace
@@ -184,7 +174,7 @@ int write_MD_file(HWND window, const char* path) {
     replacing_file out(path);
     std::FILE* stream = out.open();
     if (!stream) {
-        warn_cannot_open(path, errno);
+        warn_cannot_write(path, out.error());
         return 0;
     }
     if (!write_header(window, stream, headerA, 0)) {
@@ -209,7 +199,7 @@ int FileWrite(HWND window, const char* path, const fcomplex* vector) {
     replacing_file out(path);
     std::FILE* stream = out.open();
     if (!stream) {
-        warn_cannot_open(path, errno);
+        warn_cannot_write(path, out.error());
         return 0;
     }
     headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
@@ -219,7 +209,7 @@ int FileWrite(HWND window, const char* path, const fcomplex* vector) {
         return 0;
     }
     if (!write_slice(stream, vector, headerA.points[0], type)) {
-        warn_save_failed("Failed trying to save file\n%s\n", path);
+        warn_save_failed("Failed trying to save file\n%s\n", path, errno);
         return 0;
     }
     if (!write_trailing_sections(stream, path, type)) return 0;

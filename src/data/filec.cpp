@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -127,9 +128,12 @@ int open_fileC(HWND window, const char* path) {
     if (fileC_open) close_fileC(window, -1);  // its slices are not left without a header count
     drop_fileC_stream();
     set_fileC_name(name.c_str());
-    fileC = std::fopen(fileC_name, "w+b");
+    // Only what a plain open for writing may write, and never a FIFO or device, which would block.
+    const int refusal = write_target_refusal(fileC_name);
+    fileC = refusal ? nullptr : std::fopen(fileC_name, "w+b");
     if (!fileC) {
-        warn("Could not open a file called %s.\nDisk full?\nIn use ?", fileC_name);
+        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", fileC_name,
+             refusal_text(refusal ? refusal : errno).c_str());
         return 0;
     }
     const int type = get_header_type();
@@ -163,9 +167,11 @@ int open_fileC_append(HWND, long n, const char* path) {
         warning_box(NO_OVERWRITE_MESSAGE);
         return 0;
     }
-    fileC = std::fopen(path, "r+b");
+    const int refusal = write_target_refusal(path);
+    fileC = refusal ? nullptr : std::fopen(path, "r+b");
     if (!fileC) {
-        warn("Could not open a file called %s.\nName correct?", path);
+        warn("Could not open a file called %s.\nName correct?\n%s", path,
+             refusal_text(refusal ? refusal : errno).c_str());
         return 0;
     }
     set_fileC_name(path);
@@ -216,7 +222,7 @@ int close_fileC(HWND window, int n) {
     replacing_file scratch(fileC_name);
     std::FILE* out = scratch.open();
     if (!out) {
-        warning_box("Could not open file Temp file to close FileC.");
+        warn("Could not open file Temp file to close FileC.\n%s", refusal_text(scratch.error()).c_str());
         return 0;
     }
     const int64_t source = get_data_offset(headerC);  // a rewritten type-3 header may move it
@@ -238,7 +244,7 @@ int close_fileC(HWND window, int n) {
     drop_fileC_stream();
     if (!closed) warning_box("Could Not Close FileC");
     if (!scratch.commit()) {
-        warning_box("Could Not Copy Temp File back to FileC");
+        warn("Could Not Copy Temp File back to FileC\n%s", refusal_text(scratch.error()).c_str());
         return 0;
     }
     fileC_name[0] = '\0';
@@ -293,7 +299,7 @@ int rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
     replacing_file scratch(fileA_name);
     std::FILE* out = scratch.open();
     if (!out) {
-        warning_box("Could not open Temp file to do UpdateHeaderA.");
+        warn("Could not open Temp file to do UpdateHeaderA.\n%s", refusal_text(scratch.error()).c_str());
         return 0;
     }
     if (!write_header(window, out, headerA, type)) {
@@ -313,7 +319,7 @@ int rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
         return 0;
     }
     if (!scratch.commit()) {
-        warning_box("Could Not Copy Temp File back to FileA in UpdateHeaderA");
+        warn("Could Not Copy Temp File back to FileA in UpdateHeaderA\n%s", refusal_text(scratch.error()).c_str());
         return 0;
     }
     return 1;

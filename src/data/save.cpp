@@ -231,7 +231,7 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
     replacing_file out(path);
     std::FILE* stream = out.open();
     if (!stream) {
-        warning_box("Could not open file. S2   File_2D_Write");
+        warn("Could not open file. S2   File_2D_Write\n%s", refusal_text(out.error()).c_str());
         return 0;
     }
     const int type = get_header_type();  // of the header and of every slice
@@ -252,7 +252,10 @@ int write_slices_of_fileA(HWND window, const char* path, data_set_kept& kept) {
     }
     kept.restore();
     if (ok && type < 3) ok = write_tailer(stream) != 0;
-    return ok ? out.commit() : 0;
+    if (!ok) return 0;
+    if (out.commit()) return 1;
+    warn_save_failed("Failed trying to save file\n%s\n", path, out.error());
+    return 0;
 }
 
 // File A's slice `slice` replaced by the current data, through File C.
@@ -313,6 +316,7 @@ int save_file_in_find(HWND window) {
     title_of(fileA_name, title);
     if (!compose_path(target, {get_find_target_dir(), "$", title})) return 0;
     if (level == LEVEL_NONE && !show.cvNMRdata) return 0;
+    if (!overwrite_allowed(target)) return 0;
     return write_data_set(window, target, level);
 }
 

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,8 +138,8 @@ bool copy_prefix(std::FILE* in, std::FILE* out, int64_t bytes, bool clear_flag) 
     return true;
 }
 
-void warn_not_written(const char* path) {
-    warn("Failed trying to save file\n%s\nDisk Full ???", path);
+void warn_not_written(const char* path, int reason) {
+    warn_save_failed("Failed trying to save file\n%s\n", path, reason);
 }
 
 // File A opened in `mode` with its tailer located; null (after any message) when it has none.
@@ -170,12 +171,15 @@ int write_copy(std::FILE* fileA, int64_t prefix, bool clear_flag, std::FILE* tex
     replacing_file out(target);
     std::FILE* stream = out.open();
     if (!stream) {
-        warn("Could not open a file called %s.\nDisk full?\nIn use ?", target);
+        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", target, refusal_text(out.error()).c_str());
         return 0;
     }
-    if (!copy_prefix(fileA, stream, prefix, clear_flag) || (text && !copy_lines(text, stream, n)) ||
-        !out.commit()) {
-        warn_not_written(target);
+    if (!copy_prefix(fileA, stream, prefix, clear_flag) || (text && !copy_lines(text, stream, n))) {
+        warn_not_written(target, errno);
+        return 0;
+    }
+    if (!out.commit()) {
+        warn_not_written(target, out.error());
         return 0;
     }
     return 1;
@@ -375,14 +379,22 @@ int save_tailer(HWND window) {
     if (save_file_dialog(window, path, name) && seek_to(fileA, offset) == 0) {
         replacing_file out(path);
         std::FILE* stream = out.open();
-        result = stream && copy_lines(fileA, stream, 250) && out.commit();
-        if (!result) warn_not_written(path);
+        if (!stream)
+            warn_cannot_write(path, out.error());
+        else if (!copy_lines(fileA, stream, 250))
+            warn_not_written(path, errno);
+        else if (!(result = out.commit()))
+            warn_not_written(path, out.error());
     }
     std::fclose(fileA);
     return result;
 }
 
 int append_tailer(HWND window) {
+    if (get_no_overwrite()) {
+        warning_box(NO_OVERWRITE_MESSAGE);
+        return 0;
+    }
     // Opened for writing too: a read-only File A is refused before anything is asked.
     std::FILE* probe = std::fopen(fileA_name, "r+b");
     if (!probe) {

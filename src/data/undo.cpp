@@ -71,7 +71,7 @@ bool name_slot(undo_slot& slot, int n) {
 // Writes header, rows and (types 1 and 2) the tailer into the slot's file, which replaces the
 // old one only when complete.
 bool write_slot(HWND window, undo_slot& slot, const cdff_header& header, int type) {
-    replacing_file out(slot.name);
+    replacing_file out(slot.name, false);
     std::FILE* stream = out.open();
     if (!stream) return false;
     static char buffer[1 << 20];

@@ -1,9 +1,5 @@
 #include "import/import_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -42,57 +38,30 @@ void import_scratch_files::remove_all() {
     }
 }
 
-namespace {
-
-// The mode a new file gets: the old target's when there is one, else the default for new files.
-mode_t mode_for(const std::string& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-}  // namespace
-
 bool import_output_file::create(const std::string& target) {
     abandon();
-    std::vector<char> part(target.begin(), target.end());
-    const char suffix[] = ".kavo-XXXXXX";
-    part.insert(part.end(), suffix, suffix + sizeof suffix);
-    int fd = ::mkstemp(part.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, mode_for(target));
-    file_ = ::fdopen(fd, "w+b");
-    if (!file_) {
-        ::close(fd);
-        ::unlink(part.data());
-        return false;
-    }
-    target_ = target;
-    part_ = part.data();
-    return true;
+    file_ = std::make_unique<replacing_file>(target.c_str());
+    stream_ = file_->open();
+    error_ = file_->error();
+    if (stream_) return true;
+    file_.reset();
+    return false;
 }
 
 bool import_output_file::commit() {
     if (!file_) return false;
-    bool written = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-    written = (std::fclose(file_) == 0) && written;
-    file_ = nullptr;
-    if (written && std::rename(part_.c_str(), target_.c_str()) == 0) {
-        part_.clear();
-        return true;
+    stream_ = nullptr;
+    const bool done = file_->commit() != 0;
+    if (!done) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed trying to save file\n%s\nDisk Full ???\n%s",
+                      file_->target().c_str(), refusal_text(file_->error()).c_str());
+        warning_box(message_buffer);
     }
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed trying to save file\n%s\nDisk Full ???",
-                  target_.c_str());
-    warning_box(message_buffer);
-    abandon();
-    return false;
+    file_.reset();
+    return done;
 }
 
 void import_output_file::abandon() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    if (!part_.empty()) ::unlink(part_.c_str());
-    part_.clear();
+    stream_ = nullptr;
+    file_.reset();
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "data/replacing_file.h"
 
 // "CDFF1.TMP", "CDFF2.TMP" and "CDFF3.TMP" in the folder of the temporary-file path. The files
 // this object created are closed and deleted when it goes.
@@ -25,21 +28,23 @@ class import_scratch_files {
     std::string paths_[3];
 };
 
-// A native file being written. The data go to a new file beside the target; `commit` renames it
-// over the target, so a failed import never leaves a half-written file or spoils an old one.
+// A native file being written. The data go to a new file beside the target; `commit` puts it in
+// the target's place, so a failed import never leaves a half-written file or spoils an old one.
+// The target is respected as a plain open for writing would respect it (replacing_file).
 class import_output_file {
    public:
-    ~import_output_file() { abandon(); }
-
+    // False when the target may not be written; error() then says why (see replacing_file).
     bool create(const std::string& target);
-    std::FILE* stream() const { return file_; }
-    // Closes and renames; false after a warning when the data could not be completed.
+    std::FILE* stream() const { return stream_; }
+    int error() const { return error_; }
+    // Puts the file in place; false after a warning when the data could not be completed.
     bool commit();
     void abandon();
 
    private:
-    std::FILE* file_ = nullptr;
-    std::string target_, part_;
+    std::unique_ptr<replacing_file> file_;
+    std::FILE* stream_ = nullptr;
+    int error_ = 0;
 };
 
 // The folder part (with its separator) of a path; empty for a bare name.

@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/dataset.h"
 #include "data/memory.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -51,10 +52,9 @@ void split_parts(const std::string& path, detect_context& c) {
     c.ext = ext;
 }
 
-bool opens(const char* path, const char* mode) {
-    std::FILE* f = std::fopen(path, mode);
-    if (f) std::fclose(f);
-    return f != nullptr;
+// Whatever the path names counts, without opening it (a FIFO would block).
+bool exists(const char* path) {
+    return ::access(path, F_OK) == 0;
 }
 
 class import_call {
@@ -100,6 +100,13 @@ class import_call {
     }
     void warning(const char* format, const char* text) {
         std::snprintf(work_, WORK_BUFFER_SIZE, format, text);
+        warning_box(work_);
+    }
+    // The driver's text about the output and the reason the output could not be opened.
+    void warn_output(const char* path, const char* format) {
+        std::snprintf(work_, WORK_BUFFER_SIZE, format, path);
+        const std::string text = std::string(work_) + "\n" + refusal_text(output_.error());
+        std::snprintf(work_, WORK_BUFFER_SIZE, "%s", text.c_str());
         warning_box(work_);
     }
     void close_input() {
@@ -192,7 +199,13 @@ class import_call {
                fs::equivalent(in_path_, out_path_, ec);
     }
 
+    // An existing output is replaced only when the configuration allows overwriting and, where
+    // questions are asked, the user says so. The name is the one the translator chose.
     bool may_replace(bool ask) {
+        if (get_no_overwrite()) {
+            warning_box(NO_OVERWRITE_MESSAGE);
+            return false;
+        }
         if (!ask) return true;
         std::snprintf(work_, WORK_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?", out_path_);
         return message_box(context_.owner, work_, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
@@ -203,9 +216,9 @@ class import_call {
             message("%s", SAME_FILES);
             return false;
         }
-        if (opens(out_path_, "rb") && !may_replace(!import_ask_no_questions)) return false;
+        if (exists(out_path_) && !may_replace(!import_ask_no_questions)) return false;
         if (!output_.create(out_path_)) {
-            warning("Error opening file %s for writung", out_path_);
+            warn_output(out_path_, "Error opening file %s for writung");
             return false;
         }
         int converted = code_ == CODE_CDFFDOS   ? CDFF_DOS_convert(job_.input, output_.stream(), 1)
@@ -222,12 +235,12 @@ class import_call {
             message("%s", SAME_FILES);
             return false;
         }
-        if (opens(out_path_, "r")) {
+        if (exists(out_path_)) {
             if (!may_replace(!no_questions_ && !import_ask_no_questions)) return false;
             if (!output_writable()) return false;
         }
         if (!output_.create(out_path_)) {
-            warning("Unable to open output file\n%s\nfor writing!", out_path_);
+            warn_output(out_path_, "Unable to open output file\n%s\nfor writing!");
             return false;
         }
         return write_import_output(context_.owner, output_.stream(), scratch_.temp1(), scratch_.temp2(),

@@ -447,7 +447,8 @@ TEST_F(FileIO, WriteFailuresAreReportedAndLeaveNoFileBehind) {
         }
         EXPECT_EQ(result, 0);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Failed trying to save file\n" +
-                                                                   path("old.dat") + "\nDisk Full ???"});
+                                                                   path("old.dat") +
+                                                                   "\nDisk Full ???\nFile too large"});
         EXPECT_EQ(read_file_bytes(path("old.dat")), "previous contents");
         EXPECT_EQ(folder(), std::vector<std::string>{"old.dat"});
     }

@@ -1,0 +1,276 @@
+#include "data/replacing_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MAX_LINK_HOPS = 40;  // as the system counts a loop of links
+// A temporary's name holds at most this much of the target's name, so it stays a legal name.
+constexpr size_t NAME_KEPT = 200;
+constexpr const char* TEMP_MARK = ".kavo-";
+constexpr const char* TEMP_END = ".tmp";
+
+std::string folder_part(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string name_part(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".<name>.kavo-": what every temporary of a target named `name` begins with.
+std::string temp_prefix(const std::string& name) {
+    return "." + name.substr(0, NAME_KEPT) + TEMP_MARK;
+}
+
+// The process id in a temporary's name after `prefix`, or 0.
+pid_t temp_owner(const std::string& entry, const std::string& prefix) {
+    if (entry.size() <= prefix.size() + std::strlen(TEMP_END) || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - std::strlen(TEMP_END), std::string::npos, TEMP_END) != 0)
+        return 0;
+    const char* digits = entry.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    return (end != digits && *end == '-' && pid > 0) ? static_cast<pid_t>(pid) : 0;
+}
+
+bool process_gone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void remove_stale_in(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        const pid_t pid = temp_owner(entry, prefix);
+        if (pid == 0 || pid == ::getpid() || !process_gone(pid)) continue;
+        const std::string path = folder + entry;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Why an existing file may not be written, as a plain open for writing would find: 0 when it may.
+int refusal_of_existing(const std::string& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return TARGET_NOT_REGULAR;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+bool write_all(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fd, data, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string resolved_target(const std::string& path, int* error) {
+    std::string resolved = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return resolved;
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(resolved, ec);
+        if (ec || hops == MAX_LINK_HOPS) {
+            if (error) *error = ec ? ec.value() : ELOOP;
+            return {};
+        }
+        resolved = link.is_absolute() ? link.string() : folder_part(resolved) + link.string();
+    }
+}
+
+int write_target_refusal(const char* path) {
+    if (!path || !*path) return ENOENT;
+    int error = 0;
+    const std::string real = resolved_target(path, &error);
+    if (real.empty()) return error;
+    struct stat st;
+    if (::stat(real.c_str(), &st) == 0) return refusal_of_existing(real, st);
+    if (errno != ENOENT) return errno;
+    // A new name: its folder must take it.
+    const std::string folder = folder_part(real);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+std::string refusal_text(int reason) {
+    if (reason == 0) return {};
+    if (reason == TARGET_NOT_REGULAR) return "It is not a regular file.";
+    return std::strerror(reason);
+}
+
+void remove_stale_temporaries(const std::string& target) {
+    remove_stale_in(folder_part(target), temp_prefix(name_part(target)));
+}
+
+replacing_file::replacing_file(const char* target, bool durable)
+    : target_(target ? target : ""), durable_(durable) {}
+
+replacing_file::~replacing_file() {
+    abandon();
+}
+
+void replacing_file::abandon() {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool replacing_file::create_temporary(const std::string& folder) {
+    static unsigned counter = 0;
+    const std::string prefix = folder + temp_prefix(name_part(real_)) + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = prefix + std::to_string(++counter) + TEMP_END;
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error_ = errno;
+            return false;
+        }
+        stream_ = ::fdopen(fd, "w+b");
+        if (!stream_) {
+            error_ = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            return false;
+        }
+        temp_ = name;
+        return true;
+    }
+    error_ = EEXIST;
+    return false;
+}
+
+std::FILE* replacing_file::open() {
+    abandon();
+    error_ = 0;
+    in_place_ = false;
+    if (target_.empty()) error_ = ENOENT;
+    if (!error_) real_ = resolved_target(target_, &error_);
+    struct stat st {};
+    if (!error_) {
+        exists_ = ::stat(real_.c_str(), &st) == 0;
+        if (exists_)
+            error_ = refusal_of_existing(real_, st);
+        else if (errno != ENOENT)
+            error_ = errno;
+    }
+    if (error_) {
+        errno = error_ > 0 ? error_ : EINVAL;
+        return nullptr;
+    }
+    const std::string folder = folder_part(real_);
+    remove_stale_in(folder, temp_prefix(name_part(real_)));
+    // A file with other names, or that we may write but not replace, is written into.
+    in_place_ = exists_ && st.st_nlink > 1;
+    if (!create_temporary(folder)) {
+        if (!exists_) {
+            errno = error_;
+            return nullptr;
+        }
+        // The folder takes no new file, but the file itself may be written.
+        const std::string own = private_temp_folder();
+        error_ = 0;
+        if (own.empty() || !create_temporary(own + "/")) {
+            if (!error_) error_ = EACCES;
+            errno = error_;
+            return nullptr;
+        }
+        in_place_ = true;
+    }
+    if (exists_ && !in_place_) {
+        const int fd = ::fileno(stream_);
+        ::fchmod(fd, st.st_mode & 07777);
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+            in_place_ = true;  // the owner is kept by writing into the file
+        else if (st.st_mode & (S_ISUID | S_ISGID))
+            ::fchmod(fd, st.st_mode & 07777);  // a change of owner clears these bits
+    }
+    return stream_;
+}
+
+bool replacing_file::copy_into_target() {
+    const int in = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open(real_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat from {}, to {};
+    struct statvfs space {};
+    bool ok = in >= 0 && out >= 0 && ::fstat(in, &from) == 0 && ::fstat(out, &to) == 0;
+    if (ok && ::fstatvfs(out, &space) == 0 &&
+        static_cast<double>(space.f_bavail) * space.f_frsize + to.st_size < static_cast<double>(from.st_size)) {
+        errno = ENOSPC;  // refused before the old contents are given up
+        ok = false;
+    }
+    ok = ok && ::ftruncate(out, 0) == 0;
+    char block[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = write_all(out, block, static_cast<size_t>(n));
+    }
+    ok = ok && (!durable_ || ::fsync(out) == 0);
+    if (!ok) error_ = errno ? errno : EIO;
+    if (out >= 0 && ::close(out) != 0 && ok) {
+        error_ = errno;
+        ok = false;
+    }
+    if (in >= 0) ::close(in);
+    return ok;
+}
+
+int replacing_file::commit() {
+    if (!stream_) {
+        if (!error_) error_ = EBADF;
+        return 0;
+    }
+    errno = 0;
+    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_) && (!durable_ || ::fsync(::fileno(stream_)) == 0);
+    if (!ok) error_ = errno ? errno : EIO;
+    if (std::fclose(stream_) != 0 && ok) {
+        error_ = errno;
+        ok = false;
+    }
+    stream_ = nullptr;
+    if (ok && !in_place_ && std::rename(temp_.c_str(), real_.c_str()) != 0) {
+        error_ = errno;
+        ok = false;
+    } else if (ok && !in_place_) {
+        temp_.clear();
+    } else if (ok) {
+        ok = copy_into_target();
+    }
+    abandon();
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,69 @@
+// Writing a file whole or not at all, and only where a plain open for writing would be allowed.
+//
+// The data go to a temporary file beside the target, which takes the target's place only when
+// complete, so a failed write leaves an existing file as it was. The target is respected as a
+// plain open would respect it: a file the user may not write, a folder, a device, FIFO or socket
+// is refused before anything is written; a symbolic link is written through to the file it names;
+// the target keeps its mode and, where the system lets us, its owner. Where the file cannot be
+// replaced by another (its folder may not be written, it has other names, or its owner cannot be
+// kept), the finished copy is written into it instead.
+//
+// Temporaries are named ".<name>.kavo-<pid>-<n>.tmp": every failure that returns removes its
+// own, and a later save of the same target removes those that a process of this user left
+// behind when it was killed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// A reason of ours beside the errno values: the target is not a regular file (nor a folder).
+constexpr int TARGET_NOT_REGULAR = -1;
+
+// 0 when `path` may be written as a plain open for writing would allow (a new name in a folder,
+// or an existing regular file the user may write); else why not: an errno value (EISDIR for a
+// folder, EACCES, EROFS, ELOOP, ...) or TARGET_NOT_REGULAR. Symbolic links are followed.
+int write_target_refusal(const char* path);
+
+// The text of a reason: the system's for an errno value, ours for TARGET_NOT_REGULAR; empty for 0.
+std::string refusal_text(int reason);
+
+// The file a path names once its symbolic links are followed (the path itself when it is none or
+// names nothing yet). Empty, with `error` set, for a loop or an unreadable link.
+std::string resolved_target(const std::string& path, int* error);
+
+class replacing_file {
+   public:
+    // `durable`: the data reach the disk before the file takes its place (not needed for scratch
+    // files, which no one misses after a crash).
+    explicit replacing_file(const char* target, bool durable = true);
+    ~replacing_file();  // an uncommitted temporary is removed
+    replacing_file(const replacing_file&) = delete;
+    replacing_file& operator=(const replacing_file&) = delete;
+
+    // The open stream (reading and writing), or null: error() says why.
+    std::FILE* open();
+    // Flushes, closes and puts the file in place; 1 on success, else 0 and error() says why.
+    int commit();
+    // Closes and removes the temporary without touching the target.
+    void abandon();
+
+    // The reason of the last failure (an errno value or TARGET_NOT_REGULAR), 0 when none.
+    int error() const { return error_; }
+    // The file written: the target with its links followed.
+    const std::string& target() const { return real_; }
+
+   private:
+    bool create_temporary(const std::string& folder);
+    bool copy_into_target();
+
+    std::string target_, real_, temp_;
+    std::FILE* stream_ = nullptr;
+    bool exists_ = false;
+    bool durable_ = true;
+    bool in_place_ = false;  // the finished copy is written into the target, not renamed over it
+    int error_ = 0;
+};
+
+// Removes the temporaries of `target` (as replacing_file names them) that were left in its folder
+// by processes of this user that no longer run.
+void remove_stale_temporaries(const std::string& target);

@@ -1,0 +1,116 @@
+// A save does what a plain open for writing would do with its target, and never leaves a
+// temporary behind: folders, FIFOs and loops of links are refused before anything is written,
+// links are written through, other names of a file see the new contents, and temporaries that a
+// killed run left are cleared by the next save of the same target.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/file.h"
+#include "data/replacing_file.h"
+#include "file_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::FileTest;
+using kavo_test::read_file_bytes;
+using kavo_test::services;
+using kavo_test::write_file_bytes;
+
+class SaveTargets : public FileTest {
+   protected:
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Saves a small data set to `name`; 1 or 0.
+    int save(const std::string& name) {
+        make_complex_arrayed(8, 2);
+        return write_MD_file(nullptr, path(name).c_str());
+    }
+    static std::string unable(const std::string& target, const std::string& reason) {
+        return "Unable to open file\n" + target + "\nfor writing!\n " + reason;
+    }
+};
+
+TEST_F(SaveTargets, TargetsThatAreNoRegularFileAreRefusedUntouched) {
+    fs::create_directory(path("folder"));
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_symlink("loop_b", path("loop_a"));
+    fs::create_symlink("loop_a", path("loop_b"));
+    struct Case {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"folder", unable(path("folder"), "Error Code 21\nIs a directory")},
+        {"fifo", unable(path("fifo"), "It is not a regular file.")},
+        {"loop_a", unable(path("loop_a"), "Error Code 40\nToo many levels of symbolic links")},
+        {"no/such/folder/x.dat", unable(path("no/such/folder/x.dat"), "Error Code 2\nNo such file or directory")},
+    };
+    const std::vector<std::string> before = entries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        EXPECT_EQ(save(c.name), 0);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(entries(), before) << "nothing written beside the target";
+    }
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+}
+
+TEST_F(SaveTargets, LinksAreWrittenThroughAndOtherNamesSeeTheNewFile) {
+    write_file_bytes(path("real.dat"), "old");
+    fs::create_symlink("real.dat", path("link.dat"));
+    fs::create_symlink("new.dat", path("dangling.dat"));
+    write_file_bytes(path("first.dat"), "old");
+    fs::create_hard_link(path("first.dat"), path("second.dat"));
+
+    ASSERT_EQ(save("link.dat"), 1);
+    EXPECT_TRUE(fs::is_symlink(path("link.dat"))) << "the link stays a link";
+    EXPECT_GT(fs::file_size(path("real.dat")), 1032u) << "the file it names holds the data set";
+
+    ASSERT_EQ(save("dangling.dat"), 1);
+    EXPECT_TRUE(fs::is_symlink(path("dangling.dat")));
+    EXPECT_EQ(read_file_bytes(path("new.dat")), read_file_bytes(path("real.dat")));
+
+    ASSERT_EQ(save("second.dat"), 1);
+    EXPECT_EQ(read_file_bytes(path("first.dat")), read_file_bytes(path("real.dat")))
+        << "written into the file, so its other name sees it";
+    EXPECT_TRUE(services().boxes.empty());
+}
+
+// A run killed while it saved leaves its temporary; the next save of that target clears it, and
+// leaves the temporaries of running processes and of other targets alone.
+TEST_F(SaveTargets, StaleTemporariesOfTheTargetAreCleared) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), alive = std::to_string(getppid());
+    write_file_bytes(path(".x.dat.kavo-" + dead + "-1.tmp"), "stale");
+    write_file_bytes(path(".x.dat.kavo-" + alive + "-1.tmp"), "in use");
+    write_file_bytes(path(".y.dat.kavo-" + dead + "-1.tmp"), "another target's");
+    ASSERT_EQ(save("x.dat"), 1);
+    EXPECT_EQ(entries(), (std::vector<std::string>{".x.dat.kavo-" + alive + "-1.tmp",
+                                                   ".y.dat.kavo-" + dead + "-1.tmp", "x.dat"}));
+}
+
+TEST_F(SaveTargets, RefusalsAreNamedBeforeWriting) {
+    EXPECT_EQ(write_target_refusal(path("new.dat").c_str()), 0);
+    fs::create_directory(path("folder"));
+    EXPECT_EQ(write_target_refusal(path("folder").c_str()), EISDIR);
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(write_target_refusal(path("fifo").c_str()), TARGET_NOT_REGULAR);
+    EXPECT_EQ(write_target_refusal("/dev/null"), TARGET_NOT_REGULAR);
+    EXPECT_EQ(refusal_text(TARGET_NOT_REGULAR), "It is not a regular file.");
+}
+
+}  // namespace
