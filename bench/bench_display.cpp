@@ -7,10 +7,11 @@
 
 #include "data/dataset.h"
 #include "data/subroutine_state.h"
+#include "data/window_state.h"
 #include "display/fonts.h"
-#include "display/links.h"
 #include "display/mapping.h"
 #include "display/pens.h"
+#include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "platform/dc_devices.h"

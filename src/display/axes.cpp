@@ -8,11 +8,21 @@
 #include "display/display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
-#include "display/links.h"
 #include "display/mapping.h"
 #include "display/numeric.h"
 #include "display/pens.h"
+#include "display/text_metrics.h"
 #include "display/view_hooks.h"
+
+char dimension_label[4][DIMENSION_LABEL_SIZE];
+
+namespace {
+acquisition_dialog_fn acquisition_dialog = nullptr;
+}  // namespace
+
+void set_acquisition_dialog(acquisition_dialog_fn dialog) {
+    acquisition_dialog = dialog;
+}
 
 // ---- Tick steps -----------------------------------------------------------------------------------
 
@@ -44,6 +54,10 @@ struct dimension_values {
 };
 
 bool asking_for_sf = false;
+
+void open_acquisition_box(HWND window, acquisition_field field) {
+    if (acquisition_dialog) acquisition_dialog(window, field);
+}
 
 // A ppm axis needs the spectrometer frequency: asked for once per drawing (and not again while
 // the question is open); false when it is still missing.

@@ -65,6 +65,18 @@ void draw_axis_with_base(DC& dc, HWND window, const dc_rect& plot, const cdff_he
 void draw_insert_axis(DC& dc, HWND window, const cdff_header& header, const show_record& s, int width,
                       int height);
 
+// The four dimension labels ("Direct Dimension", ...) that the configuration sets and the 2D
+// axes and the acquisition dialog show, at most 79 characters each.
+constexpr int DIMENSION_LABEL_SIZE = 80;
+extern char dimension_label[4][DIMENSION_LABEL_SIZE];
+
+// The acquisition-parameter dialog, which the shell registers at start: opened with the focus on
+// one field when an axis finds the sweep width or spectrometer frequency missing; the user may
+// correct them in headerA there. With none registered (tests of the display alone) nothing opens.
+enum acquisition_field { ACQ_SW1, ACQ_SW2, ACQ_SF1, ACQ_SF2 };
+using acquisition_dialog_fn = int (*)(HWND window, acquisition_field field);
+void set_acquisition_dialog(acquisition_dialog_fn dialog);
+
 // Which parts the 1D display shows: see mapping.h.
 // The values at the start (left, or bottom) and the end of the axis of dimension 1 (2) in the
 // given axis type. A missing spectrometer frequency is asked for (a ppm axis falls back to Hz).

@@ -10,8 +10,8 @@
 
 #include "data/dataset.h"
 #include "data/services.h"
-#include "display/links.h"
 #include "display/pens.h"
+#include "display/text_metrics.h"
 #include "display/view_hooks.h"
 #include "platform/choosers.h"
 #include "platform/dc_devices.h"

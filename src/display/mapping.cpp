@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "data/window_state.h"
 #include "display/geometry.h"
-#include "display/links.h"
 #include "display/numeric.h"
 #include "display/pens.h"
+#include "display/previous_zoom.h"
+#include "display/text_metrics.h"
 #include "display/view_hooks.h"
 #include "display/vrange.h"
 #include "display/zoom.h"

@@ -8,7 +8,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
-#include "display/links.h"
+#include "data/window_state.h"
 #include "display/mapping.h"
 #include "display/view_hooks.h"
 #include "platform/messages.h"

@@ -14,6 +14,7 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/pens.h"
+#include "display/previous_zoom.h"
 #include "display/vrange.h"
 #include "import/import_command.h"
 #include "processing/ft.h"
@@ -28,7 +29,6 @@
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/nucleus.h"
-#include "shell/previous_zoom.h"
 #include "shell/shrink_dialog.h"
 
 namespace {

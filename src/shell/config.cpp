@@ -17,7 +17,6 @@
 #include "shell/message_boxes.h"
 
 char ini_path[PATH_SIZE];
-char dimension_label[4][DIMENSION_LABEL_SIZE];
 int X0_START = -1, Y0_START = -1, XW_START = -1, YW_START = -1;
 
 namespace {

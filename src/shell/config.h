@@ -44,10 +44,6 @@ float ini_real(const char* value);
 // than three parts.
 int parse_color_text(const char* text, uint32_t* colour);
 
-// The four dimension labels (DIMLABEL1 .. DIMLABEL4), at most 79 characters each.
-constexpr int DIMENSION_LABEL_SIZE = 80;
-extern char dimension_label[4][DIMENSION_LABEL_SIZE];
-
 // Window placement in pixels, -1 until configured. Window creation reads it through the getters:
 // a negative position gives 3, a negative size WINDOW_SIZE_DEFAULT (the system chooses).
 extern int X0_START, Y0_START, XW_START, YW_START;

@@ -4,6 +4,7 @@
 
 #include "data/defaults.h"
 #include "data/services.h"
+#include "display/axes.h"
 #include "display/fonts.h"
 #include "display/pens.h"
 #include "display/trace1d.h"

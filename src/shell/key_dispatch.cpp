@@ -3,6 +3,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pens.h"
+#include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "shell/key_dispatch.h"

@@ -16,6 +16,7 @@
 #include "data/slice.h"
 #include "data/standins_native12.h"
 #include "data/subroutine_state.h"
+#include "display/text_metrics.h"
 #include "display/vrange.h"
 #include "import/import_command.h"
 #include "platform/dc.h"

@@ -9,6 +9,7 @@
 
 #include "data/dataset.h"
 #include "display/pens.h"
+#include "display/text_metrics.h"
 #include "platform/choosers.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"

@@ -15,7 +15,9 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "display/axes.h"
 #include "display/pens.h"
+#include "display/text_metrics.h"
 #include "import/import_command.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
@@ -34,6 +36,7 @@
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
 #include "shell/rotation_dialog.h"
+#include "shell/standins_inline.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_menus.h"
 #include "shell/standins_startup.h"
@@ -55,10 +58,6 @@ HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_
     hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
     hMenu_PPMLines;
 
-int line_height = 0;
-int char_width = 0;
-int caps_width = 0;
-
 namespace {
 
 // The browser that opens HTML reports until the configuration names one.
@@ -71,6 +70,12 @@ const accelerator_table NO_ACCELERATORS{};
 
 // Folders a build leaves the executable in; the program folder is the one above.
 const char* const BUILD_FOLDERS[] = {"DEBUG", "RELEASE", "SHARE_DEBUG", "SHARE_REL"};
+
+// An axis that finds its sweep width or spectrometer frequency missing opens the acquisition
+// dialog (the field it names gets the focus once the dialog has its selectors).
+int open_acquisition_dialog_for_axis(HWND window, acquisition_field) {
+    return AcquisitionBox_open(window);
+}
 
 struct subroutine_menu {
     HMENU* handle;
@@ -294,6 +299,7 @@ void WM_Create(HWND window, const char* command_line) {
     set_program_paths();
     register_import_road();
     set_rotation_dialog(show_rotation_dialog);
+    set_acquisition_dialog(open_acquisition_dialog_for_axis);
     os_version_code = get_os_version();
     helper_windows = 1;
     auto_tailer_read = 0;
@@ -370,12 +376,4 @@ void parse_command_line(const char* command_line, startup_request* request) {
     }
     if (plain_word && compose_path(request->data_file, {strip_quotes(line.c_str())}))
         request->data_file_given = true;
-}
-
-void store_text_metrics(const DC& dc) {
-    const text_metrics tm = dc.get_text_metrics();
-    line_height = tm.height + tm.external_leading;
-    char_width = tm.ave_char_width;
-    const int variable_pitch = tm.pitch_and_family & TMPF_VARIABLE_PITCH ? 1 : 0;
-    caps_width = (2 + variable_pitch) * char_width / 2;
 }

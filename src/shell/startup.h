@@ -11,8 +11,6 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-class DC;
-
 // ---- Program paths -------------------------------------------------------------------------------
 // Each folder ends with "/". data_dir, import_dir and temp_file_path live with the data model
 // (data/path_util.h); ini_path with the configuration reader.
@@ -37,11 +35,6 @@ extern HMENU hMainMenu;
 extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,
     hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
     hMenu_PPMLines;
-
-// Text metrics of the window's font: line height, average and capital character widths.
-extern int line_height;
-extern int char_width;
-extern int caps_width;
 
 // Resource and window ids.
 constexpr int MAIN_MENU_RESOURCE = 1268;
@@ -101,6 +94,3 @@ struct startup_request {
 // not a switch makes the whole line, less its ' and " characters, the data file. A value over
 // PATH_SIZE - 1 characters is refused with a warning and the request left out.
 void parse_command_line(const char* command_line, startup_request* request);
-
-// line_height, char_width and caps_width from the font selected in dc.
-void store_text_metrics(const DC& dc);

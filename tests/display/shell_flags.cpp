@@ -1,6 +1,5 @@
 // The flags that the shell stands in for their owners (printing, modes of analysis and
 // simulation): here the display tests set them through the view stand-ins' record.
-#include "display/links.h"
 #include "display/standins_views.h"
 #include "display/view_hooks.h"
 

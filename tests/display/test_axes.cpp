@@ -20,15 +20,11 @@ namespace {
 std::vector<acquisition_field> opened_fields;
 float typed_sweep_width = 0.0f;
 
-}  // namespace
-
-int open_acquisition_box(HWND, acquisition_field field) {
+int answer_acquisition_dialog(HWND, acquisition_field field) {
     opened_fields.push_back(field);
     if (field == ACQ_SW1 && typed_sweep_width > 0.0f) headerA.sweep_width[0] = typed_sweep_width;
     return 1;
 }
-
-namespace {
 
 using kavo_test::DisplayTest;
 using kavo_test::services;
@@ -51,12 +47,17 @@ class AxisTest : public DisplayTest {
         DisplayTest::SetUp();
         opened_fields.clear();
         typed_sweep_width = 0.0f;
+        set_acquisition_dialog(answer_acquisition_dialog);
         // +10 ppm to -2 ppm over 1000 points: T = SW/2 + O, bottom = O - SW/2, ppm = Hz / (SF - O/1e6).
         load(std::vector<float>(1000, 1.0f));
         headerA.sweep_width[0] = 1200.0f;
         headerA.offset[0] = 400.0f;
         headerA.frequency[0] = 100.0003f;
         headerA.axis_type[0] = AXIS_PPM;
+    }
+    void TearDown() override {
+        set_acquisition_dialog(nullptr);
+        DisplayTest::TearDown();
     }
     void draw() {
         dc.clear();

@@ -6,6 +6,7 @@
 
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/previous_zoom.h"
 #include "display/zoom.h"
 #include "display_fixture.h"
 #include "platform/dc_devices.h"
@@ -218,6 +219,18 @@ TEST_F(MappingTest, MouseRectangleBecomesTheZoomRegionOnce) {
     EXPECT_EQ(show.zoom_x0, 3);
     zoom_to_rect(500, 100, 7, 9);
     EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1}), std::vector<int>({10, 50}));
+}
+
+TEST_F(MappingTest, MouseZoomKeepsTheRegionItReplacesForLZ) {
+    headerA.points[1] = 4;
+    show.zoom_x0 = 5, show.zoom_x1 = 60, show.zoom_y0 = 1, show.zoom_y1 = 2;
+    zoom_to_rect(100, 500, 7, 9);
+    EXPECT_EQ(
+        std::vector<int>({get_prev_zoom_x0(), get_prev_zoom_x1(), get_prev_zoom_y0(), get_prev_zoom_y1()}),
+        std::vector<int>({5, 60, 1, 2}));
+    swap_previous_zoom();
+    EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}),
+              std::vector<int>({5, 60, 1, 2}));
 }
 
 // ---- The XOR box on a window ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "data/dataset.h"
 #include "data/services.h"
+#include "display/axes.h"
 #include "display/pens.h"
 #include "processing/window.h"
 #include "shell/config.h"

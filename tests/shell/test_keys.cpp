@@ -6,6 +6,7 @@
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "platform/clipboard.h"
 #include "platform/dc_recording.h"

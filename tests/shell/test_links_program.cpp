@@ -5,9 +5,9 @@
 
 #include "data/path_util.h"
 #include "data/subroutine_state.h"
+#include "display/previous_zoom.h"
 #include "shell/links.h"
 #include "shell/macros.h"
-#include "shell/previous_zoom.h"
 #include "test_keys_fixture.h"
 
 namespace {

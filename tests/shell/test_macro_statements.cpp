@@ -9,6 +9,7 @@
 #include "data/filec.h"
 #include "data/path_util.h"
 #include "display/fonts.h"
+#include "display/previous_zoom.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "processing/phase.h"
@@ -17,7 +18,6 @@
 #include "shell/config_pending_setters.h"
 #include "shell/input_boxes.h"
 #include "shell/macro_statements.h"
-#include "shell/previous_zoom.h"
 #include "shell/standins_statements.h"
 #include "test_links_fixture.h"
 
@@ -216,8 +216,8 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET Integral 1.5 2.5", DONE, last_call, "add_integral_range 1.5 2.5 0"},
             {"SET Integral 1.5 2.5 3", DONE, last_call, "add_integral_range 1.5 2.5 3"},
             {"SET Integral 1.5", FAILED, last_call, ""},
-            {"SET FONT_INTEGRAL_VERTICAL 5", DONE, [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID)); },
-             "125"},
+            {"SET FONT_INTEGRAL_VERTICAL 5", DONE,
+             [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID)); }, "125"},
             {"SET MATH DECPLACES 3", DONE, last_call, "set_calc_decimals 3"},
             {"SET MATH REGISTER 3 1.5", DONE, last_call, "set_register 3 1.5"},
             {"SET MATH COMMENT two words  kept", DONE, last_call, "set_calc_note_name two words  kept"},

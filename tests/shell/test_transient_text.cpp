@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "data/services.h"
+#include "display/text_metrics.h"
 #include "platform/window.h"
 #include "test_message_boxes_fixture.h"
 

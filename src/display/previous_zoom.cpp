@@ -1,4 +1,4 @@
-#include "shell/previous_zoom.h"
+#include "display/previous_zoom.h"
 
 #include <utility>
 
