@@ -12,6 +12,7 @@
 #include "data/jcampdxb.h"
 #include "data/process_type.h"
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "data/standins_native12.h"
 #include "data/tailer.h"
 #include "data/subroutine_state.h"
@@ -40,31 +41,29 @@ struct slice_tables {
     }
 };
 
-// Bytes the tables of `level` take for the counts of `h`, or -1 when that does not fit 64 bits.
-int64_t table_bytes(const cdff_header& h, int level) {
-    int64_t rows = 1;
-    if (level >= 1 && __builtin_mul_overflow(rows, static_cast<int64_t>(h.points[1]), &rows)) return -1;
-    if (level == 2 && __builtin_mul_overflow(rows, int64_t{2}, &rows)) return -1;
-    if (level >= 3 && __builtin_mul_overflow(rows, static_cast<int64_t>(h.points[2]), &rows)) return -1;
-    if (level >= 4 && __builtin_mul_overflow(rows, static_cast<int64_t>(h.points[3]), &rows)) return -1;
-    int64_t bytes;
-    if (__builtin_mul_overflow(rows, static_cast<int64_t>(h.points[0]) * 8 + 8, &bytes)) return -1;
-    return bytes;
+// The counts of the tables of `level` for the counts of `h`: level 0 holds one row.
+void level_counts(const cdff_header& h, int level, int32_t counts[4]) {
+    counts[0] = h.points[0];
+    counts[1] = level >= LEVEL_COMPLEX ? h.points[1] : 1;
+    counts[2] = level >= LEVEL_3D ? h.points[2] : 1;
+    counts[3] = level >= LEVEL_4D ? h.points[3] : 1;
 }
 
-// Counts checked before anything is allocated or sought.
-bool counts_are_sound(const cdff_header& h) {
+// Counts checked before anything is allocated or sought: every count at least 1, and the tables
+// of the level within the memory a data set may take.
+bool counts_are_sound(const cdff_header& h, int level) {
     bool sound = true;
     for (int d = 0; d < MAX_DIMENSIONS; ++d) sound = sound && h.points[d] >= 1;
-    int64_t total = get_slice_size(h);
-    for (int d = 1; d < MAX_DIMENSIONS && sound; ++d)
-        sound = !__builtin_mul_overflow(total, static_cast<int64_t>(h.points[d]), &total);
-    if (!sound)
+    if (!sound) {
         warn(
             "The header of this file gives impossible point counts\n(%d x %d x %d x %d).\n"
             "File not read.",
             h.points[0], h.points[1], h.points[2], h.points[3]);
-    return sound;
+        return false;
+    }
+    int32_t counts[4];
+    level_counts(h, level, counts);
+    return data_set_fits(counts, level == LEVEL_PAIRWISE ? 2 : 1, "File not read.");
 }
 
 // The data must begin inside the file. A file shorter than its header announces is read as far
@@ -80,8 +79,6 @@ bool data_offset_is_sound(const cdff_header& layout, int64_t file_size) {
 }
 
 bool allocate_tables(const cdff_header& h, int level, slice_tables& t) {
-    const int64_t bytes = table_bytes(h, level);
-    if (bytes < 0 || bytes > physical_memory()) return false;
     const long n = h.points[0], d2 = h.points[1], d3 = h.points[2], d4 = h.points[3];
     switch (level) {
         case LEVEL_NONE:
@@ -97,30 +94,59 @@ bool allocate_tables(const cdff_header& h, int level, slice_tables& t) {
     }
 }
 
+// Reads rows into tables that were allocated zeroed: once the file ends, the rows it does not
+// hold are left as they are, so a header that claims far more than the file holds costs no time.
+class row_reader {
+   public:
+    row_reader(std::FILE* stream, const cdff_header& layout) : stream_(stream), layout_(layout) {}
+
+    // False when the row was not read whole.
+    bool read(fcomplex* row, long n) {
+        if (ended_) return false;
+        int32_t count;
+        if (layout_.hdr_type == 1 && std::fread(&count, sizeof count, 1, stream_) != 1) {
+            ended_ = true;
+            return false;
+        }
+        const size_t got = std::fread(row, sizeof(fcomplex), static_cast<size_t>(n), stream_);
+        // A point read in part is left zero like the rest.
+        if (got < static_cast<size_t>(n)) std::memset(static_cast<void*>(row + got), 0, sizeof(fcomplex));
+        if (get_native_order() == 0) reverse_floats(row, got * 2);
+        points_ += static_cast<int64_t>(got);
+        ended_ = got < static_cast<size_t>(n);
+        return !ended_;
+    }
+    int64_t points() const { return points_; }
+
+   private:
+    std::FILE* stream_;
+    const cdff_header& layout_;
+    bool ended_ = false;
+    int64_t points_ = 0;
+};
+
 // Reads the slices of `level` in file order. Only the pairs of level 2 must be complete.
-bool fill_tables(std::FILE* stream, const cdff_header& layout, const cdff_header& h, int level,
-                 slice_tables& t) {
+bool fill_tables(row_reader& in, const cdff_header& h, int level, slice_tables& t) {
     const long n = h.points[0], d2 = h.points[1], d3 = h.points[2], d4 = h.points[3];
     switch (level) {
         case LEVEL_NONE:
-            read_slice(stream, t.slices[0], layout);
+            in.read(t.slices[0], n);
             return true;
         case LEVEL_COMPLEX:
-            for (long r = 0; r < d2; ++r) read_slice(stream, t.slices[r], layout);
+            for (long r = 0; r < d2; ++r) in.read(t.slices[r], n);
             return true;
         case LEVEL_PAIRWISE:
             for (long p = 0; p < d2; ++p)
-                if (!read_cvector(stream, t.pairs[p]->A, n) || !read_cvector(stream, t.pairs[p]->B, n))
-                    return false;
+                if (!in.read(t.pairs[p]->A, n) || !in.read(t.pairs[p]->B, n)) return false;
             return true;
         case LEVEL_3D:
             for (long p = 0; p < d3; ++p)
-                for (long r = 0; r < d2; ++r) read_slice(stream, t.planes[p][r], layout);
+                for (long r = 0; r < d2; ++r) in.read(t.planes[p][r], n);
             return true;
         default:
             for (long c = 0; c < d4; ++c)
                 for (long p = 0; p < d3; ++p)
-                    for (long r = 0; r < d2; ++r) read_slice(stream, t.cubes[c][p][r], layout);
+                    for (long r = 0; r < d2; ++r) in.read(t.cubes[c][p][r], n);
             return true;
     }
 }
@@ -154,28 +180,28 @@ void install_tables(const slice_tables& t) {
 }
 
 // Reads the slices of `level` (counts of headerA) from the data offset of `layout` into new
-// tables; they replace the current ones only when complete.
-int read_level(std::FILE* stream, const cdff_header& layout, int level) {
+// tables; they replace the current ones only when complete. `points_read` (when given) receives
+// the points the file held.
+int read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t* points_read = nullptr) {
     if (level < LEVEL_NONE || level > LEVEL_4D) {
         warn("Try to read a file in Arrayed Mode level = %d  ???", level);
         return 0;
     }
     const int64_t size = stream_size(stream);
-    if (size < 0 || !counts_are_sound(headerA) || !data_offset_is_sound(layout, size)) return 0;
-    // Rows hold points[0] of headerA, so that many are read into each whatever `layout` says.
-    cdff_header rows_layout = layout;
-    rows_layout.points[0] = headerA.points[0];
+    if (size < 0 || !counts_are_sound(headerA, level) || !data_offset_is_sound(layout, size)) return 0;
     slice_tables t;
     if (!allocate_tables(headerA, level, t)) {
         warn("Memory allocation failure for read_data_from_file in File");
         return 0;
     }
-    if (seek_to(stream, get_data_offset(layout)) != 0 ||
-        !fill_tables(stream, rows_layout, headerA, level, t)) {
+    // Rows hold points[0] of headerA, so that many are read into each whatever `layout` says.
+    row_reader in(stream, layout);
+    if (seek_to(stream, get_data_offset(layout)) != 0 || !fill_tables(in, headerA, level, t)) {
         t.release();
         return 0;
     }
     install_tables(t);
+    if (points_read) *points_read = in.points();
     return 1;
 }
 
@@ -199,6 +225,66 @@ int read_header_of_type(std::FILE* stream, int type) {
         default:
             return 0;
     }
+}
+
+// The last header word that the data may not begin before: a type-1 header may be short (the
+// readers then take words up to group 1 only), a type-2 header is read whole.
+int last_header_word(const cdff_header& h) {
+    constexpr int SHORT_LAST = 119, TYPE1_LAST = 257, TYPE2_LAST = TYPE2_HEADER_BYTES / 4 - 1;
+    if (h.hdr_type == 2) return TYPE2_LAST;
+    return h.header_length < 256 ? SHORT_LAST : TYPE1_LAST;
+}
+
+// A binary header's length word decides where its data begin. A length that puts them inside
+// the header, or (in a type-1 file whose length is not the usual 256 words) where the first count
+// word is not twice the points of a slice, would read the header as data.
+bool header_length_is_sound(std::FILE* stream, const cdff_header& h, const char* path) {
+    if (h.hdr_type != 1 && h.hdr_type != 2) return true;
+    const int64_t offset = get_data_offset(h);
+    const int64_t words = h.header_length >= 0 ? (offset - 8) / 4 : -1;
+    if (words + 1 < last_header_word(h)) {
+        warn("The header length word (%d) of file\n%s\nputs its data inside the header.\nFile not read.",
+             h.header_length, path);
+        return false;
+    }
+    if (h.hdr_type != 1 || h.header_length == 256) return true;
+    int32_t count;
+    if (seek_to(stream, offset) != 0 || std::fread(&count, sizeof count, 1, stream) != 1) return true;
+    if (get_native_order() == 0) count = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(count)));
+    if (static_cast<int64_t>(count) == 2 * static_cast<int64_t>(h.points[0])) return true;
+    warn("The header length word (%d) of file\n%s\ndoes not lead to its data.\nFile not read.",
+         h.header_length, path);
+    return false;
+}
+
+// Points of every slice that the header gives (pairs count twice); -1 when that cannot be counted.
+int64_t points_announced(const cdff_header& h, int level) {
+    int64_t n = level == LEVEL_PAIRWISE ? 2 : 1;
+    for (int32_t p : h.points)
+        if (__builtin_mul_overflow(n, static_cast<int64_t>(p), &n)) return -1;
+    return n;
+}
+
+// A file that holds fewer points than its header gives is read with zeros in their place (a file
+// still being acquired); one of type 3 that holds more than its header gives (and no buffers)
+// had points cut. Either is said.
+void warn_points_mismatch(std::FILE* stream, const char* path, int level, int64_t read) {
+    int32_t counts[4];
+    level_counts(headerA, level, counts);
+    const int64_t wanted = static_cast<int64_t>(counts[0]) * counts[1] * counts[2] * counts[3] *
+                           (level == LEVEL_PAIRWISE ? 2 : 1);
+    if (read < wanted) {
+        warn("The file\n%s\nholds %lld of the %lld points its header gives;\nthe rest read as zero.", path,
+             static_cast<long long>(read), static_cast<long long>(wanted));
+        return;
+    }
+    const int64_t all = points_announced(headerA, level);
+    const int64_t size = stream_size(stream);
+    if (headerA.hdr_type != 3 || JCAMPDXB_buffers_announced() || all < 0 || size < 0) return;
+    const int64_t extra = size - get_data_offset(headerA) - all * static_cast<int64_t>(sizeof(fcomplex));
+    if (extra > 0)
+        warn("The file\n%s\nholds %lld bytes more than the %lld points its header gives;\nthey were not read.",
+             path, static_cast<long long>(extra), static_cast<long long>(all));
 }
 
 // Shows the new level in the status bar when the level is or was above 0.
@@ -268,12 +354,14 @@ int FileRead(HWND window, const char* path) {
     }
     const int level = process_type_level(headerA.validate_process_type());
     const int old_level = get_arrayed_level();
-    if (!read_level(stream, headerA, level)) {
+    int64_t points_read = 0;
+    if (!header_length_is_sound(stream, headerA, path) || !read_level(stream, headerA, level, &points_read)) {
         headerA = kept;
         std::fclose(stream);
         return 0;
     }
     announce_level(old_level, level);
+    warn_points_mismatch(stream, path, level, points_read);
     seek_past_slices(stream, headerA);
     const int buffers = read_buffer_data(stream);
     std::fclose(stream);

@@ -36,6 +36,8 @@ int read_JCAMPDXB_sections(HWND owner, std::FILE* file);
 
 // 1 while the header of the last tested file starts at byte 128, else 0.
 extern int header_at_128;
+// 1 when the header read last announced buffer blocks ("##$BUFFER" lines) after its slices.
+int JCAMPDXB_buffers_announced();
 
 // Y factors of the text form: the full export's page writer divides every value by them.
 // Program-wide, 1.0 at start; only the text form of the header writer changes them.

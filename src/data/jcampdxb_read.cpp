@@ -20,6 +20,8 @@ int header_at_128 = 0;
 
 namespace {
 
+int buffers_announced = 0;
+
 constexpr int TEST_LINE = 150;    // characters of a line read by the recognition
 constexpr int HEADER_LINE = 200;  // characters of a line read by the readers
 constexpr int TITLE_LINES = 100;  // continuation lines of a title, lines before the marker
@@ -337,6 +339,24 @@ void read_d1_list(std::FILE* file, cdff_header& h) {
 
 enum class binary_end { not_binary, ok, failed };
 
+// A transfer in text mode can double the Ctrl-Z that ends the header. When the byte after it is a
+// second Ctrl-Z and the data that follow come out one byte too long for whole points, the second
+// one is passed over (with a warning): read from it, every value would be one byte off.
+bool skip_second_ctrl_z(std::FILE* file) {
+    const long after = std::ftell(file);
+    const int next = std::fgetc(file);
+    if (next != CTRL_Z || after < 0 || buffers_announced) {
+        if (next != EOF) std::ungetc(next, file);
+        return true;
+    }
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, after + 1, SEEK_SET) != 0) return false;
+    if ((size - after) % static_cast<long>(sizeof(float) * 2) != 1) return std::fseek(file, after, SEEK_SET) == 0;
+    warning_box("Found a second ^Z in read_JCAMPDXB_header:\nthe data are read from the byte after it.");
+    return true;
+}
+
 // The "##BINARY(...)=count,IEEE32L" line, then Ctrl-Z: the data begin after it.
 binary_end read_binary_end(std::FILE* file, cdff_header& h, char* rest) {
     char* count = next_token(rest, ",\r\n");
@@ -350,6 +370,7 @@ binary_end read_binary_end(std::FILE* file, cdff_header& h, char* rest) {
         warning_box("Did not find the expected ^Z in read_JCAMPDXB_header");
         return binary_end::failed;
     }
+    if (!skip_second_ctrl_z(file)) return binary_end::failed;
     long offset = std::ftell(file);
     if (offset < 0 || offset > INT32_MAX) {
         warning_box("Seek error in read_JCAMPDXB_header.");
@@ -418,6 +439,7 @@ int read_JCAMPDXB_header(std::FILE* file, cdff_header& h) {
     }
     c_numeric_scope numbers;
     set_defaults(h);
+    buffers_announced = 0;
     bool buffers_seen = false;
     char line[HEADER_LINE + 1];
     while (read_file_line(line, HEADER_LINE, file)) {
@@ -441,6 +463,7 @@ int read_JCAMPDXB_header(std::FILE* file, cdff_header& h) {
                 clear_buffers();
                 set_buffer_data_pending(1);
                 buffers_seen = true;
+                buffers_announced = 1;
             }
             read_buffer_keyword(rest);
         } else if (strcasecmp(key, "##$CMD_LOG") == 0) {
@@ -452,6 +475,10 @@ int read_JCAMPDXB_header(std::FILE* file, cdff_header& h) {
     }
     warning_box("No ##BINARY line found in read_JCAMPDXB_header.");
     return 0;
+}
+
+int JCAMPDXB_buffers_announced() {
+    return buffers_announced;
 }
 
 int read_JCAMPDXB_sections(HWND owner, std::FILE* file) {

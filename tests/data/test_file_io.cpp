@@ -10,6 +10,7 @@
 
 #include "data/file.h"
 #include "data/process_type.h"
+#include "data/size_guard.h"
 #include "file_fixture.h"
 
 namespace {
@@ -186,9 +187,13 @@ TEST_F(FileIO, TablesLargerThanMemoryAreRefusedBeforeAllocation) {
     headerA.points[0] = 1 << 20;
     headerA.points[1] = 1 << 30;
     headerA.points[2] = headerA.points[3] = 1;
+    set_data_set_limit(int64_t{1} << 30);
     EXPECT_EQ(read_at_level(path("small.dat"), LEVEL_COMPLEX, layout), 0);
+    set_data_set_limit(0);
     EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Memory allocation failure for read_data_from_file in File"});
+              std::vector<std::string>{"Data set too large: 1048576 x 1073741824 x 1 x 1 points need 8388608.0 GB;\n"
+                                       "at most 1.0 GB (half of the memory of this machine) may be used.\n"
+                                       "File not read."});
     EXPECT_EQ(cvmxSlices, nullptr);
 }
 

@@ -1,0 +1,154 @@
+// Native files whose headers lie about their data: sizes beyond memory, header lengths that put
+// the data inside the header, a doubled Ctrl-Z, and point counts that differ from the data. Each
+// is refused with its message or read with a warning; none is read from the wrong place.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/file.h"
+#include "data/jcampdxb.h"
+#include "data/size_guard.h"
+#include "file_fixture.h"
+
+namespace {
+
+using kavo_test::FileTest;
+using kavo_test::native_file_builder;
+using kavo_test::services;
+using kavo_test::write_file_bytes;
+
+// A type-3 file: the header lines, then Ctrl-Z (`ctrl_z` of them) and `data` as floats.
+std::string type3_file(const std::string& points_line, const std::vector<float>& data, int ctrl_z = 1) {
+    std::string text = "##TITLE= guards\r\n" + std::string(JCAMPDXB_MARKER) + "\r\n" + points_line +
+                       "\r\n##BINARY(1)=8,IEEE32L\r\n" + std::string(static_cast<size_t>(ctrl_z), '\x1a');
+    const size_t at = text.size();
+    text.resize(at + data.size() * sizeof(float));
+    std::memcpy(text.data() + at, data.data(), data.size() * sizeof(float));
+    return text;
+}
+
+// Floats 1, 2, 3, ... n: none of them begins with the byte 0x1A.
+std::vector<float> counting(size_t n) {
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = float(i + 1);
+    return v;
+}
+
+class ReadGuards : public FileTest {
+   protected:
+    void TearDown() override {
+        set_data_set_limit(0);
+        FileTest::TearDown();
+    }
+    int read(const std::string& name) { return FileRead(nullptr, path(name).c_str()); }
+    std::string only_box() const {
+        return services().boxes.size() == 1 ? services().boxes[0].text : "(" + std::to_string(services().boxes.size()) + " boxes)";
+    }
+};
+
+TEST_F(ReadGuards, LyingHeadersAreRefusedWithTheirReason) {
+    set_data_set_limit(int64_t{1} << 30);
+    const std::string huge_type1 = native_file_builder(1, 0x7fffffff).bytes().substr(0, 1068);
+    native_file_builder long_rows(2, 16);
+    long_rows.numbered_slices(1).group(2, 0, 0x7fffffff);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"type 1 claiming 0x7fffffff points in 1068 bytes", huge_type1,
+         "Data set too large: 2147483647 x 1 x 1 x 1 points need 16.0 GB;\nat most 1.0 GB (half of the memory of "
+         "this machine) may be used.\nFile not read."},
+        {"type 3 claiming 1e9 points", type3_file("##$POINTS=1000000000, 1, 1, 1", counting(16)),
+         "Data set too large: 1000000000 x 1 x 1 x 1 points need 7.5 GB;\nat most 1.0 GB (half of the memory of "
+         "this machine) may be used.\nFile not read."},
+        {"type 1 header length 0", native_file_builder(1, 16).numbered_slices(1).word(1, 0).bytes(),
+         "The header length word (0) of file\n" + path("bad.dat") + "\nputs its data inside the header.\nFile not read."},
+        {"type 1 header length -1", native_file_builder(1, 16).numbered_slices(1).word(1, -1).bytes(),
+         "The header length word (-1) of file\n" + path("bad.dat") + "\nputs its data inside the header.\nFile not read."},
+        {"type 1 header length 200 on a full header", native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes(),
+         "The header length word (200) of file\n" + path("bad.dat") + "\ndoes not lead to its data.\nFile not read."},
+        {"type 2 header length 200", native_file_builder(2, 16).numbered_slices(1).word(1, 200).bytes(),
+         "The header length word (200) of file\n" + path("bad.dat") + "\nputs its data inside the header.\nFile not read."},
+    };
+    native_file_builder(1, 16).numbered_slices(1).write(path("good.dat"));
+    ASSERT_EQ(read("good.dat"), 1);
+    const fcomplex* kept = show.cvNMRdata;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services().reset();
+        write_file_bytes(path("bad.dat"), c.bytes);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(read("bad.dat"), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused before any work";
+        EXPECT_EQ(only_box(), c.message);
+        EXPECT_EQ(show.cvNMRdata, kept) << "the data set in memory stays";
+        EXPECT_EQ(headerA.points[0], 16);
+    }
+}
+
+// A header of fewer than 256 words that really is that short is read from where it ends.
+TEST_F(ReadGuards, ATrulyShortHeaderIsRead) {
+    std::string bytes = native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes();
+    bytes.erase(808, 1032 - 808);  // the data follow word 201
+    bytes.resize(1032 + 4 + 16 * 8, '\0');  // the reader takes 1032 bytes of header whatever the length
+    write_file_bytes(path("short.dat"), bytes);
+    ASSERT_EQ(read("short.dat"), 1);
+    EXPECT_EQ(row(show.cvNMRdata, 16), numbered_row(0, 16));
+    EXPECT_STREQ(headerA.comment, "Read in a short header file (<256 words).");
+}
+
+TEST_F(ReadGuards, PointsThatDifferFromTheDataAreSaid) {
+    const std::vector<float> data = counting(2 * 8192);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int32_t points;
+        std::string message;
+    } cases[] = {
+        {"more points than data", type3_file("##$POINTS=10000000, 1, 1, 1", data), 10000000,
+         "The file\n" + path("t3.dat") + "\nholds 8192 of the 10000000 points its header gives;\nthe rest read as zero."},
+        {"fewer points than data", type3_file("##$POINTS=4096, 1, 1, 1", data), 4096,
+         "The file\n" + path("t3.dat") + "\nholds 32768 bytes more than the 4096 points its header gives;\n"
+         "they were not read."},
+        {"binary file cut short", native_file_builder(2, 64).numbered_slices(1).bytes().substr(0, 4104 + 50 * 8), 64,
+         "The file\n" + path("t3.dat") + "\nholds 50 of the 64 points its header gives;\nthe rest read as zero."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services().reset();
+        write_file_bytes(path("t3.dat"), c.bytes);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(read("t3.dat"), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "no point-by-point fill";
+        EXPECT_EQ(only_box(), c.message);
+        EXPECT_EQ(headerA.points[0], c.points);
+        if (c.bytes[0] == '#') EXPECT_EQ(show.cvNMRdata[0], fcomplex(1.0f, 2.0f));
+    }
+}
+
+// A doubled Ctrl-Z is passed over with a warning, so the data are not read one byte off; a first
+// data byte of 0x1A in a file of whole points is data.
+TEST_F(ReadGuards, ADoubledCtrlZIsPassedOver) {
+    write_file_bytes(path("twice.dat"), type3_file("##$POINTS=4, 1, 1, 1", counting(8), 2));
+    ASSERT_EQ(read("twice.dat"), 1);
+    EXPECT_EQ(only_box(), "Found a second ^Z in read_JCAMPDXB_header:\nthe data are read from the byte after it.");
+    EXPECT_EQ(row(show.cvNMRdata, 4),
+              (std::vector<std::complex<float>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+
+    services().reset();
+    std::vector<float> data = counting(8);
+    uint32_t word;
+    std::memcpy(&word, &data[0], 4);
+    word = (word & 0xFFFFFF00u) | 0x1Au;  // the first data byte (little-endian) is 0x1A
+    std::memcpy(&data[0], &word, 4);
+    write_file_bytes(path("once.dat"), type3_file("##$POINTS=4, 1, 1, 1", data, 1));
+    ASSERT_EQ(read("once.dat"), 1);
+    EXPECT_TRUE(services().boxes.empty());
+    EXPECT_EQ(show.cvNMRdata[0].real(), data[0]);
+}
+
+}  // namespace
