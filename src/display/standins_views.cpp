@@ -218,9 +218,6 @@ STANDIN COLORREF get_insert_color() {
 STANDIN DC* get_MO_reference_dc() {
     return nullptr;
 }
-STANDIN float noise_rms(const fcomplex*, long) {
-    return 0.0f;
-}
 // Without interpolation the peak lies at its point.
 STANDIN float point_interpolation(long point) {
     return point_to_hz(static_cast<float>(point), headerA.sweep_width[0], headerA.points[0],

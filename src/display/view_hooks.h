@@ -102,6 +102,5 @@ COLORREF get_insert_color();
 DC* get_MO_reference_dc();
 
 // ---- Processing services read by the vertical range --------------------------------------------
-float noise_rms(const fcomplex* v, long n);
 // The interpolated frequency (Hz) of a peak at `point` of the current slice.
 float point_interpolation(long point);

@@ -12,6 +12,7 @@
 #include "display/mapping.h"
 #include "display/view_hooks.h"
 #include "platform/messages.h"
+#include "processing/noise.h"
 #include "processing/phase.h"
 
 namespace {

@@ -53,6 +53,14 @@ TEST_F(RangeTest, ExtremesAndSumsOfTheCurrentSlice) {
     EXPECT_EQ(get_display_range(), 0.0f);
 }
 
+// MH's rms form reads the level the scan measures: a quiet stretch of baseline sets it.
+TEST_F(RangeTest, ScanMeasuresTheNoiseLevelOfTheQuietestStretch) {
+    std::vector<float> real(1024);
+    for (size_t i = 0; i < real.size(); ++i) real[i] = (i % 2 ? -1.0f : 1.0f) * (i < 16 ? 0.25f : 3.0f);
+    load(real);
+    EXPECT_NEAR(show.noise_level, 0.25f * std::sqrt(16.0f / 15.0f), 1e-6f);
+}
+
 TEST_F(RangeTest, PhasingKeepsTheExtremesItBeganWith) {
     load({1.0f, 2.0f, 3.0f});
     ASSERT_GT(enter_PH(nullptr), 0);

@@ -1,0 +1,42 @@
+#include "processing/noise.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr long MOST_SEGMENTS = 64;
+constexpr long NARROWEST_SEGMENT = 16;
+constexpr long FEWEST_POINTS = 8;
+}  // namespace
+
+double std_dev(const fcomplex* v, long first, long last) {
+    if (!v) return -1.0;
+    if (last < first) std::swap(first, last);
+    const long n = last - first + 1;
+    if (n < FEWEST_POINTS) return -1.0;
+    double sum = 0.0;
+    for (long i = first; i <= last; ++i) sum += v[i].real();
+    const double mean = sum / static_cast<double>(n);
+    double squares = 0.0;
+    for (long i = first; i <= last; ++i) {
+        const double d = v[i].real() - mean;
+        squares += d * d;
+    }
+    return std::sqrt(squares / static_cast<double>(n - 1));
+}
+
+float noise_rms(const fcomplex* v, long n) {
+    if (n <= MOST_SEGMENTS) return static_cast<float>(std_dev(v, 0, n - 1));
+    long segments = MOST_SEGMENTS;
+    long width = n / segments;
+    while (width < NARROWEST_SEGMENT && segments > 1) {
+        segments /= 2;
+        width = n / segments;
+    }
+    float smallest = 0.0f;
+    for (long j = 0; j < segments; ++j) {
+        const float s = static_cast<float>(std_dev(v, j * width, j * width + width - 1));
+        if (s != 0.0f && (smallest == 0.0f || s < smallest)) smallest = s;
+    }
+    return smallest;
+}
