@@ -1,6 +1,9 @@
 #include "processing/data_walk.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -173,4 +176,27 @@ void point_at_current_vector() {
 }
 void point_at_first_vector() {
     point_at(0, 0, 0);
+}
+
+bool finite_argument(const char* word, double* value) {
+    const double v = word ? std::atof(word) : 0.0;
+    *value = v;
+    return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+}
+
+int refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s %s\n%s\n%s", command, word ? word : "", reason, usage);
+    warning_box(message_buffer);
+    to_command_line(usage);
+    return 0;
+}
+
+double largest_component() {
+    const long n = dimension_points(1);
+    double largest = 0.0;
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+        const float* f = reinterpret_cast<const float*>(row);
+        for (long i = 0; i < 2 * n; ++i) largest = std::max(largest, double(std::fabs(f[i])));
+    });
+    return largest;
 }

@@ -125,6 +125,18 @@ line_walk_result for_each_line(int d, Fn&& fn) {
 void point_at_current_vector();
 void point_at_first_vector();
 
+// A command word read as a number the way the commands read them (a word that does not begin
+// with a number reads 0); false when the value is not a finite number a float can hold (nan,
+// inf, 1e308), which no command may take into the data.
+bool finite_argument(const char* word, double* value);
+
+// Refuses a command's argument: a warning naming the command line, the reason and the usage, the
+// usage on the command line too; returns 0 (failed) for the command to return.
+int refuse_argument(const char* command, const char* word, const char* reason, const char* usage);
+
+// The largest magnitude of a real or imaginary part in the data set (0 when there is none).
+double largest_component();
+
 // The warning of a command that does not serve the current level; `format` holds one %d for it.
 inline void refuse_level(const char* format, int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);

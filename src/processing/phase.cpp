@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ namespace {
 
 // The phase commands read their words up to a blank, CR or LF.
 constexpr const char* PHASE_SEPARATORS = " \r\n";
+constexpr const char* PC_USAGE = "  - USAGE:  PC   [A Value]   [B Value]   [C Value]";
 // Points of the PH preview outside the zoom-region layout.
 constexpr long PREVIEW_POINTS = 4096;
 constexpr int ZOOM_REGION_LAYOUT = 3;
@@ -178,15 +180,26 @@ int increment_phase(int cosy, const phase_triple& phase) {
     return 1;
 }
 
-// Reads up to three numbers A, B, C; missing ones are 0. `first` is the word already read.
-phase_triple read_phase(const char* first) {
+// Reads up to three numbers A, B, C; missing ones are 0. words[0] is the word already read; the
+// words read for B and C are put in words[1] and words[2].
+phase_triple read_phase(const char* words[3]) {
     phase_triple p;
-    p.A = std::atof(first);
-    if (const char* b = next_command_token(PHASE_SEPARATORS)) {
-        p.B = std::atof(b);
-        if (const char* c = next_command_token(PHASE_SEPARATORS)) p.C = std::atof(c);
+    p.A = std::atof(words[0]);
+    if ((words[1] = next_command_token(PHASE_SEPARATORS))) {
+        p.B = std::atof(words[1]);
+        if ((words[2] = next_command_token(PHASE_SEPARATORS))) p.C = std::atof(words[2]);
     }
     return p;
+}
+
+// The angle of every point (at most |A| + |B| + |C| in radians) and the header's totals stay
+// finite: an angle that is not turns every point into NaN.
+bool phase_stays_finite(const phase_triple& p) {
+    const double radians = (std::fabs(p.A) + std::fabs(p.B) + std::fabs(p.C)) * 6.283185307179586 / 360.0;
+    const double totals[3] = {headerA.phase_A[0] + p.A, headerA.phase_B[0] + p.B, headerA.phase_C[0] + p.C};
+    bool finite = std::isfinite(radians);
+    for (double t : totals) finite = finite && std::fabs(t) <= FLT_MAX;
+    return finite;
 }
 
 void log_phase(const phase_triple& p) {
@@ -330,7 +343,16 @@ void negate_imaginary() {
 
 int pc_command(HWND window, const char*) {
     if (const char* first = next_command_token(PHASE_SEPARATORS)) {
-        phase_correct(read_phase(first), 0, 1);
+        const char* words[3] = {first, nullptr, nullptr};
+        const phase_triple phase = read_phase(words);
+        for (const char* word : words) {
+            double value;
+            if (word && !finite_argument(word, &value))
+                return refuse_argument("PC", word, "The value is not a finite number.", PC_USAGE);
+        }
+        if (!phase_stays_finite(phase))
+            return refuse_argument("PC", first, "The phase would not stay a finite angle.", PC_USAGE);
+        phase_correct(phase, 0, 1);
     } else {
         const phase_triple defaults = get_default_phase();
         phase_correct(defaults, 0, 1);
@@ -363,7 +385,8 @@ int pi_command(HWND window, const char*) {
         first = next_command_token(PHASE_SEPARATORS);
         if (!first) return 0;
     }
-    do_phase_increment(cosy, first ? read_phase(first) : get_default_phase());
+    const char* words[3] = {first, nullptr, nullptr};
+    do_phase_increment(cosy, first ? read_phase(words) : get_default_phase());
     redraw_after_command(window);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,19 @@ void do_em_along(int d, int centre, float lb, int gaussian) {
     data_modified = 1;
 }
 
+// The window of `lb` along `dimension` keeps every point finite: its exponents are finite, and
+// the largest weight (above 1 only for a negative exponential broadening) times the largest part
+// of the data stays within the float range.
+bool weights_stay_finite(int dimension, float lb, int gaussian) {
+    const long m = dimension_points(dimension);
+    const double e = PI_F * headerA.get_dwell_time(dimension) * lb;
+    if (!std::isfinite(e) || !std::isfinite(e * e)) return false;
+    if (gaussian || e >= 0 || m <= 1) return true;
+    const double exponent = -e * double(m - 1);
+    const double largest = largest_component();
+    return largest == 0.0 || exponent + std::log(largest) < std::log(double(FLT_MAX));
+}
+
 bool is_word(const char* word, const char* expected) {
     return strcasecmp(word, expected) == 0;
 }
@@ -206,22 +220,31 @@ void do_em_4D(int centre, float lb, int gaussian) {
 }
 
 int do_em(HWND window, const char* word, int gaussian) {
+    const char* usage = gaussian ? "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]"
+                                 : "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]";
     const char* first = next_command_token(WINDOW_SEPARATORS);
     if (first && (is_word(first, "?") || is_word(first, "/?"))) {
-        to_command_line(gaussian ? "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]"
-                                 : "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]");
+        to_command_line(usage);
         return 2;
     }
     int dimension = 1;
     float lb = line_broadening;
-    if (first) {
-        if (is_word(first, "2D") || is_word(first, "3D") || is_word(first, "4D")) {
-            dimension = first[0] - '0';
-            const char* value = next_command_token(WINDOW_SEPARATORS);
-            if (value) lb = float(std::atof(value));
-        } else {
-            lb = float(std::atof(first));
-        }
+    const char* value = first;
+    if (first && (is_word(first, "2D") || is_word(first, "3D") || is_word(first, "4D"))) {
+        dimension = first[0] - '0';
+        value = next_command_token(WINDOW_SEPARATORS);
+    }
+    if (value) {
+        double typed;
+        if (!finite_argument(value, &typed))
+            return refuse_argument(em_name(gaussian), value, "The value is not a finite number.", usage);
+        lb = float(typed);
+    }
+    if (!weights_stay_finite(dimension, lb, gaussian)) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", lb);
+        return refuse_argument(em_name(gaussian), value ? value : shown,
+                               "Its weights would overflow the data.", usage);
     }
     begin_wait_cursor();
     if (dimension == 1)
