@@ -2,6 +2,8 @@
 // the classification of a file before it is opened, and the typed value readers and writers.
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "data/byte_order.h"
@@ -27,9 +29,11 @@ constexpr int VERSION_WORD = 6;
 struct text_layout {
     int temperature, pulse_program, pulse_length, delay, averages, user, date, comment;
     int date_bytes, comment_bytes;
+    int comment_written;  // characters of the comment a writer stores
 };
-constexpr text_layout type1_layout = {204, 205, 215, 216, 217, 218, 228, 236, 32, 88};
-constexpr text_layout type2_layout = {256, 260, 257, 258, 259, 290, 300, 310, 40, 128};
+// Type 1 stores no more of the comment than its reader keeps, so a saved title reads back whole.
+constexpr text_layout type1_layout = {204, 205, 215, 216, 217, 218, 228, 236, 32, 88, 83};
+constexpr text_layout type2_layout = {256, 260, 257, 258, 259, 290, 300, 310, 40, 128, 127};
 constexpr int NAME_BYTES = 40;  // pulse program and user, both types
 // Readers of both types keep at most these many characters.
 constexpr int READ_DATE_MAX = 31;
@@ -48,9 +52,10 @@ struct header_image {
     void put_int(int i, int32_t v) { w[i] = static_cast<uint32_t>(v); }
     void put_float(int i, float v) { std::memcpy(&w[i], &v, sizeof v); }
 
-    // Copies at most `area` - 1 characters of `text` into the area at word i (zero-padded).
-    void put_text(int i, int area, const char* text) {
-        size_t n = strnlen(text, static_cast<size_t>(area - 1));
+    // Copies at most `area` - 1 (and at most `max`) characters of `text` into the area at word i
+    // (zero-padded).
+    void put_text(int i, int area, const char* text, int max = INT_MAX) {
+        size_t n = strnlen(text, static_cast<size_t>(std::min(area - 1, max)));
         std::memcpy(reinterpret_cast<char*>(w) + 4 * i, text, n);
     }
     // At most `max` characters from the area at word i, stopping at a zero byte.
@@ -131,7 +136,7 @@ void put_texts(header_image& img, const cdff_header& h, const text_layout& at) {
     img.put_int(at.averages, h.averages);
     img.put_text(at.user, NAME_BYTES, h.user);
     img.put_text(at.date, at.date_bytes, h.date);
-    img.put_text(at.comment, at.comment_bytes, h.comment);
+    img.put_text(at.comment, at.comment_bytes, h.comment, at.comment_written);
 }
 
 void get_texts(const header_image& img, cdff_header& h, const text_layout& at) {

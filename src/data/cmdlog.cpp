@@ -14,6 +14,7 @@
 #include "data/standins_native12.h"
 #include "data/version.h"
 #include "data/text_util.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -75,4 +75,3 @@ void set_command_log_clock(std::time_t (*now)());
 char* get_command_line();      // the typed line, prompt ">" first
 void set_command_logged();     // the current command has written its own log line
 extern char temp_file_path[];  // the scratch file whose folder receives every temp file
-int start_text_editor(const char* path);                    // opens a text file for the user

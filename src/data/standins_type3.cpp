@@ -102,9 +102,3 @@ int write_inserts(std::FILE* file) {
 int read_inserts(HWND, std::FILE* file) {
     return read_section(file, "INSERT", "##$INSERT_END");
 }
-
-// Start-up.
-int start_text_editor(const char* path) {
-    type3_standins().editor_opened.push_back(path);
-    return 1;
-}

@@ -1,6 +1,6 @@
 // Stand-ins for services of subsystems that are not built yet, used by the type-3 header and the
-// command log: the lists saved in "##$" sections (display, analysis), the version number and the
-// text editor. Each stand-in goes when its owner lands. The record below lets tests give the lists
+// command log: the lists saved in "##$" sections (display, analysis) and the version number.
+// Each stand-in goes when its owner lands. The record below lets tests give the lists
 // content and see what the readers were handed.
 #pragma once
 
@@ -15,7 +15,6 @@ struct type3_standin_record {
     // and the buffer calls ("clear", "pending 0/1", "keyword <rest>").
     std::vector<std::string> calls;
     // Shell side.
-    std::vector<std::string> editor_opened;
 };
 
 type3_standin_record& type3_standins();

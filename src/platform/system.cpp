@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -125,6 +126,30 @@ bool start_program(const char* command_line, bool hidden) {
     record("start", line);
     if (recorded_only) return !split_command_line(line.c_str()).empty();
     return spawn_detached(split_command_line(line.c_str()), hidden);
+}
+
+// A program the design starts for the user: `words` with `file` as one more word.
+int launch_with_file(std::vector<std::string> words, const std::string& file) {
+    words.push_back(file);
+    if (recorded_only) {
+        std::fprintf(stderr, "kavo: text file: %s\n", file.c_str());
+        return LAUNCH_OK;
+    }
+    if (find_program(words[0]).empty()) return LAUNCH_NOT_FOUND;
+    return spawn_detached(words, false) ? LAUNCH_OK : LAUNCH_NOT_FOUND;
+}
+
+int start_text_editor(const char* path) {
+    const std::string file = path ? path : "";
+    record("editor", file);
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            auto words = split_command_line(value);
+            if (!words.empty()) return launch_with_file(std::move(words), file);
+        }
+    }
+    return launch_with_file({"xdg-open"}, file);
 }
 
 void sleep_milliseconds(int milliseconds) {

@@ -23,6 +23,12 @@ std::string private_temp_folder(std::string* error = nullptr);
 // waiting for it. Returns true when the program was started (or, recording only, recorded).
 bool start_program(const char* command_line, bool hidden);
 
+// Opens a text file for the user in $VISUAL, else $EDITOR (either may hold words), else the
+// desktop's opener (xdg-open). Recording only, the path is also printed on stderr. Returns a
+// launcher code: LAUNCH_OK (32 and above) when started, LAUNCH_NOT_FOUND when no program ran.
+enum : int { LAUNCH_NOT_FOUND = 2, LAUNCH_OK = 33 };
+int start_text_editor(const char* path);
+
 void sleep_milliseconds(int milliseconds);
 
 // The clock as UTC calendar time. Tests pin it so that outputs are the same on every run.
@@ -49,7 +55,7 @@ bool show_help_file(const char* path, const char* key);
 void log_off_user();
 
 struct system_request {
-    std::string kind;    // "start", "sound", "help", "logoff"
+    std::string kind;    // "start", "editor", "sound", "help", "logoff"
     std::string detail;  // the command line, file or topic
 };
 const std::vector<system_request>& system_requests();

@@ -4,6 +4,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "platform/system.h"
 #include "test_jcampdxb_fixture.h"
 
 using kavo_test::read_file_bytes;
@@ -17,6 +18,22 @@ namespace {
 
 class CommandLog : public Type3Test {
    protected:
+    // Nothing is started from a test: requests are recorded (the path also goes to stderr).
+    void SetUp() override {
+        Type3Test::SetUp();
+        set_system_requests_recorded_only(true);
+        clear_system_requests();
+    }
+    void TearDown() override {
+        set_system_requests_recorded_only(false);
+        Type3Test::TearDown();
+    }
+    static std::vector<std::string> editors_opened() {
+        std::vector<std::string> files;
+        for (const auto& r : system_requests())
+            if (r.kind == "editor") files.push_back(r.detail);
+        return files;
+    }
     std::string log_path() { return path("Cmd_log.tmp"); }
     std::string log_bytes() {
         if (std::FILE* f = get_command_log_file()) std::fflush(f);
@@ -238,15 +255,15 @@ TEST_F(CommandLog, ViewingTheLogOfAFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         services().reset();
-        type3_standins().editor_opened.clear();
+        clear_system_requests();
         kavo_test::write_file_bytes(path("v.dx"), c.bytes);
         EXPECT_EQ(cmdlog(path("v.dx")), c.result);
         EXPECT_EQ(services().command_line, c.reply.empty() ? "" : c.reply + path("v.dx"));
         if (c.viewed) {
-            ASSERT_EQ(type3_standins().editor_opened, std::vector<std::string>{path("CmdLog.txt")});
+            ASSERT_EQ(editors_opened(), std::vector<std::string>{path("CmdLog.txt")});
             EXPECT_EQ(read_file_bytes(path("CmdLog.txt")), c.viewed);
         } else {
-            EXPECT_TRUE(type3_standins().editor_opened.empty());
+            EXPECT_TRUE(editors_opened().empty());
         }
     }
 }

@@ -144,6 +144,25 @@ TEST_F(BinaryHeader, TextsAreCutToTheLimitsOfTheirTypeAndOfReading) {
     }
 }
 
+// A saved title reads back unchanged: type 1 stores no more than its reader keeps (83), type 2
+// its whole area less the terminator.
+TEST_F(BinaryHeader, CommentStoredUpToWhatTheTypeKeeps) {
+    struct Case {
+        int type, word, stored;
+    } cases[] = {{1, 236, 83}, {2, 310, 127}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        cdff_header h = filled_record();
+        std::strcpy(h.comment, std::string(127, 'c').c_str());
+        std::FILE* f = std::fopen(path("c.dat").c_str(), "w+b");
+        ASSERT_EQ(write_header(nullptr, f, h, c.type), 1);
+        std::fclose(f);
+        const std::string bytes = kavo_test::read_file_bytes(path("c.dat"));
+        const std::string area = bytes.substr(4 * c.word, c.stored + 1);
+        EXPECT_EQ(area, std::string(c.stored, 'c') + '\0');
+    }
+}
+
 TEST_F(BinaryHeader, WordTwoCountsTheDimensionsInUse) {
     struct Case {
         int type, p2, p3, p4, word2;

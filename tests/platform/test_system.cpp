@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/system.h"
@@ -93,6 +94,43 @@ TEST_F(SystemTest, MissingProgramIsNotStarted) {
     EXPECT_FALSE(start_program("kavo-no-such-program-here --x", true));
     EXPECT_FALSE(start_program("", true));
     EXPECT_FALSE(start_program((dir / "not-executable").c_str(), false));
+}
+
+// The editor is $VISUAL, else $EDITOR (with its own words), else the desktop's opener; the file
+// is the last word, however many blanks its path holds.
+TEST_F(SystemTest, TextEditorIsTheUsersAndGetsTheFileAsOneWord) {
+    const fs::path script = dir / "editor.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"$2.seen\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const fs::path text = dir / "command log.txt";
+    struct example {
+        std::string visual;
+        std::string editor;
+        std::string seen;  // the words the editor got, or empty when none ran
+    };
+    const std::string tool = script.string();
+    const example cases[] = {
+        {tool + " -v", "kavo-no-such-editor", "-v|" + text.string()},
+        {"", tool + " -e", "-e|" + text.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        fs::remove(text.string() + ".seen");
+        setenv("VISUAL", c.visual.c_str(), 1);
+        setenv("EDITOR", c.editor.c_str(), 1);
+        EXPECT_GE(start_text_editor(text.c_str()), 32);
+        ASSERT_TRUE(appears(text.string() + ".seen"));
+        std::ifstream in(text.string() + ".seen");
+        std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(seen, c.seen);
+    }
+    setenv("VISUAL", "kavo-no-such-editor", 1);
+    EXPECT_EQ(start_text_editor(text.c_str()), LAUNCH_NOT_FOUND);
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
+    ASSERT_EQ(system_requests().size(), 3u);
+    EXPECT_EQ(system_requests()[0].kind, "editor");
+    EXPECT_EQ(system_requests()[0].detail, text.string());
 }
 
 TEST_F(SystemTest, RecordedOnlyRequestsAreRecordedAndNotCarriedOut) {
