@@ -42,7 +42,7 @@ enum : unsigned {
     MSG_VSCROLL,       // wparam: low word SCROLL_* code, high word position; lparam: child bar id, 0 main
     MSG_HSCROLL,       // as MSG_VSCROLL
     MSG_MENU_SELECT,   // wparam: low word item id, high word MENU_SELECT_* flags; lparam: the menu
-    MSG_TOOLTIP_TEXT,  // sent: wparam the command id; lparam: tooltip_request* to fill
+    MSG_NOTIFY,        // sent by a control: wparam its id; lparam: notify_header* (the record's start)
     MSG_SYS_COLOR_CHANGE,
     MSG_USER = 0x400,  // first id free for the program's own messages
 };
@@ -79,8 +79,26 @@ enum : unsigned { COMMAND_FROM_MENU = 0, COMMAND_FROM_ACCELERATOR = 1, COMMAND_F
 // Flags of MSG_MENU_SELECT; MENU_SELECT_CLOSED with a null menu means the menu was closed.
 enum : unsigned { MENU_SELECT_POPUP = 0x10, MENU_SELECT_CLOSED = 0xFFFF };
 
+// What a control tells its parent with MSG_NOTIFY: which control, and what happened. Codes of the
+// tooltip and tool-bar ranges keep the values the program's handlers test.
+struct notify_header {
+    HWND from = nullptr;
+    int id = 0;
+    int code = 0;
+};
+enum : int {
+    NOTIFY_TOOLTIP_NEEDS_TEXT = -520,  // the record is a tooltip_request to fill
+    NOTIFY_TOOLTIP_SHOW = -521,
+    NOTIFY_TOOLTIP_POP = -522,
+    NOTIFY_TOOLBAR_FIRST = -700,  // the tool bar's codes run down from here ...
+    NOTIFY_TOOLBAR_LAST = -720,   // ... to here
+    NOTIFY_TOOLBAR_QUERY_INSERT = -706,
+    NOTIFY_TOOLBAR_QUERY_DELETE = -707,
+};
+
 // The text a tool-bar button asks for when its tooltip is about to show.
 struct tooltip_request {
+    notify_header header;  // code NOTIFY_TOOLTIP_NEEDS_TEXT, id the button's command
     int command = 0;
     char text[80] = {};
 };

@@ -1,6 +1,7 @@
 // The tool bar: a child window along the top of the client area with buttons that post
 // MSG_COMMAND (source COMMAND_FROM_TOOLBAR) and separators. Icons are drawn by this layer.
-// A button's tooltip asks the parent window for its text with MSG_TOOLTIP_TEXT.
+// A button's tooltip asks the parent window for its text with MSG_NOTIFY (a tooltip_request with
+// code NOTIFY_TOOLTIP_NEEDS_TEXT) and tells it NOTIFY_TOOLTIP_SHOW once shown.
 #pragma once
 
 #include <string>

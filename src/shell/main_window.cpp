@@ -26,6 +26,7 @@
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse.h"
+#include "shell/notify_log.h"
 #include "shell/scroll.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
@@ -290,6 +291,18 @@ void release_drawing_objects(bool debug) {
 
 }  // namespace
 
+// Every notification is logged (while the log is open); the tool bar's own go to its handler and
+// a tooltip's request for text is filled.
+static msg_result WM_Notify(HWND window, msg_wparam wparam, const notify_header* header) {
+    log_notify(wparam, header);
+    if (!header) return 0;
+    if (header->code <= NOTIFY_TOOLBAR_FIRST && header->code >= NOTIFY_TOOLBAR_LAST)
+        return toolbar_notify(window, wparam, header);
+    if (header->code == NOTIFY_TOOLTIP_NEEDS_TEXT)
+        toolbar_button_text(reinterpret_cast<tooltip_request*>(const_cast<notify_header*>(header)));
+    return 0;
+}
+
 // ---- The window procedure -------------------------------------------------------------------------
 
 msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam) {
@@ -299,6 +312,7 @@ msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_l
             WM_Create(window, reinterpret_cast<const char*>(lparam));
             return 0;
         case MSG_DESTROY:
+            notify_log_window = nullptr;  // its list box goes with the window
             WM_Destroy(window);
             return 0;
         case MSG_SIZE:
@@ -316,9 +330,8 @@ msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_l
         case MSG_SYS_COLOR_CHANGE:
             redraw_after_command(window);
             return 0;
-        case MSG_TOOLTIP_TEXT:
-            toolbar_button_text(reinterpret_cast<tooltip_request*>(lparam));
-            return 0;
+        case MSG_NOTIFY:
+            return WM_Notify(window, wparam, reinterpret_cast<const notify_header*>(lparam));
         case MSG_KEY_DOWN:
             WM_KeyDown(window, static_cast<unsigned>(wparam));
             return 0;

@@ -112,6 +112,13 @@ const char* toolbar_tip_text(int n) {
     return "";
 }
 
+// The bar is not adjustable by the user: buttons may be inserted and deleted, nothing else asks.
+msg_result toolbar_notify(HWND, msg_wparam, const notify_header* notification) {
+    if (!notification) return 0;
+    const int code = notification->code;
+    return (code == NOTIFY_TOOLBAR_QUERY_INSERT || code == NOTIFY_TOOLBAR_QUERY_DELETE) ? 1 : 0;
+}
+
 void toolbar_button_text(tooltip_request* request) {
     if (!request) return;
     const char* text = "Invalid Button Index";

@@ -36,3 +36,6 @@ const char* toolbar_tip_text(int n);
 // Fills a tooltip's request for text from its command id; "Invalid Button Index" for an id that is
 // not a button's.
 void toolbar_button_text(tooltip_request* request);
+// The tool bar's own notifications: 1 for the queries whether a button may be inserted or
+// deleted, 0 for the rest.
+msg_result toolbar_notify(HWND window, msg_wparam id, const notify_header* notification);

@@ -175,7 +175,7 @@ TEST_F(WindowTest, ToolbarClicksPostTheirCommandsAndSeparatorsDoNothing) {
 
 TEST_F(WindowTest, TooltipTextIsAskedOfTheWindowForTheButtonsCommand) {
     on_message = [](HWND, unsigned m, msg_wparam wp, msg_lparam lp) -> msg_result {
-        if (m == MSG_TOOLTIP_TEXT) {
+        if (m == MSG_NOTIFY && reinterpret_cast<notify_header*>(lp)->code == NOTIFY_TOOLTIP_NEEDS_TEXT) {
             auto* request = reinterpret_cast<tooltip_request*>(lp);
             const std::string text = wp == 960 ? "Kavo Help" : "Command " + std::to_string(request->command);
             std::strncpy(request->text, text.c_str(), sizeof request->text - 1);

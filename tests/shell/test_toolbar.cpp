@@ -8,7 +8,9 @@
 #include "platform/toolbar.h"
 #include "platform/window.h"
 #include "shell/help.h"
+#include "platform/listbox.h"
 #include "shell/key_dispatch.h"
+#include "shell/notify_log.h"
 #include "shell/toolbar.h"
 #include "test_startup_fixture.h"
 
@@ -66,6 +68,46 @@ TEST_F(ToolbarTest, TwelveButtonsWithTheirCommandsAndTooltips) {
     unknown.command = 954 + 1;
     toolbar_button_text(&unknown);
     EXPECT_STREQ(unknown.text, "Invalid Button Index");
+}
+
+// The main window's notifications: the tool bar's queries answered, tooltip texts filled, and
+// each code named in the log while it is open.
+TEST_F(ToolbarTest, NotificationsAreAnsweredAndLoggedWhileTheLogIsOpen) {
+    ASSERT_TRUE(start(""));
+    const auto notify = [](int code, int id = 0) {
+        notify_header header{hWndTB, id, code};
+        return send_message(hWndMain, MSG_NOTIFY, static_cast<msg_wparam>(id), reinterpret_cast<msg_lparam>(&header));
+    };
+    EXPECT_EQ(notify(NOTIFY_TOOLBAR_QUERY_INSERT), 1);
+    EXPECT_EQ(notify(NOTIFY_TOOLBAR_QUERY_DELETE), 1);
+    EXPECT_EQ(notify(-708), 0);
+    EXPECT_EQ(notify(-2), 0);
+    EXPECT_EQ(notify_log_window, nullptr);  // closed: nothing is logged
+
+    ASSERT_NE(create_notify_log(hWndMain), nullptr);
+    notify(-2);
+    notify(-706);
+    EXPECT_EQ(toolbar_tooltip(hWndTB, 7), "Fourier Transform");
+    notify(-9999);
+    const std::vector<std::string> logged = {"NM_CLICK", "TBN_QUERYINSERT", "TTN_NEEDTEXTA", "** Unknown **"};
+    EXPECT_EQ(list_box_lines(notify_log_window), logged);
+    EXPECT_EQ(list_box_top(notify_log_window), 3);
+    notify_log_clear();
+    EXPECT_TRUE(list_box_lines(notify_log_window).empty());
+    EXPECT_EQ(create_notify_log(hWndMain), nullptr);  // a second call closes it
+    EXPECT_EQ(notify_log_window, nullptr);
+
+    char name[32];
+    const struct {
+        int code;
+        const char* name;
+        int found;
+    } names[] = {{-1, "NM_OUTOFMEMORY", 1}, {-720, "TBN_GETBUTTONINFOW", 1}, {-530, "TTN_NEEDTEXTW", 1},
+                 {-209, "PSN_QUERYCANCEL", 1}, {-722, "UDN_DELTAPOS", 1}, {0, "** Unknown **", 0}};
+    for (const auto& n : names) {
+        EXPECT_EQ(notify_code_name(n.code, name), n.found);
+        EXPECT_STREQ(name, n.name);
+    }
 }
 
 TEST_F(ToolbarTest, ButtonsActAsTheirMenuItems) {

@@ -134,6 +134,15 @@ class toolbar_widget : public QWidget {
     std::vector<int> commands;
     std::vector<QToolButton*> buttons;
 
+    // Tells the parent that the tooltip of button `index` shows.
+    void notify_tooltip_shown(int index) {
+        platform_window* pw = find_window(self_);
+        if (!pw) return;
+        notify_header header{self_, toolbar_button_command(self_, index), NOTIFY_TOOLTIP_SHOW};
+        send_message(pw->parent, MSG_NOTIFY, static_cast<msg_wparam>(header.id),
+                     reinterpret_cast<msg_lparam>(&header));
+    }
+
    protected:
     // The text of a tooltip comes from the program when it is about to show.
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -143,6 +152,7 @@ class toolbar_widget : public QWidget {
             const std::string text = toolbar_tooltip(self_, static_cast<int>(i));
             QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), to_qt_text(text.c_str()),
                                buttons[i]);
+            notify_tooltip_shown(static_cast<int>(i));
             return true;
         }
         return false;
@@ -209,9 +219,9 @@ std::string toolbar_tooltip(HWND toolbar, int index) {
     platform_window* pw = find_window(toolbar);
     if (command == 0 || !pw) return {};
     tooltip_request request;
+    request.header = {toolbar, command, NOTIFY_TOOLTIP_NEEDS_TEXT};
     request.command = command;
-    send_message(pw->parent, MSG_TOOLTIP_TEXT, static_cast<msg_wparam>(command),
-                 reinterpret_cast<msg_lparam>(&request));
+    send_message(pw->parent, MSG_NOTIFY, static_cast<msg_wparam>(command), reinterpret_cast<msg_lparam>(&request));
     request.text[sizeof request.text - 1] = '\0';
     return request.text;
 }

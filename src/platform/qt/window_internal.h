@@ -23,7 +23,7 @@ struct scroll_state {
 };
 
 struct platform_window {
-    enum class kind { main, status_bar, toolbar, scroll_bar, dialog };
+    enum class kind { main, status_bar, toolbar, scroll_bar, dialog, list_box };
     kind type = kind::main;
     HWND parent = nullptr;
     int id = 0;
