@@ -54,6 +54,8 @@ int mouse_direction = 0;
 // The cursors PH replaced with the cross, put back when it ends.
 cursor_kind kept_cursor = CURSOR_ARROW;
 cursor_kind kept_window_cursor = CURSOR_ARROW;
+// The sub-routine title shown before PH, put back when it ends.
+char kept_title[SUBROUTINE_TITLE_SIZE] = "";
 
 // Phase of point i in radians: a + b (i - pivot) / n + c (i / n)^2.
 struct phase_terms {
@@ -446,7 +448,8 @@ int enter_PH(HWND window) {
     for (float& p : PH_increment) p = 0.0f;
     exit_all_subroutines(window);
     PH_active = 1;
-    to_status_bar(1, "PH Phasing");
+    std::snprintf(kept_title, sizeof kept_title, "%s", subroutine_title);
+    show_subroutine_title("PH Phasing");
     kept_window_cursor = get_window_cursor(window);
     set_window_cursor(window, CURSOR_CROSS);
     kept_cursor = set_cursor(CURSOR_CROSS);
@@ -466,7 +469,7 @@ void exit_PH(HWND window) {
     std::snprintf(text, sizeof text, "%f %f %f", headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]);
     rewind_command_log();
     log_command(text);
-    to_status_bar(1, subroutine_title);
+    show_subroutine_title(kept_title);
     set_window_cursor(window, kept_window_cursor);
     set_cursor(kept_cursor);
     // The display lays itself out again for the full data set.

@@ -363,4 +363,21 @@ TEST_F(KeysTest, TheCommandBoxShowsThePreviousAndTheCurrentLine) {
     EXPECT_EQ(dc.records().back().text, ">NU");
 }
 
+// A mode keeps its title in the status bar while its keys are typed, and the title shown before
+// comes back when it ends.
+TEST_F(KeysTest, PhasingKeepsItsTitleThroughItsKeys) {
+    make_fid(64);
+    type("FT");
+    ASSERT_EQ(headless::status_text(1), "Base Level");
+    type("PH");  // two-letter mode: PH starts at its second letter
+    ASSERT_TRUE(is_PH_active());
+    EXPECT_EQ(headless::status_text(1), "PH Phasing");
+    type("0");
+    type("1");
+    EXPECT_EQ(headless::status_text(1), "PH Phasing");
+    type("\r");
+    EXPECT_FALSE(is_PH_active());
+    EXPECT_EQ(headless::status_text(1), "Base Level");
+}
+
 }  // namespace
