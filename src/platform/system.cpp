@@ -128,11 +128,12 @@ bool start_program(const char* command_line, bool hidden) {
     return spawn_detached(split_command_line(line.c_str()), hidden);
 }
 
-// A program the design starts for the user: `words` with `file` as one more word.
-int launch_with_file(std::vector<std::string> words, const std::string& file) {
+// A program started for the user on `file`: `words` with the file as one more word. Recording
+// only, the file is named on stderr as `what`.
+int launch_with_file(std::vector<std::string> words, const std::string& file, const char* what) {
     words.push_back(file);
     if (recorded_only) {
-        std::fprintf(stderr, "kavo: text file: %s\n", file.c_str());
+        std::fprintf(stderr, "kavo: %s: %s\n", what, file.c_str());
         return LAUNCH_OK;
     }
     if (find_program(words[0]).empty()) return LAUNCH_NOT_FOUND;
@@ -146,10 +147,10 @@ int start_text_editor(const char* path) {
         const char* value = std::getenv(variable);
         if (value && *value) {
             auto words = split_command_line(value);
-            if (!words.empty()) return launch_with_file(std::move(words), file);
+            if (!words.empty()) return launch_with_file(std::move(words), file, "text file");
         }
     }
-    return launch_with_file({"xdg-open"}, file);
+    return launch_with_file({"xdg-open"}, file, "text file");
 }
 
 void sleep_milliseconds(int milliseconds) {

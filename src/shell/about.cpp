@@ -7,8 +7,9 @@
 
 namespace {
 
-// The system code of a system that is none of the ones with special handling.
-constexpr int16_t OTHER_SYSTEM = -1;
+// The system code of the current family of systems, which takes the modern branch wherever the
+// code is tested (HTML help among them).
+constexpr int16_t CURRENT_SYSTEM = 3;
 
 char version_text[128] = "";
 
@@ -36,7 +37,7 @@ std::string os_version_line(const std::string& description) {
 
 int16_t get_os_version() {
     std::snprintf(version_text, sizeof version_text, "%s", os_version_line(os_version_text()).c_str());
-    return OTHER_SYSTEM;
+    return CURRENT_SYSTEM;
 }
 
 const char* get_os_version_text() {

@@ -453,9 +453,8 @@ const key_case KEY_CASES[] = {
     {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.15"},
     {"KAVOBUG", [] { set_debug_messages(0); }, "KAVOBUG=3\n",
      [] { return std::to_string(get_debug_messages()); }, "3"},
-    // No HTML help on this system: the key leaves the help file in use.
     {"HTMLHELP", [] { use_html_help = 0; }, "HTMLHELP=TRUE\n", [] { return std::to_string(get_html_help()); },
-     "0"},
+     "1"},
     {"DO_PP_WITH_M", [] { set_DO_PP_WITH_M(0); }, "DO_PP_WITH_M=TRUE\n",
      [] { return std::to_string(get_DO_PP_WITH_M()); }, "1"},
     {"TOOLBAR off", [] { set_toolbar(1); }, "TOOLBAR=FALSE\n",

@@ -78,9 +78,13 @@ TEST_F(HelpTest, ShiftF1OpensTheActiveSubRoutinesTopic) {
     }
 }
 
-TEST_F(HelpTest, HtmlHelpNeedsASystemThatHasIt) {
+// This system takes the modern branch: HTML help can be switched on, and the system's text is
+// the running kernel's.
+TEST_F(HelpTest, HtmlHelpCanBeSwitchedOn) {
+    EXPECT_GT(get_os_version(), 1);
+    EXPECT_EQ(std::string(get_os_version_text()).rfind("Linux ", 0), 0u) << get_os_version_text();
     EXPECT_EQ(set_html_help(1), get_os_version());
-    EXPECT_EQ(get_html_help(), get_os_version() > 1 ? 1 : 0);
+    EXPECT_EQ(get_html_help(), 1);
 }
 
 TEST_F(HelpTest, WithDebugMessagesTheHtmlHelpPathIsShown) {
@@ -134,7 +138,7 @@ TEST_F(HelpTest, WindowSizeAndHtmlHelpCommands) {
     type("HS");
     EXPECT_EQ(get_html_help(), 0);
     type("HS");
-    EXPECT_EQ(get_html_help(), get_os_version() > 1 ? 1 : 0);
+    EXPECT_EQ(get_html_help(), 1);
     EXPECT_EQ(line(), ">");
 }
 
