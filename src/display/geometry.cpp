@@ -24,6 +24,7 @@
 #include "platform/messages.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
+#include "resources/menu_ids.h"
 
 // ---- Plot geometry ------------------------------------------------------------------------------
 
@@ -303,7 +304,7 @@ float clipboard_y = 0.0f;
 float clipboard_x = 0.0f;
 
 void check_clipboard_item(HWND window, bool on) {
-    if (HMENU menu = get_menu(window)) check_menu_item(menu, MENU_CLIPBOARD_TEXT, on);
+    if (HMENU menu = get_menu(window)) check_menu_item(menu, IDM_CLIPBOARD_TEXT, on);
 }
 
 float fraction(int a, int whole) {

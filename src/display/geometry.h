@@ -72,7 +72,6 @@ int is_dc_scroll_on();
 void dc_scroll_key(HWND window, int key);
 
 // ---- Clipboard text ------------------------------------------------------------------------------------
-constexpr int MENU_CLIPBOARD_TEXT = 816;
 int16_t is_clipboard_text_on();
 void clipboard_text_on(HWND window);
 void clipboard_text_off(HWND window);

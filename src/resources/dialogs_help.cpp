@@ -8,8 +8,8 @@ const dialog_control ABOUT_CONTROLS[] = {
     {CONTROL_STATIC, -1, "Kavo", 10, 8, 220, 10, DLG_CENTER},
     {CONTROL_STATIC, -1, "A workbench for NMR data: processing, display, analysis and simulation", 10, 20,
      220, 18, DLG_CENTER},
-    {CONTROL_EDIT, 709, "", 10, 44, 220, 12, DLG_READ_ONLY},
-    {CONTROL_EDIT, 619, "", 10, 60, 220, 12, DLG_READ_ONLY},
+    {CONTROL_EDIT, ABOUT_OS_FIELD, "", 10, 44, 220, 12, DLG_READ_ONLY},
+    {CONTROL_EDIT, ABOUT_COMPILE_FIELD, "", 10, 60, 220, 12, DLG_READ_ONLY},
     {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 60, 80, 50, 14, DLG_DEFAULT},
     {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 130, 80, 50, 14},
 };

@@ -10,6 +10,8 @@ extern const dialog_template ABOUT_BOX;
 extern const dialog_template WINDOW_SIZE_DIALOG;
 
 enum : int {
+    ABOUT_COMPILE_FIELD = 619,
+    ABOUT_OS_FIELD = 709,
     WINDOW_SIZE_X_FIELD = 707,
     WINDOW_SIZE_Y_FIELD = 708,
 };

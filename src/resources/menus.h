@@ -8,6 +8,7 @@
 
 #include "platform/keys.h"
 #include "platform/menu.h"
+#include "resources/menu_ids.h"
 
 constexpr int MAIN_MENU_ID = 1268;
 constexpr int ACCELERATOR_TABLE_ID = 1266;

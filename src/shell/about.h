@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Edit fields of the About box.
-constexpr int ABOUT_OS_FIELD = 709;
-constexpr int ABOUT_COMPILE_FIELD = 619;
+#include "resources/dialogs_help.h"  // the About box's fields
 
 // Asks the system for its version, keeps its text ("Linux 6.1") for get_os_version_text and
 // returns the system code: -1 on this platform, the code of a system none of whose special cases

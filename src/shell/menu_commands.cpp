@@ -130,118 +130,121 @@ struct direct_action {
 };
 
 const direct_action DIRECT_ACTIONS[] = {
-    {762, [](HWND w) { show_about_box(w); }},
-    {795, [](HWND) { toggle_checked(auto_tailer_read, 795); }},
-    {796, [](HWND) { toggle_checked(auto_tailer_overwrite, 796); }},
-    {961, [](HWND) { toggle_checked(helper_windows, 961); }},
+    {IDM_ABOUT, [](HWND w) { show_about_box(w); }},
+    {IDM_AUTO_TAILER_READ, [](HWND) { toggle_checked(auto_tailer_read, IDM_AUTO_TAILER_READ); }},
+    {IDM_AUTO_TAILER_OVERWRITE,
+     [](HWND) { toggle_checked(auto_tailer_overwrite, IDM_AUTO_TAILER_OVERWRITE); }},
+    {IDM_HELPER_WINDOWS, [](HWND) { toggle_checked(helper_windows, IDM_HELPER_WINDOWS); }},
     // Printing.
-    {812, print_and_redraw},
-    {908, print_and_redraw},
-    {1062, print_and_redraw},
-    {1128, print_and_redraw},
-    {1200, print_and_redraw},
-    {1262, print_and_redraw},
-    {32786, print_and_redraw},
-    {979,
+    {IDM_BU_PRINT, print_and_redraw},
+    {IDM_DR_PRINT, print_and_redraw},
+    {IDM_LF_PRINT, print_and_redraw},
+    {IDM_NS_PRINT, print_and_redraw},
+    {IDM_SP_PRINT, print_and_redraw},
+    {IDM_ZO_PRINT, print_and_redraw},
+    {IDM_VW_PRINT, print_and_redraw},
+    {IDM_ID_PRINT,
      [](HWND w) {
          do_print(w);
          if (!is_2D_display()) redraw(w);
      }},
-    {1039, [](HWND w) { do_print(w); }},
-    {1139, page_setup},
-    {1150, [](HWND w) { print_setup(w); }},
-    {1151, [](HWND w) { get_printer_dc(w); }},
+    {IDM_IP_PRINT, [](HWND w) { do_print(w); }},
+    {IDM_PAGE_SETUP, page_setup},
+    {IDM_PRINTER_DIALOG, [](HWND w) { print_setup(w); }},
+    {IDM_PRINTER_SETUP, [](HWND w) { get_printer_dc(w); }},
     // Help.
-    {829, [](HWND w) { get_html_help() ? help_on_subroutine(w, 3) : help_on_key(w, "CDFF"); }},
-    {1220, [](HWND w) { get_html_help() ? help_on_subroutine(w, 13) : help_on_key(w, "Technical Support"); }},
-    {844, [](HWND w) { help_on_subroutine(w, 0); }},
-    {960, [](HWND w) { help_contents(w); }},
+    {IDM_HELP_FILE_FORMAT,
+     [](HWND w) { get_html_help() ? help_on_subroutine(w, 3) : help_on_key(w, "CDFF"); }},
+    {IDM_TECHNICAL_SUPPORT,
+     [](HWND w) { get_html_help() ? help_on_subroutine(w, 13) : help_on_key(w, "Technical Support"); }},
+    {IDM_SUBROUTINE_HELP, [](HWND w) { help_on_subroutine(w, 0); }},
+    {IDM_HELP_CONTENTS, [](HWND w) { help_contents(w); }},
     // Convolution filters.
-    {831, [](HWND) { get_convolution_filter(); }},
-    {832, [](HWND) { save_convolution_filter(); }},
+    {IDM_GET_CONVOLUTION, [](HWND) { get_convolution_filter(); }},
+    {IDM_SAVE_CONVOLUTION, [](HWND) { save_convolution_filter(); }},
     // Copies of the display.
-    {846, [](HWND w) { bitmap_to_clipboard(w, clipboard_copy_area(), true); }},
-    {851, [](HWND w) { save_metafile(w, nullptr, 0); }},
-    {847, [](HWND w) { write_enhanced_metafile(w, nullptr, 0); }},
-    {849, [](HWND w) { write_enhanced_metafile(w, nullptr, 1); }},
-    {852, [](HWND w) { metafile_to_file(w, save_metafile, 0); }},
-    {853, [](HWND w) { metafile_to_file(w, save_metafile, 1); }},
-    {848, [](HWND w) { metafile_to_file(w, write_enhanced_metafile, 0); }},
-    {850, [](HWND w) { metafile_to_file(w, write_enhanced_metafile, 1); }},
+    {IDM_COPY_BITMAP_MONO, [](HWND w) { bitmap_to_clipboard(w, clipboard_copy_area(), true); }},
+    {IDM_WMF_TO_CLIPBOARD, [](HWND w) { save_metafile(w, nullptr, 0); }},
+    {IDM_EMF_TO_CLIPBOARD, [](HWND w) { write_enhanced_metafile(w, nullptr, 0); }},
+    {IDM_PRINTER_EMF_TO_CLIPBOARD, [](HWND w) { write_enhanced_metafile(w, nullptr, 1); }},
+    {IDM_WMF_TO_FILE, [](HWND w) { metafile_to_file(w, save_metafile, 0); }},
+    {IDM_PLACEABLE_WMF_TO_FILE, [](HWND w) { metafile_to_file(w, save_metafile, 1); }},
+    {IDM_EMF_TO_FILE, [](HWND w) { metafile_to_file(w, write_enhanced_metafile, 0); }},
+    {IDM_PRINTER_EMF_TO_FILE, [](HWND w) { metafile_to_file(w, write_enhanced_metafile, 1); }},
     // 2D display.
-    {854, [](HWND w) { plot_2D(w, "CP"); }},
-    {1019, [](HWND w) { plot_2D(w, "IP"); }},
-    {1020, [](HWND w) { toggle_clip(w, toggle_clip_bottom_projection); }},
-    {1021, [](HWND w) { toggle_clip(w, toggle_clip_left_projection); }},
-    {1022, [](HWND w) { toggle_clip(w, toggle_clip_right_projection); }},
-    {1023, [](HWND w) { toggle_clip(w, toggle_clip_top_projection); }},
-    {1027, [](HWND w) { IP_display_dialog(w); }},
-    {1028, [](HWND w) { edge_projection(w, EDGE_BOTTOM); }},
-    {1029, [](HWND w) { edge_projection(w, EDGE_LEFT); }},
-    {1030, [](HWND w) { edge_projection(w, EDGE_RIGHT); }},
-    {1031, [](HWND w) { edge_projection(w, EDGE_TOP); }},
+    {IDM_CONTOUR_PLOT, [](HWND w) { plot_2D(w, "CP"); }},
+    {IDM_INTENSITY_PLOT, [](HWND w) { plot_2D(w, "IP"); }},
+    {IDM_IP_CLIP_BOTTOM, [](HWND w) { toggle_clip(w, toggle_clip_bottom_projection); }},
+    {IDM_IP_CLIP_LEFT, [](HWND w) { toggle_clip(w, toggle_clip_left_projection); }},
+    {IDM_IP_CLIP_RIGHT, [](HWND w) { toggle_clip(w, toggle_clip_right_projection); }},
+    {IDM_IP_CLIP_TOP, [](HWND w) { toggle_clip(w, toggle_clip_top_projection); }},
+    {IDM_IP_DISPLAY_PARAMETERS, [](HWND w) { IP_display_dialog(w); }},
+    {IDM_IP_PICK_BOTTOM, [](HWND w) { edge_projection(w, EDGE_BOTTOM); }},
+    {IDM_IP_PICK_LEFT, [](HWND w) { edge_projection(w, EDGE_LEFT); }},
+    {IDM_IP_PICK_RIGHT, [](HWND w) { edge_projection(w, EDGE_RIGHT); }},
+    {IDM_IP_PICK_TOP, [](HWND w) { edge_projection(w, EDGE_TOP); }},
     // Peaks (DP).
-    {892,
+    {IDM_DP_LABELS_IN_HZ,
      [](HWND w) {
          switch_flag(get_peak_labels_hz, set_peak_labels_hz);
          redraw(w);
      }},
-    {893,
+    {IDM_DP_INFO_LABEL,
      [](HWND w) {
          switch_flag(get_peak_info_label, set_peak_info_label);
          redraw(w);
      }},
-    {895,
+    {IDM_DP_LABELS_ON,
      [](HWND w) {
          switch_flag(get_peak_labels_on, set_peak_labels_on);
          redraw(w);
      }},
-    {896,
+    {IDM_DP_LABELS_AT_TOP,
      [](HWND w) {
          switch_flag(get_DP_labels_at_top, set_DP_labels_at_top);
          redraw(w);
      }},
-    {899, [](HWND) { switch_flag(get_DP_snap_to_peak, set_DP_snap_to_peak); }},
+    {IDM_DP_SNAP_TO_PEAK, [](HWND) { switch_flag(get_DP_snap_to_peak, set_DP_snap_to_peak); }},
     // Views.
-    {928, [](HWND w) { set_layout(w, 3); }},
-    {955, [](HWND w) { set_layout(w, 1); }},
-    {1188,
+    {IDM_SHOW_ZOOM_REGION, [](HWND w) { set_layout(w, 3); }},
+    {IDM_SHOW_FULL_SPECTRUM, [](HWND w) { set_layout(w, 1); }},
+    {IDM_SHOW_INTEGRALS,
      [](HWND w) {
          switch_flag(get_show_integrals, set_show_integrals);
          redraw(w);
      }},
-    {1189,
+    {IDM_SHOW_PEAK_LABELS,
      [](HWND w) {
          switch_flag(get_peak_labels_on, set_peak_labels_on);
          redraw(w);
      }},
-    {1190, [](HWND) { toggle_buffers_outside_BU(); }},
-    {1261, [](HWND w) { ZO_active == 1 ? leave_zoom(w) : enter_zoom(w); }},
+    {IDM_BU_BUFFERS_OUTSIDE, [](HWND) { toggle_buffers_outside_BU(); }},
+    {IDM_ZOOM, [](HWND w) { ZO_active == 1 ? leave_zoom(w) : enter_zoom(w); }},
     // Line fitting.
-    {1059, [](HWND w) { read_LF_lines_file(w); }},
-    {1066, [](HWND w) { write_LF_lines_file(w); }},
-    {1067, [](HWND w) { save_LF_simulation(w); }},
+    {IDM_LF_GET_LINES_FILE, [](HWND w) { read_LF_lines_file(w); }},
+    {IDM_LF_WRITE_LINES_FILE, [](HWND w) { write_LF_lines_file(w); }},
+    {IDM_LF_SAVE_SIMULATION, [](HWND w) { save_LF_simulation(w); }},
     // Dialogs and commands.
-    {1071, [](HWND w) { type_unless_subroutine(w, "LI"); }},
-    {876, [](HWND w) { type_unless_subroutine(w, "DD"); }},
-    {1107,
+    {IDM_LINK, [](HWND w) { type_unless_subroutine(w, "LI"); }},
+    {IDM_ENTER_DUAL_DISPLAY, [](HWND w) { type_unless_subroutine(w, "DD"); }},
+    {IDM_NET_TIME,
      [](HWND w) {
          if (do_NetTime(w) == 1) redraw(w);
      }},
-    {1141,
+    {IDM_CONDITIONS,
      [](HWND w) {
          open_ProcessBox(w);
          redraw(w);
      }},
-    {1227,
+    {IDM_DISPLAY_TYPE,
      [](HWND w) {
          open_DisplayBox(w);
          redraw(w);
      }},
-    {919, [](HWND w) { post_message(w, MSG_CLOSE); }},
+    {IDM_EXIT, [](HWND w) { post_message(w, MSG_CLOSE); }},
     // The data table.
-    {32790, [](HWND w) { data_table_command(w, "DT CLEAR"); }},
-    {32791, [](HWND w) { data_table_command(w, "DT CLIP"); }},
+    {IDM_DATA_TABLE_CLEAR, [](HWND w) { data_table_command(w, "DT CLEAR"); }},
+    {IDM_DATA_TABLE_CLIP, [](HWND w) { data_table_command(w, "DT CLIP"); }},
 };
 
 const direct_action* find_direct_action(int id) {

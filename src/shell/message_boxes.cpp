@@ -6,6 +6,7 @@
 #include "data/services.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "resources/menu_ids.h"
 
 int16_t ask_save_changes(HWND window, const char* file_name) {
     const std::string name = (file_name && *file_name) ? file_name : "(untitled)";
@@ -16,7 +17,7 @@ int16_t ask_save_changes(HWND window, const char* file_name) {
         warning_box("2D file.\nSingle step save not possible!");
         return ID_CANCEL;
     }
-    send_message(window, MSG_COMMAND, make_word_pair(SAVE_COMMAND_ID, COMMAND_FROM_MENU));
+    send_message(window, MSG_COMMAND, make_word_pair(IDM_SAVE, COMMAND_FROM_MENU));
     return ID_YES;
 }
 

@@ -11,9 +11,6 @@
 // Title of every message box and first element of the window title.
 inline constexpr const char* caption = "Kavo";
 
-// Menu command that types the save command (the answer Yes of ask_save_changes sends it).
-constexpr int SAVE_COMMAND_ID = 1165;
-
 // "Save current changes in <file>?" ("(untitled)" for an empty name) with Yes, No and Cancel.
 // Returns 7 for No and 2 for Cancel. Yes on a one-slice data set sends the save command to the
 // window (its keys are queued, so the save runs after this returns) and returns 6; on one of several

@@ -14,6 +14,7 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "processing/phase.h"
+#include "resources/menu_ids.h"
 #include "shell/scroll.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_mouse.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int ZOOM_REGION_LAYOUT = 3;
 constexpr int FULL_SPECTRUM_LAYOUT = 1;
-constexpr int START_ZOOM_COMMAND = 1261;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_SHOW_ZOOM = 5;  // Ctrl+E
 constexpr int KEY_SHOW_FULL = 6;  // Ctrl+F
@@ -364,7 +364,7 @@ void WM_LButtonUp(HWND window, msg_lparam lparam) {
         // Only a box begun by this button becomes the zoom region.
         if (zoom.drawing) zoom_button_up(window);
     } else if (dblclick_zoom_pending) {
-        send_message(window, MSG_COMMAND, make_word_pair(START_ZOOM_COMMAND, COMMAND_FROM_MENU), 0);
+        send_message(window, MSG_COMMAND, make_word_pair(IDM_ZOOM, COMMAND_FROM_MENU), 0);
         dblclick_zoom_pending = 0;
     } else if (is_PH_active()) {
         PH_button_up(window);

@@ -26,6 +26,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "processing/group_delay.h"
+#include "resources/menus.h"
 #include "shell/about.h"
 #include "shell/config.h"
 #include "shell/config_defaults.h"
@@ -155,7 +156,7 @@ void set_program_paths() {
 }
 
 bool load_menus(HWND window) {
-    hMainMenu = load_menu_resource(MAIN_MENU_RESOURCE);
+    hMainMenu = load_menu_resource(MAIN_MENU_ID);
     for (const subroutine_menu& m : SUBROUTINE_MENUS) *m.handle = load_menu_resource(m.name);
     if (hMainMenu && set_menu(window, hMainMenu)) return true;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to load menu in WM_Create");
@@ -191,9 +192,9 @@ bool open_startup_file(HWND window, const startup_request& request) {
 }
 
 void check_main_menu_items() {
-    check_menu_item(hMainMenu, MENU_AUTO_TAILER_READ, auto_tailer_read != 0);
-    check_menu_item(hMainMenu, MENU_AUTO_TAILER_OVERWRITE, auto_tailer_overwrite != 0);
-    check_menu_item(hMainMenu, MENU_HELPER_WINDOWS, helper_windows != 0);
+    check_menu_item(hMainMenu, IDM_AUTO_TAILER_READ, auto_tailer_read != 0);
+    check_menu_item(hMainMenu, IDM_AUTO_TAILER_OVERWRITE, auto_tailer_overwrite != 0);
+    check_menu_item(hMainMenu, IDM_HELPER_WINDOWS, helper_windows != 0);
 }
 
 // Exactly one: the macro of -m, the AutoExecMacro, or the About box.
@@ -203,7 +204,7 @@ void startup_action(HWND window, const startup_request& request, bool file_faile
     } else if (run_macro_slot(0) != 0 && !file_failed) {
         load_macro_file(window);
     } else {
-        post_message(window, MSG_COMMAND, make_word_pair(MENU_ABOUT, COMMAND_FROM_MENU), 0);
+        post_message(window, MSG_COMMAND, make_word_pair(IDM_ABOUT, COMMAND_FROM_MENU), 0);
     }
 }
 
@@ -259,7 +260,7 @@ int WinMain(const char* command_line, int show_state) {
 int begin_program(const char* command_line, int show_state) {
     if (!register_main_class()) return 0;
     if (!create_main_window(command_line, show_state)) return 0;
-    accelerators = load_accelerator_resource(ACCELERATOR_RESOURCE);
+    accelerators = load_accelerator_resource(ACCELERATOR_TABLE_ID);
     if (!accelerators) {
         warning_box("Unable to load Keyboard Accelerators");
         return 0;

@@ -36,15 +36,8 @@ extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB,
     hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
     hMenu_PPMLines;
 
-// Resource and window ids.
-constexpr int MAIN_MENU_RESOURCE = 1268;
-constexpr int ACCELERATOR_RESOURCE = 1266;
+// The status bar's window id (the menus and accelerators are numbered in resources/menus.h).
 constexpr int STATUS_BAR_ID = 199;
-constexpr int MENU_ABOUT = 762;
-constexpr int MENU_AUTO_TAILER_READ = 795;
-constexpr int MENU_AUTO_TAILER_OVERWRITE = 796;
-constexpr int MENU_EXIT = 919;
-constexpr int MENU_HELPER_WINDOWS = 961;
 // Where the main window first appears.
 constexpr int MAIN_WINDOW_X = 3;
 constexpr int MAIN_WINDOW_Y = 3;

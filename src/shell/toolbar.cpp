@@ -7,6 +7,7 @@
 #include "data/window_state.h"
 #include "platform/toolbar.h"
 #include "platform/window.h"
+#include "resources/menu_ids.h"
 
 HWND hWndTB = nullptr;
 int16_t toolbar_shown = 1;
@@ -20,22 +21,22 @@ struct button {
     const char* tip;
 };
 const button BUTTONS[] = {
-    {ICON_OPEN, 1138, "Open"},
-    {ICON_SAVE, 1165, "Save"},
+    {ICON_OPEN, IDM_OPEN, "Open"},
+    {ICON_SAVE, IDM_SAVE, "Save"},
     {ICON_SEPARATOR, 0, nullptr},
-    {ICON_COPY, 845, "Copy"},
-    {ICON_PRINT, 1149, "Print"},
-    {ICON_PAGE_SETUP, 1139, "Page Setup"},
+    {ICON_COPY, IDM_COPY_BITMAP, "Copy"},
+    {ICON_PRINT, IDM_PRINT, "Print"},
+    {ICON_PAGE_SETUP, IDM_PAGE_SETUP, "Page Setup"},
     {ICON_SEPARATOR, 0, nullptr},
-    {ICON_WAVE, 954, "Fourier Transform"},
-    {ICON_PHASE, 1145, "Mouse Phase"},
-    {ICON_ZOOM, 1261, "Zoom"},
-    {ICON_INTEGRAL, 774, "Automatic Integration"},
-    {ICON_PEAK, 1148, "Peak Pick"},
+    {ICON_WAVE, IDM_FOURIER_TRANSFORM, "Fourier Transform"},
+    {ICON_PHASE, IDM_MOUSE_PHASE, "Mouse Phase"},
+    {ICON_ZOOM, IDM_ZOOM, "Zoom"},
+    {ICON_INTEGRAL, IDM_AUTO_INTEGRATE, "Automatic Integration"},
+    {ICON_PEAK, IDM_PEAK_PICK, "Peak Pick"},
     {ICON_SEPARATOR, 0, nullptr},
-    {ICON_LINK, 753, "Run Link #1"},
+    {ICON_LINK, IDM_RUN_LINK_1, "Run Link #1"},
     {ICON_SEPARATOR, 0, nullptr},
-    {ICON_HELP, 960, "Kavo Help"},
+    {ICON_HELP, IDM_HELP_CONTENTS, "Kavo Help"},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/qt/queue_internal.h"
 #include "platform/system.h"
 #include "resources/menus.h"
+#include "shell/about.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/menu_commands.h"
@@ -30,9 +31,19 @@ using kavo_test::ProgramTest;
 
 // Items that only inform or are handled elsewhere (the sub-routines' mouse and keyboard-only hints,
 // and two main-menu items that do nothing).
-const std::set<int> ITEMS_WITHOUT_ACTION = {786,   791,   894, 901, 32775, 32776, 32777, 32778, 933,
-                                            966,   970,   857, 858, 971,   859,   860,   861,   862,
-                                            32781, 32780, 750, 748, 751,   749,   32793, 1245};
+const std::set<int> ITEMS_WITHOUT_ACTION = {IDM_AS_MOVE_LEFT,          IDM_AS_MOVE_RIGHT,
+                                            IDM_DP_KILL_PEAK,          IDM_DP_LABEL_UP,
+                                            IDM_DP_HINT_KEYBOARD,      IDM_DP_LABEL_DOWN,
+                                            IDM_DP_LABEL_LEFT,         IDM_DP_LABEL_RIGHT,
+                                            IDM_FB_HINT_SEGMENT,       IDM_ID_SHOW,
+                                            IDM_ID_HINT_VERTICAL,      IDM_ID_HINT_CURSOR,
+                                            IDM_ID_QUIT_CURSOR,        IDM_ID_DELETE_AT_CURSOR,
+                                            IDM_ID_VALUE_AT_CURSOR,    IDM_ID_CURSOR_TO_TOP,
+                                            IDM_ID_CURSOR_TO_MIDDLE,   IDM_ID_CURSOR_TO_BOTTOM,
+                                            IDM_IS_HINT_EDIT,          IDM_NO_HINT_EDIT,
+                                            IDM_SP_INCREASE_D3,        IDM_SP_DECREASE_D3,
+                                            IDM_SP_INCREASE_D4,        IDM_SP_DECREASE_D4,
+                                            IDM_AUTO_INTEGRATION_ITEM, IDM_EXTRACT_LINE};
 
 struct menu_item {
     const menu_resource* menu;
@@ -80,8 +91,41 @@ TEST(MenuResources, FoundByNumberOrNameInAnyCase) {
         EXPECT_EQ(find_menu_resource(c.name) != nullptr, c.found);
     }
     EXPECT_NE(find_menu_resource(MAIN_MENU_ID), nullptr);
-    EXPECT_EQ(find_menu_resource(1267), nullptr);
-    EXPECT_EQ(find_accelerator_resource(1268), nullptr);
+    EXPECT_EQ(find_menu_resource(MAIN_MENU_ID - 1), nullptr);
+    EXPECT_EQ(find_accelerator_resource(MAIN_MENU_ID), nullptr);
+}
+
+// Command ids are fixed numbers of the program's interface: an id may be renamed, never renumbered.
+TEST(MenuResources, IdsKeepTheirNumbers) {
+    struct {
+        int id, number;
+    } cases[] = {
+        {IDM_RUN_LINK_0, 752},
+        {IDM_RUN_LINK_9, 761},
+        {IDM_ABOUT, 762},
+        {IDM_AUTO_INTEGRATE, 774},
+        {IDM_COPY_BITMAP, 845},
+        {IDM_WMF_TO_CLIPBOARD, 851},
+        {IDM_PRINTER_EMF_TO_FILE, 850},
+        {IDM_PLACEABLE_WMF_TO_FILE, 853},
+        {IDM_EXIT, 919},
+        {IDM_FOURIER_TRANSFORM, 954},
+        {IDM_HELP_CONTENTS, 960},
+        {IDM_OPEN, 1138},
+        {IDM_PAGE_SETUP, 1139},
+        {IDM_MOUSE_PHASE, 1145},
+        {IDM_PEAK_PICK, 1148},
+        {IDM_PRINT, 1149},
+        {IDM_SAVE, 1165},
+        {IDM_EXIT_SUBROUTINE, 1205},
+        {IDM_ZOOM, 1261},
+        {IDM_ZERO_REALS, 1264},
+        {IDM_DATA_TABLE_ADD, 32789},
+        {IDM_QUICK_BASELINE, 32792},
+        {MAIN_MENU_ID, 1268},
+        {ACCELERATOR_TABLE_ID, 1266},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.id, c.number) << c.number;
 }
 
 TEST(MenuResources, HelpTextsByItem) {
@@ -89,13 +133,13 @@ TEST(MenuResources, HelpTextsByItem) {
         int id;
         const char* text;
     } cases[] = {
-        {954, "Execute forward Fourier Transform"},
-        {762, "Version, owner, and support information"},
-        {1264, "Zero Real data"},
-        {761, ""},
-        {889, ""},
-        {1205, ""},
-        {32790, ""},
+        {IDM_FOURIER_TRANSFORM, "Execute forward Fourier Transform"},
+        {IDM_ABOUT, "Version, owner, and support information"},
+        {IDM_ZERO_REALS, "Zero Real data"},
+        {IDM_RUN_LINK_9, ""},
+        {IDM_DP_CLIPBOARD_DISPLAY, ""},
+        {IDM_EXIT_SUBROUTINE, ""},
+        {IDM_DATA_TABLE_CLEAR, ""},
     };
     for (const auto& c : cases) EXPECT_STREQ(menu_help_text(c.id), c.text) << c.id;
 }
@@ -162,27 +206,27 @@ TEST_F(MenuTest, ItemsPostTheirCharactersEnterOnlyWhenCommandsWaitForIt) {
         int two_letter;
         const char* chars;
     } cases[] = {
-        {"FT in two-letter mode", 954, 1, "FT"},
-        {"FT in Enter mode", 954, 0, "FT\\r"},
-        {"Fit baseline", 930, 1, "FB"},
-        {"Fit baseline in Enter mode", 930, 0, "FB\\r"},
-        {"a sub-routine key never takes Enter", 788, 0, "L"},
-        {"leaving a sub-routine", 1205, 1, "\\r"},
-        {"undo", 1228, 0, "^Z"},
-        {"zoom region in ZO", 1255, 1, "^E"},
-        {"link slot 1 (tool bar)", 753, 0, "A1\\r"},
-        {"automatic integration (tool bar)", 774, 1, "AI"},
-        {"the DP clipboard display has its own id", 889, 1, "^B"},
-        {"DP clears its selected peaks", 888, 1, "C"},
-        {"BU math key", 803, 1, "+"},
-        {"IP contour form without Enter", 1033, 0, "CP"},
-        {"data table", 32789, 0, "DT"},
-        {"data table clear", 32790, 1, "2FDT CLEAR\\r2N\\r"},
-        {"data table clear in Enter mode", 32790, 0, "DT CLEAR\\r2N\\r"},
-        {"data table to the clipboard", 32791, 1, "2FDT CLIP\\r2N\\r"},
-        {"contour plot outside the 2D display", 854, 0, "CP\\r"},
-        {"automatic integration item does nothing", 32793, 1, ""},
-        {"extract line does nothing", 1245, 1, ""},
+        {"FT in two-letter mode", IDM_FOURIER_TRANSFORM, 1, "FT"},
+        {"FT in Enter mode", IDM_FOURIER_TRANSFORM, 0, "FT\\r"},
+        {"Fit baseline", IDM_FIT_BASELINE, 1, "FB"},
+        {"Fit baseline in Enter mode", IDM_FIT_BASELINE, 0, "FB\\r"},
+        {"a sub-routine key never takes Enter", IDM_AS_LOAD_BUFFER, 0, "L"},
+        {"leaving a sub-routine", IDM_EXIT_SUBROUTINE, 1, "\\r"},
+        {"undo", IDM_UNDO, 0, "^Z"},
+        {"zoom region in ZO", IDM_ZO_ZOOM_REGION, 1, "^E"},
+        {"link slot 1 (tool bar)", IDM_RUN_LINK_1, 0, "A1\\r"},
+        {"automatic integration (tool bar)", IDM_AUTO_INTEGRATE, 1, "AI"},
+        {"the DP clipboard display has its own id", IDM_DP_CLIPBOARD_DISPLAY, 1, "^B"},
+        {"DP clears its selected peaks", IDM_DP_CLEAR_SELECTED, 1, "C"},
+        {"BU math key", IDM_BU_ADD_TO_SPECTRUM, 1, "+"},
+        {"IP contour form without Enter", IDM_IP_CONTOUR_DISPLAY, 0, "CP"},
+        {"data table", IDM_DATA_TABLE_ADD, 0, "DT"},
+        {"data table clear", IDM_DATA_TABLE_CLEAR, 1, "2FDT CLEAR\\r2N\\r"},
+        {"data table clear in Enter mode", IDM_DATA_TABLE_CLEAR, 0, "DT CLEAR\\r2N\\r"},
+        {"data table to the clipboard", IDM_DATA_TABLE_CLIP, 1, "2FDT CLIP\\r2N\\r"},
+        {"contour plot outside the 2D display", IDM_CONTOUR_PLOT, 0, "CP\\r"},
+        {"automatic integration item does nothing", IDM_AUTO_INTEGRATION_ITEM, 1, ""},
+        {"extract line does nothing", IDM_EXTRACT_LINE, 1, ""},
         {"an id of no item", 2000, 1, ""},
     };
     for (const auto& c : cases) {
@@ -196,7 +240,7 @@ TEST_F(MenuTest, ItemsPostTheirCharactersEnterOnlyWhenCommandsWaitForIt) {
 
 // The posted letters take the road of typing: FT runs at its second letter.
 TEST_F(MenuTest, TheTransformItemRunsTheTransform) {
-    choose(954);
+    choose(IDM_FOURIER_TRANSFORM);
     EXPECT_EQ(std::string(previous_line).rfind(">FT", 0), 0u);
     EXPECT_STREQ(command_line, ">");
 }
@@ -204,29 +248,29 @@ TEST_F(MenuTest, TheTransformItemRunsTheTransform) {
 // Sent characters reach the key handler before the item returns; posted ones after it.
 TEST_F(MenuTest, SentCharactersArriveBeforeTheItemReturns) {
     set_two_letter_mode(0);
-    send_message(hWndMain, MSG_COMMAND, make_word_pair(1147, COMMAND_FROM_MENU), 0);
+    send_message(hWndMain, MSG_COMMAND, make_word_pair(IDM_LO_POSITION, COMMAND_FROM_MENU), 0);
     EXPECT_STREQ(command_line, ">P");
     clear_command_line();
     first_key_latch = 0;
-    send_message(hWndMain, MSG_COMMAND, make_word_pair(954, COMMAND_FROM_MENU), 0);
+    send_message(hWndMain, MSG_COMMAND, make_word_pair(IDM_FOURIER_TRANSFORM, COMMAND_FROM_MENU), 0);
     EXPECT_STREQ(command_line, ">");
     ASSERT_TRUE(settle());
     EXPECT_EQ(std::string(previous_line).rfind(">FT", 0), 0u);
     clipboard_empty();
-    send_message(hWndMain, MSG_COMMAND, make_word_pair(845, COMMAND_FROM_MENU), 0);
+    send_message(hWndMain, MSG_COMMAND, make_word_pair(IDM_COPY_BITMAP, COMMAND_FROM_MENU), 0);
     clipboard_bitmap bitmap;
     EXPECT_TRUE(clipboard_get_bitmap(&bitmap));
 }
 
 TEST_F(MenuTest, In2DThePlotItemsPostTheirFirstLetterOnly) {
     standin_set_2D_display(1);
-    EXPECT_EQ(posted_by(854), "C");
-    EXPECT_EQ(posted_by(1019), "I");
+    EXPECT_EQ(posted_by(IDM_CONTOUR_PLOT), "C");
+    EXPECT_EQ(posted_by(IDM_INTENSITY_PLOT), "I");
     standin_set_2D_display(0);
 }
 
 TEST_F(MenuTest, LinkAndDualDisplayAreRefusedInsideASubRoutine) {
-    for (int id : {1071, 876}) {
+    for (int id : {IDM_LINK, IDM_ENTER_DUAL_DISPLAY}) {
         SCOPED_TRACE(id);
         ZO_active = 1;  // the zoom is a sub-routine that blocks them
         clear_box_log();
@@ -235,7 +279,7 @@ TEST_F(MenuTest, LinkAndDualDisplayAreRefusedInsideASubRoutine) {
         EXPECT_EQ(boxes(), std::vector<std::string>{SUBROUTINE_ACTIVE_TEXT});
         EXPECT_EQ(beep_log(), std::vector<unsigned>{0});
         ZO_active = 0;
-        EXPECT_EQ(posted_by(id), id == 1071 ? "LI" : "DD");
+        EXPECT_EQ(posted_by(id), id == IDM_LINK ? "LI" : "DD");
     }
 }
 
@@ -243,7 +287,9 @@ TEST_F(MenuTest, TogglesSwitchTheirFlagAndCheckMark) {
     struct {
         int id;
         int16_t* flag;
-    } cases[] = {{795, &auto_tailer_read}, {796, &auto_tailer_overwrite}, {961, &helper_windows}};
+    } cases[] = {{IDM_AUTO_TAILER_READ, &auto_tailer_read},
+                 {IDM_AUTO_TAILER_OVERWRITE, &auto_tailer_overwrite},
+                 {IDM_HELPER_WINDOWS, &helper_windows}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const int16_t before = *c.flag;
@@ -259,12 +305,12 @@ TEST_F(MenuTest, TogglesSwitchTheirFlagAndCheckMark) {
 TEST_F(MenuTest, ExitClosesThroughTheSaveQuestion) {
     data_modified = 1;
     headless::answer_box_containing("Save current changes", ID_CANCEL);
-    choose(919);
+    choose(IDM_EXIT);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].find("Save current changes"), std::string::npos);
     EXPECT_TRUE(is_window(hWndMain));  // Cancel keeps it open
     data_modified = 0;
-    choose(919);
+    choose(IDM_EXIT);
     EXPECT_FALSE(is_window(hWndMain));
 }
 
@@ -274,22 +320,24 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         int id;
         std::vector<std::string> calls;
     } cases[] = {
-        {"print in BU", 812, {"do_print"}},
-        {"print in IP", 1039, {"do_print"}},
-        {"standard metafile to the clipboard", 851, {"save_metafile (none) 0"}},
-        {"enhanced metafile to the clipboard", 847, {"write_enhanced_metafile (none) 0"}},
-        {"printer metafile to the clipboard", 849, {"write_enhanced_metafile (none) 1"}},
-        {"page set-up", 1139, {"page_setup_dialog"}},
-        {"clip the bottom projection", 1020, {"clip bottom"}},
+        {"print in BU", IDM_BU_PRINT, {"do_print"}},
+        {"print in IP", IDM_IP_PRINT, {"do_print"}},
+        {"standard metafile to the clipboard", IDM_WMF_TO_CLIPBOARD, {"save_metafile (none) 0"}},
+        {"enhanced metafile to the clipboard", IDM_EMF_TO_CLIPBOARD, {"write_enhanced_metafile (none) 0"}},
+        {"printer metafile to the clipboard",
+         IDM_PRINTER_EMF_TO_CLIPBOARD,
+         {"write_enhanced_metafile (none) 1"}},
+        {"page set-up", IDM_PAGE_SETUP, {"page_setup_dialog"}},
+        {"clip the bottom projection", IDM_IP_CLIP_BOTTOM, {"clip bottom"}},
         {"a top projection from a file",
-         1031,
+         IDM_IP_PICK_TOP,
          {"load_edge_projection 0 0", "show_edge_projection 0 1", "check_projection_menu"}},
         {"a left projection from a file",
-         1029,
+         IDM_IP_PICK_LEFT,
          {"load_edge_projection 3 0", "show_edge_projection 3 1", "check_projection_menu"}},
-        {"display dialog", 1227, {"DisplayBox"}},
-        {"zoom", 1261, {"enter_zoom"}},
-        {"net time", 1107, {"do_NetTime"}},
+        {"display dialog", IDM_DISPLAY_TYPE, {"DisplayBox"}},
+        {"zoom", IDM_ZOOM, {"enter_zoom"}},
+        {"net time", IDM_NET_TIME, {"do_NetTime"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,16 +346,16 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         EXPECT_EQ(seen(), c.calls);
     }
     forget_seen();
-    choose(1261);
+    choose(IDM_ZOOM);
     EXPECT_EQ(ZO_active, 0);
     EXPECT_EQ(seen(), std::vector<std::string>{"leave_zoom"});
 }
 
 TEST_F(MenuTest, MetafilesToFilesAskForANameFirst) {
     headless::answer_save_file(path("DATA/plot.wmf"));
-    choose(853);
+    choose(IDM_PLACEABLE_WMF_TO_FILE);
     headless::cancel_chooser("save");
-    choose(848);
+    choose(IDM_EMF_TO_FILE);
     EXPECT_EQ(seen(), std::vector<std::string>{"save_metafile " + path("DATA/plot.wmf") + " 1"});
 }
 
@@ -315,7 +363,9 @@ TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
     struct {
         int id;
         int (*flag)();
-    } cases[] = {{892, get_peak_labels_hz}, {893, get_peak_info_label}, {899, get_DP_snap_to_peak}};
+    } cases[] = {{IDM_DP_LABELS_IN_HZ, get_peak_labels_hz},
+                 {IDM_DP_INFO_LABEL, get_peak_info_label},
+                 {IDM_DP_SNAP_TO_PEAK, get_DP_snap_to_peak}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         choose(c.id);
@@ -325,7 +375,7 @@ TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
     }
     for (int layout : {3, 1}) {
         show.display_layout = 0;
-        choose(layout == 3 ? 928 : 955);
+        choose(layout == 3 ? IDM_SHOW_ZOOM_REGION : IDM_SHOW_FULL_SPECTRUM);
         EXPECT_EQ(show.display_layout, layout);
     }
 }
@@ -339,13 +389,13 @@ TEST_F(MenuTest, HelpItems) {
         int html;
         std::string request;
     } cases[] = {
-        {"help on the program", 960, 0, hlp},
-        {"a sub-routine's help item", 844, 0, hlp + "#" + HELP_INDEX_TOPIC},
-        {"data file format", 829, 0, hlp + "#CDFF"},
-        {"technical support", 1220, 0, hlp + "#Technical Support"},
-        {"data file format, HTML", 829, 1, chm + "#context 3"},
-        {"technical support, HTML", 1220, 1, chm + "#context 13"},
-        {"help on the program, HTML", 960, 1, chm},
+        {"help on the program", IDM_HELP_CONTENTS, 0, hlp},
+        {"a sub-routine's help item", IDM_SUBROUTINE_HELP, 0, hlp + "#" + HELP_INDEX_TOPIC},
+        {"data file format", IDM_HELP_FILE_FORMAT, 0, hlp + "#CDFF"},
+        {"technical support", IDM_TECHNICAL_SUPPORT, 0, hlp + "#Technical Support"},
+        {"data file format, HTML", IDM_HELP_FILE_FORMAT, 1, chm + "#context 3"},
+        {"technical support, HTML", IDM_TECHNICAL_SUPPORT, 1, chm + "#context 13"},
+        {"help on the program, HTML", IDM_HELP_CONTENTS, 1, chm},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,12 +410,12 @@ TEST_F(MenuTest, HelpItems) {
 
 TEST_F(MenuTest, AboutShowsTheSystemAndBuildLines) {
     headless::script_dialog("AboutBox", {headless::click(DIALOG_ID_OK)});
-    choose(762);
+    choose(IDM_ABOUT);
     ASSERT_EQ(about_boxes(), 1);
     const dialog_record& about = headless::dialogs().back();
     EXPECT_EQ(about.result, DIALOG_ID_OK);
-    EXPECT_EQ(about.opened.text(709).rfind("Current OpSys = ", 0), 0u);
-    EXPECT_EQ(about.opened.text(619).rfind("Compile Date: ", 0), 0u);
+    EXPECT_EQ(about.opened.text(ABOUT_OS_FIELD).rfind("Current OpSys = ", 0), 0u);
+    EXPECT_EQ(about.opened.text(ABOUT_COMPILE_FIELD).rfind("Compile Date: ", 0), 0u);
 }
 
 TEST_F(MenuTest, AcceleratorsGiveTheirCommands) {

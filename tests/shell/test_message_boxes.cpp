@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "platform/cursor.h"
+#include "resources/menu_ids.h"
 #include "shell/key_dispatch.h"
 #include "shell/message_boxes.h"
 #include "support/application_environment.h"
@@ -50,7 +51,7 @@ TEST_F(MessageBoxTest, SaveQuestionAnswers) {
          ID_YES,
          ID_YES,
          {"Save current changes in a?"},
-         {SAVE_COMMAND_ID}},
+         {IDM_SAVE}},
         {"Yes on two slices cannot save",
          "a",
          2,

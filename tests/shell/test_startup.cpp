@@ -9,6 +9,7 @@
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/statusbar.h"
+#include "resources/menus.h"
 #include "shell/message_boxes.h"
 #include "support/native_file_builder.h"
 #include "test_startup_fixture.h"
@@ -180,9 +181,9 @@ TEST_F(ProgramTest, ShowsTheWindowWithMenuStatusBarAndTitle) {
     EXPECT_EQ(get_menu(hWndMain), hMainMenu);
     EXPECT_EQ(headless::status_text(0), "Ready");
     EXPECT_EQ(headless::title(), window_title_text(""));
-    EXPECT_EQ(menu_item_state(hMainMenu, MENU_HELPER_WINDOWS) & MENU_CHECKED, MENU_CHECKED);
-    EXPECT_EQ(menu_item_state(hMainMenu, MENU_AUTO_TAILER_READ) & MENU_CHECKED, 0);
-    EXPECT_EQ(menu_item_state(hMainMenu, MENU_AUTO_TAILER_OVERWRITE) & MENU_CHECKED, 0);
+    EXPECT_EQ(menu_item_state(hMainMenu, IDM_HELPER_WINDOWS) & MENU_CHECKED, MENU_CHECKED);
+    EXPECT_EQ(menu_item_state(hMainMenu, IDM_AUTO_TAILER_READ) & MENU_CHECKED, 0);
+    EXPECT_EQ(menu_item_state(hMainMenu, IDM_AUTO_TAILER_OVERWRITE) & MENU_CHECKED, 0);
     for (HMENU m : {hMenu_AS, hMenu_ZO, hMenu_QEL, hMenu_PPMLines}) EXPECT_TRUE(is_menu(m));
     EXPECT_GT(line_height, 0);
     EXPECT_GT(char_width, 0);
@@ -190,7 +191,7 @@ TEST_F(ProgramTest, ShowsTheWindowWithMenuStatusBarAndTitle) {
 }
 
 TEST_F(ProgramTest, WithoutAMenuTheRestOfCreationIsLeftOut) {
-    const withheld_resource_guard menu(MAIN_MENU_RESOURCE);
+    const withheld_resource_guard menu(MAIN_MENU_ID);
     ASSERT_TRUE(start(""));
     EXPECT_EQ(boxes(), std::vector<std::string>{"Failed to load menu in WM_Create"});
     EXPECT_EQ(hWndStatus, nullptr);
@@ -198,7 +199,7 @@ TEST_F(ProgramTest, WithoutAMenuTheRestOfCreationIsLeftOut) {
 }
 
 TEST_F(ProgramTest, WithoutAcceleratorsTheProgramDoesNotRun) {
-    const withheld_resource_guard accelerators(ACCELERATOR_RESOURCE);
+    const withheld_resource_guard accelerators(ACCELERATOR_TABLE_ID);
     EXPECT_EQ(begin_program("", 1), 0);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Unable to load Keyboard Accelerators"});
 }

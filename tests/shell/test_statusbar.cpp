@@ -7,6 +7,7 @@
 #include "platform/menu.h"
 #include "platform/statusbar.h"
 #include "platform/window.h"
+#include "resources/menu_ids.h"
 #include "shell/statusbar.h"
 #include "test_startup_fixture.h"
 
@@ -49,10 +50,10 @@ TEST_F(StatusBarTest, MenuHelpWhileAnItemIsHighlighted) {
         int id;
         const char* text;
     } cases[] = {
-        {954, "Execute forward Fourier Transform"},
-        {1261, "Enter Zoom Subroutine"},
-        {0, "Ready"},  // the menu was closed
-        {32790, ""},   // an item without help
+        {IDM_FOURIER_TRANSFORM, "Execute forward Fourier Transform"},
+        {IDM_ZOOM, "Enter Zoom Subroutine"},
+        {0, "Ready"},                // the menu was closed
+        {IDM_DATA_TABLE_CLEAR, ""},  // an item without help
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

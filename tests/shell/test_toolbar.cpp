@@ -7,6 +7,7 @@
 #include "platform/system.h"
 #include "platform/toolbar.h"
 #include "platform/window.h"
+#include "resources/menu_ids.h"
 #include "shell/help.h"
 #include "platform/listbox.h"
 #include "shell/key_dispatch.h"
@@ -39,22 +40,22 @@ TEST_F(ToolbarTest, TwelveButtonsWithTheirCommandsAndTooltips) {
         int command;  // 0: a separator
         const char* tip;
     } buttons[] = {
-        {1138, "Open"},
-        {1165, "Save"},
+        {IDM_OPEN, "Open"},
+        {IDM_SAVE, "Save"},
         {0, ""},
-        {845, "Copy"},
-        {1149, "Print"},
-        {1139, "Page Setup"},
+        {IDM_COPY_BITMAP, "Copy"},
+        {IDM_PRINT, "Print"},
+        {IDM_PAGE_SETUP, "Page Setup"},
         {0, ""},
-        {954, "Fourier Transform"},
-        {1145, "Mouse Phase"},
-        {1261, "Zoom"},
-        {774, "Automatic Integration"},
-        {1148, "Peak Pick"},
+        {IDM_FOURIER_TRANSFORM, "Fourier Transform"},
+        {IDM_MOUSE_PHASE, "Mouse Phase"},
+        {IDM_ZOOM, "Zoom"},
+        {IDM_AUTO_INTEGRATE, "Automatic Integration"},
+        {IDM_PEAK_PICK, "Peak Pick"},
         {0, ""},
-        {753, "Run Link #1"},
+        {IDM_RUN_LINK_1, "Run Link #1"},
         {0, ""},
-        {960, "Kavo Help"},
+        {IDM_HELP_CONTENTS, "Kavo Help"},
     };
     ASSERT_EQ(toolbar_button_count(hWndTB), 16);
     for (int i = 0; i < 16; ++i) {
@@ -65,7 +66,7 @@ TEST_F(ToolbarTest, TwelveButtonsWithTheirCommandsAndTooltips) {
     EXPECT_STREQ(toolbar_tip_text(11), "Kavo Help");
     EXPECT_STREQ(toolbar_tip_text(12), "");
     tooltip_request unknown;
-    unknown.command = 954 + 1;
+    unknown.command = IDM_FOURIER_TRANSFORM + 1;
     toolbar_button_text(&unknown);
     EXPECT_STREQ(unknown.text, "Invalid Button Index");
 }
