@@ -11,6 +11,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pens.h"
+#include "display/shell_views.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "display/view_hooks.h"
@@ -59,8 +60,8 @@ bool paint_view(HWND window, DC& dc, int width, int height) {
     } else if (is_RE_active()) {
         paint_1D_view(window, dc, width, height);
     } else if (in_window_view()) {
-        window_view_calc();
-        window_view_paint(dc, width, height);
+        if (shell_views().window_view_calc) shell_views().window_view_calc();
+        if (shell_views().window_view_paint) shell_views().window_view_paint(dc, width, height);
         draw_axes(dc, window, width, height, headerA, show, 1);
         draw_Meta_objects(dc, width, height);
     } else if (is_QEL_active()) {
@@ -117,7 +118,7 @@ void draw_overlays(HWND window, DC& dc, int width, int height) {
     if (is_dc_scroll_on()) draw_dc_offset(dc);
     draw_water_data(dc, width, height);
     draw_exchange_data(dc, width, height);
-    paint_CSA(dc, width, height);
+    if (shell_views().paint_CSA) shell_views().paint_CSA(dc, width, height);
 }
 
 // ---- Wait cursor ----------------------------------------------------------------------------------------

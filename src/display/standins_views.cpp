@@ -86,9 +86,6 @@ STANDIN const dc_rect* get_image_plot_rect() {
 STANDIN int get_PP_draw_flag() {
     return view_standins().PP_draw;
 }
-STANDIN void window_view_calc() {
-    called("window_view_calc");
-}
 
 // ---- Painters -----------------------------------------------------------------------------------
 STANDIN void paint_DR(DC&, int, int, int) {
@@ -108,9 +105,6 @@ STANDIN void paint_LOOK(DC&, int, int) {
 }
 STANDIN void draw_RE_resonance(DC&) {
     called("draw_RE_resonance");
-}
-STANDIN void window_view_paint(DC&, int, int) {
-    called("window_view_paint");
 }
 STANDIN void draw_QEL_picture(HWND, DC&, int, int) {
     called("draw_QEL_picture");
@@ -164,9 +158,6 @@ STANDIN void draw_water_data(DC&, int, int) {
 }
 STANDIN void draw_exchange_data(DC&, int, int) {
     called("draw_exchange_data");
-}
-STANDIN void paint_CSA(DC&, int, int) {
-    called("paint_CSA");
 }
 STANDIN void draw_AI_segments(DC&) {
     called("draw_AI_segments");

@@ -37,8 +37,6 @@ void paint_LOOK(DC& dc, int width, int height);
 int is_RE_active();  // shell
 void draw_RE_resonance(DC& dc);
 int16_t in_window_view();
-void window_view_calc();
-void window_view_paint(DC& dc, int width, int height);
 int is_QEL_active();  // shell
 void draw_QEL_picture(HWND window, DC& dc, int width, int height);
 int is_image_display();  // shell
@@ -70,7 +68,6 @@ void draw_peak_markers(HWND window, DC* dc, int width, int height);
 void draw_crosshair(HWND window, DC& dc, int x, int y);
 void draw_water_data(DC& dc, int width, int height);
 void draw_exchange_data(DC& dc, int width, int height);
-void paint_CSA(DC& dc, int width, int height);
 int get_AI_show();
 void draw_AI_segments(DC& dc);
 

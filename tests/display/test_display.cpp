@@ -10,6 +10,7 @@
 #include "data/subroutine_state.h"
 #include "display/display.h"
 #include "display/geometry.h"
+#include "display/shell_views.h"
 #include "display_fixture.h"
 #include "processing/phase.h"
 
@@ -20,10 +21,21 @@ using kavo_test::DisplayTest;
 const std::vector<std::string> OVERLAYS_ALWAYS = {"draw_compare_markers", "draw_water_data",
                                                   "draw_exchange_data", "paint_CSA"};
 
+// The shell's painters of the worksheet view and the CSA pattern, as the dispatcher calls them.
+void record(const char* name) {
+    view_standins().calls.emplace_back(name);
+}
+const shell_view_painters RECORDING_SHELL_VIEWS{
+    [] { record("window_view_calc"); },
+    [](DC&, int, int) { record("window_view_paint"); },
+    [](DC&, int, int) { record("paint_CSA"); },
+};
+
 class PaintTest : public DisplayTest {
    protected:
     void SetUp() override {
         DisplayTest::SetUp();
+        install_shell_view_painters(RECORDING_SHELL_VIEWS);
         load(std::vector<float>(64, 0.0f));
         data[10] = {5.0f, 0.0f};
         find_data_min_max();
@@ -33,6 +45,7 @@ class PaintTest : public DisplayTest {
         leave_dc_scroll(nullptr);
         set_printing(0);
         ZO_active = 0;
+        install_shell_view_painters({});
         DisplayTest::TearDown();
     }
     int paint() {
@@ -189,6 +202,19 @@ TEST_F(DisplayTest, DottedPenSlotKeepsOnePen) {
     select_dotted_gray_pen(dc);
     restore_dotted_pen(dc);
     EXPECT_EQ(dc.current_pen(), DottedGrayPen);
+}
+
+// Until the shell installs them, the worksheet view and the CSA pattern draw nothing and nothing
+// fails: the axes of the worksheet view still come.
+TEST_F(DisplayTest, ShellViewsNotInstalledDrawNothing) {
+    load(std::vector<float>(64, 1.0f));
+    headerA.axis_type[0] = 3;
+    standin_set_window_view(1);
+    recording_dc dc;
+    EXPECT_EQ(paint_display(nullptr, dc, draw_width, draw_height), 1);
+    EXPECT_TRUE(polyline_sizes(dc).empty());
+    EXPECT_FALSE(texts(dc).empty());
+    standin_set_window_view(0);
 }
 
 }  // namespace
