@@ -19,7 +19,8 @@ endfunction()
 
 # kavo_add_test_folder(name [RECORDING] DEPS lib...)
 # One GoogleTest program per folder of tests/, registered with CTest as tests_<name>. RECORDING
-# links the recording stand-in of the shell services (core tests); shell tests use the real shell.
+# links the recording user services (core and display tests); shell tests install the shell's. The
+# main is ours (tests/support/test_main.cpp): each folder defines its program_state.cpp.
 function(kavo_add_test_folder name)
   cmake_parse_arguments(ARG "RECORDING" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
@@ -36,7 +37,7 @@ function(kavo_add_test_folder name)
   if(ARG_RECORDING)
     list(APPEND libs kavo_test_recording)
   endif()
-  target_link_libraries(tests_${name} PRIVATE ${libs} kavo_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(tests_${name} PRIVATE ${libs} kavo_test_support)
   add_test(NAME tests_${name} COMMAND tests_${name})
   set_tests_properties(tests_${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;KAVO_TESTDATA=${PROJECT_SOURCE_DIR}/../shared/testdata")

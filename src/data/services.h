@@ -1,6 +1,8 @@
-// The few services of the shell that core code (data, processing, import, analysis, simulation)
-// calls to reach the user. The program's shell implements them; the import library has its own
-// quiet versions; tests link a recording stand-in (tests/support/recording_services.cpp).
+// The few services through which core code (data, processing, import, analysis, simulation) and
+// the display reach the user. Each function forwards to the implementation that the owner of the
+// process installed (data/user_services.h): the shell in the program, the recording services in
+// tests, quiet ones in benchmarks; before any is installed, boxes go to stderr with their safe
+// answer.
 #pragma once
 
 #include <cstdint>
@@ -42,11 +44,19 @@ int16_t macro_named_fileB();
 int16_t set_debug_messages(int n);
 int16_t get_debug_messages();
 
+// Title of every message box unless a caller gives another.
+inline constexpr const char* PROGRAM_CAPTION = "Kavo";
+
 HWND get_main_window();
-// A message box owned by `owner` with the program's caption unless `caption` is given.
+// A message box owned by `owner` (null: the window with the focus, else the main window) with the
+// program's caption unless `caption` is given. Returns the answer (ID_OK, ID_YES, ...).
 int message_box(HWND owner, const char* text, const char* caption, unsigned style);
+// An OK box with the warning icon and the program's caption.
 int warning_box(const char* text);
+// The same for `format` with its one %s replaced by `file_name` ("(untitled)" when empty); the
+// text is cut to FILE_WARNING_LIMIT characters.
 int file_warning_box(HWND owner, const char* format, const char* file_name);
+constexpr int FILE_WARNING_LIMIT = 575;
 void message_beep(unsigned kind);
 
 void to_command_line(const char* text);

@@ -1,4 +1,4 @@
-// Storage of the shared flags and buffer; the behaviour behind data/services.h lives with the shell.
+// Storage of the shared flags and buffer; the services themselves are in user_services.cpp.
 #include "data/services.h"
 
 char message_buffer[MESSAGE_BUFFER_SIZE];

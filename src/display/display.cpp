@@ -144,15 +144,14 @@ int paint_display(HWND window, DC& dc, int width, int height) {
     return 1;
 }
 
-// Calls do not nest: a second begin changes nothing. While a macro runs nothing is shown.
-void begin_wait_cursor() {
+void show_wait_cursor() {
     if (cursor_stored) return;
     if (macro_running) return;
     saved_cursor = set_cursor(CURSOR_WAIT);
     cursor_stored = true;
 }
 
-void end_wait_cursor() {
+void restore_cursor_after_wait() {
     if (!cursor_stored) return;
     if (!macro_running) set_cursor(saved_cursor);
     cursor_stored = false;

@@ -2,7 +2,8 @@
 // handed (the window during a paint, a printer page, a metafile being recorded). It picks one view
 // by the active sub-routine, lets that view's painter draw, then draws the overlays that may lie
 // over any view. Also the small services every painter uses: line primitives, the dotted grey pen
-// of the grid lines. The wait cursor that frames long commands is declared in data/services.h.
+// of the grid lines, and the wait cursor that frames long commands (the shell's begin_wait_cursor
+// and end_wait_cursor of data/services.h).
 #pragma once
 
 #include "platform/dc.h"
@@ -18,3 +19,8 @@ int set_pixel(DC& dc, int x, int y, COLORREF colour);
 // restore loses the first kept pen); 1 when a previous pen came back.
 int select_dotted_gray_pen(DC& dc);
 int restore_dotted_pen(DC& dc);
+
+// The hourglass while a long command works. Calls do not nest: a second show changes nothing.
+// While a macro runs nothing is shown; a restore while a macro runs forgets the kept cursor.
+void show_wait_cursor();
+void restore_cursor_after_wait();

@@ -313,7 +313,7 @@ void keep_command_history() {
 }
 
 // Replies keep the whole line below its buffer.
-void to_command_line(const char* text) {
+void append_reply(const char* text) {
     if (!text) return;
     const size_t used = line_length();
     const size_t taken = strnlen(text, COMMAND_LINE_SIZE - 1 - used);

@@ -41,6 +41,8 @@ void start_command_line(int key);
 void set_second_command_char(int key);
 // Appends `key` while the line is shorter than COMMAND_TYPED_MAX.
 void command_line_append(int key);
+// A command's reply after the line (the shell's to_command_line); the line stays within its buffer.
+void append_reply(const char* text);
 // Removes the last character unless only the prompt is left; with only the prompt left the next
 // key starts a new line. Returns the length before the removal.
 int command_line_backspace();

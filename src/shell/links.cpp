@@ -231,7 +231,7 @@ int redraw_all_action(HWND window, const char*, int) {
     return 1;
 }
 
-void redraw_after_command(HWND window) {
+void redraw_when_allowed(HWND window) {
     window = main_or(window);
     if (in_window_view()) {
         set_PP_draw_flag(0);

@@ -64,8 +64,10 @@ int redraw_all_action(HWND window, const char* word, int argument);
 // Posts a size message with the client size: the window lays itself out and draws again.
 void post_client_size(HWND window);
 
-// redraw_after_command (data/services.h): in the worksheet view the whole window is drawn again;
-// otherwise redraw_all, unless a link or macro runs (and DO ZZWAIT has not asked for redraws).
+// The shell's redraw_after_command (data/services.h): in the worksheet view the whole window is
+// drawn again; otherwise redraw_all, unless a link or macro runs (and DO ZZWAIT has not asked for
+// redraws).
+void redraw_when_allowed(HWND window);
 // Rescales to the current slice's extremes, recomputes shown integrals, sets the title for File A
 // and draws the whole window again, whatever runs.
 void redraw_all(HWND window);

@@ -27,6 +27,6 @@ std::string window_title_text(const char* file_title) {
     return std::string(caption) + " - " + file + " - " + comment;
 }
 
-void set_window_title(HWND window, const char* file_title) {
+void show_window_title(HWND window, const char* file_title) {
     set_window_text(window, window_title_text(file_title).c_str());
 }

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "data/services.h"
 #include "platform/window_handle.h"
 
 // Title of every message box and first element of the window title.
-inline constexpr const char* caption = "Kavo";
+inline constexpr const char* caption = PROGRAM_CAPTION;
 
 // "Save current changes in <file>?" ("(untitled)" for an empty name) with Yes, No and Cancel.
 // Returns 7 for No and 2 for Cancel. Yes on a one-slice data set sends the save command to the
@@ -19,5 +20,6 @@ int16_t ask_save_changes(HWND window, const char* file_name);
 
 // "Kavo - <file title> - <comment of headerA>", with UNTITLED for an empty file title.
 std::string window_title_text(const char* file_title);
-// Puts that title on the main window (set_window_text sets the raw text).
-void set_window_title(HWND window, const char* file_title);
+// Puts that title on the main window (set_window_text sets the raw text): the shell's
+// set_window_title of data/services.h.
+void show_window_title(HWND window, const char* file_title);

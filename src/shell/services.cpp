@@ -1,13 +1,14 @@
-// The program's shell services (data/services.h) over the platform layer. Where the module that
-// owns a service is not written yet, the least version its callers need stands here. The command
-// line's reply service is the key road's (key_dispatch.cpp); the wait cursor is the display's.
-#include "data/services.h"
+// The program's user services (data/user_services.h) over the platform layer: message boxes and
+// choosers, the status bar, the command line's replies (key_dispatch.cpp), the redraw after a
+// command (links.cpp), the display's wait cursor, the window title (message_boxes.cpp).
+#include "shell/services.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/dataset.h"
+#include "display/display.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "platform/choosers.h"
@@ -20,6 +21,8 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/config_pending_setters.h"
+#include "shell/key_dispatch.h"
+#include "shell/links.h"
 #include "shell/message_boxes.h"
 #include "shell/startup.h"
 
@@ -33,62 +36,50 @@ static_assert(same(MB_OK_ONLY, BOX_OK) && same(MB_OK_CANCEL, BOX_OK_CANCEL) &&
               same(MB_ICON_WARNING, BOX_ICON_WARNING) && same(MB_ICON_INFORMATION, BOX_ICON_INFORMATION));
 static_assert(same(ID_OK, BOX_ANSWER_OK) && same(ID_CANCEL, BOX_ANSWER_CANCEL) &&
               same(ID_YES, BOX_ANSWER_YES) && same(ID_NO, BOX_ANSWER_NO));
+static_assert(same(FILE_DIALOG_OVERWRITE_PROMPT, FILE_CHOOSER_OVERWRITE_PROMPT) &&
+              same(FILE_DIALOG_HIDE_READ_ONLY, FILE_CHOOSER_HIDE_READ_ONLY) &&
+              same(FILE_DIALOG_PATH_MUST_EXIST, FILE_CHOOSER_PATH_MUST_EXIST) &&
+              same(FILE_DIALOG_FILE_MUST_EXIST, FILE_CHOOSER_FILE_MUST_EXIST));
 
 namespace {
 
-// The text of file_warning_box is shown to at most this many characters.
-constexpr size_t FILE_WARNING_LIMIT = 575;
-
-// The window a warning belongs to: the one with the focus, else the main window.
+// The window a box without an owner belongs to: the one with the focus, else the main window.
 HWND active_window() {
     HWND focus = get_focus();
-    return focus ? focus : get_main_window();
+    return focus ? focus : hWndMain;
 }
 
-std::string format_with_name(const char* format, const char* name) {
-    const int length = std::snprintf(nullptr, 0, format, name);
-    if (length <= 0) return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, name);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
+struct shell_user_services final : user_services {
+    HWND main_window() override { return hWndMain; }
 
-}  // namespace
+    int message_box(HWND owner, const char* text, const char* box_caption, unsigned style) override {
+        return message_box_show(owner ? owner : active_window(), text ? text : "",
+                                box_caption ? box_caption : caption, style);
+    }
 
-HWND get_main_window() {
-    return hWndMain;
-}
+    void message_beep(unsigned kind) override { beep(kind); }
+    void to_command_line(const char* text) override { append_reply(text); }
 
-int message_box(HWND owner, const char* text, const char* box_caption, unsigned style) {
-    return message_box_show(owner, text ? text : "", box_caption ? box_caption : caption, style);
-}
+    // Without a status bar nothing is written; the part number counts as a 16-bit value.
+    void to_status_bar(int part, const char* text) override {
+        if (!hWndStatus) return;
+        set_status_text(hWndStatus, static_cast<int16_t>(part), text ? text : "");
+    }
 
-int warning_box(const char* text) {
-    return message_box(active_window(), text, caption, MB_OK_ONLY | MB_ICON_WARNING);
-}
-
-int file_warning_box(HWND owner, const char* format, const char* file_name) {
-    const char* name = (file_name && *file_name) ? file_name : "(untitled)";
-    std::string text = format_with_name(format ? format : "%s", name);
-    if (text.size() > FILE_WARNING_LIMIT) text.resize(FILE_WARNING_LIMIT);
-    return message_box(owner, text.c_str(), caption, MB_OK_ONLY | MB_ICON_WARNING);
-}
-
-void message_beep(unsigned kind) {
-    beep(kind);
-}
-
-// Without a status bar nothing is written; the part number counts as a 16-bit value.
-void to_status_bar(int part, const char* text) {
-    if (!hWndStatus) return;
-    set_status_text(hWndStatus, static_cast<int16_t>(part), text ? text : "");
-}
+    void redraw_after_command(HWND window) override { redraw_when_allowed(window); }
+    void begin_wait_cursor() override { show_wait_cursor(); }
+    void end_wait_cursor() override { restore_cursor_after_wait(); }
+    bool abort_key_pressed() override { return poll_abort_key(); }
+    void show_transient_text(HWND window, const char* text, int milliseconds) override;
+    void set_window_title(HWND window, const char* file_title) override { show_window_title(window, file_title); }
+    int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name,
+                         int* error) override;
+};
 
 // A line of text drawn on the window outside the paint handler, in the window's own font at the
 // foot of the first text line below the tool bar, over the display's background. Headless runs
 // draw it and do not pause.
-void show_transient_text(HWND window, const char* text, int milliseconds) {
+void shell_user_services::show_transient_text(HWND window, const char* text, int milliseconds) {
     if (auto dc = get_window_dc(window)) {
         dc->set_text_align(TA_LEFT | TA_BOTTOM);
         dc->set_bk_color(get_background_color());
@@ -100,17 +91,9 @@ void show_transient_text(HWND window, const char* text, int milliseconds) {
     if (!headless::is_headless()) sleep_milliseconds(milliseconds);
 }
 
-bool abort_key_pressed() {
-    return poll_abort_key();
-}
-
 // The file dialog of the data model over the platform's file choosers.
-static_assert(FILE_DIALOG_OVERWRITE_PROMPT == FILE_CHOOSER_OVERWRITE_PROMPT &&
-              FILE_DIALOG_HIDE_READ_ONLY == FILE_CHOOSER_HIDE_READ_ONLY &&
-              FILE_DIALOG_PATH_MUST_EXIST == FILE_CHOOSER_PATH_MUST_EXIST &&
-              FILE_DIALOG_FILE_MUST_EXIST == FILE_CHOOSER_FILE_MUST_EXIST);
-
-int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name, int* error) {
+int shell_user_services::show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name,
+                                          int* error) {
     file_chooser chooser;
     if (request.title) chooser.title = request.title;
     for (int i = 0; i < request.filter_count; ++i)
@@ -127,4 +110,11 @@ int show_file_dialog(HWND owner, const file_dialog_request& request, char* path,
     std::snprintf(path, PATH_SIZE, "%s", chooser.file.c_str());
     std::snprintf(name, PATH_SIZE, "%s", chooser.file_title.c_str());
     return 1;
+}
+
+}  // namespace
+
+user_services& shell_services() {
+    static shell_user_services services;
+    return services;
 }

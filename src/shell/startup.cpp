@@ -37,6 +37,7 @@
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
 #include "shell/rotation_dialog.h"
+#include "shell/services.h"
 #include "shell/standins_inline.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_menus.h"
@@ -258,6 +259,7 @@ int WinMain(const char* command_line, int show_state) {
 }
 
 int begin_program(const char* command_line, int show_state) {
+    install_user_services(&shell_services());
     if (!register_main_class()) return 0;
     if (!create_main_window(command_line, show_state)) return 0;
     accelerators = load_accelerator_resource(ACCELERATOR_TABLE_ID);

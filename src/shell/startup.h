@@ -52,7 +52,8 @@ std::string program_command_line(int argc, const char* const* argv);
 // The program: start-up, then the message loop until the main window is gone. Returns the exit
 // code: the loop's code, or 0 when start-up failed.
 int WinMain(const char* command_line, int show_state);
-// Start-up alone (class, window, accelerators, the loop's idle step): 1 when the loop may run.
+// Start-up alone (the shell's user services installed, class, window, accelerators, the loop's idle
+// step): 1 when the loop may run.
 int begin_program(const char* command_line, int show_state);
 // The message loop with the program's accelerators; returns the code the release list ends it with.
 int run_program_loop();

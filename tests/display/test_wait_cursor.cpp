@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/services.h"
+#include "display/display.h"
 #include "platform/cursor.h"
 
 namespace {
@@ -10,47 +11,47 @@ class WaitCursorTest : public ::testing::Test {
    protected:
     void SetUp() override {
         macro_running = 0;
-        end_wait_cursor();
+        restore_cursor_after_wait();
         set_cursor(CURSOR_ARROW);
     }
     void TearDown() override {
         macro_running = 0;
-        end_wait_cursor();
+        restore_cursor_after_wait();
     }
 };
 
 TEST_F(WaitCursorTest, CallsDoNotNestAndASecondEndDoesNothing) {
-    begin_wait_cursor();
+    show_wait_cursor();
     EXPECT_EQ(current_cursor(), CURSOR_WAIT);
-    begin_wait_cursor();
-    end_wait_cursor();
+    show_wait_cursor();
+    restore_cursor_after_wait();
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
     set_cursor(CURSOR_CROSS);
-    end_wait_cursor();
+    restore_cursor_after_wait();
     EXPECT_EQ(current_cursor(), CURSOR_CROSS);
 }
 
 TEST_F(WaitCursorTest, TheReplacedCursorComesBack) {
     set_cursor(CURSOR_CROSS);
-    begin_wait_cursor();
-    end_wait_cursor();
+    show_wait_cursor();
+    restore_cursor_after_wait();
     EXPECT_EQ(current_cursor(), CURSOR_CROSS);
 }
 
 TEST_F(WaitCursorTest, NoHourglassWhileAMacroRuns) {
     macro_running = 1;
-    begin_wait_cursor();
+    show_wait_cursor();
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
-    end_wait_cursor();
+    restore_cursor_after_wait();
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
     // A wait begun before the macro is forgotten without being put back while the macro runs.
     macro_running = 0;
-    begin_wait_cursor();
+    show_wait_cursor();
     macro_running = 1;
-    end_wait_cursor();
+    restore_cursor_after_wait();
     EXPECT_EQ(current_cursor(), CURSOR_WAIT);
     macro_running = 0;
-    end_wait_cursor();
+    restore_cursor_after_wait();
     EXPECT_EQ(current_cursor(), CURSOR_WAIT);
 }
 

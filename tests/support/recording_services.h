@@ -1,4 +1,5 @@
-// Recording stand-in for the shell services, so core tests link without the shell or Qt.
+// Recording user services, so core tests run without the shell or Qt, and the recording stand-ins
+// of the shell calls that core code still makes.
 // Message boxes answer from a script (first queued answer first); with an empty script a box
 // gets its default answer (OK, or Yes for questions) unless the test asked to fail on it.
 #pragma once
@@ -70,7 +71,10 @@ struct service_record {
 };
 
 service_record& services();
-// services().reset(); every TempDirTest calls it when the recording services are linked.
+// services().reset().
 void reset_recording_services();
+// Installs the recording services (data/user_services.h) with an empty record; the core test
+// programs do before every test.
+void install_recording_services();
 
 }  // namespace kavo_test

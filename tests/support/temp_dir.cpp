@@ -6,16 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/recording_services.h"
-
 namespace kavo_test {
 
-// Defined by the recording services, which core tests link and shell tests (running the real
-// services) do not.
-__attribute__((weak)) void reset_recording_services();
-
 void TempDirTest::SetUp() {
-    if (reset_recording_services) reset_recording_services();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
