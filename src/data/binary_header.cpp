@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "data/byte_order.h"
 #include "data/dataset.h"
@@ -224,9 +225,11 @@ int read_binary_header(std::FILE* stream, cdff_header& h, int type) {
     return 1;
 }
 
-void show_not_found(const char* format, const char* path) {
+void show_not_found(const char* format, const char* path, int reason) {
     message_beep(0);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
+    const std::string text = std::string(message_buffer) + "\n" + refusal_text(reason);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
     warning_box(message_buffer);
 }
 
@@ -245,13 +248,14 @@ int test_key_word(int32_t word) {
 }
 
 int IsFileCDFF(HWND, const char* path) {
-    std::FILE* stream = std::fopen(path, "rb");
+    int reason = 0;
+    std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {
         if (!link_running && get_name_step_count() == 0)
             show_not_found(
                 "File [ %s ] not found.\nIn module FILE function IsFileCDFF"
                 "\nSpelled correctly?\nPath correct?\nDoes the file exist?",
-                path);
+                path, reason);
         return -1;
     }
     int result = 0;

@@ -328,14 +328,15 @@ int read_data_from_file(std::FILE* stream, const cdff_header& header) {
 
 int FileRead(HWND window, const char* path) {
     wait_cursor_scope cursor;
-    std::FILE* stream = std::fopen(path, "rb");
+    int reason = 0;
+    std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {
         if (get_name_step_count() == 0) {
             message_beep(0);
             warn(
                 "File [ %s ] not found.\nIn Module FILE function FileRead\n"
-                "Spelled correctly?\nPath correct?\nDoes the file exist?",
-                path);
+                "Spelled correctly?\nPath correct?\nDoes the file exist?\n%s",
+                path, refusal_text(reason).c_str());
         }
         return 0;
     }

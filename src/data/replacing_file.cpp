@@ -127,6 +127,24 @@ std::string refusal_text(int reason) {
     return std::strerror(reason);
 }
 
+std::FILE* open_for_reading(const char* path, int* reason) {
+    int why = 0;
+    std::FILE* file = nullptr;
+    const int fd = path ? ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    struct stat st;
+    if (fd < 0)
+        why = path ? errno : ENOENT;
+    else if (::fstat(fd, &st) != 0)
+        why = errno;
+    else if (!S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? EISDIR : TARGET_NOT_REGULAR;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(file = ::fdopen(fd, "rb")))
+        why = errno;
+    if (!file && fd >= 0) ::close(fd);
+    if (reason) *reason = why;
+    return file;
+}
+
 void remove_stale_temporaries(const std::string& target) {
     remove_stale_in(folder_part(target), temp_prefix(name_part(target)));
 }

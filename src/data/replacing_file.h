@@ -27,6 +27,10 @@ int write_target_refusal(const char* path);
 // The text of a reason: the system's for an errno value, ours for TARGET_NOT_REGULAR; empty for 0.
 std::string refusal_text(int reason);
 
+// Opens an existing regular file for binary reading, never blocking on a FIFO or device: null when
+// it is no regular file or cannot be opened, `reason` (when given) then says why.
+std::FILE* open_for_reading(const char* path, int* reason = nullptr);
+
 // The file a path names once its symbolic links are followed (the path itself when it is none or
 // names nothing yet). Empty, with `error` set, for a loop or an unreadable link.
 std::string resolved_target(const std::string& path, int* error);

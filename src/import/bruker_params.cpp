@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -172,8 +173,7 @@ void set_acquisition_defaults(cdff_header& h) {
     h.date[0] = '\0';
 }
 
-bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisition_words& words,
-                          bool halve_td) {
+bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisition_words& words) {
     const std::string& key = r.key();
     if (key == "##OWNER") {
         copy_text(h.user, TEXT_SIZE, r.value(), 127);
@@ -189,12 +189,13 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
         h.group_delay = bruker_param_reader::to_int32(r.number() + 0.5);
     } else if (key == "##$BYTORDA") {
         words.byte_order = static_cast<int16_t>(r.integer());
+        words.bytorda = r.value();
+        words.bytorda_seen = true;
     } else if (key == "##$DTYPA") {
         words.doubles = r.integer() == 2;
     } else if (key == "##$TD") {
-        auto td =
-            static_cast<int32_t>(std::min<int64_t>(r.integer(), import_file_size / (words.doubles ? 8 : 4)));
-        h.points[0] = halve_td ? td / 2 : td;
+        words.td = r.value();
+        words.td_seen = true;
     } else if (r.key_is_nocase("##$AQ_mod")) {
         int32_t mode = r.integer();
         h.acquisition_mode[0] = static_cast<int16_t>(mode > 2 || mode < 0 ? 1 : mode);
@@ -202,6 +203,8 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
         h.averages = r.integer();
     } else if (key == "##$SFO1") {
         h.frequency[0] = to_float(r.number());
+        words.sfo1 = r.value();
+        words.sfo1_seen = true;
     } else if (key == "##$O1") {
         h.offset[0] = to_float(r.number());
     } else if (key == "##$PULPROG") {
@@ -210,6 +213,109 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
         return false;
     }
     return true;
+}
+
+namespace {
+
+// A whole number: the value is a number and nothing else (3.7, nan and text are not), held
+// within +-1e18.
+bool whole_number(const std::string& text, int64_t& value) {
+    char* end = nullptr;
+    c_numeric_scope c_numbers;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v != std::trunc(v)) return false;
+    value = static_cast<int64_t>(std::clamp(v, -1e18, 1e18));
+    return true;
+}
+
+void warn_text(const std::string& text) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
+    warning_box(message_buffer);
+}
+
+// A frequency or sweep width as written that can stand on an axis: a number, finite as a float
+// and above 0.
+bool usable(const std::string& text) {
+    char* end = nullptr;
+    c_numeric_scope c_numbers;
+    const double v = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && std::isfinite(v) && v > 0.0 && v <= FLT_MAX;
+}
+
+// "##$KEY= value in acqus" for the messages; "acqus gives no ##$KEY" when it is not there.
+std::string named_value(const char* key, bool seen, const std::string& value, const char* acqus) {
+    if (!seen) return std::string(acqus) + " gives no ##$" + key;
+    return "##$" + std::string(key) + "= " + (value.empty() ? std::string("(nothing)") : value) + " in " + acqus;
+}
+
+}  // namespace
+
+bool settle_byte_order(const bruker_acquisition_words& w, const char* acqus) {
+    int64_t value;
+    if (!w.bytorda_seen || whole_number(w.bytorda, value)) return true;
+    warn_text(named_value("BYTORDA", true, w.bytorda, acqus) +
+              "\nis not a byte order (0 little-endian, 1 big-endian).\nImport refused.");
+    return false;
+}
+
+namespace {
+
+bool refuse_no_point(int64_t data_bytes, const std::string& data_path) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(std::max<int64_t>(data_bytes, 0)));
+    warn_text("The data file\n" + data_path + "\nholds " + text + ": not one complete point.\nImport refused.");
+    return false;
+}
+
+}  // namespace
+
+bool settle_data_holds_point(int64_t data_bytes, int word_bytes, const std::string& data_path) {
+    return data_bytes >= 2 * int64_t{word_bytes} || refuse_no_point(data_bytes, data_path);
+}
+
+bool settle_points(cdff_header& h, const bruker_acquisition_words& w, int64_t data_bytes, bool raw,
+                   const char* acqus, const std::string& data_path) {
+    int64_t td = 0;
+    const bool valid = w.td_seen && whole_number(w.td, td) && td >= (raw ? 2 : 1);
+    if (!valid && !raw) return true;
+    if (!valid) {
+        warn_text(named_value("TD", w.td_seen, w.td, acqus) + "\nis not a number of points.\nImport refused.");
+        return false;
+    }
+    const int64_t words = std::min(td, std::max<int64_t>(data_bytes, 0) / (w.doubles ? 8 : 4));
+    const int64_t points = std::min<int64_t>(raw ? words / 2 : words, INT32_MAX);
+    if (points < 1) return refuse_no_point(data_bytes, data_path);
+    h.points[0] = static_cast<int32_t>(points);
+    return true;
+}
+
+void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* acqus) {
+    if (w.sfo1_seen && !usable(w.sfo1)) {
+        warn_text(named_value("SFO1", w.sfo1_seen, w.sfo1, acqus) +
+                  "\nis not a frequency: 1.0 MHz is used instead.");
+        h.frequency[0] = 1.0f;
+        // A sweep width given in ppm is taken again with the frequency used.
+        if (w.sw_seen && std::strcmp(w.sw_key, "SW") == 0) h.sweep_width[0] = to_float(w.sw_ppm);
+    }
+    if (w.sw_seen && !usable(w.sw)) {
+        warn_text(named_value(w.sw_key, w.sw_seen, w.sw, acqus) +
+                  "\nis not a sweep width: 1.0 Hz is used instead.");
+        h.sweep_width[0] = 1.0f;
+    }
+}
+
+bool settle_word_size(const bruker_acquisition_words& w, int64_t data_bytes, int64_t rows,
+                      const std::string& data_path) {
+    int64_t td = 0;
+    if (!w.doubles || !whole_number(w.td, td) || td < 1 || rows < 1) return true;
+    const double words = double(td) * double(rows);
+    if (double(data_bytes) >= words * 8 || double(data_bytes) < words * 4) return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "%lld bytes, as %.0f words of 4 bytes would;\n",
+                  static_cast<long long>(data_bytes), words);
+    warn_text("##$DTYPA= 2 says 8-byte samples, but the data file\n" + data_path + "\nholds " + text +
+              "its samples are not 8-byte values.\nImport refused.");
+    return false;
 }
 
 bool bruker_nucleus::take(const bruker_param_reader& reader) {
@@ -329,14 +435,25 @@ void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
     if (count <= 0) return;
     const int64_t wb = format_.word_bytes();
     // Whole words inside the file; the rest reads as 0.0.
-    int64_t inside = (offset < 0 || offset >= size_) ? 0 : std::min(count, (size_ - offset) / wb);
-    size_t got = 0;
+    const int64_t inside = (offset < 0 || offset >= size_) ? 0 : std::min(count, (size_ - offset) / wb);
+    int64_t got = 0;
     if (inside > 0 && file_ && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0) {
-        bytes_.resize(static_cast<size_t>(inside * wb));
-        got = std::fread(bytes_.data(), static_cast<size_t>(wb), static_cast<size_t>(inside), file_);
+        bytes_.resize(static_cast<size_t>(std::min(inside, BLOCK_WORDS) * wb));
+        while (got < inside) {
+            const auto want = static_cast<size_t>(std::min(inside - got, BLOCK_WORDS));
+            const size_t n = std::fread(bytes_.data(), static_cast<size_t>(wb), want, file_);
+            convert(n, values + got);
+            got += static_cast<int64_t>(n);
+            if (n < want) break;
+        }
     }
+    std::fill(values + got, values + count, 0.0f);
+}
+
+void bruker_sample_reader::convert(size_t n, float* values) const {
     const unsigned char* b = bytes_.data();
-    for (size_t i = 0; i < got; ++i, b += wb) {
+    const size_t wb = static_cast<size_t>(format_.word_bytes());
+    for (size_t i = 0; i < n; ++i, b += wb) {
         if (format_.doubles) {
             uint64_t bits;
             std::memcpy(&bits, b, 8);
@@ -348,7 +465,6 @@ void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
             values[i] = bruker_word_value(word, format_);
         }
     }
-    std::fill(values + got, values + count, 0.0f);
 }
 
 void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3,
@@ -374,17 +490,22 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
                           int64_t rows, std::FILE* temp1, std::FILE* temp2, bool negate_imaginary,
                           const char* routine) {
     if (points1 <= 0 || rows <= 0) return 1;
-    std::vector<float> pairs(static_cast<size_t>(points1) * 2), re(points1), im(points1);
+    // A row goes through in pieces, so memory stays the same whatever the file claims.
+    const int64_t piece = std::min<int64_t>(points1, bruker_sample_reader::BLOCK_WORDS / 2);
+    std::vector<float> pairs(static_cast<size_t>(piece) * 2), re(static_cast<size_t>(piece)), im(re.size());
+    const float sign = negate_imaginary ? -1.0f : 1.0f;
+    const int64_t pair_bytes = 2 * int64_t{reader.word_bytes()};
     for (int64_t r = 0; r < rows; ++r) {
-        reader.read(r * layout.row_bytes, int64_t{points1} * 2, pairs.data());
-        const float sign = negate_imaginary ? -1.0f : 1.0f;
-        for (int32_t i = 0; i < points1; ++i) {
-            re[i] = pairs[2 * static_cast<size_t>(i)];
-            im[i] = sign * pairs[2 * static_cast<size_t>(i) + 1];
+        for (int64_t done = 0; done < points1; done += piece) {
+            const int64_t k = std::min<int64_t>(piece, points1 - done);
+            reader.read(r * layout.row_bytes + done * pair_bytes, k * 2, pairs.data());
+            for (int64_t i = 0; i < k; ++i) {
+                re[static_cast<size_t>(i)] = pairs[2 * static_cast<size_t>(i)];
+                im[static_cast<size_t>(i)] = sign * pairs[2 * static_cast<size_t>(i) + 1];
+            }
+            if (!bruker_write_floats(temp1, re.data(), k, routine) || !bruker_write_floats(temp2, im.data(), k, routine))
+                return 0;
         }
-        if (!bruker_write_floats(temp1, re.data(), points1, routine) ||
-            !bruker_write_floats(temp2, im.data(), points1, routine))
-            return 0;
     }
     return 1;
 }

@@ -77,10 +77,15 @@ std::string bruker_date_text(int64_t seconds, bool zero_is_now);
 // Test seam for "now" (null: the system clock).
 void set_bruker_clock(std::time_t (*now)());
 
-// What an acquisition file says about the sample words.
+// What an acquisition file says about the sample words, and the values that the checks after
+// reading look at again, as written (empty: the key was not there).
 struct bruker_acquisition_words {
     int16_t byte_order = 0;  // ##$BYTORDA: nonzero, the words are byte-reversed
     bool doubles = false;    // ##$DTYPA= 2: 64-bit float samples
+    std::string td, bytorda, sfo1, sw;
+    bool td_seen = false, bytorda_seen = false, sfo1_seen = false, sw_seen = false;
+    const char* sw_key = "SW";  // the key the sweep width came from (SW in ppm, or SW_h in Hz)
+    double sw_ppm = 0.0;        // ##$SW: the sweep width is this times the frequency
 };
 
 // What an acquisition reader starts from: one point in every dimension, sequential acquisition,
@@ -89,11 +94,32 @@ struct bruker_acquisition_words {
 void set_acquisition_defaults(cdff_header& header);
 
 // The keys that the acquisition readers of every text layout share: ##OWNER, the D and P arrays
-// (D1 and P1), DECIM, DSPFVS, GRPDLY (rounded), BYTORDA, DTYPA, TD (at most the words of the
-// input file, then halved when `halve_td`), AQ_mod (any case; outside 0..2 gives 1), NS, SFO1,
-// O1 and PULPROG (appended). True when the line held one of them.
-bool take_acquisition_key(bruker_param_reader& reader, cdff_header& header, bruker_acquisition_words& words,
-                          bool halve_td);
+// (D1 and P1), DECIM, DSPFVS, GRPDLY (rounded), BYTORDA, DTYPA, TD (kept for settle_points),
+// AQ_mod (any case; outside 0..2 gives 1), NS, SFO1, O1 and PULPROG (appended). True when the line
+// held one of them.
+bool take_acquisition_key(bruker_param_reader& reader, cdff_header& header, bruker_acquisition_words& words);
+
+// The checks once an acquisition file has been read; `acqus` names it in the messages.
+// BYTORDA must be a whole number: else a warning and false.
+bool settle_byte_order(const bruker_acquisition_words& words, const char* acqus);
+// Points of dimension 1 from TD: at most the words of a data file of `data_bytes` bytes, halved
+// when `raw` (TD counts real and imaginary words). For raw data TD must be a whole number of at
+// least 1 and the file must hold a point (else a warning naming `data_path`, and false); for
+// processed data a TD that is not leaves the points as they are (procs gives them).
+bool settle_points(cdff_header& header, const bruker_acquisition_words& words, int64_t data_bytes, bool raw,
+                   const char* acqus, const std::string& data_path);
+// A data file of `data_bytes` bytes must hold one point (two words of `word_bytes`); else a
+// warning naming `data_path`, and false.
+bool settle_data_holds_point(int64_t data_bytes, int word_bytes, const std::string& data_path);
+// The frequency (SFO1) and sweep width (SW or SW_h) of dimension 1, when the file gives them,
+// must be finite numbers above 0; one that is not is replaced by 1.0 with a warning that names
+// the value replaced. A value the file does not give stays unknown (-1).
+void settle_axis(cdff_header& header, const bruker_acquisition_words& words, const char* acqus);
+// 64-bit words (DTYPA 2) must fit the data file: a file of `data_bytes` that holds the TD words
+// of `rows` rows as 32-bit words but not as 64-bit ones holds integers, read as doubles they
+// would be nonsense. False after a warning naming `data_path`.
+bool settle_word_size(const bruker_acquisition_words& words, int64_t data_bytes, int64_t rows,
+                      const std::string& data_path);
 
 // The nucleus of an acquisition file: ##$NUCLEUS names it unless it says "off"; then ##$NUC1.
 struct bruker_nucleus {
@@ -160,10 +186,16 @@ float bruker_word_value(uint32_t word, const bruker_word_format& format);
 class bruker_sample_reader {
    public:
     bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format);
-    // Reads `count` values from byte `offset` into `values`.
+    // Reads `count` values from byte `offset` into `values`, a block at a time.
     void read(int64_t offset, int64_t count, float* values);
+    int word_bytes() const { return format_.word_bytes(); }
+
+    // Words read and written in blocks of at most this many.
+    static constexpr int64_t BLOCK_WORDS = 1 << 16;
 
    private:
+    void convert(size_t n, float* values) const;
+
     std::FILE* file_;
     int64_t size_;
     bruker_word_format format_;

@@ -101,6 +101,9 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
         } else if (key == "##$SW_h") {
             h.sweep_width[0] = to_float(r.number());
+            words.sw = r.value();
+            words.sw_seen = true;
+            words.sw_key = "SW_h";
         } else if (key == "##$O2") {
             h.offset[1] = to_float(r.number());
         } else if (key == "##$INSTRUM") {
@@ -109,7 +112,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
         } else if (key == "##$SOLVENT") {
             append_text(h.comment, TEXT_SIZE, r.value() + ", ");
         } else {
-            take_acquisition_key(r, h, words, true);
+            take_acquisition_key(r, h, words);
         }
     } while (r.next());
     return 1;
@@ -166,6 +169,7 @@ int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, cdff_header& 
     const bruker_word_format format = words.format();
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
+    if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, format);
     const int64_t rows = int64_t{std::max(h.points[1], 0)} * std::max(h.points[2], 1);
     return bruker_write_raw_rows(reader, layout, h.points[0], rows, t1, t2, false, "BRUUData");
@@ -273,6 +277,9 @@ int translate_bruker_unix(import_job& job) {
         if (!acqu2s) return set_message(job, "File error for Bruker acqu2s (Missing]"), 0;
     }
     if (!BRUU_acqus(job.owner, s.acqus.get(), h, words)) return 0;
+    const int64_t data_bytes = job.probe ? job.probe->size() : 0;
+    if (!settle_byte_order(words, "acqus") || !settle_points(h, words, data_bytes, true, "acqus", job.path)) return 0;
+    settle_axis(h, words, "acqus");
     h.domain[0] = 0;
     if (bruker_file procs{bruker_path::open(s.data, "pdata/1/procs")})
         BRUU_procs(job.owner, procs.get(), h, 1);
@@ -284,6 +291,8 @@ int translate_bruker_unix(import_job& job) {
     }
     if (acqu3s && !BRUU_acqu3s(job.owner, acqu3s.get(), h)) return 0;
     words.sgi = (job.code == 25 || job.code == 26) ? 1 : 0;
+    const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
+    if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;
     if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, h, words)) return 0;
     procs_again(job, s);
     return 1;
@@ -295,6 +304,8 @@ int translate_bruker_1r(import_job& job) {
     bruu_start s;
     if (!start_road(job, s)) return 0;
     if (!BRUU_acqus(job.owner, s.acqus.get(), h, words)) return 0;
+    if (!settle_byte_order(words, "acqus")) return 0;
+    settle_axis(h, words, "acqus");
     h.domain[0] = h.domain[1] = 1;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.points[1] = 1;

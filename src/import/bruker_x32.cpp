@@ -45,6 +45,12 @@ void dump_record(std::FILE* dump, const x32_record& r) {
                  r.float2);
 }
 
+std::string number_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 int16_t limited_mode(int32_t long1) {
     auto mode = static_cast<int16_t>(static_cast<uint32_t>(long1) & 0xFFFFu);
     return std::clamp<int16_t>(mode, 0, 2);
@@ -72,7 +78,7 @@ int16_t BRUX_Test(HWND, std::FILE* file) {
     return strncasecmp(head, "A000", 4) == 0 ? 1 : 0;
 }
 
-int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h) {
+int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, bruker_acquisition_words* words) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         show_rewind_failure("BRUX_Parm_1D");
         return 0;
@@ -92,10 +98,12 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h) {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.long1, false), 24);
         } else if (named(r, "SFO1")) {
             h.frequency[0] = to_float(r.number);
+            if (words) words->sfo1 = number_text(r.number), words->sfo1_seen = true;
         } else if (named(r, "SFO2")) {
             h.frequency[1] = to_float(r.number);
         } else if (named(r, "SW_h")) {
             h.sweep_width[0] = to_float(r.number);
+            if (words) words->sw = number_text(r.number), words->sw_seen = true, words->sw_key = "SW_h";
         } else if (named(r, "AQ_MOD")) {
             h.acquisition_mode[0] = limited_mode(r.long1);
         } else if (named(r, "O2")) {
@@ -103,6 +111,7 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h) {
         } else if (named(r, "TD")) {
             // The words of the data file bound the size, as for the text parameter files.
             h.points[0] = std::min<int32_t>(r.long1, import_file_size / 4) / 2;
+            if (words) words->td = std::to_string(r.long1), words->td_seen = true;
         } else if (named(r, "NS")) {
             h.averages = r.long1;
         } else if (named(r, "PW")) {
@@ -163,6 +172,7 @@ int BRUX_Data(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, cdff_header&
     const int64_t size = std::max<int64_t>(file_length(input), 0);
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], 4);
+    if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, {});
     return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, false,
                                  "BRUX_Data");
@@ -196,7 +206,14 @@ int translate_bruker_x32(import_job& job) {
     if (!acqus) return 0;
     std::FILE* acqu2s = two_d ? open_x32_params(job, "acqu2s") : nullptr;
     if (two_d && !acqu2s) return 0;
-    if (!BRUX_Parm_1D(job.owner, acqus, h)) return 0;
+    bruker_acquisition_words words;
+    if (!BRUX_Parm_1D(job.owner, acqus, h, &words)) return 0;
+    // Without a TD record the records' own default of one point holds.
+    const int64_t data_bytes = job.probe ? job.probe->size() : 0;
+    if (words.td_seen ? !settle_points(h, words, data_bytes, true, "acqus", job.path)
+                      : !settle_data_holds_point(data_bytes, 4, job.path))
+        return 0;
+    settle_axis(h, words, "acqus");
     h.domain[0] = 0;
     bruker_file procs(bruker_path::open(job.folder, "pdata/1/procs"));
     if (procs && !BRUX_Procs_1D(job.owner, procs.get(), h)) return 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "data/cdff_header.h"
+#include "import/bruker_params.h"
 #include "import/import_dispatch.h"
 #include "platform/window_handle.h"
 
@@ -28,7 +29,8 @@ bool read_x32_record(std::FILE* file, x32_record& record);
 int16_t BRUX_Test(HWND owner, std::FILE* file);
 // Dimension 1 from an acquisition file; 0 after a warning when it cannot be rewound. Dumps the
 // records to "BruXhdr.txt" when header dumps are on.
-int BRUX_Parm_1D(HWND owner, std::FILE* file, cdff_header& header);
+// `words` (when given) receives TD, SFO1 and SW_h as texts for the checks of bruker_params.h.
+int BRUX_Parm_1D(HWND owner, std::FILE* file, cdff_header& header, bruker_acquisition_words* words = nullptr);
 // The offset of dimension 1 from a procs file.
 int BRUX_Procs_1D(HWND owner, std::FILE* file, cdff_header& header);
 // Dimension 2 from acqu2s.

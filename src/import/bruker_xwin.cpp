@@ -232,7 +232,7 @@ namespace {
 // ---- Parameter files ------------------------------------------------------------------------
 
 // Dimension 1 from acqus; 0 when the file has no first line.
-int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, bool processed) {
+int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return 0;
     set_acquisition_defaults(h);
@@ -254,10 +254,13 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, bool processe
             dated = true;
         } else if (key == "##$SW") {
             h.sweep_width[0] = to_float(r.number() * h.frequency[0]);
+            words.sw = r.value();
+            words.sw_seen = true;
+            words.sw_ppm = r.number();
         } else if (key == "##$SOLVENT") {
             copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
         } else if (!nucleus.take(r)) {
-            take_acquisition_key(r, h, words, !processed);
+            take_acquisition_key(r, h, words);
         }
     } while (r.next());
     nucleus.store(h, 1);
@@ -358,8 +361,24 @@ void XWIN_title(std::FILE* file, cdff_header& h) {
     copy_text(h.comment, TEXT_SIZE, text, 127);
 }
 
-int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words) {
-    if (!XWIN_acqus(files.acqus.get(), h, words, set.processed)) return 0;
+int64_t size_of(std::FILE* file) {
+    return std::max<int64_t>(file_length(file), 0);
+}
+
+// What acqus says checked before anything depends on it: the byte order, the points (for raw
+// data), and the axis of raw data, which the processing parameters build on.
+bool settle_acqus(cdff_header& h, const xwin_set& set, xwin_files& files, const xwin_words& words,
+                  const std::string& data_path) {
+    if (!settle_byte_order(words, "acqus")) return false;
+    if (!settle_points(h, words, size_of(files.data.get()), !set.processed, "acqus", data_path)) return false;
+    if (!set.processed) settle_axis(h, words, "acqus");
+    return true;
+}
+
+int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words,
+                     const std::string& data_path) {
+    if (!XWIN_acqus(files.acqus.get(), h, words)) return 0;
+    if (!settle_acqus(h, set, files, words, data_path)) return 0;
     if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h);
     h.domain[0] = h.domain[1] = set.processed ? 1 : 0;
     if (set.processed) {
@@ -378,15 +397,15 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
 
 // ---- Samples --------------------------------------------------------------------------------
 
-int64_t size_of(std::FILE* file) {
-    return std::max<int64_t>(file_length(file), 0);
-}
-
-int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FILE* t1, std::FILE* t2) {
+int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FILE* t1, std::FILE* t2,
+             const std::string& data_path) {
     const int64_t size = size_of(files.data.get());
     bruker_word_format format{words.byte_order != 0, false, words.doubles};
+    const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
+    if (!settle_word_size(words, size, rows, data_path)) return 0;
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
+    if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(files.data.get(), size, format);
     return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, true,
                                  DATA_ROUTINE);
@@ -446,9 +465,10 @@ int processed_2d_data(xwin_files& files, const cdff_header& h, const xwin_words&
 }
 
 int XWIN_Data(std::FILE* t1, std::FILE* t2, cdff_header& h, const xwin_set& set, xwin_files& files,
-              const xwin_words& words) {
+              const xwin_words& words, const std::string& data_path) {
     if (!bruker_rewind_all(files.data.get(), t1, t2, DATA_ROUTINE)) return 0;
-    int ok = !set.processed ? raw_data(files, h, words, t1, t2)
+    if (set.processed && !import_size_fits(h)) return 0;
+    int ok = !set.processed ? raw_data(files, h, words, t1, t2, data_path)
              : set.two_d    ? processed_2d_data(files, h, words, t1, t2)
                             : processed_1d_data(files, h, words, t1, t2);
     files.close_all();
@@ -470,6 +490,6 @@ int translate_xwin(import_job& job) {
     xwin_files files;
     xwin_words words;
     if (!XWIN_Parm(job, set, files)) return 0;
-    if (!XWIN_read_params(*job.header, set, files, words)) return 0;
-    return XWIN_Data(job.temp1, job.temp2, *job.header, set, files, words);
+    if (!XWIN_read_params(*job.header, set, files, words, job.path)) return 0;
+    return XWIN_Data(job.temp1, job.temp2, *job.header, set, files, words, job.path);
 }

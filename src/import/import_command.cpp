@@ -16,6 +16,7 @@
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/standins_slices.h"
@@ -105,7 +106,7 @@ bool may_replace_file_A(HWND window) {
 }
 
 bool file_opens(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = open_for_reading(path);
     if (f) std::fclose(f);
     return f != nullptr;
 }

@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <span>
 
 #include "data/file.h"
@@ -217,6 +220,33 @@ constexpr detect_step content_chain[] = {
     {"Galactic SPC", true, true, nullptr},
 };
 
+// What keeps a data file of a known folder layout from being recognised: the parameter files that
+// name its format are missing beside it, or cannot be read. Empty when it is neither.
+std::string companion_hint(const detect_context& c) {
+    struct rule {
+        const char* data;
+        const char* companions[2];
+    };
+    static const rule rules[] = {
+        {"fid", {"acqus", "procpar"}}, {"ser", {"acqu2s", "acqus"}}, {"1r", {"acqus", "procs"}}};
+    for (const rule& r : rules) {
+        if (!named(c.name, r.data) || !c.ext.empty()) continue;
+        bool first_present = false;
+        for (const char* companion : r.companions) {
+            const std::string found = find_companion(c.folder, companion);
+            if (found.empty()) continue;
+            first_present |= companion == r.companions[0];
+            if (std::FILE* f = std::fopen(found.c_str(), "rb")) {
+                std::fclose(f);
+                continue;
+            }
+            return std::string("The ") + companion + " beside it cannot be read: " + std::strerror(errno);
+        }
+        if (!first_present) return std::string("No ") + r.companions[0] + " lies beside it.";
+    }
+    return {};
+}
+
 // What a step's answer means for the chain: the refusals and the question it calls for, and no
 // code that this build cannot import.
 int16_t settle(detect_context& c, int16_t answer) {
@@ -265,7 +295,8 @@ int16_t detect_by_names(detect_context& c) {
 
 int16_t detect_by_content(detect_context& c) {
     if (walk(content_chain, c) != 0) return c.code;
-    std::snprintf(c.message, IMPORT_MESSAGE_SIZE,
-                  "Unknown data source for %s\n Don't know what to do with it!!!\n", c.path.c_str());
+    const std::string hint = companion_hint(c);
+    std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Unknown data source for %s\n Don't know what to do with it!!!\n%s",
+                  c.path.c_str(), hint.c_str());
     return c.code = DETECT_FAILED;
 }

@@ -37,6 +37,11 @@ int16_t get_header_dump();
 // rewound or the output cannot be written.
 int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header);
 
+// The check before a translator reads its samples and before the output is written: the data set
+// the counts describe (counts below 1 taken as 1) must fit a native data file and the memory a
+// data set may take. Else a warning "Data set too large: ..." and 0.
+int import_size_fits(const cdff_header& header);
+
 // The output stage of a translated import: fixes the acquisition order, lifts sizes below 1 to 1,
 // sets td and npoints_2d of time-domain data, refuses sizes whose product does not fit a native
 // file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.

@@ -8,6 +8,7 @@
 #include "data/jcampdxb.h"
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
 
@@ -97,6 +98,21 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     return ok;
 }
 
+int import_size_fits(const cdff_header& h) {
+    int32_t counts[4];
+    for (int d = 0; d < MAX_DIMENSIONS; ++d) counts[d] = h.points[d] < 1 ? 1 : h.points[d];
+    const int64_t bytes = data_set_bytes(counts, 1);
+    if (bytes < 0 || bytes > MAX_NATIVE_DATA_BYTES) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Data set too large: the sizes %d x %d x %d x %d points do not fit a native data file.\n"
+                      "Import refused.",
+                      counts[0], counts[1], counts[2], counts[3]);
+        warning_box(message_buffer);
+        return 0;
+    }
+    return data_set_fits(counts, 1, "Import refused.") ? 1 : 0;
+}
+
 int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h) {
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
@@ -105,16 +121,7 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
         h.td[0] = h.points[0];
         h.td[1] = h.points[1];
     }
-    int64_t bytes = 0;
-    if (!checked_product({h.points[0], h.points[1], h.points[2], h.points[3], 8}, bytes) ||
-        bytes > MAX_NATIVE_DATA_BYTES) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The sizes %d x %d x %d x %d points do not fit a native data file.\n"
-                      "Import refused.",
-                      h.points[0], h.points[1], h.points[2], h.points[3]);
-        warning_box(message_buffer);
-        return 0;
-    }
+    if (!import_size_fits(h)) return 0;
     if (!write_JCAMPDXB_header(owner, out, h, 1, 1)) {
         warning_box("Could not write the header of the imported file.\nDisk Full ???");
         return 0;

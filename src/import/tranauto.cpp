@@ -8,9 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -141,11 +144,19 @@ class import_call {
         return true;
     }
 
+    // Only a regular file is opened: a FIFO or device would block or never end.
     bool open_input() {
         struct stat st {};
-        if (::stat(in_path_, &st) == 0 && S_ISREG(st.st_mode)) job_.input = std::fopen(in_path_, "rb");
+        int reason = 0;
+        if (::stat(in_path_, &st) != 0)
+            reason = errno;
+        else if (!S_ISREG(st.st_mode))
+            reason = S_ISDIR(st.st_mode) ? EISDIR : TARGET_NOT_REGULAR;
+        else if (!(job_.input = std::fopen(in_path_, "rb")))
+            reason = errno;
         if (!job_.input) {
-            message("Unable to open file pointer for %s.", in_path_);
+            std::snprintf(message_, IMPORT_MESSAGE_SIZE, "Unable to open file pointer for %s.\n%s", in_path_,
+                          refusal_text(reason).c_str());
             return false;
         }
         probe_.emplace(job_.input, in_path_);
@@ -293,7 +304,15 @@ int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_pa
         warning_box("Memory allocation error for string in TRANAUTO");
         return 0;
     }
-    return call.run();
+    // No exception leaves the import: the call's files are closed and removed as it unwinds.
+    try {
+        return call.run();
+    } catch (const std::bad_alloc&) {
+        std::snprintf(message, IMPORT_MESSAGE_SIZE, "Not enough memory to import %s.", in_path);
+    } catch (const std::exception& e) {
+        std::snprintf(message, IMPORT_MESSAGE_SIZE, "The import of %s stopped:\n%s", in_path, e.what());
+    }
+    return 0;
 }
 
 void set_bRI(int16_t flag) {

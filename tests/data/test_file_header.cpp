@@ -325,7 +325,7 @@ TEST_F(BinaryHeader, MissingFileIsReportedUnlessALinkRunsOrNamesAreStepped) {
     const std::string missing = path("nothing.dat");
     const std::string message = "File [ " + missing +
                                 " ] not found.\nIn module FILE function IsFileCDFF\nSpelled correctly?\n"
-                                "Path correct?\nDoes the file exist?";
+                                "Path correct?\nDoes the file exist?\nNo such file or directory";
     struct Case {
         int link, stepping;
         bool shown;

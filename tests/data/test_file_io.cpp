@@ -236,7 +236,7 @@ TEST_F(FileIO, MissingFileMessageIsSilentWhileNamesAreStepped) {
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"File [ " + missing +
                                        " ] not found.\nIn Module FILE function FileRead\nSpelled correctly?\n"
-                                       "Path correct?\nDoes the file exist?"});
+                                       "Path correct?\nDoes the file exist?\nNo such file or directory"});
     EXPECT_EQ(services().beeps, 1);
     services().reset();
     set_name_step_count(2);

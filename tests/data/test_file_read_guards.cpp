@@ -2,9 +2,12 @@
 // the data inside the header, a doubled Ctrl-Z, and point counts that differ from the data. Each
 // is refused with its message or read with a warning; none is read from the wrong place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,22 @@ TEST_F(ReadGuards, ADoubledCtrlZIsPassedOver) {
     ASSERT_EQ(read("once.dat"), 1);
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(show.cvNMRdata[0].real(), data[0]);
+}
+
+// A FIFO or folder in place of a data file is refused at once with the reason; opening a FIFO for
+// reading would wait for a writer for ever.
+TEST_F(ReadGuards, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(path("folder"));
+    for (const auto& [name, reason] : {std::pair<std::string, std::string>{"fifo", "It is not a regular file."},
+                                       {"folder", "Is a directory"}}) {
+        SCOPED_TRACE(name);
+        services().reset();
+        EXPECT_EQ(IsFileCDFF(nullptr, path(name).c_str()), -1);
+        EXPECT_EQ(read(name), 0);
+        ASSERT_EQ(services().boxes.size(), 2u);
+        for (const auto& box : services().boxes) EXPECT_TRUE(box.text.ends_with("\n" + reason)) << box.text;
+    }
 }
 
 }  // namespace

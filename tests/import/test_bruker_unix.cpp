@@ -99,7 +99,7 @@ TEST_F(BrukerUnixImport, TdIsBoundByTheFileAndHalved) {
         const char* td;
         size_t fid_bytes;
         int32_t points;
-    } cases[] = {{"8192", 16384, 2048}, {"8", 16384, 4}, {"2147483647", 64, 8}, {"-8", 64, 1}};
+    } cases[] = {{"8192", 16384, 2048}, {"8", 16384, 4}, {"2147483647", 64, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.td);
         acqus("set/1", {param("TD", c.td)});

@@ -165,9 +165,13 @@ TEST_F(X32Import, SerBesideX32Acqu2sIsTwoDimensional) {
     EXPECT_FLOAT_EQ(h.offset[1], -20.0f);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
 
-    // A text acqu2s makes the ser Bruker Unix data; none leaves it to the rest of the chain.
+    // A text acqu2s makes the ser Bruker Unix data, whose reader finds no text in the X32 acqus;
+    // none leaves the ser to the rest of the chain.
     put("set/2/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2")}));
-    EXPECT_EQ(import("set/2/ser"), 24);
+    services().reset();
+    EXPECT_EQ(import("set/2/ser"), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"acqus gives no ##$TD\nis not a number of points.\nImport refused."});
     fs::remove(path("set/2/acqu2s"));
     EXPECT_EQ(import("set/2/ser"), 0);
 }

@@ -76,8 +76,9 @@ class Detection : public kavo_test::DetectTest {
             EXPECT_EQ(detect(input).code, c.code);
         }
     }
-    std::string unknown(const std::string& input) const {
-        return "Unknown data source for " + path(input) + "\n Don't know what to do with it!!!\n";
+    // `hint`: what the message adds about the companions of a data file of a known layout.
+    std::string unknown(const std::string& input, const std::string& hint = "") const {
+        return "Unknown data source for " + path(input) + "\n Don't know what to do with it!!!\n" + hint;
     }
 };
 
@@ -259,7 +260,7 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         files({folder + c.input}, c.content);
         if (c.beside) files({folder + c.beside});
         EXPECT_EQ(detect(folder + c.input).code, 0);
-        EXPECT_EQ(message, unknown(folder + c.input));
+        EXPECT_EQ(message, unknown(folder + c.input, c.input == std::string("fid") ? "No acqus lies beside it." : ""));
         EXPECT_TRUE(services().boxes.empty());
     }
 }

@@ -199,10 +199,16 @@ TEST_F(ImportDriver, OutputThatIsTheInputIsRefused) {
 
 TEST_F(ImportDriver, InputThatCannotBeOpenedIsNamed) {
     fs::create_directory(path("folder"));
-    for (const std::string& input : {path("missing.dat"), path("folder")}) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_symlink("loop", path("loop"));
+    const std::pair<std::string, std::string> cases[] = {{path("missing.dat"), "No such file or directory"},
+                                                          {path("folder"), "Is a directory"},
+                                                          {path("fifo"), "It is not a regular file."},
+                                                          {path("loop"), "Too many levels of symbolic links"}};
+    for (const auto& [input, reason] : cases) {
         SCOPED_TRACE(input);
         EXPECT_EQ(import(input, path("out.cdf"), ""), 0);
-        EXPECT_EQ(message, "Unable to open file pointer for " + input + ".");
+        EXPECT_EQ(message, "Unable to open file pointer for " + input + ".\n" + reason);
         EXPECT_TRUE(leftovers().empty());
     }
 }
