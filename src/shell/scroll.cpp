@@ -224,7 +224,12 @@ void WM_Size(HWND window, msg_wparam wparam, msg_lparam lparam) {
 int WM_Paint(HWND window, int width, int height) {
     std::unique_ptr<DC> dc = get_window_dc(window);
     if (!dc) return 0;
+    // The command box lies in the client area's own coordinates, not in the drawing's (which
+    // start below the tool bar).
+    const int client_state = dc->save_dc();
     set_drawing_mapping(*dc, width, height);
-    if (paint_display(window, *dc, width, height) != 0) draw_command_line(window, *dc);
+    const int drawn = paint_display(window, *dc, width, height);
+    dc->restore_dc(client_state);
+    if (drawn != 0) draw_command_line(window, *dc);
     return 0;
 }

@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <string>
 
+#include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/pens.h"
 #include "platform/qt/window_internal.h"
 #include "platform/window.h"
 #include "road_fixture.h"
+#include "shell/key_dispatch.h"
 #include "shell/startup.h"
 
 namespace {
@@ -182,6 +184,15 @@ class WindowOnXChild : public kavo_test::RoadTest {
             SERVER_WAIT_MS);
         EXPECT_TRUE(trace_shown) << pixels_of(shot, get_real_color(), plot_top, plot_bottom)
                                  << " pixels of the real pen's colour in the plot";
+        // The command box sits at the foot of the client area with both its lines above the status
+        // bar; the line typed last (now the previous line) shows in its first line's band.
+        const int status_top = CLIENT_HEIGHT - window_height(hWndStatus);
+        const int font = get_cmdline_font_height();
+        const int box_top = command_box_top(CLIENT_HEIGHT, font);
+        EXPECT_LE(box_top + 2 * font, status_top) << "the command box's lines end above the status bar";
+        EXPECT_GT(pixels_of(shot, RGB(0, 0, 0), box_top, box_top + font), 20)
+            << "the previous line (>PC 35) is drawn in the command box at " << box_top << " (font " << font
+            << ", status bar from " << status_top << ")";
         ASSERT_TRUE(shot.save(
             QString::fromStdString((fs::path(std::getenv(CHILD_VARIABLE)) / SCREENSHOT_NAME).string())));
     }
