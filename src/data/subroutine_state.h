@@ -18,6 +18,10 @@ extern char base_title[SUBROUTINE_TITLE_SIZE];
 extern int ZO_active;  // zoom
 extern int ID_active;  // integrals
 extern int PE_active;  // two-region phasing
+// Which region of the two-region phasing the mouse drags (left button 1, right button 2) and the
+// last change of each, in the configured change per pixel.
+extern int PE_drag_1, PE_drag_2;
+extern int PE_step_1, PE_step_2;
 
 // The read-out cursor of the mouse handlers: 0 none; 1 a cursor is shown (crosshair, or the ID
 // cursor line); 2 an ID integral has been begun and waits for its end. Any other value is cleared

@@ -11,6 +11,7 @@
 #include "data/memory.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
+#include "simulation/pending.h"
 
 // ---- Printing: the flag every painter reads, the printer and the printed drawing size ---------
 int is_printing();  // shell
@@ -37,9 +38,8 @@ void paint_LOOK(DC& dc, int width, int height);
 int is_RE_active();  // shell
 void draw_RE_resonance(DC& dc);
 int16_t in_window_view();
-int is_QEL_active();  // shell
 void draw_QEL_picture(HWND window, DC& dc, int width, int height);
-int is_image_display();  // shell
+int is_image_display();
 void paint_image(HWND window, DC& dc, int width, int height);
 const dc_rect* get_image_plot_rect();
 

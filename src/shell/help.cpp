@@ -10,6 +10,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/window_state.h"
+#include "display/pending.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/system.h"

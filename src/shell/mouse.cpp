@@ -2,24 +2,27 @@
 
 #include <cstdlib>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/pending.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
 #include "platform/keys.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
+#include "processing/pending.h"
 #include "processing/phase.h"
 #include "resources/menu_ids.h"
 #include "shell/scroll.h"
 #include "shell/standins_interp.h"
-#include "shell/standins_mouse.h"
 #include "shell/standins_startup.h"
 #include "shell/standins_subr.h"
+#include "simulation/pending.h"
 
 int dblclick_zoom_pending = 0;
 
@@ -30,6 +33,8 @@ constexpr int FULL_SPECTRUM_LAYOUT = 1;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_SHOW_ZOOM = 5;  // Ctrl+E
 constexpr int KEY_SHOW_FULL = 6;  // Ctrl+F
+// The rubber bands of the mouse handlers are drawn with the device context's brush.
+const HBRUSH RUBBER_BAND_BRUSH = nullptr;
 // The ID baseline drag changes the bias and the slope by this share of the real sum per pixel.
 constexpr float ID_DRAG_SCALE = 0.000001f;
 
@@ -104,7 +109,7 @@ void insert_button_down(HWND window, const point& p) {
     set_drag_rect(p.x, p.x, p.y_tb, p.y_tb, 1);
     if (std::unique_ptr<DC> dc = get_window_dc(window)) {
         set_drawing_mapping(*dc, draw_width, draw_height);
-        draw_drag_rect(*dc, get_drag_brush());
+        draw_drag_rect(*dc, RUBBER_BAND_BRUSH);
     }
     set_insert_moving(1);
 }
@@ -220,7 +225,7 @@ void rubber_band_moves(HWND window, const point& p) {
     drag_rect_record rect;
     if (is_MO_mode()) {
         if (held) {
-            drag_rect_update(window, mp(p.x, p.y), get_drag_brush(), 0);
+            drag_rect_update(window, mp(p.x, p.y), RUBBER_BAND_BRUSH, 0);
             get_drag_rect(&rect);
             set_Meta_object_rect(rect);
         } else {
@@ -231,20 +236,20 @@ void rubber_band_moves(HWND window, const point& p) {
         take_click(p.x, p.y_tb);
         set_molecule_mouse_position(click_x, click_y);
         if (drag_rect_hit_test(window, mp(p.x, p.y)) && held) {
-            drag_rect_update(window, mp(p.x, p.y), get_drag_brush(), 0);
+            drag_rect_update(window, mp(p.x, p.y), RUBBER_BAND_BRUSH, 0);
             get_drag_rect(&rect);
-            fit_molecule_to_rect(rect);
+            fit_molecule_to_rect(rect.left, rect.right, rect.top, rect.bottom);
         }
     }
     if (is_inserts_mode()) {
         if (!held) {
             hit_insert_frame(window, mp(p.x, p.y));
         } else if (is_drag_active()) {
-            drag_rect_update(window, mp(p.x, p.y), get_drag_brush(), 0);
+            drag_rect_update(window, mp(p.x, p.y), RUBBER_BAND_BRUSH, 0);
             get_drag_rect(&rect);
             move_insert(rect);
         } else {
-            drag_rect_stretch(window, mp(p.x, p.y), get_drag_brush());
+            drag_rect_stretch(window, mp(p.x, p.y), RUBBER_BAND_BRUSH);
         }
     }
 }

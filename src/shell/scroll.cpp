@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "analysis/pending.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/services.h"
@@ -14,12 +15,13 @@
 #include "display/display.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/pending.h"
+#include "display/view_hooks.h"
 #include "display/zoom.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"
 #include "platform/statusbar.h"
 #include "shell/key_dispatch.h"
-#include "shell/standins_mouse.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/statusbar.h"
@@ -41,7 +43,7 @@ bar_view current_view() {
 
 // The 2D display's steps follow the root of its threshold: a line its whole part, a page ten times.
 int threshold_step(float factor) {
-    const int step = static_cast<int>(factor * std::sqrt(std::max(0.0f, threshold_percent)));
+    const int step = static_cast<int>(factor * std::sqrt(std::max(0.0f, show.threshold_percent)));
     return std::max(1, step);
 }
 
@@ -101,7 +103,7 @@ void apply_vertical_position(bar_view view) {
         set_QEL_vertical_scale(vscroll_pos);
     } else if (view == bar_view::two_d) {
         const float root = static_cast<float>(vscroll_pos) / 100.0f;
-        threshold_percent = root * root;
+        show.threshold_percent = root * root;
     } else if (view == bar_view::image) {
         set_image_scroll(vscroll_pos);
     } else {
@@ -155,7 +157,7 @@ void set_ranges_for_view() {
         vscroll_min = 0;
         hscroll_min = hscroll_max = 0;
         vscroll_pos = is_2D_display()
-                          ? static_cast<int>(100.0f * std::sqrt(std::max(0.0f, threshold_percent)))
+                          ? static_cast<int>(100.0f * std::sqrt(std::max(0.0f, show.threshold_percent)))
                           : get_image_scroll();
     } else {
         vscroll_max = 5000;

@@ -191,9 +191,6 @@ STANDIN void leave_PPM_lines(HWND) {
     note("leave_PPM_lines");
     subr_standins().PPM_lines = 0;
 }
-STANDIN void erase_crosshair(HWND) {
-    note("erase_crosshair");
-}
 STANDIN void add_PPM_line(int vertical) {
     note("add_PPM_line", {text_of(vertical)});
 }
@@ -674,54 +671,4 @@ STANDIN void exit_window_view(HWND, int keep) {
 STANDIN void exit_PE(HWND) {
     note("exit_PE");
     PE_active = 0;
-}
-STANDIN int get_2D_cursor_state() {
-    return subr_standins().values["2D_cursor_state"];
-}
-STANDIN void set_2D_cursor_state(int on) {
-    note("set_2D_cursor_state", {text_of(on)});
-    subr_standins().values["2D_cursor_state"] = on;
-}
-STANDIN void draw_slice_trace_at(HWND, int y) {
-    note("draw_slice_trace_at", {text_of(y)});
-}
-STANDIN int is_reference_marker_set() {
-    return subr_standins().reference_marker;
-}
-STANDIN void set_second_cursor(HWND, int x) {
-    note("set_second_cursor", {text_of(x)});
-}
-STANDIN void clear_second_cursor() {
-    note("clear_second_cursor");
-}
-STANDIN void put_cursor1_ppm_in_cell(HWND) {
-    note("put_cursor1_ppm_in_cell");
-}
-STANDIN void put_cursor2_ppm_in_cell(HWND) {
-    note("put_cursor2_ppm_in_cell");
-}
-STANDIN void append_J_to_cell(HWND) {
-    note("append_J_to_cell");
-}
-STANDIN void note_J_value(HWND) {
-    note("note_J_value");
-}
-STANDIN void do_peak_listing(HWND) {
-    note("do_peak_listing");
-}
-STANDIN void clear_readout_box(HWND) {
-    note("clear_readout_box");
-}
-STANDIN void set_target_point(int x, int y) {
-    note("set_target_point", {text_of(x), text_of(y)});
-}
-STANDIN void snap_to_maximum(int x) {
-    note("snap_to_maximum", {text_of(x)});
-}
-STANDIN void set_target_focus() {
-    note("set_target_focus");
-}
-STANDIN int open_TargetBox(HWND) {
-    note("open_TargetBox");
-    return 0;
 }

@@ -71,7 +71,6 @@ void set_SP_whitewash(int on);
 // ---- 2D display and its PPM lines -------------------------------------------------------------------
 int is_PPM_line_mode();
 void leave_PPM_lines(HWND window);
-void erase_crosshair(HWND window);
 void add_PPM_line(int vertical);
 void draw_PPM_lines(HWND window);
 void delete_last_PPM_line();
@@ -255,24 +254,6 @@ void exit_window_view(HWND window, int keep);
 // ---- PE two-region phasing ------------------------------------------------------------------------
 void exit_PE(HWND window);
 
-// ---- Read-out cursor ------------------------------------------------------------------------------
-int get_2D_cursor_state();
-void set_2D_cursor_state(int on);
-void draw_slice_trace_at(HWND window, int y);
-int is_reference_marker_set();
-void set_second_cursor(HWND window, int x);
-void clear_second_cursor();
-void put_cursor1_ppm_in_cell(HWND window);
-void put_cursor2_ppm_in_cell(HWND window);
-void append_J_to_cell(HWND window);
-void note_J_value(HWND window);
-void do_peak_listing(HWND window);
-void clear_readout_box(HWND window);
-void set_target_point(int x, int y);
-void snap_to_maximum(int x);
-void set_target_focus();
-int open_TargetBox(HWND window);
-
 // ---- What the stand-ins saw, and the modes tests switch on ------------------------------------------
 struct subr_standin_record {
     // Calls in order: the operation's name, then its arguments separated by blanks
@@ -281,7 +262,7 @@ struct subr_standin_record {
     // Modes that are on (a leave stand-in switches its mode off) and answers of the stand-ins.
     int MT = 0, SP = 0, PPM_lines = 0, DR = 0, FB = 0, RE = 0, NS = 0, DP = 0;
     int notes = 0, inserts = 0, molecule = 0, MO = 0, LF_state = 0;
-    int Z1_profile = 0, ID_zero_scroll_bar = 0, reference_marker = 0;
+    int Z1_profile = 0, ID_zero_scroll_bar = 0;
     int NS_dialog_answers[4] = {0, 0, 0, 0};  // edit_NS_shifts / edit_NS_couplings, in call order
     int NS_dialog_calls = 0;
     int LF_clipboard_result = 1;

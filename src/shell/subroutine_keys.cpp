@@ -1,22 +1,24 @@
 // The order in which the active sub-routines see a typed key, and the modes whose keys depend on
 // more than the key itself (the 2D display, zoom, DC offset, integrals, WindowView, the two
 // phasing modes and the read-out cursor).
-#include "display/axes.h"
-#include "display/fonts.h"
-#include "display/geometry.h"
-#include "display/mapping.h"
-#include "display/trace1d.h"
-#include "display/vrange.h"
 #include "shell/subroutine_keys.h"
 
 #include <cctype>
 #include <cmath>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_slices.h"
 #include "data/window_state.h"
+#include "display/axes.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/mapping.h"
+#include "display/pending.h"
+#include "display/trace1d.h"
+#include "display/vrange.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "processing/phase.h"

@@ -12,6 +12,7 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/pending.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "platform/messages.h"

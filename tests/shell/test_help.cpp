@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "platform/system.h"
@@ -11,7 +12,6 @@
 #include "shell/about.h"
 #include "shell/help.h"
 #include "shell/scroll.h"
-#include "shell/standins_mouse.h"
 #include "test_subroutines_fixture.h"
 
 namespace {
@@ -25,7 +25,6 @@ class HelpTest : public SubroutineTest {
         SubroutineTest::SetUp();
         clear_system_requests();
         clear_dialog_log();
-        mouse_standins().reset();
     }
     void TearDown() override {
         use_html_help = 0;
@@ -150,30 +149,25 @@ TEST_F(HelpTest, ScaleKeysByView) {
         Modes modes;
         bool right_button;
         unsigned vkey;
-        int scroll_change;  // of vscale_scroll
-        std::vector<std::string> calls;
+        int scroll_change;   // of vscale_scroll
+        std::string status;  // the slice trace is not built yet
     } cases[] = {
         {"Page Up in 2D with the right button",
          {"2D"},
          true,
          VKEY_PAGE_UP,
          5,
-         {"draw_slice_trace_at 33", "draw_slice_trace_at 33"}},
+         "Slice trace is not available yet"},
         {"Page Down in 2D with the right button",
          {"2D"},
          true,
          VKEY_PAGE_DOWN,
          -5,
-         {"draw_slice_trace_at 33", "draw_slice_trace_at 33"}},
-        {"Up in 2D with the right button",
-         {"2D"},
-         true,
-         VKEY_UP,
-         1,
-         {"draw_slice_trace_at 33", "draw_slice_trace_at 33"}},
-        {"Page Up in 1D", {}, false, VKEY_PAGE_UP, 50, {}},
-        {"Page Down in 1D", {}, false, VKEY_PAGE_DOWN, -50, {}},
-        {"Page Up in the zoomed 2D display with the right button", {"2D", "ZO"}, true, VKEY_PAGE_UP, 0, {}},
+         "Slice trace is not available yet"},
+        {"Up in 2D with the right button", {"2D"}, true, VKEY_UP, 1, "Slice trace is not available yet"},
+        {"Page Up in 1D", {}, false, VKEY_PAGE_UP, 50, ""},
+        {"Page Down in 1D", {}, false, VKEY_PAGE_DOWN, -50, ""},
+        {"Page Up in the zoomed 2D display with the right button", {"2D", "ZO"}, true, VKEY_PAGE_UP, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,12 +178,12 @@ TEST_F(HelpTest, ScaleKeysByView) {
         show.vscale_scroll = 0;
         show.vscale = 1;
         send_message(hWndMain, MSG_SIZE, 0, make_point_param(draw_width, draw_height));
-        subr_calls().clear();
+        to_status_bar(0, "");
         headless::press(c.vkey);
         ASSERT_TRUE(settle());
         EXPECT_EQ(show.vscale_scroll, c.scroll_change);
         EXPECT_FLOAT_EQ(show.vscale, std::pow(2.0f, c.scroll_change / 100.0f));
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(status(), c.status);
         set_right_button_down(0);
     }
 }

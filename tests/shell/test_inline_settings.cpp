@@ -7,7 +7,6 @@
 #include "processing/standins_fft.h"
 #include "shell/config_pending_setters.h"
 #include "shell/help.h"
-#include "shell/standins_mouse.h"
 #include "shell/standins_subr.h"
 #include "test_inline_fixture.h"
 
@@ -185,27 +184,23 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
 TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {
     answer_unbuilt(1);
     struct {
-        int display_2D, image;
+        int display_2D;
         Strings calls;
         bool redraw;
     } cases[] = {
-        {0, 0, {}, false},
-        {1, 0, {"leave_2D_display"}, true},
-        {0, 1, {"leave_image_display"}, true},
-        {1, 1, {"leave_2D_display"}, true},
+        {0, {}, false},
+        {1, {"leave_2D_display"}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "2D " << c.display_2D << " image " << c.image);
+        SCOPED_TRACE(testing::Message() << "2D " << c.display_2D);
         ASSERT_TRUE(settle());
         standins().clear();
         standin_set_2D_display(c.display_2D);
-        mouse_standins().image_display = c.image;
         EXPECT_EQ(interpret(">1D"), 1);
         EXPECT_EQ(standins(), c.calls);
         EXPECT_EQ(has_pending(hWndMain), c.redraw);
     }
     standin_set_2D_display(0);
-    mouse_standins().image_display = 0;
 
     show.vscale = 4;
     show.vscale_scroll = 200;

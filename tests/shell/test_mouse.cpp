@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "display/mapping.h"
 #include "platform/cursor.h"
 #include "platform/qt/queue_internal.h"
 #include "shell/mouse.h"
-#include "shell/standins_mouse.h"
 #include "test_subroutines_fixture.h"
 
 namespace {
@@ -25,14 +25,12 @@ class MouseTest : public SubroutineTest {
    protected:
     void SetUp() override {
         SubroutineTest::SetUp();
-        mouse_standins().reset();
         PE_drag_1 = PE_drag_2 = PE_step_1 = PE_step_2 = 0;
         set_mouse_scaling_PE(10);
         set_mouse_direction(0);
         dblclick_zoom_pending = 0;
     }
     void TearDown() override {
-        mouse_standins().reset();
         set_mouse_direction(0);
         SubroutineTest::TearDown();
     }
@@ -44,52 +42,41 @@ class MouseTest : public SubroutineTest {
         mouse(MSG_LBUTTON_DOWN, x, y, MOUSE_LBUTTON);
         mouse(MSG_LBUTTON_UP, x, y);
     }
-    // The calls of every stand-in of the mouse's neighbours, the sub-routines' first.
-    static Strings seen() {
-        Strings all = subr_calls();
-        for (const std::string& c : mouse_standins().calls) all.push_back(c);
-        return all;
-    }
-    static void forget() {
-        subr_calls().clear();
-        mouse_standins().calls.clear();
-    }
-    static int tb() { return toolbar_height; }
+    static void clear_status() { to_status_bar(0, ""); }
 };
 
-// Each mode takes the left button before the read-out cursor does; y reaches the modes less the
-// tool bar's height.
+// Each mode takes the left button before the read-out cursor does, in the fixed order: two-region
+// phasing before the integrals, the integrals before a zoom over them. What is not built yet says
+// so.
 TEST_F(MouseTest, TheFirstActiveModeTakesTheLeftButton) {
-    const int x = 120, y = 90;
-    const std::string at = std::to_string(x) + " " + std::to_string(y - tb());
     struct {
         const char* name;
         Modes modes;
-        Strings down;
+        int cursor_mode;
+        bool zoom_box;
+        int PE_drag_1;
+        std::string status;
     } cases[] = {
-        {"buffers, none under the mouse", {"BU"}, {"select_buffer_at_cursor " + at}},
-        {"baseline fit", {"FB"}, {"toggle_FB_segment 120"}},
-        {"notes", {"notes"}, {"set_note_position " + at, "find_note_at " + at, "add_note_at " + at}},
-        {"peaks",
-         {"DP"},
-         {"track_cursor_position " + at, "start_peak_label_drag " + at, "define_peak_at_cursor " + at}},
-        {"the baseline fit before the peaks", {"DP", "FB"}, {"toggle_FB_segment 120"}},
-        {"line fit waiting for a line", {"LF"}, {"set_LF_state 2", "draw_crosshair " + at}},
-        {"inserts, none under the mouse", {"inserts"}, {"find_insert_at " + at, "set_insert_moving 1"}},
-        {"the read-out cursor",
-         {},
-         {"draw_crosshair 120 " + std::to_string(y), "show_cursor_readout 120 " + std::to_string(y)}},
+        {"the read-out cursor", {}, 1, false, 0, "Read-out cursor is not available yet"},
+        {"the zoom drag", {"ZO"}, 0, true, 0, ""},
+        {"the integrals under the zoom", {"ZO", "ID"}, 1, false, 0, "ID is not available yet"},
+        {"two-region phasing before the integrals", {"ID", "PE"}, 0, false, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         all_off();
+        erase_zoom_box(hWndMain);
         on(c.modes);
-        forget();
-        mouse(MSG_LBUTTON_DOWN, x, y, MOUSE_LBUTTON);
-        EXPECT_EQ(seen(), c.down);
+        clear_status();
+        mouse(MSG_LBUTTON_DOWN, 120, 90, MOUSE_LBUTTON);
         EXPECT_EQ(is_left_button_down(), 1);
+        EXPECT_EQ(cursor_mode, c.cursor_mode);
+        EXPECT_EQ(is_zoom_box_shown() != 0, c.zoom_box);
+        EXPECT_EQ(PE_drag_1, c.PE_drag_1);
+        EXPECT_EQ(status(), c.status);
         all_off();
-        mouse(MSG_LBUTTON_UP, x, y);
+        mouse(MSG_LBUTTON_UP, 120, 90);
+        erase_zoom_box(hWndMain);
     }
 }
 
@@ -97,73 +84,72 @@ TEST_F(MouseTest, TheReadOutCursorFollowsTheHeldButton) {
     mouse(MSG_LBUTTON_DOWN, 30, 40, MOUSE_LBUTTON);
     EXPECT_EQ(cursor_mode, 1);
     EXPECT_EQ(current_cursor(), CURSOR_HIDDEN);
-    forget();
+    EXPECT_EQ(status(), "Read-out cursor is not available yet");
     mouse(MSG_MOUSE_MOVE, 35, 44, MOUSE_LBUTTON);
-    EXPECT_EQ(seen(), (Strings{"erase_crosshair", "draw_crosshair 35 44", "show_cursor_readout 35 44"}));
     EXPECT_EQ(std::vector<int>({get_mouse_x(), get_mouse_y()}), std::vector<int>({35, 44}));
-    forget();
+    EXPECT_EQ(std::vector<int>({click_x, click_y}), std::vector<int>({35, 44}));
     mouse(MSG_LBUTTON_UP, 35, 44);
-    EXPECT_EQ(seen(), (Strings{"erase_crosshair", "clear_readout_box"}));
     EXPECT_EQ(cursor_mode, 0);
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
     EXPECT_EQ(is_left_button_down(), 0);
 }
 
-// Shift with the left button is the right button: with the read-out cursor up, it sets the
+// Shift with the left button is the right button: with the read-out cursor up, it asks for the
 // reference marker at the cursor.
 TEST_F(MouseTest, ShiftLeftClickIsARightClick) {
     mouse(MSG_LBUTTON_DOWN, 30, 40, MOUSE_LBUTTON);
-    forget();
+    clear_status();
     mouse(MSG_LBUTTON_DOWN, 50, 40, MOUSE_LBUTTON | MOUSE_SHIFT);
-    EXPECT_EQ(seen(), Strings{"set_second_cursor 30"});
+    EXPECT_EQ(status(), "Read-out cursor is not available yet");
     EXPECT_EQ(is_right_button_down(), 1);
     mouse(MSG_LBUTTON_UP, 50, 40, MOUSE_SHIFT);
     EXPECT_EQ(is_right_button_down(), 0);
     EXPECT_EQ(cursor_mode, 1);  // the left button's cursor stays
 }
 
-// F2 stands in for the right button at the last mouse position.
+// F2 stands in for the right button at the last mouse position: with the integrals' baseline
+// correction, the left button drags the bias and F2 then the slope from where the mouse is.
 TEST_F(MouseTest, F2IsTheRightButtonAtTheLastMousePosition) {
-    on({"2D"});
+    on({"ID"});
+    ID_baseline_active = 1;
+    show.real_sum = 1.0e6f;
     mouse(MSG_MOUSE_MOVE, 30, 60);
     mouse(MSG_LBUTTON_DOWN, 30, 60, MOUSE_LBUTTON);
-    forget();
+    mouse(MSG_MOUSE_MOVE, 40, 60, MOUSE_LBUTTON);
     headless::press(VKEY_F1 + 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(is_right_button_down(), 1);
-    EXPECT_EQ(get_2D_cursor_state(), 1);
-    EXPECT_EQ(seen(), (Strings{"set_2D_cursor_state 1", "draw_slice_trace_at " + std::to_string(60 - tb())}));
-    forget();
+    mouse(MSG_MOUSE_MOVE, 43, 60, MOUSE_LBUTTON | MOUSE_RBUTTON);
+    EXPECT_FLOAT_EQ(ID_bias, 10.0f);
+    EXPECT_FLOAT_EQ(ID_slope, 3.0f);
     headless::press(VKEY_F1 + 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(is_right_button_down(), 0);
-    EXPECT_EQ(get_2D_cursor_state(), 0);
-    EXPECT_EQ(seen(), (Strings{"draw_slice_trace_at " + std::to_string(60 - tb()), "set_2D_cursor_state 0"}));
 }
 
+// The zoom takes the right button as Ctrl+E (show the zoom region) or, in the zoom layout without
+// a box, Ctrl+F (show the full spectrum); over the integrals it does not.
 TEST_F(MouseTest, RightButtonByMode) {
-    const int x = 70, y = 80;
-    const std::string at = std::to_string(x) + " " + std::to_string(y - tb());
     struct {
         const char* name;
         Modes modes;
-        Strings calls;
+        int layout_before, layout_after;
     } cases[] = {
-        {"molecule", {"molecule"}, {"pattern_search_at_point " + at}},
-        {"peaks", {"DP"}, {"show_peak_info_at_cursor " + at}},
-        {"notes, none under the mouse", {"notes"}, {"find_note_at " + at}},
-        {"line fit", {"LF"}, {"set_LF_width_at_cursor " + at}},
-        {"PPM lines in 2D, none near", {"2D", "PPM"}, {"find_PPM_line_at " + at}},
-        {"nothing on", {}, {}},
+        {"nothing on", {}, 1, 1},
+        {"zoom, full view", {"ZO"}, 1, 3},
+        {"zoom, zoom layout", {"ZO"}, 3, 1},
+        {"zoom over the integrals", {"ZO", "ID"}, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         all_off();
         on(c.modes);
-        forget();
-        mouse(MSG_RBUTTON_DOWN, x, y, MOUSE_RBUTTON);
-        mouse(MSG_RBUTTON_UP, x, y);
-        EXPECT_EQ(seen(), c.calls);
+        show.display_layout = c.layout_before;
+        clear_status();
+        mouse(MSG_RBUTTON_DOWN, 70, 80, MOUSE_RBUTTON);
+        mouse(MSG_RBUTTON_UP, 70, 80);
+        EXPECT_EQ(show.display_layout, c.layout_after);
+        EXPECT_EQ(status(), "");
     }
 }
 
@@ -204,7 +190,7 @@ TEST_F(MouseTest, AZoomReleaseWithoutItsPressChangesNothing) {
 TEST_F(MouseTest, ADoubleClickInThePlainDisplayStartsTheZoomAtRelease) {
     mouse(MSG_LBUTTON_DBLCLK, 10, 10, MOUSE_LBUTTON);
     EXPECT_EQ(dblclick_zoom_pending, 1);
-    forget();
+    subr_calls().clear();
     mouse(MSG_LBUTTON_UP, 10, 10);
     EXPECT_EQ(dblclick_zoom_pending, 0);
     EXPECT_EQ(subr_calls(), Strings{"enter_zoom"});
@@ -304,40 +290,17 @@ TEST_F(MouseTest, TheIntegralBaselineDragsBiasAndSlope) {
 }
 
 // Without the baseline correction, three clicks in the integrals show the cursor line, begin an
-// integral and end it at the line's column.
+// integral and end it; the integrals themselves are not built yet.
 TEST_F(MouseTest, IntegralClicksBeginAndEndARegion) {
     on({"ID"});
-    mouse(MSG_LBUTTON_DOWN, 50, 10, MOUSE_LBUTTON);
-    mouse(MSG_LBUTTON_UP, 50, 10);
+    click(50, 10);
     EXPECT_EQ(cursor_mode, 1);
-    forget();
-    mouse(MSG_MOUSE_MOVE, 60, 10);
-    EXPECT_EQ(seen(),
-              (Strings{"draw_ID_cursor_line 50", "draw_ID_cursor_line 60", "show_ID_cursor_readout 60"}));
-    forget();
+    EXPECT_EQ(status(), "ID is not available yet");
     click(60, 10);
     EXPECT_EQ(cursor_mode, 2);
-    mouse(MSG_MOUSE_MOVE, 90, 10);
     click(90, 10);
     EXPECT_EQ(cursor_mode, 0);
-    const Strings all = seen();
-    for (const char* call : {"begin_integral 60", "end_integral 90", "clear_readout_box"})
-        EXPECT_NE(std::find(all.begin(), all.end(), call), all.end()) << call;
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
-}
-
-TEST_F(MouseTest, BufferDragsFollowTheHeldButton) {
-    on({"BU"});
-    mouse_standins().buffer_found = 1;
-    mouse(MSG_LBUTTON_DOWN, 10, 100, MOUSE_LBUTTON);
-    mouse(MSG_MOUSE_MOVE, 10, 120, MOUSE_LBUTTON);
-    mouse_standins().buffer_dragging = 1;
-    mouse(MSG_LBUTTON_UP, 10, 120);
-    const int y0 = 100 - tb(), y1 = 120 - tb();
-    EXPECT_EQ(seen(), (Strings{"select_buffer_at_cursor 10 " + std::to_string(y0),
-                               "draw_buffer_drag_line " + std::to_string(y0), "erase_buffer_drag_line",
-                               "draw_buffer_drag_line " + std::to_string(y1), "drop_current_buffer",
-                               "erase_buffer_drag_line"}));
 }
 
 }  // namespace

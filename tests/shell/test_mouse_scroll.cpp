@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "display/geometry.h"
@@ -14,7 +15,6 @@
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "shell/scroll.h"
-#include "shell/standins_mouse.h"
 #include "test_subroutines_fixture.h"
 
 namespace {
@@ -26,15 +26,14 @@ class ScrollTest : public SubroutineTest {
    protected:
     void SetUp() override {
         SubroutineTest::SetUp();
-        mouse_standins().reset();
-        threshold_percent = 0;
+        show.threshold_percent = 0;
         show.vscale_scroll = 0;
         show.vscale = 1;
         horizontal_scroll_bars = 0;
     }
     void TearDown() override {
         horizontal_scroll_bars = 0;
-        threshold_percent = 0;
+        show.threshold_percent = 0;
         SubroutineTest::TearDown();
     }
     static void size(int width, int height) {
@@ -73,7 +72,7 @@ TEST_F(ScrollTest, SizeSetsTheDrawingSizeAndTheBarsByView) {
         on(c.modes);
         horizontal_scroll_bars = c.horizontal;
         show.vscale_scroll = 120;
-        threshold_percent = 12.25f;
+        show.threshold_percent = 12.25f;
         size(800, 600);
         EXPECT_EQ(std::vector<int>({draw_width, draw_height}), std::vector<int>({800, 600}));
         EXPECT_EQ(vertical_bar(), c.vertical);
@@ -106,7 +105,7 @@ TEST_F(ScrollTest, TheVerticalBarStepsByView) {
         SCOPED_TRACE(c.name);
         all_off();
         on(c.modes);
-        threshold_percent = c.threshold;
+        show.threshold_percent = c.threshold;
         size(800, 600);
         vscroll_pos = c.start;
         vscroll(c.code, c.position);
@@ -116,7 +115,7 @@ TEST_F(ScrollTest, TheVerticalBarStepsByView) {
             EXPECT_EQ(show.vscale_scroll, -c.end);
             EXPECT_FLOAT_EQ(show.vscale, std::pow(2.0f, -c.end / 100.0f));
         } else {
-            EXPECT_FLOAT_EQ(threshold_percent, (c.end / 100.0f) * (c.end / 100.0f));
+            EXPECT_FLOAT_EQ(show.threshold_percent, (c.end / 100.0f) * (c.end / 100.0f));
         }
     }
 }
@@ -132,6 +131,8 @@ TEST_F(ScrollTest, HomeAndEndTakeTheBarToItsEnds) {
     EXPECT_FLOAT_EQ(show.vscale, 1.0f);
 }
 
+// The integrals' child bars are routed to the integrals (not built yet, which say so) even while
+// the main bar rests.
 TEST_F(ScrollTest, TheBarRestsWhileAnIntegralIsDrawnOrItIsSuspendedAndHandsChildBarsOn) {
     size(800, 600);
     cursor_mode = 2;
@@ -141,23 +142,14 @@ TEST_F(ScrollTest, TheBarRestsWhileAnIntegralIsDrawnOrItIsSuspendedAndHandsChild
     set_vscroll_suspended(1);
     vscroll(SCROLL_LINE_UP);
     EXPECT_EQ(vscroll_pos, 0);
-    send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_LINE_DOWN, 0), ID_SCROLL_BAR_ID);
+    for (int bar : {ID_SCROLL_BAR_ID, ID_ZERO_SCROLL_BAR_ID}) {
+        SCOPED_TRACE(bar);
+        to_status_bar(0, "");
+        send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_LINE_DOWN, 0), bar);
+        EXPECT_EQ(headless::status_text(0), "ID is not available yet");
+    }
     set_vscroll_suspended(0);
-    send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_PAGE_UP, 0), ID_ZERO_SCROLL_BAR_ID);
-    EXPECT_EQ(mouse_standins().calls,
-              (std::vector<std::string>{"scroll_ID_scroll_bar", "scroll_ID_zero_scroll_bar"}));
     EXPECT_EQ(vscroll_pos, 0);
-}
-
-TEST_F(ScrollTest, TheImageDisplaysBarSetsItsIntensity) {
-    mouse_standins().image_display = 1;
-    size(800, 600);
-    vscroll_pos = 100;
-    vscroll(SCROLL_PAGE_DOWN);
-    EXPECT_EQ(mouse_standins().image_scroll, 150);
-    vscroll(SCROLL_LINE_UP);
-    EXPECT_EQ(mouse_standins().image_scroll, 149);
-    mouse_standins().image_display = 0;
 }
 
 TEST_F(ScrollTest, TheWheelStepsLinesAndWithShiftPages) {

@@ -273,40 +273,29 @@ TEST_F(SubroutineKeysTest, IntegralBaselineCorrectionIsStartedAndDropped) {
     EXPECT_EQ(subr_standins().ID_zero_scroll_bar, 0);
 }
 
+// The read-out cursor's keys; those whose owners are not built say so in the status bar.
 TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
+    const std::string cell = "Data table is not available yet", target = "TargetBox is not available yet";
     struct Case {
         const char* name;
         char key;
         int display_2D;
-        Strings calls;
+        std::string status;
         size_t beeps;
+        bool threshold;
         int cursor_after;
         const char* line;
     } cases[] = {
-        {"first cursor", 's', 0, {"put_cursor1_ppm_in_cell"}, 1, 1, ">"},
-        {"second cursor", '2', 0, {"put_cursor2_ppm_in_cell"}, 1, 1, ">"},
-        {"J to the cell", 'D', 0, {"append_J_to_cell"}, 1, 1, ">"},
-        {"J as a note", 'L', 0, {"note_J_value", "erase_crosshair", "clear_second_cursor"}, 1, 1, ">"},
-        {"threshold", 'T', 0, {}, 1, 1, ">"},
-        {"threshold and listing", 'M', 0, {"do_peak_listing"}, 1, 1, ">"},
-        {"T is a letter in 2D", 'T', 1, {}, 0, 1, ">T"},
-        {"M is a letter in 2D", 'm', 1, {}, 0, 1, ">m"},
-        {"any other key asks for a target",
-         'X',
-         0,
-         {"erase_crosshair", "clear_readout_box", "snap_to_maximum 400", "set_target_focus",
-          "open_TargetBox"},
-         0,
-         0,
-         ">"},
-        {"a target in 2D",
-         'X',
-         1,
-         {"erase_crosshair", "clear_readout_box", "set_target_point 400 300", "set_target_focus",
-          "open_TargetBox"},
-         0,
-         0,
-         ">"},
+        {"first cursor", 's', 0, cell, 1, false, 1, ">"},
+        {"second cursor", '2', 0, cell, 1, false, 1, ">"},
+        {"J to the cell", 'D', 0, cell, 1, false, 1, ">"},
+        {"J as a note", 'L', 0, cell, 1, false, 1, ">"},
+        {"threshold", 'T', 0, "", 1, true, 1, ">"},
+        {"threshold and listing", 'M', 0, "PP is not available yet", 1, true, 1, ">"},
+        {"T is a letter in 2D", 'T', 1, ">T", 0, false, 1, ">T"},
+        {"M is a letter in 2D", 'm', 1, ">m", 0, false, 1, ">m"},
+        {"any other key asks for a target", 'X', 0, target, 0, false, 0, ">"},
+        {"a target in 2D", 'X', 1, target, 0, false, 0, ">"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,12 +311,13 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         set_left_button_down(1);
         show.data_max = 4.0f, show.data_min = -1.0f, show.vscale = 1.0f, show.dc_offset = 0.0f;
         MH = 20.0f;
+        to_status_bar(0, "");
         type(std::string(1, c.key));
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(status(), c.status);
         EXPECT_EQ(beep_count(), c.beeps);
         EXPECT_EQ(cursor_mode, c.cursor_after);
         EXPECT_EQ(line(), c.line);
-        if (c.calls.empty() && c.beeps == 1) {
+        if (c.threshold) {
             EXPECT_NE(MH, 20.0f);
             EXPECT_EQ(MH, std::fabs(ypixel_to_percent(300))) << "the threshold at the click's height";
         }
@@ -347,23 +337,25 @@ TEST_F(SubroutineKeysTest, ReadOutCursorSetsThePhasePivot) {
     EXPECT_EQ(status(), "Phase Pivot Point Set");
 }
 
-TEST_F(SubroutineKeysTest, SecondCursorOnlyWhileTheButtonIsHeldAndNoMarkerIsSet) {
+// "." asks for the second cursor while the button is held; without the button it is any other key
+// and asks for a target.
+TEST_F(SubroutineKeysTest, TheDotAsksForTheSecondCursorOnlyWhileTheButtonIsHeld) {
     struct Case {
-        int reference_marker;
-        Strings calls;
-    } cases[] = {{0, {"set_second_cursor 120"}}, {1, {}}};
+        bool held;
+        const char* status;
+        int cursor_after;
+    } cases[] = {{true, "Read-out cursor is not available yet", 1},
+                 {false, "TargetBox is not available yet", 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reference_marker);
+        SCOPED_TRACE(c.held);
         all_off();
-        cursor_mode = 1;
-        click_x = 120;
-        subr_standins().reference_marker = c.reference_marker;
-        headless::mouse(MSG_LBUTTON_DOWN, 120, 100);
+        if (c.held) headless::mouse(MSG_LBUTTON_DOWN, 120, 100);
         ASSERT_TRUE(settle());
-        subr_calls().clear();
         cursor_mode = 1;
+        to_status_bar(0, "");
         type(".");
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(cursor_mode, c.cursor_after);
         headless::mouse(MSG_LBUTTON_UP, 120, 100);
         ASSERT_TRUE(settle());
     }
