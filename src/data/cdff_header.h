@@ -2,12 +2,15 @@
 // Index 0 of every per-dimension array is dimension 1.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 constexpr int MAX_DIMENSIONS = 4;
 constexpr int D1_LIST_SIZE = 64;
 constexpr int TEXT_SIZE = 128;
-constexpr int PATH_SIZE = 260;
+// Room of every stored file name and folder, terminator included: the platform's own limit, so
+// any path the system can open can be kept; a longer one is refused where it is composed.
+constexpr int PATH_SIZE = PATH_MAX;
 constexpr int PROCESS_TYPE_SIZE = 80;
 constexpr int SPECTROMETER_SIZE = 80;
 constexpr int CODE_SIZE = 40;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "data/c_locale.h"
 #include "data/cmdlog.h"
@@ -24,15 +25,29 @@ class line_writer {
    public:
     explicit line_writer(std::FILE* file) : file_(file) {}
 
+    // A line longer than the buffer (a long path) is formatted again at its full length.
     [[gnu::format(printf, 2, 3)]] bool put(const char* format, ...) {
-        va_list args;
+        va_list args, again;
         va_start(args, format);
-        int n = std::vsnprintf(line_, sizeof line_ - 2, format, args);
+        va_copy(again, args);
+        const int n = std::vsnprintf(line_, sizeof line_, format, args);
         va_end(args);
-        if (n < 0) return false;
-        if (n > static_cast<int>(sizeof line_) - 3) n = sizeof line_ - 3;
-        std::memcpy(line_ + n, "\r\n", 3);
-        return write_text(file_, line_) != 0;
+        if (n < 0) {
+            va_end(again);
+            return false;
+        }
+        std::string line;
+        if (static_cast<size_t>(n) < sizeof line_) {
+            va_end(again);
+            line.assign(line_, static_cast<size_t>(n));
+        } else {
+            line.resize(static_cast<size_t>(n) + 1);
+            std::vsnprintf(line.data(), line.size(), format, again);
+            va_end(again);
+            line.resize(static_cast<size_t>(n));
+        }
+        line += "\r\n";
+        return write_text(file_, line.c_str()) != 0;
     }
 
    private:

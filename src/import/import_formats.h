@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <span>
 
-// Sizes of the caller's buffers: the paths (a full path of at most 511 characters) and the
-// message buffer (the longest text holds a full path with words around it).
-constexpr int IMPORT_PATH_SIZE = 512;
+#include "data/cdff_header.h"  // PATH_SIZE
+
+// Sizes of the caller's buffers: the paths (any path the program stores, PATH_SIZE) and the
+// message buffer (the longest text holds a full path with words around it; a very long path is
+// shown cut there).
+constexpr int IMPORT_PATH_SIZE = PATH_SIZE;
 constexpr int IMPORT_MESSAGE_SIZE = 640;
 
 struct import_format {

@@ -55,8 +55,15 @@ void answer_box_containing(const std::string& fragment, int answer);
 void queue_box_answers(std::initializer_list<int> answers);
 // Called for a box that nothing scripted (tests make it fail); null restores the default.
 void on_unscripted_box(std::function<void(const box_record&)> handler);
-// Prints unscripted boxes on stderr (a batch run does; tests usually turn it off).
+// Prints unscripted boxes and report lines on stderr (a batch run does; tests usually turn it
+// off). A box is one line, "kavo: <caption>: <text> -> <answer>", its line breaks shown as " / ".
 void echo_unscripted_boxes(bool echo);
+// A line of a batch run's report: "kavo: <text>" (line breaks shown as " / ") on stderr while the
+// echo is on. Every line is kept for read-back, echoed or not.
+void report_line(const std::string& text);
+const std::vector<std::string>& reported_lines();
+// The one-line form of a text: its line breaks (CR, LF, CR LF) shown as " / ".
+std::string one_line(const std::string& text);
 // The answer for a box about to show, taken from the script; false when nothing scripted it.
 bool take_scripted_answer(const std::string& text, int* answer);
 

@@ -210,9 +210,9 @@ void dimension_label_n(ini_entry& e, int n, int) {
     copy_cut(dimension_label[n], DIMENSION_LABEL_SIZE, e.value);
 }
 
-// A stored link is kept to the 79 characters a running link can hold, as the link dialog keeps it.
+// A stored link is kept to the room of its entry.
 void link_n(ini_entry& e, int n, int) {
-    copy_cut(link_strings[n], LINK_TEXT_MAX + 1, e.value);
+    copy_cut(link_strings[n], LINK_STRING_SIZE, e.value);
 }
 
 void level_count(ini_entry& e, int, int) {

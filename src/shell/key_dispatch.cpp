@@ -26,6 +26,8 @@
 #include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "shell/interpreter.h"
+#include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
@@ -58,6 +60,11 @@ constexpr size_t FAILED_ENTER_LINE_SHORT = 80;
 size_t line_length() {
     return strnlen(command_line, COMMAND_LINE_SIZE - 1);
 }
+
+// The failed command has already shown why in status part 0 (this text); the failure report
+// leaves it there.
+bool failure_status_kept = false;
+std::string kept_failure_text;
 
 // Copies at most `limit` characters of `text` over `out` (of `size` bytes).
 void copy_cut(char* out, size_t size, const char* text, size_t limit) {
@@ -196,16 +203,35 @@ void show_line() {
     to_status_bar(0, command_line);
 }
 
+struct failure {
+    std::string text;     // what status part 0 shows
+    std::string command;  // the line as typed, without the prompt
+};
+
 // A command that gave 0: beep, say why in the status bar, mark a short line with " ?".
-void report_failure(size_t short_line) {
+failure report_failure(size_t short_line) {
     message_beep(0);
+    failure f;
+    f.command = line_length() > 1 ? command_line + 1 : "";
     char text[128];
     if (get_unavailable_command())
         unavailable_command_text(text, sizeof text);
     else
         copy_cut(text, sizeof text, NOT_A_VALID_COMMAND, sizeof text);
-    to_status_bar(0, text);
+    f.text = text;
+    if (failure_status_kept)
+        f.text = kept_failure_text;
+    else
+        to_status_bar(0, text);
+    failure_status_kept = false;
     if (line_length() < short_line) to_command_line(" ?");
+    return f;
+}
+
+// A command of a running macro that failed stops the macro (and the link typing its line), unless
+// the command was IN or IE ending its stepping run at the last slice or file.
+void stop_macro_on_failure(HWND window, const failure& f) {
+    if (macro_running && !link_ran_out()) macro_command_failed(window, f.text.c_str(), f.command.c_str());
 }
 
 void report_success() {
@@ -221,9 +247,11 @@ void finish_line(HWND window) {
 
 // Two-letter mode: the line runs as soon as its second character is typed.
 void run_at_second_letter(HWND window) {
+    failure_status_kept = false;
     if (interpret_command(window) == 0) {
-        report_failure(FAILED_LINE_SHORT);
+        const failure f = report_failure(FAILED_LINE_SHORT);
         if (link_running) end_link(window);
+        stop_macro_on_failure(window, f);
     } else {
         report_success();
     }
@@ -255,6 +283,11 @@ void command_line_key(HWND window, int key) {
 }
 
 }  // namespace
+
+void keep_failure_status(const char* text) {
+    failure_status_kept = true;
+    kept_failure_text = text ? text : "";
+}
 
 // ---- The command line -----------------------------------------------------------------------------
 
@@ -381,11 +414,12 @@ void do_enter(HWND window, int) {
         draw_command_line(window);
         first_key_latch = 0;
     } else {
+        failure_status_kept = false;
         const int result = interpret_command(window);
         if (result == 1)
             report_success();
         else if (result == 0)
-            report_failure(FAILED_ENTER_LINE_SHORT);
+            stop_macro_on_failure(window, report_failure(FAILED_ENTER_LINE_SHORT));
         finish_line(window);
     }
     redraw_after_command(window);

@@ -71,3 +71,7 @@ dc_rect clipboard_copy_area();
 
 // What the failure report of the key road shows in status part 0.
 inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";
+// A command about to give 0 that has already shown in status part 0 why it failed (RunMacro of a
+// file that stopped at its first line) keeps that text there instead of the failure report's.
+// The mark lasts until the command's result has been handled.
+void keep_failure_status(const char* text);

@@ -44,6 +44,8 @@ int link_pass = 0;
 int link_limit = 0;
 // The command log was on when a link or macro line suspended it.
 bool resume_command_log = false;
+// IN or IE ended the link: no next slice or file.
+bool ran_out = false;
 
 HWND main_or(HWND window) {
     return window ? window : get_main_window();
@@ -112,9 +114,16 @@ void suspend_command_log() {
     command_log_off();
 }
 
+bool link_ran_out() {
+    return ran_out;
+}
+
 int start_link(const char* text) {
     if (link_running) return 0;
-    std::snprintf(link_buffer, sizeof link_buffer, "%s", text ? text : "");
+    if (!text) text = "";
+    if (std::strlen(text) > static_cast<size_t>(LINK_TEXT_MAX)) return 0;
+    std::snprintf(link_buffer, sizeof link_buffer, "%s", text);
+    ran_out = false;
     link_running = 1;
     link_pass = 0;
     link_position = 0;
@@ -187,7 +196,10 @@ int do_link_increment(HWND window) {
         ++link_pass;
         if (link_limit == 0 || link_pass <= link_limit) return 1;
     }
-    if (link_running) end_link(window);
+    if (link_running) {
+        end_link(window);
+        ran_out = true;
+    }
     redraw_after_command(window);
     return 0;
 }
@@ -197,7 +209,9 @@ int do_increment_ext(HWND window) {
     for (char* name : {fileA_name, fileB_name, import_file_name})
         if (name[0] && increment_file_name(name, 1)) stepped = true;
     if (stepped) return 1;
+    const bool stepping = link_running != 0;
     end_link(window);
+    ran_out = stepping;
     set_name_step_count(0);
     return 0;
 }

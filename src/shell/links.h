@@ -11,21 +11,27 @@
 
 #include "platform/window_handle.h"
 
-// The stored link strings, entries 0..9 for LINK0..LINK9, each kept to LINK_TEXT_MAX characters.
+// The stored link strings, entries 0..9 for LINK0..LINK9, each kept to LINK_STRING_SIZE - 1
+// characters.
 constexpr int LINK_COUNT = 10;
 constexpr int LINK_STRING_SIZE = 84;
 extern char link_strings[LINK_COUNT][LINK_STRING_SIZE];
-// The most characters a running link holds; a longer text is cut to it.
-constexpr int LINK_TEXT_MAX = 79;
+// The most characters a running link holds: a whole command line, as a macro line holds it. A
+// longer text is refused, never typed cut.
+constexpr int LINK_TEXT_MAX = 255;
 
 // Set by DO ZZWAIT: the display is redrawn after each command although a macro runs. Cleared when
 // a macro starts or ends.
 extern int redraw_in_macro;
 int get_redraw_in_macro();
 
-// Starts typing `text` (1), or refuses while a link runs (0). The text goes to the command log as
-// one line, and the log is suspended until the link ends, so its commands are not logged one by one.
+// Starts typing `text` (1), or refuses while a link runs or when the text is longer than
+// LINK_TEXT_MAX (0). The text goes to the command log as one line, and the log is suspended until
+// the link ends, so its commands are not logged one by one.
 int start_link(const char* text);
+// True when the last link ended because IN or IE found no next slice or file: the normal end of a
+// stepping run, although the command that ended it gives 0. Cleared when a link starts.
+bool link_ran_out();
 // end_link (data/services.h): resumes the command log as it was before the link, closes File C,
 // ends a file-name stepping run, brings the title back, relays the window out and shows
 // "Link Finished" in status part 0.

@@ -12,14 +12,17 @@
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/path_util.h"
+#include "data/pending.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/text_util.h"
 #include "platform/choosers.h"
 #include "platform/cursor.h"
+#include "platform/headless.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macro_statements.h"
 #include "shell/nucleus.h"
@@ -49,7 +52,8 @@ std::FILE* macro_file = nullptr;
 char macro_line[MACRO_LINE_MAX + 1] = {};       // split by the tokenizer
 char macro_line_copy[MACRO_LINE_MAX + 1] = {};  // as read, typed as a link
 int macro_line_number = 0;
-bool macro_completed_last = false;  // the last macro ran to END or the end of its file
+macro_outcome outcome = macro_outcome::unopened;
+std::string end_text;  // the status text of the last end
 
 // LOOP: the remembered body, handed out `times` times before the file goes on.
 struct loop_state {
@@ -60,6 +64,7 @@ struct loop_state {
     bool active() const { return !lines.empty(); }
 };
 loop_state loop;
+bool body_line_too_long = false;  // LOOP met a line longer than a macro line holds
 
 file_chooser macro_dialog;
 char macro_file_title[MACRO_TITLE_SIZE] = {};
@@ -154,9 +159,11 @@ void close_macro_file() {
     macro_file = nullptr;
 }
 
-void end_macro(HWND window, const char* status) {
+void end_macro(HWND window, const char* status, macro_outcome how) {
     if (!window) window = get_main_window();
     stop_macro();
+    outcome = how;
+    end_text = status;
     redraw_after_command(window);
     set_window_cursor(window, CURSOR_ARROW);
     set_cursor(CURSOR_ARROW);
@@ -168,6 +175,23 @@ std::string with_line_number(const char* format) {
     char text[64];
     std::snprintf(text, sizeof text, format, macro_line_number);
     return text;
+}
+
+// The statement error, with the lines a batch run writes before and after it: `first` (what went
+// wrong first; the status bar then keeps it) and `why`. Either may be null.
+void stop_on_error(HWND window, const char* first, const char* why) {
+    const std::string error = with_line_number("Macro error on line # %d");
+    if (first) report_in_macro(first);
+    report_in_macro(error.c_str());
+    if (why) report_in_macro(why);
+    end_macro(window, first ? first : error.c_str(), macro_outcome::stopped);
+}
+
+// A line longer than a macro line holds is refused whole.
+void long_line_error(HWND window) {
+    char why[96];
+    std::snprintf(why, sizeof why, "Line %d is longer than %d characters", macro_line_number, MACRO_LINE_MAX);
+    stop_on_error(window, nullptr, why);
 }
 
 long leading_number(const char* word) {
@@ -229,7 +253,11 @@ int macro_LOOP(HWND) {
     char line[MACRO_LINE_MAX + 1];
     for (long n = 0; n < count; ++n) {
         bool cut = false;
-        if (!read_macro_line(line, &cut) || cut) return 0;
+        if (!read_macro_line(line, &cut)) return 0;
+        if (cut) {
+            body_line_too_long = true;
+            return 0;
+        }
         body.lines.emplace_back(line);
     }
     loop = std::move(body);
@@ -255,7 +283,7 @@ void question_block(HWND window) {
     for (int read = 0; read < QUESTION_LINES_MAX; ++read) {
         bool cut = false;
         if (!read_macro_line(line, &cut)) return macro_completed(window);
-        if (cut) return macro_error(window);
+        if (cut) return long_line_error(window);
         size_t pos = 0;
         const std::string word = take_word(line, &pos, QUESTION_SEPARATORS);
         if (word.empty()) return;
@@ -282,10 +310,22 @@ void question_block(HWND window) {
 }
 
 // A command line goes to the window as a link; the next line is read once the link has ended.
-void type_command_line(HWND window) {
-    if (std::strlen(macro_line_copy) > static_cast<size_t>(MACRO_COMMAND_MAX)) return macro_error(window);
+void type_command_line(HWND) {
     suspend_command_log();
     start_link(macro_line_copy);
+}
+
+// A statement gave 0: the macro stops with its error line, and with what was not available when
+// the statement reached something not built yet.
+void statement_failed(HWND window) {
+    if (body_line_too_long) {
+        body_line_too_long = false;
+        return long_line_error(window);
+    }
+    const char* feature = unavailable_feature();
+    if (!feature) return macro_error(window);
+    const std::string first = std::string(feature) + " is not available yet";
+    stop_on_error(window, first.c_str(), nullptr);
 }
 
 // Runs the line whose first word is `keyword`; false when the window needs no new layout after it.
@@ -302,7 +342,9 @@ bool run_line(HWND window, const char* keyword) {
     for (const statement& s : STATEMENTS) {
         if (!same_word(word, s.word)) continue;
         if (s.run == macro_LOOP && loop.active()) break;  // inside a loop LOOP is typed
-        if (!s.run(window)) macro_error(window);
+        clear_unavailable_mark();
+        body_line_too_long = false;
+        if (!s.run(window)) statement_failed(window);
         return true;
     }
     type_command_line(window);
@@ -370,11 +412,19 @@ int run_macro(HWND window, const char* name) {
 
 int run_macro_action(HWND window, const char*, int) {
     const char* name = next_command_token(" \r\n");
-    if (!name) return run_macro(window, nullptr) ? 1 : 0;
-    char file[PATH_SIZE];
-    const bool composed =
-        has_directory(name) ? compose_path(file, {name}) : compose_path(file, {macro_dir, name});
-    return composed && run_macro(window, file) ? 1 : 0;
+    end_text.clear();
+    int started = 0;
+    if (!name) {
+        started = run_macro(window, nullptr);
+    } else {
+        char file[PATH_SIZE];
+        const bool composed =
+            has_directory(name) ? compose_path(file, {name}) : compose_path(file, {macro_dir, name});
+        started = composed && run_macro(window, file);
+    }
+    // A macro that stopped at its first line has said why in the status bar; that stays.
+    if (!started && !end_text.empty()) keep_failure_status(end_text.c_str());
+    return started ? 1 : 0;
 }
 
 void set_macro_slot(int n, const char* name) {
@@ -396,7 +446,8 @@ int run_macro_slot(int n) {
 }
 
 int load_macro_file(HWND window) {
-    macro_completed_last = false;
+    outcome = macro_outcome::unopened;
+    end_text.clear();
     if (!macro_file_name[0]) return 0;
     close_macro_file();
     macro_file = std::fopen(macro_file_name, "rb");
@@ -418,6 +469,7 @@ int load_macro_file(HWND window) {
         macro_error(window);
         return 0;
     }
+    outcome = macro_outcome::running;
     macro_line_number = 1;
     post_client_size(window);
     set_window_cursor(window, CURSOR_WAIT);
@@ -431,7 +483,7 @@ void run_macro_line(HWND window) {
     do {
         if (!next_line(&cut)) return macro_completed(window);
     } while (is_passed_over(macro_line));
-    if (cut) return macro_error(window);
+    if (cut) return long_line_error(window);
     std::memcpy(macro_line_copy, macro_line, sizeof macro_line);
     log_command(macro_line);
     set_command_tokens(macro_line);
@@ -442,12 +494,29 @@ void run_macro_line(HWND window) {
 
 void macro_completed(HWND window) {
     message_beep(0);
-    end_macro(window, "Macro Completed Successfully");
-    macro_completed_last = true;
+    end_macro(window, "Macro Completed Successfully", macro_outcome::completed);
 }
 
-int last_macro_completed() {
-    return macro_completed_last ? 1 : 0;
+macro_outcome last_macro_outcome() {
+    return outcome;
+}
+
+const char* last_macro_end_text() {
+    return end_text.c_str();
+}
+
+void report_in_macro(const char* text) {
+    if (!headless::is_headless()) return;
+    headless::report_line(std::string(macro_file_name) + ":" + std::to_string(macro_line_number) + ": " +
+                          text);
+}
+
+void macro_command_failed(HWND window, const char* failure, const char* command) {
+    if (!macro_running) return;
+    report_in_macro(failure);
+    report_in_macro((std::string("Macro stopped at the failed command \"") + command + "\"").c_str());
+    if (link_running) end_link(window);
+    end_macro(window, failure, macro_outcome::stopped);
 }
 
 void stop_macro() {
@@ -459,10 +528,12 @@ void stop_macro() {
 }
 
 void macro_error(HWND window) {
-    end_macro(window, with_line_number("Macro error on line # %d").c_str());
+    stop_on_error(window, nullptr, nullptr);
 }
 
 void macro_abort(HWND window) {
-    end_macro(window, with_line_number("Aborted Macro on line # %d").c_str());
+    const std::string text = with_line_number("Aborted Macro on line # %d");
+    report_in_macro(text.c_str());
+    end_macro(window, text.c_str(), macro_outcome::stopped);
     message_beep(0);
 }

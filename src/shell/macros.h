@@ -12,12 +12,10 @@
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "platform/window_handle.h"
 
-// Macro lines are read up to this many characters. A longer statement or command line stops the
-// macro with its error line (a cut line could act on another file); a longer comment is passed over.
-constexpr int MACRO_LINE_MAX = 128;
-// A command line is typed through the link buffer, so it holds at most this many characters; a
-// longer one stops the macro rather than run cut.
-constexpr int MACRO_COMMAND_MAX = 79;
+// Macro lines hold a whole command line (typed through the link buffer, which holds as much). A
+// longer statement or command line stops the macro with its error line and a second line saying
+// why (a cut line could act on another file); a longer comment is passed over.
+constexpr int MACRO_LINE_MAX = 255;
 
 // Slot 0 is the start-up macro (AutoExecMacro), slots 1..12 the macros of Ctrl+F1..Ctrl+F12.
 constexpr int MACRO_SLOT_COUNT = 13;
@@ -67,8 +65,20 @@ void macro_completed(HWND window);
 void macro_error(HWND window);
 void macro_abort(HWND window);
 
-// 1 when the last macro started ran to END or the end of its file; 0 after an error, an abort or a
-// start that failed (or while it runs).
-int last_macro_completed();
+// How the last macro that was to start went: it could not be opened (or had no name), runs, ran to
+// END or the end of its file, or stopped (a statement error, a command that failed, an abort).
+enum class macro_outcome { unopened, running, completed, stopped };
+macro_outcome last_macro_outcome();
+// The status text the last macro ended with, empty while none has ended since the last start. A
+// start that fails before the status bar exists shows it once the bar is there.
+const char* last_macro_end_text();
+
+// A command typed by the running macro gave 0: `failure` is what the key road showed ("Not a
+// Valid Command", "<word> is not available yet"), `command` the line as typed. The macro and its
+// line's link stop there, the status bar keeps `failure`, and a batch run says so on stderr.
+// Nothing happens when no macro runs.
+void macro_command_failed(HWND window, const char* failure, const char* command);
+// In a headless run: "kavo: <macro file>:<line>: <text>" on stderr (headless::report_line).
+void report_in_macro(const char* text);
 // The main window is going: a running macro stops quietly, its file closed and its flags cleared.
 void stop_macro();

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <cstdio>
+#include <string>
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -45,6 +46,7 @@ namespace {
 constexpr msg_wparam CLOSE_AFTER_SAVE = 1;
 
 bool batch_run = false;     // headless start with a macro: the program ends with it
+bool batch_macro_ran = false;  // the macro of the batch run started
 bool batch_close = false;   // the close waiting behind the save came from a batch run
 int program_exit_code = 0;  // the code the loop ends with once the window is gone
 
@@ -60,9 +62,9 @@ bool closing_in_batch() {
 
 // A batch run that cannot save its changes ends rather than wait for a user who is not there.
 void end_unsaved(HWND window) {
-    std::fprintf(stderr, "%s: changes in %s could not be saved; closed without saving.\n", caption,
-                 fileA_title[0] ? fileA_title : "(untitled)");
-    program_exit_code = 1;
+    headless::report_line(std::string("changes in ") + (fileA_title[0] ? fileA_title : "(untitled)") +
+                          " could not be saved; closed without saving.");
+    program_exit_code = BATCH_EXIT_FAILED;
     destroy_window(window);
 }
 
@@ -392,12 +394,20 @@ void idle_step(HWND window) {
 
 void start_batch_run(HWND window) {
     batch_run = true;
+    batch_macro_ran = macro_running != 0 || last_macro_outcome() != macro_outcome::unopened;
     if (!is_macro_or_link_running()) end_batch_run(window);
+}
+
+// 0: the macro ran to its end; 2: it could not be started at all (a usage error); 1: it stopped.
+int batch_exit_code(bool macro_ran) {
+    if (last_macro_outcome() == macro_outcome::completed) return BATCH_EXIT_DONE;
+    if (!macro_ran) return BATCH_EXIT_USAGE;
+    return BATCH_EXIT_FAILED;
 }
 
 void end_batch_run(HWND window) {
     batch_run = false;
-    program_exit_code = last_macro_completed() ? 0 : 1;
+    program_exit_code = batch_exit_code(batch_macro_ran);
     destroy_window(window);
 }
 
@@ -466,7 +476,7 @@ void WM_Destroy(HWND window) {
     link_running = 0;
     post_quit(program_exit_code);
     program_exit_code = 0;
-    batch_run = batch_close = false;
+    batch_run = batch_close = batch_macro_ran = false;
     if (exit_windows) log_off_user();
     if (hWndMain == window) hWndMain = nullptr;
     hWndStatus = nullptr;

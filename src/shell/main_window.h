@@ -14,8 +14,13 @@ msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_l
 // running macro. Each returns at once while another message waits.
 // In a batch run it also ends the program once the macro has ended and nothing else waits.
 void idle_step(HWND window);
-// A headless start with a macro is a batch run: when the macro ends (or failed to start) the window
-// is destroyed without the save question and the loop ends with 0 after a completed macro, 1 else.
+// A headless start is a batch run: when its macro ends (or failed to start) the window is
+// destroyed without the save question and the loop ends with BATCH_EXIT_DONE after a macro that
+// ran to its end, BATCH_EXIT_FAILED after one that stopped (a macro error, a failed command) and
+// BATCH_EXIT_USAGE when no macro could be started. XX ends the run with BATCH_EXIT_DONE.
+constexpr int BATCH_EXIT_DONE = 0;
+constexpr int BATCH_EXIT_FAILED = 1;
+constexpr int BATCH_EXIT_USAGE = 2;
 void start_batch_run(HWND window);
 void end_batch_run(HWND window);
 

@@ -198,15 +198,16 @@ void check_main_menu_items() {
     check_menu_item(hMainMenu, IDM_HELPER_WINDOWS, helper_windows != 0);
 }
 
-// Exactly one: the macro of -m, the AutoExecMacro, or the About box.
-void startup_action(HWND window, const startup_request& request, bool file_failed) {
-    if (request.macro[0]) {
-        run_macro(window, request.macro);
-    } else if (run_macro_slot(0) != 0 && !file_failed) {
+// Exactly one: the macro of -m, the AutoExecMacro, or the About box. False when the macro of -m
+// did not start.
+bool startup_action(HWND window, const startup_request& request, bool file_failed) {
+    if (request.macro[0]) return run_macro(window, request.macro) != 0;
+    if (run_macro_slot(0) != 0 && !file_failed) {
         load_macro_file(window);
     } else {
         post_message(window, MSG_COMMAND, make_word_pair(IDM_ABOUT, COMMAND_FROM_MENU), 0);
     }
+    return true;
 }
 
 void create_bars(HWND window) {
@@ -247,14 +248,25 @@ int kavo_main(int argc, const char* const* argv) {
     headless::start_application();
     setlocale(LC_NUMERIC, "C");
     const std::string line = program_command_line(argc, argv);
-    const int code = WinMain(line.c_str(), 1);
+    const int code = headless::is_headless() && !batch_request_usable(line.c_str())
+                         ? BATCH_EXIT_USAGE
+                         : WinMain(line.c_str(), 1);
     headless::stop_application();
     return code;
 }
 
+bool batch_request_usable(const char* command_line) {
+    startup_request request;
+    parse_command_line(command_line, &request);
+    if (request.macro[0]) return true;
+    // A value refused for its length has been reported already.
+    if (!request.macro_given) headless::report_line(NO_DISPLAY_TEXT);
+    return false;
+}
+
 int WinMain(const char* command_line, int show_state) {
     if (!begin_program(command_line, show_state)) return 0;
-    if (headless::is_headless() && macro_file_name[0]) start_batch_run(hWndMain);
+    if (headless::is_headless()) start_batch_run(hWndMain);
     return run_program_loop();
 }
 
@@ -325,8 +337,10 @@ void WM_Create(HWND window, const char* command_line) {
     set_peak_labels_on(0);
     set_window_title(window, fileA_title);
     dc.reset();
-    startup_action(window, request, file_failed);
+    const bool macro_started = startup_action(window, request, file_failed);
     create_bars(window);
+    // A macro that stopped at its first line said why before the status bar was there.
+    if (!macro_started && last_macro_end_text()[0]) to_status_bar(0, last_macro_end_text());
     redraw_after_command(window);
     place_window(window);
 }
@@ -375,8 +389,15 @@ void parse_command_line(const char* command_line, startup_request* request) {
         if (!next_token(line, pos, VALUE_SEPARATORS, value)) break;
         const char which = token.size() > 1 ? token[1] : '\0';
         if (which == 'i' && compose_path(request->ini_file, {value.c_str()})) request->ini_given = true;
-        if (which == 'm' && !compose_path(request->macro, {value.c_str()})) request->macro[0] = '\0';
+        if (which == 'm') {
+            request->macro_given = true;
+            if (!compose_path(request->macro, {value.c_str()})) request->macro[0] = '\0';
+        }
     }
-    if (plain_word && compose_path(request->data_file, {strip_quotes(line.c_str())}))
-        request->data_file_given = true;
+    if (!plain_word) return;
+    // The whole line without its quotes, at any length (a longer one is refused, not cut).
+    std::string unquoted;
+    for (const char c : line)
+        if (c != '\'' && c != '"') unquoted += c;
+    if (compose_path(request->data_file, {unquoted.c_str()})) request->data_file_given = true;
 }

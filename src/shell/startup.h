@@ -49,8 +49,14 @@ int kavo_main(int argc, const char* const* argv);
 // The arguments after the program's name joined by blanks, an argument holding a blank in double
 // quotes, so the command-line rules see what a user would have typed.
 std::string program_command_line(int argc, const char* const* argv);
+// Without a display only a macro can run: false, after "kavo: no display; run a macro with -m
+// FILE" on stderr, when the command line names none (or, without that line, when the name given
+// was refused). The program then ends at once with BATCH_EXIT_USAGE.
+bool batch_request_usable(const char* command_line);
+inline constexpr const char* NO_DISPLAY_TEXT = "no display; run a macro with -m FILE";
 // The program: start-up, then the message loop until the main window is gone. Returns the exit
-// code: the loop's code, or 0 when start-up failed.
+// code: the loop's code, or 0 when start-up failed. Headless, the run is a batch run that ends
+// with its macro (main_window.h).
 int WinMain(const char* command_line, int show_state);
 // Start-up alone (the shell's user services installed, class, window, accelerators, the loop's idle
 // step): 1 when the loop may run.
@@ -81,6 +87,7 @@ struct startup_request {
     char macro[PATH_SIZE] = {};      // -m
     char data_file[PATH_SIZE] = {};  // the whole line, less its quotes, when a plain word appears
     bool ini_given = false;
+    bool macro_given = false;  // -m had a value, though it may have been refused
     bool data_file_given = false;
 };
 // Reads the command line: "-i" and "-m" take the next token (read up to a quote, CR or LF, so an

@@ -76,7 +76,7 @@ TEST_F(SplitPath, MakesTheNameAbsoluteFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        char folder[4096], name[260], extension[260];
+        char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
         EXPECT_EQ(split_path(c.file, folder, name, extension), 1);
         EXPECT_EQ(std::string(folder), c.folder);
         EXPECT_STREQ(name, c.name);
@@ -85,7 +85,7 @@ TEST_F(SplitPath, MakesTheNameAbsoluteFirst) {
 }
 
 TEST_F(SplitPath, EmptiesItsOutputsWhenThePathCannotBeMade) {
-    const std::string too_long = "/" + std::string(300, 'a');
+    const std::string too_long = "/" + std::string(PATH_SIZE + 40, 'a');
     for (const char* file : {"", too_long.c_str()}) {
         char folder[16] = "x", name[16] = "x", extension[16] = "x";
         EXPECT_EQ(split_path(file, folder, name, extension), 0);
@@ -116,7 +116,7 @@ TEST(ComposePath, JoinsWhatFitsAndRefusesRatherThanCuts) {
         {"short", 8, true},
         {"exactly the longest path", PATH_SIZE - 1 - 6, true},
         {"one character over", PATH_SIZE - 6, false},
-        {"far over", 1000, false},
+        {"far over", PATH_SIZE + 1000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,9 +130,11 @@ TEST(ComposePath, JoinsWhatFitsAndRefusesRatherThanCuts) {
         } else {
             EXPECT_STREQ(out, "untouched");
             ASSERT_EQ(kavo_test::services().boxes.size(), 1u);
-            EXPECT_EQ(kavo_test::services().boxes[0].text.rfind(
-                          "Path longer than 259 characters refused:\n/data/nnn", 0),
-                      0u);
+            EXPECT_EQ(
+                kavo_test::services().boxes[0].text.rfind(
+                    "Path longer than " + std::to_string(PATH_SIZE - 1) + " characters refused:\n/data/nnn",
+                    0),
+                0u);
         }
     }
 }
@@ -143,8 +145,8 @@ TEST(ComposePath, MayWriteOverOneOfItsParts) {
     EXPECT_STREQ(path, "/root/MAC/");
 }
 
-TEST(HasDirectory, LooksForASeparatorInTheFirst260Characters) {
-    const std::string late = std::string(280, 'a') + "/b";
+TEST(HasDirectory, LooksForASeparatorWithinTheLongestPath) {
+    const std::string late = std::string(PATH_SIZE + 20, 'a') + "/b";
     struct {
         std::string path;
         int result;

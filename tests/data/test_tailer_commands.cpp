@@ -103,14 +103,14 @@ TEST_F(TailerCommands, ShortFileAIsReportedAndNotRewritten) {
 // ---- INFO dialog ----
 
 TEST_F(TailerCommands, InfoDialogStoresEachEditWithinItsField) {
-    const std::string long_text(300, 'x');
+    const std::string long_text(PATH_SIZE + 40, 'x');
     struct Case {
         int id;
         size_t stored;  // characters kept of a long edit
     } cases[] = {
-        {INFO_USER, 127},    {INFO_DATE, 127},    {INFO_NAME1, 127},   {INFO_NAME2, 127},
-        {INFO_NAME3, 127},   {INFO_COMMENT, 126}, {INFO_FORMULA, 127}, {INFO_SPECTROMETER, 79},
-        {INFO_NUCLEUS1, 39}, {INFO_NUCLEUS4, 39}, {INFO_PATH, 259},
+        {INFO_USER, 127},    {INFO_DATE, 127},    {INFO_NAME1, 127},          {INFO_NAME2, 127},
+        {INFO_NAME3, 127},   {INFO_COMMENT, 126}, {INFO_FORMULA, 127},        {INFO_SPECTROMETER, 79},
+        {INFO_NUCLEUS1, 39}, {INFO_NUCLEUS4, 39}, {INFO_PATH, PATH_SIZE - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -121,7 +121,7 @@ TEST_F(TailerCommands, InfoDialogStoresEachEditWithinItsField) {
         ASSERT_TRUE(state.edit(c.id, long_text.c_str()));
         EXPECT_EQ(state.text(c.id), long_text.substr(0, c.stored));
     }
-    EXPECT_STREQ(headerA.path, std::string(259, 'x').c_str());
+    EXPECT_EQ(std::string(headerA.path), std::string(PATH_SIZE - 1, 'x'));
     info_dialog_state state(headerA);
     EXPECT_FALSE(state.edit(432, "x"));
 }

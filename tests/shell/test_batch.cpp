@@ -1,9 +1,11 @@
 // Runs nobody watches: the program started headless with a macro ends by itself, with an exit code
 // that says how the macro went, and closing with unsaved changes never leaves it waiting.
 #include <string>
+#include <vector>
 
 #include "data/cmdlog.h"
 #include "data/file.h"
+#include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/subroutines.h"
 #include "support/native_file_builder.h"
@@ -27,7 +29,7 @@ TEST_F(ProgramTest, AHeadlessMacroRunEndsWithTheMacroAndSaysHowItWent) {
         {"END", "stop.mac", "KAVOMACRO\nEND\nXX\n", 0},
         {"a line too long for a statement", "long.mac", "KAVOMACRO\n" + long_line + "\n", 1},
         {"not a macro file", "plain.mac", "IV\n", 1},
-        {"a missing file", nullptr, "", 1},
+        {"a missing file", nullptr, "", 2},
         {"XX in the middle ends the macro with the window", "mid.mac", "KAVOMACRO\nXX\nIV,\nIV,\n", 0},
     };
     for (const auto& c : cases) {
@@ -77,7 +79,6 @@ TEST_F(ProgramTest, YesToTheSaveQuestionSavesAndOnlyABatchRunClosesByItself) {
             headless::answer_save_file(saved);
         else
             headless::cancel_chooser("save");
-        testing::internal::CaptureStderr();
         if (c.by == MACRO) {
             write_file_bytes(path("xx.mac"), "KAVOMACRO\nXX\nIV,\n");
             std::snprintf(macro_file_name, PATH_SIZE, "%s", path("xx.mac").c_str());
@@ -88,7 +89,8 @@ TEST_F(ProgramTest, YesToTheSaveQuestionSavesAndOnlyABatchRunClosesByItself) {
             post_message(hWndMain, MSG_CLOSE);
         }
         const bool settled = settle();
-        const std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors;
+        for (const std::string& line : headless::reported_lines()) errors += line + "\n";
         ASSERT_TRUE(settled);
         EXPECT_EQ(!is_window(hWndMain), c.closes);
         EXPECT_EQ(errors.find("could not be saved") != std::string::npos, c.code != 0) << errors;
@@ -100,6 +102,79 @@ TEST_F(ProgramTest, YesToTheSaveQuestionSavesAndOnlyABatchRunClosesByItself) {
             destroy_window(hWndMain);
             run_program_loop();
         }
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+    }
+}
+
+// The first error of a macro stays in the status bar, whether the macro came from -m or from RU
+// typed by the user; a command that fails stops the macro there, except IN ending its stepping
+// run. The last line (SET TWO_LETTERED_COMMANDS OFF) shows whether the macro went on.
+TEST_F(ProgramTest, AMacroStopsAtItsFirstErrorAndTheStatusBarKeepsIt) {
+    const std::string go_on = "SET TWO_LETTERED_COMMANDS OFF\n";
+    struct {
+        const char* name;
+        std::string text;
+        bool typed;  // RU typed at the key road, else -m
+        std::string status;
+        bool went_on;
+        std::vector<std::string> lines;  // what a batch run writes on stderr, after the file name
+    } cases[] = {
+        {"-m of a file without the macro word",
+         "IV,\n" + go_on,
+         false,
+         "Macro error on line # 0",
+         false,
+         {":0: Macro error on line # 0"}},
+        {"RU of a file without the macro word",
+         "IV,\n" + go_on,
+         true,
+         "Macro error on line # 0",
+         false,
+         {":0: Macro error on line # 0"}},
+        {"-m: an unknown word",
+         "KAVOMACRO\nQQ,\n" + go_on,
+         false,
+         "Not a Valid Command",
+         false,
+         {":2: Not a Valid Command", ":2: Macro stopped at the failed command \"QQ\""}},
+        {"RU: an unknown word in a line of several",
+         "KAVOMACRO\nIV,QQ,IV,\n" + go_on,
+         true,
+         "Not a Valid Command",
+         false,
+         {":2: Not a Valid Command", ":2: Macro stopped at the failed command \"QQ\""}},
+        {"IN at the end of its run is no failure",
+         "KAVOMACRO\nIN,\n" + go_on,
+         false,
+         "Macro Completed Successfully",
+         true,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string macro = path("stop.mac");
+        write_file_bytes(macro, c.text);
+        if (c.typed) {
+            ASSERT_TRUE(start(""));
+            set_two_letter_mode(0);
+            headless::type("RU " + macro + "\r");
+            ASSERT_TRUE(settle());
+        } else {
+            ASSERT_TRUE(start("-m " + macro));
+        }
+        EXPECT_EQ(macro_running, 0);
+        EXPECT_EQ(link_running, 0);
+        EXPECT_EQ(headless::status_text(0), c.status);
+        EXPECT_EQ(get_two_letter_mode() == 0, c.went_on || c.typed);
+        std::vector<std::string> expected;
+        for (const std::string& line : c.lines) expected.push_back("kavo: " + macro + line);
+        std::vector<std::string> reported;  // the About box of a start without a macro left out
+        for (const std::string& line : headless::reported_lines())
+            if (line.rfind("kavo: " + macro, 0) == 0) reported.push_back(line);
+        EXPECT_EQ(reported, expected);
+        set_two_letter_mode(1);
+        destroy_window(hWndMain);
         headless::reset();
         headless::echo_unscripted_boxes(false);
     }

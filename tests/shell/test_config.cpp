@@ -293,9 +293,9 @@ const key_case KEY_CASES[] = {
      "my browser -x"},
     {"LINK keeps its leading blank", nullptr, "LINK3= FT\n", [] { return std::string(link_strings[3]); },
      " FT"},
-    {"long LINK stored cut to what a running link holds", nullptr,
+    {"long LINK stored cut to its entry", nullptr,
      "LINK5=ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ\n",
-     [] { return std::to_string(std::strlen(link_strings[5])); }, "79"},
+     [] { return std::to_string(std::strlen(link_strings[5])); }, "83"},
     {"long DIMLABEL cut to 79", nullptr, "DIMLABEL2=" + std::string(85, 'd') + "\n",
      [] { return std::to_string(std::strlen(dimension_label[1])); }, "79"},
     {"tab line skipped", [] { MH = 1; }, "\tMH=7\n", [] { return number(MH); }, "1"},
@@ -624,7 +624,7 @@ TEST_F(ConfigTest, PathWithoutParentFolderIsKept) {
 
 TEST_F(ConfigTest, ParentPathThatWouldNotFitIsNotTaken) {
     // The parent's KAVO.INI is longer than the path itself and would not fit its buffer.
-    const std::string long_path = "/" + std::string(250, 'r') + "/a/K";
+    const std::string long_path = "/" + std::string(PATH_SIZE - 10, 'r') + "/a/K";
     std::snprintf(ini_path, sizeof ini_path, "%s", long_path.c_str());
     EXPECT_EQ(read_ini_file(nullptr), 0);
     EXPECT_EQ(std::string(ini_path), long_path);

@@ -37,8 +37,9 @@ class InlineFileTest : public InlineTest {
         native_file_builder(2, 4).slice({{first, 0}, {1, 1}, {2, 2}, {3, 3}}).write(file);
     }
     static float first_point() { return show.cvNMRdata ? show.cvNMRdata[0].real() : -1.0f; }
-    // A name that makes any path in the data folder longer than 259 characters.
+    // A name that makes a path in a deep data folder longer than the longest path.
     static std::string long_name() { return std::string(240, 'n') + ".dat"; }
+    static std::string deep_folder() { return "/" + std::string(PATH_SIZE - 100, 'd') + "/"; }
 };
 
 TEST_F(InlineFileTest, GetFileReadsNamesFromTheDataFolderOrAsGiven) {
@@ -51,16 +52,20 @@ TEST_F(InlineFileTest, GetFileReadsNamesFromTheDataFolderOrAsGiven) {
         std::string line;
         int result;
         std::string file_A;  // fileA_name afterwards
+        std::string folder;  // the data folder, when the case needs its own
         float first;         // first point of the data in memory
         const char* box;     // a fragment of the last box, or none
     } cases[] = {
-        {">GA a.dat", 1, in_data, 11, nullptr},
-        {">OpenFile " + elsewhere, 1, elsewhere, 22, nullptr},
-        {">GA missing.dat", 0, "/old/kept.dat", 7, "missing.dat"},
-        {">GA " + long_name(), 0, "/old/kept.dat", 7, "Path longer than 259 characters refused"},
+        {">GA a.dat", 1, in_data, "", 11, nullptr},
+        {">OpenFile " + elsewhere, 1, elsewhere, "", 22, nullptr},
+        {">GA missing.dat", 0, "/old/kept.dat", "", 7, "missing.dat"},
+        {">GA " + long_name(), 0, "/old/kept.dat", deep_folder(), 7, "characters refused"},
     };
+    const std::string own_folder = data_dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
+        std::snprintf(data_dir, sizeof data_dir, "%s",
+                      c.folder.empty() ? own_folder.c_str() : c.folder.c_str());
         make_fid(2);
         show.cvNMRdata[0] = {7, 0};
         std::snprintf(fileA_name, sizeof fileA_name, "%s", "/old/kept.dat");
@@ -77,6 +82,7 @@ TEST_F(InlineFileTest, GetFileReadsNamesFromTheDataFolderOrAsGiven) {
             EXPECT_STREQ(fileA_title, "kept.dat");
         }
     }
+    std::snprintf(data_dir, sizeof data_dir, "%s", own_folder.c_str());
 }
 
 TEST_F(InlineFileTest, GetFileBKeepsFileBsName) {

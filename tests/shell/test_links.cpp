@@ -81,10 +81,13 @@ TEST_F(Links, ASecondLinkIsRefusedWhileOneRuns) {
     EXPECT_EQ(typed(), "AB");
 }
 
-TEST_F(Links, ALongTextIsCutToWhatALinkHolds) {
-    ASSERT_EQ(start_link(std::string(LINK_TEXT_MAX + 20, 'A').c_str()), 1);
+// A whole command line runs; a longer text is refused rather than typed cut.
+TEST_F(Links, AWholeCommandLineRunsAndALongerTextIsRefused) {
+    ASSERT_EQ(start_link(std::string(LINK_TEXT_MAX, 'A').c_str()), 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(typed(), std::string(LINK_TEXT_MAX, 'A'));
+    EXPECT_EQ(start_link(std::string(LINK_TEXT_MAX + 1, 'B').c_str()), 0);
+    EXPECT_EQ(link_running, 0);
 }
 
 TEST_F(Links, BytesAboveAsciiArriveAsSignedCharacters) {

@@ -199,7 +199,7 @@ TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
     std::snprintf(fileA_name, PATH_SIZE, "kept.dat");
     EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')), DONE);
     const std::string first = fileA_name;
-    std::snprintf(data_dir, PATH_SIZE, "/%s/", std::string(180, 'd').c_str());
+    std::snprintf(data_dir, PATH_SIZE, "/%s/", std::string(PATH_SIZE - 50, 'd').c_str());
     EXPECT_EQ(run("SET FILEA " + std::string(100, 'n')), FAILED);
     EXPECT_EQ(std::string(fileA_name), first);
     ASSERT_EQ(headless::box_texts().size(), 1u);

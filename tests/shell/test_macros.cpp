@@ -42,7 +42,7 @@ struct ending_case {
 };
 
 TEST_F(Macros, EveryLineKindRunsOrEndsAsItShould) {
-    const std::string long_text(150, 'Z');
+    const std::string long_text(MACRO_LINE_MAX, 'Z');
     const ending_case cases[] = {
         {"an empty first line is not the macro word", "\nAB\n", 0, "", "Macro error on line # 0"},
         {"another first word", "MACRO\nAB\n", 0, "", "Macro error on line # 0"},
@@ -62,12 +62,13 @@ TEST_F(Macros, EveryLineKindRunsOrEndsAsItShould) {
         {"LOOP 0 times", "KAVOMACRO\nLOOP 0 1\nAB\n", 1, "", "Macro error on line # 2"},
         {"LOOP of 0 lines", "KAVOMACRO\nLOOP 2 0\nAB\n", 1, "", "Macro error on line # 2"},
         {"LOOP past the end of the file", "KAVOMACRO\nLOOP 2 3\nAB\nCD\n", 1, "", "Macro error on line # 4"},
-        {"a command line of 79 characters", "KAVOMACRO\n" + std::string(79, 'X') + "\n", 1,
-         std::string(79, 'X'), DONE},
-        {"a command line over 79 characters stops the macro",
-         "KAVOMACRO\nAB\n" + std::string(80, 'X') + "\nCD\n", 1, "AB", "Macro error on line # 3"},
-        {"a statement over 128 characters stops the macro", "KAVOMACRO\nSET FILEA " + long_text + "\nCD\n", 1,
-         "", "Macro error on line # 2"},
+        {"a whole command line", "KAVOMACRO\n" + std::string(MACRO_LINE_MAX, 'X') + "\n", 1,
+         std::string(MACRO_LINE_MAX, 'X'), DONE},
+        {"a longer command line stops the macro",
+         "KAVOMACRO\nAB\n" + std::string(MACRO_LINE_MAX + 1, 'X') + "\nCD\n", 1, "AB",
+         "Macro error on line # 3"},
+        {"a longer statement stops the macro", "KAVOMACRO\nSET FILEA " + long_text + "\nCD\n", 1, "",
+         "Macro error on line # 2"},
         {"a long comment is passed over whole", "KAVOMACRO\n;" + long_text + "\nCD\nIF x\n", 1, "CD",
          "Macro error on line # 4"},
         {"a long command line inside a comment block", "KAVOMACRO\n;" + long_text + "\r\n\r\nCD", 1, "CD",

@@ -17,9 +17,9 @@ TEST_F(ProgramTest, TheMacroOfTheCommandLineRunsToItsEndWithoutWaiting) {
         std::string text;
         std::string status;
     } cases[] = {
-        {"plain lines", "KAVOMACRO\nAB\nCD\n", "Macro Completed Successfully"},
+        {"plain lines", "KAVOMACRO\nIV,\nIV,\n", "Macro Completed Successfully"},
         {"a question nobody answers takes its default button",
-         "KAVOMACRO\nQUESTION\nGo on?\nEND_QUESTION\nAB\n", "Aborted Macro on line # 4"},
+         "KAVOMACRO\nQUESTION\nGo on?\nEND_QUESTION\nIV,\n", "Aborted Macro on line # 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,7 +46,7 @@ TEST_F(ProgramTest, ABatchMacroEndingInXXEndsTheProgram) {
 
 TEST_F(ProgramTest, ControlFunctionKeysRunTheMacroOfTheirSlot) {
     const std::string macro = path("three.mac");
-    write_file_bytes(macro, "KAVOMACRO\nAB\n");
+    write_file_bytes(macro, "KAVOMACRO\nIV,\n");
     ASSERT_TRUE(start(""));
     set_macro_slot(3, macro.c_str());
     headless::press(VKEY_F1 + 2, KEYSTATE_CONTROL);

@@ -20,7 +20,8 @@ using kavo_test::ProgramTest;
 using kavo_test::write_file_bytes;
 namespace fs = std::filesystem;
 
-const std::string LONG_NAME(300, 'x');
+const std::string LONG_NAME(PATH_SIZE + 40, 'x');
+const std::string TOO_LONG = "Path longer than " + std::to_string(PATH_SIZE - 1) + " characters refused";
 
 // ---- The program folder --------------------------------------------------------------------------
 
@@ -65,7 +66,7 @@ TEST(ProgramFolder, RefusesAFolderThatDoesNotFit) {
     EXPECT_EQ(find_program_folder(("/" + LONG_NAME + "/kavo").c_str(), "/cwd", folder), 0);
     EXPECT_STREQ(folder, "unchanged");
     ASSERT_EQ(headless::box_texts().size(), 1u);
-    EXPECT_EQ(headless::box_texts()[0].rfind("Path longer than 259 characters refused", 0), 0u);
+    EXPECT_EQ(headless::box_texts()[0].rfind(TOO_LONG, 0), 0u);
     headless::reset();
 }
 
@@ -121,7 +122,7 @@ TEST(CommandLine, SwitchesValuesAndTheDataFile) {
     }
 }
 
-// A name over 259 characters would have been cut and could then name another file.
+// A name longer than the longest path would have been cut and could then name another file.
 TEST(CommandLine, RefusesNamesThatDoNotFitRatherThanCutThem) {
     headless::reset();
     headless::echo_unscripted_boxes(false);
@@ -142,8 +143,7 @@ TEST(CommandLine, RefusesNamesThatDoNotFitRatherThanCutThem) {
         EXPECT_FALSE(r.data_file_given);
         EXPECT_STREQ(r.macro, "");
         ASSERT_EQ(headless::box_texts().size(), 1u);
-        EXPECT_NE(headless::box_texts()[0].find("Path longer than 259 characters refused"),
-                  std::string::npos);
+        EXPECT_NE(headless::box_texts()[0].find(TOO_LONG), std::string::npos);
     }
     headless::reset();
 }

@@ -37,6 +37,9 @@ std::function<void(const std::string&)> unscripted_dialog_handler;
 bool echo_unscripted = true;
 std::map<std::string, std::deque<std::string>> dialog_answers;
 std::function<std::string()> command_line_probe;
+std::vector<std::string> report_log;
+// Every line the program writes on stderr for a batch run begins with its name.
+constexpr const char* REPORT_PREFIX = "kavo: ";
 
 void send_key(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text, unsigned vkey,
               int printable) {
@@ -71,15 +74,28 @@ void type_character(unsigned char c) {
     if (c >= 32 && c <= 126) return send_key(c, Qt::NoModifier, text, c == ' ' ? VKEY_SPACE : VKEY_OTHER, c);
 }
 
+const char* answer_name(int answer) {
+    switch (answer) {
+        case BOX_ANSWER_OK:
+            return "OK";
+        case BOX_ANSWER_YES:
+            return "Yes";
+        case BOX_ANSWER_NO:
+            return "No";
+        default:
+            return "Cancel";
+    }
+}
+
 }  // namespace
 
 void headless_unscripted_box(const box_record& record) {
-    if (echo_unscripted) std::fprintf(stderr, "%s: %s\n", record.caption.c_str(), record.text.c_str());
+    headless::report_line(record.caption + ": " + record.text + " -> " + answer_name(record.answer));
     if (unscripted_handler) unscripted_handler(record);
 }
 
 void headless_unscripted_dialog(const std::string& what) {
-    if (echo_unscripted) std::fprintf(stderr, "%s: no script, cancelled\n", what.c_str());
+    headless::report_line(what + ": no script, cancelled");
     if (unscripted_dialog_handler) unscripted_dialog_handler(what);
 }
 
@@ -230,6 +246,32 @@ void echo_unscripted_boxes(bool echo) {
     echo_unscripted = echo;
 }
 
+std::string one_line(const std::string& text) {
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        line += " / ";
+    }
+    return line;
+}
+
+void report_line(const std::string& text) {
+    const std::string line = REPORT_PREFIX + one_line(text);
+    report_log.push_back(line);
+    if (!echo_unscripted) return;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+const std::vector<std::string>& reported_lines() {
+    return report_log;
+}
+
 bool take_scripted_answer(const std::string& text, int* answer) {
     for (auto it = box_rules.begin(); it != box_rules.end(); ++it) {
         if (text.find(it->fragment) == std::string::npos) continue;
@@ -297,6 +339,7 @@ void reset() {
     reset_choosers();
     dialog_answers.clear();
     command_line_probe = nullptr;
+    report_log.clear();
     queue_reset();
     clear_box_log();
     clear_beep_log();

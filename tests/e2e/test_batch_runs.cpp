@@ -1,0 +1,199 @@
+// Batch runs as a user without a display meets them: the built program run as a process with a
+// small macro, judged by what it writes on stderr and by its exit status alone.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/native_fixture.h"
+#include "shell/command_table.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::read_file_bytes;
+using kavo_test::write_file_bytes;
+
+// A program that never ends its loop is ended after this long.
+constexpr unsigned WATCHDOG_SECONDS = 120;
+// The path length the long-path case uses for every file it names.
+constexpr size_t LONG_PATH = 200;
+
+struct batch_case {
+    const char* name;
+    std::string text;  // the macro; empty: the arguments alone
+    std::vector<std::string> arguments;
+    int code;
+    std::vector<std::string> lines;
+    std::function<void()> check;  // what else the run must have left behind
+};
+
+struct run_result {
+    int code = -1;                   // the exit status; -1 when the program ended by a signal
+    std::vector<std::string> lines;  // the lines of stderr that are the program's own ("kavo: ...")
+};
+
+class BatchRuns : public kavo_test::TempDirTest {
+   protected:
+    // Runs the built program with `arguments` offscreen, in the test's folder (and TMPDIR).
+    run_result run(const std::vector<std::string>& arguments) {
+        const std::string errors = path("stderr.txt");
+        const pid_t child = fork();
+        if (child == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (err < 0 || null < 0 || ::dup2(err, 2) < 0 || ::dup2(null, 1) < 0) ::_exit(126);
+            if (::chdir(dir().c_str()) != 0) ::_exit(126);
+            std::vector<char*> argv{const_cast<char*>("kavo")};
+            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::alarm(WATCHDOG_SECONDS);
+            ::execv(KAVO_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        run_result result;
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) return result;
+        if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
+        std::istringstream text(read_file_bytes(errors));
+        for (std::string line; std::getline(text, line);)
+            if (line.rfind("kavo: ", 0) == 0) result.lines.push_back(line);
+        return result;
+    }
+
+    // A file name of exactly `length` characters: `name` in a folder made long enough (names of
+    // one length share it).
+    std::string long_path(const std::string& name, size_t length) const {
+        const std::string head = path("long") + "/";
+        const size_t room = length - head.size() - name.size() - 1;
+        return head + std::string(room, 'p') + "/" + name;
+    }
+};
+
+// A word of the command table whose operation is not built yet, typed as a whole command line;
+// empty when every operation is built. Words that a macro reads as its own statements are left out.
+std::string unbuilt_word() {
+    const char* const STATEMENTS[] = {"DO", "SET", "ASK", "IF", "GOTO", "CALL", "LOOP", "QUESTION", "END"};
+    for (const command_entry& entry : command_words()) {
+        const char* word = entry.words[0];
+        if (entry.action || !word || find_command_word(word) != &entry) continue;
+        if (std::string(word).find_first_of(" ,;:\t") != std::string::npos) continue;
+        bool statement = false;
+        for (const char* s : STATEMENTS) statement = statement || strcasecmp(s, word) == 0;
+        if (!statement) return word;
+    }
+    return "";
+}
+
+TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
+    const std::string macro = path("run.mac");
+    const std::string unbuilt = unbuilt_word();
+    const std::string gone = path("missing.mac");
+    const std::string too_long = "/" + std::string(PATH_MAX + 10, 'x');
+    const std::string no_display = "kavo: no display; run a macro with -m FILE";
+    const std::string data = long_path("given.dat", LONG_PATH);  // three names of one folder
+    const std::string saved = long_path("saved.dat", LONG_PATH);
+    const std::string foreign = long_path("other.cdf", LONG_PATH);
+    const std::string translated = (fs::path(foreign).parent_path() / "$other.cdf").string();
+    std::vector<batch_case> cases = {
+        {"a macro that runs to its END", "KAVOMACRO\nIV,\nEND\nQQ,\n", {"-m", macro}, 0, {}, nullptr},
+        {"an unknown word stops the run there",
+         "KAVOMACRO\nIV,\nQQ,\nIV,\n",
+         {"-m", macro},
+         1,
+         {"kavo: " + macro + ":3: Not a Valid Command",
+          "kavo: " + macro + ":3: Macro stopped at the failed command \"QQ\""},
+         nullptr},
+        {"a statement error",
+         "KAVOMACRO\nIV,\nGOTO nowhere\nIV,\n",
+         {"-m", macro},
+         1,
+         {"kavo: " + macro + ":4: Macro error on line # 4"},
+         nullptr},
+        {"a line longer than a command line is refused, not cut",
+         "KAVOMACRO\nIV,\n" + std::string(256, 'I') + "\nIV,\n",
+         {"-m", macro},
+         1,
+         {"kavo: " + macro + ":3: Macro error on line # 3",
+          "kavo: " + macro + ":3: Line 3 is longer than 255 characters"},
+         nullptr},
+        {"a file without the macro word",
+         "IV,\n",
+         {"-m", macro},
+         1,
+         {"kavo: " + macro + ":0: Macro error on line # 0"},
+         nullptr},
+        {"a question takes its default button and says so",
+         "KAVOMACRO\nQUESTION\nGo on?\nSure?\nEND_QUESTION\nIV,\n",
+         {"-m", macro},
+         1,
+         {"kavo: Macro Question: Go on? / Sure? -> Yes", "kavo: " + macro + ":5: Aborted Macro on line # 5"},
+         nullptr},
+        {"GA, SA and IM with 200-character paths",
+         "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + data + ",\nSA " + saved + ",\nIM " + foreign +
+             ",\n",
+         {"-m", macro},
+         0,
+         {},
+         [&] {
+             EXPECT_GT(read_file_bytes(saved).size(), read_file_bytes(data).size() / 2) << "SA wrote File A";
+             EXPECT_TRUE(fs::exists(translated)) << "IM translated into the data folder SA left";
+         }},
+        {"a macro file that cannot be opened",
+         "",
+         {"-m", gone},
+         2,
+         {"kavo: Kavo: Unable to open Macro file pointer for " + gone + ". -> OK"},
+         nullptr},
+        {"a macro name longer than any path",
+         "",
+         {"-m", too_long},
+         2,
+         {"kavo: Kavo: Path longer than " + std::to_string(PATH_MAX - 1) + " characters refused: / " +
+          too_long.substr(0, 300) + " -> OK"},
+         nullptr},
+        {"no arguments", "", {}, 2, {no_display}, nullptr},
+        {"-m without a name", "", {"-m"}, 2, {no_display}, nullptr},
+        {"a data file without a macro", "", {data}, 2, {no_display}, nullptr},
+    };
+    if (unbuilt.empty()) {
+        std::printf("Every command is built: no word is tried that is not available yet.\n");
+    } else {
+        cases.push_back({"a word not available yet stops the run there",
+                         "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n" + unbuilt + ",\nIV,\n",
+                         {"-m", macro},
+                         1,
+                         {"kavo: " + macro + ":3: " + unbuilt + " is not available yet",
+                          "kavo: " + macro + ":3: Macro stopped at the failed command \"" + unbuilt + "\""},
+                         nullptr});
+    }
+
+    // The files of the long-path case: a native file for GA, one of the other byte order for IM.
+    kavo_test::native_file native(256, 2, 2);
+    native.add_float_row({1, 2, 3, 4});
+    native.add_float_row({5, 6, 7, 8});
+    fs::create_directories(fs::path(data).parent_path());
+    write_file_bytes(data, native.bytes());
+    write_file_bytes(foreign, native.bytes(true));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.text.empty()) write_file_bytes(macro, c.text);
+        const run_result r = run(c.arguments);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.lines, c.lines);
+        if (c.check) c.check();
+    }
+}
+
+}  // namespace
