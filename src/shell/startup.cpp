@@ -256,6 +256,8 @@ int kavo_main(int argc, const char* const* argv) {
 }
 
 bool batch_request_usable(const char* command_line) {
+    // A name refused here is told through the program's own boxes.
+    install_user_services(&shell_services());
     startup_request request;
     parse_command_line(command_line, &request);
     if (request.macro[0]) return true;
