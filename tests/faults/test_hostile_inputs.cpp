@@ -1,0 +1,454 @@
+// The fault test: damaged inputs and save faults, each a recipe run through the built program as a
+// user's batch run would run it (`kavo -m`, headless, in a program folder of its own, as an
+// ordinary user). Every recipe must end by itself with the message it calls for, touch nothing
+// but its target, and leave no NaN in any native file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "fault_run.h"
+#include "support/native_file_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fault_test::program_folder;
+using fault_test::run_options;
+using kavo_test::native_file_builder;
+
+// What one recipe does in its folder, and what it expects.
+struct plan {
+    std::vector<std::string> macro;
+    std::vector<std::string> messages;    // each appears in what the run prints (line breaks as " / ")
+    std::vector<std::string> may_change;  // the only entries the run may touch
+    std::vector<std::string> keep_root;   // as root: entries that stay root's, so "nobody" may not write them
+    run_options options;
+    std::function<void()> check;  // further checks after the run
+};
+
+struct recipe {
+    const char* name;
+    std::function<plan(const program_folder&)> make;
+    bool needs_root = false;  // root-owned files can be made only by root
+};
+
+void PrintTo(const recipe& r, std::ostream* out) {
+    *out << r.name;
+}
+
+constexpr const char* TOPSPIN = "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1";
+constexpr const char* UXNMR = "##TITLE= Parameter file, UXNMR";
+const std::string REFUSED = " / Import refused.";
+
+std::string acqus(const char* title, const std::vector<std::string>& lines) {
+    std::string text = std::string(title) + "\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text + "##END=\r\n";
+}
+
+// `n` 32-bit sample words 1, 2, 3, ...
+std::string int_words(int n) {
+    std::string bytes;
+    for (int32_t v = 1; v <= n; ++v) bytes.append(reinterpret_cast<const char*>(&v), 4);
+    return bytes;
+}
+
+// A type-3 native file: `points_line`, then `ctrl_z` Ctrl-Z bytes and `n` floats 1, 2, 3, ...
+std::string type3(const std::string& points_line, int n, int ctrl_z = 1) {
+    std::string text = "##TITLE= fault\r\n##JCAMP-DXB  $$JCAMPDX Header and Binary Data\r\n" + points_line +
+                       "\r\n##BINARY(1)=8,IEEE32L\r\n" + std::string(size_t(ctrl_z), '\x1a');
+    for (int i = 1; i <= n; ++i) {
+        const float v = float(i);
+        text.append(reinterpret_cast<const char*>(&v), 4);
+    }
+    return text;
+}
+
+// A small FID: a decaying cosine as a type-1 native file of 256 points.
+std::string small_fid() {
+    std::vector<std::complex<float>> points(256);
+    for (size_t k = 0; k < points.size(); ++k)
+        points[k] = std::polar(1000.0f * std::exp(-float(k) / 60.0f), 0.3f * float(k));
+    return native_file_builder(1, 256).slice(points).bytes();
+}
+
+// A Bruker data set work/set/1/<data> beside acqus; the import writes DATA/$set_1.
+plan bruker(const program_folder& f, const char* title, const std::vector<std::string>& lines,
+            const std::string& data, const char* data_name = "fid") {
+    f.put(f.work("set/1/acqus"), acqus(title, lines));
+    f.put(f.work(std::string("set/1/") + data_name), data);
+    if (std::string(data_name) == "ser") f.put(f.work("set/1/acqu2s"), acqus(title, {"##$TD= 2"}));
+    plan p;
+    p.macro = {"IM " + f.work(std::string("set/1/") + data_name) + ","};
+    p.may_change = {f.data("$set_1"), f.data("$set")};  // the names of the two Bruker roads
+    return p;
+}
+
+plan refused_import(const program_folder& f, const char* title, const std::vector<std::string>& lines,
+                    const std::string& data, const std::string& message, const char* data_name = "fid") {
+    plan p = bruker(f, title, lines, data, data_name);
+    p.messages = {message};
+    p.may_change.clear();
+    return p;
+}
+
+// The data file `name` read with GA, where `message` must be said.
+plan read_native(const program_folder& f, const std::string& bytes, const std::string& message) {
+    f.put(f.work("in.dat"), bytes);
+    plan p;
+    p.macro = {"GA " + f.work("in.dat") + ","};
+    p.messages = {message};
+    return p;
+}
+
+// The small FID read and saved as `target` (after `before`, the commands between).
+plan save_to(const program_folder& f, const std::string& target, const std::vector<std::string>& before = {}) {
+    f.put(f.work("fid.dat"), small_fid());
+    plan p;
+    p.macro = {"GA " + f.work("fid.dat") + ","};
+    p.macro.insert(p.macro.end(), before.begin(), before.end());
+    p.macro.push_back("SA " + target + ",");
+    return p;
+}
+
+std::string unable_to_write(const std::string& path, const std::string& reason) {
+    return "Unable to open file / " + path + " / for writing! /  " + reason;
+}
+
+// A command refused with its usage line: the data set stays as it was, so what is saved is finite.
+plan refused_command(const program_folder& f, const std::string& command, const std::string& shown,
+                     const char* reason, const char* usage) {
+    plan p = save_to(f, f.work("out.dat"), {command + ","});
+    p.messages = {shown + " / " + reason + " / " + usage};
+    p.may_change = {f.work("out.dat")};
+    return p;
+}
+
+int64_t half_of_memory() {
+    return int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
+}
+
+// A claim of `points` points in a file that holds `held`: refused when it needs more than half of
+// this machine's memory, else read with the rest zero.
+std::string too_large_or_short(int64_t points, int64_t held, const char* need) {
+    if (points * 8 > half_of_memory())
+        return "Data set too large: " + std::to_string(points) + " x 1 x 1 x 1 points need " + need;
+    return "holds " + std::to_string(held) + " of the " + std::to_string(points) + " points its header gives";
+}
+
+const std::string NOT_FINITE = "The value is not a finite number.";
+const char* EM_USAGE = "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]";
+const char* GM_USAGE = "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]";
+const char* PC_USAGE = "  - USAGE:  PC   [A Value]   [B Value]   [C Value]";
+const std::string BAD_TD = " / is not a number of points." + REFUSED;
+
+// clang-format off
+const std::vector<recipe> RECIPES = {
+    // ---- Reads whose sizes lie ----
+    {"huge_td_beside_4gib_sparse_fid", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 2147483647"}, "",
+                                "Data set too large: the sizes 536870912 x 1 x 1 x 1 points do not fit a native data file." + REFUSED);
+        fs::resize_file(f.work("set/1/fid"), uintmax_t{4} << 30);
+        return p;
+    }},
+    {"type3_points_1e9", [](const program_folder& f) {
+        return read_native(f, type3("##$POINTS=1000000000, 1, 1, 1", 2 * 8192), too_large_or_short(1000000000, 8192, "7.5 GB"));
+    }},
+    {"type2_word96_max", [](const program_folder& f) {
+        return read_native(f, native_file_builder(2, 0x7fffffff).slice({{1, 2}}).bytes(), too_large_or_short(0x7fffffff, 1, "16.0 GB"));
+    }},
+    {"type1_claims_0x7fffffff_in_1068_bytes", [](const program_folder& f) {
+        return read_native(f, native_file_builder(1, 0x7fffffff).bytes().substr(0, 1068), too_large_or_short(0x7fffffff, 4, "16.0 GB"));
+    }},
+    {"type1_points_1e8_read_without_a_fill", [](const program_folder& f) {
+        return read_native(f, native_file_builder(1, 100000000).slice({{1, 2}, {3, 4}}).bytes(),
+                           "holds 2 of the 100000000 points its header gives; / the rest read as zero.");
+    }},
+    // ---- Silent nonsense made a refusal or a warning ----
+    {"empty_fid", [](const program_folder& f) {
+        return refused_import(f, TOPSPIN, {"##$TD= 16"}, "", "The data file / " + f.work("set/1/fid") + " / holds 0 bytes: not one complete point." + REFUSED);
+    }},
+    {"fid_of_7_bytes", [](const program_folder& f) {
+        return refused_import(f, TOPSPIN, {"##$TD= 16"}, std::string(7, '\1'), "The data file / " + f.work("set/1/fid") + " / holds 7 bytes: not one complete point." + REFUSED);
+    }},
+    {"empty_ser", [](const program_folder& f) {
+        return refused_import(f, UXNMR, {"##$TD= 16"}, "", "The data file / " + f.work("set/1/ser") + " / holds 0 bytes: not one complete point." + REFUSED, "ser");
+    }},
+    {"acqus_of_random_bytes", [](const program_folder& f) {
+        plan p = refused_import(f, UXNMR, {}, int_words(16), "acqus gives no ##$TD" + BAD_TD);
+        f.put(f.work("set/1/acqus"), std::string("\x93\x07\xff\x12\x00\x41\xfe\x80\x0a\x33\x91", 11));
+        return p;
+    }},
+    {"acqus_title_only", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {}, int_words(16), "acqus gives no ##$TD" + BAD_TD);
+        f.put(f.work("set/1/acqus"), std::string(TOPSPIN) + "\r\n");
+        return p;
+    }},
+    {"td_0", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= 0"}, int_words(16), "##$TD= 0 in acqus" + BAD_TD); }},
+    {"td_negative", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= -16"}, int_words(16), "##$TD= -16 in acqus" + BAD_TD); }},
+    {"td_nan", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= nan"}, int_words(16), "##$TD= nan in acqus" + BAD_TD); }},
+    {"td_text", [](const program_folder& f) { return refused_import(f, UXNMR, {"##$TD= many"}, int_words(16), "##$TD= many in acqus" + BAD_TD); }},
+    {"td_3_7", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= 3.7"}, int_words(16), "##$TD= 3.7 in acqus" + BAD_TD); }},
+    {"sfo1_0_replaced", [](const program_folder& f) {
+        plan p = bruker(f, TOPSPIN, {"##$SFO1= 0", "##$SW= 10", "##$TD= 16"}, int_words(16));
+        p.messages = {"##$SFO1= 0 in acqus / is not a frequency: 1.0 MHz is used instead."};
+        return p;
+    }},
+    {"sfo1_nan_replaced", [](const program_folder& f) {
+        plan p = bruker(f, TOPSPIN, {"##$SFO1= nan", "##$SW= 10", "##$TD= 16"}, int_words(16));
+        p.messages = {"##$SFO1= nan in acqus / is not a frequency: 1.0 MHz is used instead."};
+        return p;
+    }},
+    {"sw_inf_replaced", [](const program_folder& f) {
+        plan p = bruker(f, UXNMR, {"##$SFO1= 400", "##$SW_h= inf", "##$TD= 16"}, int_words(16));
+        p.messages = {"##$SW_h= inf in acqus / is not a sweep width: 1.0 Hz is used instead."};
+        return p;
+    }},
+    {"sw_text_replaced", [](const program_folder& f) {
+        plan p = bruker(f, TOPSPIN, {"##$SFO1= 400", "##$SW= wide", "##$TD= 16"}, int_words(16));
+        p.messages = {"##$SW= wide in acqus / is not a sweep width: 1.0 Hz is used instead."};
+        return p;
+    }},
+    {"bytorda_nan", [](const program_folder& f) {
+        return refused_import(f, TOPSPIN, {"##$BYTORDA= nan", "##$TD= 16"}, int_words(16),
+                              "##$BYTORDA= nan in acqus / is not a byte order (0 little-endian, 1 big-endian)." + REFUSED);
+    }},
+    {"dtypa_2_on_integer_data", [](const program_folder& f) {
+        return refused_import(f, TOPSPIN, {"##$DTYPA= 2", "##$TD= 16"}, int_words(16),
+                              "##$DTYPA= 2 says 8-byte samples, but the data file / " + f.work("set/1/fid") +
+                                  " / holds 64 bytes, as 16 words of 4 bytes would; / its samples are not 8-byte values." + REFUSED);
+    }},
+    {"header_length_0", [](const program_folder& f) {
+        return read_native(f, native_file_builder(1, 16).numbered_slices(1).word(1, 0).bytes(), "The header length word (0) of file / " + f.work("in.dat") + " / puts its data inside the header.");
+    }},
+    {"header_length_minus_1", [](const program_folder& f) {
+        return read_native(f, native_file_builder(1, 16).numbered_slices(1).word(1, -1).bytes(), "The header length word (-1) of file / " + f.work("in.dat") + " / puts its data inside the header.");
+    }},
+    {"header_length_200", [](const program_folder& f) {
+        return read_native(f, native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes(), "The header length word (200) of file / " + f.work("in.dat") + " / does not lead to its data.");
+    }},
+    {"doubled_ctrl_z", [](const program_folder& f) {
+        plan p = read_native(f, type3("##$POINTS=64, 1, 1, 1", 128, 2), "Found a second ^Z in read_JCAMPDXB_header: / the data are read from the byte after it.");
+        p.macro.push_back("FT,");
+        p.macro.push_back("SA " + f.work("out.dat") + ",");
+        p.may_change = {f.work("out.dat")};
+        return p;
+    }},
+    {"points_smaller_than_data", [](const program_folder& f) {
+        return read_native(f, type3("##$POINTS=32, 1, 1, 1", 128), "holds 256 bytes more than the 32 points its header gives; / they were not read.");
+    }},
+    {"points_larger_than_data", [](const program_folder& f) {
+        return read_native(f, type3("##$POINTS=96, 1, 1, 1", 128), "holds 64 of the 96 points its header gives; / the rest read as zero.");
+    }},
+    {"em_nan", [](const program_folder& f) { return refused_command(f, "EM nan", "EM nan", NOT_FINITE.c_str(), EM_USAGE); }},
+    {"em_inf", [](const program_folder& f) { return refused_command(f, "EM inf", "EM inf", NOT_FINITE.c_str(), EM_USAGE); }},
+    {"em_1e308", [](const program_folder& f) { return refused_command(f, "EM 1e308", "EM 1e308", NOT_FINITE.c_str(), EM_USAGE); }},
+    {"gm_1e308_1e308", [](const program_folder& f) { return refused_command(f, "GM 1e308 1e308", "GM 1e308", NOT_FINITE.c_str(), GM_USAGE); }},
+    {"pc_nan", [](const program_folder& f) { return refused_command(f, "PC nan", "PC nan", NOT_FINITE.c_str(), PC_USAGE); }},
+    {"pc_1e308", [](const program_folder& f) { return refused_command(f, "PC 1e308", "PC 1e308", NOT_FINITE.c_str(), PC_USAGE); }},
+    // ---- Messages that say why ----
+    {"fid_without_acqus", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(16), "Unknown data source for " + f.work("set/1/fid"));
+        fs::remove(f.work("set/1/acqus"));
+        p.messages.push_back("No acqus lies beside it.");
+        return p;
+    }},
+    {"fid_beside_unreadable_acqus", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(16), "The acqus beside it cannot be read: Permission denied");
+        fs::permissions(f.work("set/1/acqus"), fs::perms::none);
+        return p;
+    }},
+    {"missing_fid", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, "", "Unable to open file pointer for " + f.work("set/1/fid") + ". / No such file or directory");
+        fs::remove(f.work("set/1/fid"));
+        return p;
+    }},
+    {"unreadable_fid", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(16), "Unable to open file pointer for " + f.work("set/1/fid") + ". / Permission denied");
+        fs::permissions(f.work("set/1/fid"), fs::perms::none);
+        return p;
+    }},
+    {"looping_fid", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, "", "Unable to open file pointer for " + f.work("set/1/fid") + ". / Too many levels of symbolic links");
+        fs::remove(f.work("set/1/fid"));
+        fs::create_symlink("fid", f.work("set/1/fid"));
+        return p;
+    }},
+    {"fifo_fid", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, "", "Unable to open file pointer for " + f.work("set/1/fid") + ". / It is not a regular file.");
+        fs::remove(f.work("set/1/fid"));
+        ::mkfifo(f.work("set/1/fid").c_str(), 0666);
+        return p;
+    }},
+    // ---- Saves that respect the target ----
+    {"save_onto_a_folder", [](const program_folder& f) {
+        fs::create_directory(f.work("folder"));
+        plan p = save_to(f, f.work("folder"));
+        p.messages = {unable_to_write(f.work("folder"), "Error Code 21 / Is a directory")};
+        return p;
+    }},
+    {"save_over_a_read_only_file", [](const program_folder& f) {
+        plan p = save_to(f, f.work("old.dat"));
+        f.put(f.work("old.dat"), "keep me");
+        fs::permissions(f.work("old.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        p.messages = {unable_to_write(f.work("old.dat"), "Error Code 13 / Permission denied")};
+        return p;
+    }},
+    {"save_over_roots_file_in_a_closed_folder", [](const program_folder& f) {
+        plan p = save_to(f, f.work("closed/old.dat"));
+        f.put(f.work("closed/old.dat"), "keep me");
+        p.keep_root = {f.work("closed"), f.work("closed/old.dat")};
+        p.messages = {unable_to_write(f.work("closed/old.dat"), "Error Code 13 / Permission denied")};
+        return p;
+    }, true},
+    {"save_into_roots_writable_file_keeps_its_owner", [](const program_folder& f) {
+        plan p = save_to(f, f.work("closed/shared.dat"));
+        f.put(f.work("closed/shared.dat"), "old");
+        fs::permissions(f.work("closed/shared.dat"), fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+        p.keep_root = {f.work("closed"), f.work("closed/shared.dat")};
+        p.may_change = {f.work("closed/shared.dat")};
+        const std::string target = f.work("closed/shared.dat");
+        p.check = [target] {
+            struct stat st;
+            ASSERT_EQ(::stat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u) << "the owner stays";
+            EXPECT_EQ(st.st_mode & 0777, 0666u);
+            EXPECT_GT(st.st_size, 1032) << "written";
+        };
+        return p;
+    }, true},
+    {"save_onto_a_device", [](const program_folder& f) {
+        plan p = save_to(f, "/dev/null");
+        p.messages = {unable_to_write("/dev/null", "It is not a regular file.")};
+        p.check = [] { EXPECT_TRUE(fs::is_character_file("/dev/null")); };
+        return p;
+    }},
+    {"save_onto_a_fifo", [](const program_folder& f) {
+        plan p = save_to(f, f.work("pipe"));
+        ::mkfifo(f.work("pipe").c_str(), 0666);
+        p.messages = {unable_to_write(f.work("pipe"), "It is not a regular file.")};
+        return p;
+    }},
+    {"save_through_a_link", [](const program_folder& f) {
+        plan p = save_to(f, f.work("link.dat"));
+        f.put(f.work("real.dat"), "old");
+        fs::create_symlink("real.dat", f.work("link.dat"));
+        p.may_change = {f.work("real.dat")};
+        const std::string real = f.work("real.dat");
+        p.check = [real] { EXPECT_GT(fs::file_size(real), 1032u); };
+        return p;
+    }},
+    {"save_keeps_the_mode", [](const program_folder& f) {
+        plan p = save_to(f, f.work("mode.dat"));
+        f.put(f.work("mode.dat"), "old");
+        fs::permissions(f.work("mode.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        p.may_change = {f.work("mode.dat")};
+        const std::string target = f.work("mode.dat");
+        p.check = [target] {
+            EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+            EXPECT_GT(fs::file_size(target), 1032u);
+        };
+        return p;
+    }},
+    {"save_beyond_the_file_size_limit", [](const program_folder& f) {
+        plan p = save_to(f, f.work("old.dat"));
+        f.put(f.work("old.dat"), "previous contents");
+        p.options.file_size_limit = 1500;
+        p.messages = {"Failed trying to save file / " + f.work("old.dat") + " / Disk Full ??? / File too large"};
+        return p;
+    }},
+    {"stale_temporary_of_a_killed_save", [](const program_folder& f) {
+        const pid_t gone = ::fork();
+        if (gone == 0) ::_exit(0);
+        ::waitpid(gone, nullptr, 0);
+        const std::string stale = f.work(".out.dat.kavo-" + std::to_string(gone) + "-1.tmp");
+        f.put(stale, "left by a run killed while it saved");
+        plan p = save_to(f, f.work("out.dat"));
+        p.may_change = {f.work("out.dat"), stale};
+        p.check = [stale] { EXPECT_FALSE(fs::exists(stale)) << "cleared by the next save"; };
+        return p;
+    }},
+    // ---- NO_FILE_OVERWRITE ----
+    {"no_overwrite_import", [](const program_folder& f) {
+        f.put(f.work("aspirin-1h/1/acqus"), acqus(TOPSPIN, {"##$TD= 16"}));
+        f.put(f.work("aspirin-1h/1/fid"), int_words(16));
+        f.put(f.data("$aspirin-1h_1"), "an earlier import");
+        plan p;
+        p.macro = {"IM " + f.work("aspirin-1h/1/fid") + ","};
+        p.messages = {"System configured to prevent Overwriting of existing files."};
+        return p;
+    }},
+    {"no_overwrite_save", [](const program_folder& f) {
+        plan p = save_to(f, f.work("old.dat"));
+        f.put(f.work("old.dat"), "keep me");
+        p.messages = {"System configured to prevent Overwriting of existing files."};
+        return p;
+    }},
+};
+// clang-format on
+
+class HostileInputs : public ::testing::TestWithParam<recipe> {
+   protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/kf-XXXXXX";
+        base_ = ::mkdtemp(pattern);
+        fs::permissions(base_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        if (!::getenv("KAVO_KEEP_FAULTS")) fs::remove_all(base_, ec);
+        std::cout << "[ fault test ] " << RECIPES.size() << " recipes ran in " << total_seconds_ << " s\n";
+    }
+    static inline fs::path base_;
+    static inline double total_seconds_ = 0;
+    static inline int recipes_run_ = 0;
+};
+
+TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
+    const recipe& r = GetParam();
+    if (r.needs_root && ::geteuid() != 0) GTEST_SKIP() << "a file of another user can be made only by root";
+    const std::string name = r.name;
+    const bool no_overwrite = name.rfind("no_overwrite", 0) == 0;
+    // Short folder names: a macro line holds at most 79 characters.
+    const program_folder f(base_, "r" + std::to_string(++recipes_run_), no_overwrite ? std::vector<std::string>{"NO_FILE_OVERWRITE=TRUE"}
+                                                      : std::vector<std::string>{});
+    plan p = r.make(f);
+    f.hand_over(p.keep_root);
+    const fault_test::tree_state before = f.state();
+
+    const fault_test::run_result run = f.run(p.macro, p.options);
+    total_seconds_ += run.seconds;
+    const std::string printed = fault_test::one_line(run.stderr_text);
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.stderr_text;
+    for (const std::string& message : p.messages)
+        EXPECT_NE(printed.find(fault_test::one_line(message)), std::string::npos)
+            << "missing: " << message << "\nprinted:\n" << run.stderr_text;
+
+    std::vector<std::string> touched;
+    for (const std::string& path : fault_test::changed_entries(before, f.state())) {
+        bool allowed = false;
+        for (const std::string& may : p.may_change) allowed = allowed || path == may;
+        if (!allowed) touched.push_back(path);
+    }
+    EXPECT_EQ(touched, std::vector<std::string>{}) << "entries touched besides the target";
+    EXPECT_EQ(fault_test::files_with_nan(f.root() / "work"), std::vector<std::string>{});
+    EXPECT_EQ(fault_test::files_with_nan(f.root() / "prog" / "DATA"), std::vector<std::string>{});
+    if (p.check) p.check();
+    std::error_code ec;
+    if (!::getenv("KAVO_KEEP_FAULTS")) fs::remove_all(f.root(), ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recipes, HostileInputs, ::testing::ValuesIn(RECIPES),
+                         [](const ::testing::TestParamInfo<recipe>& info) { return std::string(info.param.name); });
+
+}  // namespace
