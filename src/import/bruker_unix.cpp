@@ -81,9 +81,9 @@ int BRUU_ser_test(HWND owner, const std::string& folder, int16_t& code) {
     bruker_file acqu2s(bruker_path::open(folder, "acqu2s"));
     if (!acqu2s) return 0;
     if (BRUX_Test(owner, acqu2s.get()))
-        code = 28;
+        code = CODE_BRUKERX32_2D;
     else
-        code = bruker_path::find(folder, "acqu3s").empty() ? 24 : 80;
+        code = bruker_path::find(folder, "acqu3s").empty() ? CODE_BRUKERUNIX2 : CODE_BRUKERUNIX3;
     return 1;
 }
 
@@ -209,14 +209,15 @@ int16_t detect_bruker_fid(detect_context& c) {
     if (strcasecmp(c.name.c_str(), "fid") != 0) return 0;
     bruker_file acqus(bruker_path::open(c.folder, "acqus"));
     if (!acqus) return 0;
-    return BRUX_Test(c.owner, acqus.get()) ? 27 : 23;
+    return BRUX_Test(c.owner, acqus.get()) ? CODE_BRUKERX32_1D : CODE_BRUKERUNIX1;
 }
 
 int16_t detect_bruker_1r(detect_context& c) {
     if (strcasecmp(c.name.c_str(), "1r") != 0) return 0;
     bool beside =
         !bruker_path::find(c.folder, "acqus").empty() || !bruker_path::find(c.folder, "procs").empty();
-    return beside ? 65 : 0;
+    if (!beside) return 0;
+    return CODE_BRUKERUNIX_1R;
 }
 
 int16_t detect_bruker_ser(detect_context& c) {
@@ -268,11 +269,11 @@ int translate_bruker_unix(import_job& job) {
     bruu_start s;
     if (!start_road(job, s)) return 0;
     bruker_file acqu2s, acqu3s;
-    if (job.code == 80) {
+    if (job.code == CODE_BRUKERUNIX3) {
         acqu3s = BRUU_find_acqu3s(s.parent, s.data);
         if (!acqu3s) return set_message(job, "File error for Bruker acqu3s (Missing]"), 0;
     }
-    if (job.code == 24 || job.code == 26 || job.code == 80) {
+    if (job.code == CODE_BRUKERUNIX2 || job.code == CODE_BRUKERUNIXSGI2 || job.code == CODE_BRUKERUNIX3) {
         acqu2s = BRUU_find_acqu2s(s.parent, s.data);
         if (!acqu2s) return set_message(job, "File error for Bruker acqu2s (Missing]"), 0;
     }
@@ -290,7 +291,7 @@ int translate_bruker_unix(import_job& job) {
         h.domain[1] = 0;
     }
     if (acqu3s && !BRUU_acqu3s(job.owner, acqu3s.get(), h)) return 0;
-    words.sgi = (job.code == 25 || job.code == 26) ? 1 : 0;
+    words.sgi = (job.code == CODE_BRUKERUNIXSGI1 || job.code == CODE_BRUKERUNIXSGI2) ? 1 : 0;
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
     if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;
     if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, h, words)) return 0;

@@ -200,7 +200,7 @@ std::FILE* open_x32_params(import_job& job, const char* name) {
 
 int translate_bruker_x32(import_job& job) {
     cdff_header& h = *job.header;
-    const bool two_d = job.code == 28;
+    const bool two_d = job.code == CODE_BRUKERX32_2D;
     if (!rename_output_after_folder(job, 2)) return 0;
     std::FILE* acqus = open_x32_params(job, "acqus");
     if (!acqus) return 0;

@@ -23,6 +23,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
 
@@ -143,9 +144,9 @@ int XWIN_test(const char* path, xwin_set* found) {
 int16_t detect_xwin(detect_context& c) {
     switch (XWIN_test(c.path.c_str())) {
         case 1:
-            return 70;
+            return CODE_XWINNMR;
         case 2:
-            return 71;
+            return CODE_TOPSPIN;
         default:
             return 0;
     }

@@ -22,6 +22,7 @@
 #include "data/standins_slices.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
+#include "import/import_formats.h"
 #include "import/standins_detect.h"
 #include "import/tranauto.h"
 
@@ -171,9 +172,11 @@ void reverse_bytes(fcomplex* points, long n) {
 }
 
 point_fix correction_of(int16_t code) {
-    if (bruker_aspect_ri && (code == 11 || code == 19 || code == 20)) return exchange_parts;
-    if (bruker_xwin_ri && (code == 70 || code == 71)) return exchange_parts;
-    if (bruker_unix_bs && code >= 23 && code <= 28) return reverse_bytes;
+    const bool aspect =
+        code == CODE_BRUKERASPECT || code == CODE_BRUKERASPECTBS || code == CODE_BRUKERETHERNET;
+    if (bruker_aspect_ri && aspect) return exchange_parts;
+    if (bruker_xwin_ri && (code == CODE_XWINNMR || code == CODE_TOPSPIN)) return exchange_parts;
+    if (bruker_unix_bs && code >= CODE_BRUKERUNIX1 && code <= CODE_BRUKERX32_2D) return reverse_bytes;
     return nullptr;
 }
 

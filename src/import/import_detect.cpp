@@ -50,12 +50,14 @@ bool power_of_two(int64_t n) {
 int16_t varian_by_procpar(detect_context& c) {
     const bool fid = named(c.name, "fid") && find_companion(c.folder, "acqus").empty();
     if (!fid && !named(c.name, "phasefile")) return 0;
-    return companion_opens(c, "procpar") ? 22 : 0;
+    if (!companion_opens(c, "procpar")) return 0;
+    return CODE_VARUNIX;
 }
 
 int16_t chemagnetics_by_names(detect_context& c) {
-    if (named(c.name, "d")) return companion_opens(c, "pb") ? 35 : 0;
-    if (named(c.name, "data") && companion_opens(c, "proc") && companion_opens(c, "acq")) return 36;
+    if (named(c.name, "d") && companion_opens(c, "pb")) return CODE_CHEMAGNETICS2;
+    if (named(c.name, "data") && companion_opens(c, "proc") && companion_opens(c, "acq"))
+        return CODE_CHEMAGNETICS3;
     return 0;
 }
 
@@ -65,7 +67,8 @@ int16_t chemagnetics_by_names(detect_context& c) {
 // file that someone renamed.
 int16_t varian_fid(detect_context& c) {
     if (!named(c.name, "fid") || !c.ext.empty()) return 0;
-    return starts_with_native_key(c) ? DETECT_NATIVE_KEY : 22;
+    if (starts_with_native_key(c)) return DETECT_NATIVE_KEY;
+    return CODE_VARUNIX;
 }
 
 int16_t aspect_magic(detect_context& c) {
@@ -80,16 +83,16 @@ int16_t by_extension(detect_context& c, const char* ext, const char* companion_e
     return starts_with_native_key(c) ? DETECT_NATIVE_KEY : code;
 }
 int16_t jeol_gxd(detect_context& c) {
-    return by_extension(c, ".GXD", ".gxp", 16);
+    return by_extension(c, ".GXD", ".gxp", CODE_JEOL);
 }
 int16_t jeol_generic_bin(detect_context& c) {
-    return by_extension(c, ".BIN", ".hdr", 17);
+    return by_extension(c, ".BIN", ".hdr", CODE_JEOL_GENERIC);
 }
 int16_t smis_mrd(detect_context& c) {
-    return by_extension(c, ".MRD", nullptr, 21);
+    return by_extension(c, ".MRD", nullptr, CODE_SMIS);
 }
 int16_t pct_file(detect_context& c) {
-    return by_extension(c, ".PCT", nullptr, 30);
+    return by_extension(c, ".PCT", nullptr, CODE_PCT);
 }
 
 // An NT header: the file size tells a TMON file (1280-byte header) from a Dexter file (880 bytes)
@@ -97,10 +100,10 @@ int16_t pct_file(detect_context& c) {
 int16_t nt_form_by_size(const detect_context& c) {
     const int64_t twice = 2 * c.probe->size();
     int16_t code = 0;
-    if (power_of_two((twice - 2560) / 5)) code = 2;
-    if (power_of_two((twice - 1760) / 5)) code = 1;
+    if (power_of_two((twice - 2560) / 5)) code = CODE_NTTMON;
+    if (power_of_two((twice - 1760) / 5)) code = CODE_NTDEX;
     if (code || c.code) return code;
-    return format_available(1) || format_available(2) ? DETECT_ASK_NT_FORM : 0;
+    return format_available(CODE_NTDEX) || format_available(CODE_NTTMON) ? DETECT_ASK_NT_FORM : 0;
 }
 
 int16_t nicolet_word(detect_context& c) {
@@ -110,9 +113,9 @@ int16_t nicolet_word(detect_context& c) {
         case NICOLET_NT:
             return nt_form_by_size(c);
         case GE_QE:
-            return 4;
+            return CODE_QE;
         case GE_GN:
-            return 3;
+            return CODE_GN;
         default:
             return 0;
     }
@@ -121,7 +124,16 @@ int16_t nicolet_word(detect_context& c) {
 int16_t nicnet_word(detect_context& c) {
     auto word = nic_word(*c.probe, 0, true);
     if (!word) return 0;
-    return *word == NICOLET_NT ? 6 : *word == GE_QE ? 8 : *word == GE_GN ? 7 : 0;
+    switch (*word) {
+        case NICOLET_NT:
+            return CODE_NTTMON_NICNET;
+        case GE_QE:
+            return CODE_QE_NICNET;
+        case GE_GN:
+            return CODE_GN_NICNET;
+        default:
+            return 0;
+    }
 }
 
 // A native file reaching the chain: reversed words are converted, integer samples converted, and
@@ -144,7 +156,7 @@ int16_t omega_two_file(detect_context& c) {
         if (!f) continue;
         std::fclose(f);
         c.companion = header;
-        return 10;
+        return CODE_OMEGA_TWO_FILE;
     }
     return 0;
 }
@@ -262,7 +274,8 @@ int16_t settle(detect_context& c, int16_t answer) {
                                     "NO will assumed it is a 2D TMON file.\n"
                                     "CANCEL will abort the file import.",
                                     "Dexter or TMON", MB_YES_NO_CANCEL | MB_ICON_QUESTION);
-            if (reply == ID_YES || reply == ID_NO) return settle(c, reply == ID_YES ? 1 : 2);
+            if (reply == ID_YES || reply == ID_NO)
+                return settle(c, reply == ID_YES ? CODE_NTDEX : CODE_NTTMON);
             std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Import of NT file canceled.");
             return DETECT_FAILED;
         }

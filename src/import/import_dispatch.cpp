@@ -18,11 +18,11 @@ namespace {
 // Format codes and their translators; every translator family adds its row here.
 // clang-format off
 constexpr translator_entry translators[] = {
-    {23, 26, translate_bruker_unix},
-    {27, 28, translate_bruker_x32},
-    {65, 65, translate_bruker_1r},
-    {70, 71, translate_xwin},
-    {80, 80, translate_bruker_unix},
+    {CODE_BRUKERUNIX1, CODE_BRUKERUNIXSGI2, translate_bruker_unix},
+    {CODE_BRUKERX32_1D, CODE_BRUKERX32_2D, translate_bruker_x32},
+    {CODE_BRUKERUNIX_1R, CODE_BRUKERUNIX_1R, translate_bruker_1r},
+    {CODE_XWINNMR, CODE_TOPSPIN, translate_xwin},
+    {CODE_BRUKERUNIX3, CODE_BRUKERUNIX3, translate_bruker_unix},
 };
 // clang-format on
 
@@ -34,9 +34,10 @@ struct refusal {
     bool box;          // also shown at once
 };
 constexpr refusal refusals[] = {
-    {52, 52, "SMX files not supported", true},
-    {59, 60, "Bruker WinNMR .AQS data without a .FID or .1R file cannot be translated: %s", false},
-    {61, 62, "Bruker WinNMR 97 data cannot be translated: %s", false},
+    {CODE_WINNMR2DOS, CODE_WINNMR2DOS, "SMX files not supported", true},
+    {CODE_WINNMR_AQS_1I, CODE_WINNMR_AQS_SER,
+     "Bruker WinNMR .AQS data without a .FID or .1R file cannot be translated: %s", false},
+    {CODE_WINNMR1D97, CODE_WINNMR2D97, "Bruker WinNMR 97 data cannot be translated: %s", false},
 };
 
 // Data sets kept in folders are written under a name taken from the path.
@@ -46,10 +47,12 @@ struct renaming {
     output_name rule;
 };
 constexpr renaming renamings[] = {
-    {22, 22, output_name::folder_above},  // Varian: the folder holding fid
-    {35, 36, output_name::folder_above},  // Chemagnetics: the folder holding data
-    {49, 60, output_name::input_itself},  // WinNMR: the data file's own name
-    {63, 63, output_name::input_itself},
+    // Varian: the folder holding fid; Chemagnetics: the folder holding data.
+    {CODE_VARUNIX, CODE_VARUNIX, output_name::folder_above},
+    {CODE_CHEMAGNETICS2, CODE_CHEMAGNETICS3, output_name::folder_above},
+    // WinNMR: the data file's own name.
+    {CODE_WINNMR1DOF, CODE_WINNMR_AQS_SER, output_name::input_itself},
+    {CODE_WINNMRFQS, CODE_WINNMRFQS, output_name::input_itself},
 };
 
 // How a companion's file name is formed.
@@ -96,26 +99,34 @@ constexpr companion_rule bruknet_data{named::bruknet_data, nullptr, "rb",
 // data files in this order.
 // clang-format off
 constexpr companion_row companion_rows[] = {
-    {10, 10, {omega_header}},
-    {22, 22, {fixed("procpar"), optional_file("text")}},
-    {29, 29, {bruknet_data}},
-    {32, 32, {after(".ANM")}},
-    {35, 35, {fixed("pb")}},
-    {36, 36, {fixed("proc"), fixed("acq"), optional_file("acq_2")}},
-    {49, 49, {after(".PAR", PAR), none,          after(".FID", FID),   none},                 true},
-    {50, 50, {after(".PAR", PAR), none,          after(".1R", ONE_R),  after(".1I", ONE_I)},  true},
-    {51, 51, {after(".PAR", PAR), none,          after(".SER", SER),   none},                 true},
-    {53, 53, {after(".DIS", DIS), after(".TIT"), after(".FID", FID),   none},                 true},
-    {54, 54, {after(".DIS", DIS), after(".TIT"), after(".1R", ONE_R),  after(".1I", ONE_I)},  true},
-    {55, 55, {after(".DIS", DIS), after(".TIT"), after(".SER", SER),   none},                 true},
-    {56, 56, {after(".DIS", DIS), after(".TIT"), after(".rr", "Could not open %s.rr"), none}, true},
-    {57, 57, {after(".AQS", AQS), none,          after(".FID", FID),   none},                 true},
-    {58, 58, {after(".AQS", AQS), none,          after(".1R", "Could not open %s.1R"), none}, true},
-    {63, 63, {after(".AQS"),      after(".FQS"), after(".1R"),         after(".1I")},         true},
+    {CODE_OMEGA_TWO_FILE, CODE_OMEGA_TWO_FILE, {omega_header}},
+    {CODE_VARUNIX, CODE_VARUNIX, {fixed("procpar"), optional_file("text")}},
+    {CODE_BRUKNET, CODE_BRUKNET, {bruknet_data}},
+    {CODE_ANALOGIC, CODE_ANALOGIC, {after(".ANM")}},
+    {CODE_CHEMAGNETICS2, CODE_CHEMAGNETICS2, {fixed("pb")}},
+    {CODE_CHEMAGNETICS3, CODE_CHEMAGNETICS3, {fixed("proc"), fixed("acq"), optional_file("acq_2")}},
+    {CODE_WINNMR1DOF, CODE_WINNMR1DOF,
+        {after(".PAR", PAR), none,          after(".FID", FID),   none},                 true},
+    {CODE_WINNMR1DOS, CODE_WINNMR1DOS,
+        {after(".PAR", PAR), none,          after(".1R", ONE_R),  after(".1I", ONE_I)},  true},
+    {CODE_WINNMR2DOF, CODE_WINNMR2DOF,
+        {after(".PAR", PAR), none,          after(".SER", SER),   none},                 true},
+    {CODE_WINNMR1DNF, CODE_WINNMR1DNF,
+        {after(".DIS", DIS), after(".TIT"), after(".FID", FID),   none},                 true},
+    {CODE_WINNMR1DNS, CODE_WINNMR1DNS,
+        {after(".DIS", DIS), after(".TIT"), after(".1R", ONE_R),  after(".1I", ONE_I)},  true},
+    {CODE_WINNMR2DNF, CODE_WINNMR2DNF,
+        {after(".DIS", DIS), after(".TIT"), after(".SER", SER),   none},                 true},
+    {CODE_WINNMR2DNS, CODE_WINNMR2DNS,
+        {after(".DIS", DIS), after(".TIT"), after(".rr", "Could not open %s.rr"), none}, true},
+    {CODE_WINNMR_AQS_FID, CODE_WINNMR_AQS_FID,
+        {after(".AQS", AQS), none,          after(".FID", FID),   none},                 true},
+    {CODE_WINNMR_AQS_1R, CODE_WINNMR_AQS_1R,
+        {after(".AQS", AQS), none,          after(".1R", "Could not open %s.1R"), none}, true},
+    {CODE_WINNMRFQS, CODE_WINNMRFQS,
+        {after(".AQS"),      after(".FQS"), after(".1R"),         after(".1I")},         true},
 };
 // clang-format on
-
-constexpr int16_t CODE_ASPECT = 11, CODE_ASPECT_32BIT = 64;
 
 test_format seam;
 
@@ -207,9 +218,9 @@ bool refused(import_job& job) {
 }
 
 // A file named by the keyword BRUKERASPECT is translated as the form its word 0 names; a word that
-// names none of them is read as the single-file 32-bit copy, and the code stays 11.
+// names none of them is read as the single-file 32-bit copy, and the code stays BRUKERASPECT.
 int16_t stages_of(import_job& job) {
-    if (job.code != CODE_ASPECT || !job.probe) return job.code;
+    if (job.code != CODE_BRUKERASPECT || !job.probe) return job.code;
     int16_t form = aspect_magic_code(*job.probe);
     if (form == 0) return CODE_ASPECT_32BIT;
     return job.code = form;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "import/import_formats.h"
 #include "import/import_probe.h"
 
 namespace {
@@ -90,15 +91,15 @@ int16_t aspect_magic_code(const import_probe& probe) {
     if (!word) return 0;
     switch (*word) {
         case PLAIN:
-            return 11;
+            return CODE_BRUKERASPECT;
         case SWAPPED: {
             auto first = probe.word_at(0);
-            return first && *first == static_cast<uint32_t>(PLAIN) ? 29 : 19;
+            return first && *first == static_cast<uint32_t>(PLAIN) ? CODE_BRUKNET : CODE_BRUKERASPECTBS;
         }
         case ETHERNET:
-            return 20;
+            return CODE_BRUKERETHERNET;
         case SINGLE_FILE:
-            return 64;
+            return CODE_ASPECT_32BIT;
         default:
             return 0;
     }

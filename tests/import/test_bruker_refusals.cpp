@@ -100,7 +100,7 @@ TEST_F(BrukerRefusals, UnusableAxisValuesAreReplacedWithAWarning) {
         SCOPED_TRACE(c.what);
         data_set(kavo_test::TOPSPIN_21, c.lines, sample_words({1, 2, 3, 4, 5, 6, 7, 8}));
         services().reset();
-        ASSERT_EQ(import("set/1/fid"), 71) << message;
+        ASSERT_EQ(import("set/1/fid"), CODE_TOPSPIN) << message;
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.warning});
         EXPECT_FLOAT_EQ(import_header.frequency[0], c.frequency);
         EXPECT_FLOAT_EQ(import_header.sweep_width[0], c.sweep);

@@ -40,7 +40,7 @@ TEST_F(BrukerUnixImport, FidOfAnUnknownTitleTakesTheUnixRoad) {
     put("set/10/pdata/1/procs",
         kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("OFFSET", "15.18749"), param("TI", "<>")}));
     put("set/10/fid", sample_words({1, 2, 3, -4, -5, 6, 7, 8}));
-    ASSERT_EQ(import("set/10/fid"), 23) << message;
+    ASSERT_EQ(import("set/10/fid"), CODE_BRUKERUNIX1) << message;
     EXPECT_EQ(message, "Starting translation for " + path("set/10/fid") + " of 1D Bruker UNIX data type.");
     EXPECT_EQ(output_name(), "$set");
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, -4}, {-5, 6}, {7, 8}}));
@@ -72,10 +72,10 @@ TEST_F(BrukerUnixImport, AcqusIsFoundBesideTheDataAbovePdataOrInAnotherExperimen
         int16_t code;
         const char* output;
     } cases[] = {
-        {"beside the fid", "lyso/3", "lyso/3/fid", "", 23, "$lyso"},
-        {"in experiment 1", "lyso/1", "lyso/3/fid", "BRUKERUNIX1", 23, "$lyso"},
-        {"in experiment 9", "lyso/9", "lyso/3/fid", "BRUKERUNIX1", 23, "$lyso"},
-        {"above pdata", "lyso/3", "lyso/3/pdata/1/1r", "", 65, "$pdata"},
+        {"beside the fid", "lyso/3", "lyso/3/fid", "", CODE_BRUKERUNIX1, "$lyso"},
+        {"in experiment 1", "lyso/1", "lyso/3/fid", "BRUKERUNIX1", CODE_BRUKERUNIX1, "$lyso"},
+        {"in experiment 9", "lyso/9", "lyso/3/fid", "BRUKERUNIX1", CODE_BRUKERUNIX1, "$lyso"},
+        {"above pdata", "lyso/3", "lyso/3/pdata/1/1r", "", CODE_BRUKERUNIX_1R, "$pdata"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +104,7 @@ TEST_F(BrukerUnixImport, TdIsBoundByTheFileAndHalved) {
         SCOPED_TRACE(c.td);
         acqus("set/1", {param("TD", c.td)});
         put("set/1/fid", std::string(c.fid_bytes, '\0'));
-        ASSERT_EQ(import("set/1/fid"), 23) << message;
+        ASSERT_EQ(import("set/1/fid"), CODE_BRUKERUNIX1) << message;
         EXPECT_EQ(output_points().size(), size_t(c.points));
     }
 }
@@ -153,7 +153,7 @@ TEST_F(BrukerUnixImport, SampleWordsFollowTheCodeAndTheByteOrder) {
     // The byte order of one file does not reach the next.
     acqus("set/1", {param("TD", "2")});
     put("set/1/fid", sample_words({-7, 9}));
-    ASSERT_EQ(import("set/1/fid"), 23) << message;
+    ASSERT_EQ(import("set/1/fid"), CODE_BRUKERUNIX1) << message;
     EXPECT_EQ(output_points(), (points{{-7, 9}}));
 }
 
@@ -193,7 +193,7 @@ TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion
         put("set/3/pdata/1/procs", kavo_test::bruker_params(kavo_test::UNIX_TITLE, c.procs_lines));
         put("set/3/pdata/1/1r", c.real);
         if (!c.imaginary.empty()) put("set/3/pdata/1/1i", c.imaginary);
-        ASSERT_EQ(import("set/3/pdata/1/1r"), 65) << message;
+        ASSERT_EQ(import("set/3/pdata/1/1r"), CODE_BRUKERUNIX_1R) << message;
         EXPECT_EQ(output_points(), c.expected);
         EXPECT_EQ(import_header.points[0], int32_t(c.expected.size()));
         EXPECT_EQ(import_header.domain[0], 1);
@@ -207,7 +207,7 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
         kavo_test::bruker_params(kavo_test::UNIX_TITLE,
                                  {param("TD", "3"), param("SFO1", "150.9"), param("SW_h", "2500")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    ASSERT_EQ(import("set/4/ser"), 24) << message;
+    ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX2) << message;
     EXPECT_EQ(import_header.points[1], 3);
     EXPECT_EQ(import_header.domain[1], 0);
     EXPECT_FLOAT_EQ(import_header.frequency[1], 150.9f);
@@ -218,7 +218,7 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
     put("set/4/acqu3s",
         kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2"), param("SFO1", "60.8")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-    ASSERT_EQ(import("set/4/ser"), 80) << message;
+    ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX3) << message;
     EXPECT_EQ(import_header.points[2], 2);
     EXPECT_FLOAT_EQ(import_header.frequency[2], 60.8f);
     EXPECT_EQ(output_points().size(), 8u);
@@ -248,7 +248,7 @@ TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
     put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "4")}));
     put("set/4/acqu3s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2000000000")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
-    ASSERT_EQ(import("set/4/ser"), 80) << message;
+    ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX3) << message;
     EXPECT_EQ(import_header.points[1], 4);
     EXPECT_EQ(import_header.points[2], 1);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {0, 0}}));

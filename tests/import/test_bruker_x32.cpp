@@ -55,7 +55,7 @@ TEST_F(X32Import, FidBesideX32AcqusGivesItsHeaderAndPlainSamples) {
                         })));
     put("lyso/3/pdata/1/procs", kavo_test::x32_records(acqus_records({x32_entry::real("offset", 10.0f)})));
     put("lyso/3/fid", sample_words({1, -2, 3, 4}));
-    ASSERT_EQ(import("lyso/3/fid"), 27) << message;
+    ASSERT_EQ(import("lyso/3/fid"), CODE_BRUKERX32_1D) << message;
     EXPECT_EQ(message, "Starting translation for " + path("lyso/3/fid") + " of Bruker X32 1D data type.");
     EXPECT_EQ(output_name(), "$lyso");
     EXPECT_EQ(output_points(), (points{{1, -2}, {3, 4}}));
@@ -137,7 +137,7 @@ TEST_F(X32Import, RecordsTakeTheirValuesAsTheFileGivesThem) {
             put("set/1/pdata/1/procs",
                 kavo_test::x32_records(acqus_records({x32_entry::real("OFFSET", 10)})));
         put("set/1/fid", std::string(65536, '\0'));
-        ASSERT_EQ(import("set/1/fid"), 27) << message;
+        ASSERT_EQ(import("set/1/fid"), CODE_BRUKERX32_1D) << message;
         EXPECT_EQ(import_header.points[0], c.points);
         EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
         EXPECT_STREQ(import_header.pulse_program, c.pulse_program);
@@ -153,7 +153,7 @@ TEST_F(X32Import, SerBesideX32Acqu2sIsTwoDimensional) {
                                   x32_entry::integer("TD", 4)};
     put("set/2/acqu2s", kavo_test::x32_records(second));
     put("set/2/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    ASSERT_EQ(import("set/2/ser"), 28) << message;
+    ASSERT_EQ(import("set/2/ser"), CODE_BRUKERX32_2D) << message;
     EXPECT_EQ(output_name(), "$set");
     const cdff_header& h = import_header;
     // Only "ENDE" in capitals ends this file, so the TD after "ende" counts.
@@ -218,7 +218,9 @@ TEST_F(X32Import, HeaderDumpListsTheRecordsWhenAsked) {
     char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
     std::snprintf(in, sizeof in, "%s", path("set/1/fid").c_str());
     std::snprintf(out, sizeof out, "%s", path("out/$x").c_str());
-    ASSERT_EQ(cdff_main(nullptr, in, out, (path("tmp") + "/K.TMP").c_str(), 0, "", msg, 1, 1), 27) << msg;
+    ASSERT_EQ(cdff_main(nullptr, in, out, (path("tmp") + "/K.TMP").c_str(), 0, "", msg, 1, 1),
+              CODE_BRUKERX32_1D)
+        << msg;
     EXPECT_EQ(kavo_test::read_file_bytes(path("BruXhdr.txt")),
               "Name\tdouble\tlong1\tlong2\tfloat1\tfloat2 \r\n"
               "A000\t0.000000\t0\t0\t0.000000\t0.000000\r\n"
@@ -226,7 +228,7 @@ TEST_F(X32Import, HeaderDumpListsTheRecordsWhenAsked) {
               "SW_h\t2.500000\t0\t1074003968\t0.000000\t2.062500\r\n"
               "ENDE\t0.000000\t0\t0\t0.000000\t0.000000\r\n");
     fs::remove(path("BruXhdr.txt"));
-    ASSERT_EQ(import("set/1/fid"), 27);
+    ASSERT_EQ(import("set/1/fid"), CODE_BRUKERX32_1D);
     EXPECT_FALSE(fs::exists(path("BruXhdr.txt")));
 }
 

@@ -69,27 +69,27 @@ TEST_F(XwinImport, VersionLineChoosesXwinOrTopspinOrLeavesTheSetToOtherReaders) 
         const char* first_line;
         int16_t code;
     } cases[] = {
-        {"##TITLE= Parameter file, Version xwin-nmr2.6", 70},
-        {"##TITLE= Parameter file, XWIN-NMR\t\tVersion 3.5", 70},
-        {"##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1", 71},
-        {"##TITLE= Parameter file, TopSpin Version 2.1", 71},
-        {"##TITLE= Parameter list", 70},
-        {"##TITLE= Parameter LIST", 70},
-        {"##TITLE= Parameter file, Version xwin-nmr10.1", 23},
-        {"##TITLE= Parameter file, Version xw", 23},
-        {"##TITLE= Parameter file, TopSpin 3.5 pl 5", 71},
-        {"##TITLE= Parameter file, TopSpin 4.0.7", 71},
-        {"##TITLE= Parameter file, TopSpin pl 5", 23},
-        {"##TITLE= Parameter file, TopSpin", 23},
-        {"##TITLE= Parameter File, TOPSPIN Version 2.1", 23},
-        {"##TITLE= Parameter file", 23},
-        {"", 23},
+        {"##TITLE= Parameter file, Version xwin-nmr2.6", CODE_XWINNMR},
+        {"##TITLE= Parameter file, XWIN-NMR\t\tVersion 3.5", CODE_XWINNMR},
+        {"##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1", CODE_TOPSPIN},
+        {"##TITLE= Parameter file, TopSpin Version 2.1", CODE_TOPSPIN},
+        {"##TITLE= Parameter list", CODE_XWINNMR},
+        {"##TITLE= Parameter LIST", CODE_XWINNMR},
+        {"##TITLE= Parameter file, Version xwin-nmr10.1", CODE_BRUKERUNIX1},
+        {"##TITLE= Parameter file, Version xw", CODE_BRUKERUNIX1},
+        {"##TITLE= Parameter file, TopSpin 3.5 pl 5", CODE_TOPSPIN},
+        {"##TITLE= Parameter file, TopSpin 4.0.7", CODE_TOPSPIN},
+        {"##TITLE= Parameter file, TopSpin pl 5", CODE_BRUKERUNIX1},
+        {"##TITLE= Parameter file, TopSpin", CODE_BRUKERUNIX1},
+        {"##TITLE= Parameter File, TOPSPIN Version 2.1", CODE_BRUKERUNIX1},
+        {"##TITLE= Parameter file", CODE_BRUKERUNIX1},
+        {"", CODE_BRUKERUNIX1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first_line);
         raw_set("10", c.first_line, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
         EXPECT_EQ(import("set/10/fid"), c.code) << message;
-        if (c.code == 71) {
+        if (c.code == CODE_TOPSPIN) {
             EXPECT_EQ(message, "Starting translation for " + path("set/10/fid") + " of TopSpin NMR type.");
         }
     }
@@ -101,8 +101,9 @@ TEST_F(XwinImport, ExperimentFolderMustBeNumberedFrom1To999) {
         int16_t code;
         const char* output;
     } cases[] = {
-        {"0", 23, "$set"},     {"1000", 23, "$set"},    {"abc", 23, "$set"},
-        {"12", 71, "$set_12"}, {"12a", 71, "$set_12a"},
+        {"0", CODE_BRUKERUNIX1, "$set"},   {"1000", CODE_BRUKERUNIX1, "$set"},
+        {"abc", CODE_BRUKERUNIX1, "$set"}, {"12", CODE_TOPSPIN, "$set_12"},
+        {"12a", CODE_TOPSPIN, "$set_12a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -117,7 +118,7 @@ TEST_F(XwinImport, RawFidGivesItsHeaderAndConjugatedSamples) {
     put("set/10/pdata/1/procs",
         kavo_test::bruker_params(kavo_test::TOPSPIN_21,
                                  {param("OFFSET", "15.18749"), "##$TI= <first", "second>"}));
-    ASSERT_EQ(import("set/10/fid"), 71) << message;
+    ASSERT_EQ(import("set/10/fid"), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$set_10");
     EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {-5, -6}, {7, 8}}));
     const cdff_header& h = import_header;
@@ -180,7 +181,7 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         raw_set("1", kavo_test::TOPSPIN_21, c.lines, std::string(c.fid_bytes, '\0'));
-        ASSERT_EQ(import("set/1/fid"), 71) << message;
+        ASSERT_EQ(import("set/1/fid"), CODE_TOPSPIN) << message;
         EXPECT_EQ(import_header.points[0], c.points);
         EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
         EXPECT_NEAR(import_header.sweep_width[0], c.sweep, 0.01);
@@ -191,10 +192,10 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
 TEST_F(XwinImport, ByteOrderOfOneFileDoesNotReachTheNext) {
     raw_set("1", kavo_test::XWIN_35, {param("BYTORDA", "1"), param("TD", "4")},
             sample_words({1, 2, -3, 4}, true));
-    ASSERT_EQ(import("set/1/fid"), 70) << message;
+    ASSERT_EQ(import("set/1/fid"), CODE_XWINNMR) << message;
     EXPECT_EQ(output_points(), (points{{1, -2}, {-3, -4}}));
     raw_set("2", kavo_test::XWIN_35, {param("TD", "4")}, sample_words({1, 2, -3, 4}));
-    ASSERT_EQ(import("set/2/fid"), 70) << message;
+    ASSERT_EQ(import("set/2/fid"), CODE_XWINNMR) << message;
     EXPECT_EQ(output_points(), (points{{1, -2}, {-3, -4}}));
 }
 
@@ -203,7 +204,7 @@ TEST_F(XwinImport, ProcessedSpectrumTakesItsAxisFromProcsAndItsCommentFromTheTit
         {param("SF", "500.13"), param("SI", "2"), param("SW_p", "9014.423"), param("OFFSET", "15.18749"),
          param("LB", "0.3"), param("BYTORDP", "1"), "##$TI= <not this>"},
         sample_words({100, -200}, true), sample_words({5, -6}, true));
-    ASSERT_EQ(import("set/10/pdata/1/1r"), 71) << message;
+    ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$set_10.1");
     EXPECT_EQ(output_points(), (points{{100, -5}, {-200, 6}}));
     const cdff_header& h = import_header;
@@ -219,7 +220,7 @@ TEST_F(XwinImport, ProcessedSpectrumTakesItsAxisFromProcsAndItsCommentFromTheTit
 
 TEST_F(XwinImport, ProcessedSetWithoutProcsWarnsOnceAndWithoutImaginaryPartFails) {
     processed_set({}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}), sample_words({0, 0, 0, 0, 0, 0, 0, 0}));
-    ASSERT_EQ(import("set/10/pdata/1/1r"), 71) << message;
+    ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Failed to find a \"proc\" or \"procs\"\nWill try to continue. "});
     EXPECT_EQ(import_header.points[0], 8);
@@ -258,7 +259,7 @@ TEST_F(XwinImport, TitleBytesBecomeTheComment) {
         SCOPED_TRACE(c.name);
         processed_set({param("SI", "1")}, sample_words({1}), sample_words({1}));
         put("set/10/pdata/1/title", c.bytes);
-        ASSERT_EQ(import("set/10/pdata/1/1r"), 71) << message;
+        ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
         EXPECT_EQ(std::string(import_header.comment), c.comment);
     }
 }
@@ -266,9 +267,9 @@ TEST_F(XwinImport, TitleBytesBecomeTheComment) {
 // What a data set is comes from its own path, never from the file detected before it.
 TEST_F(XwinImport, KeywordImportsRunTheTestOnTheirOwnFile) {
     raw_set("10", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4}));
-    ASSERT_EQ(import("set/10/fid"), 71) << message;
+    ASSERT_EQ(import("set/10/fid"), CODE_TOPSPIN) << message;
     processed_set({param("SI", "2")}, sample_words({7, 8}), sample_words({1, 1}));
-    ASSERT_EQ(import("set/10/pdata/1/1r", "XWINNMR"), 70) << message;
+    ASSERT_EQ(import("set/10/pdata/1/1r", "XWINNMR"), CODE_XWINNMR) << message;
     EXPECT_EQ(output_name(), "$set_10.1");
     EXPECT_EQ(output_points(), (points{{7, -1}, {8, -1}}));
 
@@ -292,7 +293,7 @@ TEST_F(XwinImport, SerRowsAreFoundWhetherPaddedOrNot) {
             sample_words(row0) + pad + sample_words(row1) + pad, "ser");
     for (const char* set : {"set/1/ser", "set/2/ser"}) {
         SCOPED_TRACE(set);
-        ASSERT_EQ(import(set), 71) << message;
+        ASSERT_EQ(import(set), CODE_TOPSPIN) << message;
         ASSERT_EQ(import_header.points[1], 2);
         points expected;
         for (int i = 0; i < 5; ++i) expected.emplace_back(2 * i, -(2 * i + 1));
@@ -305,7 +306,7 @@ TEST_F(XwinImport, SerShorterThanItsRowCountKeepsTheRowsItHolds) {
     put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "1000000")}));
     raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
             "ser");
-    ASSERT_EQ(import("set/1/ser"), 71) << message;
+    ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
     EXPECT_EQ(import_header.points[1], 3);
     EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {0, 0}}));
 }
@@ -327,7 +328,7 @@ TEST_F(XwinImport, TwoRrInSubmatricesComesBackRowByRow) {
             kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("SI", "4"), param("XDIM", xdim)}));
         put("set/3/pdata/1/title", "cosy");
         put("set/3/pdata/1/2rr", sample_words(stored));
-        ASSERT_EQ(import("set/3/pdata/1/2rr"), 71) << message;
+        ASSERT_EQ(import("set/3/pdata/1/2rr"), CODE_TOPSPIN) << message;
         EXPECT_EQ(output_name(), "$set_3.1");
         points got = output_points(), expected;
         if (std::string(xdim) == "2") {
@@ -377,15 +378,18 @@ TEST_F(XwinImport, RealDataSetsImportWithTheirParameters) {
         int32_t points1, points2;
         double sweep, frequency;
     } cases[] = {
-        {"aspirin-1h/1/fid", 70, "$aspirin-1h_1", 8192, 1, 4789.272, 300.13225},
-        {"aspirin-1h-processed/1/pdata/1/1r", 70, "$aspirin-1h-processed_1.1", 32768, 1, 4789.272, 300.13},
-        {"nmrpy-bruker1/1/fid", 70, "$nmrpy-bruker1_1", 16384, 1, 4807.692, 400.13188},
-        {"cyclosporin_1h/cyclosporin_1h/1/fid", 71, "$cyclosporin_1h_1", 32768, 1, 5494.505, 500.13225},
-        {"cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r", 71, "$cyclosporin_1h_1.1", 32768, 1, 5494.505, 500.13},
-        {"coffee/20/fid", 71, "$coffee_20", 32768, 1, 8223.684, 400.13188},
-        {"coffee/20/pdata/1/1r", 71, "$coffee_20.1", 32768, 1, 8223.684, 400.13},
-        {"coffee/23/ser", 71, "$coffee_23", 4096, 40, 8223.684, 400.13188},
-        {"cyclosporin_cosy/cyclosporin_cosy/1/ser", 71, "$cyclosporin_cosy_1", 1024, 128, 5498.534,
+        {"aspirin-1h/1/fid", CODE_XWINNMR, "$aspirin-1h_1", 8192, 1, 4789.272, 300.13225},
+        {"aspirin-1h-processed/1/pdata/1/1r", CODE_XWINNMR, "$aspirin-1h-processed_1.1", 32768, 1, 4789.272,
+         300.13},
+        {"nmrpy-bruker1/1/fid", CODE_XWINNMR, "$nmrpy-bruker1_1", 16384, 1, 4807.692, 400.13188},
+        {"cyclosporin_1h/cyclosporin_1h/1/fid", CODE_TOPSPIN, "$cyclosporin_1h_1", 32768, 1, 5494.505,
+         500.13225},
+        {"cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r", CODE_TOPSPIN, "$cyclosporin_1h_1.1", 32768, 1,
+         5494.505, 500.13},
+        {"coffee/20/fid", CODE_TOPSPIN, "$coffee_20", 32768, 1, 8223.684, 400.13188},
+        {"coffee/20/pdata/1/1r", CODE_TOPSPIN, "$coffee_20.1", 32768, 1, 8223.684, 400.13},
+        {"coffee/23/ser", CODE_TOPSPIN, "$coffee_23", 4096, 40, 8223.684, 400.13188},
+        {"cyclosporin_cosy/cyclosporin_cosy/1/ser", CODE_TOPSPIN, "$cyclosporin_cosy_1", 1024, 128, 5498.534,
          500.13225},
     };
     for (const auto& c : cases) {
@@ -408,7 +412,7 @@ TEST_F(XwinImport, RealTwoRrReadsAsRowsWithItsPeakOnTheDiagonal) {
     KAVO_REQUIRE_TESTDATA();
     // Processed by TopSpin 4.1.1, whose title carries the version number straight after the name.
     const fs::path set = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
-    ASSERT_EQ(import("", "", (set / "pdata/1/2rr").string()), 71) << message;
+    ASSERT_EQ(import("", "", (set / "pdata/1/2rr").string()), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$cyclosporin_cosy_1.1");
     ASSERT_EQ(import_header.points[0], 1024);
     ASSERT_EQ(import_header.points[1], 1024);
@@ -428,7 +432,7 @@ TEST_F(XwinImport, RealTwoRrReadsAsRowsWithItsPeakOnTheDiagonal) {
 TEST_F(XwinImport, RealTopspin35SetImportsWithItsParameters) {
     KAVO_REQUIRE_TESTDATA();
     const fs::path fid = kavo_test::testdata_dir() / "bruker/naphtoicAcid-1h/1/fid";
-    ASSERT_EQ(import("", "", fid.string()), 71) << message;
+    ASSERT_EQ(import("", "", fid.string()), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$naphtoicAcid-1h_1");
     const cdff_header& h = import_header;
     EXPECT_EQ(h.points[0], 8192);

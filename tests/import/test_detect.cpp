@@ -97,27 +97,27 @@ TEST_F(Detection, NamesExtensionsAndContentChooseTheFormatInTheChainsOrder) {
     all_formats_available();
     const std::string hello = "hello there";
     std::vector<named_case> cases = {
-        {"fid.txt", {"procpar"}, hello, 22},
-        {"phasefile", {"PROCPAR"}, hello, 22},
-        {"fid", {}, hello, 22},
+        {"fid.txt", {"procpar"}, hello, CODE_VARUNIX},
+        {"phasefile", {"PROCPAR"}, hello, CODE_VARUNIX},
+        {"fid", {}, hello, CODE_VARUNIX},
         {"fid.txt", {}, hello, 0},
-        {"d", {"pb"}, hello, 35},
-        {"data", {"proc", "ACQ"}, hello, 36},
+        {"d", {"pb"}, hello, CODE_CHEMAGNETICS2},
+        {"data", {"proc", "ACQ"}, hello, CODE_CHEMAGNETICS3},
         {"data", {"proc"}, hello, 0},
-        {"x.GXD", {"x.gxp"}, hello, 16},
-        {"x.gxd", {"X.GXP"}, hello, 16},
+        {"x.GXD", {"x.gxp"}, hello, CODE_JEOL},
+        {"x.gxd", {"X.GXP"}, hello, CODE_JEOL},
         {"x.GXD", {}, hello, 0},
-        {"x.BIN", {"x.hdr"}, hello, 17},
+        {"x.BIN", {"x.hdr"}, hello, CODE_JEOL_GENERIC},
         {"x.bin", {}, hello, 0},
-        {"x.mrd", {}, hello, 21},
-        {"x.PCT", {}, hello, 30},
+        {"x.mrd", {}, hello, CODE_SMIS},
+        {"x.PCT", {}, hello, CODE_PCT},
         // Earlier steps win.
-        {"fid", {}, bytes_of(ASPECT_PLAIN, 100), 22},
-        {"x.MRD", {}, bytes_of(ASPECT_PLAIN, 100), 11},
-        {"x.MRD", {}, native_reversed, 21},
-        {"x.MRD", {}, bytes_of(NT_WORD, 6400), 21},
-        {"fid.cdf", {}, native_reversed, 15},
-        {"x.dat", {}, native_plain, 14},
+        {"fid", {}, bytes_of(ASPECT_PLAIN, 100), CODE_VARUNIX},
+        {"x.MRD", {}, bytes_of(ASPECT_PLAIN, 100), CODE_BRUKERASPECT},
+        {"x.MRD", {}, native_reversed, CODE_SMIS},
+        {"x.MRD", {}, bytes_of(NT_WORD, 6400), CODE_SMIS},
+        {"fid.cdf", {}, native_reversed, CODE_CDFFUNIX},
+        {"x.dat", {}, native_plain, CODE_CDFFDOS},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -138,8 +138,14 @@ TEST_F(Detection, NativeFileUnderAForeignNameIsRefused) {
         const char* beside;
         int16_t code;  // 0: refused
     } cases[] = {
-        {"fid", nullptr, 0},   {"x.GXD", "x.gxp", 0},    {"x.bin", "X.HDR", 0},  {"x.MRD", nullptr, 0},
-        {"x.pct", nullptr, 0}, {"fid.cdf", nullptr, 14}, {"x.GXD", nullptr, 14}, {"x.BIN", nullptr, 14},
+        {"fid", nullptr, 0},
+        {"x.GXD", "x.gxp", 0},
+        {"x.bin", "X.HDR", 0},
+        {"x.MRD", nullptr, 0},
+        {"x.pct", nullptr, 0},
+        {"fid.cdf", nullptr, CODE_CDFFDOS},
+        {"x.GXD", nullptr, CODE_CDFFDOS},
+        {"x.BIN", nullptr, CODE_CDFFDOS},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -163,28 +169,28 @@ TEST_F(Detection, NativeFileUnderAForeignNameIsRefused) {
 TEST_F(Detection, AspectMagicWordNamesTheFormOfTheFile) {
     all_formats_available();
     expect_detected({
-        {{0x47, 0x84, 0xF5}, 100, 11},
-        {{0xF5, 0x84, 0x47, 0x00}, 100, 29},
-        {{0xF5, 0x84, 0x47, 0x01}, 100, 19},
-        {{0xC2, 0x05, 0x00}, 100, 20},
-        {{0x83, 0x93, 0x4D}, 100, 64},
+        {{0x47, 0x84, 0xF5}, 100, CODE_BRUKERASPECT},
+        {{0xF5, 0x84, 0x47, 0x00}, 100, CODE_BRUKNET},
+        {{0xF5, 0x84, 0x47, 0x01}, 100, CODE_BRUKERASPECTBS},
+        {{0xC2, 0x05, 0x00}, 100, CODE_BRUKERETHERNET},
+        {{0x83, 0x93, 0x4D}, 100, CODE_ASPECT_32BIT},
         {{0x47, 0x84, 0xF4}, 100, 0},
         {{0x47, 0x84}, 2, 0},
-        {{0xF5, 0x84, 0x47}, 3, 19},
+        {{0xF5, 0x84, 0x47}, 3, CODE_BRUKERASPECTBS},
     });
 }
 
 TEST_F(Detection, NicoletHeaderWordAndFileSizeChooseTheForm) {
     all_formats_available();
     expect_detected({
-        {NT_WORD, 6400, 2},                  // (12800 - 2560) / 5 = 2048 words after a TMON header
-        {NT_WORD, 6000, 1},                  // (12000 - 1760) / 5 = 2048 after a Dexter header
-        {{0x03, 0x21, 0x20}, 100, 4},        // GE 1280 QE
-        {{0x0E, 0x24, 0x30}, 100, 3},        // GE 1280 GN
-        {{0x00, 0x00, 0x2C, 0x72}, 100, 6},  // NicNet copies: one word in 32 bits
-        {{0x00, 0x00, 0x32, 0x12}, 100, 8},
-        {{0xFF, 0xF0, 0xE2, 0x43}, 100, 7},  // only the low 20 bits count
-        {{0x02, 0xC7, 0x2F}, 6400, 2},       // the low 4 bits of byte 2 belong to word 1
+        {NT_WORD, 6400, CODE_NTTMON},        // (12800 - 2560) / 5 = 2048 words after a TMON header
+        {NT_WORD, 6000, CODE_NTDEX},         // (12000 - 1760) / 5 = 2048 after a Dexter header
+        {{0x03, 0x21, 0x20}, 100, CODE_QE},  // GE 1280 QE
+        {{0x0E, 0x24, 0x30}, 100, CODE_GN},  // GE 1280 GN
+        {{0x00, 0x00, 0x2C, 0x72}, 100, CODE_NTTMON_NICNET},  // NicNet copies: one word in 32 bits
+        {{0x00, 0x00, 0x32, 0x12}, 100, CODE_QE_NICNET},
+        {{0xFF, 0xF0, 0xE2, 0x43}, 100, CODE_GN_NICNET},  // only the low 20 bits count
+        {{0x02, 0xC7, 0x2F}, 6400, CODE_NTTMON},          // the low 4 bits of byte 2 belong to word 1
     });
     EXPECT_TRUE(services().boxes.empty());
 }
@@ -197,9 +203,9 @@ TEST_F(Detection, NtFileOfAnUnexpectedSizeAsksDexterOrTmon) {
         const char* input;
         int answer;
         int16_t code;
-    } cases[] = {{"nt6100.dat", ID_YES, 1},
-                 {"nt6100.dat", ID_NO, 2},
-                 {"nt2000.dat", ID_YES, 1},
+    } cases[] = {{"nt6100.dat", ID_YES, CODE_NTDEX},
+                 {"nt6100.dat", ID_NO, CODE_NTTMON},
+                 {"nt2000.dat", ID_YES, CODE_NTDEX},
                  {"nt6100.dat", ID_CANCEL, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.input << " answered " << c.answer);
@@ -232,7 +238,7 @@ TEST_F(Detection, GeOmegaTwoFileDataNeedItsHeaderBesideAPowerOfTwoSize) {
         files({folder + "x.dat"}, std::string(c.size, '\x11'));
         for (const auto& b : c.beside) files({folder + b});
         auto found = detect(folder + "x.dat");
-        EXPECT_EQ(found.code, c.companion ? 10 : 0);
+        EXPECT_EQ(found.code, c.companion ? int16_t{CODE_OMEGA_TWO_FILE} : int16_t{0});
         EXPECT_EQ(found.companion, c.companion ? path(folder + c.companion) : "");
     }
 }

@@ -45,7 +45,7 @@ TEST_F(Dispatch, NewOutputNamesComeFromThePath) {
 // Formats whose data live in folders or in several files get their new name and companions
 // before the translator runs.
 TEST_F(Dispatch, TranslatorGetsItsNewNameAndCompanions) {
-    set_test_format({22, kavo_test::recording_translator, 64});
+    set_test_format({CODE_VARUNIX, kavo_test::recording_translator, CODE_ASPECT_32BIT});
     struct Case {
         const char* keyword;
         const char* input;
@@ -80,7 +80,7 @@ TEST_F(Dispatch, TranslatorGetsItsNewNameAndCompanions) {
 }
 
 TEST_F(Dispatch, MissingCompanionIsNamedAndNothingRuns) {
-    set_test_format({1, kavo_test::recording_translator, 64});
+    set_test_format({CODE_NTDEX, kavo_test::recording_translator, CODE_ASPECT_32BIT});
     struct Case {
         const char* keyword;
         const char* input;
@@ -120,8 +120,8 @@ TEST_F(Dispatch, GeOmegaTwoFileTranslatorReadsTheHeaderTheDetectionFound) {
     all_formats_available();
     files({"x.dat"}, std::string(1024, '\x11'));
     files({"x.HED"});
-    ASSERT_EQ(import("x.dat"), 10) << message;
-    EXPECT_EQ(seen.code, 10);
+    ASSERT_EQ(import("x.dat"), CODE_OMEGA_TWO_FILE) << message;
+    EXPECT_EQ(seen.code, CODE_OMEGA_TWO_FILE);
     EXPECT_EQ(seen.companion, path("x.HED"));
     EXPECT_TRUE(seen.files[0]);
 }
@@ -133,20 +133,22 @@ TEST_F(Dispatch, AspectKeywordTranslatesTheFormTheMagicWordNames) {
         int16_t first_available;
         int16_t code;  // 0: no translator
     } cases[] = {
-        {{0x47, 0x84, 0xF5}, 11, 11},
-        {{0xF5, 0x84, 0x47, 0x01}, 11, 19},
-        {{0xF5, 0x84, 0x47, 0x00}, 11, 29},
-        {{0xC2, 0x05, 0x00}, 11, 20},
-        {{0x83, 0x93, 0x4D}, 11, 64},
-        {{0x12, 0x34, 0x56}, 19, 11},  // other words: read as the single-file copy, code 11 kept
-        {{0x47, 0x84, 0xF5}, 19, 0},
+        {{0x47, 0x84, 0xF5}, CODE_BRUKERASPECT, CODE_BRUKERASPECT},
+        {{0xF5, 0x84, 0x47, 0x01}, CODE_BRUKERASPECT, CODE_BRUKERASPECTBS},
+        {{0xF5, 0x84, 0x47, 0x00}, CODE_BRUKERASPECT, CODE_BRUKNET},
+        {{0xC2, 0x05, 0x00}, CODE_BRUKERASPECT, CODE_BRUKERETHERNET},
+        {{0x83, 0x93, 0x4D}, CODE_BRUKERASPECT, CODE_ASPECT_32BIT},
+        {{0x12, 0x34, 0x56},
+         CODE_BRUKERASPECTBS,
+         CODE_BRUKERASPECT},  // other words: read as the single-file copy, BRUKERASPECT kept
+        {{0x47, 0x84, 0xF5}, CODE_BRUKERASPECTBS, 0},
     };
     files({"SAMPLE.DAT+"});
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " from " << c.first_available);
         seen = {};
         services().reset();
-        set_test_format({c.first_available, kavo_test::recording_translator, 64});
+        set_test_format({c.first_available, kavo_test::recording_translator, CODE_ASPECT_32BIT});
         files({"XYSAMPLE.DAT"}, bytes_of(c.head, 100));
         EXPECT_EQ(import("XYSAMPLE.DAT", "brukeraspect"), c.code);
         EXPECT_EQ(seen.called, c.code != 0);

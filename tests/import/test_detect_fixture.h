@@ -58,7 +58,7 @@ class DetectTest : public TempDirTest {
     }
 
     // Every format code counts as translatable, by the recording translator.
-    void all_formats_available() { set_test_format({1, recording_translator, 83}); }
+    void all_formats_available() { set_test_format({CODE_NTDEX, recording_translator, CODE_SIEMENS_RDA}); }
 
     // The driver on `input` (a name in the test folder), output "$x" in folder out.
     int16_t import(const std::string& input, const char* keyword = "") {

@@ -21,6 +21,7 @@
 #include "data/subroutine_state.h"
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
+#include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/tranauto.h"
 #include "native_fixture.h"
@@ -56,7 +57,7 @@ class ImportCommandTest : public TempDirTest {
         std::snprintf(import_dir, PATH_SIZE, "%s/", path("import").c_str());
         std::snprintf(temp_file_path, PATH_SIZE, "%s/KAVOFILE.TMP", path("tmp").c_str());
         register_import_road();
-        set_test_format({11, rows_translator, 71});
+        set_test_format({CODE_BRUKERASPECT, rows_translator, CODE_TOPSPIN});
         reset_state();
     }
     void TearDown() override {

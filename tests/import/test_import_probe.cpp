@@ -109,12 +109,33 @@ TEST(SizeCheck, RefusalNamesTheRoutine) {
         std::vector<std::string>{"The file is shorter than its header says.\n\nError in AZARA_Data Module"});
 }
 
+// Format codes are fixed numbers of the import's interface: a code may be renamed, never renumbered.
+TEST(FormatTable, CodesKeepTheirNumbers) {
+    struct {
+        int16_t code, number;
+    } cases[] = {
+        {CODE_NTDEX, 1},         {CODE_BRUKERASPECT, 11},  {CODE_CDFFDOS, 14},      {CODE_CDFFUNIX, 15},
+        {CODE_VARUNIX, 22},      {CODE_BRUKERUNIX1, 23},   {CODE_BRUKERX32_2D, 28}, {CODE_CDFFINT, 39},
+        {CODE_ASPECT_32BIT, 64}, {CODE_BRUKERUNIX_1R, 65}, {CODE_JCAMP, 69},        {CODE_XWINNMR, 70},
+        {CODE_TOPSPIN, 71},      {CODE_BRUKERUNIX3, 80},   {CODE_SIEMENS_RDA, 83},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.code, c.number) << c.number;
+}
+
 TEST(FormatTable, KeywordsNameOneCodeInAnyLetterCase) {
     struct Case {
         const char* keyword;
         int16_t code;
-    } cases[] = {{"jcamp", 69}, {"JCAMP", 69}, {"CdffUnix", 15}, {"CDFFINT", 39}, {"WINNMR1D97", 61},
-                 {"SR1", 0},    {"SR0", 0},    {"", 0},          {"NOSUCH", 0},   {"JCAMP ", 0}};
+    } cases[] = {{"jcamp", CODE_JCAMP},
+                 {"JCAMP", CODE_JCAMP},
+                 {"CdffUnix", CODE_CDFFUNIX},
+                 {"CDFFINT", CODE_CDFFINT},
+                 {"WINNMR1D97", CODE_WINNMR1D97},
+                 {"SR1", 0},
+                 {"SR0", 0},
+                 {"", 0},
+                 {"NOSUCH", 0},
+                 {"JCAMP ", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keyword);
         EXPECT_EQ(keyword_code(c.keyword), c.code);

@@ -59,7 +59,7 @@ int test_translator(import_job& job) {
     return script.result;
 }
 
-constexpr int16_t TEST_CODE = 69;  // a translated format, run by the test translator
+constexpr int16_t TEST_CODE = CODE_JCAMP;  // a translated format, run by the test translator
 
 class ImportDriver : public kavo_test::TempDirTest {
    protected:
@@ -130,7 +130,7 @@ TEST_F(ImportDriver, ByteReversedNativeFileComesBackInMachineOrder) {
     for (const char* keyword : {"CDFFUNIX", "cdffunix", "", "NOSUCH"}) {
         SCOPED_TRACE(keyword);
         fs::remove(path("out.cdf"));
-        ASSERT_EQ(import(path("swapped.dat"), path("out.cdf"), keyword), 15) << message;
+        ASSERT_EQ(import(path("swapped.dat"), path("out.cdf"), keyword), CODE_CDFFUNIX) << message;
         EXPECT_EQ(kavo_test::read_file_bytes(path("out.cdf")), f.bytes());
         EXPECT_EQ(message, start(path("swapped.dat"), "of CDFF UNIX type."));
         EXPECT_EQ(std::string(import_header.spectrometer), "CDFF Unix");
@@ -148,7 +148,7 @@ TEST_F(ImportDriver, IntegerNativeFileGetsFloatSamplesAndLosesItsMark) {
     for (const char* keyword : {"CDFFINT", ""}) {
         SCOPED_TRACE(keyword);
         fs::remove(path("out.cdf"));
-        ASSERT_EQ(import(path("int.dat"), path("out.cdf"), keyword), 39) << message;
+        ASSERT_EQ(import(path("int.dat"), path("out.cdf"), keyword), CODE_CDFFINT) << message;
         EXPECT_EQ(kavo_test::read_file_bytes(path("out.cdf")), expected.bytes());
     }
 }
@@ -159,12 +159,12 @@ TEST_F(ImportDriver, PlainNativeFileIsUsedAsItStandsUnlessPartsAreToBeExchanged)
     kavo_test::write_file_bytes(path("plain.dat"), f.bytes());
     for (const char* keyword : {"CDFFDOS", ""}) {
         SCOPED_TRACE(keyword);
-        ASSERT_EQ(import(path("plain.dat"), path("out.cdf"), keyword), 14) << message;
+        ASSERT_EQ(import(path("plain.dat"), path("out.cdf"), keyword), CODE_CDFFDOS) << message;
         EXPECT_EQ(out_path, path("plain.dat"));
         EXPECT_FALSE(fs::exists(path("out.cdf")));
         EXPECT_TRUE(leftovers().empty());
     }
-    ASSERT_EQ(import(path("plain.dat"), path("out.cdf"), "SR1"), 14) << message;
+    ASSERT_EQ(import(path("plain.dat"), path("out.cdf"), "SR1"), CODE_CDFFDOS) << message;
     EXPECT_EQ(out_path, path("out.cdf"));
     native_file exchanged(256, 2, 1);
     exchanged.add_float_row({2, 1, 4, 3});
@@ -243,11 +243,11 @@ TEST_F(ImportDriver, ExistingOutputIsReplacedOnlyAsTheOptionsAndTheAnswerSay) {
         int answer;  // 0: no question expected
         int16_t result;
     } cases[] = {
-        {"native, Yes", "swapped.dat", "CDFFUNIX", 0, 0, ID_YES, 15},
+        {"native, Yes", "swapped.dat", "CDFFUNIX", 0, 0, ID_YES, CODE_CDFFUNIX},
         {"native, No", "swapped.dat", "CDFFUNIX", 0, 0, ID_NO, 0},
         {"native, Cancel", "swapped.dat", "CDFFUNIX", 0, 0, ID_CANCEL, 0},
         {"native, argument does not count", "swapped.dat", "CDFFUNIX", 1, 0, ID_NO, 0},
-        {"native, option", "swapped.dat", "CDFFUNIX", 0, 1, 0, 15},
+        {"native, option", "swapped.dat", "CDFFUNIX", 0, 1, 0, CODE_CDFFUNIX},
         {"translated, Yes", "foreign.dat", "JCAMP", 0, 0, ID_YES, TEST_CODE},
         {"translated, No", "foreign.dat", "JCAMP", 0, 0, ID_NO, 0},
         {"translated, argument", "foreign.dat", "JCAMP", 1, 0, 0, TEST_CODE},
@@ -307,9 +307,9 @@ TEST_F(ImportDriver, FormatWithoutReaderIsRefusedWithoutWritingAnything) {
 // The swap request (keyword SR1) exchanges an order the translator set; the invert option
 // (RI_ON_IMPORT) exchanges whatever order results, an unset one included.
 TEST_F(ImportDriver, RealAndImaginaryOrderFollowsRequestAndOption) {
-    // SR0 and SR1 leave the format to the detection, which knows an .MRD file as SMIS (21).
+    // SR0 and SR1 leave the format to the detection, which knows an .MRD file as SMIS.
     kavo_test::write_file_bytes(path("foreign.mrd"), "hello");
-    set_test_format({21, test_translator, TEST_CODE});
+    set_test_format({CODE_SMIS, test_translator, TEST_CODE});
     const points plain{{1, 10}, {2, 20}}, swapped{{10, 1}, {20, 2}};
     struct Case {
         int16_t translator_order;
@@ -326,7 +326,7 @@ TEST_F(ImportDriver, RealAndImaginaryOrderFollowsRequestAndOption) {
         fs::remove(path("out.cdf"));
         script.ri_order = c.translator_order;
         set_bRI(c.invert);
-        const int16_t code = c.keyword[0] == 'S' ? 21 : TEST_CODE;
+        const int16_t code = c.keyword[0] == 'S' ? int16_t{CODE_SMIS} : TEST_CODE;
         ASSERT_EQ(import(path("foreign.mrd"), path("out.cdf"), c.keyword), code) << message;
         EXPECT_EQ(kavo_test::type3_points(kavo_test::read_file_bytes(path("out.cdf"))), c.expected);
     }
@@ -362,8 +362,8 @@ TEST_F(ImportDriver, FailedTranslationLeavesNoScratchFileAndNoOutput) {
 TEST_F(ImportDriver, TranslatorMayRefineTheCode) {
     kavo_test::write_file_bytes(path("foreign.dat"), "hello");
     use_test_translator();
-    script.new_code = 19;
-    EXPECT_EQ(import(path("foreign.dat"), path("out.cdf"), "JCAMP"), 19);
+    script.new_code = CODE_BRUKERASPECTBS;
+    EXPECT_EQ(import(path("foreign.dat"), path("out.cdf"), "JCAMP"), CODE_BRUKERASPECTBS);
 }
 
 TEST_F(ImportDriver, FailuresBeforeTranslationSayWhy) {
