@@ -10,7 +10,7 @@
 
 // ---- The shared file dialog -------------------------------------------------------------------
 // File types offered: "All Files (*.*)" (shown first), "NMR Files (*.NMR, *.FID)", "Two D Files
-// (*.2D)". Paths and names are buffers of 260 characters.
+// (*.2D)". Paths and names are buffers of PATH_SIZE characters.
 
 // Sets the dialog up for the main window: no title, the open flags (hide read-only, path and file
 // must exist).
@@ -55,7 +55,7 @@ int read_named_file(HWND window, char* path, char* name);
 // (named `out_name`, or "$" and the file's name when null; `format` names the variant or format,
 // null to detect it) and reads it back into the data set; the native file becomes File A. The
 // reader the program registers at start (the import subsystem's) does the work and puts the
-// native file's path into `written` (260 characters); until one is registered, opening a foreign
+// native file's path into `written` (PATH_SIZE); until one is registered, opening a foreign
 // file reports the failure. 1 or 0, the failure reported.
 using import_reader = int (*)(HWND window, const char* path, const char* out_name, const char* out_dir,
                               const char* format, char* written);

@@ -95,7 +95,7 @@ struct file_dialog_request {
     int filter_index = 1;  // the entry shown first, from 1
     unsigned flags = 0;
 };
-// Shows the chooser starting with the file in `path` (260 characters). 1 when a file was chosen:
-// `path` holds its full path and `name` (260 characters) its name without folder. 0 when it was
+// Shows the chooser starting with the file in `path` (PATH_SIZE). 1 when a file was chosen:
+// `path` holds its full path and `name` (PATH_SIZE) its name without folder. 0 when it was
 // cancelled, or when it failed, with the platform's reason in *error (0 otherwise).
 int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name, int* error);

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -309,8 +310,29 @@ void question_block(HWND window) {
     load_macro_file(window);
 }
 
+// The most characters one command of a link line types (commands end at ",", the line at ";").
+size_t longest_command(const char* line) {
+    size_t longest = 0, length = 0;
+    for (const char* c = line; *c && *c != ';'; ++c) {
+        if (*c == ',') {
+            length = 0;
+        } else if (*c != '\t' && *c != '\r' && *c != '\n') {
+            longest = std::max(longest, ++length);
+        }
+    }
+    return longest;
+}
+
 // A command line goes to the window as a link; the next line is read once the link has ended.
-void type_command_line(HWND) {
+// While commands wait for Enter, one longer than the command line holds after its prompt would
+// run cut, so the line is refused.
+void type_command_line(HWND window) {
+    if (get_two_letter_mode() == 0 && longest_command(macro_line_copy) > size_t{COMMAND_TYPED_MAX - 1}) {
+        char why[96];
+        std::snprintf(why, sizeof why, "Line %d holds a command longer than %d characters", macro_line_number,
+                      COMMAND_TYPED_MAX - 1);
+        return stop_on_error(window, nullptr, why);
+    }
     suspend_command_log();
     start_link(macro_line_copy);
 }

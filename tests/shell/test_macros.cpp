@@ -84,6 +84,32 @@ TEST_F(Macros, EveryLineKindRunsOrEndsAsItShould) {
     }
 }
 
+// While commands wait for Enter a command is typed whole: one that the command line cannot hold
+// after its prompt is refused with its line, never run cut; a line of shorter commands runs.
+TEST_F(Macros, ACommandLongerThanTheCommandLineIsRefusedAtEnter) {
+    const std::string longest(COMMAND_TYPED_MAX - 1, 'X');
+    struct {
+        const char* name;
+        std::string line;
+        std::string keys;
+        std::string status;
+    } cases[] = {
+        {"the longest command", longest + ",", longest + "\r", DONE},
+        {"one character more, a whole macro line", longest + "Y", "", "Macro error on line # 3"},
+        {"two commands of a whole line", std::string(127, 'A') + "," + std::string(127, 'B'),
+         std::string(127, 'A') + "\r" + std::string(127, 'B'), DONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_two_letter_mode(1);
+        ASSERT_LE(c.line.size(), size_t{MACRO_LINE_MAX});
+        EXPECT_EQ(run("KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n" + c.line + "\n"), 1);
+        EXPECT_EQ(typed(), c.keys);
+        EXPECT_EQ(status(), c.status);
+    }
+    set_two_letter_mode(1);
+}
+
 TEST_F(Macros, OnlyACompletedOrAbortedMacroBeeps) {
     EXPECT_EQ(run("KAVOMACRO\nEND\n"), 1);
     EXPECT_EQ(beeps(), 1u);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/cdff_header.h"  // PATH_SIZE
 #include "data/user_services.h"
 #include "support/recording_services.h"
 
@@ -82,8 +83,8 @@ int recording_user_services::show_file_dialog(HWND, const file_dialog_request& r
     if (answer.error && error) *error = answer.error;
     if (answer.error || answer.path.empty()) return 0;
     const auto slash = answer.path.find_last_of('/');
-    std::snprintf(path, 260, "%s", answer.path.c_str());
-    std::snprintf(name, 260, "%s", answer.path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+    std::snprintf(path, PATH_SIZE, "%s", answer.path.c_str());
+    std::snprintf(name, PATH_SIZE, "%s", answer.path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
     return 1;
 }
 
