@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +34,7 @@ struct plan {
     std::vector<std::string> keep_root;   // as root: entries that stay root's, so "nobody" may not write them
     run_options options;
     std::function<void()> check;  // further checks after the run
+    std::string skip;             // why the recipe cannot run on this machine
 };
 
 struct recipe {
@@ -137,12 +139,32 @@ int64_t half_of_memory() {
     return int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 2;
 }
 
-// A claim of `points` points in a file that holds `held`: refused when it needs more than half of
-// this machine's memory, else read with the rest zero.
-std::string too_large_or_short(int64_t points, int64_t held, const char* need) {
-    if (points * 8 > half_of_memory())
-        return "Data set too large: " + std::to_string(points) + " x 1 x 1 x 1 points need " + need;
-    return "holds " + std::to_string(held) + " of the " + std::to_string(points) + " points its header gives";
+// A count of points that a file claims and the size guard must refuse here: `wanted` when it needs
+// more than half of this machine's memory, else the most one count word can hold, else 0 (a
+// machine of 32 GB or more accepts any single count; the recipe is skipped there rather than left
+// to fill and draw gigabytes).
+int32_t refused_count(int32_t wanted) {
+    for (const int32_t points : {wanted, int32_t{0x7fffffff}})
+        if (int64_t{points} * 8 > half_of_memory()) return points;
+    return 0;
+}
+
+std::string too_large(int32_t points) {
+    char need[32];
+    std::snprintf(need, sizeof need, "%.1f GB", double(points) * 8 / double(1 << 30));
+    return "Data set too large: " + std::to_string(points) + " x 1 x 1 x 1 points need " + need;
+}
+
+// A file claiming `wanted` points (or more, see refused_count) read with GA: refused before
+// anything is allocated.
+plan read_refused(const program_folder& f, int32_t wanted, const std::function<std::string(int32_t)>& file) {
+    const int32_t points = refused_count(wanted);
+    if (points == 0) {
+        plan p;
+        p.skip = "no single count needs more than half of the memory of this machine";
+        return p;
+    }
+    return read_native(f, file(points), too_large(points));
 }
 
 const std::string NOT_FINITE = "The value is not a finite number.";
@@ -161,13 +183,15 @@ const std::vector<recipe> RECIPES = {
         return p;
     }},
     {"type3_points_1e9", [](const program_folder& f) {
-        return read_native(f, type3("##$POINTS=1000000000, 1, 1, 1", 2 * 8192), too_large_or_short(1000000000, 8192, "7.5 GB"));
+        return read_refused(f, 1000000000, [](int32_t points) {
+            return type3("##$POINTS=" + std::to_string(points) + ", 1, 1, 1", 2 * 8192);
+        });
     }},
     {"type2_word96_max", [](const program_folder& f) {
-        return read_native(f, native_file_builder(2, 0x7fffffff).slice({{1, 2}}).bytes(), too_large_or_short(0x7fffffff, 1, "16.0 GB"));
+        return read_refused(f, 0x7fffffff, [](int32_t points) { return native_file_builder(2, points).slice({{1, 2}}).bytes(); });
     }},
     {"type1_claims_0x7fffffff_in_1068_bytes", [](const program_folder& f) {
-        return read_native(f, native_file_builder(1, 0x7fffffff).bytes().substr(0, 1068), too_large_or_short(0x7fffffff, 4, "16.0 GB"));
+        return read_refused(f, 0x7fffffff, [](int32_t points) { return native_file_builder(1, points).bytes().substr(0, 1068); });
     }},
     {"type1_points_1e8_read_without_a_fill", [](const program_folder& f) {
         return read_native(f, native_file_builder(1, 100000000).slice({{1, 2}, {3, 4}}).bytes(),
@@ -407,7 +431,7 @@ class HostileInputs : public ::testing::TestWithParam<recipe> {
     static void TearDownTestSuite() {
         std::error_code ec;
         if (!::getenv("KAVO_KEEP_FAULTS")) fs::remove_all(base_, ec);
-        std::cout << "[ fault test ] " << RECIPES.size() << " recipes ran in " << total_seconds_ << " s\n";
+        std::cout << "[ fault test ] " << recipes_run_ << " recipes ran in " << total_seconds_ << " s\n";
     }
     static inline fs::path base_;
     static inline double total_seconds_ = 0;
@@ -423,6 +447,7 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
     const program_folder f(base_, "r" + std::to_string(++recipes_run_), no_overwrite ? std::vector<std::string>{"NO_FILE_OVERWRITE=TRUE"}
                                                       : std::vector<std::string>{});
     plan p = r.make(f);
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
     f.hand_over(p.keep_root);
     const fault_test::tree_state before = f.state();
 
