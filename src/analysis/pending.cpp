@@ -92,3 +92,101 @@ void note_J_value(HWND) {
 void do_peak_listing(HWND) {
     not_available_yet("PP");
 }
+
+// ---- Macro statements ---------------------------------------------------------------------------------
+int set_LF_get_filename(const char*) {
+    return not_available_yet("LF");
+}
+int set_LF_write_filename(const char*) {
+    return not_available_yet("LF");
+}
+int increment_LF_get_filename() {
+    return not_available_yet("LF");
+}
+int increment_LF_write_filename() {
+    return not_available_yet("LF");
+}
+void set_DP_info_string(const char*) {
+    not_available_yet("DP");
+}
+void add_integral_range(double, double, double) {
+    not_available_yet("ID");
+}
+// There are no integrals yet, so there is none to recompute.
+void recalc_integrals() {}
+// No peak-pick labels are drawn yet, so clearing the flag has nothing to clear.
+void set_PP_draw_flag(int flag) {
+    if (flag) not_available_yet("PP");
+}
+void set_calc_decimals(int) {
+    not_available_yet("Calculator");
+}
+void set_calc_note_name(const char*) {
+    not_available_yet("Calculator");
+}
+double get_register(int) {
+    return not_available_yet("Calculator");
+}
+void clear_registers() {
+    not_available_yet("Calculator");
+}
+void show_register_note(int, int, int) {
+    not_available_yet("Calculator");
+}
+int set_register(int, double) {
+    return not_available_yet("Calculator");
+}
+int set_memory(int, double) {
+    return not_available_yet("Calculator");
+}
+int calc_add() {
+    return not_available_yet("Calculator");
+}
+int calc_subtract() {
+    return not_available_yet("Calculator");
+}
+int calc_multiply() {
+    return not_available_yet("Calculator");
+}
+int calc_divide() {
+    return not_available_yet("Calculator");
+}
+int calc_ln() {
+    return not_available_yet("Calculator");
+}
+int calc_log10() {
+    return not_available_yet("Calculator");
+}
+int calc_exp() {
+    return not_available_yet("Calculator");
+}
+int calc_power() {
+    return not_available_yet("Calculator");
+}
+int calc_reciprocal() {
+    return not_available_yet("Calculator");
+}
+int get_integral_values() {
+    return not_available_yet("Calculator");
+}
+int get_LF_areas() {
+    return not_available_yet("Calculator");
+}
+int enter_register(double) {
+    return not_available_yet("Calculator");
+}
+int register_to_memory(int, int) {
+    return not_available_yet("Calculator");
+}
+int copy_register(int, int) {
+    return not_available_yet("Calculator");
+}
+int memory_to_register(int, int) {
+    return not_available_yet("Calculator");
+}
+int integral_to_register(int, int) {
+    return not_available_yet("Calculator");
+}
+int integral_to_memory(int, int) {
+    return not_available_yet("Calculator");
+}

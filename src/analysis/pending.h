@@ -45,3 +45,40 @@ void put_cursor2_ppm_in_cell(HWND window);
 void append_J_to_cell(HWND window);
 void note_J_value(HWND window);
 void do_peak_listing(HWND window);
+
+// ---- Macro statements: line-fit files (LF), peak labels (DP), integrals (ID), the calculator -------
+int set_LF_get_filename(const char* name);
+int set_LF_write_filename(const char* name);
+int increment_LF_get_filename();
+int increment_LF_write_filename();
+void set_DP_info_string(const char* text);
+void add_integral_range(double first, double second, double third);
+// Integrals recomputed for the current data.
+void recalc_integrals();
+// The one-shot flag that makes the next paint draw the peak-pick labels.
+void set_PP_draw_flag(int flag);
+// The calculator: registers 0..9, memories 0..99, integrals 0..9.
+void set_calc_decimals(int n);
+void set_calc_note_name(const char* text);
+int set_register(int n, double value);
+double get_register(int n);
+int set_memory(int n, double value);
+void clear_registers();
+int calc_add();
+int calc_subtract();
+int calc_multiply();
+int calc_divide();
+int calc_ln();
+int calc_log10();
+int calc_exp();
+int calc_power();
+int calc_reciprocal();
+void show_register_note(int n, int x, int y);
+int get_integral_values();
+int get_LF_areas();
+int enter_register(double value);
+int register_to_memory(int n, int m);
+int copy_register(int n, int m);
+int memory_to_register(int n, int m);
+int integral_to_register(int n, int m);
+int integral_to_memory(int n, int m);

@@ -27,3 +27,14 @@ void clear_unavailable_mark() {
     marked = false;
     feature_name.clear();
 }
+
+// ---- Entries of the data model not built yet -----------------------------------------------------------
+int increment_file_name(char*, int) {
+    return not_available_yet("File-name stepping");
+}
+int extract_ppm_region(double, double) {
+    return not_available_yet("Extract by ppm");
+}
+int ZZ_file_unchanged() {
+    return not_available_yet("ZZ");
+}

@@ -105,3 +105,11 @@ void drag_PPM_line(HWND) {
 void move_PPM_line(int, int) {
     not_available_yet("PPM lines");
 }
+
+// ---- Macro statements --------------------------------------------------------------------------------
+void set_zoom_store_x0(int, double) {
+    not_available_yet("Stored zoom regions");
+}
+void set_zoom_store_x1(int, double) {
+    not_available_yet("Stored zoom regions");
+}

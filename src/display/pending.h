@@ -47,3 +47,8 @@ void set_Meta_object_rect(const drag_rect_record& rect);
 int find_PPM_line_at(int x, int y);
 void drag_PPM_line(HWND window);
 void move_PPM_line(int x, int y);
+
+// ---- Macro statements: the stored zoom regions (SET ZOOM_REGION, DO MATH ZOOM_REGION) -----------
+// Edges of stored zoom region n (0..9).
+void set_zoom_store_x0(int n, double left);
+void set_zoom_store_x1(int n, double right);

@@ -11,6 +11,7 @@
 #include "data/memory.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
+#include "analysis/pending.h"
 #include "simulation/pending.h"
 
 // ---- Printing: the flag every painter reads, the printer and the printed drawing size ---------
@@ -63,7 +64,6 @@ void draw_parameter_listing(DC& dc, int width, int height);
 int draw_compare_markers(DC& dc);
 int is_DP_active();  // shell
 int get_PP_draw_flag();
-void set_PP_draw_flag(int flag);  // shell
 void draw_peak_markers(HWND window, DC* dc, int width, int height);
 void draw_crosshair(HWND window, DC& dc, int x, int y);
 void draw_water_data(DC& dc, int width, int height);

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/pending.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/filec.h"
+#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -27,7 +29,6 @@
 #include "shell/key_dispatch.h"
 #include "shell/message_boxes.h"
 #include "shell/standins_interp.h"
-#include "shell/standins_macro.h"
 #include "shell/startup.h"
 
 char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
@@ -206,8 +207,10 @@ int do_link_increment(HWND window) {
 
 int do_increment_ext(HWND window) {
     bool stepped = false;
-    for (char* name : {fileA_name, fileB_name, import_file_name})
+    for (char* name : {fileA_name, fileB_name, import_file_name}) {
         if (name[0] && increment_file_name(name, 1)) stepped = true;
+        if (unavailable_feature()) break;  // the stepping is not built: IE and IN say so
+    }
     if (stepped) return 1;
     const bool stepping = link_running != 0;
     end_link(window);

@@ -13,13 +13,18 @@
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/path_util.h"
+#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
+#include "display/pending.h"
 #include "display/previous_zoom.h"
+#include "analysis/pending.h"
 #include "import/import_command.h"
+#include "import/pending.h"
+#include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
@@ -28,9 +33,7 @@
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/standins_inline.h"
-#include "shell/standins_macro.h"
 #include "shell/standins_startup.h"
-#include "shell/standins_statements.h"
 
 int sleep_time = 0;
 
@@ -70,11 +73,15 @@ bool same_item(const std::string& word, const char* item) {
     return strcasecmp(word.c_str(), item) == 0;
 }
 
-int run_statement_item(HWND window, const statement_item* items, size_t count) {
+int run_statement_item(HWND window, const char* keyword, const statement_item* items, size_t count) {
     std::string word;
     if (!statement_word(&word)) return 0;
-    for (size_t i = 0; i < count; ++i)
-        if (same_item(word, items[i].word)) return items[i].run(window, items[i].variant);
+    for (size_t i = 0; i < count; ++i) {
+        if (!same_item(word, items[i].word)) continue;
+        const int result = items[i].run(window, items[i].variant);
+        if (!unavailable_feature()) return result;
+        return not_available_yet((std::string(keyword) + " " + items[i].word).c_str());
+    }
     return 0;
 }
 
@@ -458,5 +465,5 @@ const statement_item SET_ITEMS[] = {
 }  // namespace
 
 int macro_SET(HWND window) {
-    return run_statement_item(window, SET_ITEMS, std::size(SET_ITEMS));
+    return run_statement_item(window, "SET", SET_ITEMS, std::size(SET_ITEMS));
 }

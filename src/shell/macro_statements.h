@@ -38,7 +38,9 @@ struct statement_item {
     int variant;
 };
 // Runs the entry whose word is the statement's next word; 0 when there is none or no entry holds it.
-int run_statement_item(HWND window, const statement_item* items, size_t count);
+// An item that reached something not built yet fails whatever it answered, and the statement is
+// reported as "<keyword> <item> is not available yet".
+int run_statement_item(HWND window, const char* keyword, const statement_item* items, size_t count);
 
 // Sets a file name from the statement's next word, put behind `folder` (null: taken whole), and
 // its title (the name without its folder). A name that would not fit is refused, never cut. 1 or 0.

@@ -5,18 +5,19 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "import/import_command.h"
+#include "import/pending.h"
+#include "processing/pending.h"
 #include "processing/window.h"
 #include "shell/input_boxes.h"
 #include "shell/macro_statements.h"
 #include "shell/macros.h"
-#include "shell/standins_macro.h"
-#include "shell/standins_statements.h"
 
 namespace {
 
@@ -139,5 +140,5 @@ const statement_item ASK_ITEMS[] = {
 }  // namespace
 
 int macro_ASK(HWND window) {
-    return run_statement_item(window, ASK_ITEMS, std::size(ASK_ITEMS));
+    return run_statement_item(window, "ASK", ASK_ITEMS, std::size(ASK_ITEMS));
 }

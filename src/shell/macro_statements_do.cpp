@@ -3,14 +3,18 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
+#include "data/pending.h"
 #include "data/services.h"
+#include "display/pending.h"
+#include "import/pending.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/links.h"
 #include "shell/macro_statements.h"
-#include "shell/standins_statements.h"
+#include "shell/pending.h"
 
 namespace {
 
@@ -99,8 +103,10 @@ int math_zoom_region(HWND, int) {
     int n = 0, a = 0, b = 0;
     if (!statement_index(10, &n) || !statement_index(REGISTERS, &a) || !statement_index(REGISTERS, &b))
         return 0;
-    set_zoom_store_x0(n, get_register(a));
-    set_zoom_store_x1(n, get_register(b));
+    const double left = get_register(a), right = get_register(b);
+    if (unavailable_feature()) return 0;
+    set_zoom_store_x0(n, left);
+    set_zoom_store_x1(n, right);
     return 1;
 }
 
@@ -139,7 +145,9 @@ int do_math(HWND window, int) {
     for (const calc_operation& op : CALC_OPERATIONS)
         if (same_item(word, op.word)) return op.run();
     if (const header_value* value = find_header_value(word)) {
-        value->set(get_register(0));
+        const double register_0 = get_register(0);
+        if (unavailable_feature()) return 0;  // the header keeps its value
+        value->set(register_0);
         return 1;
     }
     for (const statement_item& item : MATH_ITEMS)
@@ -150,15 +158,13 @@ int do_math(HWND window, int) {
 int do_delete_file(HWND window, int) {
     std::string name;
     if (!statement_word(&name)) return 0;
-    delete_file_dialog(window, name.c_str());
-    return 1;
+    return delete_file_dialog(window, name.c_str()) ? 1 : 0;
 }
 
 int do_extract(HWND, int) {
     double first = 0, second = 0;
     if (!statement_real(&first) || !statement_real(&second)) return 0;
-    extract_ppm_region(first, second);
-    return 1;
+    return extract_ppm_region(first, second) ? 1 : 0;
 }
 
 int do_increment(HWND, int which) {
@@ -180,10 +186,12 @@ int do_sleep(HWND window, int) {
 int do_zzwait(HWND, int) {
     long ms = ZZWAIT_DEFAULT_MS;
     if (!statement_int(&ms)) ms = ZZWAIT_DEFAULT_MS;
+    int unchanged = ZZ_file_unchanged();
+    if (unavailable_feature()) return 0;  // no watched file to wait for: nothing is changed
     sleep_time = static_cast<int>(ms);
     poll_abort_key();  // a press from before the wait does not count
     redraw_in_macro = 1;
-    while (ZZ_file_unchanged()) {
+    for (; unchanged; unchanged = ZZ_file_unchanged()) {
         sleep_time /= ZZWAIT_STEPS;
         if (sleep_time < 1) sleep_time = 1;
         for (int step = 0; step < ZZWAIT_STEPS; ++step) {
@@ -208,5 +216,5 @@ const statement_item DO_ITEMS[] = {
 }  // namespace
 
 int macro_DO(HWND window) {
-    return run_statement_item(window, DO_ITEMS, std::size(DO_ITEMS));
+    return run_statement_item(window, "DO", DO_ITEMS, std::size(DO_ITEMS));
 }

@@ -27,7 +27,6 @@
 #include "shell/links.h"
 #include "shell/macro_statements.h"
 #include "shell/nucleus.h"
-#include "shell/standins_macro.h"
 #include "shell/startup.h"
 
 char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE] = {};

@@ -6,6 +6,7 @@
 #include "data/filec.h"
 #include "data/memory.h"
 #include "data/path_util.h"
+#include "data/pending.h"
 #include "data/slice.h"
 #include "shell/message_boxes.h"
 #include "test_links_fixture.h"
@@ -237,60 +238,51 @@ TEST_F(Links, INMakesTheNextInMemorySliceCurrent) {
     EXPECT_EQ(current, (std::vector<const fcomplex*>{cvmxSlices[1], cvmxSlices[2], cvmxSlices[2]}));
 }
 
-// On a one-slice set IN (and IE) step the numbered names that are set; when none can be stepped
-// the link ends.
+// On a one-slice set IN (and IE) step the numbered names that are set. The stepping is not built:
+// the first name tried says so, nothing is renamed and the link ends; with no name set there is
+// nothing to step.
 TEST_F(Links, IEStepsTheNamesThatAreSet) {
     struct {
         const char* name;
         const char *a, *b, *import;
-        int increments;
-        int result;
-        std::vector<std::string> stepped;
+        bool tried;
     } cases[] = {
-        {"all three",
-         "a.001",
-         "b.001",
-         "i.001",
-         3,
-         1,
-         {"increment_file_name a.001 1", "increment_file_name b.001 1", "increment_file_name i.001 1"}},
-        {"only File B is set", "", "b.001", "", 1, 1, {"increment_file_name b.001 1"}},
-        {"one of two steps",
-         "a.001",
-         "",
-         "i.x",
-         1,
-         1,
-         {"increment_file_name a.001 1", "increment_file_name i.x 1"}},
-        {"nothing steps", "a.x", "", "", 0, 0, {"increment_file_name a.x 1"}},
-        {"no name set", "", "", "", 0, 0, {}},
+        {"all three", "a.001", "b.001", "i.001", true},
+        {"only File B is set", "", "b.001", "", true},
+        {"no name set", "", "", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        macro_standins().reset();
-        macro_standins().increments_left = c.increments;
+        clear_unavailable_mark();
         std::snprintf(fileA_name, PATH_SIZE, "%s", c.a);
         std::snprintf(fileB_name, PATH_SIZE, "%s", c.b);
         std::snprintf(import_file_name, PATH_SIZE, "%s", c.import);
         ASSERT_EQ(start_link("AB"), 1);
         set_name_step_count(2);
-        EXPECT_EQ(do_increment_ext(window), c.result);
-        EXPECT_EQ(macro_standins().calls_starting("increment_file_name"), c.stepped);
-        EXPECT_EQ(link_running, c.result);
-        if (!c.result) EXPECT_EQ(get_name_step_count(), 0);
+        EXPECT_EQ(do_increment_ext(window), 0);
+        EXPECT_EQ(unavailable_feature() != nullptr, c.tried);
+        EXPECT_STREQ(fileA_name, c.a);
+        EXPECT_STREQ(fileB_name, c.b);
+        EXPECT_STREQ(import_file_name, c.import);
+        EXPECT_EQ(link_running, 0);
+        EXPECT_EQ(get_name_step_count(), 0);
         ASSERT_TRUE(settle());
     }
+    clear_unavailable_mark();
 }
 
-TEST_F(Links, INOnOneSliceRunsUntilNoNameSteps) {
+TEST_F(Links, INOnOneSliceSaysTheSteppingIsNotAvailable) {
     run_IN_on_N();
     headerA.points[1] = 1;
     std::snprintf(fileA_name, PATH_SIZE, "fid.001");
-    macro_standins().increments_left = 2;
     ASSERT_EQ(start_link("IN"), 1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(count_of("IN"), 3);
+    EXPECT_EQ(count_of("IN"), 1);
     EXPECT_EQ(link_running, 0);
+    EXPECT_STREQ(fileA_name, "fid.001");
+    ASSERT_NE(unavailable_feature(), nullptr);
+    EXPECT_STREQ(unavailable_feature(), "File-name stepping");
+    clear_unavailable_mark();
 }
 
 TEST_F(Links, AFindFileWalkRepeatsTheLinkWithoutSteppingSlices) {
@@ -316,14 +308,14 @@ TEST_F(Links, RedrawAfterCommandFollowsWhatRuns) {
         {"a link runs", 0, 1, 0, 0, {}},
         {"a macro runs", 0, 0, 1, 0, {}},
         {"a macro after DO ZZWAIT", 0, 0, 1, 1, {"find_data_min_max"}},
-        {"the worksheet view", 1, 1, 0, 0, {"set_PP_draw_flag 0"}},
+        {"the worksheet view", 1, 1, 0, 0, {}},
     };
     std::vector<fcomplex> points = {{1.0f, 0.0f}, {3.0f, 0.0f}, {-2.0f, 0.0f}};
     headerA.points[0] = 3;
     show.cvNMRdata = points.data();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        macro_standins().reset();
+        clear_unavailable_mark();
         show.data_max = 0.0f;
         standin_set_window_view(c.window_view);
         link_running = c.link;
@@ -332,9 +324,10 @@ TEST_F(Links, RedrawAfterCommandFollowsWhatRuns) {
         set_window_text(window, "before");
         redraw_after_command(window);
         const bool rescaled = show.data_max == 3.0f;
-        std::vector<std::string> seen = macro_standins().calls;
-        if (rescaled) seen.insert(seen.begin(), "find_data_min_max");
+        std::vector<std::string> seen;
+        if (rescaled) seen.push_back("find_data_min_max");
         EXPECT_EQ(seen, c.calls);
+        EXPECT_EQ(unavailable_feature(), nullptr) << "clearing the peak-pick draw flag says nothing";
         EXPECT_EQ(headless::title() != "before", !c.calls.empty() && !c.window_view);
         link_running = macro_running = redraw_in_macro = 0;
     }
@@ -353,17 +346,19 @@ TEST_F(Links, RedrawAllRecomputesIntegralsOnlyWhenTheyShow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        macro_standins().reset();
+        clear_unavailable_mark();
         ID_active = c.ID;
         set_show_integrals(c.shown);
         macro_running = 1;  // redraws whatever runs
         redraw_all(window);
         macro_running = 0;
-        EXPECT_EQ(macro_standins().calls_starting("recalc_integrals").size(), c.recalc ? 1u : 0u);
+        // The integrals are not built: there is none to recompute, and a redraw says nothing.
+        EXPECT_EQ(unavailable_feature(), nullptr);
         EXPECT_EQ(headless::title(), window_title_text(fileA_title));
     }
     ID_active = 0;
     set_show_integrals(0);
+    clear_unavailable_mark();
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include "shell/main_window.h"
 #include "shell/nucleus.h"
 #include "shell/standins_interp.h"
-#include "shell/standins_macro.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
@@ -43,7 +42,6 @@ class KeyWindowTest : public TempDirTest {
         typed() = "";
         sizes() = 0;
         on_key() = nullptr;
-        macro_standins().reset();
         main_window_params params;
         params.title = "Kavo";
         params.proc = &KeyWindowTest::proc;

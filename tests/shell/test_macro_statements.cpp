@@ -1,13 +1,15 @@
 // SET, DO and ASK run inside macros, the previous zoom region, and the input boxes, on a window
-// whose key road is the test's. Operations of subsystems not built yet answer through their
-// recording stand-ins.
+// whose key road is the test's. An item that reaches a subsystem not built yet stops the macro
+// with "<keyword> <item> is not available yet".
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "data/filec.h"
 #include "data/path_util.h"
+#include "data/pending.h"
 #include "display/fonts.h"
 #include "display/previous_zoom.h"
 #include "platform/dialog.h"
@@ -18,7 +20,6 @@
 #include "shell/config_pending_setters.h"
 #include "shell/input_boxes.h"
 #include "shell/macro_statements.h"
-#include "shell/standins_statements.h"
 #include "test_links_fixture.h"
 
 namespace {
@@ -28,9 +29,14 @@ using kavo_test::KeyWindowTest;
 constexpr const char* DONE = "Macro Completed Successfully";
 constexpr const char* FAILED = "Macro error on line # 2";
 
+// What a macro ends with when its statement reached a subsystem not built yet.
+std::string unavailable(const char* statement) {
+    return std::string(statement) + " is not available yet";
+}
+
 struct statement_case {
     const char* line;
-    const char* status;
+    std::string status;
     std::function<std::string()> value;  // what the statement changed, as text
     std::string expected;
 };
@@ -39,7 +45,6 @@ class Statements : public KeyWindowTest {
    protected:
     void SetUp() override {
         KeyWindowTest::SetUp();
-        statement_standins().reset();
         clear_box_log();
         clear_dialog_log();
         std::snprintf(data_dir, PATH_SIZE, "/data/");
@@ -66,23 +71,17 @@ class Statements : public KeyWindowTest {
     void run_cases(const std::vector<statement_case>& cases, const std::function<void()>& before = nullptr) {
         for (const statement_case& c : cases) {
             SCOPED_TRACE(c.line);
-            statement_standins().reset();
             if (before) before();
             EXPECT_EQ(run(c.line), c.status);
             if (c.value) EXPECT_EQ(c.value(), c.expected);
         }
     }
-    static std::vector<std::string>& calls() { return statement_standins().calls; }
     static std::string real(double v) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", v);
         return text;
     }
 };
-
-std::string last_call() {
-    return statement_standins().calls.empty() ? "" : statement_standins().calls.back();
-}
 
 TEST_F(Statements, SettingsTakeTheirValuesInEveryForm) {
     auto lb = [] { return Statements::real(get_LB()); };
@@ -139,10 +138,11 @@ TEST_F(Statements, SliceNumbersAreHeldWithinTheDataSet) {
 TEST_F(Statements, ZoomEdgesAndStoredRegions) {
     run_cases(
         {
-            {"SET ZOOM_REGION 10 1 2", FAILED, last_call, ""},
-            {"SET ZOOM_REGION -1 1 2", FAILED, last_call, ""},
-            {"SET ZOOM_REGION 3 7.5", FAILED, last_call, "set_zoom_store_x0 3 7.5"},
-            {"SET ZOOM_REGION 3 7.5 9", DONE, last_call, "set_zoom_store_x1 3 9"},
+            {"SET ZOOM_REGION 10 1 2", FAILED, nullptr, ""},
+            {"SET ZOOM_REGION -1 1 2", FAILED, nullptr, ""},
+            {"SET ZOOM_REGION 3", FAILED, nullptr, ""},
+            {"SET ZOOM_REGION 3 7.5", unavailable("SET ZOOM_REGION"), nullptr, ""},
+            {"SET ZOOM_REGION 3 7.5 9", unavailable("SET ZOOM_REGION"), nullptr, ""},
             {"SET ZOF1SL 5", DONE, [] { return std::to_string(show.zoom_y0); }, "5"},
             {"SET ZOF2SL 5", DONE, [] { return std::to_string(show.zoom_y1); }, "4"},
             {"SET ZOF2PT 300", DONE, [] { return std::to_string(show.zoom_x1); }, "300"},
@@ -209,75 +209,92 @@ TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
 TEST_F(Statements, WordsWithChoicesRefuseOthers) {
     run_cases(
         {
-            {"SET LNdirection backward", DONE, last_call, "set_LN_direction 0"},
-            {"SET RDdirection RIGHT", DONE, last_call, "set_RD_direction 1"},
-            {"SET LNdirection sideways", FAILED, last_call, ""},
+            {"SET LNdirection backward", unavailable("SET LNdirection"), nullptr, ""},
+            {"SET RDdirection RIGHT", unavailable("SET RDdirection"), nullptr, ""},
+            {"SET LNdirection sideways", FAILED, nullptr, ""},
             {"SET Integral clear", DONE, nullptr, ""},
-            {"SET Integral 1.5 2.5", DONE, last_call, "add_integral_range 1.5 2.5 0"},
-            {"SET Integral 1.5 2.5 3", DONE, last_call, "add_integral_range 1.5 2.5 3"},
-            {"SET Integral 1.5", FAILED, last_call, ""},
+            {"SET Integral 1.5 2.5", unavailable("SET Integral"), nullptr, ""},
+            {"SET Integral 1.5", FAILED, nullptr, ""},
             {"SET FONT_INTEGRAL_VERTICAL 5", DONE,
              [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID)); }, "125"},
-            {"SET MATH DECPLACES 3", DONE, last_call, "set_calc_decimals 3"},
-            {"SET MATH REGISTER 3 1.5", DONE, last_call, "set_register 3 1.5"},
-            {"SET MATH COMMENT two words  kept", DONE, last_call, "set_calc_note_name two words  kept"},
-            {"SET MATH SOMETHING", FAILED, last_call, ""},
-            {"SET SHIFT 2", DONE, last_call, "reference_biggest_point 800 -1 1"},
-            {"SET SHIFT 2 3", DONE, last_call, "reference_biggest_point 800 300 3"},
-            {"SET LF_GET_FILENAME lf.txt", DONE, last_call, "set_LF_get_filename lf.txt"},
+            {"SET MATH DECPLACES 3", unavailable("SET MATH"), nullptr, ""},
+            {"SET MATH REGISTER 3", FAILED, nullptr, ""},
+            {"SET MATH COMMENT two words  kept", unavailable("SET MATH"), nullptr, ""},
+            {"SET MATH SOMETHING", FAILED, nullptr, ""},
+            {"SET SHIFT", FAILED, nullptr, ""},
+            {"SET SHIFT 2 3", unavailable("SET SHIFT"), nullptr, ""},
+            {"SET LF_GET_FILENAME lf.txt", unavailable("SET LF_GET_FILENAME"), nullptr, ""},
         },
-        [] {
-            headerA.frequency[0] = 400;
-            headerA.frequency[1] = 100;
-            set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL");
-        });
+        [] { set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL"); });
     EXPECT_EQ(headless::box_texts(),
               std::vector<std::string>{"Macro error on LNdirection.\nOnly FORWARD or BACKWARD allowed."});
 }
 
-TEST_F(Statements, AnOperationThatFailsFailsTheStatement) {
-    statement_standins().result = 0;
-    EXPECT_EQ(run("SET MATH REGISTER 3 1.5"), FAILED);
-    statement_standins().result = 0;
-    EXPECT_EQ(run("SET LF_WRITE_FILENAME x"), FAILED);
+// Every item whose subsystem is not built yet stops the macro with the statement named, never
+// with success: walked over the SET, DO and ASK items with well-formed values.
+TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
+    const char* lines[] = {
+        "SET EXPORTFILE out.txt",
+        "SET LF_WRITE_FILENAME lf.txt",
+        "SET DP_INFO_STRING info",
+        "SET LNpts 5",
+        "SET LNmdim 5",
+        "SET LNnsig 5",
+        "SET RDpts 5",
+        "SET POINTS_TO_AVERAGE 3",
+        "SET SHIFT 2",
+        "SET MATH REGISTER 3 1.5",
+        "DO DELETEFILE gone.dat",
+        "DO EXTRACT_PPM 1 2",
+        "DO INCREMENT_EXPORT_FILENAME",
+        "DO INCREMENT_LF_GET_FILENAME",
+        "DO INCREMENT_LF_WRITE_FILENAME",
+        "DO MATH +",
+        "DO ZZWAIT 10",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string statement = std::string(line).substr(0, std::string(line).find(' ', 4));
+        EXPECT_EQ(run(line), unavailable(statement.c_str()));
+        EXPECT_EQ(headless::box_texts(), std::vector<std::string>{});
+    }
+    const std::string file = write_macro("kept.dat", "x");
+    EXPECT_EQ(run("DO DELETEFILE " + file), unavailable("DO DELETEFILE"));
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 // ---- DO ------------------------------------------------------------------------------------------
 
+// The calculator is not built: well-formed lines say so, malformed ones are macro errors as before.
 TEST_F(Statements, CalculatorOperations) {
-    run_cases(
-        {
-            {"DO MATH REGISTER 3 MEMORY 42", DONE, last_call, "register_to_memory 3 42"},
-            {"DO MATH MEMORY 100 REGISTER 0", FAILED, last_call, ""},
-            {"DO MATH REGISTER 10 MEMORY 1", FAILED, last_call, ""},
-            {"DO MATH REGISTER 2 REGISTER 5", DONE, last_call, "copy_register 2 5"},
-            {"DO MATH REGISTER 2 SW1", DONE, last_call, "set_register 2 5000"},
-            {"DO MATH MEMORY 99 REGISTER 9", DONE, last_call, "memory_to_register 99 9"},
-            {"DO MATH MEMORY 7 CHI", DONE, last_call, "set_memory 7 0.25"},
-            {"DO MATH INTEGRAL 9 MEMORY 99", DONE, last_call, "integral_to_memory 9 99"},
-            {"DO MATH INTEGRAL 1 OF1", FAILED, last_call, ""},
-            {"DO MATH +", DONE, last_call, "calc_add"},
-            {"DO MATH reciprocal", DONE, last_call, "calc_reciprocal"},
-            {"DO MATH NOTE", DONE, last_call, "show_register_note 0 50 50"},
-            {"DO MATH NOTE 10", DONE, last_call, "show_register_note 0 10 50"},
-            {"DO MATH ENTER 4.5", DONE, last_call, "enter_register 4.5"},
-            {"DO MATH ZOOM_REGION 4 1 2", DONE, last_call, "set_zoom_store_x1 4 0"},
-            {"DO MATH", FAILED, nullptr, ""},
-            {"DO NOTHING", FAILED, nullptr, ""},
-        },
-        [] {
-            headerA.sweep_width[0] = 5000;
-            headerA.chi = 0.25;
-        });
+    const std::string math = unavailable("DO MATH");
+    run_cases({
+        {"DO MATH REGISTER 3 MEMORY 42", math, nullptr, ""},
+        {"DO MATH MEMORY 100 REGISTER 0", FAILED, nullptr, ""},
+        {"DO MATH REGISTER 10 MEMORY 1", FAILED, nullptr, ""},
+        {"DO MATH REGISTER 2 REGISTER 5", math, nullptr, ""},
+        {"DO MATH REGISTER 2 SW1", math, nullptr, ""},
+        {"DO MATH MEMORY 99 REGISTER 9", math, nullptr, ""},
+        {"DO MATH MEMORY 7 CHI", math, nullptr, ""},
+        {"DO MATH INTEGRAL 9 MEMORY 99", math, nullptr, ""},
+        {"DO MATH INTEGRAL 1 OF1", FAILED, nullptr, ""},
+        {"DO MATH reciprocal", math, nullptr, ""},
+        {"DO MATH NOTE 10", math, nullptr, ""},
+        {"DO MATH ENTER 4.5", math, nullptr, ""},
+        {"DO MATH ZOOM_REGION 4 1 2", math, nullptr, ""},
+        {"DO MATH ZOOM_REGION 4 1 10", FAILED, nullptr, ""},
+        {"DO MATH", FAILED, nullptr, ""},
+        {"DO NOTHING", FAILED, nullptr, ""},
+    });
 }
 
-TEST_F(Statements, HeaderValuesTakeRegisterZero) {
-    statement_standins().registers[0] = 123.5;
-    EXPECT_EQ(run("DO MATH SF2\nDO MATH TMS"), DONE);
-    EXPECT_FLOAT_EQ(headerA.frequency[1], 123.5f);
-    EXPECT_DOUBLE_EQ(headerA.freq_tms, 123.5);
-    statement_standins().result = 0;
-    EXPECT_EQ(run("DO MATH /"), FAILED);
+// A header value taken from register 0 stays as it was while there is no register to read.
+TEST_F(Statements, HeaderValuesWaitForTheCalculator) {
+    headerA.frequency[1] = 100.5f;
+    headerA.freq_tms = 7.0;
+    EXPECT_EQ(run("DO MATH SF2\nDO MATH TMS"), unavailable("DO MATH"));
+    EXPECT_FLOAT_EQ(headerA.frequency[1], 100.5f);
+    EXPECT_DOUBLE_EQ(headerA.freq_tms, 7.0);
 }
 
 TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
@@ -286,40 +303,12 @@ TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
     EXPECT_EQ(headless::beeps().size(), beeps + 2);  // the sleep's and the completion's
 }
 
-// DO ZZWAIT: at once when the watched file has changed; otherwise it tests again after each cycle,
-// and Q or the end of the macro stop it with the statement failing.
-TEST_F(Statements, ZZWaitWaitsForTheWatchedFile) {
-    struct {
-        const char* name;
-        const char* lines;
-        int unchanged_tests;
-        bool press_Q;
-        std::string status;
-        int tests;
-        int sleep_after;
-    } cases[] = {
-        {"changed already", "DO ZZWAIT 2000", 0, false, DONE, 1, 2000},
-        {"changes at the second test", "DO ZZWAIT 100", 1, false, DONE, 2, 1},
-        {"no value: five seconds, not waited when changed", "DO ZZWAIT", 0, false, DONE, 1, 5000},
-        {"Q ends the wait", "DO ZZWAIT 100", 3, true, FAILED, 1, 1},
-        {"a later sleep takes the shrunken time", "SET SLEEPTIME 500\nDO ZZWAIT 100\nDO SLEEP", 1, false,
-         DONE, 2, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        statement_standins().reset();
-        statement_standins().unchanged_tests = c.unchanged_tests;
-        int redraw_on = -1;
-        statement_standins().on_unchanged_test = [&] {
-            redraw_on = get_redraw_in_macro();
-            if (c.press_Q) post_key(window, 'Q', 0, 'q');
-        };
-        EXPECT_EQ(run(c.lines), c.status);
-        EXPECT_EQ(static_cast<int>(calls().size()), c.tests);
-        EXPECT_EQ(redraw_on, 1);
-        EXPECT_EQ(sleep_time, c.sleep_after);
-        EXPECT_EQ(get_redraw_in_macro(), 0);  // cleared when the macro ended
-    }
+// DO ZZWAIT waits for the watched file of ZZ, which is not built: the macro stops at once, with
+// the sleep time and the redraw setting left as they were.
+TEST_F(Statements, ZZWaitSaysTheWatchedFileIsNotAvailable) {
+    EXPECT_EQ(run("SET SLEEPTIME 500\nDO ZZWAIT 100\nDO SLEEP"), "DO ZZWAIT is not available yet");
+    EXPECT_EQ(sleep_time, 500);
+    EXPECT_EQ(get_redraw_in_macro(), 0);
 }
 
 // ---- ASK -----------------------------------------------------------------------------------------
@@ -328,7 +317,7 @@ TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
     struct {
         const char* line;
         const char* answer;  // null: the box is cancelled
-        const char* status;
+        std::string status;
         std::function<std::string()> value;
         std::string expected;
         const char* prompt;
@@ -345,14 +334,15 @@ TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
          "Enter desired value for Lorentz/Gauss Resolution Enhancement (GF)"},
         {"ASK T1", "7", DONE, [] { return std::to_string(get_T1()); }, "7",
          "Enter desired value for Trapezoidal Multiplcation (T1)."},
-        {"ASK SHIFT", "2.5", DONE, last_call, "set_SZ_ppm 2.5",
+        {"ASK SHIFT", "2.5", unavailable("ASK SHIFT"), [] { return real(get_LB()); }, "0",
          "Enter desired shift in PPM for tallest peak in zoom region."},
-        {"ASK MATH REGISTER 4", "2.5", DONE, last_call, "set_register 4 2.5", "Enter value for Register 4."},
-        {"ASK MATH MEMORY 42", "-1", DONE, last_call, "set_memory 42 -1", "Enter value for Memory 42."},
+        {"ASK MATH REGISTER 4", "2.5", unavailable("ASK MATH"), [] { return real(get_LB()); }, "0",
+         "Enter value for Register 4."},
+        {"ASK MATH MEMORY 42", "-1", unavailable("ASK MATH"), [] { return real(get_LB()); }, "0",
+         "Enter value for Memory 42."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        statement_standins().reset();
         set_LB(0);
         clear_dialog_log();
         if (c.answer)
@@ -378,9 +368,8 @@ TEST_F(Statements, AskFileNamesThroughTheFileDialog) {
     EXPECT_EQ(headless::choosers().back().title, "Open File A");
 
     headless::answer_open_file(file);
-    EXPECT_EQ(run("ASK EXPORTFILE"), DONE);
-    EXPECT_EQ(std::string(fileB_name), file);
-    EXPECT_EQ(last_call(), "set_export_filename " + file);
+    EXPECT_EQ(run("ASK EXPORTFILE"), unavailable("ASK EXPORTFILE"));
+    EXPECT_EQ(std::string(fileB_name), file);  // File B's name stays changed
 
     headless::cancel_chooser("open");
     EXPECT_EQ(run("ASK FILEB"), FAILED);

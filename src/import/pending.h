@@ -1,0 +1,9 @@
+// Entries of the import and exchange formats that the rest of the program calls before they are
+// built. Each action says "<feature> is not available yet" (not_available_yet) and fails. The
+// module that builds an entry deletes it here.
+#pragma once
+
+// ---- Macro statements and the command table: the export file name --------------------------------
+void set_export_filename(const char* name);
+// Steps the number in the export file name; 1 or 0.
+int increment_export_filename();
