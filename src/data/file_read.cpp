@@ -6,7 +6,6 @@
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
-#include "data/display_services.h"
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/jcampdxb.h"
@@ -14,8 +13,9 @@
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "data/standins_native12.h"
-#include "data/tailer.h"
 #include "data/subroutine_state.h"
+#include "data/tailer.h"
+#include "data/view_range.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "data/c_locale.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
-#include "data/display_services.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/text_util.h"
+#include "data/units.h"
 
 float real_factor = 1.0f;
 float imag_factor = 1.0f;

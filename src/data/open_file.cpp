@@ -14,9 +14,9 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_slices.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
+#include "data/view_range.h"
 
 namespace {
 

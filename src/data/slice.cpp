@@ -6,14 +6,13 @@
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
-#include "data/display_services.h"
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/filec.h"
 #include "data/jcampdxb.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
-#include "data/standins_slices.h"
+#include "data/view_range.h"
 
 namespace {
 

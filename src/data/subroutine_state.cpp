@@ -10,6 +10,7 @@ char base_title[SUBROUTINE_TITLE_SIZE] = "Base Level";
 int ZO_active = 0;
 int ID_active = 0;
 int PE_active = 0;
+int PH_active = 0;
 int PE_drag_1 = 0, PE_drag_2 = 0;
 int PE_step_1 = 0, PE_step_2 = 0;
 

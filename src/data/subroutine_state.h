@@ -14,10 +14,11 @@ constexpr int SUBROUTINE_TITLE_SIZE = 80;
 extern char subroutine_title[SUBROUTINE_TITLE_SIZE];
 extern char base_title[SUBROUTINE_TITLE_SIZE];
 
-// Mode flags tested by the key, Return and mouse handlers (PH's lives with phasing: is_PH_active).
+// Mode flags tested by the key, Return and mouse handlers.
 extern int ZO_active;  // zoom
 extern int ID_active;  // integrals
 extern int PE_active;  // two-region phasing
+extern int PH_active;  // phasing with the mouse (entered and left by the phase commands)
 // Which region of the two-region phasing the mouse drags (left button 1, right button 2) and the
 // last change of each, in the configured change per pixel.
 extern int PE_drag_1, PE_drag_2;

@@ -7,8 +7,8 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_view.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 
 namespace {
 

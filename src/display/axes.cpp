@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/numeric.h"
 #include "data/services.h"
 #include "display/display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
-#include "display/numeric.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "display/view_hooks.h"
@@ -345,10 +345,10 @@ void draw_unit_label(const axis_painter& ap, const cdff_header& header, int type
 
 // A missing sweep width makes the axis one of points: said once until the warnings are re-armed,
 // with the acquisition dialog opened on that field.
-int checked_type(HWND window, const cdff_header& header, axis_state_record& a) {
+int checked_type(HWND window, const cdff_header& header, const axis_state_record& a) {
     const int i = a.vertical ? 1 : 0;
     if (header.sweep_width[i] > 0.0f) return a.axis_type;
-    if (!a.warning_shown[i]) {
+    if (!axis_warning_shown[i]) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
             "Axis display has found nonsense\n Sweep Width in the %s dimension!\n\n"
@@ -357,7 +357,7 @@ int checked_type(HWND window, const cdff_header& header, axis_state_record& a) {
             "This message will be displayed once\neach time an Axis Type change is done until corrected.",
             i == 0 ? "1st" : "2nd");
         warning_box(message_buffer);
-        a.warning_shown[i] = 1;
+        axis_warning_shown[i] = 1;
         open_acquisition_box(window, i == 0 ? ACQ_SW1 : ACQ_SW2);
     }
     return header.sweep_width[i] > 0.0f ? a.axis_type : AXIS_POINTS;

@@ -7,6 +7,7 @@
 
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/view_range.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -23,15 +24,12 @@ struct axis_state_record {
     int label_flag = 0;  // 1 draws the unit label
     int plot_height = 0;
     int axis_type = 0;
-    float tick_density = 1.0f;      // multiplies the number of minor ticks
-    int warning_shown[2] = {0, 0};  // the sweep-width warning of dimension 1, 2 has been shown
+    float tick_density = 1.0f;  // multiplies the number of minor ticks
 };
 axis_state_record* get_axis_state();
 // Values not above 0 become 1.
 void set_axis_tick_density(float density);
 float get_axis_tick_density();
-// Sets both warning flags; 0 re-arms the warnings.
-void set_axis_warning_shown(int shown);
 
 // The unit labels (at most 15 characters of a configured text).
 void set_axis_label_ppm(const char* label);

@@ -1,6 +1,5 @@
-// The settings of the axes (state record, tick density, warnings, unit labels, grid-lines flag)
-// and the commands that change them. Nothing here draws, so the data model's readers can re-arm
-// the warnings without the drawing code.
+// The settings of the axes (state record, tick density, unit labels, grid-lines flag) and the
+// commands that change them. Nothing here draws.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,10 +45,6 @@ void set_axis_tick_density(float density) {
 
 float get_axis_tick_density() {
     return axis_state.tick_density;
-}
-
-void set_axis_warning_shown(int shown) {
-    axis_state.warning_shown[0] = axis_state.warning_shown[1] = shown;
 }
 
 void set_axis_label_ppm(const char* label) {

@@ -9,12 +9,12 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/numeric.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
-#include "display/numeric.h"
 #include "display/text_metrics.h"
 #include "display/view_hooks.h"
 #include "platform/clipboard.h"

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <utility>
 
+#include "data/numeric.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/geometry.h"
-#include "display/numeric.h"
 #include "display/pens.h"
 #include "display/previous_zoom.h"
 #include "display/text_metrics.h"
 #include "display/view_hooks.h"
 #include "display/vrange.h"
-#include "display/zoom.h"
 #include "platform/dc_devices.h"
 #include "platform/window.h"
 

@@ -1,6 +1,6 @@
 // Where things lie on the display: which part of the data the 1D display shows (the layout and
-// the zoom region of `show`), where a point lies across the plot and a value or slice up it, and
-// how point indices, frequencies in Hz and shifts in ppm turn into one another. Also the drawing
+// the zoom region of `show`), where a point lies across the plot and a value or slice up it (the
+// conversions between points, Hz and ppm are the data model's, data/units.h). Also the drawing
 // mapping of the main window, the drawing size and the XOR zoom box.
 //
 // N is the number of points of dimension 1 of headerA, S that of dimension 2 (slices).
@@ -8,6 +8,7 @@
 
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/units.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -15,10 +16,6 @@
 enum : int { LAYOUT_BOTH = 0, LAYOUT_REAL = 1, LAYOUT_IMAG = 2, LAYOUT_ZOOM = 3 };
 // shown_parts results.
 enum : int { SHOWN_REAL = 0, SHOWN_BOTH = 1, SHOWN_IMAG = 2 };
-
-// The display's rounding: trunc(x) + 1 when the first decimal of x is above 5 (computed in single
-// precision), else trunc(x). 2.5 -> 2, 2.51 -> 3, -2.7 -> -2.
-int display_round(float x);
 
 // Which parts of the current slice the 1D display shows.
 int shown_parts(const cdff_header& header, const show_record& s);
@@ -47,22 +44,6 @@ float ypixel_to_percent(int y);
 int point_to_percent(long point);
 int percent_to_point(int percent);
 float point_to_percent_all(long point);
-
-// ---- Frequencies -----------------------------------------------------------------------------------
-// Point 0 is the high edge SW/2 + O, point n-1 the low edge O - SW/2; 0 for fewer than 2 points.
-float point_to_hz(float point, float sw, int n, float offset);
-double point_to_hz_d(double point, double sw, int n, double offset);
-// point_to_hz / SF, 0 when SF is not above 0.
-float point_to_ppm(float sf, float point, float sw, int n, float offset);
-// Callers pass m = N. Neither rounded nor clamped.
-int ppm_to_point(float ppm, float sf, float sw, int m, float offset);
-float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset);
-float hz_to_point_f(float hz, float sw, int m, float offset);
-double hz_to_point_d(float hz, float sw, int m, float offset);
-// Dimension 1 (2) of headerA, rounded and held within the points (slices); with debug messages
-// on, a frequency outside is reported.
-int hz_to_point(float hz);
-int hz_to_slice(float hz);
 
 // ---- Drawing mapping and size ----------------------------------------------------------------------
 // MM_ANISOTROPIC, extents (width, height), origin below the tool bar (at 0 while printing).

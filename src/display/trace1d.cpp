@@ -5,18 +5,18 @@
 #include <cstdio>
 
 #include "data/dataset.h"
+#include "data/numeric.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 #include "data/view_slices.h"
 #include "data/window_state.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
-#include "display/numeric.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "display/view_hooks.h"
 #include "display/vrange.h"
-#include "display/zoom.h"
 
 int quick_display = 1;
 

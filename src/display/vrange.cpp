@@ -8,119 +8,23 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/mapping.h"
 #include "display/view_hooks.h"
 #include "platform/messages.h"
-#include "processing/noise.h"
 #include "processing/phase.h"
 
 namespace {
-
-int fixed_scale_on = 0;
-float fixed_scale_range = 0.0f;
-
-// The extremes and sums of n points, in order: the sums add point after point as a reader of
-// the data would, the extremes take any larger (smaller) value.
-void scan_points(const fcomplex* v, long n) {
-    float re_min = v[0].real(), re_max = re_min, re_sum = re_min;
-    float im_min = v[0].imag(), im_max = im_min, im_sum = im_min;
-    for (long i = 1; i < n; ++i) {
-        const float re = v[i].real();
-        const float im = v[i].imag();
-        re_sum += re;
-        im_sum += im;
-        re_max = re > re_max ? re : re_max;
-        re_min = re < re_min ? re : re_min;
-        im_max = im > im_max ? im : im_max;
-        im_min = im < im_min ? im : im_min;
-    }
-    show.data_min = re_min;
-    show.data_max = re_max;
-    show.real_sum = re_sum;
-    show.imag_min = im_min;
-    show.imag_max = im_max;
-    show.imag_sum = im_sum;
-}
 
 void resize_display(HWND window) {
     get_client_size(window);
     send_message(window, MSG_SIZE, 0, make_point_param(draw_width, draw_height));
 }
 
-// The slices extremes restart at slice 0 and follow every later slice. The scanned slice is the
-// current one meanwhile, so that every extreme is noted with the slice it was met in.
-void take_slice_extremes(int i) {
-    slice_index = i;
-    find_data_min_max();
-    if (i == 0 || show.slices_min > show.data_min) {
-        show.slices_min = show.data_min;
-        show.slices_min_slice = i;
-    }
-    if (i == 0 || show.slices_max < show.data_max) {
-        show.slices_max = show.data_max;
-        show.slices_max_slice = i;
-    }
-}
-
-void scan_slices_on_disk(HWND window, int slices) {
-    if (data_modified != 0) return;
-    const int current = slice_index;
-    for (int i = 0; i < slices; ++i)
-        if (get_slice(window, fileA_name, i)) take_slice_extremes(i);
-    slice_index = current;
-    get_slice(window, fileA_name, current);
-}
-
-// Each row of a table in turn as the current slice, then the current row again.
-template <typename Row>
-void scan_rows(int slices, Row row) {
-    const int current = slice_index;
-    for (int i = 0; i < slices && row(i); ++i) {
-        show.cvNMRdata = row(i);
-        take_slice_extremes(i);
-    }
-    slice_index = current;
-    if (current >= 0 && current < slices && row(current)) show.cvNMRdata = row(current);
-}
-
 }  // namespace
 
 // ---- Range --------------------------------------------------------------------------------------
-
-float get_display_range() {
-    return fixed_scale_on ? fixed_scale_range : show.data_max - show.data_min;
-}
-int is_fixed_scale() {
-    return fixed_scale_on;
-}
-void set_fixed_scale() {
-    fixed_scale_on = 1;
-    find_data_min_max();
-    fixed_scale_range = show.data_max - show.data_min;
-}
-void clear_fixed_scale() {
-    fixed_scale_on = 0;
-}
-
-void find_data_min_max() {
-    if (!show.cvNMRdata || PE_active || is_PH_active()) return;
-    const long n = headerA.points[0];
-    if (n <= 0) {
-        show.real_sum = show.data_min = show.data_max = 0.0f;
-        return;
-    }
-    scan_points(show.cvNMRdata, n);
-    if (show.data_max > show.slices_max) {
-        show.slices_max = show.data_max;
-        show.slices_max_slice = slice_index;
-    }
-    if (show.data_min < show.slices_min) {
-        show.slices_min = show.data_min;
-        show.slices_min_slice = slice_index;
-    }
-    show.noise_level = noise_rms(show.cvNMRdata, n);
-}
 
 void set_scale_scrollbar() {
     if (!(show.vscale > 0.0f) || std::isinf(show.vscale)) return;
@@ -173,29 +77,6 @@ float reference_slice_2D(HWND, long slice, float hz) {
         point_to_hz(static_cast<float>(slice), headerA.sweep_width[1], headerA.points[1], headerA.offset[1]);
     headerA.offset[1] = hz - at + headerA.offset[1];
     return headerA.offset[1];
-}
-
-// ---- Tallest slice ----------------------------------------------------------------------------------
-
-void find_tallest_slice(HWND window) {
-    const int slices = headerA.points[1];
-    if (slices < 2) return;
-    begin_wait_cursor();
-    switch (get_arrayed_level()) {
-        case LEVEL_NONE:
-            scan_slices_on_disk(window, slices);
-            break;
-        case LEVEL_COMPLEX:
-            if (cvmxSlices) scan_rows(slices, [](int i) { return cvmxSlices[i]; });
-            break;
-        case LEVEL_PAIRWISE:
-            if (cvmxPairs) scan_rows(slices, [](int i) { return cvmxPairs[i] ? cvmxPairs[i]->A : nullptr; });
-            break;
-        default:
-            break;
-    }
-    find_data_min_max();
-    end_wait_cursor();
 }
 
 // ---- Commands -----------------------------------------------------------------------------------------

@@ -1,19 +1,11 @@
-// The vertical size of the 1D trace: the extremes and sums of the current slice, the fixed scale
-// that freezes the range, scaling to a chosen point (MF, CH), the tallest slice of a multi-slice
-// set (SS), the vertical-scale scroll position and shifting the frequency reference.
+// The vertical size of the 1D trace: the commands on the data model's range (data/view_range.h:
+// the fixed scale FS and CS, the tallest slice SS), scaling to a chosen point (MF, CH), the
+// vertical-scale scroll position and shifting the frequency reference.
 #pragma once
 
+#include "data/view_range.h"
 #include "platform/window_handle.h"
 
-// The range every painter divides the plot height by: the frozen range while the fixed scale is
-// on, else data_max - data_min.
-float get_display_range();
-int is_fixed_scale();
-void set_fixed_scale();
-void clear_fixed_scale();
-
-// Extremes, sums and noise level of the current slice; nothing without data or while phasing.
-void find_data_min_max();
 // vscale_scroll from vscale; a scale that is not above 0 leaves it as it is.
 void set_scale_scrollbar();
 // Index of the largest real value of the shown region (0 when none is above 0).
@@ -25,8 +17,6 @@ int scale_to_point(HWND window, long point, float percent);
 // new offset.
 float reference_point_1D(HWND window, long point, float hz);
 float reference_slice_2D(HWND window, long slice, float hz);
-// The extremes over every slice of a level 0, 1 or 2 set (SS).
-void find_tallest_slice(HWND window);
 
 // Commands FS, CS, MF, CH and SS; FS, CS and SS leave the redraw to the command table.
 int fs_command(HWND window, const char* word);

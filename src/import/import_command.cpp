@@ -19,7 +19,6 @@
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_slices.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
 #include "import/import_formats.h"

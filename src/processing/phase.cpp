@@ -13,11 +13,11 @@
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
-#include "data/display_services.h"
 #include "data/services.h"
 #include "data/sine_table.h"
 #include "data/standins_native12.h"
 #include "data/subroutine_state.h"
+#include "data/units.h"
 #include "platform/cursor.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -37,8 +37,7 @@ constexpr int ZOOM_REGION_LAYOUT = 3;
 float default_phase[3] = {0, 0, 0};
 float last_total_phase[3] = {0, 0, 0};
 
-// PH state.
-int PH_active = 0;
+// PH state (PH_active is with the other mode flags).
 fcomplex* phase_work = nullptr;
 int phase_work_points = 0;
 float PH_increment[3] = {0, 0, 0};

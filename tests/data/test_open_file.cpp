@@ -39,7 +39,6 @@ TEST_F(OpenFile, NamedNativeFileInAMacroIsReadWithoutQuestions) {
     for (int type : {1, 3}) {
         SCOPED_TRACE(type);
         const std::string file = write_native(in_sub("set2d.dat"), type, 16, 4);
-        standin_reset_calls();
         data_modified = 1;
         macro_running = 1;
         services().fail_on_unscripted = true;
@@ -211,7 +210,6 @@ TEST_F(OpenFile, ModifiedDataSetIsReplacedOnlyAfterYes) {
 TEST_F(OpenFile, TheDialogChoosesFileA) {
     const std::string b = write_native(in_sub("b.dat"), 1, 16, 3);
     open_fileA();
-    standin_reset_calls();
     services().file_dialog_answers.push_back({b});
     const std::string start = fileA_name;
     EXPECT_EQ(open_data_file(nullptr, fileA_name, fileA_title, 1), 1);
@@ -225,7 +223,10 @@ TEST_F(OpenFile, TheDialogChoosesFileA) {
     EXPECT_EQ(std::string(fileA_name), b);
     EXPECT_STREQ(fileA_title, "b.dat");
     EXPECT_EQ(services().window_title, "b.dat");
-    EXPECT_EQ(standin_calls("find_tallest_slice"), 1);
+    // The new set's extremes over every slice: slice 2 of three numbered slices holds the largest.
+    EXPECT_EQ(show.slices_max_slice, 2);
+    EXPECT_FLOAT_EQ(show.slices_max, 2015.0f);
+    EXPECT_EQ(slice_index, 0);
     EXPECT_EQ(std::string(data_dir), (dir() / "sub").string() + "/");
 }
 
@@ -331,7 +332,6 @@ TEST_F(OpenFile, MacroFailuresEndTheLink) {
                 .group(2, 0, c.claimed)
                 .numbered_slices(c.written)
                 .write(b);
-        standin_reset_calls();
         services().reset();
         ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
         link_running = 1;

@@ -101,7 +101,6 @@ TEST_F(Slice, MissingSliceKeepsTheDataSet) {
         ASSERT_EQ(get_slice(nullptr, fileA.c_str(), 6), 1);
         const fcomplex* current = show.cvNMRdata;
         services().reset();
-        standin_reset_calls();
         ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
         link_running = c.link;
         EXPECT_EQ(get_slice(nullptr, path("b.dat").c_str(), c.n), 0);

@@ -1,5 +1,5 @@
-// Shared fixture of the slice, arrayed-level and file-opening tests: a fresh data set, the
-// stand-ins reset, and builders of small native files of every header type.
+// Shared fixture of the slice, arrayed-level and file-opening tests: a fresh data set and
+// builders of small native files of every header type.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 
 #include "data/file.h"
-#include "data/standins_slices.h"
 #include "data/subroutine_state.h"
 #include "file_fixture.h"
 
@@ -17,7 +16,6 @@ class SliceTest : public FileTest {
    protected:
     void SetUp() override {
         FileTest::SetUp();
-        standin_reset_calls();
         expert_mode = 0;
         data_modified = 0;
         fileA_title[0] = '\0';

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/slice.h"
-#include "data/standins_view.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 #include "data/view_slices.h"
 #include "test_slice_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "data/view_range.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/previous_zoom.h"
-#include "display/zoom.h"
 #include "display_fixture.h"
 #include "platform/dc_devices.h"
 #include "platform/window.h"

@@ -191,7 +191,6 @@ TEST_F(ImportCommand, DialogCancelledOrFileMissing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         services().reset();
-        standin_reset_calls();
         link_running = c.link;
         macro_running = c.macro;
         services().link_pass = c.pass;

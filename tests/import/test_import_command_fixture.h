@@ -17,7 +17,6 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_slices.h"
 #include "data/subroutine_state.h"
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
@@ -69,7 +68,6 @@ class ImportCommandTest : public TempDirTest {
     void reset_state() {
         link_running = macro_running = 0;
         expert_mode = 0;
-        standin_reset_calls();
         set_no_overwrite(0);
         set_debug_messages(0);
         set_import_out_dir("");

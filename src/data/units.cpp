@@ -1,13 +1,13 @@
-// Point, Hz and ppm conversions and the display's rounding. Nothing here draws or needs a window,
-// so the data model's writers and the processing commands use these as they are.
+// Point, Hz and ppm conversions and the display's rounding.
+#include "data/units.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "data/dataset.h"
+#include "data/numeric.h"
 #include "data/services.h"
-#include "display/mapping.h"
-#include "display/numeric.h"
 
 int display_round(float x) {
     const int t = trunc_to_int(x);

@@ -1,5 +1,6 @@
-// Small numeric helpers of the drawing code: conversions to pixels that stay defined whatever the
-// data hold (an infinite scale, a NaN point, a value beyond the int range).
+// Small numeric helpers of the unit conversions and the drawing code: conversions to points and
+// pixels that stay defined whatever the data hold (an infinite scale, a NaN point, a value beyond
+// the int range).
 #pragma once
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "processing/noise.h"
+#include "data/noise.h"
 
 #include <cmath>
 #include <utility>

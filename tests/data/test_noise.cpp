@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "processing/noise.h"
+#include "data/noise.h"
 
 namespace {
 

@@ -1,0 +1,25 @@
+// How point indices, frequencies in Hz and shifts in ppm turn into one another, and the rounding
+// the display's positions use. Nothing here draws or needs a window: the data model's writers,
+// the processing commands and the display all use these.
+//
+// N is the number of points of dimension 1 of headerA, S that of dimension 2 (slices).
+#pragma once
+
+// The display's rounding: trunc(x) + 1 when the first decimal of x is above 5 (computed in single
+// precision), else trunc(x). 2.5 -> 2, 2.51 -> 3, -2.7 -> -2.
+int display_round(float x);
+
+// Point 0 is the high edge SW/2 + O, point n-1 the low edge O - SW/2; 0 for fewer than 2 points.
+float point_to_hz(float point, float sw, int n, float offset);
+double point_to_hz_d(double point, double sw, int n, double offset);
+// point_to_hz / SF, 0 when SF is not above 0.
+float point_to_ppm(float sf, float point, float sw, int n, float offset);
+// Callers pass m = N. Neither rounded nor clamped.
+int ppm_to_point(float ppm, float sf, float sw, int m, float offset);
+float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset);
+float hz_to_point_f(float hz, float sw, int m, float offset);
+double hz_to_point_d(float hz, float sw, int m, float offset);
+// Dimension 1 (2) of headerA, rounded and held within the points (slices); with debug messages
+// on, a frequency outside is reported.
+int hz_to_point(float hz);
+int hz_to_slice(float hz);
