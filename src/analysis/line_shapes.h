@@ -1,0 +1,21 @@
+// Model lines of the line fit: heights at one abscissa and the digitised area of a line. Widths are
+// full widths at half height in the abscissa's unit, except for gaussian_pow.
+#pragma once
+
+float lorentzian(float x, float x0, float h, float w);
+double lorentzian_d(double x, double x0, double h, double w);
+// h exp(-2.772589 (x0 - x)^2 / w^2): the factor is 4 ln 2 to six decimals.
+float gaussian(float x, float x0, float h, float w);
+double gaussian_d(double x, double x0, double h, double w);
+// h 2^(-(x0 - x)^2 / w^2): here w is the half width at half height.
+float gaussian_pow(float x, float x0, float h, float w);
+double gaussian_pow_d(double x, double x0, double h, double w);
+
+// Sum over every point of dimension 1 of the current data set of a line centred at x0 (points),
+// of height h and width w_hz (Hz), frac of it Lorentzian and the rest Gaussian; the width in
+// points is (N - 1) / SW x w_hz. 0 without points.
+float LF_line_area(float x0, float h, float w_hz, float frac);
+double LF_line_area_d(double x0, double h, double w_hz, double frac);
+
+// 1 / (pi x).
+double inverse_pi_x(double x);
