@@ -446,9 +446,6 @@ STANDIN void ReadSimulation(HWND) {
 STANDIN void change_NS_LB_amplitude(HWND) {
     note("change_NS_LB_amplitude");
 }
-STANDIN void clear_Q_key() {
-    note("clear_Q_key");
-}
 STANDIN void NS_calculate(HWND) {
     note("NS_calculate");
 }

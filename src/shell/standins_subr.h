@@ -167,7 +167,6 @@ int edit_NS_couplings(HWND window);  // 2: go on to the shifts
 void NS_calculate_and_save_FID(HWND window);
 void ReadSimulation(HWND window);
 void change_NS_LB_amplitude(HWND window);
-void clear_Q_key();
 void NS_calculate(HWND window);
 void save_simulation(HWND window);
 void create_virtual_sample(HWND window);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
 #include "data/save.h"
