@@ -196,7 +196,7 @@ STANDIN void draw_integrals(DC&, int base, float scale, float x_step, int first,
     view_standins().integral_call = text;
 }
 
-// ---- Inset plots, Meta-Object recording, processing services ------------------------------------
+// ---- Inset plots and Meta-Object recording ------------------------------------------------------
 STANDIN HFONT get_insert_font() {
     return nullptr;
 }
@@ -208,9 +208,4 @@ STANDIN COLORREF get_insert_color() {
 }
 STANDIN DC* get_MO_reference_dc() {
     return nullptr;
-}
-// Without interpolation the peak lies at its point.
-STANDIN float point_interpolation(long point) {
-    return point_to_hz(static_cast<float>(point), headerA.sweep_width[0], headerA.points[0],
-                       headerA.offset[0]);
 }

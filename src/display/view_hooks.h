@@ -97,7 +97,3 @@ HFONT get_insert_print_font();
 COLORREF get_insert_color();
 // The reference device of a Meta-Object recording in progress, else null.
 DC* get_MO_reference_dc();
-
-// ---- Processing services read by the vertical range --------------------------------------------
-// The interpolated frequency (Hz) of a peak at `point` of the current slice.
-float point_interpolation(long point);

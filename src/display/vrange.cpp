@@ -14,6 +14,7 @@
 #include "display/view_hooks.h"
 #include "platform/messages.h"
 #include "processing/phase.h"
+#include "processing/point_interpolation.h"
 
 namespace {
 
@@ -65,9 +66,12 @@ int scale_to_point(HWND, long point, float percent) {
 }
 
 float reference_point_1D(HWND, long point, float hz) {
-    const float at = get_interpolate_peaks() ? point_interpolation(point)
-                                             : point_to_hz(static_cast<float>(point), headerA.sweep_width[0],
-                                                           headerA.points[0], headerA.offset[0]);
+    float at =
+        point_to_hz(static_cast<float>(point), headerA.sweep_width[0], headerA.points[0], headerA.offset[0]);
+    if (get_interpolate_peaks()) {
+        float height = 0.0f, percent = 0.0f;
+        point_interpolation(point, &at, &height, &percent);
+    }
     headerA.offset[0] = hz - at + headerA.offset[0];
     return headerA.offset[0];
 }
