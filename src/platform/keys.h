@@ -75,7 +75,8 @@ bool translate_accelerator(const accelerator_table& table, const queued_message&
 bool post_key(HWND window, unsigned vkey, unsigned modifiers, int printable = 0);
 
 // True when Q, q or Escape was pressed since the last poll; long work calls it between steps. It
-// takes in what the user typed meanwhile and removes those abort keys from the queue.
+// takes in what the user typed meanwhile (at most every 10 ms, so a loop may poll every step) and
+// removes those abort keys from the queue.
 bool poll_abort_key();
 
 // Beeps by kind (0 the default sound, or a message-box icon style); each is recorded.

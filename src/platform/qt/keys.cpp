@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
+#include <chrono>
 
 #include "platform/headless.h"
 #include "platform/qt/keys_internal.h"
@@ -177,7 +178,15 @@ bool post_key(HWND window, unsigned vkey, unsigned modifiers, int printable) {
 
 bool poll_abort_key() {
     // Input that arrived while the program worked is only queued by our handlers, never run.
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Taking it in costs microseconds and loops poll once per step (a simplex pass), so it is done
+    // at most every 10 ms; what is already in our queue is seen at once.
+    using clock = std::chrono::steady_clock;
+    static clock::time_point last_intake;
+    const clock::time_point now = clock::now();
+    if (QCoreApplication::instance() && now - last_intake >= std::chrono::milliseconds(10)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        last_intake = now;
+    }
     auto& queue = queue_messages();
     const auto before = queue.size();
     std::erase_if(queue, is_abort_key);
