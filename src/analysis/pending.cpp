@@ -2,6 +2,7 @@
 #include "analysis/pending.h"
 
 #include "data/pending.h"
+#include "data/subroutine_state.h"
 
 // ---- Mouse and scroll handlers of the shell -----------------------------------------------------------
 int select_buffer_at_cursor(int, int) {
@@ -189,4 +190,219 @@ int integral_to_register(int, int) {
 }
 int integral_to_memory(int, int) {
     return not_available_yet("Calculator");
+}
+
+// ---- Sub-routine modes of the analysis ------------------------------------------------------------------
+// AS add/subtract
+void exit_AS(HWND) {}
+int add_subtract_AS_buffer(int) {
+    return not_available_yet("AS");
+}
+void set_AS_difference_mode(int) {
+    not_available_yet("AS");
+}
+void set_dual_display(int) {
+    not_available_yet("AS");
+}
+void load_AS_buffer(HWND) {
+    not_available_yet("AS");
+}
+void focus_AS_multiplier() {
+    not_available_yet("AS");
+}
+void focus_AS_offset() {
+    not_available_yet("AS");
+}
+void focus_AS_vertical() {
+    not_available_yet("AS");
+}
+int open_AS_Parm_Box(HWND) {
+    return not_available_yet("AS");
+}
+// BU buffer list
+void exit_BU(HWND) {}
+void buffer_math(HWND, int) {
+    not_available_yet("BU");
+}
+void add_spectrum_as_buffer(HWND) {
+    not_available_yet("BU");
+}
+void delete_current_buffer(HWND) {
+    not_available_yet("BU");
+}
+void edit_current_buffer(HWND) {
+    not_available_yet("BU");
+}
+// DP peaks
+int is_DP_active() {
+    return 0;
+}
+void exit_DP(HWND) {}
+void order_peak_list() {
+    not_available_yet("DP");
+}
+void pick_peaks_1D(HWND, const char*) {
+    not_available_yet("DP");
+}
+void pick_peaks_2D(HWND, int) {
+    not_available_yet("DP");
+}
+const char* get_DP_info_string() {
+    return "";
+}
+void read_peak_list_file(int) {
+    not_available_yet("DP");
+}
+int get_peak_labels_hz() {
+    return 0;
+}
+void set_peak_labels_hz(int) {
+    not_available_yet("DP");
+}
+int get_peak_info_label() {
+    return 0;
+}
+void set_peak_info_label(int) {
+    not_available_yet("DP");
+}
+void kill_nearest_peak(HWND) {
+    not_available_yet("DP");
+}
+void move_peak_label_left() {
+    not_available_yet("DP");
+}
+void move_peak_label_right() {
+    not_available_yet("DP");
+}
+void move_peak_label_up() {
+    not_available_yet("DP");
+}
+void move_peak_label_down() {
+    not_available_yet("DP");
+}
+void peak_list_to_clipboard(HWND, int) {
+    not_available_yet("DP");
+}
+void reset_peak_label_x_offsets() {
+    not_available_yet("DP");
+}
+void save_peak_list_file(HWND) {
+    not_available_yet("DP");
+}
+void export_peak_list_spreadsheet(HWND) {
+    not_available_yet("DP");
+}
+// DR relaxation
+int is_DR_active() {
+    return 0;
+}
+void exit_DR(HWND) {}
+void show_DR_box(HWND) {
+    not_available_yet("DR");
+}
+void optimize_DR_fit(HWND) {
+    not_available_yet("DR");
+}
+void DR_to_clipboard(HWND) {
+    not_available_yet("DR");
+}
+// ID integrals: leaving clears the flag the key, Return and mouse handlers read. No zero scroll
+// bar is made yet, so there is none to destroy.
+void enter_ID(HWND) {
+    not_available_yet("ID");
+}
+void exit_ID(HWND) {
+    ID_active = 0;
+}
+void delete_last_integral() {
+    not_available_yet("ID");
+}
+void read_integrals_from_tailer(HWND) {
+    not_available_yet("ID");
+}
+void integrals_to_clipboard(HWND) {
+    not_available_yet("ID");
+}
+int is_ID_zero_scroll_bar() {
+    return 0;
+}
+void create_ID_zero_scroll_bar(HWND) {
+    not_available_yet("ID");
+}
+void destroy_ID_zero_scroll_bar() {}
+void set_integral_label_position(int, int) {
+    not_available_yet("ID");
+}
+void delete_integral_at_cursor(HWND) {
+    not_available_yet("ID");
+}
+void set_integral_value_at_cursor(HWND) {
+    not_available_yet("ID");
+}
+// LF line fitting
+int get_LF_state() {
+    return 0;
+}
+void exit_LF(HWND) {}
+void show_fraction_lorentzian_box(HWND) {
+    not_available_yet("LF");
+}
+void set_LF_show_type(int) {
+    not_available_yet("LF");
+}
+int get_LF_pen_toggle() {
+    return 0;
+}
+void set_LF_pen_toggle(int) {
+    not_available_yet("LF");
+}
+void optimize_LF_lines(int) {
+    not_available_yet("LF");
+}
+void optimize_LF_lines_double() {
+    not_available_yet("LF");
+}
+void previous_LF_line() {
+    not_available_yet("LF");
+}
+void next_LF_line() {
+    not_available_yet("LF");
+}
+void delete_LF_line() {
+    not_available_yet("LF");
+}
+void read_LF_lines_file(HWND) {
+    not_available_yet("LF");
+}
+int open_LFBox(HWND) {
+    return not_available_yet("LF");
+}
+void LF_peak_pick(HWND) {
+    not_available_yet("LF");
+}
+void reorder_LF_lines() {
+    not_available_yet("LF");
+}
+int LF_lines_to_clipboard(HWND) {
+    return not_available_yet("LF");
+}
+void write_LF_lines_file(HWND) {
+    not_available_yet("LF");
+}
+// RE resonance extraction
+int is_RE_active() {
+    return 0;
+}
+void exit_RE(HWND) {}
+void subtract_RE_resonance(HWND) {
+    not_available_yet("RE");
+}
+void show_RE_parm_box(HWND) {
+    not_available_yet("RE");
+}
+void fit_RE(HWND) {
+    not_available_yet("RE");
+}
+void reset_RE_guesses() {
+    not_available_yet("RE");
 }

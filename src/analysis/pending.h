@@ -82,3 +82,90 @@ int copy_register(int n, int m);
 int memory_to_register(int n, int m);
 int integral_to_register(int n, int m);
 int integral_to_memory(int n, int m);
+
+// ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
+// A mode that cannot be entered yet is never active, and leaving it does nothing; every other
+// operation says so and fails.
+// AS add/subtract
+void exit_AS(HWND window);
+// 1 when the buffer was added (add 1) or subtracted (0); the data then changed.
+int add_subtract_AS_buffer(int add);
+void set_AS_difference_mode(int on);
+void set_dual_display(int on);
+void load_AS_buffer(HWND window);
+void focus_AS_multiplier();
+void focus_AS_offset();
+void focus_AS_vertical();
+int open_AS_Parm_Box(HWND window);
+// BU buffer list
+void exit_BU(HWND window);
+void buffer_math(HWND window, int operation);  // 0 +, 1 -, 2 *, 3 /
+void add_spectrum_as_buffer(HWND window);
+void delete_current_buffer(HWND window);
+void edit_current_buffer(HWND window);
+// DP peaks
+int is_DP_active();
+void exit_DP(HWND window);
+void order_peak_list();
+void pick_peaks_1D(HWND window, const char* label);
+void pick_peaks_2D(HWND window, int mode);
+const char* get_DP_info_string();
+void read_peak_list_file(int ask);
+int get_peak_labels_hz();
+void set_peak_labels_hz(int on);
+int get_peak_info_label();
+void set_peak_info_label(int on);
+void kill_nearest_peak(HWND window);
+void move_peak_label_left();
+void move_peak_label_right();
+void move_peak_label_up();
+void move_peak_label_down();
+void peak_list_to_clipboard(HWND window, int full);
+void reset_peak_label_x_offsets();
+void save_peak_list_file(HWND window);
+void export_peak_list_spreadsheet(HWND window);
+// DR relaxation
+int is_DR_active();
+void exit_DR(HWND window);
+void show_DR_box(HWND window);
+void optimize_DR_fit(HWND window);
+void DR_to_clipboard(HWND window);
+// ID integrals: entering and leaving (the flag is ID_active), the integrals and their zero scroll
+// bar
+void enter_ID(HWND window);
+void exit_ID(HWND window);
+void delete_last_integral();
+void read_integrals_from_tailer(HWND window);
+void integrals_to_clipboard(HWND window);
+int is_ID_zero_scroll_bar();
+void create_ID_zero_scroll_bar(HWND window);
+void destroy_ID_zero_scroll_bar();
+void set_integral_label_position(int x, int position);
+void delete_integral_at_cursor(HWND window);
+void set_integral_value_at_cursor(HWND window);
+// LF line fitting
+int get_LF_state();  // 1 to 5 while LF is on
+void exit_LF(HWND window);
+void show_fraction_lorentzian_box(HWND window);
+void set_LF_show_type(int type);
+int get_LF_pen_toggle();
+void set_LF_pen_toggle(int on);
+void optimize_LF_lines(int all);
+void optimize_LF_lines_double();
+void previous_LF_line();
+void next_LF_line();
+void delete_LF_line();
+void read_LF_lines_file(HWND window);
+int open_LFBox(HWND window);
+void LF_peak_pick(HWND window);
+void reorder_LF_lines();
+// 1 when the table of lines went to the clipboard.
+int LF_lines_to_clipboard(HWND window);
+void write_LF_lines_file(HWND window);
+// RE resonance extraction
+int is_RE_active();
+void exit_RE(HWND window);
+void subtract_RE_resonance(HWND window);
+void show_RE_parm_box(HWND window);
+void fit_RE(HWND window);
+void reset_RE_guesses();

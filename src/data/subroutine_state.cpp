@@ -13,6 +13,9 @@ int PE_active = 0;
 int PH_active = 0;
 int PE_drag_1 = 0, PE_drag_2 = 0;
 int PE_step_1 = 0, PE_step_2 = 0;
+int ID_baseline_active = 0;
+float ID_bias = 0, ID_slope = 0;
+int full_integrals = 0;
 
 int cursor_mode = 0;
 int16_t click_x = 0, click_y = 0;

@@ -23,6 +23,11 @@ extern int PH_active;  // phasing with the mouse (entered and left by the phase 
 // last change of each, in the configured change per pixel.
 extern int PE_drag_1, PE_drag_2;
 extern int PE_step_1, PE_step_2;
+// The integrals' baseline correction (ID key B): on while the mouse drags its offset (bias) and
+// tilt (slope); full_integrals shows the integrals over the whole slice meanwhile.
+extern int ID_baseline_active;
+extern float ID_bias, ID_slope;
+extern int full_integrals;
 
 // The read-out cursor of the mouse handlers: 0 none; 1 a cursor is shown (crosshair, or the ID
 // cursor line); 2 an ID integral has been begun and waits for its end. Any other value is cleared

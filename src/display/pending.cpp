@@ -2,6 +2,7 @@
 #include "display/pending.h"
 
 #include "data/pending.h"
+#include "data/subroutine_state.h"
 #include "display/view_hooks.h"
 
 // ---- Mouse and scroll handlers of the shell ---------------------------------------------------------
@@ -112,4 +113,153 @@ void set_zoom_store_x0(int, double) {
 }
 void set_zoom_store_x1(int, double) {
     not_available_yet("Stored zoom regions");
+}
+
+// ---- Sub-routine modes of the display ----------------------------------------------------------------
+// Inserts
+int is_inserts_mode() {
+    return 0;
+}
+void leave_inserts(HWND) {}
+void add_zoom_insert(HWND) {
+    not_available_yet("Inserts");
+}
+void free_inserts() {}
+void delete_insert(HWND) {
+    not_available_yet("Inserts");
+}
+int get_inserts_shown() {
+    return 0;
+}
+void set_inserts_shown(int) {
+    not_available_yet("Inserts");
+}
+void step_insert_dc_offset(int) {
+    not_available_yet("Inserts");
+}
+// LOOK viewer: no file is open, so there is no name to clear.
+void clear_LOOK_file_name() {}
+void set_LOOK_offset(long) {
+    not_available_yet("LOOK");
+}
+void do_LOOK(HWND) {
+    not_available_yet("LOOK");
+}
+void set_LOOK_focus(int) {
+    not_available_yet("LOOK");
+}
+void LOOK_parms_dialog(HWND) {
+    not_available_yet("LOOK");
+}
+void leave_LOOK(HWND) {}
+// MO Meta Objects
+int is_MO_mode() {
+    return 0;
+}
+void leave_MO(HWND) {}
+void add_MO_view(HWND) {
+    not_available_yet("MO");
+}
+void paste_Meta_object(HWND) {
+    not_available_yet("MO");
+}
+void delete_Meta_object(HWND) {
+    not_available_yet("MO");
+}
+void load_Meta_object(int) {
+    not_available_yet("MO");
+}
+void previous_Meta_object() {
+    not_available_yet("MO");
+}
+void next_Meta_object() {
+    not_available_yet("MO");
+}
+void frame_Meta_object(HWND) {
+    not_available_yet("MO");
+}
+// MT regions
+int is_MT_mode() {
+    return 0;
+}
+void leave_MT(HWND) {}
+void add_MT_region(HWND) {
+    not_available_yet("MT");
+}
+// Notes
+int is_note_mode() {
+    return 0;
+}
+void leave_notes(HWND) {}
+void enter_notes(HWND) {
+    not_available_yet("Notes");
+}
+void add_note(HWND, const char*, int, long, float) {
+    not_available_yet("Notes");
+}
+void parameters_to_note(HWND) {
+    not_available_yet("Notes");
+}
+// Printing
+void do_print(HWND) {
+    not_available_yet("PL");
+}
+// PPM lines
+int is_PPM_line_mode() {
+    return 0;
+}
+void leave_PPM_lines(HWND) {}
+void add_PPM_line(int) {
+    not_available_yet("PPM lines");
+}
+void draw_PPM_lines(HWND) {
+    not_available_yet("PPM lines");
+}
+void delete_last_PPM_line() {
+    not_available_yet("PPM lines");
+}
+void delete_current_PPM_line() {
+    not_available_yet("PPM lines");
+}
+void edit_PPM_line(HWND) {
+    not_available_yet("PPM lines");
+}
+// SP stacked plot
+int is_SP_mode() {
+    return 0;
+}
+void leave_SP(HWND) {}
+void SP_box_dialog(HWND) {
+    not_available_yet("SP");
+}
+int get_SP_whitewash() {
+    return 0;
+}
+void set_SP_whitewash(int) {
+    not_available_yet("SP");
+}
+// ZO zoom: leaving clears the flag the key, Return and mouse handlers read.
+void enter_zoom(HWND) {
+    not_available_yet("ZO");
+}
+void leave_zoom(HWND) {
+    ZO_active = 0;
+}
+void store_zoom_x0(int, int) {
+    not_available_yet("ZO");
+}
+void store_zoom_x1(int, int) {
+    not_available_yet("ZO");
+}
+void store_zoom_y0(int, int) {
+    not_available_yet("ZO");
+}
+void store_zoom_y1(int, int) {
+    not_available_yet("ZO");
+}
+void set_zoom_f_focus() {
+    not_available_yet("ZO");
+}
+int open_ZoomFBox(HWND) {
+    return not_available_yet("ZO");
 }

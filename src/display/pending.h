@@ -52,3 +52,70 @@ void move_PPM_line(int x, int y);
 // Edges of stored zoom region n (0..9).
 void set_zoom_store_x0(int n, double left);
 void set_zoom_store_x1(int n, double right);
+
+// ---- Sub-routine modes of the display: their tables' operations, Return and leaving ---------------
+// A mode that cannot be entered yet is never active, and leaving it does nothing; every other
+// operation says so and fails.
+// Inserts
+int is_inserts_mode();
+void leave_inserts(HWND window);
+void add_zoom_insert(HWND window);
+void free_inserts();
+void delete_insert(HWND window);
+int get_inserts_shown();
+void set_inserts_shown(int on);
+void step_insert_dc_offset(int up);
+// LOOK viewer
+void clear_LOOK_file_name();
+void set_LOOK_offset(long offset);
+void do_LOOK(HWND window);
+void set_LOOK_focus(int field);
+void LOOK_parms_dialog(HWND window);
+void leave_LOOK(HWND window);
+// MO Meta Objects
+int is_MO_mode();
+void leave_MO(HWND window);
+void add_MO_view(HWND window);
+void paste_Meta_object(HWND window);
+void delete_Meta_object(HWND window);
+void load_Meta_object(int ask);
+void previous_Meta_object();
+void next_Meta_object();
+void frame_Meta_object(HWND window);
+// MT regions
+int is_MT_mode();
+void leave_MT(HWND window);
+void add_MT_region(HWND window);
+// Notes
+int is_note_mode();
+void leave_notes(HWND window);
+void enter_notes(HWND window);
+// A note: its text and type at a point, at a fraction of the display height.
+void add_note(HWND window, const char* text, int type, long point, float height);
+void parameters_to_note(HWND window);
+// Printing (PL)
+void do_print(HWND window);
+// PPM lines of the 2D display
+int is_PPM_line_mode();
+void leave_PPM_lines(HWND window);
+void add_PPM_line(int vertical);
+void draw_PPM_lines(HWND window);
+void delete_last_PPM_line();
+void delete_current_PPM_line();
+void edit_PPM_line(HWND window);
+// SP stacked plot
+int is_SP_mode();
+void leave_SP(HWND window);  // returns at once when SP is not on
+void SP_box_dialog(HWND window);
+int get_SP_whitewash();
+void set_SP_whitewash(int on);
+// ZO zoom: entering, leaving (the flag is ZO_active), the stored regions 0 to 9 and the ZoomFBox
+// dialog with its focus selector
+void enter_zoom(HWND window);
+void leave_zoom(HWND window);
+void store_zoom_x0(int n, int x);
+void store_zoom_x1(int n, int x);
+void store_zoom_y0(int n, int y);
+void store_zoom_y1(int n, int y);
+void set_zoom_f_focus();
+int open_ZoomFBox(HWND window);

@@ -2,6 +2,7 @@
 #include "processing/pending.h"
 
 #include "data/pending.h"
+#include "data/subroutine_state.h"
 
 // ---- Mouse handlers of the shell ----------------------------------------------------------------------
 void toggle_FB_segment(HWND, int) {
@@ -35,4 +36,59 @@ void reference_biggest_point(HWND, double, double, int) {
 }
 void set_SZ_ppm(double) {
     not_available_yet("SZ");
+}
+
+// ---- Sub-routine modes of the processing --------------------------------------------------------------
+int do_BF(HWND, fcomplex*, long, int, int) {
+    return not_available_yet("BF");
+}
+// FB baseline fit
+int is_FB_active() {
+    return 0;
+}
+void exit_FB(HWND) {}
+void FB_linear_spline(HWND) {
+    not_available_yet("FB");
+}
+void apply_FB_polynomial(HWND) {
+    not_available_yet("FB");
+}
+void FB_simplex(HWND) {
+    not_available_yet("FB");
+}
+void fudge_FB_baseline(HWND) {
+    not_available_yet("FB");
+}
+void FB_least_squares(HWND) {
+    not_available_yet("FB");
+}
+void write_FB_mask(HWND) {
+    not_available_yet("FB");
+}
+void draw_FB_polynomial(HWND) {
+    not_available_yet("FB");
+}
+void read_FB_mask(int) {
+    not_available_yet("FB");
+}
+void select_all_FB_segments() {
+    not_available_yet("FB");
+}
+void unselect_all_FB_segments() {
+    not_available_yet("FB");
+}
+// ID
+void add_offset_tilt(fcomplex*, long, long, long, float, float) {
+    not_available_yet("ID");
+}
+// PE two-region phasing
+void exit_PE(HWND) {
+    PE_active = 0;
+}
+void set_PE_region(int, int, int) {
+    not_available_yet("PE");
+}
+// ZO
+int zero_zoom_region() {
+    return not_available_yet("ZO");
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/pending.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
@@ -15,13 +16,14 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "processing/pending.h"
 #include "resources/dialogs_help.h"
 #include "shell/about.h"
 #include "shell/config_pending_setters.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
-#include "shell/standins_subr.h"
 #include "shell/startup.h"
+#include "simulation/pending.h"
 
 int16_t use_html_help = 0;
 int window_size_x = 0, window_size_y = 0;

@@ -10,7 +10,7 @@
 #include "shell/inline_commands.h"
 #include "shell/links.h"
 #include "shell/standins_inline.h"
-#include "shell/standins_subr.h"
+#include "shell/pending.h"
 
 namespace {
 

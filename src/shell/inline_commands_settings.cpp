@@ -21,7 +21,7 @@
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
 #include "shell/standins_inline.h"
-#include "shell/standins_subr.h"
+#include "shell/pending.h"
 #include "shell/subroutines.h"
 
 using namespace inline_words;

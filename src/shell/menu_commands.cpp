@@ -5,11 +5,13 @@
 #include <iterator>
 #include <set>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "display/geometry.h"
+#include "display/pending.h"
 #include "display/pens.h"
 #include "processing/standins_window.h"
 #include "resources/menus.h"
@@ -19,7 +21,6 @@
 #include "shell/standins_interp.h"
 #include "shell/standins_menus.h"
 #include "shell/standins_startup.h"
-#include "shell/standins_subr.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 

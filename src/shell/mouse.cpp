@@ -21,7 +21,6 @@
 #include "shell/scroll.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
-#include "shell/standins_subr.h"
 #include "simulation/pending.h"
 
 int dblclick_zoom_pending = 0;

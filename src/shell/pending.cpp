@@ -7,3 +7,19 @@
 int delete_file_dialog(HWND, const char*) {
     return not_available_yet("Delete file");
 }
+
+// ---- Dialogs and views the sub-routine tables open --------------------------------------------------
+int open_AC_Box(HWND) {
+    return not_available_yet("AC_Box");
+}
+void select_proc_MH() {
+    not_available_yet("ProcessBox");
+}
+int open_TimeArray_box(HWND) {
+    return not_available_yet("TimeArray");
+}
+void window_view_recalc() {
+    not_available_yet("WV");
+}
+// WindowView cannot be entered yet, so there is nothing to leave.
+void exit_window_view(HWND, int) {}

@@ -1,6 +1,7 @@
-// Entries of the shell's own commands that other parts call before they are built. Each action
-// says "<feature> is not available yet" (not_available_yet) and fails. The module that builds an
-// entry deletes it here.
+// Entries of the shell's own commands and dialogs that other parts and the shell's own tables call
+// before they are built. Each action says "<feature> is not available yet" (not_available_yet)
+// and fails; ending what cannot exist yet does nothing. The module that builds an entry deletes
+// it here.
 #pragma once
 
 #include "platform/window_handle.h"
@@ -8,3 +9,14 @@
 // ---- File commands: deleting a file (DE, DO DELETEFILE) ---------------------------------------------
 // Deletes the named file as the file-delete command does (an empty name lets the user choose); 1 or 0.
 int delete_file_dialog(HWND window, const char* name);
+
+// ---- Dialogs and views the sub-routine tables open --------------------------------------------------
+// The "AC_Box" dialog: the amplitude scaling factor (SP key A, the AC command).
+int open_AC_Box(HWND window);
+// The ProcessBox dialog's focus on the picking threshold (LF key M, MH without a value).
+void select_proc_MH();
+// The "TimeArray" dialog: the relaxation times (DR key D).
+int open_TimeArray_box(HWND window);
+// WindowView: its Ctrl+Z recalculation, and leaving it (keep: the result stays).
+void window_view_recalc();
+void exit_window_view(HWND window, int keep);

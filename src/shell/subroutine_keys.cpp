@@ -21,15 +21,17 @@
 #include "display/vrange.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
+#include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/standins_fft.h"
 #include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
+#include "shell/pending.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
-#include "shell/standins_subr.h"
 #include "shell/subroutines.h"
+#include "simulation/pending.h"
 
 namespace {
 
@@ -80,8 +82,7 @@ key_outcome zoom_keys(HWND window, int key) {
     }
     // Ctrl+Z, B and I work on 1D data only; over the 2D display they do nothing.
     if (key == CTRL_Z) {
-        if (outside_2D()) {
-            zero_zoom_region();
+        if (outside_2D() && zero_zoom_region()) {
             data_modified = 1;
             redraw(window);
         }
@@ -89,8 +90,8 @@ key_outcome zoom_keys(HWND window, int key) {
     }
     switch (upper(key)) {
         case 'B':
-            if (outside_2D()) {
-                do_BF(window, show.cvNMRdata, headerA.points[0], show.zoom_x0, show.zoom_x1);
+            if (outside_2D() &&
+                do_BF(window, show.cvNMRdata, headerA.points[0], show.zoom_x0, show.zoom_x1)) {
                 data_modified = 1;
                 redraw(window);
             }

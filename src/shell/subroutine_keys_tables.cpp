@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/pending.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
@@ -18,13 +19,15 @@
 #include "display/vrange.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "processing/pending.h"
 #include "processing/standins_fft.h"
 #include "processing/standins_window.h"
 #include "shell/links.h"
+#include "shell/pending.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
-#include "shell/standins_subr.h"
 #include "shell/subroutine_keys.h"
+#include "simulation/pending.h"
 
 namespace {
 
@@ -47,6 +50,11 @@ void step_within(int& index, int step, long count) {
 void edit_NS_dialogs(HWND window, bool couplings_first) {
     bool couplings = couplings_first;
     while ((couplings ? edit_NS_couplings(window) : edit_NS_shifts(window)) == 2) couplings = !couplings;
+}
+
+// The data changed only when the buffer was added or subtracted.
+void add_or_subtract_buffer(int add) {
+    if (add_subtract_AS_buffer(add)) data_modified = 1;
 }
 
 void open_AS_dialog(HWND window, void (*focus)()) {
@@ -422,24 +430,9 @@ const key_action MOLECULE_ACTIONS[] = {
 
 // ---- AS add/subtract --------------------------------------------------------------------------------
 const key_action AS_ACTIONS[] = {
-    {'+',
-     [](HWND) {
-         add_subtract_AS_buffer(1);
-         data_modified = 1;
-     },
-     KEY_REDRAW},
-    {'=',
-     [](HWND) {
-         add_subtract_AS_buffer(1);
-         data_modified = 1;
-     },
-     KEY_REDRAW},
-    {'-',
-     [](HWND) {
-         add_subtract_AS_buffer(0);
-         data_modified = 1;
-     },
-     KEY_REDRAW},
+    {'+', [](HWND) { add_or_subtract_buffer(1); }, KEY_REDRAW},
+    {'=', [](HWND) { add_or_subtract_buffer(1); }, KEY_REDRAW},
+    {'-', [](HWND) { add_or_subtract_buffer(0); }, KEY_REDRAW},
     {'B',
      [](HWND) {
          set_AS_difference_mode(0);

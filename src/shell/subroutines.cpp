@@ -1,7 +1,9 @@
+#include "analysis/pending.h"
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/pending.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "shell/subroutines.h"
@@ -15,13 +17,15 @@
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/standins_fft.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
-#include "shell/standins_subr.h"
+#include "shell/pending.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"
+#include "simulation/pending.h"
 
 namespace {
 

@@ -19,3 +19,130 @@ void fit_molecule_to_rect(int, int, int, int) {
 void pattern_search_at_point(HWND, int, int) {
     not_available_yet("Molecules");
 }
+
+// ---- Sub-routine modes of the simulation ------------------------------------------------------------
+// Molecules
+int is_molecule_active() {
+    return 0;
+}
+void exit_molecule_mode(HWND) {}
+void toggle_atom_numbers() {
+    not_available_yet("Molecules");
+}
+void increment_molecule_line_width() {
+    not_available_yet("Molecules");
+}
+void decrement_molecule_line_width() {
+    not_available_yet("Molecules");
+}
+void show_pattern_at_cursor(HWND) {
+    not_available_yet("Molecules");
+}
+void edit_atoms(HWND) {
+    not_available_yet("Molecules");
+}
+void edit_bonds(HWND) {
+    not_available_yet("Molecules");
+}
+void delete_current_molecule() {
+    not_available_yet("Molecules");
+}
+void read_mol_file(HWND) {
+    not_available_yet("Molecules");
+}
+void next_molecule() {
+    not_available_yet("Molecules");
+}
+void choose_molecule_line_color(HWND) {
+    not_available_yet("Molecules");
+}
+int get_molecule_shown() {
+    return 0;
+}
+void set_molecule_shown(int) {
+    not_available_yet("Molecules");
+}
+// NS spin simulation
+int is_NS_active() {
+    return 0;
+}
+void exit_NS_mode(HWND) {}
+void set_NS_show_type(int) {
+    not_available_yet("NS");
+}
+void NS_optimize(int) {
+    not_available_yet("NS");
+}
+int edit_NS_shifts(HWND) {
+    return not_available_yet("NS");
+}
+int edit_NS_couplings(HWND) {
+    return not_available_yet("NS");
+}
+void NS_calculate_and_save_FID(HWND) {
+    not_available_yet("NS");
+}
+void ReadSimulation(HWND) {
+    not_available_yet("NS");
+}
+void change_NS_LB_amplitude(HWND) {
+    not_available_yet("NS");
+}
+void NS_calculate(HWND) {
+    not_available_yet("NS");
+}
+void save_simulation(HWND) {
+    not_available_yet("NS");
+}
+void create_virtual_sample(HWND) {
+    not_available_yet("NS");
+}
+// Shim simulator: no Z1 profile can be begun, so there is none to end or remove.
+void exit_shim_sim_mode(HWND) {}
+void adjust_shim_by_key(int) {
+    not_available_yet("Shim simulator");
+}
+int get_shim_sim_answer_display() {
+    return 0;
+}
+void set_shim_sim_answer_display(int) {
+    not_available_yet("Shim simulator");
+}
+int is_Z1_profile_active() {
+    return 0;
+}
+void begin_Z1_profile() {
+    not_available_yet("Shim simulator");
+}
+void end_Z1_profile() {}
+void remove_Z1_profile() {}
+void negative_Z1_profile() {
+    not_available_yet("Shim simulator");
+}
+void positive_Z1_profile() {
+    not_available_yet("Shim simulator");
+}
+void randomize_shim() {
+    not_available_yet("Shim simulator");
+}
+void do_people_type_shimming(HWND) {
+    not_available_yet("Shim simulator");
+}
+void do_CompUshim(HWND) {
+    not_available_yet("Shim simulator");
+}
+void shim_sim_edit_parameters(HWND) {
+    not_available_yet("Shim simulator");
+}
+void set_shim_sim_display_type(int) {
+    not_available_yet("Shim simulator");
+}
+void shim_sim_set_gradients(HWND) {
+    not_available_yet("Shim simulator");
+}
+void shim_sim_set_increments(HWND) {
+    not_available_yet("Shim simulator");
+}
+void zero_magnet_gradients() {
+    not_available_yet("Shim simulator");
+}

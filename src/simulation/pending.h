@@ -13,3 +13,54 @@ void set_molecule_mouse_position(int x, int y);
 // The current molecule fitted into the rubber band's rectangle (client pixels below the tool bar).
 void fit_molecule_to_rect(int left, int right, int top, int bottom);
 void pattern_search_at_point(HWND window, int x, int y);
+
+// ---- Sub-routine modes of the simulation: their tables' operations, Return and leaving -----------
+// A mode that cannot be entered yet is never active, and leaving it does nothing; every other
+// operation says so and fails.
+// Molecules
+int is_molecule_active();
+void exit_molecule_mode(HWND window);
+void toggle_atom_numbers();
+void increment_molecule_line_width();
+void decrement_molecule_line_width();
+void show_pattern_at_cursor(HWND window);
+void edit_atoms(HWND window);
+void edit_bonds(HWND window);
+void delete_current_molecule();
+void read_mol_file(HWND window);
+void next_molecule();
+void choose_molecule_line_color(HWND window);
+int get_molecule_shown();
+void set_molecule_shown(int on);
+// NS spin simulation
+int is_NS_active();
+void exit_NS_mode(HWND window);
+void set_NS_show_type(int type);
+void NS_optimize(int direction);
+int edit_NS_shifts(HWND window);     // 2: go on to the couplings
+int edit_NS_couplings(HWND window);  // 2: go on to the shifts
+void NS_calculate_and_save_FID(HWND window);
+void ReadSimulation(HWND window);
+void change_NS_LB_amplitude(HWND window);
+void NS_calculate(HWND window);
+void save_simulation(HWND window);
+void create_virtual_sample(HWND window);
+// Shim simulator
+void exit_shim_sim_mode(HWND window);
+void adjust_shim_by_key(int key);
+int get_shim_sim_answer_display();
+void set_shim_sim_answer_display(int on);
+int is_Z1_profile_active();
+void begin_Z1_profile();
+void end_Z1_profile();
+void remove_Z1_profile();
+void negative_Z1_profile();
+void positive_Z1_profile();
+void randomize_shim();
+void do_people_type_shimming(HWND window);
+void do_CompUshim(HWND window);
+void shim_sim_edit_parameters(HWND window);
+void set_shim_sim_display_type(int type);  // 1 spectrum, 2 FID
+void shim_sim_set_gradients(HWND window);
+void shim_sim_set_increments(HWND window);
+void zero_magnet_gradients();

@@ -7,7 +7,6 @@
 #include "processing/standins_fft.h"
 #include "shell/config_pending_setters.h"
 #include "shell/help.h"
-#include "shell/standins_subr.h"
 #include "test_inline_fixture.h"
 
 namespace {
@@ -65,11 +64,12 @@ TEST_F(InlineSettingTest, ValuesChosenInTheDialogAreLogged) {
     set_default_PB(-12.5f);
     MH = 3;
     type("PB");
+    // The dialog's threshold field is not built: MH without a value says so and logs nothing.
     type("MH");
+    EXPECT_EQ(headless::status_text(0), "MH is not available yet");
     const auto lines = log_lines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "PB -12.500000");
-    EXPECT_EQ(lines.back(), "MH 3.000000");
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_EQ(lines.back(), "PB -12.500000");
     EXPECT_EQ(asked(), Strings{"select_proc_PB"});
     set_command_logging(0);
 }
@@ -163,22 +163,21 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
         int link, macro;
         float scale;  // vscale afterwards, from 2
         int scroll;   // its scroll position: 100 x whole doublings
-        const char* dialog;
-    } cases[] = {{1, 0, 1.6f, 0, nullptr}, {0, 1, 1.6f, 0, nullptr}, {0, 0, 2, 100, "open_AC_Box"}};
+        bool dialog;  // typed: the user gives the factor in the AC_Box dialog, not built yet
+    } cases[] = {{1, 0, 1.6f, 0, false}, {0, 1, 1.6f, 0, false}, {0, 0, 2, 100, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "link " << c.link << " macro " << c.macro);
-        subr_standins().reset();
+        to_status_bar(0, "");
         show.vscale = 2;
         show.vscale_scroll = 77;
         link_running = c.link;
         macro_running = c.macro;
-        EXPECT_EQ(interpret(">AC"), 1);
+        EXPECT_EQ(interpret(">AC"), c.dialog ? 0 : 1);
         link_running = macro_running = 0;
         EXPECT_FLOAT_EQ(show.vscale, c.scale);
         EXPECT_EQ(show.vscale_scroll, c.scroll);
-        EXPECT_EQ(subr_standins().calls, c.dialog ? Strings{c.dialog} : Strings{});
+        EXPECT_EQ(headless::status_text(0), c.dialog ? "AC_Box is not available yet" : "");
     }
-    subr_standins().reset();
 }
 
 TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {

@@ -96,12 +96,9 @@ TEST_F(InterpreterTest, ControlKeyForm) {
         Strings calls;  // of the posted key, once the loop has run
         int ring_step;
     } cases[] = {
-        {">^z", 1, {}, 0},
-        {">^Z", 1, {}, 0},
-        {">^zq", 1, {}, 0},  // characters after the second are ignored
-        {">^q", 1, {}, 1},   // Ctrl+Q: leaves every sub-routine
-        {">^", 0, {}, 1},
-        {"> ^z", 0, {}, 1},  // the first character of the text must be "^"
+        {">^z", 1, {}, 0}, {">^Z", 1, {}, 0},  {">^zq", 1, {}, 0},  // characters after the second are ignored
+        {">^q", 1, {}, 1},                                          // Ctrl+Q: leaves every sub-routine
+        {">^", 0, {}, 1},  {"> ^z", 0, {}, 1},  // the first character of the text must be "^"
     };
     make_fid(8);
     set_undo(1);
@@ -110,7 +107,8 @@ TEST_F(InterpreterTest, ControlKeyForm) {
         standin_calls().clear();
         const int index = get_undo_index();
         EXPECT_EQ(interpret(c.line), c.result);
-        EXPECT_EQ(get_undo_index(), (index + 1) % UNDO_SLOTS);  // the key waits until the interpreter has returned
+        EXPECT_EQ(get_undo_index(),
+                  (index + 1) % UNDO_SLOTS);  // the key waits until the interpreter has returned
         EXPECT_TRUE(standin_calls().empty());
         ASSERT_TRUE(settle());
         EXPECT_EQ(standin_calls(), c.calls);
@@ -120,10 +118,10 @@ TEST_F(InterpreterTest, ControlKeyForm) {
 }
 
 TEST_F(InterpreterTest, ControlKeyFormOfCtrlQLeavesEverySubroutine) {
-    subr_standins().calls.clear();
+    ZO_active = ID_active = PE_active = 1;
     EXPECT_EQ(interpret(">^q"), 1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(subr_standins().calls, Strings{"leave_SP"});
+    EXPECT_EQ(ZO_active + ID_active + PE_active, 0);
 }
 
 TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {

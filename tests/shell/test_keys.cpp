@@ -134,7 +134,6 @@ TEST_F(KeysTest, ACaretLineTypesAControlKey) {
     set_two_letter_mode(0);
     type("^q\r");
     EXPECT_TRUE(standin_calls().empty());
-    EXPECT_EQ(subr_standins().calls, Strings{"leave_SP"});  // every sub-routine was left
     EXPECT_EQ(previous(), ">^q");
 
     // After "^" a control key goes to the line instead of acting.
@@ -146,8 +145,9 @@ TEST_F(KeysTest, ACaretLineTypesAControlKey) {
 TEST_F(KeysTest, CaretIsTheShimSimulatorsKeyWhileItRuns) {
     interp_standins().shim_sim_active = true;
     type("^");
-    EXPECT_EQ(subr_standins().calls, Strings{"adjust_shim_by_key 94"});
+    EXPECT_EQ(status(), "Shim simulator is not available yet");
     EXPECT_EQ(line(), ">");
+    interp_standins().shim_sim_active = false;
 }
 
 TEST_F(KeysTest, ControlKeysActAtOnce) {
@@ -302,13 +302,13 @@ TEST_F(KeysTest, CtrlZRestoresTheUndoFileAndRedrawsWhenItWorked) {
 }
 
 TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
-    subr_standins().DR = 1;  // relaxation: takes every key and Return
+    PE_active = 1;  // two-region phasing: takes every key and Return
     set_show_points(0);
     type("F\x04\r");
     EXPECT_TRUE(standin_calls().empty());
     EXPECT_EQ(get_show_points(), 1);
     set_show_points(0);
-    EXPECT_EQ(subr_standins().calls, (Strings{"show_DR_box", "exit_DR"}));
+    EXPECT_EQ(PE_active, 0);
     EXPECT_EQ(line(), ">");
     EXPECT_EQ(previous(), "");
     EXPECT_EQ(beep_count(), 0u);

@@ -17,7 +17,6 @@
 #include "shell/interpreter.h"
 #include "shell/key_dispatch.h"
 #include "shell/standins_interp.h"
-#include "shell/standins_subr.h"
 #include "shell/subroutines.h"
 #include "test_startup_fixture.h"
 
@@ -28,7 +27,6 @@ class KeyRoadTest : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         interp_standins().reset();
-        subr_standins().reset();
         ASSERT_TRUE(start(""));
         headless::set_command_line_probe([] { return std::string(command_line); });
         set_two_letter_mode(1);
@@ -44,7 +42,6 @@ class KeyRoadTest : public ProgramTest {
         set_unbuilt_operation_hook(nullptr);
         set_two_letter_mode(1);
         interp_standins().reset();
-        subr_standins().reset();
         ProgramTest::TearDown();
     }
 

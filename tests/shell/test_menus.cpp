@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
+#include "data/pending.h"
+#include "data/services.h"
 #include "data/tailer.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
@@ -20,7 +23,6 @@
 #include "shell/key_dispatch.h"
 #include "shell/menu_commands.h"
 #include "shell/standins_menus.h"
-#include "shell/standins_subr.h"
 #include "test_startup_fixture.h"
 
 namespace {
@@ -152,7 +154,6 @@ class MenuTest : public ProgramTest {
         ProgramTest::SetUp();
         ASSERT_TRUE(start(""));
         menus_standins().reset();
-        subr_standins().reset();
         clear_system_requests();
         calls().clear();
         clear_box_log();
@@ -187,16 +188,19 @@ class MenuTest : public ProgramTest {
         post_message(hWndMain, MSG_COMMAND, make_word_pair(static_cast<unsigned>(id), COMMAND_FROM_MENU), 0);
         ASSERT_TRUE(settle());
     }
-    // What the stand-ins of the menu commands' and the sub-routines' neighbours were asked.
-    std::vector<std::string> seen() {
-        std::vector<std::string> all = menus_standins().calls;
-        for (const std::string& c : subr_standins().calls) all.push_back(c);
-        return all;
-    }
+    // What the stand-ins of the menu commands' neighbours were asked.
+    std::vector<std::string> seen() { return menus_standins().calls; }
     void forget_seen() {
         menus_standins().calls.clear();
-        subr_standins().calls.clear();
+        clear_unavailable_mark();
+        to_status_bar(0, "");
     }
+    // The feature an item found missing ("" when none) and what the status bar then says.
+    static std::string unavailable() {
+        const char* feature = unavailable_feature();
+        return feature ? feature : "";
+    }
+    static std::string status() { return headless::status_text(0); }
 };
 
 TEST_F(MenuTest, ItemsPostTheirCharactersEnterOnlyWhenCommandsWaitForIt) {
@@ -319,9 +323,10 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         const char* name;
         int id;
         std::vector<std::string> calls;
+        const char* unavailable = "";  // the feature whose owner is missing
     } cases[] = {
-        {"print in BU", IDM_BU_PRINT, {"do_print"}},
-        {"print in IP", IDM_IP_PRINT, {"do_print"}},
+        {"print in BU", IDM_BU_PRINT, {}, "PL"},
+        {"print in IP", IDM_IP_PRINT, {}, "PL"},
         {"standard metafile to the clipboard", IDM_WMF_TO_CLIPBOARD, {"save_metafile (none) 0"}},
         {"enhanced metafile to the clipboard", IDM_EMF_TO_CLIPBOARD, {"write_enhanced_metafile (none) 0"}},
         {"printer metafile to the clipboard",
@@ -336,7 +341,7 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
          IDM_IP_PICK_LEFT,
          {"load_edge_projection 3 0", "show_edge_projection 3 1", "check_projection_menu"}},
         {"display dialog", IDM_DISPLAY_TYPE, {"DisplayBox"}},
-        {"zoom", IDM_ZOOM, {"enter_zoom"}},
+        {"zoom", IDM_ZOOM, {}, "ZO"},
         {"net time", IDM_NET_TIME, {"do_NetTime"}},
     };
     for (const auto& c : cases) {
@@ -344,11 +349,16 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         forget_seen();
         choose(c.id);
         EXPECT_EQ(seen(), c.calls);
+        EXPECT_EQ(unavailable(), c.unavailable);
+        if (*c.unavailable) EXPECT_EQ(status(), std::string(c.unavailable) + " is not available yet");
     }
+    EXPECT_EQ(ZO_active, 0) << "the zoom cannot be entered yet";
+    // A zoom that is on is left by the same item.
+    ZO_active = 1;
     forget_seen();
     choose(IDM_ZOOM);
     EXPECT_EQ(ZO_active, 0);
-    EXPECT_EQ(seen(), std::vector<std::string>{"leave_zoom"});
+    EXPECT_EQ(unavailable(), "");
 }
 
 TEST_F(MenuTest, MetafilesToFilesAskForANameFirst) {
@@ -363,13 +373,16 @@ TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
     struct {
         int id;
         int (*flag)();
-    } cases[] = {{IDM_DP_LABELS_IN_HZ, get_peak_labels_hz},
-                 {IDM_DP_INFO_LABEL, get_peak_info_label},
-                 {IDM_DP_SNAP_TO_PEAK, get_DP_snap_to_peak}};
+        int flips;  // 0 while the peaks that own the flag are missing
+    } cases[] = {{IDM_DP_LABELS_IN_HZ, get_peak_labels_hz, 0},
+                 {IDM_DP_INFO_LABEL, get_peak_info_label, 0},
+                 {IDM_DP_SNAP_TO_PEAK, get_DP_snap_to_peak, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
+        forget_seen();
         choose(c.id);
-        EXPECT_EQ(c.flag(), 1);
+        EXPECT_EQ(c.flag(), c.flips);
+        EXPECT_EQ(unavailable(), c.flips ? "" : "DP");
         choose(c.id);
         EXPECT_EQ(c.flag(), 0);
     }

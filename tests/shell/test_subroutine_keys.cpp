@@ -6,9 +6,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/pending.h"
+#include "data/services.h"
 #include "data/standins_native12.h"
 #include "display/mapping.h"
+#include "display/pending.h"
+#include "processing/pending.h"
 #include "shell/help.h"
+#include "shell/pending.h"
+#include "simulation/pending.h"
 #include "test_subroutines_fixture.h"
 
 namespace kavo_test {
@@ -27,25 +33,13 @@ TEST_F(SubroutineKeysTest, UnknownKeys) {
         size_t beeps;
         const char* line;  // afterwards
     } cases[] = {
-        {"DP", 'Q', nullptr, 1, ">Q"},
-        {"notes", 'Q', nullptr, 1, ">Q"},
-        {"inserts", 'Q', nullptr, 1, ">Q"},
-        {"molecule", 'Q', nullptr, 1, ">Q"},
-        {"MO", 'Q', nullptr, 0, ">Q"},
         {"2D", 'Q', nullptr, 0, ">Q"},
         {"WV", 'Q', nullptr, 0, ">Q"},
         {"shim", 'Y', "Sub-Command not known.", 0, ">"},
         {"BU", 'Y', "Sub-Command not known.", 0, ">"},
-        {"MT", 'Y', "Sub-Command not known.", 0, ">"},
-        {"SP", 'K', "Not a legal command in the SP sub-routine.", 0, ">"},
-        {"LF", 'Y', "Command not known.", 0, ">"},
-        {"NS", 'Y', "Command not known.", 0, ">"},
         {"AS", 'Y', "Command not known.", 0, ">"},
         {"ZO", 'Y', nullptr, 1, ">"},
         {"DC", 'Y', nullptr, 1, ">"},
-        {"DR", 'Y', nullptr, 0, ">"},
-        {"FB", 'Y', nullptr, 0, ">"},
-        {"RE", 'Y', nullptr, 0, ">"},
         {"ID", 'Y', nullptr, 0, ">"},
         {"PE", 'Y', nullptr, 0, ">"},
     };
@@ -61,19 +55,44 @@ TEST_F(SubroutineKeysTest, UnknownKeys) {
         EXPECT_EQ(box_texts(), c.box ? Strings{c.box} : Strings{});
         EXPECT_EQ(beep_count(), c.beeps);
         EXPECT_EQ(line(), c.line);
-        EXPECT_TRUE(subr_calls().empty());
+        EXPECT_EQ(unavailable(), "");
     }
 }
 
-TEST_F(SubroutineKeysTest, InPeaksATypedCommandRunsWithoutLeaving) {
-    make_fid(8);
-    on({"DP"});
-    data_modified = 0;
-    type("EM");  // letters the peaks do not know
-    EXPECT_EQ(previous(), ">EM");
-    EXPECT_EQ(data_modified, 1);
-    EXPECT_EQ(beep_count(), 2u);
-    EXPECT_EQ(subr_standins().DP, 1);
+// The tables of the modes that cannot be entered yet, driven directly: what each does with a key
+// it does not hold, and whether the key goes on to the next mode.
+TEST_F(SubroutineKeysTest, UnknownKeysOfTheTablesWhoseModesAreMissing) {
+    struct Case {
+        const char* mode;
+        const key_table& table;
+        char key;
+        const char* box;  // or null
+        size_t beeps;
+        key_outcome outcome;
+    } cases[] = {
+        {"DP", DP_KEYS, 'Q', nullptr, 1, KEY_PASSES},
+        {"notes", NOTE_KEYS, 'Q', nullptr, 1, KEY_PASSES},
+        {"inserts", INSERT_KEYS, 'Q', nullptr, 1, KEY_PASSES},
+        {"molecule", MOLECULE_KEYS, 'Q', nullptr, 1, KEY_PASSES},
+        {"MO", MO_KEYS, 'Q', nullptr, 0, KEY_PASSES},
+        {"PPM lines", PPM_LINE_KEYS, 'Q', nullptr, 0, KEY_PASSES},
+        {"MT", MT_KEYS, 'Y', "Sub-Command not known.", 0, KEY_TAKEN},
+        {"SP", SP_KEYS, 'K', "Not a legal command in the SP sub-routine.", 0, KEY_TAKEN},
+        {"LF", LF_KEYS, 'Y', "Command not known.", 0, KEY_TAKEN},
+        {"NS", NS_KEYS, 'Y', "Command not known.", 0, KEY_TAKEN},
+        {"DR", DR_KEYS, 'Y', nullptr, 0, KEY_TAKEN},
+        {"FB", FB_KEYS, 'Y', nullptr, 0, KEY_TAKEN},
+        {"RE", RE_KEYS, 'Y', nullptr, 0, KEY_TAKEN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        clear_box_log();
+        clear_beep_log();
+        EXPECT_EQ(run_key_table(hWndMain, c.table, c.key), c.outcome);
+        EXPECT_EQ(box_texts(), c.box ? Strings{c.box} : Strings{});
+        EXPECT_EQ(beep_count(), c.beeps);
+        EXPECT_EQ(unavailable(), "");
+    }
 }
 
 // The first active mode in the fixed order gets the key; some pass what they do not know on.
@@ -82,26 +101,19 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         const char* name;
         Modes modes;
         char key;
-        Strings calls;
+        const char* unavailable;  // the feature the key reached
         const char* line;
         int cursor = 0;  // the read-out cursor's state
     } cases[] = {
-        {"LOOK before everything", {"LOOK", "shim"}, 'A', {}, ">"},
-        {"shim simulator before BU", {"shim", "BU"}, 'A', {"do_people_type_shimming"}, ">"},
-        {"zoom before the peaks", {"DP", "ZO"}, 'K', {}, ">"},
-        {"integrals under a zoom take its digits",
-         {"ZO", "ID"},
-         '1',
-         {"set_integral_label_position 0 0"},
-         ">"},
-        {"peaks pass on to the notes", {"DP", "notes"}, 'P', {"peak_list_to_clipboard 0"}, ">"},
-        {"notes see what the peaks pass on", {"DP", "notes"}, 'S', {"save_peak_list_file"}, ">"},
-        {"notes after peaks", {"DP", "notes"}, 'q', {}, ">q"},
-        {"DC offset is off in the 2D display", {"DC", "2D"}, '5', {}, ">5"},
-        {"integrals are off in the 2D display", {"ID", "2D"}, 'L', {}, ">L"},
-        {"MO passes on to WindowView", {"MO", "WV"}, '\x1b', {"exit_window_view 0"}, ">"},
-        {"PE before the read-out cursor", {"PE"}, 'X', {}, ">", 1},
-        {"peaks before the read-out cursor", {"DP"}, 'P', {"peak_list_to_clipboard 0"}, ">", 1},
+        {"LOOK before everything", {"LOOK", "shim"}, 'A', "", ">"},
+        {"shim simulator before BU", {"shim", "BU"}, 'A', "Shim simulator", ">"},
+        {"integrals under a zoom take its digits", {"ZO", "ID"}, '1', "ID", ">"},
+        {"the zoom before the DC offset", {"DC", "ZO"}, '5', "ZO", ">"},
+        {"DC offset is off in the 2D display", {"DC", "2D"}, '5', "", ">5"},
+        {"integrals are off in the 2D display", {"ID", "2D"}, 'L', "", ">L"},
+        {"E outside the PPM lines is a letter of the 2D display's line", {"2D"}, 'E', "", ">E"},
+        {"WindowView before PE", {"WV", "PE"}, '\x1a', "WV", ">"},
+        {"PE before the read-out cursor", {"PE"}, 'X', "", ">", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,58 +123,48 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         on(c.modes);
         cursor_mode = c.cursor;
         type(std::string(1, c.key));
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(line(), c.line);
     }
 }
 
 TEST_F(SubroutineKeysTest, LookViewerMovesOnKeysItDoesNotKnow) {
     on({"LOOK"});
-    type("Fx");
-    EXPECT_EQ(subr_calls(), (Strings{"clear_LOOK_file_name", "set_LOOK_offset 0", "do_LOOK"}));
+    type("F");
+    EXPECT_EQ(unavailable(), "LOOK");
+    type("x");
     EXPECT_EQ(calls().back(), "LOOK_move 1");
 }
 
+// The digits store the region (the stored regions are the zoom's) and make regions 1 and 2 the PE
+// regions too, the last step of those two.
 TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions) {
     struct Case {
         char key;
         int display_2D;
-        Strings calls;
-    } cases[] = {
-        {'1',
-         0,
-         {"store_zoom_x0 1 10", "store_zoom_x1 1 20", "store_zoom_y0 1 2", "store_zoom_y1 1 5",
-          "set_PE_region 1 10 20"}},
-        {'2', 1, {"store_zoom_x0 2 10", "store_zoom_x1 2 20", "set_PE_region 2 10 20"}},
-        {'7', 0, {"store_zoom_x0 7 10", "store_zoom_x1 7 20", "store_zoom_y0 7 2", "store_zoom_y1 7 5"}},
-    };
+        const char* unavailable;
+    } cases[] = {{'1', 0, "PE"}, {'2', 1, "PE"}, {'7', 0, "ZO"}, {'0', 1, "ZO"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         all_off();
         on({"ZO"});
         standin_set_2D_display(c.display_2D);
-        show.zoom_x0 = 10, show.zoom_x1 = 20, show.zoom_y0 = 2, show.zoom_y1 = 5;
         type(std::string(1, c.key));
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(line(), ">");
+        EXPECT_EQ(ZO_active, 1);
     }
 }
 
 // Ctrl+Z in the zoom zeroes the region instead of restoring the undo file; over the 2D display
-// Ctrl+Z, B and I do nothing.
+// Ctrl+Z, B and I do nothing. The data count as changed only when the change was made.
 TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
     struct Case {
         std::string key;
         int display_2D;
-        Strings calls;
-        int modified, ID;
+        const char* unavailable;
     } cases[] = {
-        {"\x1a", 0, {"zero_zoom_region"}, 1, 0},
-        {"b", 0, {"do_BF 64 10 20"}, 1, 0},
-        {"I", 0, {"enter_ID"}, 0, 1},
-        {"\x1a", 1, {}, 0, 0},
-        {"B", 1, {}, 0, 0},
-        {"i", 1, {}, 0, 0},
+        {"\x1a", 0, "ZO"}, {"b", 0, "BF"}, {"I", 0, "ID"}, {"\x1a", 1, ""}, {"B", 1, ""}, {"i", 1, ""},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -175,9 +177,9 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         show.zoom_x0 = 10, show.zoom_x1 = 20;
         data_modified = 0;
         type(c.key);
-        EXPECT_EQ(subr_calls(), c.calls);
-        EXPECT_EQ(data_modified, c.modified);
-        EXPECT_EQ(ID_active, c.ID);
+        EXPECT_EQ(unavailable(), c.unavailable);
+        EXPECT_EQ(data_modified, 0);
+        EXPECT_EQ(ID_active, 0);
         EXPECT_EQ(beep_count(), 0u);
         EXPECT_TRUE(standin_calls().empty()) << "no undo file is restored";
     }
@@ -213,28 +215,29 @@ TEST_F(SubroutineKeysTest, IntegralLabelPositionCycles) {
 }
 
 TEST_F(SubroutineKeysTest, IntegralKeys) {
+    // The integrals themselves are not built: every key that reaches them says so ("ID").
     struct Case {
         const char* name;
         int cursor_before;
         char key;
-        Strings calls;
+        const char* unavailable;
         int cursor_after;
         const char* line;
     } cases[] = {
-        {"label position at the cursor", 1, '3', {"set_integral_label_position 40 2"}, 0, ">"},
-        {"delete at the cursor", 1, 'd', {"delete_integral_at_cursor"}, 0, ">"},
-        {"value at the cursor", 1, 'V', {"set_integral_value_at_cursor"}, 0, ">"},
-        {"other keys wait with the cursor", 1, 'X', {}, 1, ">"},
-        {"without a cursor the keys act as with one", 0, '1', {"set_integral_label_position 40 0"}, 0, ">"},
-        {"a begun integral waits for its end", 2, 'D', {}, 2, ">"},
-        {"Q drops a begun integral", 2, 'Q', {"delete_last_integral"}, 0, ">"},
-        {"Q with a cursor", 1, 'q', {}, 0, ">"},
-        {"a cursor state of its own goes on to the line", 5, 'X', {}, 0, ">X"},
-        {"last integral", 0, 'L', {"delete_last_integral"}, 0, ">"},
-        {"clear", 1, 'C', {}, 0, ">"},
-        {"tailer", 0, 'R', {"read_integrals_from_tailer"}, 0, ">"},
-        {"clipboard", 0, 'T', {"integrals_to_clipboard"}, 0, ">"},
-        {"zero scroll bar", 0, 'Z', {"create_ID_zero_scroll_bar"}, 0, ">"},
+        {"label position at the cursor", 1, '3', "ID", 0, ">"},
+        {"delete at the cursor", 1, 'd', "ID", 0, ">"},
+        {"value at the cursor", 1, 'V', "ID", 0, ">"},
+        {"other keys wait with the cursor", 1, 'X', "", 1, ">"},
+        {"without a cursor the keys act as with one", 0, '1', "ID", 0, ">"},
+        {"a begun integral waits for its end", 2, 'D', "", 2, ">"},
+        {"Q drops a begun integral", 2, 'Q', "ID", 0, ">"},
+        {"Q with a cursor", 1, 'q', "", 0, ">"},
+        {"a cursor state of its own goes on to the line", 5, 'X', "", 0, ">X"},
+        {"last integral", 0, 'L', "ID", 0, ">"},
+        {"clear", 1, 'C', "", 0, ">"},
+        {"tailer", 0, 'R', "ID", 0, ">"},
+        {"clipboard", 0, 'T', "ID", 0, ">"},
+        {"zero scroll bar", 0, 'Z', "ID", 0, ">"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +248,7 @@ TEST_F(SubroutineKeysTest, IntegralKeys) {
         cursor_mode = c.cursor_before;
         click_x = 40;
         type(std::string(1, c.key));
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(cursor_mode, c.cursor_after);
         EXPECT_EQ(line(), c.line);
     }
@@ -266,11 +269,11 @@ TEST_F(SubroutineKeysTest, IntegralBaselineCorrectionIsStartedAndDropped) {
     EXPECT_EQ(ID_slope, 0.0f);
     EXPECT_EQ(cursor_mode, 0);
     EXPECT_EQ(ID_active, 1);
-    type("ZF");
-    EXPECT_EQ(subr_standins().ID_zero_scroll_bar, 1);
+    type("F");
     EXPECT_EQ(full_integrals, 0);
-    type("Z");
-    EXPECT_EQ(subr_standins().ID_zero_scroll_bar, 0);
+    type("F");
+    EXPECT_EQ(full_integrals, 1);
+    EXPECT_EQ(unavailable(), "");
 }
 
 // The read-out cursor's keys; those whose owners are not built say so in the status bar.
@@ -361,110 +364,137 @@ TEST_F(SubroutineKeysTest, TheDotAsksForTheSecondCursorOnlyWhileTheButtonIsHeld)
     }
 }
 
-// The spin-simulation dialogs lead to each other while they answer 2.
-TEST_F(SubroutineKeysTest, SpinSimulationDialogsAlternate) {
+// Every operation of the single-key tables whose owner is not built: the key says
+// "<feature> is not available yet" in the status bar, marks the key's work as failed, and leaves
+// no mode on. Keys whose operations belong to modules built elsewhere are left out.
+TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     struct Case {
-        char key;
-        std::vector<int> answers;
-        Strings calls;
+        const char* mode;
+        const key_table& table;
+        const char* keys;
+        const char* feature;
     } cases[] = {
-        {'A', {0}, {"edit_NS_shifts"}},
-        {'A', {2, 2, 0}, {"edit_NS_shifts", "edit_NS_couplings", "edit_NS_shifts"}},
-        {'J', {2, 1}, {"edit_NS_couplings", "edit_NS_shifts"}},
+        {"LOOK", LOOK_KEYS, "FNPT", "LOOK"},
+        {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
+        {"BU", BU_KEYS, "+-*/ADE", "BU"},
+        {"MT", MT_KEYS, "A", "MT"},
+        {"SP", SP_KEYS, "OW", "SP"},
+        {"SP notes", SP_KEYS, "N", "Notes"},
+        {"SP amplitude", SP_KEYS, "A", "AC_Box"},
+        {"PPM lines with the button held", PPM_BUTTON_KEYS, "HLV", "PPM lines"},
+        {"PPM lines", PPM_LINE_KEYS, "DEHV", "PPM lines"},
+        {"DR", DR_KEYS, "FKXOT", "DR"},
+        {"DR times", DR_KEYS, "D", "TimeArray"},
+        {"FB", FB_KEYS, "3ACFLMPRSU", "FB"},
+        {"RE", RE_KEYS, "DEFR", "RE"},
+        {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
+        {"LF threshold", LF_KEYS, "M", "ProcessBox"},
+        {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
+        {"NS zoom", NS_KEYS, "Z", "ZO"},
+        {"DP", DP_KEYS, "#AXGHIKLRUDPTZSs", "DP"},
+        {"notes", NOTE_KEYS, "AP", "Notes"},
+        {"inserts", INSERT_KEYS, "ADS[]", "Inserts"},
+        {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
+        {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
+        {"MO", MO_KEYS, "ACDILPRNS", "MO"},
+        {"printing", SHIM_SIM_KEYS, "P", "PL"},
+        {"printing in BU", BU_KEYS, "P", "PL"},
+        {"printing in SP", SP_KEYS, "P", "PL"},
+        {"printing in DR", DR_KEYS, "P", "PL"},
     };
+    make_fid(64);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answers.size());
-        all_off();
-        on({"NS"});
-        for (size_t i = 0; i < c.answers.size(); ++i) subr_standins().NS_dialog_answers[i] = c.answers[i];
-        type(std::string(1, c.key));
-        EXPECT_EQ(subr_calls(), c.calls);
+        for (const char* k = c.keys; *k; ++k) {
+            SCOPED_TRACE(std::string(c.mode) + " " + *k);
+            to_status_bar(0, "");
+            data_modified = 0;
+            EXPECT_EQ(run_key_table(hWndMain, c.table, *k), KEY_TAKEN);
+            EXPECT_EQ(unavailable(), c.feature);
+            EXPECT_EQ(status(), std::string(c.feature) + " is not available yet");
+            EXPECT_EQ(data_modified, 0);
+        }
     }
+    EXPECT_EQ(line(), ">");
+    EXPECT_EQ(subroutine_enter(hWndMain), 0) << "no mode came on";
+    EXPECT_EQ(is_subroutine_active(), 0);
 }
 
-TEST_F(SubroutineKeysTest, LineFitTableToClipboardBeepsOnceOrTwice) {
-    for (int copied : {1, 0}) {
-        SCOPED_TRACE(copied);
-        all_off();
-        clear_beep_log();
-        on({"LF"});
-        subr_standins().LF_clipboard_result = copied;
-        type("T");
-        EXPECT_EQ(beep_count(), copied ? 1u : 2u);
+// The entries that answer with a value answer failure; the modes whose owners are missing are
+// never on.
+TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
+    struct Case {
+        const char* name;
+        int (*call)();
+        const char* feature;
+    } calls[] = {
+        {"AC_Box", [] { return open_AC_Box(hWndMain); }, "AC_Box"},
+        {"TimeArray", [] { return open_TimeArray_box(hWndMain); }, "TimeArray"},
+        {"ZoomFBox", [] { return open_ZoomFBox(hWndMain); }, "ZO"},
+        {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
+        {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
+        {"AS_Parm_Box", [] { return open_AS_Parm_Box(hWndMain); }, "AS"},
+        {"AS buffer", [] { return add_subtract_AS_buffer(1); }, "AS"},
+        {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
+        {"NS couplings", [] { return edit_NS_couplings(hWndMain); }, "NS"},
+        {"BF", [] { return do_BF(hWndMain, show.cvNMRdata, 0, 0, 0); }, "BF"},
+        {"zero the zoom region", [] { return zero_zoom_region(); }, "ZO"},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), 0);
+        EXPECT_EQ(unavailable(), c.feature);
     }
+    int (*const queries[])() = {
+        is_MT_mode,
+        is_SP_mode,
+        is_PPM_line_mode,
+        is_DR_active,
+        is_FB_active,
+        is_RE_active,
+        get_LF_state,
+        is_NS_active,
+        is_DP_active,
+        is_note_mode,
+        is_inserts_mode,
+        is_MO_mode,
+        is_molecule_active,
+        is_Z1_profile_active,
+        is_ID_zero_scroll_bar,
+        get_SP_whitewash,
+        get_LF_pen_toggle,
+        get_peak_labels_hz,
+        get_peak_info_label,
+        get_inserts_shown,
+        get_molecule_shown,
+        get_shim_sim_answer_display,
+    };
+    for (auto query : queries) EXPECT_EQ(query(), 0);
+    EXPECT_EQ(unavailable(), "") << "asking is not acting";
+}
+
+// T copies the table of lines: one beep when it went to the clipboard, two when it did not.
+TEST_F(SubroutineKeysTest, LineFitTableToClipboardBeepsTwiceWhenNotCopied) {
+    clear_beep_log();
+    run_key_table(hWndMain, LF_KEYS, 'T');
+    EXPECT_EQ(beep_count(), 2u);
 }
 
 TEST_F(SubroutineKeysTest, ShimProfileKeys) {
     struct Case {
         const char* keys;
-        int profile_before;
-        Strings calls;
+        const char* unavailable;
     } cases[] = {
-        {"[", 0, {"begin_Z1_profile", "negative_Z1_profile"}},
-        {"]", 1, {"positive_Z1_profile"}},
-        {"=", 0, {}},
-        {"=", 1, {"end_Z1_profile", "remove_Z1_profile"}},
-        {"3)", 0, {"adjust_shim_by_key 51", "adjust_shim_by_key 41"}},
-        {":", 0, {"set_shim_sim_answer_display 1"}},
+        {"[", "Shim simulator"},  {"]", "Shim simulator"}, {"=", ""},  // no profile to end
+        {"3)", "Shim simulator"}, {":", "Shim simulator"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         all_off();
         on({"shim"});
-        subr_standins().Z1_profile = c.profile_before;
         type(c.keys);
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(unavailable(), c.unavailable);
+        EXPECT_EQ(line(), ">");
     }
-}
-
-TEST_F(SubroutineKeysTest, TableKeys) {
-    struct Case {
-        const char* name;
-        Modes modes;
-        const char* keys;
-        Strings calls;
-    } cases[] = {
-        {"peaks: capital S saves", {"DP"}, "S", {"save_peak_list_file"}},
-        {"peaks: small s exports", {"DP"}, "s", {"export_peak_list_spreadsheet"}},
-        {"peaks: A in 1D", {"DP"}, "a", {"pick_peaks_1D (null)"}},
-        {"peaks: A in 2D", {"DP", "2D"}, "A", {"pick_peaks_2D 0"}},
-        {"peaks: X labels with the info text", {"DP"}, "X", {"pick_peaks_1D DP info"}},
-        {"buffers: arithmetic",
-         {"BU"},
-         "+-*/",
-         {"buffer_math 0", "buffer_math 1", "buffer_math 2", "buffer_math 3"}},
-        {"FB: P draws", {"FB"}, "P", {"draw_FB_polynomial"}},
-        {"FB: 3 ends", {"FB"}, "3", {"FB_linear_spline", "exit_FB"}},
-        {"MO: L, P, R go back",
-         {"MO"},
-         "LPRN",
-         {"previous_Meta_object", "previous_Meta_object", "previous_Meta_object", "next_Meta_object"}},
-        {"AS: M focuses the multiplier", {"AS"}, "M", {"focus_AS_multiplier", "open_AS_Parm_Box"}},
-        {"inserts: DC offset", {"inserts"}, "[]", {"step_insert_dc_offset 0", "step_insert_dc_offset 1"}},
-        {"notes: A in the middle at half height", {"notes"}, "A", {"add_note  1 32 0.5"}},
-        {"2D: PPM lines",
-         {"2D", "PPM"},
-         "hvDE",
-         {"add_PPM_line 0", "draw_PPM_lines", "add_PPM_line 1", "draw_PPM_lines", "delete_current_PPM_line",
-          "edit_PPM_line"}},
-        {"2D: E outside the PPM lines is a letter", {"2D"}, "E", {}},
-        {"DR: C moves the clipboard text", {"DR"}, "C", {}},
-        {"MT", {"MT"}, "A", {"add_MT_region"}},
-        {"RE", {"RE"}, "DEFR", {"subtract_RE_resonance", "show_RE_parm_box", "fit_RE", "reset_RE_guesses"}},
-    };
-    make_fid(64);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        all_off();
-        clear_command_line();
-        first_key_latch = 0;
-        on(c.modes);
-        click_x = 9;
-        click_y = 7;
-        type(c.keys);
-        EXPECT_EQ(subr_calls(), c.calls);
-    }
-    EXPECT_EQ(get_save_with_buffers(), 0) << "saving with the buffers is only for BU's S";
 }
 
 // S in the buffer list saves File A's data with the buffers, asking for the name.
@@ -479,28 +509,18 @@ TEST_F(SubroutineKeysTest, BufferListSSavesWithTheBuffers) {
     EXPECT_EQ(get_save_with_buffers(), 0);
 }
 
-TEST_F(SubroutineKeysTest, AddingOrSubtractingTheBufferModifiesTheData) {
-    for (const char* key : {"+", "=", "-"}) {
-        SCOPED_TRACE(key);
-        all_off();
-        on({"AS"});
-        data_modified = 0;
-        type(key);
-        EXPECT_EQ(data_modified, 1);
-    }
-}
-
+// The SP keys that step the plane and the cube are the shell's own.
 TEST_F(SubroutineKeysTest, StackedPlotPlanesAndCubesStayInsideTheSet) {
     headerA.points[2] = 3;
     headerA.points[3] = 2;
-    on({"SP"});
     plane_index = cube_index = 0;
-    type("]]]]}}}");
+    for (char key : std::string("]]]]}}}")) run_key_table(hWndMain, SP_KEYS, key);
     EXPECT_EQ(plane_index, 2);
     EXPECT_EQ(cube_index, 1);
-    type("[[[[{{");
+    for (char key : std::string("[[[[{{")) run_key_table(hWndMain, SP_KEYS, key);
     EXPECT_EQ(plane_index, 0);
     EXPECT_EQ(cube_index, 0);
+    EXPECT_EQ(unavailable(), "");
     headerA.points[2] = headerA.points[3] = 1;
 }
 

@@ -2,6 +2,8 @@
 // the tests and flags the rest of the program reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_subroutines_fixture.h"
 
 namespace kavo_test {
@@ -9,45 +11,21 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST_F(SubroutineTest, LeavingEverySubroutineLeavesOnlyThoseThatCanBeLeft) {
-    struct Case {
-        const char* name;
-        Modes modes;
-        Strings calls;  // of the modes' leave routines, in order
-    } cases[] = {
-        {"nothing on: SP is always asked", {}, {"leave_SP"}},
-        {"peaks alone", {"DP"}, {"leave_SP", "exit_DP"}},
-        {"peaks under a zoom stay", {"DP", "ZO"}, {"leave_SP", "leave_zoom"}},
-        {"every leavable mode, in order",
-         {"DP", "MT", "DC", "ID", "PE", "AS", "DR", "LF"},
-         {"leave_SP", "exit_DP", "leave_MT", "exit_PE", "exit_AS", "exit_DR", "exit_LF"}},
-        {"the modes that stay",
-         {"shim", "BU", "FB", "2D", "NS", "notes", "inserts", "molecule", "MO", "RE", "PPM", "LOOK", "WV"},
-         {"leave_SP"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        all_off();
-        on(c.modes);
-        cursor_mode = 2;
-        exit_all_subroutines(hWndMain);
-        EXPECT_EQ(subr_calls(), c.calls);
-    }
-}
-
+// Leaving says nothing: a mode whose owner is missing was never on, so there is nothing to leave.
 TEST_F(SubroutineTest, LeavingEverySubroutineClearsTheFlagsOfWhatItLeft) {
-    on({"DP", "ZO", "ID", "DC", "PE", "shim", "NS", "2D"});
+    on({"ZO", "ID", "DC", "PE", "shim", "2D"});
     cursor_mode = 1;
+    to_status_bar(0, "");
     exit_all_subroutines(hWndMain);
     EXPECT_EQ(ZO_active, 0);
     EXPECT_EQ(ID_active, 0);
     EXPECT_EQ(cursor_mode, 0);
     EXPECT_EQ(dc_scroll_on, 0);
     EXPECT_EQ(PE_active, 0);
-    EXPECT_EQ(subr_standins().DP, 1) << "peaks under the zoom stay";
     EXPECT_TRUE(interp_standins().shim_sim_active);
-    EXPECT_EQ(subr_standins().NS, 1);
     EXPECT_EQ(is_2D_display(), 1);
+    EXPECT_EQ(unavailable(), "");
+    EXPECT_EQ(status(), "");
 }
 
 TEST_F(SubroutineTest, LeavingEverySubroutineAppliesThePhaseFoundInPH) {
@@ -59,18 +37,19 @@ TEST_F(SubroutineTest, LeavingEverySubroutineAppliesThePhaseFoundInPH) {
 }
 
 TEST_F(SubroutineTest, AbortStopsMacroAndLinkAndLeavesTheModes) {
-    on({"DP"});
+    on({"ID"});
     macro_running = link_running = 1;
     abort_all(hWndMain);
     EXPECT_EQ(macro_running, 0);
     EXPECT_EQ(link_running, 0);
-    EXPECT_EQ(subr_calls(), (Strings{"leave_SP", "exit_DP"}));
+    EXPECT_EQ(ID_active, 0);
 }
 
 TEST_F(SubroutineTest, CtrlQThroughTheKeyRoad) {
-    on({"ZO", "DP"});
+    on({"ZO", "PE"});
     type("\x11");
-    EXPECT_EQ(subr_calls(), (Strings{"leave_SP", "leave_zoom"}));
+    EXPECT_EQ(ZO_active, 0);
+    EXPECT_EQ(PE_active, 0);
     EXPECT_EQ(line(), ">");
     EXPECT_EQ(beep_count(), 0u);
 }
@@ -80,50 +59,30 @@ TEST_F(SubroutineTest, ReturnLeavesOneLayer) {
         const char* name;
         Modes modes;
         int taken;
-        Strings calls;
+        Modes on_after;  // of the modes given, those still on
     } cases[] = {
         {"no mode: Enter goes on", {}, 0, {}},
-        {"shim simulator before BU", {"shim", "BU"}, 1, {"exit_shim_sim_mode"}},
-        {"BU", {"BU"}, 1, {"exit_BU"}},
-        {"LOOK", {"LOOK"}, 1, {"leave_LOOK"}},
-        {"inserts before notes", {"notes", "inserts"}, 1, {"leave_inserts"}},
-        {"molecule", {"molecule"}, 1, {"exit_molecule_mode"}},
-        {"PPM lines before the 2D display", {"2D", "PPM"}, 1, {"leave_PPM_lines"}},
-        {"notes", {"notes"}, 1, {"leave_notes"}},
-        {"SP", {"SP"}, 1, {"leave_SP"}},
-        {"WindowView keeps its result", {"WV"}, 1, {"exit_window_view 1"}},
-        {"DR", {"DR"}, 1, {"exit_DR"}},
-        {"FB applies its polynomial", {"FB"}, 1, {"apply_FB_polynomial", "exit_FB"}},
-        {"RE", {"RE"}, 1, {"exit_RE"}},
-        {"zoom inside the integrals finishes the region", {"ZO", "ID"}, 1, {"exit_ID"}},
-        {"NS", {"NS"}, 1, {"exit_NS_mode"}},
-        {"zoom before NS", {"NS", "ZO"}, 1, {"leave_zoom"}},
-        {"DP", {"DP"}, 1, {"exit_DP"}},
-        {"zoom before DP", {"DP", "ZO"}, 1, {"leave_zoom"}},
-        {"DC offset", {"DC"}, 1, {}},
-        {"integrals", {"ID"}, 1, {"exit_ID"}},
-        {"LF", {"LF"}, 1, {"exit_LF"}},
-        {"MO", {"MO"}, 1, {"leave_MO"}},
-        {"MT", {"MT"}, 1, {"leave_MT"}},
-        {"AS", {"AS"}, 1, {"exit_AS"}},
-        {"PE", {"PE"}, 1, {"exit_PE"}},
-        {"the 2D display has no Return", {"2D"}, 0, {}},
+        {"the shim simulator takes it before the zoom", {"shim", "ZO"}, 1, {"ZO"}},
+        {"WindowView takes it before the zoom", {"WV", "ZO"}, 1, {"ZO"}},
+        {"zoom inside the integrals finishes the region", {"ZO", "ID"}, 1, {"ZO"}},
+        {"zoom before the DC offset", {"ZO", "DC"}, 1, {"DC"}},
+        {"DC offset before the integrals", {"DC", "ID"}, 1, {"ID"}},
+        {"integrals before PE", {"ID", "PE"}, 1, {"PE"}},
+        {"PE", {"PE"}, 1, {}},
+        {"the 2D display has no Return", {"2D"}, 0, {"2D"}},
     };
+    const std::vector<std::pair<std::string, int*>> flags = {
+        {"ZO", &ZO_active}, {"DC", &dc_scroll_on}, {"ID", &ID_active}, {"PE", &PE_active}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         all_off();
         on(c.modes);
         EXPECT_EQ(subroutine_enter(hWndMain), c.taken);
-        EXPECT_EQ(subr_calls(), c.calls);
-    }
-}
-
-TEST_F(SubroutineTest, LineFittingTakesReturnOnlyInItsFirstFiveStates) {
-    for (int state : {1, 5, 6}) {
-        SCOPED_TRACE(state);
-        all_off();
-        subr_standins().LF_state = state;
-        EXPECT_EQ(subroutine_enter(hWndMain), state <= 5 ? 1 : 0);
+        for (const auto& [name, flag] : flags) {
+            const bool kept = std::count(c.on_after.begin(), c.on_after.end(), name) > 0;
+            EXPECT_EQ(*flag, kept ? 1 : 0) << name;
+        }
+        EXPECT_EQ(unavailable(), "");
     }
 }
 
@@ -132,9 +91,9 @@ TEST_F(SubroutineTest, ReturnInTheZoomRegionLayoutLeavesTheBoxAlone) {
     show.display_layout = DISPLAY_LAYOUT_ZOOM;
     cursor_mode = 1;
     ASSERT_EQ(subroutine_enter(hWndMain), 1);
-    EXPECT_EQ(subr_calls(), Strings{"leave_zoom"});
     EXPECT_EQ(ZO_active, 0);
     EXPECT_EQ(cursor_mode, 0);
+    EXPECT_EQ(unavailable(), "");
 }
 
 // Return leaves the zoom first and puts up the menu of the mode underneath.
@@ -143,7 +102,8 @@ TEST_F(SubroutineTest, LeavingTheZoomShowsTheMenuOfTheModeUnderneath) {
         Modes modes;
         const char* menu;
     } cases[] = {
-        {{"NS"}, "NS_Menu"}, {{"2D"}, "IP_Menu"}, {{"NS", "2D"}, "IP_Menu"},  // the last that applies wins
+        {{}, "Main"},
+        {{"2D"}, "IP_Menu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -162,12 +122,9 @@ TEST_F(SubroutineTest, LeavingTheZoomShowsTheMenuOfTheModeUnderneath) {
 TEST_F(SubroutineTest, ReturnWithZoomOverIntegralsLeavesTheIntegralsFirst) {
     on({"ZO", "ID"});
     type("\r");
-    EXPECT_EQ(subr_calls(), Strings{"exit_ID"});
     EXPECT_EQ(ZO_active, 1);
     EXPECT_EQ(ID_active, 0);
-    subr_calls().clear();
     type("\r");
-    EXPECT_EQ(subr_calls(), (Strings{"leave_zoom"}));
     EXPECT_EQ(ZO_active, 0);
     EXPECT_EQ(previous(), "") << "Return was the modes', not the command line's";
 }
@@ -175,14 +132,13 @@ TEST_F(SubroutineTest, ReturnWithZoomOverIntegralsLeavesTheIntegralsFirst) {
 TEST_F(SubroutineTest, FinishingTheIntegralRegion) {
     struct Case {
         const char* name;
-        int baseline, layout, zero_bar;
-        Strings calls;
+        int baseline, layout;
+        const char* unavailable;  // the baseline correction is the integrals' own, not built yet
         int ID_after;
     } cases[] = {
-        {"baseline over the whole slice", 1, 0, 0, {"add_offset_tilt 64 0 64 2 0.5"}, 1},
-        {"baseline over the zoom region", 1, DISPLAY_LAYOUT_ZOOM, 0, {"add_offset_tilt 64 10 20 2 0.5"}, 1},
-        {"no baseline: the integrals end", 0, 0, 0, {"exit_ID"}, 0},
-        {"the zero scroll bar goes first", 0, 0, 1, {"destroy_ID_zero_scroll_bar", "exit_ID"}, 0},
+        {"baseline over the whole slice", 1, 0, "ID", 1},
+        {"baseline over the zoom region", 1, DISPLAY_LAYOUT_ZOOM, "ID", 1},
+        {"no baseline: the integrals end", 0, 0, "", 0},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -196,10 +152,9 @@ TEST_F(SubroutineTest, FinishingTheIntegralRegion) {
         full_integrals = 1;
         ID_bias = 2.0f;
         ID_slope = 0.5f;
-        subr_standins().ID_zero_scroll_bar = c.zero_bar;
         set_cursor(CURSOR_CROSS);
         finish_mouse_region(hWndMain);
-        EXPECT_EQ(subr_calls(), c.calls);
+        EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(ID_active, c.ID_after);
         EXPECT_EQ(ID_baseline_active, 0);
         EXPECT_EQ(full_integrals, 0);
@@ -216,8 +171,7 @@ TEST_F(SubroutineTest, OnlySomeModesCountAsActive) {
         const char* mode;
         int counts;
     } cases[] = {
-        {"ZO", 1}, {"DC", 1}, {"ID", 1}, {"PE", 1}, {"2D", 1},   {"NS", 1}, {"AS", 1},
-        {"DP", 0}, {"LF", 0}, {"FB", 0}, {"BU", 0}, {"shim", 0}, {"MT", 0}, {"SP", 0},
+        {"ZO", 1}, {"DC", 1}, {"ID", 1}, {"PE", 1}, {"2D", 1}, {"AS", 1}, {"BU", 0}, {"shim", 0}, {"LOOK", 0},
     };
     EXPECT_EQ(is_subroutine_active(), 0);
     for (const auto& c : cases) {
@@ -269,11 +223,13 @@ TEST_F(SubroutineTest, ViewSlicesThroughItsCommandKeysAndReturn) {
     set_arrayed_level(LEVEL_COMPLEX);
     std::snprintf(fileA_name, sizeof fileA_name, "a.dat");
     slice_index = 0;
-    on({"DP"});
-    type("VW");
+    on({"ZO"});
+    EXPECT_EQ(interpret(">VW"), 1);
+    ASSERT_TRUE(settle());
+    clear_command_line();
     EXPECT_TRUE(box_texts().empty());
     EXPECT_TRUE(is_view_slices_active());
-    EXPECT_EQ(subr_standins().DP, 0) << "the other sub-routines are left";
+    EXPECT_EQ(ZO_active, 0) << "the other sub-routines are left";
     EXPECT_EQ(menu(), "VW_Menu");
     EXPECT_EQ(std::string(subroutine_title), "View Slices");
     EXPECT_EQ(get_view_slice_number(), 0);
