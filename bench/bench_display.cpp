@@ -55,13 +55,6 @@ int get_PP_draw_flag() {
     return 0;
 }
 void set_PP_draw_flag(int) {}
-// The mode menus of the shell, which View Slices asks for.
-int set_mode_menu(HWND, mode_menu) {
-    return 1;
-}
-int restore_main_menu(HWND) {
-    return 1;
-}
 
 namespace {
 

@@ -1,14 +1,11 @@
 // The main of the benchmarks of core code, which install quiet user services: boxes answer their
-// default button (warnings are written on stderr), nothing is shown, no key is down. Also the
-// shell calls that core code still makes, answered as a program with no sub-routine, link or
-// macro running would.
+// default button (warnings are written on stderr), nothing is shown, no key is down. No shell
+// hooks are installed: no sub-routine, link or macro runs in a benchmark.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
-#include "data/cmdlog.h"
 #include "data/services.h"
-#include "data/subroutine_state.h"
 #include "data/user_services.h"
 
 namespace {
@@ -23,18 +20,6 @@ struct quiet_user_services final : stderr_user_services {
 };
 
 }  // namespace
-
-char* get_command_line() {
-    static char line[] = ">";
-    return line;
-}
-void set_command_logged() {}
-void end_link(HWND) { link_running = 0; }
-int get_link_pass() { return 0; }
-int16_t macro_named_fileA() { return 0; }
-int16_t macro_named_fileB() { return 0; }
-// No sub-routine runs in a benchmark of core code.
-void exit_all_subroutines(HWND) {}
 
 int main(int argc, char** argv) {
     static quiet_user_services quiet;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/command_args.h"
+#include "data/command_line.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -15,6 +16,8 @@
 #include "data/version.h"
 #include "data/text_util.h"
 #include "platform/system.h"
+
+int command_logged = 0;
 
 namespace {
 
@@ -161,6 +164,14 @@ int log_file_opened(const char* path) {
     if (!open_command_log()) return 0;
     std::string line = std::string("Opening ") + (path ? path : "") + " for processing";
     return write_log_line(command_log_file, line.c_str());
+}
+
+int get_command_logged() {
+    return command_logged;
+}
+
+void set_command_logged() {
+    command_logged = 1;
 }
 
 int log_command_line() {

@@ -70,8 +70,10 @@ void format_log_date(char* out, std::size_t size, const std::tm& when);
 // Test seam for the clock of the log's date lines (null: the system clock).
 void set_command_log_clock(std::time_t (*now)());
 
-// Services of other subsystems that the log uses (the shell's command line and interpreter, the
-// start-up paths and the text editor).
-char* get_command_line();      // the typed line, prompt ">" first
-void set_command_logged();     // the current command has written its own log line
+// 1 while the running command has written its own, more detailed line to the log: the
+// interpreter clears it before each command and logs the typed line itself only when it is 0.
+extern int command_logged;
+int get_command_logged();
+void set_command_logged();
+
 extern char temp_file_path[];  // the scratch file whose folder receives every temp file

@@ -30,12 +30,15 @@ extern char message_buffer[MESSAGE_BUFFER_SIZE];
 extern int macro_running;
 extern int link_running;
 int is_macro_or_link_running();
-// The running link: ends it (when a command gives up inside a link), and the number of times its
-// string has been typed again (0 on the first pass).
+// The running link: ends it when a command gives up inside a link (the shell's action,
+// data/shell_hooks.h), and the number of times its string has been typed again (0 on the first
+// pass; the shell's link runner counts).
 void end_link(HWND window);
+extern int link_pass;
 int get_link_pass();
-// Non-zero when the running macro has named File A (File B) itself, so that saving it needs no
-// file dialog.
+// Set when the running macro named File A or File B (SET FILEA, ASK FILEB ...), so that the save
+// commands need no file dialog; the macro runner clears both when a macro starts.
+extern int16_t macro_named_A, macro_named_B;
 int16_t macro_named_fileA();
 int16_t macro_named_fileB();
 

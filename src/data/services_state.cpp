@@ -4,9 +4,23 @@
 char message_buffer[MESSAGE_BUFFER_SIZE];
 int macro_running = 0;
 int link_running = 0;
+int link_pass = 0;
+int16_t macro_named_A = 0;
+int16_t macro_named_B = 0;
 
 int is_macro_or_link_running() {
     return macro_running || link_running;
+}
+
+int get_link_pass() {
+    return link_pass;
+}
+
+int16_t macro_named_fileA() {
+    return macro_named_A;
+}
+int16_t macro_named_fileB() {
+    return macro_named_B;
 }
 
 namespace {

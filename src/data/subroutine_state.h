@@ -1,7 +1,7 @@
 // The state of the sub-routines (modes with their own menu, title and single keys) that every
 // subsystem reads, and the few shell services by which a mode enters and leaves. The state lives
-// here so that core code can read and set it; the services are the shell's (shell/subroutines.cpp)
-// and core tests link a recording stand-in of them.
+// here so that core code can read and set it; the services forward to the actions the shell
+// installs (data/shell_hooks.h), core tests install recording ones.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,7 @@ void show_subroutine_title(const char* title);
 // The base level's title back into subroutine_title and status part 1 (leaving a mode).
 void show_base_title();
 
-// ---- Shell services ---------------------------------------------------------------------------------
+// ---- Shell services (data/shell_hooks.h) ------------------------------------------------------------
 // The menus a mode puts on the main window (loaded at start-up).
 enum mode_menu {
     MODE_MENU_MAIN,
@@ -81,7 +81,3 @@ int restore_main_menu(HWND window);
 // Leaves every sub-routine that can be left (shim simulator, BU, FB, the 2D display, NS, notes,
 // inserts, molecule, MO, RE, PPM lines, LOOK and WindowView stay).
 void exit_all_subroutines(HWND window);
-// The tool bar around the sub-routines that need the whole window: hidden on entry, brought back
-// on leaving as the user's setting says.
-void hide_toolbar();
-void restore_toolbar(HWND window);

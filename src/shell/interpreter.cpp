@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/services.h"
 #include "data/undo.h"
@@ -12,8 +13,6 @@
 #include "shell/standins_interp.h"
 
 namespace {
-
-int command_logged = 0;
 
 // The command word ends at these; its further words are read with the handler's own set.
 constexpr const char* COMMAND_WORD_SEPARATORS = " \r\n=";
@@ -40,14 +39,6 @@ int two_character_command(HWND window, const char* text, const char* word) {
 }
 
 }  // namespace
-
-int get_command_logged() {
-    return command_logged;
-}
-
-void set_command_logged() {
-    command_logged = 1;
-}
 
 int interpret_command(HWND window) {
     // Every line handed over advances the undo ring, before it is looked at.

@@ -7,7 +7,3 @@
 
 // Runs the command line: 1 done, 2 a reply stands in the command line, 0 not a command or failed.
 int interpret_command(HWND window);
-
-// 1 while the running command has written its own, more detailed line to the command log.
-int get_command_logged();
-void set_command_logged();

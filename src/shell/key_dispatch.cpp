@@ -34,7 +34,6 @@
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
 
-char command_line[COMMAND_LINE_SIZE] = {'>'};
 char previous_line[PREVIOUS_LINE_SIZE] = {};
 int16_t first_key_latch = 0;
 
@@ -296,14 +295,6 @@ int get_two_letter_mode() {
 }
 void set_two_letter_mode(int value) {
     two_lettered_commands = value;
-}
-
-char* get_command_line() {
-    return command_line;
-}
-
-void set_command_line(const char* text) {
-    copy_cut(command_line, COMMAND_LINE_SIZE, text, COMMAND_LINE_SIZE - 1);
 }
 
 void clear_command_line() {

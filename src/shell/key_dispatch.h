@@ -7,17 +7,16 @@
 
 #include <cstdint>
 
+#include "data/command_line.h"
 #include "platform/dc.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
 // ---- The command line ---------------------------------------------------------------------------
-// The line: the prompt ">" and what was typed, zero-terminated. Typing keeps it at most
-// COMMAND_TYPED_MAX characters, prompt included; replies appended to it stay below
+// The line (data/command_line.h): the prompt ">" and what was typed, zero-terminated. Typing keeps
+// it at most COMMAND_TYPED_MAX characters, prompt included; replies appended to it stay below
 // COMMAND_LINE_SIZE bytes with the terminator.
-constexpr int COMMAND_LINE_SIZE = 512;
 constexpr int COMMAND_TYPED_MAX = 255;
-extern char command_line[COMMAND_LINE_SIZE];
 // The last finished line (a command with any reply), shown above the current one.
 constexpr int PREVIOUS_LINE_SIZE = 256;
 extern char previous_line[PREVIOUS_LINE_SIZE];
@@ -28,9 +27,6 @@ extern int16_t first_key_latch;
 int get_two_letter_mode();
 void set_two_letter_mode(int value);
 
-char* get_command_line();
-// Copies `text` over the line (cut to fit).
-void set_command_line(const char* text);
 // ">" and nothing else.
 void clear_command_line();
 // Copies at most 79 characters of `text` over the line.

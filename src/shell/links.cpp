@@ -41,7 +41,6 @@ constexpr const char* INLINE_SEPARATORS = " \r\n";
 
 char link_buffer[LINK_TEXT_MAX + 1] = {};
 int link_position = 0;
-int link_pass = 0;
 int link_limit = 0;
 // The command log was on when a link or macro line suspended it.
 bool resume_command_log = false;
@@ -98,10 +97,6 @@ int get_redraw_in_macro() {
     return redraw_in_macro;
 }
 
-int get_link_pass() {
-    return link_pass;
-}
-
 void set_link_limit(int n) {
     link_limit = n < 0 ? 0 : n;
 }
@@ -133,7 +128,7 @@ int start_link(const char* text) {
     return 1;
 }
 
-void end_link(HWND window) {
+void shell_end_link(HWND window) {
     window = main_or(window);
     if (resume_command_log) command_log_on();
     resume_command_log = false;

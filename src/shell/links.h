@@ -32,9 +32,10 @@ int start_link(const char* text);
 // True when the last link ended because IN or IE found no next slice or file: the normal end of a
 // stepping run, although the command that ended it gives 0. Cleared when a link starts.
 bool link_ran_out();
-// end_link (data/services.h): resumes the command log as it was before the link, closes File C,
-// ends a file-name stepping run, brings the title back, relays the window out and shows
-// "Link Finished" in status part 0.
+// The shell's end of a link, which the start-up installs as end_link (data/shell_hooks.h): resumes
+// the command log as it was before the link, closes File C, ends a file-name stepping run, brings
+// the title back, relays the window out and shows "Link Finished" in status part 0.
+void shell_end_link(HWND window);
 
 // Suspends the command log for a link or macro line, remembering whether it was on so that the end
 // of the link puts it back as it was (a link never turns on a log the user has off).

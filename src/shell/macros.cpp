@@ -31,8 +31,6 @@
 
 char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE] = {};
 char macro_file_name[PATH_SIZE] = {};
-int16_t macro_named_A = 0;
-int16_t macro_named_B = 0;
 
 namespace {
 
@@ -376,12 +374,6 @@ bool run_line(HWND window, const char* keyword) {
 
 // ---- Interfaces --------------------------------------------------------------------------------------
 
-int16_t macro_named_fileA() {
-    return macro_named_A;
-}
-int16_t macro_named_fileB() {
-    return macro_named_B;
-}
 int get_macro_line_number() {
     return macro_line_number;
 }

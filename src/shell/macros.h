@@ -23,12 +23,6 @@ extern char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE];
 // The macro file to load next.
 extern char macro_file_name[PATH_SIZE];
 
-// Set when the running macro named File A or File B (SET FILEA, ASK FILEB ...), so that the save
-// commands need no file dialog; cleared when a macro starts.
-extern int16_t macro_named_A, macro_named_B;
-int16_t macro_named_fileA();
-int16_t macro_named_fileB();
-
 // The number of the last line read from the macro file (the KAVOMACRO line is line 1).
 int get_macro_line_number();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "data/shell_hooks.h"
 #include "display/display.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
@@ -25,6 +26,7 @@
 #include "shell/links.h"
 #include "shell/message_boxes.h"
 #include "shell/startup.h"
+#include "shell/subroutines.h"
 
 // The program's style and answer values are the platform's.
 constexpr bool same(unsigned a, unsigned b) {
@@ -117,4 +119,14 @@ int shell_user_services::show_file_dialog(HWND owner, const file_dialog_request&
 user_services& shell_services() {
     static shell_user_services services;
     return services;
+}
+
+void install_shell_services() {
+    install_user_services(&shell_services());
+    shell_hooks hooks;
+    hooks.end_link = shell_end_link;
+    hooks.exit_all_subroutines = shell_exit_all_subroutines;
+    hooks.set_mode_menu = shell_set_mode_menu;
+    hooks.restore_main_menu = shell_restore_main_menu;
+    install_shell_hooks(hooks);
 }

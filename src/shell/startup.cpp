@@ -257,7 +257,7 @@ int kavo_main(int argc, const char* const* argv) {
 
 bool batch_request_usable(const char* command_line) {
     // A name refused here is told through the program's own boxes.
-    install_user_services(&shell_services());
+    install_shell_services();
     startup_request request;
     parse_command_line(command_line, &request);
     if (request.macro[0]) return true;
@@ -273,7 +273,7 @@ int WinMain(const char* command_line, int show_state) {
 }
 
 int begin_program(const char* command_line, int show_state) {
-    install_user_services(&shell_services());
+    install_shell_services();
     if (!register_main_class()) return 0;
     if (!create_main_window(command_line, show_state)) return 0;
     accelerators = load_accelerator_resource(ACCELERATOR_TABLE_ID);

@@ -210,19 +210,19 @@ int (*const COUNTED_MODES[])() = {
 
 // ---- Menus ---------------------------------------------------------------------------------------
 
-int set_mode_menu(HWND window, mode_menu menu) {
+int shell_set_mode_menu(HWND window, mode_menu menu) {
     if (menu < MODE_MENU_MAIN || menu > MODE_MENU_PPM_LINES) return 0;
     HMENU handle = *MODE_MENUS[menu];
     return handle && set_menu(window, handle) ? 1 : 0;
 }
 
-int restore_main_menu(HWND window) {
-    return set_mode_menu(window, is_2D_display() ? MODE_MENU_IP : MODE_MENU_MAIN);
+int shell_restore_main_menu(HWND window) {
+    return shell_set_mode_menu(window, is_2D_display() ? MODE_MENU_IP : MODE_MENU_MAIN);
 }
 
 // ---- Leaving --------------------------------------------------------------------------------------
 
-void exit_all_subroutines(HWND window) {
+void shell_exit_all_subroutines(HWND window) {
     for (const mode_step& step : LEAVE_ORDER)
         if (step.applies()) step.action(window);
 }

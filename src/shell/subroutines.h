@@ -18,6 +18,12 @@ int subroutine_key(HWND window, int key);
 // fixed order. 1 when one did (that is all Enter does), 0 when Enter goes on to the command line.
 int subroutine_enter(HWND window);
 
+// The shell's actions behind set_mode_menu, restore_main_menu and exit_all_subroutines
+// (data/subroutine_state.h), which the start-up installs (data/shell_hooks.h).
+int shell_set_mode_menu(HWND window, mode_menu menu);
+int shell_restore_main_menu(HWND window);
+void shell_exit_all_subroutines(HWND window);
+
 // Ctrl+Q: stops a running macro and link, then leaves every sub-routine that can be left.
 void abort_all(HWND window);
 

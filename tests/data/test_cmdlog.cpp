@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/command_args.h"
+#include "data/command_line.h"
 #include "data/dataset.h"
 #include "platform/system.h"
 #include "test_jcampdxb_fixture.h"
@@ -41,9 +42,9 @@ class CommandLog : public Type3Test {
     }
     // What the dispatcher does for an accepted command it did not see log itself.
     void accept(const std::string& line) {
-        services().typed_line = ">" + line;
-        services().command_logged = 0;
-        if (!services().command_logged) log_command_line();
+        set_command_line((">" + line).c_str());
+        command_logged = 0;
+        if (!command_logged) log_command_line();
     }
     // Runs the cmdlog command with the words after the command word.
     int cmdlog(const std::string& words) {
@@ -91,7 +92,7 @@ TEST(LogDate, FormatsEveryPart) {
 TEST_F(CommandLog, OnThenCommandsWritesHeadAndLines) {
     EXPECT_EQ(cmdlog("on"), 2);
     EXPECT_EQ(services().command_line, "   Command Logging Activated");
-    EXPECT_EQ(services().command_logged, 0);
+    EXPECT_EQ(command_logged, 0);
     accept("cmdlog on");
     accept("CS");
     EXPECT_EQ(log_bytes(), head + "cmdlog on\r\nCS\r\n");
@@ -110,10 +111,10 @@ TEST_F(CommandLog, NothingIsWrittenWhileOff) {
 // A command that logs itself with details is written once, and the dispatcher is told.
 TEST_F(CommandLog, DetailsAreLoggedOnce) {
     set_command_logging(1);
-    services().typed_line = ">PS";
-    services().command_logged = 0;
+    set_command_line(">PS");
+    command_logged = 0;
     EXPECT_EQ(log_command("1.000000 2.000000 3.000000"), 1);
-    EXPECT_EQ(services().command_logged, 1);
+    EXPECT_EQ(command_logged, 1);
     EXPECT_EQ(log_bytes(), head + "PS 1.000000 2.000000 3.000000\r\n");
 }
 
@@ -135,7 +136,7 @@ TEST_F(CommandLog, RewindContinuesTheLastLine) {
     set_command_logging(1);
     accept("PH");
     ASSERT_EQ(rewind_command_log(), 1);
-    services().typed_line = ">";
+    set_command_line(">");
     log_command("10.0");
     EXPECT_EQ(log_bytes(), head + "PH 10.0\r\n");
     std::FILE* log = get_command_log_file();
@@ -148,7 +149,7 @@ TEST_F(CommandLog, RewindContinuesTheLastLine) {
 TEST_F(CommandLog, LongLinesAreCut) {
     set_command_logging(1);
     accept(std::string(254, 'a'));
-    services().typed_line = ">" + std::string(200, 'b');
+    set_command_line((">" + std::string(200, 'b')).c_str());
     log_command(std::string(300, 'c').c_str());
     std::string lines = log_bytes().substr(head.size());
     EXPECT_EQ(lines,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/cmdlog.h"
+#include "data/command_line.h"
 #include "data/file.h"
 #include "data/jcampdxb.h"
 #include "data/standins_type3.h"
@@ -70,7 +71,7 @@ TEST_F(Type3File, ProcessTypeDecidesTheLevel) {
 TEST_F(Type3File, CommandLogTravelsWithTheFile) {
     set_command_logging(1);
     ASSERT_EQ(log_file_opened("/data/start.dx"), 1);
-    kavo_test::services().typed_line = ">FT";
+    set_command_line(">FT");
     log_command_line();
     std::fflush(get_command_log_file());
     const std::string saved = read_file_bytes(path("Cmd_log.tmp"));
@@ -78,7 +79,7 @@ TEST_F(Type3File, CommandLogTravelsWithTheFile) {
     headerA.set_process_type("2D_MAGNITUDE");
     set_header_type(3);
     ASSERT_EQ(write_MD_file(nullptr, path("logged.dx").c_str()), 1);
-    kavo_test::services().typed_line = ">EM";
+    set_command_line(">EM");
     log_command_line();
 
     ASSERT_EQ(FileRead(nullptr, path("logged.dx").c_str()), 1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/command_line.h"
 #include "data/dataset.h"
 #include "test_jcampdxb_fixture.h"
 
@@ -244,7 +245,7 @@ TEST_F(Type3Test, SectionsInTheirOrder) {
     auto& s = type3_standins();
     s.peak_list = s.integrals = s.meta_list = s.notes = s.inserts = s.buffers = true;
     set_save_with_buffers(1);
-    kavo_test::services().typed_line = ">FT";
+    set_command_line(">FT");
     set_command_logging(1);
     ASSERT_EQ(log_command_line(), 1);
     cdff_header h = golden_record();

@@ -337,7 +337,7 @@ TEST_F(OpenFile, MacroFailuresEndTheLink) {
         link_running = 1;
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", b.c_str());
-        services().link_pass = 1;
+        link_pass = 1;
         EXPECT_EQ(open_data_file(nullptr, path, name, 1), 0);
         EXPECT_EQ(link_running, c.link_ends ? 0 : 1);
         EXPECT_EQ(fileC_open, c.link_ends ? 0 : 1);
@@ -350,7 +350,7 @@ TEST_F(OpenFile, MacroFailuresEndTheLink) {
         }
         EXPECT_EQ(row(show.cvNMRdata, 16), numbered_row(c.slice, 16)) << "the data set stays";
         link_running = 0;
-        services().link_pass = 0;
+        link_pass = 0;
     }
 }
 
@@ -360,7 +360,7 @@ TEST_F(OpenFile, ALinkShowsTheDialogOnItsFirstPassOnly) {
         SCOPED_TRACE(pass);
         services().reset();
         link_running = 1;
-        services().link_pass = pass;
+        link_pass = pass;
         services().file_dialog_answers.push_back({b});
         char path[PATH_SIZE], name[PATH_SIZE] = "";
         std::snprintf(path, sizeof path, "%s", pass == 0 ? "unused" : b.c_str());
@@ -369,7 +369,7 @@ TEST_F(OpenFile, ALinkShowsTheDialogOnItsFirstPassOnly) {
         EXPECT_STREQ(name, "b.dat");
         link_running = 0;
     }
-    services().link_pass = 0;
+    link_pass = 0;
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ TEST_F(Save, DialogRule) {
         macro_running = c.macro;
         link_running = c.link;
         set_name_step_count(c.stepped);
-        services().macro_named_A = static_cast<int16_t>(c.named_A);
-        services().macro_named_B = static_cast<int16_t>(c.named_B);
+        macro_named_A = static_cast<int16_t>(c.named_A);
+        macro_named_B = static_cast<int16_t>(c.named_B);
         char name[PATH_SIZE], title[PATH_SIZE] = "";
         std::snprintf(name, PATH_SIZE, "%s", c.empty_name ? "" : path("out.dat").c_str());
         fs::remove(path("out.dat"));

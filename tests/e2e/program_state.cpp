@@ -3,5 +3,5 @@
 #include "support/program_state.h"
 
 void kavo_test::reset_program_state() {
-    install_user_services(&shell_services());
+    install_shell_services();
 }

@@ -193,7 +193,7 @@ TEST_F(ImportCommand, DialogCancelledOrFileMissing) {
         services().reset();
         link_running = c.link;
         macro_running = c.macro;
-        services().link_pass = c.pass;
+        link_pass = c.pass;
         std::snprintf(import_file_name, PATH_SIZE, "%s", c.preset);
         EXPECT_EQ(im(""), 0);
         EXPECT_EQ(services().file_dialogs.size(), c.dialog ? 1u : 0u);

@@ -139,7 +139,7 @@ TEST_F(PhaseMouseTest, ReturnAppliesTheFoundPhaseToTheWholeSetAndLogsTheTotalsAf
     headerA.phase_A[0] = 10.0f;
     ASSERT_EQ(run(ph_command, "PH"), 1);
     log_command_line();  // what the key handler logs for the accepted command
-    services().typed_line = ">";
+    set_command_line(">");
     drag(0, 100, 100, 10, 0);
     PH_button_up(nullptr);
     EXPECT_EQ(PH_key(nullptr, '\r'), 1);

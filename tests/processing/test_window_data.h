@@ -14,6 +14,7 @@
 
 #include "data/cmdlog.h"
 #include "data/command_args.h"
+#include "data/command_line.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/slice.h"
@@ -40,7 +41,7 @@ class DataSetTest : public TempDirTest {
     void SetUp() override {
         TempDirTest::SetUp();
         services().reset();
-        services().typed_line = ">";
+        set_command_line(">");
         set_command_logging(1);
         ASSERT_EQ(open_command_log(), 1);
         kavo_test::set_keys_down(false, false);
@@ -137,7 +138,7 @@ class DataSetTest : public TempDirTest {
     // Runs a command handler on a typed line (which the shell's command line then shows): the
     // first word is the command word.
     int run(int (*handler)(HWND, const char*), const char* line) {
-        services().typed_line = std::string(">") + line;
+        set_command_line((std::string(">") + line).c_str());
         line_ = line;
         set_command_tokens(line_.data());
         const char* word = next_command_token(" \r\n");

@@ -1,7 +1,7 @@
-// Before each test: the program's own user services, as its start-up installs them.
+// Before each test: the program's own user services and shell hooks, as its start-up installs them.
 #include "shell/services.h"
 #include "support/program_state.h"
 
 void kavo_test::reset_program_state() {
-    install_user_services(&shell_services());
+    install_shell_services();
 }

@@ -6,8 +6,9 @@
 #include <cstdio>
 
 #include "data/cmdlog.h"
+#include "data/command_line.h"
 #include "data/services.h"
-#include "data/subroutine_state.h"
+#include "data/shell_hooks.h"
 
 namespace kavo_test {
 
@@ -30,42 +31,43 @@ void reset_recording_services() {
     services().reset();
 }
 
-}  // namespace kavo_test
+namespace {
 
-using kavo_test::services;
-
-char* get_command_line() {
-    return services().typed_line.data();
-}
-
-void set_command_logged() {
-    services().command_logged = 1;
-}
-
-void end_link(HWND) {
+void end_link_recorded(HWND) {
     ++services().links_ended;
     link_running = 0;
 }
 
-int get_link_pass() { return services().link_pass; }
-int16_t macro_named_fileA() { return services().macro_named_A; }
-int16_t macro_named_fileB() { return services().macro_named_B; }
-
-void exit_all_subroutines(HWND) {
+void exit_all_subroutines_recorded(HWND) {
     auto& rec = services();
     ++rec.exit_all_subroutines_calls;
     if (rec.on_exit_all_subroutines) rec.on_exit_all_subroutines();
 }
 
-int set_mode_menu(HWND, mode_menu menu) {
+int set_mode_menu_recorded(HWND, mode_menu menu) {
     services().menus.push_back(menu);
     return 1;
 }
 
-int restore_main_menu(HWND) {
+int restore_main_menu_recorded(HWND) {
     services().menus.push_back(-1);
     return 1;
 }
 
-void hide_toolbar() { ++services().toolbar_hides; }
-void restore_toolbar(HWND) { ++services().toolbar_restores; }
+}  // namespace
+
+void install_recording_shell_hooks() {
+    shell_hooks hooks;
+    hooks.end_link = end_link_recorded;
+    hooks.exit_all_subroutines = exit_all_subroutines_recorded;
+    hooks.set_mode_menu = set_mode_menu_recorded;
+    hooks.restore_main_menu = restore_main_menu_recorded;
+    install_shell_hooks(hooks);
+    // The shell's state that core code reads, as a program starts with it.
+    set_command_line(">");
+    command_logged = 0;
+    link_pass = 0;
+    macro_named_A = macro_named_B = 0;
+}
+
+}  // namespace kavo_test

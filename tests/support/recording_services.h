@@ -1,5 +1,4 @@
-// Recording user services, so core tests run without the shell or Qt, and the recording stand-ins
-// of the shell calls that core code still makes.
+// Recording user services and shell hooks, so core tests run without the shell or Qt.
 // Message boxes answer from a script (first queued answer first); with an empty script a box
 // gets its default answer (OK, or Yes for questions) unless the test asked to fail on it.
 #pragma once
@@ -25,8 +24,6 @@ struct service_record {
     bool fail_on_unscripted = false;  // an unscripted box then fails the running test
     int beeps = 0;
     std::string command_line;  // everything appended by to_command_line
-    std::string typed_line = ">";  // the line get_command_line gives, prompt first
-    int command_logged = 0;        // set by set_command_logged
     std::string status[6];
     int redraws = 0;
     int wait_cursor_depth = 0;
@@ -52,18 +49,13 @@ struct service_record {
     };
     std::vector<file_dialog> file_dialogs;
     std::deque<file_dialog_answer> file_dialog_answers;
-    // The sub-routine services: calls of exit_all_subroutines (which then runs the hook, so a
-    // test can leave its own mode there), the menus put up (mode_menu values, -1 for
-    // restore_main_menu) and the tool-bar hides and restores.
+    // The shell hooks: calls of exit_all_subroutines (which then runs the hook, so a test can
+    // leave its own mode there), the menus put up (mode_menu values, -1 for restore_main_menu)
+    // and the calls of end_link (which also clears link_running).
     int exit_all_subroutines_calls = 0;
     std::function<void()> on_exit_all_subroutines;
     std::vector<int> menus;
-    int toolbar_hides = 0;
-    int toolbar_restores = 0;
-    int links_ended = 0;               // calls of end_link (which also clears link_running)
-    int link_pass = 0;                 // what get_link_pass answers
-    int16_t macro_named_A = 0;         // what macro_named_fileA answers
-    int16_t macro_named_B = 0;         // what macro_named_fileB answers
+    int links_ended = 0;
 
     void reset();
     // The texts of every box shown, in order.
@@ -73,8 +65,11 @@ struct service_record {
 service_record& services();
 // services().reset().
 void reset_recording_services();
-// Installs the recording services (data/user_services.h) with an empty record; the core test
-// programs do before every test.
+// Installs the recording services (data/user_services.h) with an empty record and the recording
+// shell hooks (data/shell_hooks.h), and puts the shell's state that core code reads (command
+// line, logged flag, link pass, macro-named flags) at its start values; the core test programs do
+// before every test.
 void install_recording_services();
+void install_recording_shell_hooks();
 
 }  // namespace kavo_test

@@ -96,6 +96,7 @@ void install_recording_services() {
     static recording_user_services recording;
     services().reset();
     install_user_services(&recording);
+    install_recording_shell_hooks();
 }
 
 }  // namespace kavo_test

@@ -1,0 +1,20 @@
+// What core code asks of the program's shell: ending the running link, leaving the sub-routines,
+// putting up a mode's menu. The shell installs its actions at start (test fixtures install
+// recording ones); the free functions below forward to them. Until something is installed they
+// do what a program without a shell can honestly do: the link state is cleared, there is no
+// sub-routine to leave and no menu to put up (0).
+#pragma once
+
+#include "data/subroutine_state.h"
+#include "platform/window_handle.h"
+
+struct shell_hooks {
+    void (*end_link)(HWND window) = nullptr;
+    void (*exit_all_subroutines)(HWND window) = nullptr;
+    int (*set_mode_menu)(HWND window, mode_menu menu) = nullptr;
+    int (*restore_main_menu)(HWND window) = nullptr;
+};
+
+// Makes `hooks` (copied) the actions of every later call; empty hooks put the defaults back.
+void install_shell_hooks(const shell_hooks& hooks);
+const shell_hooks& installed_shell_hooks();
