@@ -22,12 +22,6 @@ void set_LN_nsig(int) {
 void set_LN_direction(int) {
     not_available_yet("LN");
 }
-void set_RD_points(int) {
-    not_available_yet("RD");
-}
-void set_RD_direction(int) {
-    not_available_yet("RD");
-}
 void set_points_to_average(int) {
     not_available_yet("2A");
 }

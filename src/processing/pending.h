@@ -10,13 +10,11 @@
 // ---- Mouse handlers of the shell: the baseline fit (FB) ----------------------------------------------
 void toggle_FB_segment(HWND window, int x);
 
-// ---- Macro statements: linear prediction (LN), rotation (RD), averaging (2A), referencing (SZ) ------
+// ---- Macro statements: linear prediction (LN), averaging (2A), referencing (SZ) ----------------------
 void set_LN_points(int n);
 void set_LN_mdim(int n);
 void set_LN_nsig(int n);
 void set_LN_direction(int forward);
-void set_RD_points(int n);
-void set_RD_direction(int right);
 void set_points_to_average(int n);
 // The tallest point (of the zoom region) referenced to hz1 (and in 2D hz2); mode 1 one value, 3 two.
 void reference_biggest_point(HWND window, double hz1, double hz2, int mode);

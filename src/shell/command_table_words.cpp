@@ -17,6 +17,7 @@
 #include "display/previous_zoom.h"
 #include "display/vrange.h"
 #include "import/import_command.h"
+#include "processing/filter_delay.h"
 #include "processing/ft.h"
 #include "processing/phase.h"
 #include "processing/window.h"
@@ -126,7 +127,7 @@ const command_entry WORDS[] = {
     {{"DB"}, redraw, "data_to_filter_buffer", 0, nullptr},  // 82
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
-    {{"DF"}, checked, "undigital_filter", 0, nullptr},  // 85
+    {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, redraw, "do_digital_filter", 1, nullptr},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, nullptr},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
@@ -306,7 +307,7 @@ const command_entry WORDS[] = {
     {{"RS"}, pass, "do_right_shift", 0, nullptr},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
     {{"realft"}, flag, "real_ft", 0, nullptr},  // 264
-    {{"RotateData", "RD"}, pass, "do_rotate_data", 0, nullptr},  // 265
+    {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>},  // 265
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_action},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, nullptr},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
@@ -360,7 +361,7 @@ const command_entry WORDS[] = {
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
     {{"TI"}, flag, "tag_imags", 0, nullptr},  // 317
     {{"tilt", "TL"}, pass, "tilt_command", 0, nullptr},  // 318
-    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, nullptr},  // 319
+    {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>},  // 319
     {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>},  // 320
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
     {{"TR"}, flag, "tag_reals", 0, nullptr},  // 322

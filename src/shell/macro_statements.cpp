@@ -24,6 +24,7 @@
 #include "analysis/pending.h"
 #include "import/import_command.h"
 #include "import/pending.h"
+#include "processing/filter_delay.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/window.h"

@@ -210,7 +210,6 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
     run_cases(
         {
             {"SET LNdirection backward", unavailable("SET LNdirection"), nullptr, ""},
-            {"SET RDdirection RIGHT", unavailable("SET RDdirection"), nullptr, ""},
             {"SET LNdirection sideways", FAILED, nullptr, ""},
             {"SET Integral clear", DONE, nullptr, ""},
             {"SET Integral 1.5 2.5", unavailable("SET Integral"), nullptr, ""},
@@ -240,7 +239,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
         "SET LNpts 5",
         "SET LNmdim 5",
         "SET LNnsig 5",
-        "SET RDpts 5",
         "SET POINTS_TO_AVERAGE 3",
         "SET SHIFT 2",
         "SET MATH REGISTER 3 1.5",

@@ -1,0 +1,223 @@
+#include "processing/filter_delay.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+#include "processing/ft.h"
+#include "processing/group_delay.h"
+#include "processing/phase.h"
+#include "processing/zero_fill.h"
+
+namespace {
+
+// The first-order phase per point of delay, in degrees.
+constexpr double DEGREES_PER_DELAY_POINT = -357.9;
+// The signal start is looked for among this many first points.
+constexpr long ONSET_SEARCH = 250;
+// Starts that are taken for a filter's delay lie strictly between these.
+constexpr long SHORTEST_DELAY = 10;
+constexpr long LONGEST_DELAY = 150;
+
+constexpr const char* RD_SEPARATORS = " \r\n";
+constexpr const char* RD_USAGE = "   Usage:  RD [1D / 2D / 3D / 4D]";
+constexpr const char* RD_1D_USAGE = "   Usage:  RD 1D [Amount] < Right or Left>";
+constexpr const char* RD_FULL_USAGE = "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>";
+constexpr const char* TJ_USAGE = "Usage: TJ or JeolFT  [Percent]";
+
+bool is_word(const char* word, const char* keyword) {
+    return strcasecmp(word, keyword) == 0;
+}
+
+int reply(const char* text) {
+    to_command_line(text);
+    return 2;
+}
+
+// What a rotation along one of dimensions 2 to 4 says when it cannot work.
+struct line_rotation {
+    const char* no_memory;
+    const char* bad_level;  // one %d: the arrayed level
+};
+
+constexpr line_rotation LINE_ROTATIONS[] = {
+    {"Memory alloction failure for cvdata in complex_ft_2D function.",
+     "RotateData in 2nd dimension not supported in Arrayed mode level %d"},
+    {"Memory alloction failure for cvdata in complex_ft_3D function.",
+     "RotateData in 3rd dimension not supported in Arrayed mode level %d"},
+    {"Memory alloction failure for cvdata in complex_ft_4D function.",
+     "Complex FT in 4th dimension not supported in Arrayed mode level %d"},
+};
+
+int rotate_lines(int d, long n, int direction) {
+    if (n < 1 || n > dimension_points(d)) return 0;
+    const line_walk_result r =
+        for_each_line(d, [&](fcomplex* line, long m) { rotate_vector(line, m, direction, n); });
+    const line_rotation& says = LINE_ROTATIONS[d - 2];
+    switch (r) {
+        case LINES_DONE:
+            data_modified = 1;
+            return 1;
+        case LINES_NO_MEMORY:
+            warning_box(says.no_memory);
+            return 0;
+        case LINES_BAD_LEVEL:
+            refuse_level(says.bad_level, get_arrayed_level());
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+// The first vector of the arrayed level (the current vector at level 0), or null.
+const fcomplex* first_vector(int level) {
+    const level_tables t = current_tables();
+    if (level == LEVEL_NONE) return t.current;
+    const data_shape s = shape_of(t, level);
+    return s.rows() > 0 ? row_at(t, level, 0, 0, 0, 0) : nullptr;
+}
+
+// The first of the first points whose power reaches 3/4 of the largest among them.
+long signal_onset(const fcomplex* v, long n) {
+    const long count = std::min(n, ONSET_SEARCH);
+    float largest = 0.0f;
+    for (long i = 0; i < count; ++i) largest = std::max(largest, std::norm(v[i]));
+    const float threshold = 0.75f * largest;
+    for (long i = 0; i < count; ++i)
+        if (std::norm(v[i]) >= threshold) return i;
+    return 0;
+}
+
+// 1 to 4 for the words "1D" to "4D", else 0.
+int dimension_word(const char* word) {
+    static const char* const words[] = {"1D", "2D", "3D", "4D"};
+    for (int d = 1; d <= 4; ++d)
+        if (is_word(word, words[d - 1])) return d;
+    return 0;
+}
+
+int rotate_along(int d, long n, int direction) {
+    switch (d) {
+        case 1:
+            return rotate_vectors(n, direction);
+        case 2:
+            return rotate_dim2(n, direction);
+        case 3:
+            return rotate_dim3(n, direction);
+        default:
+            return rotate_dim4(n, direction);
+    }
+}
+
+// RD 1D..4D [amount [direction]]: the amount may be 0 up to the points of the dimension.
+int rotate_command(HWND window, int d) {
+    const long points = dimension_points(d);
+    const char* amount = next_command_token(RD_SEPARATORS);
+    long n = points / 2;
+    int direction = 0;
+    if (!amount) {
+        if (d == 1) return reply(RD_1D_USAGE);
+    } else {
+        n = std::clamp(std::strtol(amount, nullptr, 10), long(INT_MIN), long(INT_MAX));
+        if (n < 0 || n > points) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "     Amount = %d is outside allowed range.",
+                          int(n));
+            return reply(message_buffer);
+        }
+        if (const char* way = next_command_token(RD_SEPARATORS)) {
+            if (!is_word(way, "RIGHT") && !is_word(way, "LEFT")) {
+                std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                              "     3rd Argument = %s is not understood.", way);
+                return reply(message_buffer);
+            }
+            direction = is_word(way, "RIGHT") ? 1 : 0;
+        }
+    }
+    if (rotate_along(d, n, direction)) data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+}  // namespace
+
+void set_RD_points(int n) {
+    RD_points = int(std::min(std::labs(long(n)), long(INT_MAX)));
+}
+
+void set_RD_direction(int right) {
+    RD_direction = right ? 1 : 0;
+}
+
+int rotate_dim2(long n, int direction) {
+    return rotate_lines(2, n, direction);
+}
+int rotate_dim3(long n, int direction) {
+    return rotate_lines(3, n, direction);
+}
+int rotate_dim4(long n, int direction) {
+    return rotate_lines(4, n, direction);
+}
+
+int undigital_filter() {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_4D) {
+        refuse_level("UnDigital Filter not supported for Arrayed mode level %d", level);
+        return 0;
+    }
+    const fcomplex* first = first_vector(level);
+    if (!first || !show.cvNMRdata) return 0;
+    begin_wait_cursor();
+    const long onset = signal_onset(first, dimension_points(1));
+    const int transformed = complex_ft_1D(1);
+    if (transformed) headerA.decimation = 0;
+    const bool delayed = transformed && onset > SHORTEST_DELAY && onset < LONGEST_DELAY;
+    if (delayed) {
+        const long n = dimension_points(1);
+        const phase_triple phase{0.0, double(onset) * DEGREES_PER_DELAY_POINT, 0.0};
+        for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { apply_phase(phase, 0, row, n); });
+    }
+    end_wait_cursor();
+    return delayed ? int(onset) : 0;
+}
+
+int rd_command(HWND window, const char*) {
+    const char* word = next_command_token(RD_SEPARATORS);
+    if (!word) {
+        rotate_data(window, 0);
+        redraw_after_command(window);
+        return 1;
+    }
+    if (is_word(word, "?") || is_word(word, "/?")) return reply(RD_USAGE);
+    const int d = dimension_word(word);
+    if (!d) return reply(RD_FULL_USAGE);
+    return rotate_command(window, d);
+}
+
+int df_command(HWND, const char*) {
+    return undigital_filter();
+}
+
+int tj_command(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (word && (is_word(word, "?") || is_word(word, "/?") || is_word(word, "-?"))) return reply(TJ_USAGE);
+    int done = 0;
+    if (word) {
+        double fraction = 0.0;
+        if (!finite_argument(word, &fraction) || fraction < 0.0 || fraction > 1.0) return 0;
+        done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))));
+    } else {
+        if (!undigital_filter()) return 0;
+        done = freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)));
+    }
+    if (!done) return 0;
+    redraw_after_command(window);
+    return 1;
+}
