@@ -74,8 +74,9 @@ TEST_F(MouseTest, TheFirstActiveModeTakesTheLeftButton) {
         EXPECT_EQ(is_zoom_box_shown() != 0, c.zoom_box);
         EXPECT_EQ(PE_drag_1, c.PE_drag_1);
         EXPECT_EQ(status(), c.status);
-        all_off();
+        // Released in its own mode, so that no drag outlives the case.
         mouse(MSG_LBUTTON_UP, 120, 90);
+        all_off();
         erase_zoom_box(hWndMain);
     }
 }
