@@ -22,20 +22,8 @@ void set_LN_nsig(int) {
 void set_LN_direction(int) {
     not_available_yet("LN");
 }
-void set_points_to_average(int) {
-    not_available_yet("2A");
-}
-void reference_biggest_point(HWND, double, double, int) {
-    not_available_yet("SZ");
-}
-void set_SZ_ppm(double) {
-    not_available_yet("SZ");
-}
 
 // ---- Sub-routine modes of the processing --------------------------------------------------------------
-int do_BF(HWND, fcomplex*, long, int, int) {
-    return not_available_yet("BF");
-}
 // FB baseline fit
 int is_FB_active() {
     return 0;
@@ -71,18 +59,10 @@ void select_all_FB_segments() {
 void unselect_all_FB_segments() {
     not_available_yet("FB");
 }
-// ID
-void add_offset_tilt(fcomplex*, long, long, long, float, float) {
-    not_available_yet("ID");
-}
 // PE two-region phasing
 void exit_PE(HWND) {
     PE_active = 0;
 }
 void set_PE_region(int, int, int) {
     not_available_yet("PE");
-}
-// ZO
-int zero_zoom_region() {
-    return not_available_yet("ZO");
 }

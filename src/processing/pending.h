@@ -15,16 +15,10 @@ void set_LN_points(int n);
 void set_LN_mdim(int n);
 void set_LN_nsig(int n);
 void set_LN_direction(int forward);
-void set_points_to_average(int n);
-// The tallest point (of the zoom region) referenced to hz1 (and in 2D hz2); mode 1 one value, 3 two.
-void reference_biggest_point(HWND window, double hz1, double hz2, int mode);
-void set_SZ_ppm(double ppm);
 
 // ---- Sub-routine modes of the processing: their tables' operations, Return and leaving -----------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.
-// BF: the baseline flattened over points first to last of the data; 1 when done.
-int do_BF(HWND window, fcomplex* data, long points, int first, int last);
 // FB baseline fit
 int is_FB_active();
 void exit_FB(HWND window);
@@ -38,10 +32,6 @@ void draw_FB_polynomial(HWND window);
 void read_FB_mask(int ask);
 void select_all_FB_segments();
 void unselect_all_FB_segments();
-// ID: the integrals' baseline correction, an offset and a tilt added to points first to last.
-void add_offset_tilt(fcomplex* data, long points, long first, long last, float bias, float slope);
 // PE two-region phasing: leaving clears PE_active; the two regions come from the zoom keys.
 void exit_PE(HWND window);
 void set_PE_region(int n, int x0, int x1);
-// ZO: the zoom region's points zeroed; 1 when done.
-int zero_zoom_region();

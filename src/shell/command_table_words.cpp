@@ -15,11 +15,14 @@
 #include "display/geometry.h"
 #include "display/pens.h"
 #include "display/previous_zoom.h"
+#include "display/referencing.h"
 #include "display/vrange.h"
 #include "import/import_command.h"
+#include "processing/baseline.h"
 #include "processing/filter_delay.h"
 #include "processing/ft.h"
 #include "processing/phase.h"
+#include "processing/signal_noise.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
 #include "shell/command_table.h"
@@ -30,6 +33,7 @@
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/nucleus.h"
+#include "shell/pts2ave_dialog.h"
 #include "shell/shrink_dialog.h"
 
 namespace {
@@ -45,7 +49,7 @@ int leave_subroutines_action(HWND window, const char*, int) {
 const command_entry WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
     {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>},  // 2
-    {{"2A"}, redraw, "show_PTS2AVE", 0, nullptr},  // 3
+    {{"2A"}, redraw, "show_PTS2AVE", 0, handler_action<pts2ave_command>},  // 3
     {{"2D"}, checked, "enter_2D_display", 0, nullptr},  // 4
     {{"2F"}, redraw, "set_two_letter_mode", 0, set_two_letter_action},  // 5
     {{"2L"}, pass, "inline: test data, value 4096.0", 0, handler_action<test_line_4096_command>},  // 6
@@ -81,20 +85,20 @@ const command_entry WORDS[] = {
     {{"B-"}, redraw, "combine_Buffer1_Buffer2", 0, nullptr},  // 36
     {{"B1"}, plain, "store_Buffer1", 0, nullptr},  // 37
     {{"B2"}, plain, "store_Buffer2", 0, nullptr},  // 38
-    {{"BA"}, modified, "do_ba", 0, nullptr},  // 39
+    {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
     {{"BASE64"}, pass, "do_base64", 0, nullptr},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, nullptr},  // 41
-    {{"BC"}, modified, "do_bc", 0, nullptr},  // 42
+    {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>},  // 42
     {{"BD"}, checked_modified, "filter_buffer_to_data", 0, nullptr},  // 43
-    {{"BF"}, modified, "do_BF", 0, nullptr},  // 44
+    {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>},  // 44
     {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>},  // 45
-    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, nullptr},  // 46
+    {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>},  // 46
     {{"BS"}, modified, "byte_swap_command", 0, nullptr},  // 47
     {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
     {{"BU"}, redraw, "enter_BU", 0, nullptr},  // 49
     {{"BV"}, modified, "vax_swap_command", 0, nullptr},  // 50
     {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
-    {{"BZ"}, pass, "do_BZ", 0, nullptr},  // 52
+    {{"BZ"}, pass, "do_BZ", 0, handler_action<bz_command>},  // 52
     {{"C+"}, pass, "contour_plus", 0, nullptr},  // 53
     {{"C-"}, pass, "contour_minus", 0, nullptr},  // 54
     {{"C0"}, pass, "contour_both", 0, nullptr},  // 55
@@ -172,7 +176,7 @@ const command_entry WORDS[] = {
     {{"FM"}, redraw, "choose_parm_font", 0, handler_action<choose_parm_font>},  // 127
     {{"FN"}, redraw, "new_file_dialog", 0, nullptr},  // 128
     {{"FP"}, plain, "plafid", 0, nullptr},  // 129
-    {{"FR"}, redraw, "do_fr", 0, nullptr},  // 130
+    {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>},  // 130
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
     {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
     {{"FV"}, redraw, "choose_peak_font_ver", 0, handler_action<choose_peak_font_ver>},  // 133
@@ -209,7 +213,7 @@ const command_entry WORDS[] = {
     {{"inadequate"}, pass, "do_inadequate", 0, nullptr},  // 164
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
     {{"invert"}, pass, "do_invert", 0, nullptr},  // 166
-    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, nullptr},  // 167
+    {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, nullptr},  // 168
     {{"JJH"}, pass, "JJ_command", 0, nullptr},  // 169
     {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
@@ -253,7 +257,7 @@ const command_entry WORDS[] = {
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, nullptr},  // 209
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
-    {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, nullptr},  // 211
+    {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, handler_action<noise_figure_command>},  // 211
     {{"NO"}, redraw, "enter_notes", 0, nullptr},  // 212
     {{"NS"}, pass, "NS_command", 0, nullptr},  // 213
     {{"Nucleus", "NU"}, pass, "do_nucleus", 0, handler_action<do_nucleus>},  // 214
@@ -279,7 +283,7 @@ const command_entry WORDS[] = {
     {{"PL"}, redraw, "do_print", 0, nullptr},  // 234
     {{"PN"}, redraw, "set_peak_labels_on", 1, nullptr},  // 235
     {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
-    {{"PR"}, redraw, "restore_reference", 0, nullptr},  // 237
+    {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>},  // 237
     {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>},  // 238
     {{"ProcessType", "PT"}, pass, "process_type_command", 0, process_type_action},  // 239
     {{"PW"}, acquisition, "select_acq_PW", 0, nullptr},  // 240
@@ -349,7 +353,7 @@ const command_entry WORDS[] = {
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, nullptr},  // 304
     {{"SUM", "SU"}, pass, "sum_command", 0, nullptr},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, nullptr},  // 306
-    {{"SZ"}, redraw, "reference_biggest_point", 0, nullptr},  // 307
+    {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>},  // 307
     {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
     {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>},  // 309
     {{"T1"}, processing, "select_proc_T1", 0, nullptr},  // 310

@@ -13,6 +13,7 @@
 #include "display/geometry.h"
 #include "platform/system.h"
 #include "processing/phase.h"
+#include "processing/signal_noise.h"
 #include "processing/standins_window.h"
 #include "processing/window.h"
 #include "shell/command_table.h"

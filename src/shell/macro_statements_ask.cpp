@@ -11,6 +11,7 @@
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
+#include "display/referencing.h"
 #include "import/import_command.h"
 #include "import/pending.h"
 #include "processing/pending.h"

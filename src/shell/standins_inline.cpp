@@ -56,10 +56,6 @@ STANDIN void select_proc_PC() {
 }
 
 // ---- Processing ---------------------------------------------------------------------------------
-STANDIN float signal_to_noise(const fcomplex*, long n) {
-    note("signal_to_noise " + std::to_string(n));
-    return unbuilt("signal_to_noise") ? inline_standins().signal_to_noise : 0.0f;
-}
 STANDIN void zero_diagonal(int above, int below) {
     note("zero_diagonal " + std::to_string(above) + " " + std::to_string(below));
     unbuilt("zero_diagonal");

@@ -28,8 +28,6 @@ void select_proc_PB();
 void select_proc_PC();
 
 // ---- Processing ---------------------------------------------------------------------------------
-// The largest real point of the shown region over twice the noise level.
-float signal_to_noise(const fcomplex* v, long n);
 // Zeroes the band of a 2D data set within `above` and `below` points of the diagonal.
 void zero_diagonal(int above, int below);
 // Interleaves the slices of two 2D files of equal size into a new file; non-zero when done.
@@ -54,12 +52,11 @@ int email_file(HWND window, const char* path);
 
 // ---- What the stand-ins saw ----------------------------------------------------------------------
 struct inline_standin_record {
-    // In order: "zero_slice <n>", "select_acq_SL", "select_acq_Plane", "signal_to_noise <n>",
+    // In order: "zero_slice <n>", "select_acq_SL", "select_acq_Plane",
     // "zero_diagonal <above> <below>", "interleave_2D_files <first> <second>", "save_tags",
     // "show_calc_dialog", "email_file <path>",
     // "leave_2D_display", "leave_image_display".
     std::vector<std::string> calls;
-    float signal_to_noise = 0;  // what signal_to_noise answers when the hook lets it run
     double calculator = 0;      // what show_calc_dialog answers likewise
     void reset() { *this = inline_standin_record{}; }
 };

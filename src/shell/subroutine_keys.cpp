@@ -21,6 +21,7 @@
 #include "display/vrange.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
+#include "processing/baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/standins_fft.h"

@@ -17,6 +17,7 @@
 #include "platform/cursor.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "processing/baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/standins_fft.h"

@@ -146,13 +146,9 @@ TEST_F(InlineSettingTest, SleepAndStardate) {
 TEST_F(InlineSettingTest, RepliesOfOtherServices) {
     answer_unbuilt(1);
     inline_standins().calculator = 2.5;
-    inline_standins().signal_to_noise = 7.0f;
     EXPECT_EQ(interpret(">MA"), 1);
     EXPECT_EQ(line(), " = 2.500000");
-    make_fid(8);
-    EXPECT_EQ(interpret(">SN"), 1);
-    EXPECT_EQ(line(), " =   7.0");
-    EXPECT_EQ(standins(), (Strings{"show_calc_dialog", "signal_to_noise 8"}));
+    EXPECT_EQ(standins(), (Strings{"show_calc_dialog"}));
 }
 
 // AC: the configured factor while a macro or link runs, else the amplitude dialog.

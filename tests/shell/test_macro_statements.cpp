@@ -12,6 +12,7 @@
 #include "data/pending.h"
 #include "display/fonts.h"
 #include "display/previous_zoom.h"
+#include "display/referencing.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "processing/phase.h"
@@ -53,6 +54,7 @@ class Statements : public KeyWindowTest {
         headerA.points[1] = 256;
         set_LB(0);
         set_sine_shift(0);
+        set_SZ_ppm(0);
         sleep_time = 0;
     }
     void TearDown() override {
@@ -221,7 +223,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET MATH COMMENT two words  kept", unavailable("SET MATH"), nullptr, ""},
             {"SET MATH SOMETHING", FAILED, nullptr, ""},
             {"SET SHIFT", FAILED, nullptr, ""},
-            {"SET SHIFT 2 3", unavailable("SET SHIFT"), nullptr, ""},
+            {"SET SHIFT 2 3", DONE, nullptr, ""},
             {"SET LF_GET_FILENAME lf.txt", unavailable("SET LF_GET_FILENAME"), nullptr, ""},
         },
         [] { set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL"); });
@@ -239,8 +241,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
         "SET LNpts 5",
         "SET LNmdim 5",
         "SET LNnsig 5",
-        "SET POINTS_TO_AVERAGE 3",
-        "SET SHIFT 2",
         "SET MATH REGISTER 3 1.5",
         "DO DELETEFILE gone.dat",
         "DO EXTRACT_PPM 1 2",
@@ -332,7 +332,7 @@ TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
          "Enter desired value for Lorentz/Gauss Resolution Enhancement (GF)"},
         {"ASK T1", "7", DONE, [] { return std::to_string(get_T1()); }, "7",
          "Enter desired value for Trapezoidal Multiplcation (T1)."},
-        {"ASK SHIFT", "2.5", unavailable("ASK SHIFT"), [] { return real(get_LB()); }, "0",
+        {"ASK SHIFT", "2.5", DONE, [] { return real(get_SZ_ppm()); }, "2.5",
          "Enter desired shift in PPM for tallest peak in zoom region."},
         {"ASK MATH REGISTER 4", "2.5", unavailable("ASK MATH"), [] { return real(get_LB()); }, "0",
          "Enter value for Register 4."},

@@ -163,12 +163,19 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         std::string key;
         int display_2D;
         const char* unavailable;
+        int modified;
+        float point_12;  // the real part of point 12 afterwards (64 - 12 before)
     } cases[] = {
-        {"\x1a", 0, "ZO"}, {"b", 0, "BF"}, {"I", 0, "ID"}, {"\x1a", 1, ""}, {"B", 1, ""}, {"i", 1, ""},
+        {"\x1a", 0, "", 1, 0.0f},                   // the region zeroed
+        {"b", 0, "", 1, 52.0f - (54.0f - 2 * 0.9f)},  // the line between points 10 and 19 subtracted
+        {"I", 0, "ID", 0, 52.0f},
+        {"\x1a", 1, "", 0, 52.0f},
+        {"B", 1, "", 0, 52.0f},
+        {"i", 1, "", 0, 52.0f},
     };
-    make_fid(64);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key + std::to_string(c.display_2D));
+        make_fid(64);
         all_off();
         clear_beep_log();
         standin_calls().clear();
@@ -178,7 +185,8 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         data_modified = 0;
         type(c.key);
         EXPECT_EQ(unavailable(), c.unavailable);
-        EXPECT_EQ(data_modified, 0);
+        EXPECT_NEAR(show.cvNMRdata[12].real(), c.point_12, 1e-4);
+        EXPECT_EQ(data_modified, c.modified);
         EXPECT_EQ(ID_active, 0);
         EXPECT_EQ(beep_count(), 0u);
         EXPECT_TRUE(standin_calls().empty()) << "no undo file is restored";
@@ -436,8 +444,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         {"AS buffer", [] { return add_subtract_AS_buffer(1); }, "AS"},
         {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
         {"NS couplings", [] { return edit_NS_couplings(hWndMain); }, "NS"},
-        {"BF", [] { return do_BF(hWndMain, show.cvNMRdata, 0, 0, 0); }, "BF"},
-        {"zero the zoom region", [] { return zero_zoom_region(); }, "ZO"},
     };
     for (const auto& c : calls) {
         SCOPED_TRACE(c.name);

@@ -133,16 +133,17 @@ TEST_F(SubroutineTest, FinishingTheIntegralRegion) {
     struct Case {
         const char* name;
         int baseline, layout;
-        const char* unavailable;  // the baseline correction is the integrals' own, not built yet
+        const char* unavailable;
         int ID_after;
+        float added[3];  // what points 0, 15 and 63 gained (real parts)
     } cases[] = {
-        {"baseline over the whole slice", 1, 0, "ID", 1},
-        {"baseline over the zoom region", 1, DISPLAY_LAYOUT_ZOOM, "ID", 1},
-        {"no baseline: the integrals end", 0, 0, "", 0},
+        {"baseline over the whole slice", 1, 0, "", 1, {2, 2 + 15 * 0.5f / 64, 2 + 63 * 0.5f / 64}},
+        {"baseline over the zoom region", 1, DISPLAY_LAYOUT_ZOOM, "", 1, {2, 2.25f, 2.5f}},
+        {"no baseline: the integrals end", 0, 0, "", 0, {0, 0, 0}},
     };
-    make_fid(64);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        make_fid(64);
         all_off();
         on({"ID"});
         show.display_layout = c.layout;
@@ -155,6 +156,9 @@ TEST_F(SubroutineTest, FinishingTheIntegralRegion) {
         set_cursor(CURSOR_CROSS);
         finish_mouse_region(hWndMain);
         EXPECT_EQ(unavailable(), c.unavailable);
+        const long probes[] = {0, 15, 63};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(show.cvNMRdata[probes[k]].real(), float(64 - probes[k]) + c.added[k], 1e-4) << probes[k];
         EXPECT_EQ(ID_active, c.ID_after);
         EXPECT_EQ(ID_baseline_active, 0);
         EXPECT_EQ(full_integrals, 0);

@@ -1,0 +1,114 @@
+#include "processing/signal_noise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/noise.h"
+#include "data/open_file.h"
+#include "data/services.h"
+#include "data/text_util.h"
+
+namespace {
+
+// The two recordings named last, offered again by the file dialogs.
+char warm_path[PATH_SIZE];
+char cold_path[PATH_SIZE];
+
+void keep_name(char* target, const char* name) {
+    std::snprintf(target, PATH_SIZE, "%s", name);
+}
+
+int reply(const char* text) {
+    message_beep(0);
+    to_command_line(text);
+    return 2;
+}
+
+// Lets the user choose one recording; false when the dialog was cancelled.
+bool choose_recording(HWND window, const char* prompt, const char* title, char* path) {
+    warning_box(prompt);
+    char name[PATH_SIZE] = {};
+    set_file_dialog_title(title);
+    const int chosen = open_file_dialog(window, path, name);
+    set_file_dialog_title(nullptr);
+    return chosen != 0;
+}
+
+// The recording at `path` as the data set, and the standard deviation of its current vector.
+bool measure(HWND window, const char* path, double* deviation) {
+    char opened[PATH_SIZE];
+    char name[PATH_SIZE] = {};
+    keep_name(opened, path);
+    if (!open_data_file(window, opened, name, 0) || !show.cvNMRdata) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not open file\n%s", path);
+        warning_box(message_buffer);
+        return false;
+    }
+    *deviation = std_dev(show.cvNMRdata, 0, long(headerA.points[0]) - 1);
+    return true;
+}
+
+}  // namespace
+
+float signal_to_noise(const fcomplex* v, long n) {
+    const long first = show.zoom_x0 > 0 ? show.zoom_x0 : 0;
+    const long end = show.zoom_x1;
+    if (!v || n < first || n < end || end <= first) return 0;
+    float largest = v[first].real();
+    for (long i = first + 1; i < end; ++i) largest = std::max(largest, v[i].real());
+    const float noise = noise_rms(v, n);
+    if (noise == 0.0f) return 0;
+    return largest / noise / 2;
+}
+
+int noise_figure(HWND window, const char* warm, const char* cold) {
+    double w = 0, c = 0;
+    if (!measure(window, warm, &w) || !measure(window, cold, &c)) return 0;
+    // The figure exists only when the cold recording is the quieter one.
+    if (w > 0 && c >= 0 && c < w) {
+        const double figure = -1.279 - 10.0 * std::log10(1.0 - c * c / (w * w));
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Noise Figure = %f\nWarm RMS = %f\nCold RMS   = %f",
+                      figure, w, c);
+    } else {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "No Noise Figure: the cold recording is not quieter than the warm one.\n"
+                      "Warm RMS = %f\nCold RMS   = %f",
+                      w, c);
+    }
+    warning_box(message_buffer);
+    return 1;
+}
+
+int do_noise_figure(HWND window) {
+    const char* separators = " ,\r\n";
+    const char* warm = next_command_token(separators);
+    const char* cold = warm ? next_command_token(separators) : nullptr;
+    if (warm && !cold) return reply("   Could not find second file name as command line argument.");
+    if (warm) {
+        keep_name(warm_path, warm);
+        keep_name(cold_path, cold);
+        return noise_figure(window, warm_path, cold_path);
+    }
+    if (data_modified == 1 &&
+        ask_yes_no(window, "Noise Figure Calculation", "This will overwrite the current data set.\nOkay?") != ID_YES)
+        return reply("   Noise Figure Calculation Cancelled");
+    char* missing = nullptr;
+    if (!choose_recording(window, "Select the file with Room Temperature Resistor Noise", "RoomTempNoise", warm_path))
+        missing = warm_path;
+    else if (!choose_recording(window, "Select the file with Liquid Nitrogen Temperature Resistor Noise",
+                               "LiquidNitrogenNoise", cold_path))
+        missing = cold_path;
+    if (missing) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not find - %.1900s", missing);
+        return reply(message_buffer);
+    }
+    return noise_figure(window, warm_path, cold_path);
+}
+
+int noise_figure_command(HWND window, const char*) {
+    return do_noise_figure(window);
+}
