@@ -20,7 +20,9 @@
 #include "import/import_command.h"
 #include "processing/baseline.h"
 #include "processing/filter_delay.h"
+#include "processing/fft_core.h"
 #include "processing/ft.h"
+#include "processing/magnitude.h"
 #include "processing/phase.h"
 #include "processing/signal_noise.h"
 #include "processing/window.h"
@@ -240,9 +242,9 @@ const command_entry WORDS[] = {
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
-    {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, nullptr},  // 194
+    {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
-    {{"MC"}, pass, "do_magnitude", 0, nullptr},  // 196
+    {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
     {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, nullptr},  // 197
     {{"metafile"}, pass, "do_metafile", 0, nullptr},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
@@ -310,7 +312,7 @@ const command_entry WORDS[] = {
     {{"RR"}, plain, "read_relaxation_data", 0, nullptr},  // 261
     {{"RS"}, pass, "do_right_shift", 0, nullptr},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
-    {{"realft"}, flag, "real_ft", 0, nullptr},  // 264
+    {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
     {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>},  // 265
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_action},  // 266
     {{"S#"}, processing, "select_proc_SN", 0, nullptr},  // 267

@@ -1,0 +1,228 @@
+#include "processing/magnitude.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "platform/fft.h"
+#include "processing/data_walk.h"
+
+void magnitude_vector(fcomplex* v, long n, int take_root) {
+    for (long i = 0; i < n; ++i) {
+        const float re = v[i].real(), im = v[i].imag();
+        const float s = float(re * re) + float(im * im);
+        v[i].real(take_root ? std::sqrt(s) : s);
+    }
+}
+
+int calc_magnitude_1D(int take_root) {
+    const long n = headerA.points[0];
+    if (for_each_row(LEVEL_4D,
+                     [&](fcomplex* row, const row_position&) { magnitude_vector(row, n, take_root); }) >= 0)
+        return 1;
+    refuse_level("MC not supported in Arrayed Mode level %d", get_arrayed_level());
+    return 0;
+}
+
+namespace {
+
+constexpr const char* ORDINAL[] = {"", "", "2nd", "3rd", "4th"};
+
+int magnitude_along(int d, int take_root) {
+    const line_walk_result r =
+        for_each_line(d, [&](fcomplex* line, long m) { magnitude_vector(line, m, take_root); });
+    switch (r) {
+        case LINES_DONE:
+            data_modified = 1;
+            return 1;
+        case LINES_NO_MEMORY:
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Memory alloction failure for cvdata in %s function.",
+                          d == 2   ? "calc_magnitude_2D"
+                          : d == 3 ? "calc_magnitude_3D"
+                                   : "complex_ft_4D");
+            warning_box(message_buffer);
+            return 0;
+        case LINES_BAD_LEVEL:
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "%s in %s dimension not supported in Arrayed mode level %d",
+                          take_root ? "Magnitude Calculation" : "Power Spectrum", ORDINAL[d],
+                          get_arrayed_level());
+            warning_box(message_buffer);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int calc_magnitude_2D(int take_root) {
+    return magnitude_along(2, take_root);
+}
+int calc_magnitude_3D(int take_root) {
+    return magnitude_along(3, take_root);
+}
+int calc_magnitude_4D(int take_root) {
+    return magnitude_along(4, take_root);
+}
+
+namespace {
+
+bool power_of_two_count(long n) {
+    return n >= 1 && (n & (n - 1)) == 0;
+}
+
+// The segment average of CPOWSPEC and POWSPEC; point(i) is input point i as a complex value.
+template <class Point>
+float* segment_power(const char* name, bool has_data, long n, long m, const float* window, Point point) {
+    if (!has_data) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No data when entering %s function", name);
+        warning_box(message_buffer);
+        return nullptr;
+    }
+    const long segments = m > 0 ? n / m : 0;
+    if (segments <= 0) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Wrong window function when entering %s function",
+                      name);
+        warning_box(message_buffer);
+        return nullptr;
+    }
+    // The transform serves only powers of two; any other length would leave FQ untransformed.
+    if (!power_of_two_count(m)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Segment length must be a power of 2 in %s", name);
+        warning_box(message_buffer);
+        return nullptr;
+    }
+    fcomplex* fq = alloc_cvector(m);
+    if (!fq) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error allocating memory for FQ in %s", name);
+        warning_box(message_buffer);
+        return nullptr;
+    }
+    float* pw = static_cast<float*>(alloc_mem(sizeof(float) * size_t(m)));
+    if (!pw) {
+        warning_box("Error allocating memory for PW in POWSPEC");
+        free_cvector(&fq);
+        return nullptr;
+    }
+    double w2 = double(m);
+    if (window) {
+        w2 = 0;
+        for (long r = 0; r < m; ++r) w2 += double(window[r]) * double(window[r]);
+    }
+    const double scale = 1.0 / double(segments * m) / w2;
+    for (long s = 0; s < segments; ++s) {
+        for (long r = 0; r < m; ++r) fq[r] = window ? point(s * m + r) * window[r] : point(s * m + r);
+        fftrad2(fq, int32_t(m), -1);
+        for (long r = 0; r < m; ++r) {
+            const double re = fq[r].real(), im = fq[r].imag();
+            pw[r] += float((re * re + im * im) * scale);
+        }
+    }
+    free_cvector(&fq);
+    return pw;
+}
+
+}  // namespace
+
+float* CPOWSPEC(const fcomplex* data, long n, long m, const float* window) {
+    return segment_power("CPOWSPEC", data != nullptr, n, m, window, [data](long i) { return data[i]; });
+}
+
+float* POWSPEC(const float* data, long n, long m, const float* window) {
+    return segment_power("POWSPEC", data != nullptr, n, m, window,
+                         [data](long i) { return fcomplex(data[i], 0.0f); });
+}
+
+int power_spectrum_fid(fcomplex* v, long n) {
+    float* pw = CPOWSPEC(v, n, n, nullptr);
+    if (!pw) {
+        warning_box("Cpowspec failed in POWSPEC");
+        return 0;
+    }
+    const long h = n / 2;
+    for (long i = 0; i < h; ++i) {
+        v[i].real(pw[h + i]);
+        v[h + i].real(pw[i]);
+    }
+    free_mem(pw);
+    return 1;
+}
+
+namespace {
+
+bool is_word(const char* word, const char* keyword) {
+    return strcasecmp(word, keyword) == 0;
+}
+
+int dimension_word(const char* word) {
+    static const char* const words[] = {"1D", "2D", "3D", "4D"};
+    for (int d = 1; d <= 4; ++d)
+        if (is_word(word, words[d - 1])) return d;
+    return 0;
+}
+
+int magnitude_in(int d, int take_root) {
+    switch (d) {
+        case 1:
+            return calc_magnitude_1D(take_root);
+        case 2:
+            return calc_magnitude_2D(take_root);
+        case 3:
+            return calc_magnitude_3D(take_root);
+        default:
+            return calc_magnitude_4D(take_root);
+    }
+}
+
+int reply(const char* text) {
+    to_command_line(text);
+    return 2;
+}
+
+// The word after MC or M2: "?" the usage, 1D .. 4D the worker of that dimension (no redraw),
+// anything else refused. -1 when there is no word.
+int dimension_form(const char* usage, int take_root) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word) return -1;
+    if (is_word(word, "?") || is_word(word, "/?")) return reply(usage);
+    const int d = dimension_word(word);
+    if (!d) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  Illegal argument found - %s", word);
+        return reply(message_buffer);
+    }
+    // The workers along dimension 1 leave the flag to their caller.
+    if (magnitude_in(d, take_root) && d == 1) data_modified = 1;
+    return 1;
+}
+
+}  // namespace
+
+int mc_command(HWND window, const char*) {
+    const int form = dimension_form("  USAGE: MC [1D / 2D / 3D / 4D]", 1);
+    if (form >= 0) return form;
+    calc_magnitude_1D(1);
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int m2_command(HWND window, const char*) {
+    const int form = dimension_form("  USAGE: M2 [1D / 2D / 3D / 4D]", 0);
+    if (form >= 0) return form;
+    if (headerA.domain[0] != 0) {
+        calc_magnitude_1D(0);
+    } else {
+        // A decay: its power spectrum, which makes the current slice a spectrum.
+        if (!power_spectrum_fid(show.cvNMRdata, headerA.points[0])) return 0;
+        headerA.domain[0] = 1;
+    }
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
