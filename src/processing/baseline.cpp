@@ -219,7 +219,7 @@ int do_bc_vendor(HWND window, const char*, const char* maker) {
     }
     if (zero_pts && !freq_domain_reduction(int(skip))) return 0;
     do_bc(window, skip);
-    if (zero_pts) expand_data(int(skip));
+    if (zero_pts) expand_data(word ? int(skip) : 0);
     return 1;
 }
 
