@@ -1,9 +1,13 @@
 # The user's commands. CMake and CTest do the work; this file only names the steps.
 #   make run    build and start kavo; with no display, run its demo macro offscreen
-#   make test   install what is missing, build with sanitizers, run every test suite
+#   make test   install what is missing, build with sanitizers, run every test suite (cases shuffled)
 #   make bench  build and run the benchmarks (optimised build)
 
 JOBS ?= $(shell nproc)
+# The test programs run their cases in a random order, new each run; `make test SEED=n` repeats one.
+ifndef SEED
+SEED := $(shell echo $$(( $$(date +%s%N) % 99999 + 1 )))
+endif
 TEST_BUILD := build/test
 RUN_BUILD := build/release
 
@@ -20,7 +24,8 @@ $(RUN_BUILD)/build.ninja: | deps
 
 test: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@echo "Test order: seed $(SEED) (make test SEED=$(SEED) repeats it)"
+	cd $(TEST_BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) -LE isolated
 
 run: deps $(RUN_BUILD)/build.ninja
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo kavo_demo

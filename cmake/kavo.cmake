@@ -17,12 +17,20 @@ function(kavo_add_library target)
   endforeach()
 endfunction()
 
-# kavo_add_test_folder(name [RECORDING] DEPS lib...)
-# One GoogleTest program per folder of tests/, registered with CTest as tests_<name>. RECORDING
-# links the recording user services (core and display tests); shell tests install the shell's. The
-# main is ours (tests/support/test_main.cpp): each folder defines its program_state.cpp.
+include(GoogleTest)
+
+# kavo_add_test_folder(name [RECORDING] [SHARDS n] DEPS lib...)
+# One GoogleTest program per folder of tests/. RECORDING links the recording user services (core
+# and display tests); shell tests install the shell's. The main is ours (tests/support/test_main.cpp):
+# it puts the program's state back before each test, which each folder's program_state.cpp defines.
+# CTest knows every case by itself ("<name>.<Suite>.<Case>"), so `ctest -R` runs one and `ctest -j`
+# spreads them. What `make test` runs depends on SHARDS:
+#  - SHARDS n: the whole program in n shards, each in one process with its cases in random order
+#    (`--gtest_shuffle`, seed from GTEST_RANDOM_SEED), which shows a test that leans on another's
+#    leftovers. The cases one by one carry the label "isolated" and are left to `ctest -L isolated`.
+#  - no SHARDS (programs whose cases run the built program and take seconds each): the cases one by one.
 function(kavo_add_test_folder name)
-  cmake_parse_arguments(ARG "RECORDING" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECORDING" "SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   if(NOT sources)
     return()
@@ -38,7 +46,32 @@ function(kavo_add_test_folder name)
     list(APPEND libs kavo_test_recording)
   endif()
   target_link_libraries(tests_${name} PRIVATE ${libs} kavo_test_support)
-  add_test(NAME tests_${name} COMMAND tests_${name})
-  set_tests_properties(tests_${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;KAVO_TESTDATA=${PROJECT_SOURCE_DIR}/../shared/testdata")
+  set(environment "QT_QPA_PLATFORM=offscreen;KAVO_TESTDATA=${PROJECT_SOURCE_DIR}/../shared/testdata")
+  set(labels)
+  if(ARG_SHARDS)
+    set(labels isolated)
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+      set(test tests_${name})
+      if(ARG_SHARDS GREATER 1)
+        set(test tests_${name}.${shard}of${ARG_SHARDS})
+      endif()
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${test} COMMAND tests_${name} --gtest_shuffle)
+      # A high cost starts the long runs first.
+      set_tests_properties(${test} PROPERTIES LABELS shuffled COST 1000 ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  endif()
+  # The cases get their properties from a script CTest reads after their list (a list-valued
+  # property does not pass through the discovery's own PROPERTIES).
+  gtest_discover_tests(tests_${name} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
+  set(case_properties "ENVIRONMENT [==[${environment}]==]")
+  if(labels)
+    string(APPEND case_properties " LABELS ${labels}")
+  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/tests_${name}_case_properties.cmake)
+  file(WRITE ${script} "if(tests_${name}_TESTS)\n"
+    "  set_tests_properties(\${tests_${name}_TESTS} PROPERTIES ${case_properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -19,6 +19,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
+#include "data/state.h"
 #include "data/tailer.h"
 
 namespace {
@@ -204,4 +205,10 @@ void delete_undo_files() {
         if (slot_path(n, path)) ::unlink(path);
     }
     undo_index = 0;
+}
+
+void reset_undo_state() {
+    undo_on = 0;
+    undo_index = 0;
+    for (undo_slot& slot : slots) slot = undo_slot{};
 }

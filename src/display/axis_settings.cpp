@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "display/axes.h"
+#include "display/state.h"
 
 namespace {
 
@@ -122,4 +123,15 @@ int axis_command(HWND, const char*) {
     if (type > AXIS_MM) type = AXIS_PPM;
     headerA.axis_type[dimension - 1] = static_cast<int16_t>(type);
     return 1;
+}
+
+void reset_axis_settings() {
+    axis_state = axis_state_record{};
+    gridlines = 0;
+    set_label(label_ppm, "PPM");
+    set_label(label_hz, "Hz");
+    set_label(label_mm, "mm");
+    set_label(label_sec, "sec");
+    set_label(label_pts, "pts");
+    set_label(label_slice, "slice");
 }

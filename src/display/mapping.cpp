@@ -10,6 +10,7 @@
 #include "display/geometry.h"
 #include "display/pens.h"
 #include "display/previous_zoom.h"
+#include "display/state.h"
 #include "display/text_metrics.h"
 #include "display/view_hooks.h"
 #include "display/vrange.h"
@@ -456,4 +457,9 @@ int get_zoom_box_left() {
 
 int get_zoom_box_right() {
     return zoom_box.right;
+}
+
+void reset_mapping_state() {
+    std::fill(last_rect, last_rect + 4, 0);
+    zoom_box = {};
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/dataset.h"
+#include "display/state.h"
 
 namespace {
 int prev_zoom_x0 = 0, prev_zoom_x1 = 0, prev_zoom_y0 = 0, prev_zoom_y1 = 0;
@@ -59,4 +60,8 @@ void swap_previous_zoom() {
 int swap_previous_zoom_action(HWND, const char*, int) {
     swap_previous_zoom();
     return 1;
+}
+
+void reset_previous_zoom() {
+    prev_zoom_x0 = prev_zoom_x1 = prev_zoom_y0 = prev_zoom_y1 = 0;
 }

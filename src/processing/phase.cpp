@@ -24,6 +24,7 @@
 #include "platform/window.h"
 #include "processing/data_walk.h"
 #include "processing/standins_window.h"
+#include "processing/state.h"
 
 namespace {
 
@@ -648,4 +649,21 @@ void PH_text_lines(char lines[4][64]) {
     std::snprintf(lines[1], 64, "B = % 5.1f", headerA.phase_B[0] + found.B);
     std::snprintf(lines[2], 64, "C = % 5.1f", headerA.phase_C[0] + found.C);
     std::snprintf(lines[3], 64, "Pivot pt = % 4.1f ppm", pivot_ppm);
+}
+
+void reset_phase_state() {
+    release_phase_work();
+    for (int t = 0; t < 3; ++t) {
+        default_phase[t] = last_total_phase[t] = PH_increment[t] = 0.0f;
+        PH_mouse_delta[t] = 0;
+        PH_adjust[t] = 0;
+    }
+    PH_active = 0;
+    last_x = last_y = current_x = current_y = 0;
+    pivot_point = 0;
+    pivot_fraction = pivot_ppm = 0.0f;
+    mouse_scaling_PH = 500;
+    mouse_direction = 0;
+    kept_cursor = kept_window_cursor = CURSOR_ARROW;
+    kept_title[0] = '\0';
 }

@@ -31,6 +31,7 @@
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
 
@@ -423,4 +424,12 @@ dc_rect clipboard_copy_area() {
 bool bitmap_to_clipboard(HWND window, const dc_rect& rect, bool black_and_white) {
     std::unique_ptr<DC> dc = get_window_dc(window);
     return dc && copy_dc_to_clipboard(*dc, rect, black_and_white);
+}
+
+void reset_key_dispatch_state() {
+    previous_line[0] = '\0';
+    first_key_latch = 0;
+    two_lettered_commands = 1;
+    failure_status_kept = false;
+    kept_failure_text.clear();
 }

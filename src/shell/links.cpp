@@ -30,6 +30,7 @@
 #include "shell/message_boxes.h"
 #include "shell/standins_interp.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 
 char link_strings[LINK_COUNT][LINK_STRING_SIZE] = {};
 int redraw_in_macro = 0;
@@ -259,4 +260,13 @@ void redraw_all(HWND window) {
     if (ID_active || get_show_integrals()) recalc_integrals();
     set_window_title(window, fileA_title);
     invalidate_window(window, true);
+}
+
+void reset_link_state() {
+    for (char* link : link_strings) link[0] = '\0';
+    redraw_in_macro = 0;
+    link_buffer[0] = '\0';
+    link_position = link_limit = 0;
+    resume_command_log = false;
+    ran_out = false;
 }

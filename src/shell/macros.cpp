@@ -28,6 +28,7 @@
 #include "shell/macro_statements.h"
 #include "shell/nucleus.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 
 char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE] = {};
 char macro_file_name[PATH_SIZE] = {};
@@ -549,4 +550,18 @@ void macro_abort(HWND window) {
     report_in_macro(text.c_str());
     end_macro(window, text.c_str(), macro_outcome::stopped);
     message_beep(0);
+}
+
+void reset_macro_state() {
+    if (macro_file) std::fclose(macro_file);
+    macro_file = nullptr;
+    for (char* slot : macro_slots) slot[0] = '\0';
+    macro_file_name[0] = '\0';
+    macro_line[0] = macro_line_copy[0] = '\0';
+    macro_line_number = 0;
+    outcome = macro_outcome::unopened;
+    end_text.clear();
+    loop = {};
+    body_line_too_long = false;
+    macro_file_title[0] = '\0';
 }

@@ -31,6 +31,7 @@
 #include "shell/scroll.h"
 #include "shell/standins_startup.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
 
@@ -480,4 +481,10 @@ void WM_Destroy(HWND window) {
     if (exit_windows) log_off_user();
     if (hWndMain == window) hWndMain = nullptr;
     hWndStatus = nullptr;
+}
+
+void reset_main_window_state() {
+    exit_windows = 0;
+    batch_run = batch_macro_ran = batch_close = false;
+    program_exit_code = 0;
 }

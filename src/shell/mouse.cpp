@@ -21,6 +21,7 @@
 #include "shell/scroll.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_startup.h"
+#include "shell/state.h"
 #include "simulation/pending.h"
 
 int dblclick_zoom_pending = 0;
@@ -539,4 +540,13 @@ void set_mouse_scaling_PE(int scaling) {
 }
 int get_mouse_scaling_PE() {
     return mouse_scaling_PE;
+}
+
+void reset_mouse_state() {
+    dblclick_zoom_pending = 0;
+    saved_zoom_x0 = saved_zoom_x1 = 0;
+    mouse_scaling_PE = 10;
+    zoom = {};
+    pe_anchor = {};
+    id_baseline = {};
 }

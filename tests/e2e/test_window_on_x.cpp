@@ -105,6 +105,9 @@ int run_child(const std::string& display, const fs::path& folder) {
         const std::string options =
             (old ? std::string(old) + ":" : "") + "suppressions=" + suppressions.string();
         ::setenv("LSAN_OPTIONS", options.c_str(), 1);
+        // The child runs its one test whatever shard of the cases the parent ran in.
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
         ::alarm(120);  // a window that never settles ends the child
         ::execl("/proc/self/exe", "tests_e2e", "--gtest_filter=WindowOnX.ChildTypesFtAndShowsTheTrace",
                 static_cast<char*>(nullptr));

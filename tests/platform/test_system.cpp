@@ -100,7 +100,8 @@ TEST_F(SystemTest, MissingProgramIsNotStarted) {
 // is the last word, however many blanks its path holds.
 TEST_F(SystemTest, TextEditorIsTheUsersAndGetsTheFileAsOneWord) {
     const fs::path script = dir / "editor.sh";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"$2.seen\"\n";
+    // The words land beside the file and are renamed: the file appears with them in it.
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"$2.part\" && mv \"$2.part\" \"$2.seen\"\n";
     fs::permissions(script, fs::perms::owner_all);
     const fs::path text = dir / "command log.txt";
     struct example {

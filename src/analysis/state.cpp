@@ -1,0 +1,3 @@
+#include "analysis/state.h"
+
+void reset_analysis_state() {}

@@ -1,0 +1,110 @@
+#include "data/state.h"
+
+#include <cstdio>
+
+#include "data/cmdlog.h"
+#include "data/command_args.h"
+#include "data/command_line.h"
+#include "data/dataset.h"
+#include "data/filec.h"
+#include "data/jcampdxb.h"
+#include "data/memory.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/pending.h"
+#include "data/save.h"
+#include "data/services.h"
+#include "data/size_guard.h"
+#include "data/slice.h"
+#include "data/subroutine_state.h"
+#include "data/tailer.h"
+#include "data/text_util.h"
+#include "data/undo.h"
+#include "data/view_range.h"
+#include "data/view_slices.h"
+#include "data/window_state.h"
+
+namespace {
+
+void reset_data_set() {
+    free_arrayed_data();
+    headerA = cdff_header{};
+    headerC = cdff_header{};
+    show = show_record{};
+    slice_index = plane_index = cube_index = 0;
+    data_modified = 0;
+    fileA_name[0] = fileB_name[0] = fileC_name[0] = fileA_title[0] = '\0';
+    fileB_title[0] = '\0';
+    if (fileC) std::fclose(fileC);
+    fileC = nullptr;
+    fileC_open = 0;
+    fileC_slice = 0;
+    fileC_title[0] = '\0';
+}
+
+void reset_settings() {
+    set_arrayed_level(LEVEL_NONE);
+    set_header_type(3);
+    set_output_byte_order(0);
+    set_native_order(1);
+    set_no_overwrite(0);
+    set_axis_from_header(1);
+    set_default_axis(3);
+    set_interpolate_peaks(0);
+    set_snap_to_peak(0);
+    set_debug_messages(0);
+    auto_tailer_read = auto_tailer_overwrite = 0;
+    header_at_128 = 0;
+    real_factor = imag_factor = 1.0f;
+    data_dir[0] = import_dir[0] = temp_file_path[0] = '\0';
+    set_file_dialog_title(nullptr);
+    reset_file_dialog_flags();
+    set_alloc_failure_countdown(0);
+    set_data_set_limit(0);
+}
+
+void reset_modes() {
+    std::snprintf(subroutine_title, sizeof subroutine_title, "Base Level");
+    std::snprintf(base_title, sizeof base_title, "Base Level");
+    ZO_active = ID_active = PE_active = 0;
+    PE_drag_1 = PE_drag_2 = PE_step_1 = PE_step_2 = 0;
+    cursor_mode = 0;
+    click_x = click_y = 0;
+    expert_mode = 0;
+    while (subroutine_depth(-1) > 0) {
+    }
+    clear_view_slices();
+    clear_fixed_scale();
+    set_axis_warning_shown(0);
+    set_view_slice_number(0);
+    draw_width = draw_height = toolbar_height = 0;
+    set_mouse_position(0, 0);
+    set_left_button_down(0);
+    set_right_button_down(0);
+    set_vscroll_suspended(0);
+    macro_running = link_running = 0;
+    link_pass = 0;
+    macro_named_A = macro_named_B = 0;
+    set_command_line(">");
+    command_logged = 0;
+    message_buffer[0] = '\0';
+    result_text_buffer[0] = '\0';
+    clear_unavailable_mark();
+    set_command_tokens(nullptr);
+}
+
+void reset_logs() {
+    set_command_logging(0);
+    set_cmd_log_reload(0);
+    set_command_log_clock(nullptr);
+    reset_undo_state();
+}
+
+}  // namespace
+
+void reset_data_state() {
+    reset_data_set();
+    reset_settings();
+    reset_modes();
+    reset_logs();
+}

@@ -1,0 +1,14 @@
+#include "display/state.h"
+
+#include "display/geometry.h"
+#include "display/trace1d.h"
+
+void reset_display_state() {
+    reset_mapping_state();
+    reset_previous_zoom();
+    reset_axis_settings();
+    set_show_points(0);
+    clear_drag_rect();
+    clear_drag_active();
+    set_drag_flag(0);
+}

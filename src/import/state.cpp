@@ -1,0 +1,22 @@
+#include "import/state.h"
+
+#include "import/bruker_params.h"
+#include "import/import_command.h"
+#include "import/import_dispatch.h"
+#include "import/import_header.h"
+#include "import/tranauto.h"
+
+void reset_import_state() {
+    import_file_name[0] = import_file_title[0] = '\0';
+    import_out_path[0] = import_out_title[0] = '\0';
+    default_import_out_dir[0] = '\0';
+    bruker_aspect_ri = bruker_xwin_ri = bruker_unix_bs = 0;
+    import_header = cdff_header{};
+    import_header_dump = 0;
+    import_ri_order = -1;
+    import_file_size = 0;
+    set_bRI(0);
+    set_ImportAskNoQuestions(0);
+    set_test_format({});
+    set_bruker_clock(nullptr);
+}

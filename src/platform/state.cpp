@@ -1,0 +1,8 @@
+#include "platform/state.h"
+
+#include "platform/system.h"
+
+void reset_platform_state() {
+    clear_system_requests();
+    pin_clock(std::nullopt);
+}

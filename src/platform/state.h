@@ -1,0 +1,7 @@
+// The core platform's state as a whole: back to the values the program starts with, which lets
+// test programs run their cases in any order. The Qt half has its own, headless::reset().
+#pragma once
+
+// No recorded system requests, the clock unpinned. Whether requests are only recorded is chosen
+// at start-up and stays.
+void reset_platform_state();

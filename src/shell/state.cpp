@@ -1,0 +1,45 @@
+#include "shell/state.h"
+
+#include "shell/config.h"
+#include "shell/help.h"
+#include "shell/macro_statements.h"
+#include "shell/nucleus.h"
+#include "shell/scroll.h"
+#include "shell/startup.h"
+#include "shell/toolbar.h"
+
+namespace {
+
+void reset_settings() {
+    ini_path[0] = '\0';
+    X0_START = Y0_START = XW_START = YW_START = -1;
+    use_html_help = 0;
+    window_size_x = window_size_y = 0;
+    do_pp_with_m = 0;
+    sleep_time = 0;
+    last_query_value[0] = '\0';
+    toolbar_shown = toolbar_wanted = 1;
+    root_path[0] = macro_dir[0] = help_file[0] = browser_path[0] = '\0';
+    helper_windows = 1;
+}
+
+void reset_scrolling() {
+    vscroll_pos = 0;
+    vscroll_min = -5000;
+    vscroll_max = 5000;
+    hscroll_pos = hscroll_min = hscroll_max = 0;
+    last_hscroll_pos = 0;
+    horizontal_scroll_bars = 0;
+}
+
+}  // namespace
+
+void reset_shell_state() {
+    reset_key_dispatch_state();
+    reset_macro_state();
+    reset_link_state();
+    reset_mouse_state();
+    reset_main_window_state();
+    reset_settings();
+    reset_scrolling();
+}

@@ -1,0 +1,3 @@
+#include "simulation/state.h"
+
+void reset_simulation_state() {}
