@@ -10,9 +10,9 @@ void two_real_fft(const float* data1, const float* data2, float* fft1, float* ff
 
 // Convolves (direction +1) or deconvolves (-1) data[1..n], n a power of two, with the response
 // response[1..m] (m odd, m <= n; zero time in response[1], positive times next, negative times at
-// the end), which is rearranged in place; answer[1..2n] receives the result in answer[1..n].
-// 1 done; 0 after a warning for lengths or a direction it cannot take (answer untouched). A
-// deconvolution at a frequency where the response is zero warns and takes that frequency as 0.
+// the end) in an array of n + 1 floats, rearranged in place to the wrapped layout; answer[1..2n] receives the
+// result in answer[1..n]. 1 done; 0 after a warning for lengths or a direction it cannot take (answer
+// untouched). A deconvolution at a frequency where the response is zero warns and takes that frequency as 0.
 int convlv(const float* data, long n, float* response, long m, int direction, float* answer);
 
 // Convolves a box of 16 points with a box response and writes the result beside the directly
