@@ -405,4 +405,7 @@ void fit_RE(HWND) {
 }
 void reset_RE_guesses() {
     not_available_yet("RE");
+// ---- Inline commands -------------------------------------------------------------------------------
+double show_calc_dialog(HWND) {
+    return not_available_yet("Calculator");
 }

@@ -169,3 +169,6 @@ void subtract_RE_resonance(HWND window);
 void show_RE_parm_box(HWND window);
 void fit_RE(HWND window);
 void reset_RE_guesses();
+// ---- Inline commands: the calculator dialog (MA) --------------------------------------------------
+// The calculator dialog; its first memory value.
+double show_calc_dialog(HWND window);

@@ -38,3 +38,6 @@ int extract_ppm_region(double, double) {
 int ZZ_file_unchanged() {
     return not_available_yet("ZZ");
 }
+int zero_slice(long) {
+    return not_available_yet("Zero slice");
+}

@@ -23,3 +23,5 @@ int increment_file_name(char* name, int n);
 int extract_ppm_region(double first, double second);
 // 1 while the watched file's last-write time is the one seen at the previous call.
 int ZZ_file_unchanged();
+// Zeroes slice n (1-based) at arrayed level 1; 1 or 0.
+int zero_slice(long n);

@@ -262,4 +262,10 @@ void set_zoom_f_focus() {
 }
 int open_ZoomFBox(HWND) {
     return not_available_yet("ZO");
+// ---- Inline commands ---------------------------------------------------------------------------------
+void leave_2D_display(HWND) {
+    not_available_yet("2D display");
+}
+void leave_image_display(HWND) {
+    not_available_yet("Image display");
 }

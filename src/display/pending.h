@@ -119,3 +119,6 @@ void store_zoom_y0(int n, int y);
 void store_zoom_y1(int n, int y);
 void set_zoom_f_focus();
 int open_ZoomFBox(HWND window);
+// ---- Inline commands: leaving the 2D display and the image display (1D) ---------------------------
+void leave_2D_display(HWND window);
+void leave_image_display(HWND window);

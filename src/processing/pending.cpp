@@ -66,3 +66,14 @@ void exit_PE(HWND) {
 void set_PE_region(int, int, int) {
     not_available_yet("PE");
 }
+
+// ---- Inline commands ---------------------------------------------------------------------------------
+void zero_diagonal(int, int) {
+    not_available_yet("ZeroDiagonal");
+}
+int interleave_2D_files(HWND, const char*, const char*) {
+    return not_available_yet("Interleave");
+}
+int save_tags() {
+    return not_available_yet("ST");
+}

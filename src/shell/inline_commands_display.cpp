@@ -1,7 +1,9 @@
 // Commands of the display: back to the 1D display (1D), the amplitude change of AC and the
 // vertical scale reset of S0.
 #include "data/dataset.h"
+#include "data/pending.h"
 #include "data/services.h"
+#include "display/pending.h"
 #include "display/view_hooks.h"
 #include "display/vrange.h"
 #include "platform/messages.h"
@@ -9,7 +11,6 @@
 #include "shell/config_pending_setters.h"
 #include "shell/inline_commands.h"
 #include "shell/links.h"
-#include "shell/standins_inline.h"
 #include "shell/pending.h"
 
 namespace {
@@ -42,6 +43,7 @@ int leave_2D_command(HWND window, const char*) {
         leave_image_display(window);
     else
         return 1;
+    if (unavailable_feature()) return 0;  // nothing was left: nothing to draw again
     redraw_after_command(window);
     return 1;
 }

@@ -9,13 +9,15 @@
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
+#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "processing/pending.h"
 #include "shell/config.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/standins_inline.h"
+#include "shell/pending.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 
@@ -68,8 +70,9 @@ int read_fileC_chosen(HWND window) {
     return 0;
 }
 
+// A writer that is not built has said so already.
 int trouble_writing_tags() {
-    warning_box("Trouble writing tagged data to File C.");
+    if (!unavailable_feature()) warning_box("Trouble writing tagged data to File C.");
     return 0;
 }
 
@@ -121,6 +124,7 @@ int mail_file_command(HWND window, const char*) {
         return 1;
     }
     email_file(window, fileA_name);
+    if (unavailable_feature()) return 0;
     return redraw(window);
 }
 

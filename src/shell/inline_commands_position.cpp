@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "data/dataset.h"
+#include "data/pending.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "processing/pending.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/standins_inline.h"
+#include "shell/pending.h"
 
 using namespace inline_words;
 

@@ -5,13 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "analysis/peak_threshold.h"
+#include "analysis/pending.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/numbers.h"
+#include "data/pending.h"
 #include "data/services.h"
 #include "display/geometry.h"
 #include "platform/system.h"
+#include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/signal_noise.h"
 #include "processing/standins_window.h"
@@ -21,7 +25,6 @@
 #include "shell/help.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/standins_inline.h"
 #include "shell/pending.h"
 #include "shell/subroutines.h"
 
@@ -187,11 +190,15 @@ int stardate_command(HWND, const char*) {
     return reply("   Stardate = %14.8f", get_stardate(t));
 }
 
+// The line gets a value only when there is one.
 int calculator_command(HWND window, const char*) {
-    return replace_line(" = %f", show_calc_dialog(window));
+    const double value = show_calc_dialog(window);
+    if (unavailable_feature()) return 0;
+    return replace_line(" = %f", value);
 }
 
 int signal_to_noise_command(HWND, const char*) {
     const double ratio = signal_to_noise(show.cvNMRdata, headerA.points[0]);
+    if (unavailable_feature()) return 0;
     return replace_line(" = %5.1f", ratio);
 }

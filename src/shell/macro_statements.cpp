@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "analysis/peak_threshold.h"
+#include "analysis/pending.h"
 #include "data/array.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -22,7 +24,6 @@
 #include "display/pending.h"
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
-#include "analysis/pending.h"
 #include "import/import_command.h"
 #include "import/pending.h"
 #include "processing/baseline.h"
@@ -35,7 +36,6 @@
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
-#include "shell/standins_inline.h"
 #include "shell/standins_startup.h"
 
 int sleep_time = 0;

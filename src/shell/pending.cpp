@@ -23,3 +23,27 @@ void window_view_recalc() {
 }
 // WindowView cannot be entered yet, so there is nothing to leave.
 void exit_window_view(HWND, int) {}
+// ---- The acquisition and processing dialogs ------------------------------------------------------
+// A focus for a dialog that does not open yet has nothing to do; the opening says so.
+void select_acq_SL() {}
+void select_acq_Plane() {}
+int AcquisitionBox_open(HWND) {
+    return not_available_yet("AcquisitionBox");
+}
+void select_proc_LB() {
+    not_available_yet("ProcessBox");
+}
+void select_proc_PA() {
+    not_available_yet("ProcessBox");
+}
+void select_proc_PB() {
+    not_available_yet("ProcessBox");
+}
+void select_proc_PC() {
+    not_available_yet("ProcessBox");
+}
+
+// ---- Mail --------------------------------------------------------------------------------------------
+int email_file(HWND, const char*) {
+    return not_available_yet("EF");
+}

@@ -20,3 +20,17 @@ int open_TimeArray_box(HWND window);
 // WindowView: its Ctrl+Z recalculation, and leaving it (keep: the result stays).
 void window_view_recalc();
 void exit_window_view(HWND window, int keep);
+// ---- The acquisition and processing dialogs (SL, Plane; LB, PA, PB, PhaseC without a value) ---------
+// Field selectors: the dialog opens with that field focused.
+void select_acq_SL();
+void select_acq_Plane();
+// Opens the acquisition dialog fitting the data's dimensions; 1 OK, 0 Cancel.
+int AcquisitionBox_open(HWND window);
+void select_proc_LB();
+void select_proc_PA();
+void select_proc_PB();
+void select_proc_PC();
+
+// ---- Mail (EF) ---------------------------------------------------------------------------------------
+// Hands the file to the mail library: 1 sent, 0 not sent or no library, -1 entry missing.
+int email_file(HWND window, const char* path);

@@ -38,7 +38,7 @@
 #include "shell/message_boxes.h"
 #include "shell/rotation_dialog.h"
 #include "shell/services.h"
-#include "shell/standins_inline.h"
+#include "shell/pending.h"
 #include "shell/standins_interp.h"
 #include "shell/standins_menus.h"
 #include "shell/standins_startup.h"

@@ -164,25 +164,26 @@ TEST_F(InlineFileTest, ReadFileCThatIsNoDataFile) {
     EXPECT_EQ(boxes().back(), "Could not read file junk.dat!");
 }
 
+// Mail is not built yet: a saved file gets that answer, a modified one the warning first.
 TEST_F(InlineFileTest, MailOnlyASavedFile) {
-    answer_unbuilt(1);
     std::snprintf(fileA_name, sizeof fileA_name, "%s", "/d/a.dat");
     data_modified = 1;
     EXPECT_EQ(interpret(">EF"), 1);
     EXPECT_EQ(boxes(), Strings{"The file has changes not saved to disk.\nSave file first."});
-    EXPECT_TRUE(standins().empty());
+    EXPECT_EQ(get_unavailable_command(), nullptr);
     data_modified = 0;
-    EXPECT_EQ(interpret(">EF"), 1);
-    EXPECT_EQ(standins(), Strings{"email_file /d/a.dat"});
+    EXPECT_EQ(interpret(">EF"), 0);
+    ASSERT_NE(get_unavailable_command(), nullptr);
+    EXPECT_STREQ(get_unavailable_command(), "EF");
 }
 
 TEST_F(InlineFileTest, InterleaveNeedsTwoNames) {
-    answer_unbuilt(1);
     EXPECT_EQ(interpret(">Interleave one"), 2);
     EXPECT_EQ(line(), ">Interleave oneUsage: Interleave File1 File2");
-    EXPECT_TRUE(standins().empty());
-    EXPECT_EQ(interpret(">Interleave one two"), 1);
-    EXPECT_EQ(standins(), Strings{"interleave_2D_files one two"});
+    EXPECT_EQ(get_unavailable_command(), nullptr);
+    EXPECT_EQ(interpret(">Interleave one two"), 0);  // the interleaving is not built yet
+    ASSERT_NE(get_unavailable_command(), nullptr);
+    EXPECT_STREQ(get_unavailable_command(), "Interleave");
 }
 
 TEST_F(InlineFileTest, IniReadsTheNamedConfiguration) {
@@ -216,16 +217,18 @@ TEST_F(InlineFileTest, HeaderTypeOfNewFiles) {
     EXPECT_EQ(line(), ">header LENGTH - Header length is " + std::to_string(get_data_offset(headerA)));
 }
 
+// The tag writer is not built yet: where a level would reach it, ST says so and nothing else.
 TEST_F(InlineFileTest, SaveTagsByLevel) {
-    answer_unbuilt(1);
     make_arrayed(LEVEL_PAIRWISE, 2, 4);
     EXPECT_EQ(interpret(">ST"), 0);
     EXPECT_EQ(boxes(), Strings{"ST not supported in Arrayed mode 2"});
-    EXPECT_TRUE(standins().empty());
+    EXPECT_EQ(get_unavailable_command(), nullptr);
 
     make_arrayed(LEVEL_COMPLEX, 2, 4);
-    EXPECT_EQ(interpret(">ST"), 1);
-    EXPECT_EQ(standins(), Strings{"save_tags"});
+    clear_box_log();
+    EXPECT_EQ(interpret(">ST"), 0);
+    EXPECT_STREQ(get_unavailable_command(), "ST");
+    EXPECT_TRUE(boxes().empty());
 
     // Level 0: File C is opened first, under a name chosen in the save dialog.
     make_fid(4);
@@ -237,10 +240,11 @@ TEST_F(InlineFileTest, SaveTagsByLevel) {
     const std::string c_file = path("tags.dat");
     headless::answer_save_file(c_file);
     clear_box_log();
-    EXPECT_EQ(interpret(">ST"), 1);
+    EXPECT_EQ(interpret(">ST"), 0);
+    EXPECT_STREQ(get_unavailable_command(), "ST");
     EXPECT_EQ(fileC_open, 1);
     EXPECT_STREQ(fileC_name, c_file.c_str());
-    EXPECT_EQ(boxes(), Strings{"File opened for writing.\n Slice 1 written to file."});
+    EXPECT_TRUE(boxes().empty()) << "no claim that a slice was written, nor of trouble writing";
     EXPECT_EQ(close_fileC(hWndMain, -1), 1);
 }
 

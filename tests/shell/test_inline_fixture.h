@@ -1,12 +1,11 @@
-// The program started headless for the inline commands: the key road's fixture, the stand-ins of
-// the services the commands call reset, and small data sets of any arrayed level to work on.
+// The program started headless for the inline commands: the key road's fixture and small data sets
+// of any arrayed level to work on.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "data/slice.h"
-#include "shell/standins_inline.h"
 #include "test_keys_fixture.h"
 
 namespace kavo_test {
@@ -17,11 +16,9 @@ class InlineTest : public KeyRoadTest {
 
     void SetUp() override {
         KeyRoadTest::SetUp();
-        inline_standins().reset();
     }
     void TearDown() override {
         link_running = macro_running = 0;
-        inline_standins().reset();
         KeyRoadTest::TearDown();
     }
 
@@ -33,7 +30,6 @@ class InlineTest : public KeyRoadTest {
         });
     }
     Strings& asked() { return asked_; }
-    static Strings& standins() { return inline_standins().calls; }
 
     // A data set of `slices` slices of n points at `level` (1 complex arrayed, 2 pairs, 3 planes of
     // `slices` rows), point k of slice s being (s * 100 + k, -(s * 100 + k)); File A named, so that

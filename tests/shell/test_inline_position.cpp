@@ -26,7 +26,6 @@ TEST_F(InlinePositionTest, SliceIsKeptWithinTheDataSet) {
         EXPECT_EQ(slice_index, c.slice);
         EXPECT_EQ(show.cvNMRdata, cvmxSlices[c.slice]);
         EXPECT_TRUE(boxes().empty());
-        EXPECT_TRUE(standins().empty());
     }
 }
 
@@ -41,20 +40,20 @@ TEST_F(InlinePositionTest, SliceNotFoundKeepsTheOldIndex) {
     EXPECT_EQ(boxes().back(), "Slice not found");
 }
 
+// Zeroing a slice and the acquisition dialog are not built: the command says so and nothing moves.
 TEST_F(InlinePositionTest, SliceZeroingAndTheDialog) {
     make_arrayed(LEVEL_COMPLEX, 4, 2);
-    answer_unbuilt(1);
-    EXPECT_EQ(interpret(">SL -z 3"), 1);
+    const std::vector<fcomplex> before = points();
     EXPECT_EQ(interpret(">SL -z"), 0);  // the number is required
-    EXPECT_EQ(standins(), Strings{"zero_slice 3"});
-    EXPECT_EQ(interpret(">SL"), 1);  // the acquisition dialog, on the slice field
-    EXPECT_EQ(asked(), (Strings{"zero_slice", "AcquisitionBox_open"}));
-    EXPECT_EQ(standins().back(), "select_acq_SL");
-    EXPECT_EQ(slice_index, 0);
-
-    set_unbuilt_operation_hook(nullptr);  // the dialog is not built: the command says so
-    EXPECT_EQ(interpret(">Plane"), 0);
-    EXPECT_STREQ(get_unavailable_command(), "Plane");
+    EXPECT_EQ(get_unavailable_command(), nullptr);
+    for (const char* line : {">SL -z 1", ">SL", ">Plane"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(interpret(line), 0);
+        ASSERT_NE(get_unavailable_command(), nullptr);
+        EXPECT_EQ(std::string(get_unavailable_command()), std::string(line + 1).substr(0, std::string(line).find(' ') - 1));
+        EXPECT_EQ(slice_index, 0);
+        EXPECT_EQ(points(), before);
+    }
 }
 
 TEST_F(InlinePositionTest, NextSliceStopsAtTheLast) {
@@ -157,23 +156,22 @@ TEST_F(InlinePositionTest, FailedIndexSettersWarn) {
     }
 }
 
+// The band itself is not built yet: with points the command says so; without, the usage line.
 TEST_F(InlinePositionTest, ZeroDiagonalBand) {
-    answer_unbuilt(1);
     struct {
         const char* line;
-        const char* call;  // of zero_diagonal, or none
+        int result;
+        bool unavailable;
     } cases[] = {
-        {">ZeroDiagonal 5", "zero_diagonal 5 5"},
-        {">ZeroDiagonal 5 2", "zero_diagonal 5 2"},
-        {">ZeroDiagonal", nullptr},
+        {">ZeroDiagonal 5", 0, true},
+        {">ZeroDiagonal 5 2", 0, true},
+        {">ZeroDiagonal", 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        standins().clear();
         ASSERT_TRUE(settle());
-        EXPECT_EQ(interpret(c.line), 1);
-        EXPECT_EQ(standins(), c.call ? Strings{c.call} : Strings{});
-        EXPECT_TRUE(has_pending(hWndMain));
+        EXPECT_EQ(interpret(c.line), c.result);
+        EXPECT_EQ(get_unavailable_command() != nullptr, c.unavailable);
     }
     EXPECT_EQ(line(), ">ZeroDiagonal   Usage -- ZeroDiagonal [+ points] [- points]");
 }

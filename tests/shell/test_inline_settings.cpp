@@ -57,20 +57,18 @@ TEST_F(InlineSettingTest, PeakPickingWithTheMinimumHeight) {
     EXPECT_FLOAT_EQ(MH, 20);  // the switch leaves the height alone
 }
 
-// Without a value the dialog chooses it, and the log gets the value as it then stands.
+// Without a value the dialog chooses it (and the log gets the value as it then stands); the dialog
+// is not built yet, so the command says so and logs nothing.
 TEST_F(InlineSettingTest, ValuesChosenInTheDialogAreLogged) {
     set_command_logging(1);
-    answer_unbuilt(1);
     set_default_PB(-12.5f);
     MH = 3;
-    type("PB");
-    // The dialog's threshold field is not built: MH without a value says so and logs nothing.
-    type("MH");
-    EXPECT_EQ(headless::status_text(0), "MH is not available yet");
-    const auto lines = log_lines();
-    ASSERT_GE(lines.size(), 1u);
-    EXPECT_EQ(lines.back(), "PB -12.500000");
-    EXPECT_EQ(asked(), Strings{"select_proc_PB"});
+    for (const char* word : {"PB", "MH"}) {
+        type(word);
+        EXPECT_EQ(status(), std::string(word) + " is not available yet");
+    }
+    for (const std::string& l : log_lines()) EXPECT_TRUE(l.rfind("PB", 0) != 0 && l.rfind("MH", 0) != 0) << l;
+    EXPECT_FLOAT_EQ(MH, 3);
     set_command_logging(0);
 }
 
@@ -143,12 +141,14 @@ TEST_F(InlineSettingTest, SleepAndStardate) {
     EXPECT_EQ(line(), ">Stardate   Stardate =  2010.07808219");
 }
 
+// The calculator and the signal-to-noise measure are not built yet: no made-up value is written
+// into the line, the command says it is not available.
 TEST_F(InlineSettingTest, RepliesOfOtherServices) {
-    answer_unbuilt(1);
-    inline_standins().calculator = 2.5;
-    EXPECT_EQ(interpret(">MA"), 1);
-    EXPECT_EQ(line(), " = 2.500000");
-    EXPECT_EQ(standins(), (Strings{"show_calc_dialog"}));
+    make_fid(8);
+    EXPECT_EQ(interpret(">MA"), 0);
+    EXPECT_EQ(line().find('='), std::string::npos) << line();
+    ASSERT_NE(get_unavailable_command(), nullptr);
+    EXPECT_STREQ(get_unavailable_command(), "MA");
 }
 
 // AC: the configured factor while a macro or link runs, else the amplitude dialog.
@@ -176,24 +176,23 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
     }
 }
 
+// In the 1D display 1D has nothing to leave; leaving the 2D display is not built yet.
 TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {
-    answer_unbuilt(1);
     struct {
         int display_2D;
-        Strings calls;
-        bool redraw;
+        int result;
+        bool unavailable;
     } cases[] = {
-        {0, {}, false},
-        {1, {"leave_2D_display"}, true},
+        {0, 1, false},
+        {1, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "2D " << c.display_2D);
         ASSERT_TRUE(settle());
-        standins().clear();
         standin_set_2D_display(c.display_2D);
-        EXPECT_EQ(interpret(">1D"), 1);
-        EXPECT_EQ(standins(), c.calls);
-        EXPECT_EQ(has_pending(hWndMain), c.redraw);
+        EXPECT_EQ(interpret(">1D"), c.result);
+        EXPECT_EQ(get_unavailable_command() != nullptr, c.unavailable);
+        EXPECT_FALSE(has_pending(hWndMain));
     }
     standin_set_2D_display(0);
 

@@ -77,14 +77,6 @@ TEST_F(InterpreterTest, LineBroadeningWithoutAValueAsksTheDialog) {
     ASSERT_NE(get_unavailable_command(), nullptr);
     EXPECT_STREQ(get_unavailable_command(), "LB");
     EXPECT_FLOAT_EQ(get_LB(), 7.0f);
-
-    std::vector<std::string> asked;
-    set_unbuilt_operation_hook([&](const char* operation, int) {
-        asked.push_back(operation);
-        return 1;
-    });
-    EXPECT_EQ(interpret(">LB"), 1);
-    EXPECT_EQ(asked, Strings{"select_proc_LB"});
 }
 
 TEST_F(InterpreterTest, ControlKeyForm) {
