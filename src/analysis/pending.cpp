@@ -405,7 +405,50 @@ void fit_RE(HWND) {
 }
 void reset_RE_guesses() {
     not_available_yet("RE");
+}
+
 // ---- Inline commands -------------------------------------------------------------------------------
 double show_calc_dialog(HWND) {
     return not_available_yet("Calculator");
+}
+
+// ---- Configuration and macro settings --------------------------------------------------------------
+void set_DP_light_cursor(int) {
+    not_available_yet("DP");
+}
+void set_use_tabs(int) {
+    not_available_yet("UseTabs");
+}
+void set_AS_multiplier(float) {
+    not_available_yet("AS");
+}
+void set_AS_vertical_offset(float) {
+    not_available_yet("AS");
+}
+void set_DP_prevent_overlap(int) {
+    not_available_yet("DP");
+}
+void set_DP_labels_at_top(int) {
+    not_available_yet("DP");
+}
+void set_DP_with_line(int) {
+    not_available_yet("DP");
+}
+void set_DP_always_info(int) {
+    not_available_yet("DP");
+}
+void set_DP_first_arg(int) {
+    not_available_yet("DP");
+}
+void set_1D_DP_label_orientation(int) {
+    not_available_yet("DP");
+}
+void set_2D_DP_label_orientation(int) {
+    not_available_yet("DP");
+}
+void set_fraction_lorentzian(float) {
+    not_available_yet("LF");
+}
+void set_ID_horizontal_font(int) {
+    not_available_yet("ID");
 }

@@ -169,6 +169,23 @@ void subtract_RE_resonance(HWND window);
 void show_RE_parm_box(HWND window);
 void fit_RE(HWND window);
 void reset_RE_guesses();
+
 // ---- Inline commands: the calculator dialog (MA) --------------------------------------------------
 // The calculator dialog; its first memory value.
 double show_calc_dialog(HWND window);
+
+// ---- Configuration and macro settings: peak labels (DP), lists, add/subtract (AS), line fitting,
+// integral labels ------------------------------------------------------------------------------------
+void set_DP_light_cursor(int flag);
+void set_use_tabs(int flag);
+void set_AS_multiplier(float multiplier);
+void set_AS_vertical_offset(float percent);
+void set_DP_prevent_overlap(int flag);
+void set_DP_labels_at_top(int flag);
+void set_DP_with_line(int flag);
+void set_DP_always_info(int flag);
+void set_DP_first_arg(int flag);
+void set_1D_DP_label_orientation(int orientation);
+void set_2D_DP_label_orientation(int orientation);
+void set_fraction_lorentzian(float fraction);
+void set_ID_horizontal_font(int flag);

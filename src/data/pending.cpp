@@ -41,3 +41,9 @@ int ZZ_file_unchanged() {
 int zero_slice(long) {
     return not_available_yet("Zero slice");
 }
+void set_ZZ_file_path(const char*) {
+    not_available_yet("ZZ");
+}
+void set_ZZ_file_type(const char*) {
+    not_available_yet("ZZ");
+}

@@ -25,3 +25,6 @@ int extract_ppm_region(double first, double second);
 int ZZ_file_unchanged();
 // Zeroes slice n (1-based) at arrayed level 1; 1 or 0.
 int zero_slice(long n);
+// Configuration of the watched file of ZZ.
+void set_ZZ_file_path(const char* path);
+void set_ZZ_file_type(const char* type);

@@ -262,6 +262,8 @@ void set_zoom_f_focus() {
 }
 int open_ZoomFBox(HWND) {
     return not_available_yet("ZO");
+}
+
 // ---- Inline commands ---------------------------------------------------------------------------------
 void leave_2D_display(HWND) {
     not_available_yet("2D display");
@@ -269,3 +271,67 @@ void leave_2D_display(HWND) {
 void leave_image_display(HWND) {
     not_available_yet("Image display");
 }
+
+// ---- Configuration and macro settings ----------------------------------------------------------------
+void set_light_cursors(int) {
+    not_available_yet("Light cursors");
+}
+int read_MO_ini_entry(HWND, const char*) {
+    return not_available_yet("MO");
+}
+void set_note_font(const char*, int, int, int) {
+    not_available_yet("Notes");
+}
+void set_insert_printer_fudge(float) {
+    not_available_yet("Inserts");
+}
+void set_SP_x_offset(float) {
+    not_available_yet("SP");
+}
+void set_SP_y_offset(float) {
+    not_available_yet("SP");
+}
+void set_square_2D(int) {
+    not_available_yet("Printing");
+}
+void set_print_box(int) {
+    not_available_yet("Printing");
+}
+void set_print_parameters(int) {
+    not_available_yet("Printing");
+}
+void set_top_margin(int) {
+    not_available_yet("Printing");
+}
+void set_bottom_margin(int) {
+    not_available_yet("Printing");
+}
+void set_left_margin(int) {
+    not_available_yet("Printing");
+}
+void set_right_margin(int) {
+    not_available_yet("Printing");
+}
+void set_top_2D_margin(float) {
+    not_available_yet("Printing");
+}
+void set_bottom_2D_margin(float) {
+    not_available_yet("Printing");
+}
+void set_left_2D_margin(float) {
+    not_available_yet("Printing");
+}
+void set_right_2D_margin(float) {
+    not_available_yet("Printing");
+}
+void set_color_level_count(int) {
+    not_available_yet("2D display");
+}
+void set_contour_level(int, float) {
+    not_available_yet("2D display");
+}
+void set_level_color(int, int, int) {
+    not_available_yet("2D display");
+}
+// There is no printing yet, so no print dialog to prepare.
+void init_print_dialog(HWND) {}

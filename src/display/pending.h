@@ -119,6 +119,33 @@ void store_zoom_y0(int n, int y);
 void store_zoom_y1(int n, int y);
 void set_zoom_f_focus();
 int open_ZoomFBox(HWND window);
+
 // ---- Inline commands: leaving the 2D display and the image display (1D) ---------------------------
 void leave_2D_display(HWND window);
 void leave_image_display(HWND window);
+
+// ---- Configuration and macro settings: cursors, notes, inserts, stacked plot, printing, the 2D
+// intensity levels, Meta Objects --------------------------------------------------------------------
+void set_light_cursors(int flag);
+// Loads the Meta Object a configuration line names; 1, or 0.
+int read_MO_ini_entry(HWND window, const char* line);
+void set_note_font(const char* face, int size, int weight, int italic);
+void set_insert_printer_fudge(float fudge);
+void set_SP_x_offset(float percent);
+void set_SP_y_offset(float offset);
+void set_square_2D(int flag);
+void set_print_box(int flag);
+void set_print_parameters(int flag);
+void set_top_margin(int mm);
+void set_bottom_margin(int mm);
+void set_left_margin(int mm);
+void set_right_margin(int mm);
+void set_top_2D_margin(float fraction);
+void set_bottom_2D_margin(float fraction);
+void set_left_2D_margin(float fraction);
+void set_right_2D_margin(float fraction);
+void set_color_level_count(int count);
+void set_contour_level(int level, float multiplier);
+void set_level_color(int component, int level, int value);
+// Fills the shared print-dialog record (called once at start).
+void init_print_dialog(HWND window);

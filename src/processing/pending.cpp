@@ -77,3 +77,11 @@ int interleave_2D_files(HWND, const char*, const char*) {
 int save_tags() {
     return not_available_yet("ST");
 }
+
+// ---- Configuration ------------------------------------------------------------------------------------
+void set_FB_fit_method(int) {
+    not_available_yet("FB");
+}
+void set_continuous_baseline(int) {
+    not_available_yet("FB");
+}

@@ -43,3 +43,7 @@ void zero_diagonal(int above, int below);
 int interleave_2D_files(HWND window, const char* first, const char* second);
 // ST: the tag set replaces the data (levels 1 and 3) or goes to File C (level 0); non-zero done.
 int save_tags();
+
+// ---- Configuration: the fit-baseline sub-routine (FB) ---------------------------------------------
+void set_FB_fit_method(int method);
+void set_continuous_baseline(int flag);

@@ -6,7 +6,6 @@
 #include "display/trace1d.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
-#include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
 #include "shell/process_type_dialog.h"
 #include "shell/standins_startup.h"

@@ -1,21 +1,29 @@
 #include "shell/config_defaults.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "analysis/settings.h"
 #include "data/defaults.h"
 #include "data/services.h"
+#include "data/subroutine_state.h"
+#include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
+#include "display/pending.h"
 #include "display/pens.h"
+#include "display/scale_settings.h"
 #include "display/trace1d.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/config.h"
-#include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 
 namespace {
+
+// A colour as red + 256 x green + 65536 x blue.
+using rgb_colour = uint32_t;
 
 constexpr const char* BASE_LEVEL = "Base Level";
 constexpr const char* DIMENSION_LABELS[] = {"Direct Dimension", "Indirect Dimension 1",

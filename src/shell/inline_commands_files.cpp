@@ -138,6 +138,9 @@ int interleave_command(HWND window, const char*) {
 int read_ini_command(HWND window, const char*) {
     if (const char* word = next_word()) copy_name(ini_path, word);
     read_ini_file(window);
+    // Keys of subsystems not built yet have said so in the status bar; the file was read all the
+    // same, so the command has not failed.
+    clear_unavailable_mark();
     return 1;
 }
 

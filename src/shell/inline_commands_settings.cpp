@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "analysis/peak_threshold.h"
 #include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -21,7 +21,6 @@
 #include "processing/standins_window.h"
 #include "processing/window.h"
 #include "shell/command_table.h"
-#include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"

@@ -23,7 +23,6 @@
 #include "platform/window.h"
 #include "processing/phase.h"
 #include "shell/command_table.h"
-#include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "shell/interpreter.h"
 #include "shell/links.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "analysis/peak_threshold.h"
 #include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "data/array.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -24,6 +24,7 @@
 #include "display/pending.h"
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
+#include "display/scale_settings.h"
 #include "import/import_command.h"
 #include "import/pending.h"
 #include "processing/baseline.h"
@@ -32,7 +33,6 @@
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
-#include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
@@ -139,9 +139,12 @@ void (*const FONT_STEPS[])(HWND, int) = {step_axis_font,        step_clip_font, 
 int set_font(HWND window, int which) {
     long step = 0;
     if (!statement_int(&step)) return 0;
-    FONT_STEPS[which](window, static_cast<int>(step));
+    // The integral fonts go with the labels' orientation: where that cannot be set, neither is
+    // the font stepped.
     if (which == 5) set_ID_horizontal_font(0);
     if (which == 6) set_ID_horizontal_font(1);
+    if (unavailable_feature()) return 0;
+    FONT_STEPS[which](window, static_cast<int>(step));
     return 1;
 }
 
@@ -466,6 +469,10 @@ const statement_item SET_ITEMS[] = {
 };
 
 }  // namespace
+
+std::span<const statement_item> set_statement_items() {
+    return SET_ITEMS;
+}
 
 int macro_SET(HWND window) {
     return run_statement_item(window, "SET", SET_ITEMS, std::size(SET_ITEMS));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "platform/window_handle.h"
@@ -41,6 +42,10 @@ struct statement_item {
 // An item that reached something not built yet fails whatever it answered, and the statement is
 // reported as "<keyword> <item> is not available yet".
 int run_statement_item(HWND window, const char* keyword, const statement_item* items, size_t count);
+// The items of SET, DO and ASK, in the order they are compared.
+std::span<const statement_item> set_statement_items();
+std::span<const statement_item> do_statement_items();
+std::span<const statement_item> ask_statement_items();
 
 // Sets a file name from the statement's next word, put behind `folder` (null: taken whole), and
 // its title (the name without its folder). A name that would not fit is refused, never cut. 1 or 0.

@@ -140,6 +140,10 @@ const statement_item ASK_ITEMS[] = {
 
 }  // namespace
 
+std::span<const statement_item> ask_statement_items() {
+    return ASK_ITEMS;
+}
+
 int macro_ASK(HWND window) {
     return run_statement_item(window, "ASK", ASK_ITEMS, std::size(ASK_ITEMS));
 }

@@ -215,6 +215,10 @@ const statement_item DO_ITEMS[] = {
 
 }  // namespace
 
+std::span<const statement_item> do_statement_items() {
+    return DO_ITEMS;
+}
+
 int macro_DO(HWND window) {
     return run_statement_item(window, "DO", DO_ITEMS, std::size(DO_ITEMS));
 }

@@ -15,7 +15,6 @@
 #include "display/pens.h"
 #include "processing/standins_window.h"
 #include "resources/menus.h"
-#include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/standins_interp.h"

@@ -2,6 +2,7 @@
 #include "shell/pending.h"
 
 #include "data/pending.h"
+#include "processing/standins_window.h"
 
 // ---- File commands ----------------------------------------------------------------------------------
 int delete_file_dialog(HWND, const char*) {
@@ -23,6 +24,7 @@ void window_view_recalc() {
 }
 // WindowView cannot be entered yet, so there is nothing to leave.
 void exit_window_view(HWND, int) {}
+
 // ---- The acquisition and processing dialogs ------------------------------------------------------
 // A focus for a dialog that does not open yet has nothing to do; the opening says so.
 void select_acq_SL() {}
@@ -46,4 +48,10 @@ void select_proc_PC() {
 // ---- Mail --------------------------------------------------------------------------------------------
 int email_file(HWND, const char*) {
     return not_available_yet("EF");
+}
+
+// ---- The processing dialog's total-phase field (TP without a value), declared with the phase
+// commands that call it ---------------------------------------------------------------------------------
+void select_proc_TP() {
+    not_available_yet("ProcessBox");
 }

@@ -20,6 +20,7 @@ int open_TimeArray_box(HWND window);
 // WindowView: its Ctrl+Z recalculation, and leaving it (keep: the result stays).
 void window_view_recalc();
 void exit_window_view(HWND window, int keep);
+
 // ---- The acquisition and processing dialogs (SL, Plane; LB, PA, PB, PhaseC without a value) ---------
 // Field selectors: the dialog opens with that field focused.
 void select_acq_SL();

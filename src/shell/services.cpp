@@ -21,7 +21,6 @@
 #include "platform/statusbar.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/message_boxes.h"

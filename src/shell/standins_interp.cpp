@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "data/services.h"
-#include "shell/config_pending_setters.h"
 #include "shell/standins_startup.h"
 
 #define STANDIN __attribute__((weak))

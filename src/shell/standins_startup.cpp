@@ -20,7 +20,6 @@
 #include "platform/msgbox.h"
 #include "platform/statusbar.h"
 #include "platform/window.h"
-#include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
 #include "shell/startup.h"
 

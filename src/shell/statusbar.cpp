@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "data/services.h"
+#include "data/subroutine_state.h"
 #include "platform/keys.h"
 #include "platform/statusbar.h"
 #include "platform/window.h"
 #include "resources/menus.h"
-#include "shell/config_pending_setters.h"
 #include "shell/startup.h"
 
 namespace {

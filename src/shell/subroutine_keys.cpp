@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -25,7 +26,6 @@
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/standins_fft.h"
-#include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/pending.h"

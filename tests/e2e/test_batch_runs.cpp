@@ -107,6 +107,12 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
     const std::string translated = (fs::path(foreign).parent_path() / "$other.cdf").string();
     std::vector<batch_case> cases = {
         {"a macro that runs to its END", "KAVOMACRO\nIV,\nEND\nQQ,\n", {"-m", macro}, 0, {}, nullptr},
+        {"a statement whose subsystem is not built stops the run there",
+         "KAVOMACRO\nSET LNpts 5\nIV,\n",
+         {"-m", macro},
+         1,
+         {"kavo: " + macro + ":2: SET LNpts is not available yet", "kavo: " + macro + ":2: Macro error on line # 2"},
+         nullptr},
         {"an unknown word stops the run there",
          "KAVOMACRO\nIV,\nQQ,\nIV,\n",
          {"-m", macro},

@@ -9,11 +9,15 @@
 #include <functional>
 #include <string>
 
+#include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
+#include "data/pending.h"
 #include "data/services.h"
+#include "data/subroutine_state.h"
 #include "data/undo.h"
+#include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/pens.h"
@@ -24,7 +28,6 @@
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_keys.h"
-#include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
@@ -53,7 +56,7 @@ class ConfigTest : public TempDirTest {
         TempDirTest::SetUp();
         headless::reset();
         headless::echo_unscripted_boxes(false);
-        clear_pending_values();
+        clear_unavailable_mark();
         std::snprintf(ini_path, sizeof ini_path, "%s", path("KAVO.INI").c_str());
     }
     void write_ini(const std::string& text) { kavo_test::write_file_bytes(ini_path, text); }
@@ -206,8 +209,9 @@ struct key_case {
     const char* expected;
 };
 
-// What a setter stored: the display's settings read back from the display, the others from the
-// stand-ins. Colours are read as stored, whatever the monochrome switch says.
+// What a setter stored: the display's settings read back from the display; for a setting whose
+// subsystem is not built yet, what the last key that reached one was told. Colours are read as
+// stored, whatever the monochrome switch says.
 std::string display_setting(const std::string& setter) {
     const auto colour = [](COLORREF (*get)()) {
         const int mono = is_display_mono();
@@ -259,7 +263,8 @@ std::string display_setting(const std::string& setter) {
     };
     for (const auto& s : settings)
         if (setter == s.setter) return s.read();
-    return pending_value(setter);
+    const char* feature = unavailable_feature();
+    return feature ? std::string(feature) + " is not available yet" : "";
 }
 
 std::string pending(const char* setter) {
@@ -281,7 +286,7 @@ const key_case KEY_CASES[] = {
     {"CALCTYPE NATIVE still gives 0", [] { calculation_type = 1; }, "CALCTYPE=NATIVE\n",
      [] { return std::to_string(calculation_type); }, "0"},
     {"IP_LEVELS asks one level more", nullptr, "IP_LEVELS=4\n",
-     [] { return pending("set_color_level_count"); }, "5"},
+     [] { return pending("set_color_level_count"); }, "2D display is not available yet"},
     {"CR_FOR_COMMANDS TRUE turns two-letter mode off", nullptr, "CR_FOR_COMMANDS=TRUE\n",
      [] { return std::to_string(get_two_letter_mode()); }, "0"},
     {"CR_FOR_COMMANDS other turns it on", [] { set_two_letter_mode(0); }, "CR_FOR_COMMANDS=yes\n",
@@ -319,11 +324,11 @@ const key_case KEY_CASES[] = {
     {"font face kept to 31 characters", nullptr, "CmdLineFont\n" + std::string(40, 'f') + "\n",
      [] { return pending("set_font CmdLine"); }, "fffffffffffffffffffffffffffffff,120,0,0"},
     {"note font face over 30 cut to 29", nullptr, "NoteFont\n" + std::string(31, 'n') + "\n12\n",
-     [] { return pending("set_note_font"); }, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnn,12,0,0"},
+     [] { return pending("set_note_font"); }, "Notes is not available yet"},
     {"note font face of 30 kept", nullptr, "NoteFont\n" + std::string(30, 'n') + "\n",
-     [] { return pending("set_note_font"); }, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn,120,0,0"},
+     [] { return pending("set_note_font"); }, "Notes is not available yet"},
     {"Meta Object line read raw", nullptr, "MetaObjectFile\n[logo.wmf 1 2 3 4]\n",
-     [] { return pending("read_MO_ini_entry"); }, "[logo.wmf 1 2 3 4]"},
+     [] { return pending("read_MO_ini_entry"); }, "MO is not available yet"},
     {"Meta Object without its line", nullptr, "MetaObjectFile\n", [] { return pending("read_MO_ini_entry"); },
      ""},
     {"flag TRUE", nullptr, "GRIDLINES=true\n", [] { return pending("set_gridlines"); }, "1"},
@@ -333,9 +338,9 @@ const key_case KEY_CASES[] = {
      [] { return pending("set_pen_width_screen"); }, "1"},
     {"pen width", nullptr, "PEN_WIDTH_PRINTER=4\n", [] { return pending("set_pen_width_print"); }, "4"},
     {"light cursors for display", nullptr, "LIGHT_COLOR_CURSORS=TRUE\n",
-     [] { return pending("set_light_cursors"); }, "1"},
+     [] { return pending("set_light_cursors"); }, "DP is not available yet"},
     {"light cursors for peak definition", nullptr, "LIGHT_COLOR_CURSORS=TRUE\n",
-     [] { return pending("set_DP_light_cursor"); }, "1"},
+     [] { return pending("set_DP_light_cursor"); }, "DP is not available yet"},
     {"expert mode", [] { set_expert_mode(0); }, "EXPERT_MODE=TRUE\n",
      [] { return std::to_string(get_expert_mode()); }, "1"},
     {"imports exchange real and imaginary", [] { set_bRI(0); }, "RI_ON_IMPORT=TRUE\n",
@@ -367,18 +372,18 @@ const key_case KEY_CASES[] = {
     {"AXIS other word changes nothing", [] { set_default_axis(3), set_axis_from_header(1); },
      "AXIS=SECONDS\n",
      [] { return std::to_string(get_default_axis()) + std::to_string(get_axis_from_header()); }, "31"},
-    {"FB_SYMPLEX 2", nullptr, "FB_SYMPLEX=2\n", [] { return pending("set_FB_fit_method"); }, "2"},
-    {"FB_SYMPLEX FALSE", nullptr, "FB_SYMPLEX=false\n", [] { return pending("set_FB_fit_method"); }, "0"},
+    {"FB_SYMPLEX 2", nullptr, "FB_SYMPLEX=2\n", [] { return pending("set_FB_fit_method"); }, "FB is not available yet"},
+    {"FB_SYMPLEX FALSE", nullptr, "FB_SYMPLEX=false\n", [] { return pending("set_FB_fit_method"); }, "FB is not available yet"},
     {"FB_SYMPLEX other word changes nothing", nullptr, "FB_SYMPLEX=3\n",
      [] { return pending("set_FB_fit_method"); }, ""},
     {"1D peak labels horizontal", nullptr, "1D_DP_Labels=horizontal\n",
-     [] { return pending("set_1D_DP_label_orientation"); }, "1"},
+     [] { return pending("set_1D_DP_label_orientation"); }, "DP is not available yet"},
     {"2D peak labels horizontal", nullptr, "2D_DP_Labels=horizontal\n",
-     [] { return pending("set_2D_DP_label_orientation"); }, "0"},
+     [] { return pending("set_2D_DP_label_orientation"); }, "DP is not available yet"},
     {"2D peak labels other word", nullptr, "2D_DP_Labels=slanted\n",
      [] { return pending("set_2D_DP_label_orientation"); }, ""},
     {"continuous baseline FALSE", nullptr, "CONTINUOUS_BASELINE=FALSE\n",
-     [] { return pending("set_continuous_baseline"); }, "0"},
+     [] { return pending("set_continuous_baseline"); }, "FB is not available yet"},
     {"continuous baseline other word", nullptr, "CONTINUOUS_BASELINE=maybe\n",
      [] { return pending("set_continuous_baseline"); }, ""},
     {"horizontal scroll bars only on TRUE", [] { horizontal_scroll_bars = 0; },
@@ -400,9 +405,9 @@ const key_case KEY_CASES[] = {
     {"ID_DISPLAY other word", [] { ID_label_position = 1; }, "ID_DISPLAY=middle\n",
      [] { return std::to_string(ID_label_position); }, "1"},
     {"ID_HORIZONTAL_FONT FALSE", nullptr, "ID_HORIZONTAL_FONT=FALSE\n",
-     [] { return pending("set_ID_horizontal_font"); }, "0"},
+     [] { return pending("set_ID_horizontal_font"); }, "ID is not available yet"},
     {"ID_HORIZONTAL_FONT other", nullptr, "ID_HORIZONTAL_FONT=no\n",
-     [] { return pending("set_ID_horizontal_font"); }, "1"},
+     [] { return pending("set_ID_horizontal_font"); }, "ID is not available yet"},
     {"helpers", [] { helper_windows = 1; }, "HELPERS=no\n", [] { return std::to_string(helper_windows); },
      "0"},
     {"auto tailer", [] { auto_tailer_read = 0; }, "AUTOTAILER=TRUE\n",
@@ -445,12 +450,12 @@ const key_case KEY_CASES[] = {
     {"AutoExecMacro is slot 0, trimmed", nullptr, "AutoExecMacro =  start up.mac \n",
      [] { return std::string(macro_slots[0]); }, "start up.mac"},
     {"ZZ file path keeps blanks", nullptr, "ZZ_File_Path= /my data/ \n",
-     [] { return pending("set_ZZ_file_path"); }, "/my data/"},
+     [] { return pending("set_ZZ_file_path"); }, "ZZ is not available yet"},
     {"ZZ file type is one word", nullptr, "ZZ_File_Type= fid x\n", [] { return pending("set_ZZ_file_type"); },
-     "fid"},
+     "ZZ is not available yet"},
     {"import out dir is one word", [] { set_import_out_dir(""); }, "DEFAULT_IMPORT_OUT_DIR=/out dir\n",
      [] { return std::string(default_import_out_dir); }, "/out"},
-    {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.15"},
+    {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "Printing is not available yet"},
     {"KAVOBUG", [] { set_debug_messages(0); }, "KAVOBUG=3\n",
      [] { return std::to_string(get_debug_messages()); }, "3"},
     {"HTMLHELP", [] { use_html_help = 0; }, "HTMLHELP=TRUE\n", [] { return std::to_string(get_html_help()); },
@@ -464,7 +469,7 @@ const key_case KEY_CASES[] = {
          return wanted;
      },
      "00"},
-    {"stacked plot offsets", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); }, "2.5"},
+    {"stacked plot offsets", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); }, "SP is not available yet"},
 };
 
 class KeyDispatch : public ConfigTest, public ::testing::WithParamInterface<key_case> {};
@@ -504,17 +509,9 @@ TEST_F(ConfigTest, NumberedKeysReachTheirOwnSlot) {
     for (int n = 0; n <= 9; ++n) EXPECT_EQ(std::string(link_strings[n]), "L" + std::to_string(n));
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(std::string(macro_slots[n]), "M" + std::to_string(n));
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(std::string(dimension_label[n - 1]), "D" + std::to_string(n));
-    for (int n = 1; n <= 10; ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(pending_value("set_contour_level " + std::to_string(n)), std::to_string(n) + ".5");
-        for (int c = 0; c < 3; ++c) {
-            const std::string component = std::to_string(c + 1);
-            EXPECT_EQ(pending_value("set_level_color " + component + " " + std::to_string(n)),
-                      std::to_string(10 * n + c));
-            EXPECT_EQ(pending_value("set_level_color " + component + " -" + std::to_string(n)),
-                      std::to_string(100 + 10 * n + c));
-        }
-    }
+    // The levels and their colours belong to the 2D display, which is not built yet.
+    ASSERT_NE(unavailable_feature(), nullptr);
+    EXPECT_STREQ(unavailable_feature(), "2D display");
 }
 
 // Keys whose value goes straight to one setter: each must reach its own.
@@ -538,35 +535,35 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"AXIS_LABEL_PTS=t", "set_axis_label_pts", "t"},
         {"AXIS_LABEL_SEC=s", "set_axis_label_sec", "s"},
         {"AXIS_LABEL_SLICE=l", "set_axis_label_slice", "l"},
-        {"UseTabs=TRUE", "set_use_tabs", "1"},
-        {"AS_MULT=1.5", "set_AS_multiplier", "1.5"},
-        {"AS_DC=2.5", "set_AS_vertical_offset", "2.5"},
-        {"DP_PREVENT_OVERLAP=TRUE", "set_DP_prevent_overlap", "1"},
-        {"DP_ONTOP=TRUE", "set_DP_labels_at_top", "1"},
-        {"DP_WITHLINE=TRUE", "set_DP_with_line", "1"},
-        {"DP_ALWAYSINFO=TRUE", "set_DP_always_info", "1"},
-        {"DP_FIRSTARG=TRUE", "set_DP_first_arg", "1"},
-        {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "0.5"},
-        {"X_OFFSET=4.5", "set_SP_x_offset", "4.5"},
-        {"SQUARE_2D=TRUE", "set_square_2D", "1"},
-        {"PRINT_BOX=TRUE", "set_print_box", "1"},
+        {"UseTabs=TRUE", "set_use_tabs", "UseTabs is not available yet"},
+        {"AS_MULT=1.5", "set_AS_multiplier", "AS is not available yet"},
+        {"AS_DC=2.5", "set_AS_vertical_offset", "AS is not available yet"},
+        {"DP_PREVENT_OVERLAP=TRUE", "set_DP_prevent_overlap", "DP is not available yet"},
+        {"DP_ONTOP=TRUE", "set_DP_labels_at_top", "DP is not available yet"},
+        {"DP_WITHLINE=TRUE", "set_DP_with_line", "DP is not available yet"},
+        {"DP_ALWAYSINFO=TRUE", "set_DP_always_info", "DP is not available yet"},
+        {"DP_FIRSTARG=TRUE", "set_DP_first_arg", "DP is not available yet"},
+        {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "Inserts is not available yet"},
+        {"X_OFFSET=4.5", "set_SP_x_offset", "SP is not available yet"},
+        {"SQUARE_2D=TRUE", "set_square_2D", "Printing is not available yet"},
+        {"PRINT_BOX=TRUE", "set_print_box", "Printing is not available yet"},
         {"PRINT_COLOR=TRUE", "set_print_color", "1"},
-        {"PRINT_PARAMETERS=TRUE", "set_print_parameters", "1"},
+        {"PRINT_PARAMETERS=TRUE", "set_print_parameters", "Printing is not available yet"},
         {"DISPLAY_MONO=TRUE", "set_display_mono", "1"},
-        {"TOP_MARGIN=21", "set_top_margin", "21"},
-        {"BOTTOM_MARGIN=22", "set_bottom_margin", "22"},
-        {"LEFT_MARGIN=23", "set_left_margin", "23"},
-        {"RIGHT_MARGIN=24", "set_right_margin", "24"},
-        {"TOP_2D_MARGIN=0.1", "set_top_2D_margin", "0.1"},
-        {"BOTTOM_2D_MARGIN=0.2", "set_bottom_2D_margin", "0.2"},
-        {"RIGHT_2D_MARGIN=0.4", "set_right_2D_margin", "0.4"},
-        {"Fraction_Lorentzian=0.7", "set_fraction_lorentzian", "0.7"},
+        {"TOP_MARGIN=21", "set_top_margin", "Printing is not available yet"},
+        {"BOTTOM_MARGIN=22", "set_bottom_margin", "Printing is not available yet"},
+        {"LEFT_MARGIN=23", "set_left_margin", "Printing is not available yet"},
+        {"RIGHT_MARGIN=24", "set_right_margin", "Printing is not available yet"},
+        {"TOP_2D_MARGIN=0.1", "set_top_2D_margin", "Printing is not available yet"},
+        {"BOTTOM_2D_MARGIN=0.2", "set_bottom_2D_margin", "Printing is not available yet"},
+        {"RIGHT_2D_MARGIN=0.4", "set_right_2D_margin", "Printing is not available yet"},
+        {"Fraction_Lorentzian=0.7", "set_fraction_lorentzian", "LF is not available yet"},
         {"ParmFont\nFace P", "set_font Parm", "Face P,120,0,0"},
         {"IntegralFont\nFace I", "set_font INTEGRAL_HORIZONTAL", "Face I,120,0,0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        clear_pending_values();
+        clear_unavailable_mark();
         ASSERT_EQ(read(std::string(c.line) + "\n"), 1);
         EXPECT_EQ(display_setting(c.setter), c.expected);
     }

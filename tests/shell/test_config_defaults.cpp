@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/settings.h"
 #include "data/dataset.h"
+#include "data/pending.h"
 #include "data/services.h"
+#include "data/subroutine_state.h"
+#include "data/window_state.h"
 #include "display/axes.h"
 #include "display/pens.h"
 #include "processing/window.h"
 #include "shell/config.h"
 #include "shell/config_defaults.h"
-#include "shell/config_pending_setters.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "test_message_boxes_fixture.h"
@@ -22,7 +25,7 @@ class DefaultsTest : public kavo_test::ShellWindowTest {
    protected:
     void SetUp() override {
         ShellWindowTest::SetUp();
-        clear_pending_values();
+        clear_unavailable_mark();
         std::snprintf(ini_path, sizeof ini_path, "%s", (dir() / "bin" / "KAVO.INI").c_str());
         std::filesystem::create_directories(dir() / "bin");
         // Leftovers of an earlier run that the defaults must replace.

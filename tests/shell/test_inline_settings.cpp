@@ -1,11 +1,14 @@
 // Processing values given on the command line, the minimum peak height, the acquisition order,
 // the clipboard-text and expert-mode switches, and the commands that wait or reply.
+#include "analysis/settings.h"
+#include "data/pending.h"
 #include "data/subroutine_state.h"
+#include "data/window_state.h"
 #include "display/geometry.h"
+#include "display/scale_settings.h"
 #include "platform/system.h"
 #include "processing/phase.h"
 #include "processing/standins_fft.h"
-#include "shell/config_pending_setters.h"
 #include "shell/help.h"
 #include "test_inline_fixture.h"
 

@@ -11,6 +11,7 @@
 
 #include "data/cmdlog.h"
 #include "data/memory.h"
+#include "data/pending.h"
 #include "platform/keys.h"
 #include "platform/msgbox.h"
 #include "shell/command_table.h"
@@ -33,7 +34,7 @@ class KeyRoadTest : public ProgramTest {
         clear_command_line();
         previous_line[0] = '\0';
         first_key_latch = 0;
-        clear_pending_values();
+        clear_unavailable_mark();
         clear_beep_log();
         clear_box_log();
         calls().clear();

@@ -7,18 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "analysis/settings.h"
 #include "data/filec.h"
 #include "data/path_util.h"
 #include "data/pending.h"
+#include "data/subroutine_state.h"
+#include "data/window_state.h"
 #include "display/fonts.h"
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
+#include "display/scale_settings.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "resources/input_boxes.h"
-#include "shell/config_pending_setters.h"
 #include "shell/input_boxes.h"
 #include "shell/macro_statements.h"
 #include "test_links_fixture.h"
@@ -216,8 +219,10 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET Integral clear", DONE, nullptr, ""},
             {"SET Integral 1.5 2.5", unavailable("SET Integral"), nullptr, ""},
             {"SET Integral 1.5", FAILED, nullptr, ""},
-            {"SET FONT_INTEGRAL_VERTICAL 5", DONE,
-             [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID)); }, "125"},
+            {"SET FONT_AXIS 5", DONE, [] { return std::to_string(get_font_size(AXIS_FONT_ID)); }, "125"},
+            // The integral fonts go with the integral labels, which are not built yet.
+            {"SET FONT_INTEGRAL_VERTICAL 5", unavailable("SET FONT_INTEGRAL_VERTICAL"),
+             [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID)); }, "120"},
             {"SET MATH DECPLACES 3", unavailable("SET MATH"), nullptr, ""},
             {"SET MATH REGISTER 3", FAILED, nullptr, ""},
             {"SET MATH COMMENT two words  kept", unavailable("SET MATH"), nullptr, ""},
@@ -226,7 +231,10 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET SHIFT 2 3", DONE, nullptr, ""},
             {"SET LF_GET_FILENAME lf.txt", unavailable("SET LF_GET_FILENAME"), nullptr, ""},
         },
-        [] { set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL"); });
+        [] {
+            set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL");
+            set_font(nullptr, 120, 0, 0, "Arial", "Axis");
+        });
     EXPECT_EQ(headless::box_texts(),
               std::vector<std::string>{"Macro error on LNdirection.\nOnly FORWARD or BACKWARD allowed."});
 }

@@ -6,11 +6,14 @@
 
 #include <vector>
 
+#include "analysis/settings.h"
+#include "data/subroutine_state.h"
+#include "data/window_state.h"
+#include "display/scale_settings.h"
 #include "platform/headless.h"
 #include "platform/messages.h"
 #include "platform/statusbar.h"
 #include "platform/window.h"
-#include "shell/config_pending_setters.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
 

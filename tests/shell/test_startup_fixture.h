@@ -9,17 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "data/window_state.h"
+#include "display/scale_settings.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "processing/standins_fft.h"
 #include "shell/config.h"
-#include "shell/config_pending_setters.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"

@@ -1,6 +1,11 @@
-#include "analysis/peak_threshold.h"
+#include "analysis/settings.h"
 
 #include <cmath>
+
+float MH = 20.0f;
+float RM = 3.0f;
+int16_t ID_label_position = 1;
+int calculation_type = 0;
 
 float clamp_threshold_percent(float percent) {
     const float magnitude = std::fabs(percent);

@@ -1,0 +1,13 @@
+// Settings of the spectrum analysis that the configuration, commands and dialogs read and set, and
+// the rule of the peak-picking threshold they share.
+#pragma once
+
+#include <cstdint>
+
+extern float MH;                  // peak-picking threshold, percent of the maximum; 20 at start
+extern float RM;                  // noise multiple of the baseline finders and peak picking; 3 at start
+extern int16_t ID_label_position;  // integral labels: 0 top, 1 middle, 2 bottom; 1 at start
+extern int calculation_type;       // 1 native, 0 WIN32
+
+// The absolute value of a percentage, kept within 1e-7 ... 100 (NaN gives 1e-7).
+float clamp_threshold_percent(float percent);

@@ -1,0 +1,157 @@
+// Every command word and macro statement whose subsystem is not built yet says so through the key
+// road ("<word> is not available yet", a beep, result 0) and never reports success. The command
+// words are taken from the command table itself (entries without an action), so an owner that
+// lands drops out of the walk.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/pending.h"
+#include "shell/command_table.h"
+#include "shell/links.h"
+#include "shell/macro_statements.h"
+#include "shell/macros.h"
+#include "test_keys_fixture.h"
+
+namespace {
+
+using kavo_test::KeyRoadTest;
+
+class NotAvailableTest : public KeyRoadTest {
+   protected:
+    void TearDown() override {
+        link_running = macro_running = 0;
+        KeyRoadTest::TearDown();
+    }
+    // Types `text` and Enter with two-letter mode off; the interpreter's result as the key road saw it
+    // is not kept, so the test reads the line, the status and the beeps it left.
+    void enter(const std::string& text) {
+        set_two_letter_mode(0);
+        clear_beep_log();
+        to_status_bar(0, "");
+        type(text + "\r");
+    }
+};
+
+// The words of the entries that run nothing yet, each reached by its own first word.
+std::vector<std::string> unbuilt_words() {
+    std::vector<std::string> words;
+    for (auto table : {command_words(), added_command_words()})
+        for (const command_entry& e : table)
+            if (!e.action && find_command_word(e.words[0]) == &e) words.push_back(e.words[0]);
+    for (const command_entry& e : command_pairs())
+        if (!e.action && !find_command_word(e.words[0])) words.push_back(e.words[0]);
+    return words;
+}
+
+TEST_F(NotAvailableTest, EveryUnbuiltCommandWordSaysSo) {
+    const std::vector<std::string> words = unbuilt_words();
+    ASSERT_FALSE(words.empty());
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        make_fid(8);
+        enter(word);
+        EXPECT_EQ(status(), word + " is not available yet");
+        EXPECT_EQ(previous(), ">" + word + " ?");  // the key road's mark of a result 0
+        EXPECT_EQ(beep_count(), 1u);
+    }
+}
+
+// Inline commands and handlers that reach a service not built yet, with the words that reach it.
+TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
+    struct {
+        const char* line;
+        const char* word;
+        bool one_slice_fid;
+    } cases[] = {
+        {"AC", "AC", false},          // the amplitude dialog, typed outside a macro
+        {"MH", "MH", false},          // the processing dialog
+        {"TP", "TP", false},          // the processing dialog
+        {"MA", "MA", false},          // the calculator
+        {"IE A", "IE", false},        // file-name stepping
+        {"IE B", "IE", false},
+        {"IncrementExt", "IncrementExt", false},
+        {"EF", "EF", false},
+        {"SL -z 1", "SL", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        make_fid(8);
+        std::snprintf(fileA_name, sizeof fileA_name, "%s", "/nowhere/fid.001");
+        std::snprintf(fileB_name, sizeof fileB_name, "%s", "/nowhere/fid.002");
+        const std::string before_A = fileA_name;
+        enter(c.line);
+        EXPECT_EQ(status(), std::string(c.word) + " is not available yet");
+        EXPECT_EQ(previous(), std::string(">") + c.line + " ?");
+        EXPECT_EQ(beep_count(), 1u);
+        EXPECT_EQ(std::string(fileA_name), before_A);
+        EXPECT_EQ(line(), ">") << "no made-up value is written into the line";
+    }
+    fileA_name[0] = fileB_name[0] = '\0';
+}
+
+// IN in a link on a one-slice data set steps the file names, which is not built yet: the link
+// ends there, saying so.
+TEST_F(NotAvailableTest, INOnOneSliceEndsTheLinkSayingSo) {
+    make_fid(8);
+    std::snprintf(fileA_name, sizeof fileA_name, "%s", "/nowhere/fid.001");
+    set_two_letter_mode(1);
+    ASSERT_EQ(start_link("IN"), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(link_running, 0);
+    EXPECT_STREQ(fileA_name, "/nowhere/fid.001");
+    EXPECT_EQ(status(), "IN is not available yet");
+    fileA_name[0] = '\0';
+}
+
+// Every SET and DO item, run with values of the right form: an item that reaches a subsystem not
+// built yet stops the macro with "<keyword> <item> is not available yet" and runs nothing after
+// it; any other item either succeeds or fails with the macro's own error line.
+TEST_F(NotAvailableTest, EveryStatementThatReachesAnUnbuiltSubsystemStopsTheMacro) {
+    struct sample {
+        const char* item;
+        const char* values;
+    };
+    const sample samples[] = {
+        {"LNdirection", "Forward"},  {"RDdirection", "Right"},      {"TWO_LETTERED_COMMANDS", "ON"},
+        {"Integral", "1 2"},         {"MATH", "DECPLACES 3"},       {"SLEEP", ""},
+        {"ZZWAIT", "1"},             {"ZOOM_REGION", "1 2 3"},      {"SHIFT", "2 3"},
+    };
+    auto values_for = [&](const char* item, const char* keyword) -> std::string {
+        if (std::string(keyword) == "DO" && std::string(item) == "MATH") return "+";
+        for (const sample& s : samples)
+            if (std::string(s.item) == item) return s.values;
+        return "1 2 3";
+    };
+    const std::string macro = path("walk.mac");
+    int unavailable_items = 0;
+    struct table {
+        const char* keyword;
+        std::span<const statement_item> items;
+    };
+    for (const table& t : {table{"SET", set_statement_items()}, table{"DO", do_statement_items()}}) {
+        for (const statement_item& item : t.items) {
+            const std::string statement = std::string(t.keyword) + " " + item.word;
+            SCOPED_TRACE(statement);
+            make_fid(8);
+            sleep_time = 0;
+            kavo_test::write_file_bytes(macro, "KAVOMACRO\n" + statement + " " + values_for(item.word, t.keyword) +
+                                                   "\nSET SLEEPTIME 777\n");
+            clear_unavailable_mark();
+            run_macro(hWndMain, macro.c_str());
+            ASSERT_TRUE(settle());
+            if (unavailable_feature()) {
+                ++unavailable_items;
+                EXPECT_EQ(status(), statement + " is not available yet");
+                EXPECT_NE(sleep_time, 777) << "the macro went on after the statement";
+            } else {
+                EXPECT_TRUE(status() == "Macro Completed Successfully" || status() == "Macro error on line # 2")
+                    << status();
+            }
+        }
+    }
+    EXPECT_GT(unavailable_items, 0);
+    clear_unavailable_mark();
+}
+
+}  // namespace
