@@ -167,6 +167,21 @@ plan read_refused(const program_folder& f, int32_t wanted, const std::function<s
     return read_native(f, file(points), too_large(points));
 }
 
+// A Bruker set whose acqus gives `key` as `value`, which the import replaces and says so.
+plan replaced_value(const program_folder& f, const char* title, const std::string& key, const std::string& value,
+                    const std::vector<std::string>& others, const std::string& said) {
+    std::vector<std::string> lines = {"##$" + key + "= " + value};
+    lines.insert(lines.end(), others.begin(), others.end());
+    plan p = bruker(f, title, lines, int_words(16));
+    p.messages = {"##$" + key + "= " + value + " in acqus / " + said};
+    return p;
+}
+
+const std::string NOT_A_FREQUENCY = "is not a frequency: 1.0 MHz is used instead.";
+const std::string NOT_A_SWEEP_WIDTH = "is not a sweep width: 1.0 Hz is used instead.";
+const std::vector<std::string> SW_TD = {"##$SW= 10", "##$TD= 16"};
+const std::vector<std::string> SFO1_TD = {"##$SFO1= 400", "##$TD= 16"};
+
 const std::string NOT_FINITE = "The value is not a finite number.";
 const char* EM_USAGE = "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]";
 const char* GM_USAGE = "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]";
@@ -178,6 +193,12 @@ const std::vector<recipe> RECIPES = {
     // ---- Reads whose sizes lie ----
     {"huge_td_beside_4gib_sparse_fid", [](const program_folder& f) {
         plan p = refused_import(f, TOPSPIN, {"##$TD= 2147483647"}, "",
+                                "Data set too large: the sizes 536870912 x 1 x 1 x 1 points do not fit a native data file." + REFUSED);
+        fs::resize_file(f.work("set/1/fid"), uintmax_t{4} << 30);
+        return p;
+    }},
+    {"huge_td_in_a_uxnmr_set", [](const program_folder& f) {
+        plan p = refused_import(f, UXNMR, {"##$TD= 2147483647"}, "",
                                 "Data set too large: the sizes 536870912 x 1 x 1 x 1 points do not fit a native data file." + REFUSED);
         fs::resize_file(f.work("set/1/fid"), uintmax_t{4} << 30);
         return p;
@@ -222,29 +243,23 @@ const std::vector<recipe> RECIPES = {
     {"td_nan", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= nan"}, int_words(16), "##$TD= nan in acqus" + BAD_TD); }},
     {"td_text", [](const program_folder& f) { return refused_import(f, UXNMR, {"##$TD= many"}, int_words(16), "##$TD= many in acqus" + BAD_TD); }},
     {"td_3_7", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= 3.7"}, int_words(16), "##$TD= 3.7 in acqus" + BAD_TD); }},
-    {"sfo1_0_replaced", [](const program_folder& f) {
-        plan p = bruker(f, TOPSPIN, {"##$SFO1= 0", "##$SW= 10", "##$TD= 16"}, int_words(16));
-        p.messages = {"##$SFO1= 0 in acqus / is not a frequency: 1.0 MHz is used instead."};
-        return p;
-    }},
-    {"sfo1_nan_replaced", [](const program_folder& f) {
-        plan p = bruker(f, TOPSPIN, {"##$SFO1= nan", "##$SW= 10", "##$TD= 16"}, int_words(16));
-        p.messages = {"##$SFO1= nan in acqus / is not a frequency: 1.0 MHz is used instead."};
-        return p;
-    }},
+    {"sfo1_0_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SFO1", "0", SW_TD, NOT_A_FREQUENCY); }},
+    {"sfo1_nan_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SFO1", "nan", SW_TD, NOT_A_FREQUENCY); }},
+    {"sfo1_inf_replaced", [](const program_folder& f) { return replaced_value(f, UXNMR, "SFO1", "inf", SW_TD, NOT_A_FREQUENCY); }},
+    {"sfo1_text_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SFO1", "high", SW_TD, NOT_A_FREQUENCY); }},
+    {"sw_0_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SW", "0", SFO1_TD, NOT_A_SWEEP_WIDTH); }},
+    {"sw_nan_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SW", "nan", SFO1_TD, NOT_A_SWEEP_WIDTH); }},
     {"sw_inf_replaced", [](const program_folder& f) {
-        plan p = bruker(f, UXNMR, {"##$SFO1= 400", "##$SW_h= inf", "##$TD= 16"}, int_words(16));
-        p.messages = {"##$SW_h= inf in acqus / is not a sweep width: 1.0 Hz is used instead."};
-        return p;
+        return replaced_value(f, UXNMR, "SW_h", "inf", {"##$SFO1= 400", "##$TD= 16"}, NOT_A_SWEEP_WIDTH);
     }},
-    {"sw_text_replaced", [](const program_folder& f) {
-        plan p = bruker(f, TOPSPIN, {"##$SFO1= 400", "##$SW= wide", "##$TD= 16"}, int_words(16));
-        p.messages = {"##$SW= wide in acqus / is not a sweep width: 1.0 Hz is used instead."};
-        return p;
-    }},
+    {"sw_text_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SW", "wide", SFO1_TD, NOT_A_SWEEP_WIDTH); }},
     {"bytorda_nan", [](const program_folder& f) {
         return refused_import(f, TOPSPIN, {"##$BYTORDA= nan", "##$TD= 16"}, int_words(16),
                               "##$BYTORDA= nan in acqus / is not a byte order (0 little-endian, 1 big-endian)." + REFUSED);
+    }},
+    {"bytorda_text", [](const program_folder& f) {
+        return refused_import(f, UXNMR, {"##$BYTORDA= big", "##$TD= 16"}, int_words(16),
+                              "##$BYTORDA= big in acqus / is not a byte order (0 little-endian, 1 big-endian)." + REFUSED);
     }},
     {"dtypa_2_on_integer_data", [](const program_folder& f) {
         return refused_import(f, TOPSPIN, {"##$DTYPA= 2", "##$TD= 16"}, int_words(16),
@@ -259,6 +274,15 @@ const std::vector<recipe> RECIPES = {
     }},
     {"header_length_200", [](const program_folder& f) {
         return read_native(f, native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes(), "The header length word (200) of file / " + f.work("in.dat") + " / does not lead to its data.");
+    }},
+    {"type2_header_length_0", [](const program_folder& f) {
+        return read_native(f, native_file_builder(2, 16).numbered_slices(1).word(1, 0).bytes(), "The header length word (0) of file / " + f.work("in.dat") + " / puts its data inside the header.");
+    }},
+    {"type2_header_length_minus_1", [](const program_folder& f) {
+        return read_native(f, native_file_builder(2, 16).numbered_slices(1).word(1, -1).bytes(), "The header length word (-1) of file / " + f.work("in.dat") + " / puts its data inside the header.");
+    }},
+    {"type2_header_length_200", [](const program_folder& f) {
+        return read_native(f, native_file_builder(2, 16).numbered_slices(1).word(1, 200).bytes(), "The header length word (200) of file / " + f.work("in.dat") + " / puts its data inside the header.");
     }},
     {"doubled_ctrl_z", [](const program_folder& f) {
         plan p = read_native(f, type3("##$POINTS=64, 1, 1, 1", 128, 2), "Found a second ^Z in read_JCAMPDXB_header: / the data are read from the byte after it.");
@@ -416,6 +440,35 @@ const std::vector<recipe> RECIPES = {
         f.put(f.work("old.dat"), "keep me");
         p.messages = {"System configured to prevent Overwriting of existing files."};
         return p;
+    }},
+    {"no_overwrite_tailer", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "T+,"};
+        p.messages = {"System configured to prevent Overwriting of existing files."};
+        return p;
+    }},
+    {"no_overwrite_file_c", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        f.put(f.work("c.dat"), "an earlier File C");
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "SET FULLFILEC " + f.work("c.dat"), "SC,"};
+        p.messages = {"System configured to prevent Overwriting of existing files."};
+        return p;
+    }},
+    {"no_overwrite_file_c_appended", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        f.put(f.work("c.dat"), small_fid());
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "SET FULLFILEC " + f.work("c.dat"), "OC,"};
+        p.messages = {"System configured to prevent Overwriting of existing files."};
+        return p;
+    }},
+    {"no_overwrite_update_header", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "UH,"};
+        return p;  // refused without a word, as the command's design has it: File A stays as it was
     }},
 };
 // clang-format on
