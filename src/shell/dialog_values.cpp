@@ -7,7 +7,38 @@
 #include "platform/dialog.h"
 
 namespace {
+
 constexpr int FIELD_TEXT = 80;
+
+struct integer_setting {
+    int id;
+    int (*get)();
+    void (*set)(int);
+};
+
+void integer_setting_proc(HWND dialog, const dialog_event& event) {
+    const auto* setting =
+        static_cast<const integer_setting*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+    switch (event.kind) {
+        case DIALOG_INIT:
+            set_dialog_integer(dialog, setting->id, setting->get());
+            set_dialog_focus(dialog, setting->id, true);
+            break;
+        case DIALOG_EDIT_CHANGED:
+            if (event.id == setting->id) setting->set(dialog_integer(dialog, setting->id));
+            break;
+        case DIALOG_COMMAND:
+            if (event.id == DIALOG_ID_OK) {
+                end_dialog(dialog, 1);
+            } else if (event.id == DIALOG_ID_CANCEL) {
+                end_dialog(dialog, 0);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 int dialog_integer(HWND dialog, int id) {
@@ -23,4 +54,13 @@ void set_dialog_integer(HWND dialog, int id, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     set_dialog_text(dialog, id, text);
+}
+
+int run_integer_setting_dialog(HWND window, const dialog_template& dialog, int id, int (*get)(),
+                               void (*set)(int)) {
+    const int kept = get();
+    integer_setting setting{id, get, set};
+    if (run_dialog(window, dialog, &integer_setting_proc, &setting) == 1) return 1;
+    set(kept);  // Cancel, or gone without an answer
+    return 0;
 }
