@@ -27,6 +27,7 @@
 #include "processing/signal_noise.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
+#include "shell/acquisition_commands.h"
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
 #include "shell/help.h"
@@ -115,7 +116,7 @@ const command_entry WORDS[] = {
     {{"CF"}, redraw, "calc_convolution_filter", 0, nullptr},  // 64
     {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>},  // 65
     {{"CL"}, redraw, "set_CL_on", 0, nullptr},  // 66
-    {{"CO"}, acquisition, "select_acq_CO", 0, nullptr},  // 67
+    {{"CO"}, acquisition, "select_acq_CO", 0, acquisition_field_action<select_acq_CO>},  // 67
     {{"CP"}, pass, "set_2D_contour_mode", 1, nullptr},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, nullptr},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
@@ -127,15 +128,15 @@ const command_entry WORDS[] = {
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
     {{"COMPARE"}, pass, "compare_2D_command", 0, nullptr},  // 77
     {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>},  // 78
-    {{"D1"}, pass, "do_time_array", 0, nullptr},  // 79
-    {{"D2"}, redraw, "decimate_by_2", 0, nullptr},  // 80
-    {{"DA"}, acquisition, "select_acq_DA", 0, nullptr},  // 81
+    {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>},  // 79
+    {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>},  // 80
+    {{"DA"}, acquisition, "select_acq_DA", 0, acquisition_field_action<select_acq_DA>},  // 81
     {{"DB"}, redraw, "data_to_filter_buffer", 0, nullptr},  // 82
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, redraw, "do_digital_filter", 1, nullptr},  // 86
-    {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, nullptr},  // 87
+    {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
     {{"DL"}, redraw, "do_digital_filter", 0, nullptr},  // 90
@@ -162,11 +163,11 @@ const command_entry WORDS[] = {
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
     {{"Exchange", "exc"}, pass, "exchange_command", 0, nullptr},  // 112
     {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>},  // 113
-    {{"EX"}, acquisition, "select_acq_EX", 0, nullptr},  // 114
+    {{"EX"}, acquisition, "select_acq_EX", 0, acquisition_field_action<select_acq_EX>},  // 114
     {{"EZ"}, redraw, "zoom_regions_dialog", 0, nullptr},  // 115
-    {{"F1"}, redraw, "select_acq_F1", 0, nullptr},  // 116
-    {{"F2"}, acquisition, "select_acq_F2", 0, nullptr},  // 117
-    {{"F3"}, acquisition, "select_acq_F3", 0, nullptr},  // 118
+    {{"F1"}, redraw, "select_acq_F1", 0, acquisition_F1_action},  // 116
+    {{"F2"}, acquisition, "select_acq_F2", 0, acquisition_field_action<select_acq_F2>},  // 117
+    {{"F3"}, acquisition, "select_acq_F3", 0, acquisition_field_action<select_acq_F3>},  // 118
     {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
     {{"FITBASELINE", "FB"}, checked, "do_FB", 0, nullptr},  // 120
     {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
@@ -257,26 +258,26 @@ const command_entry WORDS[] = {
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, nullptr},  // 206
     {{"mrq"}, pass, "do_mrq", 0, nullptr},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
-    {{"NA"}, acquisition, "select_acq_NA", 0, nullptr},  // 209
+    {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
     {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, handler_action<noise_figure_command>},  // 211
     {{"NO"}, redraw, "enter_notes", 0, nullptr},  // 212
     {{"NS"}, pass, "NS_command", 0, nullptr},  // 213
     {{"Nucleus", "NU"}, pass, "do_nucleus", 0, handler_action<do_nucleus>},  // 214
-    {{"o1"}, acquisition, "select_acq_O1", 0, nullptr},  // 215
-    {{"o2"}, acquisition, "select_acq_O2", 0, nullptr},  // 216
-    {{"o3"}, acquisition, "select_acq_O3", 0, nullptr},  // 217
-    {{"o4"}, acquisition, "select_acq_O4", 0, nullptr},  // 218
+    {{"o1"}, acquisition, "select_acq_O1", 0, acquisition_field_action<select_acq_O1>},  // 215
+    {{"o2"}, acquisition, "select_acq_O2", 0, acquisition_field_action<select_acq_O2>},  // 216
+    {{"o3"}, acquisition, "select_acq_O3", 0, acquisition_field_action<select_acq_O3>},  // 217
+    {{"o4"}, acquisition, "select_acq_O4", 0, acquisition_field_action<select_acq_O4>},  // 218
     {{"OC"}, pass, "open_fileC_append_command", 0, window_action<open_fileC_append_command>},  // 219
     {{"P1"}, pass, "do_P1", 0, nullptr},  // 220
     {{"P2"}, pass, "do_P2", 0, nullptr},  // 221
     {{"P3"}, pass, "do_P3", 0, nullptr},  // 222
     {{"P4"}, pass, "do_P4", 0, nullptr},  // 223
     {{"PhaseA", "PA"}, pass, "set_default_PA", 0, handler_action<phase_A_command>},  // 224
-    {{"passwd"}, pass, "do_passwd", 0, nullptr},  // 225
+    {{"passwd"}, pass, "do_passwd", 0, handler_action<do_passwd>},  // 225
     {{"PhaseB", "PB"}, pass, "set_default_PB", 0, handler_action<phase_B_command>},  // 226
     {{"PhaseCorrect", "PC"}, pass, "phase_correct", 0, handler_action<pc_command>},  // 227
-    {{"PD"}, acquisition, "select_acq_PD", 0, nullptr},  // 228
+    {{"PD"}, acquisition, "select_acq_PD", 0, acquisition_field_action<select_acq_PD>},  // 228
     {{"PhaseExpanded", "PE"}, checked_modified, "do_PE", 0, nullptr},  // 229
     {{"PF"}, redraw, "set_peak_labels_on", 0, nullptr},  // 230
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
@@ -288,7 +289,7 @@ const command_entry WORDS[] = {
     {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>},  // 237
     {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>},  // 238
     {{"ProcessType", "PT"}, pass, "process_type_command", 0, process_type_action},  // 239
-    {{"PW"}, acquisition, "select_acq_PW", 0, nullptr},  // 240
+    {{"PW"}, acquisition, "select_acq_PW", 0, acquisition_field_action<select_acq_PW>},  // 240
     {{"PhaseC"}, pass, "set_default_PC", 0, handler_action<phase_C_command>},  // 241
     {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>},  // 242
     {{"Projection", "proj"}, pass, "do_projection", 0, nullptr},  // 243
@@ -339,16 +340,16 @@ const command_entry WORDS[] = {
     {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>},  // 288
     {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>},  // 289
     {{"SMOOTH", "SO"}, pass, "smooth_data", 0, nullptr},  // 290
-    {{"SOLVENT", "SV"}, pass, "do_solvent", 0, nullptr},  // 291
-    {{"SF1", "SF"}, pass, "set_SF1", 0, nullptr},  // 292
-    {{"SF2"}, pass, "set_SF2", 0, nullptr},  // 293
-    {{"SF3"}, pass, "set_SF3", 0, nullptr},  // 294
-    {{"SF4", "F4"}, pass, "set_SF4", 0, nullptr},  // 295
+    {{"SOLVENT", "SV"}, pass, "do_solvent", 0, handler_action<do_solvent>},  // 291
+    {{"SF1", "SF"}, pass, "set_SF1", 0, handler_action<set_SF1>},  // 292
+    {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>},  // 293
+    {{"SF3"}, pass, "set_SF3", 0, handler_action<set_SF3>},  // 294
+    {{"SF4", "F4"}, pass, "set_SF4", 0, handler_action<set_SF4>},  // 295
     {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, nullptr},  // 296
-    {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, nullptr},  // 297
-    {{"SW2", "W2"}, pass, "set_SW2", 0, nullptr},  // 298
-    {{"SW3", "W3"}, pass, "set_SW3", 0, nullptr},  // 299
-    {{"SW4", "W4"}, pass, "set_SW4", 0, nullptr},  // 300
+    {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, handler_action<set_SW1>},  // 297
+    {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>},  // 298
+    {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>},  // 299
+    {{"SW4", "W4"}, pass, "set_SW4", 0, handler_action<set_SW4>},  // 300
     {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, nullptr},  // 301
     {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>},  // 302
     {{"StartDoc"}, pass, "start_print_job", 0, nullptr},  // 303
@@ -399,7 +400,7 @@ const command_entry PAIRS[] = {
     {{"UF"}, pass, "set_undo", 0, undo_action},
     {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>},
     {{"UN"}, pass, "set_undo", 1, undo_action},
-    {{"US"}, acquisition, "select_acq_US", 0, nullptr},
+    {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, nullptr},
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
     {{"VS"}, redraw, "view_search_results", 0, nullptr},

@@ -9,6 +9,7 @@
 #include "processing/pending.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
+#include "shell/acquisition_dialog.h"
 #include "shell/pending.h"
 
 using namespace inline_words;

@@ -16,22 +16,13 @@ int open_AC_Box(HWND) {
 void select_proc_MH() {
     not_available_yet("ProcessBox");
 }
-int open_TimeArray_box(HWND) {
-    return not_available_yet("TimeArray");
-}
 void window_view_recalc() {
     not_available_yet("WV");
 }
 // WindowView cannot be entered yet, so there is nothing to leave.
 void exit_window_view(HWND, int) {}
 
-// ---- The acquisition and processing dialogs ------------------------------------------------------
-// A focus for a dialog that does not open yet has nothing to do; the opening says so.
-void select_acq_SL() {}
-void select_acq_Plane() {}
-int AcquisitionBox_open(HWND) {
-    return not_available_yet("AcquisitionBox");
-}
+// ---- The processing dialog ------------------------------------------------------------------------
 void select_proc_LB() {
     not_available_yet("ProcessBox");
 }

@@ -15,18 +15,12 @@ int delete_file_dialog(HWND window, const char* name);
 int open_AC_Box(HWND window);
 // The ProcessBox dialog's focus on the picking threshold (LF key M, MH without a value).
 void select_proc_MH();
-// The "TimeArray" dialog: the relaxation times (DR key D).
-int open_TimeArray_box(HWND window);
 // WindowView: its Ctrl+Z recalculation, and leaving it (keep: the result stays).
 void window_view_recalc();
 void exit_window_view(HWND window, int keep);
 
-// ---- The acquisition and processing dialogs (SL, Plane; LB, PA, PB, PhaseC without a value) ---------
+// ---- The processing dialog (LB, PA, PB, PhaseC without a value) -------------------------------------
 // Field selectors: the dialog opens with that field focused.
-void select_acq_SL();
-void select_acq_Plane();
-// Opens the acquisition dialog fitting the data's dimensions; 1 OK, 0 Cancel.
-int AcquisitionBox_open(HWND window);
 void select_proc_LB();
 void select_proc_PA();
 void select_proc_PB();

@@ -28,6 +28,7 @@
 #include "processing/group_delay.h"
 #include "resources/menus.h"
 #include "shell/about.h"
+#include "shell/acquisition_dialog.h"
 #include "shell/config.h"
 #include "shell/config_defaults.h"
 #include "shell/links.h"
@@ -71,12 +72,6 @@ const accelerator_table NO_ACCELERATORS{};
 
 // Folders a build leaves the executable in; the program folder is the one above.
 const char* const BUILD_FOLDERS[] = {"DEBUG", "RELEASE", "SHARE_DEBUG", "SHARE_REL"};
-
-// An axis that finds its sweep width or spectrometer frequency missing opens the acquisition
-// dialog (the field it names gets the focus once the dialog has its selectors).
-int open_acquisition_dialog_for_axis(HWND window, acquisition_field) {
-    return AcquisitionBox_open(window);
-}
 
 struct subroutine_menu {
     HMENU* handle;
@@ -315,7 +310,7 @@ void WM_Create(HWND window, const char* command_line) {
     set_program_paths();
     register_import_road();
     set_rotation_dialog(show_rotation_dialog);
-    set_acquisition_dialog(open_acquisition_dialog_for_axis);
+    set_acquisition_dialog(acquisition_box_for_axis);
     os_version_code = get_os_version();
     helper_windows = 1;
     auto_tailer_read = 0;

@@ -22,6 +22,7 @@
 #include "processing/pending.h"
 #include "processing/standins_fft.h"
 #include "processing/standins_window.h"
+#include "shell/acquisition_dialog.h"
 #include "shell/links.h"
 #include "shell/pending.h"
 #include "shell/standins_interp.h"

@@ -46,14 +46,21 @@ TEST_F(InlinePositionTest, SliceZeroingAndTheDialog) {
     const std::vector<fcomplex> before = points();
     EXPECT_EQ(interpret(">SL -z"), 0);  // the number is required
     EXPECT_EQ(get_unavailable_command(), nullptr);
-    for (const char* line : {">SL -z 1", ">SL", ">Plane"}) {
-        SCOPED_TRACE(line);
-        EXPECT_EQ(interpret(line), 0);
-        ASSERT_NE(get_unavailable_command(), nullptr);
-        EXPECT_EQ(std::string(get_unavailable_command()), std::string(line + 1).substr(0, std::string(line).find(' ') - 1));
-        EXPECT_EQ(slice_index, 0);
-        EXPECT_EQ(points(), before);
-    }
+    EXPECT_EQ(interpret(">SL -z 1"), 0);
+    ASSERT_NE(get_unavailable_command(), nullptr);
+    EXPECT_EQ(std::string(get_unavailable_command()), "SL");
+    EXPECT_EQ(points(), before);
+
+    EXPECT_EQ(interpret(">SL"), 0);  // the acquisition dialog on the slice field, cancelled
+    ASSERT_FALSE(headless::dialogs().empty());
+    EXPECT_EQ(headless::dialogs().back().opened.focus, 613);
+    EXPECT_EQ(slice_index, 0);
+    EXPECT_EQ(points(), before);
+
+    make_arrayed(LEVEL_3D, 2, 2, 2);
+    headless::script_dialog("AcquisitionBox3D", {headless::click(1)});
+    EXPECT_EQ(interpret(">Plane"), 1);  // the 3D dialog on the plane field, OK
+    EXPECT_EQ(headless::dialogs().back().opened.focus, 527);
 }
 
 TEST_F(InlinePositionTest, NextSliceStopsAtTheLast) {

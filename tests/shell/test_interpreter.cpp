@@ -151,13 +151,13 @@ TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {
         asked.push_back(std::string(operation) + " " + std::to_string(argument));
         return 1;
     });
-    for (const char* line : {">X3", ">y3", ">L3", ">R0", ">AF", ">AN", ">o4"}) {
+    for (const char* line : {">X3", ">y3", ">L3", ">R0", ">AF", ">AN"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(interpret(line), 1);
     }
     EXPECT_EQ(asked,
               (Strings{"extract_zoom_region 3", "block_average 51", "select_link_L3 3", "do_register 48",
-                       "set_show_integrals 0", "set_show_integrals 1", "select_acq_O4 0"}));
+                       "set_show_integrals 0", "set_show_integrals 1"}));
 }
 
 TEST_F(InterpreterTest, TheLoggedFlagBelongsToOneCommand) {

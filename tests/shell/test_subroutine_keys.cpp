@@ -392,7 +392,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"PPM lines with the button held", PPM_BUTTON_KEYS, "HLV", "PPM lines"},
         {"PPM lines", PPM_LINE_KEYS, "DEHV", "PPM lines"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
-        {"DR times", DR_KEYS, "D", "TimeArray"},
         {"FB", FB_KEYS, "3ACFLMPRSU", "FB"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
@@ -436,7 +435,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         const char* feature;
     } calls[] = {
         {"AC_Box", [] { return open_AC_Box(hWndMain); }, "AC_Box"},
-        {"TimeArray", [] { return open_TimeArray_box(hWndMain); }, "TimeArray"},
         {"ZoomFBox", [] { return open_ZoomFBox(hWndMain); }, "ZO"},
         {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
         {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},

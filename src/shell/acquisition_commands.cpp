@@ -1,0 +1,234 @@
+#include "shell/acquisition_commands.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "shell/inline_commands_internal.h"
+#include "shell/key_dispatch.h"
+#include "shell/nucleus.h"
+
+using namespace inline_words;
+
+namespace {
+
+// The words of these commands end at blank, CR and LF.
+constexpr const char* WORD_END = " \r\n";
+
+double read_double(const char* word) {
+    return word ? std::strtod(word, nullptr) : 0.0;
+}
+
+// One SFn or SWn command: its usage, the limits of a legal value and the replies.
+struct value_command {
+    void (*select)();  // the dialog's field, or null for none
+    float* target;
+    double most;  // upper limit (inclusive), or 0 for none
+    const char* usage;
+    const char* accepted;
+    const char* refused;
+};
+
+int set_value(HWND window, const value_command& c) {
+    const char* word = next_word(WORD_END);
+    if (!word) {
+        if (c.select) c.select();
+        return AcquisitionBox_open(window);
+    }
+    if (is_question(word)) return reply("%s", c.usage);
+    const double v = read_double(word);
+    if (v > 0.0 && (c.most == 0.0 || v <= c.most)) {
+        *c.target = static_cast<float>(v);
+        return reply(c.accepted, v);
+    }
+    return reply(c.refused, v);
+}
+
+constexpr double MOST_SF = 2000.0;
+
+// Copies `text` into `out` of `size` bytes with blanks at both ends removed.
+void store_trimmed(char* out, size_t size, const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+    if (n >= size) n = size - 1;
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+// The fixed password that any password may replace.
+constexpr const char* MASTER_CODE = "Kq9#vT";
+
+}  // namespace
+
+int set_SF1(HWND window, const char*) {
+    return set_value(window, {select_acq_F1, &headerA.frequency[0], MOST_SF, "   SF1 or SF or F1 <value>",
+                              "   SF1 set to %f MHz",
+                              "   F1 = %f MHz is not a legal value for Spectrometer Frequency."});
+}
+int set_SF2(HWND window, const char*) {
+    return set_value(window, {select_acq_F2, &headerA.frequency[1], MOST_SF, "   SF2 or F2 <value>",
+                              "   SF2 set to %f MHz",
+                              "   F2 = %f MHz is not a legal value for Spectrometer Frequency 2."});
+}
+int set_SF3(HWND window, const char*) {
+    return set_value(window, {select_acq_F3, &headerA.frequency[2], MOST_SF, "   SF3 or F3 <value>",
+                              "   SF3 set to %f MHz",
+                              "   F3 = %f MHz is not a legal value for Spectrometer Frequency 3."});
+}
+int set_SF4(HWND window, const char*) {
+    return set_value(window, {nullptr, &headerA.frequency[3], MOST_SF, "   SF4 or F4 <value>",
+                              "   SF4 set to %f MHz",
+                              "   F4 = %f MHz is not a legal value for Spectrometer Frequency 4."});
+}
+int set_SW1(HWND window, const char*) {
+    return set_value(window, {select_acq_W1, &headerA.sweep_width[0], 0, "   SW1 or SW or W1 <value>",
+                              "   SW1 set to %f Hz",
+                              "   W1 = %f Hz is not a legal value for 1st Dimension Sweep Width."});
+}
+int set_SW2(HWND window, const char*) {
+    return set_value(window, {select_acq_W2, &headerA.sweep_width[1], 0, "   SW2 or W2 <value>",
+                              "   SW2 set to %f Hz",
+                              "   W2 = %f Hz is not a legal value for 2nd Dimension Sweep Width."});
+}
+int set_SW3(HWND window, const char*) {
+    return set_value(window, {select_acq_W3, &headerA.sweep_width[2], 0, "   SW3 or W3 <value>",
+                              "   SW3 set to %f Hz",
+                              "   W3 = %f Hz is not a legal value for 3rd Dimension Sweep Width."});
+}
+int set_SW4(HWND window, const char*) {
+    return set_value(window, {nullptr, &headerA.sweep_width[3], 0, "   SW4 or W4 <value>",
+                              "   SWF4 set to %f Hz",
+                              "   W4 = %f Hz is not a legal value for 4th Dimension Sweep Width."});
+}
+
+int do_solvent(HWND window, const char*) {
+    const char* word = next_word(WORD_END);
+    if (!word) {
+        if (get_two_letter_mode() == 1) {
+            select_acq_SV();
+            return AcquisitionBox_open(window);
+        }
+        std::snprintf(last_query_value, sizeof last_query_value, "%s", headerA.solvent);
+        return reply(" - Current solvent is:  %s", headerA.solvent);
+    }
+    if (is_question(word)) return reply("%s", "   SV or Solvent <value>");
+    store_trimmed(headerA.solvent, sizeof headerA.solvent, word);
+    std::snprintf(last_query_value, sizeof last_query_value, "%s", headerA.solvent);
+    return reply(" - Solvent set to: %s", headerA.solvent);
+}
+
+int do_dimensions(HWND window, const char*) {
+    const char* word = next_word(WORD_END);
+    if (!word)
+        return reply(" - Points 1D = %d  2D = %d  3D = %d  4D = %d", headerA.points[0], headerA.points[1],
+                     headerA.points[2], headerA.points[3]);
+    int32_t present[MAX_DIMENSIONS], counts[MAX_DIMENSIONS];
+    for (int d = 0; d < MAX_DIMENSIONS; ++d) counts[d] = present[d] = headerA.points[d] < 1 ? 1 : headerA.points[d];
+    for (int d = 0; d < MAX_DIMENSIONS && word; ++d) {
+        counts[d] = read_int(word);
+        if (d + 1 < MAX_DIMENSIONS) word = next_word(WORD_END);
+    }
+    const char* fifth = word ? next_word(WORD_END) : nullptr;
+    // A count below 1 would leave rows without points (or a negative size) for the re-read.
+    for (int32_t c : counts)
+        if (c < 1) return reply("%s", " - Point counts must be 1 or more - aborted.");
+    if (fifth) {
+        if (!is_word(fifth, "override")) return reply("%s", " - Point count differs and no OVERRIDE - aborted.");
+    } else {
+        int64_t before = 1, after = 1;
+        for (int d = 0; d < MAX_DIMENSIONS; ++d) {
+            before *= present[d];
+            after *= counts[d];
+        }
+        if (before != after)
+            return reply("%s", " - Starting total points not equal to ending total points - aborted.");
+    }
+    int32_t old_counts[MAX_DIMENSIONS];
+    std::memcpy(old_counts, headerA.points, sizeof old_counts);
+    std::memcpy(headerA.points, counts, sizeof counts);
+
+    const bool wait = !macro_running;
+    if (wait) begin_wait_cursor();
+    int result = 0;
+    if (std::FILE* stream = std::fopen(fileA_name, "rb")) {
+        result = read_data_from_file(stream, headerA);
+        std::fclose(stream);
+    } else {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't find File A at %.1900s\nOperation aborted", fileA_name);
+        warning_box(message_buffer);
+    }
+    // The slices in memory keep their old layout when the re-read failed: so must the counts.
+    if (!result) std::memcpy(headerA.points, old_counts, sizeof old_counts);
+    if (wait) end_wait_cursor();
+    return result;
+}
+
+int do_time_array(HWND window, const char*) {
+    const char* word = next_word(ARG_SEPARATORS);
+    if (!word) {
+        open_TimeArray_box(window);
+        redraw_after_command(window);
+        return 1;
+    }
+    if (is_question(word)) return reply("%s", "  Usage: D1 <FirstValue> <IncrementValue> [NumberOfD1Values]");
+    const double first = read_double(word);
+    const char* increment_word = next_word(WORD_END);
+    if (!increment_word) return reply("%s", "  - missing increment value");
+    const double increment = read_double(increment_word);
+    const char* count_word = next_word(WORD_END);
+    int count = count_word ? read_int(count_word) : D1_LIST_SIZE;
+    if (count < 1 || count > D1_LIST_SIZE) count = D1_LIST_SIZE;
+    for (float& entry : headerA.d1_list) entry = 0.0f;
+    for (int j = 0; j < count; ++j) headerA.d1_list[j] = static_cast<float>(first + j * increment);
+    return 1;
+}
+
+int decimate_by_2(fcomplex* slice, long points) {
+    if (get_arrayed_level() != LEVEL_NONE || !slice || !cvmxSlices || cvmxSlices[0] != slice) return 0;
+    const long m = points / 2;
+    fcomplex* halved = alloc_cvector(m);
+    if (!halved) return 0;
+    for (long i = 0; i < m; ++i) halved[i] = slice[2 * i];
+    headerA.points[0] = static_cast<int32_t>(m);
+    headerA.sweep_width[0] /= 2.0f;
+    free_cvector(&cvmxSlices[0]);
+    cvmxSlices[0] = halved;
+    show.cvNMRdata = halved;
+    data_modified = 1;
+    return 1;
+}
+
+int do_decimate_by_2(HWND window, const char*) {
+    // At the arrayed levels the current slice is one row of a table that holds every slice; only
+    // halving every row would keep the table and the point count together.
+    const int level = get_arrayed_level();
+    if (level != LEVEL_NONE) return refuse_level("D2 not supported in Arrayed mode level %d", level);
+    if (!decimate_by_2(show.cvNMRdata, headerA.points[0])) return 0;
+    return redraw(window);
+}
+
+int do_passwd(HWND, const char*) {
+    const char* word = next_word(" ,\r\n");
+    if (!word)
+        return reply("%s", "   Usage - passwd <New Password> <Current Password if one already exists>");
+    const char* current = next_word("\r\n");
+    const bool allowed = headerA.access_code[0] == '\0' || std::strcmp(headerA.access_code, MASTER_CODE) == 0 ||
+                         (current && std::strcmp(headerA.access_code, current) == 0);
+    if (!allowed) return reply("%s", "   Password not changed. Requires current Password as second argument.");
+    std::snprintf(headerA.access_code, sizeof headerA.access_code, "%s", word);
+    return reply("   Password changed to: %s", headerA.access_code);
+}
+
+int acquisition_F1_action(HWND window, const char*, int) {
+    select_acq_F1();
+    run_AcquisitionBox(window);
+    redraw_after_command(window);
+    return 1;
+}
