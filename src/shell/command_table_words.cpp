@@ -3,6 +3,7 @@
 // and the two-character commands. An entry without an action names an operation not built yet.
 #include <iterator>
 
+#include "analysis/simplex.h"
 #include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/filec.h"
@@ -18,6 +19,7 @@
 #include "display/referencing.h"
 #include "display/vrange.h"
 #include "import/import_command.h"
+#include "processing/auto_phase.h"
 #include "processing/baseline.h"
 #include "processing/filter_delay.h"
 #include "processing/fft_core.h"
@@ -46,6 +48,11 @@ using enum entry_rule;
 int leave_subroutines_action(HWND window, const char*, int) {
     exit_all_subroutines(window);
     return 1;
+}
+
+// The automatic phasing's simplex keyword runs the analysis layer's minimiser.
+int autophase_action(HWND window, const char* word, int) {
+    return autophase_command(window, word, run_simplex_double);
 }
 
 // clang-format off
@@ -81,7 +88,7 @@ const command_entry WORDS[] = {
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
     {{"AS"}, redraw, "enter_AS", 0, nullptr},  // 31
-    {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, nullptr},  // 32
+    {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
     {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
     {{"B+"}, redraw, "combine_Buffer1_Buffer2", 1, nullptr},  // 35
@@ -293,7 +300,7 @@ const command_entry WORDS[] = {
     {{"PhaseC"}, pass, "set_default_PC", 0, handler_action<phase_C_command>},  // 241
     {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>},  // 242
     {{"Projection", "proj"}, pass, "do_projection", 0, nullptr},  // 243
-    {{"QuickA", "QA"}, plain, "do_QA", 0, nullptr},  // 244
+    {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
     {{"QT"}, redraw, "do_QT", 0, nullptr},  // 246
     {{"R0"}, redraw, "do_register", 48, nullptr},  // 247

@@ -1,0 +1,762 @@
+#include "processing/auto_phase.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/cmdlog.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/memory.h"
+#include "data/numbers.h"
+#include "data/pending.h"
+#include "data/services.h"
+#include "processing/baseline.h"
+#include "processing/data_walk.h"
+#include "processing/least_squares.h"
+#include "processing/phase.h"
+
+namespace {
+
+constexpr int SEGMENTS = 64;
+constexpr long TILT_AVERAGE = 32;
+constexpr double NO_NOISE = 1e100;
+// Every step search ends at its first rise; these bounds only matter when rounding keeps a value
+// falling for ever (a walk of two full turns at most, and a bounded number of refining passes).
+constexpr double MAX_STEP_WALK_DEGREES = 720.0;
+constexpr long MAX_STEPS = 10000;
+constexpr int MAX_PASSES = 24;
+constexpr int LOG_LINE_LIMIT = 125;
+constexpr const char* LOG_NAME = "AP_LOG.txt";
+constexpr const char* LOG_PART_NAME = "AP_LOG.txt.part";
+constexpr size_t LOG_PATH_LIMIT = 260;
+
+// Settings.
+double AP_stepA = 30;
+double AP_stepB = 90;
+double AP_end_percent = 3;
+int AP_ignore_pts = -1;
+int AP_pts2ave = 0;
+int AP_enhanced = 1;
+double AP_rms_multiple = 100;
+
+// Working state of one command.
+dcomplex* AP_data = nullptr;
+long AP_points = 0;
+long AP_reduction = 1;
+long AP_ignore = 0;
+double AP_noise_level = NO_NOISE;
+phase_triple AP_phase;
+int QP_mode = 0;
+int AP_see = 0;
+
+struct segment {
+    int cls = -1;  // -1 outside, 0 baseline, 1 signal
+    long centre = 0;
+    double negative_sum = 0;
+    double mean = 0;
+};
+segment AP_segments[SEGMENTS];
+
+std::FILE* AP_log_file = nullptr;
+
+// ---- The search log ---------------------------------------------------------------------------
+
+void AP_log(const char* text) {
+    if (!AP_log_file) return;
+    size_t length = std::strlen(text);
+    if (length > size_t(LOG_LINE_LIMIT)) length = LOG_LINE_LIMIT - 1;
+    std::fwrite(text, 1, length, AP_log_file);
+    std::fputs("\r\n", AP_log_file);
+}
+
+void AP_log_phase(const char* format, double value) {
+    if (!AP_log_file) return;
+    char line[256];
+    std::snprintf(line, sizeof line, format, AP_phase.A, AP_phase.B, format_with_commas(value));
+    AP_log(line);
+}
+
+// The log is written beside its name and renamed when closed, so a reader never finds half a log
+// from an earlier run under the name.
+void open_AP_log() {
+    if (AP_log_file) {
+        std::fclose(AP_log_file);
+        AP_log_file = nullptr;
+    }
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder)) return;
+    if (std::strlen(folder) + 1 + std::strlen(LOG_NAME) > LOG_PATH_LIMIT) return;
+    AP_log_file = std::fopen(LOG_PART_NAME, "wb");
+}
+
+void close_AP_log() {
+    if (!AP_log_file) return;
+    const bool written = std::fclose(AP_log_file) == 0;
+    AP_log_file = nullptr;
+    if (!written || std::rename(LOG_PART_NAME, LOG_NAME) != 0) std::remove(LOG_PART_NAME);
+}
+
+// ---- The reduced copy -------------------------------------------------------------------------
+
+long reduction_factor(long n) {
+    static const long limits[] = {4096, 8192, 16384, 32768, 65536, 131072, 262144};
+    static const long QP_factors[] = {1, 2, 4, 8, 16, 32, 64};
+    static const long AP_factors[] = {1, 2, 3, 4, 5, 6, 7};
+    for (int k = 0; k < 7; ++k)
+        if (n <= limits[k]) return QP_mode ? QP_factors[k] : AP_factors[k];
+    return QP_mode ? 64 : 8;
+}
+
+void free_AP_data() {
+    free_zcvector(AP_data);
+    AP_data = nullptr;
+    AP_points = 0;
+}
+
+// Sample standard deviation of the real parts first..last; -1 below 8 points.
+double std_dev_double(const dcomplex* v, long first, long last) {
+    const long count = last - first + 1;
+    if (count < 8) return -1;
+    double sum = 0;
+    for (long i = first; i <= last; ++i) sum += v[i].real();
+    const double mean = sum / double(count);
+    double squares = 0;
+    for (long i = first; i <= last; ++i) {
+        const double d = v[i].real() - mean;
+        squares += d * d;
+    }
+    return std::sqrt(squares / double(count - 1));
+}
+
+double AP_noise(const dcomplex* v, long L) {
+    const long F = L / SEGMENTS;
+    double values[SEGMENTS];
+    for (int s = 0; s < SEGMENTS; ++s) {
+        const long first = s * F, last = s * F + F - 1;
+        values[s] = first > AP_ignore && last < L - AP_ignore ? std_dev_double(v, first, last) : 0;
+    }
+    double noise = values[32] > 0 ? values[32] : NO_NOISE;
+    for (double value : values)
+        if (value > 0 && value < noise) noise = value;
+    return noise;
+}
+
+int make_AP_data(const fcomplex* v, long N) {
+    free_AP_data();
+    if (!v || N <= 0) return 0;
+    const long f = AP_pts2ave >= 1 ? AP_pts2ave : reduction_factor(N);
+    const long L = N / f;
+    const long I = AP_ignore_pts >= 0 ? AP_ignore_pts : long(double(L) * AP_end_percent / 100.0);
+    if (I >= L / 2) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "IgnorePts set to more than half reduced data buffer size.\nSet to -1 for auto please."
+                      "\n Current Buffer size = %d",
+                      int(L));
+        warning_box(message_buffer);
+        return 0;
+    }
+    AP_data = alloc_zcvector(L);
+    if (!AP_data) {
+        warning_box("Failed to allocate memory for reduced data buffer.");
+        return 0;
+    }
+    AP_points = L;
+    AP_reduction = f;
+    AP_ignore = I;
+    for (long i = 0; i < L; ++i) {
+        double re = 0, im = 0;
+        for (long k = i * f; k < i * f + f; ++k) {
+            re += v[k].real();
+            im += v[k].imag();
+        }
+        AP_data[i] = dcomplex(re / double(f), im / double(f));
+    }
+    if (!bc_offset_tilt_d(AP_data, L, TILT_AVERAGE, I)) {
+        free_AP_data();
+        return 0;
+    }
+    AP_noise_level = AP_noise(AP_data, L);
+    return 1;
+}
+
+// ---- The quality of a trial phase -------------------------------------------------------------
+
+double AP_sum_negatives(const dcomplex* v, long L) {
+    const double m = double(L - 2 * AP_ignore);
+    double sum = 0;
+    for (long i = AP_ignore; i < L - AP_ignore; ++i) {
+        const double re = v[i].real();
+        if (re < 0) sum += re * re / (m * m);
+    }
+    return sum;
+}
+
+// Measures one segment on re - baseline(i) (baseline null: re itself).
+void measure_segment(segment& seg, const dcomplex* v, long first, long F, double T, double m, const double* c) {
+    seg.cls = 0;
+    seg.negative_sum = 0;
+    double sum = 0;
+    for (long i = first; i < first + F; ++i) {
+        const double x = double(i);
+        const double d = c ? v[i].real() - (c[0] + c[1] * x + c[2] * x * x) : v[i].real();
+        sum += d;
+        if (d < 0) seg.negative_sum += d * d / (m * m);
+        if (std::fabs(d) > T) seg.cls = 1;
+    }
+    seg.mean = sum / double(F);
+}
+
+double AP_enhanced_quality(dcomplex* v, long L) {
+    const double m = double(L - 2 * AP_ignore);
+    const double T = AP_rms_multiple * AP_noise_level;
+    if (L < 256) {
+        double sum = 0;
+        for (long i = AP_ignore; i < L - AP_ignore; ++i) {
+            const double re = v[i].real();
+            if (re < -T) sum += re * re / (m * m);
+        }
+        return sum;
+    }
+    const long F = L / SEGMENTS;
+    auto measurable = [&](int s) { return s * F > AP_ignore && s * F + F - 1 < L - AP_ignore; };
+    for (int s = 0; s < SEGMENTS; ++s) {
+        segment& seg = AP_segments[s];
+        seg.centre = s * F + F / 2;
+        if (measurable(s)) {
+            measure_segment(seg, v, s * F, F, T, m, nullptr);
+        } else {
+            seg.cls = -1;
+            seg.mean = 0;
+            seg.negative_sum = 0;
+        }
+    }
+    int k1 = 0, k2 = 0, k3 = 0;
+    for (int s = 0; s < SEGMENTS; ++s)
+        if (AP_segments[s].cls == 0) (s < 20 ? k1 : s < 44 ? k2 : k3)++;
+    double* c = nullptr;
+    if (k1 >= 1 && k3 >= 1 && k1 + k2 + k3 >= 7) {
+        double x[SEGMENTS], y[SEGMENTS];
+        long count = 0;
+        for (const segment& seg : AP_segments)
+            if (seg.cls == 0) {
+                x[count] = double(seg.centre);
+                y[count] = seg.mean;
+                ++count;
+            }
+        double residual = 0;
+        c = least_squares(x, y, count, 3, &residual);
+        // A fit that is not a number would turn every measure into one.
+        if (c && !(std::isfinite(c[0]) && std::isfinite(c[1]) && std::isfinite(c[2]))) {
+            free_mem(c);
+            c = nullptr;
+        }
+    }
+    double value = 0;
+    if (c) {
+        for (int s = 0; s < SEGMENTS; ++s)
+            if (AP_segments[s].cls >= 0) measure_segment(AP_segments[s], v, s * F, F, T, m, c);
+        if (AP_see) {
+            for (int s = 0; s < SEGMENTS; ++s) {
+                const segment& seg = AP_segments[s];
+                for (long i = s * F; i < s * F + F; ++i) {
+                    const double x = double(i);
+                    const double re = seg.cls == 0 ? c[0] + c[1] * x + c[2] * x * x : 0.0;
+                    v[i] = dcomplex(re, v[i].imag());
+                }
+            }
+        }
+        for (const segment& seg : AP_segments) {
+            if (seg.cls == 0) value += seg.mean * seg.mean / m;
+            if (seg.cls == 1) value += seg.negative_sum;
+        }
+        free_mem(c);
+    } else {
+        for (const segment& seg : AP_segments) {
+            if (seg.cls == 0) value += seg.mean * seg.mean / (m * m);
+            if (seg.cls == 1) value += seg.negative_sum;
+        }
+    }
+    return value;
+}
+
+double AP_quality(dcomplex* v, long L) {
+    bc_offset_tilt_d(v, L, TILT_AVERAGE, AP_ignore);
+    return AP_enhanced ? AP_enhanced_quality(v, L) : AP_sum_negatives(v, L);
+}
+
+double quality_now() {
+    return AP_quality(AP_data, AP_points);
+}
+
+// Turns AP_data from AP_phase to the phase (a, b).
+void turn_to(double a, double b) {
+    const phase_triple change{a - AP_phase.A, b - AP_phase.B, 0};
+    if (change.A != 0 || change.B != 0) apply_phase_double(change, 0, AP_data, AP_points);
+    AP_phase.A = a;
+    AP_phase.B = b;
+    AP_phase.C = 0;
+}
+
+long step_limit(double step) {
+    const double steps = std::fabs(step) > 0 ? MAX_STEP_WALK_DEGREES / std::fabs(step) + 1 : 1;
+    return steps < double(MAX_STEPS) ? long(steps) : MAX_STEPS;
+}
+
+// ---- The searches -----------------------------------------------------------------------------
+
+// A walk of one phase term in steps while the value falls: `measure` gives the value at the
+// current phase, `turn` moves by one step, `note` records the best so far.
+double AP_search_A(double s) {
+    double best = quality_now();
+    double bestA = AP_phase.A;
+    bool improved = false;
+    const long limit = step_limit(s);
+    auto walk = [&](double step, const char* format) {
+        double value = best;
+        for (long k = 0; k < limit; ++k) {
+            const double prev = value;
+            turn_to(AP_phase.A + step, AP_phase.B);
+            value = quality_now();
+            AP_log_phase(format, value);
+            if (value < best) {
+                best = value;
+                bestA = AP_phase.A;
+                improved = true;
+            }
+            if (!(value < prev)) break;
+        }
+    };
+    walk(s, "StepA+  \tA = % 5.1f\tB = % 5.1f\tsum = %s");
+    if (!improved) {
+        turn_to(bestA, AP_phase.B);
+        AP_log_phase("Reset OptA\tA = % 5.1f\tB = % 5.1f\tsum = %s", quality_now());
+        walk(-s, "StepA-  \tA = % 5.1f\tB = % 5.1f\tsum = %s");
+    }
+    turn_to(bestA, AP_phase.B);
+    if (AP_log_file) {
+        AP_log_phase("Done OptA\tA = % 5.1f\tB = % 5.1f\tsum = %s", quality_now());
+        AP_log("");
+    }
+    return best;
+}
+
+double AP_search_AB(double sA, double sB) {
+    double best = quality_now();
+    double bestA = AP_phase.A, bestB = AP_phase.B;
+    bool improved = false;
+    const long limit = step_limit(sB);
+    auto walk = [&](double step, const char* format) {
+        double value = best;
+        for (long k = 0; k < limit; ++k) {
+            const double prev = value;
+            turn_to(AP_phase.A, AP_phase.B + step);
+            value = AP_search_A(sA);
+            AP_log_phase(format, value);
+            if (value < best) {
+                best = value;
+                bestA = AP_phase.A;
+                bestB = AP_phase.B;
+                improved = true;
+            }
+            if (!(value < prev)) break;
+        }
+    };
+    walk(sB, "StepB+  \tA = % 5.1f\tB = % 5.1f\tsum = %s");
+    if (!improved) {
+        turn_to(bestA, bestB);
+        AP_log_phase("Reset OptAB\tA = % 5.1f\tB = % 5.1f\tsum = %s", quality_now());
+        walk(-sB, "StepB-  \tA = % 5.1f\tB = % 5.1f\tsum = %s");
+    }
+    turn_to(bestA, bestB);
+    if (AP_log_file) {
+        AP_log_phase("Done OptAB  \tA = % 5.1f\tB = % 5.1f\tsum = %s", best);
+        AP_log(std::string(70, '=').c_str());
+    }
+    return best;
+}
+
+// True when a pass from `before` to `after` gained less than 1 % of `reference` (a pass that
+// gains nothing always counts, also at a value of 0).
+bool small_gain(double before, double after, double reference) {
+    return !(before - after > 0.01 * reference);
+}
+
+double AP_search_passes(double a, double b, double sA, double sB) {
+    double value = quality_now();
+    for (int pass = 1; pass <= MAX_PASSES; ++pass) {
+        const double before = value;
+        value = AP_search_AB(sA / a, sB / b);
+        a *= 2;
+        b *= 2;
+        if (pass >= 5 && small_gain(before, value, before)) break;
+    }
+    return value;
+}
+
+double autophase_search(double sA, double sB) {
+    if (AP_log_file) {
+        AP_log_phase("Start AP\tA = % 5.1f\tB = % 5.1f\tsum = %s\r\n", quality_now());
+    }
+    const int enhanced = AP_enhanced;
+    if (!QP_mode) AP_enhanced = 0;
+    AP_search_A(sA);
+    double value = AP_search_passes(1, 1, sA, sB);
+    AP_enhanced = enhanced;
+    if (QP_mode) return value;
+
+    const double rms = AP_rms_multiple;
+    phase_triple kept = AP_phase;
+    double previous = value;
+    for (;;) {
+        AP_rms_multiple /= 4;
+        if (AP_rms_multiple < 3) break;
+        value = AP_search_passes(4, 4, sA, sB);
+        if (value < previous) kept = AP_phase;
+        previous = value;
+    }
+    AP_phase = kept;
+    AP_rms_multiple = rms;
+    return value;
+}
+
+double QA_search(double s) {
+    double value = AP_search_A(s);
+    static const double first_divisors[] = {1, 2, 3, 5};
+    double d = 1;
+    for (int pass = 1; pass <= MAX_PASSES; ++pass) {
+        d = pass <= 4 ? first_divisors[pass - 1] : d * 2;
+        const double before = value;
+        value = AP_search_A(s / d);
+        if (pass >= 6 && small_gain(before, value, value)) break;
+    }
+    return value;
+}
+
+void AP_map_B(double s) {
+    turn_to(90, -360);
+    phase_triple kept = AP_phase;
+    double kept_value = 0;
+    for (int k = 0; k < 72; ++k) {
+        turn_to(AP_phase.A, AP_phase.B + 10);
+        const double value = AP_search_A(s);
+        AP_log_phase("A = % 5.1f\tB = % 5.1f\tsum = %s", value);
+        if (k == 0 || value < kept_value) {
+            kept_value = value;
+            kept = AP_phase;
+        }
+    }
+    AP_phase = {kept.A, kept.B, 0};
+}
+
+double AP_cost_AB(double* x) {
+    turn_to(x[0], x[1]);
+    const double value = quality_now();
+    AP_log_phase("A = % 5.1f\tB = % 5.1f\tsum = %s", value);
+    return value;
+}
+
+double AP_phase_AB(autophase_minimiser minimiser, int limit, double sA, double sB, autophase_cost cost) {
+    double* rows = static_cast<double*>(alloc_mem(sizeof(double) * 6));
+    double* values = static_cast<double*>(alloc_mem(sizeof(double) * 3));
+    if (!rows || !values) {
+        free_mem(rows);
+        free_mem(values);
+        warning_box("Memory allocation error in AP_phase_AB");
+        return 0;
+    }
+    // Three vertices that span the plane of (A, B); a row of three on one line would keep the
+    // search on that line.
+    const double A = AP_phase.A, B = AP_phase.B;
+    double* p[3] = {rows, rows + 2, rows + 4};
+    p[0][0] = A, p[0][1] = B;
+    p[1][0] = A + sA, p[1][1] = B;
+    p[2][0] = A, p[2][1] = B + sB;
+    for (int k = 0; k < 3; ++k) values[k] = cost(p[k]);
+    int evaluations = limit;
+    minimiser(p, values, 2, 0.0001, cost, &evaluations);
+    int best = 0;
+    for (int k = 1; k < 3; ++k)
+        if (values[k] < values[best]) best = k;
+    double x[2] = {p[best][0], p[best][1]};
+    const double value = cost(x);
+    free_mem(rows);
+    free_mem(values);
+    return value;
+}
+
+int AP_flip_180(const dcomplex* v, long L) {
+    double largest = 0, smallest = 0;
+    bool any = false;
+    for (long i = AP_ignore; i <= L - AP_ignore - 2; ++i) {
+        const double re = v[i].real();
+        if (!any || std::fabs(re) > largest) largest = std::fabs(re);
+        if (!any || re < smallest) smallest = re;
+        any = true;
+    }
+    if (!any || largest == 0) return 0;
+    if (largest != -smallest) return 0;
+    AP_phase.A = AP_phase.A >= 0 ? AP_phase.A - 180 : AP_phase.A + 180;
+    return 1;
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+struct wait_cursor_scope {
+    wait_cursor_scope() { begin_wait_cursor(); }
+    ~wait_cursor_scope() { end_wait_cursor(); }
+};
+
+bool is_word(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
+    return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0) || (c && strcasecmp(word, c) == 0);
+}
+
+int reply(const char* text) {
+    to_command_line(text);
+    return 2;
+}
+
+int missing_value(const char* name) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   %s argument received without following value,", name);
+    return reply(message_buffer);
+}
+
+long read_int(const char* word) {
+    errno = 0;
+    const long value = std::strtol(word, nullptr, 10);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value;
+}
+
+void log_total_phase() {
+    const phase_triple total = get_last_total_phase();
+    char text[160];
+    std::snprintf(text, sizeof text, "%f %f %f", total.A, total.B, total.C);
+    log_command(text);
+}
+
+long current_points() {
+    return dimension_points(1);
+}
+
+// The search of a keyword form on a fresh reduced copy, with the log open, applied to the current
+// vector.
+template <class Search>
+int keyword_search(HWND window, Search search) {
+    const long N = current_points();
+    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    open_AP_log();
+    search();
+    close_AP_log();
+    AP_flip_180(AP_data, AP_points);
+    apply_phase(AP_phase, 0, show.cvNMRdata, N);
+    free_AP_data();
+    add_to_total_phase(AP_phase);
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int full_autophase(HWND window) {
+    const long N = current_points();
+    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    autophase_search(AP_stepA, AP_stepB);
+    AP_flip_180(AP_data, AP_points);
+    free_AP_data();
+    // A refused correction leaves the data as they were, and so the header's record of them.
+    if (!phase_correct(AP_phase, 0, 0)) return 0;
+    add_to_total_phase(AP_phase);
+    log_total_phase();
+    redraw_after_command(window);
+    return 1;
+}
+
+// look and See: the current vector shows the reduced copy as the quality measure left it.
+int show_reduced_copy(int see) {
+    const long N = current_points();
+    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    AP_see = see;
+    const double value = quality_now();
+    AP_see = 0;
+    for (long i = 0; i < N; ++i)
+        show.cvNMRdata[i] = i < AP_points ? fcomplex(float(AP_data[i].real()), float(AP_data[i].imag())) : 0;
+    free_AP_data();
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Normalized Sum of Negatives Squared = %s",
+                  format_with_commas(value));
+    return reply(message_buffer);
+}
+
+int report_quality() {
+    if (!make_AP_data(show.cvNMRdata, current_points())) return 0;
+    const double value = quality_now();
+    free_AP_data();
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Quality Measurement of Phasing = %s",
+                  format_with_commas(value));
+    return reply(message_buffer);
+}
+
+// A double setting: false (with the reply) when no value follows or the value is no finite number.
+bool read_double_setting(const char* name, double* value, int* result) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word) {
+        *result = missing_value(name);
+        return false;
+    }
+    if (!finite_argument(word, value)) {
+        *result = refuse_argument("AP", word, "The value is not a finite number.",
+                                  "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / "
+                                  "Enhanced / RMS");
+        return false;
+    }
+    return true;
+}
+
+int autophase_keyword(HWND window, const char* key, autophase_minimiser minimiser) {
+    const long N = current_points();
+    int result = 2;
+    if (is_word(key, "log")) return keyword_search(window, [] { autophase_search(AP_stepA, AP_stepB); });
+    if (is_word(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
+    if (is_word(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
+    if (is_word(key, "simplex")) {
+        if (!minimiser) return not_available_yet("AP simplex");
+        return keyword_search(window, [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
+    }
+    if (is_word(key, "Quality", "Q")) return report_quality();
+    if (is_word(key, "look")) return show_reduced_copy(0);
+    if (is_word(key, "SeeEnhanced", "See", "S")) return show_reduced_copy(1);
+    if (is_word(key, "Enhanced", "E")) {
+        const char* word = next_command_token(ARG_SEPARATORS);
+        if (!word) return missing_value("Enhanced");
+        AP_enhanced = read_int(word) > 0 ? 1 : 0;
+        return reply(AP_enhanced ? "   Use of Enhanced Baseline Detection activated."
+                                 : "   Use of Enhanced Baseline Detection deactivated.");
+    }
+    if (is_word(key, "%")) {
+        double v;
+        if (!read_double_setting("%", &v, &result)) return result;
+        AP_end_percent = v >= 0 && v <= 25 ? v : 5;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "   Percent End Points to Ignore = %f Percent  (Default 3 Percent)", AP_end_percent);
+        return reply(message_buffer);
+    }
+    if (is_word(key, "RMS", "R")) {
+        double v;
+        if (!read_double_setting("RMS", &v, &result)) return result;
+        AP_rms_multiple = v >= 0 && v <= 1000 ? v : 100;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Multiple for RMS set to %f  (Default = 100.0)",
+                      AP_rms_multiple);
+        return reply(message_buffer);
+    }
+    if (is_word(key, "pts2ave", "P")) {
+        const char* word = next_command_token(ARG_SEPARATORS);
+        if (!word) return missing_value("Pts2Ave");
+        const long n = read_int(word);
+        AP_pts2ave = n < 1 || n > N / 4 ? 0 : int(n);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Pts2Ave (Default = Auto = 0) set to %d", AP_pts2ave);
+        return reply(message_buffer);
+    }
+    if (is_word(key, "IgnorePts", "I")) {
+        const char* word = next_command_token(ARG_SEPARATORS);
+        if (!word) return missing_value("EndIgnorePts");
+        const long n = read_int(word);
+        AP_ignore_pts = n < 0 ? -1 : n > N / 2 ? int(N / 5) : int(n);
+        const int checked = make_AP_data(show.cvNMRdata, N);
+        free_AP_data();
+        if (!checked) return 0;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   EndIgnorePts set to %d ( Automatic %f Percent = -1)",
+                      AP_ignore_pts, AP_end_percent);
+        return reply(message_buffer);
+    }
+    if (is_word(key, "StepA", "SA")) {
+        double v;
+        if (!read_double_setting("StepA", &v, &result)) return result;
+        AP_stepA = v;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   StepA set to %f", AP_stepA);
+        return reply(message_buffer);
+    }
+    if (is_word(key, "StepB", "SB")) {
+        double v;
+        if (!read_double_setting("StepB", &v, &result)) return result;
+        AP_stepB = v;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   StepB set to %f", AP_stepB);
+        return reply(message_buffer);
+    }
+    if (std::strcmp(key, "?") == 0)
+        return reply("   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS");
+    return reply(
+        "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A / "
+        "Enhanced / RMS");
+}
+
+}  // namespace
+
+int autophase_command(HWND window, const char* word, autophase_minimiser minimiser) {
+    const wait_cursor_scope wait;
+    AP_phase = {};
+    QP_mode = word && strcasecmp(word, "QP") == 0 ? 1 : 0;
+    const char* key = next_command_token(ARG_SEPARATORS);
+    const int result = key ? autophase_keyword(window, key, minimiser) : full_autophase(window);
+    free_AP_data();
+    close_AP_log();
+    return result;
+}
+
+int qa_command(HWND window, const char*) {
+    const wait_cursor_scope wait;
+    AP_phase = {};
+    const long N = current_points();
+    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    QA_search(30);
+    AP_flip_180(AP_data, AP_points);
+    apply_phase(AP_phase, 0, show.cvNMRdata, N);
+    add_to_total_phase(AP_phase);
+    data_modified = 1;
+    log_total_phase();
+    free_AP_data();
+    redraw_after_command(window);
+    return 1;
+}
+
+double get_AP_stepA() {
+    return AP_stepA;
+}
+double get_AP_stepB() {
+    return AP_stepB;
+}
+double get_AP_end_percent() {
+    return AP_end_percent;
+}
+int get_AP_ignore_pts() {
+    return AP_ignore_pts;
+}
+int get_AP_pts2ave() {
+    return AP_pts2ave;
+}
+int get_AP_enhanced() {
+    return AP_enhanced;
+}
+double get_AP_rms_multiple() {
+    return AP_rms_multiple;
+}
+
+void reset_autophase_state() {
+    AP_stepA = 30;
+    AP_stepB = 90;
+    AP_end_percent = 3;
+    AP_ignore_pts = -1;
+    AP_pts2ave = 0;
+    AP_enhanced = 1;
+    AP_rms_multiple = 100;
+    free_AP_data();
+    close_AP_log();
+    AP_phase = {};
+    QP_mode = 0;
+    AP_see = 0;
+    AP_noise_level = NO_NOISE;
+}
