@@ -9,20 +9,6 @@ void toggle_FB_segment(HWND, int) {
     not_available_yet("FB");
 }
 
-// ---- Macro statements ---------------------------------------------------------------------------------
-void set_LN_points(int) {
-    not_available_yet("LN");
-}
-void set_LN_mdim(int) {
-    not_available_yet("LN");
-}
-void set_LN_nsig(int) {
-    not_available_yet("LN");
-}
-void set_LN_direction(int) {
-    not_available_yet("LN");
-}
-
 // ---- Sub-routine modes of the processing --------------------------------------------------------------
 // FB baseline fit
 int is_FB_active() {

@@ -10,12 +10,6 @@
 // ---- Mouse handlers of the shell: the baseline fit (FB) ----------------------------------------------
 void toggle_FB_segment(HWND window, int x);
 
-// ---- Macro statements: linear prediction (LN), averaging (2A), referencing (SZ) ----------------------
-void set_LN_points(int n);
-void set_LN_mdim(int n);
-void set_LN_nsig(int n);
-void set_LN_direction(int forward);
-
 // ---- Sub-routine modes of the processing: their tables' operations, Return and leaving -----------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.

@@ -24,6 +24,7 @@
 #include "processing/filter_delay.h"
 #include "processing/fft_core.h"
 #include "processing/ft.h"
+#include "processing/linear_prediction.h"
 #include "processing/magnitude.h"
 #include "processing/phase.h"
 #include "processing/signal_noise.h"
@@ -242,7 +243,7 @@ const command_entry WORDS[] = {
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, nullptr},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, nullptr},  // 185
-    {{"LN"}, redraw, "do_linear_prediction", 0, nullptr},  // 186
+    {{"LN"}, redraw, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
     {{"LO"}, plain, "do_LOOK", 0, nullptr},  // 187
     {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188
     {{"LS"}, pass, "do_left_shift", 0, nullptr},  // 189

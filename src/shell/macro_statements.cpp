@@ -29,6 +29,7 @@
 #include "import/pending.h"
 #include "processing/baseline.h"
 #include "processing/filter_delay.h"
+#include "processing/linear_prediction.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/window.h"

@@ -26,12 +26,14 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "processing/group_delay.h"
+#include "processing/linear_prediction.h"
 #include "resources/menus.h"
 #include "shell/about.h"
 #include "shell/acquisition_dialog.h"
 #include "shell/config.h"
 #include "shell/config_defaults.h"
 #include "shell/links.h"
+#include "shell/ln_parm_dialog.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
@@ -310,6 +312,7 @@ void WM_Create(HWND window, const char* command_line) {
     set_program_paths();
     register_import_road();
     set_rotation_dialog(show_rotation_dialog);
+    set_LN_dialog(show_LN_Parm);
     set_acquisition_dialog(acquisition_box_for_axis);
     os_version_code = get_os_version();
     helper_windows = 1;

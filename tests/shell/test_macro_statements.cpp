@@ -19,6 +19,7 @@
 #include "display/scale_settings.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
+#include "processing/linear_prediction.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "resources/input_boxes.h"
@@ -211,10 +212,25 @@ TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
     EXPECT_EQ(headless::box_texts()[0].rfind("Path longer than", 0), 0u);
 }
 
+// The parameters of linear prediction: the points and the signals stored as their size, an order
+// of 0 or less as -1 (which LN then refuses).
+TEST_F(Statements, LinearPredictionParameters) {
+    run_cases({
+        {"SET LNpts -3", DONE, [] { return std::to_string(LNpts); }, "3"},
+        {"SET LNnsig -1", DONE, [] { return std::to_string(LNnsig); }, "1"},
+        {"SET LNmdim 0", DONE, [] { return std::to_string(LNmdim); }, "-1"},
+        {"SET LNmdim 16", DONE, [] { return std::to_string(LNmdim); }, "16"},
+        {"SET LNpts", FAILED, [] { return std::to_string(LNpts); }, "3"},
+    });
+    LNpts = 2;
+    LNmdim = 64;
+    LNnsig = -1;
+}
+
 TEST_F(Statements, WordsWithChoicesRefuseOthers) {
     run_cases(
         {
-            {"SET LNdirection backward", unavailable("SET LNdirection"), nullptr, ""},
+            {"SET LNdirection FORWARD", DONE, [] { return std::to_string(LNdirection); }, "1"},
             {"SET LNdirection sideways", FAILED, nullptr, ""},
             {"SET Integral clear", DONE, nullptr, ""},
             {"SET Integral 1.5 2.5", unavailable("SET Integral"), nullptr, ""},
@@ -237,6 +253,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
         });
     EXPECT_EQ(headless::box_texts(),
               std::vector<std::string>{"Macro error on LNdirection.\nOnly FORWARD or BACKWARD allowed."});
+    LNdirection = 0;
 }
 
 // Every item whose subsystem is not built yet stops the macro with the statement named, never
@@ -246,9 +263,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
         "SET EXPORTFILE out.txt",
         "SET LF_WRITE_FILENAME lf.txt",
         "SET DP_INFO_STRING info",
-        "SET LNpts 5",
-        "SET LNmdim 5",
-        "SET LNnsig 5",
         "SET MATH REGISTER 3 1.5",
         "DO DELETEFILE gone.dat",
         "DO EXTRACT_PPM 1 2",

@@ -1,0 +1,633 @@
+#include "processing/linear_prediction.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+#include "processing/zero_fill.h"
+
+// LAPACK (Fortran calling convention: every argument by address, the lengths of the two
+// character arguments appended).
+extern "C" void zheev_(const char* jobz, const char* uplo, const int* n, dcomplex* a, const int* lda,
+                       double* w, dcomplex* work, const int* lwork, double* rwork, int* info,
+                       size_t jobz_length, size_t uplo_length);
+
+int LNpts = 2;
+int LNmdim = 64;
+int LNnsig = -1;
+int LNdirection = 0;
+
+namespace {
+
+LN_dialog_fn LN_dialog = nullptr;
+
+// Backward module state.
+int FirstPoint = 1;
+int matDimen = 64;
+int maxNumSig = -1;
+// Forward module state.
+long first_point = 0;
+long last_point = 0;
+int ndim = 64;
+int nsig = -1;
+
+// The debug trace of forward prediction, created in the current folder.
+constexpr const char* TRACE_FILE = "LP_FOR.DBG";
+
+int magnitude(int n) {
+    return n < 0 ? (n == INT_MIN ? INT_MAX : -n) : n;
+}
+
+// ---- The reference case of the trace: order 4 -------------------------------------------------
+
+constexpr int REFERENCE_ORDER = 4;
+// Column-major: entry (row, column) at [column * 4 + row].
+const dcomplex REFERENCE_MATRIX[16] = {
+    {2196.356463, 0},
+    {899.207996, -1509.295954},
+    {-463.020543, -1259.393309},
+    {-1048.27566, -426.451403},
+    {899.207996, 1509.295954},
+    {1472.304918, 0},
+    {680.104518, -919.907311},
+    {-194.283428, -887.38503},
+    {-463.020543, 1259.393309},
+    {680.104518, 919.907311},
+    {932.779649, 0},
+    {453.211362, -590.398676},
+    {-1048.27566, 426.451403},
+    {-194.283428, 887.38503},
+    {453.211362, 590.398676},
+    {646.853235, 0},
+};
+const double REFERENCE_EIGENVALUES[4] = {0.000007, 5.446599, 146.773351, 5096.074308};
+const dcomplex REFERENCE_E[4] = {
+    {-0.003616, 0.001499}, {-0.051715, -0.016064}, {-0.811521, -0.198907}, {-2273.496314, -1004.19937}};
+const dcomplex REFERENCE_COEFFICIENTS[4] = {
+    {0.876065, -3.372099}, {4.360565, 2.316723}, {-2.24897, 2.546486}, {-0.528514, -0.787471}};
+
+double part_difference(dcomplex p, dcomplex q) {
+    return std::fabs(p.real() - q.real()) + std::fabs(p.imag() - q.imag());
+}
+
+// Keeps a full copy of the M x M matrix (column-major, upper triangle given) and writes its
+// difference from the reference over the entries the reference has. Null without memory.
+dcomplex* testInputMatrix(int M, const dcomplex* mat, std::FILE* trace) {
+    dcomplex* kept = alloc_zcvector(long(M) * M);
+    if (!kept) return nullptr;
+    for (int l = 0; l < M; ++l)
+        for (int m = 0; m <= l; ++m) {
+            kept[l * M + m] = mat[l * M + m];
+            kept[m * M + l] = std::conj(mat[l * M + m]);
+        }
+    const int r = std::min(M, REFERENCE_ORDER);
+    double difference = 0;
+    for (int l = 0; l < r; ++l)
+        for (int m = 0; m < r; ++m)
+            difference += part_difference(kept[l * M + m], REFERENCE_MATRIX[l * REFERENCE_ORDER + m]);
+    std::fprintf(trace, "\n\nDifference between input matrix and standard is: %f\n", difference);
+    return kept;
+}
+
+// Compares the eigenvalues with the reference and U D U^H with the kept input matrix; frees the
+// kept matrix. 0 done, -1 when a scratch matrix could not be had.
+int testEigenStuff(int M, const double* w, const dcomplex* z, dcomplex* kept, std::FILE* trace) {
+    const int r = std::min(M, REFERENCE_ORDER);
+    double difference = 0;
+    for (int i = 0; i < r; ++i) difference += std::fabs(w[i] - REFERENCE_EIGENVALUES[i]);
+    std::fprintf(trace, "Difference between eigenvalues and standard is %f\n", difference);
+
+    const long size = long(M) * M;
+    struct scratch {
+        const char* failure;
+        dcomplex* block;
+    } s[] = {
+        {"unable to allocate diag memory in testEigenStuff\n", nullptr},
+        {"unable to allocate ua memory in testEigenStuff\n", nullptr},
+        {"unable to allocate u memory in testEigenStuff\n", nullptr},
+        {"unable to allocate mtmp memory in testEigenStuff\n", nullptr},
+        {"unable to allocate mres memory in testEigenStuff\n", nullptr},
+    };
+    int result = 0;
+    for (auto& m : s) {
+        m.block = alloc_zcvector(size);
+        if (!m.block) {
+            warning_box(m.failure);
+            result = -1;
+            break;
+        }
+    }
+    if (result == 0) {
+        dcomplex *diag = s[0].block, *ua = s[1].block, *u = s[2].block, *mtmp = s[3].block,
+                 *mres = s[4].block;
+        // Column-major throughout: u the eigenvectors, ua = U^H, diag = D.
+        for (int j = 0; j < M; ++j) {
+            diag[j * M + j] = w[j];
+            for (int i = 0; i < M; ++i) {
+                u[j * M + i] = z[j * M + i];
+                ua[i * M + j] = std::conj(z[j * M + i]);
+            }
+        }
+        for (int j = 0; j < M; ++j)  // mtmp = U D
+            for (int i = 0; i < M; ++i) mtmp[j * M + i] = u[j * M + i] * diag[j * M + j];
+        for (int j = 0; j < M; ++j)  // mres = mtmp U^H
+            for (int i = 0; i < M; ++i) {
+                dcomplex sum = 0;
+                for (int k = 0; k < M; ++k) sum += mtmp[k * M + i] * ua[j * M + k];
+                mres[j * M + i] = sum;
+            }
+        double total = 0;
+        for (int i = 0; i < M; ++i)
+            for (int j = 0; j < M; ++j) {
+                const dcomplex in = kept[j * M + i], out = mres[j * M + i];
+                if (std::fabs(in.real() - out.real()) > 0.001)
+                    std::fprintf(trace, "real (%d %d): %f %f\n", i, j, in.real(), out.real());
+                if (std::fabs(in.imag() - out.imag()) > 0.001)
+                    std::fprintf(trace, "imag (%d %d): %f %f\n", i, j, in.imag(), out.imag());
+                total += part_difference(in, out);
+            }
+        std::fprintf(trace, "Difference between input matrix and standard is:\t%f\n", total);
+    }
+    for (auto& m : s) free_zcvector(m.block);
+    free_zcvector(kept);
+    return result;
+}
+
+void testEVector(int K, const dcomplex* c, std::FILE* trace) {
+    double difference = 0;
+    for (int f = 0; f < std::min(K, REFERENCE_ORDER); ++f)
+        difference += part_difference(c[f], REFERENCE_E[f]);
+    std::fprintf(trace, "Difference between e and standard is:\t%f\n", difference);
+}
+
+void testLPCoefs(int M, const dcomplex* a, std::FILE* trace) {
+    double difference = 0;
+    for (int j = 0; j < std::min(M, REFERENCE_ORDER); ++j)
+        difference += part_difference(a[j], REFERENCE_COEFFICIENTS[j]);
+    std::fprintf(trace, "Difference between LP coefs and standard is:\t%f\n", difference);
+}
+
+// ---- The prediction --------------------------------------------------------------------------
+
+// p times the conjugate of q.
+inline dcomplex times_conj(dcomplex p, dcomplex q) {
+    return {p.real() * q.real() + p.imag() * q.imag(), p.imag() * q.real() - p.real() * q.imag()};
+}
+
+// The work block of one prediction of order M.
+struct work_block {
+    void* memory = nullptr;
+    dcomplex* mat = nullptr;   // M x M, column-major; the eigenvectors afterwards
+    dcomplex* work = nullptr;  // 4M
+    dcomplex* c = nullptr;     // M
+    dcomplex* b = nullptr;     // M
+    dcomplex* a = nullptr;     // M: the prediction coefficients
+    double* w = nullptr;       // M: the eigenvalues
+    double* rwork = nullptr;   // 4M
+
+    bool get(int M) {
+        const size_t m = size_t(M);
+        memory = alloc_mem(sizeof(dcomplex) * (m * m + 7 * m) + sizeof(double) * 5 * m);
+        if (!memory) return false;
+        mat = static_cast<dcomplex*>(memory);
+        work = mat + m * m;
+        c = work + 4 * m;
+        b = c + m;
+        a = b + m;
+        w = reinterpret_cast<double*>(a + m);
+        rwork = w + m;
+        return true;
+    }
+    ~work_block() { free_mem(memory); }
+};
+
+// The upper triangle of A(m, l) = sum over w of x[m + w] conj(x[l + w]) (column-major), each row
+// from the one before it; the entries below the diagonal zero. With a trace, the entries as
+// computed.
+void build_data_matrix(const dcomplex* x, int M, dcomplex* mat, std::FILE* trace) {
+    std::fill(mat, mat + size_t(M) * size_t(M), dcomplex(0));
+    if (trace) std::fprintf(trace, "Before diagonalize call --  first row of data matrix.\r\n");
+    for (int l = 0; l < M; ++l) {
+        double re = 0, im = 0;
+        const dcomplex* y = x + l;
+        for (int w = 0; w < M; ++w) {
+            re += x[w].real() * y[w].real() + x[w].imag() * y[w].imag();
+            im += x[w].imag() * y[w].real() - x[w].real() * y[w].imag();
+        }
+        mat[size_t(l) * M] = {re, im};
+        if (trace) std::fprintf(trace, "cmat[%d][%d].r = %f     cmat[%d][%d].i = %f\r\n", 0, l, re, 0, l, im);
+    }
+    if (trace) std::fprintf(trace, "\r\n\r\nBefore diagonalize call --  upper half of data matrix.\r\n");
+    for (int m = 1; m < M; ++m)
+        for (int l = m; l < M; ++l) {
+            const dcomplex v = mat[size_t(l - 1) * M + (m - 1)] - times_conj(x[m - 1], x[l - 1]) +
+                               times_conj(x[m + M - 1], x[l + M - 1]);
+            mat[size_t(l) * M + m] = v;
+            if (trace)
+                std::fprintf(trace, "cmat[%d][%d].r = %f    cmat[%d][%d].i = %f\r\n", m, l, v.real(), m, l,
+                             v.imag());
+        }
+}
+
+// c(f) = (z(M-1-f)^H y) / l(M-1-f) for the K strongest components, then b = sum of z(M-1-f) c(f).
+void project(const work_block& k, int M, int K, const dcomplex* y) {
+    for (int f = 0; f < K; ++f) {
+        const dcomplex* z = k.mat + size_t(M - 1 - f) * M;
+        double re = 0, im = 0;
+        for (int w = 0; w < M; ++w) {
+            re += z[w].real() * y[w].real() + z[w].imag() * y[w].imag();
+            im += z[w].real() * y[w].imag() - z[w].imag() * y[w].real();
+        }
+        k.c[f] = dcomplex(re, im) / k.w[M - 1 - f];
+    }
+    for (int e = 0; e < M; ++e) {
+        dcomplex sum = 0;
+        for (int f = 0; f < K; ++f) sum += k.mat[size_t(M - 1 - f) * M + e] * k.c[f];
+        k.b[e] = sum;
+    }
+}
+
+bool diverged(dcomplex v) {
+    const double r = v.real(), i = v.imag();
+    return std::isnan(r) || std::isnan(i) || r > 1e35 || r < -1e35 || i > 1e35 || i < -1e35;
+}
+
+void report_divergence() {
+    warning_box("Serious data divergence, predicting terminated");
+}
+
+// The row count of the level's table, or 0 when it is absent.
+long rows_of_level(int level) {
+    const level_tables t = current_tables();
+    if (level == LEVEL_NONE) return t.current ? 1 : 0;
+    return shape_of(t, level).rows();
+}
+
+// Copies every vector of the level into `work` (len points a row, zero beyond): points below
+// `zeroed` stay zero.
+void copy_into(dcomplex** work, long n, long zeroed) {
+    long r = 0;
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        dcomplex* x = work[r++];
+        for (long i = std::max(0L, zeroed); i < n; ++i) x[i] = dcomplex(row[i].real(), row[i].imag());
+    });
+}
+
+}  // namespace
+
+// ---- Parameters --------------------------------------------------------------------------------
+
+void set_LN_points(int n) {
+    LNpts = magnitude(n);
+}
+void set_LN_mdim(int n) {
+    LNmdim = n <= 0 ? -1 : n;
+}
+void set_LN_nsig(int n) {
+    LNnsig = magnitude(n);
+}
+void set_LN_direction(int forward) {
+    LNdirection = forward;
+}
+
+void set_LN_dialog(LN_dialog_fn dialog) {
+    LN_dialog = dialog;
+}
+
+// ---- The eigen-solver and the number of signals --------------------------------------------------
+
+int hermitian_eigen(int M, dcomplex* a, double* w, dcomplex* work, double* rwork) {
+    const int lwork = 4 * M;
+    int info = 0;
+    zheev_("V", "U", &M, a, &M, w, work, &lwork, rwork, &info, 1, 1);
+    return info;
+}
+
+int signal_count(const double* l, int M, int K) {
+    if (K != -1) return K;
+    if (M <= 4) return M;
+    int best = 1;
+    double widest = l[M - 1] - l[M - 2];
+    for (int k = 2; k < M; ++k) {
+        const double gap = l[M - k] - l[M - k - 1];
+        if (gap > widest) {
+            widest = gap;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// ---- Backward ------------------------------------------------------------------------------------
+
+void setLinPredFrst(int points, int M, int K) {
+    FirstPoint = points - 1;
+    matDimen = M;
+    maxNumSig = K;
+}
+
+void getLinPredFrst(int* points, int* M, int* K) {
+    *points = FirstPoint + 1;
+    *M = matDimen;
+    *K = maxNumSig;
+}
+
+int checkLinPredFrst(long npt) {
+    if (matDimen < 1) {
+        // An order below one would give the matrix and the work block no size.
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "matDimen = %d\nmatDimen less than one", matDimen);
+        warning_box(message_buffer);
+        return 0;
+    }
+    if (maxNumSig > matDimen) {
+        warning_box("maxNumSig greater than matDimen");
+        return 0;
+    }
+    if (FirstPoint < 0) {
+        warning_box("First point less than zero");
+        return 0;
+    }
+    if (npt - FirstPoint <= 2L * matDimen) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "matDimen = %d\nnpt = %ld\nFirstPoint = %d\n"
+                      "matDimen * 2     is greater than     npt - FirstPoint"
+                      "\n\nThe matrix math fails in this case.",
+                      matDimen, npt, FirstPoint);
+        warning_box(message_buffer);
+        return 0;
+    }
+    return 1;
+}
+
+int linPredFrst(long npt, dcomplex* x) {
+    const int M = matDimen, F = FirstPoint, S = F + 2;
+    work_block k;
+    if (!k.get(M)) {
+        warning_box("Memory allocation error in linPredFrst.");
+        return 0;
+    }
+    build_data_matrix(x + S, M, k.mat, nullptr);
+    if (hermitian_eigen(M, k.mat, k.w, k.work, k.rwork) != 0) {
+        warning_box("Failed to diagonalize data matrix");
+        return 0;
+    }
+    const int K = std::clamp(signal_count(k.w, M, maxNumSig), 0, M);
+    project(k, M, K, x + S - 1);
+    for (int j = 0; j < M; ++j) {
+        double re = 0, im = 0;
+        const dcomplex* y = x + S + j;
+        for (int m = 0; m < M; ++m) {
+            re += y[m].real() * k.b[m].real() + y[m].imag() * k.b[m].imag();
+            im += y[m].real() * k.b[m].imag() - y[m].imag() * k.b[m].real();
+        }
+        k.a[j] = {re, im};
+    }
+    for (int p = F; p >= 0; --p) {
+        double re = 0, im = 0;
+        const dcomplex* y = x + p + 1;
+        for (int j = 0; j < M; ++j) {
+            re += k.a[j].real() * y[j].real() - k.a[j].imag() * y[j].imag();
+            im += k.a[j].real() * y[j].imag() + k.a[j].imag() * y[j].real();
+        }
+        x[p] = {re, im};
+        if (diverged(x[p])) {
+            report_divergence();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int backward_LP(int points, int M, int K) {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_3D) {
+        refuse_level("Backwards Linear Prediction not supported in Arrayed Mode leve %d", level);
+        return 0;
+    }
+    const long n = headerA.points[0];
+    const long rows = rows_of_level(level);
+    if (rows < 1 || n < 1) return 0;
+    dcomplex** work = alloc_zcvmx(rows, n);
+    if (!work) return 0;
+    copy_into(work, n, points);
+    setLinPredFrst(points, M, K);
+    if (!checkLinPredFrst(n)) {
+        warning_box("Failed checkLinPredFrst");
+        free_zcvmx(work);
+        return 0;
+    }
+    for (long r = 0; r < rows; ++r)
+        if (!linPredFrst(n, work[r])) {
+            warning_box("Failed linPredFrst");
+            free_zcvmx(work);
+            return 0;
+        }
+    if (get_debug_messages()) {
+        float largest = 0, total = 0;
+        long r = 0;
+        for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+            const dcomplex* x = work[r++];
+            for (long i = 0; i < points; ++i) {
+                const float dr = std::fabs(float(x[i].real()) - row[i].real());
+                const float di = std::fabs(float(x[i].imag()) - row[i].imag());
+                largest = std::max({largest, dr, di});
+                total += dr + di;
+            }
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Maximum deviation  %f \nTotal deviation %f \nfrom original values", largest,
+                          total);
+            warning_box(message_buffer);
+        });
+    }
+    long r = 0;
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        const dcomplex* x = work[r++];
+        for (long i = 0; i < points; ++i) row[i] = fcomplex(float(x[i].real()), float(x[i].imag()));
+    });
+    free_zcvmx(work);
+    return 1;
+}
+
+// ---- Forward -------------------------------------------------------------------------------------
+
+void setLinPredLast(long npt, long last, int M, int K) {
+    first_point = npt - 1;
+    last_point = last - 1;
+    ndim = M;
+    nsig = K;
+}
+
+void getLinPredLast(long* first, long* last, int* M, int* K) {
+    *first = first_point + 1;
+    *last = last_point + 1;
+    *M = ndim;
+    *K = nsig;
+}
+
+int checkLinPredLast(long npt) {
+    if (ndim < 1) {
+        // An order below one would give the matrix and the work block no size.
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Points to use (ndim): %d\nmust be at least 1",
+                      ndim);
+        warning_box(message_buffer);
+        return 0;
+    }
+    if (nsig > ndim) {
+        warning_box(
+            "The maximum number of signals (nsig)\n"
+            "is larger than the data size selected (mdim)\n"
+            "to use for prediction");
+        return 0;
+    }
+    if (first_point > last_point) {
+        warning_box("The last point is less than the first point");
+        return 0;
+    }
+    if (first_point > npt) {
+        warning_box("The first point to use is past the end of the data set");
+        return 0;
+    }
+    if (2L * ndim - 1 > npt) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Points to use (ndim): %d\nmust be less than = %ld", ndim, (npt + 1) / 2);
+        warning_box(message_buffer);
+        return 0;
+    }
+    if (npt < ndim + 1) {
+        // The first prediction (of the last measured point) needs ndim points before it.
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Points to use (ndim): %d\nneeds at least %ld points", ndim, long(ndim) + 1);
+        warning_box(message_buffer);
+        return 0;
+    }
+    return 1;
+}
+
+int linPredLast(long npt, dcomplex* x) {
+    const int M = ndim;
+    std::FILE* trace = get_debug_messages() ? std::fopen(TRACE_FILE, "w+b") : nullptr;
+    struct closer {
+        std::FILE*& f;
+        ~closer() {
+            if (f) std::fclose(f);
+        }
+    } close_trace{trace};
+    work_block k;
+    if (!k.get(M)) {
+        warning_box("Failed memory allocation in linPredLast");
+        return 0;
+    }
+    build_data_matrix(x, M, k.mat, trace);
+    dcomplex* kept = trace ? testInputMatrix(M, k.mat, trace) : nullptr;
+    if (hermitian_eigen(M, k.mat, k.w, k.work, k.rwork) != 0) {
+        free_zcvector(kept);
+        warning_box("Failed to diagonalize data matrix in linPredLast");
+        return 0;
+    }
+    if (kept) testEigenStuff(M, k.w, k.mat, kept, trace);
+    if (trace) {
+        std::fprintf(trace, "\r\n\r\nAfter diagonalize call --  eigenvalues.\r\n");
+        for (int i = 0; i < M; ++i) std::fprintf(trace, "egvl[ %d ] = %f\r\n", i, k.w[i]);
+        std::fprintf(trace, "\r\n\r\nAfter diagonalize call --  eigen vectors.\r\n");
+        for (int i = 0; i < M; ++i)
+            for (int w = 0; w < M; ++w) {
+                const dcomplex v = k.mat[size_t(M - 1 - i) * M + w];
+                std::fprintf(trace, "cmat[%d][%d].r = %f    cmat[%d][%d].i = %f\r\n", i, w, v.real(), i, w,
+                             v.imag());
+            }
+    }
+    const int K = std::clamp(signal_count(k.w, M, nsig), 0, M);
+    project(k, M, K, x + M);
+    if (trace) testEVector(K, k.c, trace);
+    for (int j = 0; j < M; ++j) {
+        double re = 0, im = 0;
+        const dcomplex* y = x + M - 1 - j;
+        for (int m = 0; m < M; ++m) {
+            re += y[m].real() * k.b[m].real() + y[m].imag() * k.b[m].imag();
+            im += y[m].real() * k.b[m].imag() - y[m].imag() * k.b[m].real();
+        }
+        k.a[j] = {re, im};
+    }
+    if (trace) testLPCoefs(M, k.a, trace);
+    for (long p = first_point; p <= last_point; ++p) {
+        double re = 0, im = 0;
+        const dcomplex* y = x + p - 1;  // y[-j] = x[p - 1 - j]
+        for (int j = 0; j < M; ++j) {
+            const dcomplex v = *(y - j);
+            re += k.a[j].real() * v.real() - k.a[j].imag() * v.imag();
+            im += k.a[j].real() * v.imag() + k.a[j].imag() * v.real();
+        }
+        x[p] = {re, im};
+        if (diverged(x[p])) {
+            std::fill(x + p, x + last_point + 1, dcomplex(0));
+            report_divergence();
+            return 0;
+        }
+    }
+    (void)npt;
+    return 1;
+}
+
+int forward_LP(int M, int K) {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_3D) {
+        refuse_level("Forward Linear Prediction not supported in Arrayed Mode level %d", level);
+        return 0;
+    }
+    const long n = headerA.points[0];
+    const long rows = rows_of_level(level);
+    if (!show.cvNMRdata || rows < 1 || n < 1 || n > INT_MAX / 2) return 0;
+    dcomplex** work = alloc_zcvmx(rows, 2 * n);
+    if (!work) return 0;
+    copy_into(work, n, 0);
+    setLinPredLast(n, 2 * n, M, K);
+    if (!checkLinPredLast(n)) {
+        warning_box("Failed checkLinPredLast call");
+        free_zcvmx(work);
+        return 0;
+    }
+    for (long r = 0; r < rows; ++r)
+        if (!linPredLast(n, work[r])) {
+            warning_box("Failed linPredLast call");
+            free_zcvmx(work);
+            return 0;
+        }
+    // The new table is filled before the old one is released: without memory the data set stays.
+    long r = 0;
+    const resize_result done =
+        replace_rows(2 * n, LEVELS_0_TO_3, new_current::at_position, [&](const fcomplex*, fcomplex* new_row) {
+            const dcomplex* x = work[r++];
+            for (long i = 0; i < 2 * n; ++i) new_row[i] = fcomplex(float(x[i].real()), float(x[i].imag()));
+        });
+    free_zcvmx(work);
+    if (done != RESIZE_DONE) {
+        warning_box("Failed to allocate memory for new data set.");
+        return 0;
+    }
+    headerA.points[0] = int(2 * n);
+    return 1;
+}
+
+// ---- The command ---------------------------------------------------------------------------------
+
+int do_linear_prediction(HWND window) {
+    if (!is_macro_or_link_running() && !(LN_dialog && LN_dialog(window) == 1)) return 1;
+    if (!macro_running) begin_wait_cursor();
+    char text[96];
+    if (LNdirection == 1) {
+        forward_LP(LNmdim, LNnsig);
+        std::snprintf(text, sizeof text, "forward %d %d", LNmdim, LNnsig);
+    } else {
+        backward_LP(LNpts, LNmdim, LNnsig);
+        std::snprintf(text, sizeof text, "backward %d %d %d", LNpts, LNmdim, LNnsig);
+    }
+    log_command(text);
+    if (!macro_running) end_wait_cursor();
+    return 1;
+}
