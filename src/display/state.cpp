@@ -1,6 +1,7 @@
 #include "display/state.h"
 
 #include "display/geometry.h"
+#include "display/referencing.h"
 #include "display/trace1d.h"
 
 void reset_display_state() {
@@ -11,4 +12,6 @@ void reset_display_state() {
     clear_drag_rect();
     clear_drag_active();
     set_drag_flag(0);
+    set_SZ_ppm(0);
+    set_SZ_ppm_2(0);
 }

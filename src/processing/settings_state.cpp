@@ -2,8 +2,10 @@
 // without the phase commands.
 #include "processing/state.h"
 
+#include "processing/baseline.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
+#include "processing/signal_noise.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
 
@@ -16,5 +18,8 @@ void reset_processing_settings() {
     set_shrink_points(0);
     RD_points = 0;
     RD_direction = 0;
+    set_points_to_average(0);
+    set_zero_pts(0);
+    forget_noise_figure_files();
     free_ft_temp();
 }

@@ -109,6 +109,10 @@ int do_noise_figure(HWND window) {
     return noise_figure(window, warm_path, cold_path);
 }
 
+void forget_noise_figure_files() {
+    warm_path[0] = cold_path[0] = '\0';
+}
+
 int noise_figure_command(HWND window, const char*) {
     return do_noise_figure(window);
 }

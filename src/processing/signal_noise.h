@@ -17,3 +17,5 @@ int do_noise_figure(HWND window);
 // did not open.
 int noise_figure(HWND window, const char* warm, const char* cold);
 int noise_figure_command(HWND window, const char* word);
+// Forgets the two recordings named last.
+void forget_noise_figure_files();

@@ -279,6 +279,12 @@ TEST_F(Baseline, MakerCorrectionWithZeroPointsCutsAndPads) {
         EXPECT_NEAR(row[81].real(), 0.0f, 1e-3) << "the constant real part is gone";
         EXPECT_EQ(row[4095 - 80], fcomplex(0.0f, 0.0f));
     }
+    // A cut that would leave no point is refused before anything changes.
+    make(LEVEL_COMPLEX, 4096, 2);
+    headerA.domain[0] = 1;
+    EXPECT_EQ(command(bruker_command, "Pts 2048"), 0);
+    EXPECT_EQ(headerA.points[0], 4096);
+    EXPECT_EQ(rows(), original());
 }
 
 // BZ zeroes the zoom region of the current vector, "all" of every vector (held to the vector);
