@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t NOBODY = 65534;
-constexpr unsigned WATCHDOG_SECONDS = 60;
+// Only a hang trips it: a loaded machine runs the sanitised program several times slower.
+constexpr unsigned WATCHDOG_SECONDS = 300;
 // Native files larger than this are not scanned for NaN (no recipe writes one).
 constexpr uintmax_t SCAN_LIMIT = 64u << 20;
 
