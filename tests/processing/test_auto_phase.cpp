@@ -13,52 +13,13 @@
 
 #include "processing/auto_phase.h"
 #include "processing/phase.h"
+#include "test_auto_phase_spectrum.h"
 #include "test_window_data.h"
 
 using namespace kavo_test;
+using namespace auto_phase_test;
 
 namespace {
-
-// Lines at fractions of the width: position, height, half width in points.
-struct line {
-    double at, height, width;
-};
-const line LINES[] = {{0.15, 1.0, 2}, {0.3, 0.6, 1.5}, {0.42, 0.8, 2.5}, {0.55, 0.3, 1.2},
-                      {0.6, 0.5, 2},  {0.71, 0.9, 3}, {0.83, 0.4, 1.5}};
-
-// Absorption plus dispersion of every line, scaled to 1e6, with Gaussian noise of 2e-4 of the
-// tallest line.
-std::vector<fcomplex> lorentzian_spectrum(long n, unsigned seed = 7) {
-    std::mt19937 random(seed);
-    std::normal_distribution<double> noise(0.0, 200.0);
-    std::vector<fcomplex> v(n);
-    for (long i = 0; i < n; ++i) {
-        double re = 0, im = 0;
-        for (const line& l : LINES) {
-            const double d = double(i) - l.at * double(n);
-            const double q = l.width * l.width + d * d;
-            re += 1e6 * l.height * l.width * l.width / q;
-            im += 1e6 * l.height * l.width * d / q;
-        }
-        v[i] = fcomplex(float(re + noise(random)), float(im + noise(random)));
-    }
-    return v;
-}
-
-// Difference of two zero-order phases on the circle, in (-180, 180].
-double angle_difference(double a, double b) {
-    double d = std::fmod(a - b, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
-
-// Negative area of the real parts over their positive area.
-double negative_ratio(const fcomplex* v, long n) {
-    double negative = 0, positive = 0;
-    for (long i = 0; i < n; ++i) (v[i].real() < 0 ? negative : positive) += std::fabs(v[i].real());
-    return positive > 0 ? negative / positive : 1.0;
-}
 
 // The ratio of the spectrum as made, at its own phase: the noise alone.
 double true_ratio(long n) {
@@ -274,25 +235,57 @@ TEST_F(AutoPhase, QualityIsReportedWithCommas) {
     EXPECT_EQ(turned, snapshot());
 }
 
-// The keyword searches write their log in the current folder and turn the current vector only.
-TEST_F(AutoPhase, LogFormWritesTheSearchLog) {
+// The keyword searches write their log in the current folder (every line cut to 124 characters
+// and ended by CR LF), turn the current vector only and log nothing to the command log.
+TEST_F(AutoPhase, KeywordSearchesWriteTheSearchLog) {
+    struct Case {
+        const char* line;
+        double a, b;            // the turn given to the spectrum
+        double tolerance;       // degrees
+        const char* first;      // how the log begins
+        const char* contains;   // a line it holds
+        int map_lines;          // lines "A = ... B = ..." of the map over B
+    } cases[] = {
+        {"AP log", 40, -60, 3, "Start AP\tA = ", "Done OptAB  \tA = ", 0},
+        {"AP A", 75, 0, 3, "StepA+  \tA = ", "Done OptA\tA = ", 0},
+        // The map walks A in whole steps of 30 degrees at each B of -350 to 360, a coarse survey.
+        {"AP map", 40, -60, 25, "StepA+  \tA = ", "\tB = -350.0\tsum = ", 72},
+    };
     const std::filesystem::path kept = std::filesystem::current_path();
-    std::filesystem::current_path(dir());
-    make_dephased(16384, 40, -60);
-    const int result = ap("AP log");
-    std::filesystem::current_path(kept);
-    ASSERT_EQ(result, 1);
-    const std::string log = read_file_bytes(path("AP_LOG.txt"));
-    EXPECT_EQ(log.rfind("Start AP\tA = ", 0), 0u) << log.substr(0, 80);
-    EXPECT_NE(log.find("\r\n\r\n"), std::string::npos);
-    EXPECT_NE(log.find("Done OptAB  \tA = "), std::string::npos);
-    EXPECT_NE(log.find(std::string(70, '=') + "\r\n"), std::string::npos);
-    size_t start = 0;
-    for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
-        ASSERT_LE(end - start, 124u) << log.substr(start, end - start);
-    EXPECT_EQ(start, log.size()) << "every line ends in CR LF";
-    EXPECT_FALSE(std::filesystem::exists(path("AP_LOG.txt.part")));
-    EXPECT_NEAR(angle_difference(headerA.phase_A[0], -40), 0.0, 3.0);
-    EXPECT_NEAR(headerA.phase_B[0], 60, 3.0);
-    EXPECT_LT(negative_ratio(show.cvNMRdata, 16384), 1.05 * true_ratio(16384));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove(path("AP_LOG.txt"));
+        make_dephased(16384, c.a, c.b);
+        const std::string before = logged();
+        std::filesystem::current_path(dir());
+        const int result = ap(c.line);
+        std::filesystem::current_path(kept);
+        ASSERT_EQ(result, 1);
+        const std::string log = read_file_bytes(path("AP_LOG.txt"));
+        EXPECT_EQ(log.rfind(c.first, 0), 0u) << log.substr(0, 80);
+        EXPECT_NE(log.find(c.contains), std::string::npos);
+        size_t start = 0;
+        for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+            ASSERT_LE(end - start, 124u) << log.substr(start, end - start);
+        EXPECT_EQ(start, log.size()) << "every line ends in CR LF";
+        EXPECT_FALSE(std::filesystem::exists(path("AP_LOG.txt.part")));
+        EXPECT_NEAR(angle_difference(headerA.phase_A[0], -c.a), 0.0, c.tolerance);
+        EXPECT_NEAR(headerA.phase_B[0], -c.b, c.tolerance);
+        if (!c.map_lines) EXPECT_LT(negative_ratio(show.cvNMRdata, 16384), 1.05 * true_ratio(16384));
+        int map_lines = 0;
+        for (size_t at = 0; (at = log.find("\r\nA = ", at)) != std::string::npos; ++at) ++map_lines;
+        EXPECT_EQ(map_lines, c.map_lines);
+        EXPECT_EQ(logged(), before);
+        EXPECT_EQ(data_modified, 1);
+    }
+}
+
+// Without a minimiser handed in, the simplex form answers that it is not available and changes
+// nothing.
+TEST_F(AutoPhase, SimplexWithoutMinimiserIsNotAvailable) {
+    make_dephased(4096, 40, -60);
+    const auto turned = snapshot();
+    EXPECT_EQ(ap("AP simplex"), 0);
+    EXPECT_EQ(turned, snapshot());
+    EXPECT_EQ(headerA.phase_A[0], 0.0f);
 }
