@@ -327,7 +327,7 @@ int signal_count(const double* l, int M, int K) {
 // ---- Backward ------------------------------------------------------------------------------------
 
 void setLinPredFrst(int points, int M, int K) {
-    FirstPoint = points - 1;
+    FirstPoint = points == INT_MIN ? INT_MIN : points - 1;  // the check refuses it either way
     matDimen = M;
     maxNumSig = K;
 }

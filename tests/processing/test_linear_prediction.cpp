@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -173,6 +174,14 @@ TEST_F(LinearPrediction, RefusalsNameTheirReasonAndChangeNothing) {
          64,
          -1,
          {"First point less than zero", "Failed checkLinPredFrst"}},
+        {"backward points typed as the lowest int",
+         LEVEL_NONE,
+         1024,
+         0,
+         INT_MIN,
+         64,
+         -1,
+         {"First point less than zero", "Failed checkLinPredFrst"}},
         {"backward K > M",
          LEVEL_NONE,
          1024,
@@ -308,6 +317,30 @@ TEST_F(LinearPrediction, ForwardWithoutMemoryKeepsTheOldSet) {
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(new_table_failed);
     EXPECT_EQ(headerA.points[0], 512);
+}
+
+// With debug messages on, backward prediction shows for every vector the largest and the running
+// total of the changes it made to the replaced points.
+TEST_F(LinearPrediction, BackwardDebugBoxesPerVector) {
+    make_decays(LEVEL_COMPLEX, 512, 2);
+    cvmxSlices[0][0] = fcomplex(decay_point(0, {}).real() + 0.5f, decay_point(0, {}).imag());
+    set_debug_messages(1);
+    EXPECT_EQ(backward_LP(2, 32, -1), 1);
+    const auto boxes = services().box_texts();
+    ASSERT_EQ(boxes.size(), 2u);
+    float largest = 0, total = 0, second_largest = 0, second_total = 0;
+    ASSERT_EQ(
+        std::sscanf(boxes[0].c_str(), "Maximum deviation  %f \nTotal deviation %f \nfrom original values",
+                    &largest, &total),
+        2);
+    ASSERT_EQ(
+        std::sscanf(boxes[1].c_str(), "Maximum deviation  %f \nTotal deviation %f \nfrom original values",
+                    &second_largest, &second_total),
+        2);
+    EXPECT_NEAR(largest, 0.5f, 1e-3f);
+    EXPECT_EQ(second_largest, largest);  // the maximum carries over to the second slice
+    EXPECT_GE(second_total, total);
+    EXPECT_LT(second_total - total, 1e-3f);
 }
 
 // The SET setters: absolute values for the points and the signals, -1 for an order of 0 or less.
