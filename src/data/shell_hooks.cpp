@@ -1,6 +1,7 @@
 // The forwarding of the shell actions that core code calls (data/shell_hooks.h).
 #include "data/shell_hooks.h"
 
+#include "data/pending.h"
 #include "data/services.h"
 
 namespace {
@@ -32,4 +33,8 @@ int set_mode_menu(HWND window, mode_menu menu) {
 
 int restore_main_menu(HWND window) {
     return installed.restore_main_menu ? installed.restore_main_menu(window) : 0;
+}
+
+int open_phase_dialog(HWND window) {
+    return installed.open_phase_dialog ? installed.open_phase_dialog(window) : not_available_yet("ProcessBox");
 }

@@ -2,7 +2,7 @@
 // putting up a mode's menu. The shell installs its actions at start (test fixtures install
 // recording ones); the free functions below forward to them. Until something is installed they
 // do what a program without a shell can honestly do: the link state is cleared, there is no
-// sub-routine to leave and no menu to put up (0).
+// sub-routine to leave and no menu to put up (0), and a dialog says it is not available (0).
 #pragma once
 
 #include "data/subroutine_state.h"
@@ -13,7 +13,13 @@ struct shell_hooks {
     void (*exit_all_subroutines)(HWND window) = nullptr;
     int (*set_mode_menu)(HWND window, mode_menu menu) = nullptr;
     int (*restore_main_menu)(HWND window) = nullptr;
+    // The processing parameter dialog opened at the total-phase fields (TP without a value).
+    int (*open_phase_dialog)(HWND window) = nullptr;
 };
+
+// TP without a value: the shell's processing dialog at the total-phase fields; 1 when it was
+// shown. Until the shell installs it, "ProcessBox is not available yet" and 0.
+int open_phase_dialog(HWND window);
 
 // Makes `hooks` (copied) the actions of every later call; empty hooks put the defaults back.
 void install_shell_hooks(const shell_hooks& hooks);

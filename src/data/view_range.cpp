@@ -10,6 +10,8 @@
 #include "data/subroutine_state.h"
 
 int axis_warning_shown[2] = {0, 0};
+int display_2D_on = 0;
+int window_view_on = 0;
 
 namespace {
 
@@ -122,6 +124,15 @@ void check_zoom_region() {
 
 void set_axis_warning_shown(int shown) {
     axis_warning_shown[0] = axis_warning_shown[1] = shown;
+}
+
+// ---- Display modes ----------------------------------------------------------------------------------
+
+int is_2D_display() {
+    return display_2D_on;
+}
+int16_t in_window_view() {
+    return int16_t(window_view_on ? 1 : 0);
 }
 
 // ---- Range ----------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // these whenever the data set changes, the display's commands build on them.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/window_handle.h"
 
 // Swaps reversed ends, holds the region within the data of the current layout and gives it at
@@ -23,6 +25,14 @@ float get_display_range();
 int is_fixed_scale();
 void set_fixed_scale();
 void clear_fixed_scale();
+
+// The display modes that commands of every layer test: the 2D intensity or contour display, and
+// the worksheet view (WindowView). Their owners set the flag on entering and clear it on leaving;
+// while an owner is not built its flag stays 0.
+extern int display_2D_on;
+extern int window_view_on;
+int is_2D_display();
+int16_t in_window_view();
 
 // Extremes, sums and noise level of the current slice; nothing without data or while phasing.
 void find_data_min_max();

@@ -22,7 +22,6 @@
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
 #include "import/import_formats.h"
-#include "import/standins_detect.h"
 #include "import/tranauto.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +76,6 @@ void report_failure(const char* message) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to import\n%s", message);
         warning_box(message_buffer);
     }
-    quick_display_filled = 0;
 }
 
 int16_t run_driver(HWND window, const char* path, const char* format) {
@@ -137,7 +135,6 @@ int read_native(HWND window, const char* path) {
     remember_file_A_name(path);
     remember_import_dir(path);
     data_modified = 0;
-    quick_display_filled = 0;
     set_window_title(window, fileA_title);
     redraw_after_command(window);
     return 1;

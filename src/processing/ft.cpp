@@ -6,8 +6,8 @@
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "data/view_range.h"
 #include "platform/fft.h"
-#include "processing/standins_fft.h"
 #include "processing/zero_fill.h"
 
 fcomplex* ft_temp = nullptr;

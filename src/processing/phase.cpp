@@ -14,16 +14,17 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/shell_hooks.h"
 #include "data/sine_table.h"
 #include "data/standins_native12.h"
 #include "data/subroutine_state.h"
 #include "data/units.h"
+#include "data/window_state.h"
 #include "platform/cursor.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "processing/data_walk.h"
-#include "processing/standins_window.h"
 #include "processing/state.h"
 
 namespace {
@@ -396,8 +397,7 @@ int pi_command(HWND window, const char*) {
 int tp_command(HWND window, const char*) {
     const char* word = next_command_token(PHASE_SEPARATORS);
     if (!word) {
-        select_proc_TP();
-        open_ProcessBox(window);
+        if (!open_phase_dialog(window)) return 0;
         redraw_after_command(window);
         return 1;
     }

@@ -10,7 +10,7 @@
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
-#include "processing/standins_fft.h"
+#include "data/view_range.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/signal_noise.h"
-#include "processing/standins_window.h"
 #include "processing/window.h"
 #include "shell/command_table.h"
 #include "shell/help.h"

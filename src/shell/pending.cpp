@@ -2,7 +2,6 @@
 #include "shell/pending.h"
 
 #include "data/pending.h"
-#include "processing/standins_window.h"
 
 // ---- File commands ----------------------------------------------------------------------------------
 int delete_file_dialog(HWND, const char*) {
@@ -15,6 +14,9 @@ int open_AC_Box(HWND) {
 }
 void select_proc_MH() {
     not_available_yet("ProcessBox");
+}
+int open_ProcessBox(HWND) {
+    return not_available_yet("ProcessBox");
 }
 void window_view_recalc() {
     not_available_yet("WV");
@@ -39,10 +41,4 @@ void select_proc_PC() {
 // ---- Mail --------------------------------------------------------------------------------------------
 int email_file(HWND, const char*) {
     return not_available_yet("EF");
-}
-
-// ---- The processing dialog's total-phase field (TP without a value), declared with the phase
-// commands that call it ---------------------------------------------------------------------------------
-void select_proc_TP() {
-    not_available_yet("ProcessBox");
 }

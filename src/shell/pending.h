@@ -13,8 +13,10 @@ int delete_file_dialog(HWND window, const char* name);
 // ---- Dialogs and views the sub-routine tables open --------------------------------------------------
 // The "AC_Box" dialog: the amplitude scaling factor (SP key A, the AC command).
 int open_AC_Box(HWND window);
-// The ProcessBox dialog's focus on the picking threshold (LF key M, MH without a value).
+// The ProcessBox dialog's focus on the picking threshold (LF key M, MH without a value), and the
+// dialog itself.
 void select_proc_MH();
+int open_ProcessBox(HWND window);
 // WindowView: its Ctrl+Z recalculation, and leaving it (keep: the result stays).
 void window_view_recalc();
 void exit_window_view(HWND window, int keep);

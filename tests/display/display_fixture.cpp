@@ -13,8 +13,8 @@ void DisplayTest::SetUp() {
     TempDirTest::SetUp();
     reset_recording_services();
     view_standins().reset();
-    standin_set_2D_display(0);
-    standin_set_window_view(0);
+    display_2D_on = 0;
+    window_view_on = 0;
     headerA = cdff_header{};
     show = show_record{};
     show.display_layout = LAYOUT_REAL;

@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
@@ -20,7 +21,6 @@
 #include "display/view_hooks.h"
 #include "display/vrange.h"
 #include "platform/dc_recording.h"
-#include "processing/standins_fft.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
 

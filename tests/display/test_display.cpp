@@ -71,16 +71,16 @@ TEST_F(PaintTest, TheFirstActiveViewIsDrawnThenTheOverlays) {
         {"relaxation plot", [&] { v.DR = 1; }, {"paint_DR", "draw_notes"}},
         {"stacked plot", [&] { v.stacked = 1; }, {"paint_stacked_plot", "draw_notes", "draw_Meta_objects"}},
         {"2D display",
-         [] { standin_set_2D_display(1); },
+         [] { display_2D_on = 1; },
          {"paint_2D", "draw_notes", "draw_Meta_objects", "draw_PPM_lines", "draw_data_table"}},
         {"2D display before LOOK",
-         [&] { standin_set_2D_display(1), v.LOOK = 1; },
+         [&] { display_2D_on = 1, v.LOOK = 1; },
          {"paint_2D", "draw_notes", "draw_Meta_objects", "draw_PPM_lines", "draw_data_table"}},
         {"RE over the 1D view with the worksheet view on",
-         [&] { v.RE = 1, standin_set_window_view(1); },
+         [&] { v.RE = 1, window_view_on = 1; },
          {"draw_inserts", "draw_notes", "draw_data_table", "draw_Meta_objects", "draw_RE_resonance"}},
         {"worksheet view",
-         [] { standin_set_window_view(1); },
+         [] { window_view_on = 1; },
          {"window_view_calc", "window_view_paint", "draw_Meta_objects"}},
         {"shim simulator", [&] { v.QEL = 1; }, {"draw_QEL_picture"}},
         {"image display", [&] { v.image = 1; }, {"paint_image", "draw_notes", "draw_Meta_objects"}},
@@ -92,8 +92,8 @@ TEST_F(PaintTest, TheFirstActiveViewIsDrawnThenTheOverlays) {
     for (const view_case& c : cases) {
         SCOPED_TRACE(c.name);
         v.reset();
-        standin_set_2D_display(0);
-        standin_set_window_view(0);
+        display_2D_on = 0;
+        window_view_on = 0;
         c.on();
         EXPECT_EQ(paint(), 1);
         std::vector<std::string> want = c.view_calls;
@@ -209,12 +209,12 @@ TEST_F(DisplayTest, DottedPenSlotKeepsOnePen) {
 TEST_F(DisplayTest, ShellViewsNotInstalledDrawNothing) {
     load(std::vector<float>(64, 1.0f));
     headerA.axis_type[0] = 3;
-    standin_set_window_view(1);
+    window_view_on = 1;
     recording_dc dc;
     EXPECT_EQ(paint_display(nullptr, dc, draw_width, draw_height), 1);
     EXPECT_TRUE(polyline_sizes(dc).empty());
     EXPECT_FALSE(texts(dc).empty());
-    standin_set_window_view(0);
+    window_view_on = 0;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "data/view_range.h"
 #include "processing/group_delay.h"
-#include "processing/standins_fft.h"
 #include "processing/zero_fill.h"
 #include "test_window_data.h"
 
@@ -21,8 +21,8 @@ class FtDataSetTest : public DataSetTest {
         set_shrink_points(0);
         RD_points = 0;
         RD_direction = 0;
-        standin_set_2D_display(0);
-        standin_set_window_view(0);
+        display_2D_on = 0;
+        window_view_on = 0;
         headerA = cdff_header{};
     }
     void TearDown() override {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/pending.h"
+#include "data/shell_hooks.h"
 #include "processing/phase.h"
 #include "test_phase_fixture.h"
 
@@ -82,11 +84,16 @@ TEST_F(PhaseTest, TotalPhaseRepliesAndZeroPhaseTakesItAllOff) {
     expect_phase(totals(), 0, 0, 0, 0.0);
 }
 
+// TP without a word opens the shell's processing dialog at the total-phase fields; without the
+// dialog it says so and fails. Other words fail; the data never change.
 TEST_F(PhaseTest, TotalPhaseWithoutWordOpensTheDialogAndOtherWordsFail) {
     make(LEVEL_NONE, 16);
-    const int opened = standin_process_box_opened();
-    EXPECT_EQ(run(tp_command, "TP"), 1);
-    EXPECT_EQ(standin_process_box_opened(), opened + 1);
+    EXPECT_EQ(run(tp_command, "TP"), 1) << "the recording shell shows the dialog";
+    EXPECT_EQ(kavo_test::services().phase_dialogs, 1);
+    install_shell_hooks(shell_hooks{});
+    clear_unavailable_mark();
+    EXPECT_EQ(run(tp_command, "TP"), 0);
+    EXPECT_STREQ(unavailable_feature(), "ProcessBox");
     EXPECT_EQ(run(tp_command, "TP now"), 0);
     EXPECT_EQ(snapshot(), original());
 }

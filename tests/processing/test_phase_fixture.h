@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/subroutine_state.h"
+#include "data/window_state.h"
 #include "processing/phase.h"
 #include "support/recording_services.h"
 #include "test_window_data.h"

@@ -20,7 +20,6 @@
 #include "data/slice.h"
 #include "data/standins_type3.h"
 #include "processing/data_walk.h"
-#include "processing/standins_window.h"
 #include "support/platform_without_qt.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"

@@ -86,8 +86,8 @@ TEST_F(ZeroFill, RefusalsLeaveTheDataAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         make(c.level, 100, 2, 2, 2);
-        standin_set_2D_display(c.display_2D);
-        standin_set_window_view(c.window_view);
+        display_2D_on = c.display_2D;
+        window_view_on = c.window_view;
         const auto before = rows();
         services().reset();
         EXPECT_EQ(command(zf_command), 0);
@@ -179,7 +179,7 @@ TEST_F(Shrink, HalveFlagIgnoresTheSettingAndWorksheetViewRefuses) {
     set_shrink_points(10);
     EXPECT_EQ(do_shrink(1), 1);
     EXPECT_EQ(headerA.points[0], 50);
-    standin_set_window_view(1);
+    window_view_on = 1;
     services().reset();
     EXPECT_EQ(command(sh_command), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"SHrink is not allowed while in WV routine"});

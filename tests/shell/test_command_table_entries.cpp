@@ -1,8 +1,8 @@
 // Entries whose result depends on the display or on what their operation answered, run through the
 // interpreter; operations not built yet answer through the test hook as they would.
 #include "data/undo.h"
+#include "data/view_range.h"
 #include "display/trace1d.h"
-#include "processing/standins_fft.h"
 #include "shell/interpreter.h"
 #include "test_keys_fixture.h"
 
@@ -14,7 +14,7 @@ using Strings = std::vector<std::string>;
 class TableEntryTest : public KeyRoadTest {
    protected:
     void TearDown() override {
-        standin_set_2D_display(0);
+        display_2D_on = 0;
         KeyRoadTest::TearDown();
     }
 };
@@ -38,7 +38,7 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " 2D " << c.display_2D << " points " << c.points_2);
-        standin_set_2D_display(c.display_2D ? 1 : 0);
+        display_2D_on = c.display_2D ? 1 : 0;
         headerA.points[1] = c.points_2;
         Strings asked;
         set_unbuilt_operation_hook([&](const char* operation, int) {

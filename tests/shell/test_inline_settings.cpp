@@ -3,12 +3,12 @@
 #include "analysis/settings.h"
 #include "data/pending.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/geometry.h"
 #include "display/scale_settings.h"
 #include "platform/system.h"
 #include "processing/phase.h"
-#include "processing/standins_fft.h"
 #include "shell/help.h"
 #include "test_inline_fixture.h"
 
@@ -192,12 +192,12 @@ TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "2D " << c.display_2D);
         ASSERT_TRUE(settle());
-        standin_set_2D_display(c.display_2D);
+        display_2D_on = c.display_2D;
         EXPECT_EQ(interpret(">1D"), c.result);
         EXPECT_EQ(get_unavailable_command() != nullptr, c.unavailable);
         EXPECT_FALSE(has_pending(hWndMain));
     }
-    standin_set_2D_display(0);
+    display_2D_on = 0;
 
     show.vscale = 4;
     show.vscale_scroll = 200;
@@ -217,12 +217,12 @@ TEST_F(InlineSettingTest, TotalPhaseReplyAndZeroFillIn2D) {
         line(),
         ">TP ? - Total Phase -- Zero Order =   12.50    First Order =   -3.00    Second Order =    0.00");
 
-    standin_set_2D_display(1);
+    display_2D_on = 1;
     clear_box_log();
     EXPECT_EQ(interpret(">ZF"), 0);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(headerA.points[0], 8);
-    standin_set_2D_display(0);
+    display_2D_on = 0;
 }
 
 }  // namespace

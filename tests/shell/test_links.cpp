@@ -317,7 +317,7 @@ TEST_F(Links, RedrawAfterCommandFollowsWhatRuns) {
         SCOPED_TRACE(c.name);
         clear_unavailable_mark();
         show.data_max = 0.0f;
-        standin_set_window_view(c.window_view);
+        window_view_on = c.window_view;
         link_running = c.link;
         macro_running = c.macro;
         redraw_in_macro = c.in_macro;

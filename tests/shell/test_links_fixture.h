@@ -15,12 +15,12 @@
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 #include "import/import_command.h"
 #include "platform/headless.h"
 #include "platform/messages.h"
 #include "platform/statusbar.h"
 #include "platform/window.h"
-#include "processing/standins_fft.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
@@ -71,7 +71,7 @@ class KeyWindowTest : public TempDirTest {
         set_idle_hook(nullptr, nullptr);
         destroy_window(window);
         hWndMain = hWndStatus = nullptr;
-        standin_set_window_view(0);
+        window_view_on = 0;
         redraw_in_macro = 0;
         set_in_find(0);
         headless::reset();

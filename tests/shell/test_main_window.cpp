@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         startup_standins().LOOK_mode = c.v.look;
         startup_standins().AS_active = c.v.as;
         startup_standins().AS_offset = 0;
-        standin_set_2D_display(c.v.two_d);
+        display_2D_on = c.v.two_d;
         clear_calls();
         headless::press(c.vkey, c.modifiers);
         ASSERT_TRUE(settle());
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ArrowsMoveTheZoomRegionWithinTheData) {
         {"Right", VKEY_RIGHT, 4, 10, 0, 7, false, 5, 11, 0, 7, {}},
         {"Right at the last point scrolls", VKEY_RIGHT, 50, 63, 0, 7, false, 50, 63, 0, 7, {"hscroll"}},
     };
-    standin_set_2D_display(1);
+    display_2D_on = 1;
     ZO_active = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

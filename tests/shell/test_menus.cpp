@@ -267,10 +267,10 @@ TEST_F(MenuTest, SentCharactersArriveBeforeTheItemReturns) {
 }
 
 TEST_F(MenuTest, In2DThePlotItemsPostTheirFirstLetterOnly) {
-    standin_set_2D_display(1);
+    display_2D_on = 1;
     EXPECT_EQ(posted_by(IDM_CONTOUR_PLOT), "C");
     EXPECT_EQ(posted_by(IDM_INTENSITY_PLOT), "I");
-    standin_set_2D_display(0);
+    display_2D_on = 0;
 }
 
 TEST_F(MenuTest, LinkAndDualDisplayAreRefusedInsideASubRoutine) {

@@ -15,12 +15,12 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/scale_settings.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "processing/standins_fft.h"
 #include "shell/config.h"
 #include "shell/macros.h"
 #include "shell/main_window.h"
@@ -97,7 +97,7 @@ class ProgramTest : public TempDirTest {
         set_exit_windows(0);
         set_command_logging(0);
         X0_START = Y0_START = XW_START = YW_START = -1;
-        standin_set_2D_display(0);
+        display_2D_on = 0;
         ZO_active = 0;
         cursor_mode = 0;
         set_left_button_down(0);

@@ -148,7 +148,7 @@ TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions
         SCOPED_TRACE(c.key);
         all_off();
         on({"ZO"});
-        standin_set_2D_display(c.display_2D);
+        display_2D_on = c.display_2D;
         type(std::string(1, c.key));
         EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(line(), ">");
@@ -180,7 +180,7 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         clear_beep_log();
         standin_calls().clear();
         on({"ZO"});
-        standin_set_2D_display(c.display_2D);
+        display_2D_on = c.display_2D;
         show.zoom_x0 = 10, show.zoom_x1 = 20;
         data_modified = 0;
         type(c.key);
@@ -314,7 +314,7 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         clear_command_line();
         first_key_latch = 0;
         clear_beep_log();
-        standin_set_2D_display(c.display_2D);
+        display_2D_on = c.display_2D;
         cursor_mode = 1;
         click_x = 400;
         click_y = 300;

@@ -203,7 +203,7 @@ TEST_F(SubroutineTest, ExpertModeLetsTheImportOverwriteWithoutAsking) {
 TEST_F(SubroutineTest, MainMenuComesBackAsTheDisplayNeedsIt) {
     for (int display_2D : {0, 1}) {
         SCOPED_TRACE(display_2D);
-        standin_set_2D_display(display_2D);
+        display_2D_on = display_2D;
         ASSERT_EQ(set_mode_menu(hWndMain, MODE_MENU_DP), 1);
         EXPECT_EQ(menu(), "DP_Menu");
         EXPECT_EQ(restore_main_menu(hWndMain), 1);

@@ -36,8 +36,8 @@ class SubroutineTest : public KeyRoadTest {
     static void all_off() {
         interp_standins().BU_active = interp_standins().shim_sim_active = false;
         startup_standins().LOOK_mode = startup_standins().AS_active = false;
-        standin_set_2D_display(0);
-        standin_set_window_view(0);
+        display_2D_on = 0;
+        window_view_on = 0;
         if (is_PH_active()) exit_PH(nullptr);
         clear_view_slices();
         ZO_active = ID_active = PE_active = 0;
@@ -61,12 +61,12 @@ class SubroutineTest : public KeyRoadTest {
                 {"LOOK", [] { startup_standins().LOOK_mode = true; }},
                 {"shim", [] { interp_standins().shim_sim_active = true; }},
                 {"BU", [] { interp_standins().BU_active = true; }},
-                {"2D", [] { standin_set_2D_display(1); }},
+                {"2D", [] { display_2D_on = 1; }},
                 {"ZO", [] { ZO_active = 1; }},
                 {"DC", [] { dc_scroll_on = 1; }},
                 {"ID", [] { ID_active = 1; }},
                 {"AS", [] { startup_standins().AS_active = true; }},
-                {"WV", [] { standin_set_window_view(1); }},
+                {"WV", [] { window_view_on = 1; }},
                 {"PE", [] { PE_active = 1; }},
             };
             bool known = false;

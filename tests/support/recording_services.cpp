@@ -54,6 +54,11 @@ int restore_main_menu_recorded(HWND) {
     return 1;
 }
 
+int open_phase_dialog_recorded(HWND) {
+    ++services().phase_dialogs;
+    return 1;
+}
+
 }  // namespace
 
 void install_recording_shell_hooks() {
@@ -62,6 +67,7 @@ void install_recording_shell_hooks() {
     hooks.exit_all_subroutines = exit_all_subroutines_recorded;
     hooks.set_mode_menu = set_mode_menu_recorded;
     hooks.restore_main_menu = restore_main_menu_recorded;
+    hooks.open_phase_dialog = open_phase_dialog_recorded;
     install_shell_hooks(hooks);
     // The shell's state that core code reads, as a program starts with it.
     set_command_line(">");

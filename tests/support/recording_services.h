@@ -56,6 +56,7 @@ struct service_record {
     std::function<void()> on_exit_all_subroutines;
     std::vector<int> menus;
     int links_ended = 0;
+    int phase_dialogs = 0;  // calls of open_phase_dialog (each one shown: 1)
 
     void reset();
     // The texts of every box shown, in order.
