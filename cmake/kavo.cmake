@@ -64,8 +64,7 @@ function(kavo_add_test_folder name)
   endif()
   # The cases get their properties from a script CTest reads after their list (a list-valued
   # property does not pass through the discovery's own PROPERTIES).
-  gtest_discover_tests(tests_${name} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
+  gtest_discover_tests(tests_${name} TEST_PREFIX ${name}. DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
   set(case_properties "ENVIRONMENT [==[${environment}]==]")
   if(labels)
     string(APPEND case_properties " LABELS ${labels}")

@@ -182,6 +182,15 @@ const std::string NOT_A_SWEEP_WIDTH = "is not a sweep width: 1.0 Hz is used inst
 const std::vector<std::string> SW_TD = {"##$SW= 10", "##$TD= 16"};
 const std::vector<std::string> SFO1_TD = {"##$SFO1= 400", "##$TD= 16"};
 
+// A native file of header type `type` whose header-length word is `length`, read with GA.
+plan header_length(const program_folder& f, int type, int32_t length, const char* said) {
+    return read_native(f, native_file_builder(type, 16).numbered_slices(1).word(1, length).bytes(),
+                       "The header length word (" + std::to_string(length) + ") of file / " + f.work("in.dat") + " / " + said);
+}
+
+const char* INSIDE_THE_HEADER = "puts its data inside the header.";
+const char* NOT_TO_ITS_DATA = "does not lead to its data.";
+
 const std::string NOT_FINITE = "The value is not a finite number.";
 const char* EM_USAGE = "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]";
 const char* GM_USAGE = "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]";
@@ -266,24 +275,12 @@ const std::vector<recipe> RECIPES = {
                               "##$DTYPA= 2 says 8-byte samples, but the data file / " + f.work("set/1/fid") +
                                   " / holds 64 bytes, as 16 words of 4 bytes would; / its samples are not 8-byte values." + REFUSED);
     }},
-    {"header_length_0", [](const program_folder& f) {
-        return read_native(f, native_file_builder(1, 16).numbered_slices(1).word(1, 0).bytes(), "The header length word (0) of file / " + f.work("in.dat") + " / puts its data inside the header.");
-    }},
-    {"header_length_minus_1", [](const program_folder& f) {
-        return read_native(f, native_file_builder(1, 16).numbered_slices(1).word(1, -1).bytes(), "The header length word (-1) of file / " + f.work("in.dat") + " / puts its data inside the header.");
-    }},
-    {"header_length_200", [](const program_folder& f) {
-        return read_native(f, native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes(), "The header length word (200) of file / " + f.work("in.dat") + " / does not lead to its data.");
-    }},
-    {"type2_header_length_0", [](const program_folder& f) {
-        return read_native(f, native_file_builder(2, 16).numbered_slices(1).word(1, 0).bytes(), "The header length word (0) of file / " + f.work("in.dat") + " / puts its data inside the header.");
-    }},
-    {"type2_header_length_minus_1", [](const program_folder& f) {
-        return read_native(f, native_file_builder(2, 16).numbered_slices(1).word(1, -1).bytes(), "The header length word (-1) of file / " + f.work("in.dat") + " / puts its data inside the header.");
-    }},
-    {"type2_header_length_200", [](const program_folder& f) {
-        return read_native(f, native_file_builder(2, 16).numbered_slices(1).word(1, 200).bytes(), "The header length word (200) of file / " + f.work("in.dat") + " / puts its data inside the header.");
-    }},
+    {"header_length_0", [](const program_folder& f) { return header_length(f, 1, 0, INSIDE_THE_HEADER); }},
+    {"header_length_minus_1", [](const program_folder& f) { return header_length(f, 1, -1, INSIDE_THE_HEADER); }},
+    {"header_length_200", [](const program_folder& f) { return header_length(f, 1, 200, NOT_TO_ITS_DATA); }},
+    {"type2_header_length_0", [](const program_folder& f) { return header_length(f, 2, 0, INSIDE_THE_HEADER); }},
+    {"type2_header_length_minus_1", [](const program_folder& f) { return header_length(f, 2, -1, INSIDE_THE_HEADER); }},
+    {"type2_header_length_200", [](const program_folder& f) { return header_length(f, 2, 200, INSIDE_THE_HEADER); }},
     {"doubled_ctrl_z", [](const program_folder& f) {
         plan p = read_native(f, type3("##$POINTS=64, 1, 1, 1", 128, 2), "Found a second ^Z in read_JCAMPDXB_header: / the data are read from the byte after it.");
         p.macro.push_back("FT,");
