@@ -1,3 +1,10 @@
 #include "analysis/state.h"
 
-void reset_analysis_state() {}
+#include "analysis/settings.h"
+
+void reset_analysis_state() {
+    MH = 20.0f;
+    RM = 3.0f;
+    ID_label_position = 1;
+    calculation_type = 0;
+}

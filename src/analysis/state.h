@@ -2,5 +2,6 @@
 // programs run their cases in any order.
 #pragma once
 
-// Nothing is kept yet; the commands of this subsystem put their globals back here as they land.
+// The analysis settings at their start values; the commands of this subsystem put their globals
+// back here as they land.
 void reset_analysis_state();
