@@ -289,3 +289,34 @@ TEST_F(AutoPhase, SimplexWithoutMinimiserIsNotAvailable) {
     EXPECT_EQ(turned, snapshot());
     EXPECT_EQ(headerA.phase_A[0], 0.0f);
 }
+
+// Points near the largest float make quality values of some seventy digits: a log line of 125
+// characters is kept, a longer one is cut to 124.
+TEST_F(AutoPhase, LongLogLinesAreCut) {
+    struct Case {
+        const char* measure;
+        float re, im;    // alternating signs
+        size_t longest;  // the longest line written
+    } cases[] = {
+        {"AP Enhanced 1", 3e37f, 1e37f, 125},  // step lines of exactly 125 characters
+        {"AP Enhanced 0", 3e38f, 0.0f, 124},   // step lines of 129 to 135 characters
+    };
+    const std::filesystem::path kept = std::filesystem::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longest);
+        make(LEVEL_NONE, 4096, 1, 1, 1, [&](long i, const row_position&) {
+            return fcomplex(i % 2 ? c.re : -c.re, i % 3 ? c.im : -c.im);
+        });
+        ASSERT_EQ(ap(c.measure), 2);
+        std::filesystem::current_path(dir());
+        const int result = ap("AP A");
+        std::filesystem::current_path(kept);
+        ASSERT_EQ(result, 1);
+        const std::string log = read_file_bytes(path("AP_LOG.txt"));
+        size_t longest = 0, start = 0;
+        for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+            longest = std::max(longest, end - start);
+        EXPECT_EQ(longest, c.longest) << log.substr(0, 400);
+        EXPECT_EQ(start, log.size());
+    }
+}
