@@ -3,7 +3,6 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -312,8 +311,8 @@ long step_limit(double step) {
 
 // ---- The searches -----------------------------------------------------------------------------
 
-// A walk of one phase term in steps while the value falls: `measure` gives the value at the
-// current phase, `turn` moves by one step, `note` records the best so far.
+// The zero-order step search: walks A up in steps of s while the quality falls, and down when the
+// first steps up gained nothing; AP_data ends at the best A found.
 double AP_search_A(double s) {
     double best = quality_now();
     double bestA = AP_phase.A;
@@ -348,6 +347,7 @@ double AP_search_A(double s) {
     return best;
 }
 
+// The first-order step search: the same walk on B, with the zero-order search at every B.
 double AP_search_AB(double sA, double sB) {
     double best = quality_now();
     double bestA = AP_phase.A, bestB = AP_phase.B;
@@ -529,7 +529,6 @@ int missing_value(const char* name) {
 }
 
 long read_int(const char* word) {
-    errno = 0;
     const long value = std::strtol(word, nullptr, 10);
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value;
 }

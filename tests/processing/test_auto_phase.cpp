@@ -115,7 +115,9 @@ TEST_F(AutoPhase, LookShowsTheReducedCopy) {
         make(LEVEL_NONE, 16384, 1, 1, 1, [](long i, const row_position&) {
             return fcomplex(1000.0f + float(i % 13), float(i % 5));
         });
-        if (c.setting) ASSERT_EQ(ap(c.setting), 2);
+        if (c.setting) {
+            ASSERT_EQ(ap(c.setting), 2);
+        }
         services().command_line.clear();
         ASSERT_EQ(ap(c.line), 2);
         EXPECT_EQ(used_points(), c.points);
@@ -271,7 +273,9 @@ TEST_F(AutoPhase, KeywordSearchesWriteTheSearchLog) {
         EXPECT_FALSE(std::filesystem::exists(path("AP_LOG.txt.part")));
         EXPECT_NEAR(angle_difference(headerA.phase_A[0], -c.a), 0.0, c.tolerance);
         EXPECT_NEAR(headerA.phase_B[0], -c.b, c.tolerance);
-        if (!c.map_lines) EXPECT_LT(negative_ratio(show.cvNMRdata, 16384), 1.05 * true_ratio(16384));
+        if (!c.map_lines) {
+            EXPECT_LT(negative_ratio(show.cvNMRdata, 16384), 1.05 * true_ratio(16384));
+        }
         int map_lines = 0;
         for (size_t at = 0; (at = log.find("\r\nA = ", at)) != std::string::npos; ++at) ++map_lines;
         EXPECT_EQ(map_lines, c.map_lines);
