@@ -60,9 +60,6 @@ STANDIN int get_parameter_listing_shown() {
 STANDIN int get_AI_show() {
     return view_standins().AI;
 }
-STANDIN int get_CL_flag() {
-    return view_standins().CL;
-}
 STANDIN int get_dual_display() {
     return view_standins().dual;
 }
@@ -173,9 +170,6 @@ STANDIN void draw_LF_calc_spectrum(DC&, int, int) {
 }
 STANDIN void draw_LF_difference(DC&, int, int) {
     called("draw_LF_difference");
-}
-STANDIN void draw_CL_lines(DC&, int, int) {
-    called("draw_CL_lines");
 }
 STANDIN void draw_AS_buffer(DC&, int, int) {
     called("draw_AS_buffer");

@@ -13,7 +13,7 @@ struct view_standin_record {
     int image = 0;
     int molecules = 0, MT = 0, BU = 0, buffers_outside = 0, FB = 0, parameter_listing = 0, DP = 0;
     int PP_draw = 0, AI = 0;
-    int LF_state = 0, LF_show_type = 0, CL = 0, dual = 0, NS = 0, NS_show_type = 0;
+    int LF_state = 0, LF_show_type = 0, dual = 0, NS = 0, NS_show_type = 0;
     int integrals = 0;
     int inserting = 0;
     // Painters and overlays in the order they were called, by name ("paint_DR", "draw_notes").

@@ -3,6 +3,7 @@
 #include "processing/state.h"
 
 #include "processing/baseline.h"
+#include "processing/convolution_filter.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
 #include "processing/signal_noise.h"
@@ -22,4 +23,6 @@ void reset_processing_settings() {
     set_zero_pts(0);
     forget_noise_figure_files();
     free_ft_temp();
+    free_convolution_filter();
+    set_CL_off(nullptr);
 }

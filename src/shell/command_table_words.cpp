@@ -21,6 +21,7 @@
 #include "import/import_command.h"
 #include "processing/auto_phase.h"
 #include "processing/baseline.h"
+#include "processing/convolution_filter.h"
 #include "processing/filter_delay.h"
 #include "processing/fft_core.h"
 #include "processing/ft.h"
@@ -28,6 +29,7 @@
 #include "processing/magnitude.h"
 #include "processing/phase.h"
 #include "processing/signal_noise.h"
+#include "processing/smoothing.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
 #include "shell/acquisition_commands.h"
@@ -65,8 +67,8 @@ const command_entry WORDS[] = {
     {{"2F"}, redraw, "set_two_letter_mode", 0, set_two_letter_action},  // 5
     {{"2L"}, pass, "inline: test data, value 4096.0", 0, handler_action<test_line_4096_command>},  // 6
     {{"2N"}, redraw, "set_two_letter_mode", 1, set_two_letter_action},  // 7
-    {{"2S"}, modified, "smooth_2_point", 0, nullptr},  // 8
-    {{"3S"}, modified, "smooth_3_point", 0, nullptr},  // 9
+    {{"2S"}, modified, "smooth_2_point", 0, handler_action<smooth_2_command>},  // 8
+    {{"3S"}, modified, "smooth_3_point", 0, handler_action<smooth_3_command>},  // 9
     {{"A0"}, plain, "start_link", 0, link_string_action},  // 10
     {{"A1"}, plain, "start_link", 1, link_string_action},  // 11
     {{"A2"}, plain, "start_link", 2, link_string_action},  // 12
@@ -100,7 +102,7 @@ const command_entry WORDS[] = {
     {{"BASE64"}, pass, "do_base64", 0, nullptr},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, nullptr},  // 41
     {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>},  // 42
-    {{"BD"}, checked_modified, "filter_buffer_to_data", 0, nullptr},  // 43
+    {{"BD"}, checked_modified, "filter_buffer_to_data", 0, handler_action<bd_command>},  // 43
     {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>},  // 44
     {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>},  // 45
     {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>},  // 46
@@ -117,20 +119,20 @@ const command_entry WORDS[] = {
     {{"C2"}, redraw, "combine_pairs_pm", 0, nullptr},  // 57
     {{"C3"}, redraw, "combine_pairs_mp", 0, nullptr},  // 58
     {{"C4"}, redraw, "combine_pairs_mm", 0, nullptr},  // 59
-    {{"CA"}, redraw, "apply_convolution_filter", 0, nullptr},  // 60
+    {{"CA"}, redraw, "apply_convolution_filter", 0, handler_action<ca_command>},  // 60
     {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>},  // 61
     {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
     {{"CD"}, redraw, "set_display_mono", 0, handler_action<cd_command>},  // 63
-    {{"CF"}, redraw, "calc_convolution_filter", 0, nullptr},  // 64
+    {{"CF"}, redraw, "calc_convolution_filter", 0, handler_action<cf_command>},  // 64
     {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>},  // 65
-    {{"CL"}, redraw, "set_CL_on", 0, nullptr},  // 66
+    {{"CL"}, redraw, "set_CL_on", 0, handler_action<cl_command>},  // 66
     {{"CO"}, acquisition, "select_acq_CO", 0, acquisition_field_action<select_acq_CO>},  // 67
     {{"CP"}, pass, "set_2D_contour_mode", 1, nullptr},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, nullptr},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
     {{"CSA"}, pass, "do_csa", 0, nullptr},  // 71
     {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
-    {{"CV"}, redraw, "view_convolution_filter", 0, nullptr},  // 73
+    {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
     {{"CX"}, redraw, "do_CX", 0, nullptr},  // 74
     {{"CONTOUR"}, pass, "do_contour", 0, nullptr},  // 75
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
@@ -139,7 +141,7 @@ const command_entry WORDS[] = {
     {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>},  // 79
     {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>},  // 80
     {{"DA"}, acquisition, "select_acq_DA", 0, acquisition_field_action<select_acq_DA>},  // 81
-    {{"DB"}, redraw, "data_to_filter_buffer", 0, nullptr},  // 82
+    {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>},  // 82
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
@@ -347,7 +349,7 @@ const command_entry WORDS[] = {
     {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>},  // 287
     {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>},  // 288
     {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>},  // 289
-    {{"SMOOTH", "SO"}, pass, "smooth_data", 0, nullptr},  // 290
+    {{"SMOOTH", "SO"}, pass, "smooth_data", 0, handler_action<smooth_command>},  // 290
     {{"SOLVENT", "SV"}, pass, "do_solvent", 0, handler_action<do_solvent>},  // 291
     {{"SF1", "SF"}, pass, "set_SF1", 0, handler_action<set_SF1>},  // 292
     {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>},  // 293
@@ -424,7 +426,7 @@ const command_entry PAIRS[] = {
     {{"X8"}, redraw, "extract_zoom_region", 8, nullptr},
     {{"X9"}, redraw, "extract_zoom_region", 9, nullptr},
     {{"XC"}, redraw, "clear_projections", 0, nullptr},
-    {{"XL"}, redraw, "extract_line", 0, nullptr},
+    {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>},
     {{"XX"}, pass, "inline: close the main window", 0, close_window_action},
     {{"Y0"}, redraw, "block_average", 48, nullptr},
     {{"Y1"}, redraw, "block_average", 49, nullptr},

@@ -15,6 +15,7 @@
 #include "display/pens.h"
 #include "display/trace1d.h"
 #include "platform/headless.h"
+#include "processing/convolution_filter.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"

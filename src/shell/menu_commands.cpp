@@ -13,6 +13,7 @@
 #include "display/geometry.h"
 #include "display/pending.h"
 #include "display/pens.h"
+#include "processing/convolution_filter.h"
 #include "resources/menus.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
@@ -160,8 +161,8 @@ const direct_action DIRECT_ACTIONS[] = {
     {IDM_SUBROUTINE_HELP, [](HWND w) { help_on_subroutine(w, 0); }},
     {IDM_HELP_CONTENTS, [](HWND w) { help_contents(w); }},
     // Convolution filters.
-    {IDM_GET_CONVOLUTION, [](HWND) { get_convolution_filter(); }},
-    {IDM_SAVE_CONVOLUTION, [](HWND) { save_convolution_filter(); }},
+    {IDM_GET_CONVOLUTION, [](HWND w) { get_convolution_filter(w); }},
+    {IDM_SAVE_CONVOLUTION, [](HWND w) { save_convolution_filter(w); }},
     // Copies of the display.
     {IDM_COPY_BITMAP_MONO, [](HWND w) { bitmap_to_clipboard(w, clipboard_copy_area(), true); }},
     {IDM_WMF_TO_CLIPBOARD, [](HWND w) { save_metafile(w, nullptr, 0); }},

@@ -64,12 +64,6 @@ STANDIN int open_DisplayBox(HWND) {
     return 0;
 }
 
-STANDIN void get_convolution_filter() {
-    note("get_convolution_filter");
-}
-STANDIN void save_convolution_filter() {
-    note("save_convolution_filter");
-}
 STANDIN int get_DP_labels_at_top() {
     return menus_standins().DP_labels_at_top;
 }

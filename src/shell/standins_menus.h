@@ -34,8 +34,6 @@ void check_projection_menu();
 int open_DisplayBox(HWND window);
 
 // ---- Processing, analysis --------------------------------------------------------------------------
-void get_convolution_filter();
-void save_convolution_filter();
 int get_DP_labels_at_top();
 int get_DP_snap_to_peak();
 void set_DP_snap_to_peak(int on);

@@ -74,9 +74,6 @@ STANDIN void destroy_LOOK_menu() {}
 STANDIN void keep_clipboard_prompt() {}
 STANDIN void free_Meta_list() {}
 STANDIN void free_tags() {}
-STANDIN int free_convolution_filter() {
-    return releasing();
-}
 STANDIN void free_buffer_storage() {}
 STANDIN void clear_integrals() {}
 STANDIN void free_exchange_data() {}

@@ -29,7 +29,6 @@ void destroy_LOOK_menu();
 void keep_clipboard_prompt();
 void free_Meta_list();
 void free_tags();
-int free_convolution_filter();
 void free_buffer_storage();
 void clear_integrals();
 void free_exchange_data();

@@ -284,7 +284,7 @@ const std::vector<std::string> DRAWING_RELEASED = {"Released color object's memo
 const std::vector<std::string> RELEASES_REPORTED = {
     "Released AS memory.",       "Released HI list memory.",
     "Released LF memory.",       "Released compare2D memory.",
-    "Released CF memory.",       "Released DF memory.",
+    "Released DF memory.",
     "Released 2D edges memory.", "Released memory used for printing operations."};
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
