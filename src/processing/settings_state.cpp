@@ -4,6 +4,7 @@
 
 #include "processing/baseline.h"
 #include "processing/convolution_filter.h"
+#include "processing/digital_filter.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
 #include "processing/signal_noise.h"
@@ -25,4 +26,6 @@ void reset_processing_settings() {
     free_ft_temp();
     free_convolution_filter();
     set_CL_off(nullptr);
+    set_DF_cutoff(0.0f);
+    set_DF_order(16);
 }

@@ -22,6 +22,7 @@
 #include "processing/auto_phase.h"
 #include "processing/baseline.h"
 #include "processing/convolution_filter.h"
+#include "processing/digital_filter.h"
 #include "processing/filter_delay.h"
 #include "processing/fft_core.h"
 #include "processing/ft.h"
@@ -145,11 +146,11 @@ const command_entry WORDS[] = {
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
-    {{"DH"}, redraw, "do_digital_filter", 1, nullptr},  // 86
+    {{"DH"}, redraw, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
-    {{"DL"}, redraw, "do_digital_filter", 0, nullptr},  // 90
+    {{"DL"}, redraw, "do_digital_filter", 0, handler_action<dl_command>},  // 90
     {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
     {{"DP"}, plain, "enter_DP", 0, nullptr},  // 92
     {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93

@@ -25,6 +25,7 @@
 #include "platform/statusbar.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "processing/digital_filter.h"
 #include "processing/group_delay.h"
 #include "processing/linear_prediction.h"
 #include "resources/menus.h"
@@ -39,6 +40,7 @@
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
 #include "shell/pending.h"
+#include "shell/df_dialog.h"
 #include "shell/rotation_dialog.h"
 #include "shell/services.h"
 #include "shell/standins_interp.h"
@@ -313,6 +315,7 @@ void WM_Create(HWND window, const char* command_line) {
     register_import_road();
     set_rotation_dialog(show_rotation_dialog);
     set_LN_dialog(show_LN_Parm);
+    set_DF_dialog(show_DF_dialog);
     set_acquisition_dialog(acquisition_box_for_axis);
     os_version_code = get_os_version();
     helper_windows = 1;

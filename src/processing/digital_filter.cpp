@@ -1,0 +1,126 @@
+#include "processing/digital_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/dataset.h"
+#include "data/numbers.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+#include "processing/ft.h"
+
+namespace {
+
+float DF_cutoff = 0.0f;
+int DF_order = 16;
+df_dialog_fn DF_dialog = nullptr;
+
+}  // namespace
+
+float get_DF_cutoff() {
+    return DF_cutoff;
+}
+void set_DF_cutoff(float hz) {
+    DF_cutoff = hz;
+}
+int get_DF_order() {
+    return DF_order;
+}
+void set_DF_order(int order) {
+    DF_order = order;
+}
+void set_DF_dialog(df_dialog_fn dialog) {
+    DF_dialog = dialog;
+}
+
+long digital_filter_cutoff_points(float cutoff, float sw, long n) {
+    const float step = sw / float(n);
+    return long(std::trunc(cutoff / step));
+}
+
+void design_digital_filter(fcomplex* response, long n, long cutoff_points, int high, float* taps, long m) {
+    const long half = n / 2;
+    for (long k = 0; k < half; ++k) {
+        const bool inside = k < cutoff_points;
+        const float value = (inside != bool(high)) ? 1.0f : 0.0f;
+        response[half - 1 - k] = fcomplex(value, 0.0f);
+        response[half + k] = fcomplex(value, 0.0f);
+    }
+    hilbert_ift(response, n);
+    for (long i = 0; i <= m; ++i) taps[m - i] = taps[m + i] = response[i].real();
+}
+
+void convolve_digital_filter(const fcomplex* x, long n, const float* taps, long m, fcomplex* y) {
+    // Tap by tap over the interleaved parts: each pass is one contiguous multiply-add, and every
+    // point still sums its taps in the order j = -m .. m.
+    const float* in = reinterpret_cast<const float*>(x);
+    float* out = reinterpret_cast<float*>(y);
+    std::fill(out, out + 2 * n, 0.0f);
+    for (long k = 0; k <= 2 * m; ++k) {
+        const long j = k - m;  // y[i] takes x[i - j]
+        const long first = std::max(0L, j), last = std::min(n, n + j);
+        if (first >= last) continue;
+        const float w = taps[k];
+        const float* src = in + 2 * (first - j);
+        float* dst = out + 2 * first;
+        const long count = 2 * (last - first);
+        for (long t = 0; t < count; ++t) dst[t] += w * src[t];
+    }
+}
+
+int do_digital_filter(HWND window, int high) {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_3D) return 0;
+    const level_tables tables = current_tables();
+    const bool present = level == LEVEL_NONE       ? tables.current != nullptr
+                         : level == LEVEL_COMPLEX  ? tables.slices != nullptr
+                         : level == LEVEL_PAIRWISE ? tables.pairs != nullptr
+                                                   : tables.planes != nullptr;
+    if (!present) return 0;
+    const long n = headerA.points[0];
+    if (!is_power_of_two(int32_t(n))) {
+        warning_box("Data MUST be power of two !\nUse ZF first");
+        return 0;
+    }
+    begin_wait_cursor();
+    if (!is_macro_or_link_running() && !(DF_dialog && DF_dialog(window))) {
+        end_wait_cursor();
+        return 0;
+    }
+    std::vector<fcomplex> buffer;
+    std::vector<float> taps;
+    const long m = std::max(0L, std::min(long(DF_order), n / 2 - 1));
+    try {
+        buffer.resize(size_t(n));
+    } catch (const std::bad_alloc&) {
+        warning_box("Could not allocate memory for cvFilterA!");
+        end_wait_cursor();
+        return 0;
+    }
+    try {
+        taps.resize(size_t(2 * m + 1));
+    } catch (const std::bad_alloc&) {
+        warning_box("Could not allocate memory for pSync file!");
+        end_wait_cursor();
+        return 0;
+    }
+    design_digital_filter(buffer.data(), n, digital_filter_cutoff_points(DF_cutoff, headerA.sweep_width[0], n),
+                          high, taps.data(), m);
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        convolve_digital_filter(row, n, taps.data(), m, buffer.data());
+        std::copy(buffer.begin(), buffer.end(), row);
+    });
+    data_modified = 1;
+    end_wait_cursor();
+    return 1;
+}
+
+int dl_command(HWND window, const char*) {
+    do_digital_filter(window, 0);
+    return 1;
+}
+int dh_command(HWND window, const char*) {
+    do_digital_filter(window, 1);
+    return 1;
+}
