@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "data/dataset.h"
@@ -51,22 +52,60 @@ void design_digital_filter(fcomplex* response, long n, long cutoff_points, int h
     for (long i = 0; i <= m; ++i) taps[m - i] = taps[m + i] = response[i].real();
 }
 
+namespace {
+
+// Four floats in one register.
+typedef float float4 __attribute__((vector_size(16)));
+
+float4 load4(const float* p) {
+    float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store4(float* p, float4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace
+
 void convolve_digital_filter(const fcomplex* x, long n, const float* taps, long m, fcomplex* y) {
-    // Tap by tap over the interleaved parts: each pass is one contiguous multiply-add, and every
-    // point still sums its taps in the order j = -m .. m.
-    const float* in = reinterpret_cast<const float*>(x);
-    float* out = reinterpret_cast<float*>(y);
-    std::fill(out, out + 2 * n, 0.0f);
-    for (long k = 0; k <= 2 * m; ++k) {
-        const long j = k - m;  // y[i] takes x[i - j]
-        const long first = std::max(0L, j), last = std::min(n, n + j);
-        if (first >= last) continue;
-        const float w = taps[k];
-        const float* src = in + 2 * (first - j);
-        float* dst = out + 2 * first;
-        const long count = 2 * (last - first);
-        for (long t = 0; t < count; ++t) dst[t] += w * src[t];
+    // On the interleaved parts: out[t] = sum over k of taps[k] in[t - 2 (k - m)]. Every point sums
+    // its taps in the order j = -m .. m.
+    const float* __restrict in = reinterpret_cast<const float*>(x);
+    float* __restrict out = reinterpret_cast<float*>(y);
+    // Near the ends the kernel is cut to the points inside the vector.
+    const auto at_edge = [&](long i) {
+        float re = 0.0f, im = 0.0f;
+        for (long k = 0; k <= 2 * m; ++k) {
+            const long s = i - (k - m);
+            if (s < 0 || s >= n) continue;
+            re += taps[k] * in[2 * s];
+            im += taps[k] * in[2 * s + 1];
+        }
+        out[2 * i] = re;
+        out[2 * i + 1] = im;
+    };
+    const long first = std::min(m, n), end = std::max(first, n - m);
+    for (long i = 0; i < first; ++i) at_edge(i);
+    for (long i = end; i < n; ++i) at_edge(i);
+    // Inside, 16 values (8 points) stay in registers while the taps pass over them.
+    long t = 2 * first;
+    for (; t + 16 <= 2 * end; t += 16) {
+        float4 a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        for (long k = 0; k <= 2 * m; ++k) {
+            const float w = taps[k];
+            const float* src = in + t - 2 * (k - m);
+            a0 += w * load4(src);
+            a1 += w * load4(src + 4);
+            a2 += w * load4(src + 8);
+            a3 += w * load4(src + 12);
+        }
+        store4(out + t, a0);
+        store4(out + t + 4, a1);
+        store4(out + t + 8, a2);
+        store4(out + t + 12, a3);
     }
+    for (long i = t / 2; i < end; ++i) at_edge(i);
 }
 
 int do_digital_filter(HWND window, int high) {

@@ -132,3 +132,25 @@ TEST_F(DigitalFilter, EveryVectorOfTheLevel) {
         for (size_t r = 0; r < after.size(); ++r) EXPECT_EQ(after[r] == before[r], level == LEVEL_4D) << r;
     }
 }
+
+// The blocked sum inside the vector and the cut sums at its ends agree with the plain formula, for
+// sizes that leave a remainder after the blocks.
+TEST_F(DigitalFilter, ConvolutionMatchesTheDirectSum) {
+    for (long n : {8L, 40L, 64L, 100L}) {
+        for (long m : {0L, 3L, 5L}) {
+            SCOPED_TRACE(std::to_string(n) + " points, m " + std::to_string(m));
+            row_values x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+            for (long i = 0; i < n; ++i) x[size_t(i)] = fcomplex(float((i * 37) % 11) - 5.0f, float((i * 13) % 7));
+            std::vector<float> taps(static_cast<size_t>(2 * m + 1));
+            for (long k = 0; k <= 2 * m; ++k) taps[size_t(k)] = 0.25f + 0.125f * float(k);
+            convolve_digital_filter(x.data(), n, taps.data(), m, y.data());
+            for (long i = 0; i < n; ++i) {
+                fcomplex want = 0;
+                for (long j = -m; j <= m; ++j)
+                    if (i - j >= 0 && i - j < n) want += taps[size_t(m + j)] * x[size_t(i - j)];
+                EXPECT_NEAR(y[size_t(i)].real(), want.real(), 1e-4f) << i;
+                EXPECT_NEAR(y[size_t(i)].imag(), want.imag(), 1e-4f) << i;
+            }
+        }
+    }
+}
