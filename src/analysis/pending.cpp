@@ -452,3 +452,69 @@ void set_fraction_lorentzian(float) {
 void set_ID_horizontal_font(int) {
     not_available_yet("ID");
 }
+
+// ---- Key road and shut-down ------------------------------------------------------------------------
+int is_BU_active() {
+    return BU_active;
+}
+void scale_current_buffer(HWND, float) {
+    not_available_yet("BU");
+}
+int is_AS_active() {
+    return AS_active;
+}
+int get_AS_offset() {
+    return 0;
+}
+void set_AS_offset(int) {
+    not_available_yet("AS");
+}
+int is_data_table_shown() {
+    return data_table_shown;
+}
+void data_table_cursor_up() {
+    not_available_yet("Data table");
+}
+void data_table_cursor_down() {
+    not_available_yet("Data table");
+}
+void data_table_cursor_left() {
+    not_available_yet("Data table");
+}
+void data_table_cursor_right() {
+    not_available_yet("Data table");
+}
+// None of these lists or buffers exists yet, so there is nothing to clear or release.
+void free_buffer_storage() {}
+void clear_integrals() {}
+void free_exchange_data() {}
+void clear_LF_lines() {}
+void clear_peak_list() {}
+void free_tables() {}
+void free_AI_segments() {}
+int free_AS_buffer() {
+    return 0;
+}
+int free_histogram_list() {
+    return 0;
+}
+int free_LF_calc_spectrum(HWND) {
+    return 0;
+}
+int free_compare_markers() {
+    return 0;
+}
+
+// ---- Menu commands --------------------------------------------------------------------------------------
+int get_DP_labels_at_top() {
+    return 0;
+}
+int get_DP_snap_to_peak() {
+    return 0;
+}
+void set_DP_snap_to_peak(int) {
+    not_available_yet("DP");
+}
+void toggle_buffers_outside_BU() {
+    not_available_yet("BU");
+}

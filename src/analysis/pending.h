@@ -189,3 +189,34 @@ void set_1D_DP_label_orientation(int orientation);
 void set_2D_DP_label_orientation(int orientation);
 void set_fraction_lorentzian(float fraction);
 void set_ID_horizontal_font(int flag);
+
+// ---- Key road and shut-down: buffers (BU), add/subtract (AS), the data table, integrals, peaks,
+// line fitting, exchange, histograms, 2D comparison ------------------------------------------------
+int is_BU_active();
+void scale_current_buffer(HWND window, float factor);
+int is_AS_active();
+int get_AS_offset();
+void set_AS_offset(int offset);
+int is_data_table_shown();
+void data_table_cursor_up();
+void data_table_cursor_down();
+void data_table_cursor_left();
+void data_table_cursor_right();
+void free_buffer_storage();
+void clear_integrals();
+void free_exchange_data();
+void clear_LF_lines();
+void clear_peak_list();
+void free_tables();
+void free_AI_segments();
+// The releases at shut-down that say whether they held something: non-zero when they did.
+int free_AS_buffer();
+int free_histogram_list();
+int free_LF_calc_spectrum(HWND window);
+int free_compare_markers();
+
+// ---- Menu commands: the DP menu's switches, buffers outside BU ---------------------------------------
+int get_DP_labels_at_top();
+int get_DP_snap_to_peak();
+void set_DP_snap_to_peak(int on);
+void toggle_buffers_outside_BU();

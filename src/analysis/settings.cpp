@@ -7,6 +7,24 @@ float RM = 3.0f;
 int16_t ID_label_position = 1;
 int calculation_type = 0;
 
+namespace {
+int show_integrals = 0;
+int peak_labels_on = 0;
+}  // namespace
+
+int get_show_integrals() {
+    return show_integrals;
+}
+void set_show_integrals(int on) {
+    show_integrals = on;
+}
+int get_peak_labels_on() {
+    return peak_labels_on;
+}
+void set_peak_labels_on(int on) {
+    peak_labels_on = on;
+}
+
 float clamp_threshold_percent(float percent) {
     const float magnitude = std::fabs(percent);
     if (!(magnitude >= 1e-7f)) return 1e-7f;  // NaN too

@@ -19,6 +19,12 @@ extern int ZO_active;  // zoom
 extern int ID_active;  // integrals
 extern int PE_active;  // two-region phasing
 extern int PH_active;  // phasing with the mouse (entered and left by the phase commands)
+// Modes and views whose owners are not built yet: only their entries, still to come, set them.
+extern int LOOK_active;       // the LOOK text viewer
+extern int shim_sim_active;   // the shim simulator
+extern int BU_active;         // the buffers
+extern int AS_active;         // add and subtract
+extern int data_table_shown;  // the data table
 // Which region of the two-region phasing the mouse drags (left button 1, right button 2) and the
 // last change of each, in the configured change per pixel.
 extern int PE_drag_1, PE_drag_2;

@@ -335,3 +335,87 @@ void set_level_color(int, int, int) {
 }
 // There is no printing yet, so no print dialog to prepare.
 void init_print_dialog(HWND) {}
+
+// ---- Key road and shut-down ------------------------------------------------------------------------
+int is_LOOK_mode() {
+    return LOOK_active;
+}
+void LOOK_move(int) {
+    not_available_yet("LOOK");
+}
+int copy_LOOK_to_clipboard(HWND) {
+    return not_available_yet("LOOK");
+}
+// Nothing is printed yet.
+int is_printing() {
+    return 0;
+}
+int get_show_parameters() {
+    return 0;
+}
+// Switching a listing that cannot be drawn off leaves it off.
+void set_show_parameters(int on) {
+    if (on) not_available_yet("Parameter listing");
+}
+int get_note_show() {
+    return 0;
+}
+void set_note_show(int on) {
+    if (on) not_available_yet("Notes");
+}
+// None of these lists, files, menus or devices exists yet, so there is nothing to release.
+void delete_all_PPM_lines() {}
+void close_LOOK_file() {}
+void free_LOOK_text() {}
+void free_LP_clipboard() {}
+void free_MT_regions() {}
+void free_notes() {}
+int clear_projections() {
+    return 0;
+}
+int free_printer_dc() {
+    return 0;
+}
+void destroy_LOOK_menu() {}
+void keep_clipboard_prompt() {}
+void free_Meta_list() {}
+
+// ---- Menu commands ------------------------------------------------------------------------------------
+void save_metafile(HWND, const char*, int) {
+    not_available_yet("Metafiles");
+}
+void write_enhanced_metafile(HWND, const char*, int) {
+    not_available_yet("Metafiles");
+}
+int page_setup_dialog(HWND) {
+    return not_available_yet("Printing");
+}
+void print_setup(HWND) {
+    not_available_yet("Printing");
+}
+void get_printer_dc(HWND) {
+    not_available_yet("Printing");
+}
+void IP_display_dialog(HWND) {
+    not_available_yet("2D display");
+}
+void toggle_clip_bottom_projection() {
+    not_available_yet("2D display");
+}
+void toggle_clip_left_projection() {
+    not_available_yet("2D display");
+}
+void toggle_clip_right_projection() {
+    not_available_yet("2D display");
+}
+void toggle_clip_top_projection() {
+    not_available_yet("2D display");
+}
+int load_edge_projection(projection_edge, int) {
+    return not_available_yet("2D display");
+}
+void show_edge_projection(projection_edge, int) {
+    not_available_yet("2D display");
+}
+// No projection is shown or clipped yet: every mark stays off.
+void check_projection_menu() {}

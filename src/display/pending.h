@@ -149,3 +149,47 @@ void set_contour_level(int level, float multiplier);
 void set_level_color(int component, int level, int value);
 // Fills the shared print-dialog record (called once at start).
 void init_print_dialog(HWND window);
+
+// ---- Key road and shut-down: LOOK viewer, parameter listing, notes, PPM lines, Meta Objects, edge
+// projections, printing ----------------------------------------------------------------------------
+int is_LOOK_mode();
+void LOOK_move(int n);
+int copy_LOOK_to_clipboard(HWND window);
+int get_show_parameters();
+void set_show_parameters(int on);
+int get_note_show();
+void set_note_show(int on);
+void delete_all_PPM_lines();
+void close_LOOK_file();
+void free_LOOK_text();
+void free_LP_clipboard();
+void free_MT_regions();
+void free_notes();
+// The releases at shut-down that say whether they held something: non-zero when they did.
+int clear_projections();
+int free_printer_dc();
+void destroy_LOOK_menu();
+void keep_clipboard_prompt();
+void free_Meta_list();
+
+// ---- Menu commands: metafiles, printing, the 2D display's dialog and edge projections --------------
+// The display as a standard metafile (placeable when asked) or an enhanced one (on the printer's
+// reference device when asked), into the named file or, with no name, onto the clipboard.
+void save_metafile(HWND window, const char* file_name, int placeable);
+void write_enhanced_metafile(HWND window, const char* file_name, int printer);
+// The page set-up dialog; 1 on OK.
+int page_setup_dialog(HWND window);
+void print_setup(HWND window);
+void get_printer_dc(HWND window);
+void IP_display_dialog(HWND window);
+void toggle_clip_bottom_projection();
+void toggle_clip_left_projection();
+void toggle_clip_right_projection();
+void toggle_clip_top_projection();
+// Edge projections of the 2D display, by edge.
+enum projection_edge { EDGE_TOP, EDGE_RIGHT, EDGE_BOTTOM, EDGE_LEFT };
+// Asks for a data file and reads its spectrum into that edge's projection; 1 when read.
+int load_edge_projection(projection_edge edge, int ask);
+void show_edge_projection(projection_edge edge, int shown);
+// The check marks of the projection items from their flags.
+void check_projection_menu();

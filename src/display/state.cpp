@@ -2,9 +2,11 @@
 
 #include "display/geometry.h"
 #include "display/referencing.h"
+#include "display/scale_settings.h"
 #include "display/trace1d.h"
 
 void reset_display_state() {
+    AC_factor = 0.8f;
     reset_mapping_state();
     reset_previous_zoom();
     reset_axis_settings();

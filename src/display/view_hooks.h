@@ -12,6 +12,7 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 #include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "simulation/pending.h"
 
 // ---- Printing: the flag every painter reads, the printer and the printed drawing size ---------
@@ -54,7 +55,6 @@ int get_molecule_show();
 void draw_molecules(DC& dc, int width, int height);
 int is_MT_active();
 void draw_MT_regions(DC& dc);
-int is_BU_active();  // shell
 int get_buffers_outside_BU();
 void draw_buffers(DC& dc, int width, int height);
 int is_FB_active();  // shell
@@ -87,7 +87,6 @@ int is_NS_active();  // shell
 int get_NS_show_type();
 void draw_NS_calculated(DC& dc, int width, int height);
 void draw_NS_digitized(DC& dc, int width, int height, int difference);
-int get_show_integrals();  // shell
 void draw_integrals(DC& dc, int base, float scale, float x_step, int first, int count, int width, int height);
 
 // ---- Inset plots and Meta-Object recording (fonts and axes ask) ------------------------------------

@@ -71,3 +71,9 @@ void set_FB_fit_method(int) {
 void set_continuous_baseline(int) {
     not_available_yet("FB");
 }
+
+// ---- Shut-down: none of these exists yet, so there is nothing to release -------------------------
+void free_tags() {}
+int free_DF_buffer() {
+    return 0;
+}

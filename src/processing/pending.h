@@ -41,3 +41,8 @@ int save_tags();
 // ---- Configuration: the fit-baseline sub-routine (FB) ---------------------------------------------
 void set_FB_fit_method(int method);
 void set_continuous_baseline(int flag);
+
+// ---- Shut-down: tags and the convolution and digital filters ---------------------------------------
+void free_tags();
+// Non-zero when something was held.
+int free_DF_buffer();

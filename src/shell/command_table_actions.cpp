@@ -4,11 +4,11 @@
 #include "data/services.h"
 #include "data/undo.h"
 #include "display/trace1d.h"
+#include "display/view_hooks.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
 #include "shell/key_dispatch.h"
 #include "shell/process_type_dialog.h"
-#include "shell/standins_startup.h"
 
 int set_two_letter_action(HWND, const char*, int on) {
     set_two_letter_mode(on);

@@ -13,6 +13,7 @@
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "display/pending.h"
+#include "display/view_hooks.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -20,8 +21,6 @@
 #include "processing/pending.h"
 #include "resources/dialogs_help.h"
 #include "shell/about.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "simulation/pending.h"
 

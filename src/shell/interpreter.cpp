@@ -10,7 +10,6 @@
 #include "platform/messages.h"
 #include "shell/command_table.h"
 #include "shell/key_dispatch.h"
-#include "shell/standins_interp.h"
 
 namespace {
 

@@ -12,11 +12,15 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "data/undo.h"
+#include "display/pending.h"
+#include "display/view_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"
@@ -27,15 +31,16 @@
 #include "shell/interpreter.h"
 #include "shell/links.h"
 #include "shell/macros.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
+#include "simulation/pending.h"
 
 char previous_line[PREVIOUS_LINE_SIZE] = {};
 int16_t first_key_latch = 0;
+
+int zoom_dragging = 0;
 
 namespace {
 
@@ -428,6 +433,7 @@ bool bitmap_to_clipboard(HWND window, const dc_rect& rect, bool black_and_white)
 void reset_key_dispatch_state() {
     previous_line[0] = '\0';
     first_key_latch = 0;
+    zoom_dragging = 0;
     two_lettered_commands = 1;
     failure_status_kept = false;
     kept_failure_text.clear();

@@ -71,3 +71,6 @@ inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";
 // file that stopped at its first line) keeps that text there instead of the failure report's.
 // The mark lasts until the command's result has been handled.
 void keep_failure_status(const char* text);
+
+// 1 while a zoom box is being dragged with the mouse; a key ends the drag.
+extern int zoom_dragging;

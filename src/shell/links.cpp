@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -28,7 +29,6 @@
 #include "platform/window.h"
 #include "shell/key_dispatch.h"
 #include "shell/message_boxes.h"
-#include "shell/standins_interp.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 

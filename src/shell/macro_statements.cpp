@@ -37,7 +37,6 @@
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
-#include "shell/standins_startup.h"
 
 int sleep_time = 0;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/pending.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/filec.h"
@@ -12,8 +13,10 @@
 #include "data/subroutine_state.h"
 #include "data/undo.h"
 #include "display/fonts.h"
+#include "display/pending.h"
 #include "display/pens.h"
 #include "display/trace1d.h"
+#include "display/view_hooks.h"
 #include "platform/headless.h"
 #include "processing/convolution_filter.h"
 #include "platform/keys.h"
@@ -21,6 +24,7 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "processing/pending.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
@@ -29,12 +33,13 @@
 #include "shell/message_boxes.h"
 #include "shell/mouse.h"
 #include "shell/notify_log.h"
+#include "shell/pending.h"
 #include "shell/scroll.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
+#include "simulation/pending.h"
 
 int16_t exit_windows = 0;
 

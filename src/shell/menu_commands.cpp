@@ -6,21 +6,22 @@
 #include <set>
 
 #include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
 #include "display/geometry.h"
 #include "display/pending.h"
 #include "display/pens.h"
 #include "processing/convolution_filter.h"
+#include "display/view_hooks.h"
+#include "processing/pending.h"
 #include "resources/menus.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/pending.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_menus.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 
@@ -106,7 +107,7 @@ void set_layout(HWND window, int layout) {
 }
 
 void edge_projection(HWND window, projection_edge edge) {
-    load_edge_projection(edge, 0);
+    if (!load_edge_projection(edge, 0) && unavailable_feature()) return;
     show_edge_projection(edge, 1);
     check_projection_menu();
     redraw(window);

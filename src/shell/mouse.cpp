@@ -10,6 +10,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pending.h"
+#include "display/view_hooks.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
 #include "platform/keys.h"
@@ -18,9 +19,8 @@
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "resources/menu_ids.h"
+#include "shell/key_dispatch.h"
 #include "shell/scroll.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_startup.h"
 #include "shell/state.h"
 #include "simulation/pending.h"
 

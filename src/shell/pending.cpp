@@ -42,3 +42,15 @@ void select_proc_PC() {
 int email_file(HWND, const char*) {
     return not_available_yet("EF");
 }
+
+// ---- Shut-down -----------------------------------------------------------------------------------------
+// No CSA pattern is computed yet, so there is none to release.
+void free_CSA() {}
+
+// ---- Menu commands ------------------------------------------------------------------------------------
+int open_DisplayBox(HWND) {
+    return not_available_yet("DisplayBox");
+}
+int do_NetTime(HWND) {
+    return not_available_yet("NetTime");
+}

@@ -31,3 +31,11 @@ void select_proc_PC();
 // ---- Mail (EF) ---------------------------------------------------------------------------------------
 // Hands the file to the mail library: 1 sent, 0 not sent or no library, -1 entry missing.
 int email_file(HWND window, const char* path);
+
+// ---- Shut-down: the CSA pattern ----------------------------------------------------------------------
+void free_CSA();
+
+// ---- Menu commands: the display dialog, the NetTime command ------------------------------------------
+int open_DisplayBox(HWND window);
+// The NetTime command; 1 when the clock was set.
+int do_NetTime(HWND window);

@@ -22,7 +22,6 @@
 #include "platform/scrollbar.h"
 #include "platform/statusbar.h"
 #include "shell/key_dispatch.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/statusbar.h"
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
@@ -43,9 +44,6 @@
 #include "shell/df_dialog.h"
 #include "shell/rotation_dialog.h"
 #include "shell/services.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_menus.h"
-#include "shell/standins_startup.h"
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
 

@@ -29,8 +29,6 @@
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/pending.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_startup.h"
 #include "shell/subroutines.h"
 #include "simulation/pending.h"
 

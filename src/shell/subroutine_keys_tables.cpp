@@ -24,8 +24,6 @@
 #include "shell/acquisition_dialog.h"
 #include "shell/links.h"
 #include "shell/pending.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_startup.h"
 #include "shell/subroutine_keys.h"
 #include "simulation/pending.h"
 

@@ -22,8 +22,6 @@
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "shell/pending.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"
 #include "simulation/pending.h"

@@ -2,6 +2,7 @@
 #include "simulation/pending.h"
 
 #include "data/pending.h"
+#include "data/subroutine_state.h"
 
 // ---- Mouse and scroll handlers of the shell -----------------------------------------------------------
 int is_QEL_active() {
@@ -146,3 +147,23 @@ void shim_sim_set_increments(HWND) {
 void zero_magnet_gradients() {
     not_available_yet("Shim simulator");
 }
+
+// ---- Key road and shut-down ------------------------------------------------------------------------
+int is_shim_sim_active() {
+    return shim_sim_active;
+}
+void decrease_shim_sensitivity() {
+    not_available_yet("Shim simulator");
+}
+void increase_shim_sensitivity() {
+    not_available_yet("Shim simulator");
+}
+int molecule_list_exists() {
+    return 0;
+}
+// None of these lists or buffers exists yet, so there is nothing to release.
+void free_molecule_list() {}
+void free_QEL_buffers() {}
+void free_water_data() {}
+void free_vspec_sample() {}
+void free_hit_list() {}

@@ -33,9 +33,6 @@ int get_LF_state() {
 int is_NS_active() {
     return view_standins().NS;
 }
-int get_show_integrals() {
-    return view_standins().integrals;
-}
 int get_PP_draw_flag() {
     return view_standins().PP_draw;
 }

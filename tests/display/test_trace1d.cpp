@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+#include "analysis/settings.h"
+#include "data/pending.h"
 #include "data/slice.h"
 #include "data/view_slices.h"
 #include "display/geometry.h"
@@ -276,7 +278,7 @@ TEST_F(TraceTest, ViewSlicesCaptionsNameThePosition) {
 
 TEST_F(TraceTest, IntegralScaleFollowsTheSumOfTheRealParts) {
     auto& v = view_standins();
-    v.integrals = 1;
+    set_show_integrals(1);
     load(std::vector<float>(10, -2.0f));
     paint();
     EXPECT_EQ(show.real_sum, 20.0f);
@@ -288,6 +290,7 @@ TEST_F(TraceTest, IntegralScaleFollowsTheSumOfTheRealParts) {
     load({1.0f, -1.0f, 2.0f, -2.0f});
     paint();
     EXPECT_EQ(v.integral_call.substr(v.integral_call.find(' ') + 1, 2), "0 ");
+    set_show_integrals(0);
 }
 
 TEST_F(TraceTest, QuickDisplayCommandsSwitchTheFlag) {

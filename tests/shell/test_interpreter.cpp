@@ -1,6 +1,7 @@
 // The interpreter: the undo step, the first word and "=", the control-key form, the word table
 // before the two-character commands, the logged flag and the version number.
 #include "data/cmdlog.h"
+#include "data/pending.h"
 #include "data/undo.h"
 #include "data/version.h"
 #include "processing/phase.h"
@@ -96,14 +97,14 @@ TEST_F(InterpreterTest, ControlKeyForm) {
     set_undo(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        standin_calls().clear();
+        clear_unavailable_mark();
         const int index = get_undo_index();
         EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(get_undo_index(),
                   (index + 1) % UNDO_SLOTS);  // the key waits until the interpreter has returned
-        EXPECT_TRUE(standin_calls().empty());
+        EXPECT_EQ(unavailable_feature(), nullptr);
         ASSERT_TRUE(settle());
-        EXPECT_EQ(standin_calls(), c.calls);
+        EXPECT_EQ(unavailable_feature(), nullptr);
         EXPECT_EQ(get_undo_index(), (index + c.ring_step) % UNDO_SLOTS);
     }
     set_undo(0);

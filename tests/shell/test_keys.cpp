@@ -2,6 +2,7 @@
 // " ?" mark, the line's limits, Backspace and "^" lines, control keys, sub-routines, the command
 // log and the command box.
 #include "data/cmdlog.h"
+#include "data/pending.h"
 #include "data/undo.h"
 #include "display/axes.h"
 #include "display/fonts.h"
@@ -130,59 +131,56 @@ TEST_F(KeysTest, ACaretLineTypesAControlKey) {
     set_undo(0);
 
     // With Enter the "^" line still runs at Enter.
-    standin_calls().clear();
     set_two_letter_mode(0);
     type("^q\r");
-    EXPECT_TRUE(standin_calls().empty());
     EXPECT_EQ(previous(), ">^q");
 
     // After "^" a control key goes to the line instead of acting.
-    standin_calls().clear();
+    const int points = get_show_points();
     type("^\x04\b\bX\r");
-    EXPECT_TRUE(standin_calls().empty());
+    EXPECT_EQ(get_show_points(), points);
 }
 
 TEST_F(KeysTest, CaretIsTheShimSimulatorsKeyWhileItRuns) {
-    interp_standins().shim_sim_active = true;
+    shim_sim_active = 1;
     type("^");
     EXPECT_EQ(status(), "Shim simulator is not available yet");
     EXPECT_EQ(line(), ">");
-    interp_standins().shim_sim_active = false;
+    shim_sim_active = 0;
 }
 
+// What the keys reach that is not built yet says so in the status bar.
 TEST_F(KeysTest, ControlKeysActAtOnce) {
     struct {
         const char* name;
         std::string keys;
         bool BU, shim;
-        Strings calls;          // of the key road's stand-ins
-        Strings startup_calls;  // of start-up's stand-ins
+        const char* status;
     } cases[] = {
-        {"Ctrl+B twice", "\x02\x02", false, false, {}, {}},
-        {"Ctrl+L", "\x0c", false, false, {"show_parameters 1"}, {}},
-        {"Ctrl+N", "\x0e", false, false, {"note_show 1"}, {}},
-        {"Ctrl+Q", "\x11", false, false, {}, {}},
-        {"Ctrl+Y without data", "\x19", false, false, {}, {}},
-        {"<", "<", false, false, {}, {}},
-        {">", ">", false, false, {}, {}},
-        {"< in BU", "<", true, false, {"scale_buffer 0.97"}, {}},
-        {"> in BU", ">", true, false, {"scale_buffer 1.03"}, {}},
-        {"< in the shim simulator", "<", true, true, {"shim_sensitivity -1"}, {}},
-        {"> in the shim simulator", ">", false, true, {"shim_sensitivity +1"}, {}},
+        {"Ctrl+B twice", "\x02\x02", false, false, ""},
+        {"Ctrl+L", "\x0c", false, false, "Parameter listing is not available yet"},
+        {"Ctrl+N", "\x0e", false, false, "Notes is not available yet"},
+        {"Ctrl+Q", "\x11", false, false, ""},
+        {"Ctrl+Y without data", "\x19", false, false, ""},
+        {"<", "<", false, false, ""},
+        {">", ">", false, false, ""},
+        {"< in BU", "<", true, false, "BU is not available yet"},
+        {"> in BU", ">", true, false, "BU is not available yet"},
+        {"< in the shim simulator", "<", true, true, "Shim simulator is not available yet"},
+        {"> in the shim simulator", ">", false, true, "Shim simulator is not available yet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        standin_calls().clear();
-        calls().clear();
-        interp_standins().BU_active = c.BU;
-        interp_standins().shim_sim_active = c.shim;
+        to_status_bar(0, "");
+        BU_active = c.BU;
+        shim_sim_active = c.shim;
         type(c.keys);
-        EXPECT_EQ(standin_calls(), c.calls);
-        EXPECT_EQ(calls(), c.startup_calls);
+        EXPECT_EQ(status(), c.status);
         EXPECT_EQ(line(), ">");
         EXPECT_EQ(previous(), "");
         EXPECT_EQ(beep_count(), 0u);
     }
+    BU_active = shim_sim_active = 0;
 }
 
 TEST_F(KeysTest, DisplayKeysFlipTheDisplaysFlags) {
@@ -197,16 +195,15 @@ TEST_F(KeysTest, DisplayKeysFlipTheDisplaysFlags) {
     EXPECT_EQ(get_show_points(), 0);
     EXPECT_EQ(is_gridlines(), 0);
     EXPECT_EQ(is_clipboard_text_on(), 0);
-    EXPECT_TRUE(standin_calls().empty());
 }
 
 TEST_F(KeysTest, ToggleKeysFlipTheirFlags) {
     type("\t\x10");
-    EXPECT_EQ(interp_standins().show_integrals, 1);
-    EXPECT_EQ(interp_standins().peak_labels, 1);
+    EXPECT_EQ(get_show_integrals(), 1);
+    EXPECT_EQ(get_peak_labels_on(), 1);
     type("\t\x10");
-    EXPECT_EQ(interp_standins().show_integrals, 0);
-    EXPECT_EQ(interp_standins().peak_labels, 0);
+    EXPECT_EQ(get_show_integrals(), 0);
+    EXPECT_EQ(get_peak_labels_on(), 0);
 }
 
 TEST_F(KeysTest, CtrlAStepsTheAxisUnitOfBothDimensions) {
@@ -270,18 +267,17 @@ TEST_F(KeysTest, CtrlCCopiesTheDrawingAreaWithoutTheCommandBox) {
     ID_active = 0;
 }
 
+// In the LOOK viewer Ctrl+C copies its text, which is not built yet: it says so and beeps, and no
+// bitmap of the window is copied instead.
 TEST_F(KeysTest, CtrlCInTheLookViewerCopiesItsText) {
-    startup_standins().LOOK_mode = true;
+    LOOK_active = 1;
     clipboard_empty();
     type("\x03");
-    EXPECT_EQ(standin_calls(), Strings{"copy_LOOK"});
-    EXPECT_EQ(beep_count(), 0u);
+    EXPECT_EQ(status(), "LOOK is not available yet");
+    EXPECT_EQ(beep_count(), 1u);
     clipboard_bitmap bitmap;
     EXPECT_FALSE(clipboard_get_bitmap(&bitmap));
-
-    interp_standins().copy_LOOK_result = 0;
-    type("\x03");
-    EXPECT_EQ(beep_count(), 1u);
+    LOOK_active = 0;
 }
 
 TEST_F(KeysTest, CtrlZRestoresTheUndoFileAndRedrawsWhenItWorked) {
@@ -305,7 +301,7 @@ TEST_F(KeysTest, AnActiveSubroutineTakesItsKeysAndEnter) {
     PE_active = 1;  // two-region phasing: takes every key and Return
     set_show_points(0);
     type("F\x04\r");
-    EXPECT_TRUE(standin_calls().empty());
+    EXPECT_EQ(unavailable_feature(), nullptr);
     EXPECT_EQ(get_show_points(), 1);
     set_show_points(0);
     EXPECT_EQ(PE_active, 0);

@@ -17,7 +17,6 @@
 #include "shell/command_table.h"
 #include "shell/interpreter.h"
 #include "shell/key_dispatch.h"
-#include "shell/standins_interp.h"
 #include "shell/subroutines.h"
 #include "test_startup_fixture.h"
 
@@ -27,7 +26,6 @@ class KeyRoadTest : public ProgramTest {
    protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        interp_standins().reset();
         ASSERT_TRUE(start(""));
         headless::set_command_line_probe([] { return std::string(command_line); });
         set_two_letter_mode(1);
@@ -37,12 +35,10 @@ class KeyRoadTest : public ProgramTest {
         clear_unavailable_mark();
         clear_beep_log();
         clear_box_log();
-        calls().clear();
     }
     void TearDown() override {
         set_unbuilt_operation_hook(nullptr);
         set_two_letter_mode(1);
-        interp_standins().reset();
         ProgramTest::TearDown();
     }
 
@@ -65,7 +61,6 @@ class KeyRoadTest : public ProgramTest {
     static std::string previous() { return previous_line; }
     static std::string status() { return headless::status_text(0); }
     static size_t beep_count() { return beep_log().size(); }
-    static std::vector<std::string>& standin_calls() { return interp_standins().calls; }
 
     // A 1D complex FID of n points in the time domain, as File A.
     static void make_fid(int n) {

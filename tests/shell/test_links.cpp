@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/settings.h"
 #include "data/filec.h"
 #include "data/memory.h"
 #include "data/path_util.h"

@@ -26,8 +26,6 @@
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/nucleus.h"
-#include "shell/standins_interp.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "support/temp_dir.h"
 

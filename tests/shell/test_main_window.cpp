@@ -7,6 +7,7 @@
 #include "data/file.h"
 #include "data/filec.h"
 #include "data/memory.h"
+#include "data/pending.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
@@ -29,11 +30,10 @@ class MainWindowTest : public ProgramTest {
         clear_calls();
         clear_box_log();
     }
-    // The stand-ins' calls made by the keys and messages since the start, then the help requests.
+    // What the keys and messages reached that is not built yet, then the help requests.
     std::vector<std::string> key_calls() {
         std::vector<std::string> out;
-        for (const std::string& c : calls())
-            if (c.rfind("char ", 0) != 0) out.push_back(c);
+        if (const char* feature = unavailable_feature()) out.push_back(std::string(feature) + " not available");
         for (const system_request& r : system_requests())
             if (r.kind == "help") out.push_back("help " + r.detail);
         if (vscroll_pos != VSCROLL_BEFORE) out.push_back("vscroll_pos " + std::to_string(vscroll_pos));
@@ -45,7 +45,7 @@ class MainWindowTest : public ProgramTest {
     void clear_calls() {
         vscroll_pos = VSCROLL_BEFORE;
         hscroll_pos = HSCROLL_BEFORE;
-        calls().clear();
+        clear_unavailable_mark();
         clear_system_requests();
     }
 };
@@ -125,32 +125,31 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
     } cases[] = {
         {"Page Up", plain, VKEY_PAGE_UP, 0, {"vscroll_pos 50"}},
         {"Page Down", plain, VKEY_PAGE_DOWN, 0, {"vscroll_pos 150"}},
-        {"Page Up in LOOK", look, VKEY_PAGE_UP, 0, {"LOOK_move -2"}},
-        {"Page Down in LOOK", look, VKEY_PAGE_DOWN, 0, {"LOOK_move 2"}},
+        {"Page Up in LOOK", look, VKEY_PAGE_UP, 0, {"LOOK not available"}},
+        {"Page Down in LOOK", look, VKEY_PAGE_DOWN, 0, {"LOOK not available"}},
         {"Home", plain, VKEY_HOME, 0, {"vscroll_pos 5000"}},
         {"End", plain, VKEY_END, 0, {"vscroll_pos 0"}},
         {"Up", plain, VKEY_UP, 0, {"vscroll_pos 95"}},
         {"Down", plain, VKEY_DOWN, 0, {"vscroll_pos 105"}},
         {"Left", plain, VKEY_LEFT, 0, {"hscroll"}},
         {"Right", plain, VKEY_RIGHT, 0, {"hscroll"}},
-        {"Up in the table", table, VKEY_UP, 0, {"table_up"}},
-        {"Down in the table", table, VKEY_DOWN, 0, {"table_down"}},
-        {"Left in the table", table, VKEY_LEFT, 0, {"table_left"}},
-        {"Right in the table", table, VKEY_RIGHT, 0, {"table_right"}},
-        {"Up in LOOK", look, VKEY_UP, 0, {"LOOK_move -1"}},
-        {"Down in LOOK", look, VKEY_DOWN, 0, {"LOOK_move 1"}},
+        {"Up in the table", table, VKEY_UP, 0, {"Data table not available"}},
+        {"Down in the table", table, VKEY_DOWN, 0, {"Data table not available"}},
+        {"Left in the table", table, VKEY_LEFT, 0, {"Data table not available"}},
+        {"Right in the table", table, VKEY_RIGHT, 0, {"Data table not available"}},
+        {"Up in LOOK", look, VKEY_UP, 0, {"LOOK not available"}},
+        {"Down in LOOK", look, VKEY_DOWN, 0, {"LOOK not available"}},
         {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll_pos 99"}},
         {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll_pos 101"}},
-        {"Left in AS", as, VKEY_LEFT, 0, {"AS_offset -1"}},
-        {"Shift+Right in AS", as, VKEY_RIGHT, KEYSTATE_SHIFT, {"AS_offset 10"}},
+        {"Left in AS", as, VKEY_LEFT, 0, {"AS not available"}},
+        {"Shift+Right in AS", as, VKEY_RIGHT, KEYSTATE_SHIFT, {"AS not available"}},
         {"Caps Lock is only a lock key", plain, VKEY_CAPS_LOCK, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startup_standins().data_table = c.v.table;
-        startup_standins().LOOK_mode = c.v.look;
-        startup_standins().AS_active = c.v.as;
-        startup_standins().AS_offset = 0;
+        data_table_shown = c.v.table;
+        LOOK_active = c.v.look;
+        AS_active = c.v.as;
         display_2D_on = c.v.two_d;
         clear_calls();
         headless::press(c.vkey, c.modifiers);
@@ -178,7 +177,7 @@ TEST_F(MainWindowTest, ArrowsMoveTheZoomRegionWithinTheData) {
         {"Down at slice 0", VKEY_DOWN, 0, 10, 0, 5, false, 0, 10, 0, 5, {}},
         {"Left", VKEY_LEFT, 4, 10, 0, 7, false, 3, 9, 0, 7, {}},
         {"Left at point 0 scrolls", VKEY_LEFT, 0, 10, 0, 7, false, 0, 10, 0, 7, {"hscroll"}},
-        {"Left at point 0 in AS", VKEY_LEFT, 0, 10, 0, 7, true, 0, 10, 0, 7, {"AS_offset -1"}},
+        {"Left at point 0 in AS", VKEY_LEFT, 0, 10, 0, 7, true, 0, 10, 0, 7, {"AS not available"}},
         {"Right", VKEY_RIGHT, 4, 10, 0, 7, false, 5, 11, 0, 7, {}},
         {"Right at the last point scrolls", VKEY_RIGHT, 50, 63, 0, 7, false, 50, 63, 0, 7, {"hscroll"}},
     };
@@ -187,8 +186,7 @@ TEST_F(MainWindowTest, ArrowsMoveTheZoomRegionWithinTheData) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         show.zoom_x0 = c.x0, show.zoom_x1 = c.x1, show.zoom_y0 = c.y0, show.zoom_y1 = c.y1;
-        startup_standins().AS_active = c.as;
-        startup_standins().AS_offset = 0;
+        AS_active = c.as;
         clear_calls();
         headless::press(c.vkey);
         ASSERT_TRUE(settle());
@@ -305,18 +303,12 @@ TEST_F(MainWindowTest, ShutDownReportsOnlyWithDebugMessages) {
          joined({{"Cleared LF and DP lists.", "Released Quick Display memory."},
                  MENUS_DESTROYED,
                  DRAWING_RELEASED})},
-        {"debug on, every release held something", 1, 1,
-         joined({{"Cleared LF and DP lists.", "Released Quick Display memory."},
-                 RELEASES_REPORTED,
-                 MENUS_DESTROYED,
-                 DRAWING_RELEASED})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!is_window(hWndMain)) ASSERT_TRUE(start(""));
         clear_box_log();
         set_debug_messages(c.debug);
-        startup_standins().debug_releases = c.releases_held;
         post_message(hWndMain, MSG_CLOSE);
         ASSERT_TRUE(settle());
         EXPECT_EQ(hWndMain, nullptr);

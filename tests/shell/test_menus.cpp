@@ -22,7 +22,6 @@
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/menu_commands.h"
-#include "shell/standins_menus.h"
 #include "test_startup_fixture.h"
 
 namespace {
@@ -153,9 +152,7 @@ class MenuTest : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         ASSERT_TRUE(start(""));
-        menus_standins().reset();
         clear_system_requests();
-        calls().clear();
         clear_box_log();
         clear_dialog_log();
         set_two_letter_mode(1);
@@ -188,10 +185,7 @@ class MenuTest : public ProgramTest {
         post_message(hWndMain, MSG_COMMAND, make_word_pair(static_cast<unsigned>(id), COMMAND_FROM_MENU), 0);
         ASSERT_TRUE(settle());
     }
-    // What the stand-ins of the menu commands' neighbours were asked.
-    std::vector<std::string> seen() { return menus_standins().calls; }
     void forget_seen() {
-        menus_standins().calls.clear();
         clear_unavailable_mark();
         to_status_bar(0, "");
     }
@@ -322,33 +316,25 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
     struct {
         const char* name;
         int id;
-        std::vector<std::string> calls;
-        const char* unavailable = "";  // the feature whose owner is missing
+        const char* unavailable;  // the feature whose owner is missing
     } cases[] = {
-        {"print in BU", IDM_BU_PRINT, {}, "PL"},
-        {"print in IP", IDM_IP_PRINT, {}, "PL"},
-        {"standard metafile to the clipboard", IDM_WMF_TO_CLIPBOARD, {"save_metafile (none) 0"}},
-        {"enhanced metafile to the clipboard", IDM_EMF_TO_CLIPBOARD, {"write_enhanced_metafile (none) 0"}},
-        {"printer metafile to the clipboard",
-         IDM_PRINTER_EMF_TO_CLIPBOARD,
-         {"write_enhanced_metafile (none) 1"}},
-        {"page set-up", IDM_PAGE_SETUP, {"page_setup_dialog"}},
-        {"clip the bottom projection", IDM_IP_CLIP_BOTTOM, {"clip bottom"}},
-        {"a top projection from a file",
-         IDM_IP_PICK_TOP,
-         {"load_edge_projection 0 0", "show_edge_projection 0 1", "check_projection_menu"}},
-        {"a left projection from a file",
-         IDM_IP_PICK_LEFT,
-         {"load_edge_projection 3 0", "show_edge_projection 3 1", "check_projection_menu"}},
-        {"display dialog", IDM_DISPLAY_TYPE, {"DisplayBox"}},
-        {"zoom", IDM_ZOOM, {}, "ZO"},
-        {"net time", IDM_NET_TIME, {"do_NetTime"}},
+        {"print in BU", IDM_BU_PRINT, "PL"},
+        {"print in IP", IDM_IP_PRINT, "PL"},
+        {"standard metafile to the clipboard", IDM_WMF_TO_CLIPBOARD, "Metafiles"},
+        {"enhanced metafile to the clipboard", IDM_EMF_TO_CLIPBOARD, "Metafiles"},
+        {"printer metafile to the clipboard", IDM_PRINTER_EMF_TO_CLIPBOARD, "Metafiles"},
+        {"page set-up", IDM_PAGE_SETUP, "Printing"},
+        {"clip the bottom projection", IDM_IP_CLIP_BOTTOM, "2D display"},
+        {"a top projection from a file", IDM_IP_PICK_TOP, "2D display"},
+        {"a left projection from a file", IDM_IP_PICK_LEFT, "2D display"},
+        {"display dialog", IDM_DISPLAY_TYPE, "DisplayBox"},
+        {"zoom", IDM_ZOOM, "ZO"},
+        {"net time", IDM_NET_TIME, "NetTime"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         forget_seen();
         choose(c.id);
-        EXPECT_EQ(seen(), c.calls);
         EXPECT_EQ(unavailable(), c.unavailable);
         if (*c.unavailable) EXPECT_EQ(status(), std::string(c.unavailable) + " is not available yet");
     }
@@ -364,9 +350,11 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
 TEST_F(MenuTest, MetafilesToFilesAskForANameFirst) {
     headless::answer_save_file(path("DATA/plot.wmf"));
     choose(IDM_PLACEABLE_WMF_TO_FILE);
+    EXPECT_EQ(unavailable(), "Metafiles");  // named, then the writer says it is not built yet
+    forget_seen();
     headless::cancel_chooser("save");
     choose(IDM_EMF_TO_FILE);
-    EXPECT_EQ(seen(), std::vector<std::string>{"save_metafile " + path("DATA/plot.wmf") + " 1"});
+    EXPECT_EQ(unavailable(), "") << "no name, no writer";
 }
 
 TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
@@ -376,7 +364,7 @@ TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
         int flips;  // 0 while the peaks that own the flag are missing
     } cases[] = {{IDM_DP_LABELS_IN_HZ, get_peak_labels_hz, 0},
                  {IDM_DP_INFO_LABEL, get_peak_info_label, 0},
-                 {IDM_DP_SNAP_TO_PEAK, get_DP_snap_to_peak, 1}};
+                 {IDM_DP_SNAP_TO_PEAK, get_DP_snap_to_peak, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         forget_seen();
@@ -437,14 +425,14 @@ TEST_F(MenuTest, AcceleratorsGiveTheirCommands) {
         unsigned vkey;
         unsigned modifiers;
         bool bitmap;
-        std::vector<std::string> calls;
+        const char* unavailable;
     } cases[] = {
-        {"Ctrl+C copies the display", 'C', KEYSTATE_CONTROL, true, {}},
-        {"Ctrl+Insert copies the display", VKEY_INSERT, KEYSTATE_CONTROL, true, {}},
-        {"Alt+Shift+C", 'C', KEYSTATE_ALT | KEYSTATE_SHIFT, false, {"save_metafile (none) 0"}},
-        {"Alt+Shift+E", 'E', KEYSTATE_ALT | KEYSTATE_SHIFT, false, {"write_enhanced_metafile (none) 0"}},
-        {"Alt+Shift+P", 'P', KEYSTATE_ALT | KEYSTATE_SHIFT, false, {"write_enhanced_metafile (none) 1"}},
-        {"Ctrl+Alt+L asks for a file", 'L', KEYSTATE_CONTROL | KEYSTATE_ALT, false, {}},
+        {"Ctrl+C copies the display", 'C', KEYSTATE_CONTROL, true, ""},
+        {"Ctrl+Insert copies the display", VKEY_INSERT, KEYSTATE_CONTROL, true, ""},
+        {"Alt+Shift+C", 'C', KEYSTATE_ALT | KEYSTATE_SHIFT, false, "Metafiles"},
+        {"Alt+Shift+E", 'E', KEYSTATE_ALT | KEYSTATE_SHIFT, false, "Metafiles"},
+        {"Alt+Shift+P", 'P', KEYSTATE_ALT | KEYSTATE_SHIFT, false, "Metafiles"},
+        {"Ctrl+Alt+L asks for a file", 'L', KEYSTATE_CONTROL | KEYSTATE_ALT, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +442,7 @@ TEST_F(MenuTest, AcceleratorsGiveTheirCommands) {
         ASSERT_TRUE(settle());
         clipboard_bitmap bitmap;
         EXPECT_EQ(clipboard_get_bitmap(&bitmap), c.bitmap);
-        EXPECT_EQ(seen(), c.calls);
+        EXPECT_EQ(unavailable(), c.unavailable);
     }
 }
 

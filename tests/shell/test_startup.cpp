@@ -237,7 +237,6 @@ TEST_F(ProgramTest, AutoExecMacroRunsUnlessTheDataFileFailed) {
     write_file_bytes(path("auto.mac"), "KAVOMACRO\nEND\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startup_standins().reset();
         set_macro_slot(0, path("auto.mac").c_str());
         ASSERT_TRUE(start(c.command_line));
         EXPECT_EQ(headless::status_text(0) == "Macro Completed Successfully", c.autoexec_runs);

@@ -25,7 +25,6 @@
 #include "shell/macros.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
-#include "shell/standins_startup.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "support/temp_dir.h"
@@ -38,7 +37,6 @@ class ProgramTest : public TempDirTest {
         TempDirTest::SetUp();
         headless::reset();
         headless::echo_unscripted_boxes(false);
-        startup_standins().reset();
         clear_program_state();
         set_executable_path_override(path("Release/kavo").c_str());
         write_file_bytes(path("KAVO.INI"), "");
@@ -70,7 +68,6 @@ class ProgramTest : public TempDirTest {
     // The folder of the temporary files the program uses.
     std::string temp_folder() const { return dir().string() + "/kavo-" + std::to_string(getuid()); }
     std::vector<std::string> boxes() const { return headless::box_texts(); }
-    std::vector<std::string>& calls() { return startup_standins().calls; }
     static int about_boxes() {
         int n = 0;
         for (const std::string& name : headless::dialog_names()) n += name == "AboutBox";

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "analysis/pending.h"
+#include "data/pending.h"
 #include "data/services.h"
 #include "data/standins_native12.h"
 #include "display/mapping.h"
@@ -105,7 +106,7 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         const char* line;
         int cursor = 0;  // the read-out cursor's state
     } cases[] = {
-        {"LOOK before everything", {"LOOK", "shim"}, 'A', "", ">"},
+        {"LOOK before everything", {"LOOK", "shim"}, 'A', "LOOK", ">"},
         {"shim simulator before BU", {"shim", "BU"}, 'A', "Shim simulator", ">"},
         {"integrals under a zoom take its digits", {"ZO", "ID"}, '1', "ID", ">"},
         {"the zoom before the DC offset", {"DC", "ZO"}, '5', "ZO", ">"},
@@ -132,8 +133,9 @@ TEST_F(SubroutineKeysTest, LookViewerMovesOnKeysItDoesNotKnow) {
     on({"LOOK"});
     type("F");
     EXPECT_EQ(unavailable(), "LOOK");
-    type("x");
-    EXPECT_EQ(calls().back(), "LOOK_move 1");
+    clear_unavailable_mark();
+    type("x");  // a key LOOK does not know moves the view, which is not built either
+    EXPECT_EQ(unavailable(), "LOOK");
 }
 
 // The digits store the region (the stored regions are the zoom's) and make regions 1 and 2 the PE
@@ -178,7 +180,7 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         make_fid(64);
         all_off();
         clear_beep_log();
-        standin_calls().clear();
+        clear_unavailable_mark();
         on({"ZO"});
         display_2D_on = c.display_2D;
         show.zoom_x0 = 10, show.zoom_x1 = 20;
@@ -189,7 +191,7 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         EXPECT_EQ(data_modified, c.modified);
         EXPECT_EQ(ID_active, 0);
         EXPECT_EQ(beep_count(), 0u);
-        EXPECT_TRUE(standin_calls().empty()) << "no undo file is restored";
+        EXPECT_EQ(unavailable_feature(), nullptr) << "no undo file is restored";
     }
 }
 
@@ -533,7 +535,7 @@ TEST_F(SubroutineKeysTest, PhasingTakesEveryKey) {
     ASSERT_GT(enter_PH(hWndMain), 0);
     type("XY\x1a");
     EXPECT_EQ(line(), ">");
-    EXPECT_TRUE(standin_calls().empty()) << "Ctrl+Z is PH's, not the undo's";
+    EXPECT_EQ(unavailable_feature(), nullptr) << "Ctrl+Z is PH's, not the undo's";
     EXPECT_TRUE(is_PH_active());
     type("\r");
     EXPECT_FALSE(is_PH_active());

@@ -22,7 +22,7 @@ TEST_F(SubroutineTest, LeavingEverySubroutineClearsTheFlagsOfWhatItLeft) {
     EXPECT_EQ(cursor_mode, 0);
     EXPECT_EQ(dc_scroll_on, 0);
     EXPECT_EQ(PE_active, 0);
-    EXPECT_TRUE(interp_standins().shim_sim_active);
+    EXPECT_EQ(shim_sim_active, 1);
     EXPECT_EQ(is_2D_display(), 1);
     EXPECT_EQ(unavailable(), "");
     EXPECT_EQ(status(), "");

@@ -34,8 +34,7 @@ class SubroutineTest : public KeyRoadTest {
     }
 
     static void all_off() {
-        interp_standins().BU_active = interp_standins().shim_sim_active = false;
-        startup_standins().LOOK_mode = startup_standins().AS_active = false;
+        BU_active = shim_sim_active = LOOK_active = AS_active = 0;
         display_2D_on = 0;
         window_view_on = 0;
         if (is_PH_active()) exit_PH(nullptr);
@@ -58,14 +57,14 @@ class SubroutineTest : public KeyRoadTest {
     static void on(const Modes& modes) {
         for (const std::string& m : modes) {
             const std::vector<std::pair<const char*, std::function<void()>>> switches = {
-                {"LOOK", [] { startup_standins().LOOK_mode = true; }},
-                {"shim", [] { interp_standins().shim_sim_active = true; }},
-                {"BU", [] { interp_standins().BU_active = true; }},
+                {"LOOK", [] { LOOK_active = 1; }},
+                {"shim", [] { shim_sim_active = 1; }},
+                {"BU", [] { BU_active = 1; }},
                 {"2D", [] { display_2D_on = 1; }},
                 {"ZO", [] { ZO_active = 1; }},
                 {"DC", [] { dc_scroll_on = 1; }},
                 {"ID", [] { ID_active = 1; }},
-                {"AS", [] { startup_standins().AS_active = true; }},
+                {"AS", [] { AS_active = 1; }},
                 {"WV", [] { window_view_on = 1; }},
                 {"PE", [] { PE_active = 1; }},
             };
