@@ -1,6 +1,7 @@
 #include "data/command_args.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace {
 char* token_position = nullptr;
@@ -23,4 +24,15 @@ char* next_command_token(const char* separators) {
         token_position = end;
     }
     return start;
+}
+
+bool is_word(const char* word, const char* keyword) {
+    return word && strcasecmp(word, keyword) == 0;
+}
+
+int dimension_word(const char* word) {
+    static const char* const words[] = {"1D", "2D", "3D", "4D"};
+    for (int d = 1; d <= 4; ++d)
+        if (is_word(word, words[d - 1])) return d;
+    return 0;
 }

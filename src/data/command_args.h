@@ -16,3 +16,8 @@ char* next_command_token(const char* separators);
 
 // The separator set most handlers use: blank, comma, tab, CR, LF.
 inline constexpr const char* ARG_SEPARATORS = " ,\t\r\n";
+
+// Whether a command word is `keyword`, in any letter case (a missing word is none).
+bool is_word(const char* word, const char* keyword);
+// 1 to 4 for the words "1D" to "4D" (any case), else 0.
+int dimension_word(const char* word);

@@ -514,7 +514,7 @@ struct wait_cursor_scope {
     ~wait_cursor_scope() { end_wait_cursor(); }
 };
 
-bool is_word(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
+bool is_one_of(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
     return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0) || (c && strcasecmp(word, c) == 0);
 }
 
@@ -619,24 +619,24 @@ bool read_double_setting(const char* name, double* value, int* result) {
 int autophase_keyword(HWND window, const char* key, autophase_minimiser minimiser) {
     const long N = current_points();
     int result = 2;
-    if (is_word(key, "log")) return keyword_search(window, [] { autophase_search(AP_stepA, AP_stepB); });
-    if (is_word(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
-    if (is_word(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
-    if (is_word(key, "simplex")) {
+    if (is_one_of(key, "log")) return keyword_search(window, [] { autophase_search(AP_stepA, AP_stepB); });
+    if (is_one_of(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
+    if (is_one_of(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
+    if (is_one_of(key, "simplex")) {
         if (!minimiser) return not_available_yet("AP simplex");
         return keyword_search(window, [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
     }
-    if (is_word(key, "Quality", "Q")) return report_quality();
-    if (is_word(key, "look")) return show_reduced_copy(0);
-    if (is_word(key, "SeeEnhanced", "See", "S")) return show_reduced_copy(1);
-    if (is_word(key, "Enhanced", "E")) {
+    if (is_one_of(key, "Quality", "Q")) return report_quality();
+    if (is_one_of(key, "look")) return show_reduced_copy(0);
+    if (is_one_of(key, "SeeEnhanced", "See", "S")) return show_reduced_copy(1);
+    if (is_one_of(key, "Enhanced", "E")) {
         const char* word = next_command_token(ARG_SEPARATORS);
         if (!word) return missing_value("Enhanced");
         AP_enhanced = read_int(word) > 0 ? 1 : 0;
         return reply(AP_enhanced ? "   Use of Enhanced Baseline Detection activated."
                                  : "   Use of Enhanced Baseline Detection deactivated.");
     }
-    if (is_word(key, "%")) {
+    if (is_one_of(key, "%")) {
         double v;
         if (!read_double_setting("%", &v, &result)) return result;
         AP_end_percent = v >= 0 && v <= 25 ? v : 5;
@@ -644,7 +644,7 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
                       "   Percent End Points to Ignore = %f Percent  (Default 3 Percent)", AP_end_percent);
         return reply(message_buffer);
     }
-    if (is_word(key, "RMS", "R")) {
+    if (is_one_of(key, "RMS", "R")) {
         double v;
         if (!read_double_setting("RMS", &v, &result)) return result;
         AP_rms_multiple = v >= 0 && v <= 1000 ? v : 100;
@@ -652,7 +652,7 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
                       AP_rms_multiple);
         return reply(message_buffer);
     }
-    if (is_word(key, "pts2ave", "P")) {
+    if (is_one_of(key, "pts2ave", "P")) {
         const char* word = next_command_token(ARG_SEPARATORS);
         if (!word) return missing_value("Pts2Ave");
         const long n = read_int(word);
@@ -660,7 +660,7 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Pts2Ave (Default = Auto = 0) set to %d", AP_pts2ave);
         return reply(message_buffer);
     }
-    if (is_word(key, "IgnorePts", "I")) {
+    if (is_one_of(key, "IgnorePts", "I")) {
         const char* word = next_command_token(ARG_SEPARATORS);
         if (!word) return missing_value("EndIgnorePts");
         const long n = read_int(word);
@@ -672,14 +672,14 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
                       AP_ignore_pts, AP_end_percent);
         return reply(message_buffer);
     }
-    if (is_word(key, "StepA", "SA")) {
+    if (is_one_of(key, "StepA", "SA")) {
         double v;
         if (!read_double_setting("StepA", &v, &result)) return result;
         AP_stepA = v;
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   StepA set to %f", AP_stepA);
         return reply(message_buffer);
     }
-    if (is_word(key, "StepB", "SB")) {
+    if (is_one_of(key, "StepB", "SB")) {
         double v;
         if (!read_double_setting("StepB", &v, &result)) return result;
         AP_stepB = v;

@@ -140,10 +140,6 @@ namespace {
 
 constexpr const char* REALFT_USAGE = "   Usage:  REALFT [forward / inverse]";
 
-bool is_word(const char* word, const char* keyword) {
-    return strcasecmp(word, keyword) == 0;
-}
-
 struct wait_cursor {
     wait_cursor() { begin_wait_cursor(); }
     ~wait_cursor() { end_wait_cursor(); }

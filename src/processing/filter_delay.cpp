@@ -33,10 +33,6 @@ constexpr const char* RD_1D_USAGE = "   Usage:  RD 1D [Amount] < Right or Left>"
 constexpr const char* RD_FULL_USAGE = "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>";
 constexpr const char* TJ_USAGE = "Usage: TJ or JeolFT  [Percent]";
 
-bool is_word(const char* word, const char* keyword) {
-    return strcasecmp(word, keyword) == 0;
-}
-
 int reply(const char* text) {
     to_command_line(text);
     return 2;
@@ -93,14 +89,6 @@ long signal_onset(const fcomplex* v, long n) {
     const float threshold = 0.75f * largest;
     for (long i = 0; i < count; ++i)
         if (std::norm(v[i]) >= threshold) return i;
-    return 0;
-}
-
-// 1 to 4 for the words "1D" to "4D", else 0.
-int dimension_word(const char* word) {
-    static const char* const words[] = {"1D", "2D", "3D", "4D"};
-    for (int d = 1; d <= 4; ++d)
-        if (is_word(word, words[d - 1])) return d;
     return 0;
 }
 

@@ -13,18 +13,6 @@ namespace {
 
 constexpr const char* FT_USAGE = "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]";
 
-bool is_word(const char* word, const char* keyword) {
-    return strcasecmp(word, keyword) == 0;
-}
-
-// 1 to 4 for the words "1D" to "4D", else 0.
-int dimension_word(const char* word) {
-    static const char* const words[] = {"1D", "2D", "3D", "4D"};
-    for (int d = 1; d <= 4; ++d)
-        if (is_word(word, words[d - 1])) return d;
-    return 0;
-}
-
 int complex_ft_along(int d, int exchange_halves) {
     switch (d) {
         case 1:

@@ -156,17 +156,6 @@ int power_spectrum_fid(fcomplex* v, long n) {
 
 namespace {
 
-bool is_word(const char* word, const char* keyword) {
-    return strcasecmp(word, keyword) == 0;
-}
-
-int dimension_word(const char* word) {
-    static const char* const words[] = {"1D", "2D", "3D", "4D"};
-    for (int d = 1; d <= 4; ++d)
-        if (is_word(word, words[d - 1])) return d;
-    return 0;
-}
-
 int magnitude_in(int d, int take_root) {
     switch (d) {
         case 1:

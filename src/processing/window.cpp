@@ -142,10 +142,6 @@ bool weights_stay_finite(int dimension, float lb, int gaussian) {
     return largest == 0.0 || exponent + std::log(largest) < std::log(double(FLT_MAX));
 }
 
-bool is_word(const char* word, const char* expected) {
-    return strcasecmp(word, expected) == 0;
-}
-
 // Adds lb to the total line broadening of dimension 1 when the current slice is the first (a
 // macro that works slice by slice counts the broadening once) and marks the data changed.
 void record_broadening_d1(float lb) {

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "data/command_args.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
 
@@ -19,8 +20,6 @@ const char* next_word(const char* separators = SEPARATORS);
 // range is held at its end.
 int read_int(const char* word);
 float read_float(const char* word);
-// The word equals `keyword` without regard to ASCII case.
-bool is_word(const char* word, const char* keyword);
 bool is_question(const char* word);  // "?" or "/?"
 
 // Appends the formatted reply to the command line; returns 2.

@@ -32,10 +32,6 @@ float read_float(const char* word) {
     return word ? std::strtof(word, nullptr) : 0.0f;
 }
 
-bool is_word(const char* word, const char* keyword) {
-    return word && strcasecmp(word, keyword) == 0;
-}
-
 bool is_question(const char* word) {
     return word && (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0);
 }
