@@ -36,14 +36,14 @@ BENCHMARK(BM_PhaseCorrect4096x1024)->Unit(benchmark::kMillisecond);
 void BM_PhasePreviewMove16384(benchmark::State& state) {
     phase_data data(16384, 1);
     enter_PH(nullptr);
-    PH_button_down(nullptr, 0, 0, 0);
+    PH_button_down(0, 0, 0);
     int x = 0;
     for (auto _ : state) {
-        PH_mouse_move(nullptr, ++x, 0);
+        PH_mouse_move(nullptr, ++x, 0, 0);
         update_PH_preview();
     }
     benchmark::DoNotOptimize(get_phase_work()[4095]);
-    PH_button_up(nullptr);
+    PH_button_up();
     exit_PH(nullptr);
 }
 BENCHMARK(BM_PhasePreviewMove16384)->Unit(benchmark::kMicrosecond);

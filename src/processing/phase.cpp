@@ -20,10 +20,7 @@
 #include "data/subroutine_state.h"
 #include "data/units.h"
 #include "data/window_state.h"
-#include "platform/cursor.h"
 #include "platform/keys.h"
-#include "platform/messages.h"
-#include "platform/window.h"
 #include "processing/data_walk.h"
 #include "processing/state.h"
 
@@ -52,9 +49,7 @@ float pivot_fraction = 0.0f;
 float pivot_ppm = 0.0f;
 int mouse_scaling_PH = 500;
 int mouse_direction = 0;
-// The cursors PH replaced with the cross, put back when it ends.
-cursor_kind kept_cursor = CURSOR_ARROW;
-cursor_kind kept_window_cursor = CURSOR_ARROW;
+PH_window_hooks window_hooks;
 // The sub-routine title shown before PH, put back when it ends.
 char kept_title[SUBROUTINE_TITLE_SIZE] = "";
 
@@ -436,6 +431,10 @@ int get_mouse_direction() {
     return mouse_direction;
 }
 
+void install_PH_window_hooks(const PH_window_hooks& hooks) {
+    window_hooks = hooks;
+}
+
 int enter_PH(HWND window) {
     if (!show.cvNMRdata) return 0;
     // Entering again while active first applies what was found, as every way out of PH does.
@@ -450,9 +449,7 @@ int enter_PH(HWND window) {
     PH_active = 1;
     std::snprintf(kept_title, sizeof kept_title, "%s", subroutine_title);
     show_subroutine_title("PH Phasing");
-    kept_window_cursor = get_window_cursor(window);
-    set_window_cursor(window, CURSOR_CROSS);
-    kept_cursor = set_cursor(CURSOR_CROSS);
+    if (window_hooks.entered) window_hooks.entered(window);
     return points;
 }
 
@@ -470,12 +467,7 @@ void exit_PH(HWND window) {
     rewind_command_log();
     log_command(text);
     show_subroutine_title(kept_title);
-    set_window_cursor(window, kept_window_cursor);
-    set_cursor(kept_cursor);
-    // The display lays itself out again for the full data set.
-    int width = 0, height = 0;
-    get_client_size(window, &width, &height);
-    send_message(window, MSG_SIZE, 0, make_point_param(width, height));
+    if (window_hooks.left) window_hooks.left(window);
 }
 
 int is_PH_active() {
@@ -534,21 +526,19 @@ int get_phase_work_points() {
     return phase_work_points;
 }
 
-void PH_button_down(HWND window, int button, int x, int y) {
+void PH_button_down(int button, int x, int y) {
     if (!PH_active) return;
-    set_capture(window);
     select_term(button == 0 ? 0 : 1);
     last_x = current_x = x;
     last_y = current_y = y;
 }
 
-void PH_button_up(HWND) {
+void PH_button_up() {
     if (!PH_active) return;
     clear_terms();
-    release_capture();
 }
 
-void PH_mouse_move(HWND window, int x, int y) {
+void PH_mouse_move(HWND window, int x, int y, int fine) {
     if (!PH_active) return;
     current_x = x;
     current_y = y;
@@ -569,7 +559,7 @@ void PH_mouse_move(HWND window, int x, int y) {
             break;
     }
     int step = mouse_scaling_PH;
-    if (is_key_down(VKEY_CONTROL)) step /= 5;
+    if (fine) step /= 5;
     if (step < 1) step = 1;
     for (int t = 0; t < 3; ++t) {
         if (PH_adjust[t]) {
@@ -664,6 +654,5 @@ void reset_phase_state() {
     pivot_fraction = pivot_ppm = 0.0f;
     mouse_scaling_PH = 500;
     mouse_direction = 0;
-    kept_cursor = kept_window_cursor = CURSOR_ARROW;
     kept_title[0] = '\0';
 }

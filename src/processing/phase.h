@@ -65,6 +65,15 @@ int get_mouse_scaling_PH();
 void set_mouse_direction(int direction);
 int get_mouse_direction();
 
+// What PH asks of the window it runs in: `entered` when PH begins (the cross cursor), `left`
+// when it ends (the cursor put back, the display laid out again for the whole data set). The
+// program installs them at start-up; while none are installed PH changes no window.
+struct PH_window_hooks {
+    void (*entered)(HWND window) = nullptr;
+    void (*left)(HWND window) = nullptr;
+};
+void install_PH_window_hooks(const PH_window_hooks& hooks);
+
 // The PH sub-routine.
 int enter_PH(HWND window);  // points in the preview copy, 0 when not entered
 void exit_PH(HWND window);  // applies the phase found; nothing when PH is not active
@@ -80,11 +89,12 @@ phase_triple get_PH_increment();
 const fcomplex* get_phase_work();
 int get_phase_work_points();
 
-// Mouse and keys while PH is active (the shell hands them on; y is measured from the top of the
-// drawing area). Buttons: 0 left (turns A), 1 right (turns B).
-void PH_button_down(HWND window, int button, int x, int y);
-void PH_button_up(HWND window);
-void PH_mouse_move(HWND window, int x, int y);
+// Mouse and keys while PH is active (the shell hands them on, holding the mouse for the window
+// between a button's down and up; y is measured from the top of the drawing area). Buttons: 0 left
+// (turns A), 1 right (turns B). `fine` (Ctrl held) turns by a fifth of the configured change.
+void PH_button_down(int button, int x, int y);
+void PH_button_up();
+void PH_mouse_move(HWND window, int x, int y, int fine);
 // 1 when PH took the key (its own keys and every other printable key), 0 for the shell to handle.
 int PH_key(HWND window, int key);
 

@@ -287,6 +287,33 @@ void end_drags(bool& a, bool& b) {
 
 }  // namespace
 
+// ---- PH's window -------------------------------------------------------------------------------------
+
+namespace {
+// The cursors PH replaced with the cross, put back when it ends.
+cursor_kind PH_kept_cursor = CURSOR_ARROW;
+cursor_kind PH_kept_window_cursor = CURSOR_ARROW;
+}  // namespace
+
+void PH_window_entered(HWND window) {
+    PH_kept_window_cursor = get_window_cursor(window);
+    set_window_cursor(window, CURSOR_CROSS);
+    PH_kept_cursor = set_cursor(CURSOR_CROSS);
+}
+
+void PH_window_left(HWND window) {
+    set_window_cursor(window, PH_kept_window_cursor);
+    set_cursor(PH_kept_cursor);
+    // The display lays itself out again for the full data set.
+    int width = 0, height = 0;
+    get_client_size(window, &width, &height);
+    send_message(window, MSG_SIZE, 0, make_point_param(width, height));
+}
+
+void install_PH_window() {
+    install_PH_window_hooks({PH_window_entered, PH_window_left});
+}
+
 // ---- Left button -------------------------------------------------------------------------------------
 
 void WM_LButtonDown(HWND window, msg_lparam lparam) {
@@ -308,7 +335,7 @@ void WM_LButtonDown(HWND window, msg_lparam lparam) {
     } else if (ZO_active && !ID_active) {
         zoom_button_down(window, p);
     } else if (is_PH_active()) {
-        PH_button_down(window, 0, p.x, p.y_tb);
+        PH_button_down(0, p.x, p.y_tb);
     } else if (PE_active) {
         PE_button_down(window, p, 1);
     } else if (ID_active) {
@@ -372,7 +399,7 @@ void WM_LButtonUp(HWND window, msg_lparam lparam) {
         send_message(window, MSG_COMMAND, make_word_pair(IDM_ZOOM, COMMAND_FROM_MENU), 0);
         dblclick_zoom_pending = 0;
     } else if (is_PH_active()) {
-        PH_button_up(window);
+        PH_button_up();
     } else if (PE_active) {
         PE_drag_1 = PE_drag_2 = 0;
         release_capture();
@@ -420,7 +447,7 @@ void WM_MouseMove(HWND window, msg_lparam lparam) {
         zoom.y2 = p.y_tb;
         draw_zoom_box(window, zoom.x1, zoom.x2, zoom.y1, zoom.y2);
     } else if (is_PH_active()) {
-        PH_mouse_move(window, p.x, p.y_tb);
+        PH_mouse_move(window, p.x, p.y_tb, is_key_down(VKEY_CONTROL));
     } else if (PE_active) {
         PE_move(window, p);
     } else if (ID_active) {
@@ -463,7 +490,8 @@ void WM_RButtonDown(HWND window, msg_lparam lparam) {
         const int key = !layout_is_zoom() || is_zoom_box_shown() ? KEY_SHOW_ZOOM : KEY_SHOW_FULL;
         send_message(window, MSG_CHAR, key, 0);
     } else if (is_PH_active()) {
-        PH_button_down(window, 1, p.x, p.y_tb);
+        set_capture(window);
+        PH_button_down(1, p.x, p.y_tb);
     } else if (PE_active) {
         PE_button_down(window, p, 2);
     } else if (ID_active && ID_baseline_active) {
@@ -489,7 +517,8 @@ void WM_RButtonUp(HWND window, msg_lparam lparam) {
         set_2D_cursor_state(0);
     }
     if (is_PH_active()) {
-        PH_button_up(window);
+        PH_button_up();
+        release_capture();
     } else if (PE_active) {
         PE_drag_1 = PE_drag_2 = 0;
         release_capture();

@@ -18,6 +18,13 @@ void WM_LButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_RButtonDblClk(HWND window, msg_wparam wparam, msg_lparam lparam);
 void WM_MButtonDown(HWND window, msg_wparam wparam, msg_lparam lparam);
 
+// PH's window: the cross cursor from entering PH (on the window and for the application), the
+// cursors put back and a size message for a new layout when it ends. install_PH_window hands them
+// to PH at start-up.
+void PH_window_entered(HWND window);
+void PH_window_left(HWND window);
+void install_PH_window();
+
 // The zoom region as it was before the last mouse zoom (the ZoomFBox dialog sets them too).
 int get_saved_zoom_x0();
 int get_saved_zoom_x1();

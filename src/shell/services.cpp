@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/key_dispatch.h"
+#include "shell/mouse.h"
 #include "shell/links.h"
 #include "shell/message_boxes.h"
 #include "shell/startup.h"
@@ -128,4 +129,5 @@ void install_shell_services() {
     hooks.set_mode_menu = shell_set_mode_menu;
     hooks.restore_main_menu = shell_restore_main_menu;
     install_shell_hooks(hooks);
+    install_PH_window();
 }

@@ -7,5 +7,5 @@
 #include "data/user_services.h"
 
 user_services& shell_services();
-// Installs shell_services() and the shell hooks.
+// Installs shell_services(), the shell hooks and PH's window.
 void install_shell_services();

@@ -139,13 +139,13 @@ TEST_F(PHViewTest, TurningThePhaseWithTheMouseMovesThePreview) {
     ASSERT_LT(peak, base);
     EXPECT_EQ(before[1024].y, base);
 
-    PH_button_down(nullptr, 0, 0, 0);
-    PH_mouse_move(nullptr, 180, 0);  // 180 pixels of 0.5 degrees: A turns by 90 degrees
+    PH_button_down(0, 0, 0);
+    PH_mouse_move(nullptr, 180, 0, 0);  // 180 pixels of 0.5 degrees: A turns by 90 degrees
     paint();
     const auto after = polylines().at(0).points;
     EXPECT_NEAR(after[1024].y, peak, 1);
     EXPECT_NEAR(after[2048].y, base, 1);
-    PH_button_up(nullptr);
+    PH_button_up();
 }
 
 TEST_F(PHViewTest, NoCurrentVectorDrawsNothing) {

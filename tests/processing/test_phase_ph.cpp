@@ -22,10 +22,10 @@ class PhaseMouseTest : public PhaseFixture {
         ASSERT_EQ(run(ph_command, "PH"), 1);
         ASSERT_TRUE(is_PH_active());
     }
-    // Presses a button at (x, y), moves to (x + dx, y + dy), paints once.
-    void drag(int button, int x, int y, int dx, int dy) {
-        PH_button_down(nullptr, button, x, y);
-        PH_mouse_move(nullptr, x + dx, y + dy);
+    // Presses a button at (x, y), moves to (x + dx, y + dy) (with Ctrl: fine), paints once.
+    void drag(int button, int x, int y, int dx, int dy, int fine = 0) {
+        PH_button_down(button, x, y);
+        PH_mouse_move(nullptr, x + dx, y + dy, fine);
         update_PH_preview();
     }
 };
@@ -85,25 +85,23 @@ TEST_F(PhaseMouseTest, DraggingTurnsTheSelectedTermByTheScaledMotion) {
         SCOPED_TRACE(c.name);
         enter(16384);
         set_mouse_direction(c.direction);
-        kavo_test::set_keys_down(false, c.control);
-        drag(c.button, 100, 50, c.dx, c.dy);
-        kavo_test::set_keys_down(false, false);
+        drag(c.button, 100, 50, c.dx, c.dy, c.control);
         const phase_triple found = get_PH_increment();
         EXPECT_NEAR(found.A, c.a, 1e-6);
         EXPECT_NEAR(found.B, c.b, 1e-6);
         EXPECT_EQ(found.C, 0.0);
-        PH_button_up(nullptr);
+        PH_button_up();
         exit_PH(nullptr);
     }
 }
 
 TEST_F(PhaseMouseTest, WithoutAButtonOrAfterQTheMouseTurnsNothing) {
     enter(2048);
-    PH_mouse_move(nullptr, 300, 10);
+    PH_mouse_move(nullptr, 300, 10, 0);
     update_PH_preview();
-    PH_button_down(nullptr, 0, 0, 0);
+    PH_button_down(0, 0, 0);
     PH_key(nullptr, 'q');
-    PH_mouse_move(nullptr, 40, 0);
+    PH_mouse_move(nullptr, 40, 0, 0);
     update_PH_preview();
     const phase_triple found = get_PH_increment();
     EXPECT_EQ(found.A, 0.0);
@@ -115,11 +113,11 @@ TEST_F(PhaseMouseTest, DigitKeysChooseTheTermFromThePresentMousePosition) {
     enter(1024);
     set_mouse_position(200, 80);
     EXPECT_EQ(PH_key(nullptr, '2'), 1);
-    PH_mouse_move(nullptr, 206, 80);
+    PH_mouse_move(nullptr, 206, 80, 0);
     update_PH_preview();
     EXPECT_NEAR(get_PH_increment().C, 3.0, 1e-6);
     EXPECT_EQ(PH_key(nullptr, '1'), 1);
-    PH_mouse_move(nullptr, 204, 80);  // measured from the mouse position when the key came
+    PH_mouse_move(nullptr, 204, 80, 0);  // measured from the mouse position when the key came
     update_PH_preview();
     EXPECT_NEAR(get_PH_increment().B, 2.0, 1e-6);
 }
@@ -141,7 +139,7 @@ TEST_F(PhaseMouseTest, ReturnAppliesTheFoundPhaseToTheWholeSetAndLogsTheTotalsAf
     log_command_line();  // what the key handler logs for the accepted command
     set_command_line(">");
     drag(0, 100, 100, 10, 0);
-    PH_button_up(nullptr);
+    PH_button_up();
     EXPECT_EQ(PH_key(nullptr, '\r'), 1);
     EXPECT_FALSE(is_PH_active());
     EXPECT_EQ(get_phase_work(), nullptr);
@@ -163,7 +161,7 @@ TEST_F(PhaseMouseTest, PMovesThePivotToTheMouseAndKeepsTheTerm) {
     EXPECT_EQ(get_pivot_point(), 8192);
     EXPECT_NEAR(get_pivot_ppm(), 0.0f, 1e-3) << "the middle of a spectrum without offset";
     EXPECT_NEAR(headerA.phase_B[0], 10.0f, 1e-5) << "leaving applied what was found";
-    PH_mouse_move(nullptr, 22, 0);  // the right button's term still follows the mouse
+    PH_mouse_move(nullptr, 22, 0, 0);  // the right button's term still follows the mouse
     update_PH_preview();
     EXPECT_NEAR(get_PH_increment().B, 1.0, 1e-6);
 }

@@ -12,6 +12,8 @@
 #include "display/mapping.h"
 #include "platform/cursor.h"
 #include "platform/qt/queue_internal.h"
+#include "platform/window.h"
+#include "processing/phase.h"
 #include "shell/mouse.h"
 #include "test_subroutines_fixture.h"
 
@@ -269,6 +271,39 @@ TEST_F(MouseTest, PhaseExpandedDragsItsTwoRegions) {
         mouse(c.up, 100 + c.dx, 100 + c.dy);
         EXPECT_EQ(PE_drag_1 + PE_drag_2, 0);
     }
+}
+
+// PH shows the cross while it is active and puts the cursors back when it ends. The right button
+// holds the mouse for the window until it is let go and turns B by the configured change per
+// pixel, a fifth of it with Ctrl; what a move asks for is applied at the next paint.
+TEST_F(MouseTest, PhasingTurnsWithTheMouseUnderTheCrossCursor) {
+    make_fid(1024);
+    set_cursor(CURSOR_ARROW);
+    set_window_cursor(hWndMain, CURSOR_ARROW);
+    set_mouse_scaling_PH(500);
+    ASSERT_GT(enter_PH(hWndMain), 0);
+    EXPECT_EQ(current_cursor(), CURSOR_CROSS);
+    EXPECT_EQ(get_window_cursor(hWndMain), CURSOR_CROSS);
+    struct {
+        const char* name;
+        unsigned modifiers;
+        double degrees;  // of B for a move of 10 pixels
+    } cases[] = {{"plain", 0, 5.0}, {"with Ctrl", MOUSE_CONTROL, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse(MSG_RBUTTON_DOWN, 100, 100, MOUSE_RBUTTON);
+        EXPECT_EQ(get_capture(), hWndMain);
+        mouse(MSG_MOUSE_MOVE, 110, 100, MOUSE_RBUTTON | c.modifiers);
+        const phase_triple before = get_PH_increment();
+        update_PH_preview();
+        EXPECT_NEAR(get_PH_increment().B - before.B, c.degrees, 1e-6);
+        EXPECT_EQ(get_PH_increment().A, before.A);
+        mouse(MSG_RBUTTON_UP, 110, 100);
+        EXPECT_EQ(get_capture(), nullptr);
+    }
+    exit_PH(hWndMain);
+    EXPECT_EQ(current_cursor(), CURSOR_ARROW);
+    EXPECT_EQ(get_window_cursor(hWndMain), CURSOR_ARROW);
 }
 
 // The integrals' baseline correction: the left button drags the bias, the right the slope, by a
