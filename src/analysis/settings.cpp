@@ -8,16 +8,9 @@ int16_t ID_label_position = 1;
 int calculation_type = 0;
 
 namespace {
-int show_integrals = 0;
 int peak_labels_on = 0;
 }  // namespace
 
-int get_show_integrals() {
-    return show_integrals;
-}
-void set_show_integrals(int on) {
-    show_integrals = on;
-}
 int get_peak_labels_on() {
     return peak_labels_on;
 }

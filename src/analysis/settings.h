@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
+#include "data/subroutine_state.h"  // the integrals-shown flag
+
 extern float MH;                  // peak-picking threshold, percent of the maximum; 20 at start
 extern float RM;                  // noise multiple of the baseline finders and peak picking; 3 at start
 extern int16_t ID_label_position;  // integral labels: 0 top, 1 middle, 2 bottom; 1 at start
 extern int calculation_type;       // 1 native, 0 WIN32
 
 // Whether integrals and peak labels are drawn with the trace (keys Ctrl+I and Ctrl+P, AN/AF, PN/PF).
-int get_show_integrals();
-void set_show_integrals(int on);
 int get_peak_labels_on();
 void set_peak_labels_on(int on);
 

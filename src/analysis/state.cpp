@@ -7,6 +7,5 @@ void reset_analysis_state() {
     RM = 3.0f;
     ID_label_position = 1;
     calculation_type = 0;
-    set_show_integrals(0);
     set_peak_labels_on(0);
 }

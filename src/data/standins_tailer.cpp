@@ -14,11 +14,6 @@
 
 #define STANDIN __attribute__((weak))
 
-tailer_standin_record& tailer_standins() {
-    static tailer_standin_record record;
-    return record;
-}
-
 namespace {
 
 // Notes the section and reads up to its end line.
@@ -38,8 +33,4 @@ STANDIN int read_peak_list_file(HWND, std::FILE* stream) {
 
 STANDIN int read_INTEGRALS_section(std::FILE* stream) {
     return read_section("INTEGRALS", "END_INTEGRALS", stream);
-}
-
-STANDIN void set_show_integrals(int on) {
-    tailer_standins().show_integrals = on;
 }

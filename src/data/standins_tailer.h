@@ -12,10 +12,3 @@
 // up to its end line.
 int read_peak_list_file(HWND window, std::FILE* stream);
 int read_INTEGRALS_section(std::FILE* stream);
-void set_show_integrals(int on);
-
-struct tailer_standin_record {
-    int show_integrals = -1;  // the last set_show_integrals value
-};
-
-tailer_standin_record& tailer_standins();

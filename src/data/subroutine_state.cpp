@@ -16,6 +16,17 @@ int BU_active = 0;
 int AS_active = 0;
 int data_table_shown = 0;
 int PH_active = 0;
+
+namespace {
+int show_integrals = 0;
+}  // namespace
+
+int get_show_integrals() {
+    return show_integrals;
+}
+void set_show_integrals(int on) {
+    show_integrals = on;
+}
 int PE_drag_1 = 0, PE_drag_2 = 0;
 int PE_step_1 = 0, PE_step_2 = 0;
 int ID_baseline_active = 0;

@@ -20,6 +20,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/standins_tailer.h"
+#include "data/subroutine_state.h"
 #include "data/text_util.h"
 
 int16_t auto_tailer_read = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/subroutine_state.h"
 #include "test_tailer_fixture.h"
 
 namespace {
@@ -202,7 +203,7 @@ TEST_F(TailerTest, ReaderHandsEachSectionToItsOwnerUpToEndTailer) {
     ASSERT_EQ(read_tailer(nullptr), 1);
     EXPECT_STREQ(headerA.name1, "butanol");
     EXPECT_EQ(type3_standins().calls, (std::vector<std::string>{"PEAKLIST", "INTEGRALS", "MO_LIST"}));
-    EXPECT_EQ(tailer_standins().show_integrals, 1);
+    EXPECT_EQ(get_show_integrals(), 1);
 }
 
 TEST_F(TailerTest, TailerIsFoundThroughTheFilesOwnHeader) {

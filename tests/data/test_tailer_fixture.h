@@ -16,7 +16,6 @@ class TailerTest : public FileTest {
    protected:
     void SetUp() override {
         FileTest::SetUp();
-        tailer_standins() = tailer_standin_record{};
         type3_standins() = type3_standin_record{};
         auto_tailer_overwrite = 0;
         set_debug_messages(0);
