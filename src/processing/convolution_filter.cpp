@@ -234,22 +234,22 @@ int read_convolution_filter(const char* path, long n) {
         file_warning_box(nullptr, "Unable to open file %s.\nDoes it exist?", path);
         return 0;
     }
-    free_convolution_filter();
-    if (n > 0) convolution_filter = alloc_cvector(n);
-    if (!convolution_filter) {
-        std::fclose(in);
-        warning_box("Could not allocate memory for CF filer!");
-        return 0;
-    }
-    convolution_filter_size = n;
-    // The file holds little-endian floats whatever the order of the current data file.
-    std::vector<unsigned char> bytes(size_t(n) * 8);
+    // The file holds little-endian floats whatever the order of the current data file. It is read
+    // whole before the filter in memory is replaced, so a short file leaves that filter as it was.
+    std::vector<unsigned char> bytes(size_t(n > 0 ? n : 0) * 8);
     const bool complete = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
     std::fclose(in);
     if (!complete) {
         warning_box("Error reading CF filter");
         return 0;
     }
+    free_convolution_filter();
+    if (n > 0) convolution_filter = alloc_cvector(n);
+    if (!convolution_filter) {
+        warning_box("Could not allocate memory for CF filer!");
+        return 0;
+    }
+    convolution_filter_size = n;
     for (long i = 0; i < n; ++i) {
         float parts[2];
         for (int p = 0; p < 2; ++p) {

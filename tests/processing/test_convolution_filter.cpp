@@ -160,7 +160,7 @@ TEST_F(ConvolutionFilter, TallestPointAtTheStart) {
 }
 
 // The filter file is N x 8 bytes of little-endian float pairs; it reads back identical, always
-// with the current N points, and a short file is reported.
+// with the current N points, and a short file is reported and leaves the filter in memory as it was.
 TEST_F(ConvolutionFilter, FilterFileRoundTrip) {
     make_1D(lorentzian(16, 5, 10.0f, 2.0f));
     show.cvNMRdata[3] = {-1.5f, 2.25f};
@@ -181,7 +181,8 @@ TEST_F(ConvolutionFilter, FilterFileRoundTrip) {
 
     EXPECT_EQ(read_convolution_filter(file.c_str(), 32), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Error reading CF filter"});
-    EXPECT_EQ(convolution_filter_size, 32);
+    EXPECT_EQ(convolution_filter_size, 16);
+    EXPECT_EQ(row_values(convolution_filter, convolution_filter + 16), saved);
 }
 
 TEST_F(ConvolutionFilter, CLTwiceLeavesTheLinesOff) {
