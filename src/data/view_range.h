@@ -26,9 +26,9 @@ int is_fixed_scale();
 void set_fixed_scale();
 void clear_fixed_scale();
 
-// The display modes that commands of every layer test: the 2D intensity or contour display, and
-// the worksheet view (WindowView). Their owners set the flag on entering and clear it on leaving;
-// while an owner is not built its flag stays 0.
+// The display modes that commands of every layer test: the 2D intensity or contour display (the
+// display's set_2D_display sets it on entering and clears it on leaving), and the worksheet view
+// (WindowView), whose flag stays 0 while its owner is not built.
 extern int display_2D_on;
 extern int window_view_on;
 int is_2D_display();

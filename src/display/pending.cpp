@@ -43,13 +43,6 @@ void set_target_focus() {
 int open_TargetBox(HWND) {
     return not_available_yet("TargetBox");
 }
-int get_2D_cursor_state() {
-    return 0;
-}
-// Switching the trace off needs nothing while none can be on.
-void set_2D_cursor_state(int on) {
-    if (on) not_available_yet("Slice trace");
-}
 void draw_slice_trace_at(HWND, int) {
     not_available_yet("Slice trace");
 }
@@ -311,27 +304,6 @@ void set_left_margin(int) {
 }
 void set_right_margin(int) {
     not_available_yet("Printing");
-}
-void set_top_2D_margin(float) {
-    not_available_yet("Printing");
-}
-void set_bottom_2D_margin(float) {
-    not_available_yet("Printing");
-}
-void set_left_2D_margin(float) {
-    not_available_yet("Printing");
-}
-void set_right_2D_margin(float) {
-    not_available_yet("Printing");
-}
-void set_color_level_count(int) {
-    not_available_yet("2D display");
-}
-void set_contour_level(int, float) {
-    not_available_yet("2D display");
-}
-void set_level_color(int, int, int) {
-    not_available_yet("2D display");
 }
 // There is no printing yet, so no print dialog to prepare.
 void init_print_dialog(HWND) {}

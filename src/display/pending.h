@@ -25,8 +25,6 @@ void snap_to_maximum(int x);
 void set_target_focus();
 int open_TargetBox(HWND window);
 // The 2D display's slice trace at a row, drawn in XOR while the right button is held.
-int get_2D_cursor_state();
-void set_2D_cursor_state(int on);
 void draw_slice_trace_at(HWND window, int y);
 int find_insert_at(int x, int y);
 void drag_current_insert();
@@ -140,13 +138,6 @@ void set_top_margin(int mm);
 void set_bottom_margin(int mm);
 void set_left_margin(int mm);
 void set_right_margin(int mm);
-void set_top_2D_margin(float fraction);
-void set_bottom_2D_margin(float fraction);
-void set_left_2D_margin(float fraction);
-void set_right_2D_margin(float fraction);
-void set_color_level_count(int count);
-void set_contour_level(int level, float multiplier);
-void set_level_color(int component, int level, int value);
 // Fills the shared print-dialog record (called once at start).
 void init_print_dialog(HWND window);
 

@@ -1,6 +1,7 @@
 #include "display/state.h"
 
 #include "display/geometry.h"
+#include "display/ip_levels.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
 #include "display/trace1d.h"
@@ -16,4 +17,5 @@ void reset_display_state() {
     set_drag_flag(0);
     set_SZ_ppm(0);
     set_SZ_ppm_2(0);
+    reset_display_2D_state();
 }

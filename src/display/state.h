@@ -3,7 +3,8 @@
 // the text metrics taken from them are resources made at start-up and stay.
 #pragma once
 
-// No zoom box or drag rectangle, the axis settings and labels at their defaults.
+// No zoom box or drag rectangle, the axis settings and labels and the 2D display's settings at
+// their defaults.
 void reset_display_state();
 
 // The parts whose state is private to their own file.

@@ -20,6 +20,7 @@
 #include "data/undo.h"
 #include "display/axes.h"
 #include "display/fonts.h"
+#include "display/ip_levels.h"
 #include "display/pending.h"
 #include "display/pens.h"
 #include "import/import_command.h"

@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
+#include "display/ip_levels.h"
 #include "display/pending.h"
 #include "display/view_hooks.h"
 #include "platform/dialog.h"

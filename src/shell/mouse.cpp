@@ -9,6 +9,7 @@
 #include "data/window_state.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/ip_levels.h"
 #include "display/pending.h"
 #include "display/view_hooks.h"
 #include "platform/cursor.h"

@@ -18,6 +18,7 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/ip_levels.h"
 #include "display/pending.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"

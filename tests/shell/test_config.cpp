@@ -20,6 +20,7 @@
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
+#include "display/ip_levels.h"
 #include "display/pens.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
@@ -260,6 +261,11 @@ std::string display_setting(const std::string& setter) {
         {"set_font INTEGRAL_VERTICAL", [&] { return font(INTEGRAL_VERTICAL_FONT_ID); }},
         {"set_font Peak_HOR", [&] { return font(PEAK_HOR_FONT_ID); }},
         {"set_font Peak_VER", [&] { return font(PEAK_VER_FONT_ID); }},
+        {"set_color_level_count", [] { return std::to_string(get_color_level_count()); }},
+        {"set_top_2D_margin", [] { return std::to_string(get_top_2D_margin()); }},
+        {"set_bottom_2D_margin", [] { return std::to_string(get_bottom_2D_margin()); }},
+        {"set_left_2D_margin", [] { return std::to_string(get_left_2D_margin()); }},
+        {"set_right_2D_margin", [] { return std::to_string(get_right_2D_margin()); }},
     };
     for (const auto& s : settings)
         if (setter == s.setter) return s.read();
@@ -286,7 +292,7 @@ const key_case KEY_CASES[] = {
     {"CALCTYPE NATIVE still gives 0", [] { calculation_type = 1; }, "CALCTYPE=NATIVE\n",
      [] { return std::to_string(calculation_type); }, "0"},
     {"IP_LEVELS asks one level more", nullptr, "IP_LEVELS=4\n",
-     [] { return pending("set_color_level_count"); }, "2D display is not available yet"},
+     [] { return pending("set_color_level_count"); }, "5"},
     {"CR_FOR_COMMANDS TRUE turns two-letter mode off", nullptr, "CR_FOR_COMMANDS=TRUE\n",
      [] { return std::to_string(get_two_letter_mode()); }, "0"},
     {"CR_FOR_COMMANDS other turns it on", [] { set_two_letter_mode(0); }, "CR_FOR_COMMANDS=yes\n",
@@ -455,7 +461,11 @@ const key_case KEY_CASES[] = {
      "ZZ is not available yet"},
     {"import out dir is one word", [] { set_import_out_dir(""); }, "DEFAULT_IMPORT_OUT_DIR=/out dir\n",
      [] { return std::string(default_import_out_dir); }, "/out"},
-    {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "Printing is not available yet"},
+    {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.150000"},
+    {"2D margin above one half", nullptr, "RIGHT_2D_MARGIN=0.7\n", [] { return pending("set_right_2D_margin"); },
+     "0.500000"},
+    {"2D margin below 0", nullptr, "RIGHT_2D_MARGIN=-1\n", [] { return pending("set_right_2D_margin"); },
+     "0.000000"},
     {"KAVOBUG", [] { set_debug_messages(0); }, "KAVOBUG=3\n",
      [] { return std::to_string(get_debug_messages()); }, "3"},
     {"HTMLHELP", [] { use_html_help = 0; }, "HTMLHELP=TRUE\n", [] { return std::to_string(get_html_help()); },
@@ -509,9 +519,13 @@ TEST_F(ConfigTest, NumberedKeysReachTheirOwnSlot) {
     for (int n = 0; n <= 9; ++n) EXPECT_EQ(std::string(link_strings[n]), "L" + std::to_string(n));
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(std::string(macro_slots[n]), "M" + std::to_string(n));
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(std::string(dimension_label[n - 1]), "D" + std::to_string(n));
-    // The levels and their colours belong to the 2D display, which is not built yet.
-    ASSERT_NE(unavailable_feature(), nullptr);
-    EXPECT_STREQ(unavailable_feature(), "2D display");
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_FLOAT_EQ(get_contour_level(n), static_cast<float>(n) + 0.5f);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(get_level_color(n, c + 1), 10 * n + c);
+            EXPECT_EQ(get_level_color(-n, c + 1), 100 + 10 * n + c);
+        }
+    }
 }
 
 // Keys whose value goes straight to one setter: each must reach its own.
@@ -554,9 +568,9 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"BOTTOM_MARGIN=22", "set_bottom_margin", "Printing is not available yet"},
         {"LEFT_MARGIN=23", "set_left_margin", "Printing is not available yet"},
         {"RIGHT_MARGIN=24", "set_right_margin", "Printing is not available yet"},
-        {"TOP_2D_MARGIN=0.1", "set_top_2D_margin", "Printing is not available yet"},
-        {"BOTTOM_2D_MARGIN=0.2", "set_bottom_2D_margin", "Printing is not available yet"},
-        {"RIGHT_2D_MARGIN=0.4", "set_right_2D_margin", "Printing is not available yet"},
+        {"TOP_2D_MARGIN=0.1", "set_top_2D_margin", "0.100000"},
+        {"BOTTOM_2D_MARGIN=0.2", "set_bottom_2D_margin", "0.200000"},
+        {"RIGHT_2D_MARGIN=0.4", "set_right_2D_margin", "0.400000"},
         {"Fraction_Lorentzian=0.7", "set_fraction_lorentzian", "LF is not available yet"},
         {"ParmFont\nFace P", "set_font Parm", "Face P,120,0,0"},
         {"IntegralFont\nFace I", "set_font INTEGRAL_HORIZONTAL", "Face I,120,0,0"},
