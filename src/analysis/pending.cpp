@@ -119,6 +119,9 @@ void recalc_integrals() {}
 void set_PP_draw_flag(int flag) {
     if (flag) not_available_yet("PP");
 }
+int get_PP_draw_flag() {
+    return 0;
+}
 void set_calc_decimals(int) {
     not_available_yet("Calculator");
 }
@@ -518,3 +521,36 @@ void set_DP_snap_to_peak(int) {
 void toggle_buffers_outside_BU() {
     not_available_yet("BU");
 }
+
+// ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
+void paint_DR(DC&, int, int, int) {}
+void draw_RE_resonance(DC&) {}
+int draw_data_table(HWND, DC&, int, int) {
+    return 0;
+}
+int get_buffers_outside_BU() {
+    return 0;
+}
+void draw_buffers(DC&, int, int) {}
+int draw_compare_markers(DC&) {
+    return 0;
+}
+void draw_peak_markers(HWND, DC*, int, int) {}
+void draw_exchange_data(DC&, int, int) {}
+int get_AI_show() {
+    return 0;
+}
+void draw_AI_segments(DC&) {}
+int16_t get_LF_show_type() {
+    return 0;
+}
+void draw_LF_lines(DC&, int, int) {}
+void draw_LF_sum(DC&, int, int) {}
+void draw_LF_calc_spectrum(DC&, int, int) {}
+void draw_LF_difference(DC&, int, int) {}
+int get_dual_display() {
+    return 0;
+}
+void draw_AS_buffer(DC&, int, int) {}
+void draw_peak_labels(DC&, int, int) {}
+void draw_integrals(DC&, int, float, float, int, int, int, int) {}

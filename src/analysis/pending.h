@@ -4,6 +4,9 @@
 // clearing what cannot exist yet does nothing. The module that builds an entry deletes it here.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/dc.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
@@ -57,6 +60,7 @@ void add_integral_range(double first, double second, double third);
 void recalc_integrals();
 // The one-shot flag that makes the next paint draw the peak-pick labels.
 void set_PP_draw_flag(int flag);
+int get_PP_draw_flag();
 // The calculator: registers 0..9, memories 0..99, integrals 0..9.
 void set_calc_decimals(int n);
 void set_calc_note_name(const char* text);
@@ -220,3 +224,25 @@ int get_DP_labels_at_top();
 int get_DP_snap_to_peak();
 void set_DP_snap_to_peak(int on);
 void toggle_buffers_outside_BU();
+
+// ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
+// yet (no buffers, peaks, fits, integrals or table), so each draws nothing and each switch is off.
+void paint_DR(DC& dc, int unused, int width, int height);
+void draw_RE_resonance(DC& dc);
+int draw_data_table(HWND window, DC& dc, int width, int height);
+int get_buffers_outside_BU();
+void draw_buffers(DC& dc, int width, int height);
+int draw_compare_markers(DC& dc);
+void draw_peak_markers(HWND window, DC* dc, int width, int height);
+void draw_exchange_data(DC& dc, int width, int height);
+int get_AI_show();
+void draw_AI_segments(DC& dc);
+int16_t get_LF_show_type();
+void draw_LF_lines(DC& dc, int width, int height);
+void draw_LF_sum(DC& dc, int width, int height);
+void draw_LF_calc_spectrum(DC& dc, int width, int height);
+void draw_LF_difference(DC& dc, int width, int height);
+int get_dual_display();
+void draw_AS_buffer(DC& dc, int width, int height);
+void draw_peak_labels(DC& dc, int width, int height);
+void draw_integrals(DC& dc, int base, float scale, float x_step, int first, int count, int width, int height);

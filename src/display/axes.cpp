@@ -6,13 +6,14 @@
 
 #include "data/numeric.h"
 #include "data/services.h"
+#include "data/view_range.h"
 #include "display/display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/pending.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
-#include "display/view_hooks.h"
 
 char dimension_label[4][DIMENSION_LABEL_SIZE];
 

@@ -2,7 +2,7 @@
 #include "data/dataset.h"
 #include "display/display.h"
 #include "display/geometry.h"
-#include "display/view_hooks.h"
+#include "display/trace1d.h"
 
 void draw_CL_lines(DC& dc, int width, int height) {
     select_dotted_gray_pen(dc);

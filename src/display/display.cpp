@@ -2,21 +2,26 @@
 
 #include <cstdio>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/pending.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/shell_views.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
-#include "display/view_hooks.h"
 #include "platform/cursor.h"
+#include "processing/pending.h"
 #include "processing/phase.h"
+#include "simulation/pending.h"
 
 namespace {
 
@@ -54,7 +59,7 @@ bool paint_view(HWND window, DC& dc, int width, int height) {
         draw_Meta_objects(dc, width, height);
         draw_PPM_lines(dc, width, height);
         draw_data_table(window, dc, width, height);
-    } else if (is_LOOK_active()) {
+    } else if (is_LOOK_mode()) {
         paint_LOOK(dc, width, height);
         return false;
     } else if (is_RE_active()) {

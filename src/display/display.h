@@ -11,6 +11,8 @@
 
 // 0 when a view that owns the whole window (PH, PE, LOOK) has painted, else 1.
 int paint_display(HWND window, DC& dc, int width, int height);
+// The PH view: the preview's real parts, the axis, the pivot line and the phase found so far.
+void paint_PH(DC& dc, int width, int height);
 
 int move_to(DC& dc, int x, int y);
 int line_to(DC& dc, int x, int y);

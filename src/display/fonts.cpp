@@ -10,9 +10,10 @@
 
 #include "data/dataset.h"
 #include "data/services.h"
+#include "display/pending.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/text_metrics.h"
-#include "display/view_hooks.h"
 #include "platform/choosers.h"
 #include "platform/dc_devices.h"
 #include "platform/dc_recording.h"

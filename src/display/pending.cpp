@@ -3,7 +3,6 @@
 
 #include "data/pending.h"
 #include "data/subroutine_state.h"
-#include "display/view_hooks.h"
 
 // ---- Mouse and scroll handlers of the shell ---------------------------------------------------------
 int is_image_display() {
@@ -318,10 +317,6 @@ void LOOK_move(int) {
 int copy_LOOK_to_clipboard(HWND) {
     return not_available_yet("LOOK");
 }
-// Nothing is printed yet.
-int is_printing() {
-    return 0;
-}
 int get_show_parameters() {
     return 0;
 }
@@ -391,3 +386,56 @@ void show_edge_projection(projection_edge, int) {
 }
 // No projection is shown or clipped yet: every mark stays off.
 void check_projection_menu() {}
+
+// ---- Printing ------------------------------------------------------------------------------------------
+DC* printer_dc(HWND) {
+    not_available_yet("Printing");
+    return nullptr;
+}
+
+// ---- Views and overlays of the paint dispatcher -------------------------------------------------------
+namespace {
+const dc_rect NO_PLOT_RECT{};
+}  // namespace
+
+int is_stacked_plot() {
+    return 0;
+}
+void paint_stacked_plot(HWND, DC&, int, int) {}
+void paint_2D(HWND, DC&, int, int) {}
+const dc_rect* get_2D_plot_rect() {
+    return &NO_PLOT_RECT;
+}
+void paint_LOOK(DC&, int, int) {}
+void paint_image(HWND, DC&, int, int) {}
+const dc_rect* get_image_plot_rect() {
+    return &NO_PLOT_RECT;
+}
+void draw_notes(DC&, int, int) {}
+void draw_Meta_objects(DC&, int, int) {}
+void draw_PPM_lines(DC&, int, int) {}
+void draw_inserts(HWND, DC&, int, int) {}
+int is_MT_active() {
+    return 0;
+}
+void draw_MT_regions(DC&) {}
+int get_parameter_listing_shown() {
+    return 0;
+}
+void draw_parameter_listing(DC&, int, int) {}
+void draw_crosshair(HWND, DC&, int, int) {}
+int is_drawing_insert() {
+    return 0;
+}
+HFONT get_insert_font() {
+    return nullptr;
+}
+HFONT get_insert_print_font() {
+    return nullptr;
+}
+COLORREF get_insert_color() {
+    return 0;
+}
+DC* get_MO_reference_dc() {
+    return nullptr;
+}

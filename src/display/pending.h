@@ -5,10 +5,12 @@
 #pragma once
 
 #include "display/geometry.h"
+#include "platform/dc.h"
 #include "platform/window_handle.h"
 
 // ---- Mouse and scroll handlers of the shell: image display, read-out cursor, inserts, notes,
 // Meta Objects, PPM lines --------------------------------------------------------------------------
+int is_image_display();
 int get_image_scroll();
 void set_image_scroll(int value);
 // The read-out cursor: the XOR crosshair at (x, y), the read-out of the position under it, the
@@ -184,3 +186,33 @@ int load_edge_projection(projection_edge edge, int ask);
 void show_edge_projection(projection_edge edge, int shown);
 // The check marks of the projection items from their flags.
 void check_projection_menu();
+
+// ---- Printing: asking for a printer -------------------------------------------------------------
+// The held printer's device context, after the printer dialog when none is held; null while none.
+DC* printer_dc(HWND window);
+
+// ---- Views and overlays of the paint dispatcher. None of these views can be entered yet and no
+// note, insert, Meta Object, PPM line or Mag Transfer region exists: each switch is off and each
+// painter draws nothing.
+int is_stacked_plot();
+void paint_stacked_plot(HWND window, DC& dc, int width, int height);
+void paint_2D(HWND window, DC& dc, int width, int height);
+const dc_rect* get_2D_plot_rect();
+void paint_LOOK(DC& dc, int width, int height);
+void paint_image(HWND window, DC& dc, int width, int height);
+const dc_rect* get_image_plot_rect();
+void draw_notes(DC& dc, int width, int height);
+void draw_Meta_objects(DC& dc, int width, int height);
+void draw_PPM_lines(DC& dc, int width, int height);
+void draw_inserts(HWND window, DC& dc, int width, int height);
+int is_MT_active();
+void draw_MT_regions(DC& dc);
+int get_parameter_listing_shown();
+void draw_parameter_listing(DC& dc, int width, int height);
+void draw_crosshair(HWND window, DC& dc, int x, int y);
+// Inset plots and Meta-Object recording, which the fonts and axes ask about: none in progress.
+int is_drawing_insert();
+HFONT get_insert_font();
+HFONT get_insert_print_font();
+COLORREF get_insert_color();
+DC* get_MO_reference_dc();

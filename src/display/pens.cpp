@@ -9,7 +9,7 @@
 
 #include "data/command_args.h"
 #include "data/services.h"
-#include "display/view_hooks.h"
+#include "display/printing.h"
 #include "platform/choosers.h"
 #include "platform/window.h"
 

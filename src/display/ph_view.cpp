@@ -6,11 +6,11 @@
 #include "data/services.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
-#include "display/view_hooks.h"
 #include "processing/phase.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "data/dataset.h"
 #include "data/slice.h"
+#include "data/view_range.h"
 #include "display/mapping.h"
-#include "display/view_hooks.h"
 #include "display/vrange.h"
 
 namespace {

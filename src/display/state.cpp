@@ -2,6 +2,7 @@
 
 #include "display/geometry.h"
 #include "display/ip_levels.h"
+#include "display/printing.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
 #include "display/trace1d.h"
@@ -18,4 +19,5 @@ void reset_display_state() {
     set_SZ_ppm(0);
     set_SZ_ppm_2(0);
     reset_display_2D_state();
+    set_printing(0);
 }

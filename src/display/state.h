@@ -4,7 +4,7 @@
 #pragma once
 
 // No zoom box or drag rectangle, the axis settings and labels and the 2D display's settings at
-// their defaults.
+// their defaults, not printing.
 void reset_display_state();
 
 // The parts whose state is private to their own file.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/numeric.h"
 #include "data/services.h"
@@ -14,9 +15,11 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/text_metrics.h"
-#include "display/view_hooks.h"
 #include "display/vrange.h"
+#include "processing/convolution_filter.h"
+#include "simulation/pending.h"
 
 int quick_display = 1;
 
@@ -212,11 +215,7 @@ void draw_integral_curve(DC& dc, int width, int height, long n, const shown_rang
     HPEN kept = IntPen ? dc.select_object(IntPen) : nullptr;
     const float zero = static_cast<float>(show.integral_zero);
     show.real_sum = std::fabs(show.real_sum);
-    // Data summing to 0 have no integral to scale: the curve stays flat.
-    const float scale = show.real_sum == 0.0f
-                            ? 0.0f
-                            : static_cast<float>(height - 5 * line_height) / show.real_sum * 0.75f *
-                                  std::exp2(static_cast<float>(show.integral_offset) / 10.0f);
+    const float scale = integral_scale(height);
     if (r.parts == SHOWN_REAL) {
         draw_integrals(dc, f.base, scale, dx, r.first, r.count, width, height);
     } else {
@@ -244,6 +243,13 @@ void draw_integral_curve(DC& dc, int width, int height, long n, const shown_rang
 }  // namespace
 
 // ---- The painter ------------------------------------------------------------------------------------------
+
+float integral_scale(int height) {
+    // Data summing to 0 have no integral to scale: the curve stays flat.
+    if (show.real_sum == 0.0f) return 0.0f;
+    return static_cast<float>(height - 5 * line_height) / std::fabs(show.real_sum) * 0.75f *
+           std::exp2(static_cast<float>(show.integral_offset) / 10.0f);
+}
 
 void draw_spectrum_1D(DC& dc, int width, int height) {
     if (!show.cvNMRdata) return;

@@ -11,7 +11,6 @@
 #include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/mapping.h"
-#include "display/view_hooks.h"
 #include "platform/messages.h"
 #include "processing/phase.h"
 #include "processing/point_interpolation.h"

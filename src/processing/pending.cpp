@@ -77,3 +77,7 @@ void free_tags() {}
 int free_DF_buffer() {
     return 0;
 }
+
+// ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
+void paint_PE(DC&, int, int) {}
+void draw_FB_overlay(DC&, int, int) {}

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "data/memory.h"
+
+#include "platform/dc.h"
 #include "platform/window_handle.h"
 
 // ---- Mouse handlers of the shell: the baseline fit (FB) ----------------------------------------------
@@ -46,3 +48,8 @@ void set_continuous_baseline(int flag);
 void free_tags();
 // Non-zero when something was held.
 int free_DF_buffer();
+
+// ---- What the paint dispatcher draws of the processing: the two-region phasing view and the
+// baseline-fit overlay (neither can be entered yet).
+void paint_PE(DC& dc, int width, int height);
+void draw_FB_overlay(DC& dc, int width, int height);

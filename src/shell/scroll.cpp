@@ -17,13 +17,13 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pending.h"
-#include "display/view_hooks.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"
 #include "platform/statusbar.h"
 #include "shell/key_dispatch.h"
 #include "shell/startup.h"
 #include "shell/statusbar.h"
+#include "simulation/pending.h"
 
 int vscroll_pos = 0, vscroll_min = -5000, vscroll_max = 5000;
 int hscroll_pos = 0, hscroll_min = 0, hscroll_max = 0;

@@ -22,9 +22,9 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/key_dispatch.h"
-#include "shell/mouse.h"
 #include "shell/links.h"
 #include "shell/message_boxes.h"
+#include "shell/mouse.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 

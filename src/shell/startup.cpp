@@ -15,6 +15,7 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/subroutine_state.h"
 #include "data/text_util.h"
 #include "display/axes.h"
 #include "display/pens.h"

@@ -167,3 +167,16 @@ void free_QEL_buffers() {}
 void free_water_data() {}
 void free_vspec_sample() {}
 void free_hit_list() {}
+
+// ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
+void draw_QEL_picture(HWND, DC&, int, int) {}
+int get_molecule_show() {
+    return 0;
+}
+void draw_molecules(DC&, int, int) {}
+void draw_water_data(DC&, int, int) {}
+int get_NS_show_type() {
+    return 0;
+}
+void draw_NS_calculated(DC&, int, int) {}
+void draw_NS_digitized(DC&, int, int, int) {}

@@ -4,6 +4,7 @@
 // yet does nothing. The module that builds an entry deletes it here.
 #pragma once
 
+#include "platform/dc.h"
 #include "platform/window_handle.h"
 
 // ---- Mouse and scroll handlers of the shell: shim simulator, molecules ------------------------------
@@ -75,3 +76,13 @@ void free_QEL_buffers();
 void free_water_data();
 void free_vspec_sample();
 void free_hit_list();
+
+// ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
+// simulation, molecule or shim model exists, with every switch off.
+void draw_QEL_picture(HWND window, DC& dc, int width, int height);
+int get_molecule_show();
+void draw_molecules(DC& dc, int width, int height);
+void draw_water_data(DC& dc, int width, int height);
+int get_NS_show_type();
+void draw_NS_calculated(DC& dc, int width, int height);
+void draw_NS_digitized(DC& dc, int width, int height, int difference);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/subroutine_state.h"
 #include "display/axes.h"
 #include "display/geometry.h"
 #include "platform/window.h"
@@ -12,7 +13,9 @@ namespace kavo_test {
 void DisplayTest::SetUp() {
     TempDirTest::SetUp();
     reset_recording_services();
-    view_standins().reset();
+    set_printing(0);
+    BU_active = 0;
+    set_show_integrals(0);
     display_2D_on = 0;
     window_view_on = 0;
     headerA = cdff_header{};

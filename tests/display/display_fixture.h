@@ -1,5 +1,5 @@
 // A small 1D data set on a known drawing area, the pens and fonts made, every view of other
-// subsystems off, and a recording device context to read what was drawn.
+// subsystems off, not printing, and a recording device context to read what was drawn.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +15,9 @@
 #include "display/fonts.h"
 #include "display/mapping.h"
 #include "display/pens.h"
-#include "display/standins_views.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
-#include "display/view_hooks.h"
+#include "display/printing.h"
 #include "display/vrange.h"
 #include "platform/dc_recording.h"
 #include "support/recording_services.h"

@@ -18,17 +18,12 @@ namespace {
 
 using kavo_test::DisplayTest;
 
-const std::vector<std::string> OVERLAYS_ALWAYS = {"draw_compare_markers", "draw_water_data",
-                                                  "draw_exchange_data", "paint_CSA"};
-
 // The shell's painters of the worksheet view and the CSA pattern, as the dispatcher calls them.
-void record(const char* name) {
-    view_standins().calls.emplace_back(name);
-}
+std::vector<std::string> shell_calls;
 const shell_view_painters RECORDING_SHELL_VIEWS{
-    [] { record("window_view_calc"); },
-    [](DC&, int, int) { record("window_view_paint"); },
-    [](DC&, int, int) { record("paint_CSA"); },
+    [] { shell_calls.emplace_back("window_view_calc"); },
+    [](DC&, int, int) { shell_calls.emplace_back("window_view_paint"); },
+    [](DC&, int, int) { shell_calls.emplace_back("paint_CSA"); },
 };
 
 class PaintTest : public DisplayTest {
@@ -44,102 +39,64 @@ class PaintTest : public DisplayTest {
         if (is_PH_active()) exit_PH(nullptr);
         leave_dc_scroll(nullptr);
         set_printing(0);
-        ZO_active = 0;
+        ZO_active = PE_active = 0;
+        display_2D_on = 0;
+        window_view_on = 0;
         install_shell_view_painters({});
         DisplayTest::TearDown();
     }
     int paint() {
-        view_standins().calls.clear();
+        shell_calls.clear();
         dc.clear();
         return paint_display(nullptr, dc, draw_width, draw_height);
     }
-    const std::vector<std::string>& calls() const { return view_standins().calls; }
-    bool called(const std::string& name) const {
-        return std::find(calls().begin(), calls().end(), name) != calls().end();
-    }
+    bool trace_drawn() const { return !polyline_sizes(dc).empty(); }
     recording_dc dc;
 };
 
+// The first active view is drawn, then the overlays (the CSA pattern on every paint). Views whose
+// owners are not built draw nothing yet, so what shows is whether the 1D trace, the PH preview or
+// the worksheet view took the window, and whether the overlays followed.
 TEST_F(PaintTest, TheFirstActiveViewIsDrawnThenTheOverlays) {
     struct view_case {
         const char* name;
         std::function<void()> on;
-        std::vector<std::string> view_calls;
+        int result;
+        bool trace;
+        std::vector<std::string> shell;
     };
-    auto& v = view_standins();
+    const std::vector<std::string> CSA = {"paint_CSA"};
     const view_case cases[] = {
-        {"relaxation plot", [&] { v.DR = 1; }, {"paint_DR", "draw_notes"}},
-        {"stacked plot", [&] { v.stacked = 1; }, {"paint_stacked_plot", "draw_notes", "draw_Meta_objects"}},
-        {"2D display",
-         [] { display_2D_on = 1; },
-         {"paint_2D", "draw_notes", "draw_Meta_objects", "draw_PPM_lines", "draw_data_table"}},
-        {"2D display before LOOK",
-         [&] { display_2D_on = 1, v.LOOK = 1; },
-         {"paint_2D", "draw_notes", "draw_Meta_objects", "draw_PPM_lines", "draw_data_table"}},
-        {"RE over the 1D view with the worksheet view on",
-         [&] { v.RE = 1, window_view_on = 1; },
-         {"draw_inserts", "draw_notes", "draw_data_table", "draw_Meta_objects", "draw_RE_resonance"}},
+        {"1D view", [] {}, 1, true, CSA},
+        {"phasing owns the window", [] { enter_PH(nullptr); }, 0, true, {}},
+        {"two-region phasing owns the window", [] { PE_active = 1; }, 0, false, {}},
+        {"2D display", [] { display_2D_on = 1; }, 1, false, CSA},
+        {"2D display before the worksheet view",
+         [] { display_2D_on = 1, window_view_on = 1; },
+         1,
+         false,
+         CSA},
         {"worksheet view",
          [] { window_view_on = 1; },
-         {"window_view_calc", "window_view_paint", "draw_Meta_objects"}},
-        {"shim simulator", [&] { v.QEL = 1; }, {"draw_QEL_picture"}},
-        {"image display", [&] { v.image = 1; }, {"paint_image", "draw_notes", "draw_Meta_objects"}},
-        {"1D view", [] {}, {"draw_inserts", "draw_notes", "draw_data_table", "draw_Meta_objects"}},
-        {"1D view with molecules",
-         [&] { v.molecules = 1; },
-         {"draw_inserts", "draw_notes", "draw_data_table", "draw_molecules", "draw_Meta_objects"}},
+         1,
+         false,
+         {"window_view_calc", "window_view_paint", "paint_CSA"}},
     };
     for (const view_case& c : cases) {
         SCOPED_TRACE(c.name);
-        v.reset();
+        PE_active = 0;
+        if (is_PH_active()) exit_PH(nullptr);
         display_2D_on = 0;
         window_view_on = 0;
         c.on();
-        EXPECT_EQ(paint(), 1);
-        std::vector<std::string> want = c.view_calls;
-        want.insert(want.end(), OVERLAYS_ALWAYS.begin(), OVERLAYS_ALWAYS.end());
-        std::vector<std::string> got = calls();
-        // The 1D painter's own overlays are told elsewhere; here only the dispatcher's calls count.
-        got.erase(std::remove(got.begin(), got.end(), "draw_peak_labels"), got.end());
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(paint(), c.result);
+        EXPECT_EQ(trace_drawn(), c.trace);
+        EXPECT_EQ(shell_calls, c.shell);
     }
-}
-
-TEST_F(PaintTest, PhasingOwnsTheWindowAndLeavesNoRoomForOverlays) {
-    ASSERT_GT(enter_PH(nullptr), 0);
-    clipboard_text_on(nullptr);
-    view_standins().AI = 1;
-    EXPECT_EQ(paint(), 0);
-    EXPECT_TRUE(calls().empty());
-    EXPECT_FALSE(polyline_sizes(dc).empty());
-    clipboard_text_off(nullptr);
-}
-
-TEST_F(PaintTest, RelaxationPlotWinsOverPhasing) {
-    ASSERT_GT(enter_PH(nullptr), 0);
-    view_standins().DR = 1;
-    EXPECT_EQ(paint(), 1);
-    ASSERT_GE(calls().size(), 2u);
-    EXPECT_EQ(calls()[0], "paint_DR");
-    EXPECT_TRUE(called("paint_CSA"));
-}
-
-TEST_F(PaintTest, OtherWholeWindowViewsReturnZeroToo) {
-    auto& v = view_standins();
-    for (int* flag : {&PE_active, &v.LOOK}) {
-        v.reset();
-        PE_active = 0;
-        *flag = 1;
-        EXPECT_EQ(paint(), 0);
-        EXPECT_EQ(calls().size(), 1u);
-    }
-    PE_active = 0;
 }
 
 TEST_F(PaintTest, PrintedPageLeavesOutScreenMarksButKeepsTheDCOffset) {
-    auto& v = view_standins();
     ZO_active = 1;
-    v.AI = 1;
     set_debug_messages(1);
     enter_dc_scroll(nullptr);
     show.dc_offset = 30.0f;
@@ -147,7 +104,6 @@ TEST_F(PaintTest, PrintedPageLeavesOutScreenMarksButKeepsTheDCOffset) {
     set_printing(1);
     EXPECT_EQ(paint(), 1);
     EXPECT_EQ(texts(dc), std::vector<std::string>{"30"});
-    EXPECT_FALSE(called("draw_AI_segments"));
     EXPECT_EQ(is_zoom_box_shown(), 0);
 
     set_printing(0);
@@ -157,7 +113,6 @@ TEST_F(PaintTest, PrintedPageLeavesOutScreenMarksButKeepsTheDCOffset) {
     EXPECT_EQ(screen[0].rfind("SizeOfY = 5.0", 0), 0u) << screen[0];
     EXPECT_EQ(screen[3], "Verbose Debug Mode");
     EXPECT_EQ(screen[4], "30");
-    EXPECT_TRUE(called("draw_AI_segments"));
     EXPECT_EQ(is_zoom_box_shown(), 1);
 }
 
@@ -168,15 +123,6 @@ TEST_F(PaintTest, ZoomBoxIsForgottenWhenTheZoomRegionFillsTheDisplay) {
     show.display_layout = LAYOUT_ZOOM;
     paint();
     EXPECT_EQ(is_zoom_box_shown(), 0);
-}
-
-TEST_F(PaintTest, PeakLabelFlagDrawsTheMarkersOnce) {
-    view_standins().PP_draw = 1;
-    paint();
-    EXPECT_TRUE(called("draw_peak_markers"));
-    EXPECT_EQ(view_standins().PP_draw, 0);
-    paint();
-    EXPECT_FALSE(called("draw_peak_markers"));
 }
 
 TEST_F(PaintTest, OneDimensionalViewDrawsTraceAndAxis) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "display/geometry.h"
 #include "display/pens.h"
 #include "display_fixture.h"

@@ -10,6 +10,7 @@
 #include "analysis/settings.h"
 #include "data/pending.h"
 #include "data/slice.h"
+#include "data/subroutine_state.h"
 #include "data/view_slices.h"
 #include "display/geometry.h"
 #include "display/trace1d.h"
@@ -197,54 +198,6 @@ TEST_F(TraceTest, FailedQuickDisplayFallsBackForOnePaint) {
     EXPECT_EQ(polyline_sizes(dc).size(), 16u);
 }
 
-TEST_F(TraceTest, UnknownLineFitAndSimulationShowTypesAreReported) {
-    load(ramp(20));
-    auto& v = view_standins();
-    v.LF_state = 1;
-    v.LF_show_type = 7;
-    v.NS = 1;
-    v.NS_show_type = 9;
-    paint();
-    EXPECT_EQ(services().box_texts(), (std::vector<std::string>{"No valid LF show type found in DISPLAY.C",
-                                                                "No valid NS show type found in DISPLAY.C"}));
-}
-
-TEST_F(TraceTest, LineFitShowTypesPickTheirCurves) {
-    load(ramp(20));
-    auto& v = view_standins();
-    v.LF_state = 2;
-    const struct {
-        int type;
-        std::vector<std::string> calls;
-    } cases[] = {{0, {"draw_LF_lines"}},
-                 {1, {"draw_LF_sum"}},
-                 {2, {"draw_LF_lines", "draw_LF_sum"}},
-                 {3, {"draw_LF_calc_spectrum"}},
-                 {4, {"draw_LF_difference"}}};
-    for (const auto& c : cases) {
-        v.calls.clear();
-        v.LF_show_type = c.type;
-        paint();
-        std::vector<std::string> want = c.calls;
-        want.push_back("draw_peak_labels");
-        EXPECT_EQ(v.calls, want) << c.type;
-    }
-}
-
-TEST_F(TraceTest, CalculatedSimulationReplacesTheTraceAndItsCaptions) {
-    load(ramp(20));
-    auto& v = view_standins();
-    v.NS = 1;
-    v.NS_show_type = 0;
-    paint();
-    EXPECT_TRUE(polyline_sizes(dc).empty());
-    EXPECT_EQ(v.calls, std::vector<std::string>{"draw_NS_calculated"});
-    v.calls.clear();
-    v.NS_show_type = 4;
-    paint();
-    EXPECT_EQ(v.calls, (std::vector<std::string>{"draw_peak_labels", "draw_NS_digitized"}));
-}
-
 TEST_F(TraceTest, ViewSlicesCaptionsNameThePosition) {
     const int n = 20, slices = 8;
     cvmxSlices = alloc_cvmx(slices, n);
@@ -276,21 +229,30 @@ TEST_F(TraceTest, ViewSlicesCaptionsNameThePosition) {
     fileA_name[0] = '\0';
 }
 
+// The running integral is scaled by the magnitude of the real sum, which the paint keeps positive.
 TEST_F(TraceTest, IntegralScaleFollowsTheSumOfTheRealParts) {
-    auto& v = view_standins();
     set_show_integrals(1);
-    load(std::vector<float>(10, -2.0f));
-    paint();
-    EXPECT_EQ(show.real_sum, 20.0f);
-    const float want = static_cast<float>(draw_height - 5 * line_height) / 20.0f * 0.75f;
-    char text[64];
-    std::snprintf(text, sizeof text, "%d %g", get_plot_height(draw_height), double(want));
-    EXPECT_EQ(v.integral_call.rfind(text, 0), 0u) << v.integral_call;
-    // Data summing to 0 have nothing to integrate: the scale is 0, not a division by zero.
-    load({1.0f, -1.0f, 2.0f, -2.0f});
-    paint();
-    EXPECT_EQ(v.integral_call.substr(v.integral_call.find(' ') + 1, 2), "0 ");
-    set_show_integrals(0);
+    const float room = static_cast<float>(draw_height - 5 * line_height);
+    struct {
+        const char* name;
+        std::vector<float> real;
+        int offset;
+        float sum, scale;
+    } cases[] = {
+        {"negative data", std::vector<float>(10, -2.0f), 0, 20.0f, room / 20.0f * 0.75f},
+        {"ten offset steps double it", std::vector<float>(10, 1.0f), 10, 10.0f, room / 10.0f * 1.5f},
+        // Data summing to 0 have nothing to integrate: the scale is 0, not a division by zero.
+        {"zero sum", {1.0f, -1.0f, 2.0f, -2.0f}, 0, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show.integral_offset = c.offset;
+        load(c.real);
+        paint();
+        EXPECT_EQ(show.real_sum, c.sum);
+        EXPECT_FLOAT_EQ(integral_scale(draw_height), c.scale);
+    }
+    show.integral_offset = 0;
 }
 
 TEST_F(TraceTest, QuickDisplayCommandsSwitchTheFlag) {
