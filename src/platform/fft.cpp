@@ -97,8 +97,10 @@ bool is_power_of_two_count(int32_t n) {
 }
 
 template <typename P>
-int16_t transform(std::complex<typename P::real>* data, int32_t n, int16_t direction) {
-    if (!data || !is_power_of_two_count(n) || (direction != -1 && direction != 1)) return 0;
+int16_t transform(std::complex<typename P::real>* data, int32_t n, int16_t direction,
+                  bool any_length = false) {
+    if (!data || n < 1 || (!any_length && !is_power_of_two_count(n)) || (direction != -1 && direction != 1))
+        return 0;
     if (n == 1) return 1;
     int sign = (direction == -1) ? FFTW_FORWARD : FFTW_BACKWARD;
     typename P::plan p = cache<P>().get(n, sign, data);
@@ -123,6 +125,10 @@ int16_t fft_4_2(std::complex<double>* data, int32_t n, int16_t direction) {
 
 int16_t fftrad2(std::complex<float>* data, int32_t n, int16_t direction) {
     return transform<single_precision>(data, n, direction);
+}
+
+int16_t fft_any_length(std::complex<double>* data, int32_t n, int16_t direction) {
+    return transform<double_precision>(data, n, direction, true);
 }
 
 void fft_forget_plans() {

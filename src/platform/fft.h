@@ -17,6 +17,9 @@ int16_t float_fft_4_2(std::complex<float>* data, int32_t n, int16_t direction);
 int16_t fft_4_2(std::complex<double>* data, int32_t n, int16_t direction);
 // The entry of the power spectra; the same transform as float_fft_4_2.
 int16_t fftrad2(std::complex<float>* data, int32_t n, int16_t direction);
+// The double-precision transform for any count of at least 1, not only powers of two (the same
+// directions and scaling), for the few results defined on whatever number of points the data have.
+int16_t fft_any_length(std::complex<double>* data, int32_t n, int16_t direction);
 
 // Drops every cached plan (for tests and shut-down); the next transform plans again.
 void fft_forget_plans();

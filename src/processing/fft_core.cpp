@@ -98,6 +98,15 @@ int real_core(T* a, long n, int direction) {
 int complex_fft_core(double* a, long m, int direction) {
     return complex_core(a, m, direction);
 }
+int complex_dft_core(double* a, long m, int direction) {
+    if (power_of_two_count(m)) return complex_core(a, m, direction);
+    if (!a || m < 1 || m > INT32_MAX || (direction != 1 && direction != -1)) return 0;
+    auto* values = reinterpret_cast<std::complex<double>*>(a + 1);
+    if (!fft_any_length(values, int32_t(m), int16_t(direction))) return 0;
+    if (direction == 1)
+        for (long i = 0; i < m; ++i) values[i] *= double(m);
+    return 1;
+}
 int complex_fft_core_f(float* a, long m, int direction) {
     return complex_core(a, m, direction);
 }

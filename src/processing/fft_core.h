@@ -16,6 +16,8 @@
 #include "platform/window_handle.h"
 
 int complex_fft_core(double* a, long m, int direction);
+// The same transform for any m of at least 1 (complex_fft_core itself for a power of two).
+int complex_dft_core(double* a, long m, int direction);
 int real_fft_core(double* a, long n, int direction);
 int complex_fft_core_f(float* a, long m, int direction);
 int real_fft_core_f(float* a, long n, int direction);

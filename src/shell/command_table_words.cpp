@@ -21,6 +21,7 @@
 #include "import/import_command.h"
 #include "processing/auto_phase.h"
 #include "processing/baseline.h"
+#include "processing/burg.h"
 #include "processing/convolution_filter.h"
 #include "processing/digital_filter.h"
 #include "processing/filter_delay.h"
@@ -257,7 +258,7 @@ const command_entry WORDS[] = {
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
-    {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, nullptr},  // 197
+    {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>},  // 197
     {{"metafile"}, pass, "do_metafile", 0, nullptr},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
     {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>},  // 200

@@ -93,6 +93,24 @@ TEST(FftLayer, MatchesNaiveDftForEverySmallPowerOfTwoBothDirections) {
     }
 }
 
+TEST(FftLayer, AnyLengthEntryMatchesNaiveDftForEveryCount) {
+    for (int32_t n : {1, 3, 12, 100, 1000, 4096}) {
+        for (int16_t direction : {int16_t(-1), int16_t(1)}) {
+            SCOPED_TRACE("n=" + std::to_string(n) + " direction=" + std::to_string(direction));
+            auto x = random_signal(size_t(n), unsigned(n * 5 + direction));
+            auto d = as<double>(x);
+            ASSERT_EQ(fft_any_length(d.data(), n, direction), 1);
+            EXPECT_LT(relative_error(d, naive_dft(x, direction)), DOUBLE_TOLERANCE);
+        }
+    }
+    std::vector<cd> d(16, cd(1.5, -2.0));
+    const auto before = d;
+    EXPECT_EQ(fft_any_length(d.data(), 0, -1), 0);
+    EXPECT_EQ(fft_any_length(d.data(), 12, 0), 0);
+    EXPECT_EQ(fft_any_length(nullptr, 12, -1), 0);
+    EXPECT_EQ(d, before);
+}
+
 TEST(FftLayer, ImpulseAtPointPGivesUnitPhaseRampWithNegativeExponentForward) {
     const int32_t n = 64;
     for (int p : {0, 1, 5, 63}) {
