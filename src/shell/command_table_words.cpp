@@ -37,12 +37,15 @@
 #include "shell/acquisition_commands.h"
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
+#include "shell/contour_scale_convert.h"
 #include "shell/help.h"
 #include "shell/info_dialog.h"
 #include "shell/inline_commands.h"
+#include "shell/link_dialogs.h"
 #include "shell/links.h"
 #include "shell/macros.h"
 #include "shell/nucleus.h"
+#include "shell/parameter_dialogs.h"
 #include "shell/pts2ave_dialog.h"
 #include "shell/shrink_dialog.h"
 
@@ -114,9 +117,9 @@ const command_entry WORDS[] = {
     {{"BV"}, modified, "vax_swap_command", 0, nullptr},  // 50
     {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
     {{"BZ"}, pass, "do_BZ", 0, handler_action<bz_command>},  // 52
-    {{"C+"}, pass, "contour_plus", 0, nullptr},  // 53
-    {{"C-"}, pass, "contour_minus", 0, nullptr},  // 54
-    {{"C0"}, pass, "contour_both", 0, nullptr},  // 55
+    {{"C+"}, pass, "contour_plus", 0, handler_action<contour_plus>},  // 53
+    {{"C-"}, pass, "contour_minus", 0, handler_action<contour_minus>},  // 54
+    {{"C0"}, pass, "contour_both", 0, handler_action<contour_both>},  // 55
     {{"C1"}, redraw, "combine_pairs_pp", 0, nullptr},  // 56
     {{"C2"}, redraw, "combine_pairs_pm", 0, nullptr},  // 57
     {{"C3"}, redraw, "combine_pairs_mp", 0, nullptr},  // 58
@@ -130,13 +133,13 @@ const command_entry WORDS[] = {
     {{"CL"}, redraw, "set_CL_on", 0, handler_action<cl_command>},  // 66
     {{"CO"}, acquisition, "select_acq_CO", 0, acquisition_field_action<select_acq_CO>},  // 67
     {{"CP"}, pass, "set_2D_contour_mode", 1, nullptr},  // 68
-    {{"CR"}, redraw, "ColorArray_proc", 0, nullptr},  // 69
+    {{"CR"}, redraw, "ColorArray_proc", 0, color_array_action},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
     {{"CSA"}, pass, "do_csa", 0, nullptr},  // 71
     {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
-    {{"CX"}, redraw, "do_CX", 0, nullptr},  // 74
-    {{"CONTOUR"}, pass, "do_contour", 0, nullptr},  // 75
+    {{"CX"}, redraw, "do_CX", 0, CX_action},  // 74
+    {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>},  // 75
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
     {{"COMPARE"}, pass, "compare_2D_command", 0, nullptr},  // 77
     {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>},  // 78
@@ -199,7 +202,7 @@ const command_entry WORDS[] = {
     {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
     {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
     {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
-    {{"GF"}, processing, "select_proc_GF", 0, nullptr},  // 138
+    {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
@@ -232,26 +235,26 @@ const command_entry WORDS[] = {
     {{"JJ", "JJC"}, pass, "JJ_command", 0, nullptr},  // 168
     {{"JJH"}, pass, "JJ_command", 0, nullptr},  // 169
     {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
-    {{"L0"}, link, "select_link_L0", 0, nullptr},  // 171
-    {{"L1"}, link, "select_link_L1", 1, nullptr},  // 172
-    {{"L2"}, link, "select_link_L2", 2, nullptr},  // 173
-    {{"L3"}, link, "select_link_L3", 3, nullptr},  // 174
-    {{"L4"}, link, "select_link_L4", 4, nullptr},  // 175
-    {{"L5"}, link, "select_link_L5", 5, nullptr},  // 176
-    {{"L6"}, link, "select_link_L6", 6, nullptr},  // 177
-    {{"L7"}, link, "select_link_L7", 7, nullptr},  // 178
-    {{"L8"}, link, "select_link_L8", 8, nullptr},  // 179
-    {{"L9"}, link, "select_link_L9", 9, nullptr},  // 180
+    {{"L0"}, link, "select_link_L0", 0, link_box_action},  // 171
+    {{"L1"}, link, "select_link_L1", 1, link_box_action},  // 172
+    {{"L2"}, link, "select_link_L2", 2, link_box_action},  // 173
+    {{"L3"}, link, "select_link_L3", 3, link_box_action},  // 174
+    {{"L4"}, link, "select_link_L4", 4, link_box_action},  // 175
+    {{"L5"}, link, "select_link_L5", 5, link_box_action},  // 176
+    {{"L6"}, link, "select_link_L6", 6, link_box_action},  // 177
+    {{"L7"}, link, "select_link_L7", 7, link_box_action},  // 178
+    {{"L8"}, link, "select_link_L8", 8, link_box_action},  // 179
+    {{"L9"}, link, "select_link_L9", 9, link_box_action},  // 180
     {{"LineBroadening", "LB"}, pass, "set_LB", 0, handler_action<line_broadening_command>},  // 181
     {{"LF"}, redraw, "enter_LF", 0, nullptr},  // 182
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
-    {{"LI"}, link, "select_link_L1", 1, nullptr},  // 184
+    {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, nullptr},  // 185
     {{"LN"}, redraw, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
     {{"LO"}, plain, "do_LOOK", 0, nullptr},  // 187
     {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188
     {{"LS"}, pass, "do_left_shift", 0, nullptr},  // 189
-    {{"LV"}, redraw, "LvlArray_proc", 0, nullptr},  // 190
+    {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
@@ -320,7 +323,7 @@ const command_entry WORDS[] = {
     {{"R9"}, redraw, "do_register", 57, nullptr},  // 256
     {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, nullptr},  // 258
-    {{"RM"}, processing, "select_proc_RM", 0, nullptr},  // 259
+    {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
     {{"RR"}, plain, "read_relaxation_data", 0, nullptr},  // 261
     {{"RS"}, pass, "do_right_shift", 0, nullptr},  // 262
@@ -328,7 +331,7 @@ const command_entry WORDS[] = {
     {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
     {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>},  // 265
     {{"RunMacro", "run", "RU"}, pass, "inline: run a macro file", 0, run_macro_action},  // 266
-    {{"S#"}, processing, "select_proc_SN", 0, nullptr},  // 267
+    {{"S#"}, processing, "select_proc_SN", 0, processing_field_action<select_proc_SN>},  // 267
     {{"S@"}, pass, "show_SH_Parm", 0, handler_action<sh_parm_command>},  // 268
     {{"S0"}, pass, "inline: reset the vertical scale", 0, handler_action<reset_scale_command>},  // 269
     {{"S2"}, pass, "save_2D_command", 0, window_action<save_2D_command>},  // 270
@@ -371,8 +374,8 @@ const command_entry WORDS[] = {
     {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>},  // 307
     {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
     {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>},  // 309
-    {{"T1"}, processing, "select_proc_T1", 0, nullptr},  // 310
-    {{"T2"}, processing, "select_proc_T2", 0, nullptr},  // 311
+    {{"T1"}, processing, "select_proc_T1", 0, processing_field_action<select_proc_T1>},  // 310
+    {{"T2"}, processing, "select_proc_T2", 0, processing_field_action<select_proc_T2>},  // 311
     {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
     {{"TB", "tabs"}, pass, "do_tabs", 0, nullptr},  // 313
     {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314

@@ -50,6 +50,12 @@ int dialog_integer(HWND dialog, int id) {
     return static_cast<int>(value);
 }
 
+float dialog_float(HWND dialog, int id, int most) {
+    char text[FIELD_TEXT + 1] = "";
+    get_dialog_text(dialog, id, text, most >= 0 && most < FIELD_TEXT ? most + 1 : FIELD_TEXT + 1);
+    return static_cast<float>(std::strtod(text, nullptr));
+}
+
 void set_dialog_integer(HWND dialog, int id, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);

@@ -9,9 +9,9 @@
 #include "display/vrange.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "shell/contour_scale_convert.h"
 #include "shell/inline_commands.h"
 #include "shell/links.h"
-#include "shell/pending.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "shell/help.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/pending.h"
+#include "shell/parameter_dialogs.h"
 #include "shell/subroutines.h"
 
 using namespace inline_words;
@@ -40,7 +40,6 @@ struct processing_value {
 // then stands.
 int choose_in_dialog(HWND window, const processing_value& value) {
     value.select();
-    if (get_unavailable_command()) return 0;
     open_ProcessBox(window);
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value.get()));

@@ -21,6 +21,7 @@
 #include "resources/menus.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
+#include "shell/parameter_dialogs.h"
 #include "shell/pending.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"

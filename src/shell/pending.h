@@ -10,23 +10,10 @@
 // Deletes the named file as the file-delete command does (an empty name lets the user choose); 1 or 0.
 int delete_file_dialog(HWND window, const char* name);
 
-// ---- Dialogs and views the sub-routine tables open --------------------------------------------------
-// The "AC_Box" dialog: the amplitude scaling factor (SP key A, the AC command).
-int open_AC_Box(HWND window);
-// The ProcessBox dialog's focus on the picking threshold (LF key M, MH without a value), and the
-// dialog itself.
-void select_proc_MH();
-int open_ProcessBox(HWND window);
+// ---- Views the sub-routine tables open --------------------------------------------------------------
 // WindowView: its Ctrl+Z recalculation, and leaving it (keep: the result stays).
 void window_view_recalc();
 void exit_window_view(HWND window, int keep);
-
-// ---- The processing dialog (LB, PA, PB, PhaseC without a value) -------------------------------------
-// Field selectors: the dialog opens with that field focused.
-void select_proc_LB();
-void select_proc_PA();
-void select_proc_PB();
-void select_proc_PC();
 
 // ---- Mail (EF) ---------------------------------------------------------------------------------------
 // Hands the file to the mail library: 1 sent, 0 not sent or no library, -1 entry missing.
@@ -35,7 +22,6 @@ int email_file(HWND window, const char* path);
 // ---- Shut-down: the CSA pattern ----------------------------------------------------------------------
 void free_CSA();
 
-// ---- Menu commands: the display dialog, the NetTime command ------------------------------------------
-int open_DisplayBox(HWND window);
+// ---- Menu commands: the NetTime command -------------------------------------------------------------
 // The NetTime command; 1 when the clock was set.
 int do_NetTime(HWND window);

@@ -25,6 +25,7 @@
 #include "shell/links.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse.h"
+#include "shell/parameter_dialogs.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 
@@ -128,6 +129,7 @@ void install_shell_services() {
     hooks.exit_all_subroutines = shell_exit_all_subroutines;
     hooks.set_mode_menu = shell_set_mode_menu;
     hooks.restore_main_menu = shell_restore_main_menu;
+    hooks.open_phase_dialog = open_ProcessBox_on_phases;
     install_shell_hooks(hooks);
     install_PH_window();
 }

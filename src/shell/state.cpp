@@ -1,9 +1,12 @@
 #include "shell/state.h"
 
 #include "shell/config.h"
+#include "shell/contour_scale_convert.h"
 #include "shell/help.h"
+#include "shell/link_dialogs.h"
 #include "shell/macro_statements.h"
 #include "shell/nucleus.h"
+#include "shell/parameter_dialogs.h"
 #include "shell/scroll.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
@@ -42,4 +45,7 @@ void reset_shell_state() {
     reset_main_window_state();
     reset_settings();
     reset_scrolling();
+    reset_parameter_dialogs();
+    reset_link_dialogs();
+    reset_contour_scale_convert();
 }

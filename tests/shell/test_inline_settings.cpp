@@ -1,5 +1,7 @@
 // Processing values given on the command line, the minimum peak height, the acquisition order,
 // the clipboard-text and expert-mode switches, and the commands that wait or reply.
+#include <algorithm>
+
 #include "analysis/settings.h"
 #include "data/pending.h"
 #include "data/subroutine_state.h"
@@ -60,18 +62,25 @@ TEST_F(InlineSettingTest, PeakPickingWithTheMinimumHeight) {
     EXPECT_FLOAT_EQ(MH, 20);  // the switch leaves the height alone
 }
 
-// Without a value the dialog chooses it (and the log gets the value as it then stands); the dialog
-// is not built yet, so the command says so and logs nothing.
+// Without a value the processing dialog chooses it, opened on that value's field, and the log gets
+// the value as it then stands (Cancel: the value it had).
 TEST_F(InlineSettingTest, ValuesChosenInTheDialogAreLogged) {
     set_command_logging(1);
     set_default_PB(-12.5f);
     MH = 3;
-    for (const char* word : {"PB", "MH"}) {
-        type(word);
-        EXPECT_EQ(status(), std::string(word) + " is not available yet");
-    }
-    for (const std::string& l : log_lines()) EXPECT_TRUE(l.rfind("PB", 0) != 0 && l.rfind("MH", 0) != 0) << l;
+    clear_dialog_log();
+    ASSERT_TRUE(headless::script_dialog("ProcessBox", "set 523 \"40\"; click 1"));
+    type("PB");
+    ASSERT_TRUE(headless::script_dialog("ProcessBox", "set 366 \"-8\"; click 2"));
+    type("MH");
+    ASSERT_EQ(headless::dialogs().size(), 2u);
+    EXPECT_EQ(headless::dialogs()[0].opened.focus, 523);
+    EXPECT_EQ(headless::dialogs()[1].opened.focus, 366);
+    EXPECT_FLOAT_EQ(static_cast<float>(get_default_phase().B), 40.0f);
     EXPECT_FLOAT_EQ(MH, 3);
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "PB 40.000000"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "MH 3.000000"), lines.end());
     set_command_logging(0);
 }
 
@@ -160,22 +169,27 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
     AC_factor = 0.8f;
     struct {
         int link, macro;
-        float scale;  // vscale afterwards, from 2
-        int scroll;   // its scroll position: 100 x whole doublings
-        bool dialog;  // typed: the user gives the factor in the AC_Box dialog, not built yet
-    } cases[] = {{1, 0, 1.6f, 0, false}, {0, 1, 1.6f, 0, false}, {0, 0, 2, 100, true}};
+        float scale;         // vscale afterwards, from 2
+        int scroll;          // its scroll position: 100 x whole doublings
+        const char* script;  // typed: the user gives the factor in the AC_Box dialog
+    } cases[] = {{1, 0, 1.6f, 0, ""},
+                 {0, 1, 1.6f, 0, ""},
+                 {0, 0, 4, 200, "set 20 \"2\"; click 1"},
+                 {0, 0, 2, 100, "set 20 \"2\"; click 2"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "link " << c.link << " macro " << c.macro);
-        to_status_bar(0, "");
+        SCOPED_TRACE(testing::Message() << "link " << c.link << " macro " << c.macro << " " << c.script);
+        clear_dialog_log();
         show.vscale = 2;
         show.vscale_scroll = 77;
         link_running = c.link;
         macro_running = c.macro;
-        EXPECT_EQ(interpret(">AC"), c.dialog ? 0 : 1);
+        if (*c.script) ASSERT_TRUE(headless::script_dialog("AC_Box", c.script));
+        EXPECT_EQ(interpret(">AC"), 1);
         link_running = macro_running = 0;
         EXPECT_FLOAT_EQ(show.vscale, c.scale);
         EXPECT_EQ(show.vscale_scroll, c.scroll);
-        EXPECT_EQ(headless::status_text(0), c.dialog ? "AC_Box is not available yet" : "");
+        EXPECT_EQ(headless::dialogs().size(), *c.script ? 1u : 0u);
+        if (*c.script) EXPECT_EQ(headless::dialogs()[0].opened.text(20), "  1.000");
     }
 }
 

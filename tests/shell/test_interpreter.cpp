@@ -71,13 +71,19 @@ TEST_F(InterpreterTest, AnEqualsSignEndsOnlyTheCommandWord) {
     }
 }
 
-// Without a value LB opens the processing dialog, which is not built yet.
+// Without a value LB opens the processing dialog on its field: OK keeps what was typed there,
+// Cancel the value it had.
 TEST_F(InterpreterTest, LineBroadeningWithoutAValueAsksTheDialog) {
-    set_LB(7.0f);
-    EXPECT_EQ(interpret(">LB"), 0);
-    ASSERT_NE(get_unavailable_command(), nullptr);
-    EXPECT_STREQ(get_unavailable_command(), "LB");
-    EXPECT_FLOAT_EQ(get_LB(), 7.0f);
+    for (const char* answer : {"click 1", "click 2"}) {
+        SCOPED_TRACE(answer);
+        set_LB(7.0f);
+        clear_dialog_log();
+        ASSERT_TRUE(headless::script_dialog("ProcessBox", std::string("set 448 \"2.5\"; ") + answer));
+        EXPECT_EQ(interpret(">LB"), 1);
+        ASSERT_EQ(headless::dialogs().size(), 1u);
+        EXPECT_EQ(headless::dialogs()[0].opened.focus, 448);
+        EXPECT_FLOAT_EQ(get_LB(), answer[6] == '1' ? 2.5f : 7.0f);
+    }
 }
 
 TEST_F(InterpreterTest, ControlKeyForm) {
@@ -152,13 +158,12 @@ TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {
         asked.push_back(std::string(operation) + " " + std::to_string(argument));
         return 1;
     });
-    for (const char* line : {">X3", ">y3", ">L3", ">R0", ">AF", ">AN"}) {
+    for (const char* line : {">X3", ">y3", ">R0", ">AF", ">AN"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(interpret(line), 1);
     }
-    EXPECT_EQ(asked,
-              (Strings{"extract_zoom_region 3", "block_average 51", "select_link_L3 3", "do_register 48",
-                       "set_show_integrals 0", "set_show_integrals 1"}));
+    EXPECT_EQ(asked, (Strings{"extract_zoom_region 3", "block_average 51", "do_register 48",
+                              "set_show_integrals 0", "set_show_integrals 1"}));
 }
 
 TEST_F(InterpreterTest, TheLoggedFlagBelongsToOneCommand) {

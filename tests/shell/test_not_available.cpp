@@ -64,9 +64,6 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         const char* word;
         bool one_slice_fid;
     } cases[] = {
-        {"AC", "AC", false},          // the amplitude dialog, typed outside a macro
-        {"MH", "MH", false},          // the processing dialog
-        {"TP", "TP", false},          // the processing dialog
         {"MA", "MA", false},          // the calculator
         {"IE A", "IE", false},        // file-name stepping
         {"IE B", "IE", false},

@@ -390,14 +390,12 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"MT", MT_KEYS, "A", "MT"},
         {"SP", SP_KEYS, "OW", "SP"},
         {"SP notes", SP_KEYS, "N", "Notes"},
-        {"SP amplitude", SP_KEYS, "A", "AC_Box"},
         {"PPM lines with the button held", PPM_BUTTON_KEYS, "HLV", "PPM lines"},
         {"PPM lines", PPM_LINE_KEYS, "DEHV", "PPM lines"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"FB", FB_KEYS, "3ACFLMPRSU", "FB"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
-        {"LF threshold", LF_KEYS, "M", "ProcessBox"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
         {"NS zoom", NS_KEYS, "Z", "ZO"},
         {"DP", DP_KEYS, "#AXGHIKLRUDPTZSs", "DP"},
@@ -436,7 +434,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         int (*call)();
         const char* feature;
     } calls[] = {
-        {"AC_Box", [] { return open_AC_Box(hWndMain); }, "AC_Box"},
         {"ZoomFBox", [] { return open_ZoomFBox(hWndMain); }, "ZO"},
         {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
         {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
