@@ -7,6 +7,7 @@
 #include "processing/digital_filter.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
+#include "processing/reorder.h"
 #include "processing/signal_noise.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
@@ -28,4 +29,5 @@ void reset_processing_settings() {
     set_CL_off(nullptr);
     set_DF_cutoff(0.0f);
     set_DF_order(16);
+    ab_switched = 0;
 }

@@ -24,12 +24,13 @@
 #include "processing/burg.h"
 #include "processing/convolution_filter.h"
 #include "processing/digital_filter.h"
-#include "processing/filter_delay.h"
 #include "processing/fft_core.h"
+#include "processing/filter_delay.h"
 #include "processing/ft.h"
 #include "processing/linear_prediction.h"
 #include "processing/magnitude.h"
 #include "processing/phase.h"
+#include "processing/reorder.h"
 #include "processing/signal_noise.h"
 #include "processing/smoothing.h"
 #include "processing/window.h"
@@ -84,7 +85,7 @@ const command_entry WORDS[] = {
     {{"A7"}, plain, "start_link", 7, link_string_action},  // 17
     {{"A8"}, plain, "start_link", 8, link_string_action},  // 18
     {{"A9"}, plain, "start_link", 9, link_string_action},  // 19
-    {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, nullptr},  // 20
+    {{"SwitchAB", "AB"}, pass, "do_switch_AB", 0, handler_action<do_switch_AB>},  // 20
     {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>},  // 21
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
@@ -111,10 +112,10 @@ const command_entry WORDS[] = {
     {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>},  // 44
     {{"brickwall", "/2"}, pass, "do_brickwall", 0, handler_action<brickwall_command>},  // 45
     {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>},  // 46
-    {{"BS"}, modified, "byte_swap_command", 0, nullptr},  // 47
+    {{"BS"}, modified, "byte_swap_command", 0, handler_action<bs_command>},  // 47
     {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
     {{"BU"}, redraw, "enter_BU", 0, nullptr},  // 49
-    {{"BV"}, modified, "vax_swap_command", 0, nullptr},  // 50
+    {{"BV"}, modified, "vax_swap_command", 0, handler_action<bv_command>},  // 50
     {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
     {{"BZ"}, pass, "do_BZ", 0, handler_action<bz_command>},  // 52
     {{"C+"}, pass, "contour_plus", 0, handler_action<contour_plus>},  // 53
@@ -253,7 +254,7 @@ const command_entry WORDS[] = {
     {{"LN"}, redraw, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
     {{"LO"}, plain, "do_LOOK", 0, nullptr},  // 187
     {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188
-    {{"LS"}, pass, "do_left_shift", 0, nullptr},  // 189
+    {{"LS"}, pass, "do_left_shift", 0, handler_action<do_left_shift>},  // 189
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
@@ -322,11 +323,11 @@ const command_entry WORDS[] = {
     {{"R8"}, redraw, "do_register", 56, nullptr},  // 255
     {{"R9"}, redraw, "do_register", 57, nullptr},  // 256
     {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
-    {{"RI"}, modified, "do_swap_re_im", 0, nullptr},  // 258
+    {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
     {{"RR"}, plain, "read_relaxation_data", 0, nullptr},  // 261
-    {{"RS"}, pass, "do_right_shift", 0, nullptr},  // 262
+    {{"RS"}, pass, "do_right_shift", 0, handler_action<do_right_shift>},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
     {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
     {{"RotateData", "RD"}, pass, "do_rotate_data", 0, handler_action<rd_command>},  // 265
@@ -345,7 +346,7 @@ const command_entry WORDS[] = {
     {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>},  // 278
     {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
     {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
-    {{"shuffle"}, checked_modified, "do_shuffle", 0, nullptr},  // 281
+    {{"shuffle"}, checked_modified, "do_shuffle", 0, handler_action<do_shuffle>},  // 281
     {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
     {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
     {{"qel", "SM"}, plain, "enter_QEL_mode", 0, nullptr},  // 284
@@ -360,7 +361,7 @@ const command_entry WORDS[] = {
     {{"SF2"}, pass, "set_SF2", 0, handler_action<set_SF2>},  // 293
     {{"SF3"}, pass, "set_SF3", 0, handler_action<set_SF3>},  // 294
     {{"SF4", "F4"}, pass, "set_SF4", 0, handler_action<set_SF4>},  // 295
-    {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, nullptr},  // 296
+    {{"SR", "SpectrumReverse"}, pass, "do_spectrum_reverse", 0, handler_action<do_spectrum_reverse>},  // 296
     {{"SW1", "SW", "W1"}, pass, "set_SW1", 0, handler_action<set_SW1>},  // 297
     {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>},  // 298
     {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>},  // 299
@@ -391,7 +392,7 @@ const command_entry WORDS[] = {
     {{"uid"}, pass, "uid_command", 0, nullptr},  // 324
     {{"uudecode"}, pass, "do_uudecode", 0, nullptr},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, nullptr},  // 326
-    {{"unshuffle"}, checked_modified, "do_unshuffle", 0, nullptr},  // 327
+    {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
     {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, nullptr},  // 330

@@ -1,0 +1,353 @@
+#include "processing/reorder.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "data/byte_order.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/point_swaps.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+#include "processing/zero_fill.h"
+
+int ab_switched = 0;
+
+namespace {
+
+long points_1D() {
+    return dimension_points(1);
+}
+
+// ---- Shifts -----------------------------------------------------------------------------------------
+
+// One move of n points equals n single-point shifts.
+void move_left(fcomplex* v, long N, long n) {
+    std::copy(v + n, v + N, v);
+    std::fill(v + N - n, v + N, fcomplex(0.0f, 0.0f));
+}
+void move_right(fcomplex* v, long N, long n) {
+    std::copy_backward(v, v + N - n, v + N);
+    std::fill(v, v + n, fcomplex(0.0f, 0.0f));
+}
+
+// Every vector of levels 0-3 moved by n (1..N-1) points; another level is refused once.
+void shift_all(long n, void (*move)(fcomplex*, long, long), const char* refusal) {
+    const long N = points_1D();
+    if (n < 1 || n >= N) return;
+    if (for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { move(row, N, n); }) < 0)
+        refuse_level(refusal, get_arrayed_level());
+}
+
+constexpr const char* LEFT_REFUSAL = "Left Shift not supported in Arrayed mode level %d";
+constexpr const char* RIGHT_REFUSAL = "Right Shift not supported in Arrayed mode level %d";
+
+struct shift_texts {
+    const char* usage;
+    const char* illegal;
+};
+
+// LS and RS: no word one point, "?" the usage, else a count in 1..N-1.
+int shift_command(HWND window, const shift_texts& texts, void (*shift)(long)) {
+    const char* word = next_command_token(" \r\n");
+    long n = 1;
+    if (word) {
+        if (is_word(word, "?") || is_word(word, "/?")) {
+            to_command_line(texts.usage);
+            return 2;
+        }
+        n = std::strtol(word, nullptr, 10);
+        if (n <= 0 || n >= points_1D()) {
+            to_command_line(texts.illegal);
+            return 2;
+        }
+    }
+    shift(n);
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+// ---- Interleaving -----------------------------------------------------------------------------------
+
+struct wait_cursor {
+    wait_cursor() { begin_wait_cursor(); }
+    ~wait_cursor() { end_wait_cursor(); }
+};
+
+// Replaces every row by m points filled from the old row; the header's points become m and the
+// acquisition mode `mode`, and the first vector becomes current (the position follows it).
+template <class Fill>
+int replace_all_rows(long m, int16_t mode, Fill&& fill) {
+    wait_cursor busy;
+    if (m < 1 || m > INT32_MAX) return 0;
+    if (replace_rows(m, LEVELS_0_TO_4, new_current::first, fill) != RESIZE_DONE) return 0;
+    headerA.points[0] = int32_t(m);
+    headerA.acquisition_mode[0] = mode;
+    if (get_arrayed_level() != LEVEL_NONE) slice_index = plane_index = cube_index = 0;
+    return 1;
+}
+
+// shuffle and unshuffle: any word after the command gives the usage.
+int interleave_command(const char* usage, int (*operation)()) {
+    if (next_command_token(" -=\t\r\n")) {
+        to_command_line(usage);
+        return 2;
+    }
+    return operation();
+}
+
+// ---- Reversal -------------------------------------------------------------------------------------
+
+// Reversal along dimension d (2 to 4) at the levels that have it.
+void reverse_dimension(int d, bool level_served, const char* refusal, const char* no_memory) {
+    if (!level_served) {
+        refuse_level(refusal, get_arrayed_level());
+        return;
+    }
+    if (for_each_line(d, [](fcomplex* line, long m) { reverse_points(line, m); }) == LINES_NO_MEMORY)
+        warning_box(no_memory);
+}
+
+// ---- PairWise exchanges ------------------------------------------------------------------------------
+
+// Calls fn(A, B, n) for every pair of cvmxPairs; false when there are none.
+template <class Fn>
+bool for_each_pair(Fn&& fn) {
+    if (!cvmxPairs) return false;
+    level_tables t;
+    t.pairs = cvmxPairs;
+    const long pairs = shape_of(t, LEVEL_PAIRWISE).slices;
+    const long n = points_1D();
+    for (long j = 0; j < pairs; ++j) fn(cvmxPairs[j]->A, cvmxPairs[j]->B, n);
+    return true;
+}
+
+// Exchanges part `a` (0 real, 1 imaginary) of every point of A with part `b` of the point of B.
+int switch_parts(int a, int b) {
+    return for_each_pair([&](fcomplex* A, fcomplex* B, long n) {
+        for (long i = 0; i < n; ++i)
+            std::swap(reinterpret_cast<float*>(A + i)[a], reinterpret_cast<float*>(B + i)[b]);
+    });
+}
+
+// ---- Byte order ------------------------------------------------------------------------------------
+
+float byte_reversed(float v) {
+    return swap_float(std::bit_cast<uint32_t>(v));
+}
+
+// The value truncated to a 32-bit integer, held within the int32 range; NaN gives 0.
+int32_t truncated(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return int32_t(v);
+}
+
+float halves_exchanged(float v) {
+    return float(std::bit_cast<int32_t>(swap_halves(std::bit_cast<uint32_t>(truncated(v)))));
+}
+
+}  // namespace
+
+void left_shift(long n) {
+    shift_all(n, move_left, LEFT_REFUSAL);
+}
+void right_shift(long n) {
+    shift_all(n, move_right, RIGHT_REFUSAL);
+}
+void left_shift_one() {
+    left_shift(1);
+}
+void right_shift_one() {
+    right_shift(1);
+}
+
+void swap_re_im_all() {
+    const long n = points_1D();
+    if (for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) { swap_re_im(row, n); }) < 0)
+        refuse_level("Swap Reals and Imags not supported in Arrayed mode level %d", get_arrayed_level());
+}
+
+int interleave_re_im(const fcomplex* source, long n, fcomplex* destination) {
+    for (long k = 0; k < n; ++k) {
+        destination[2 * k] = fcomplex(source[k].real(), 0.0f);
+        destination[2 * k + 1] = fcomplex(source[k].imag(), 0.0f);
+    }
+    return 1;
+}
+
+int deinterleave_re_im(const fcomplex* source, long n, fcomplex* destination) {
+    for (long k = 0; k < n / 2; ++k)
+        destination[k] = fcomplex(source[2 * k].real(), source[2 * k + 1].real());
+    return 1;
+}
+
+int shuffle_all() {
+    const long n = points_1D();
+    return replace_all_rows(
+        2 * n, 0, [n](const fcomplex* old_row, fcomplex* new_row) { interleave_re_im(old_row, n, new_row); });
+}
+
+int unshuffle_all() {
+    const long n = points_1D();
+    return replace_all_rows(n / 2, 1, [n](const fcomplex* old_row, fcomplex* new_row) {
+        deinterleave_re_im(old_row, n, new_row);
+    });
+}
+
+void reverse_points(fcomplex* v, long n) {
+    if (v && n > 1) std::reverse(v, v + n);
+}
+
+void do_sr_1D() {
+    const long n = points_1D();
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { reverse_points(row, n); });
+}
+
+void do_sr_2D() {
+    reverse_dimension(2, get_arrayed_level() >= LEVEL_COMPLEX,
+                      "SR in 2nd dimension not supported in Arrayed mode level %d",
+                      "Memory alloction failure for cvdata in do_sr_2D function.");
+}
+
+void do_sr_3D() {
+    const int level = get_arrayed_level();
+    reverse_dimension(3, level == LEVEL_3D || level == LEVEL_4D,
+                      "SR in 3rd dimension not supported in Arrayed mode level %d",
+                      "Memory alloction failure for cvdata in do_sr_3D function.");
+    data_modified = 1;
+}
+
+void do_sr_4D() {
+    reverse_dimension(4, get_arrayed_level() == LEVEL_4D,
+                      "SR in 4th dimension not supported in Arrayed mode level %d",
+                      "Memory alloction failure for cvdata in do_sr_4D function.");
+    data_modified = 1;
+}
+
+int switch_AB_full() {
+    const bool done = for_each_pair([](fcomplex* A, fcomplex* B, long n) { std::swap_ranges(A, A + n, B); });
+    if (done) ab_switched = 1 - ab_switched;
+    return done;
+}
+int switch_AB_real() {
+    return switch_parts(0, 0);
+}
+int switch_AB_imag() {
+    return switch_parts(1, 1);
+}
+int switch_ArBi() {
+    return switch_parts(0, 1);
+}
+int switch_AiBr() {
+    return switch_parts(1, 0);
+}
+
+void byte_swap_command() {
+    const int level = get_arrayed_level();
+    if (level == LEVEL_PAIRWISE || level == LEVEL_4D) {
+        refuse_level("Byte Swap not supported in Arrayed Mode level %d", level);
+        return;
+    }
+    const long n = points_1D();
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        for (long i = 0; i < n; ++i)
+            row[i] = fcomplex(byte_reversed(row[i].real()), byte_reversed(row[i].imag()));
+    });
+}
+
+void vax_swap_command() {
+    fcomplex* v = show.cvNMRdata;
+    if (!v) return;
+    const long n = points_1D();
+    for (long i = 0; i < n; ++i)
+        v[i] = fcomplex(halves_exchanged(v[i].real()), halves_exchanged(v[i].imag()));
+}
+
+int do_left_shift(HWND window, const char*) {
+    return shift_command(window,
+                         {"  USAGE: LS <Number of points to shift, default is one",
+                          "  illegal argument for the number of left shifts to do."},
+                         left_shift);
+}
+
+int do_right_shift(HWND window, const char*) {
+    return shift_command(window,
+                         {"  USAGE: RS <Number of points to shift, default is one",
+                          "  illegal argument for the number of right shifts to do."},
+                         right_shift);
+}
+
+int do_swap_re_im(HWND, const char*) {
+    const bool show_wait = !macro_running;
+    if (show_wait) begin_wait_cursor();
+    swap_re_im_all();
+    if (show_wait) end_wait_cursor();
+    return 1;
+}
+
+int do_shuffle(HWND, const char*) {
+    return interleave_command("  - USAGE: shuffle - interleaves real and imag into one file", shuffle_all);
+}
+
+int do_unshuffle(HWND, const char*) {
+    return interleave_command("  - USAGE: unshuffle - takes interleaved data and makes real and imag pairs",
+                              unshuffle_all);
+}
+
+int do_spectrum_reverse(HWND window, const char*) {
+    static void (*const workers[])() = {do_sr_1D, do_sr_2D, do_sr_3D, do_sr_4D};
+    const char* word = next_command_token(ARG_SEPARATORS);
+    const int dimension = word ? dimension_word(word) : 1;
+    if (dimension == 0) {
+        to_command_line("  USAGE: SR [1D / 2D / 3D / 4D");
+        return 2;
+    }
+    workers[dimension - 1]();
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int do_switch_AB(HWND window, const char*) {
+    const char* word = next_command_token(" \r\n");
+    if (!word) {
+        if (get_arrayed_level() != LEVEL_PAIRWISE) {
+            to_command_line("  - SwitchAB works only in PairWise Complex Arrayed Mode");
+            return 2;
+        }
+        switch_AB_full();
+    } else if (is_word(word, "zero") || is_word(word, "0")) {
+        if (ab_switched != 1) return 1;
+        switch_AB_full();
+    } else if (is_word(word, "real") || is_word(word, "ArBr")) {
+        switch_AB_real();
+    } else if (is_word(word, "imag") || is_word(word, "AiBi")) {
+        switch_AB_imag();
+    } else if (is_word(word, "AiBr")) {
+        switch_AiBr();
+    } else if (is_word(word, "ArBi")) {
+        switch_ArBi();
+    } else {
+        to_command_line("  - Illegal argument in SwitchAB command.");
+        return 2;
+    }
+    redraw_after_command(window);
+    return 1;
+}
+
+int bs_command(HWND, const char*) {
+    byte_swap_command();
+    return 1;
+}
+
+int bv_command(HWND, const char*) {
+    vax_swap_command();
+    return 1;
+}

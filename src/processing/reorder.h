@@ -1,0 +1,68 @@
+// Reordering edits: values of the data set moved or exchanged without arithmetic. Shifts by whole
+// points (LS, RS), real and imaginary parts exchanged (RI), interleaved into a real vector of twice
+// the length and back (shuffle, unshuffle), the point order reversed along a dimension (SR),
+// exchanges between the A and B vectors of PairWise data (SwitchAB) and two byte-order repairs
+// (BS, BV).
+#pragma once
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+// 1 while the A and B vectors of the PairWise data stand exchanged by SwitchAB.
+extern int ab_switched;
+
+// Every vector of levels 0-3 moved by n points to the left (point k := point k + n, the last n
+// points 0) or to the right (point k := point k - n, the first n points 0); n in 1..N-1. Another
+// level is refused with a warning and nothing moves.
+void left_shift(long n);
+void right_shift(long n);
+void left_shift_one();
+void right_shift_one();
+
+// swap_re_im (data/point_swaps.h) on every vector of levels 0-3; level 4 is refused.
+void swap_re_im_all();
+
+// Destination point 2k := (Re source k, 0), 2k+1 := (Im source k, 0), for the n source points.
+int interleave_re_im(const fcomplex* source, long n, fcomplex* destination);
+// Destination point k := (Re source 2k, Re source 2k+1) for k = 0..n/2-1; an odd last point is
+// dropped and the imaginary parts of the source are not read.
+int deinterleave_re_im(const fcomplex* source, long n, fcomplex* destination);
+// Every vector of levels 0-4 replaced by its interleaved (2N points, acquisition mode 0) or
+// de-interleaved (N/2 points, acquisition mode 1) form; the first vector becomes current.
+// 1 done, 0 when memory is short or there are no data (nothing changed).
+int shuffle_all();
+int unshuffle_all();
+
+// Exchanges point i and point n-1-i for i = 0..n/2-1.
+void reverse_points(fcomplex* v, long n);
+// The point order reversed along dimension 1 (levels 0-4), 2 (levels 1-4), 3 (levels 3-4) or
+// 4 (level 4); another level, or no work memory, is refused with a warning and nothing moves.
+void do_sr_1D();
+void do_sr_2D();
+void do_sr_3D();
+void do_sr_4D();
+
+// The exchanges of SwitchAB on every pair of cvmxPairs: whole points (and ab_switched toggled),
+// real parts, imaginary parts, Re A with Im B, Im A with Re B. 0 when there are no pairs, else 1.
+int switch_AB_full();
+int switch_AB_real();
+int switch_AB_imag();
+int switch_ArBi();
+int switch_AiBr();
+
+// BS: every float of the data set byte-reversed (levels 0, 1 and 3; others refused).
+void byte_swap_command();
+// BV: the real and imaginary parts of the current vector taken as 32-bit integers (truncated,
+// held within the int32 range, NaN as 0) with their 16-bit halves exchanged.
+void vax_swap_command();
+
+// The commands as the command table runs them: 1 done, 2 a reply on the command line, 0 failed.
+int do_left_shift(HWND window, const char* word);        // LS [n]
+int do_right_shift(HWND window, const char* word);       // RS [n]
+int do_swap_re_im(HWND window, const char* word);        // RI
+int do_shuffle(HWND window, const char* word);           // shuffle
+int do_unshuffle(HWND window, const char* word);         // unshuffle
+int do_spectrum_reverse(HWND window, const char* word);  // SR, SpectrumReverse [1D / 2D / 3D / 4D]
+int do_switch_AB(HWND window, const char* word);         // SwitchAB, AB [zero / real / imag / ...]
+int bs_command(HWND window, const char* word);           // BS
+int bv_command(HWND window, const char* word);           // BV
