@@ -495,6 +495,7 @@ void clear_LF_lines() {}
 void clear_peak_list() {}
 void free_tables() {}
 void free_AI_segments() {}
+void clear_buffers() {}
 int free_AS_buffer() {
     return 0;
 }

@@ -213,6 +213,8 @@ void clear_LF_lines();
 void clear_peak_list();
 void free_tables();
 void free_AI_segments();
+// The buffer list emptied (BU key C, shut-down).
+void clear_buffers();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_AS_buffer();
 int free_histogram_list();

@@ -12,7 +12,6 @@
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_native12.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
 

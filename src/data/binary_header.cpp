@@ -11,9 +11,9 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/file_stepping.h"
 #include "data/jcampdxb.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/tailer.h"
 #include "data/version.h"
 

@@ -12,7 +12,6 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/version.h"
 #include "data/text_util.h"
 #include "platform/system.h"

@@ -8,11 +8,12 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/file_stepping.h"
 #include "data/jcampdxb.h"
+#include "data/list_sections.h"
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/size_guard.h"
-#include "data/standins_native12.h"
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_range.h"
@@ -250,7 +251,8 @@ bool header_length_is_sound(std::FILE* stream, const cdff_header& h, const char*
     if (h.hdr_type != 1 || h.header_length == 256) return true;
     int32_t count;
     if (seek_to(stream, offset) != 0 || std::fread(&count, sizeof count, 1, stream) != 1) return true;
-    if (get_native_order() == 0) count = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(count)));
+    if (get_native_order() == 0)
+        count = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(count)));
     if (static_cast<int64_t>(count) == 2 * static_cast<int64_t>(h.points[0])) return true;
     warn("The header length word (%d) of file\n%s\ndoes not lead to its data.\nFile not read.",
          h.header_length, path);
@@ -283,8 +285,9 @@ void warn_points_mismatch(std::FILE* stream, const char* path, int level, int64_
     if (headerA.hdr_type != 3 || JCAMPDXB_buffers_announced() || all < 0 || size < 0) return;
     const int64_t extra = size - get_data_offset(headerA) - all * static_cast<int64_t>(sizeof(fcomplex));
     if (extra > 0)
-        warn("The file\n%s\nholds %lld bytes more than the %lld points its header gives;\nthey were not read.",
-             path, static_cast<long long>(extra), static_cast<long long>(all));
+        warn(
+            "The file\n%s\nholds %lld bytes more than the %lld points its header gives;\nthey were not read.",
+            path, static_cast<long long>(extra), static_cast<long long>(all));
 }
 
 // Shows the new level in the status bar when the level is or was above 0.
@@ -364,9 +367,11 @@ int FileRead(HWND window, const char* path) {
     announce_level(old_level, level);
     warn_points_mismatch(stream, path, level, points_read);
     seek_past_slices(stream, headerA);
-    const int buffers = read_buffer_data(stream);
+    const int buffers = read_saved_buffer_data(stream);
     std::fclose(stream);
     if (!buffers) return 0;
+    if (headerA.hdr_type == 3 && JCAMPDXB_buffers_announced() && !has_buffer_list_owner())
+        to_status_bar(0, "Buffers not read: BU is not available yet");
     // The tailer of the file just read: File A's name is set by the caller only afterwards.
     if (auto_tailer_read) read_tailer_of_file(window, path);
     check_zoom_region();

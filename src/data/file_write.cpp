@@ -9,8 +9,8 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/list_sections.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/tailer.h"
 
 namespace {
@@ -103,7 +103,7 @@ bool write_trailing_sections(std::FILE* stream, const char* path, int type) {
     if (get_save_with_buffers()) {
         if (type < 3) {
             warning_box("Saving Buffers requires KAVO Header Type 3");
-        } else if (!write_buffer_data(stream)) {
+        } else if (!write_saved_buffer_data(stream)) {
             warn_save_failed("Failed trying to save file\n%s\n", path, errno);
             return false;
         }

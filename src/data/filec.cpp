@@ -19,11 +19,10 @@
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/jcampdxb.h"
+#include "data/list_sections.h"
 #include "data/open_file.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_native12.h"
-#include "data/standins_tailer.h"
 #include "data/tailer.h"
 
 std::FILE* fileC = nullptr;
@@ -311,7 +310,7 @@ int rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
     const int64_t size = stream_size(fileA);
     int copied =
         (size < 0 || end > size || seek_to(fileA, start) != 0) ? 1 : copy_bytes(fileA, out, end - start);
-    if (copied == 0 && type == 3 && get_save_with_buffers() && !write_buffer_data(out)) copied = 2;
+    if (copied == 0 && type == 3 && get_save_with_buffers() && !write_saved_buffer_data(out)) copied = 2;
     if (copied == 0 && type < 3 && !write_tailer(out)) copied = 2;
     if (copied != 0) {
         warning_box(copied == 1 ? "Failed to read a slice in UpdateHeaderA"
@@ -319,7 +318,8 @@ int rewrite_fileA_slices(HWND window, std::FILE* fileA, int type) {
         return 0;
     }
     if (!scratch.commit()) {
-        warn("Could Not Copy Temp File back to FileA in UpdateHeaderA\n%s", refusal_text(scratch.error()).c_str());
+        warn("Could Not Copy Temp File back to FileA in UpdateHeaderA\n%s",
+             refusal_text(scratch.error()).c_str());
         return 0;
     }
     return 1;

@@ -114,7 +114,7 @@ void store_list(char* rest, T* field, const T none[4]) {
 void set_defaults(cdff_header& h) {
     h.user[0] = '\0';
     for (auto& name : h.nucleus) name[0] = '\0';
-    set_buffer_data_pending(0);
+    begin_buffer_descriptions();
     for (int d = 0; d < 4; ++d) {
         h.axis_type[d] = 3;
         h.phase_A[d] = h.phase_B[d] = h.phase_C[d] = h.total_lb[d] = 0.0f;
@@ -352,7 +352,8 @@ bool skip_second_ctrl_z(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return false;
     const long size = std::ftell(file);
     if (size < 0 || std::fseek(file, after + 1, SEEK_SET) != 0) return false;
-    if ((size - after) % static_cast<long>(sizeof(float) * 2) != 1) return std::fseek(file, after, SEEK_SET) == 0;
+    if ((size - after) % static_cast<long>(sizeof(float) * 2) != 1)
+        return std::fseek(file, after, SEEK_SET) == 0;
     warning_box("Found a second ^Z in read_JCAMPDXB_header:\nthe data are read from the byte after it.");
     return true;
 }
@@ -460,12 +461,11 @@ int read_JCAMPDXB_header(std::FILE* file, cdff_header& h) {
             read_d1_list(file, h);
         } else if (strcasecmp(key, "##$BUFFER") == 0) {
             if (!buffers_seen) {
-                clear_buffers();
-                set_buffer_data_pending(1);
+                clear_buffers_for_reading();
                 buffers_seen = true;
                 buffers_announced = 1;
             }
-            read_buffer_keyword(rest);
+            read_buffer_description(rest);
         } else if (strcasecmp(key, "##$CMD_LOG") == 0) {
             // With the take-over flag clear (or logging off) the log lines are passed over.
             if (get_cmd_log_reload()) restore_cmd_log_section(file);
@@ -490,16 +490,9 @@ int read_JCAMPDXB_sections(HWND owner, std::FILE* file) {
         const char* token = next_token(cursor, " =\r\n");
         if (!token) continue;
         if (starts_with_nocase(token, "##BINARY(") || strcasecmp(token, "##XYDATA") == 0) break;
-        if (strcasecmp(token, "##$PEAKLIST") == 0)
-            read_tailer_peak_list(owner, file);
-        else if (strcasecmp(token, "##$INTEGRALS") == 0)
-            read_JCAMP_INTEGRALS_section(file);
-        else if (strcasecmp(token, "##$MO_LIST") == 0)
-            read_Meta_list(file, 1);
-        else if (strcasecmp(token, "##$NOTE_START") == 0)
-            read_notes(owner, file);
-        else if (strcasecmp(token, "##$INSERT_START") == 0)
-            read_inserts(owner, file);
+        list_kind kind;
+        if (find_list_section(token, LIST_FORM_HEADER, &kind))
+            read_list_section(owner, file, kind, LIST_FORM_HEADER);
     }
     return 1;
 }

@@ -203,13 +203,17 @@ bool write_acquisition(line_writer& out, const cdff_header& h) {
 
 // Each owner writes its own list; their results do not decide the header's.
 void write_sections(std::FILE* file) {
-    if (has_peak_list()) write_peak_list(file, 1);
-    if (have_integrals()) write_integrals(file, 1);
-    if (has_Meta_list()) write_Meta_list(file, 1);
+    auto write_list = [file](list_kind kind) {
+        if (list_section_has_content(kind, LIST_FORM_HEADER))
+            write_list_section(file, kind, LIST_FORM_HEADER);
+    };
+    write_list(list_kind::peak_list);
+    write_list(list_kind::integrals);
+    write_list(list_kind::meta_objects);
     if (get_command_log_file()) write_cmd_log_section(file);
-    if (has_notes()) write_notes(file);
-    if (has_inserts()) write_inserts(file);
-    if (get_save_with_buffers() && has_buffers()) write_buffer_keywords(file);
+    write_list(list_kind::notes);
+    write_list(list_kind::inserts);
+    if (get_save_with_buffers() && saved_buffers_present()) write_saved_buffer_keywords(file);
 }
 
 bool write_ntuples(line_writer& out, const cdff_header& h, bool compressed, const char* data_type) {

@@ -13,13 +13,13 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/file_stepping.h"
 #include "data/filec.h"
+#include "data/list_sections.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_native12.h"
-#include "data/standins_save.h"
 #include "data/tailer.h"
 #include "data/text_util.h"
 
@@ -368,8 +368,8 @@ int File_2D_Write(HWND window, long slice, const char* path) {
 int save_LF_simulation(HWND window) {
     char name[PATH_SIZE] = "", title[PATH_SIZE] = "";
     if (!save_file_dialog(window, name, title)) return 0;
-    if (!fill_LF_calc_spectrum()) return 0;
-    const fcomplex* spectrum = get_LF_calc_spectrum();
+    if (!fill_calculated_spectrum()) return 0;
+    const fcomplex* spectrum = calculated_spectrum();
     if (!spectrum || !FileWrite(window, name, spectrum)) {
         file_warning_box(window, "Unable to save file: %s", title);
         return 0;

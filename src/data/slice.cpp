@@ -11,7 +11,6 @@
 #include "data/filec.h"
 #include "data/jcampdxb.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/view_range.h"
 
 namespace {

@@ -6,8 +6,10 @@
 #include "data/command_args.h"
 #include "data/command_line.h"
 #include "data/dataset.h"
+#include "data/file_stepping.h"
 #include "data/filec.h"
 #include "data/jcampdxb.h"
+#include "data/list_sections.h"
 #include "data/memory.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
@@ -61,6 +63,8 @@ void reset_settings() {
     reset_file_dialog_flags();
     set_alloc_failure_countdown(0);
     set_data_set_limit(0);
+    reset_list_sections();
+    reset_file_stepping();
 }
 
 void reset_modes() {

@@ -15,11 +15,10 @@
 #include "data/file_internal.h"
 #include "data/filec.h"
 #include "data/jcampdxb.h"
-#include "data/open_file.h"
 #include "data/list_sections.h"
+#include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
-#include "data/standins_tailer.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
 
@@ -172,7 +171,8 @@ int write_copy(std::FILE* fileA, int64_t prefix, bool clear_flag, std::FILE* tex
     replacing_file out(target);
     std::FILE* stream = out.open();
     if (!stream) {
-        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", target, refusal_text(out.error()).c_str());
+        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", target,
+             refusal_text(out.error()).c_str());
         return 0;
     }
     if (!copy_prefix(fileA, stream, prefix, clear_flag) || (text && !copy_lines(text, stream, n))) {
@@ -288,9 +288,9 @@ int write_tailer(std::FILE* stream) {
         ok = ok && remove_tailer_section(stream, start, section[0], section[1]);
     ok = ok && write_information_section(stream, 1);
     // The owners' writers answer 0 for an empty list, so their writes are judged by the stream.
-    if (ok && (has_peak_list() || auto_tailer_overwrite)) write_peak_list(stream, 0);
-    if (ok && (have_integrals() || auto_tailer_overwrite)) write_integrals(stream, 0);
-    if (ok && (has_Meta_list() || auto_tailer_overwrite)) write_Meta_list(stream, 0);
+    for (list_kind kind : {list_kind::peak_list, list_kind::integrals, list_kind::meta_objects})
+        if (ok && (list_section_has_content(kind, LIST_FORM_TAILER) || auto_tailer_overwrite))
+            write_list_section(stream, kind, LIST_FORM_TAILER);
     ok = ok && write_text(stream, "END_TAILER\r\n");
     return (ok && std::fflush(stream) == 0 && !std::ferror(stream)) ? 1 : 0;
 }
@@ -314,15 +314,13 @@ int read_sections(HWND window, std::FILE* stream) {
         if (!first_word(line, " \t\r\n=", word, sizeof word)) break;
         debug_note(word);
         if (std::strcmp(word, "END_TAILER") == 0) break;
+        list_kind kind;
         if (std::strcmp(word, "INFORMATION") == 0) {
             read_information_section(stream, 0);
-        } else if (std::strcmp(word, "PEAKLIST") == 0) {
-            read_peak_list_file(window, stream);
-        } else if (std::strcmp(word, "INTEGRALS") == 0) {
-            read_INTEGRALS_section(stream);
-            set_show_integrals(1);
-        } else if (std::strcmp(word, "MO_LIST") == 0) {
-            read_Meta_list(stream, 0);
+        } else if (find_list_section(word, LIST_FORM_TAILER, &kind) &&
+                   std::strcmp(word, list_section_start(kind, LIST_FORM_TAILER)) == 0) {
+            read_list_section(window, stream, kind, LIST_FORM_TAILER);
+            if (kind == list_kind::integrals) set_show_integrals(1);
         }
     } while (read_file_line(line, TAILER_LINE, stream));
     return 1;

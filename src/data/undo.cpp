@@ -16,9 +16,9 @@
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/filec.h"
+#include "data/list_sections.h"
 #include "data/path_util.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/state.h"
 #include "data/tailer.h"
 

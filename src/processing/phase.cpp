@@ -16,7 +16,6 @@
 #include "data/services.h"
 #include "data/shell_hooks.h"
 #include "data/sine_table.h"
-#include "data/standins_native12.h"
 #include "data/subroutine_state.h"
 #include "data/units.h"
 #include "data/window_state.h"

@@ -18,7 +18,6 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/undo.h"
 #include "display/pending.h"
 #include "platform/clipboard.h"

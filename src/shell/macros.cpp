@@ -12,10 +12,10 @@
 
 #include "data/cmdlog.h"
 #include "data/command_args.h"
+#include "data/file_stepping.h"
 #include "data/path_util.h"
 #include "data/pending.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/text_util.h"
 #include "platform/choosers.h"
 #include "platform/cursor.h"

@@ -7,7 +7,6 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/filec.h"
-#include "data/list_sections.h"
 #include "data/memory.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"

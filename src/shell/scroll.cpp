@@ -9,7 +9,6 @@
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"

@@ -8,7 +8,6 @@
 #include "data/list_sections.h"
 #include "data/save.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "display/axes.h"

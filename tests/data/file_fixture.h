@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "data/dataset.h"
+#include "data/file_stepping.h"
+#include "data/list_sections.h"
 #include "data/memory.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_native12.h"
 #include "data/tailer.h"
 #include "support/native_file_builder.h"
 #include "support/recording_services.h"

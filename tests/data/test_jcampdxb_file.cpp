@@ -6,7 +6,6 @@
 #include "data/command_line.h"
 #include "data/file.h"
 #include "data/jcampdxb.h"
-#include "data/standins_type3.h"
 #include "file_fixture.h"
 #include "test_jcampdxb_fixture.h"
 

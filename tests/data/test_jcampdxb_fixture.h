@@ -13,8 +13,8 @@
 
 #include "data/cmdlog.h"
 #include "data/jcampdxb.h"
-#include "data/standins_native12.h"
-#include "data/standins_type3.h"
+#include "data/list_sections.h"
+#include "list_owners_fixture.h"
 #include "support/pinned_clock.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
@@ -82,9 +82,9 @@ struct closer {
 };
 using file_ptr = std::unique_ptr<std::FILE, closer>;
 
-// Stand-ins emptied, logging off with a pinned clock, scratch files in the test's folder.
+// Recording list owners, logging off with a pinned clock, scratch files in the test's folder.
 inline void start_clean() {
-    type3_standins() = type3_standin_record{};
+    kavo_test::install_recording_list_owners();
     set_save_with_buffers(0);
     set_command_logging(0);
     set_cmd_log_reload(0);
@@ -92,6 +92,7 @@ inline void start_clean() {
     temp_file_path[0] = '\0';
 }
 inline void finish() {
+    remove_list_owners();
     set_command_logging(0);
     set_cmd_log_reload(0);
     set_command_log_clock(nullptr);

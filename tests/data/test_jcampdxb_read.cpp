@@ -307,22 +307,23 @@ TEST_F(Type3Test, SectionsGoToTheirOwners) {
     kavo_test::write_file_bytes(path("s.dx"), text);
     file_ptr f = open("s.dx", "rb");
     EXPECT_EQ(read_JCAMPDXB_sections(nullptr, f.get()), 1);
-    EXPECT_EQ(type3_standins().calls,
-              (std::vector<std::string>{"NOTE", "PEAKLIST", "INTEGRALS", "MO_LIST", "INSERT"}));
+    EXPECT_EQ(kavo_test::list_owners().calls,
+              (std::vector<std::string>{"NOTE_START", "PEAKLIST", "INTEGRALS", "MO_LIST", "INSERT_START"}));
 }
 
 // Buffer descriptions replace the buffer list once per reading.
 TEST_F(Type3Test, BufferLinesClearTheListOnce) {
     cdff_header h;
     ASSERT_EQ(read_bytes(make_file({"##$BUFFER=1=comment=a b", "##$BUFFER=1=pts=4"}), h), 1);
-    EXPECT_EQ(type3_standins().calls, (std::vector<std::string>{"pending 0", "clear", "pending 1",
-                                                                "keyword 1=comment=a b", "keyword 1=pts=4"}));
+    EXPECT_EQ(kavo_test::list_owners().calls,
+              (std::vector<std::string>{"pending 0", "clear", "pending 1", "keyword 1=comment=a b",
+                                        "keyword 1=pts=4"}));
 }
 
 // Truncated and damaged headers: the reader fails or succeeds, never crashes or hangs.
 TEST_F(Type3Test, DamagedFilesNeverCrashTheReader) {
     cdff_header g = golden_record();
-    type3_standins().peak_list = true;
+    kavo_test::list_owners().has(list_kind::peak_list) = true;
     const std::string header = write_header(g);
     const std::string good = header + std::string(64, '\0');
     for (std::size_t cut = 0; cut < good.size(); cut += 7) {

@@ -242,8 +242,9 @@ TEST_F(Type3Test, BinaryCountsLeaveOutDimensionsThreeAndFour) {
 
 // The saved lists come between the delay list and the end of the parameters, in a fixed order.
 TEST_F(Type3Test, SectionsInTheirOrder) {
-    auto& s = type3_standins();
-    s.peak_list = s.integrals = s.meta_list = s.notes = s.inserts = s.buffers = true;
+    auto& s = kavo_test::list_owners();
+    for (bool& c : s.content) c = true;
+    s.buffers = true;
     set_save_with_buffers(1);
     set_command_line(">FT");
     set_command_logging(1);
@@ -257,7 +258,7 @@ TEST_F(Type3Test, SectionsInTheirOrder) {
     std::vector<long> positions;
     for (const char* l : {"##$PEAKLIST", "##$END_PEAKLIST", "##$INTEGRALS", "##$MO_LIST", "##$CMD_LOG", "FT",
                           "##$END_CMD_LOG", "##$NOTE_START", "##$INSERT_START",
-                          "##$BUFFER=1=comment=stand-in", "$$ End of KAVO specific parameters"})
+                          "##$BUFFER=1=comment=recorded", "$$ End of KAVO specific parameters"})
         positions.push_back(at(l));
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_LT(positions.back(), static_cast<long>(lines.size()));
@@ -266,14 +267,14 @@ TEST_F(Type3Test, SectionsInTheirOrder) {
 
 TEST_F(Type3Test, NoListsPutTheEndRightAfterTheDelayList) {
     cdff_header h = golden_record();
-    type3_standins().peak_list = true;
-    type3_standins().buffers = true;  // buffers only with saving with buffers
+    kavo_test::list_owners().has(list_kind::peak_list) = true;
+    kavo_test::list_owners().buffers = true;  // buffers only with saving with buffers
     std::vector<std::string> lines = lines_of(write_header(h));
     auto end = std::find(lines.begin(), lines.end(), "$$ End of KAVO specific parameters");
     ASSERT_NE(end, lines.end());
     EXPECT_EQ(*(end - 1), "##$END_PEAKLIST");
 
-    type3_standins() = type3_standin_record{};
+    kavo_test::install_recording_list_owners();
     lines = lines_of(write_header(h));
     end = std::find(lines.begin(), lines.end(), "$$ End of KAVO specific parameters");
     EXPECT_EQ((end - 1)->substr(0, 8), "0.000000");

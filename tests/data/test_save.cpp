@@ -270,13 +270,13 @@ TEST_F(Save, DigitizedSimulation) {
 
     answer_dialog("");
     EXPECT_EQ(save_LF_simulation(nullptr), 0);  // cancelled
-    EXPECT_EQ(save_standins().LF_fills, 0);
+    EXPECT_EQ(kavo_test::list_owners().spectrum_fills, 0);
 
     answer_dialog(path("sim.dat"));
     EXPECT_EQ(save_LF_simulation(nullptr), 0);  // no lines fitted
     EXPECT_FALSE(fs::exists(path("sim.dat")));
 
-    save_standins().LF_spectrum = spectrum;
+    kavo_test::list_owners().spectrum = spectrum;
     answer_dialog(path("sim.dat"));
     ASSERT_EQ(save_LF_simulation(nullptr), 1);
     const rows_t expected{{spectrum.begin(), spectrum.end()}};

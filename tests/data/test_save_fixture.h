@@ -10,7 +10,6 @@
 #include "data/command_args.h"
 #include "data/path_util.h"
 #include "data/save.h"
-#include "data/standins_save.h"
 #include "test_tailer_fixture.h"
 
 namespace kavo_test {
@@ -24,7 +23,6 @@ class SaveTest : public TailerTest {
 
     void SetUp() override {
         TailerTest::SetUp();
-        save_standins().reset();
         set_in_find(0);
         set_find_target_dir("");
         kept_data_dir_ = data_dir;

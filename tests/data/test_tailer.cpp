@@ -11,6 +11,7 @@
 
 namespace {
 
+using kavo_test::list_owners;
 using kavo_test::read_file_bytes;
 using kavo_test::services;
 using kavo_test::TailerTest;
@@ -153,9 +154,9 @@ TEST_F(TailerTest, ListSectionsAreWrittenWhenTheyHoldSomethingOrOverwriteIsOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sections);
         describe();
-        type3_standins().peak_list = c.peaks;
-        type3_standins().integrals = c.integrals;
-        type3_standins().meta_list = c.meta;
+        list_owners().has(list_kind::peak_list) = c.peaks;
+        list_owners().has(list_kind::integrals) = c.integrals;
+        list_owners().has(list_kind::meta_objects) = c.meta;
         auto_tailer_overwrite = c.overwrite;
         std::FILE* f = std::fopen(path("t.txt").c_str(), "w+b");
         ASSERT_EQ(write_tailer(f), 1);
@@ -202,7 +203,7 @@ TEST_F(TailerTest, ReaderHandsEachSectionToItsOwnerUpToEndTailer) {
     write_file_bytes(path("a.dat"), bytes.substr(0, 1032 + 2 * (4 + 64)) + tailer);
     ASSERT_EQ(read_tailer(nullptr), 1);
     EXPECT_STREQ(headerA.name1, "butanol");
-    EXPECT_EQ(type3_standins().calls, (std::vector<std::string>{"PEAKLIST", "INTEGRALS", "MO_LIST"}));
+    EXPECT_EQ(list_owners().calls, (std::vector<std::string>{"PEAKLIST", "INTEGRALS", "MO_LIST"}));
     EXPECT_EQ(get_show_integrals(), 1);
 }
 
@@ -242,12 +243,12 @@ TEST_F(TailerTest, ReadRefusalsSpeakOnlyInDebugMode) {
 }
 
 TEST_F(TailerTest, Type3FilesHandTheirHeaderSectionsOver) {
-    type3_standins().peak_list = true;
+    list_owners().has(list_kind::peak_list) = true;
     make_fileA("t3.dat", 3, 8, 2);
     ASSERT_EQ(headerA.hdr_type, 3);
-    type3_standins().calls.clear();
+    list_owners().calls.clear();
     ASSERT_EQ(read_tailer(nullptr), 1);
-    EXPECT_EQ(type3_standins().calls, std::vector<std::string>{"PEAKLIST"});
+    EXPECT_EQ(list_owners().calls, std::vector<std::string>{"PEAKLIST"});
 }
 
 TEST_F(TailerTest, RemoveTailerSectionDropsOneSectionWhateverItsCase) {

@@ -5,10 +5,9 @@
 
 #include "data/file.h"
 #include "data/filec.h"
-#include "data/standins_tailer.h"
-#include "data/standins_type3.h"
 #include "data/tailer.h"
 #include "file_fixture.h"
+#include "list_owners_fixture.h"
 
 namespace kavo_test {
 
@@ -16,7 +15,7 @@ class TailerTest : public FileTest {
    protected:
     void SetUp() override {
         FileTest::SetUp();
-        type3_standins() = type3_standin_record{};
+        install_recording_list_owners();
         auto_tailer_overwrite = 0;
         set_debug_messages(0);
         data_modified = 0;
@@ -31,6 +30,7 @@ class TailerTest : public FileTest {
         if (fileC) std::fclose(fileC);
         fileC = nullptr;
         fileC_open = 0;
+        remove_list_owners();
         FileTest::TearDown();
     }
 

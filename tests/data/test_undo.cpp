@@ -349,16 +349,16 @@ TEST_F(Undo, TailerIsReadFromTheUndoFile) {
     for (int type : {1, 3}) {
         SCOPED_TRACE(type);
         delete_undo_files();
-        type3_standins() = type3_standin_record{};
+        kavo_test::install_recording_list_owners();
         make_fileA("a.dat", type, 8, 1);  // File A holds no peak list
         make_set(8, 2, type);
-        type3_standins().peak_list = true;
+        kavo_test::list_owners().has(list_kind::peak_list) = true;
         ASSERT_EQ(save_undo(nullptr), 1);
-        type3_standins().calls.clear();
+        kavo_test::list_owners().calls.clear();
         auto_tailer_read = 1;
         ASSERT_EQ(restore_undo(nullptr), 1);
         auto_tailer_read = 0;
-        const auto& calls = type3_standins().calls;
+        const auto& calls = kavo_test::list_owners().calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "PEAKLIST"), 1);
         EXPECT_STREQ(headerA.comment, "in CDCl3");
     }

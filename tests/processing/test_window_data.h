@@ -18,7 +18,6 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "data/standins_type3.h"
 #include "processing/data_walk.h"
 #include "support/platform_without_qt.h"
 #include "support/recording_services.h"

@@ -11,9 +11,9 @@
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
+#include "data/file_stepping.h"
 #include "data/save.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "import/import_command.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "analysis/pending.h"
+#include "data/list_sections.h"
 #include "data/pending.h"
 #include "data/services.h"
-#include "data/standins_native12.h"
 #include "display/mapping.h"
 #include "display/pending.h"
 #include "processing/pending.h"
@@ -168,7 +168,7 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         int modified;
         float point_12;  // the real part of point 12 afterwards (64 - 12 before)
     } cases[] = {
-        {"\x1a", 0, "", 1, 0.0f},                   // the region zeroed
+        {"\x1a", 0, "", 1, 0.0f},                     // the region zeroed
         {"b", 0, "", 1, 52.0f - (54.0f - 2 * 0.9f)},  // the line between points 10 and 19 subtracted
         {"I", 0, "ID", 0, 52.0f},
         {"\x1a", 1, "", 0, 52.0f},

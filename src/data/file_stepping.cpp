@@ -1,31 +1,15 @@
-// Least stand-ins for services of other subsystems (see standins_native12.h).
-#include "data/standins_native12.h"
+// File-name stepping and FindFile state (see file_stepping.h).
+#include "data/file_stepping.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "data/dataset.h"
 
 namespace {
-int save_with_buffers = 0;
 int name_step_count = 0;
 int in_find = 0;
 char find_target_dir[PATH_SIZE] = "";
 }  // namespace
-
-int read_buffer_data(std::FILE*) {
-    return 1;
-}
-int write_buffer_data(std::FILE*) {
-    return 1;
-}
-int get_save_with_buffers() {
-    return save_with_buffers;
-}
-void set_save_with_buffers(int on) {
-    save_with_buffers = on;
-}
-
 
 int get_name_step_count() {
     return name_step_count;
@@ -45,4 +29,10 @@ const char* get_find_target_dir() {
 }
 void set_find_target_dir(const char* folder) {
     std::snprintf(find_target_dir, PATH_SIZE, "%s", folder ? folder : "");
+}
+
+void reset_file_stepping() {
+    name_step_count = 0;
+    in_find = 0;
+    find_target_dir[0] = '\0';
 }
