@@ -51,7 +51,7 @@ void BM_LinkKeysAlone(benchmark::State& state) {
     params.proc = [](HWND w, unsigned message, msg_wparam wparam, msg_lparam lparam) -> msg_result {
         return message == MSG_CHAR ? 0 : def_window_proc(w, message, wparam, lparam);
     };
-    HWND keys_window = create_main_window(params);
+    HWND keys_window = create_frame_window(params);
     HWND program_window = hWndMain;
     hWndMain = keys_window;
     set_idle_hook(idle_step, keys_window, [] { return is_macro_or_link_running() != 0; });

@@ -295,12 +295,12 @@ void get_drawing_size(HWND window, const DC& dc) {
         draw_height = print_area_height(dc);
         draw_width = print_area_width(dc);
     } else if (window) {
-        get_client_size(window, &draw_width, &draw_height);
+        get_client_area_size(window, &draw_width, &draw_height);
     }
 }
 
 int get_client_size(HWND window) {
-    if (window) get_client_size(window, &draw_width, &draw_height);
+    if (window) get_client_area_size(window, &draw_width, &draw_height);
     return static_cast<int>((static_cast<uint32_t>(draw_height) << 16) |
                             (static_cast<uint32_t>(draw_width) & 0xFFFF));
 }

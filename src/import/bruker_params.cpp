@@ -371,12 +371,6 @@ std::string find_below(const fs::path& at, const std::vector<std::string>& parts
 
 }  // namespace
 
-std::string folder_of(const std::string& path) {
-    size_t i = path.size();
-    while (i > 0 && !is_separator(path[i - 1])) --i;
-    return path.substr(0, i);
-}
-
 std::string cut(const std::string& path, int levels) {
     std::string p = path;
     for (int level = 0; level < levels; ++level) {

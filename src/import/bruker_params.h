@@ -132,8 +132,6 @@ struct bruker_nucleus {
 
 // Paths of a data set. Folders end with a separator.
 namespace bruker_path {
-// The folder part of `path` (with its separator).
-std::string folder_of(const std::string& path);
 // The path without its last `levels` components (a trailing separator ends the last one), with a
 // trailing separator; empty when the path has too few levels.
 std::string cut(const std::string& path, int levels);

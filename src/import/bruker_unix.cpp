@@ -22,6 +22,7 @@
 
 #include "data/services.h"
 #include "import/bruker_x32.h"
+#include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -59,7 +60,7 @@ void set_message(import_job& job, const char* text) {
 int16_t BRUU_data_folder(std::string& path, std::string& data_folder) {
     std::string parent = bruker_path::cut(path, 2);
     if (parent.empty()) return 0;
-    data_folder = bruker_path::folder_of(path);
+    data_folder = folder_of(path);
     path = parent;
     return 1;
 }

@@ -23,6 +23,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -110,7 +111,7 @@ int XWIN_version(std::FILE* file) {
 
 int XWIN_test(const char* path, xwin_set* found) {
     const std::string full = full_path(path);
-    const std::string folder = bruker_path::folder_of(full);
+    const std::string folder = folder_of(full);
     std::string name = name_without_extension(full.substr(folder.size()));
     const bool raw = strcasecmp(name.c_str(), "ser") == 0 || strcasecmp(name.c_str(), "fid") == 0;
     const bool processed_1d = strcasecmp(name.c_str(), "1r") == 0 || strcasecmp(name.c_str(), "1i") == 0;
@@ -157,7 +158,7 @@ namespace {
 // ---- Opening the data set -------------------------------------------------------------------
 
 bool open_processed(const std::string& path, const xwin_set& set, xwin_files& files) {
-    const std::string data = bruker_path::folder_of(path);
+    const std::string data = folder_of(path);
     const std::string experiment = bruker_path::cut(path, 3);
     if (experiment.empty()) return false;
     files.acqus = open_first_of({data, experiment}, {"acqus", "acqu"});
@@ -190,7 +191,7 @@ bool open_processed(const std::string& path, const xwin_set& set, xwin_files& fi
 }
 
 bool open_raw(const std::string& path, const xwin_set& set, xwin_files& files) {
-    const std::string data = bruker_path::folder_of(path);
+    const std::string data = folder_of(path);
     if (bruker_path::cut(path, 2).empty()) return false;
     files.acqus = open_first(data, {"acqus", "acqu"});
     if (!files.acqus) {

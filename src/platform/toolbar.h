@@ -31,7 +31,7 @@ struct toolbar_button {
 };
 
 // Creates the bar (destroying none: the caller destroys an old one first); null on failure.
-HWND create_toolbar(HWND parent, int id, const toolbar_button* buttons, int count);
+HWND create_toolbar_control(HWND parent, int id, const toolbar_button* buttons, int count);
 // The bar of `parent`, or null when it has none.
 HWND get_toolbar(HWND parent);
 int toolbar_button_count(HWND toolbar);

@@ -24,7 +24,7 @@ struct main_window_params {
 };
 
 // Creates the window (hidden) and sends it MSG_CREATE before returning; null on failure.
-HWND create_main_window(const main_window_params& params);
+HWND create_frame_window(const main_window_params& params);
 // Sends MSG_DESTROY, removes the window's queued messages and frees it. Safe on a gone window.
 void destroy_window(HWND window);
 // True while `window` names a window (or control) that exists.
@@ -35,8 +35,8 @@ bool is_window_visible(HWND window);
 // Outer position and size; a size change posts MSG_SIZE with the new client size.
 void move_window(HWND window, int x, int y, int width, int height);
 // Resizes so that the client area gets exactly this size.
-void set_client_size(HWND window, int width, int height);
-void get_client_size(HWND window, int* width, int* height);
+void set_client_area_size(HWND window, int width, int height);
+void get_client_area_size(HWND window, int* width, int* height);
 void get_window_rect(HWND window, int* x, int* y, int* width, int* height);
 int window_height(HWND window);  // outer height of a window or control, 0 when it does not exist
 
@@ -44,7 +44,7 @@ void set_window_text(HWND window, const char* title);
 std::string get_window_text(HWND window);
 
 // Colour the client is erased with before a paint that asks for erasing.
-void set_background_color(HWND window, unsigned char red, unsigned char green, unsigned char blue);
+void set_erase_color(HWND window, unsigned char red, unsigned char green, unsigned char blue);
 
 // Asks for a paint of the whole client area (one paint however often it is asked).
 void invalidate_window(HWND window, bool erase = true);

@@ -220,21 +220,6 @@ float ini_real(const char* value) {
     return negative ? -x : x;
 }
 
-int parse_color_text(const char* text, uint32_t* colour) {
-    char copy[INI_TEXT_SIZE];
-    copy_cut(copy, sizeof copy, text);
-    char* pos = copy;
-    int parts[3];
-    for (int& part : parts) {
-        const char* token = take_token(pos, " _\r\n");
-        if (!token) return 0;
-        part = std::clamp(ini_integer(token), 0, 255);
-    }
-    *colour = static_cast<uint32_t>(parts[0]) + 256u * static_cast<uint32_t>(parts[1]) +
-              65536u * static_cast<uint32_t>(parts[2]);
-    return 1;
-}
-
 int get_x0_start() {
     return X0_START < 0 ? 3 : X0_START;
 }

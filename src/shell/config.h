@@ -39,10 +39,6 @@ int ini_flag(const char* value);
 // beyond the int range are held at its ends; reals beyond the float range give 0.
 int ini_integer(const char* value);
 float ini_real(const char* value);
-// Red, green and blue as decimal numbers separated by blanks, underscores, CR or LF, each held
-// to 0..255. 1 with *colour = red + 256 x green + 65536 x blue, 0 (colour untouched) with fewer
-// than three parts.
-int parse_color_text(const char* text, uint32_t* colour);
 
 // Window placement in pixels, -1 until configured. Window creation reads it through the getters:
 // a negative position gives 3, a negative size WINDOW_SIZE_DEFAULT (the system chooses).

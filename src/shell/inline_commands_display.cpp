@@ -18,7 +18,7 @@ namespace {
 // The window lays itself out again for the new scale.
 void send_client_size(HWND window) {
     int width = 0, height = 0;
-    get_client_size(window, &width, &height);
+    get_client_area_size(window, &width, &height);
     send_message(window, MSG_SIZE, 0, make_point_param(width, height));
 }
 

@@ -145,7 +145,7 @@ void abort_everything(HWND window) {
 void scale_to_tallest(HWND window) {
     scale_to_point(window, find_tallest_point(window), 100.0f);
     int width = 0, height = 0;
-    get_client_size(window, &width, &height);
+    get_client_area_size(window, &width, &height);
     send_message(window, MSG_SIZE, 0, make_point_param(width, height));
     redraw(window);
 }

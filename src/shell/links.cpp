@@ -90,7 +90,7 @@ void show_slice_number(HWND window, long number) {
 
 void post_client_size(HWND window) {
     int width = 0, height = 0;
-    get_client_size(window, &width, &height);
+    get_client_area_size(window, &width, &height);
     post_message(window, MSG_SIZE, 0, make_point_param(width, height));
 }
 

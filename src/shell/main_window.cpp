@@ -463,7 +463,7 @@ void close_after_save(HWND window) {
 }
 
 void WM_Destroy(HWND window) {
-    set_background_color(window, 255, 255, 255);
+    set_erase_color(window, 255, 255, 255);
     delete_undo_files();
     free_molecule_list();
     delete_all_PPM_lines();

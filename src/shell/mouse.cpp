@@ -307,7 +307,7 @@ void PH_window_left(HWND window) {
     set_cursor(PH_kept_cursor);
     // The display lays itself out again for the full data set.
     int width = 0, height = 0;
-    get_client_size(window, &width, &height);
+    get_client_area_size(window, &width, &height);
     send_message(window, MSG_SIZE, 0, make_point_param(width, height));
 }
 

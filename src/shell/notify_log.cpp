@@ -71,7 +71,7 @@ HWND create_notify_log(HWND window) {
         return nullptr;
     }
     int width = 0, height = 0;
-    get_client_size(window, &width, &height);
+    get_client_area_size(window, &width, &height);
     notify_log_window = create_list_box(window, LOG_ID, 0, 0, width, height);
     return notify_log_window;
 }

@@ -301,7 +301,7 @@ int create_main_window(const char* command_line, int show_state) {
     params.y = MAIN_WINDOW_Y;
     params.proc = main_wnd_proc;
     params.create_text = command_line ? command_line : "";
-    HWND window = ::create_main_window(params);
+    HWND window = create_frame_window(params);
     if (!window) return 0;
     if (show_state != 0) show_window(window);
     update_window(window);

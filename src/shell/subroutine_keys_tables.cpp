@@ -513,7 +513,7 @@ key_outcome unknown_passes(HWND, int) {
 
 void resize_display(HWND window) {
     int width = 0, height = 0;
-    get_client_size(window, &width, &height);
+    get_client_area_size(window, &width, &height);
     send_message(window, MSG_SIZE, 0, make_point_param(width, height));
 }
 

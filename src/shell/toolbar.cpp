@@ -44,7 +44,7 @@ const button BUTTONS[] = {
 HWND make_toolbar_window(HWND window) {
     toolbar_button buttons[std::size(BUTTONS)];
     for (size_t i = 0; i < std::size(BUTTONS); ++i) buttons[i] = {BUTTONS[i].icon, BUTTONS[i].command};
-    hWndTB = create_toolbar(window, TOOLBAR_ID, buttons, static_cast<int>(std::size(buttons)));
+    hWndTB = create_toolbar_control(window, TOOLBAR_ID, buttons, static_cast<int>(std::size(buttons)));
     return hWndTB;
 }
 

@@ -100,9 +100,9 @@ msg_result quiet_proc(HWND window, unsigned message, msg_wparam wparam, msg_lpar
 HWND create_test_window(int width, int height) {
     main_window_params params;
     params.proc = quiet_proc;
-    HWND window = create_main_window(params);
+    HWND window = create_frame_window(params);
     if (!window) return nullptr;
-    set_client_size(window, width, height);
+    set_client_area_size(window, width, height);
     get_client_size(window);
     return window;
 }

@@ -158,7 +158,7 @@ class WindowOnXChild : public kavo_test::RoadTest {
         QWidget* frame = window_widget(hWndMain);
         QWidget* client = client_widget(hWndMain);
         ASSERT_TRUE(frame && client);
-        set_client_size(hWndMain, CLIENT_WIDTH, CLIENT_HEIGHT);
+        set_client_area_size(hWndMain, CLIENT_WIDTH, CLIENT_HEIGHT);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, SERVER_WAIT_MS));
         frame->activateWindow();
 

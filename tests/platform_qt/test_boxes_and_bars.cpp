@@ -149,7 +149,7 @@ const toolbar_button program_buttons[] = {
 };
 
 TEST_F(WindowTest, ToolbarHasAHeightWhileItExistsAndNoneAfter) {
-    HWND bar = create_toolbar(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(get_toolbar(window), bar);
     EXPECT_GT(window_height(bar), 0);
@@ -161,7 +161,7 @@ TEST_F(WindowTest, ToolbarHasAHeightWhileItExistsAndNoneAfter) {
 }
 
 TEST_F(WindowTest, ToolbarClicksPostTheirCommandsAndSeparatorsDoNothing) {
-    HWND bar = create_toolbar(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     EXPECT_TRUE(click_toolbar_button(bar, 0));
     EXPECT_FALSE(click_toolbar_button(bar, 2));
     EXPECT_TRUE(click_toolbar_button(bar, 15));
@@ -182,7 +182,7 @@ TEST_F(WindowTest, TooltipTextIsAskedOfTheWindowForTheButtonsCommand) {
         }
         return 0;
     };
-    HWND bar = create_toolbar(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     EXPECT_EQ(toolbar_tooltip(bar, 15), "Kavo Help");
     EXPECT_EQ(toolbar_tooltip(bar, 4), "Command 1149");
     EXPECT_EQ(toolbar_tooltip(bar, 2), "");  // a separator has none
@@ -190,7 +190,7 @@ TEST_F(WindowTest, TooltipTextIsAskedOfTheWindowForTheButtonsCommand) {
 
 TEST_F(WindowTest, ControlsGoWithTheirWindow) {
     HWND status = create_status_bar(window, 199, "Ready");
-    HWND tools = create_toolbar(window, 1269, program_buttons, 2);
+    HWND tools = create_toolbar_control(window, 1269, program_buttons, 2);
     destroy_window(window);
     EXPECT_FALSE(is_window(status));
     EXPECT_FALSE(is_window(tools));

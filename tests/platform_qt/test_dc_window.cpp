@@ -67,7 +67,7 @@ TEST_F(WindowDcTest, MarkOutsideAPaintShowsAndGoesAgain) {
 
 TEST_F(WindowDcTest, NoDcForAWindowThatIsGone) {
     EXPECT_EQ(get_window_dc(nullptr), nullptr);
-    HWND other = create_main_window(main_window_params{});
+    HWND other = create_frame_window(main_window_params{});
     destroy_window(other);
     EXPECT_EQ(get_window_dc(other), nullptr);
 }

@@ -158,12 +158,12 @@ TEST_F(MenuTest, DestroyingTheMenuOnTheBarTakesItOffFirst) {
 
 TEST_F(MenuTest, TheMenuBarTakesItsRoomFromTheClient) {
     int without = 0, with = 0;
-    get_client_size(window, nullptr, &without);
+    get_client_area_size(window, nullptr, &without);
     ASSERT_TRUE(set_menu(window, main_menu));
-    get_client_size(window, nullptr, &with);
+    get_client_area_size(window, nullptr, &with);
     EXPECT_LT(with, without);
     set_menu(window, nullptr);
-    get_client_size(window, nullptr, &with);
+    get_client_area_size(window, nullptr, &with);
     EXPECT_EQ(with, without);
 }
 

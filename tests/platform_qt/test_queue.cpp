@@ -89,7 +89,7 @@ msg_result proc(HWND, unsigned m, msg_wparam, msg_lparam) {
 TEST_F(WindowTest, MessagesOfADestroyedWindowAreDroppedNotDelivered) {
     main_window_params params;
     params.proc = &other_window::proc;
-    HWND other = create_main_window(params);
+    HWND other = create_frame_window(params);
     ASSERT_NE(other, nullptr);
     headless::pump();
     post_message(other, MSG_CHAR, 'x');

@@ -31,7 +31,7 @@ TEST_F(WindowTest, CreationRunsTheCreateMessageBeforeReturningAndThenSizesThePai
         if (m == MSG_CREATE) log.text = reinterpret_cast<const char*>(lp);
         return def_window_proc(w, m, wp, lp);
     };
-    HWND other = create_main_window(params);
+    HWND other = create_frame_window(params);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(log.ids, std::vector<unsigned>{MSG_CREATE});
     EXPECT_EQ(log.text, "-m start.mac");
@@ -47,7 +47,7 @@ TEST_F(WindowTest, ResizeGivesTheClientSizeInTheSizeMessageAndTheBackingImage) {
         headless::resize(s.width, s.height);
         headless::pump();
         int w = 0, h = 0;
-        get_client_size(window, &w, &h);
+        get_client_area_size(window, &w, &h);
         EXPECT_EQ(w, s.width);
         EXPECT_EQ(h, s.height);
         const auto size_messages = messages(MSG_SIZE);
@@ -62,7 +62,7 @@ TEST_F(WindowTest, ResizeGivesTheClientSizeInTheSizeMessageAndTheBackingImage) {
 }
 
 TEST_F(WindowTest, PaintDrawsOnTheBackingImageAfterTheErase) {
-    set_background_color(window, 0, 0, 255);
+    set_erase_color(window, 0, 0, 255);
     on_message = [](HWND w, unsigned m, msg_wparam, msg_lparam) -> msg_result {
         if (m == MSG_PAINT) {
             QPainter p(window_backing_image(w));
@@ -117,18 +117,18 @@ TEST_F(WindowTest, TitleAndPlacementReadBack) {
 
 TEST_F(WindowTest, MainScrollBarWithAnEmptyRangeIsHiddenAndGivesItsRoomToTheClient) {
     int w0 = 0, h0 = 0;
-    get_client_size(window, &w0, &h0);
+    get_client_area_size(window, &w0, &h0);
     set_scroll_range(window, SCROLL_BAR_VERTICAL, -5000, 5000);
     headless::pump();
     EXPECT_TRUE(is_scroll_bar_visible(window, SCROLL_BAR_VERTICAL));
     int w1 = 0, h1 = 0;
-    get_client_size(window, &w1, &h1);
+    get_client_area_size(window, &w1, &h1);
     EXPECT_EQ(w1, w0 - scroll_bar_thickness());
     ASSERT_EQ(messages(MSG_SIZE).size(), 1u);
     set_scroll_range(window, SCROLL_BAR_VERTICAL, 0, 0);
     headless::pump();
     int w2 = 0;
-    get_client_size(window, &w2, nullptr);
+    get_client_area_size(window, &w2, nullptr);
     EXPECT_EQ(w2, w0);
 }
 

@@ -17,7 +17,7 @@ void WindowTest::SetUp() {
     params.x = 3;
     params.y = 3;
     params.proc = &WindowTest::proc;
-    window = create_main_window(params);
+    window = create_frame_window(params);
     ASSERT_NE(window, nullptr);
     set_idle_hook(&WindowTest::idle, window);
     headless::attach(window);

@@ -177,29 +177,6 @@ TEST(IniValues, FlagIsOnOnlyForTrue) {
     EXPECT_EQ(ini_flag(""), 0);
 }
 
-TEST(IniValues, ColourNeedsThreePartsEachHeldToAByte) {
-    struct {
-        const char* text;
-        int ok;
-        uint32_t colour;
-    } cases[] = {
-        {"255_0_0", 1, 255},
-        {"0_0_255", 1, 255u << 16},
-        {"1 2 3", 1, 1 + 2 * 256 + 3 * 65536},
-        {"255", 0, 0},
-        {"255_0", 0, 0},
-        {"", 0, 0},
-        {"300_-4_0", 1, 255},
-        {"1__2___3", 1, 1 + 2 * 256 + 3 * 65536},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        uint32_t colour = 0xDEAD;
-        EXPECT_EQ(parse_color_text(c.text, &colour), c.ok);
-        EXPECT_EQ(colour, c.ok ? c.colour : 0xDEADu);
-    }
-}
-
 // ---- Keys ----------------------------------------------------------------------------------------
 
 struct key_case {

@@ -43,7 +43,7 @@ class KeyWindowTest : public TempDirTest {
         main_window_params params;
         params.title = "Kavo";
         params.proc = &KeyWindowTest::proc;
-        window = create_main_window(params);
+        window = create_frame_window(params);
         ASSERT_NE(window, nullptr);
         hWndMain = window;
         hWndStatus = create_status_bar(window, STATUS_BAR_ID, "Ready");

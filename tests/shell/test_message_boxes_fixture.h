@@ -29,7 +29,7 @@ class ShellWindowTest : public TempDirTest {
         main_window_params params;
         params.title = "Kavo";
         params.proc = &ShellWindowTest::proc;
-        window = create_main_window(params);
+        window = create_frame_window(params);
         ASSERT_NE(window, nullptr);
         headless::attach(window);
         status = create_status_bar(window, 199, "Ready");

@@ -34,7 +34,7 @@ cursor_kind get_window_cursor(HWND) {
 }
 void set_capture(HWND) {}
 void release_capture() {}
-void get_client_size(HWND, int* width, int* height) {
+void get_client_area_size(HWND, int* width, int* height) {
     *width = draw_width;
     *height = draw_height;
 }

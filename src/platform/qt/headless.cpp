@@ -213,7 +213,7 @@ void wheel(int delta, unsigned flags) {
 }
 
 void resize(int width, int height) {
-    set_client_size(attached, width, height);
+    set_client_area_size(attached, width, height);
 }
 
 pump_result pump(int step_limit) {

@@ -83,7 +83,7 @@ HWND create_status_bar(HWND parent, int id, const char* text) {
     owned->widget = widget;
     platform_window* pw = add_window(std::move(owned));
     int w = 0, h = 0;
-    get_client_size(parent, &w, &h);
+    get_client_area_size(parent, &w, &h);
     place_status_bar(*pw, w, h);
     widget->show();
     return pw;

@@ -181,7 +181,7 @@ void place_toolbar(platform_window& bar, int client_width) {
     bar.widget->raise();
 }
 
-HWND create_toolbar(HWND parent, int id, const toolbar_button* buttons, int count) {
+HWND create_toolbar_control(HWND parent, int id, const toolbar_button* buttons, int count) {
     QWidget* client = client_widget(parent);
     if (!client || (count > 0 && !buttons) || count < 0) return nullptr;
     auto owned = std::make_unique<platform_window>();
@@ -193,7 +193,7 @@ HWND create_toolbar(HWND parent, int id, const toolbar_button* buttons, int coun
     for (int i = 0; i < count; ++i) widget->add(buttons[i]);
     pw->widget = widget;
     int w = 0;
-    get_client_size(parent, &w, nullptr);
+    get_client_area_size(parent, &w, nullptr);
     place_toolbar(*pw, w);
     widget->show();
     return pw;

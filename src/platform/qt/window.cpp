@@ -268,7 +268,7 @@ QImage client_image(HWND window) {
     return image ? image->copy() : QImage();
 }
 
-HWND create_main_window(const main_window_params& params) {
+HWND create_frame_window(const main_window_params& params) {
     auto owned = std::make_unique<platform_window>();
     platform_window* pw = add_window(std::move(owned));
     pw->type = platform_window::kind::main;
@@ -332,7 +332,7 @@ void move_window(HWND window, int x, int y, int width, int height) {
     relayout_frame(window);
 }
 
-void set_client_size(HWND window, int width, int height) {
+void set_client_area_size(HWND window, int width, int height) {
     platform_window* pw = find_window(window);
     if (!pw || !pw->frame) return;
     main_frame* f = pw->frame;
@@ -343,7 +343,7 @@ void set_client_size(HWND window, int width, int height) {
     relayout_frame(window);
 }
 
-void get_client_size(HWND window, int* width, int* height) {
+void get_client_area_size(HWND window, int* width, int* height) {
     platform_window* pw = find_window(window);
     int w = 0, h = 0;
     if (pw && pw->frame) {
@@ -384,7 +384,7 @@ std::string get_window_text(HWND window) {
     return pw ? pw->title : std::string();
 }
 
-void set_background_color(HWND window, unsigned char red, unsigned char green, unsigned char blue) {
+void set_erase_color(HWND window, unsigned char red, unsigned char green, unsigned char blue) {
     if (platform_window* pw = find_window(window)) pw->background = QColor(red, green, blue);
 }
 
