@@ -3,7 +3,6 @@
 #include <cmath>
 
 float MH = 20.0f;
-float RM = 3.0f;
 int16_t ID_label_position = 1;
 int calculation_type = 0;
 

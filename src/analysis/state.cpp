@@ -4,7 +4,6 @@
 
 void reset_analysis_state() {
     MH = 20.0f;
-    RM = 3.0f;
     ID_label_position = 1;
     calculation_type = 0;
     set_peak_labels_on(0);

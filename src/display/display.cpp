@@ -9,6 +9,7 @@
 #include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
@@ -20,6 +21,7 @@
 #include "display/trace1d.h"
 #include "platform/cursor.h"
 #include "processing/pending.h"
+#include "processing/fit_baseline.h"
 #include "processing/phase.h"
 #include "simulation/pending.h"
 

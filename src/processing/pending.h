@@ -9,25 +9,7 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse handlers of the shell: the baseline fit (FB) ----------------------------------------------
-void toggle_FB_segment(HWND window, int x);
-
 // ---- Sub-routine modes of the processing: their tables' operations, Return and leaving -----------
-// A mode that cannot be entered yet is never active, and leaving it does nothing; every other
-// operation says so and fails.
-// FB baseline fit
-int is_FB_active();
-void exit_FB(HWND window);
-void FB_linear_spline(HWND window);
-void apply_FB_polynomial(HWND window);
-void FB_simplex(HWND window);
-void fudge_FB_baseline(HWND window);
-void FB_least_squares(HWND window);
-void write_FB_mask(HWND window);
-void draw_FB_polynomial(HWND window);
-void read_FB_mask(int ask);
-void select_all_FB_segments();
-void unselect_all_FB_segments();
 // PE two-region phasing: leaving clears PE_active; the two regions come from the zoom keys.
 void exit_PE(HWND window);
 void set_PE_region(int n, int x0, int x1);
@@ -40,16 +22,11 @@ int interleave_2D_files(HWND window, const char* first, const char* second);
 // ST: the tag set replaces the data (levels 1 and 3) or goes to File C (level 0); non-zero done.
 int save_tags();
 
-// ---- Configuration: the fit-baseline sub-routine (FB) ---------------------------------------------
-void set_FB_fit_method(int method);
-void set_continuous_baseline(int flag);
-
 // ---- Shut-down: tags and the convolution and digital filters ---------------------------------------
 void free_tags();
 // Non-zero when something was held.
 int free_DF_buffer();
 
-// ---- What the paint dispatcher draws of the processing: the two-region phasing view and the
-// baseline-fit overlay (neither can be entered yet).
+// ---- What the paint dispatcher draws of the processing: the two-region phasing view (it cannot be
+// entered yet).
 void paint_PE(DC& dc, int width, int height);
-void draw_FB_overlay(DC& dc, int width, int height);

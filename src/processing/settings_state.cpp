@@ -3,8 +3,10 @@
 #include "processing/state.h"
 
 #include "processing/baseline.h"
+#include "processing/baseline_segments.h"
 #include "processing/convolution_filter.h"
 #include "processing/digital_filter.h"
+#include "processing/fit_baseline.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
 #include "processing/reorder.h"
@@ -30,4 +32,6 @@ void reset_processing_settings() {
     set_DF_cutoff(0.0f);
     set_DF_order(16);
     ab_switched = 0;
+    RM = 3.0f;
+    reset_FB_state();
 }

@@ -24,6 +24,7 @@
 #include "processing/burg.h"
 #include "processing/convolution_filter.h"
 #include "processing/digital_filter.h"
+#include "processing/fit_baseline.h"
 #include "processing/fft_core.h"
 #include "processing/filter_delay.h"
 #include "processing/ft.h"
@@ -31,6 +32,7 @@
 #include "processing/magnitude.h"
 #include "processing/phase.h"
 #include "processing/reorder.h"
+#include "processing/quick_baseline.h"
 #include "processing/signal_noise.h"
 #include "processing/smoothing.h"
 #include "processing/window.h"
@@ -62,6 +64,11 @@ int leave_subroutines_action(HWND window, const char*, int) {
 // The automatic phasing's simplex keyword runs the analysis layer's minimiser.
 int autophase_action(HWND window, const char* word, int) {
     return autophase_command(window, word, run_simplex_double);
+}
+
+// The simplex fit of FB runs the analysis layer's minimiser.
+int fit_baseline_action(HWND window, const char* word, int) {
+    return do_FB(window, word, simplex_optimize);
 }
 
 // clang-format off
@@ -106,7 +113,7 @@ const command_entry WORDS[] = {
     {{"B2"}, plain, "store_Buffer2", 0, nullptr},  // 38
     {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
     {{"BASE64"}, pass, "do_base64", 0, nullptr},  // 40
-    {{"BASELINE", "QB"}, checked, "do_QB", 0, nullptr},  // 41
+    {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
     {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>},  // 42
     {{"BD"}, checked_modified, "filter_buffer_to_data", 0, handler_action<bd_command>},  // 43
     {{"BF"}, modified, "do_BF", 0, handler_action<bf_command>},  // 44
@@ -185,7 +192,7 @@ const command_entry WORDS[] = {
     {{"F2"}, acquisition, "select_acq_F2", 0, acquisition_field_action<select_acq_F2>},  // 117
     {{"F3"}, acquisition, "select_acq_F3", 0, acquisition_field_action<select_acq_F3>},  // 118
     {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
-    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, nullptr},  // 120
+    {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action},  // 120
     {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
     {{"FindNext", "FF"}, pass, "FF_command", 0, nullptr},  // 122
     {{"FH"}, redraw, "choose_peak_font_hor", 0, handler_action<choose_peak_font_hor>},  // 123

@@ -25,6 +25,7 @@
 #include "display/pens.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
+#include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "processing/window.h"

@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "resources/dialogs_help.h"
 #include "shell/about.h"

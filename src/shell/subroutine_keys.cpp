@@ -25,6 +25,7 @@
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "processing/baseline.h"
+#include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "shell/help.h"

@@ -11,6 +11,7 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "display/axes.h"
+#include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
@@ -19,6 +20,7 @@
 #include "display/vrange.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "shell/acquisition_dialog.h"
 #include "shell/contour_scale_convert.h"
@@ -264,7 +266,7 @@ const key_action FB_ACTIONS[] = {
          exit_FB(w);
      },
      KEY_REDRAW},
-    {'C', FB_simplex, KEY_REDRAW},
+    {'C', [](HWND w) { FB_simplex(w, simplex_optimize); }, KEY_REDRAW},
     {'F',
      [](HWND w) {
          fudge_FB_baseline(w);
@@ -272,9 +274,9 @@ const key_action FB_ACTIONS[] = {
      },
      KEY_REDRAW},
     {'L', FB_least_squares, KEY_REDRAW},
-    {'M', write_FB_mask, KEY_REDRAW},
+    {'M', [](HWND w) { write_FB_mask(w); }, KEY_REDRAW},
     {'P', draw_FB_polynomial, 0},
-    {'R', [](HWND) { read_FB_mask(0); }, KEY_REDRAW},
+    {'R', [](HWND w) { read_FB_mask(w, nullptr); }, KEY_REDRAW},
     {'S', [](HWND) { select_all_FB_segments(); }, KEY_REDRAW},
     {'U', [](HWND) { unselect_all_FB_segments(); }, KEY_REDRAW},
     {'X', exit_FB, KEY_REDRAW},

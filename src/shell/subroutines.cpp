@@ -19,6 +19,7 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "processing/baseline.h"
+#include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "shell/pending.h"

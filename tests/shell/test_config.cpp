@@ -25,6 +25,7 @@
 #include "import/import_command.h"
 #include "import/tranauto.h"
 #include "platform/headless.h"
+#include "processing/fit_baseline.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/config.h"
@@ -355,20 +356,26 @@ const key_case KEY_CASES[] = {
     {"AXIS other word changes nothing", [] { set_default_axis(3), set_axis_from_header(1); },
      "AXIS=SECONDS\n",
      [] { return std::to_string(get_default_axis()) + std::to_string(get_axis_from_header()); }, "31"},
-    {"FB_SYMPLEX 2", nullptr, "FB_SYMPLEX=2\n", [] { return pending("set_FB_fit_method"); }, "FB is not available yet"},
-    {"FB_SYMPLEX FALSE", nullptr, "FB_SYMPLEX=false\n", [] { return pending("set_FB_fit_method"); }, "FB is not available yet"},
-    {"FB_SYMPLEX other word changes nothing", nullptr, "FB_SYMPLEX=3\n",
-     [] { return pending("set_FB_fit_method"); }, ""},
+    {"FB_SYMPLEX 2", [] { set_FB_fit_method(0); }, "FB_SYMPLEX=2\n",
+     [] { return std::to_string(get_FB_fit_method()); }, "2"},
+    {"FB_SYMPLEX FALSE", [] { set_FB_fit_method(2); }, "FB_SYMPLEX=false\n",
+     [] { return std::to_string(get_FB_fit_method()); }, "0"},
+    {"FB_SYMPLEX TRUE", [] { set_FB_fit_method(0); }, "FB_SYMPLEX=True\n",
+     [] { return std::to_string(get_FB_fit_method()); }, "1"},
+    {"FB_SYMPLEX other word changes nothing", [] { set_FB_fit_method(2); }, "FB_SYMPLEX=3\n",
+     [] { return std::to_string(get_FB_fit_method()); }, "2"},
     {"1D peak labels horizontal", nullptr, "1D_DP_Labels=horizontal\n",
      [] { return pending("set_1D_DP_label_orientation"); }, "DP is not available yet"},
     {"2D peak labels horizontal", nullptr, "2D_DP_Labels=horizontal\n",
      [] { return pending("set_2D_DP_label_orientation"); }, "DP is not available yet"},
     {"2D peak labels other word", nullptr, "2D_DP_Labels=slanted\n",
      [] { return pending("set_2D_DP_label_orientation"); }, ""},
-    {"continuous baseline FALSE", nullptr, "CONTINUOUS_BASELINE=FALSE\n",
-     [] { return pending("set_continuous_baseline"); }, "FB is not available yet"},
-    {"continuous baseline other word", nullptr, "CONTINUOUS_BASELINE=maybe\n",
-     [] { return pending("set_continuous_baseline"); }, ""},
+    {"continuous baseline FALSE", [] { set_continuous_baseline(1); }, "CONTINUOUS_BASELINE=FALSE\n",
+     [] { return std::to_string(get_continuous_baseline()); }, "0"},
+    {"continuous baseline true", [] { set_continuous_baseline(0); }, "CONTINUOUS_BASELINE=true\n",
+     [] { return std::to_string(get_continuous_baseline()); }, "1"},
+    {"continuous baseline other word", [] { set_continuous_baseline(0); }, "CONTINUOUS_BASELINE=maybe\n",
+     [] { return std::to_string(get_continuous_baseline()); }, "0"},
     {"horizontal scroll bars only on TRUE", [] { horizontal_scroll_bars = 0; },
      "HORIZONTAL_SCROLL_BARS=FALSE\nHORIZONTAL_SCROLL_BARS=yes\n",
      [] { return std::to_string(horizontal_scroll_bars); }, "0"},
