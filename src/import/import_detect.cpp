@@ -14,6 +14,7 @@
 #include "import/bruker_xwin.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
+#include "import/jcamp.h"
 #include "import/word_readers.h"
 
 namespace {
@@ -189,7 +190,7 @@ constexpr detect_step content_chain[] = {
     {"Analogic, with its .ANM file", false, true, nullptr},
     {"AII Felix header", false, true, nullptr},
     {"ATI file", false, true, nullptr},
-    {"JCAMP-DX", false, true, nullptr},
+    {"JCAMP-DX", false, true, detect_jcamp},
     {"GAML", false, true, nullptr},
     {"GE Medical Systems", false, true, nullptr},
     // Weak tests: their codes stand until a later test claims the file.

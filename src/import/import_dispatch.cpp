@@ -11,6 +11,7 @@
 #include "import/bruker_xwin.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
+#include "import/jcamp.h"
 #include "import/word_readers.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr translator_entry translators[] = {
     {CODE_BRUKERUNIX1, CODE_BRUKERUNIXSGI2, translate_bruker_unix},
     {CODE_BRUKERX32_1D, CODE_BRUKERX32_2D, translate_bruker_x32},
     {CODE_BRUKERUNIX_1R, CODE_BRUKERUNIX_1R, translate_bruker_1r},
+    {CODE_JCAMP, CODE_JCAMP, translate_jcamp},
     {CODE_XWINNMR, CODE_TOPSPIN, translate_xwin},
     {CODE_BRUKERUNIX3, CODE_BRUKERUNIX3, translate_bruker_unix},
 };

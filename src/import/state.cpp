@@ -4,6 +4,7 @@
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
+#include "import/jcamp.h"
 #include "import/tranauto.h"
 
 void reset_import_state() {
@@ -19,4 +20,5 @@ void reset_import_state() {
     set_ImportAskNoQuestions(0);
     set_test_format({});
     set_bruker_clock(nullptr);
+    reset_jcamp_state();
 }

@@ -373,7 +373,7 @@ TEST_F(ImportDriver, FailuresBeforeTranslationSayWhy) {
     EXPECT_EQ(message,
               "Unknown data source for " + path("text.txt") + "\n Don't know what to do with it!!!\n");
 
-    EXPECT_EQ(import(path("text.txt"), path("out.cdf"), "JCAMP"), 0);
+    EXPECT_EQ(import(path("text.txt"), path("out.cdf"), "SMIS"), 0);
     EXPECT_EQ(services().box_texts().back(), "No translator for this data type is available.");
 
     temp_path = path("no/such/folder/KAVOFILE.TMP");

@@ -1,0 +1,403 @@
+// JCAMP-DX import: the test, the label readers and the translator.
+//
+// Text files of labels ("##LABEL= value", "$$" comments) read line by line (150 characters a line,
+// a longer line read in pieces). The test wants "##JCAMP-DX" within the first 20 lines and takes
+// the data class (XYDATA or NTUPLES) and ##BLOCKS from them. XYDATA: labels up to ##XYDATA=
+// (X++(Y..Y)), or a real block (X++(R..R)) and an imaginary one (X++(I..I)) of a linked file.
+// NTUPLES: labels up to the first "##PAGE= N=..." and its ##DATA TABLE line; pages of (X++(R..R))
+// and (X++(I..I)) follow. The abscissa of the first and last points gives the sweep width and
+// offset; a rising abscissa is stored reversed. The ordinates are read by jcamp_data.cpp.
+// Tests write their files in tests/import/test_jcamp*.cpp.
+#include "import/jcamp.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/import_formats.h"
+
+jcamp_state jcamp;
+
+void reset_jcamp_state() {
+    jcamp = jcamp_state{};
+}
+
+namespace {
+
+constexpr int LABEL_LINE_LIMIT = 150;
+constexpr int TEST_LINES = 20;
+
+// Value separators of the labels.
+constexpr const char* TEXT = "=\t\r\n";
+constexpr const char* WORD = " =\t\r\n";
+constexpr const char* LIST = " ,\t\r\n";
+
+// A value compared without regard to case; blanks after it do not count.
+bool same(const char* value, const char* word) {
+    const size_t n = std::strlen(word);
+    if (strncasecmp(value, word, n) != 0) return false;
+    for (const char* p = value + n; *p; ++p)
+        if (*p != ' ') return false;
+    return true;
+}
+
+double number(const char* value) {
+    return value ? std::strtod(value, nullptr) : 0.0;
+}
+
+int32_t integer(const char* value) {
+    if (!value) return 0;
+    long long v = std::strtoll(value, nullptr, 10);
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+// A frequency given above one million is in Hz.
+float megahertz(double value) {
+    return to_float(value > 1000000.0 ? value / 1000000.0 : value);
+}
+
+// One line of labels: the label before the first "=" and the values after it.
+class label_line {
+   public:
+    // False at the end of the file.
+    bool read(std::FILE* file) {
+        if (!read_file_line(text_, LABEL_LINE_LIMIT, file)) return false;
+        label_ = strtok_r(text_ + std::strspn(text_, " "), "=", &cursor_);
+        return true;
+    }
+    // Null for a line without one (nothing but "=").
+    const char* label() const { return label_; }
+    bool is(const char* name) const { return label_ && strcasecmp(label_, name) == 0; }
+    bool is_exactly(const char* name) const { return label_ && std::strcmp(label_, name) == 0; }
+    // The next value split at `separators`, without its leading blanks; null when there is none.
+    const char* value(const char* separators) {
+        char* v = label_ ? strtok_r(nullptr, separators, &cursor_) : nullptr;
+        return v ? v + std::strspn(v, " ") : nullptr;
+    }
+
+   private:
+    char text_[LABEL_LINE_LIMIT + 1] = {};
+    char* cursor_ = nullptr;
+    char* label_ = nullptr;
+};
+
+// What the labels said beyond the header fields.
+struct axis_labels {
+    bool sweep_width = false, offset = false, reference = false;
+    double offset_ppm = 0, reference_point = 0;
+};
+
+// A text of at most 40 characters; a longer one is cut to 39.
+void take_short_text(char* field, const char* value) {
+    copy_text(field, TEXT_SIZE, value, std::strlen(value) > 40 ? 39 : 40);
+}
+
+void take_solvent(cdff_header& h, const char* value) {
+    std::string text(value, strnlen(value, 127));
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    copy_text(h.solvent, TEXT_SIZE, first == std::string::npos ? "" : text.substr(first, last - first + 1),
+              127);
+}
+
+// The labels that both readers take alike; true when the line held one of them.
+bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
+    const char* v = nullptr;
+    if (line.is("##TITLE")) {
+        if ((v = line.value(TEXT))) copy_text(h.comment, TEXT_SIZE, v, 127);
+    } else if (line.is("##OWNER")) {
+        if ((v = line.value(TEXT))) copy_text(h.user, TEXT_SIZE, v, 127);
+    } else if (line.is_exactly("##$DATE")) {
+        if ((v = line.value(WORD)))
+            copy_text(h.date, TEXT_SIZE, bruker_date_text(std::strtoll(v, nullptr, 10), true), 24);
+    } else if (line.is("$$solvent") || line.is("$$.solvent")) {
+        if ((v = line.value(TEXT))) take_solvent(h, v);
+    } else if (line.is("##$REFERENCE_POINT")) {
+        if ((v = line.value(TEXT))) axis.reference = true, axis.reference_point = number(v);
+    } else if (line.is("##$OFFSET")) {
+        if ((v = line.value(TEXT))) axis.offset = true, axis.offset_ppm = number(v);
+    } else if (line.is("##.OBSERVE FREQUENCY")) {
+        if ((v = line.value(TEXT))) h.frequency[0] = megahertz(number(v));
+    } else if (line.is("##.ACQUISITION MODE")) {
+        if ((v = line.value(WORD))) {
+            if (same(v, "SIMULTANEOUS")) h.acquisition_mode[0] = 1;
+            if (same(v, "SEQUENTIAL")) h.acquisition_mode[0] = 2;
+        }
+    } else if (line.is_exactly("##$DECIM")) {
+        if ((v = line.value(WORD))) h.decimation = integer(v);
+    } else if (line.is_exactly("##$DSPFVS")) {
+        if ((v = line.value(WORD))) h.dsp_firmware = integer(v);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void start_axis() {
+    jcamp.first = jcamp.last = 0;
+    jcamp.x_factor = jcamp.real_factor = jcamp.imaginary_factor = 1;
+    jcamp.unit = 0;
+    jcamp.data_form = 0;
+    jcamp.reverse = 0;
+}
+
+// ---- XYDATA -----------------------------------------------------------------------------------
+
+// Takes one label of the XYDATA reader; true when the label reading ends (##XYDATA).
+bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
+    if (take_shared_label(line, h, axis)) return false;
+    const char* v = nullptr;
+    if (line.is("##DATA TYPE")) {
+        if ((v = line.value(TEXT))) h.domain[0] = same(v, "NMR FID") ? 0 : 1;
+    } else if (line.is("##XUNITS")) {
+        if ((v = line.value(TEXT))) {
+            if (same(v, "PPM")) jcamp.unit = 2;
+            if (same(v, "HZ")) jcamp.unit = 1;
+        }
+    } else if (line.is("##FIRSTX")) {
+        if ((v = line.value(TEXT))) jcamp.first = to_float(number(v));
+    } else if (line.is("##$SW_h")) {
+        if ((v = line.value(TEXT))) h.sweep_width[0] = to_float(number(v)), axis.sweep_width = true;
+    } else if (line.is("##LASTX")) {
+        if ((v = line.value(TEXT))) jcamp.last = to_float(number(v));
+    } else if (line.is("##XFACTOR")) {
+        if ((v = line.value(TEXT))) jcamp.x_factor = to_float(number(v));
+    } else if (line.is("##YFACTOR")) {
+        if ((v = line.value(TEXT))) jcamp.real_factor = to_float(number(v));
+    } else if (line.is("##XYDATA")) {
+        if (!(v = line.value(TEXT))) return false;
+        if (same(v, "(X++(Y..Y))")) jcamp.data_form = 1;
+        if (same(v, "(X++(R..R))")) jcamp.data_form = 4;
+        if (same(v, "(X++(I..I))")) jcamp.data_form = 5;
+        return true;
+    }
+    return false;
+}
+
+// Sweep width and offset from the abscissa of the first and last points.
+void settle_xydata_axis(cdff_header& h, const axis_labels& axis) {
+    const double sf = h.frequency[0];
+    const bool ppm = jcamp.unit == 2;
+    const bool rising = jcamp.first <= jcamp.last;
+    const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
+    if (!axis.sweep_width) h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
+    const double sw = h.sweep_width[0];
+    const double start = rising ? jcamp.last : jcamp.first;
+    h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : start * (ppm ? sf : 1.0) - sw / 2);
+    jcamp.reverse = rising ? 1 : 0;
+    if (axis.reference) h.offset[0] = to_float(sw / 2 - axis.reference_point);
+}
+
+// ---- NTUPLES ----------------------------------------------------------------------------------
+
+enum class ntuples_step { go_on, page, failed };
+
+// ##VAR_DIM: the smaller of the second and third values as the points of dimension 1, the fourth
+// halved as dimension 2, where no ##$TD gave them.
+void take_var_dim(label_line& line, cdff_header& h) {
+    const int32_t second = integer(line.value(" =,\t"));
+    const int32_t third = integer(line.value(" =,\t"));
+    const int32_t fourth = integer(line.value(" =,\t"));
+    if (h.points[0] == -1) h.points[0] = second < third ? second : third;
+    if (h.points[1] == -1) h.points[1] = fourth / 2;
+}
+
+// The chain of the table labels, from ##UNITS on.
+ntuples_step take_table_label(label_line& line, cdff_header& h) {
+    const char* v = nullptr;
+    if (line.is("##UNITS")) {
+        if ((v = line.value(LIST))) {
+            if (same(v, "PPM")) jcamp.unit = 2;
+            if (same(v, "HZ")) jcamp.unit = 1;
+            if (same(v, "SECONDS")) jcamp.unit = 3;
+        }
+    } else if (line.is("##VAR_FORM")) {
+        if (line.value(" =,\t\r\n") && (v = line.value(" =,\t\r\n")))
+            jcamp.compressed = same(v, "ASDF") ? 1 : 0;
+    } else if (line.is("##VAR_DIM")) {
+        if (line.value(" =,\t")) take_var_dim(line, h);
+    } else if (line.is("##FIRST")) {
+        if ((v = line.value(LIST))) jcamp.first = to_float(number(v));
+    } else if (line.is("##LAST")) {
+        if ((v = line.value(LIST))) jcamp.last = to_float(number(v));
+    } else if (line.is("##FACTOR")) {
+        if ((v = line.value(LIST))) {
+            jcamp.x_factor = to_float(number(v));
+            if ((v = line.value(LIST))) jcamp.real_factor = to_float(number(v));
+            if ((v = line.value(LIST))) jcamp.imaginary_factor = to_float(number(v));
+        }
+    } else if (line.is("##PAGE")) {
+        if (!(v = line.value(WORD))) return ntuples_step::go_on;
+        if (!same(v, "N")) return ntuples_step::failed;
+        line.value(" =\r\n");  // the page number
+        return ntuples_step::page;
+    }
+    return ntuples_step::go_on;
+}
+
+// Takes one label of the NTUPLES reader.
+ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& axis) {
+    if (take_shared_label(line, h, axis)) return ntuples_step::go_on;
+    const char* v = nullptr;
+    if (line.is("##DATA TYPE")) {
+        if ((v = line.value(TEXT))) h.domain[0] = h.domain[1] = same(v, "NMR SPECTRUM") ? 1 : 0;
+    } else if (line.is("##.AVERAGES")) {
+        if ((v = line.value(WORD))) h.averages = integer(v);
+    } else if (line.is("##.DELAY") || line.is("##$d2")) {
+        if ((v = line.value(WORD))) h.delay = to_float(number(v));
+    } else if (line.is("##$PULSE_LENGTH") || line.is("##$pw")) {
+        if ((v = line.value(WORD))) h.pulse_length = to_float(number(v));
+    } else if (line.is("##$DATE")) {
+        if ((v = line.value(TEXT))) take_short_text(h.date, v);
+    } else if (line.is("##$PULPROG")) {
+        if ((v = line.value(TEXT))) take_short_text(h.pulse_program, v);
+    } else if (line.is("##$TD") || line.is("##$TD_2D")) {
+        if ((v = line.value(WORD))) h.points[line.is("##$TD") ? 0 : 1] = integer(v);
+    } else if (line.is("##$SW_h") || line.is("##$SW_h_2D")) {
+        if ((v = line.value(WORD))) h.sweep_width[line.is("##$SW_h") ? 0 : 1] = to_float(number(v));
+    } else if (line.is("##$O1") || line.is("##$O2")) {
+        if ((v = line.value(WORD))) h.offset[line.is("##$O1") ? 0 : 1] = to_float(number(v));
+    } else if (line.is("##$SFO2")) {
+        if ((v = line.value(WORD))) h.frequency[1] = megahertz(number(v));
+    } else {
+        return take_table_label(line, h);
+    }
+    return ntuples_step::go_on;
+}
+
+// The line after ##PAGE names the table of the first page. False when it does not.
+bool take_first_table(std::FILE* file) {
+    label_line line;
+    if (!line.read(file) || !line.is("##DATA TABLE")) return false;
+    const char* v = line.value(" ,\r\n");
+    if (!v) return false;
+    if (same(v, "(X++(R..R))")) {
+        jcamp.data_form = 2;
+    } else if (same(v, "(X++(I..I))")) {
+        jcamp.data_form = 3;
+    } else {
+        warning_box("JCAMP NTUPLES DATA TABLE TYPE is unknown.");
+        return false;
+    }
+    return true;
+}
+
+void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
+    const double sf = h.frequency[0];
+    const double first = jcamp.first, last = jcamp.last;
+    const bool falling = first > last;
+    const double high = falling ? first : last, low = falling ? last : first;
+    if (jcamp.unit == 1 || jcamp.unit == 2) {
+        const double scale = jcamp.unit == 2 ? sf : 1.0;
+        const double sw = (high - low) * scale;
+        h.sweep_width[0] = to_float(sw);
+        // The shift of the first point, where given, places the axis: some writers count the
+        // abscissa of a spectrum from the sweep width down to 0.
+        h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : high * scale - sw / 2);
+        jcamp.reverse = falling ? 0 : 1;
+    } else {
+        jcamp.reverse = 0;
+        // A time axis gives the sweep width as the inverse of the dwell time.
+        if (!falling && h.sweep_width[0] <= 0 && last > first && h.points[0] > 0)
+            h.sweep_width[0] = to_float(1.0 / ((last - first) / h.points[0]));
+    }
+    if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point);
+}
+
+}  // namespace
+
+int16_t JCAMP_file_test(HWND, std::FILE* file) {
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) warning_box("Seek error in JCAMP_file_test.");
+    jcamp.data_class = 0;
+    jcamp.block_count = 1;
+    int16_t marked = 0;
+    label_line line;
+    for (int n = 0; n < TEST_LINES; ++n) {
+        if (!line.read(file) || !line.label()) return 0;
+        if (line.is("##JCAMP-DX") || line.is("##JCAMPDX")) {
+            marked = 1;
+        } else if (line.is("##DATA CLASS")) {
+            if (const char* v = line.value(WORD))
+                jcamp.data_class = same(v, "XYDATA") ? 1 : same(v, "NTUPLES") ? 2 : 0;
+        } else if (line.is("##BLOCKS")) {
+            if (const char* v = line.value(WORD)) jcamp.block_count = std::max(integer(v), 0);
+        }
+    }
+    return marked;
+}
+
+int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h) {
+    for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.points[d] = 1, h.domain[d] = 0;
+    start_axis();
+    axis_labels axis;
+    label_line line;
+    while (line.read(file))
+        if (take_xydata_label(line, h, axis)) break;
+    if (jcamp.data_form == 0) {
+        warning_box("JCAMP XYTYPE is unknown.");
+        return 0;
+    }
+    settle_xydata_axis(h, axis);
+    return 1;
+}
+
+int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h) {
+    for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.points[d] = -1, h.domain[d] = 0;
+    h.sweep_width[0] = 0;
+    start_axis();
+    axis_labels axis;
+    label_line line;
+    for (;;) {
+        if (!line.read(file)) return 0;
+        const ntuples_step step = take_ntuples_label(line, h, axis);
+        if (step == ntuples_step::failed) return 0;
+        if (step == ntuples_step::page) break;
+    }
+    if (!take_first_table(file)) return 0;
+    settle_ntuples_axis(h, axis);
+    return 1;
+}
+
+int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h) {
+    jcamp.compressed = jcamp.dif_flag = jcamp.dif_seen = 0;
+    jcamp.dup_count = 0;
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
+        warning_box("Seek error in JCAMP_Parm.");
+        return 0;
+    }
+    return jcamp.data_class == 2 ? JCAMP_NTUPLES_Parm(owner, file, h) : JCAMP_XYDATA_Parm(owner, file, h);
+}
+
+int translate_jcamp(import_job& job) {
+    // Whether detected or named by its keyword, the file's own test decides what it holds.
+    reset_jcamp_state();
+    if (!JCAMP_file_test(job.owner, job.input)) {
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "%s\nis not a JCAMP-DX file: none of its first 20 lines is a ##JCAMP-DX label, or it has "
+            "fewer lines.\n\nError in JCAMP_file_test Module",
+            job.path.c_str());
+        warning_box(message_buffer);
+        return 0;
+    }
+    if (!JCAMP_Parm(job.owner, job.input, *job.header)) {
+        warning_box("Error in translating JCAMP Parameters");
+        return 0;
+    }
+    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header)) {
+        warning_box("Error in translating JCAMP Data");
+        return 0;
+    }
+    return 1;
+}
+
+int16_t detect_jcamp(detect_context& c) {
+    return JCAMP_file_test(c.owner, c.probe->stream()) ? CODE_JCAMP : 0;
+}

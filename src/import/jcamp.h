@@ -1,0 +1,76 @@
+// JCAMP-DX text files (code 69): one XYDATA table, linked real and imaginary XYDATA blocks, or the
+// real and imaginary pages of an NTUPLES table, with plain (AFFN) or compressed (SQZ, DIF, DUP)
+// ordinates.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "data/cdff_header.h"
+#include "import/import_detect.h"
+#include "import/import_dispatch.h"
+#include "platform/window_handle.h"
+
+// What one translation knows about its file, from the test to the data reader. Every translation
+// starts from the start values (reset_jcamp_state).
+struct jcamp_state {
+    int16_t data_class = 0;  // 0 unknown, 1 XYDATA, 2 NTUPLES
+    int32_t block_count = 0;
+    // 0 unknown, 1 (X++(Y..Y)), 2 NTUPLES real page, 3 NTUPLES imaginary page, 4 XYDATA real
+    // block, 5 XYDATA imaginary block.
+    int16_t data_form = 0;
+    int16_t unit = 0;  // 0 unknown, 1 HZ, 2 PPM, 3 SECONDS
+    float first = 0, last = 0;
+    float x_factor = 1, real_factor = 1, imaginary_factor = 1;
+    int16_t compressed = 0;  // ordinates are decoded as compressed text from now on
+    int16_t reverse = 0;     // the rows are stored with a falling abscissa once read
+    // Decoder: the current token was a DIF token, or is a DUP token with this repeat count.
+    int16_t dif_flag = 0;
+    int64_t dup_count = 0;
+    // The line before ended in DIF form, so the first ordinate of this line repeats its last one
+    // as a check value.
+    int16_t dif_seen = 0;
+};
+extern jcamp_state jcamp;
+
+// Start values: nothing known about any file.
+void reset_jcamp_state();
+
+// Nonzero when the first 20 lines of the file hold a ##JCAMP-DX label (a file of fewer lines is
+// never one); sets the data class and the block count.
+int16_t JCAMP_file_test(HWND owner, std::FILE* file);
+// Fills the header from the labels of the file, the NTUPLES ones when the test found that class,
+// and leaves the file after the line that starts the data. 0 on failure.
+int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& header);
+int16_t JCAMP_XYDATA_Parm(HWND owner, std::FILE* file, cdff_header& header);
+int16_t JCAMP_NTUPLES_Parm(HWND owner, std::FILE* file, cdff_header& header);
+// Reads the ordinates from where JCAMP_Parm left the file into temp files 1 (real) and 2
+// (imaginary) and sets the points of dimensions 1 and 2. 0 on failure.
+int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+
+// What a line met after a data line is.
+enum jcamp_line_kind {
+    JCAMP_NONE = 0,             // reading ends
+    JCAMP_REAL_TABLE = 1,       // ##DATA TABLE= (X++(R..R))
+    JCAMP_IMAGINARY_TABLE = 2,  // ##DATA TABLE= (X++(I..I))
+    JCAMP_PAGE_MARK = 3,        // ##PAGE
+    JCAMP_DATA_LINE = 4,
+    JCAMP_END_LINE = 5,  // ##END
+    JCAMP_COMMENT = 6,   // a "$$" comment or an empty line: no data, no mark
+};
+int JCAMP_page(const char* line);
+// 1 when the line must be decoded as compressed text.
+int JCAMP_is_compressed(const char* line);
+// Decodes the token of `line` at `position` (advanced past it): 1 with the value in `value` (the
+// value before handed out in `previous`) or, for a DUP token, the repeat count in
+// jcamp.dup_count; 0 when the line holds no further token; -1 when the token starts with a
+// character that no form uses (`position` then points at it).
+int JCAMP_decode_line(double& previous, const char* line, int& position, double& value);
+// Appends the sign and digit that a compressed-form character stands for to `token`, and sets the
+// DIF flag or the DUP count; 1 when `c` is such a character (or a sign), else 0.
+int JCAMP_asdf_char(char c, char* token, int& length);
+int is_digit_char(char c);
+
+// The translator of code 69 and its step in the detection chain.
+int translate_jcamp(import_job& job);
+int16_t detect_jcamp(detect_context& context);

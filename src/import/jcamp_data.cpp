@@ -1,0 +1,495 @@
+// JCAMP-DX import: the ordinates. Each data line is an abscissa followed by ordinates, plain
+// numbers (AFFN) or compressed text (ASDF): SQZ characters "@", "A"-"I", "a"-"i" give a value's
+// sign and first digit, DIF characters "%", "J"-"R", "j"-"r" a difference to the last value, DUP
+// characters "S"-"Z", "s" a repeat count of the token before. A line that follows one ending in
+// DIF form repeats the last ordinate first (the check value), which is dropped. "$$" starts a
+// comment. Values go to the scratch files as 32-bit floats, real parts to temp file 1.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/jcamp.h"
+
+namespace {
+
+constexpr const char* DATA_ROUTINE = "JCAMP_Data";
+constexpr int DATA_LINE_LIMIT = 4096;
+constexpr int TOKEN_LIMIT = 150;
+// The most values one scratch file may take: the complex points a native file can hold.
+constexpr int64_t MAX_VALUES = INT32_MAX / 8;
+
+void data_warning(const char* text) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n\nError in %s Module", text, DATA_ROUTINE);
+    warning_box(message_buffer);
+}
+
+bool is_separator(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+bool equal_nocase(std::string_view a, const char* b) {
+    const size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The next token of `rest` split at `separators`; empty when none is left.
+std::string_view next_token(std::string_view& rest, const char* separators) {
+    const size_t start = rest.find_first_not_of(separators);
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest.remove_prefix(start);
+    const size_t end = std::min(rest.find_first_of(separators), rest.size());
+    std::string_view token = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return token;
+}
+
+// A repeat count from its digits, held below any count that could be written.
+int64_t repeat_count(const char* digits) {
+    int64_t n = 0;
+    for (const char* p = digits; is_digit_char(*p); ++p)
+        n = std::min<int64_t>(n * 10 + (*p - '0'), MAX_VALUES + 1);
+    return n;
+}
+
+// Floats to one scratch file, in blocks, counted and held to MAX_VALUES.
+class value_writer {
+   public:
+    explicit value_writer(std::FILE* file) : file_(file) {}
+    bool put(float v) {
+        if (written_ + used_ >= MAX_VALUES) return too_many();
+        buffer_[used_++] = v;
+        return used_ < BLOCK || flush();
+    }
+    // Room for n more values; a warning when there is none.
+    bool has_room(int64_t n) { return n <= MAX_VALUES - written_ - used_ || too_many(); }
+    bool flush() {
+        if (!bruker_write_floats(file_, buffer_, used_, DATA_ROUTINE)) return false;
+        written_ += used_;
+        used_ = 0;
+        return true;
+    }
+
+   private:
+    bool too_many() {
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "The JCAMP data hold more points than a data set can take (%lld).\n\nError in %s Module",
+            static_cast<long long>(MAX_VALUES), DATA_ROUTINE);
+        warning_box(message_buffer);
+        return false;
+    }
+    static constexpr int BLOCK = 1024;
+    std::FILE* file_;
+    float buffer_[BLOCK];
+    int used_ = 0;
+    int64_t written_ = 0;
+};
+
+// Where a value goes: the real part (temp file 1, counted) or the imaginary part (temp file 2).
+struct destination {
+    value_writer* writer;
+    int64_t* counter;
+    double factor;
+    bool zero_beside;  // a plain (X++(Y..Y)) line also writes 0.0 to temp file 2
+};
+
+// Writes the point or points that a decoded token stands for; false after a warning.
+bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double factor, double value,
+                     double& output, value_writer& out) {
+    if (index == 0 || (index == 1 && jcamp.dif_seen)) return true;  // abscissa, check value
+    auto write = [&](int64_t times) {
+        if (!out.has_room(times)) return false;
+        for (int64_t i = 0; i < times; ++i) {
+            if (last_was_dif) output += factor * value;
+            if (!out.put(to_float(output))) return false;
+        }
+        if (counter) *counter += times;
+        return true;
+    };
+    if (jcamp.dup_count) {
+        const bool ok = write(jcamp.dup_count - 1);
+        last_was_dif = 0;
+        return ok;
+    }
+    if (jcamp.dif_flag) {
+        last_was_dif = 1;
+        return write(1);
+    }
+    last_was_dif = 0;
+    output = factor * value;
+    return write(1);
+}
+
+// Reads the lines of the ordinates.
+class data_reader {
+   public:
+    data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2)
+        : input_(input), real_(temp1), imaginary_(temp2) {}
+
+    int read_table(cdff_header& h);
+    int read_pages(cdff_header& h);
+    bool flush() { return real_.flush() && imaginary_.flush(); }
+
+   private:
+    enum class part { real, imaginary };
+
+    bool next_line();
+    bool take_line(part p);
+    bool take_plain(const char* text, const destination& to);
+    bool take_compressed(const char* text, const destination& to);
+    destination destination_of(part p);
+    void start_page();
+    void close_page(bool first_mark);
+    bool next_block();
+    bool cut_short() const;
+
+    std::FILE* input_;
+    value_writer real_, imaginary_;
+    char line_[DATA_LINE_LIMIT + 1] = {};
+    bool overlong_ = false;
+    bool plain_table_ = false;  // (X++(Y..Y)): real values only, counted
+    // Decoding across lines.
+    double value_ = 0, previous_ = 0, output_ = 0;
+    int16_t last_was_dif_ = 0;
+    bool ended_dif_ = false;
+    // Counts of pages and blocks.
+    int64_t real_count_ = 0, imaginary_count_ = 0, point_count_ = 0;
+    bool mark_met_ = false, end_met_ = false;
+    int64_t pages_ = 1;
+};
+
+// False at the end of the file. A line longer than the limit is read whole and marked.
+bool data_reader::next_line() {
+    if (!read_file_line(line_, DATA_LINE_LIMIT, input_)) return false;
+    overlong_ = std::strlen(line_) >= static_cast<size_t>(DATA_LINE_LIMIT);
+    if (overlong_) {
+        char rest[DATA_LINE_LIMIT + 1];
+        while (read_file_line(rest, DATA_LINE_LIMIT, input_) &&
+               std::strlen(rest) >= static_cast<size_t>(DATA_LINE_LIMIT)) {
+        }
+    }
+    return true;
+}
+
+destination data_reader::destination_of(part p) {
+    if (plain_table_) return {&real_, &real_count_, jcamp.real_factor, !jcamp.compressed};
+    if (p == part::real) return {&real_, &real_count_, jcamp.real_factor, false};
+    return {&imaginary_, &imaginary_count_, jcamp.imaginary_factor, false};
+}
+
+// The values of one data line. Labels, comments and empty lines hold none and leave the decoding
+// as it was.
+bool data_reader::take_line(part p) {
+    char* text = line_ + std::strspn(line_, " \t");
+    if (char* comment = std::strstr(text, "$$")) *comment = '\0';
+    if (*text == '\0' || std::strcmp(text, BLANK_LINE_TEXT) == 0 || std::strncmp(text, "##", 2) == 0)
+        return true;
+    if (overlong_) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "A JCAMP data line is longer than %d characters.\n\nError in %s Module",
+                      DATA_LINE_LIMIT - 1, DATA_ROUTINE);
+        warning_box(message_buffer);
+        return false;
+    }
+    if (!jcamp.compressed && JCAMP_is_compressed(text)) jcamp.compressed = 1;
+    jcamp.dif_seen = ended_dif_ ? 1 : 0;
+    const destination to = destination_of(p);
+    return jcamp.compressed ? take_compressed(text, to) : take_plain(text, to);
+}
+
+bool data_reader::take_plain(const char* text, const destination& to) {
+    std::string_view rest(text);
+    if (next_token(rest, " \t,").empty()) return true;  // the abscissa
+    for (std::string_view token = next_token(rest, " \t,"); !token.empty();
+         token = next_token(rest, " \t,")) {
+        // The token ends at a separator or at the end of the line, where strtod stops too.
+        const double v = std::strtod(token.data(), nullptr);
+        if (!to.writer->put(to_float(to.factor * v))) return false;
+        if (to.zero_beside && !imaginary_.put(0.0f)) return false;
+        ++*to.counter;
+        ended_dif_ = false;
+    }
+    return true;
+}
+
+bool data_reader::take_compressed(const char* text, const destination& to) {
+    int position = 0;
+    for (int index = 0;; ++index) {
+        const int got = JCAMP_decode_line(previous_, text, position, value_);
+        if (got == 0) return true;
+        if (got < 0) {
+            std::snprintf(
+                message_buffer, MESSAGE_BUFFER_SIZE,
+                "The character '%c' of this JCAMP data line is no compressed form:\n%.80s\n\nError in %s "
+                "Module",
+                text[position], text, DATA_ROUTINE);
+            warning_box(message_buffer);
+            return false;
+        }
+        if (!JCAMP_put_value(index, to.counter, last_was_dif_, to.factor, value_, output_, *to.writer))
+            return false;
+        if (index > 0 && !jcamp.dup_count) ended_dif_ = jcamp.dif_flag != 0;
+    }
+}
+
+bool data_reader::cut_short() const {
+    data_warning("The JCAMP data end before their ##END line: the file is cut short.");
+    return false;
+}
+
+int data_reader::read_table(cdff_header& h) {
+    plain_table_ = true;
+    for (;;) {
+        if (!next_line()) return cut_short();
+        const char* text = line_ + std::strspn(line_, " ");
+        std::string_view rest(text);
+        std::string_view label = next_token(rest, "=");
+        while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+        if (label.empty() || equal_nocase(label, "##END")) break;
+        if (!take_line(part::real)) return 0;
+    }
+    if (real_count_ == 0) {
+        data_warning("The JCAMP file holds no data points.");
+        return 0;
+    }
+    h.points[0] = static_cast<int32_t>(real_count_);
+    h.points[1] = 1;
+    return 1;
+}
+
+void data_reader::start_page() {
+    jcamp.dif_seen = 0;
+    ended_dif_ = false;
+    ++pages_;
+}
+
+// The values counted since the last mark must make a page as long as the first one: a real
+// page, and an imaginary page when there is one. The first mark takes the length.
+void data_reader::close_page(bool first_mark) {
+    if (first_mark) {
+        point_count_ = real_count_;
+    } else {
+        if (real_count_ != 0 && real_count_ != point_count_) point_count_ = 0;
+        if (imaginary_count_ != 0 && point_count_ != 0 && imaginary_count_ != point_count_) point_count_ = 0;
+    }
+    real_count_ = imaginary_count_ = 0;
+}
+
+// Passes over lines to the next ##XYDATA block of real or imaginary values; false at the end of
+// the file.
+bool data_reader::next_block() {
+    while (next_line()) {
+        std::string_view rest(line_);
+        if (!equal_nocase(next_token(rest, " =\r\n"), "##XYDATA")) continue;
+        const std::string_view table = next_token(rest, " =\r\n");
+        if (equal_nocase(table, "(X++(R..R))") || equal_nocase(table, "(X++(I..I))")) return true;
+    }
+    return false;
+}
+
+int data_reader::read_pages(cdff_header& h) {
+    const bool blocks = jcamp.data_form == 4 || jcamp.data_form == 5;
+    part kind = (jcamp.data_form == 3 || jcamp.data_form == 5) ? part::imaginary : part::real;
+    bool classify = false;  // the line after a table line is data
+    for (;;) {
+        // Every proper end of the table leaves the loop below: the end of the file cuts it short.
+        if (!next_line()) return cut_short();
+        if (!classify) {
+            if (!take_line(kind)) return 0;
+            classify = true;
+            continue;
+        }
+        const int k = JCAMP_page(line_);
+        if (k == JCAMP_COMMENT) continue;
+        if (k == JCAMP_NONE) break;
+        if (k == JCAMP_DATA_LINE) {
+            if (!take_line(kind)) return 0;
+        } else if (k == JCAMP_REAL_TABLE || k == JCAMP_IMAGINARY_TABLE) {
+            kind = k == JCAMP_REAL_TABLE ? part::real : part::imaginary;
+            start_page();
+            classify = false;
+        } else if (k == JCAMP_PAGE_MARK) {
+            close_page(!mark_met_);
+            mark_met_ = true;
+            kind = part::imaginary;  // until a table line says which part follows
+        } else if (!blocks) {        // the end of the NTUPLES table: later blocks are not its pages
+            if (mark_met_) close_page(false);
+            break;
+        } else {
+            close_page(!end_met_);
+            end_met_ = true;
+            if (--jcamp.block_count < 2) break;
+            if (!next_block()) break;
+            std::string_view rest(line_);
+            next_token(rest, " =\r\n");
+            kind = equal_nocase(next_token(rest, " =\r\n"), "(X++(R..R))") ? part::real : part::imaginary;
+            start_page();
+            classify = false;
+        }
+    }
+    if (point_count_ == 0) return 0;
+    h.points[0] = static_cast<int32_t>(point_count_);
+    h.points[1] = static_cast<int32_t>(std::min<int64_t>(pages_ / 2, INT32_MAX));
+    return 1;
+}
+
+// Reads `n` floats at `offset`; what the file does not hold reads as 0.
+bool read_row(std::FILE* file, int64_t offset, std::vector<float>& row, const char* which) {
+    std::fill(row.begin(), row.end(), 0.0f);
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+        bruker_seek_warning(which, DATA_ROUTINE);
+        return false;
+    }
+    (void)std::fread(row.data(), sizeof(float), row.size(), file);
+    return true;
+}
+
+bool write_row(std::FILE* file, int64_t offset, const std::vector<float>& row, const char* which) {
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+        bruker_seek_warning(which, DATA_ROUTINE);
+        return false;
+    }
+    return bruker_write_floats(file, row.data(), static_cast<int64_t>(row.size()), DATA_ROUTINE);
+}
+
+// Every row written with a rising abscissa is stored the other way round.
+bool reverse_rows(std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
+    const int64_t n = h.points[0];
+    const int64_t rows = std::max(h.points[1], 1);
+    if (n < 2) return true;
+    std::vector<float> row(static_cast<size_t>(n));
+    for (int64_t r = 0; r < rows; ++r) {
+        const int64_t offset = r * n * static_cast<int64_t>(sizeof(float));
+        for (auto [file, which] :
+             {std::pair{temp1, "in data temporary file 1.\n"}, std::pair{temp2, "in temporary file 2.\n"}}) {
+            if (!read_row(file, offset, row, which)) return false;
+            std::reverse(row.begin(), row.end());
+            if (!write_row(file, offset, row, which)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int is_digit_char(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int JCAMP_asdf_char(char c, char* token, int& length) {
+    auto put = [&](char sign, int digit) {
+        if (sign) token[length++] = sign;
+        token[length++] = static_cast<char>('0' + digit);
+        return 1;
+    };
+    if (c == '@') return put('+', 0);
+    if (c >= 'A' && c <= 'I') return put('+', c - 'A' + 1);
+    if (c >= 'a' && c <= 'i') return put('-', c - 'a' + 1);
+    if (c == '%' || (c >= 'J' && c <= 'R') || (c >= 'j' && c <= 'r')) {
+        jcamp.dif_flag = 1;
+        if (c == '%') return put('+', 0);
+        return c <= 'R' ? put('+', c - 'J' + 1) : put('-', c - 'j' + 1);
+    }
+    if ((c >= 'S' && c <= 'Z') || c == 's') {
+        jcamp.dup_count = 1;
+        return put(0, c == 's' ? 9 : c - 'S' + 1);
+    }
+    if (c == '+' || c == '-') {
+        token[length++] = c;
+        return 1;
+    }
+    return 0;
+}
+
+int JCAMP_decode_line(double& previous, const char* line, int& position, double& value) {
+    char token[TOKEN_LIMIT + 1];
+    int length = 0;
+    jcamp.dup_count = 0;
+    jcamp.dif_flag = 0;
+    int p = position;
+    while (is_separator(line[p])) ++p;
+    position = p;
+    const char first = line[p];
+    if (first == '\0' || first == '\r' || first == '\n') return 0;
+    if (!is_digit_char(first) && first != '.') {
+        if (!JCAMP_asdf_char(first, token, length)) return -1;
+        ++p;
+    }
+    bool point = false;
+    for (char c = line[p]; length < TOKEN_LIMIT; c = line[++p]) {
+        if (c == '.' && !point && !jcamp.dup_count)
+            point = true;
+        else if (!is_digit_char(c))
+            break;
+        token[length++] = c;
+    }
+    token[length] = '\0';
+    position = p;
+    if (jcamp.dup_count) {
+        jcamp.dup_count = repeat_count(token);
+        return 1;
+    }
+    previous = value;
+    value = std::strtod(token, nullptr);
+    return 1;
+}
+
+int JCAMP_is_compressed(const char* line) {
+    bool after_separator = true;
+    for (int i = 0; line[i]; ++i) {
+        const char c = line[i];
+        if (c == ' ' || c == ',' || c == '\t' || c == '=') {
+            after_separator = true;
+        } else if (c == '+' || c == '-') {
+            if (i > 0 && !after_separator) return 1;
+        } else if (c == '\r' || c == '\n' || c == '.' || is_digit_char(c)) {
+            after_separator = false;
+        } else if ((c == 'E' || c == 'e') && i > 0 && (is_digit_char(line[i - 1]) || line[i - 1] == '.') &&
+                   (line[i + 1] == '+' || line[i + 1] == '-') && is_digit_char(line[i + 2])) {
+            ++i;  // the exponent of a plain number such as 1.5E+03, and its sign
+        } else {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int JCAMP_page(const char* line) {
+    std::string_view rest(line + std::strspn(line, " \t"));
+    if (rest.empty() || rest.substr(0, 2) == "$$" || rest == BLANK_LINE_TEXT) return JCAMP_COMMENT;
+    const std::string_view first = next_token(rest, " =\r\n");
+    if (first.empty()) return JCAMP_NONE;
+    if (equal_nocase(first, "##PAGE")) return JCAMP_PAGE_MARK;
+    if (equal_nocase(first, "##END")) return JCAMP_END_LINE;
+    if (!equal_nocase(first, "##DATA")) return JCAMP_DATA_LINE;
+    if (!equal_nocase(next_token(rest, " =\r\n"), "TABLE")) return JCAMP_NONE;
+    const std::string_view table = next_token(rest, " =,\r\n");
+    if (table.empty()) return JCAMP_NONE;
+    if (equal_nocase(table, "(X++(R..R))")) return JCAMP_REAL_TABLE;
+    if (equal_nocase(table, "(X++(I..I))")) return JCAMP_IMAGINARY_TABLE;
+    return JCAMP_DATA_LINE;
+}
+
+int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+    if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
+        !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
+        return 0;
+    data_reader reader(input, temp1, temp2);
+    const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
+    if (!read || !reader.flush()) return 0;
+    if (jcamp.reverse && !reverse_rows(temp1, temp2, h)) return 0;
+    return 1;
+}

@@ -1,0 +1,354 @@
+// JCAMP-DX import: recognition, the labels of XYDATA and NTUPLES files, the axis, pages and linked
+// blocks, and files laid out as the program's own exports write them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "import/jcamp.h"
+#include "test_jcamp_fixture.h"
+
+using kavo_test::imaginary_page;
+using kavo_test::lines;
+using kavo_test::ntuples_file;
+using kavo_test::real_page;
+using kavo_test::services;
+using kavo_test::xydata_file;
+using values = std::vector<float>;
+
+namespace {
+
+class JcampImport : public kavo_test::JcampImportTest {};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The real parts as the XYDATA export writes them: a Hz axis from `first` to `last`, six values a
+// line, each truncated to an integer after division by the factor.
+std::string xydata_export(const values& reals, double frequency, double first, double last) {
+    char line[256];
+    lines header{"##TITLE=exported",
+                 "##JCAMP-DX= 5  $$Exported KAVO Data File",
+                 "##DATA TYPE= NMR SPECTRUM",
+                 "##DATA Class= XYDATA",
+                 "##ORIGIN= KAVO EXPORT",
+                 "##OWNER=",
+                 "##SPECTROMETER/DATA SYSTEM= KAVO EXPORT",
+                 "##INSTRUMENTAL PARAMETERS= 1H"};
+    std::snprintf(line, sizeof line, "##.OBSERVE FREQUENCY= %f", frequency);
+    header.push_back(line);
+    header.push_back("##.OBSERVE NUCLEUS= 1H");
+    header.push_back("##NPOINTS= " + std::to_string(reals.size()));
+    header.push_back("##XUNITS= HZ");
+    header.push_back("##YUNITS= ARBITRARY UNITS");
+    std::snprintf(line, sizeof line, "##FIRSTX= %-10.4f", first);
+    header.push_back(line);
+    std::snprintf(line, sizeof line, "##LASTX= %-10.4f", last);
+    header.push_back(line);
+    header.push_back("##XFACTOR= 1.0");
+    header.push_back("##YFACTOR= 0.001000");
+    header.insert(header.end(), {"##FIRSTY= 0", "##MAXY= 0", "##MINY= 0", "##XYDATA= (X++(Y..Y))"});
+    const double step = (first - last) / (reals.size() - 1);
+    for (size_t i = 0; i < reals.size(); i += 6) {
+        std::string text;
+        std::snprintf(line, sizeof line, " %-.4f", first - i * step);
+        text = line;
+        for (size_t k = i; k < std::min(i + 6, reals.size()); ++k)
+            text += " " + std::to_string(int(reals[k] / 0.001));
+        header.push_back(text);
+    }
+    header.push_back("##END= ");
+    return kavo_test::jcamp_text(header, {});
+}
+
+// The data lines of one page as the NTUPLES export writes them: an abscissa and six integers.
+lines export_lines(const values& v) {
+    lines out;
+    for (size_t i = 0; i < v.size(); i += 6) {
+        char text[64];
+        std::snprintf(text, sizeof text, " %f  %d", 100.0 - i, int(v[i]));
+        std::string line = text;
+        for (size_t k = i + 1; k < std::min(i + 6, v.size()); ++k) line += " " + std::to_string(int(v[k]));
+        out.push_back(line);
+    }
+    return out;
+}
+
+const lines EXPORT_LABELS{"##.OBSERVE FREQUENCY= 400.130000",
+                          "##VAR_NAME= FREQUENCY, SPECTRUM/REAL, SPECTRUM/IMAG",
+                          "##VAR_FORM= AFFN, AFFN, AFFN",
+                          "##UNITS= HZ, ARBITRARY UNITS, ARBITRARY UNITS",
+                          "##FIRST= 2000.0, 0, 0",
+                          "##LAST= -2000.0, 0, 0",
+                          "##FACTOR= 1.0, 1.0, 1.0"};
+
+}  // namespace
+
+TEST_F(JcampImport, XydataLabelsFillTheHeader) {
+    const std::string file = xydata_file(
+        {"##OWNER= nmr lab", "##$DATE= 1138699492", "##DATA TYPE= NMR SPECTRUM", "##XUNITS= HZ",
+         "$$solvent=   CDCl3  ", "##.OBSERVE FREQUENCY= 400130000", "##.ACQUISITION MODE= SEQUENTIAL",
+         "##$DECIM= 24", "##$DSPFVS= 10", "##FIRSTX= 1000", "##LASTX= 0", "##YFACTOR= 2"},
+        {"1000 1 2 3", "250 4 5"});
+    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+    EXPECT_EQ(message, "Starting translation for " + path("spectrum.dx") + " of JCAMP type.");
+    EXPECT_EQ(output_name(), "$x");
+    EXPECT_EQ(real_parts(), (values{2, 4, 6, 8, 10}));
+    const cdff_header& h = import_header;
+    EXPECT_STREQ(h.spectrometer, "JCAMP");
+    EXPECT_STREQ(h.comment, "test spectrum");
+    EXPECT_STREQ(h.user, "nmr lab");
+    EXPECT_STREQ(h.date, "Tue Jan 31 09:24:52 2006");
+    EXPECT_STREQ(h.solvent, "CDCl3");
+    EXPECT_FLOAT_EQ(h.frequency[0], 400.13f);
+    EXPECT_EQ(h.acquisition_mode[0], 2);
+    EXPECT_EQ(h.decimation, 24);
+    EXPECT_EQ(h.dsp_firmware, 10);
+    EXPECT_EQ(h.domain[0], 1);
+    EXPECT_EQ(h.points[0], 5);
+    EXPECT_EQ(h.points[1], 1);
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 1000);
+    EXPECT_FLOAT_EQ(h.offset[0], 500);
+}
+
+TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
+    enum kind { table, pages };
+    struct Case {
+        const char* name;
+        kind form;
+        lines labels;
+        float sweep_width, offset;
+        bool reversed;
+    } cases[] = {
+        {"falling Hz", table, {"##FIRSTX= 1000", "##LASTX= 0"}, 1000, 500, false},
+        {"rising Hz", table, {"##FIRSTX= 200", "##LASTX= 1200"}, 1000, 700, true},
+        {"rising ppm", table, {"##XUNITS= PPM", "##FIRSTX= 0.5", "##LASTX= 3.0"}, 1000, 700, true},
+        {"falling ppm", table, {"##XUNITS= PPM", "##FIRSTX= 3.0", "##LASTX= 0.5"}, 1000, 700, false},
+        {"sweep width and offset given",
+         table,
+         {"##FIRSTX= 1000", "##LASTX= 0", "##$SW_h= 2000", "##$OFFSET= 5"},
+         2000,
+         1000,
+         false},
+        {"reference point",
+         table,
+         {"##FIRSTX= 1000", "##LASTX= 0", "##$REFERENCE_POINT= 100"},
+         1000,
+         400,
+         false},
+        {"a blank before = hides a label", table, {"##FIRSTX = 1000", "##LASTX= 400"}, 400, 200, true},
+        {"pages, rising Hz",
+         pages,
+         {"##UNITS= HZ", "##FIRST= 200, 0, 0", "##LAST= 1200, 0, 0"},
+         1000,
+         700,
+         true},
+        {"pages, falling ppm without the X factor",
+         pages,
+         {"##UNITS= PPM", "##FACTOR= 0.001, 1, 1", "##FIRST= 3, 0, 0", "##LAST= 0.5, 0, 0"},
+         1000,
+         700,
+         false},
+        {"pages, rising ppm",
+         pages,
+         {"##UNITS= PPM", "##FIRST= 0.5, 0, 0", "##LAST= 3, 0, 0"},
+         1000,
+         700,
+         true},
+        {"pages, the first point's shift places a Hz axis counted from the sweep width",
+         pages,
+         {"##UNITS= HZ", "##$OFFSET= 5", "##FIRST= 1000, 0, 0", "##LAST= 0, 0, 0"},
+         1000,
+         1500,
+         false},
+        {"pages in seconds: the dwell time gives the sweep width",
+         pages,
+         {"##UNITS= SECONDS", "##VAR_DIM= 4, 4, 4", "##FIRST= 0, 0, 0", "##LAST= 0.4, 0, 0", "##$O1= 12"},
+         10,
+         12,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines labels = c.labels;
+        labels.push_back("##.OBSERVE FREQUENCY= 400");
+        const std::string file =
+            c.form == table ? xydata_file(labels, {"0 1 2 3 4"})
+                            : ntuples_file(labels, {real_page({"0 1 2 3 4"}), imaginary_page({"0 5 6 7 8"})});
+        ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+        EXPECT_FLOAT_EQ(import_header.sweep_width[0], c.sweep_width);
+        EXPECT_FLOAT_EQ(import_header.offset[0], c.offset);
+        EXPECT_EQ(real_parts(), c.reversed ? (values{4, 3, 2, 1}) : (values{1, 2, 3, 4}));
+        if (c.form == pages)
+            EXPECT_EQ(imaginary_parts(), c.reversed ? (values{8, 7, 6, 5}) : (values{5, 6, 7, 8}));
+    }
+}
+
+TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
+    const values reals{123456.789f, -2000.5f, 0, 17.25f, 99999, -1, 3, 8};
+    ASSERT_EQ(import_text(xydata_export(reals, 400.13, 2000, -2000)), CODE_JCAMP) << message;
+    values truncated;
+    for (float v : reals) truncated.push_back(std::trunc(v / 0.001f) * 0.001f);
+    const values got = real_parts();
+    ASSERT_EQ(got.size(), truncated.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], truncated[i], 1e-3 + 1e-6 * std::fabs(truncated[i])) << i;
+    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 0);
+
+    // The NTUPLES export names each page in a "$$" comment: a comment, not a page of data.
+    const values re{1, -2, 3, 4, 5, 6, 7}, im{-7, 6, -5, 4, -3, 2, -1};
+    ASSERT_EQ(import_text(ntuples_file(EXPORT_LABELS,
+                                       {real_page(export_lines(re)), imaginary_page(export_lines(im))})),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(real_parts(), re);
+    EXPECT_EQ(imaginary_parts(), im);
+    EXPECT_EQ(import_header.points[0], 7);
+    EXPECT_EQ(import_header.points[1], 1);
+    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000);
+
+    // Two slices: real and imaginary page for each, slice after slice.
+    const values re2{10, 20, 30, 40, 50, 60, 70}, im2{-10, -20, -30, -40, -50, -60, -70};
+    ASSERT_EQ(import_text(ntuples_file(EXPORT_LABELS,
+                                       {real_page(export_lines(re)), imaginary_page(export_lines(im)),
+                                        real_page(export_lines(re2)), imaginary_page(export_lines(im2))})),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(import_header.points[1], 2);
+    values both_re = re, both_im = im;
+    both_re.insert(both_re.end(), re2.begin(), re2.end());
+    both_im.insert(both_im.end(), im2.begin(), im2.end());
+    EXPECT_EQ(real_parts(), both_re);
+    EXPECT_EQ(imaginary_parts(), both_im);
+}
+
+TEST_F(JcampImport, NtuplesLabelsFillTheHeader) {
+    const std::string file =
+        ntuples_file({"##OWNER= nmr", "##.OBSERVE FREQUENCY= 400.13", "##.AVERAGES= 16", "##.DELAY= 1.5",
+                      "##$PULSE_LENGTH= 9.5", "##$Date= 31 Jan 2006", "##$PULPROG= <zg30>", "##$TD= 8",
+                      "##$SW_h= 999", "##$O1= 5", "##$SFO2= 100600000", "##$SW_h_2D= 50", "##$O2= 7",
+                      "##UNITS= HZ, ARBITRARY UNITS, ARBITRARY UNITS", "##VAR_FORM= AFFN, ASDF, ASDF",
+                      "##FACTOR= 0.5, 2, 3", "##FIRST= 1000, 0, 0", "##LAST= 0, 0, 0"},
+                     {real_page({"0A1B2C3"}), imaginary_page({"0a1b2c3"})});
+    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+    const cdff_header& h = import_header;
+    EXPECT_EQ(real_parts(), (values{22, 44, 66}));
+    EXPECT_EQ(imaginary_parts(), (values{-33, -66, -99}));
+    EXPECT_EQ(h.points[0], 3);
+    EXPECT_EQ(h.points[1], 1);
+    EXPECT_EQ(h.domain[0], 1);
+    EXPECT_EQ(h.domain[1], 1);
+    EXPECT_EQ(h.averages, 16);
+    EXPECT_FLOAT_EQ(h.delay, 1.5f);
+    EXPECT_FLOAT_EQ(h.pulse_length, 9.5f);
+    EXPECT_STREQ(h.date, "31 Jan 2006");
+    EXPECT_STREQ(h.pulse_program, "<zg30>");
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 1000);  // the abscissa in Hz replaces ##$SW_h and ##$O1
+    EXPECT_FLOAT_EQ(h.offset[0], 500);
+    EXPECT_FLOAT_EQ(h.frequency[1], 100.6f);
+    EXPECT_FLOAT_EQ(h.sweep_width[1], 50);
+    EXPECT_FLOAT_EQ(h.offset[1], 7);
+}
+
+TEST_F(JcampImport, PagesThatDoNotMakeADataSetAreRefused) {
+    const lines labels{"##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"};
+    const std::string good = ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"})});
+    const std::vector<std::string> data_error{"Error in translating JCAMP Data"};
+    const std::vector<std::string> parameter_error{"Error in translating JCAMP Parameters"};
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"real pages of different lengths",
+         ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"}), real_page({"0 1 2"}),
+                               imaginary_page({"0 4 5"})}),
+         data_error},
+        {"an imaginary page of another length",
+         ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5"})}), data_error},
+        {"the first page imaginary",
+         ntuples_file(labels, {imaginary_page({"0 4 5 6"}), real_page({"0 1 2 3"})}), data_error},
+        {"a single page", ntuples_file(labels, {real_page({"0 1 2 3"})}), data_error},
+        {"a line between ##PAGE and ##DATA TABLE",
+         replaced(good, "##PAGE= N=1\r\n", "##PAGE= N=1\r\n##NPOINTS= 3\r\n"), parameter_error},
+        {"pages of another variable", replaced(good, "##PAGE= N=1", "##PAGE= F1=0"), parameter_error},
+        {"a table of another kind",
+         replaced(good, "(X++(R..R))", "(F2++(Y..Y))"),
+         {"JCAMP NTUPLES DATA TABLE TYPE is unknown.", "Error in translating JCAMP Parameters"}},
+        {"an XYDATA peak table",
+         xydata_file({}, {"1 2 3 4"}, "(XY..XY)"),
+         {"JCAMP XYTYPE is unknown.", "Error in translating JCAMP Parameters"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(import_text(c.file), 0);
+        EXPECT_EQ(services().box_texts(), c.boxes);
+        EXPECT_FALSE(scratch_left());
+    }
+    EXPECT_EQ(import_text(good), CODE_JCAMP) << message;
+}
+
+TEST_F(JcampImport, LinkedBlocksGiveTheRealAndImaginaryParts) {
+    // The imaginary block keeps the imaginary factor 1.0: labels after the first ##XYDATA are not read.
+    const std::string file = kavo_test::jcamp_text(
+        {"##TITLE= linked", "##JCAMP-DX= 5.01", "##DATA TYPE= LINK", "##BLOCKS= 3"},
+        {"##TITLE= real", "##JCAMP-DX= 5.01", "##DATA CLASS= XYDATA", "##FIRSTX= 100", "##LASTX= 0",
+         "##YFACTOR= 2", "##XYDATA= (X++(R..R))", "0 1 2 3", "##END=", "##TITLE= imaginary",
+         "##JCAMP-DX= 5.01", "##YFACTOR= 10", "##XYDATA= (X++(I..I))", "0 4 5 6", "##END=", "##END="});
+    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+    EXPECT_EQ(real_parts(), (values{2, 4, 6}));
+    EXPECT_EQ(imaginary_parts(), (values{4, 5, 6}));
+    EXPECT_EQ(import_header.points[1], 1);
+
+    // A block count below the blocks there are reads the first block only.
+    ASSERT_EQ(import_text(replaced(file, "##BLOCKS= 3", "##BLOCKS= -99999999999")), CODE_JCAMP) << message;
+    EXPECT_EQ(real_parts(), (values{2, 4, 6}));
+    EXPECT_EQ(imaginary_parts(), (values{0, 0, 0}));
+}
+
+TEST_F(JcampImport, LinkedNtuplesBlocksImportTheFirst) {
+    std::string fid =
+        ntuples_file({"##UNITS= SECONDS", "##$SW_h= 10", "##FIRST= 0, 0, 0", "##LAST= 0.3, 0, 0"},
+                     {real_page({"0 1 2 3 4"}), imaginary_page({"0 5 6 7 8"})}, "NMR FID");
+    std::string spectrum =
+        ntuples_file({"##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"},
+                     {real_page({"0 1 2 3 4 5 6 7 8"}), imaginary_page({"0 1 2 3 4 5 6 7 8"})});
+    const std::string file = "##TITLE= link\r\n##JCAMP-DX= 6.0\r\n##DATA TYPE= LINK\r\n##BLOCKS= 2\r\n" +
+                             fid + spectrum + "##END=\r\n";
+    ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+    EXPECT_EQ(real_parts(), (values{1, 2, 3, 4}));
+    EXPECT_EQ(imaginary_parts(), (values{5, 6, 7, 8}));
+    EXPECT_EQ(import_header.domain[0], 0);
+    EXPECT_EQ(import_header.td[0], 4);
+}
+
+TEST_F(JcampImport, TheFilesOwnTestDecidesWhetherDetectedOrNamed) {
+    // Fewer than 20 lines: not a JCAMP-DX file to the detection, nor when named by its keyword.
+    const std::string short_file =
+        "##TITLE= t\r\n##JCAMP-DX= 5.01\r\n##XYDATA= (X++(Y..Y))\r\n0 1 2\r\n##END=\r\n";
+    EXPECT_EQ(import_text(short_file), 0);
+    EXPECT_EQ(message.rfind("Unknown data source for " + path("spectrum.dx"), 0), 0u) << message;
+    EXPECT_EQ(import_text(short_file, "JCAMP"), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{
+                  path("spectrum.dx") +
+                  "\nis not a JCAMP-DX file: none of its first 20 lines is a ##JCAMP-DX label, "
+                  "or it has fewer lines.\n\nError in JCAMP_file_test Module"});
+    EXPECT_FALSE(scratch_left());
+
+    // A file named by its keyword is read as what its own test finds, not as the file before.
+    const std::string ntuples = ntuples_file({"##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"},
+                                             {real_page({"0 1 2"}), imaginary_page({"0 3 4"})});
+    ASSERT_EQ(import_text(ntuples, "", "pages.dx"), CODE_JCAMP) << message;
+    ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0"}, {"0 7 8 9"}), "jcamp"), CODE_JCAMP)
+        << message;
+    EXPECT_EQ(real_parts(), (values{7, 8, 9}));
+    EXPECT_EQ(jcamp.data_class, 1);
+}

@@ -1,0 +1,103 @@
+// The ordinates of JCAMP-DX files: plain and compressed forms, check values, comments, and data
+// that lie or end early.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_jcamp_fixture.h"
+
+using kavo_test::lines;
+using kavo_test::services;
+using kavo_test::xydata_file;
+
+namespace {
+
+class JcampData : public kavo_test::JcampImportTest {};
+
+std::vector<float> repeated(std::vector<float> head, float value, size_t times) {
+    head.insert(head.end(), times, value);
+    return head;
+}
+
+}  // namespace
+
+TEST_F(JcampData, OrdinatesDecodeInEveryForm) {
+    struct Case {
+        const char* name;
+        lines data;
+        std::vector<float> values;
+        const char* y_factor = "1";
+    } cases[] = {
+        {"SQZ digits carry the sign", {"0@A1b2"}, {0, 11, -22}},
+        {"DIF adds to the value before", {"0A0J%"}, {10, 11, 11}},
+        {"DUP repeats a value", {"0A0T"}, {10, 10}},
+        {"DUP after DIF repeats the difference", {"0A0JT"}, {10, 11, 12}},
+        {"S1 is a count of eleven", {"0A0J%S1"}, repeated({10, 11}, 11, 11)},
+        {"PAC signs separate values", {"16383-10247+1201-5196"}, {-10247, 1201, -5196}},
+        {"blanks separate compressed values", {"0 12 34A5"}, {12, 34, 15}},
+        {"a decimal point belongs to its number", {"0.5@ 1.25 A"}, {0, 1.25, 1}},
+        {"a line after one ending in DIF starts with the check value",
+         {"0A0J1J1", "3C2J1"},
+         {10, 21, 32, 43}},
+        {"DUP keeps the DIF form of a line end", {"0A0J1T", "3C2J1"}, {10, 21, 32, 43}},
+        {"a line ending in SQZ has no check value after it", {"0A0J1A5", "3B0"}, {10, 21, 15, 20}},
+        {"a line of abscissa and check value adds nothing", {"0A0J1", "2B1"}, {10, 21}},
+        {"plain numbers with exponents stay plain", {"0 1.5E+03 -2.5e-01 7"}, {1500, -0.25, 7}},
+        {"comments and empty lines hold no data and keep plain decoding",
+         {"0 1 2 $$ a note", "$$ Imaginary data points for slice 1", "", "3 4 5E+00"},
+         {1, 2, 4, 5}},
+        {"tabs and commas separate plain numbers", {"0\t1\t2", "3,4,5"}, {1, 2, 4, 5}},
+        {"the Y factor scales every value", {"0 1 2", "2A0J1"}, {0.5, 1, 5, 10.5}, "0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file =
+            xydata_file({"##FIRSTX= 100", "##LASTX= 0", std::string("##YFACTOR= ") + c.y_factor}, c.data);
+        ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+        EXPECT_EQ(real_parts(), c.values);
+        EXPECT_EQ(imaginary_parts(), std::vector<float>(c.values.size(), 0.0f));
+        EXPECT_EQ(import_header.points[0], static_cast<int32_t>(c.values.size()));
+    }
+}
+
+TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
+    const std::string overlong = "0" + std::string(2500, ' ') + std::string(2500, '1');
+    std::string cut = xydata_file({"##FIRSTX= 100", "##LASTX= 0"}, {"0 1 2 3", "3 4 5 6"});
+    cut.resize(cut.rfind("##END="));
+    std::string cut_page =
+        kavo_test::ntuples_file({"##FIRST= 100, 0, 0", "##LAST= 0, 0, 0", "##UNITS= HZ"},
+                                {kavo_test::real_page({"0 1 2"}), kavo_test::imaginary_page({"0 3 4"})});
+    cut_page.resize(cut_page.find("0 3 4"));
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"a character no compressed form uses", xydata_file({}, {"0A1x2"}),
+         "The character 'x' of this JCAMP data line is no compressed form:\n0A1x2\n\nError in JCAMP_Data "
+         "Module"},
+        {"a repeat count beyond any data set", xydata_file({}, {"0A1S99999999999999"}),
+         "The JCAMP data hold more points than a data set can take (268435455).\n\nError in JCAMP_Data "
+         "Module"},
+        {"a data line longer than the reader takes", xydata_file({}, {overlong}),
+         "A JCAMP data line is longer than 4095 characters.\n\nError in JCAMP_Data Module"},
+        {"a table without its ##END line", cut,
+         "The JCAMP data end before their ##END line: the file is cut short.\n\nError in JCAMP_Data Module"},
+        {"a page without the end of its table", cut_page,
+         "The JCAMP data end before their ##END line: the file is cut short.\n\nError in JCAMP_Data Module"},
+        {"a table without values", xydata_file({}, {"$$ nothing"}),
+         "The JCAMP file holds no data points.\n\nError in JCAMP_Data Module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("out/$x", "the file that was there");
+        EXPECT_EQ(import_text(c.file), 0);
+        EXPECT_EQ(services().box_texts(),
+                  (std::vector<std::string>{c.reason, "Error in translating JCAMP Data"}));
+        EXPECT_FALSE(scratch_left());
+        EXPECT_EQ(kavo_test::read_file_bytes(path("out/$x")), "the file that was there");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("out")), {}), 1);
+    }
+}

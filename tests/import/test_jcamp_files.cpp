@@ -1,0 +1,136 @@
+// JCAMP-DX import of real files from other programs, and of damaged files: every one imports with
+// its values or is refused with a message, and none crashes or leaves a scratch file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/units.h"
+#include "test_jcamp_fixture.h"
+
+namespace fs = std::filesystem;
+using kavo_test::lines;
+using kavo_test::services;
+
+namespace {
+
+class JcampFiles : public kavo_test::JcampImportTest {
+   protected:
+    // The shift in ppm of the point with the largest real part.
+    double peak_ppm() const {
+        const std::vector<float> re = real_parts();
+        const auto best = std::max_element(re.begin(), re.end()) - re.begin();
+        const cdff_header& h = import_header;
+        return point_to_ppm(h.frequency[0], static_cast<float>(best), h.sweep_width[0], h.points[0],
+                            h.offset[0]);
+    }
+};
+
+// A compressed NTUPLES file of two slices with every form in it, for the damage tests, and its
+// values.
+std::string asdf_fixture() {
+    const lines real{"0@A1b2J3T%S1j7", "16A3J1K2", "19B5"}, imaginary{"0a1B2J3U", "5C1k4S4", "19a0"};
+    return kavo_test::ntuples_file(
+        {"##.OBSERVE FREQUENCY= 400.13", "##UNITS= HZ", "##VAR_FORM= AFFN, ASDF, ASDF", "##FACTOR= 1, 2, 2",
+         "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"},
+        {kavo_test::real_page(real), kavo_test::imaginary_page(imaginary), kavo_test::real_page(real),
+         kavo_test::imaginary_page(imaginary)});
+}
+const std::vector<float> FIXTURE_REAL{0, 22, -44, -18, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, -26, -4, 40};
+const std::vector<float> FIXTURE_IMAGINARY{-22,  44,   70,   96,   122,  74,   26,   -22,  -70, -118,
+                                           -166, -214, -262, -310, -358, -406, -454, -502, -550};
+
+std::vector<float> twice(std::vector<float> v) {
+    v.insert(v.end(), v.begin(), v.end());
+    return v;
+}
+
+}  // namespace
+
+TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path jcamp = kavo_test::testdata_dir() / "jcamp";
+    constexpr double NO_PEAK = -1000;
+    struct Case {
+        const char* file;
+        int32_t points1;  // 0: refused
+        double frequency, peak;
+        const char* refusal;
+    } cases[] = {
+        {"compression-fix.dx", 16384, 400.1321303162, 2.5440},
+        {"compression-packed.dx", 16384, 400.1321303162, 2.5440},
+        {"compression-squeezed.dx", 16384, 400.1321303162, 2.5440},
+        {"compression-difdup.dx", 16384, 400.1321303162, 2.5440},
+        {"aspirin-1h.dx", 32768, 300.132250975, 2.2943},
+        {"aspirin-1h.fid.dx", 8192, 300.132250975, NO_PEAK},
+        {"ethylvinylether-1h.jdx", 16384, 400.112, 1.3084},
+        {"jeol-1h.dx", 16384, 399.784493896, 2.6123},
+        {"cmdconv-isobutanol-1h.jdx", 2153, 300.149506, NO_PEAK},
+        {"nanalysis-1h.jdx", 2048, 60.12396860678224, NO_PEAK},
+        {"bruker-fid-ft-link.jdx", 32768, 600.133900845, NO_PEAK},
+        {"nmr2D.jdx", 0, 0, 0, "Error in translating JCAMP Parameters"},
+        {"hmqc-no-nucleus-2d.dx", 0, 0, 0, "Error in translating JCAMP Parameters"},
+        {"cosyPPM-2d.jdx", 0, 0, 0, "Error in translating JCAMP Parameters"},
+        {"structure-ntuples.jdx", 0, 0, 0, nullptr},  // too short for the test: unknown data source
+        {"compression-small-difdup.dx", 0, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        services().reset();
+        const int16_t code = import("", "", (jcamp / c.file).string());
+        EXPECT_FALSE(scratch_left());
+        if (c.points1 == 0) {
+            EXPECT_EQ(code, 0);
+            if (c.refusal)
+                EXPECT_EQ(services().box_texts().back(), c.refusal);
+            else
+                EXPECT_EQ(message.rfind("Unknown data source for", 0), 0u) << message;
+            continue;
+        }
+        ASSERT_EQ(code, CODE_JCAMP) << message;
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+        EXPECT_EQ(import_header.points[0], c.points1);
+        EXPECT_EQ(import_header.points[1], 1);
+        EXPECT_NEAR(import_header.frequency[0], c.frequency, 1e-4);
+        if (c.peak != NO_PEAK) EXPECT_NEAR(peak_ppm(), c.peak, 0.002);
+    }
+}
+
+TEST_F(JcampFiles, FourEncodingsOfOneSpectrumGiveTheSameValues) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path jcamp = kavo_test::testdata_dir() / "jcamp";
+    ASSERT_EQ(import("", "", (jcamp / "compression-fix.dx").string()), CODE_JCAMP) << message;
+    const std::vector<float> plain = real_parts();
+    EXPECT_NEAR(import_header.sweep_width[0], 5592.84116, 1e-3);
+    for (const char* file : {"compression-packed.dx", "compression-squeezed.dx", "compression-difdup.dx"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(import("", "", (jcamp / file).string()), CODE_JCAMP) << message;
+        EXPECT_EQ(real_parts(), plain);
+    }
+}
+
+TEST_F(JcampFiles, DamagedFilesFailWithAMessageOrImportWhole) {
+    const std::string good = asdf_fixture();
+    ASSERT_EQ(import_text(good), CODE_JCAMP) << message;
+    EXPECT_EQ(real_parts(), twice(FIXTURE_REAL));
+    EXPECT_EQ(imaginary_parts(), twice(FIXTURE_IMAGINARY));
+    EXPECT_EQ(import_header.points[1], 2);
+    for (size_t length = 0; length < good.size(); length += 11) {
+        SCOPED_TRACE("cut at " + std::to_string(length));
+        put("damaged.dx", good.substr(0, length));
+        expect_clean_outcome("damaged.dx", "JCAMP");
+    }
+    // Bytes of the tables, and a sample of the labels above them, each made one of these.
+    const char made[] = {'#', 'S', '9', '$', '\n', 'x', '\0'};
+    const size_t tables = good.find("##NTUPLES");
+    for (size_t at = 0, n = 0; at < good.size(); at += at < tables ? 23 : 3, ++n) {
+        std::string damaged = good;
+        damaged[at] = made[n % sizeof made];
+        SCOPED_TRACE("byte " + std::to_string(at) + " made " + std::to_string(int(damaged[at])));
+        put("damaged.dx", damaged);
+        expect_clean_outcome("damaged.dx");
+    }
+}
