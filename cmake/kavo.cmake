@@ -1,14 +1,18 @@
 # kavo_add_library(target DIR dir [DEPS lib...])
-# One static library from every .cpp directly in src/<dir>. Nothing is made while the folder has
-# no source yet, and dependencies that do not exist yet are left out, so the tree can grow folder
-# by folder. Core folders never link Qt; only the Qt half of the platform and the shell do.
+# One shared library from every .cpp directly in src/<dir>. Every object of a folder is in its
+# library, so a function defined twice in one layer (a pending entry left behind when its owner
+# lands) stops the build, and every program that links a library must supply all that the library
+# calls: a call up the layers fails the link of the lower layers' test programs. Nothing is made
+# while the folder has no source yet, and dependencies that do not exist yet are left out, so the
+# tree can grow folder by folder. Core folders never link Qt; only the Qt half of the platform, the
+# display and the shell do.
 function(kavo_add_library target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_library(${target} STATIC ${sources})
+  add_library(${target} SHARED ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep} OR NOT dep MATCHES "^kavo_")
