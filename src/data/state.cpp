@@ -25,6 +25,7 @@
 #include "data/view_range.h"
 #include "data/view_slices.h"
 #include "data/window_state.h"
+#include "data/zoom_store.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void reset_data_set() {
     fileC_open = 0;
     fileC_slice = 0;
     fileC_title[0] = '\0';
+    reset_zoom_store();
 }
 
 void reset_settings() {

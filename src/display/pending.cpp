@@ -99,14 +99,6 @@ void move_PPM_line(int, int) {
     not_available_yet("PPM lines");
 }
 
-// ---- Macro statements --------------------------------------------------------------------------------
-void set_zoom_store_x0(int, double) {
-    not_available_yet("Stored zoom regions");
-}
-void set_zoom_store_x1(int, double) {
-    not_available_yet("Stored zoom regions");
-}
-
 // ---- Sub-routine modes of the display ----------------------------------------------------------------
 // Inserts
 int is_inserts_mode() {
@@ -230,31 +222,6 @@ int get_SP_whitewash() {
 void set_SP_whitewash(int) {
     not_available_yet("SP");
 }
-// ZO zoom: leaving clears the flag the key, Return and mouse handlers read.
-void enter_zoom(HWND) {
-    not_available_yet("ZO");
-}
-void leave_zoom(HWND) {
-    ZO_active = 0;
-}
-void store_zoom_x0(int, int) {
-    not_available_yet("ZO");
-}
-void store_zoom_x1(int, int) {
-    not_available_yet("ZO");
-}
-void store_zoom_y0(int, int) {
-    not_available_yet("ZO");
-}
-void store_zoom_y1(int, int) {
-    not_available_yet("ZO");
-}
-void set_zoom_f_focus() {
-    not_available_yet("ZO");
-}
-int open_ZoomFBox(HWND) {
-    return not_available_yet("ZO");
-}
 
 // ---- Inline commands ---------------------------------------------------------------------------------
 void leave_2D_display(HWND) {
@@ -265,9 +232,6 @@ void leave_image_display(HWND) {
 }
 
 // ---- Configuration and macro settings ----------------------------------------------------------------
-void set_light_cursors(int) {
-    not_available_yet("Light cursors");
-}
 int read_MO_ini_entry(HWND, const char*) {
     return not_available_yet("MO");
 }

@@ -48,11 +48,6 @@ int find_PPM_line_at(int x, int y);
 void drag_PPM_line(HWND window);
 void move_PPM_line(int x, int y);
 
-// ---- Macro statements: the stored zoom regions (SET ZOOM_REGION, DO MATH ZOOM_REGION) -----------
-// Edges of stored zoom region n (0..9).
-void set_zoom_store_x0(int n, double left);
-void set_zoom_store_x1(int n, double right);
-
 // ---- Sub-routine modes of the display: their tables' operations, Return and leaving ---------------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.
@@ -109,24 +104,13 @@ void leave_SP(HWND window);  // returns at once when SP is not on
 void SP_box_dialog(HWND window);
 int get_SP_whitewash();
 void set_SP_whitewash(int on);
-// ZO zoom: entering, leaving (the flag is ZO_active), the stored regions 0 to 9 and the ZoomFBox
-// dialog with its focus selector
-void enter_zoom(HWND window);
-void leave_zoom(HWND window);
-void store_zoom_x0(int n, int x);
-void store_zoom_x1(int n, int x);
-void store_zoom_y0(int n, int y);
-void store_zoom_y1(int n, int y);
-void set_zoom_f_focus();
-int open_ZoomFBox(HWND window);
 
 // ---- Inline commands: leaving the 2D display and the image display (1D) ---------------------------
 void leave_2D_display(HWND window);
 void leave_image_display(HWND window);
 
-// ---- Configuration and macro settings: cursors, notes, inserts, stacked plot, printing, the 2D
+// ---- Configuration and macro settings: notes, inserts, stacked plot, printing, the 2D
 // intensity levels, Meta Objects --------------------------------------------------------------------
-void set_light_cursors(int flag);
 // Loads the Meta Object a configuration line names; 1, or 0.
 int read_MO_ini_entry(HWND window, const char* line);
 void set_note_font(const char* face, int size, int weight, int italic);

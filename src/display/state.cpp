@@ -6,12 +6,14 @@
 #include "display/referencing.h"
 #include "display/scale_settings.h"
 #include "display/trace1d.h"
+#include "display/zoom.h"
 
 void reset_display_state() {
     AC_factor = 0.8f;
     reset_mapping_state();
     reset_previous_zoom();
     reset_axis_settings();
+    reset_zoom_state();
     set_show_points(0);
     clear_drag_rect();
     clear_drag_active();

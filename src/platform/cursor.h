@@ -11,8 +11,10 @@ enum cursor_kind {
     CURSOR_SIZE_NS,
     CURSOR_SIZE_WE,
     CURSOR_HIDDEN,
-    CURSOR_SIZE_NWSE,  // the diagonal from top left to bottom right
-    CURSOR_SIZE_NESW,  // the diagonal from top right to bottom left
+    CURSOR_SIZE_NWSE,   // the diagonal from top left to bottom right
+    CURSOR_SIZE_NESW,   // the diagonal from top right to bottom left
+    CURSOR_ZOOM,        // a fine cross for dragging a zoom box
+    CURSOR_ZOOM_LIGHT,  // the same in a light colour, for dark backgrounds
 };
 
 // Sets the cursor shown over the client area now; returns the previous one.

@@ -18,6 +18,7 @@
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
 #include "display/vrange.h"
+#include "display/zoom.h"
 #include "import/import_command.h"
 #include "processing/auto_phase.h"
 #include "processing/baseline.h"
@@ -187,7 +188,7 @@ const command_entry WORDS[] = {
     {{"Exchange", "exc"}, pass, "exchange_command", 0, nullptr},  // 112
     {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>},  // 113
     {{"EX"}, acquisition, "select_acq_EX", 0, acquisition_field_action<select_acq_EX>},  // 114
-    {{"EZ"}, redraw, "zoom_regions_dialog", 0, nullptr},  // 115
+    {{"EZ"}, redraw, "zoom_regions_dialog", 0, zoom_regions_action},  // 115
     {{"F1"}, redraw, "select_acq_F1", 0, acquisition_F1_action},  // 116
     {{"F2"}, acquisition, "select_acq_F2", 0, acquisition_field_action<select_acq_F2>},  // 117
     {{"F3"}, acquisition, "select_acq_F3", 0, acquisition_field_action<select_acq_F3>},  // 118
@@ -451,22 +452,22 @@ const command_entry PAIRS[] = {
     {{"Y7"}, redraw, "block_average", 55, nullptr},
     {{"Y8"}, redraw, "block_average", 56, nullptr},
     {{"Y9"}, redraw, "block_average", 57, nullptr},
-    {{"Z0"}, redraw, "recall_zoom_region", 0, nullptr},
-    {{"Z1"}, redraw, "recall_zoom_region", 1, nullptr},
-    {{"Z2"}, redraw, "recall_zoom_region", 2, nullptr},
-    {{"Z3"}, redraw, "recall_zoom_region", 3, nullptr},
-    {{"Z4"}, redraw, "recall_zoom_region", 4, nullptr},
-    {{"Z5"}, redraw, "recall_zoom_region", 5, nullptr},
-    {{"Z6"}, redraw, "recall_zoom_region", 6, nullptr},
-    {{"Z7"}, redraw, "recall_zoom_region", 7, nullptr},
-    {{"Z8"}, redraw, "recall_zoom_region", 8, nullptr},
-    {{"Z9"}, redraw, "recall_zoom_region", 9, nullptr},
+    {{"Z0"}, redraw, "recall_zoom_region", 0, recall_zoom_region_action},
+    {{"Z1"}, redraw, "recall_zoom_region", 1, recall_zoom_region_action},
+    {{"Z2"}, redraw, "recall_zoom_region", 2, recall_zoom_region_action},
+    {{"Z3"}, redraw, "recall_zoom_region", 3, recall_zoom_region_action},
+    {{"Z4"}, redraw, "recall_zoom_region", 4, recall_zoom_region_action},
+    {{"Z5"}, redraw, "recall_zoom_region", 5, recall_zoom_region_action},
+    {{"Z6"}, redraw, "recall_zoom_region", 6, recall_zoom_region_action},
+    {{"Z7"}, redraw, "recall_zoom_region", 7, recall_zoom_region_action},
+    {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action},
+    {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action},
     {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
     {{"ZG"}, plain, "collect_vspec_sample", 0, nullptr},
     {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
     {{"ZL"}, redraw, "clear_peak_list", 0, nullptr},
     {{"ZN"}, pass, "inline: zero the negative values", 0, handler_action<zero_negatives_command>},
-    {{"ZO"}, plain, "enter_zoom", 0, nullptr},
+    {{"ZO"}, plain, "enter_zoom", 0, enter_zoom_action},
     {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>},
     {{"ZR"}, pass, "inline: zero the real parts", 0, handler_action<zero_reals_command>},
     {{"ZZ"}, redraw, "ZZ_command", 0, nullptr},

@@ -25,6 +25,7 @@
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
+#include "display/zoom.h"
 #include "import/import_command.h"
 #include "import/pending.h"
 #include "processing/baseline.h"
@@ -357,15 +358,16 @@ int set_zoom_edge(HWND, int variant) {
     return 1;
 }
 
+// ZOOM_REGION n left right: both edges of stored region n (0..9), or the line fails and the region
+// stays as it was.
 int set_zoom_region(HWND, int) {
     long n = 0;
     double left = 0, right = 0;
-    if (!statement_int(&n)) return 0;
-    const int16_t region = static_cast<int16_t>(n);
-    if (region < 0 || region > 9 || !statement_real(&left)) return 0;
-    set_zoom_store_x0(region, left);
-    if (!statement_real(&right)) return 0;
-    set_zoom_store_x1(region, right);
+    if (!statement_int(&n) || n < 0 || n >= ZOOM_STORE_COUNT) return 0;
+    if (!statement_real(&left) || !statement_real(&right)) return 0;
+    const int region = static_cast<int>(n);
+    set_zoom_store_x0(region, static_cast<float>(left));
+    set_zoom_store_x1(region, static_cast<float>(right));
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "data/pending.h"
 #include "data/services.h"
 #include "display/pending.h"
+#include "display/zoom.h"
 #include "import/pending.h"
 #include "platform/keys.h"
 #include "platform/system.h"
@@ -105,8 +106,8 @@ int math_zoom_region(HWND, int) {
         return 0;
     const double left = get_register(a), right = get_register(b);
     if (unavailable_feature()) return 0;
-    set_zoom_store_x0(n, left);
-    set_zoom_store_x1(n, right);
+    set_zoom_store_x0(n, static_cast<float>(left));
+    set_zoom_store_x1(n, static_cast<float>(right));
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "display/geometry.h"
 #include "display/pending.h"
 #include "display/pens.h"
+#include "display/zoom.h"
 #include "processing/convolution_filter.h"
 #include "processing/pending.h"
 #include "resources/menus.h"

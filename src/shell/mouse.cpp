@@ -13,6 +13,7 @@
 #include "display/fb_view.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
+#include "display/zoom.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
 #include "platform/keys.h"
@@ -41,7 +42,6 @@ const HBRUSH RUBBER_BAND_BRUSH = nullptr;
 // The ID baseline drag changes the bias and the slope by this share of the real sum per pixel.
 constexpr float ID_DRAG_SCALE = 0.000001f;
 
-int saved_zoom_x0 = 0, saved_zoom_x1 = 0;
 int mouse_scaling_PE = 10;
 
 // The zoom drag's two corners (y below the tool bar) and whether a box is being drawn.

@@ -22,6 +22,7 @@
 #include "display/pending.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
+#include "display/zoom.h"
 #include "platform/cursor.h"
 #include "platform/window.h"
 #include "processing/baseline.h"
@@ -65,10 +66,10 @@ key_outcome display_2D_keys(HWND window, int key) {
 }
 
 // ---- ZO zoom --------------------------------------------------------------------------------------
-// Digit n keeps the zoom region as stored region n; regions 1 and 2 are also the PE regions.
-void store_zoom_region(int n) {
-    store_zoom_x0(n, show.zoom_x0);
-    store_zoom_x1(n, show.zoom_x1);
+// Digit n keeps the zoom region as stored region n (its slices only outside the 2D display);
+// regions 1 and 2 are also the PE regions.
+void keep_zoom_region(int n) {
+    store_zoom_region(n);
     if (outside_2D()) {
         store_zoom_y0(n, show.zoom_y0);
         store_zoom_y1(n, show.zoom_y1);
@@ -78,7 +79,7 @@ void store_zoom_region(int n) {
 
 key_outcome zoom_keys(HWND window, int key) {
     if (key >= '0' && key <= '9') {
-        store_zoom_region(key - '0');
+        keep_zoom_region(key - '0');
         return KEY_TAKEN;
     }
     // Ctrl+Z, B and I work on 1D data only; over the 2D display they do nothing.

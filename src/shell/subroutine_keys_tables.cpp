@@ -18,6 +18,7 @@
 #include "display/pending.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
+#include "display/zoom.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "processing/fit_baseline.h"

@@ -6,6 +6,7 @@
 #include "display/pending.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
+#include "display/zoom.h"
 #include "shell/subroutines.h"
 
 #include <iterator>

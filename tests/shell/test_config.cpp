@@ -22,6 +22,7 @@
 #include "display/fonts.h"
 #include "display/ip_levels.h"
 #include "display/pens.h"
+#include "display/zoom.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
 #include "platform/headless.h"
@@ -321,8 +322,8 @@ const key_case KEY_CASES[] = {
     {"pen width below 1 becomes 1", nullptr, "PEN_WIDTH_SCREEN=-3\n",
      [] { return pending("set_pen_width_screen"); }, "1"},
     {"pen width", nullptr, "PEN_WIDTH_PRINTER=4\n", [] { return pending("set_pen_width_print"); }, "4"},
-    {"light cursors for display", nullptr, "LIGHT_COLOR_CURSORS=TRUE\n",
-     [] { return pending("set_light_cursors"); }, "DP is not available yet"},
+    {"light cursors for display", [] { set_light_cursors(0); }, "LIGHT_COLOR_CURSORS=TRUE\n",
+     [] { return std::to_string(get_light_cursors()); }, "1"},
     {"light cursors for peak definition", nullptr, "LIGHT_COLOR_CURSORS=TRUE\n",
      [] { return pending("set_DP_light_cursor"); }, "DP is not available yet"},
     {"expert mode", [] { set_expert_mode(0); }, "EXPERT_MODE=TRUE\n",

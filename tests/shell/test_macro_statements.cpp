@@ -13,6 +13,7 @@
 #include "data/pending.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
+#include "data/zoom_store.h"
 #include "display/fonts.h"
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
@@ -147,8 +148,10 @@ TEST_F(Statements, ZoomEdgesAndStoredRegions) {
             {"SET ZOOM_REGION 10 1 2", FAILED, nullptr, ""},
             {"SET ZOOM_REGION -1 1 2", FAILED, nullptr, ""},
             {"SET ZOOM_REGION 3", FAILED, nullptr, ""},
-            {"SET ZOOM_REGION 3 7.5", unavailable("SET ZOOM_REGION"), nullptr, ""},
-            {"SET ZOOM_REGION 3 7.5 9", unavailable("SET ZOOM_REGION"), nullptr, ""},
+            {"SET ZOOM_REGION 3 7.5", FAILED, [] { return std::to_string(get_zoom_store_x0(3)); }, "0.000000"},
+            {"SET ZOOM_REGION 3 7.5 9", DONE,
+             [] { return std::to_string(get_zoom_store_x0(3)) + " " + std::to_string(get_zoom_store_x1(3)); },
+             "7.500000 9.000000"},
             {"SET ZOF1SL 5", DONE, [] { return std::to_string(show.zoom_y0); }, "5"},
             {"SET ZOF2SL 5", DONE, [] { return std::to_string(show.zoom_y1); }, "4"},
             {"SET ZOF2PT 300", DONE, [] { return std::to_string(show.zoom_x1); }, "300"},

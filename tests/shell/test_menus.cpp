@@ -327,7 +327,6 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         {"clip the bottom projection", IDM_IP_CLIP_BOTTOM, "2D display"},
         {"a top projection from a file", IDM_IP_PICK_TOP, "2D display"},
         {"a left projection from a file", IDM_IP_PICK_LEFT, "2D display"},
-        {"zoom", IDM_ZOOM, "ZO"},
         {"net time", IDM_NET_TIME, "NetTime"},
     };
     for (const auto& c : cases) {

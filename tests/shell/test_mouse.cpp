@@ -195,8 +195,7 @@ TEST_F(MouseTest, ADoubleClickInThePlainDisplayStartsTheZoomAtRelease) {
     EXPECT_EQ(dblclick_zoom_pending, 1);
     mouse(MSG_LBUTTON_UP, 10, 10);
     EXPECT_EQ(dblclick_zoom_pending, 0);
-    EXPECT_EQ(unavailable(), "ZO") << "the zoom sub-routine is asked for";
-    EXPECT_EQ(ZO_active, 0);
+    EXPECT_EQ(ZO_active, 1) << "the zoom sub-routine is entered";
     // Inside the zoom a double click asks for nothing.
     for (const char* mode : {"ZO"}) {
         all_off();

@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "display/mapping.h"
 #include "display/pending.h"
+#include "display/zoom.h"
 #include "processing/pending.h"
 #include "shell/help.h"
 #include "shell/pending.h"
@@ -109,7 +110,7 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         {"LOOK before everything", {"LOOK", "shim"}, 'A', "LOOK", ">"},
         {"shim simulator before BU", {"shim", "BU"}, 'A', "Shim simulator", ">"},
         {"integrals under a zoom take its digits", {"ZO", "ID"}, '1', "ID", ">"},
-        {"the zoom before the DC offset", {"DC", "ZO"}, '5', "ZO", ">"},
+        {"the zoom before the DC offset", {"DC", "ZO"}, '1', "PE", ">"},
         {"DC offset is off in the 2D display", {"DC", "2D"}, '5', "", ">5"},
         {"integrals are off in the 2D display", {"ID", "2D"}, 'L', "", ">L"},
         {"E outside the PPM lines is a letter of the 2D display's line", {"2D"}, 'E', "", ">E"},
@@ -138,20 +139,40 @@ TEST_F(SubroutineKeysTest, LookViewerMovesOnKeysItDoesNotKnow) {
     EXPECT_EQ(unavailable(), "LOOK");
 }
 
-// The digits store the region (the stored regions are the zoom's) and make regions 1 and 2 the PE
-// regions too, the last step of those two.
+// A digit keeps the zoom region as that stored region, in ppm (Hz without a spectrometer
+// frequency); over the 2D display only its horizontal edges. Regions 1 and 2 are also the PE
+// regions, the last step of those two.
 TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions) {
     struct Case {
         char key;
         int display_2D;
+        float sf1;
+        std::vector<float> stored;  // x0, x1, y0, y1 of the region afterwards
         const char* unavailable;
-    } cases[] = {{'1', 0, "PE"}, {'2', 1, "PE"}, {'7', 0, "ZO"}, {'0', 1, "ZO"}};
+    } cases[] = {
+        {'7', 0, 100.0f, {4.0f, -1.0f, 2.0f, -2.0f}, ""},
+        {'0', 1, 100.0f, {4.0f, -1.0f, 9.0f, 9.0f}, ""},
+        {'3', 0, 0.0f, {400.0f, -100.0f, 2.0f, -2.0f}, ""},
+        {'1', 0, 100.0f, {4.0f, -1.0f, 2.0f, -2.0f}, "PE"},
+        {'2', 1, 100.0f, {4.0f, -1.0f, 9.0f, 9.0f}, "PE"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         all_off();
+        clear_unavailable_mark();
+        make_fid(101);
+        headerA.frequency[0] = c.sf1;
+        headerA.points[1] = 5, headerA.sweep_width[1] = 400.0f, headerA.frequency[1] = 50.0f;
+        show.zoom_x0 = 10, show.zoom_x1 = 60, show.zoom_y0 = 1, show.zoom_y1 = 3;
+        const int n = c.key - '0';
+        set_zoom_store_y0(n, 9.0f);
+        set_zoom_store_y1(n, 9.0f);
         on({"ZO"});
         display_2D_on = c.display_2D;
         type(std::string(1, c.key));
+        EXPECT_EQ(std::vector<float>({get_zoom_store_x0(n), get_zoom_store_x1(n), get_zoom_store_y0(n),
+                                      get_zoom_store_y1(n)}),
+                  c.stored);
         EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(line(), ">");
         EXPECT_EQ(ZO_active, 1);
@@ -396,7 +417,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
-        {"NS zoom", NS_KEYS, "Z", "ZO"},
         {"DP", DP_KEYS, "#AXGHIKLRUDPTZSs", "DP"},
         {"notes", NOTE_KEYS, "AP", "Notes"},
         {"inserts", INSERT_KEYS, "ADS[]", "Inserts"},
@@ -433,7 +453,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         int (*call)();
         const char* feature;
     } calls[] = {
-        {"ZoomFBox", [] { return open_ZoomFBox(hWndMain); }, "ZO"},
         {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
         {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
         {"AS_Parm_Box", [] { return open_AS_Parm_Box(hWndMain); }, "AS"},

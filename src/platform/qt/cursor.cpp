@@ -1,6 +1,10 @@
 // Cursors over the client areas of the main windows.
 #include "platform/cursor.h"
 
+#include <QCursor>
+#include <QPainter>
+#include <QPixmap>
+
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -8,9 +12,25 @@ namespace {
 cursor_kind current = CURSOR_ARROW;
 int show_count = 0;
 
+// A cross of light lines with a dark edge, visible on a dark background.
+QCursor light_cross() {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(64, 64, 64), 3));
+    painter.drawLine(16, 2, 16, 30);
+    painter.drawLine(2, 16, 30, 16);
+    painter.setPen(QPen(QColor(255, 255, 224), 1));
+    painter.drawLine(16, 2, 16, 30);
+    painter.drawLine(2, 16, 30, 16);
+    painter.end();
+    return QCursor(picture, 16, 16);
+}
+
 Qt::CursorShape shape_of(cursor_kind kind) {
     switch (kind) {
         case CURSOR_CROSS:
+        case CURSOR_ZOOM:
             return Qt::CrossCursor;
         case CURSOR_WAIT:
             return Qt::WaitCursor;
@@ -31,10 +51,15 @@ Qt::CursorShape shape_of(cursor_kind kind) {
     }
 }
 
+QCursor cursor_of(cursor_kind kind) {
+    if (kind == CURSOR_ZOOM_LIGHT) return light_cross();
+    return QCursor(shape_of(kind));
+}
+
 void apply() {
-    const Qt::CursorShape shape = show_count < 0 ? Qt::BlankCursor : shape_of(current);
+    const QCursor cursor = show_count < 0 ? QCursor(Qt::BlankCursor) : cursor_of(current);
     for (HWND w : children_of(nullptr))
-        if (QWidget* client = client_widget(w)) client->setCursor(shape);
+        if (QWidget* client = client_widget(w)) client->setCursor(cursor);
 }
 
 }  // namespace

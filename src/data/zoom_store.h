@@ -1,0 +1,49 @@
+// The ten stored zoom regions (numbered 0 to 9). Each keeps a left and right edge of dimension 1
+// and a first and last slice edge of dimension 2, as ppm (Hz / SF of that dimension), or as Hz
+// when that dimension's spectrometer frequency is not above 0. The ZO digit keys, the macro
+// settings and the ZOOMREGIONS dialog fill them; Z0-Z9 recall them as the zoom region; the
+// extractions, registering, block averaging, the calculator and the PE regions read them.
+// Nothing here draws; none of it is saved in a file.
+#pragma once
+
+constexpr int ZOOM_STORE_COUNT = 10;
+
+// The four tables, indexed by region number; all 0 at start.
+struct zoom_store_tables {
+    float x0[ZOOM_STORE_COUNT] = {};  // left edge, dimension 1
+    float y0[ZOOM_STORE_COUNT] = {};  // first slice edge, dimension 2
+    float x1[ZOOM_STORE_COUNT] = {};  // right edge, dimension 1
+    float y1[ZOOM_STORE_COUNT] = {};  // last slice edge, dimension 2
+};
+extern zoom_store_tables zoom_store;
+
+// 1 when n names a stored region (0..9). Every call below ignores any other n (a getter gives 0).
+int is_zoom_store_index(int n);
+
+// A point of dimension 1 (a slice of dimension 2) of headerA as an edge of region n: its Hz, over
+// the spectrometer frequency alone (not SF - offset / 1e6) when that is above 0.
+void store_zoom_x0(int n, int point);
+void store_zoom_x1(int n, int point);
+void store_zoom_y0(int n, int slice);
+void store_zoom_y1(int n, int slice);
+// zoom_x0 and zoom_x1 of `show` as the left and right edges of region n.
+void store_zoom_region(int n);
+
+// A value put into a table as it is (ppm).
+void set_zoom_store_x0(int n, float value);
+void set_zoom_store_x1(int n, float value);
+void set_zoom_store_y0(int n, float value);
+void set_zoom_store_y1(int n, float value);
+float get_zoom_store_x0(int n);
+float get_zoom_store_x1(int n);
+float get_zoom_store_y0(int n);
+float get_zoom_store_y1(int n);
+
+// Z0-Z9: zoom_x0 and zoom_x1 := the points of region n's edges (read as ppm with SF, SW, N and
+// offset of dimension 1). A left edge before the data becomes 0 and one beyond it N - 2; a right
+// edge before the data becomes 1 and one beyond it N - 1. The slices, the layout and the stored
+// slice edges stay as they are.
+void recall_zoom_region(int n);
+
+// Every region back to 0.
+void reset_zoom_store();
