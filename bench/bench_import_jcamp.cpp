@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "import/import_formats.h"
+#include "import/tranauto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The compressed text of `v`: its sign and first digit as one character of the given form.
+std::string compressed(long v, const char* zero_positive_negative) {
+    std::string digits = std::to_string(std::labs(v));
+    const char first = zero_positive_negative[0];
+    char c = v == 0  ? first
+             : v > 0 ? char(zero_positive_negative[1] + digits[0] - '1')
+                     : char(zero_positive_negative[2] + digits[0] - '1');
+    return c + digits.substr(1);
+}
+std::string sqz(long v) {
+    return compressed(v, "@Aa");
+}
+std::string dif(long v) {
+    return compressed(v, "%Jj");
+}
+std::string dup(int count) {
+    const std::string digits = std::to_string(count);
+    return (digits[0] == '9' ? 's' : char('S' + digits[0] - '1')) + digits.substr(1);
+}
+
+// One page in DIF form, ten differences a line, each line after the first opening with the check
+// value; a run of equal differences as a DUP count.
+void write_page(std::ofstream& out, const std::vector<long>& v) {
+    for (size_t i = 0; i < v.size(); i += 10) {
+        out << i << sqz(i == 0 ? v[0] : v[i - 1]);
+        long last_diff = 0;
+        int run = 0;
+        for (size_t k = (i == 0 ? 1 : i); k < std::min(i + 10, v.size()); ++k) {
+            const long d = v[k] - v[k - 1];
+            if (run > 0 && d == last_diff) {
+                ++run;
+                continue;
+            }
+            if (run > 1) out << dup(run);
+            out << dif(d);
+            last_diff = d;
+            run = 1;
+        }
+        if (run > 1) out << dup(run);
+        out << "\r\n";
+    }
+}
+
+// An NTUPLES spectrum of n complex points in a temporary folder.
+struct asdf_file {
+    fs::path root;
+    explicit asdf_file(size_t n) {
+        root = fs::temp_directory_path() /
+               ("kavo-bench-jcamp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+        fs::create_directories(root / "tmp");
+        std::ofstream out(root / "spectrum.dx", std::ios::binary);
+        out << "##TITLE= bench\r\n##JCAMP-DX= 5.01\r\n##DATA TYPE= NMR SPECTRUM\r\n##DATA CLASS= NTUPLES\r\n"
+            << "##.OBSERVE FREQUENCY= 400.13\r\n";
+        for (int k = 0; k < 15; ++k) out << "$$ line " << k << "\r\n";
+        out << "##NTUPLES= NMR SPECTRUM\r\n##VAR_FORM= AFFN, ASDF, ASDF\r\n##UNITS= HZ\r\n"
+            << "##FIRST= 8000, 0, 0\r\n##LAST= 0, 0, 0\r\n##FACTOR= 1, 1, 1\r\n";
+        std::vector<long> re(n), im(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double x = double(i) / n;
+            re[i] = std::lround(1e6 * std::exp(-std::pow((x - 0.3) / 0.001, 2)) + 300 * std::sin(i * 0.7));
+            im[i] = std::lround(5e5 * std::cos(x * 40) + 200 * std::sin(i * 1.3));
+        }
+        out << "##PAGE= N=1\r\n##DATA TABLE= (X++(R..R)), XYDATA\r\n";
+        write_page(out, re);
+        out << "##PAGE= N=2\r\n##DATA TABLE= (X++(I..I)), XYDATA\r\n";
+        write_page(out, im);
+        out << "##END NTUPLES= NMR SPECTRUM\r\n##END=\r\n";
+    }
+    ~asdf_file() { fs::remove_all(root); }
+};
+
+// The whole import of a DIF/DUP NTUPLES file of real and imaginary pages: detection, labels,
+// decoding into the scratch files and the native file (warm cache).
+void import_asdf(benchmark::State& state, size_t points) {
+    asdf_file file(points);
+    const std::string temp = (file.root / "tmp/KAVOFILE.TMP").string();
+    for (auto _ : state) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
+        std::snprintf(in, sizeof in, "%s", (file.root / "spectrum.dx").c_str());
+        std::snprintf(out, sizeof out, "%s", (file.root / "out.cdf").c_str());
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_JCAMP)
+            state.SkipWithError(msg);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(2 * points));
+}
+
+}  // namespace
+
+// 64K complex points (target < 100 ms).
+static void BM_ImportJcampAsdf64K(benchmark::State& state) {
+    import_asdf(state, 65536);
+}
+BENCHMARK(BM_ImportJcampAsdf64K)->Unit(benchmark::kMillisecond);
+
+// 1M values: 512K real and 512K imaginary (target < 1 s).
+static void BM_ImportJcampAsdf1MValues(benchmark::State& state) {
+    import_asdf(state, 524288);
+}
+BENCHMARK(BM_ImportJcampAsdf1MValues)->Unit(benchmark::kMillisecond);
