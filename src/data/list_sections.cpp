@@ -32,6 +32,7 @@ constexpr section_names names[LIST_KINDS] = {
 // A section read while its kind had no owner: its lines as they were, first and end line included.
 struct kept_section {
     bool held = false;
+    bool refusal_shown = false;  // a save in the other form has said it leaves the section out
     int form = LIST_FORM_TAILER;
     std::vector<std::string> lines;
 };
@@ -178,9 +179,12 @@ int list_section_has_content(list_kind kind, int form) {
 int write_list_section(std::FILE* stream, list_kind kind, int form) {
     if (!list_section_start(kind, form)) return 1;
     if (has_list_section_owner(kind)) return owners[index_of(kind)].write(stream, form);
-    const kept_section& section = kept[index_of(kind)];
+    kept_section& section = kept[index_of(kind)];
     if (!section.held) return 1;
     if (section.form == form) return write_kept(stream, section);
+    // Said once: undo steps and File C write headers too, and would repeat it at every line.
+    if (section.refusal_shown) return 1;
+    section.refusal_shown = true;
     const section_names& n = names[index_of(kind)];
     warn(
         "%s read with the data is not saved:\nit cannot be written in this header type until %s is "

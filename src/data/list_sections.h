@@ -25,8 +25,8 @@
 //
 // While a kind has no owner, a section of it that a file holds is read past and kept as it was read
 // (the status bar says so), and the writers of that form write it back unchanged, so opening a file
-// and saving it again loses nothing. A kept section cannot be written in the other form; a save that
-// would need that says so.
+// and saving it again loses nothing. A kept section cannot be written in the other form; the first
+// save that would need that says so.
 #pragma once
 
 #include <cstdint>
@@ -101,7 +101,8 @@ bool find_list_section(const char* word, int form, list_kind* kind);
 // read in that form.
 int list_section_has_content(list_kind kind, int form);
 // Writes the section of `kind` in `form`: the owner's writer, else the kept section; a kept
-// section of the other form is not written and a box says so. 1 or 0 (a failed write).
+// section of the other form is not written and a box says so, once for each section kept. 1 or 0
+// (a failed write).
 int write_list_section(std::FILE* stream, list_kind kind, int form);
 // Reads the section whose first line has just been read: the owner's reader, else the section is
 // kept as read. 1 or 0 (no end line before the end of the file or the binary data: nothing kept,

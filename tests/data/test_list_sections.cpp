@@ -99,9 +99,13 @@ TEST_F(ListSections, KeptSectionsOfTheOtherFormAreNotLostSilently) {
     ASSERT_EQ(read_tailer(nullptr), 1);
     const std::string saved = save_as(1);
     EXPECT_EQ(saved.find("PEAKLIST"), std::string::npos);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Peak list read with the data is not saved:\n"
-                                       "it cannot be written in this header type until DP is available."});
+    const std::vector<std::string> said{
+        "Peak list read with the data is not saved:\n"
+        "it cannot be written in this header type until DP is available."};
+    EXPECT_EQ(services().box_texts(), said);
+    // Once: every undo step writes a header too.
+    save_as(1);
+    EXPECT_EQ(services().box_texts(), said);
 }
 
 TEST_F(ListSections, SectionWithoutItsEndLineIsNotKeptAndTheRestIsRead) {
