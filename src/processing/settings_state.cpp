@@ -7,6 +7,7 @@
 #include "processing/convolution_filter.h"
 #include "processing/digital_filter.h"
 #include "processing/fit_baseline.h"
+#include "processing/fix_baseline.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
 #include "processing/reorder.h"
@@ -34,4 +35,5 @@ void reset_processing_settings() {
     ab_switched = 0;
     RM = 3.0f;
     reset_FB_state();
+    reset_FX_state();
 }

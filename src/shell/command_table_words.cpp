@@ -26,6 +26,7 @@
 #include "processing/convolution_filter.h"
 #include "processing/digital_filter.h"
 #include "processing/fit_baseline.h"
+#include "processing/fix_baseline.h"
 #include "processing/fft_core.h"
 #include "processing/filter_delay.h"
 #include "processing/ft.h"
@@ -70,6 +71,13 @@ int autophase_action(HWND window, const char* word, int) {
 // The simplex fit of FB runs the analysis layer's minimiser.
 int fit_baseline_action(HWND window, const char* word, int) {
     return do_FB(window, word, simplex_optimize);
+}
+
+// FX redraws whatever it answers.
+int fix_baseline_action(HWND window, const char* word, int) {
+    const int result = do_FX(window, word);
+    redraw_after_command(window);
+    return result;
 }
 
 // clang-format off
@@ -207,7 +215,7 @@ const command_entry WORDS[] = {
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
     {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
     {{"FV"}, redraw, "choose_peak_font_ver", 0, handler_action<choose_peak_font_ver>},  // 133
-    {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, nullptr},  // 134
+    {{"FIXBASELINE", "FX"}, pass, "do_FX", 0, fix_baseline_action},  // 134
     {{"GetFile", "GA", "OpenFile"}, pass, "inline: read File A", 0, handler_action<get_file_A_command>},  // 135
     {{"GetFileB", "GB", "OpenFileB"}, pass, "inline: read under File B's name", 0, handler_action<get_file_B_command>},  // 136
     {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137

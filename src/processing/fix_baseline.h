@@ -1,0 +1,33 @@
+// FX: the baseline fit of FB applied to every vector of the data set at the current arrayed
+// level without the user: automatic segments with a least-squares polynomial, or the segments of
+// an FB_Mask template with a polynomial, the fudge or the linear spline. Its segments,
+// coefficients and template are its own; it reads FB's continuous-baseline setting.
+#pragma once
+
+#include "data/cdff_header.h"
+#include "data/memory.h"
+#include "platform/window_handle.h"
+#include "processing/baseline_segments.h"
+
+extern baseline_segment* FX_segments;
+extern int FX_segment_count;
+extern float FX_coefficients[BASELINE_COEFFICIENTS];
+extern char FX_template_path[PATH_SIZE];
+
+// FX [path] and FX -p|-1|-f|-2|-s|-3 path: 1 done, 2 a reply was appended, 0 failed.
+int do_FX(HWND window, const char* word);
+// Reads a template into FX_segments (setting the display layout and zoom region as it says);
+// 1 read, 0 failed (reported).
+int read_FX_template(const char* path);
+// Fits every vector of the level: kind 0 or 1 polynomial, 2 fudge, 3 linear spline; with the
+// template flag the segments read last, else automatic ones. 1 done (also at level 4, refused
+// with a message), 0 failed (reported; vectors already corrected stay corrected).
+int fix_baseline_all(int kind, int template_flag);
+// The polynomial fit of one vector, through the scratch copy of the zoom region in the zoom
+// layout: 1 done, 0 too few segments or no memory, -1 no noise to select by.
+int FX_fit_vector(fcomplex* v, long n, fcomplex* scratch, long scratch_count, int template_flag);
+// FX's segment model: the number selected (the segment count with the template flag), 0 too few
+// segments or no memory, -1 no segment noise above 0.
+int FX_find_baseline(const fcomplex* v, long count, int template_flag);
+
+void reset_FX_state();
