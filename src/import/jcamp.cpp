@@ -107,6 +107,16 @@ void take_solvent(cdff_header& h, const char* value) {
               127);
 }
 
+// Seconds since 1970 (0: now) as the date text; a date written as text is kept as it is.
+void take_date(cdff_header& h, const char* value) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(value, &end, 10);
+    if (end != value && end[std::strspn(end, " ")] == '\0')
+        copy_text(h.date, TEXT_SIZE, bruker_date_text(seconds, true), 24);
+    else
+        take_short_text(h.date, value);
+}
+
 // The labels that both readers take alike; true when the line held one of them.
 bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
     const char* v = nullptr;
@@ -115,8 +125,7 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
     } else if (line.is("##OWNER")) {
         if ((v = line.value(TEXT))) copy_text(h.user, TEXT_SIZE, v, 127);
     } else if (line.is_exactly("##$DATE")) {
-        if ((v = line.value(WORD)))
-            copy_text(h.date, TEXT_SIZE, bruker_date_text(std::strtoll(v, nullptr, 10), true), 24);
+        if ((v = line.value(TEXT))) take_date(h, v);
     } else if (line.is("$$solvent") || line.is("$$.solvent")) {
         if ((v = line.value(TEXT))) take_solvent(h, v);
     } else if (line.is("##$REFERENCE_POINT")) {

@@ -78,7 +78,8 @@ lines export_lines(const values& v) {
     return out;
 }
 
-const lines EXPORT_LABELS{"##.OBSERVE FREQUENCY= 400.130000",
+const lines EXPORT_LABELS{"##$DATE=Tue Jan 31 09:24:52 2006",
+                          "##.OBSERVE FREQUENCY= 400.130000",
                           "##VAR_NAME= FREQUENCY, SPECTRUM/REAL, SPECTRUM/IMAG",
                           "##VAR_FORM= AFFN, AFFN, AFFN",
                           "##UNITS= HZ, ARBITRARY UNITS, ARBITRARY UNITS",
@@ -211,6 +212,7 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
     EXPECT_EQ(imaginary_parts(), im);
     EXPECT_EQ(import_header.points[0], 7);
     EXPECT_EQ(import_header.points[1], 1);
+    EXPECT_STREQ(import_header.date, "Tue Jan 31 09:24:52 2006");  // a date as text stays what it says
     EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
     EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000);
 
