@@ -1,5 +1,6 @@
 #include "analysis/state.h"
 
+#include "analysis/cursor_values.h"
 #include "analysis/settings.h"
 
 void reset_analysis_state() {
@@ -7,4 +8,5 @@ void reset_analysis_state() {
     ID_label_position = 1;
     calculation_type = 0;
     set_peak_labels_on(0);
+    reset_cursor_values();
 }

@@ -16,6 +16,7 @@
 #include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
+#include "display/readout.h"
 #include "display/shell_views.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
@@ -141,6 +142,8 @@ int paint_display(HWND window, DC& dc, int width, int height) {
     get_drawing_size(window, dc);
     store_text_metrics(dc);
     if (!paint_view(window, dc, width, height)) return 0;
+    // The new picture has none of the read-out's marks; the overlays may draw the crosshair again.
+    if (!is_printing()) forget_readout_marks();
     draw_overlays(window, dc, width, height);
     if (is_printing()) return 1;
     if (ZO_active && show.display_layout != LAYOUT_ZOOM)

@@ -14,37 +14,11 @@ int get_image_scroll() {
 void set_image_scroll(int) {
     not_available_yet("Image display");
 }
-void draw_crosshair(HWND, int, int) {
-    not_available_yet("Read-out cursor");
-}
-void show_cursor_readout(HWND, int, int) {
-    not_available_yet("Read-out cursor");
-}
-// No crosshair, read-out or second cursor is drawn yet, so there is none to take away.
-void erase_crosshair(HWND) {}
-void clear_readout_box(HWND) {}
-void set_second_cursor(HWND, int) {
-    not_available_yet("Read-out cursor");
-}
-void clear_second_cursor() {}
-int is_reference_marker_set() {
-    return 0;
-}
-void set_target_point(int, int) {
-    not_available_yet("TargetBox");
-}
-void snap_to_maximum(int) {
-    not_available_yet("TargetBox");
-}
-void set_target_focus() {
-    not_available_yet("TargetBox");
-}
-int open_TargetBox(HWND) {
-    return not_available_yet("TargetBox");
-}
 void draw_slice_trace_at(HWND, int) {
     not_available_yet("Slice trace");
 }
+// No PPM line exists yet, so there is none under the cursor to mark.
+void set_PPM_line_cursor(float, float) {}
 int find_insert_at(int, int) {
     return 0;
 }
@@ -387,7 +361,6 @@ int get_parameter_listing_shown() {
     return 0;
 }
 void draw_parameter_listing(DC&, int, int) {}
-void draw_crosshair(HWND, DC&, int, int) {}
 int is_drawing_insert() {
     return 0;
 }

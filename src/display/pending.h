@@ -13,21 +13,10 @@
 int is_image_display();
 int get_image_scroll();
 void set_image_scroll(int value);
-// The read-out cursor: the XOR crosshair at (x, y), the read-out of the position under it, the
-// second cursor and the reference marker, the target dialog a key opens at the cursor.
-void draw_crosshair(HWND window, int x, int y);
-void show_cursor_readout(HWND window, int x, int y);
-void erase_crosshair(HWND window);
-void clear_readout_box(HWND window);
-void set_second_cursor(HWND window, int x);
-void clear_second_cursor();
-int is_reference_marker_set();
-void set_target_point(int x, int y);
-void snap_to_maximum(int x);
-void set_target_focus();
-int open_TargetBox(HWND window);
 // The 2D display's slice trace at a row, drawn in XOR while the right button is held.
 void draw_slice_trace_at(HWND window, int y);
+// The ppm under the read-out cursor of the 2D display, for the PPM line it lies on.
+void set_PPM_line_cursor(float ppm1, float ppm2);
 int find_insert_at(int x, int y);
 void drag_current_insert();
 int is_insert_moving();
@@ -193,7 +182,6 @@ int is_MT_active();
 void draw_MT_regions(DC& dc);
 int get_parameter_listing_shown();
 void draw_parameter_listing(DC& dc, int width, int height);
-void draw_crosshair(HWND window, DC& dc, int x, int y);
 // Inset plots and Meta-Object recording, which the fonts and axes ask about: none in progress.
 int is_drawing_insert();
 HFONT get_insert_font();

@@ -3,6 +3,7 @@
 #include "display/geometry.h"
 #include "display/ip_levels.h"
 #include "display/printing.h"
+#include "display/readout.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
 #include "display/trace1d.h"
@@ -14,6 +15,7 @@ void reset_display_state() {
     reset_previous_zoom();
     reset_axis_settings();
     reset_zoom_state();
+    reset_readout_state();
     set_show_points(0);
     clear_drag_rect();
     clear_drag_active();

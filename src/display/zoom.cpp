@@ -11,6 +11,7 @@
 #include "data/subroutine_state.h"
 #include "data/units.h"
 #include "data/view_range.h"
+#include "display/dialog_fields.h"
 #include "display/mapping.h"
 #include "display/vrange.h"
 #include "platform/cursor.h"
@@ -22,8 +23,6 @@
 int saved_zoom_x0 = 0, saved_zoom_x1 = 0;
 
 namespace {
-
-constexpr int FIELD_CHARS = 80;
 
 int light_cursors = 0;
 cursor_kind kept_cursor = CURSOR_ARROW;
@@ -58,28 +57,9 @@ struct zoomf_opening {
 };
 zoomf_opening opening;
 
-void put_text(HWND dialog, int id, const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    set_dialog_text(dialog, id, text);
-}
-void put_long(HWND dialog, int id, long value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "% 6ld", value);
-    set_dialog_text(dialog, id, text);
-}
-
-std::string field(HWND dialog, int id) {
-    char text[FIELD_CHARS + 1] = {};
-    get_dialog_text(dialog, id, text, sizeof text);
-    return text;
-}
-double field_real(HWND dialog, int id) {
-    return std::atof(field(dialog, id).c_str());
-}
 // A typed index, 1-based: as an int, 0 when it does not parse, held within the int range.
 int field_index(HWND dialog, int id) {
-    const std::string text = field(dialog, id);
+    const std::string text = get_field_text(dialog, id);
     errno = 0;
     long value = std::strtol(text.c_str(), nullptr, 10);
     if (value > INT_MAX) value = INT_MAX;
@@ -93,17 +73,17 @@ float ppm_to_hz(double ppm, int d) {
 
 void fill_zoomf(HWND dialog) {
     zoom_region_to_hz();
-    put_long(dialog, ZOOMF_POINT_X0, show.zoom_x0 + 1L);
-    put_long(dialog, ZOOMF_POINT_X1, show.zoom_x1 + 1L);
-    put_long(dialog, ZOOMF_SLICE_Y0, show.zoom_y0 + 1L);
-    put_long(dialog, ZOOMF_SLICE_Y1, show.zoom_y1 + 1L);
+    set_field_long(dialog, ZOOMF_POINT_X0, show.zoom_x0 + 1L);
+    set_field_long(dialog, ZOOMF_POINT_X1, show.zoom_x1 + 1L);
+    set_field_long(dialog, ZOOMF_SLICE_Y0, show.zoom_y0 + 1L);
+    set_field_long(dialog, ZOOMF_SLICE_Y1, show.zoom_y1 + 1L);
     for (int e = 0; e < 4; ++e) {
-        put_text(dialog, ZOOMF_HZ_X0 + e, "% 6.1f", edge_values.hz[e]);
-        put_text(dialog, ZOOMF_PPM_X0 + e, "% 6.2f", edge_values.ppm[e]);
+        set_field_real(dialog, ZOOMF_HZ_X0 + e, "% 6.1f", edge_values.hz[e]);
+        set_field_real(dialog, ZOOMF_PPM_X0 + e, "% 6.2f", edge_values.ppm[e]);
     }
-    put_long(dialog, ZOOMF_TOTAL_POINTS, headerA.points[0]);
-    put_long(dialog, ZOOMF_TOTAL_SLICES, headerA.points[1]);
-    put_text(dialog, ZOOMF_VSCALE, "% 12.3f", show.vscale);
+    set_field_long(dialog, ZOOMF_TOTAL_POINTS, headerA.points[0]);
+    set_field_long(dialog, ZOOMF_TOTAL_SLICES, headerA.points[1]);
+    set_field_real(dialog, ZOOMF_VSCALE, "% 12.3f", show.vscale);
 }
 
 // The member of the region an edge field sets: 0 zoom_x0, 1 zoom_x1, 2 zoom_y0, 3 zoom_y1.
@@ -122,12 +102,12 @@ void apply_zoomf_field(HWND dialog, int id) {
         region_edge(id - ZOOMF_POINT_X0) = field_index(dialog, id);
     } else if (id >= ZOOMF_HZ_X0 && id <= ZOOMF_HZ_Y1) {
         const int e = id - ZOOMF_HZ_X0;
-        region_edge(e) = hz_to_edge(static_cast<float>(field_real(dialog, id)), e);
+        region_edge(e) = hz_to_edge(static_cast<float>(get_field_real(dialog, id)), e);
     } else if (id >= ZOOMF_PPM_X0 && id <= ZOOMF_PPM_Y1) {
         const int e = id - ZOOMF_PPM_X0;
-        region_edge(e) = hz_to_edge(ppm_to_hz(field_real(dialog, id), e < 2 ? 0 : 1), e);
+        region_edge(e) = hz_to_edge(ppm_to_hz(get_field_real(dialog, id), e < 2 ? 0 : 1), e);
     } else if (id == ZOOMF_VSCALE) {
-        show.vscale = static_cast<float>(field_real(dialog, id));
+        show.vscale = static_cast<float>(get_field_real(dialog, id));
         set_scale_scrollbar();
     }
 }
@@ -177,18 +157,18 @@ void regions_proc(HWND dialog, const dialog_event& event) {
         case DIALOG_INIT:
             regions_opening = zoom_store;
             for (int n = 0; n < ZOOM_STORE_COUNT; ++n) {
-                put_text(dialog, ZOOMREGIONS_START + n, "%9.3f", get_zoom_store_x0(n));
-                put_text(dialog, ZOOMREGIONS_END + n, "%9.3f", get_zoom_store_x1(n));
+                set_field_real(dialog, ZOOMREGIONS_START + n, "%9.3f", get_zoom_store_x0(n));
+                set_field_real(dialog, ZOOMREGIONS_END + n, "%9.3f", get_zoom_store_x1(n));
             }
             set_dialog_focus(dialog, ZOOMREGIONS_START, true);
             break;
         case DIALOG_EDIT_CHANGED:
             if (event.id >= ZOOMREGIONS_START && event.id < ZOOMREGIONS_START + ZOOM_STORE_COUNT)
                 set_zoom_store_x0(event.id - ZOOMREGIONS_START,
-                                  static_cast<float>(field_real(dialog, event.id)));
+                                  static_cast<float>(get_field_real(dialog, event.id)));
             else if (event.id >= ZOOMREGIONS_END && event.id < ZOOMREGIONS_END + ZOOM_STORE_COUNT)
                 set_zoom_store_x1(event.id - ZOOMREGIONS_END,
-                                  static_cast<float>(field_real(dialog, event.id)));
+                                  static_cast<float>(get_field_real(dialog, event.id)));
             break;
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) {

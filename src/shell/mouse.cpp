@@ -13,6 +13,7 @@
 #include "display/fb_view.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
+#include "display/readout.h"
 #include "display/zoom.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
@@ -415,7 +416,7 @@ void WM_LButtonUp(HWND window, msg_lparam lparam) {
             set_LF_state(1);
         }
     } else if (cursor_mode > 0) {
-        if (is_reference_marker_set()) clear_second_cursor();
+        if (is_reference_marker_set()) clear_second_cursor(window);
         erase_crosshair(window);
         clear_readout_box(window);
         cursor_mode = 0;

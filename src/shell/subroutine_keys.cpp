@@ -20,6 +20,7 @@
 #include "display/mapping.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
+#include "display/readout.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "display/zoom.h"
@@ -304,7 +305,7 @@ key_outcome readout_cursor_keys(HWND window, int key) {
             message_beep(0);
             redraw(window);
             erase_crosshair(window);
-            clear_second_cursor();
+            clear_second_cursor(window);
             return KEY_TAKEN;
         case 'C':
             move_clipboard_text(window);

@@ -16,6 +16,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pending.h"
+#include "display/readout.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "display/zoom.h"

@@ -10,6 +10,7 @@
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "display/mapping.h"
+#include "display/readout.h"
 #include "platform/cursor.h"
 #include "platform/qt/queue_internal.h"
 #include "platform/window.h"
@@ -59,7 +60,7 @@ TEST_F(MouseTest, TheFirstActiveModeTakesTheLeftButton) {
         int PE_drag_1;
         std::string status;
     } cases[] = {
-        {"the read-out cursor", {}, 1, false, 0, "Read-out cursor is not available yet"},
+        {"the read-out cursor", {}, 1, false, 0, ""},
         {"the zoom drag", {"ZO"}, 0, true, 0, ""},
         {"the integrals under the zoom", {"ZO", "ID"}, 1, false, 0, "ID is not available yet"},
         {"two-region phasing before the integrals", {"ID", "PE"}, 0, false, 1, ""},
@@ -87,7 +88,6 @@ TEST_F(MouseTest, TheReadOutCursorFollowsTheHeldButton) {
     mouse(MSG_LBUTTON_DOWN, 30, 40, MOUSE_LBUTTON);
     EXPECT_EQ(cursor_mode, 1);
     EXPECT_EQ(current_cursor(), CURSOR_HIDDEN);
-    EXPECT_EQ(status(), "Read-out cursor is not available yet");
     mouse(MSG_MOUSE_MOVE, 35, 44, MOUSE_LBUTTON);
     EXPECT_EQ(std::vector<int>({get_mouse_x(), get_mouse_y()}), std::vector<int>({35, 44}));
     EXPECT_EQ(std::vector<int>({click_x, click_y}), std::vector<int>({35, 44}));
@@ -103,7 +103,7 @@ TEST_F(MouseTest, ShiftLeftClickIsARightClick) {
     mouse(MSG_LBUTTON_DOWN, 30, 40, MOUSE_LBUTTON);
     clear_status();
     mouse(MSG_LBUTTON_DOWN, 50, 40, MOUSE_LBUTTON | MOUSE_SHIFT);
-    EXPECT_EQ(status(), "Read-out cursor is not available yet");
+    EXPECT_EQ(is_reference_marker_set(), 1);
     EXPECT_EQ(is_right_button_down(), 1);
     mouse(MSG_LBUTTON_UP, 50, 40, MOUSE_SHIFT);
     EXPECT_EQ(is_right_button_down(), 0);

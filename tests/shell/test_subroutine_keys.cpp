@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "display/mapping.h"
 #include "display/pending.h"
+#include "display/readout.h"
 #include "display/zoom.h"
 #include "processing/pending.h"
 #include "shell/help.h"
@@ -307,9 +308,10 @@ TEST_F(SubroutineKeysTest, IntegralBaselineCorrectionIsStartedAndDropped) {
     EXPECT_EQ(unavailable(), "");
 }
 
-// The read-out cursor's keys; those whose owners are not built say so in the status bar.
+// The read-out cursor's keys; those whose owners are not built say so in the status bar. Any
+// other key opens TargetBox (cancelled here, with its beep).
 TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
-    const std::string cell = "Data table is not available yet", target = "TargetBox is not available yet";
+    const std::string cell = "Data table is not available yet";
     struct Case {
         const char* name;
         char key;
@@ -328,8 +330,8 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         {"threshold and listing", 'M', 0, "PP is not available yet", 1, true, 1, ">"},
         {"T is a letter in 2D", 'T', 1, ">T", 0, false, 1, ">T"},
         {"M is a letter in 2D", 'm', 1, ">m", 0, false, 1, ">m"},
-        {"any other key asks for a target", 'X', 0, target, 0, false, 0, ">"},
-        {"a target in 2D", 'X', 1, target, 0, false, 0, ">"},
+        {"any other key asks for a target", 'X', 0, "", 1, false, 0, ">"},
+        {"a target in 2D", 'X', 1, "", 1, false, 0, ">"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,7 +357,10 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
             EXPECT_NE(MH, 20.0f);
             EXPECT_EQ(MH, std::fabs(ypixel_to_percent(300))) << "the threshold at the click's height";
         }
-        if (c.cursor_after == 0) EXPECT_EQ(is_left_button_down(), 0) << "the target box ends the click";
+        if (c.cursor_after == 0) {
+            EXPECT_EQ(is_left_button_down(), 0) << "the target box ends the click";
+            EXPECT_EQ(headless::dialog_names().back(), "TargetBox");
+        }
     }
     set_DO_PP_WITH_M(0);
 }
@@ -376,22 +381,24 @@ TEST_F(SubroutineKeysTest, ReadOutCursorSetsThePhasePivot) {
 TEST_F(SubroutineKeysTest, TheDotAsksForTheSecondCursorOnlyWhileTheButtonIsHeld) {
     struct Case {
         bool held;
-        const char* status;
+        int reference;
         int cursor_after;
-    } cases[] = {{true, "Read-out cursor is not available yet", 1},
-                 {false, "TargetBox is not available yet", 0}};
+        const char* dialog;
+    } cases[] = {{true, 1, 1, ""}, {false, 0, 0, "TargetBox"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.held);
         all_off();
+        clear_dialog_log();
         if (c.held) headless::mouse(MSG_LBUTTON_DOWN, 120, 100);
         ASSERT_TRUE(settle());
         cursor_mode = 1;
-        to_status_bar(0, "");
         type(".");
-        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(is_reference_marker_set(), c.reference);
         EXPECT_EQ(cursor_mode, c.cursor_after);
+        EXPECT_EQ(dialog_log().empty() ? "" : dialog_log().back().name, c.dialog);
         headless::mouse(MSG_LBUTTON_UP, 120, 100);
         ASSERT_TRUE(settle());
+        EXPECT_EQ(is_reference_marker_set(), 0);
     }
 }
 
