@@ -19,8 +19,8 @@ extern int ZO_active;  // zoom
 extern int ID_active;  // integrals
 extern int PE_active;  // two-region phasing
 extern int PH_active;  // phasing with the mouse (entered and left by the phase commands)
+extern int LOOK_active;  // the file viewer (display/look.h)
 // Modes and views whose owners are not built yet: only their entries, still to come, set them.
-extern int LOOK_active;       // the LOOK text viewer
 extern int shim_sim_active;   // the shim simulator
 extern int BU_active;         // the buffers
 extern int AS_active;         // add and subtract

@@ -12,6 +12,7 @@
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/look.h"
 #include "display/mapping.h"
 #include "display/pending.h"
 #include "display/pens.h"
@@ -63,7 +64,7 @@ bool paint_view(HWND window, DC& dc, int width, int height) {
         draw_PPM_lines(dc, width, height);
         draw_data_table(window, dc, width, height);
     } else if (is_LOOK_mode()) {
-        paint_LOOK(dc, width, height);
+        draw_LOOK(dc, window);
         return false;
     } else if (is_RE_active()) {
         paint_1D_view(window, dc, width, height);

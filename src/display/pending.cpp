@@ -95,21 +95,6 @@ void set_inserts_shown(int) {
 void step_insert_dc_offset(int) {
     not_available_yet("Inserts");
 }
-// LOOK viewer: no file is open, so there is no name to clear.
-void clear_LOOK_file_name() {}
-void set_LOOK_offset(long) {
-    not_available_yet("LOOK");
-}
-void do_LOOK(HWND) {
-    not_available_yet("LOOK");
-}
-void set_LOOK_focus(int) {
-    not_available_yet("LOOK");
-}
-void LOOK_parms_dialog(HWND) {
-    not_available_yet("LOOK");
-}
-void leave_LOOK(HWND) {}
 // MO Meta Objects
 int is_MO_mode() {
     return 0;
@@ -246,15 +231,6 @@ void set_right_margin(int) {
 void init_print_dialog(HWND) {}
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-int is_LOOK_mode() {
-    return LOOK_active;
-}
-void LOOK_move(int) {
-    not_available_yet("LOOK");
-}
-int copy_LOOK_to_clipboard(HWND) {
-    return not_available_yet("LOOK");
-}
 int get_show_parameters() {
     return 0;
 }
@@ -270,8 +246,6 @@ void set_note_show(int on) {
 }
 // None of these lists, files, menus or devices exists yet, so there is nothing to release.
 void delete_all_PPM_lines() {}
-void close_LOOK_file() {}
-void free_LOOK_text() {}
 void free_LP_clipboard() {}
 void free_MT_regions() {}
 void free_notes() {}
@@ -281,7 +255,6 @@ int clear_projections() {
 int free_printer_dc() {
     return 0;
 }
-void destroy_LOOK_menu() {}
 void keep_clipboard_prompt() {}
 void free_Meta_list() {}
 
@@ -344,7 +317,6 @@ void paint_2D(HWND, DC&, int, int) {}
 const dc_rect* get_2D_plot_rect() {
     return &NO_PLOT_RECT;
 }
-void paint_LOOK(DC&, int, int) {}
 void paint_image(HWND, DC&, int, int) {}
 const dc_rect* get_image_plot_rect() {
     return &NO_PLOT_RECT;

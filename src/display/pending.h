@@ -49,13 +49,6 @@ void delete_insert(HWND window);
 int get_inserts_shown();
 void set_inserts_shown(int on);
 void step_insert_dc_offset(int up);
-// LOOK viewer
-void clear_LOOK_file_name();
-void set_LOOK_offset(long offset);
-void do_LOOK(HWND window);
-void set_LOOK_focus(int field);
-void LOOK_parms_dialog(HWND window);
-void leave_LOOK(HWND window);
 // MO Meta Objects
 int is_MO_mode();
 void leave_MO(HWND window);
@@ -116,25 +109,19 @@ void set_right_margin(int mm);
 // Fills the shared print-dialog record (called once at start).
 void init_print_dialog(HWND window);
 
-// ---- Key road and shut-down: LOOK viewer, parameter listing, notes, PPM lines, Meta Objects, edge
-// projections, printing ----------------------------------------------------------------------------
-int is_LOOK_mode();
-void LOOK_move(int n);
-int copy_LOOK_to_clipboard(HWND window);
+// ---- Key road and shut-down: parameter listing, notes, PPM lines, Meta Objects, edge projections,
+// printing -------------------------------------------------------------------------------------------
 int get_show_parameters();
 void set_show_parameters(int on);
 int get_note_show();
 void set_note_show(int on);
 void delete_all_PPM_lines();
-void close_LOOK_file();
-void free_LOOK_text();
 void free_LP_clipboard();
 void free_MT_regions();
 void free_notes();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int clear_projections();
 int free_printer_dc();
-void destroy_LOOK_menu();
 void keep_clipboard_prompt();
 void free_Meta_list();
 
@@ -171,7 +158,6 @@ int is_stacked_plot();
 void paint_stacked_plot(HWND window, DC& dc, int width, int height);
 void paint_2D(HWND window, DC& dc, int width, int height);
 const dc_rect* get_2D_plot_rect();
-void paint_LOOK(DC& dc, int width, int height);
 void paint_image(HWND window, DC& dc, int width, int height);
 const dc_rect* get_image_plot_rect();
 void draw_notes(DC& dc, int width, int height);

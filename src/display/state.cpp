@@ -2,6 +2,7 @@
 
 #include "display/geometry.h"
 #include "display/ip_levels.h"
+#include "display/look.h"
 #include "display/printing.h"
 #include "display/readout.h"
 #include "display/referencing.h"
@@ -24,4 +25,5 @@ void reset_display_state() {
     set_SZ_ppm_2(0);
     reset_display_2D_state();
     set_printing(0);
+    reset_LOOK_state();
 }

@@ -14,6 +14,7 @@
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/look.h"
 #include "display/pens.h"
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
@@ -60,6 +61,11 @@ using enum entry_rule;
 
 int leave_subroutines_action(HWND window, const char*, int) {
     exit_all_subroutines(window);
+    return 1;
+}
+
+int LOOK_action(HWND window, const char*, int) {
+    do_LOOK(window);
     return 1;
 }
 
@@ -268,7 +274,7 @@ const command_entry WORDS[] = {
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, nullptr},  // 185
     {{"LN"}, redraw, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
-    {{"LO"}, plain, "do_LOOK", 0, nullptr},  // 187
+    {{"LO"}, plain, "do_LOOK", 0, LOOK_action},  // 187
     {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188
     {{"LS"}, pass, "do_left_shift", 0, handler_action<do_left_shift>},  // 189
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190

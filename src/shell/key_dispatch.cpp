@@ -19,6 +19,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/undo.h"
+#include "display/look.h"
 #include "display/pending.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"

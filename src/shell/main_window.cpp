@@ -13,6 +13,7 @@
 #include "data/undo.h"
 #include "data/view_range.h"
 #include "display/fonts.h"
+#include "display/look.h"
 #include "display/pending.h"
 #include "display/pens.h"
 #include "display/trace1d.h"

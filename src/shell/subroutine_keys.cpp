@@ -19,6 +19,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/ip_levels.h"
+#include "display/look.h"
 #include "display/pending.h"
 #include "display/readout.h"
 #include "display/trace1d.h"

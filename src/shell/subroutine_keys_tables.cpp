@@ -15,6 +15,7 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/look.h"
 #include "display/pending.h"
 #include "display/readout.h"
 #include "display/trace1d.h"

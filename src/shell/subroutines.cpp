@@ -3,6 +3,7 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/look.h"
 #include "display/pending.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"

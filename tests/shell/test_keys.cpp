@@ -267,19 +267,6 @@ TEST_F(KeysTest, CtrlCCopiesTheDrawingAreaWithoutTheCommandBox) {
     ID_active = 0;
 }
 
-// In the LOOK viewer Ctrl+C copies its text, which is not built yet: it says so and beeps, and no
-// bitmap of the window is copied instead.
-TEST_F(KeysTest, CtrlCInTheLookViewerCopiesItsText) {
-    LOOK_active = 1;
-    clipboard_empty();
-    type("\x03");
-    EXPECT_EQ(status(), "LOOK is not available yet");
-    EXPECT_EQ(beep_count(), 1u);
-    clipboard_bitmap bitmap;
-    EXPECT_FALSE(clipboard_get_bitmap(&bitmap));
-    LOOK_active = 0;
-}
-
 TEST_F(KeysTest, CtrlZRestoresTheUndoFileAndRedrawsWhenItWorked) {
     for (int worked : {1, 0}) {
         SCOPED_TRACE(worked);

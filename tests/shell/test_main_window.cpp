@@ -125,8 +125,8 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
     } cases[] = {
         {"Page Up", plain, VKEY_PAGE_UP, 0, {"vscroll_pos 50"}},
         {"Page Down", plain, VKEY_PAGE_DOWN, 0, {"vscroll_pos 150"}},
-        {"Page Up in LOOK", look, VKEY_PAGE_UP, 0, {"LOOK not available"}},
-        {"Page Down in LOOK", look, VKEY_PAGE_DOWN, 0, {"LOOK not available"}},
+        {"Page Up in LOOK", look, VKEY_PAGE_UP, 0, {}},  // the page moves, no scroll bar
+        {"Page Down in LOOK", look, VKEY_PAGE_DOWN, 0, {}},
         {"Home", plain, VKEY_HOME, 0, {"vscroll_pos 5000"}},
         {"End", plain, VKEY_END, 0, {"vscroll_pos 0"}},
         {"Up", plain, VKEY_UP, 0, {"vscroll_pos 95"}},
@@ -137,8 +137,8 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         {"Down in the table", table, VKEY_DOWN, 0, {"Data table not available"}},
         {"Left in the table", table, VKEY_LEFT, 0, {"Data table not available"}},
         {"Right in the table", table, VKEY_RIGHT, 0, {"Data table not available"}},
-        {"Up in LOOK", look, VKEY_UP, 0, {"LOOK not available"}},
-        {"Down in LOOK", look, VKEY_DOWN, 0, {"LOOK not available"}},
+        {"Up in LOOK", look, VKEY_UP, 0, {}},
+        {"Down in LOOK", look, VKEY_DOWN, 0, {}},
         {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll_pos 99"}},
         {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll_pos 101"}},
         {"Left in AS", as, VKEY_LEFT, 0, {"AS not available"}},

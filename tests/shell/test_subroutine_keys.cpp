@@ -108,7 +108,7 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         const char* line;
         int cursor = 0;  // the read-out cursor's state
     } cases[] = {
-        {"LOOK before everything", {"LOOK", "shim"}, 'A', "LOOK", ">"},
+        {"LOOK before everything", {"LOOK", "shim"}, 'A', "", ">"},  // it moves the page
         {"shim simulator before BU", {"shim", "BU"}, 'A', "Shim simulator", ">"},
         {"integrals under a zoom take its digits", {"ZO", "ID"}, '1', "ID", ">"},
         {"the zoom before the DC offset", {"DC", "ZO"}, '1', "PE", ">"},
@@ -129,15 +129,6 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(line(), c.line);
     }
-}
-
-TEST_F(SubroutineKeysTest, LookViewerMovesOnKeysItDoesNotKnow) {
-    on({"LOOK"});
-    type("F");
-    EXPECT_EQ(unavailable(), "LOOK");
-    clear_unavailable_mark();
-    type("x");  // a key LOOK does not know moves the view, which is not built either
-    EXPECT_EQ(unavailable(), "LOOK");
 }
 
 // A digit keeps the zoom region as that stored region, in ppm (Hz without a spectrometer
@@ -412,7 +403,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* keys;
         const char* feature;
     } cases[] = {
-        {"LOOK", LOOK_KEYS, "FNPT", "LOOK"},
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"BU", BU_KEYS, "+-*/ADE", "BU"},
         {"MT", MT_KEYS, "A", "MT"},
