@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "data/path_util.h"  // temp_file_path
 #include "platform/window_handle.h"
 
 // Longest line the log holds, its CR LF included; longer texts are cut to fit.
@@ -76,4 +77,3 @@ extern int command_logged;
 int get_command_logged();
 void set_command_logged();
 
-extern char temp_file_path[];  // the scratch file whose folder receives every temp file

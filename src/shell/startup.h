@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/tailer.h"       // auto_tailer_read, auto_tailer_overwrite (main-menu items 795, 796)
 #include "data/window_state.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
@@ -28,8 +29,6 @@ extern HWND hWndMain;
 extern HWND hWndStatus;                // the status bar, child id STATUS_BAR_ID
 extern int16_t os_version_code;        // get_os_version's code
 extern int16_t helper_windows;         // main-menu item 961, 1 at start
-extern int16_t auto_tailer_overwrite;  // main-menu item 796; kept with the tailer writer
-extern int16_t auto_tailer_read;       // main-menu item 795; kept with the tailer reader
 
 extern HMENU hMainMenu;
 extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,
