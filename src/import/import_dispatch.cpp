@@ -12,6 +12,7 @@
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
+#include "import/varian.h"
 #include "import/word_readers.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr translator_entry translators[] = {
     {CODE_JCAMP, CODE_JCAMP, translate_jcamp},
     {CODE_XWINNMR, CODE_TOPSPIN, translate_xwin},
     {CODE_BRUKERUNIX3, CODE_BRUKERUNIX3, translate_bruker_unix},
+    {CODE_VARUNIX, CODE_VARUNIX, translate_varian},
 };
 // clang-format on
 

@@ -1,7 +1,27 @@
 // Helpers that the translators share beyond those of the data model.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 // The frequency of point i of n points whose centre is `centre` and whose span is `width`:
 // centre - ((n / 2 + 0.5) - i) x width / (n - 1), n / 2 a real division, stored in `result` as a
 // float. 0, leaving `result` alone, for n = 1.
 int point_to_frequency(int i, int n, float centre, float width, float* result);
+
+// The kinds of sample value a binary data file of a foreign system holds.
+enum class sample_kind { int16, int32, float32 };
+
+// Bytes of one value of `kind`.
+constexpr int sample_bytes(sample_kind kind) {
+    return kind == sample_kind::int16 ? 2 : 4;
+}
+
+// Converts `count` values of `kind` stored one after another in `bytes`, most significant byte
+// first when `big_endian`, else least significant first, into floats. A float that is not a number
+// reads as 0 and an infinite one as the largest float of its sign, so no data set holds either.
+void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian, float* values);
+
+// The 16- and 32-bit big-endian integers at `bytes`.
+int16_t big_endian_16(const unsigned char* bytes);
+int32_t big_endian_32(const unsigned char* bytes);

@@ -1,5 +1,6 @@
-// Real Bruker FIDs through the whole road: a macro imports each set, broadens and transforms it,
+// Real Bruker and Varian FIDs through the whole road: a macro imports each set, broadens and transforms it,
 // and the largest peak must land where two independent readers put it.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -11,8 +12,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The readers' own processing differs from ours (window, zero filling, filter handling); a peak
-// is the same peak when it lies within this much of theirs.
+// is the same peak when it lies within this much of theirs, or within two points where the points
+// lie further apart.
 constexpr double PEAK_PPM_TOLERANCE = 0.02;
+constexpr double PEAK_POINTS_TOLERANCE = 2;
 // A macro command line is typed as a link of at most 79 characters.
 constexpr size_t LINK_LINE_MAX = 79;
 
@@ -31,6 +34,10 @@ const real_set REAL_SETS[] = {
     {"cyclosporin", "bruker/cyclosporin_1h/cyclosporin_1h/1/fid", 1.2610},
     {"naphtoic_acid", "bruker/naphtoicAcid-1h/1/fid", 7.6368},
     {"coffee_20", "bruker/coffee/20/fid", 3.3702},
+    {"varian_1H", "varian/cheminfo-1H.fid/fid", 1.2910},
+    {"varian_13C", "varian/cheminfo-13C.fid/fid", 76.9953},
+    {"varian_int32_noesy", "varian/cheminfo-2-Ketobutyric_acid_noesy.fid/fid", 4.7619},
+    {"varian_31P", "varian/nmrpy-test2.fid/fid", 1.5627},
 };
 
 class RealSetRoad : public kavo_test::RoadTest, public ::testing::WithParamInterface<real_set> {};
@@ -43,8 +50,8 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     if (import_line.size() > LINK_LINE_MAX)
         GTEST_SKIP() << "test data path too long for a macro line: " << fid;
 
-    // The Bruker import reads the acquisition, not the stored processing, so it carries no
-    // phases to apply; the largest peak is taken on the magnitude, which no phase moves.
+    // The imports read the acquisition, not the stored processing, so they carry no phases to
+    // apply; the largest peak is taken on the magnitude, which no phase moves.
     const std::string macro =
         write_macro("real.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "EM 1,", "FT,"});
     ASSERT_TRUE(run_macro(macro));
@@ -57,10 +64,11 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     const double ppm = kavo_test::point_ppm(headerA, double(kavo_test::largest_magnitude(v)));
     std::cout << "[ measured ] " << set.name << ": largest peak at " << ppm << " ppm (reference "
               << set.reference_ppm << ")\n";
-    EXPECT_NEAR(ppm, set.reference_ppm, PEAK_PPM_TOLERANCE);
+    const double point_ppm = headerA.sweep_width[0] / (headerA.points[0] - 1) / headerA.frequency[0];
+    EXPECT_NEAR(ppm, set.reference_ppm, std::max(PEAK_PPM_TOLERANCE, PEAK_POINTS_TOLERANCE * point_ppm));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bruker, RealSetRoad, ::testing::ValuesIn(REAL_SETS),
+INSTANTIATE_TEST_SUITE_P(Real, RealSetRoad, ::testing::ValuesIn(REAL_SETS),
                          [](const ::testing::TestParamInfo<real_set>& info) {
                              return std::string(info.param.name);
                          });

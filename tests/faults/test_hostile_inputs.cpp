@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,32 @@ plan refused_import(const program_folder& f, const char* title, const std::vecto
     plan p = bruker(f, title, lines, data, data_name);
     p.messages = {message};
     p.may_change.clear();
+    return p;
+}
+
+// A Varian fid: the file header of `blocks` x `traces` x `values` values of `value_bytes`, each
+// block a header and `samples` (big-endian bytes as given).
+std::string varian_fid(int32_t blocks, int32_t traces, int32_t values, int32_t value_bytes, const std::string& samples) {
+    auto be32 = [](int32_t v) {
+        const uint32_t w = __builtin_bswap32(static_cast<uint32_t>(v));
+        return std::string(reinterpret_cast<const char*>(&w), 4);
+    };
+    const std::string status("\0\x45", 2);
+    std::string fid = be32(blocks) + be32(traces) + be32(values) + be32(value_bytes) + be32(0) + be32(0) +
+                      std::string(2, '\0') + status + be32(1);
+    for (int32_t b = 0; b < std::min(blocks, 4); ++b) fid += std::string(2, '\0') + status + std::string(24, '\0') + samples;
+    return fid;
+}
+
+// A Varian folder work/v.fid/ holding `fid` and a small procpar (unless `procpar` is false); the
+// import writes DATA/$v.fid.
+plan varian(const program_folder& f, const std::string& fid, const std::string& message, bool procpar = true) {
+    f.put(f.work("v.fid/fid"), fid);
+    if (procpar)
+        f.put(f.work("v.fid/procpar"), "sfrq 1 1 1e9 0 0 2 1 11 1 64\n1 400\n0\nsw 1 1 1e9 0 0 2 1 11 1 64\n1 4000\n0\n");
+    plan p;
+    p.macro = {"IM " + f.work("v.fid/fid") + ","};
+    p.messages = {message};
     return p;
 }
 
@@ -227,6 +254,16 @@ const std::vector<recipe> RECIPES = {
         return read_native(f, native_file_builder(1, 100000000).slice({{1, 2}, {3, 4}}).bytes(),
                            "holds 2 of the 100000000 points its header gives; / the rest read as zero.");
     }},
+    {"varian_trace_of_2147483646_values", [](const program_folder& f) {
+        return varian(f, varian_fid(1, 1, 2147483646, 4, int_words(8)),
+                      "Data set too large: the sizes 1073741823 x 1 x 1 x 1 points do not fit a native data file." + REFUSED);
+    }},
+    {"varian_blocks_beyond_the_file", [](const program_folder& f) {
+        plan p = varian(f, varian_fid(2147483647, 1, 8, 4, int_words(8)),
+                        "ends in block 5 of 2147483647: its 4 complete traces are kept.");
+        p.may_change = {f.data("$v.fid")};
+        return p;
+    }},
     // ---- Silent nonsense made a refusal or a warning ----
     {"empty_fid", [](const program_folder& f) {
         return refused_import(f, TOPSPIN, {"##$TD= 16"}, "", "The data file / " + f.work("set/1/fid") + " / holds 0 bytes: not one complete point." + REFUSED);
@@ -311,6 +348,18 @@ const std::vector<recipe> RECIPES = {
         plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(16), "The acqus beside it cannot be read: Permission denied");
         fs::permissions(f.work("set/1/acqus"), fs::perms::none);
         return p;
+    }},
+    {"varian_fid_cut_in_its_first_trace", [](const program_folder& f) {
+        plan p = varian(f, varian_fid(1, 1, 64, 4, int_words(8)), "ends inside its first trace: the values missing read as zero.");
+        p.may_change = {f.data("$v.fid")};
+        return p;
+    }},
+    {"varian_values_of_3_bytes", [](const program_folder& f) {
+        return varian(f, varian_fid(1, 1, 8, 3, int_words(6)), "gives 3 bytes a value; only values of 2 and 4 bytes are known.");
+    }},
+    {"varian_fid_without_procpar", [](const program_folder& f) {
+        return varian(f, varian_fid(1, 1, 8, 4, int_words(8)),
+                      "Failed to import / Unable to open file pointer for " + f.work("v.fid/") + "procpar.", false);
     }},
     {"missing_fid", [](const program_folder& f) {
         plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, "", "Unable to open file pointer for " + f.work("set/1/fid") + ". / No such file or directory");

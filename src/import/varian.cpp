@@ -1,0 +1,475 @@
+// Varian experiment folders.
+//
+// Layout: <name>.fid/fid (or phasefile) beside procpar, which must be there, and text, which may
+// be; both are found in any letter case by the dispatch.
+// fid: a 32-byte file header, then per block a 28-byte block header (one more when the file
+// header says two headers a block, one more when the block status has bit 0x20) and the block's
+// traces. Every number is big-endian. Values are 16-bit or 32-bit integers, or 32-bit floats when
+// the block status has bit 0x8; a FID trace alternates real and imaginary values, a spectrum
+// trace (block status bit 0x2) holds real values only.
+// procpar: a name line per parameter, then its value line (the count, then the values, texts in
+// double quotes), then lines this reader passes over.
+// A file that ends early keeps its complete traces; the trace it ends in is completed with zeros.
+// Tests build their folders with tests/import/test_varian.cpp.
+#include "import/varian.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/import_header.h"
+#include "import/import_formats.h"
+#include "import/import_util.h"
+
+namespace {
+
+constexpr const char* DATA_ROUTINE = "VARUData";
+constexpr int LINE_LIMIT = 2047;
+constexpr int PULSE_PROGRAM_MAX = 127;
+constexpr int SOLVENT_MAX = 19;
+constexpr int TITLE_LINES = 16;
+constexpr size_t TITLE_MAX = 80;
+constexpr const char* NO_TEXT_FILE = "No TEXT file found for comment";
+constexpr const char* NO_EXPERIMENT = "No Experiment listed in imported data header";
+
+constexpr int FILE_HEADER_BYTES = 32;
+constexpr int BLOCK_HEADER_BYTES = 28;
+
+// Block status bits.
+constexpr int16_t STATUS_DATA = 0x1;
+constexpr int16_t STATUS_SPECTRUM = 0x2;
+constexpr int16_t STATUS_FLOAT = 0x8;
+constexpr int16_t STATUS_MORE_HEADERS = 0x20;
+
+struct varian_file_header {
+    int32_t blocks = 0;
+    int32_t traces = 0;
+    int32_t values = 0;  // a trace's values, real and imaginary counted apart
+    int32_t value_bytes = 0;
+    int32_t trace_bytes = 0;
+    int32_t block_bytes = 0;
+    int16_t version = 0;
+    int16_t status = 0;
+    int32_t headers_per_block = 0;
+};
+
+struct varian_block_header {
+    int16_t scale = 0;
+    int16_t status = 0;
+    int16_t index = 0;
+    int16_t mode = 0;
+    int32_t scans = 0;
+    float left_phase = 0, right_phase = 0, level = 0, tilt = 0;
+};
+
+// One translation at a time: the parameter stage reads the file header, the data stage the block
+// headers.
+varian_file_header file_header;
+varian_block_header block_header;
+
+float big_endian_float(const unsigned char* b) {
+    float v = 0.0f;
+    decode_samples(b, 1, sample_kind::float32, true, &v);
+    return v;
+}
+
+bool read_file_header(std::FILE* input) {
+    unsigned char b[FILE_HEADER_BYTES];
+    if (std::fseek(input, 0, SEEK_SET) != 0 || std::fread(b, 1, sizeof b, input) != sizeof b) return false;
+    varian_file_header& f = file_header;
+    f.blocks = big_endian_32(b);
+    f.traces = big_endian_32(b + 4);
+    f.values = big_endian_32(b + 8);
+    f.value_bytes = big_endian_32(b + 12);
+    f.trace_bytes = big_endian_32(b + 16);
+    f.block_bytes = big_endian_32(b + 20);
+    f.version = big_endian_16(b + 24);
+    f.status = big_endian_16(b + 26);
+    f.headers_per_block = big_endian_32(b + 28);
+    return true;
+}
+
+bool read_header_bytes(std::FILE* input, unsigned char* b) {
+    return std::fread(b, 1, BLOCK_HEADER_BYTES, input) == BLOCK_HEADER_BYTES;
+}
+
+// The counts of the file header must describe a data set of known values.
+bool header_describes_data(const std::string& path, std::string& why) {
+    const varian_file_header& f = file_header;
+    char text[512];
+    if (f.status == 0) {
+        std::snprintf(text, sizeof text, "%s\nholds no data: the status of its file header is 0.", path.c_str());
+    } else if (f.value_bytes != 2 && f.value_bytes != 4) {
+        std::snprintf(text, sizeof text, "%s\ngives %d bytes a value; only values of 2 and 4 bytes are known.",
+                      path.c_str(), f.value_bytes);
+    } else if (f.blocks < 1 || f.traces < 1 || f.values < 1) {
+        std::snprintf(text, sizeof text, "%s\ngives %d blocks of %d traces of %d values: not a data set.",
+                      path.c_str(), f.blocks, f.traces, f.values);
+    } else {
+        return true;
+    }
+    why = text;
+    return false;
+}
+
+// ---- procpar ----------------------------------------------------------------------------------
+
+constexpr const char* SEPARATORS = " ,\t\n\r";
+
+std::vector<std::string> tokens_of(const char* line) {
+    std::vector<std::string> tokens;
+    const char* p = line;
+    for (;;) {
+        p += std::strspn(p, SEPARATORS);
+        if (!*p) break;
+        const size_t n = std::strcspn(p, SEPARATORS);
+        tokens.emplace_back(p, n);
+        p += n;
+    }
+    return tokens;
+}
+
+// The text between the first and the second double quote; false when there are not two.
+bool quoted_text(const char* line, std::string& text) {
+    const char* open = std::strchr(line, '"');
+    const char* close = open ? std::strchr(open + 1, '"') : nullptr;
+    if (!close) return false;
+    text.assign(open + 1, close);
+    return true;
+}
+
+// The characters after the first double quote up to the next one (or the line end), at most
+// `max`; empty when the line holds no double quote.
+std::string text_after_quote(const char* line, size_t max) {
+    const char* open = std::strchr(line, '"');
+    if (!open) return {};
+    std::string text = open + 1;
+    text = text.substr(0, text.find('"'));
+    return text.substr(0, max);
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+float real_of(const std::string& token) {
+    return to_float(std::strtod(token.c_str(), nullptr));
+}
+
+// What procpar gives beside the record's own fields.
+struct procpar_values {
+    float rfl = 0, rfl1 = 0, rfp = 0, rfp1 = 0;
+    int reference_source = 0;  // 1 sfrq, 2 dfrq
+};
+
+// The value of the real key `key` (second token of the value line) goes to its target.
+bool take_real(const std::string& key, const std::vector<std::string>& value, cdff_header& h, procpar_values& v) {
+    struct target {
+        const char* key;
+        float cdff_header::*field;
+        int index;
+        float procpar_values::*local;
+    };
+    static const target targets[] = {
+        {"sfrq", nullptr, 0, nullptr},       {"dfrq", nullptr, 1, nullptr},
+        {"sw", nullptr, 2, nullptr},         {"sw1", nullptr, 3, nullptr},
+        {"pw", &cdff_header::pulse_length, 0, nullptr},
+        {"d1", &cdff_header::delay, 0, nullptr},
+        {"rfl", nullptr, 0, &procpar_values::rfl},   {"rfl1", nullptr, 0, &procpar_values::rfl1},
+        {"rfp", nullptr, 0, &procpar_values::rfp},   {"rfp1", nullptr, 0, &procpar_values::rfp1},
+    };
+    for (const target& t : targets) {
+        if (key != t.key) continue;
+        if (value.size() < 2) return true;
+        const float x = real_of(value[1]);
+        if (t.field)
+            h.*t.field = x;
+        else if (t.local)
+            v.*t.local = x;
+        else if (t.index < 2)
+            h.frequency[t.index] = x;
+        else
+            h.sweep_width[t.index - 2] = x;
+        return true;
+    }
+    return false;
+}
+
+// The values of d2: count n, then n values into the delay list (those beyond it are dropped).
+void take_delays(const std::vector<std::string>& value, cdff_header& h) {
+    if (value.empty()) return;
+    const long n = std::strtol(value[0].c_str(), nullptr, 10);
+    if (n < 2) return;
+    for (long i = 0; i < n && i < D1_LIST_SIZE; ++i)
+        if (static_cast<size_t>(i) + 1 < value.size()) h.d1_list[i] = real_of(value[static_cast<size_t>(i) + 1]);
+}
+
+// One parameter whose name line named `key` and whose value line is `line`; false with the
+// reason when the value cannot be taken.
+bool take_parameter(const std::string& key, const char* line, cdff_header& h, procpar_values& v,
+                    std::string& why) {
+    const std::vector<std::string> value = tokens_of(line);
+    if (take_real(key, value, h, v)) return true;
+    std::string text;
+    if (key == "ct") {
+        if (value.size() >= 2) h.averages = bruker_param_reader::to_int32(std::strtod(value[1].c_str(), nullptr));
+    } else if (key == "date" || key == "refsource1") {
+        if (!quoted_text(line, text)) {
+            why = "procpar: the value of " + key + " holds no quoted text.";
+            return false;
+        }
+        if (key == "date")
+            copy_text(h.date, TEXT_SIZE, text, TEXT_SIZE - 1);
+        else
+            v.reference_source = strcasecmp(text.c_str(), "sfrq") == 0   ? 1
+                                 : strcasecmp(text.c_str(), "dfrq") == 0 ? 2
+                                                                         : v.reference_source;
+    } else if (key == "seqfil") {
+        text = text_after_quote(line, PULSE_PROGRAM_MAX);
+        copy_text(h.pulse_program, TEXT_SIZE, text.empty() ? NO_EXPERIMENT : text, PULSE_PROGRAM_MAX);
+    } else if (key == "solvent") {
+        copy_text(h.solvent, TEXT_SIZE, trimmed(text_after_quote(line, SOLVENT_MAX)), SOLVENT_MAX);
+    } else if (key == "d2") {
+        take_delays(value, h);
+    }
+    return true;
+}
+
+bool is_key(const std::string& name) {
+    static const char* const keys[] = {"sfrq", "dfrq", "pw",   "d1",         "sw",     "sw1",
+                                       "rfl",  "rfl1", "rfp",  "rfp1",       "ct",     "date",
+                                       "seqfil", "solvent", "d2", "refsource1"};
+    for (const char* k : keys)
+        if (name == k) return true;
+    return false;
+}
+
+// ---- Samples ----------------------------------------------------------------------------------
+
+// Copies traces from the fid into the scratch files, a piece at a time, with buffers made once.
+class trace_copier {
+   public:
+    trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int value_bytes)
+        : input_(input), temp1_(temp1), temp2_(temp2), value_bytes_(value_bytes) {
+        bytes_.resize(static_cast<size_t>(PIECE) * 2 * 4);
+        values_.resize(static_cast<size_t>(PIECE) * 2);
+        re_.resize(PIECE);
+        im_.resize(PIECE);
+        zeros_.assign(PIECE, 0.0f);
+    }
+
+    enum class outcome { complete, ended, write_failed };
+
+    // True once a value has been written.
+    bool began() const { return began_; }
+
+    // One trace of `points` points: (real, imaginary) pairs when `complex`, else real values with
+    // zero imaginary parts; `extra` values after them are passed over. A trace the file ends in
+    // is completed with zeros when it had begun.
+    outcome copy(int64_t points, bool complex, int extra) {
+        const sample_kind kind = value_bytes_ == 2                       ? sample_kind::int16
+                                 : (block_header.status & STATUS_FLOAT) ? sample_kind::float32
+                                                                         : sample_kind::int32;
+        const int per_point = complex ? 2 : 1;
+        for (int64_t done = 0; done < points;) {
+            const int64_t want = std::min<int64_t>(PIECE, points - done);
+            const size_t got_values = std::fread(bytes_.data(), static_cast<size_t>(value_bytes_),
+                                                 static_cast<size_t>(want * per_point), input_);
+            const int64_t got = static_cast<int64_t>(got_values) / per_point;
+            decode_samples(bytes_.data(), static_cast<size_t>(got * per_point), kind, true, values_.data());
+            for (int64_t i = 0; i < got; ++i) {
+                re_[i] = values_[i * per_point];
+                im_[i] = complex ? values_[i * per_point + 1] : 0.0f;
+            }
+            if (!write(re_.data(), im_.data(), got)) return outcome::write_failed;
+            began_ |= got > 0;
+            done += got;
+            if (got < want) {
+                if (done > 0 && !fill_zeros(points - done)) return outcome::write_failed;
+                return outcome::ended;
+            }
+        }
+        if (extra > 0 && std::fseek(input_, long{extra} * value_bytes_, SEEK_CUR) != 0) return outcome::ended;
+        return outcome::complete;
+    }
+
+   private:
+    static constexpr int64_t PIECE = 1 << 15;
+
+    bool write(const float* re, const float* im, int64_t n) {
+        return bruker_write_floats(temp1_, re, n, DATA_ROUTINE) && bruker_write_floats(temp2_, im, n, DATA_ROUTINE);
+    }
+    bool fill_zeros(int64_t n) {
+        for (int64_t left = n; left > 0; left -= PIECE)
+            if (!write(zeros_.data(), zeros_.data(), std::min(left, PIECE))) return false;
+        return true;
+    }
+
+    std::FILE* input_;
+    std::FILE* temp1_;
+    std::FILE* temp2_;
+    int value_bytes_;
+    bool began_ = false;
+    std::vector<unsigned char> bytes_;
+    std::vector<float> values_, re_, im_, zeros_;
+};
+
+void exchange_first_dimensions(cdff_header& h) {
+    std::swap(h.frequency[0], h.frequency[1]);
+    std::swap(h.sweep_width[0], h.sweep_width[1]);
+    std::swap(h.offset[0], h.offset[1]);
+}
+
+// Says how much of a data set that ends early was kept.
+void warn_ended(const std::string& path, int64_t block, int64_t complete) {
+    if (complete > 0)
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nends in block %lld of %d: its %lld complete traces are kept.",
+                      path.c_str(), static_cast<long long>(block + 1), file_header.blocks,
+                      static_cast<long long>(complete));
+    else
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nends inside its first trace: the values missing read as zero.",
+                      path.c_str());
+    warning_box(message_buffer);
+}
+
+}  // namespace
+
+int VARU_block_header(std::FILE* input) {
+    unsigned char b[BLOCK_HEADER_BYTES];
+    if (!read_header_bytes(input, b)) return 0;
+    varian_block_header& h = block_header;
+    h.scale = big_endian_16(b);
+    h.status = big_endian_16(b + 2);
+    h.index = big_endian_16(b + 4);
+    h.mode = big_endian_16(b + 6);
+    h.scans = big_endian_32(b + 8);
+    h.left_phase = big_endian_float(b + 12);
+    h.right_phase = big_endian_float(b + 16);
+    h.level = big_endian_float(b + 20);
+    h.tilt = big_endian_float(b + 24);
+    // The second header's status and phases, and a further header's status, are not used.
+    if (file_header.headers_per_block == 2 && !read_header_bytes(input, b)) return 0;
+    if ((h.status & STATUS_MORE_HEADERS) && !read_header_bytes(input, b)) return 0;
+    return 1;
+}
+
+int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why) {
+    std::vector<char> name_line(LINE_LIMIT + 1), value_line(LINE_LIMIT + 1);
+    for (float& f : h.frequency) f = 0.0f;
+    procpar_values v;
+    if (std::fseek(procpar, 0, SEEK_SET) != 0 || !read_file_line(name_line.data(), LINE_LIMIT, procpar)) {
+        why = "procpar is empty.";
+        return 0;
+    }
+    do {
+        const std::vector<std::string> name = tokens_of(name_line.data());
+        if (name.empty() || !is_key(name[0])) continue;
+        if (!read_file_line(value_line.data(), LINE_LIMIT, procpar)) {
+            why = "procpar ends after the name " + name[0] + ", before its value.";
+            return 0;
+        }
+        if (!take_parameter(name[0], value_line.data(), h, v, why)) return 0;
+    } while (read_file_line(name_line.data(), LINE_LIMIT, procpar));
+    if (v.reference_source == 1) h.frequency[1] = h.frequency[0];
+    h.offset[0] = h.sweep_width[0] / 2.0f + v.rfp - v.rfl;
+    h.offset[1] = h.sweep_width[1] / 2.0f + v.rfp1 - v.rfl1;
+    return 1;
+}
+
+int VARU_text(std::FILE* text, cdff_header& h) {
+    std::vector<char> line(LINE_LIMIT + 1);
+    if (std::fseek(text, 0, SEEK_SET) != 0) return 0;
+    std::string title;
+    int lines = 0;
+    for (; lines < TITLE_LINES && read_file_line(line.data(), LINE_LIMIT, text); ++lines) title += line.data();
+    if (lines == 0) return 0;
+    copy_text(h.comment, TEXT_SIZE, title.substr(0, TITLE_MAX), TEXT_SIZE - 1);
+    return 1;
+}
+
+int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header& h, const std::string& path,
+              std::string& why) {
+    file_header = {};
+    if (!read_file_header(input)) {
+        why = path + "\nends inside its file header.";
+        return 0;
+    }
+    if (!header_describes_data(path, why)) return 0;
+    if (!VARU_procpar(procpar, h, why)) return 0;
+    if (text)
+        VARU_text(text, h);
+    else
+        copy_text(h.comment, TEXT_SIZE, NO_TEXT_FILE, TEXT_SIZE - 1);
+    return 1;
+}
+
+int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const std::string& path,
+             std::string& why) {
+    if (std::fseek(input, FILE_HEADER_BYTES, SEEK_SET) != 0) {
+        bruker_seek_warning("in data input file.\n", DATA_ROUTINE);
+        return 0;
+    }
+    if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
+        !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
+        return 0;
+    const varian_file_header& f = file_header;
+    if (!VARU_block_header(input)) {
+        why = path + "\nends before the header of its first block.";
+        return 0;
+    }
+    const bool spectrum = (block_header.status & STATUS_SPECTRUM) != 0;
+    if (!spectrum && !(block_header.status & STATUS_DATA)) {
+        why = path + "\nholds no data: the status of its first block says none are there.";
+        return 0;
+    }
+    const int64_t rows = int64_t{f.blocks} * f.traces;
+    for (int16_t& d : h.domain) d = spectrum ? 1 : 0;
+    h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
+    h.points[0] = spectrum ? f.values : f.values / 2;
+    h.points[1] = 1;
+    if (spectrum) exchange_first_dimensions(h);
+    if (!import_size_fits(h)) return 0;
+    const int extra = spectrum ? 0 : f.values % 2;
+    trace_copier copier(input, temp1, temp2, f.value_bytes);
+    int64_t complete = 0;
+    for (int64_t block = 0; block < f.blocks; ++block) {
+        auto outcome = trace_copier::outcome::complete;
+        if (block > 0 && !VARU_block_header(input)) outcome = trace_copier::outcome::ended;
+        for (int32_t trace = 0; trace < f.traces && outcome == trace_copier::outcome::complete; ++trace) {
+            outcome = copier.copy(h.points[0], !spectrum, extra);
+            if (outcome == trace_copier::outcome::complete) ++complete;
+        }
+        if (outcome == trace_copier::outcome::write_failed) return 0;
+        if (outcome == trace_copier::outcome::ended) {
+            // The complete traces stay; a trace cut short is kept (completed with zeros) only
+            // when it is the first.
+            if (complete == 0 && !copier.began()) {
+                why = path + "\nends before its first value.";
+                return 0;
+            }
+            h.points[1] = static_cast<int32_t>(std::min<int64_t>(complete, INT32_MAX));
+            warn_ended(path, block, complete);
+            return 1;
+        }
+    }
+    h.points[1] = static_cast<int32_t>(std::min<int64_t>(rows, INT32_MAX));
+    return 1;
+}
+
+int translate_varian(import_job& job) {
+    std::string why;
+    auto say = [&job, &why] {
+        if (!why.empty()) std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", why.c_str());
+        return 0;
+    };
+    if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why)) return say();
+    return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why) ? 1 : say();
+}
