@@ -65,9 +65,11 @@ int16_t chemagnetics_by_names(detect_context& c) {
 // ---- Content steps ----------------------------------------------------------------------------
 
 // A fid without an extension that nothing above claimed is a Varian fid, unless it is a native
-// file that someone renamed.
+// file that someone renamed, or lies beside an acqus (a Bruker data set whose acqus could not be
+// read, which the unknown-source text then names).
 int16_t varian_fid(detect_context& c) {
     if (!named(c.name, "fid") || !c.ext.empty()) return 0;
+    if (!find_companion(c.folder, "acqus").empty()) return 0;
     if (starts_with_native_key(c)) return DETECT_NATIVE_KEY;
     return CODE_VARUNIX;
 }

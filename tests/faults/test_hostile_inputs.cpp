@@ -339,9 +339,10 @@ const std::vector<recipe> RECIPES = {
     {"pc_1e308", [](const program_folder& f) { return refused_command(f, "PC 1e308", "PC 1e308", NOT_FINITE.c_str(), PC_USAGE); }},
     // ---- Messages that say why ----
     {"fid_without_acqus", [](const program_folder& f) {
-        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(16), "Unknown data source for " + f.work("set/1/fid"));
+        // A fid beside no parameter file at all is taken for a Varian fid, which needs procpar.
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(16),
+                                "Failed to import / Unable to open file pointer for " + f.work("set/1/") + "procpar.");
         fs::remove(f.work("set/1/acqus"));
-        p.messages.push_back("No acqus lies beside it.");
         return p;
     }},
     {"fid_beside_unreadable_acqus", [](const program_folder& f) {

@@ -251,7 +251,7 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         std::string content;
         const char* beside;
     } cases[] = {
-        {"fid", "hello", nullptr},
+        {"ser", "hello", nullptr},
         {"nt.dat", bytes_of(NT_WORD, 6100), nullptr},
         {"nt.dat", bytes_of(NT_WORD, 6400), nullptr},
         {"aspect.dat", bytes_of(ASPECT_PLAIN, 100), nullptr},
@@ -266,7 +266,7 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         files({folder + c.input}, c.content);
         if (c.beside) files({folder + c.beside});
         EXPECT_EQ(detect(folder + c.input).code, 0);
-        EXPECT_EQ(message, unknown(folder + c.input, c.input == std::string("fid") ? "No acqus lies beside it." : ""));
+        EXPECT_EQ(message, unknown(folder + c.input, c.input == std::string("ser") ? "No acqu2s lies beside it." : ""));
         EXPECT_TRUE(services().boxes.empty());
     }
 }
