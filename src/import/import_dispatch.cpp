@@ -9,6 +9,7 @@
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
+#include "import/chemagnetics.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
@@ -27,6 +28,8 @@ constexpr translator_entry translators[] = {
     {CODE_XWINNMR, CODE_TOPSPIN, translate_xwin},
     {CODE_BRUKERUNIX3, CODE_BRUKERUNIX3, translate_bruker_unix},
     {CODE_VARUNIX, CODE_VARUNIX, translate_varian},
+    {CODE_CHEMAGNETICS2, CODE_CHEMAGNETICS2, translate_chemagnetics2},
+    {CODE_CHEMAGNETICS3, CODE_CHEMAGNETICS3, translate_chemagnetics3},
 };
 // clang-format on
 

@@ -130,6 +130,19 @@ plan varian(const program_folder& f, const std::string& fid, const std::string& 
     return p;
 }
 
+// A Chemagnetics type 2 pair work/cmx/d beside a pb of `pb_lines`; the import writes DATA/$cmx.
+plan chemagnetics(const program_folder& f, const std::vector<std::string>& pb_lines, const std::string& data,
+                  const std::string& message) {
+    std::string pb;
+    for (const std::string& line : pb_lines) pb += line + "\n";
+    f.put(f.work("cmx/d"), data);
+    f.put(f.work("cmx/pb"), pb);
+    plan p;
+    p.macro = {"IM " + f.work("cmx/d") + ","};
+    p.messages = {message};
+    return p;
+}
+
 // The data file `name` read with GA, where `message` must be said.
 plan read_native(const program_folder& f, const std::string& bytes, const std::string& message) {
     f.put(f.work("in.dat"), bytes);
@@ -262,6 +275,16 @@ const std::vector<recipe> RECIPES = {
         plan p = varian(f, varian_fid(2147483647, 1, 8, 4, int_words(8)),
                         "ends in block 5 of 2147483647: its 4 complete traces are kept.");
         p.may_change = {f.data("$v.fid")};
+        return p;
+    }},
+    {"chemagnetics_al_2147483647k", [](const program_folder& f) {
+        return chemagnetics(f, {"al=2147483647k"}, int_words(8),
+                            "Data set too large: the sizes 2147483647 x 1 x 1 x 1 points do not fit a native data file." + REFUSED);
+    }},
+    {"chemagnetics_data_shorter_than_al", [](const program_folder& f) {
+        plan p = chemagnetics(f, {"al=64"}, int_words(8),
+                              "holds 8 of the 128 values its parameters give; / the rest read as zero.");
+        p.may_change = {f.data("$cmx")};
         return p;
     }},
     // ---- Silent nonsense made a refusal or a warning ----
