@@ -223,3 +223,17 @@ void get_file_time(const char* file, char* time, int size) {
     }
     format_time(time, size, "%X", when);
 }
+
+void title_of(const char* path, char* title) {
+    char name[PATH_SIZE] = "", extension[PATH_SIZE] = "";
+    split_full_path(path, nullptr, name, extension);
+    const std::string whole = std::string(name) + extension;
+    std::snprintf(title, PATH_SIZE, "%s", whole.c_str());
+}
+
+bool same_file(const char* a, const char* b) {
+    if (!a || !b || !*a || !*b) return false;
+    if (std::strcmp(a, b) == 0) return true;
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}

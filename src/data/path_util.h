@@ -34,6 +34,11 @@ void join_path(char* out, const char* folder, const char* name, const char* exte
 int compose_path(char* out, std::initializer_list<const char*> parts);
 inline constexpr const char* PATH_TOO_LONG_MESSAGE = "Path longer than %d characters refused:\n%.300s";
 
+// title := the name and extension of `path` (PATH_SIZE), the form the file dialog gives as a title.
+void title_of(const char* path, char* title);
+// Two paths name one file: the same text, or the same file on disk.
+bool same_file(const char* a, const char* b);
+
 // 1 when a separator occurs among the first PATH_SIZE characters of path.
 int has_directory(const char* path);
 // Removes the last n (1 to 10) components of path; a trailing separator ends the last

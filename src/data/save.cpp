@@ -33,21 +33,6 @@ void copy_path(char* out, const char* text) {
     std::snprintf(out, PATH_SIZE, "%s", text ? text : "");
 }
 
-// The name and extension of `path`, the form the file dialog gives as a title.
-void title_of(const char* path, char* title) {
-    char name[PATH_SIZE] = "", extension[PATH_SIZE] = "";
-    split_full_path(path, nullptr, name, extension);
-    copy_path(title, (std::string(name) + extension).c_str());
-}
-
-// Two paths name one file: the same text, or the same file on disk.
-bool same_file(const char* a, const char* b) {
-    if (!a || !b || !*a || !*b) return false;
-    if (std::strcmp(a, b) == 0) return true;
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 bool file_there(const char* path) {
     struct stat st;
     return stat(path, &st) == 0;

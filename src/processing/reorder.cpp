@@ -155,6 +155,12 @@ float halves_exchanged(float v) {
 
 }  // namespace
 
+void shift_vector(fcomplex* v, long N, long d) {
+    if (d == 0 || N < 1) return;
+    const long n = std::min(d > 0 ? d : -d, N);
+    (d > 0 ? move_left : move_right)(v, N, n);
+}
+
 void left_shift(long n) {
     shift_all(n, move_left, LEFT_REFUSAL);
 }

@@ -18,6 +18,9 @@ void left_shift(long n);
 void right_shift(long n);
 void left_shift_one();
 void right_shift_one();
+// One vector of N points moved by d points: d > 0 to the left, d < 0 to the right, the uncovered
+// points 0 (a move of N or more clears the vector).
+void shift_vector(fcomplex* v, long N, long d);
 
 // swap_re_im (data/point_swaps.h) on every vector of levels 0-3; level 4 is refused.
 void swap_re_im_all();

@@ -26,6 +26,7 @@
 #include "processing/burg.h"
 #include "processing/convolution_filter.h"
 #include "processing/digital_filter.h"
+#include "processing/dispersion.h"
 #include "processing/fit_baseline.h"
 #include "processing/fix_baseline.h"
 #include "processing/fft_core.h"
@@ -36,6 +37,7 @@
 #include "processing/phase.h"
 #include "processing/reorder.h"
 #include "processing/quick_baseline.h"
+#include "processing/registering.h"
 #include "processing/signal_noise.h"
 #include "processing/smoothing.h"
 #include "processing/window.h"
@@ -77,6 +79,16 @@ int autophase_action(HWND window, const char* word, int) {
 // The simplex fit of FB runs the analysis layer's minimiser.
 int fit_baseline_action(HWND window, const char* word, int) {
     return do_FB(window, word, simplex_optimize);
+}
+
+// The line fit of ED runs the analysis layer's minimiser.
+int eliminate_dispersion_action(HWND window, const char* word, int) {
+    return do_eliminate_dispersion(window, word, simplex_optimize);
+}
+
+// R0-R9: the entry's argument is the region's digit.
+int register_action(HWND window, const char*, int digit) {
+    return do_register(window, static_cast<char>(digit));
 }
 
 // FX redraws whatever it answers.
@@ -193,7 +205,7 @@ const command_entry WORDS[] = {
     {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>},  // 103
     {{"EI"}, plain, "increment_export_filename", 0, nullptr},  // 104
     {{"EJ"}, redraw, "export_jcamp_xydata", 0, nullptr},  // 105
-    {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, nullptr},  // 106
+    {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, nullptr},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108
     {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
@@ -334,16 +346,16 @@ const command_entry WORDS[] = {
     {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
     {{"QT"}, redraw, "do_QT", 0, nullptr},  // 246
-    {{"R0"}, redraw, "do_register", 48, nullptr},  // 247
-    {{"R1"}, redraw, "do_register", 49, nullptr},  // 248
-    {{"R2"}, redraw, "do_register", 50, nullptr},  // 249
-    {{"R3"}, redraw, "do_register", 51, nullptr},  // 250
-    {{"R4"}, redraw, "do_register", 52, nullptr},  // 251
-    {{"R5"}, redraw, "do_register", 53, nullptr},  // 252
-    {{"R6"}, redraw, "do_register", 54, nullptr},  // 253
-    {{"R7"}, redraw, "do_register", 55, nullptr},  // 254
-    {{"R8"}, redraw, "do_register", 56, nullptr},  // 255
-    {{"R9"}, redraw, "do_register", 57, nullptr},  // 256
+    {{"R0"}, redraw, "do_register", 48, register_action},  // 247
+    {{"R1"}, redraw, "do_register", 49, register_action},  // 248
+    {{"R2"}, redraw, "do_register", 50, register_action},  // 249
+    {{"R3"}, redraw, "do_register", 51, register_action},  // 250
+    {{"R4"}, redraw, "do_register", 52, register_action},  // 251
+    {{"R5"}, redraw, "do_register", 53, register_action},  // 252
+    {{"R6"}, redraw, "do_register", 54, register_action},  // 253
+    {{"R7"}, redraw, "do_register", 55, register_action},  // 254
+    {{"R8"}, redraw, "do_register", 56, register_action},  // 255
+    {{"R9"}, redraw, "do_register", 57, register_action},  // 256
     {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259

@@ -158,11 +158,11 @@ TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {
         asked.push_back(std::string(operation) + " " + std::to_string(argument));
         return 1;
     });
-    for (const char* line : {">X3", ">y3", ">R0", ">AF", ">AN"}) {
+    for (const char* line : {">X3", ">y3", ">PN", ">AF", ">AN"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(interpret(line), 1);
     }
-    EXPECT_EQ(asked, (Strings{"extract_zoom_region 3", "block_average 51", "do_register 48",
+    EXPECT_EQ(asked, (Strings{"extract_zoom_region 3", "block_average 51", "set_peak_labels_on 1",
                               "set_show_integrals 0", "set_show_integrals 1"}));
 }
 

@@ -1,0 +1,205 @@
+#include "processing/dispersion.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+
+int ed_center = 0;
+int ed_half_width = 0;
+float ed_scale = 0.0f;
+fcomplex* ed_vector = nullptr;
+long ed_points = 0;
+float ed_position = 0.0f;
+float ed_width = 0.0f;
+float ed_amplitude = 0.0f;
+
+namespace {
+
+constexpr float DEFAULT_WIDTH = 10.0f;
+
+struct wait_cursor {
+    wait_cursor() { begin_wait_cursor(); }
+    ~wait_cursor() { end_wait_cursor(); }
+};
+
+// L(x) with u = (X0 - x) ed_scale. At u = 0 the antisymmetric line is 0, which the quotient would
+// not give once (1/W)^2 has run out of range (a very wide line).
+float line_at(float x, float position, float width, float amplitude) {
+    const float u = (position - x) * ed_scale;
+    if (u == 0.0f) return 0.0f;
+    const float inverse = 1.0f / width;
+    const float denominator = inverse * inverse + u * u;
+    return denominator > 0.0f ? amplitude * u / denominator : 0.0f;
+}
+
+// The real part at point i, 0 outside the vector (a vector too short to reach past its centre).
+float real_at(long i) {
+    return i >= 0 && i < ed_points ? ed_vector[i].real() : 0.0f;
+}
+
+float misfit_of(float position, float width, float amplitude) {
+    const long c = ed_center;
+    float sum = 0.0f;
+    for (long i = 0; i < ed_half_width; ++i) {
+        const float x = static_cast<float>(i);
+        if (c - i >= 1) sum += std::fabs(ed_vector[c - i].real() - line_at(-x, position, width, amplitude));
+        if (i > 0 && c + i < ed_points)
+            sum += std::fabs(ed_vector[c + i].real() - line_at(x, position, width, amplitude));
+    }
+    return sum;
+}
+
+// Subtracts the fitted line from points 1 .. N-1. i runs to N/2 so that the last point of an odd
+// count is reached too; for an even count that step touches nothing.
+void subtract_line() {
+    const long c = ed_center;
+    for (long i = 0; i <= ed_points / 2; ++i) {
+        const float x = static_cast<float>(i);
+        if (c - i > 0) ed_vector[c - i] -= line_at(-x, ed_position, ed_width, ed_amplitude);
+        if (i > 0 && c + i < ed_points) ed_vector[c + i] -= line_at(x, ed_position, ed_width, ed_amplitude);
+    }
+}
+
+// The fit window and scale of the current data set; refused unless the zoom region holds the
+// centre and the sweep width gives a scale.
+bool set_fit_window() {
+    const long n = headerA.points[0];
+    ed_center = static_cast<int>(n / 2);
+    if (show.zoom_x0 > ed_center || ed_center > show.zoom_x1) {
+        warning_box("Zoom region not set around center of spectrum.\nCorrect and repeat.");
+        return false;
+    }
+    const float sw = headerA.sweep_width[0];
+    if (sw == 0.0f || !std::isfinite(sw)) {
+        warning_box("The sweep width of the 1st dimension is not set.\nCorrect and repeat.");
+        return false;
+    }
+    ed_half_width = std::max(show.zoom_x1 - ed_center, ed_center - show.zoom_x0);
+    ed_scale = static_cast<float>(n) / sw;
+    return true;
+}
+
+// ED's first word as a decimal integer; a word that does not begin with one is none of the modes.
+int mode_of(const char* word) {
+    char* end = nullptr;
+    errno = 0;
+    const long mode = std::strtol(word, &end, 10);
+    return end == word || errno != 0 ? 0 : static_cast<int>(mode);
+}
+
+}  // namespace
+
+float dispersion_line_1(float x, const float* p) {
+    return line_at(x, 0.0f, ed_width, p[0]);
+}
+float dispersion_line_2(float x, const float* p) {
+    return line_at(x, 0.0f, p[0], p[1]);
+}
+float dispersion_line_3(float x, const float* p) {
+    return line_at(x, p[0], p[1], p[2]);
+}
+
+float dispersion_misfit_1(float* p) {
+    return misfit_of(0.0f, ed_width, p[0]);
+}
+float dispersion_misfit_2(float* p) {
+    return misfit_of(0.0f, p[0], p[1]);
+}
+float dispersion_misfit_3(float* p) {
+    return misfit_of(p[0], p[1], p[2]);
+}
+
+int fit_dispersion_amplitude(dispersion_minimiser minimiser) {
+    float x[1] = {real_at(ed_center + 1)};
+    const float x_alt[1] = {real_at(ed_center)};
+    if (!minimiser(1, x, x_alt, dispersion_misfit_1)) return 0;
+    ed_amplitude = x[0];
+    return 1;
+}
+
+int fit_dispersion_width(dispersion_minimiser minimiser) {
+    const float a = real_at(ed_center + 1);
+    float x[2] = {10.0f, a};
+    const float x_alt[2] = {5.0f, a / 2.0f};
+    if (!minimiser(2, x, x_alt, dispersion_misfit_2)) return 0;
+    ed_width = x[0];
+    ed_amplitude = x[1];
+    return 1;
+}
+
+int fit_dispersion_line(dispersion_minimiser minimiser) {
+    const float a = real_at(ed_center + 1);
+    float x[3] = {0.0f, 10.0f, a};
+    const float x_alt[3] = {2.0f, 5.0f, a / 2.0f};
+    if (!minimiser(3, x, x_alt, dispersion_misfit_3)) return 0;
+    ed_position = x[0];
+    ed_width = x[1];
+    ed_amplitude = x[2];
+    return 1;
+}
+
+int remove_dispersion_line(int mode, float width, dispersion_minimiser minimiser) {
+    if (!ed_vector || ed_points < 1 || !minimiser) return 0;
+    ed_position = 0.0f;
+    ed_width = width;
+    int fitted = 0;
+    if (mode == 1)
+        fitted = fit_dispersion_amplitude(minimiser);
+    else if (mode == 2)
+        fitted = fit_dispersion_width(minimiser);
+    else if (mode == 3)
+        fitted = fit_dispersion_line(minimiser);
+    if (!fitted) return 0;
+    subtract_line();
+    return 1;
+}
+
+int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser) {
+    const wait_cursor busy;
+    if (!set_fit_window()) return 0;
+    ed_points = headerA.points[0];
+    bool failed = false;
+    const long rows = for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+        if (failed) return;
+        ed_vector = row;
+        failed = !remove_dispersion_line(mode, width, minimiser);
+    });
+    ed_vector = nullptr;
+    return rows > 0 && !failed ? 1 : 0;
+}
+
+int do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser minimiser) {
+    int mode = 1;
+    double width = DEFAULT_WIDTH;
+    if (const char* word = next_command_token(ARG_SEPARATORS)) {
+        mode = mode_of(word);
+        if (mode < 1 || mode > 3) return 0;
+        const char* width_word = mode == 1 ? next_command_token(ARG_SEPARATORS) : nullptr;
+        // A width no float holds would put infinities into the data.
+        if (width_word && !finite_argument(width_word, &width)) return 0;
+    }
+    if (!eliminate_dispersion(mode, static_cast<float>(width), minimiser)) return 0;
+    redraw_after_command(window);
+    return 1;
+}
+
+void complex_exp_sum(int n, double T, int m, const ComplexD* poles, const ComplexD* amplitudes, double* out) {
+    for (int j = 0; j < n; ++j) {
+        const double t = static_cast<double>(j) * T / static_cast<double>(n);
+        double sum = 0.0;
+        for (int k = 0; k < m; ++k) {
+            const double f = poles[k].re, s = poles[k].im;
+            if (f <= -1e-8) continue;
+            const double decay = std::exp(s * t);
+            sum += std::fabs(f) < 1e-8 ? decay * amplitudes[k].im : 2.0 * decay * std::sin(f * t);
+        }
+        out[j] = sum;
+    }
+}

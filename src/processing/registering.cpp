@@ -1,0 +1,159 @@
+#include "processing/registering.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/filec.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "data/units.h"
+#include "data/zoom_store.h"
+#include "processing/data_walk.h"
+#include "processing/reorder.h"
+
+namespace {
+
+long points_1D() {
+    return headerA.points[0];
+}
+
+// A stored edge as a point of dimension 1. The store keeps Hz when there is no spectrometer
+// frequency, so that edge is read as Hz rather than multiplied by 0.
+long edge_point(float edge) {
+    const float sf = headerA.frequency[0];
+    return ppm_to_point(edge, sf > 0.0f ? sf : 1.0f, headerA.sweep_width[0], headerA.points[0],
+                        headerA.offset[0]);
+}
+
+// The reference peak of one pass: unset until the first slice that counts.
+struct reference {
+    bool set = false;
+    long point = 0;
+};
+
+// Peak of v within the range; the first vector to count sets the reference and stays as it is,
+// every later one is moved onto it.
+void register_vector(fcomplex* v, const register_range& range, reference& ref) {
+    const long p = register_peak(v, range);
+    if (!ref.set) {
+        ref = {true, p};
+        return;
+    }
+    shift_vector(v, points_1D(), p - ref.point);
+}
+
+// Level 1: the slices in memory; a slice whose largest value in the range is 0 holds no peak and
+// is passed over.
+int register_slices(const register_range& range) {
+    reference ref;
+    for_each_row(LEVEL_COMPLEX, [&](fcomplex* row, const row_position&) {
+        if (row[register_peak(row, range)].real() == 0.0f) return;
+        register_vector(row, range, ref);
+    });
+    return 1;
+}
+
+// The name of File C: a macro or link that set one uses it, else the save dialog asks.
+bool name_fileC(HWND window) {
+    if (is_macro_or_link_running() && fileC_name[0]) {
+        title_of(fileC_name, fileC_title);
+        return true;
+    }
+    if (save_file_dialog(window, fileC_name, fileC_title)) return true;
+    file_warning_box(window, "Could not open File: %s", fileC_title);
+    return false;
+}
+
+// File A read again, holding more than one slice, with File C free to take the result.
+bool fileA_ready(HWND window) {
+    if (!fileA_name[0]) {
+        warning_box("No current file loaded.  Load a file.");
+        return false;
+    }
+    if (!FileRead(window, fileA_name)) {
+        file_warning_box(window, "Could not open file A - %s\nfor registering operation.", fileA_name);
+        return false;
+    }
+    if (headerA.points[1] < 2) {
+        message_beep(0);
+        warning_box("This file has only one slice.");
+        return false;
+    }
+    if (fileC_open) {
+        warning_box("File C is already opened!\nClose it before doing registering operation.");
+        return false;
+    }
+    return true;
+}
+
+// Opening File C over File A would empty the file the slices are still to be read from.
+bool fileC_apart_from_fileA(HWND window) {
+    if (!same_file(fileC_name, fileA_name)) return true;
+    file_warning_box(window, "File C cannot be File A:\n%s\nChoose another name for the registered data.",
+                     fileC_title);
+    return false;
+}
+
+// Every slice of File A, registered, appended to File C.
+bool write_registered_slices(int region) {
+    const long slices = headerA.points[1];
+    reference ref;
+    for (long i = 0; i < slices; ++i) {
+        if (!Set_sliceA(i)) return false;
+        // Each slice read from the file brings its header along: the range follows it.
+        register_vector(show.cvNMRdata, register_region(region), ref);
+        if (!write_slice_to_fileC()) return false;
+    }
+    return true;
+}
+
+// File C, closed, becomes File A: read back, named in the title and counted as modified.
+int take_fileC_as_fileA(HWND window) {
+    const std::string name = fileC_name, title = fileC_title;  // closing empties fileC_name
+    if (!close_fileC(window, -1)) return 0;
+    std::snprintf(fileA_name, PATH_SIZE, "%s", name.c_str());
+    std::snprintf(fileA_title, PATH_SIZE, "%s", title.c_str());
+    if (!FileRead(window, fileA_name)) return 0;
+    set_window_title(window, fileA_title);
+    data_modified = 1;
+    return 1;
+}
+
+// Level 0: File A to File C.
+int register_fileA(HWND window, int region) {
+    if (!fileA_ready(window) || !name_fileC(window) || !fileC_apart_from_fileA(window)) return 0;
+    if (!open_fileC(window, fileC_name)) return 0;
+    if (!write_registered_slices(region)) return 0;  // File C stays open as far as written
+    return take_fileC_as_fileA(window);
+}
+
+}  // namespace
+
+register_range register_region(int n) {
+    const long last = std::max(points_1D() - 1, 0L);
+    long lo = edge_point(get_zoom_store_x0(n)), hi = edge_point(get_zoom_store_x1(n));
+    if (lo > hi) std::swap(lo, hi);
+    return {std::clamp(lo, 0L, last), std::clamp(hi, 0L, last)};
+}
+
+long register_peak(const fcomplex* v, const register_range& range) {
+    long p = range.lo;
+    for (long j = range.lo + 1; j <= range.hi; ++j)
+        if (v[j].real() > v[p].real()) p = j;
+    return p;
+}
+
+int do_register(HWND window, char region) {
+    const int n = region - '0';
+    if (!is_zoom_store_index(n)) return 0;
+    const int level = get_arrayed_level();
+    if (level == LEVEL_COMPLEX) return points_1D() > 0 && cvmxSlices ? register_slices(register_region(n)) : 0;
+    if (level == LEVEL_NONE) return register_fileA(window, n);
+    refuse_level("Registering data not supported Arrayed mode level %d", level);
+    return 0;
+}
