@@ -37,6 +37,11 @@ TEST_F(ZoomCommands, MacroRegionRecalledByItsDigit) {
     type("Z3");
     EXPECT_EQ(previous(), ">Z3");
     EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1}), std::vector<int>({0, 40}));
+    // Ctrl+E shows the recalled region as it is.
+    type("\x05");
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(show.display_layout, LAYOUT_ZOOM);
+    EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1}), std::vector<int>({0, 40}));
 }
 
 // A line naming no region, or lacking an edge, fails the macro and leaves every region as it was.
