@@ -8,6 +8,7 @@
 #include "data/services.h"
 #include "processing/baseline.h"
 #include "processing/least_squares.h"
+#include "processing/quick_baseline.h"
 
 float RM = 3.0f;
 
@@ -84,8 +85,9 @@ void measure_segments(const fcomplex* v, long count, baseline_segment* segments,
     }
 }
 
-int select_quiet_segments(const fcomplex* v, long count, baseline_segment* segments, int segment_count, int width,
-                          const float* noises, float smallest, float factor, float* kept_factor) {
+int select_quiet_segments(const fcomplex* v, long count, baseline_segment* segments, int segment_count,
+                          int width, const float* noises, float smallest, float factor, float* kept_factor,
+                          segment_test test) {
     for (int j = 0; j < segment_count; ++j) {
         baseline_segment& s = segments[j];
         s.first = j * width;
@@ -93,11 +95,16 @@ int select_quiet_segments(const fcomplex* v, long count, baseline_segment* segme
         s.noise = noises[j];
         s.mean = real_mean(v, count, s.first, s.last);
     }
+    const float level = test == BY_FLAT_POINTS ? noise_rms(v, count) : 0.0f;
     for (int doubling = 0; doubling < MAX_FACTOR_DOUBLINGS; ++doubling) {
         int selected = 0;
         for (int j = 0; j < segment_count; ++j) {
-            segments[j].selected = factor * smallest > segments[j].noise ? 1 : 0;
-            selected += segments[j].selected;
+            baseline_segment& s = segments[j];
+            if (test == BY_FLAT_POINTS)
+                s.selected = is_baseline_segment(v, count, s.first, s.last, level, 10.0f * factor) ? 0 : 1;
+            else
+                s.selected = factor * smallest > s.noise ? 1 : 0;
+            selected += s.selected;
         }
         if (selected >= 5) {
             *kept_factor = factor;

@@ -44,12 +44,18 @@ float window_noises(const fcomplex* v, long count, int width, int windows, float
 // Noise and mean of every segment over its own first..last (a template's segments).
 void measure_segments(const fcomplex* v, long count, baseline_segment* segments, int segment_count);
 
+// How the automatic selection judges a segment quiet: its noise below factor x smallest noise
+// (strictly), or every point of it passing the baseline-point test (quick_baseline.h) with the
+// segment's width as window, the vector's noise level and ten times the factor.
+enum segment_test { BY_SEGMENT_NOISE = 0, BY_FLAT_POINTS = 1 };
+
 // Lays out `segment_count` contiguous segments of `width` points with the window noises and
-// their means, and selects those whose noise is below factor x smallest (strictly), doubling the
-// factor until at least 5 are selected. The number selected, with the factor that selected them
-// in *kept_factor; 0 when MAX_FACTOR_DOUBLINGS doublings select fewer than 5.
-int select_quiet_segments(const fcomplex* v, long count, baseline_segment* segments, int segment_count, int width,
-                          const float* noises, float smallest, float factor, float* kept_factor);
+// their means, and selects the quiet ones by `test`, doubling the factor until at least 5 are
+// selected. The number selected, with the factor that selected them in *kept_factor; 0 when
+// MAX_FACTOR_DOUBLINGS doublings select fewer than 5.
+int select_quiet_segments(const fcomplex* v, long count, baseline_segment* segments, int segment_count,
+                          int width, const float* noises, float smallest, float factor, float* kept_factor,
+                          segment_test test = BY_SEGMENT_NOISE);
 
 // The polynomial at point i, with powers formed in single precision.
 float baseline_polynomial_at(const float* c, long i);

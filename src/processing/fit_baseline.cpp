@@ -6,14 +6,12 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
-#include "data/noise.h"
 #include "data/open_file.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "processing/baseline.h"
 #include "processing/baseline_template.h"
 #include "processing/least_squares.h"
-#include "processing/quick_baseline.h"
 
 fcomplex* FB_work = nullptr;
 int FB_work_count = 0;
@@ -118,19 +116,6 @@ void write_back_copy() {
         const float e = o1 - FB_work[FB_work_count - 1].real();
         for (long i = x1 + 1; i < n; ++i) v[i] -= fcomplex(e, e);
     }
-}
-
-// Selection mode 1: a segment is baseline when every point of it passes the baseline-point test
-// with the segment's width as window, the vector's noise level and ten times the factor.
-int select_flat_segments(const fcomplex* v, long count, baseline_segment* segments, int segment_count, float factor) {
-    const float noise = noise_rms(v, count);
-    int selected = 0;
-    for (int j = 0; j < segment_count; ++j) {
-        baseline_segment& s = segments[j];
-        s.selected = is_baseline_segment(v, count, s.first, s.last, noise, 10.0f * factor) ? 0 : 1;
-        selected += s.selected;
-    }
-    return selected;
 }
 
 // Least-squares line through y[0..count-1] at x = 0, 1, ...: intercept and slope.
@@ -262,9 +247,9 @@ int find_baseline(fcomplex* v, long count, int mode, int n, float f, int templat
     } else {
         const float factor = f > 0.0f ? f : RM;
         float kept = factor;
-        result = select_quiet_segments(v, count, FB_segments, FB_segment_count, width, noises, smallest, factor, &kept);
+        result = select_quiet_segments(v, count, FB_segments, FB_segment_count, width, noises, smallest,
+                                       factor, &kept, mode == 1 ? BY_FLAT_POINTS : BY_SEGMENT_NOISE);
         if (result > 0) FB_noise_factor = kept;
-        if (result > 0 && mode == 1) result = select_flat_segments(v, count, FB_segments, FB_segment_count, kept);
     }
     free_mem(noises);
     return result;

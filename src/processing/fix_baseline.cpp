@@ -1,7 +1,6 @@
 #include "processing/fix_baseline.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "data/command_args.h"
@@ -35,7 +34,7 @@ int reply(const char* text) {
 // The fit kind an option names (-p/-1, -f/-2, -s/-3: only the character after the minus
 // counts), or -1.
 int option_kind(const char* word) {
-    switch (std::tolower(static_cast<unsigned char>(word[1]))) {
+    switch (word[1]) {
         case 'p':
         case '1':
             return 1;

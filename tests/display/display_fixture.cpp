@@ -1,10 +1,12 @@
 #include "display_fixture.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "data/subroutine_state.h"
 #include "display/axes.h"
 #include "display/geometry.h"
+#include "platform/dc_devices.h"
 #include "platform/window.h"
 #include "support/application_environment.h"
 
@@ -105,6 +107,14 @@ HWND create_test_window(int width, int height) {
     set_client_area_size(window, width, height);
     get_client_size(window);
     return window;
+}
+
+std::vector<COLORREF> window_pixels(HWND window, int width, int height) {
+    std::vector<COLORREF> out;
+    std::unique_ptr<DC> dc = get_window_dc(window);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.push_back(dc->get_pixel(x, y));
+    return out;
 }
 
 }  // namespace kavo_test

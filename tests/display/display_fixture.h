@@ -50,4 +50,7 @@ class DisplayTest : public TempDirTest {
 // take its size.
 HWND create_test_window(int width, int height);
 
+// The pixels of the window's picture, row by row.
+std::vector<COLORREF> window_pixels(HWND window, int width, int height);
+
 }  // namespace kavo_test

@@ -109,13 +109,7 @@ class ReadoutMarksTest : public ReadoutTest {
         destroy_window(window);
         ReadoutTest::TearDown();
     }
-    std::vector<COLORREF> pixels() const {
-        std::vector<COLORREF> out;
-        std::unique_ptr<DC> dc = get_window_dc(window);
-        for (int y = 0; y < draw_height; ++y)
-            for (int x = 0; x < draw_width; ++x) out.push_back(dc->get_pixel(x, y));
-        return out;
-    }
+    std::vector<COLORREF> pixels() const { return kavo_test::window_pixels(window, draw_width, draw_height); }
     HWND window = nullptr;
 };
 

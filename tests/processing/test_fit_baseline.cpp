@@ -7,9 +7,11 @@
 #include <cmath>
 #include <random>
 
+#include "data/noise.h"
 #include "data/subroutine_state.h"
 #include "processing/baseline_template.h"
 #include "processing/fit_baseline.h"
+#include "processing/quick_baseline.h"
 #include "test_ft_dataset.h"
 
 using kavo_test::FtDataSetTest;
@@ -420,6 +422,41 @@ TEST_F(FitBaseline, ZeroFactorEndsWithAMessage) {
     EXPECT_EQ(is_FB_active(), 0);
     RM = -1.0f;
     EXPECT_EQ(fb("0 -2"), 0);
+}
+
+// Selection mode 1 judges a segment by its points instead of its noise: a segment is baseline when
+// every point passes the baseline-point test (window of the segment's width, the vector's noise
+// level, ten times the factor). A factor too small for any segment doubles until five pass.
+TEST_F(FitBaseline, FlatPointSelectionDoublesUntilFiveSegmentsPass) {
+    row_values data = noise(1024, 1.0f);
+    for (long i = 0; i < 1024; ++i) data[size_t(i)] += fcomplex(peak(i, 165.0f, 500.0f, 3.0f), 0.0f);
+    make_1D(data);
+    fcomplex* v = show.cvNMRdata;
+    const float level = noise_rms(v, 1024);
+    struct Case {
+        float factor;
+        bool doubled;
+    } cases[] = {{3.0f, false}, {0.01f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        const int selected = find_baseline(v, 1024, 1, 0, c.factor, 0);
+        ASSERT_GE(selected, 5);
+        ASSERT_EQ(FB_segment_count, 64);
+        int counted = 0;
+        for (int j = 0; j < FB_segment_count; ++j) {
+            const baseline_segment& s = FB_segments[j];
+            const int flat =
+                is_baseline_segment(v, 1024, s.first, s.last, level, 10.0f * FB_noise_factor) ? 0 : 1;
+            EXPECT_EQ(s.selected, flat) << j;
+            counted += s.selected;
+        }
+        EXPECT_EQ(counted, selected);
+        EXPECT_EQ(FB_segments[10].selected, 0);  // the peak
+        if (c.doubled)
+            EXPECT_GT(FB_noise_factor, c.factor);
+        else
+            EXPECT_EQ(FB_noise_factor, c.factor);
+    }
 }
 
 class FitBaselineMask : public FitBaseline {};
