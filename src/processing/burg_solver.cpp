@@ -8,7 +8,9 @@
 // The systems of the maximum-entropy code are Hermitian (r(N - k) = conj(r(N + k)), r(N) real).
 // For those the backward vector h and its sums are the conjugates of the forward ones, bit for
 // bit (a product, a sum in the same order and Smith's quotient of conjugates are the conjugates of
-// the originals), so they are taken as conjugates instead of being computed a second time.
+// the originals), so they are taken as conjugates instead of being computed a second time. Their
+// right-hand side is the negated correlation, which makes the unknowns -h as well: then only the
+// forward vector is carried, and a step costs three passes over it instead of five.
 #include <cstddef>
 #include <utility>
 
@@ -178,6 +180,46 @@ int toeplz_step_hermitian(const dcomplex* y, int N, long m, toeplz_arrays& w, co
     return 0;
 }
 
+// x(j) := -conj(g(j)) for j = 1..m.
+void negated_conjugate(split x, split g, long m) {
+    for (long j = 1; j <= m; ++j) {
+        x.re[j] = -g.re[j];
+        x.im[j] = g.im[j];
+    }
+}
+
+// The whole recursion for a Yule-Walker system: r Hermitian and y(i) = -r(N + i) for i < N.
+// There the unknowns after every step are the negated backward vector, x = -h = -conj(g), bit for
+// bit (the same sums and updates with every sign changed), so the steps before the last carry g
+// alone; x is formed from g for the last step, whose y(N) lies beyond r, and after a failure.
+// 1 solved, -1 failed with *failure set.
+int toeplz_yule_walker(const dcomplex* y, int N, toeplz_arrays& w, const char** failure) {
+    for (long m = 1; m < N - 1; ++m) {
+        const long m1 = m + 1;
+        dcomplex sd, sgn;
+        dot2(w.r + (N + 1), w.r + (N - m), w.g + 1, m, &sd, &sgn);
+        sd -= w.r.at(N);
+        if (is_zero(sd)) {
+            *failure = "toeplz-2 singular principal minor";
+            negated_conjugate(w.x, w.g, m);
+            return -1;
+        }
+        sgn -= w.r.at(N - m1);
+        const dcomplex gm = divide(sgn, std::conj(sd));
+        subtract_conjugate_reversed(w.g_next + 1, w.g + 1, gm, m);
+        w.g_next.set(m1, gm);
+        std::swap(w.g, w.g_next);
+    }
+    negated_conjugate(w.x, w.g, N - 1);
+    return toeplz_step_hermitian(y, N, N - 1, w, failure) > 0 ? 1 : -1;
+}
+
+bool is_yule_walker(const dcomplex* r, const dcomplex* y, int N) {
+    for (long i = 1; i < N; ++i)
+        if (y[i] != -r[N + i]) return false;
+    return true;
+}
+
 bool is_hermitian(const dcomplex* r, int N) {
     if (r[N].imag() != 0.0) return false;
     for (long k = 1; k < N; ++k)
@@ -223,9 +265,14 @@ int toeplz(const dcomplex* r, dcomplex* x, const dcomplex* y, int p, const char*
     for (long j = 1; j <= N; ++j) w.x.set(j, x[j]);
     w.g.set(1, divide(r[N - 1], r[N]));
     w.h.set(1, divide(r[N + 1], r[N]));
-    const auto step_of = is_hermitian(r, N) ? toeplz_step_hermitian : toeplz_step;
+    const bool hermitian = is_hermitian(r, N);
     int step = 0;
-    for (long m = 1; m < N && step == 0; ++m) step = step_of(y, N, m, w, failure);
+    if (hermitian && is_yule_walker(r, y, N)) {
+        step = toeplz_yule_walker(y, N, w, failure);
+    } else {
+        const auto step_of = hermitian ? toeplz_step_hermitian : toeplz_step;
+        for (long m = 1; m < N && step == 0; ++m) step = step_of(y, N, m, w, failure);
+    }
     for (long j = 1; j <= N; ++j) x[j] = w.x.at(j);
     const int result = step > 0 ? 1 : 0;
     if (own) free_mem(own);

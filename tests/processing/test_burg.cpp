@@ -254,6 +254,56 @@ TEST_F(Burg, ToeplitzSolverStopsAtASingularMinorKeepingWhatItSolved) {
     }
 }
 
+// The systems ME solves (Hermitian, right-hand side the negated correlation) take the short road
+// that carries only the forward vector: their solutions match a dense solve, and a singular
+// minor keeps the unknowns solved before it, at an inner step and at the last one.
+TEST_F(Burg, CorrelationSystemsSolveAsADenseSolveDoes) {
+    for (int p : {2, 3, 7, 33}) {
+        SCOPED_TRACE("p=" + std::to_string(p));
+        const std::vector<cd> R = direct_autocorrelation(decay(64, unsigned(p)));
+        const std::vector<cd> want = reference_coefficients(R, p);
+        std::vector<cd> r(size_t(2 * p)), y(size_t(p) + 1), x(size_t(p) + 1);
+        r[size_t(p)] = R[0];
+        for (int i = 1; i < p; ++i) {
+            r[size_t(p + i)] = R[size_t(i)];
+            r[size_t(p - i)] = std::conj(R[size_t(i)]);
+        }
+        for (int i = 1; i <= p; ++i) y[size_t(i)] = -R[size_t(i)];
+        const char* failure = "unset";
+        ASSERT_EQ(toeplz(r.data(), x.data(), y.data(), p, &failure), 1);
+        EXPECT_EQ(failure, nullptr);
+        double error = 0, size = 0;
+        for (int i = 1; i <= p; ++i) {
+            error += std::norm(x[size_t(i)] - want[size_t(i)]);
+            size += std::norm(want[size_t(i)]);
+        }
+        EXPECT_LT(std::sqrt(error), 1e-8 * std::sqrt(size));
+    }
+    struct Case {
+        const char* name;
+        std::vector<cd> R;  // R(0..p)
+        std::vector<cd> x;  // x(1..p) afterwards, from all x = 9
+    } cases[] = {
+        {"singular at the last step", {1, 1, 0.5}, {-1, 9}},
+        {"singular at an inner step", {1, 1, 0.5, 0.25}, {-1, 9, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int p = int(c.R.size()) - 1;
+        std::vector<cd> r(size_t(2 * p)), y(size_t(p) + 1), x(size_t(p) + 1, 9.0);
+        r[size_t(p)] = c.R[0];
+        for (int i = 1; i < p; ++i) {
+            r[size_t(p + i)] = c.R[size_t(i)];
+            r[size_t(p - i)] = std::conj(c.R[size_t(i)]);
+        }
+        for (int i = 1; i <= p; ++i) y[size_t(i)] = -c.R[size_t(i)];
+        const char* failure = nullptr;
+        EXPECT_EQ(toeplz(r.data(), x.data(), y.data(), p, &failure), 0);
+        EXPECT_STREQ(failure, "toeplz-2 singular principal minor");
+        EXPECT_EQ(std::vector<cd>(x.begin() + 1, x.end()), c.x);
+    }
+}
+
 // ---- Every mode against its definitions -----------------------------------------------------------
 
 TEST_F(Burg, EveryModeMatchesItsDefinitionsForPowerOfTwoAndOtherSizes) {
