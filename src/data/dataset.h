@@ -18,7 +18,6 @@ struct show_record {
     int display_layout = 0;   // 0 both parts, 1 real, 2 imaginary, 3 zoom region
     int integral_offset = 0;  // integral curve scale, tenths of a doubling
     int integral_zero = 10;   // integral curve zero position
-    float threshold_percent = 0;  // the 2D display's threshold, percent of its largest value
     // Extremes as the display last worked them out: real and imaginary of the current slice,
     // real over all slices of a 2D-4D set (with the slice each was met in), the sums and the
     // noise level of the current slice.

@@ -38,3 +38,11 @@ int restore_main_menu(HWND window) {
 int open_phase_dialog(HWND window) {
     return installed.open_phase_dialog ? installed.open_phase_dialog(window) : not_available_yet("ProcessBox");
 }
+
+void hide_toolbar_for_subroutine() {
+    if (installed.hide_toolbar) installed.hide_toolbar();
+}
+
+void restore_toolbar_after_subroutine(HWND window) {
+    if (installed.restore_toolbar) installed.restore_toolbar(window);
+}

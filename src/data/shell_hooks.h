@@ -15,11 +15,19 @@ struct shell_hooks {
     int (*restore_main_menu)(HWND window) = nullptr;
     // The processing parameter dialog opened at the total-phase fields (TP without a value).
     int (*open_phase_dialog)(HWND window) = nullptr;
+    // The tool bar around the sub-routines that need the whole window.
+    void (*hide_toolbar)() = nullptr;
+    void (*restore_toolbar)(HWND window) = nullptr;
 };
 
 // TP without a value: the shell's processing dialog at the total-phase fields; 1 when it was
 // shown. Until the shell installs it, "ProcessBox is not available yet" and 0.
 int open_phase_dialog(HWND window);
+
+// The tool bar off while a sub-routine that needs the whole window is on, and the user's setting
+// back when it ends. Nothing without a shell (no tool bar).
+void hide_toolbar_for_subroutine();
+void restore_toolbar_after_subroutine(HWND window);
 
 // Makes `hooks` (copied) the actions of every later call; empty hooks put the defaults back.
 void install_shell_hooks(const shell_hooks& hooks);

@@ -9,6 +9,7 @@
 #include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/display_2d.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"

@@ -14,9 +14,6 @@ int get_image_scroll() {
 void set_image_scroll(int) {
     not_available_yet("Image display");
 }
-void draw_slice_trace_at(HWND, int) {
-    not_available_yet("Slice trace");
-}
 // No PPM line exists yet, so there is none under the cursor to mark.
 void set_PPM_line_cursor(float, float) {}
 int find_insert_at(int, int) {
@@ -183,9 +180,6 @@ void set_SP_whitewash(int) {
 }
 
 // ---- Inline commands ---------------------------------------------------------------------------------
-void leave_2D_display(HWND) {
-    not_available_yet("2D display");
-}
 void leave_image_display(HWND) {
     not_available_yet("Image display");
 }
@@ -205,9 +199,6 @@ void set_SP_x_offset(float) {
 }
 void set_SP_y_offset(float) {
     not_available_yet("SP");
-}
-void set_square_2D(int) {
-    not_available_yet("Printing");
 }
 void set_print_box(int) {
     not_available_yet("Printing");
@@ -313,10 +304,8 @@ int is_stacked_plot() {
     return 0;
 }
 void paint_stacked_plot(HWND, DC&, int, int) {}
-void paint_2D(HWND, DC&, int, int) {}
-const dc_rect* get_2D_plot_rect() {
-    return &NO_PLOT_RECT;
-}
+// No edge spectrum is loaded yet: the 2D display has no projection to draw.
+void draw_projections(HWND, DC&, const dc_rect&) {}
 void paint_image(HWND, DC&, int, int) {}
 const dc_rect* get_image_plot_rect() {
     return &NO_PLOT_RECT;

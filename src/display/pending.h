@@ -13,8 +13,6 @@
 int is_image_display();
 int get_image_scroll();
 void set_image_scroll(int value);
-// The 2D display's slice trace at a row, drawn in XOR while the right button is held.
-void draw_slice_trace_at(HWND window, int y);
 // The ppm under the read-out cursor of the 2D display, for the PPM line it lies on.
 void set_PPM_line_cursor(float ppm1, float ppm2);
 int find_insert_at(int x, int y);
@@ -87,8 +85,7 @@ void SP_box_dialog(HWND window);
 int get_SP_whitewash();
 void set_SP_whitewash(int on);
 
-// ---- Inline commands: leaving the 2D display and the image display (1D) ---------------------------
-void leave_2D_display(HWND window);
+// ---- Inline commands: leaving the image display (1D) ------------------------------------------------
 void leave_image_display(HWND window);
 
 // ---- Configuration and macro settings: notes, inserts, stacked plot, printing, the 2D
@@ -99,7 +96,6 @@ void set_note_font(const char* face, int size, int weight, int italic);
 void set_insert_printer_fudge(float fudge);
 void set_SP_x_offset(float percent);
 void set_SP_y_offset(float offset);
-void set_square_2D(int flag);
 void set_print_box(int flag);
 void set_print_parameters(int flag);
 void set_top_margin(int mm);
@@ -156,8 +152,8 @@ DC* printer_dc(HWND window);
 // painter draws nothing.
 int is_stacked_plot();
 void paint_stacked_plot(HWND window, DC& dc, int width, int height);
-void paint_2D(HWND window, DC& dc, int width, int height);
-const dc_rect* get_2D_plot_rect();
+// The edge projections of the 2D display around its plot rectangle.
+void draw_projections(HWND window, DC& dc, const dc_rect& plot);
 void paint_image(HWND window, DC& dc, int width, int height);
 const dc_rect* get_image_plot_rect();
 void draw_notes(DC& dc, int width, int height);

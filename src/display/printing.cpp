@@ -2,6 +2,7 @@
 
 namespace {
 int printing = 0;
+int square_2D = 0;
 }  // namespace
 
 int is_printing() {
@@ -10,6 +11,14 @@ int is_printing() {
 
 void set_printing(int flag) {
     printing = flag;
+}
+
+int get_square_2D() {
+    return square_2D;
+}
+
+void set_square_2D(int flag) {
+    square_2D = flag ? 1 : 0;
 }
 
 DC* get_held_printer_dc() {

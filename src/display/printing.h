@@ -8,6 +8,10 @@
 int is_printing();
 void set_printing(int flag);
 
+// SQUARE_2D: 2D displays are printed with a square plot (off at start).
+int get_square_2D();
+void set_square_2D(int flag);
+
 // The printer's device context when one is held, else null. None is held until the printer
 // dialog has returned one.
 DC* get_held_printer_dc();

@@ -1,3 +1,4 @@
+#include "display/display_2d.h"
 #include "display/readout.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "display/state.h"
 
+#include "display/display_2d.h"
 #include "display/geometry.h"
 #include "display/ip_levels.h"
 #include "display/look.h"
@@ -24,6 +25,7 @@ void reset_display_state() {
     set_SZ_ppm(0);
     set_SZ_ppm_2(0);
     reset_display_2D_state();
+    reset_2D_display_scratch();
     set_printing(0);
     reset_LOOK_state();
 }

@@ -8,6 +8,7 @@
 #include "data/services.h"
 #include "data/units.h"
 #include "display/dialog_fields.h"
+#include "display/display_2d.h"
 #include "display/mapping.h"
 #include "display/pending.h"
 #include "display/readout.h"

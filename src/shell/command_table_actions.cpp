@@ -4,6 +4,8 @@
 #include "data/services.h"
 #include "data/undo.h"
 #include "data/view_range.h"
+#include "display/display_2d.h"
+#include "display/ip_levels.h"
 #include "display/trace1d.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
@@ -31,6 +33,13 @@ int redraw_only_action(HWND, const char*, int) {
 
 int process_type_action(HWND window, const char*, int) {
     return process_type_command(window, headerA);
+}
+
+int plot_2D_action(HWND window, const char*, int contour) {
+    set_2D_contour_mode(contour);
+    if (!is_2D_display() && !enter_2D_display(window)) return 0;
+    redraw_after_command(window);
+    return 1;
 }
 
 int IP_display_action(HWND window, const char*, int) {

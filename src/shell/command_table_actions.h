@@ -28,6 +28,10 @@ int redraw_only_action(HWND window, const char* word, int argument);
 // PT on File A's header.
 int process_type_action(HWND window, const char* word, int argument);
 
+// CP (argument 1) and IP (0): the contour plot or the intensity map, entering the 2D display when
+// it is not on; 0 when it cannot be entered.
+int plot_2D_action(HWND window, const char* word, int contour);
+
 // Commands that test the display before they act.
 int IP_display_action(HWND window, const char* word, int argument);    // EP
 int peak_listing_action(HWND window, const char* word, int argument);  // PP

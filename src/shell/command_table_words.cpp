@@ -12,6 +12,7 @@
 #include "data/tailer.h"
 #include "data/view_slices.h"
 #include "display/axes.h"
+#include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/look.h"
@@ -103,7 +104,7 @@ const command_entry WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
     {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>},  // 2
     {{"2A"}, redraw, "show_PTS2AVE", 0, handler_action<pts2ave_command>},  // 3
-    {{"2D"}, checked, "enter_2D_display", 0, nullptr},  // 4
+    {{"2D"}, checked, "enter_2D_display", 0, window_action<enter_2D_display>},  // 4
     {{"2F"}, redraw, "set_two_letter_mode", 0, set_two_letter_action},  // 5
     {{"2L"}, pass, "inline: test data, value 4096.0", 0, handler_action<test_line_4096_command>},  // 6
     {{"2N"}, redraw, "set_two_letter_mode", 1, set_two_letter_action},  // 7
@@ -167,7 +168,7 @@ const command_entry WORDS[] = {
     {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>},  // 65
     {{"CL"}, redraw, "set_CL_on", 0, handler_action<cl_command>},  // 66
     {{"CO"}, acquisition, "select_acq_CO", 0, acquisition_field_action<select_acq_CO>},  // 67
-    {{"CP"}, pass, "set_2D_contour_mode", 1, nullptr},  // 68
+    {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, color_array_action},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
     {{"CSA"}, pass, "do_csa", 0, nullptr},  // 71
@@ -259,7 +260,7 @@ const command_entry WORDS[] = {
     {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>},  // 157
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, handler_action<read_ini_command>},  // 158
     {{"IN"}, pass, "inline: link increment", 0, link_increment_action},  // 159
-    {{"IP"}, pass, "set_2D_contour_mode", 0, nullptr},  // 160
+    {{"IP"}, pass, "set_2D_contour_mode", 0, plot_2D_action},  // 160
     {{"IS", "insert"}, pass, "do_insert", 0, nullptr},  // 161
     {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
     {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action},  // 163

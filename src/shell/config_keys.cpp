@@ -23,6 +23,7 @@
 #include "display/ip_levels.h"
 #include "display/pending.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/zoom.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"

@@ -13,6 +13,7 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/display_2d.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
 #include "platform/dialog.h"

@@ -4,6 +4,7 @@
 #include "data/pending.h"
 #include "data/services.h"
 #include "data/view_range.h"
+#include "display/display_2d.h"
 #include "display/pending.h"
 #include "display/scale_settings.h"
 #include "display/vrange.h"

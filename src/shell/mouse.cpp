@@ -8,6 +8,7 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/display_2d.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/fb_view.h"

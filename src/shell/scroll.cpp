@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "analysis/pending.h"
+#include "analysis/settings.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/services.h"
@@ -39,9 +40,10 @@ bar_view current_view() {
     return bar_view::one_d;
 }
 
-// The 2D display's steps follow the root of its threshold: a line its whole part, a page ten times.
+// The 2D display's steps follow the root of the minimum height MH, which sets its levels: a line
+// its whole part, a page ten times.
 int threshold_step(float factor) {
-    const int step = static_cast<int>(factor * std::sqrt(std::max(0.0f, show.threshold_percent)));
+    const int step = static_cast<int>(factor * std::sqrt(std::max(0.0f, MH)));
     return std::max(1, step);
 }
 
@@ -101,7 +103,7 @@ void apply_vertical_position(bar_view view) {
         set_QEL_vertical_scale(vscroll_pos);
     } else if (view == bar_view::two_d) {
         const float root = static_cast<float>(vscroll_pos) / 100.0f;
-        show.threshold_percent = root * root;
+        MH = root * root;
     } else if (view == bar_view::image) {
         set_image_scroll(vscroll_pos);
     } else {
@@ -155,7 +157,7 @@ void set_ranges_for_view() {
         vscroll_min = 0;
         hscroll_min = hscroll_max = 0;
         vscroll_pos = is_2D_display()
-                          ? static_cast<int>(100.0f * std::sqrt(std::max(0.0f, show.threshold_percent)))
+                          ? static_cast<int>(100.0f * std::sqrt(std::max(0.0f, MH)))
                           : get_image_scroll();
     } else {
         vscroll_max = 5000;

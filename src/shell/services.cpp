@@ -28,6 +28,7 @@
 #include "shell/parameter_dialogs.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "shell/toolbar.h"
 
 // The program's style and answer values are the platform's.
 constexpr bool same(unsigned a, unsigned b) {
@@ -130,6 +131,8 @@ void install_shell_services() {
     hooks.set_mode_menu = shell_set_mode_menu;
     hooks.restore_main_menu = shell_restore_main_menu;
     hooks.open_phase_dialog = open_ProcessBox_on_phases;
+    hooks.hide_toolbar = hide_toolbar;
+    hooks.restore_toolbar = restore_toolbar;
     install_shell_hooks(hooks);
     install_PH_window();
 }

@@ -15,6 +15,7 @@
 #include "data/view_slices.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"

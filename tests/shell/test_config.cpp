@@ -22,6 +22,7 @@
 #include "display/fonts.h"
 #include "display/ip_levels.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/zoom.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
@@ -225,6 +226,7 @@ std::string display_setting(const std::string& setter) {
         {"set_pen_width_print", [] { return std::to_string(get_pen_width_print()); }},
         {"set_print_color", [] { return std::to_string(is_print_color()); }},
         {"set_display_mono", [] { return std::to_string(is_display_mono()); }},
+        {"set_square_2D", [] { return std::to_string(get_square_2D()); }},
         {"set_axis_label_ppm", [] { return std::string(get_axis_label_ppm()); }},
         {"set_axis_label_hz", [] { return std::string(get_axis_label_hz()); }},
         {"set_axis_label_mm", [] { return std::string(get_axis_label_mm()); }},
@@ -544,7 +546,7 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"DP_FIRSTARG=TRUE", "set_DP_first_arg", "DP is not available yet"},
         {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "Inserts is not available yet"},
         {"X_OFFSET=4.5", "set_SP_x_offset", "SP is not available yet"},
-        {"SQUARE_2D=TRUE", "set_square_2D", "Printing is not available yet"},
+        {"SQUARE_2D=TRUE", "set_square_2D", "1"},
         {"PRINT_BOX=TRUE", "set_print_box", "Printing is not available yet"},
         {"PRINT_COLOR=TRUE", "set_print_color", "1"},
         {"PRINT_PARAMETERS=TRUE", "set_print_parameters", "Printing is not available yet"},

@@ -146,21 +146,11 @@ TEST_F(HelpTest, ScaleKeysByView) {
         bool right_button;
         unsigned vkey;
         int scroll_change;   // of vscale_scroll
-        std::string status;  // the slice trace is not built yet
+        std::string status;
     } cases[] = {
-        {"Page Up in 2D with the right button",
-         {"2D"},
-         true,
-         VKEY_PAGE_UP,
-         5,
-         "Slice trace is not available yet"},
-        {"Page Down in 2D with the right button",
-         {"2D"},
-         true,
-         VKEY_PAGE_DOWN,
-         -5,
-         "Slice trace is not available yet"},
-        {"Up in 2D with the right button", {"2D"}, true, VKEY_UP, 1, "Slice trace is not available yet"},
+        {"Page Up in 2D with the right button", {"2D"}, true, VKEY_PAGE_UP, 5, ""},
+        {"Page Down in 2D with the right button", {"2D"}, true, VKEY_PAGE_DOWN, -5, ""},
+        {"Up in 2D with the right button", {"2D"}, true, VKEY_UP, 1, ""},
         {"Page Up in 1D", {}, false, VKEY_PAGE_UP, 50, ""},
         {"Page Down in 1D", {}, false, VKEY_PAGE_DOWN, -50, ""},
         {"Page Up in the zoomed 2D display with the right button", {"2D", "ZO"}, true, VKEY_PAGE_UP, 0, ""},

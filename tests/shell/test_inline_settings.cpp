@@ -193,15 +193,16 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
     }
 }
 
-// In the 1D display 1D has nothing to leave; leaving the 2D display is not built yet.
+// In the 1D display 1D has nothing to leave; in the 2D display it leaves it.
 TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {
     struct {
         int display_2D;
         int result;
         bool unavailable;
+        bool redraw;
     } cases[] = {
-        {0, 1, false},
-        {1, 0, true},
+        {0, 1, false, false},
+        {1, 1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "2D " << c.display_2D);
@@ -209,9 +210,9 @@ TEST_F(InlineSettingTest, BackTo1DAndScaleReset) {
         display_2D_on = c.display_2D;
         EXPECT_EQ(interpret(">1D"), c.result);
         EXPECT_EQ(get_unavailable_command() != nullptr, c.unavailable);
-        EXPECT_FALSE(has_pending(hWndMain));
+        EXPECT_EQ(has_pending(hWndMain), c.redraw);
+        EXPECT_EQ(display_2D_on, 0);
     }
-    display_2D_on = 0;
 
     show.vscale = 4;
     show.vscale_scroll = 200;

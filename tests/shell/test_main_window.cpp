@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/settings.h"
 #include "data/file.h"
 #include "data/filec.h"
 #include "data/memory.h"
@@ -139,8 +140,9 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         {"Right in the table", table, VKEY_RIGHT, 0, {"Data table not available"}},
         {"Up in LOOK", look, VKEY_UP, 0, {}},
         {"Down in LOOK", look, VKEY_DOWN, 0, {}},
-        {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll_pos 99"}},
-        {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll_pos 101"}},
+        // The 2D display steps by the root of MH (20 at start).
+        {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll_pos 96"}},
+        {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll_pos 104"}},
         {"Left in AS", as, VKEY_LEFT, 0, {"AS not available"}},
         {"Shift+Right in AS", as, VKEY_RIGHT, KEYSTATE_SHIFT, {"AS not available"}},
         {"Caps Lock is only a lock key", plain, VKEY_CAPS_LOCK, 0, {}},
@@ -151,6 +153,7 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         LOOK_active = c.v.look;
         AS_active = c.v.as;
         display_2D_on = c.v.two_d;
+        MH = 20.0f;
         clear_calls();
         headless::press(c.vkey, c.modifiers);
         ASSERT_TRUE(settle());

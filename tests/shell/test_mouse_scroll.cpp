@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/settings.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
@@ -26,14 +27,14 @@ class ScrollTest : public SubroutineTest {
    protected:
     void SetUp() override {
         SubroutineTest::SetUp();
-        show.threshold_percent = 0;
+        MH = 0;
         show.vscale_scroll = 0;
         show.vscale = 1;
         horizontal_scroll_bars = 0;
     }
     void TearDown() override {
         horizontal_scroll_bars = 0;
-        show.threshold_percent = 0;
+        MH = 20;
         SubroutineTest::TearDown();
     }
     static void size(int width, int height) {
@@ -72,7 +73,7 @@ TEST_F(ScrollTest, SizeSetsTheDrawingSizeAndTheBarsByView) {
         on(c.modes);
         horizontal_scroll_bars = c.horizontal;
         show.vscale_scroll = 120;
-        show.threshold_percent = 12.25f;
+        MH = 12.25f;
         size(800, 600);
         EXPECT_EQ(std::vector<int>({draw_width, draw_height}), std::vector<int>({800, 600}));
         EXPECT_EQ(vertical_bar(), c.vertical);
@@ -105,7 +106,7 @@ TEST_F(ScrollTest, TheVerticalBarStepsByView) {
         SCOPED_TRACE(c.name);
         all_off();
         on(c.modes);
-        show.threshold_percent = c.threshold;
+        MH = c.threshold;
         size(800, 600);
         vscroll_pos = c.start;
         vscroll(c.code, c.position);
@@ -115,7 +116,7 @@ TEST_F(ScrollTest, TheVerticalBarStepsByView) {
             EXPECT_EQ(show.vscale_scroll, -c.end);
             EXPECT_FLOAT_EQ(show.vscale, std::pow(2.0f, -c.end / 100.0f));
         } else {
-            EXPECT_FLOAT_EQ(show.threshold_percent, (c.end / 100.0f) * (c.end / 100.0f));
+            EXPECT_FLOAT_EQ(MH, (c.end / 100.0f) * (c.end / 100.0f));
         }
     }
 }

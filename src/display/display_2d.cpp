@@ -1,0 +1,458 @@
+#include "display/display_2d.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "analysis/pending.h"
+#include "analysis/settings.h"
+#include "data/dataset.h"
+#include "data/numbers.h"
+#include "data/numeric.h"
+#include "data/services.h"
+#include "data/shell_hooks.h"
+#include "data/slice.h"
+#include "data/subroutine_state.h"
+#include "data/view_range.h"
+#include "data/window_state.h"
+#include "display/axes.h"
+#include "display/contours.h"
+#include "display/display.h"
+#include "display/fonts.h"
+#include "display/ip_levels.h"
+#include "display/mapping.h"
+#include "display/pending.h"
+#include "display/pens.h"
+#include "display/printing.h"
+#include "display/text_metrics.h"
+#include "display/trace1d.h"
+#include "platform/dc_devices.h"
+#include "platform/messages.h"
+
+namespace {
+
+dc_rect plot_2D_rect{};
+
+void say(const char* format, auto... values) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, values...);
+    warning_box(message_buffer);
+}
+
+// ---- What is shown --------------------------------------------------------------------------------
+
+// A range of points or slices as the painters use it: in order, inside 0..n-1 and at least two
+// wide (a stored zoom region may be reversed or reach beyond the data; it is left as it is).
+struct index_range {
+    long first = 0;
+    long last = 0;
+};
+
+index_range held_range(long from, long to, long n) {
+    if (from > to) std::swap(from, to);
+    index_range r{std::clamp(from, 0L, std::max(n - 1, 0L)), std::clamp(to, 0L, std::max(n - 1, 0L))};
+    if (r.last == r.first) {
+        if (r.last + 1 < n)
+            ++r.last;
+        else if (r.first > 0)
+            --r.first;
+    }
+    return r;
+}
+
+index_range points_shown() {
+    const long n = headerA.points[0];
+    return show.display_layout == LAYOUT_ZOOM ? held_range(show.zoom_x0, show.zoom_x1, n) : index_range{0, n - 1};
+}
+
+index_range slices_shown() {
+    const long n = headerA.points[1];
+    return show.display_layout == LAYOUT_ZOOM ? held_range(show.zoom_y0, show.zoom_y1, n) : index_range{0, n - 1};
+}
+
+// The slices of the plane, one at a time. At level 0 they are read from File A into a buffer of
+// their own, so that the current slice in memory (which may hold unsaved work) is never touched;
+// at levels 1 to 4 they are the rows of the level's table.
+class plane_rows {
+   public:
+    explicit plane_rows(std::FILE* stream) : stream_(stream) {
+        if (stream_) buffer_.assign(static_cast<size_t>(std::max(headerA.points[0], 1)), fcomplex{});
+    }
+    // Slice s, or null when it cannot be had (a read failure has been reported).
+    const fcomplex* row(long s) {
+        if (!stream_) return arrayed_slice(s);
+        if (s == loaded_) return buffer_.data();
+        fcomplex* current = show.cvNMRdata;
+        show.cvNMRdata = buffer_.data();
+        const int read = get_display_slice(stream_, s);
+        show.cvNMRdata = current;
+        loaded_ = read ? s : -1;
+        return read ? buffer_.data() : nullptr;
+    }
+
+   private:
+    std::FILE* stream_;
+    std::vector<fcomplex> buffer_;
+    long loaded_ = -1;
+};
+
+// ---- Levels -----------------------------------------------------------------------------------------
+
+// The thresholds, colours, brushes and pens of one paint; the drawing objects go with it.
+class level_set {
+   public:
+    level_set() {
+        const display_2D_state& st = display_2D();
+        count_ = std::clamp(st.level_count, 1, IP_LEVEL_COUNT);
+        const float range = (show.slices_max - show.slices_min) * MH / 100.0f;
+        const bool black = is_printing() ? !is_print_color() : is_display_mono() != 0;
+        const int width = is_printing() ? get_pen_width_print() : get_pen_width_screen();
+        for (int k = 0; k < count_; ++k) {
+            threshold_[k] = range * st.contour_level[k];
+            colour_[k] = black ? RGB(0, 0, 0) : level_colour(k);
+            colour_minus_[k] = black ? RGB(0, 0, 0) : level_colour(-k);
+            brush_[k] = create_solid_brush(colour_[k]);
+            brush_minus_[k] = create_solid_brush(colour_minus_[k]);
+            pen_[k] = create_pen(PS_SOLID, width, colour_[k]);
+            pen_minus_[k] = create_pen(PS_SOLID, width, colour_minus_[k]);
+        }
+        threshold_[0] = 0.0f;
+    }
+    ~level_set() {
+        for (int k = 0; k < IP_LEVEL_COUNT; ++k) {
+            if (brush_[k]) delete_object(brush_[k]);
+            if (brush_minus_[k]) delete_object(brush_minus_[k]);
+            if (pen_[k]) delete_object(pen_[k]);
+            if (pen_minus_[k]) delete_object(pen_minus_[k]);
+        }
+    }
+    level_set(const level_set&) = delete;
+    level_set& operator=(const level_set&) = delete;
+
+    int level(float value) const {
+        return intensity_level(value, threshold_, count_, display_2D().contour_sign);
+    }
+    COLORREF colour(int m) const { return m > 0 ? colour_[m] : colour_minus_[-m]; }
+    HBRUSH brush(int m) const { return m > 0 ? brush_[m] : brush_minus_[-m]; }
+    contour_levels for_contours() const {
+        return contour_levels{count_, display_2D().contour_sign, threshold_, colour_, colour_minus_, pen_,
+                              pen_minus_};
+    }
+
+   private:
+    int count_ = 0;
+    float threshold_[IP_LEVEL_COUNT] = {};
+    COLORREF colour_[IP_LEVEL_COUNT] = {};
+    COLORREF colour_minus_[IP_LEVEL_COUNT] = {};
+    HBRUSH brush_[IP_LEVEL_COUNT] = {};
+    HBRUSH brush_minus_[IP_LEVEL_COUNT] = {};
+    HPEN pen_[IP_LEVEL_COUNT] = {};
+    HPEN pen_minus_[IP_LEVEL_COUNT] = {};
+};
+
+// ---- The map ----------------------------------------------------------------------------------------
+
+struct map_frame {
+    index_range points, slices;
+    dc_rect plot;
+    float points_per_pixel = 0, slices_per_pixel = 0;
+    float pixels_per_point = 0, pixels_per_slice = 0;
+};
+
+map_frame frame_of(index_range points, index_range slices, const dc_rect& plot) {
+    map_frame f{points, slices, plot};
+    const float w = static_cast<float>(plot.width());
+    const float h = static_cast<float>(plot.height());
+    f.points_per_pixel = static_cast<float>(points.last - points.first + 1) / w;
+    f.slices_per_pixel = static_cast<float>(slices.last - slices.first + 1) / h;
+    f.pixels_per_point = w / static_cast<float>(points.last - points.first);
+    f.pixels_per_slice = h / static_cast<float>(slices.last - slices.first);
+    return f;
+}
+
+// Fewer data than pixels both ways: one rectangle per cell, coloured by its lower-left point; the
+// last point and slice only close the cells.
+void draw_intensity_cells(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
+    const long cells_x = f.points.last - f.points.first;
+    const long cells_y = f.slices.last - f.slices.first;
+    for (long i = 0; i < cells_y; ++i) {
+        if (abort_key_pressed()) return;
+        const fcomplex* row = rows.row(f.slices.first + i);
+        if (!row) continue;
+        const int y_top = f.plot.bottom - trunc_to_int(static_cast<float>(i + 1) * f.pixels_per_slice);
+        const int y_bottom = f.plot.bottom - trunc_to_int(static_cast<float>(i) * f.pixels_per_slice);
+        for (long j = 0; j < cells_x; ++j) {
+            const int m = levels.level(row[f.points.first + j].real());
+            if (m == 0) continue;
+            const int x_left = f.plot.left + trunc_to_int(static_cast<float>(j) * f.pixels_per_point);
+            const int x_right = f.plot.left + trunc_to_int(static_cast<float>(j + 1) * f.pixels_per_point);
+            dc.fill_rect(dc_rect{x_left, y_top, x_right, y_bottom}, levels.brush(m));
+        }
+    }
+}
+
+// More data than pixels in either direction: one point per pixel.
+void draw_intensity_pixels(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
+    const float last_point = static_cast<float>(f.points.last);
+    const float last_slice = static_cast<float>(f.slices.last);
+    float slice = static_cast<float>(f.slices.first);
+    for (int y = f.plot.bottom; y > f.plot.top; --y) {
+        if (abort_key_pressed()) return;
+        const fcomplex* row = rows.row(static_cast<long>(slice));
+        if (!row) return;
+        float point = static_cast<float>(f.points.first);
+        for (int x = f.plot.left; x < f.plot.right; ++x) {
+            const int m = levels.level(row[static_cast<long>(point)].real());
+            if (m != 0) set_pixel(dc, x, y, levels.colour(m));
+            point = std::min(point + f.points_per_pixel, last_point);
+        }
+        slice = std::min(slice + f.slices_per_pixel, last_slice);
+    }
+}
+
+void draw_intensity_plane(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
+    if (f.points_per_pixel < 1.0f && f.slices_per_pixel < 1.0f)
+        draw_intensity_cells(dc, f, rows, levels);
+    else
+        draw_intensity_pixels(dc, f, rows, levels);
+}
+
+// The grid of every shown point in pixels, then its contour lines. A slice that cannot be read
+// ends the map: a grid with a hole would draw lines that are not in the data.
+void draw_contour_map(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
+    const long n = f.points.last - f.points.first + 1;
+    const long r = f.slices.last - f.slices.first + 1;
+    std::vector<contour_node> grid;
+    try {
+        grid.resize(static_cast<size_t>(n) * static_cast<size_t>(r));
+    } catch (const std::bad_alloc&) {
+        warning_box("Memory error #1 for Contour in IP.CPP");
+        return;
+    }
+    float y = static_cast<float>(f.plot.bottom);
+    for (long i = 0; i < r; ++i) {
+        const fcomplex* row = rows.row(f.slices.first + i);
+        if (!row) return;
+        contour_node* node = grid.data() + i * n;
+        float x = static_cast<float>(f.plot.left);
+        for (long j = 0; j < n; ++j) {
+            node[j] = contour_node{x, y, row[f.points.first + j].real()};
+            x += f.pixels_per_point;
+        }
+        y -= f.pixels_per_slice;
+    }
+    draw_contours(dc, grid.data(), static_cast<int>(n), static_cast<int>(r), levels.for_contours());
+}
+
+// ---- Around the map ---------------------------------------------------------------------------------
+
+void draw_plane_caption(DC& dc, int level) {
+    if (level == LEVEL_3D)
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Plane %d % 5.1f ppm", plane_index + 1,
+                      static_cast<double>(plane_to_ppm(plane_index)));
+    else
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Y (D4) = %d     Z (D3) = %d", cube_index + 1,
+                      plane_index + 1);
+    dc.text_out(5, 5, message_buffer);
+}
+
+void draw_2D_axes(DC& dc, HWND window, const dc_rect& plot) {
+    axis_state_record& a = *get_axis_state();
+    a.vertical = 0;
+    a.axis_type = headerA.axis_type[0];
+    a.label_flag = 1;
+    a.x_origin = plot.left;
+    a.length = plot.right;
+    a.baseline_y = a.tick_y = plot.bottom;
+    a.plot_height = plot.bottom;
+    draw_axis_with_base(dc, window, plot, headerA, show);
+    a.vertical = 1;
+    a.axis_type = headerA.axis_type[1];
+    a.label_flag = 1;
+    a.x_origin = a.length = plot.right;
+    a.baseline_y = plot.bottom;
+    a.tick_y = plot.top;
+    draw_axis_with_base(dc, window, plot, headerA, show);
+}
+
+std::unique_ptr<DC> window_dc(HWND window) {
+    std::unique_ptr<DC> dc = get_window_dc(window);
+    if (dc) set_drawing_mapping(*dc, draw_width, draw_height);
+    return dc;
+}
+
+void send_client_size(HWND window) {
+    if (window) send_message(window, MSG_SIZE, 0, static_cast<msg_lparam>(get_client_size(window)));
+}
+
+}  // namespace
+
+// ---- The sub-routine ------------------------------------------------------------------------------
+
+int enter_2D_display(HWND window) {
+    if (headerA.points[1] < 2) {
+        message_beep(0);
+        warning_box("Not a 2D file");
+        return 0;
+    }
+    exit_all_subroutines(window);
+    if (get_show_integrals()) set_show_integrals(0);
+    set_2D_display(1);
+    hide_toolbar_for_subroutine();
+    set_mode_menu(window, MODE_MENU_IP);
+    show_subroutine_title("2D Display");
+    send_client_size(window);
+    redraw_after_command(window);
+    return 1;
+}
+
+void leave_2D_display(HWND window) {
+    set_2D_display(0);
+    set_2D_contour_mode(0);
+    show_base_title();
+    restore_toolbar_after_subroutine(window);
+    restore_main_menu(window);
+    send_client_size(window);
+    // At level 0 the painter never moves the current slice, which may hold unsaved work; the
+    // tables of the other levels are pointed at it again.
+    if (get_arrayed_level() != LEVEL_NONE) Set_sliceA(slice_index);
+    free_quick_display();
+    redraw_after_command(window);
+}
+
+// ---- Painting ---------------------------------------------------------------------------------------
+
+dc_rect layout_2D_plot_rect(int width, int height) {
+    const display_2D_state& st = display_2D();
+    const int usable = height - 4 * line_height;
+    dc_rect r;
+    r.left = trunc_to_int(static_cast<float>(width) * st.left_2D_margin);
+    r.right = width - trunc_to_int(static_cast<float>(width) * st.right_2D_margin);
+    r.top = trunc_to_int(static_cast<float>(usable) * st.top_2D_margin);
+    r.bottom = usable - trunc_to_int(static_cast<float>(usable) * st.bottom_2D_margin);
+    if (is_printing() && get_square_2D()) {
+        const int w = r.right - r.left;
+        const int h = r.bottom - r.top;
+        if (w <= h) {
+            r.top += (h - w) / 2;
+            r.bottom -= (h - w) / 2;
+        } else {
+            r.left += (w - h) / 2;
+            r.right -= (w - h) / 2;
+        }
+    }
+    return r;
+}
+
+const dc_rect* get_2D_plot_rect() {
+    return &plot_2D_rect;
+}
+
+int intensity_level(float value, const float* threshold, int count, int sign) {
+    int m = 0;
+    for (int k = 0; k < count; ++k) {
+        if (value >= threshold[k] && sign >= 0)
+            m = k;
+        else if (value <= -threshold[k] && sign <= 0)
+            m = -k;
+    }
+    return m;
+}
+
+void paint_2D(HWND window, DC& dc, int width, int height) {
+    if (get_show_integrals()) set_show_integrals(0);
+    const index_range points = points_shown();
+    const index_range slices = slices_shown();
+    abort_key_pressed();  // only a press during this paint stops it
+    plot_2D_rect = layout_2D_plot_rect(width, height);
+    select_axis_font(dc);
+    dc.set_bk_mode(TRANSPARENT);
+    dc.set_text_align(TA_LEFT | TA_TOP);
+    const int level = get_arrayed_level();
+    // A set of one slice or one point (a 1D file read while the display was on) has no plane.
+    const bool drawable = headerA.points[0] >= 2 && headerA.points[1] >= 2 && !plot_2D_rect.empty();
+    std::FILE* stream = nullptr;
+    bool map = drawable;
+    if (level == LEVEL_NONE && drawable) {
+        stream = std::fopen(fileA_name, "rb");
+        if (!stream) {
+            message_beep(0);
+            file_warning_box(window, "Could not open file %s in IP.CPP", fileA_name);
+            map = false;
+        }
+    } else if (level == LEVEL_3D || level == LEVEL_4D) {
+        draw_plane_caption(dc, level);
+    } else if (level > LEVEL_4D) {
+        say("2D Intensity Display not supported in Arrayed mode level %d", level);
+        return;
+    }
+    if (map) {
+        const level_set levels;
+        plane_rows rows(stream);
+        const map_frame f = frame_of(points, slices, plot_2D_rect);
+        if (display_2D().contour_mode)
+            draw_contour_map(dc, f, rows, levels);
+        else
+            draw_intensity_plane(dc, f, rows, levels);
+    }
+    if (stream) std::fclose(stream);
+    draw_peak_labels(dc, width, height);
+    draw_projections(window, dc, plot_2D_rect);
+    draw_2D_axes(dc, window, plot_2D_rect);
+}
+
+// ---- The slice trace ----------------------------------------------------------------------------------
+
+void draw_slice_trace(DC& dc, int slice, const dc_rect& plot) {
+    if (!display_2D().trace_state) return;
+    const index_range points = points_shown();
+    if (points.last <= points.first) return;
+    select_axis_font(dc);
+    HPEN kept = RealPen ? dc.select_object(RealPen) : nullptr;
+    dc.set_rop2(R2_NOTXORPEN);
+    const float step = static_cast<float>(plot.right - plot.left) / static_cast<float>(points.last - points.first);
+    Set_sliceA(slice);
+    const fcomplex* v = show.cvNMRdata;
+    if (v) {
+        const int mid = plot.top + (plot.bottom - plot.top) / 2;
+        const float slices_range = show.slices_max - show.slices_min;
+        float scale = show.data_max - show.data_min > 0.0f && slices_range > 0.0f
+                          ? static_cast<float>(plot.bottom - plot.top) / slices_range
+                          : 0.0f;
+        scale *= show.vscale / 2.0f;
+        const auto y_of = [&](long i) {
+            return std::clamp(mid - trunc_to_int(scale * v[i].real()), plot.top, std::max(plot.top, plot.bottom));
+        };
+        float x = static_cast<float>(plot.left);
+        move_to(dc, plot.left, y_of(points.first));
+        for (long i = points.first + 1; i < points.last; ++i) {
+            x += step;
+            line_to(dc, trunc_to_int(x), y_of(i));
+        }
+    }
+    dc.set_rop2(R2_COPYPEN);
+    if (kept) dc.select_object(kept);
+}
+
+void draw_slice_trace_at(HWND window, int y) {
+    std::unique_ptr<DC> dc = window_dc(window);
+    if (!dc) return;
+    draw_slice_trace(*dc, ypixel_to_slice(y, plot_2D_rect), plot_2D_rect);
+}
+
+void draw_2D_marker(DC& dc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    HPEN kept = RedPen ? dc.select_object(RedPen) : nullptr;
+    const dc_point triangle[] = {{x1, y1}, {x2, y2}, {x3, y3}, {x1, y1}};
+    dc.polyline(triangle, 4);
+    move_to(dc, x1, y1);
+    line_to(dc, x4, y4);
+    line_to(dc, x3, y3);
+    if (kept) dc.select_object(kept);
+}
+
+void reset_2D_display_scratch() {
+    plot_2D_rect = dc_rect{};
+    reset_contour_dot();
+}

@@ -1,0 +1,49 @@
+// The 2D display: one plane of a multi-slice data set (all slices of a 2D set, the current plane
+// of a 3D or 4D set) inside a plot rectangle, as an intensity map (each point in the colour of
+// the highest level its value reaches) or as a contour plot, with positive and negative levels in
+// their own colours. It is a sub-routine with its own menu and title; while it is on, the paint
+// dispatcher draws it in place of the 1D trace. The settings it draws with (levels, colours,
+// margins, the contour sign) are in display/ip_levels.h.
+//
+// The slice-trace cursor belongs to it: while the mouse buttons ask for it, the slice under the
+// mouse is drawn across the plot as a 1D trace in an inverting pen, so that drawing it twice at
+// one place removes it.
+#pragma once
+
+#include "platform/dc.h"
+#include "platform/window_handle.h"
+
+// Turns the display on: beep and "Not a 2D file" (0) for a data set with fewer than 2 slices.
+// Otherwise the other sub-routines are left, the integrals hidden, the tool bar hidden, the 2D
+// menu and the title "2D Display" shown, the window laid out again and a redraw asked for; 1.
+// The contour mode stays as it is.
+int enter_2D_display(HWND window);
+// Turns it off: the intensity map is the mode again, the base title, tool bar and main menu come
+// back, the window is laid out again, the current slice is the 1D data again and a redraw is
+// asked for.
+void leave_2D_display(HWND window);
+
+// The whole 2D view: the map, the peak labels, the edge projections and the two axes. The plot
+// rectangle it lays out is kept for every pixel conversion of the display (get_2D_plot_rect).
+void paint_2D(HWND window, DC& dc, int width, int height);
+const dc_rect* get_2D_plot_rect();
+// The plot rectangle for a drawing of width x height: the margins less four text lines at the
+// foot, made square when printing with SQUARE_2D on.
+dc_rect layout_2D_plot_rect(int width, int height);
+
+// The intensity level of a value: the highest level whose threshold the value reaches on a sign
+// the contour sign allows (negative for the negative levels), 0 when none.
+int intensity_level(float value, const float* threshold, int count, int sign);
+
+// The slice trace of slice n across the plot while the trace cursor is on (nothing otherwise);
+// slice n becomes the current slice.
+void draw_slice_trace(DC& dc, int slice, const dc_rect& plot);
+// The same on the window at the slice under pixel row y.
+void draw_slice_trace_at(HWND window, int y);
+
+// With RedPen: the closed triangle through points 1, 2 and 3 and the lines from point 1 to point 4
+// and from point 4 to point 3.
+void draw_2D_marker(DC& dc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+
+// The plot rectangle and the last contour dot forgotten (the display state's reset calls it).
+void reset_2D_display_scratch();

@@ -1,0 +1,465 @@
+// The 2D display: entering and leaving it, the plot rectangle, the intensity map in its cell and
+// pixel forms, the contour lines, the abort key, reading slices from disk and the slice trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/settings.h"
+#include "data/file.h"
+#include "data/memory.h"
+#include "data/slice.h"
+#include "data/subroutine_state.h"
+#include "display/axes.h"
+#include "display/contours.h"
+#include "display/display_2d.h"
+#include "display/ip_levels.h"
+#include "display_fixture.h"
+#include "platform/dc_devices.h"
+#include "platform/window.h"
+
+namespace {
+
+using kavo_test::DisplayTest;
+using kavo_test::services;
+
+constexpr COLORREF NO_COLOUR = CLR_INVALID;
+
+class Display2DTest : public DisplayTest {
+   protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        reset_display_2D_state();
+        reset_2D_display_scratch();
+        MH = 20.0f;
+        set_2D_display(1);
+        for (auto setter : {set_left_2D_margin, set_right_2D_margin, set_top_2D_margin, set_bottom_2D_margin})
+            setter(0.0f);
+    }
+    void TearDown() override {
+        set_2D_display(0);
+        show.cvNMRdata = nullptr;
+        free_arrayed_data();
+        set_arrayed_level(LEVEL_NONE);
+        set_square_2D(0);
+        fileA_name[0] = '\0';
+        DisplayTest::TearDown();
+    }
+
+    // A plane of `slices` rows of `points` in memory (level 1); the slices' range is -100..100
+    // unless the values reach beyond it.
+    void load_plane(int points, int slices, const std::function<float(int s, int k)>& value) {
+        free_arrayed_data();
+        headerA.points[0] = points;
+        headerA.points[1] = slices;
+        headerA.points[2] = headerA.points[3] = 1;
+        headerA.axis_type[0] = headerA.axis_type[1] = AXIS_POINTS;
+        cvmxSlices = alloc_cvmx(slices, points);
+        show.slices_min = -100.0f;
+        show.slices_max = 100.0f;
+        for (int s = 0; s < slices; ++s)
+            for (int k = 0; k < points; ++k) {
+                const float v = value(s, k);
+                cvmxSlices[s][k] = fcomplex(v, 0.0f);
+                show.slices_min = std::min(show.slices_min, v);
+                show.slices_max = std::max(show.slices_max, v);
+            }
+        set_arrayed_level(LEVEL_COMPLEX);
+        slice_index = 0;
+        show.cvNMRdata = cvmxSlices[0];
+        show.display_layout = LAYOUT_REAL;
+        std::snprintf(fileA_name, PATH_SIZE, "%s", path("plane.nmr").c_str());
+    }
+
+    // Paints the view so that the plot is w x h pixels at the top left.
+    void paint(int w, int h) {
+        dc.clear();
+        paint_2D(nullptr, dc, w, h + 4 * line_height);
+        ASSERT_EQ(*get_2D_plot_rect(), (dc_rect{0, 0, w, h}));
+    }
+
+    // The colours of the filled cells and of the set pixels, and how often each was used.
+    std::map<COLORREF, int> colours_used(dc_op op) const {
+        std::map<COLORREF, int> out;
+        for (const dc_record& r : records(dc, op)) ++out[op == dc_op::fill_rect ? r.brush.color : COLORREF(r.args[2])];
+        return out;
+    }
+
+    recording_dc dc;
+};
+
+// ---- Entering and leaving --------------------------------------------------------------------------
+
+TEST_F(Display2DTest, OnlyASetOfTwoOrMoreSlicesEntersAndTheModeIsKept) {
+    set_2D_display(0);
+    load_plane(8, 1, [](int, int) { return 0.0f; });
+    set_2D_contour_mode(1);
+    EXPECT_EQ(enter_2D_display(nullptr), 0);
+    EXPECT_EQ(is_2D_display(), 0);
+    ASSERT_EQ(services().boxes.size(), 1u);
+    EXPECT_EQ(services().boxes[0].text, "Not a 2D file");
+    EXPECT_EQ(services().beeps, 1);
+    EXPECT_EQ(services().exit_all_subroutines_calls, 0);
+
+    services().reset();
+    load_plane(8, 2, [](int, int) { return 0.0f; });
+    EXPECT_EQ(enter_2D_display(nullptr), 1);
+    EXPECT_EQ(is_2D_display(), 1);
+    EXPECT_STREQ(subroutine_title, "2D Display");
+    EXPECT_EQ(services().menus, std::vector<int>{MODE_MENU_IP});
+    EXPECT_EQ(services().exit_all_subroutines_calls, 1);
+    EXPECT_EQ(get_2D_contour_mode(), 1);
+    EXPECT_TRUE(services().boxes.empty());
+
+    leave_2D_display(nullptr);
+    EXPECT_EQ(is_2D_display(), 0);
+    EXPECT_EQ(get_2D_contour_mode(), 0);
+    EXPECT_STREQ(subroutine_title, base_title);
+    EXPECT_EQ(services().menus.back(), -1);
+}
+
+// ---- The plot rectangle ------------------------------------------------------------------------------
+
+TEST_F(Display2DTest, PrintingWithSquare2DMakesThePlotSquareAboutItsCentre) {
+    struct {
+        const char* name;
+        int printing, square, w, h;
+        dc_rect want;
+    } cases[] = {
+        {"wide page", 1, 1, 600, 400, {100, 0, 500, 400}},
+        {"tall page", 1, 1, 400, 600, {0, 100, 400, 500}},
+        {"odd difference", 1, 1, 401, 400, {0, 0, 401, 400}},
+        {"square off", 1, 0, 600, 400, {0, 0, 600, 400}},
+        {"on the screen", 0, 1, 600, 400, {0, 0, 600, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_printing(c.printing);
+        set_square_2D(c.square);
+        EXPECT_EQ(layout_2D_plot_rect(c.w, c.h + 4 * line_height), c.want);
+    }
+    set_printing(0);
+    set_left_2D_margin(0.2f);
+    set_right_2D_margin(0.1f);
+    set_top_2D_margin(0.25f);
+    set_bottom_2D_margin(0.5f);
+    EXPECT_EQ(layout_2D_plot_rect(1000, 400 + 4 * line_height), (dc_rect{200, 100, 900, 200}));
+}
+
+// ---- Levels of the intensity map -----------------------------------------------------------------------
+
+// With the slices' range 200 and MH 20 the levels lie at 40, 80, 160, 320 ... (20 %, 40 %, 80 %
+// ... of the range); each point gets the colour of the highest level it reaches.
+TEST_F(Display2DTest, EachValueIsPaintedInItsLevelsColourInBothForms) {
+    struct {
+        const char* name;
+        float value;
+        int sign, levels;
+        COLORREF want;
+    } cases[] = {
+        {"50 %: level 2", 100.0f, 0, 11, RGB(128, 128, 128)},
+        {"-90 %: level -3", -180.0f, 0, 11, RGB(192, 0, 0)},
+        {"on the first threshold", 40.0f, 0, 11, RGB(192, 192, 192)},
+        {"on the first negative threshold", -40.0f, 0, 11, RGB(64, 0, 0)},
+        {"below the first level", 39.0f, 0, 11, NO_COLOUR},
+        {"far above: black", 2000.0f, 0, 11, RGB(0, 0, 0)},
+        {"three levels only", 2000.0f, 0, 4, RGB(64, 64, 64)},
+        {"negative only hides positives", 100.0f, -1, 11, NO_COLOUR},
+        {"negative only keeps negatives", -180.0f, -1, 11, RGB(192, 0, 0)},
+        {"positive only hides negatives", -180.0f, 1, 11, NO_COLOUR},
+    };
+    struct {
+        const char* name;
+        int points, slices;
+        dc_op op;
+    } forms[] = {{"cells", 3, 3, dc_op::fill_rect}, {"pixels", 300, 2, dc_op::set_pixel}};
+    for (const auto& form : forms) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(form.name) + ": " + c.name);
+            set_contour_sign(c.sign);
+            set_color_level_count(c.levels);
+            load_plane(form.points, form.slices, [&](int, int) { return c.value; });
+            show.slices_min = -100.0f, show.slices_max = 100.0f;
+            paint(100, 50);
+            const std::map<COLORREF, int> used = colours_used(form.op);
+            if (c.want == NO_COLOUR) {
+                EXPECT_TRUE(used.empty());
+            } else {
+                ASSERT_EQ(used.size(), 1u);
+                EXPECT_EQ(used.begin()->first, c.want);
+            }
+            EXPECT_TRUE(records(dc, form.op == dc_op::fill_rect ? dc_op::set_pixel : dc_op::fill_rect).empty());
+        }
+    }
+}
+
+TEST_F(Display2DTest, MorePointsThanPixelsTakeOnePointPerPixel) {
+    // Only every tenth point is high: a 100-pixel row of 1000 points must land on each of them.
+    load_plane(1000, 2, [](int, int k) { return k % 10 == 0 ? 100.0f : 0.0f; });
+    paint(100, 20);
+    std::set<std::pair<int, int>> pixels;
+    for (const dc_record& r : records(dc, dc_op::set_pixel)) pixels.insert({r.args[0], r.args[1]});
+    EXPECT_EQ(records(dc, dc_op::set_pixel).size(), 100u * 20u);
+    EXPECT_EQ(pixels.size(), 100u * 20u);
+    EXPECT_EQ(*pixels.begin(), std::make_pair(0, 1)) << "rows from the bottom up to one below the top";
+    EXPECT_EQ(*pixels.rbegin(), std::make_pair(99, 20));
+}
+
+TEST_F(Display2DTest, FewerDataThanPixelsFillOneRectangleForEachCell) {
+    load_plane(50, 50, [](int, int) { return 100.0f; });
+    paint(100, 100);
+    const std::vector<dc_record> cells = records(dc, dc_op::fill_rect);
+    ASSERT_EQ(cells.size(), 49u * 49u);
+    long area = 0;
+    int left = 100, right = 0, top = 100, bottom = 0;
+    for (const dc_record& r : cells) {
+        area += long(r.args[2] - r.args[0]) * (r.args[3] - r.args[1]);
+        left = std::min(left, r.args[0]), top = std::min(top, r.args[1]);
+        right = std::max(right, r.args[2]), bottom = std::max(bottom, r.args[3]);
+    }
+    EXPECT_EQ(area, 100 * 100) << "the cells tile the plot without gaps or overlaps";
+    EXPECT_EQ((dc_rect{left, top, right, bottom}), (dc_rect{0, 0, 100, 100}));
+}
+
+// ---- Contour lines ---------------------------------------------------------------------------------------
+
+class ContourTest : public Display2DTest {
+   protected:
+    // A grid of rows x points nodes, `spacing` pixels apart, row 0 at the bottom.
+    std::vector<contour_node> grid(int points, int rows, float spacing, const std::function<float(int j, int k)>& value) {
+        std::vector<contour_node> g;
+        for (int j = 0; j < rows; ++j)
+            for (int k = 0; k < points; ++k)
+                g.push_back({k * spacing, (rows - 1 - j) * spacing, value(j, k)});
+        return g;
+    }
+    void draw(const std::vector<contour_node>& g, int points, int rows, std::vector<float> thresholds, int sign = 0) {
+        threshold = std::move(thresholds);
+        threshold.insert(threshold.begin(), 0.0f);
+        colour.assign(threshold.size(), RGB(0, 0, 255));
+        colour_minus.assign(threshold.size(), RGB(255, 0, 0));
+        dc.clear();
+        draw_contours(dc, g.data(), points, rows,
+                      contour_levels{int(threshold.size()), sign, threshold.data(), colour.data(),
+                                     colour_minus.data(), nullptr, nullptr});
+    }
+    // The drawn segments, as (start, end).
+    std::vector<std::pair<dc_point, dc_point>> segments() const {
+        std::vector<std::pair<dc_point, dc_point>> out;
+        dc_point at;
+        for (const dc_record& r : dc.records()) {
+            if (r.op == dc_op::move_to) at = {r.args[0], r.args[1]};
+            if (r.op == dc_op::line_to) {
+                out.push_back({at, {r.args[0], r.args[1]}});
+                at = {r.args[0], r.args[1]};
+            }
+        }
+        return out;
+    }
+    std::vector<float> threshold;
+    std::vector<COLORREF> colour, colour_minus;
+};
+
+TEST_F(ContourTest, ACellOnTheThresholdDrawsNothingAndOneHighCornerOneSegment) {
+    draw(grid(2, 2, 20, [](int, int) { return 5.0f; }), 2, 2, {5.0f});
+    EXPECT_TRUE(dc.records().empty());
+
+    // Corner A (bottom left) alone above 5: the line cuts the bottom and the left edge.
+    draw(grid(2, 2, 20, [](int j, int k) { return j == 0 && k == 0 ? 10.0f : 0.0f; }), 2, 2, {5.0f});
+    ASSERT_EQ(segments().size(), 1u);
+    EXPECT_EQ(segments()[0].first, (dc_point{10, 20}));
+    EXPECT_EQ(segments()[0].second, (dc_point{0, 10}));
+    EXPECT_EQ(records(dc, dc_op::set_pixel).size(), 1u) << "the end pixel the line leaves out";
+}
+
+// Two slices make one row of cells; a level between the rows runs across it as one joined line
+// through the left edge, the diagonal and the right edge of every cell.
+TEST_F(ContourTest, ALevelAcrossOneRowOfCellsIsOneJoinedLine) {
+    draw(grid(5, 2, 10, [](int j, int) { return j == 0 ? 0.0f : 10.0f; }), 5, 2, {3.0f});
+    // The level lies 70 % of the way down from the upper row (10) to the lower (0).
+    std::vector<std::pair<int, int>> spans;
+    for (const auto& [a, b] : segments()) {
+        EXPECT_EQ(a.y, 7);
+        EXPECT_EQ(b.y, 7);
+        spans.push_back({std::min(a.x, b.x), std::max(a.x, b.x)});
+    }
+    ASSERT_EQ(spans.size(), 8u) << "one segment for each of the eight triangles";
+    std::sort(spans.begin(), spans.end());
+    EXPECT_EQ(spans.front().first, 0);
+    EXPECT_EQ(spans.back().second, 40);
+    for (size_t i = 1; i < spans.size(); ++i) EXPECT_EQ(spans[i].first, spans[i - 1].second) << "gap at " << i;
+}
+
+// Inside the grid every crossing is shared by the two triangles on either side of its edge, so
+// every end of a segment away from the border is the end of an even number of segments.
+TEST_F(ContourTest, LinesInsideTheGridHaveNoLooseEnds) {
+    const auto bump = [](int j, int k) {
+        const auto g = [&](float cj, float ck, float w) {
+            return std::exp(-((j - cj) * (j - cj) + (k - ck) * (k - ck)) / w);
+        };
+        return 100.0f * g(6.3f, 5.2f, 8.0f) - 70.0f * g(2.6f, 9.1f, 3.0f) + 0.37f * float(k);
+    };
+    const int n = 13;
+    draw(grid(n, n, 17, bump), n, n, {9.7f, 31.3f, 52.9f, 77.1f});
+    const auto s = segments();
+    ASSERT_GT(s.size(), 40u);
+    std::map<std::pair<int, int>, int> degree;
+    for (const auto& [a, b] : s) {
+        ++degree[{a.x, a.y}];
+        ++degree[{b.x, b.y}];
+    }
+    const int far = (n - 1) * 17;
+    for (const auto& [p, d] : degree) {
+        if (p.first > 0 && p.first < far && p.second > 0 && p.second < far) {
+            EXPECT_EQ(d % 2, 0) << "loose end at " << p.first << "," << p.second;
+        }
+    }
+}
+
+TEST_F(ContourTest, TheContourSignChoosesWhichLevelsAreDrawn) {
+    const auto hill_and_pit = [](int j, int k) { return j == 1 && k == 1 ? 50.0f : j == 3 && k == 3 ? -50.0f : 0.0f; };
+    struct {
+        int sign;
+        std::set<COLORREF> want;
+    } cases[] = {{1, {RGB(0, 0, 255)}}, {-1, {RGB(255, 0, 0)}}, {0, {RGB(0, 0, 255), RGB(255, 0, 0)}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign);
+        draw(grid(5, 5, 10, hill_and_pit), 5, 5, {20.0f}, c.sign);
+        std::set<COLORREF> used;
+        for (const dc_record& r : records(dc, dc_op::set_pixel)) used.insert(COLORREF(r.args[2]));
+        EXPECT_EQ(used, c.want);
+    }
+}
+
+TEST_F(ContourTest, ASegmentEndsInItsPixelAndAPointIsOneDotNotRepeated) {
+    reset_contour_dot();
+    draw_contour_segment(dc, RGB(1, 2, 3), 0, 0, 5, 5);
+    draw_contour_segment(dc, RGB(1, 2, 3), 7, 7, 7, 7);
+    draw_contour_segment(dc, RGB(1, 2, 3), 7, 7, 7, 7);
+    draw_contour_segment(dc, RGB(1, 2, 3), 8, 8, 8, 8);
+    draw_contour_segment(dc, RGB(1, 2, 3), 7, 7, 7, 7);
+    const std::vector<std::string> want = {"move_to 0 0", "line_to 5 5", "set_pixel 5 5 rgb(1,2,3)",
+                                           "set_pixel 7 7 rgb(1,2,3)", "set_pixel 8 8 rgb(1,2,3)",
+                                           "set_pixel 7 7 rgb(1,2,3)"};
+    EXPECT_EQ(dc.log(), want);
+}
+
+TEST_F(ContourTest, TheContourPlotDrawsOnlyTheLevelsInUse) {
+    set_2D_contour_mode(1);
+    set_color_level_count(4);
+    load_plane(20, 20, [](int s, int k) { return 30.0f * float(s + k); });
+    paint(200, 200);
+    std::set<COLORREF> used;
+    for (const dc_record& r : records(dc, dc_op::set_pixel)) used.insert(COLORREF(r.args[2]));
+    EXPECT_EQ(used, (std::set<COLORREF>{RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64)}));
+}
+
+// ---- Abort key, slices on disk, zoom regions -------------------------------------------------------------
+
+TEST_F(Display2DTest, TheAbortKeyStopsTheMapButNotTheAxes) {
+    load_plane(400, 400, [](int, int) { return 100.0f; });
+    services().abort_polls_until_abort = 3;  // the paint's own first poll, then two rows
+    paint(100, 100);
+    EXPECT_EQ(records(dc, dc_op::set_pixel).size(), 2u * 100u);
+    ASSERT_FALSE(records(dc, dc_op::text_out).empty()) << "the axis labels";
+
+    set_2D_contour_mode(1);
+    services().abort_polls_until_abort = 1;
+    paint(100, 100);
+    EXPECT_TRUE(records(dc, dc_op::set_pixel).empty());
+    EXPECT_FALSE(records(dc, dc_op::text_out).empty());
+}
+
+// At level 0 the slices come from File A (opened for reading only) into a buffer of the
+// painter's own: the current slice in memory, which may hold unsaved work, is left as it was.
+TEST_F(Display2DTest, SlicesOnDiskAreDrawnWithoutTouchingTheCurrentSlice) {
+    load_plane(16, 6, [](int s, int k) { return s == 4 && k == 9 ? 100.0f : 0.0f; });
+    const std::string file = path("on_disk.nmr");
+    ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
+    ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
+    std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
+    ASSERT_EQ(get_arrayed_level(), LEVEL_NONE);
+    show.slices_min = -100.0f, show.slices_max = 100.0f;
+    fcomplex* current = show.cvNMRdata;
+    current[3] = fcomplex(-7.0f, 0.0f);  // unsaved work
+    paint(160, 100);
+    const auto cells = records(dc, dc_op::fill_rect);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].args[0], static_cast<int>(9.0f * (160.0f / 15.0f)));
+    EXPECT_EQ(cells[0].args[3], 100 - 4 * 100 / 5);
+    EXPECT_EQ(show.cvNMRdata, current);
+    EXPECT_EQ(current[3], fcomplex(-7.0f, 0.0f));
+    EXPECT_TRUE(services().boxes.empty());
+
+    std::snprintf(fileA_name, PATH_SIZE, "%s", path("gone.nmr").c_str());
+    paint(160, 100);
+    ASSERT_EQ(services().boxes.size(), 1u);
+    EXPECT_EQ(services().boxes[0].text, "Could not open file " + path("gone.nmr") + " in IP.CPP");
+    EXPECT_TRUE(records(dc, dc_op::fill_rect).empty());
+    EXPECT_FALSE(records(dc, dc_op::text_out).empty()) << "the axes are still drawn";
+}
+
+// A zoom region may come reversed or reaching beyond the data (typed in, or read from a file): the
+// painters draw the part that lies in the data and leave the stored region alone.
+TEST_F(Display2DTest, AZoomRegionBeyondTheDataIsHeldToItWhenPainting) {
+    load_plane(8, 4, [](int, int) { return 100.0f; });
+    show.display_layout = LAYOUT_ZOOM;
+    show.zoom_x0 = 20, show.zoom_x1 = -5;
+    show.zoom_y0 = 2, show.zoom_y1 = 90;
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        set_2D_contour_mode(mode);
+        paint(100, 100);
+    }
+    EXPECT_EQ(records(dc, dc_op::fill_rect).size(), 0u) << "a flat plane has no contour lines";
+    set_2D_contour_mode(0);
+    paint(100, 100);
+    EXPECT_EQ(records(dc, dc_op::fill_rect).size(), 7u * 1u) << "points 0..7 by slices 2..3";
+    EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}),
+              std::vector<int>({20, -5, 2, 90}));
+}
+
+// ---- The slice trace --------------------------------------------------------------------------------------
+
+TEST_F(Display2DTest, TheSliceTraceDrawnTwiceAtOneRowLeavesTheWindowAsItWas) {
+    HWND window = kavo_test::create_test_window(300, 200);
+    ASSERT_NE(window, nullptr);
+    load_plane(64, 8, [](int s, int k) { return 90.0f * std::sin(0.3f * float(k + s)); });
+    {
+        std::unique_ptr<DC> wdc = get_window_dc(window);
+        ASSERT_TRUE(wdc);
+        set_drawing_mapping(*wdc, draw_width, draw_height);
+        paint_2D(window, *wdc, draw_width, draw_height);
+    }
+    const dc_rect plot = *get_2D_plot_rect();
+    ASSERT_FALSE(plot.empty());
+    const auto snapshot = [&] {
+        std::vector<COLORREF> pixels;
+        std::unique_ptr<DC> wdc = get_window_dc(window);
+        for (int y = plot.top; y <= plot.bottom; ++y)
+            for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(wdc->get_pixel(x, y + toolbar_height));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = snapshot();
+    set_2D_cursor_state(1);
+    const int y = plot.top + plot.height() / 3;
+    draw_slice_trace_at(window, y);
+    EXPECT_NE(snapshot(), before) << "the trace is drawn";
+    EXPECT_EQ(slice_index, ypixel_to_slice(y, plot));
+    draw_slice_trace_at(window, y);
+    EXPECT_EQ(snapshot(), before) << "and removed again";
+    set_2D_cursor_state(0);
+    destroy_window(window);
+}
+
+}  // namespace
