@@ -267,10 +267,15 @@ void target_at_cursor(HWND window) {
     clear_readout_box(window);
     cursor_mode = 0;
     set_cursors(window, CURSOR_ARROW);
-    if (is_2D_display())
+    if (is_2D_display()) {
         set_target_point(click_x, click_y);
-    else
+    } else {
         snap_to_maximum(click_x);
+        // The 1D view shows the current slice: the dialog edits and interpolates that one, not a
+        // slice left from an earlier read-out of the 2D display.
+        const int last = headerA.points[1] > 0 ? headerA.points[1] - 1 : 0;
+        set_target_slice_value(static_cast<float>(slice_index < 0 ? 0 : slice_index > last ? last : slice_index));
+    }
     set_target_focus();
     open_TargetBox(window);
     set_left_button_down(0);

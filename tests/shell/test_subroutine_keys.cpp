@@ -356,6 +356,28 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
     set_DO_PP_WITH_M(0);
 }
 
+// In the 1D view TargetBox takes the slice shown, whatever slice an earlier 2D read-out left.
+TEST_F(SubroutineKeysTest, ReadOutTargetInThe1DViewIsOnTheCurrentSlice) {
+    const struct {
+        int slices, current;
+        float target;
+    } cases[] = {{4, 2, 2.0f}, {4, 0, 0.0f}, {1, 1, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        all_off();
+        make_fid(64);
+        headerA.points[1] = c.slices;
+        slice_index = c.current;
+        set_target_slice_value(7.0f);
+        cursor_mode = 1;
+        click_x = 200;
+        click_y = 100;
+        type("X");
+        EXPECT_EQ(headless::dialog_names().back(), "TargetBox");
+        EXPECT_EQ(get_target_slice(), c.target);
+    }
+}
+
 TEST_F(SubroutineKeysTest, ReadOutCursorSetsThePhasePivot) {
     make_fid(64);
     cursor_mode = 1;
