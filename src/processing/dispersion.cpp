@@ -186,6 +186,7 @@ int do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser minim
         if (width_word && !finite_argument(width_word, &width)) return 0;
     }
     if (!eliminate_dispersion(mode, static_cast<float>(width), minimiser)) return 0;
+    data_modified = 1;  // else the corrected data could be dropped without the save question
     redraw_after_command(window);
     return 1;
 }

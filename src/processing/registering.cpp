@@ -55,6 +55,8 @@ int register_slices(const register_range& range) {
         if (row[register_peak(row, range)].real() == 0.0f) return;
         register_vector(row, range, ref);
     });
+    // Moved slices are a change like any other: leaving without the save question would lose it.
+    data_modified = 1;
     return 1;
 }
 

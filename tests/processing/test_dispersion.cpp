@@ -170,7 +170,7 @@ TEST_F(Dispersion, WordsChooseTheFitAndItsStart) {
         EXPECT_TRUE(near(current(), subtracted(v, c.position, c.fitted_width, c.amplitude), 1e-4));
         EXPECT_EQ(current()[0], v[0]);
         EXPECT_EQ(services().redraws, 1);
-        EXPECT_EQ(data_modified, 0);
+        EXPECT_EQ(data_modified, 1);
     }
 }
 

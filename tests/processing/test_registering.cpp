@@ -79,7 +79,7 @@ TEST_F(Registering, SlicesMoveOntoTheReferencePeakAtLevel1) {
     const std::vector<row_values> want = {slices[0], moved(slices[1], 5), moved(slices[2], -5),
                                           moved(slices[3], 2), slices[4]};
     EXPECT_EQ(rows(), want);
-    EXPECT_EQ(data_modified, 0);
+    EXPECT_EQ(data_modified, 1);
     EXPECT_TRUE(services().boxes.empty());
 }
 
