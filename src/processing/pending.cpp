@@ -13,19 +13,7 @@ void set_PE_region(int, int, int) {
     not_available_yet("PE");
 }
 
-// ---- Inline commands ---------------------------------------------------------------------------------
-void zero_diagonal(int, int) {
-    not_available_yet("ZeroDiagonal");
-}
-int interleave_2D_files(HWND, const char*, const char*) {
-    return not_available_yet("Interleave");
-}
-int save_tags() {
-    return not_available_yet("ST");
-}
-
 // ---- Shut-down: none of these exists yet, so there is nothing to release -------------------------
-void free_tags() {}
 int free_DF_buffer() {
     return 0;
 }

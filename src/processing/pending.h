@@ -14,16 +14,7 @@
 void exit_PE(HWND window);
 void set_PE_region(int n, int x0, int x1);
 
-// ---- Inline commands: the diagonal band (ZeroDiagonal), Interleave, tags (ST) ------------------------
-// Zeroes the band of a 2D data set within `above` and `below` points of the diagonal.
-void zero_diagonal(int above, int below);
-// Interleaves the slices of two 2D files of equal size into a new file; non-zero when done.
-int interleave_2D_files(HWND window, const char* first, const char* second);
-// ST: the tag set replaces the data (levels 1 and 3) or goes to File C (level 0); non-zero done.
-int save_tags();
-
-// ---- Shut-down: tags and the convolution and digital filters ---------------------------------------
-void free_tags();
+// ---- Shut-down: the digital filter's buffer ------------------------------------------------------------
 // Non-zero when something was held.
 int free_DF_buffer();
 

@@ -12,6 +12,7 @@
 #include "processing/group_delay.h"
 #include "processing/reorder.h"
 #include "processing/signal_noise.h"
+#include "processing/tags.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
 
@@ -36,4 +37,5 @@ void reset_processing_settings() {
     RM = 3.0f;
     reset_FB_state();
     reset_FX_state();
+    free_tags();
 }

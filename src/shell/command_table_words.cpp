@@ -40,9 +40,13 @@
 #include "processing/quick_baseline.h"
 #include "processing/registering.h"
 #include "processing/signal_noise.h"
+#include "processing/slice_edits.h"
 #include "processing/smoothing.h"
+#include "processing/tags.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
+#include "processing/zeroing.h"
+#include "processing/zoom_extract.h"
 #include "shell/acquisition_commands.h"
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
@@ -264,9 +268,9 @@ const command_entry WORDS[] = {
     {{"IS", "insert"}, pass, "do_insert", 0, nullptr},  // 161
     {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
     {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action},  // 163
-    {{"inadequate"}, pass, "do_inadequate", 0, nullptr},  // 164
+    {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>},  // 164
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
-    {{"invert"}, pass, "do_invert", 0, nullptr},  // 166
+    {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>},  // 166
     {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, nullptr},  // 168
     {{"JJH"}, pass, "JJ_command", 0, nullptr},  // 169
@@ -417,12 +421,12 @@ const command_entry WORDS[] = {
     {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, nullptr},  // 315
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
-    {{"TI"}, flag, "tag_imags", 0, nullptr},  // 317
+    {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>},  // 317
     {{"tilt", "TL"}, pass, "tilt_command", 0, nullptr},  // 318
     {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>},  // 319
     {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>},  // 320
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
-    {{"TR"}, flag, "tag_reals", 0, nullptr},  // 322
+    {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>},  // 322
     {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>},  // 323
     {{"uid"}, pass, "uid_command", 0, nullptr},  // 324
     {{"uudecode"}, pass, "do_uudecode", 0, nullptr},  // 325
@@ -436,7 +440,7 @@ const command_entry WORDS[] = {
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, nullptr},  // 333
     {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
     {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335
-    {{"zero", "ZE"}, pass, "zero_points", 0, nullptr},  // 336
+    {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>},  // 336
     {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, handler_action<zero_diagonal_command>},  // 337
 };
 
@@ -456,16 +460,16 @@ const command_entry PAIRS[] = {
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
     {{"VS"}, redraw, "view_search_results", 0, nullptr},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
-    {{"X0"}, redraw, "extract_zoom_region", 0, nullptr},
-    {{"X1"}, redraw, "extract_zoom_region", 1, nullptr},
-    {{"X2"}, redraw, "extract_zoom_region", 2, nullptr},
-    {{"X3"}, redraw, "extract_zoom_region", 3, nullptr},
-    {{"X4"}, redraw, "extract_zoom_region", 4, nullptr},
-    {{"X5"}, redraw, "extract_zoom_region", 5, nullptr},
-    {{"X6"}, redraw, "extract_zoom_region", 6, nullptr},
-    {{"X7"}, redraw, "extract_zoom_region", 7, nullptr},
-    {{"X8"}, redraw, "extract_zoom_region", 8, nullptr},
-    {{"X9"}, redraw, "extract_zoom_region", 9, nullptr},
+    {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
+    {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action},
+    {{"X2"}, checked, "extract_zoom_region", 2, extract_zoom_region_action},
+    {{"X3"}, checked, "extract_zoom_region", 3, extract_zoom_region_action},
+    {{"X4"}, checked, "extract_zoom_region", 4, extract_zoom_region_action},
+    {{"X5"}, checked, "extract_zoom_region", 5, extract_zoom_region_action},
+    {{"X6"}, checked, "extract_zoom_region", 6, extract_zoom_region_action},
+    {{"X7"}, checked, "extract_zoom_region", 7, extract_zoom_region_action},
+    {{"X8"}, checked, "extract_zoom_region", 8, extract_zoom_region_action},
+    {{"X9"}, checked, "extract_zoom_region", 9, extract_zoom_region_action},
     {{"XC"}, redraw, "clear_projections", 0, nullptr},
     {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>},
     {{"XX"}, pass, "inline: close the main window", 0, close_window_action},

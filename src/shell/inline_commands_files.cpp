@@ -13,7 +13,8 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "processing/pending.h"
+#include "processing/slice_edits.h"
+#include "processing/tags.h"
 #include "shell/config.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
@@ -132,7 +133,9 @@ int interleave_command(HWND window, const char*) {
     const char* first = next_word();
     const char* second = first ? next_word() : nullptr;
     if (!second) return reply("Usage: Interleave File1 File2");
-    return interleave_2D_files(window, first, second) ? 1 : 0;
+    char path1[PATH_SIZE], path2[PATH_SIZE];
+    if (!name_in_folder(path1, data_dir, first) || !name_in_folder(path2, data_dir, second)) return 0;
+    return interleave_2D_files(window, path1, path2) ? 1 : 0;
 }
 
 int read_ini_command(HWND window, const char*) {

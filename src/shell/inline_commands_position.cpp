@@ -6,7 +6,7 @@
 #include "data/pending.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "processing/pending.h"
+#include "processing/zeroing.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
 #include "shell/acquisition_dialog.h"
@@ -133,6 +133,6 @@ int zero_diagonal_command(HWND window, const char*) {
     }
     const int above = read_int(first);
     const char* second = next_word();
-    zero_diagonal(above, second ? read_int(second) : above);
+    if (!zero_diagonal(above, second ? read_int(second) : above)) return 0;
     return redraw(window);
 }

@@ -25,6 +25,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "processing/pending.h"
+#include "processing/tags.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"

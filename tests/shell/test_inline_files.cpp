@@ -177,13 +177,25 @@ TEST_F(InlineFileTest, MailOnlyASavedFile) {
     EXPECT_STREQ(get_unavailable_command(), "EF");
 }
 
-TEST_F(InlineFileTest, InterleaveNeedsTwoNames) {
+TEST_F(InlineFileTest, InterleaveReadsTwoFilesFromTheDataFolder) {
     EXPECT_EQ(interpret(">Interleave one"), 2);
     EXPECT_EQ(line(), ">Interleave oneUsage: Interleave File1 File2");
-    EXPECT_EQ(get_unavailable_command(), nullptr);
-    EXPECT_EQ(interpret(">Interleave one two"), 0);  // the interleaving is not built yet
-    ASSERT_NE(get_unavailable_command(), nullptr);
-    EXPECT_STREQ(get_unavailable_command(), "Interleave");
+    std::filesystem::create_directories(data_dir);
+    native_file_builder(2, 4).group(2, 0, 16).group(3, 0, 1).group(4, 0, 1).numbered_slices(16).write(
+        std::string(data_dir) + "a.dat");
+    native_file_builder(2, 4).group(2, 0, 16).group(3, 0, 1).group(4, 0, 1).numbered_slices(16).write(
+        path("b.dat"));
+    make_arrayed(LEVEL_COMPLEX, 2, 4);
+    clear_box_log();
+    EXPECT_EQ(interpret((">Interleave a.dat " + path("b.dat")).c_str()), 1);
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(headerA.points[1], 32);
+    EXPECT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
+    EXPECT_EQ(data_modified, 0);
+    for (int s : {0, 1, 30, 31}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(cvmxSlices[s][3], native_file_builder::numbered(s / 2, 3));
+    }
 }
 
 TEST_F(InlineFileTest, IniReadsTheNamedConfiguration) {
@@ -217,18 +229,23 @@ TEST_F(InlineFileTest, HeaderTypeOfNewFiles) {
     EXPECT_EQ(line(), ">header LENGTH - Header length is " + std::to_string(get_data_offset(headerA)));
 }
 
-// The tag writer is not built yet: where a level would reach it, ST says so and nothing else.
+// ST by level: pairs are refused, levels 1 and 3 swap in the tags, level 0 writes them to File C
+// (opened under a chosen name first).
 TEST_F(InlineFileTest, SaveTagsByLevel) {
     make_arrayed(LEVEL_PAIRWISE, 2, 4);
     EXPECT_EQ(interpret(">ST"), 0);
     EXPECT_EQ(boxes(), Strings{"ST not supported in Arrayed mode 2"});
-    EXPECT_EQ(get_unavailable_command(), nullptr);
 
-    make_arrayed(LEVEL_COMPLEX, 2, 4);
+    make_arrayed(LEVEL_COMPLEX, 4, 4);
     clear_box_log();
-    EXPECT_EQ(interpret(">ST"), 0);
-    EXPECT_STREQ(get_unavailable_command(), "ST");
+    EXPECT_EQ(interpret(">ST"), 0) << "no tags yet";
+    EXPECT_EQ(interpret(">TR"), 1);
+    EXPECT_EQ(interpret(">TI"), 1);
+    EXPECT_EQ(interpret(">ST"), 1);
+    EXPECT_EQ(headerA.points[1], 2);
+    EXPECT_EQ(cvmxSlices[1][2], fcomplex(202, -302));
     EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(get_unavailable_command(), nullptr);
 
     // Level 0: File C is opened first, under a name chosen in the save dialog.
     make_fid(4);
@@ -241,10 +258,19 @@ TEST_F(InlineFileTest, SaveTagsByLevel) {
     headless::answer_save_file(c_file);
     clear_box_log();
     EXPECT_EQ(interpret(">ST"), 0);
-    EXPECT_STREQ(get_unavailable_command(), "ST");
     EXPECT_EQ(fileC_open, 1);
     EXPECT_STREQ(fileC_name, c_file.c_str());
-    EXPECT_TRUE(boxes().empty()) << "no claim that a slice was written, nor of trouble writing";
+    EXPECT_EQ(boxes(), Strings{"Trouble writing tagged data to File C."});
+
+    ASSERT_EQ(close_fileC(hWndMain, -1), 1);
+    fileC_open = 0;
+    EXPECT_EQ(interpret(">TR"), 1);
+    headless::answer_save_file(c_file);
+    clear_box_log();
+    EXPECT_EQ(interpret(">ST"), 1);
+    EXPECT_EQ(boxes(), Strings{"File opened for writing.\n Slice 1 written to file."});
+    EXPECT_EQ(fileC_slice, 1);
+    EXPECT_EQ(points()[0], fcomplex(4, 0)) << "the tag vector, reals only, is the current vector";
     EXPECT_EQ(close_fileC(hWndMain, -1), 1);
 }
 

@@ -163,22 +163,27 @@ TEST_F(InlinePositionTest, FailedIndexSettersWarn) {
     }
 }
 
-// The band itself is not built yet: with points the command says so; without, the usage line.
 TEST_F(InlinePositionTest, ZeroDiagonalBand) {
     struct {
         const char* line;
+        int level;
         int result;
-        bool unavailable;
+        int first, last;  // the points of slice 2 zeroed
     } cases[] = {
-        {">ZeroDiagonal 5", 0, true},
-        {">ZeroDiagonal 5 2", 0, true},
-        {">ZeroDiagonal", 1, false},
+        {">ZeroDiagonal 1", LEVEL_COMPLEX, 1, 1, 3},
+        {">ZeroDiagonal 1 0", LEVEL_COMPLEX, 1, 2, 3},
+        {">ZeroDiagonal 1", LEVEL_PAIRWISE, 0, 1, 0},
+        {">ZeroDiagonal", LEVEL_COMPLEX, 1, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ASSERT_TRUE(settle());
+        make_arrayed(c.level, 4, 4);
+        show.cvNMRdata = c.level == LEVEL_COMPLEX ? cvmxSlices[2] : cvmxPairs[2]->A;
+        clear_command_line();
         EXPECT_EQ(interpret(c.line), c.result);
-        EXPECT_EQ(get_unavailable_command() != nullptr, c.unavailable);
+        EXPECT_EQ(get_unavailable_command(), nullptr);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(show.cvNMRdata[k] == fcomplex(0, 0), k >= c.first && k <= c.last) << k;
     }
     EXPECT_EQ(line(), ">ZeroDiagonal   Usage -- ZeroDiagonal [+ points] [- points]");
 }

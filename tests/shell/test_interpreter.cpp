@@ -130,11 +130,17 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
         const char* unavailable;  // the word reported as not built yet, or null
         const char* line_after;
     } cases[] = {
-        {">ZF 1024", 1, nullptr, ">ZF"},  {">zf", 1, nullptr, ">zf"},   {">ZFILL", 1, nullptr, ">ZF"},
+        {">ZF 1024", 1, nullptr, ">ZF"},
+        {">zf", 1, nullptr, ">zf"},
+        {">ZFILL", 1, nullptr, ">ZF"},
         {"> ZF", 0, nullptr, "> ZF"},  // the pair is taken from the text as typed
         {">XT", 0, "XT", ">XT"},       // the word table's extract, not a pair
-        {">X5", 0, "X5", ">X5"},          {">x5 more", 0, "x5", ">x5"}, {">Z", 0, nullptr, ">Z"},
-        {">XYZZY", 0, nullptr, ">XYZZY"}, {">WV", 0, "WV", ">WV"},  // a word, never a pair
+        {">Y5", 0, "Y5", ">Y5"},
+        {">y5 more", 0, "y5", ">y5"},
+        {">Z", 0, nullptr, ">Z"},
+        {">X5", 1, nullptr, ">X5"},
+        {">XYZZY", 0, nullptr, ">XYZZY"},
+        {">WV", 0, "WV", ">WV"},  // a word, never a pair
         {">WA", 0, nullptr, ">WA"},
     };
     for (const auto& c : cases) {
@@ -158,12 +164,12 @@ TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {
         asked.push_back(std::string(operation) + " " + std::to_string(argument));
         return 1;
     });
-    for (const char* line : {">X3", ">y3", ">PN", ">AF", ">AN"}) {
+    for (const char* line : {">y3", ">PN", ">AF", ">AN"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(interpret(line), 1);
     }
-    EXPECT_EQ(asked, (Strings{"extract_zoom_region 3", "block_average 51", "set_peak_labels_on 1",
-                              "set_show_integrals 0", "set_show_integrals 1"}));
+    EXPECT_EQ(asked, (Strings{"block_average 51", "set_peak_labels_on 1", "set_show_integrals 0",
+                              "set_show_integrals 1"}));
 }
 
 TEST_F(InterpreterTest, TheLoggedFlagBelongsToOneCommand) {

@@ -1,0 +1,228 @@
+#include "processing/slice_edits.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/array.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/open_file.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "processing/data_walk.h"
+#include "processing/wait_cursor.h"
+
+namespace {
+
+// ---- invert -------------------------------------------------------------------------------------
+
+enum class invert_kind { odd, even, real, imag };
+
+struct invert_form {
+    const char* word;
+    invert_kind kind;
+    const char* refusal;  // levels 0 and 4
+    const char* failure;  // the reply when the worker failed
+};
+
+constexpr invert_form INVERT_FORMS[] = {
+    {"odd", invert_kind::odd, "Invert [odd] not supported in Arrayed Mode level %d",
+     " - Failed odd slice inverting routine"},
+    {"even", invert_kind::even, "Invert [even] not supported in Arrayed Mode level %d",
+     " - Failed even slice inverting routine"},
+    {"real", invert_kind::real, "Invert [real] not supported in Arrayed Mode level %d",
+     " - Failed real part inverting routine"},
+    {"imag", invert_kind::imag, "Invert [imag] not supported in Arrayed Mode level %d",
+     " - Failed imaginary part inverting routine"},
+};
+
+const invert_form& form_of(invert_kind kind) {
+    return INVERT_FORMS[static_cast<int>(kind)];
+}
+
+// Slices alternate only where there are two; at level 2 the pairs stand in for the slices.
+bool needs_two_slices(invert_kind kind, int level) {
+    if (kind == invert_kind::odd || kind == invert_kind::even) return level != LEVEL_PAIRWISE;
+    return kind == invert_kind::imag && level == LEVEL_3D;
+}
+
+void negate(fcomplex* row, long n, invert_kind kind) {
+    for (long i = 0; i < n; ++i) {
+        if (kind == invert_kind::real)
+            row[i].real(-row[i].real());
+        else if (kind == invert_kind::imag)
+            row[i].imag(-row[i].imag());
+        else
+            row[i] = -row[i];
+    }
+}
+
+int invert(invert_kind kind) {
+    const int level = get_arrayed_level();
+    if (level == LEVEL_NONE || level == LEVEL_4D) {
+        refuse_level(form_of(kind).refusal, level);
+        return 0;
+    }
+    if (!show.cvNMRdata) return 0;
+    if (needs_two_slices(kind, level) && shape_of(current_tables(), level).slices < 2) return 0;
+    wait_cursor_guard busy;
+    const long n = dimension_points(1);
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position& at) {
+        if (kind == invert_kind::odd && at.slice % 2 != 0) return;
+        if (kind == invert_kind::even && at.slice % 2 == 0) return;
+        negate(row, n, kind);
+    });
+    return 1;
+}
+
+// ---- inadequate ---------------------------------------------------------------------------------
+
+// The real parts of the slice added about point c (see slice_edits.h).
+void add_about(fcomplex* row, long n, long long c) {
+    for (long long j = 0; c - j > 0 && c + j < n; ++j) {
+        const float v = (row[c + j].real() + 3.0f * row[c - j].real()) / 2.0f;
+        row[c - j].real(v);
+        row[c + j].real(v);
+    }
+}
+
+// ---- Interleave ---------------------------------------------------------------------------------
+
+// Reads the file as File A and brings it to level 1 (every slice a row in memory). false when it
+// could not be read or is not a 2D file, with a message.
+bool read_2D_file(HWND window, const char* path) {
+    if (!FileRead(window, path)) return false;
+    remember_file_A_name(path);
+    set_window_title(window, fileA_title);
+    data_modified = 0;
+    if (headerA.points[2] > 1 || headerA.points[3] > 1) {
+        warning_box("Interleave is for 2D files only");
+        return false;
+    }
+    if (get_arrayed_level() != LEVEL_COMPLEX && !enter_complex_arrayed(window)) return false;
+    if (headerA.points[1] <= 1 || !cvmxSlices) {
+        warning_box("Interleave is for 2D files only");
+        return false;
+    }
+    return true;
+}
+
+// A copy of the rows of cvmxSlices, or null with the message.
+fcomplex** copy_slices(long slices, long n, const char* message) {
+    fcomplex** copy = alloc_cvmx(slices, n);
+    if (!copy) {
+        warning_box(message);
+        return nullptr;
+    }
+    for (long k = 0; k < slices; ++k) std::memcpy(copy[k], cvmxSlices[k], sizeof(fcomplex) * n);
+    return copy;
+}
+
+int merge_slices(HWND window, fcomplex** first) {
+    const long n = headerA.points[0], slices = headerA.points[1];
+    fcomplex** merged = alloc_cvmx(2 * slices, n);
+    if (!merged) {
+        warning_box("Memory allocation failure for read_data_from_file in interleav.cpp");
+        return 0;
+    }
+    for (long k = 0; k < slices; ++k) {
+        std::memcpy(merged[2 * k], first[k], sizeof(fcomplex) * n);
+        std::memcpy(merged[2 * k + 1], cvmxSlices[k], sizeof(fcomplex) * n);
+    }
+    free_arrayed_data();
+    cvmxSlices = merged;
+    headerA.points[1] = static_cast<int32_t>(2 * slices);
+    slice_index = 0;
+    show.cvNMRdata = merged[0];
+    data_modified = 0;
+    redraw_after_command(window);
+    return 1;
+}
+
+}  // namespace
+
+int invert_odd() {
+    return invert(invert_kind::odd);
+}
+int invert_even() {
+    return invert(invert_kind::even);
+}
+int invert_real() {
+    return invert(invert_kind::real);
+}
+int invert_imag() {
+    return invert(invert_kind::imag);
+}
+
+int do_invert(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    for (const invert_form& form : INVERT_FORMS) {
+        if (!is_word(word, form.word)) continue;
+        if (!invert(form.kind)) {
+            to_command_line(form.failure);
+            return 2;
+        }
+        redraw_after_command(window);
+        return 1;
+    }
+    to_command_line(" - Usage: invert [odd]/[even]/[real]/[imag]");
+    return 2;
+}
+
+int inadequate_diagonal() {
+    const int level = get_arrayed_level();
+    if (level != LEVEL_COMPLEX) {
+        refuse_level("INADEQUATE command not supported in Arrayed Mode level %d", level);
+        return 0;
+    }
+    if (!cvmxSlices) return 0;
+    const long n = dimension_points(1);
+    const long slices = shape_of(current_tables(), level).slices;
+    const double per_point = headerA.sweep_width[0] / static_cast<double>(n - 1);
+    const double per_slice = headerA.sweep_width[1] / static_cast<double>(slices - 1);
+    wait_cursor_guard busy;
+    for (long i = 0; i < slices; ++i) {
+        const double shift = (static_cast<double>(slices / 2 - i) * per_slice / 2.0) / per_point;
+        if (!std::isfinite(shift) || std::fabs(shift) > 2.0 * static_cast<double>(n)) continue;
+        add_about(cvmxSlices[i], n, n / 2 - static_cast<long long>(std::trunc(shift)));
+    }
+    return 1;
+}
+
+int do_inadequate(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!is_word(word, "diagonal")) {
+        to_command_line(" - Usage: inadequate [diagonal]");
+        return 2;
+    }
+    if (!inadequate_diagonal()) {
+        to_command_line(" - Failed ADD about offset diagonal");
+        return 2;
+    }
+    redraw_after_command(window);
+    return 1;
+}
+
+int interleave_2D_files(HWND window, const char* path1, const char* path2) {
+    const int level = get_arrayed_level();
+    if (level != LEVEL_COMPLEX) {
+        refuse_level("Interleave not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    wait_cursor_guard busy;
+    if (!read_2D_file(window, path1)) return 0;
+    const long n = headerA.points[0], slices = headerA.points[1];
+    fcomplex** first = copy_slices(slices, n, "Could not allocate memory for Interleaving File1!");
+    if (!first) return 0;
+    int result = 0;
+    if (read_2D_file(window, path2)) {
+        if (headerA.points[0] != n || headerA.points[1] != slices)
+            warning_box("Interleave only works for data set with the same points in both dimensions.");
+        else
+            result = merge_slices(window, first);
+    }
+    free_cvmx(first);
+    return result;
+}

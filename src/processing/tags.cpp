@@ -1,0 +1,170 @@
+#include "processing/tags.h"
+
+#include <algorithm>
+
+#include "data/dataset.h"
+#include "data/filec.h"
+#include "data/services.h"
+#include "processing/data_walk.h"
+#include "processing/wait_cursor.h"
+
+namespace {
+
+// The tag set of one level: rows of `points` points, `slices` to a plane.
+struct tag_set {
+    fcomplex** rows = nullptr;     // levels 0 (one row) and 1
+    fcomplex*** planes = nullptr;  // level 3
+    long points = 0, slices = 0, plane_count = 0;
+
+    bool present() const { return rows || planes; }
+    fcomplex* row(long p, long k) const { return planes ? planes[p][k] : rows[k]; }
+    void release() {
+        free_cvmx(rows);
+        free_cvmx3(planes);
+        *this = tag_set{};
+    }
+};
+
+tag_set tag_sets[3];  // levels 0, 1 and 3
+
+// Set by a TR or TI after the data set changed size: the tags kept would be read past their end.
+constexpr const char* MISFIT = "The tagged data no longer fit the data set in size.";
+
+tag_set* tags_of(int level) {
+    switch (level) {
+        case LEVEL_NONE:
+            return &tag_sets[0];
+        case LEVEL_COMPLEX:
+            return &tag_sets[1];
+        case LEVEL_3D:
+            return &tag_sets[2];
+        default:
+            return nullptr;
+    }
+}
+
+// The shape a tag set of the current data set has: the points of dimension 1, half the slices
+// (one row at level 0) and the planes.
+struct tag_shape {
+    long points, slices, planes;
+};
+
+tag_shape shape_for(int level) {
+    const data_shape s = shape_of(current_tables(), level);
+    return {dimension_points(1), level == LEVEL_NONE ? 1 : s.slices / 2, level == LEVEL_3D ? s.planes : 1};
+}
+
+bool fits(const tag_set& t, const tag_shape& s) {
+    return t.points == s.points && t.slices == s.slices && t.plane_count == s.planes;
+}
+
+bool allocate(tag_set& t, int level, const tag_shape& s) {
+    if (level == LEVEL_3D)
+        t.planes = alloc_cvmx3(s.planes, s.slices, s.points);
+    else
+        t.rows = alloc_cvmx(s.slices, s.points);
+    if (!t.present()) return false;
+    t.points = s.points;
+    t.slices = s.slices;
+    t.plane_count = s.planes;
+    return true;
+}
+
+// Part `part` (0 real, 1 imaginary) of the source slices into the tag set of the level: the real
+// parts of a new set from slices 2k, the imaginary parts of an existing one from slices 2k + 1.
+int tag_part(int part, const char* refusal) {
+    const int level = get_arrayed_level();
+    tag_set* t = tags_of(level);
+    if (!t) {
+        refuse_level(refusal, level);
+        return 0;
+    }
+    if (!show.cvNMRdata) return 0;
+    const tag_shape s = shape_for(level);
+    const bool first = !t->present();
+    if (first && !allocate(*t, level, s)) {
+        warning_box("Could not allocate memory for reals half!");
+        return 0;
+    }
+    if (!fits(*t, s)) {
+        warning_box(MISFIT);
+        return 0;
+    }
+    const level_tables source = current_tables();
+    for (long p = 0; p < s.planes; ++p)
+        for (long k = 0; k < s.slices; ++k) {
+            const long j = level == LEVEL_NONE ? 0 : (first ? 2 * k : 2 * k + 1);
+            const fcomplex* from = row_at(source, level, 0, p, j, 0);
+            fcomplex* to = t->row(p, k);
+            for (long i = 0; i < s.points; ++i) {
+                const float value = part == 0 ? from[i].real() : from[i].imag();
+                to[i] = first ? fcomplex(value, 0.0f) : fcomplex(to[i].real(), value);
+            }
+        }
+    return 1;
+}
+
+// Level 0: the tag vector becomes the current vector and goes to File C.
+int save_tag_vector() {
+    tag_set& t = tag_sets[0];
+    if (!t.present() || !show.cvNMRdata || !fits(t, shape_for(LEVEL_NONE))) return 0;
+    std::copy(t.rows[0], t.rows[0] + t.points, show.cvNMRdata);
+    if (!write_slice_to_fileC()) return 0;
+    t.release();
+    return 1;
+}
+
+// Levels 1 and 3: the tag set takes the place of the slice table.
+int install_tag_set(int level) {
+    tag_set& t = *tags_of(level);
+    if (!t.present()) return 0;
+    if (!fits(t, shape_for(level))) {
+        warning_box(MISFIT);
+        return 0;
+    }
+    if (level == LEVEL_COMPLEX) {
+        free_cvmx(cvmxSlices);
+        cvmxSlices = t.rows;
+        t.rows = nullptr;
+    } else {
+        free_cvmx3(cvmx3D);
+        cvmx3D = t.planes;
+        t.planes = nullptr;
+    }
+    headerA.points[1] = static_cast<int32_t>(t.slices);
+    if (slice_index >= t.slices) slice_index = 0;
+    t.release();
+    point_at_current_vector();
+    return 1;
+}
+
+}  // namespace
+
+int tag_reals() {
+    return tag_part(0, "Tag Reals not supported in Arrayed mode level %d");
+}
+
+int tag_imags() {
+    return tag_part(1, "Tag Imags not supported in Arrayed mode level %d");
+}
+
+int save_tags() {
+    const int level = get_arrayed_level();
+    if (level == LEVEL_NONE) return save_tag_vector();
+    if (level == LEVEL_COMPLEX || level == LEVEL_3D) return install_tag_set(level);
+    return 0;
+}
+
+void free_tags() {
+    for (tag_set& t : tag_sets) t.release();
+}
+
+int tr_command(HWND, const char*) {
+    wait_cursor_guard busy;
+    return tag_reals();
+}
+
+int ti_command(HWND, const char*) {
+    wait_cursor_guard busy;
+    return tag_imags();
+}

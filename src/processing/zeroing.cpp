@@ -1,0 +1,135 @@
+#include "processing/zeroing.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "processing/data_walk.h"
+#include "processing/wait_cursor.h"
+
+namespace {
+
+// Points first..last of the row := 0, each end held within the n points of the row.
+void zero_span(fcomplex* row, long long first, long long last, long n) {
+    first = std::max(first, 0LL);
+    last = std::min(last, static_cast<long long>(n) - 1);
+    if (first > last) return;
+    std::fill(row + first, row + last + 1, fcomplex(0.0f, 0.0f));
+}
+
+// ---- ZE without words ---------------------------------------------------------------------------
+
+int zero_all(HWND window) {
+    if (!is_macro_or_link_running() &&
+        ask_yes_no(window, "Zero File", "Zero all points in the current data set?") != ID_YES)
+        return 0;
+    if (!show.cvNMRdata) return 0;
+    zero_span(show.cvNMRdata, 0, dimension_points(1) - 1, dimension_points(1));
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+// ---- ZE with words ------------------------------------------------------------------------------
+
+// One of the four words of ZE: its name in the replies, the dimension it counts in and the
+// dimension's size.
+struct bound {
+    const char* name;
+    int dimension;  // 1 points, 2 slices
+    long size;
+    long value = 0;
+};
+
+// "First" is 1 and "Last" the size (either word, any case); otherwise a number counted from 1,
+// held within the int range so that the replies show what was typed as far as they can.
+long read_bound(const char* word, long size) {
+    if (is_word(word, "First")) return 1;
+    if (is_word(word, "Last")) return size;
+    const long value = std::strtol(word, nullptr, 10);
+    return std::clamp(value, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX));
+}
+
+int reply_missing(const bound& b) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  - Missing %s argument for ZERO operation", b.name);
+    to_command_line(message_buffer);
+    return 2;
+}
+
+int reply_illegal(const bound& b) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "   %s argument of %d is illegal for %dD data size of %d", b.name,
+                  static_cast<int>(b.value), b.dimension, static_cast<int>(b.size));
+    to_command_line(message_buffer);
+    return 2;
+}
+
+int zero_block(const char* first_word) {
+    bound bounds[] = {
+        {"FirstPoint", 1, dimension_points(1)},
+        {"LastPoint", 1, dimension_points(1)},
+        {"FirstSlice", 2, dimension_points(2)},
+        {"LastSlice", 2, dimension_points(2)},
+    };
+    const char* word = first_word;
+    for (bound& b : bounds) {
+        if (!word) return reply_missing(b);
+        b.value = read_bound(word, b.size);
+        if (&b != &bounds[3]) word = next_command_token(" \r\n");
+    }
+    for (const bound& b : bounds) {
+        if (b.value < 1 || b.value > b.size) return reply_illegal(b);
+    }
+    return zero_range(bounds[0].value - 1, bounds[1].value - 1, bounds[2].value - 1, bounds[3].value - 1);
+}
+
+}  // namespace
+
+int zero_range(long first, long last, long first_slice, long last_slice) {
+    wait_cursor_guard busy;
+    const int level = get_arrayed_level();
+    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE) {
+        refuse_level("ZERO with arguments not supported in Arrayed mode level %d", level);
+        return 0;
+    }
+    const level_tables t = current_tables();
+    const data_shape shape = shape_of(t, level);
+    const long n = dimension_points(1);
+    const long slices_end = std::min(last_slice, shape.slices - 1);
+    for (long j = std::max(first_slice, 0L); j <= slices_end; ++j)
+        for (long h = 0; h < shape.halves; ++h) zero_span(row_at(t, level, 0, 0, j, h), first, last, n);
+    return 1;
+}
+
+int zero_diagonal(int plus, int minus) {
+    const long n = dimension_points(1);
+    if (!show.cvNMRdata || n <= 0) return 0;
+    const int level = get_arrayed_level();
+    if (level != LEVEL_NONE && level != LEVEL_COMPLEX && level != LEVEL_3D) {
+        refuse_level("Zero Diagonal is not supported with Arrayed mode level %d", level);
+        return 0;
+    }
+    wait_cursor_guard busy;
+    const double r = static_cast<double>(std::max(dimension_points(2), 1L)) / static_cast<double>(n);
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position& at) {
+        const auto d = static_cast<long long>(static_cast<double>(at.slice) / r);
+        zero_span(row, d - minus, d + plus, n);
+    });
+    data_modified = 1;
+    return 1;
+}
+
+int zero_points(HWND window, const char*) {
+    const char* first = next_command_token(ARG_SEPARATORS);
+    if (!first) return zero_all(window);
+    if (is_word(first, "?") || is_word(first, "/?")) {
+        to_command_line("  Usage: ZE <FirstPoint> <LastPoint> <FirstSlice> <LastSlice>");
+        return 2;
+    }
+    return zero_block(first);
+}
