@@ -15,6 +15,7 @@
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
+#include "import/jeol_delta.h"
 #include "import/word_readers.h"
 
 namespace {
@@ -206,7 +207,7 @@ constexpr detect_step content_chain[] = {
     {"JEOL Lambda", false, true, nullptr},
     {"JEOL ALS", false, true, nullptr},
     {"JEOL Alpha", false, true, nullptr},
-    {"JEOL Delta", false, true, nullptr},
+    {"JEOL Delta", false, true, detect_jeol_delta},
     {"Azara", false, true, nullptr},
     // Bruker Aspect word 0; a weak code found above keeps the file.
     {"Bruker Aspect magic word", true, true, aspect_magic},

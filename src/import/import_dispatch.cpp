@@ -13,6 +13,7 @@
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
+#include "import/jeol_delta.h"
 #include "import/varian.h"
 #include "import/word_readers.h"
 
@@ -30,6 +31,7 @@ constexpr translator_entry translators[] = {
     {CODE_VARUNIX, CODE_VARUNIX, translate_varian},
     {CODE_CHEMAGNETICS2, CODE_CHEMAGNETICS2, translate_chemagnetics2},
     {CODE_CHEMAGNETICS3, CODE_CHEMAGNETICS3, translate_chemagnetics3},
+    {CODE_JEOL_DELTA, CODE_JEOL_DELTA, translate_jeol_delta},
 };
 // clang-format on
 

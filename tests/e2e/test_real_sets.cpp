@@ -1,4 +1,4 @@
-// Real Bruker and Varian FIDs through the whole road: a macro imports each set, broadens and transforms it,
+// Real Bruker, Varian and JEOL Delta FIDs through the whole road: a macro imports each set, broadens and transforms it,
 // and the largest peak must land where two independent readers put it.
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,9 @@ struct real_set {
     const char* name;
     const char* fid;       // below the shared test data folder
     double reference_ppm;  // largest peak as the shared data's notes give it
+    // The other line of a doublet whose two lines are of one height within 2 %: which of them is
+    // the largest depends on the digital resolution, so either counts (0: no such line).
+    double doublet_partner_ppm = 0;
 };
 
 void PrintTo(const real_set& set, std::ostream* out) {
@@ -38,6 +41,10 @@ const real_set REAL_SETS[] = {
     {"varian_13C", "varian/cheminfo-13C.fid/fid", 76.9953},
     {"varian_int32_noesy", "varian/cheminfo-2-Ketobutyric_acid_noesy.fid/fid", 4.7619},
     {"varian_31P", "varian/nmrpy-test2.fid/fid", 1.5627},
+    {"jeol_1H", "jeol/Rutin_3080ug200uL_DMSOd6_qHNMR_400MHz_Jeol.jdf", 2.4617},
+    {"jeol_13C", "jeol/Rutin_3080ug200uL_DMSOd6_13CNMR_400MHz_Jeol.jdf", 40.0456},
+    {"jeol_19F", "jeol/fluorine.jdf", -53.5774, -53.5163},
+    {"jeol_31P", "jeol/phosphorus.jdf", -13.1427},
 };
 
 class RealSetRoad : public kavo_test::RoadTest, public ::testing::WithParamInterface<real_set> {};
@@ -65,7 +72,10 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     std::cout << "[ measured ] " << set.name << ": largest peak at " << ppm << " ppm (reference "
               << set.reference_ppm << ")\n";
     const double point_ppm = headerA.sweep_width[0] / (headerA.points[0] - 1) / headerA.frequency[0];
-    EXPECT_NEAR(ppm, set.reference_ppm, std::max(PEAK_PPM_TOLERANCE, PEAK_POINTS_TOLERANCE * point_ppm));
+    const double line_ppm = set.doublet_partner_ppm != 0 && std::abs(ppm - set.doublet_partner_ppm) < std::abs(ppm - set.reference_ppm)
+                                ? set.doublet_partner_ppm
+                                : set.reference_ppm;
+    EXPECT_NEAR(ppm, line_ppm, std::max(PEAK_PPM_TOLERANCE, PEAK_POINTS_TOLERANCE * point_ppm));
 }
 
 INSTANTIATE_TEST_SUITE_P(Real, RealSetRoad, ::testing::ValuesIn(REAL_SETS),

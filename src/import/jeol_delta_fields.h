@@ -1,0 +1,66 @@
+// Fields of the JEOL Delta header as the test leaves them (numbers in the machine's order), shared
+// by the parameter and data stages.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "import/jeol_delta.h"
+
+namespace jeol_delta {
+
+// Byte offsets in the header.
+constexpr int ENDIAN_FLAG = 8;
+constexpr int DATA_FORMAT = 14;
+constexpr int AXIS_TYPE = 24;   // dimensions 1 to 3, one byte each
+constexpr int AXIS_UNIT = 33;   // every second byte, dimensions 1 to 4
+constexpr int TITLE = 48;       // 124 bytes
+constexpr int AXIS_POINTS = 176;
+constexpr int CREATION_TIME = 400;
+constexpr int AUTHOR = 552;      // 128 bytes
+constexpr int COMMENT = 680;     // 128 bytes
+constexpr int AXIS_TITLE = 808;  // 32 bytes each
+constexpr int BASE_FREQUENCY = 1064;
+constexpr int OFFSET_FACTOR = 1128;
+constexpr int PARAM_START = 1212;
+constexpr int PARAM_LENGTH = 1216;
+constexpr int DATA_START = 1284;
+
+// Axis types.
+constexpr int AXIS_REAL = 1, AXIS_COMPLEX = 3, AXIS_REAL_COMPLEX = 4;
+
+inline int32_t int_at(int offset) {
+    int32_t v;
+    std::memcpy(&v, JEOL_DELTA_header() + offset, 4);
+    return v;
+}
+inline double double_at(int offset) {
+    double v;
+    std::memcpy(&v, JEOL_DELTA_header() + offset, 8);
+    return v;
+}
+inline int byte_at(int offset) {
+    return JEOL_DELTA_header()[offset];
+}
+// Parameter and sample values are big-endian when the endian flag is 0.
+inline bool values_big_endian() {
+    return byte_at(ENDIAN_FLAG) == 0;
+}
+
+// The 64-bit value at `bytes` in the given order.
+inline uint64_t word64(const unsigned char* bytes, bool big_endian) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | bytes[big_endian ? i : 7 - i];
+    return v;
+}
+inline uint32_t word32(const unsigned char* bytes, bool big_endian) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | bytes[big_endian ? i : 3 - i];
+    return v;
+}
+
+// `count` 64-bit floats in the file's order as floats: not-a-number reads as 0 and values beyond
+// the float range are held at its limits.
+void decode_values(const unsigned char* bytes, size_t count, float* values);
+
+}  // namespace jeol_delta
