@@ -13,6 +13,10 @@
 int paint_display(HWND window, DC& dc, int width, int height);
 // The PH view: the preview's real parts, the axis, the pivot line and the phase found so far.
 void paint_PH(DC& dc, int width, int height);
+// The PE view: the real parts of the region shown, expanded to the window, and its axis.
+void paint_PE(DC& dc, int width, int height);
+// The phasing views' trace: a polyline of `count` points with RealPen.
+void draw_phasing_trace(DC& dc, const int* x, const int* y, int count);
 
 int move_to(DC& dc, int x, int y);
 int line_to(DC& dc, int x, int y);

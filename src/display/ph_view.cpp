@@ -28,10 +28,7 @@ void draw_PH_trace(DC& dc, int width, int height) {
     frame.vscale = show.vscale;
     std::vector<int> x(points), y(points);
     const int count = PH_trace_polyline(frame, x.data(), y.data(), points);
-    std::vector<dc_point> line(count);
-    for (int i = 0; i < count; ++i) line[i] = {x[i], y[i]};
-    if (RealPen) dc.select_object(RealPen);
-    if (count > 1) dc.polyline(line.data(), count);
+    draw_phasing_trace(dc, x.data(), y.data(), count);
 }
 
 void draw_PH_pivot(DC& dc, int width, int height) {
@@ -51,6 +48,13 @@ void draw_PH_texts(DC& dc, int height) {
 }
 
 }  // namespace
+
+void draw_phasing_trace(DC& dc, const int* x, const int* y, int count) {
+    std::vector<dc_point> line(count);
+    for (int i = 0; i < count; ++i) line[i] = {x[i], y[i]};
+    if (RealPen) dc.select_object(RealPen);
+    if (count > 1) dc.polyline(line.data(), count);
+}
 
 void paint_PH(DC& dc, int width, int height) {
     if (!show.cvNMRdata) return;

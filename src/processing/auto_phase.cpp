@@ -464,32 +464,11 @@ double AP_cost_AB(double* x) {
 }
 
 double AP_phase_AB(autophase_minimiser minimiser, int limit, double sA, double sB, autophase_cost cost) {
-    double* rows = static_cast<double*>(alloc_mem(sizeof(double) * 6));
-    double* values = static_cast<double*>(alloc_mem(sizeof(double) * 3));
-    if (!rows || !values) {
-        free_mem(rows);
-        free_mem(values);
-        warning_box("Memory allocation error in AP_phase_AB");
-        return 0;
-    }
     // Three vertices that span the plane of (A, B); a row of three on one line would keep the
     // search on that line.
     const double A = AP_phase.A, B = AP_phase.B;
-    double* p[3] = {rows, rows + 2, rows + 4};
-    p[0][0] = A, p[0][1] = B;
-    p[1][0] = A + sA, p[1][1] = B;
-    p[2][0] = A, p[2][1] = B + sB;
-    for (int k = 0; k < 3; ++k) values[k] = cost(p[k]);
-    int evaluations = limit;
-    minimiser(p, values, 2, 0.0001, cost, &evaluations);
-    int best = 0;
-    for (int k = 1; k < 3; ++k)
-        if (values[k] < values[best]) best = k;
-    double x[2] = {p[best][0], p[best][1]};
-    const double value = cost(x);
-    free_mem(rows);
-    free_mem(values);
-    return value;
+    const double vertices[3][2] = {{A, B}, {A + sA, B}, {A, B + sB}};
+    return minimise_phase_AB(minimiser, vertices, limit, 0.0001, cost, "Memory allocation error in AP_phase_AB");
 }
 
 int AP_flip_180(const dcomplex* v, long L) {
@@ -758,4 +737,32 @@ void reset_autophase_state() {
     QP_mode = 0;
     AP_see = 0;
     AP_noise_level = NO_NOISE;
+}
+
+double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3][2], int limit, double tolerance,
+                         autophase_cost cost, const char* memory_message) {
+    double* rows = static_cast<double*>(alloc_mem(sizeof(double) * 6));
+    double* values = static_cast<double*>(alloc_mem(sizeof(double) * 3));
+    if (!rows || !values) {
+        free_mem(rows);
+        free_mem(values);
+        warning_box(memory_message);
+        return 0;
+    }
+    double* p[3] = {rows, rows + 2, rows + 4};
+    for (int k = 0; k < 3; ++k) {
+        p[k][0] = vertices[k][0];
+        p[k][1] = vertices[k][1];
+        values[k] = cost(p[k]);
+    }
+    int evaluations = limit;
+    minimiser(p, values, 2, tolerance, cost, &evaluations);
+    int best = 0;
+    for (int k = 1; k < 3; ++k)
+        if (values[k] < values[best]) best = k;
+    double x[2] = {p[best][0], p[best][1]};
+    const double value = cost(x);
+    free_mem(rows);
+    free_mem(values);
+    return value;
 }

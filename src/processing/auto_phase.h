@@ -14,6 +14,13 @@ using autophase_cost = double (*)(double* x);
 using autophase_minimiser = int (*)(double** p, double* y, int ndim, double ftol, autophase_cost cost,
                                     int* evaluations);
 
+// Runs the minimiser over (A, B) from three vertices (rows of A, B) with at most `limit`
+// evaluations, then turns the data to the best vertex by evaluating the cost there once more (the
+// best vertex may end in any row). The cost there; 0 after `memory_message` when the simplex
+// memory is short.
+double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3][2], int limit, double tolerance,
+                         autophase_cost cost, const char* memory_message);
+
 // AP, AutoPhase and QP with their keywords: 1 done, 2 a reply was appended, 0 failed. Without a
 // minimiser the `simplex` keyword answers that it is not available.
 int autophase_command(HWND window, const char* word, autophase_minimiser minimiser);

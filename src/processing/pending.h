@@ -9,15 +9,6 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Sub-routine modes of the processing: their tables' operations, Return and leaving -----------
-// PE two-region phasing: leaving clears PE_active; the two regions come from the zoom keys.
-void exit_PE(HWND window);
-void set_PE_region(int n, int x0, int x1);
-
 // ---- Shut-down: the digital filter's buffer ------------------------------------------------------------
 // Non-zero when something was held.
 int free_DF_buffer();
-
-// ---- What the paint dispatcher draws of the processing: the two-region phasing view (it cannot be
-// entered yet).
-void paint_PE(DC& dc, int width, int height);

@@ -278,7 +278,14 @@ void apply_phase_double(const phase_triple& phase, long pivot, dcomplex* v, long
 
 void apply_phase_mdeg(int32_t a, int32_t b, int32_t c, fcomplex* v, long n) {
     if (!v || n <= 0) return;
-    const long pivot = PH_active ? long(float(n) * pivot_fraction) : 0;
+    turn_phase_mdeg(a, b, c, PH_active ? long(float(n) * pivot_fraction) : 0, v, n);
+    PH_increment[0] += float(a) / 1000.0f;
+    PH_increment[1] += float(b) / 1000.0f;
+    PH_increment[2] += float(c) / 1000.0f;
+}
+
+void turn_phase_mdeg(int32_t a, int32_t b, int32_t c, long pivot, fcomplex* v, long n) {
+    if (!v || n <= 0) return;
     for (long i = 0; i < n; ++i) {
         const float first = float(i - pivot) / float(n);
         const float second = float(i) / float(n);
@@ -288,9 +295,6 @@ void apply_phase_mdeg(int32_t a, int32_t b, int32_t c, fcomplex* v, long n) {
         const int32_t mdeg = int32_t(angle);
         rotate(v[i], icos_mdeg(mdeg) / 1000000.0, isin_mdeg(mdeg) / 1000000.0);
     }
-    PH_increment[0] += float(a) / 1000.0f;
-    PH_increment[1] += float(b) / 1000.0f;
-    PH_increment[2] += float(c) / 1000.0f;
 }
 
 int phase_correct(const phase_triple& phase, long pivot, int add_to_header) {
@@ -609,13 +613,18 @@ int PH_trace_polyline(const PH_frame& frame, int* x, int* y, int capacity) {
     // Flat data have no vertical range: the trace is drawn flat on the zero line.
     const float range = frame.data_max - frame.data_min;
     const float k = range != 0.0f ? float(frame.draw_height) / range * frame.vscale : 0.0f;
-    const float step = float(frame.draw_width) / float(count);
+    real_part_polyline(phase_work, count, frame.draw_width, frame.base, k, x, y);
+    return count;
+}
+
+void real_part_polyline(const fcomplex* v, int count, int draw_width, int base, float k, int* x, int* y) {
+    if (!v || count <= 0) return;
+    const float step = float(draw_width) / float(count);
     float column = 0.0f;
     for (int i = 0; i < count; ++i, column += step) {
         x[i] = int(column);
-        y[i] = frame.base - to_pixel(double(k) * phase_work[i].real());
+        y[i] = base - to_pixel(double(k) * v[i].real());
     }
-    return count;
 }
 
 int PH_pivot_line_x(int width, int* x) {

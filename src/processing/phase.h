@@ -33,6 +33,9 @@ void apply_phase_double(const phase_triple& phase, long pivot, dcomplex* v, long
 // functions of automatic phasing); the pivot is the PH pivot while PH is active, else 0. Adds
 // a, b, c / 1000 to the PH increment.
 void apply_phase_mdeg(int32_t a, int32_t b, int32_t c, fcomplex* v, long n);
+// The integer-table turn alone, about `pivot`, leaving the PH increment as it is (the automatic
+// phasing's cost functions, which must not disturb an active PH).
+void turn_phase_mdeg(int32_t a, int32_t b, int32_t c, long pivot, fcomplex* v, long n);
 
 // Applies the phase about `pivot` to every vector of the data set (levels 0 to 3; only the
 // current vector while Shift is held) and, with add_to_header, adds it to the totals. 1 done, 0
@@ -111,6 +114,10 @@ struct PH_frame {
 void update_PH_preview();
 // Fills x, y (room for capacity points) with the preview trace; returns the points written.
 int PH_trace_polyline(const PH_frame& frame, int* x, int* y, int capacity);
+// The real parts of `count` points spread over `draw_width` pixels (point i at column
+// trunc(i x draw_width / count), summed in single precision) at y = base - trunc(k x re); the
+// phasing views draw their copies with it. k = 0 draws the trace flat on the zero line.
+void real_part_polyline(const fcomplex* v, int count, int draw_width, int base, float k, int* x, int* y);
 // 1 with the pixel column of the pivot line, 0 when no line is drawn.
 int PH_pivot_line_x(int draw_width, int* x);
 // "A = ...", "B = ...", "C = ...", "Pivot pt = ... ppm".

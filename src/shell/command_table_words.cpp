@@ -23,6 +23,7 @@
 #include "display/zoom.h"
 #include "import/import_command.h"
 #include "processing/auto_phase.h"
+#include "processing/auto_phase_simplex.h"
 #include "processing/baseline.h"
 #include "processing/burg.h"
 #include "processing/convolution_filter.h"
@@ -36,6 +37,7 @@
 #include "processing/linear_prediction.h"
 #include "processing/magnitude.h"
 #include "processing/phase.h"
+#include "processing/phase_expanded.h"
 #include "processing/reorder.h"
 #include "processing/quick_baseline.h"
 #include "processing/registering.h"
@@ -79,6 +81,11 @@ int LOOK_action(HWND window, const char*, int) {
 // The automatic phasing's simplex keyword runs the analysis layer's minimiser.
 int autophase_action(HWND window, const char* word, int) {
     return autophase_command(window, word, run_simplex_double);
+}
+
+// QT's phase search runs the analysis layer's minimiser.
+int qt_action(HWND window, const char* word, int) {
+    return qt_command(window, word, run_simplex_double);
 }
 
 // The simplex fit of FB runs the analysis layer's minimiser.
@@ -333,7 +340,7 @@ const command_entry WORDS[] = {
     {{"PhaseB", "PB"}, pass, "set_default_PB", 0, handler_action<phase_B_command>},  // 226
     {{"PhaseCorrect", "PC"}, pass, "phase_correct", 0, handler_action<pc_command>},  // 227
     {{"PD"}, acquisition, "select_acq_PD", 0, acquisition_field_action<select_acq_PD>},  // 228
-    {{"PhaseExpanded", "PE"}, checked_modified, "do_PE", 0, nullptr},  // 229
+    {{"PhaseExpanded", "PE"}, checked_modified, "enter_PE", 0, handler_action<pe_command>},  // 229
     {{"PF"}, redraw, "set_peak_labels_on", 0, nullptr},  // 230
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
     {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>},  // 232
@@ -350,7 +357,7 @@ const command_entry WORDS[] = {
     {{"Projection", "proj"}, pass, "do_projection", 0, nullptr},  // 243
     {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
-    {{"QT"}, redraw, "do_QT", 0, nullptr},  // 246
+    {{"QT"}, redraw, "do_QT", 0, qt_action},  // 246
     {{"R0"}, redraw, "do_register", 48, register_action},  // 247
     {{"R1"}, redraw, "do_register", 49, register_action},  // 248
     {{"R2"}, redraw, "do_register", 50, register_action},  // 249

@@ -24,6 +24,7 @@
 #include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
+#include "processing/phase_expanded.h"
 #include "resources/menu_ids.h"
 #include "shell/key_dispatch.h"
 #include "shell/scroll.h"
@@ -140,6 +141,7 @@ void PE_button_down(HWND window, const point& p, int button) {
     set_capture(window);
     PE_drag_1 = button == 1;
     PE_drag_2 = button == 2;
+    PE_step_1 = PE_step_2 = 0;
     pe_anchor = mp(p.x, p.y_tb);
     redraw(window);
 }
@@ -306,17 +308,28 @@ void PH_window_entered(HWND window) {
     PH_kept_cursor = set_cursor(CURSOR_CROSS);
 }
 
-void PH_window_left(HWND window) {
-    set_window_cursor(window, PH_kept_window_cursor);
-    set_cursor(PH_kept_cursor);
-    // The display lays itself out again for the full data set.
+// The display lays itself out again for the data it now shows.
+void send_client_size(HWND window) {
     int width = 0, height = 0;
     get_client_area_size(window, &width, &height);
     send_message(window, MSG_SIZE, 0, make_point_param(width, height));
 }
 
+void PH_window_left(HWND window) {
+    set_window_cursor(window, PH_kept_window_cursor);
+    set_cursor(PH_kept_cursor);
+    send_client_size(window);
+}
+
+// PE keeps the cursors as PH does and lays the display out again on entering as well.
+void PE_window_entered(HWND window) {
+    PH_window_entered(window);
+    send_client_size(window);
+}
+
 void install_PH_window() {
     install_PH_window_hooks({PH_window_entered, PH_window_left});
+    install_PE_window_hooks({PE_window_entered, PH_window_left});
 }
 
 // ---- Left button -------------------------------------------------------------------------------------
@@ -406,7 +419,7 @@ void WM_LButtonUp(HWND window, msg_lparam lparam) {
     } else if (is_PH_active()) {
         PH_button_up();
     } else if (PE_active) {
-        PE_drag_1 = PE_drag_2 = 0;
+        PE_drag_1 = PE_drag_2 = PE_step_1 = PE_step_2 = 0;
         release_capture();
     } else if (ID_active) {
         if (ID_baseline_active) end_drags(id_baseline.bias, id_baseline.slope);
@@ -525,7 +538,7 @@ void WM_RButtonUp(HWND window, msg_lparam lparam) {
         PH_button_up();
         release_capture();
     } else if (PE_active) {
-        PE_drag_1 = PE_drag_2 = 0;
+        PE_drag_1 = PE_drag_2 = PE_step_1 = PE_step_2 = 0;
         release_capture();
     } else if (ID_active && ID_baseline_active) {
         end_drags(id_baseline.bias, id_baseline.slope);

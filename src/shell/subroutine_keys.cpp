@@ -32,6 +32,7 @@
 #include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
+#include "processing/phase_expanded.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/pending.h"

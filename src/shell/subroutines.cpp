@@ -24,6 +24,7 @@
 #include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
+#include "processing/phase_expanded.h"
 #include "shell/pending.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"

@@ -15,6 +15,7 @@
 #include "display/readout.h"
 #include "display/zoom.h"
 #include "processing/pending.h"
+#include "processing/phase_expanded.h"
 #include "shell/help.h"
 #include "shell/pending.h"
 #include "simulation/pending.h"
@@ -111,7 +112,7 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         {"LOOK before everything", {"LOOK", "shim"}, 'A', "", ">"},  // it moves the page
         {"shim simulator before BU", {"shim", "BU"}, 'A', "Shim simulator", ">"},
         {"integrals under a zoom take its digits", {"ZO", "ID"}, '1', "ID", ">"},
-        {"the zoom before the DC offset", {"DC", "ZO"}, '1', "PE", ">"},
+        {"the zoom before the DC offset", {"DC", "ZO"}, 'I', "ID", ">"},
         {"DC offset is off in the 2D display", {"DC", "2D"}, '5', "", ">5"},
         {"integrals are off in the 2D display", {"ID", "2D"}, 'L', "", ">L"},
         {"E outside the PPM lines is a letter of the 2D display's line", {"2D"}, 'E', "", ">E"},
@@ -140,18 +141,20 @@ TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions
         int display_2D;
         float sf1;
         std::vector<float> stored;  // x0, x1, y0, y1 of the region afterwards
-        const char* unavailable;
+        bool phase_region;          // the zoom region becomes that PE region
     } cases[] = {
-        {'7', 0, 100.0f, {4.0f, -1.0f, 2.0f, -2.0f}, ""},
-        {'0', 1, 100.0f, {4.0f, -1.0f, 9.0f, 9.0f}, ""},
-        {'3', 0, 0.0f, {400.0f, -100.0f, 2.0f, -2.0f}, ""},
-        {'1', 0, 100.0f, {4.0f, -1.0f, 2.0f, -2.0f}, "PE"},
-        {'2', 1, 100.0f, {4.0f, -1.0f, 9.0f, 9.0f}, "PE"},
+        {'7', 0, 100.0f, {4.0f, -1.0f, 2.0f, -2.0f}, false},
+        {'0', 1, 100.0f, {4.0f, -1.0f, 9.0f, 9.0f}, false},
+        {'3', 0, 0.0f, {400.0f, -100.0f, 2.0f, -2.0f}, false},
+        {'1', 0, 100.0f, {4.0f, -1.0f, 2.0f, -2.0f}, true},
+        {'2', 1, 100.0f, {4.0f, -1.0f, 9.0f, 9.0f}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         all_off();
         clear_unavailable_mark();
+        set_PE_region(1, 0, 0);
+        set_PE_region(2, 0, 0);
         make_fid(101);
         headerA.frequency[0] = c.sf1;
         headerA.points[1] = 5, headerA.sweep_width[1] = 400.0f, headerA.frequency[1] = 50.0f;
@@ -165,7 +168,10 @@ TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions
         EXPECT_EQ(std::vector<float>({get_zoom_store_x0(n), get_zoom_store_x1(n), get_zoom_store_y0(n),
                                       get_zoom_store_y1(n)}),
                   c.stored);
-        EXPECT_EQ(unavailable(), c.unavailable);
+        int first = -1, last = -1;
+        EXPECT_EQ(get_PE_region(n, &first, &last), c.phase_region ? 1 : 0);
+        if (c.phase_region) EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({10, 60}));
+        EXPECT_EQ(unavailable(), "");
         EXPECT_EQ(line(), ">");
         EXPECT_EQ(ZO_active, 1);
     }
