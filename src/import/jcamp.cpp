@@ -244,7 +244,15 @@ ntuples_step take_table_label(label_line& line, cdff_header& h) {
         }
     } else if (line.is("##PAGE")) {
         if (!(v = line.value(WORD))) return ntuples_step::go_on;
-        if (!same(v, "N")) return ntuples_step::failed;
+        if (!same(v, "N")) {
+            // Pages of a multidimensional table are named by their indirect abscissa (F1=, T1=).
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "JCAMP NTUPLES pages of %.40s are not read: only the pages N=1, N=2, ... of "
+                          "one-dimensional spectra and FIDs are.",
+                          v);
+            warning_box(message_buffer);
+            return ntuples_step::failed;
+        }
         line.value(" =\r\n");  // the page number
         return ntuples_step::page;
     }
@@ -284,9 +292,11 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
 // The line after ##PAGE names the table of the first page. False when it does not.
 bool take_first_table(std::FILE* file) {
     label_line line;
-    if (!line.read(file) || !line.is("##DATA TABLE")) return false;
-    const char* v = line.value(" ,\r\n");
-    if (!v) return false;
+    const char* v = line.read(file) && line.is("##DATA TABLE") ? line.value(" ,\r\n") : nullptr;
+    if (!v) {
+        warning_box("The first JCAMP ##PAGE= line is not followed by its ##DATA TABLE= line.");
+        return false;
+    }
     if (same(v, "(X++(R..R))")) {
         jcamp.data_form = 2;
     } else if (same(v, "(X++(I..I))")) {
@@ -364,7 +374,10 @@ int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h) {
     axis_labels axis;
     label_line line;
     for (;;) {
-        if (!line.read(file)) return 0;
+        if (!line.read(file)) {
+            warning_box("The JCAMP NTUPLES file ends before its first ##PAGE= line.");
+            return 0;
+        }
         const ntuples_step step = take_ntuples_label(line, h, axis);
         if (step == ntuples_step::failed) return 0;
         if (step == ntuples_step::page) break;
@@ -381,6 +394,8 @@ int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h) {
         warning_box("Seek error in JCAMP_Parm.");
         return 0;
     }
+    // The driver's reset leaves the date of the file translated before; a file without one has none.
+    h.date[0] = '\0';
     return jcamp.data_class == 2 ? JCAMP_NTUPLES_Parm(owner, file, h) : JCAMP_XYDATA_Parm(owner, file, h);
 }
 

@@ -263,7 +263,6 @@ TEST_F(JcampImport, PagesThatDoNotMakeADataSetAreRefused) {
     const lines labels{"##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"};
     const std::string good = ntuples_file(labels, {real_page({"0 1 2 3"}), imaginary_page({"0 4 5 6"})});
     const std::vector<std::string> data_error{"Error in translating JCAMP Data"};
-    const std::vector<std::string> parameter_error{"Error in translating JCAMP Parameters"};
     struct Case {
         const char* name;
         std::string file;
@@ -279,8 +278,17 @@ TEST_F(JcampImport, PagesThatDoNotMakeADataSetAreRefused) {
          ntuples_file(labels, {imaginary_page({"0 4 5 6"}), real_page({"0 1 2 3"})}), data_error},
         {"a single page", ntuples_file(labels, {real_page({"0 1 2 3"})}), data_error},
         {"a line between ##PAGE and ##DATA TABLE",
-         replaced(good, "##PAGE= N=1\r\n", "##PAGE= N=1\r\n##NPOINTS= 3\r\n"), parameter_error},
-        {"pages of another variable", replaced(good, "##PAGE= N=1", "##PAGE= F1=0"), parameter_error},
+         replaced(good, "##PAGE= N=1\r\n", "##PAGE= N=1\r\n##NPOINTS= 3\r\n"),
+         {"The first JCAMP ##PAGE= line is not followed by its ##DATA TABLE= line.",
+          "Error in translating JCAMP Parameters"}},
+        {"pages of another variable",
+         replaced(good, "##PAGE= N=1", "##PAGE= F1=0"),
+         {"JCAMP NTUPLES pages of F1 are not read: only the pages N=1, N=2, ... of one-dimensional spectra "
+          "and FIDs are.",
+          "Error in translating JCAMP Parameters"}},
+        {"no page",
+         good.substr(0, good.find("##PAGE")),
+         {"The JCAMP NTUPLES file ends before its first ##PAGE= line.", "Error in translating JCAMP Parameters"}},
         {"a table of another kind",
          replaced(good, "(X++(R..R))", "(F2++(Y..Y))"),
          {"JCAMP NTUPLES DATA TABLE TYPE is unknown.", "Error in translating JCAMP Parameters"}},
@@ -346,11 +354,14 @@ TEST_F(JcampImport, TheFilesOwnTestDecidesWhetherDetectedOrNamed) {
     EXPECT_FALSE(scratch_left());
 
     // A file named by its keyword is read as what its own test finds, not as the file before.
-    const std::string ntuples = ntuples_file({"##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"},
-                                             {real_page({"0 1 2"}), imaginary_page({"0 3 4"})});
+    // Nor does it keep the date of the file before when it has none.
+    const std::string ntuples =
+        ntuples_file({"##$DATE= 1138699492", "##UNITS= HZ", "##FIRST= 100, 0, 0", "##LAST= 0, 0, 0"},
+                     {real_page({"0 1 2"}), imaginary_page({"0 3 4"})});
     ASSERT_EQ(import_text(ntuples, "", "pages.dx"), CODE_JCAMP) << message;
     ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0"}, {"0 7 8 9"}), "jcamp"), CODE_JCAMP)
         << message;
     EXPECT_EQ(real_parts(), (values{7, 8, 9}));
     EXPECT_EQ(jcamp.data_class, 1);
+    EXPECT_STREQ(import_header.date, "");
 }

@@ -54,28 +54,37 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
     KAVO_REQUIRE_TESTDATA();
     const fs::path jcamp = kavo_test::testdata_dir() / "jcamp";
     constexpr double NO_PEAK = -1000;
+    const char* const NOT_1D =
+        " are not read: only the pages N=1, N=2, ... of one-dimensional spectra and FIDs are.";
+    // The sweep width from the abscissa (ppm times the frequency) or, for a FID, from ##$SW_h.
     struct Case {
         const char* file;
         int32_t points1;  // 0: refused
-        double frequency, peak;
-        const char* refusal;
+        double frequency, sweep_width, peak;
+        std::string refusal;
     } cases[] = {
-        {"compression-fix.dx", 16384, 400.1321303162, 2.5440},
-        {"compression-packed.dx", 16384, 400.1321303162, 2.5440},
-        {"compression-squeezed.dx", 16384, 400.1321303162, 2.5440},
-        {"compression-difdup.dx", 16384, 400.1321303162, 2.5440},
-        {"aspirin-1h.dx", 32768, 300.132250975, 2.2943},
-        {"aspirin-1h.fid.dx", 8192, 300.132250975, NO_PEAK},
-        {"ethylvinylether-1h.jdx", 16384, 400.112, 1.3084},
-        {"jeol-1h.dx", 16384, 399.784493896, 2.6123},
-        {"cmdconv-isobutanol-1h.jdx", 2153, 300.149506, NO_PEAK},
-        {"nanalysis-1h.jdx", 2048, 60.12396860678224, NO_PEAK},
-        {"bruker-fid-ft-link.jdx", 32768, 600.133900845, NO_PEAK},
-        {"nmr2D.jdx", 0, 0, 0, "Error in translating JCAMP Parameters"},
-        {"hmqc-no-nucleus-2d.dx", 0, 0, 0, "Error in translating JCAMP Parameters"},
-        {"cosyPPM-2d.jdx", 0, 0, 0, "Error in translating JCAMP Parameters"},
-        {"structure-ntuples.jdx", 0, 0, 0, nullptr},  // too short for the test: unknown data source
-        {"compression-small-difdup.dx", 0, 0, 0, nullptr},
+        {"compression-fix.dx", 16384, 400.1321303162, 5592.841, 2.5440},
+        {"compression-packed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
+        {"compression-squeezed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
+        {"compression-difdup.dx", 16384, 400.1321303162, 5592.841, 2.5440},
+        {"aspirin-1h.dx", 32768, 300.132250975, 4789.126, 2.2943},
+        {"aspirin-1h.fid.dx", 8192, 300.132250975, 4789.272, NO_PEAK},
+        {"ethylvinylether-1h.jdx", 16384, 400.112, 4807.692, 1.3084},
+        {"jeol-1h.dx", 16384, 399.784493896, 7991.520, 2.6123},
+        {"cmdconv-isobutanol-1h.jdx", 2153, 300.149506, (3.9512 - 0.449892) * 300.149506, NO_PEAK},
+        {"nanalysis-1h.jdx", 2048, 60.12396860678224, 1724.980, NO_PEAK},
+        {"bruker-fid-ft-link.jdx", 32768, 600.133900845, 12019.230, NO_PEAK},
+        {"nmr2D.jdx", 0, 0, 0, 0, std::string("JCAMP NTUPLES pages of T1") + NOT_1D},
+        {"hmqc-no-nucleus-2d.dx", 0, 0, 0, 0, std::string("JCAMP NTUPLES pages of F1") + NOT_1D},
+        {"cosyPPM-2d.jdx", 0, 0, 0, 0, std::string("JCAMP NTUPLES pages of F1") + NOT_1D},
+        // Too short for the test (under 20 lines): an unknown data source.
+        {"structure-ntuples.jdx", 0, 0, 0, 0, ""},
+        {"structure-reim.jdx", 0, 0, 0, 0, ""},
+        {"structure-tree-link.jdx", 0, 0, 0, 0, ""},
+        {"compression-small-difdup.dx", 0, 0, 0, 0, ""},
+        {"compression-small-fix.dx", 0, 0, 0, 0, ""},
+        {"compression-small-packed.dx", 0, 0, 0, 0, ""},
+        {"compression-small-squeezed.dx", 0, 0, 0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -84,8 +93,9 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         EXPECT_FALSE(scratch_left());
         if (c.points1 == 0) {
             EXPECT_EQ(code, 0);
-            if (c.refusal)
-                EXPECT_EQ(services().box_texts().back(), c.refusal);
+            if (!c.refusal.empty())
+                EXPECT_EQ(services().box_texts(),
+                          (std::vector<std::string>{c.refusal, "Error in translating JCAMP Parameters"}));
             else
                 EXPECT_EQ(message.rfind("Unknown data source for", 0), 0u) << message;
             continue;
@@ -95,6 +105,7 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         EXPECT_EQ(import_header.points[0], c.points1);
         EXPECT_EQ(import_header.points[1], 1);
         EXPECT_NEAR(import_header.frequency[0], c.frequency, 1e-4);
+        EXPECT_NEAR(import_header.sweep_width[0], c.sweep_width, 1e-3);
         if (c.peak != NO_PEAK) EXPECT_NEAR(peak_ppm(), c.peak, 0.002);
     }
 }
