@@ -21,6 +21,17 @@ inline constexpr const char* JCAMPDXB_MARKER = "##JCAMP-DXB  $$JCAMPDX Header an
 int write_JCAMPDXB_header(HWND owner, std::FILE* file, cdff_header& header, int16_t compressed,
                           int16_t native);
 
+// The ##DATA TYPE text of a domain: "NMR FID" (0), "NMR TPPI" (2), else "NMR SPECTRUM".
+const char* jcamp_data_type(int domain);
+// The time between two points of a FID: 1 / |SW| (|SW| taken as 1 when SW is 0), half that in
+// acquisition mode 0.
+double jcamp_dwell(const cdff_header& header);
+// The frequency in Hz of a point of dimension 1.
+double jcamp_point_hz(const cdff_header& header, int point);
+// The abscissa of ##FIRST and ##LAST: the Hz of the first and last point of a spectrum, or 0 and
+// points x dwell of a FID.
+void jcamp_abscissa_limits(const cdff_header& header, double& first, double& last);
+
 // 1 when the open file holds a JCAMP-DXB header (at byte 0, or at byte 128 after an empty first
 // line), else 0. Sets `header_at_128`; leaves the file position where the test stopped.
 int16_t JCAMPDXB_test(std::FILE* file);

@@ -58,17 +58,6 @@ class line_writer {
 // A text field as "%.*s" arguments: never read beyond its capacity.
 #define FIELD(f) static_cast<int>(strnlen((f), sizeof(f))), (f)
 
-const char* data_type_text(int domain) {
-    switch (domain) {
-        case 0:
-            return "NMR FID";
-        case 2:
-            return "NMR TPPI";
-        default:
-            return "NMR SPECTRUM";
-    }
-}
-
 const char* acquisition_text(int mode) {
     switch (mode) {
         case 0:
@@ -96,21 +85,6 @@ void normalise_record(cdff_header& h) {
     for (auto& axis : h.axis_type)
         if (axis < 0 || axis > 4) axis = 3;
     h.validate_process_type();
-}
-
-// Frequencies in Hz of the first and last point (spectrum), or the time axis ends (FID).
-void abscissa_limits(const cdff_header& h, double& first, double& last) {
-    int p = h.points[0];
-    float sf = h.frequency[0], sw = h.sweep_width[0], o1 = h.offset[0];
-    if (h.domain[0] != 0) {
-        first = static_cast<double>(point_to_ppm(sf, 0.0f, sw, p, o1)) * sf;
-        last = static_cast<double>(point_to_ppm(sf, static_cast<float>(p - 1), sw, p, o1)) * sf;
-        return;
-    }
-    double asw = sw == 0.0f ? 1.0 : std::fabs(static_cast<double>(sw));
-    double dwell = h.acquisition_mode[0] == 0 ? 1.0 / (2.0 * asw) : 1.0 / asw;
-    first = 0.0;
-    last = p * dwell;
 }
 
 bool write_identity(line_writer& out, const cdff_header& h, bool native, const char* data_type) {
@@ -310,14 +284,47 @@ bool write_text_end(line_writer& out, const cdff_header& h, double first, double
 
 }  // namespace
 
+const char* jcamp_data_type(int domain) {
+    switch (domain) {
+        case 0:
+            return "NMR FID";
+        case 2:
+            return "NMR TPPI";
+        default:
+            return "NMR SPECTRUM";
+    }
+}
+
+double jcamp_dwell(const cdff_header& h) {
+    const double asw = h.sweep_width[0] == 0.0f ? 1.0 : std::fabs(static_cast<double>(h.sweep_width[0]));
+    return h.acquisition_mode[0] == 0 ? 1.0 / (2.0 * asw) : 1.0 / asw;
+}
+
+double jcamp_point_hz(const cdff_header& h, int point) {
+    const float sf = h.frequency[0];
+    return static_cast<double>(point_to_ppm(sf, static_cast<float>(point), h.sweep_width[0], h.points[0],
+                                            h.offset[0])) *
+           sf;
+}
+
+void jcamp_abscissa_limits(const cdff_header& h, double& first, double& last) {
+    if (h.domain[0] != 0) {
+        first = jcamp_point_hz(h, 0);
+        last = jcamp_point_hz(h, h.points[0] - 1);
+        return;
+    }
+    first = 0.0;
+    last = h.points[0] * jcamp_dwell(h);
+}
+
 int write_JCAMPDXB_header(HWND, std::FILE* file, cdff_header& header, int16_t compressed, int16_t native) {
     if (!file) return 0;
     c_numeric_scope numbers;
     normalise_record(header);
     const cdff_header& h = header;
     double first = 0.0, last = 0.0;
-    abscissa_limits(h, first, last);
-    const char* data_type = data_type_text(h.domain[0]);
+    jcamp_abscissa_limits(h, first, last);
+    const char* data_type = jcamp_data_type(h.domain[0]);
     line_writer out(file);
     if (!write_identity(out, h, native != 0, data_type)) return 0;
     if (!native && !write_export_block(out, h)) return 0;

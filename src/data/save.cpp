@@ -10,6 +10,7 @@
 
 #include "data/cmdlog.h"
 #include "data/command_args.h"
+#include "data/data_set_kept.h"
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
@@ -169,46 +170,6 @@ int save_named(HWND window, char* name, char* title, int which) {
     names.restore();
     return 0;
 }
-
-// The data set at level 0 as S2 found it: reading File A's slices replaces the header and the
-// one row and clears the modified flag, and all of it comes back afterwards.
-class data_set_kept {
-   public:
-    data_set_kept()
-        : header_(headerA),
-          slice_(slice_index),
-          plane_(plane_index),
-          cube_(cube_index),
-          modified_(data_modified),
-          row_(show.cvNMRdata ? alloc_cvmx(1, headerA.points[0]) : nullptr) {
-        if (row_)
-            std::memcpy(static_cast<void*>(row_[0]), show.cvNMRdata, sizeof(fcomplex) * headerA.points[0]);
-    }
-    ~data_set_kept() { free_cvmx(row_); }
-    data_set_kept(const data_set_kept&) = delete;
-    data_set_kept& operator=(const data_set_kept&) = delete;
-
-    // False when the current slice could not be copied (nothing may then replace it).
-    bool held() const { return row_ != nullptr; }
-
-    void restore() {
-        if (!row_) return;
-        free_arrayed_data();
-        headerA = header_;
-        cvmxSlices = row_;
-        show.cvNMRdata = row_[0];
-        row_ = nullptr;
-        slice_index = slice_;
-        plane_index = plane_;
-        cube_index = cube_;
-        data_modified = modified_;
-    }
-
-   private:
-    cdff_header header_;
-    int slice_, plane_, cube_, modified_;
-    fcomplex** row_;
-};
 
 // Level 0: File A's slices from disk, behind File A's own header, into a new file. The data set
 // is put back before the tailer, which carries its texts and lists.

@@ -6,6 +6,7 @@
 #include "data/command_args.h"
 #include "data/command_line.h"
 #include "data/dataset.h"
+#include "data/export_file.h"
 #include "data/file_stepping.h"
 #include "data/filec.h"
 #include "data/jcampdxb.h"
@@ -38,6 +39,7 @@ void reset_data_set() {
     data_modified = 0;
     fileA_name[0] = fileB_name[0] = fileC_name[0] = fileA_title[0] = '\0';
     fileB_title[0] = '\0';
+    export_filename[0] = '\0';
     if (fileC) std::fclose(fileC);
     fileC = nullptr;
     fileC_open = 0;

@@ -4,9 +4,6 @@
 #include "data/pending.h"
 
 // ---- Macro statements and the command table -------------------------------------------------------
-void set_export_filename(const char*) {
-    not_available_yet("Export file");
-}
 int increment_export_filename() {
     return not_available_yet("Export file");
 }

@@ -4,6 +4,5 @@
 #pragma once
 
 // ---- Macro statements and the command table: the export file name --------------------------------
-void set_export_filename(const char* name);
 // Steps the number in the export file name; 1 or 0.
 int increment_export_filename();

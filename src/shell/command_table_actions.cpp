@@ -1,6 +1,7 @@
 #include "shell/command_table_actions.h"
 
 #include "data/dataset.h"
+#include "data/jcamp_export.h"
 #include "data/services.h"
 #include "data/undo.h"
 #include "data/view_range.h"
@@ -55,7 +56,7 @@ int peak_listing_action(HWND window, const char*, int) {
 
 // A 1D data set gives 1 whatever the exporter answered.
 int export_jcamp_action(HWND window, const char*, int) {
-    const int result = unbuilt_operation(window, "export_jcamp_full", 0);
+    const int result = export_jcamp_full(window);
     return headerA.points[1] > 1 ? result : 1;
 }
 

@@ -7,6 +7,7 @@
 #include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/filec.h"
+#include "data/jcamp_export.h"
 #include "data/save.h"
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
@@ -216,7 +217,7 @@ const command_entry WORDS[] = {
     {{"E6"}, pass, "export_jcamp_full", 0, export_jcamp_action},  // 102
     {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>},  // 103
     {{"EI"}, plain, "increment_export_filename", 0, nullptr},  // 104
-    {{"EJ"}, redraw, "export_jcamp_xydata", 0, nullptr},  // 105
+    {{"EJ"}, redraw, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, nullptr},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108

@@ -13,6 +13,7 @@
 #include "data/array.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/export_file.h"
 #include "data/filec.h"
 #include "data/path_util.h"
 #include "data/pending.h"

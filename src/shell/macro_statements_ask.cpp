@@ -7,6 +7,7 @@
 
 #include "analysis/pending.h"
 #include "data/dataset.h"
+#include "data/export_file.h"
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/save.h"

@@ -1,15 +1,19 @@
 // Entries whose result depends on the display or on what their operation answered, run through the
 // interpreter; operations not built yet answer through the test hook as they would.
+#include "data/dataset.h"
 #include "data/undo.h"
 #include "data/view_range.h"
 #include "display/trace1d.h"
 #include "shell/interpreter.h"
+#include "shell/macros.h"
 #include "test_keys_fixture.h"
 
 namespace {
 
 using kavo_test::KeyRoadTest;
 using Strings = std::vector<std::string>;
+using kavo_test::read_file_bytes;
+using kavo_test::write_file_bytes;
 
 class TableEntryTest : public KeyRoadTest {
    protected:
@@ -32,9 +36,6 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         {">EP", true, 1, 0, 1, {"IP_display_dialog"}},
         {">PP", true, 1, 0, 1, {}},  // nothing to do in 2D
         {">PP", false, 1, 0, 1, {"do_peak_listing"}},
-        {">E6", false, 1, 0, 1, {"export_jcamp_full"}},  // a 1D set gives 1 whatever the exporter said
-        {">E6", false, 4, 0, 0, {"export_jcamp_full"}},
-        {">E6", false, 4, 1, 1, {"export_jcamp_full"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " 2D " << c.display_2D << " points " << c.points_2);
@@ -49,6 +50,27 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(get_unavailable_command(), nullptr);
     }
+}
+
+// A macro names the export file; EJ and E6 write it without a dialog and File B names it. E6 of a
+// 1D set gives 1 whatever the export answered, of a 2D set the export's answer.
+TEST_F(TableEntryTest, JcampExportsWriteTheMacrosExportFile) {
+    make_fid(8);
+    const std::string macro = path("m.mac"), out = path("out.dx");
+    write_file_bytes(macro, "KAVOMACRO\nSET EXPORTFILE " + out + "\nEJ\n");
+    ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(status(), "Macro Completed Successfully");
+    EXPECT_EQ(read_file_bytes(out).rfind("##TITLE=\r\n##JCAMP-DX= 5  $$Exported KAVO Data File\r\n", 0), 0u);
+    EXPECT_EQ(std::string(fileB_name), out);
+    EXPECT_EQ(interpret(">E6"), 1);
+    EXPECT_EQ(read_file_bytes(out).rfind("##TITLE=\r\n##JCAMP-DX= 5.0  $$Exported KAVO Data File\r\n", 0), 0u);
+
+    headerA.frequency[0] = 0.0f;
+    EXPECT_EQ(interpret(">E6"), 1);
+    headerA.points[1] = 4;
+    EXPECT_EQ(interpret(">E6"), 0);
+    EXPECT_EQ(headless::box_texts(), (Strings{"Must have a Spectrometer Frequency", "Must have a Spectrometer Frequency"}));
 }
 
 TEST_F(TableEntryTest, EPOutsideTheDisplayIsNotAValidCommand) {

@@ -1,0 +1,18 @@
+// The export file name that macros set (SET EXPORTFILE, ASK EXPORTFILE): while it is not empty
+// the exports write to it without a file dialog. It lives with the data model because the JCAMP-DX
+// exports here read it as the ASCII exports do.
+#pragma once
+
+#include "data/cdff_header.h"  // PATH_SIZE
+#include "platform/window_handle.h"
+
+// Empty at start-up; only set_export_filename and the stepping of its number change it.
+extern char export_filename[PATH_SIZE];
+
+// Stores `name` (null: empty) as the export file name.
+void set_export_filename(const char* name);
+
+// The file an export writes, copied into fileB_name: the export file name when it is set, else
+// the save dialog's choice (which refuses an existing file when overwriting is disabled). 1 when a
+// name was chosen, 0 when the dialog was cancelled or refused.
+int choose_export_file(HWND window);

@@ -1,0 +1,374 @@
+// The JCAMP-DX exports (see jcamp_export.h). Lines end in CR LF and go through write_text; numbers
+// are written in the "C" locale. Values are written as integers after division by a Y factor of
+// 0.001 (thousandths) or, for magnitudes beyond the int range in thousandths, 1.0; a value that
+// still does not fit is held at the int range's end.
+#include "data/jcamp_export.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "data/c_locale.h"
+#include "data/data_set_kept.h"
+#include "data/dataset.h"
+#include "data/export_file.h"
+#include "data/file.h"
+#include "data/jcampdxb.h"
+#include "data/replacing_file.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "data/text_util.h"
+#include "data/view_range.h"
+
+namespace {
+
+constexpr const char* NO_FREQUENCY = "Must have a Spectrometer Frequency";
+constexpr int VALUES_PER_LINE = 6;
+
+// One output line built in place: numbers appended, then written with CR LF.
+class line_builder {
+   public:
+    [[gnu::format(printf, 2, 3)]] void format(const char* text, ...) {
+        va_list args;
+        va_start(args, text);
+        const int n = std::vsnprintf(end_, static_cast<size_t>(limit() - end_), text, args);
+        va_end(args);
+        if (n > 0) end_ = std::min(end_ + n, limit());
+    }
+    // " %d" without the formatting machinery: the pages of a large set are millions of these.
+    void integer(int32_t v) {
+        *end_++ = ' ';
+        end_ = std::to_chars(end_, limit(), v).ptr;
+    }
+    bool write(std::FILE* file) {
+        *end_++ = '\r';
+        *end_++ = '\n';
+        *end_ = '\0';
+        end_ = text_;
+        return write_text(file, text_) != 0;
+    }
+
+   private:
+    char* limit() { return text_ + sizeof text_ - 3; }  // room for CR LF and the terminator
+    char text_[512] = {};
+    char* end_ = text_;
+};
+
+bool put_line(std::FILE* file, const char* text) {
+    line_builder line;
+    line.format("%s", text);
+    return line.write(file);
+}
+
+// The file chosen for an export, written beside its target and put in place when complete.
+class export_target {
+   public:
+    explicit export_target(HWND window) : window_(window) {}
+    // Chooses the name and opens the temporary; null (after the dialog's or our message) when
+    // either fails.
+    std::FILE* open() {
+        if (!choose_export_file(window_)) return nullptr;
+        out_.emplace(fileB_name);
+        std::FILE* file = out_->open();
+        if (!file) file_warning_box(window_, "Could not open File: %s", fileB_name);
+        return file;
+    }
+    // The written file takes its target's place; 1 or 0 (with a message).
+    int commit() {
+        if (out_->commit()) return 1;
+        file_warning_box(window_, "Could not write File: %s", fileB_name);
+        return 0;
+    }
+
+   private:
+    HWND window_;
+    std::optional<replacing_file> out_;
+};
+
+// ---- EJ -----------------------------------------------------------------------------------------
+
+struct xy_range {
+    int first = 0, count = 0;
+    double first_x = 0, last_x = 0, step = 0;
+};
+
+// The points written and their abscissa in Hz. The zoom region may name points beyond the real
+// part (the zoom layout counts the imaginary half too): it is held within the slice.
+xy_range xydata_range(const cdff_header& h) {
+    const int p = h.points[0];
+    xy_range r;
+    int last = p - 1;
+    if (h.domain[0] != 0) {
+        if (show.display_layout == 3) {
+            r.first = std::clamp(std::min(show.zoom_x0, show.zoom_x1), 0, p - 1);
+            last = std::clamp(std::max(show.zoom_x0, show.zoom_x1), 0, p - 1);
+        }
+        r.first_x = jcamp_point_hz(h, r.first);
+        r.last_x = jcamp_point_hz(h, last);
+    } else {
+        const double half = h.acquisition_mode[0] != 0 ? h.sweep_width[0] / 2.0 : h.sweep_width[0];
+        r.first_x = h.offset[0] + half;
+        r.last_x = h.offset[0] - half;
+    }
+    r.count = last - r.first + 1;
+    r.step = r.count > 1 ? (r.first_x - r.last_x) / (r.count - 1) : 0.0;
+    return r;
+}
+
+double y_factor(float low, float high) {
+    return std::fmax(-low, high) > 2147483.75f ? 1.0 : 0.001;
+}
+
+// A Y factor as "%f" writes it, which is what a reader multiplies by: dividing by that value
+// gives whole thousandths where the float factor (0.0010000000475) would fall just short of them.
+double written_factor(float factor) {
+    return std::round(static_cast<double>(factor) * 1e6) / 1e6;
+}
+
+bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& r, double factor) {
+    line_builder line;
+    auto put = [&](auto... args) {
+        line.format(args...);
+        return line.write(file);
+    };
+    const bool has_spectrometer = h.spectrometer[0] != '\0';
+    return put("##TITLE=%.*s", static_cast<int>(strnlen(h.comment, sizeof h.comment)), h.comment) &&
+           put("##JCAMP-DX= 5  $$Exported KAVO Data File") &&
+           put("##DATA TYPE= %s", jcamp_data_type(h.domain[0])) && put("##DATA Class= XYDATA") &&
+           put("##ORIGIN= KAVO EXPORT") &&
+           put("##OWNER=%.*s", static_cast<int>(strnlen(h.user, sizeof h.user)), h.user) &&
+           (has_spectrometer ? put("##SPECTROMETER/DATA SYSTEM=%.*s",
+                                   static_cast<int>(strnlen(h.spectrometer, sizeof h.spectrometer)),
+                                   h.spectrometer)
+                             : put("##SPECTROMETER/DATA SYSTEM= KAVO EXPORT")) &&
+           put("##INSTRUMENTAL PARAMETERS= 1H") && put("##.OBSERVE FREQUENCY= %f", h.frequency[0]) &&
+           put("##.OBSERVE NUCLEUS= %.*s", static_cast<int>(strnlen(h.nucleus[0], sizeof h.nucleus[0])),
+               h.nucleus[0]) &&
+           put("##NPOINTS= %d", r.count) && put("##XUNITS= HZ") && put("##YUNITS= ARBITRARY UNITS") &&
+           put("##FIRSTX= %-10.4f", r.first_x) && put("##LASTX= %-10.4f", r.last_x) &&
+           put("##XFACTOR= 1.0") && put("##YFACTOR= %f", factor) &&
+           put("##FIRSTY= %-10.3f", show.cvNMRdata[r.first].real()) &&
+           put("##MAXY= %-10.3f", show.data_max) && put("##MINY= %-10.3f", show.data_min) &&
+           put("##XYDATA= (X++(Y..Y))");
+}
+
+bool write_xydata_lines(std::FILE* file, const xy_range& r, double factor) {
+    line_builder line;
+    for (int k = 0; k < r.count; k += VALUES_PER_LINE) {
+        line.format(" %-.4f", r.first_x - k * r.step);
+        for (int i = k; i < std::min(k + VALUES_PER_LINE, r.count); ++i)
+            line.integer(jcamp_integer(show.cvNMRdata[r.first + i].real() / factor));
+        if (!line.write(file)) return false;
+    }
+    return put_line(file, "##END= ");
+}
+
+// ---- E6 -----------------------------------------------------------------------------------------
+
+// The slices of the current plane in turn. At level 0 they are read from File A, except the one
+// that was current, whose unsaved state is taken as it was; a slice of another length than the
+// header announced is refused. Above level 0 they are the rows in memory.
+class plane_slices {
+   public:
+    plane_slices(const data_set_kept& kept, int points) : kept_(kept), points_(points) {}
+    // Slice s, or null after a message.
+    const fcomplex* row(int s) const {
+        if (headerA.points[1] < 2 || s == kept_.slice()) return kept_.current();
+        if (get_arrayed_level() != LEVEL_NONE) return arrayed_slice(s);
+        if (!Set_sliceA(s)) return nullptr;
+        if (headerA.points[0] != points_) {
+            warn_length(s);
+            return nullptr;
+        }
+        return show.cvNMRdata;
+    }
+
+   private:
+    void warn_length(int s) const {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Slice %d of File A has %d points, the data set in memory %d.\nSave the data set "
+                      "before it is exported.",
+                      s + 1, headerA.points[0], points_);
+        warning_box(message_buffer);
+    }
+    const data_set_kept& kept_;
+    int points_;
+};
+
+// The real extremes over the slices of the plane, which the header's Y factor is taken from (the
+// display keeps them only while it shows the set).
+bool find_plane_extremes(int slices, int points) {
+    data_set_kept kept;
+    if (!kept.held()) return false;
+    const plane_slices plane(kept, points);
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    bool ok = true;
+    for (int s = 0; ok && s < slices; ++s) {
+        const fcomplex* v = plane.row(s);
+        ok = v != nullptr;
+        for (int i = 0; ok && i < points; ++i) {
+            low = std::min(low, v[i].real());
+            high = std::max(high, v[i].real());
+        }
+    }
+    kept.restore();
+    if (ok) {
+        show.slices_min = low;
+        show.slices_max = high;
+    }
+    return ok;
+}
+
+// One page: its comment, number and table line, then the values of one part, six a line.
+struct page_format {
+    bool spectrum;
+    double first, step, dwell;
+    bool floats;
+    double x(int i) const { return spectrum ? first - i * step : i * dwell; }
+};
+
+bool write_page(std::FILE* file, const page_format& f, const fcomplex* v, int points, bool real, int slice,
+                int page) {
+    line_builder line;
+    line.format("$$ %s data points for slice %d", real ? "Real" : "Imaginary", slice + 1);
+    if (!line.write(file)) return false;
+    line.format("##PAGE= N=%d", page);
+    if (!line.write(file)) return false;
+    line.format("##DATA TABLE=(X++(%s..%s)),XYDATA", real ? "R" : "I", real ? "R" : "I");
+    if (!line.write(file)) return false;
+    const double factor = written_factor(real ? real_factor : imag_factor);
+    for (int i = 0; i < points; i += VALUES_PER_LINE) {
+        line.format(" %f ", f.x(i));
+        for (int k = i; k < std::min(i + VALUES_PER_LINE, points); ++k) {
+            const double value = (real ? v[k].real() : v[k].imag()) / factor;
+            if (f.floats)
+                line.format(" %f", value);
+            else
+                line.integer(jcamp_integer(value));
+        }
+        if (!line.write(file)) return false;
+    }
+    return true;
+}
+
+page_format page_format_of(const cdff_header& h, bool floats) {
+    page_format f{h.domain[0] != 0, 0, 0, jcamp_dwell(h), floats};
+    double last = 0;
+    jcamp_abscissa_limits(h, f.first, last);
+    f.step = h.points[0] > 1 ? (f.first - last) / (h.points[0] - 1) : 0.0;
+    return f;
+}
+
+bool write_pages(std::FILE* file, const plane_slices& plane, const page_format& f, int points, int slices) {
+    for (int s = 0; s < slices; ++s) {
+        const fcomplex* v = plane.row(s);
+        if (!v || !write_page(file, f, v, points, true, s, 2 * s + 1) ||
+            !write_page(file, f, v, points, false, s, 2 * s + 2))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t jcamp_integer(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int export_jcamp_xydata(HWND window) {
+    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+    if (!(headerA.frequency[0] > 0.0f)) {
+        warning_box(NO_FREQUENCY);
+        return 0;
+    }
+    find_data_min_max();  // the display's extremes, which a headless run has not worked out
+    c_numeric_scope numbers;
+    const xy_range range = xydata_range(headerA);
+    const double factor = y_factor(show.data_min, show.data_max);
+    export_target target(window);
+    std::FILE* file = target.open();
+    if (!file) return 0;
+    if (!write_xydata_labels(file, headerA, range, factor) || !write_xydata_lines(file, range, factor)) {
+        if (std::ferror(file)) file_warning_box(window, "Could not write File: %s", fileB_name);
+        return 0;
+    }
+    return target.commit();
+}
+
+int write_jcamp_pages(HWND, std::FILE* file, int16_t float_values) {
+    if (!show.cvNMRdata) return 0;
+    c_numeric_scope numbers;
+    const int points = headerA.points[0], slices = std::max(headerA.points[1], 1);
+    const page_format format = page_format_of(headerA, float_values != 0);
+    const char* data_type = jcamp_data_type(headerA.domain[0]);
+    data_set_kept kept;
+    if (!kept.held()) return 0;
+    const bool ok = write_pages(file, plane_slices(kept, points), format, points, slices);
+    kept.restore();
+    line_builder line;
+    line.format("##END NTUPLES=%s", data_type);
+    return ok && line.write(file) && put_line(file, "##END= ") ? 1 : 0;
+}
+
+int write_binary_slices(HWND, std::FILE* file) {
+    if (!show.cvNMRdata) return 0;
+    const int points = headerA.points[0];
+    const int slices = std::max(headerA.points[1], 1), planes = std::max(headerA.points[2], 1),
+              cubes = std::max(headerA.points[3], 1);
+    data_set_kept kept;
+    if (!kept.held()) return 0;
+    bool ok = true;
+    for (int c = 0; ok && c < cubes; ++c) {
+        for (int p = 0; ok && p < planes; ++p) {
+            for (int s = 0; ok && s < slices; ++s) {
+                cube_index = c;
+                plane_index = p;
+                const fcomplex* v = kept.current();
+                if (get_arrayed_level() != LEVEL_NONE) {
+                    v = arrayed_slice(s);
+                } else if (c != kept.cube() || p != kept.plane() || s != kept.slice()) {
+                    ok = Set_sliceA(s) && headerA.points[0] == points;
+                    v = show.cvNMRdata;
+                }
+                ok = ok && v != nullptr;
+                ok = ok && write_slice(file, v, points, 3) != 0;
+            }
+        }
+    }
+    kept.restore();
+    return ok ? 1 : 0;
+}
+
+int write_jcamp_file(HWND owner, std::FILE* file, int16_t compressed, int16_t native) {
+    if (!write_JCAMPDXB_header(owner, file, headerA, compressed, native)) return 0;
+    return native ? write_binary_slices(owner, file) : write_jcamp_pages(owner, file, compressed);
+}
+
+int export_jcamp_full(HWND window) {
+    if (!(headerA.frequency[0] > 0.0f)) {
+        warning_box(NO_FREQUENCY);
+        return 0;
+    }
+    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+    begin_wait_cursor();
+    find_data_min_max();  // the display's extremes, which a headless run has not worked out
+    const bool extremes = headerA.points[1] < 2 || find_plane_extremes(headerA.points[1], headerA.points[0]);
+    export_target target(window);
+    std::FILE* file = extremes ? target.open() : nullptr;
+    int result = 0;
+    if (file) {
+        result = write_jcamp_file(window, file, 0, 0);
+        if (!result && std::ferror(file)) file_warning_box(window, "Could not write File: %s", fileB_name);
+        result = result && target.commit();
+    }
+    end_wait_cursor();
+    return result;
+}

@@ -1,0 +1,277 @@
+// EJ and E6: what the JCAMP-DX exports write, where they write it, the Y factors and the values
+// held within the int range, and the data set as the exports found it afterwards.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sstream>
+
+#include "data/export_file.h"
+#include "data/jcamp_export.h"
+#include "data/jcampdxb.h"
+#include "data/units.h"
+#include "test_save_fixture.h"
+
+namespace {
+
+using kavo_test::read_file_bytes;
+using kavo_test::SaveTest;
+using kavo_test::services;
+using lines = std::vector<std::string>;
+
+class JcampExport : public SaveTest {
+   protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        set_export_filename(path("out.dx").c_str());
+    }
+
+    // A spectrum of `points` points at level 1 whose point k is (k, -k), 400 MHz, 4000 Hz wide.
+    static void spectrum(int points, int slices = 1) {
+        make_complex_arrayed(points, slices);
+        headerA.domain[0] = 1;
+        headerA.frequency[0] = 400.0f;
+        headerA.sweep_width[0] = 4000.0f;
+        headerA.offset[0] = 100.0f;
+        headerA.acquisition_mode[0] = 1;
+    }
+    static void set_reals(std::initializer_list<float> values) {
+        int k = 0;
+        for (float v : values) show.cvNMRdata[k++] = {v, 0.0f};
+    }
+
+    lines written(const std::string& name = "out.dx") const {
+        std::istringstream in(read_file_bytes(path(name)));
+        lines out;
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_FALSE(line.empty() || line.back() != '\r') << "no CR LF: " << line;
+            if (!line.empty()) line.pop_back();
+            out.push_back(line);
+        }
+        return out;
+    }
+    static std::string label(const lines& text, const std::string& name) {
+        for (const auto& line : text)
+            if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+        return "(none)";
+    }
+    // The data lines after ##XYDATA up to ##END.
+    static lines table(const lines& text) {
+        lines out;
+        bool in = false;
+        for (const auto& line : text) {
+            if (line.rfind("##END", 0) == 0) break;
+            if (in) out.push_back(line);
+            if (line.rfind("##XYDATA", 0) == 0) in = true;
+        }
+        return out;
+    }
+    static std::vector<long long> numbers_after_abscissa(const lines& rows) {
+        std::vector<long long> values;
+        for (const auto& row : rows) {
+            std::istringstream in(row);
+            double x;
+            in >> x;
+            for (long long v; in >> v;) values.push_back(v);
+        }
+        return values;
+    }
+    static double hz(int point) {
+        return double(point_to_ppm(headerA.frequency[0], float(point), headerA.sweep_width[0], headerA.points[0],
+                                   headerA.offset[0])) *
+               headerA.frequency[0];
+    }
+    static double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+};
+
+TEST_F(JcampExport, XydataOfTheZoomRegion) {
+    spectrum(1024);
+    show.display_layout = 3;
+    show.zoom_x0 = 100;
+    show.zoom_x1 = 199;
+    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    const lines text = written();
+    EXPECT_EQ(text[1], "##JCAMP-DX= 5  $$Exported KAVO Data File");
+    EXPECT_EQ(label(text, "##NPOINTS"), " 100");
+    EXPECT_NEAR(number(label(text, "##FIRSTX")), hz(100), 1e-3);
+    EXPECT_NEAR(number(label(text, "##LASTX")), hz(199), 1e-3);
+    EXPECT_EQ(label(text, "##YFACTOR"), " 0.001000");
+    const lines rows = table(text);
+    ASSERT_EQ(rows.size(), 17u);
+    std::vector<long long> expected;
+    for (int k = 100; k < 200; ++k) expected.push_back(k * 1000LL);
+    EXPECT_EQ(numbers_after_abscissa(rows), expected);
+    EXPECT_EQ(numbers_after_abscissa({rows.back()}).size(), 4u);
+    EXPECT_EQ(text.back(), "##END= ");
+    EXPECT_EQ(std::string(fileB_name), path("out.dx"));
+    EXPECT_EQ(dialogs(), 0u);
+
+    // Outside the zoom layout the whole slice; a zoom region reaching into the imaginary half is
+    // held within the slice.
+    show.display_layout = 1;
+    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    EXPECT_EQ(label(written(), "##NPOINTS"), " 1024");
+    show.display_layout = 3;
+    show.zoom_x0 = 1000;
+    show.zoom_x1 = 2047;
+    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    EXPECT_EQ(label(written(), "##NPOINTS"), " 24");
+}
+
+TEST_F(JcampExport, YFactorAndValuesHeldWithinTheIntRange) {
+    struct Case {
+        const char* name;
+        float largest, other;
+        const char* factor;
+        long long written_largest, written_other;
+    } cases[] = {
+        {"two million in thousandths", 2000000.0f, -1.5f, " 0.001000", 2000000000LL, -1500},
+        {"a small spectrum in thousandths", 1023.0f, 0.017f, " 0.001000", 1023000, 17},
+        {"just above the int range in thousandths", 2147483.70f, 0.25f, " 0.001000", INT_MAX, 250},
+        {"beyond it: factor 1", 3000000.0f, -2.75f, " 1.000000", 3000000, -2},
+        {"beyond the int range at factor 1", 5e9f, -6e9f, " 1.000000", INT_MAX, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spectrum(8);
+        set_reals({c.other, c.largest, 0, 0, 0, 0, 0, 0});
+        ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+        const lines text = written();
+        EXPECT_EQ(label(text, "##YFACTOR"), c.factor);
+        const auto values = numbers_after_abscissa(table(text));
+        ASSERT_EQ(values.size(), 8u);
+        EXPECT_EQ(values[0], c.written_other);
+        EXPECT_EQ(values[1], c.written_largest);
+    }
+    EXPECT_EQ(jcamp_integer(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(jcamp_integer(-2.9f), -2);
+}
+
+// A FID's abscissa runs from O1 + h down to O1 - h (h half the sweep width, or all of it in
+// acquisition mode 0).
+TEST_F(JcampExport, FidAbscissaAroundTheOffset) {
+    struct Case {
+        int16_t mode;
+        const char *first, *last;
+    } cases[] = {{1, " 2100.0000 ", " -1900.0000"}, {0, " 4100.0000 ", " -3900.0000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        spectrum(7);
+        headerA.domain[0] = 0;
+        headerA.acquisition_mode[0] = c.mode;
+        ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+        const lines text = written();
+        EXPECT_EQ(label(text, "##DATA TYPE"), " NMR FID");
+        EXPECT_EQ(label(text, "##FIRSTX"), c.first);
+        EXPECT_EQ(label(text, "##LASTX"), c.last);
+        EXPECT_EQ(label(text, "##NPOINTS"), " 7");
+    }
+}
+
+TEST_F(JcampExport, RefusalsWriteNothing) {
+    spectrum(8);
+    headerA.frequency[0] = 0.0f;
+    EXPECT_EQ(export_jcamp_xydata(nullptr), 0);
+    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    EXPECT_EQ(services().box_texts(),
+              (std::vector<std::string>{"Must have a Spectrometer Frequency", "Must have a Spectrometer Frequency"}));
+    EXPECT_FALSE(std::filesystem::exists(path("out.dx")));
+
+    // Without the export file name the save dialog chooses; cancelled, nothing is written.
+    headerA.frequency[0] = 400.0f;
+    set_export_filename("");
+    answer_dialog("");
+    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    answer_dialog(path("chosen.dx"));
+    ASSERT_EQ(export_jcamp_xydata(nullptr), 1);
+    EXPECT_EQ(std::string(fileB_name), path("chosen.dx"));
+    EXPECT_EQ(dialogs(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(path("out.dx")));
+
+    // A target that cannot be written is named.
+    services().reset();
+    set_export_filename(path("no/such/folder/out.dx").c_str());
+    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Could not open File: " + path("no/such/folder/out.dx")});
+}
+
+// 64 slices: 128 pages, real before imaginary, numbered on; the slice shown before is shown again.
+TEST_F(JcampExport, PagesOfEverySlice) {
+    spectrum(8, 64);
+    slice_index = 5;
+    show.cvNMRdata = cvmxSlices[5];
+    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    EXPECT_EQ(show.cvNMRdata, cvmxSlices[5]);
+    EXPECT_EQ(slice_index, 5);
+    const lines text = written();
+    EXPECT_EQ(text[1], "##JCAMP-DX= 5.0  $$Exported KAVO Data File");
+    lines pages;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i].rfind("##PAGE=", 0) == 0) pages.push_back(text[i - 1] + "|" + text[i] + "|" + text[i + 1]);
+    ASSERT_EQ(pages.size(), 128u);
+    EXPECT_EQ(pages[0], "$$ Real data points for slice 1|##PAGE= N=1|##DATA TABLE=(X++(R..R)),XYDATA");
+    EXPECT_EQ(pages[127],
+              "$$ Imaginary data points for slice 64|##PAGE= N=128|##DATA TABLE=(X++(I..I)),XYDATA");
+    EXPECT_EQ(label(text, "##VAR_DIM"), " 8, 8, 8, 128");
+    EXPECT_EQ(text[text.size() - 2], "##END NTUPLES=NMR SPECTRUM");
+    EXPECT_EQ(text.back(), "##END= ");
+    std::FILE* f = std::fopen(path("out.dx").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(JCAMPDXB_test(f), 0);
+    std::fclose(f);
+}
+
+// Level 0: the other slices come from File A, the shown one as it is in memory, unsaved; the
+// header, slice, row and modified flag are as they were.
+TEST_F(JcampExport, LevelZeroKeepsTheUnsavedSlice) {
+    make_fileA("a.dat", 3, 4, 3);
+    ASSERT_EQ(Set_sliceA(1), 1);
+    headerA.frequency[0] = 400.0f;
+    headerA.sweep_width[0] = 4000.0f;
+    show.cvNMRdata[0] = {5000.0f, 7.0f};
+    data_modified = 1;
+    const cdff_header before = headerA;  // the file's, with the frequency set in memory
+    const auto shown = row(show.cvNMRdata, 4);
+    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    EXPECT_EQ(row(show.cvNMRdata, 4), shown);
+    EXPECT_EQ(slice_index, 1);
+    EXPECT_EQ(data_modified, 1);
+    EXPECT_EQ(headerA.frequency[0], before.frequency[0]);
+    EXPECT_EQ(headerA.sweep_width[0], before.sweep_width[0]);
+    EXPECT_EQ(headerA.points[1], 3);
+    const lines text = written();
+    lines data;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i].rfind("##DATA TABLE=(X++(R..R))", 0) == 0) data.push_back(text[i + 1]);
+    ASSERT_EQ(data.size(), 3u);
+    // Slice s, point k of File A holds (s * 1000 + k, -(s * 1000 + k)), in thousandths.
+    EXPECT_EQ(numbers_after_abscissa({data[0]}), (std::vector<long long>{0, 1000, 2000, 3000}));
+    EXPECT_EQ(numbers_after_abscissa({data[1]}), (std::vector<long long>{5000000, 1001000, 1002000, 1003000}));
+    EXPECT_EQ(numbers_after_abscissa({data[2]}), (std::vector<long long>{2000000, 2001000, 2002000, 2003000}));
+}
+
+// The imaginary factor of a level-0 set comes from the shown slice: a larger imaginary value in
+// another slice is held at the int range's end rather than overflowing.
+TEST_F(JcampExport, ImaginaryValuesBeyondTheFactorAreHeld) {
+    make_fileA("a.dat", 3, 4, 2);
+    // Slice 1 on disk gets a large imaginary value; slice 0 is shown.
+    const fcomplex big[4] = {{1, 0}, {1, 0}, {1, 3.0e6f}, {1, 0}};
+    std::FILE* f = std::fopen(fileA_name, "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fseek(f, static_cast<long>(get_slice_offset(1, headerA)), SEEK_SET), 0);
+    ASSERT_EQ(write_slice(f, big, 4, 3), 1);
+    std::fclose(f);
+    headerA.frequency[0] = 400.0f;
+    headerA.sweep_width[0] = 4000.0f;
+    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    const lines text = written();
+    EXPECT_EQ(label(text, "##FACTOR"), " 1.0,  0.001000,  0.001000");
+    lines imaginary;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i].rfind("##DATA TABLE=(X++(I..I))", 0) == 0) imaginary.push_back(text[i + 1]);
+    ASSERT_EQ(imaginary.size(), 2u);
+    EXPECT_EQ(numbers_after_abscissa({imaginary[0]}), (std::vector<long long>{0, -1000, -2000, -3000}));
+    EXPECT_EQ(numbers_after_abscissa({imaginary[1]}), (std::vector<long long>{0, 0, INT_MAX, 0}));
+}
+
+}  // namespace
