@@ -14,8 +14,7 @@ data_set_kept::data_set_kept()
       modified_(data_modified),
       shown_(show.cvNMRdata),
       row_(level_ == LEVEL_NONE && show.cvNMRdata ? alloc_cvmx(1, headerA.points[0]) : nullptr) {
-    if (row_)
-        std::memcpy(static_cast<void*>(row_[0]), show.cvNMRdata, sizeof(fcomplex) * headerA.points[0]);
+    if (row_) std::memcpy(static_cast<void*>(row_[0]), show.cvNMRdata, sizeof(fcomplex) * headerA.points[0]);
 }
 
 data_set_kept::~data_set_kept() {

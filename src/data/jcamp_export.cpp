@@ -120,10 +120,6 @@ xy_range xydata_range(const cdff_header& h) {
     return r;
 }
 
-double y_factor(float low, float high) {
-    return std::fmax(-low, high) > 2147483.75f ? 1.0 : 0.001;
-}
-
 // A Y factor as "%f" writes it, which is what a reader multiplies by: dividing by that value
 // gives whole thousandths where the float factor (0.0010000000475) would fall just short of them.
 double written_factor(float factor) {
@@ -142,10 +138,10 @@ bool write_xydata_labels(std::FILE* file, const cdff_header& h, const xy_range& 
            put("##DATA TYPE= %s", jcamp_data_type(h.domain[0])) && put("##DATA Class= XYDATA") &&
            put("##ORIGIN= KAVO EXPORT") &&
            put("##OWNER=%.*s", static_cast<int>(strnlen(h.user, sizeof h.user)), h.user) &&
-           (has_spectrometer ? put("##SPECTROMETER/DATA SYSTEM=%.*s",
-                                   static_cast<int>(strnlen(h.spectrometer, sizeof h.spectrometer)),
-                                   h.spectrometer)
-                             : put("##SPECTROMETER/DATA SYSTEM= KAVO EXPORT")) &&
+           (has_spectrometer
+                ? put("##SPECTROMETER/DATA SYSTEM=%.*s",
+                      static_cast<int>(strnlen(h.spectrometer, sizeof h.spectrometer)), h.spectrometer)
+                : put("##SPECTROMETER/DATA SYSTEM= KAVO EXPORT")) &&
            put("##INSTRUMENTAL PARAMETERS= 1H") && put("##.OBSERVE FREQUENCY= %f", h.frequency[0]) &&
            put("##.OBSERVE NUCLEUS= %.*s", static_cast<int>(strnlen(h.nucleus[0], sizeof h.nucleus[0])),
                h.nucleus[0]) &&
@@ -292,7 +288,7 @@ int export_jcamp_xydata(HWND window) {
     find_data_min_max();  // the display's extremes, which a headless run has not worked out
     c_numeric_scope numbers;
     const xy_range range = xydata_range(headerA);
-    const double factor = y_factor(show.data_min, show.data_max);
+    const double factor = written_factor(jcamp_y_factor(show.data_min, show.data_max));
     export_target target(window);
     std::FILE* file = target.open();
     if (!file) return 0;

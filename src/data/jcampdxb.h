@@ -21,6 +21,9 @@ inline constexpr const char* JCAMPDXB_MARKER = "##JCAMP-DXB  $$JCAMPDX Header an
 int write_JCAMPDXB_header(HWND owner, std::FILE* file, cdff_header& header, int16_t compressed,
                           int16_t native);
 
+// The Y factor of values from `low` to `high`: 0.001 (integers of thousandths), or 1.0 when the
+// largest magnitude is beyond the int range in thousandths.
+float jcamp_y_factor(float low, float high);
 // The ##DATA TYPE text of a domain: "NMR FID" (0), "NMR TPPI" (2), else "NMR SPECTRUM".
 const char* jcamp_data_type(int domain);
 // The time between two points of a FID: 1 / |SW| (|SW| taken as 1 when SW is 0), half that in

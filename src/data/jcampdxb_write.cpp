@@ -254,11 +254,6 @@ void imaginary_extremes_over_slices(int points, float& low, float& high) {
     for (fcomplex** r = rows; r && *r; ++r) scan(*r);
 }
 
-float y_factor(float low, float high) {
-    float m = std::fmax(-low, high);
-    return m > 2147483.75f ? 1.0f : 0.001f;
-}
-
 // The end of the text form: first and last points, extremes and the Y factors.
 bool write_text_end(line_writer& out, const cdff_header& h, double first, double last) {
     int p = h.points[0];
@@ -273,8 +268,8 @@ bool write_text_end(line_writer& out, const cdff_header& h, double first, double
         re_high = show.slices_max;
         imaginary_extremes_over_slices(p, im_low, im_high);
     }
-    real_factor = y_factor(re_low, re_high);
-    imag_factor = y_factor(im_low, im_high);
+    real_factor = jcamp_y_factor(re_low, re_high);
+    imag_factor = jcamp_y_factor(im_low, im_high);
     return out.put("##FIRST= %-10.4f,  %f,  %f", first, p0.real(), p0.imag()) &&
            out.put("##LAST= %-10.4f,  %f,  %f", last, pl.real(), pl.imag()) &&
            out.put("##MIN= %-10.3f,  %f,  %f", first, re_low, im_low) &&
@@ -283,6 +278,10 @@ bool write_text_end(line_writer& out, const cdff_header& h, double first, double
 }
 
 }  // namespace
+
+float jcamp_y_factor(float low, float high) {
+    return std::fmax(-low, high) > 2147483.75f ? 1.0f : 0.001f;
+}
 
 const char* jcamp_data_type(int domain) {
     switch (domain) {

@@ -76,8 +76,8 @@ class JcampExport : public SaveTest {
         return values;
     }
     static double hz(int point) {
-        return double(point_to_ppm(headerA.frequency[0], float(point), headerA.sweep_width[0], headerA.points[0],
-                                   headerA.offset[0])) *
+        return double(point_to_ppm(headerA.frequency[0], float(point), headerA.sweep_width[0],
+                                   headerA.points[0], headerA.offset[0])) *
                headerA.frequency[0];
     }
     static double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
@@ -172,8 +172,8 @@ TEST_F(JcampExport, RefusalsWriteNothing) {
     headerA.frequency[0] = 0.0f;
     EXPECT_EQ(export_jcamp_xydata(nullptr), 0);
     EXPECT_EQ(export_jcamp_full(nullptr), 0);
-    EXPECT_EQ(services().box_texts(),
-              (std::vector<std::string>{"Must have a Spectrometer Frequency", "Must have a Spectrometer Frequency"}));
+    EXPECT_EQ(services().box_texts(), (std::vector<std::string>{"Must have a Spectrometer Frequency",
+                                                                "Must have a Spectrometer Frequency"}));
     EXPECT_FALSE(std::filesystem::exists(path("out.dx")));
 
     // Without the export file name the save dialog chooses; cancelled, nothing is written.
@@ -207,7 +207,8 @@ TEST_F(JcampExport, PagesOfEverySlice) {
     EXPECT_EQ(text[1], "##JCAMP-DX= 5.0  $$Exported KAVO Data File");
     lines pages;
     for (size_t i = 0; i < text.size(); ++i)
-        if (text[i].rfind("##PAGE=", 0) == 0) pages.push_back(text[i - 1] + "|" + text[i] + "|" + text[i + 1]);
+        if (text[i].rfind("##PAGE=", 0) == 0)
+            pages.push_back(text[i - 1] + "|" + text[i] + "|" + text[i + 1]);
     ASSERT_EQ(pages.size(), 128u);
     EXPECT_EQ(pages[0], "$$ Real data points for slice 1|##PAGE= N=1|##DATA TABLE=(X++(R..R)),XYDATA");
     EXPECT_EQ(pages[127],
@@ -246,8 +247,10 @@ TEST_F(JcampExport, LevelZeroKeepsTheUnsavedSlice) {
     ASSERT_EQ(data.size(), 3u);
     // Slice s, point k of File A holds (s * 1000 + k, -(s * 1000 + k)), in thousandths.
     EXPECT_EQ(numbers_after_abscissa({data[0]}), (std::vector<long long>{0, 1000, 2000, 3000}));
-    EXPECT_EQ(numbers_after_abscissa({data[1]}), (std::vector<long long>{5000000, 1001000, 1002000, 1003000}));
-    EXPECT_EQ(numbers_after_abscissa({data[2]}), (std::vector<long long>{2000000, 2001000, 2002000, 2003000}));
+    EXPECT_EQ(numbers_after_abscissa({data[1]}),
+              (std::vector<long long>{5000000, 1001000, 1002000, 1003000}));
+    EXPECT_EQ(numbers_after_abscissa({data[2]}),
+              (std::vector<long long>{2000000, 2001000, 2002000, 2003000}));
 }
 
 // The imaginary factor of a level-0 set comes from the shown slice: a larger imaginary value in
