@@ -222,6 +222,47 @@ TEST_F(JcampExport, PagesOfEverySlice) {
     std::fclose(f);
 }
 
+// A 3D set: the pages of the current plane only; the binary form writes every slice of every
+// plane, dimension 2 fastest.
+TEST_F(JcampExport, PlanesOfA3DSet) {
+    make_arrayed(LEVEL_3D, 4, 2, 3);
+    headerA.frequency[0] = 400.0f;
+    headerA.sweep_width[0] = 4000.0f;
+    headerA.domain[0] = 1;
+    plane_index = 1;
+    show.cvNMRdata = cvmx3D[1][0];
+    ASSERT_EQ(export_jcamp_full(nullptr), 1);
+    const lines text = written();
+    lines reals;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i].rfind("##DATA TABLE=(X++(R..R))", 0) == 0) reals.push_back(text[i + 1]);
+    ASSERT_EQ(reals.size(), 2u);
+    // Plane 1 holds slices 2 and 3 in file order.
+    EXPECT_EQ(numbers_after_abscissa({reals[0]}),
+              (std::vector<long long>{2000000, 2001000, 2002000, 2003000}));
+    EXPECT_EQ(numbers_after_abscissa({reals[1]}),
+              (std::vector<long long>{3000000, 3001000, 3002000, 3003000}));
+    EXPECT_EQ(plane_index, 1);
+    EXPECT_EQ(show.cvNMRdata, cvmx3D[1][0]);
+
+    std::FILE* f = std::fopen(path("native.dat").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(write_jcamp_file(nullptr, f, 0, 1), 1);
+    std::fclose(f);
+    EXPECT_EQ(show.cvNMRdata, cvmx3D[1][0]);
+    f = std::fopen(path("native.dat").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    cdff_header written_header;
+    ASSERT_EQ(JCAMPDXB_test(f), 1);
+    ASSERT_EQ(read_JCAMPDXB_header(f, written_header), 1);
+    ASSERT_EQ(std::fseek(f, static_cast<long>(get_data_offset(written_header)), SEEK_SET), 0);
+    rows_t got;
+    std::vector<fcomplex> v(4);
+    while (read_slice(f, v.data(), written_header)) got.emplace_back(v.begin(), v.end());
+    std::fclose(f);
+    EXPECT_EQ(got, numbered_rows(6, 4));
+}
+
 // Level 0: the other slices come from File A, the shown one as it is in memory, unsaved; the
 // header, slice, row and modified flag are as they were.
 TEST_F(JcampExport, LevelZeroKeepsTheUnsavedSlice) {
