@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/settings.h"
+#include "data/export_file.h"
 #include "data/filec.h"
 #include "data/path_util.h"
 #include "data/pending.h"
@@ -263,7 +264,6 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
 // with success: walked over the SET, DO and ASK items with well-formed values.
 TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
-        "SET EXPORTFILE out.txt",
         "SET LF_WRITE_FILENAME lf.txt",
         "SET DP_INFO_STRING info",
         "SET MATH REGISTER 3 1.5",
@@ -391,8 +391,9 @@ TEST_F(Statements, AskFileNamesThroughTheFileDialog) {
     EXPECT_EQ(headless::choosers().back().title, "Open File A");
 
     headless::answer_open_file(file);
-    EXPECT_EQ(run("ASK EXPORTFILE"), unavailable("ASK EXPORTFILE"));
-    EXPECT_EQ(std::string(fileB_name), file);  // File B's name stays changed
+    EXPECT_EQ(run("ASK EXPORTFILE"), DONE);
+    EXPECT_EQ(std::string(fileB_name), file);
+    EXPECT_EQ(std::string(export_filename), file);
 
     headless::cancel_chooser("open");
     EXPECT_EQ(run("ASK FILEB"), FAILED);
