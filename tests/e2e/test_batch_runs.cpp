@@ -108,10 +108,11 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
     std::vector<batch_case> cases = {
         {"a macro that runs to its END", "KAVOMACRO\nIV,\nEND\nQQ,\n", {"-m", macro}, 0, {}, nullptr},
         {"a statement whose subsystem is not built stops the run there",
-         "KAVOMACRO\nSET EXPORTFILE out.txt\nIV,\n",
+         "KAVOMACRO\nSET LF_WRITE_FILENAME lf.txt\nIV,\n",
          {"-m", macro},
          1,
-         {"kavo: " + macro + ":2: SET EXPORTFILE is not available yet", "kavo: " + macro + ":2: Macro error on line # 2"},
+         {"kavo: " + macro + ":2: SET LF_WRITE_FILENAME is not available yet",
+          "kavo: " + macro + ":2: Macro error on line # 2"},
          nullptr},
         {"an unknown word stops the run there",
          "KAVOMACRO\nIV,\nQQ,\nIV,\n",
