@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fault_run.h"
+#include "support/delta_file_builder.h"
 #include "support/native_file_builder.h"
 
 namespace {
@@ -139,6 +140,15 @@ plan chemagnetics(const program_folder& f, const std::vector<std::string>& pb_li
     f.put(f.work("cmx/pb"), pb);
     plan p;
     p.macro = {"IM " + f.work("cmx/d") + ","};
+    p.messages = {message};
+    return p;
+}
+
+// A JEOL Delta file work/set.jdf imported with IM, where `message` must be said.
+plan jeol_delta(const program_folder& f, const std::string& bytes, const std::string& message) {
+    f.put(f.work("set.jdf"), bytes);
+    plan p;
+    p.macro = {"IM " + f.work("set.jdf") + ","};
     p.messages = {message};
     return p;
 }
@@ -280,6 +290,25 @@ const std::vector<recipe> RECIPES = {
     {"chemagnetics_al_2147483647k", [](const program_folder& f) {
         return chemagnetics(f, {"al=2147483647k"}, int_words(8),
                             "Data set too large: the sizes 2147483647 x 1 x 1 x 1 points do not fit a native data file." + REFUSED);
+    }},
+    {"jeol_delta_points_beyond_the_file", [](const program_folder& f) {
+        kavo_test::delta_file d;
+        d.sizes[0] = 1000000;
+        return jeol_delta(f, d.bytes(), "The file is shorter than its header says. /  / Error in JEOL_DELTA_Data Module");
+    }},
+    {"jeol_delta_hypercomplex_rows_0x40000000", [](const program_folder& f) {
+        kavo_test::delta_file d;
+        d.format = 2;
+        d.axis_types[1] = 3;
+        d.sizes[0] = 64;
+        d.sizes[1] = 0x40000000;
+        return jeol_delta(f, d.bytes(),
+                          "Data set too large: the sizes 64 x 2147483647 x 1 x 1 points do not fit a native data file." + REFUSED);
+    }},
+    {"jeol_delta_parameters_past_the_end", [](const program_folder& f) {
+        std::string bytes = kavo_test::delta_file{}.bytes();
+        kavo_test::delta_put_be(bytes, 1212, 0x7fffff00, 4);
+        return jeol_delta(f, bytes, "Can't read Param_Start / in data input file. /  / Error in JEOL_DELTA_Parm Module");
     }},
     {"chemagnetics_data_shorter_than_al", [](const program_folder& f) {
         plan p = chemagnetics(f, {"al=64"}, int_words(8),

@@ -13,103 +13,18 @@
 #include <vector>
 
 #include "import/jeol_delta.h"
+#include "support/delta_file_builder.h"
 #include "test_bruker_fixture.h"
 
 namespace fs = std::filesystem;
 using kavo_test::services;
 using points = std::vector<std::complex<float>>;
+using kavo_test::delta_file;
+using kavo_test::int_param;
+using kavo_test::real_param;
+using kavo_test::text_param;
 
 namespace {
-
-// One parameter record: a text, an integer or a 64-bit float.
-struct delta_param {
-    std::string name;
-    int type;  // 0 text, 1 integer, 2 float, other: listed only
-    std::string text;
-    int32_t integer = 0;
-    double real = 0;
-};
-delta_param text_param(const std::string& name, const std::string& text) {
-    return {name, 0, text};
-}
-delta_param int_param(const std::string& name, int32_t v) {
-    return {name, 1, "", v};
-}
-delta_param real_param(const std::string& name, double v) {
-    return {name, 2, "", 0, v};
-}
-
-void put_be(std::string& b, size_t at, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>(v >> (8 * (bytes - 1 - i)));
-}
-void put_in_order(std::string& b, size_t at, uint64_t v, int bytes, bool big_endian) {
-    for (int i = 0; i < bytes; ++i)
-        b[at + (big_endian ? bytes - 1 - i : i)] = static_cast<char>(v >> (8 * i));
-}
-void put_text(std::string& b, size_t at, const std::string& text) {
-    std::memcpy(b.data() + at, text.data(), text.size());
-}
-
-// A Delta file: the header fields the import reads, the parameter section right after the header
-// and the sample values (every section, as stored) after it.
-struct delta_file {
-    std::string id = "JEOL.NMR";
-    int endian = 1;  // 0: parameters and samples big-endian
-    int format = 1;
-    int axis_types[3] = {3, 0, 0};
-    int units[4] = {28, 28, 28, 28};
-    int32_t sizes[3] = {4, 1, 1};
-    std::string title = "a title", author = "someone", comment = "a comment";
-    std::string nuclei[4] = {"Proton", "", "", ""};
-    double base[4] = {400.0, 0, 0, 0};
-    double factor[4] = {0.25, 0, 0, 0};
-    uint32_t created = 0;
-    std::vector<delta_param> params = {real_param("X_SWEEP", 8000.0)};
-    std::vector<double> values = {1, 2, 3, 4, -1, -2, -3, -4};
-    int32_t param_length = -1;  // -1: the real length
-
-    std::string bytes() const {
-        std::string b(DELTA_HEADER_BYTES, '\0');
-        put_text(b, 0, id);
-        b[8] = static_cast<char>(endian);
-        b[14] = static_cast<char>(format);
-        for (int d = 0; d < 3; ++d) b[24 + d] = static_cast<char>(axis_types[d]);
-        for (int d = 0; d < 4; ++d) b[33 + 2 * d] = static_cast<char>(units[d]);
-        put_text(b, 48, title);
-        for (int d = 0; d < 3; ++d) put_be(b, 176 + 4 * d, static_cast<uint32_t>(sizes[d]), 4);
-        put_be(b, 400, created, 4);
-        put_text(b, 552, author);
-        put_text(b, 680, comment);
-        for (int d = 0; d < 4; ++d) {
-            put_text(b, 808 + 32 * d, nuclei[d]);
-            put_be(b, 1064 + 8 * d, std::bit_cast<uint64_t>(base[d]), 8);
-            put_be(b, 1128 + 8 * d, std::bit_cast<uint64_t>(factor[d]), 8);
-        }
-        const int32_t length = 16 + 64 * static_cast<int32_t>(params.size());
-        put_be(b, 1212, DELTA_HEADER_BYTES, 4);
-        put_be(b, 1216, static_cast<uint32_t>(param_length < 0 ? length : param_length), 4);
-        put_be(b, 1284, static_cast<uint32_t>(DELTA_HEADER_BYTES + length), 4);
-        const bool big = endian == 0;
-        std::string section(16, '\0');
-        put_in_order(section, 0, 64, 4, big);
-        b += section;
-        for (const delta_param& p : params) {
-            std::string r(64, '\0');
-            if (p.type == 0) put_text(r, 16, p.text.substr(0, 16));
-            if (p.type == 1) put_in_order(r, 16, static_cast<uint32_t>(p.integer), 4, big);
-            if (p.type == 2) put_in_order(r, 16, std::bit_cast<uint64_t>(p.real), 8, big);
-            put_in_order(r, 32, static_cast<uint32_t>(p.type), 4, big);
-            put_text(r, 36, p.name.substr(0, 27));
-            b += r;
-        }
-        for (double v : values) {
-            std::string w(8, '\0');
-            put_in_order(w, 0, std::bit_cast<uint64_t>(v), 8, big);
-            b += w;
-        }
-        return b;
-    }
-};
 
 // A value that names its section and position: section x 1e6 + z x 1e5 + y x 1000 + x.
 double marked(int section, int x, int y, int z = 0) {
@@ -538,4 +453,24 @@ TEST_F(JeolDeltaImport, DamagedFilesFailCleanlyOrImport) {
                 flipped[at] = static_cast<char>(flipped[at] ^ flip);
                 run(flipped);
             }
+}
+
+// With debug messages on, the parameter records are listed in DELTAHDR.TXT in the current folder.
+TEST_F(JeolDeltaImport, HeaderDumpListsTheParameterRecords) {
+    delta_file f;
+    f.params = {real_param("X_SWEEP", 8000.0), int_param("SCANS", 16), text_param("SOLVENT", "CDCL3"),
+                {"ODD", 9, ""}};
+    put("set.jdf", f.bytes());
+    const fs::path before = fs::current_path();
+    fs::current_path(path(""));
+    char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE] = "";
+    std::snprintf(in, sizeof in, "%s", path("set.jdf").c_str());
+    std::snprintf(out, sizeof out, "%s", path("out/$x").c_str());
+    const std::string temp = path("tmp") + "/KAVOFILE.TMP";
+    const int16_t code = cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 1);
+    fs::current_path(before);
+    ASSERT_EQ(code, CODE_JEOL_DELTA) << msg;
+    EXPECT_EQ(kavo_test::read_file_bytes(path("DELTAHDR.TXT")),
+              "X_SWEEP = 8000.000000 as a double\r\nSCANS = 16 as an integer\r\nSOLVENT = CDCL3 as a string\r\n"
+              "ODD as a type 9\r\n");
 }
