@@ -7,46 +7,22 @@
 #include "data/dataset.h"
 #include "data/slice.h"
 #include "processing/burg.h"
+#include "support/data_sets.h"
 
 namespace {
 
-// Three damped sinusoids and a little deterministic noise, different in every row.
 fcomplex decay_point(long i, long row) {
-    std::complex<double> v = 0;
-    const double f[] = {0.061, -0.173, 0.287};
-    for (int k = 0; k < 3; ++k)
-        v += std::polar((1.0 - 0.1 * k) * std::exp(-double(i) / 2000.0),
-                        2.0 * M_PI * f[k] * double(i) + 0.01 * row);
-    const unsigned h = unsigned(i * 2654435761u + unsigned(row) * 40503u);
-    v += std::complex<double>(double(h % 1000) * 1e-4, double((h / 1000) % 1000) * 1e-4);
-    return {float(v.real()), float(v.imag())};
-}
-
-void fill_set(long n, long slices) {
-    for (long j = 0; j < slices; ++j)
-        for (long i = 0; i < n; ++i) cvmxSlices[j][i] = decay_point(i, j);
-}
-
-// A set of `slices` rows of n points (level 1, or level 0 for one row).
-void make_set(long n, long slices) {
-    free_arrayed_data();
-    headerA.points[0] = int(n);
-    headerA.points[1] = int(slices);
-    headerA.points[2] = headerA.points[3] = 1;
-    cvmxSlices = alloc_cvmx(slices, n);
-    fill_set(n, slices);
-    show.cvNMRdata = cvmxSlices[0];
-    set_arrayed_level(slices > 1 ? LEVEL_COMPLEX : LEVEL_NONE);
+    return kavo_bench::decay_point(i, row, 1e-4);
 }
 
 // The bare ME: Complex spectrum with min(points, 2048) coefficients of every vector.
 void run_bare_me(benchmark::State& state, long n, long slices) {
-    make_set(n, slices);
+    kavo_bench::make_set(n, slices, decay_point);
     BurgSpectrum burg;
     burg.coefficients = int(std::min(n, 2048L));
     for (auto _ : state) {
         state.PauseTiming();
-        fill_set(n, slices);
+        kavo_bench::fill_set(n, slices, decay_point);
         state.ResumeTiming();
         benchmark::DoNotOptimize(burg.burg_all_vectors());
     }

@@ -5,24 +5,19 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "processing/digital_filter.h"
+#include "support/data_sets.h"
 
 namespace {
 
 // A level-1 data set of 1024 slices of 4096 points, each a decaying line.
 struct filter_data {
     filter_data() {
-        headerA.points[0] = 4096;
-        headerA.points[1] = 1024;
+        kavo_bench::make_set(4096, 1024, [](long i, long) {
+            const float phase = 0.05f * float(i), decay = std::exp(-0.001f * float(i));
+            return fcomplex(decay * std::cos(phase), decay * std::sin(phase));
+        });
         headerA.sweep_width[0] = headerA.sweep_width[1] = 5000.0f;
         headerA.acquisition_mode[0] = headerA.acquisition_mode[1] = 1;
-        cvmxSlices = alloc_cvmx(1024, 4096);
-        for (int j = 0; j < 1024; ++j)
-            for (int i = 0; i < 4096; ++i) {
-                const float phase = 0.05f * float(i), decay = std::exp(-0.001f * float(i));
-                cvmxSlices[j][i] = fcomplex(decay * std::cos(phase), decay * std::sin(phase));
-            }
-        show.cvNMRdata = cvmxSlices[0];
-        set_arrayed_level(LEVEL_COMPLEX);
         set_DF_cutoff(2000.0f);  // keeps most of the window, so repeated runs leave data to filter
         macro_running = 1;       // the stored settings, no dialog
     }

@@ -2,21 +2,16 @@
 
 #include "data/dataset.h"
 #include "processing/window.h"
+#include "support/data_sets.h"
 
 namespace {
 
 // A level-1 data set of 1024 slices of 4096 points, filled with a decaying signal.
 struct window_data {
     window_data() {
-        headerA.points[0] = 4096;
-        headerA.points[1] = 1024;
+        kavo_bench::make_set(4096, 1024, [](long i, long j) { return fcomplex(1.0f / float(1 + i), float(j)); });
         headerA.sweep_width[0] = headerA.sweep_width[1] = 5000.0f;
         headerA.acquisition_mode[0] = headerA.acquisition_mode[1] = 1;
-        cvmxSlices = alloc_cvmx(1024, 4096);
-        for (int j = 0; j < 1024; ++j)
-            for (int i = 0; i < 4096; ++i) cvmxSlices[j][i] = fcomplex(1.0f / float(1 + i), float(j));
-        show.cvNMRdata = cvmxSlices[0];
-        set_arrayed_level(LEVEL_COMPLEX);
     }
     ~window_data() {
         free_cvmx(cvmxSlices);

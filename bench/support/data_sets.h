@@ -1,0 +1,44 @@
+// Data sets the processing benchmarks build in memory.
+#pragma once
+
+#include <cmath>
+#include <complex>
+
+#include "data/dataset.h"
+#include "data/slice.h"
+
+namespace kavo_bench {
+
+// Three damped sinusoids and a little deterministic noise of the given size, different in every row.
+inline fcomplex decay_point(long i, long row, double noise) {
+    std::complex<double> v = 0;
+    const double f[] = {0.061, -0.173, 0.287};
+    for (int k = 0; k < 3; ++k)
+        v += std::polar((1.0 - 0.1 * k) * std::exp(-double(i) / 2000.0),
+                        2.0 * M_PI * f[k] * double(i) + 0.01 * row);
+    const unsigned h = unsigned(i * 2654435761u + unsigned(row) * 40503u);
+    v += std::complex<double>(double(h % 1000) * noise, double((h / 1000) % 1000) * noise);
+    return {float(v.real()), float(v.imag())};
+}
+
+// Every point of the set in memory from point(i, row).
+template <class Point>
+void fill_set(long n, long slices, Point point) {
+    for (long j = 0; j < slices; ++j)
+        for (long i = 0; i < n; ++i) cvmxSlices[j][i] = point(i, j);
+}
+
+// A set of `slices` rows of n points (level 1, or level 0 for one row), filled by point(i, row).
+template <class Point>
+void make_set(long n, long slices, Point point) {
+    free_arrayed_data();
+    headerA.points[0] = int(n);
+    headerA.points[1] = int(slices);
+    headerA.points[2] = headerA.points[3] = 1;
+    cvmxSlices = alloc_cvmx(slices, n);
+    fill_set(n, slices, point);
+    show.cvNMRdata = cvmxSlices[0];
+    set_arrayed_level(slices > 1 ? LEVEL_COMPLEX : LEVEL_NONE);
+}
+
+}  // namespace kavo_bench
