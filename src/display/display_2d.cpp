@@ -193,21 +193,23 @@ void draw_intensity_cells(DC& dc, const map_frame& f, plane_rows& rows, const le
     }
 }
 
-// More data than pixels in either direction: one point per pixel.
+// More data than pixels in either direction: one point per pixel, a row of pixels at a time.
 void draw_intensity_pixels(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
     const float last_point = static_cast<float>(f.points.last);
     const float last_slice = static_cast<float>(f.slices.last);
+    std::vector<COLORREF> pixels(static_cast<size_t>(f.plot.width()));
     float slice = static_cast<float>(f.slices.first);
     for (int y = f.plot.bottom; y > f.plot.top; --y) {
         if (abort_key_pressed()) return;
         const fcomplex* row = rows.row(static_cast<long>(slice));
         if (!row) return;
         float point = static_cast<float>(f.points.first);
-        for (int x = f.plot.left; x < f.plot.right; ++x) {
+        for (COLORREF& pixel : pixels) {
             const int m = levels.level(row[static_cast<long>(point)].real());
-            if (m != 0) set_pixel(dc, x, y, levels.colour(m));
+            pixel = m != 0 ? levels.colour(m) : CLR_INVALID;
             point = std::min(point + f.points_per_pixel, last_point);
         }
+        dc.set_pixel_row(f.plot.left, y, pixels.data(), static_cast<int>(pixels.size()));
         slice = std::min(slice + f.slices_per_pixel, last_slice);
     }
 }

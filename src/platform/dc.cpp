@@ -562,6 +562,22 @@ bool DC::set_pixel(int x, int y, COLORREF color) {
     return true;
 }
 
+bool DC::dev_pixel_row(int, int, const COLORREF*, int, const dc_rect&) {
+    return false;
+}
+
+void DC::set_pixel_row(int x, int y, const COLORREF* colours, int count) {
+    if (!colours || count <= 0) return;
+    const bool one_to_one = get_map_mode() == MM_TEXT || get_window_ext().cx == get_viewport_ext().cx;
+    if (one_to_one) {
+        const dc_point d = to_device(x, y);
+        if (d.x == to_device(x + count, y).x - count && dev_pixel_row(d.x, d.y, colours, count, device_clip()))
+            return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (colours[i] != CLR_INVALID) set_pixel(x + i, y, colours[i]);
+}
+
 COLORREF DC::get_pixel(int x, int y) const {
     const dc_point d = to_device(x, y);
     const dc_rect clip = device_clip();

@@ -398,6 +398,10 @@ class DC {
     // selected brush; unaffected by set_rop2.
     bool pat_blt(int x, int y, int width, int height, std::uint32_t operation);
     bool set_pixel(int x, int y, COLORREF color);
+    // A row of pixels from (x, y) rightwards: colours[i] for (x + i, y), CLR_INVALID leaving that
+    // pixel as it is. Images drawn one logical pixel to one device pixel across take the row at
+    // once; every other target (recorders among them) receives one set_pixel per pixel.
+    void set_pixel_row(int x, int y, const COLORREF* colours, int count);
     // CLR_INVALID outside the clip or on targets without pixels.
     COLORREF get_pixel(int x, int y) const;
 
@@ -470,6 +474,9 @@ class DC {
     // Fill [left, right) x [top, bottom) with a colour under a mix.
     virtual void dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) = 0;
     virtual COLORREF dev_get_pixel(int x, int y) const = 0;
+    // Writes colours[i] to device pixel (x + i, y) inside the clip, skipping CLR_INVALID; false
+    // when the target has no way faster than pixel by pixel (the default).
+    virtual bool dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip);
     // Draw one line of text whose baseline starts at `origin`, turned by `angle` tenths of a
     // degree counter-clockwise; the font height is in device units and never 0.
     virtual void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,

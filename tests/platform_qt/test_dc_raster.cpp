@@ -265,6 +265,29 @@ TEST_P(SetPixelTest, SetsExactlyOneDevicePixel) {
     EXPECT_EQ(dc->get_pixel(c.logical.x, c.logical.y), RGB(200, 10, 20));
 }
 
+// A row written at once lands on exactly the pixels that single set_pixel calls would set, inside
+// the clip, leaving the CLR_INVALID entries alone.
+TEST_P(SetPixelTest, ARowOfPixelsLandsWhereSinglePixelsWould) {
+    const pixel_case& c = GetParam();
+    QImage by_row = white_image(400, 300), by_pixel = white_image(400, 300);
+    auto row_dc = create_image_dc(&by_row), pixel_dc = create_image_dc(&by_pixel);
+    for (DC* dc : {row_dc.get(), pixel_dc.get()}) {
+        dc->set_map_mode(c.mode);
+        dc->set_window_ext(c.window_ext.cx, c.window_ext.cy);
+        dc->set_viewport_ext(c.viewport_ext.cx, c.viewport_ext.cy);
+        dc->set_viewport_org(c.viewport_org.x, c.viewport_org.y);
+        dc->intersect_clip_rect(c.logical.x - 30, 0, c.logical.x + 12, c.logical.y + 50);
+    }
+    std::vector<COLORREF> row(60);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = i % 3 == 0 ? CLR_INVALID : RGB(int(i), 100, 200);
+    const int x0 = c.logical.x - 40;
+    row_dc->set_pixel_row(x0, c.logical.y, row.data(), int(row.size()));
+    for (size_t i = 0; i < row.size(); ++i)
+        if (row[i] != CLR_INVALID) pixel_dc->set_pixel(x0 + int(i), c.logical.y, row[i]);
+    EXPECT_GT(count_changed(by_pixel, white_image(400, 300)), 0);
+    EXPECT_TRUE(by_row == by_pixel);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetPixelTest,
     ::testing::Values(

@@ -1,0 +1,135 @@
+// The 2D display of a 1024 x 1024 real plane into a 1200 x 800 plot: the intensity map and the
+// contour plot with ten levels of both signs, from slices in memory (level 1) and from slices read
+// from the file at each paint (level 0, warm page cache).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "analysis/settings.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/memory.h"
+#include "data/slice.h"
+#include "data/view_range.h"
+#include "display/display_2d.h"
+#include "display/fonts.h"
+#include "display/ip_levels.h"
+#include "display/mapping.h"
+#include "display/pens.h"
+#include "display/text_metrics.h"
+#include "platform/dc_devices.h"
+#include "platform/headless.h"
+
+namespace {
+
+constexpr int N = 1024;
+constexpr int WIDTH = 1200, HEIGHT = 800;
+
+// A COSY-like plane: peaks along the diagonal with cross peaks of both signs, over a little noise.
+float plane_value(int s, int k) {
+    float v = 0.002f * std::sin(0.7f * float(k) + 1.3f * float(s));
+    for (int p = 0; p < 12; ++p) {
+        const float c = 60.0f + 80.0f * float(p);
+        const float d = (float(k) - c) * (float(k) - c) + (float(s) - c) * (float(s) - c);
+        v += std::exp(-d / 60.0f);
+        const float c2 = c + 160.0f;
+        const float x = (float(k) - c) * (float(k) - c) + (float(s) - c2) * (float(s) - c2);
+        v -= 0.3f * std::exp(-x / 40.0f);
+    }
+    return v;
+}
+
+// The plane at level 1 (or, with `on_disk`, written to a file and read back at level 0), the
+// pens and fonts made, the margins at 0 so that the plot is the whole 1200 x 800.
+struct plane_fixture {
+    explicit plane_fixture(bool on_disk) {
+        headless::start_application();
+        init_fonts();
+        create_pens(1);
+        headerA = cdff_header{};
+        headerA.points[0] = headerA.points[1] = N;
+        headerA.points[2] = headerA.points[3] = 1;
+        cvmxSlices = alloc_cvmx(N, N);
+        for (int s = 0; s < N; ++s)
+            for (int k = 0; k < N; ++k) cvmxSlices[s][k] = {plane_value(s, k), 0.0f};
+        set_arrayed_level(LEVEL_COMPLEX);
+        slice_index = 0;
+        show.cvNMRdata = cvmxSlices[0];
+        show.display_layout = 1;
+        find_tallest_slice(nullptr);
+        if (on_disk) {
+            file = (std::filesystem::temp_directory_path() / "kavo_bench_plane.nmr").string();
+            write_MD_file(nullptr, file.c_str());
+            free_arrayed_data();
+            set_arrayed_level(LEVEL_NONE);
+            FileRead(nullptr, file.c_str());
+            std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
+        }
+        MH = 5.0f;
+        for (auto setter : {set_left_2D_margin, set_right_2D_margin, set_top_2D_margin, set_bottom_2D_margin})
+            setter(0.0f);
+        image = create_memory_dc(WIDTH, HEIGHT + 200);
+        select_axis_font(*image);
+        set_2D_display(1);
+    }
+    ~plane_fixture() {
+        set_2D_display(0);
+        show.cvNMRdata = nullptr;
+        free_arrayed_data();
+        set_arrayed_level(LEVEL_NONE);
+        if (!file.empty()) std::filesystem::remove(file);
+        delete_pens();
+        delete_fonts();
+    }
+    void paint() { paint_2D(nullptr, *image, WIDTH, HEIGHT + 4 * line_height); }
+
+    std::string file;
+    std::unique_ptr<DC> image;
+};
+
+void run(benchmark::State& state, bool on_disk, int contour, float mh = 5.0f) {
+    plane_fixture f(on_disk);
+    MH = mh;
+    set_2D_contour_mode(contour);
+    set_contour_sign(0);
+    for (auto _ : state) f.paint();
+    const dc_rect plot = *get_2D_plot_rect();
+    state.counters["plot_w"] = plot.width();
+    state.counters["plot_h"] = plot.height();
+    benchmark::DoNotOptimize(f.image->get_pixel(10, 10));
+}
+
+// Target <= 50 ms.
+void BM_IntensityMap1024x1024(benchmark::State& state) {
+    run(state, false, 0);
+}
+BENCHMARK(BM_IntensityMap1024x1024)->Unit(benchmark::kMillisecond);
+
+// The worst case: levels so low that every pixel of the plot is painted.
+void BM_IntensityMap1024x1024EveryPixel(benchmark::State& state) {
+    run(state, false, 0, 1e-6f);
+}
+BENCHMARK(BM_IntensityMap1024x1024EveryPixel)->Unit(benchmark::kMillisecond);
+
+// Target <= 300 ms.
+void BM_ContourPlot1024x1024(benchmark::State& state) {
+    run(state, false, 1);
+}
+BENCHMARK(BM_ContourPlot1024x1024)->Unit(benchmark::kMillisecond);
+
+// Level 0, target <= 300 ms.
+void BM_IntensityMap1024x1024OnDisk(benchmark::State& state) {
+    run(state, true, 0);
+}
+BENCHMARK(BM_IntensityMap1024x1024OnDisk)->Unit(benchmark::kMillisecond);
+
+void BM_ContourPlot1024x1024OnDisk(benchmark::State& state) {
+    run(state, true, 1);
+}
+BENCHMARK(BM_ContourPlot1024x1024OnDisk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
