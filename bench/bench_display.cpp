@@ -48,10 +48,6 @@ int get_LF_state() {
 int is_NS_active() {
     return 0;
 }
-int get_PP_draw_flag() {
-    return 0;
-}
-void set_PP_draw_flag(int) {}
 
 namespace {
 

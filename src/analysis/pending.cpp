@@ -42,9 +42,6 @@ void scroll_ID_zero_scroll_bar(HWND, msg_wparam, msg_lparam) {
 // The bars are made by ID, so there is none to size yet.
 void resize_ID_scroll_bar(HWND) {}
 void resize_ID_zero_scroll_bar(HWND) {}
-void track_cursor_position(int, int) {
-    not_available_yet("DP");
-}
 int start_peak_label_drag(int, int) {
     return 0;
 }
@@ -107,21 +104,11 @@ int increment_LF_get_filename() {
 int increment_LF_write_filename() {
     return not_available_yet("LF");
 }
-void set_DP_info_string(const char*) {
-    not_available_yet("DP");
-}
 void add_integral_range(double, double, double) {
     not_available_yet("ID");
 }
 // There are no integrals yet, so there is none to recompute.
 void recalc_integrals() {}
-// No peak-pick labels are drawn yet, so clearing the flag has nothing to clear.
-void set_PP_draw_flag(int flag) {
-    if (flag) not_available_yet("PP");
-}
-int get_PP_draw_flag() {
-    return 0;
-}
 void set_calc_decimals(int) {
     not_available_yet("Calculator");
 }
@@ -241,52 +228,16 @@ int is_DP_active() {
     return 0;
 }
 void exit_DP(HWND) {}
-void order_peak_list() {
-    not_available_yet("DP");
-}
 void pick_peaks_1D(HWND, const char*) {
     not_available_yet("DP");
 }
 void pick_peaks_2D(HWND, int) {
     not_available_yet("DP");
 }
-const char* get_DP_info_string() {
-    return "";
-}
 void read_peak_list_file(int) {
     not_available_yet("DP");
 }
-int get_peak_labels_hz() {
-    return 0;
-}
-void set_peak_labels_hz(int) {
-    not_available_yet("DP");
-}
-int get_peak_info_label() {
-    return 0;
-}
-void set_peak_info_label(int) {
-    not_available_yet("DP");
-}
-void kill_nearest_peak(HWND) {
-    not_available_yet("DP");
-}
-void move_peak_label_left() {
-    not_available_yet("DP");
-}
-void move_peak_label_right() {
-    not_available_yet("DP");
-}
-void move_peak_label_up() {
-    not_available_yet("DP");
-}
-void move_peak_label_down() {
-    not_available_yet("DP");
-}
 void peak_list_to_clipboard(HWND, int) {
-    not_available_yet("DP");
-}
-void reset_peak_label_x_offsets() {
     not_available_yet("DP");
 }
 void save_peak_list_file(HWND) {
@@ -415,39 +366,11 @@ double show_calc_dialog(HWND) {
     return not_available_yet("Calculator");
 }
 
-// ---- Configuration and macro settings --------------------------------------------------------------
-void set_DP_light_cursor(int) {
-    not_available_yet("DP");
-}
-void set_use_tabs(int) {
-    not_available_yet("UseTabs");
-}
 void set_AS_multiplier(float) {
     not_available_yet("AS");
 }
 void set_AS_vertical_offset(float) {
     not_available_yet("AS");
-}
-void set_DP_prevent_overlap(int) {
-    not_available_yet("DP");
-}
-void set_DP_labels_at_top(int) {
-    not_available_yet("DP");
-}
-void set_DP_with_line(int) {
-    not_available_yet("DP");
-}
-void set_DP_always_info(int) {
-    not_available_yet("DP");
-}
-void set_DP_first_arg(int) {
-    not_available_yet("DP");
-}
-void set_1D_DP_label_orientation(int) {
-    not_available_yet("DP");
-}
-void set_2D_DP_label_orientation(int) {
-    not_available_yet("DP");
 }
 void set_fraction_lorentzian(float) {
     not_available_yet("LF");
@@ -492,7 +415,6 @@ void free_buffer_storage() {}
 void clear_integrals() {}
 void free_exchange_data() {}
 void clear_LF_lines() {}
-void clear_peak_list() {}
 void free_tables() {}
 void free_AI_segments() {}
 void clear_buffers() {}
@@ -509,16 +431,6 @@ int free_compare_markers() {
     return 0;
 }
 
-// ---- Menu commands --------------------------------------------------------------------------------------
-int get_DP_labels_at_top() {
-    return 0;
-}
-int get_DP_snap_to_peak() {
-    return 0;
-}
-void set_DP_snap_to_peak(int) {
-    not_available_yet("DP");
-}
 void toggle_buffers_outside_BU() {
     not_available_yet("BU");
 }
@@ -536,7 +448,6 @@ void draw_buffers(DC&, int, int) {}
 int draw_compare_markers(DC&) {
     return 0;
 }
-void draw_peak_markers(HWND, DC*, int, int) {}
 void draw_exchange_data(DC&, int, int) {}
 int get_AI_show() {
     return 0;
@@ -553,5 +464,4 @@ int get_dual_display() {
     return 0;
 }
 void draw_AS_buffer(DC&, int, int) {}
-void draw_peak_labels(DC&, int, int) {}
 void draw_integrals(DC&, int, float, float, int, int, int, int) {}

@@ -27,7 +27,6 @@ void scroll_ID_scroll_bar(HWND window, msg_wparam wparam, msg_lparam lparam);
 void scroll_ID_zero_scroll_bar(HWND window, msg_wparam wparam, msg_lparam lparam);
 void resize_ID_scroll_bar(HWND window);
 void resize_ID_zero_scroll_bar(HWND window);
-void track_cursor_position(int x, int y);
 // 1 when a peak label under (x, y) starts being dragged.
 int start_peak_label_drag(int x, int y);
 void define_peak_at_cursor(HWND window, int x, int y);
@@ -54,13 +53,9 @@ int set_LF_get_filename(const char* name);
 int set_LF_write_filename(const char* name);
 int increment_LF_get_filename();
 int increment_LF_write_filename();
-void set_DP_info_string(const char* text);
 void add_integral_range(double first, double second, double third);
 // Integrals recomputed for the current data.
 void recalc_integrals();
-// The one-shot flag that makes the next paint draw the peak-pick labels.
-void set_PP_draw_flag(int flag);
-int get_PP_draw_flag();
 // The calculator: registers 0..9, memories 0..99, integrals 0..9.
 void set_calc_decimals(int n);
 void set_calc_note_name(const char* text);
@@ -110,22 +105,10 @@ void edit_current_buffer(HWND window);
 // DP peaks
 int is_DP_active();
 void exit_DP(HWND window);
-void order_peak_list();
 void pick_peaks_1D(HWND window, const char* label);
 void pick_peaks_2D(HWND window, int mode);
-const char* get_DP_info_string();
 void read_peak_list_file(int ask);
-int get_peak_labels_hz();
-void set_peak_labels_hz(int on);
-int get_peak_info_label();
-void set_peak_info_label(int on);
-void kill_nearest_peak(HWND window);
-void move_peak_label_left();
-void move_peak_label_right();
-void move_peak_label_up();
-void move_peak_label_down();
 void peak_list_to_clipboard(HWND window, int full);
-void reset_peak_label_x_offsets();
 void save_peak_list_file(HWND window);
 void export_peak_list_spreadsheet(HWND window);
 // DR relaxation
@@ -180,17 +163,8 @@ double show_calc_dialog(HWND window);
 
 // ---- Configuration and macro settings: peak labels (DP), lists, add/subtract (AS), line fitting,
 // integral labels ------------------------------------------------------------------------------------
-void set_DP_light_cursor(int flag);
-void set_use_tabs(int flag);
 void set_AS_multiplier(float multiplier);
 void set_AS_vertical_offset(float percent);
-void set_DP_prevent_overlap(int flag);
-void set_DP_labels_at_top(int flag);
-void set_DP_with_line(int flag);
-void set_DP_always_info(int flag);
-void set_DP_first_arg(int flag);
-void set_1D_DP_label_orientation(int orientation);
-void set_2D_DP_label_orientation(int orientation);
 void set_fraction_lorentzian(float fraction);
 void set_ID_horizontal_font(int flag);
 
@@ -210,7 +184,6 @@ void free_buffer_storage();
 void clear_integrals();
 void free_exchange_data();
 void clear_LF_lines();
-void clear_peak_list();
 void free_tables();
 void free_AI_segments();
 // The buffer list emptied (BU key C, shut-down).
@@ -222,9 +195,6 @@ int free_LF_calc_spectrum(HWND window);
 int free_compare_markers();
 
 // ---- Menu commands: the DP menu's switches, buffers outside BU ---------------------------------------
-int get_DP_labels_at_top();
-int get_DP_snap_to_peak();
-void set_DP_snap_to_peak(int on);
 void toggle_buffers_outside_BU();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
@@ -235,7 +205,6 @@ int draw_data_table(HWND window, DC& dc, int width, int height);
 int get_buffers_outside_BU();
 void draw_buffers(DC& dc, int width, int height);
 int draw_compare_markers(DC& dc);
-void draw_peak_markers(HWND window, DC* dc, int width, int height);
 void draw_exchange_data(DC& dc, int width, int height);
 int get_AI_show();
 void draw_AI_segments(DC& dc);
@@ -246,5 +215,4 @@ void draw_LF_calc_spectrum(DC& dc, int width, int height);
 void draw_LF_difference(DC& dc, int width, int height);
 int get_dual_display();
 void draw_AS_buffer(DC& dc, int width, int height);
-void draw_peak_labels(DC& dc, int width, int height);
 void draw_integrals(DC& dc, int base, float scale, float x_step, int first, int count, int width, int height);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/peak_list.h"
+
 float MH = 20.0f;
 int16_t ID_label_position = 1;
 int calculation_type = 0;
@@ -15,6 +17,7 @@ int get_peak_labels_on() {
 }
 void set_peak_labels_on(int on) {
     peak_labels_on = on;
+    mark_peak_menu(peak_menu_mark::labels_on, on);
 }
 
 float clamp_threshold_percent(float percent) {

@@ -1,6 +1,7 @@
 #include "analysis/state.h"
 
 #include "analysis/cursor_values.h"
+#include "analysis/peak_list.h"
 #include "analysis/settings.h"
 
 void reset_analysis_state() {
@@ -9,4 +10,5 @@ void reset_analysis_state() {
     calculation_type = 0;
     set_peak_labels_on(0);
     reset_cursor_values();
+    reset_peak_list_state();
 }

@@ -12,6 +12,7 @@
 #include "data/view_range.h"
 #include "data/view_slices.h"
 #include "data/window_state.h"
+#include "display/peak_labels.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pens.h"

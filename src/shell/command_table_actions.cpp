@@ -1,5 +1,7 @@
 #include "shell/command_table_actions.h"
 
+#include "analysis/peak_list.h"
+#include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/jcamp_export.h"
 #include "data/services.h"
@@ -52,6 +54,15 @@ int IP_display_action(HWND window, const char*, int) {
 int peak_listing_action(HWND window, const char*, int) {
     if (!is_2D_display()) unbuilt_operation(window, "do_peak_listing", 0);
     return 1;
+}
+
+int peak_labels_action(HWND, const char*, int on) {
+    set_peak_labels_on(on);
+    return 1;
+}
+
+int clear_peak_list_action(HWND, const char*, int) {
+    return clear_peak_list();
 }
 
 // A 1D data set gives 1 whatever the exporter answered.

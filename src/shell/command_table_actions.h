@@ -35,6 +35,8 @@ int plot_2D_action(HWND window, const char* word, int contour);
 // Commands that test the display before they act.
 int IP_display_action(HWND window, const char* word, int argument);    // EP
 int peak_listing_action(HWND window, const char* word, int argument);  // PP
+int peak_labels_action(HWND window, const char* word, int on);         // PN, PF
+int clear_peak_list_action(HWND window, const char* word, int argument);  // ZL
 int export_jcamp_action(HWND window, const char* word, int argument);  // E6
 
 // The undo ring off (0) or on (1).

@@ -3,6 +3,7 @@
 // and the two-character commands. An entry without an action names an operation not built yet.
 #include <iterator>
 
+#include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
 #include "data/cmdlog.h"
@@ -342,12 +343,12 @@ const command_entry WORDS[] = {
     {{"PhaseCorrect", "PC"}, pass, "phase_correct", 0, handler_action<pc_command>},  // 227
     {{"PD"}, acquisition, "select_acq_PD", 0, acquisition_field_action<select_acq_PD>},  // 228
     {{"PhaseExpanded", "PE"}, checked_modified, "enter_PE", 0, handler_action<pe_command>},  // 229
-    {{"PF"}, redraw, "set_peak_labels_on", 0, nullptr},  // 230
+    {{"PF"}, redraw, "set_peak_labels_on", 0, peak_labels_action},  // 230
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
     {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>},  // 232
     {{"PJ"}, pass, "do_PJ", 0, nullptr},  // 233
     {{"PL"}, redraw, "do_print", 0, nullptr},  // 234
-    {{"PN"}, redraw, "set_peak_labels_on", 1, nullptr},  // 235
+    {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action},  // 235
     {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
     {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>},  // 237
     {{"PS"}, pass, "phase_correct", 0, handler_action<ps_command>},  // 238
@@ -425,7 +426,7 @@ const command_entry WORDS[] = {
     {{"T1"}, processing, "select_proc_T1", 0, processing_field_action<select_proc_T1>},  // 310
     {{"T2"}, processing, "select_proc_T2", 0, processing_field_action<select_proc_T2>},  // 311
     {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
-    {{"TB", "tabs"}, pass, "do_tabs", 0, nullptr},  // 313
+    {{"TB", "tabs"}, pass, "do_tabs", 0, handler_action<do_tabs>},  // 313
     {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, nullptr},  // 315
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
@@ -504,7 +505,7 @@ const command_entry PAIRS[] = {
     {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
     {{"ZG"}, plain, "collect_vspec_sample", 0, nullptr},
     {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
-    {{"ZL"}, redraw, "clear_peak_list", 0, nullptr},
+    {{"ZL"}, redraw, "clear_peak_list", 0, clear_peak_list_action},
     {{"ZN"}, pass, "inline: zero the negative values", 0, handler_action<zero_negatives_command>},
     {{"ZO"}, plain, "enter_zoom", 0, enter_zoom_action},
     {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>},

@@ -11,6 +11,8 @@
 #include <initializer_list>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
+#include "analysis/peak_list.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -174,15 +176,15 @@ void fit_method(ini_entry& e, int, int) {
 }
 
 void dp_labels_1d(ini_entry& e, int, int) {
-    int orientation = 0;
-    if (choose(e.value, {{"vertical", 0}, {"horizontal", 1}}, &orientation))
-        set_1D_DP_label_orientation(orientation);
+    int vertical = 0;
+    if (choose(e.value, {{"vertical", 1}, {"horizontal", 0}}, &vertical))
+        set_1D_DP_label_orientation(vertical ? label_orientation::vertical : label_orientation::horizontal);
 }
 
 void dp_labels_2d(ini_entry& e, int, int) {
-    int orientation = 0;
-    if (choose(e.value, {{"vertical", 1}, {"horizontal", 0}}, &orientation))
-        set_2D_DP_label_orientation(orientation);
+    int vertical = 0;
+    if (choose(e.value, {{"vertical", 1}, {"horizontal", 0}}, &vertical))
+        set_2D_DP_label_orientation(vertical ? label_orientation::vertical : label_orientation::horizontal);
 }
 
 void continuous_baseline(ini_entry& e, int, int) {

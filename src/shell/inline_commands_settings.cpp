@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"

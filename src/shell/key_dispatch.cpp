@@ -14,6 +14,7 @@
 #include <string>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"

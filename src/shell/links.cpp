@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/array.h"
 #include "data/command_args.h"

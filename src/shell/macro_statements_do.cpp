@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"

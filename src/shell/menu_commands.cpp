@@ -6,6 +6,7 @@
 #include <set>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/open_file.h"

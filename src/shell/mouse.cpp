@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"

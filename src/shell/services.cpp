@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/peak_list.h"
 #include "data/dataset.h"
 #include "data/shell_hooks.h"
 #include "display/display.h"
@@ -17,6 +18,7 @@
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/statusbar.h"
 #include "platform/system.h"
@@ -29,6 +31,7 @@
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
+#include "resources/menu_ids.h"
 
 // The program's style and answer values are the platform's.
 constexpr bool same(unsigned a, unsigned b) {
@@ -118,6 +121,30 @@ int shell_user_services::show_file_dialog(HWND owner, const file_dialog_request&
 
 }  // namespace
 
+namespace {
+// The peak-label options' check marks: on the DP menu, and "Show Peak Labels" on the main menu.
+void mark_peak_menu_item(peak_menu_mark mark, int on) {
+    switch (mark) {
+        case peak_menu_mark::labels_on:
+            check_menu_item(hMenu_DP, IDM_DP_LABELS_ON, on != 0);
+            check_menu_item(hMainMenu, IDM_SHOW_PEAK_LABELS, on != 0);
+            break;
+        case peak_menu_mark::labels_at_top:
+            check_menu_item(hMenu_DP, IDM_DP_LABELS_AT_TOP, on != 0);
+            break;
+        case peak_menu_mark::snap_to_peak:
+            check_menu_item(hMenu_DP, IDM_DP_SNAP_TO_PEAK, on != 0);
+            break;
+        case peak_menu_mark::info_label:
+            check_menu_item(hMenu_DP, IDM_DP_INFO_LABEL, on != 0);
+            break;
+        case peak_menu_mark::labels_in_hz:
+            check_menu_item(hMenu_DP, IDM_DP_LABELS_IN_HZ, on != 0);
+            break;
+    }
+}
+}  // namespace
+
 user_services& shell_services() {
     static shell_user_services services;
     return services;
@@ -135,4 +162,5 @@ void install_shell_services() {
     hooks.restore_toolbar = restore_toolbar;
     install_shell_hooks(hooks);
     install_PH_window();
+    install_peak_menu_hook(mark_peak_menu_item);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/services.h"

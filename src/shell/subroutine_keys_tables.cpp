@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
@@ -374,7 +375,7 @@ const key_action DP_ACTIONS[] = {
     {'G', [](HWND) { read_peak_list_file(0); }, KEY_REDRAW},
     {'H', [](HWND) { set_peak_labels_hz(!get_peak_labels_hz()); }, KEY_REDRAW},
     {'I', [](HWND) { set_peak_info_label(!get_peak_info_label()); }, KEY_REDRAW},
-    {'K', kill_nearest_peak, KEY_REDRAW},
+    {'K', [](HWND w) { kill_nearest_peak(w); }, KEY_REDRAW},
     {'L', [](HWND) { move_peak_label_left(); }, KEY_REDRAW},
     {'R', [](HWND) { move_peak_label_right(); }, KEY_REDRAW},
     {'U', [](HWND) { move_peak_label_up(); }, KEY_REDRAW},

@@ -1,4 +1,5 @@
 #include "analysis/pending.h"
+#include "display/peak_labels.h"
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/geometry.h"

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/peak_list.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -193,6 +194,10 @@ struct key_case {
 // What a setter stored: the display's settings read back from the display; for a setting whose
 // subsystem is not built yet, what the last key that reached one was told. Colours are read as
 // stored, whatever the monochrome switch says.
+std::string orientation(label_orientation o) {
+    return o == label_orientation::vertical ? "vertical" : "horizontal";
+}
+
 std::string display_setting(const std::string& setter) {
     const auto colour = [](COLORREF (*get)()) {
         const int mono = is_display_mono();
@@ -247,6 +252,15 @@ std::string display_setting(const std::string& setter) {
         {"set_bottom_2D_margin", [] { return std::to_string(get_bottom_2D_margin()); }},
         {"set_left_2D_margin", [] { return std::to_string(get_left_2D_margin()); }},
         {"set_right_2D_margin", [] { return std::to_string(get_right_2D_margin()); }},
+        {"set_use_tabs", [] { return std::to_string(get_use_tabs()); }},
+        {"set_DP_prevent_overlap", [] { return std::to_string(get_DP_prevent_overlap()); }},
+        {"set_DP_labels_at_top", [] { return std::to_string(get_DP_labels_at_top()); }},
+        {"set_DP_with_line", [] { return std::to_string(get_DP_with_line()); }},
+        {"set_DP_always_info", [] { return std::to_string(get_DP_always_info()); }},
+        {"set_DP_first_arg", [] { return std::to_string(get_DP_first_arg()); }},
+        {"set_DP_light_cursor", [] { return std::to_string(get_DP_light_cursor()); }},
+        {"set_1D_DP_label_orientation", [] { return orientation(get_1D_DP_label_orientation()); }},
+        {"set_2D_DP_label_orientation", [] { return orientation(get_2D_DP_label_orientation()); }},
     };
     for (const auto& s : settings)
         if (setter == s.setter) return s.read();
@@ -327,7 +341,7 @@ const key_case KEY_CASES[] = {
     {"light cursors for display", [] { set_light_cursors(0); }, "LIGHT_COLOR_CURSORS=TRUE\n",
      [] { return std::to_string(get_light_cursors()); }, "1"},
     {"light cursors for peak definition", nullptr, "LIGHT_COLOR_CURSORS=TRUE\n",
-     [] { return pending("set_DP_light_cursor"); }, "DP is not available yet"},
+     [] { return pending("set_DP_light_cursor"); }, "1"},
     {"expert mode", [] { set_expert_mode(0); }, "EXPERT_MODE=TRUE\n",
      [] { return std::to_string(get_expert_mode()); }, "1"},
     {"imports exchange real and imaginary", [] { set_bRI(0); }, "RI_ON_IMPORT=TRUE\n",
@@ -368,11 +382,11 @@ const key_case KEY_CASES[] = {
     {"FB_SYMPLEX other word changes nothing", [] { set_FB_fit_method(2); }, "FB_SYMPLEX=3\n",
      [] { return std::to_string(get_FB_fit_method()); }, "2"},
     {"1D peak labels horizontal", nullptr, "1D_DP_Labels=horizontal\n",
-     [] { return pending("set_1D_DP_label_orientation"); }, "DP is not available yet"},
-    {"2D peak labels horizontal", nullptr, "2D_DP_Labels=horizontal\n",
-     [] { return pending("set_2D_DP_label_orientation"); }, "DP is not available yet"},
+     [] { return pending("set_1D_DP_label_orientation"); }, "horizontal"},
+    {"2D peak labels vertical", nullptr, "2D_DP_Labels=VERTICAL\n",
+     [] { return pending("set_2D_DP_label_orientation"); }, "vertical"},
     {"2D peak labels other word", nullptr, "2D_DP_Labels=slanted\n",
-     [] { return pending("set_2D_DP_label_orientation"); }, ""},
+     [] { return pending("set_2D_DP_label_orientation"); }, "horizontal"},
     {"continuous baseline FALSE", [] { set_continuous_baseline(1); }, "CONTINUOUS_BASELINE=FALSE\n",
      [] { return std::to_string(get_continuous_baseline()); }, "0"},
     {"continuous baseline true", [] { set_continuous_baseline(0); }, "CONTINUOUS_BASELINE=true\n",
@@ -536,14 +550,14 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"AXIS_LABEL_PTS=t", "set_axis_label_pts", "t"},
         {"AXIS_LABEL_SEC=s", "set_axis_label_sec", "s"},
         {"AXIS_LABEL_SLICE=l", "set_axis_label_slice", "l"},
-        {"UseTabs=TRUE", "set_use_tabs", "UseTabs is not available yet"},
+        {"UseTabs=TRUE", "set_use_tabs", "1"},
         {"AS_MULT=1.5", "set_AS_multiplier", "AS is not available yet"},
         {"AS_DC=2.5", "set_AS_vertical_offset", "AS is not available yet"},
-        {"DP_PREVENT_OVERLAP=TRUE", "set_DP_prevent_overlap", "DP is not available yet"},
-        {"DP_ONTOP=TRUE", "set_DP_labels_at_top", "DP is not available yet"},
-        {"DP_WITHLINE=TRUE", "set_DP_with_line", "DP is not available yet"},
-        {"DP_ALWAYSINFO=TRUE", "set_DP_always_info", "DP is not available yet"},
-        {"DP_FIRSTARG=TRUE", "set_DP_first_arg", "DP is not available yet"},
+        {"DP_PREVENT_OVERLAP=FALSE", "set_DP_prevent_overlap", "0"},
+        {"DP_ONTOP=no", "set_DP_labels_at_top", "0"},
+        {"DP_WITHLINE=false", "set_DP_with_line", "0"},
+        {"DP_ALWAYSINFO=True", "set_DP_always_info", "1"},
+        {"DP_FIRSTARG=FALSE", "set_DP_first_arg", "0"},
         {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "Inserts is not available yet"},
         {"X_OFFSET=4.5", "set_SP_x_offset", "SP is not available yet"},
         {"SQUARE_2D=TRUE", "set_square_2D", "1"},

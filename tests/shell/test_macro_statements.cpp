@@ -265,7 +265,6 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
 TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
         "SET LF_WRITE_FILENAME lf.txt",
-        "SET DP_INFO_STRING info",
         "SET MATH REGISTER 3 1.5",
         "DO DELETEFILE gone.dat",
         "DO EXTRACT_PPM 1 2",

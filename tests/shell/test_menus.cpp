@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/pending.h"
+#include "analysis/peak_list.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"
@@ -359,18 +360,18 @@ TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
     struct {
         int id;
         int (*flag)();
-        int flips;  // 0 while the peaks that own the flag are missing
+        int start;
     } cases[] = {{IDM_DP_LABELS_IN_HZ, get_peak_labels_hz, 0},
                  {IDM_DP_INFO_LABEL, get_peak_info_label, 0},
-                 {IDM_DP_SNAP_TO_PEAK, get_DP_snap_to_peak, 0}};
+                 {IDM_DP_SNAP_TO_PEAK, get_DP_snap_to_peak, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         forget_seen();
         choose(c.id);
-        EXPECT_EQ(c.flag(), c.flips);
-        EXPECT_EQ(unavailable(), c.flips ? "" : "DP");
+        EXPECT_EQ(c.flag(), !c.start);
+        EXPECT_EQ(unavailable(), "");
         choose(c.id);
-        EXPECT_EQ(c.flag(), 0);
+        EXPECT_EQ(c.flag(), c.start);
     }
     for (int layout : {3, 1}) {
         show.display_layout = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "analysis/pending.h"
+#include "analysis/peak_list.h"
 #include "data/list_sections.h"
 #include "data/pending.h"
 #include "data/services.h"
@@ -442,7 +443,7 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
-        {"DP", DP_KEYS, "#AXGHIKLRUDPTZSs", "DP"},
+        {"DP", DP_KEYS, "AXGPTSs", "DP"},
         {"notes", NOTE_KEYS, "AP", "Notes"},
         {"inserts", INSERT_KEYS, "ADS[]", "Inserts"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},

@@ -1,0 +1,320 @@
+#include "display/peak_labels.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "analysis/pending.h"
+#include "analysis/settings.h"
+#include "data/dataset.h"
+#include "data/view_range.h"
+#include "data/window_state.h"
+#include "display/display_2d.h"
+#include "display/fonts.h"
+#include "display/geometry.h"
+#include "display/mapping.h"
+#include "display/pending.h"
+#include "display/pens.h"
+#include "display/text_metrics.h"
+#include "platform/dc_devices.h"
+
+namespace {
+
+constexpr int LABEL_TEXT_SIZE = 128;
+
+struct pointer_position {
+    int x = 0, y = 0, previous_x = 0, previous_y = 0;
+};
+pointer_position pointer;
+
+long points_1() {
+    return headerA.points[0];
+}
+long points_2() {
+    return headerA.points[1];
+}
+bool zoom_layout() {
+    return show.display_layout == LAYOUT_ZOOM;
+}
+
+float real_at(long point) {
+    if (!show.cvNMRdata || point < 0 || point >= points_1()) return 0.0f;
+    return show.cvNMRdata[point].real();
+}
+
+dc_rect plot_rect(int width, int height) {
+    if (is_2D_display()) {
+        const dc_rect* plot = get_2D_plot_rect();
+        return plot ? *plot : layout_2D_plot_rect(width, height);
+    }
+    dc_rect r;
+    r.left = 0;
+    r.top = toolbar_height;
+    r.right = width;
+    r.bottom = get_plot_height(height);
+    return r;
+}
+
+void select_label_font(DC& dc, const PeakRecord& record) {
+    if (record.vertical) {
+        select_peak_font_ver(dc);
+        dc.set_text_align(TA_LEFT | TA_TOP);
+    } else {
+        select_peak_font_hor(dc);
+        dc.set_text_align(TA_LEFT | TA_BOTTOM);
+    }
+}
+
+bool shown(const PeakRecord& r) {
+    return get_peak_labels_on() || r.info_only;
+}
+
+bool visible(const PeakRecord& r) {
+    const bool slices = points_2() >= 2;
+    if (zoom_layout())
+        return show.zoom_x0 < r.x_point && r.x_point < show.zoom_x1 &&
+               (!slices || (show.zoom_y0 < r.y_slice && r.y_slice < show.zoom_y1));
+    return r.x_point < points_1() && (!slices || r.y_slice < points_2());
+}
+
+}  // namespace
+
+int label_x_pixel(const PeakRecord& r, const dc_rect& plot) {
+    if (r.x_point < 0 || r.x_point >= points_1()) return -1;
+    const long point = static_cast<long>(static_cast<float>(r.x_point) + r.x_offset);
+    int x = point_to_xpixel_rect(point, plot) + r.label_shift;
+    if (!is_2D_display()) x -= line_height / 2;
+    return x;
+}
+
+int label_y_pixel(const PeakRecord& r, const dc_rect& plot) {
+    if (is_2D_display()) return point_to_ypixel_rect(r.y_slice, plot) + static_cast<int>(r.y_offset);
+    int y = static_cast<int>(static_cast<float>(point_to_ypixel_rect(r.x_point, plot)) + r.y_offset);
+    return real_at(r.x_point) >= 0 ? y - 2 * line_height : y + 4 * line_height;
+}
+
+void layout_peak_label(DC& dc, PeakRecord& r, const char* text, int prevent_overlap, int reset_shift, int width,
+                       int height) {
+    if (reset_shift) r.label_shift = 0;
+    const dc_rect plot = plot_rect(width, height);
+    const int x = label_x_pixel(r, plot);
+    int y = !is_2D_display() && r.at_top ? 0 : label_y_pixel(r, plot);
+    DC* reference = get_MO_reference_dc();
+    DC& measure = reference ? *reference : dc;
+    select_label_font(measure, r);
+    const dc_size size = measure.get_text_extent(text);
+    const int h = r.vertical ? size.cx : size.cy;
+    const int w = r.vertical ? size.cy : size.cx;
+    if (y < h + 4) y = h + 4;
+    if (y > plot.bottom + 4 * line_height) y = plot.bottom + 4 * line_height;
+    r.label_bottom = y;
+    r.label_left = x;
+    r.label_top = y - h;
+    r.label_right = x + w;
+    if (prevent_overlap && !is_2D_display()) push_label_past_overlaps(r);
+}
+
+void push_label_past_overlaps(PeakRecord& r) {
+    for (PeakRecord* e = peak_list; e && e != &r; e = e->next) {
+        r.overlap_flag = 0;
+        if (r.label_left < e->label_right && r.label_right > e->label_left && r.label_bottom > e->label_top &&
+            r.label_top < e->label_bottom) {
+            const int d = e->label_right - r.label_left + 1;
+            r.label_left += d;
+            r.label_right += d;
+            r.label_shift += d;
+            e->overlap_flag = 1;
+            r.overlap_flag = 1;
+        }
+    }
+}
+
+int label_shift_deviation(const PeakRecord* first, const PeakRecord* last, int a) {
+    long sum = 0;
+    for (const PeakRecord* r = first; r; r = r->next) {
+        sum += r->label_shift - a;
+        if (r == last) break;
+    }
+    return static_cast<int>(std::labs(sum));
+}
+
+void spread_overlapping_labels() {
+    for (PeakRecord* s = peak_list; s;) {
+        if (!s->overlap_flag) {
+            s = s->next;
+            continue;
+        }
+        PeakRecord* t = s;
+        while (t->next && t->next->overlap_flag) t = t->next;
+        // The deviation falls while a nears the mean shift; a run's shifts are bounded by the
+        // pixels of the drawing, so the walk ends.
+        int a = 0;
+        while (label_shift_deviation(s, t, a + 2) < label_shift_deviation(s, t, a)) a += 2;
+        for (PeakRecord* r = s;; r = r->next) {
+            r->label_left -= a;
+            r->label_right -= a;
+            r->label_shift -= a;
+            if (r == t) break;
+        }
+        s = t->next;
+    }
+}
+
+void draw_peak_labels(DC& dc, int width, int height) {
+    dc.set_bk_mode(TRANSPARENT);
+    if (!peak_list) return;
+    char text[LABEL_TEXT_SIZE];
+    const int prevent = get_DP_prevent_overlap();
+    for (PeakRecord* r = peak_list; r; r = r->next) {
+        peak_label_text(text, LABEL_TEXT_SIZE, *r);
+        layout_peak_label(dc, *r, text, prevent, 1, width, height);
+    }
+    order_peak_list();
+    spread_overlapping_labels();
+    for (PeakRecord* r = peak_list; r; r = r->next) {
+        peak_label_text(text, LABEL_TEXT_SIZE, *r);
+        layout_peak_label(dc, *r, text, prevent, 0, width, height);
+    }
+    for (PeakRecord* r = peak_list; r; r = r->next) {
+        if (!shown(*r) || !visible(*r)) continue;
+        peak_label_text(text, LABEL_TEXT_SIZE, *r);
+        select_label_font(dc, *r);
+        dc.text_out(r->label_left, r->label_bottom, text);
+        draw_peak_leader(dc, *r, width, height);
+        if (is_DP_active()) draw_label_frame(dc, ZoomBrush, *r);
+    }
+}
+
+void draw_peak_leader(DC& dc, const PeakRecord& r, int width, int height) {
+    if (r.x_point >= points_1()) return;
+    if (is_2D_display()) {
+        if (is_DP_active() && r.y_slice < points_2()) draw_peak_marker(dc, r);
+        return;
+    }
+    const int px = point_to_xpixel(r.x_point, width);
+    const int py = point_to_ypixel(r.x_point, height);
+    const int lx = r.label_left == 0 && r.label_right == 0 ? px : r.label_left + (r.label_right - r.label_left) / 2;
+    int ly = r.label_bottom;
+    const int u = height / 50;
+    if (r.at_top) {
+        if (py <= ly) return;
+        dc.select_object(BlackPen);
+        dc.move_to(lx, ly);
+        dc.line_to(lx, ly + u);
+        dc.line_to(px, ly + 3 * u);
+        dc.line_to(px, ly + 4 * u);
+        if (is_DP_active() || get_PP_draw_flag()) draw_peak_marker(dc, r);
+        return;
+    }
+    if (!r.line_to_peak) return;
+    if (py < ly) ly = r.label_top;
+    if (py <= 0) return;
+    dc.select_object(BlackPen);
+    dc.move_to(px, py - u);
+    dc.line_to(lx, ly);
+}
+
+void draw_peak_marker(DC& dc, const PeakRecord& r) {
+    dc.select_object(AxisPen);
+    if (is_2D_display()) {
+        const dc_rect plot = plot_rect(draw_width, draw_height);
+        const int half = line_height / 2;
+        const int cx = (point_to_xpixel_rect(r.x_point, plot) + point_to_xpixel_rect(r.x_point + 1, plot)) / 2;
+        const int cy = (point_to_ypixel_rect(r.y_slice, plot) + point_to_ypixel_rect(r.y_slice + 1, plot)) / 2;
+        dc.move_to(cx + half, cy);
+        dc.line_to(cx - half, cy);
+        dc.move_to(cx, cy + half);
+        dc.line_to(cx, cy - half);
+        return;
+    }
+    const int u = draw_height / 50;
+    const int px = point_to_xpixel(r.x_point, draw_width);
+    const int py = point_to_ypixel(r.x_point, draw_height);
+    const int start = real_at(r.x_point) >= 0 ? py - u : py + u / 2;
+    const int end = real_at(r.x_point) >= 0 ? py - 2 * u : py + u / 2 + u;
+    if (start > 0 && end < draw_height) {
+        dc.move_to(px, start);
+        dc.line_to(px, end);
+    }
+}
+
+void draw_peak_markers(HWND window, DC* dc, int width, int height) {
+    std::unique_ptr<DC> own;
+    if (!dc) {
+        own = get_window_dc(window);
+        if (!own) return;
+        set_drawing_mapping(*own, width, height);
+        dc = own.get();
+    }
+    for (const PeakRecord* r = peak_list; r; r = r->next) {
+        if (zoom_layout() && !(show.zoom_x0 < r->x_point && r->x_point < show.zoom_x1)) continue;
+        if (r->x_point >= points_1()) continue;
+        draw_peak_marker(*dc, *r);
+    }
+}
+
+void draw_label_frame(DC& dc, HBRUSH brush, const PeakRecord& r) {
+    HBRUSH previous = dc.select_object(brush);
+    const int w = r.label_right - r.label_left;
+    const int h = r.label_bottom - r.label_top;
+    dc.pat_blt(r.label_left, r.label_bottom, w, 1, PATINVERT);
+    dc.pat_blt(r.label_left, r.label_top, 1, h, PATINVERT);
+    dc.pat_blt(r.label_right, r.label_top, 1, h, PATINVERT);
+    dc.pat_blt(r.label_left, r.label_top, w, 1, PATINVERT);
+    if (previous) dc.select_object(previous);
+}
+
+// ---- The pointer and the nearest peak -------------------------------------------------------------
+
+void track_cursor_position(int x, int y) {
+    pointer.previous_x = pointer.x;
+    pointer.previous_y = pointer.y;
+    pointer.x = x;
+    pointer.y = y;
+}
+
+int find_nearest_peak(int x, int y) {
+    if (is_2D_display()) {
+        const dc_rect plot = plot_rect(draw_width, draw_height);
+        return nearest_peak_id(xpixel_to_point_rect(x, plot), ypixel_to_slice(y, plot), true);
+    }
+    return nearest_peak_id(xpixel_to_point(x), 0, false);
+}
+
+namespace {
+PeakRecord* nearest_to_pointer() {
+    return find_peak(find_nearest_peak(pointer.x, pointer.y));
+}
+}  // namespace
+
+int kill_nearest_peak(HWND) {
+    PeakRecord* r = nearest_to_pointer();
+    if (!r || !delete_peak(r->id)) return 0;
+    renumber_peaks();
+    return 1;
+}
+
+int move_peak_label_right() {
+    PeakRecord* r = nearest_to_pointer();
+    if (!r) return 0;
+    r->x_offset += 1;
+    return 1;
+}
+int move_peak_label_left() {
+    PeakRecord* r = nearest_to_pointer();
+    if (!r) return 0;
+    r->x_offset -= 1;
+    return 1;
+}
+int move_peak_label_up() {
+    PeakRecord* r = nearest_to_pointer();
+    if (!r) return 0;
+    r->y_offset -= 1;
+    return 1;
+}
+int move_peak_label_down() {
+    PeakRecord* r = nearest_to_pointer();
+    if (!r) return 0;
+    r->y_offset += 1;
+    return 1;
+}

@@ -1,0 +1,147 @@
+// Peak labels over the 1D trace: where a label stands, how overlapping labels are pushed apart and
+// spread back, which labels are drawn, and the nearest-peak helpers of the DP keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/peak_list.h"
+#include "analysis/settings.h"
+#include "display/geometry.h"
+#include "display/peak_labels.h"
+#include "display_fixture.h"
+
+namespace {
+
+using kavo_test::DisplayTest;
+
+class PeakLabelTest : public DisplayTest {
+   protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        reset_peak_list_state();
+        std::vector<float> real(200, 0.0f);
+        for (int i = 90; i < 110; ++i) real[static_cast<size_t>(i)] = 100.0f;
+        real[150] = -50.0f;
+        load(real);
+        select_peak_font_hor(dc);
+    }
+    void TearDown() override {
+        reset_peak_list_state();
+        DisplayTest::TearDown();
+    }
+    PeakRecord* add(int point, const char* label, int orientation = PEAK_HORIZONTAL) {
+        current_peak.x_point = point;
+        current_peak.x_hz = 1000.0f - static_cast<float>(point);
+        std::snprintf(current_peak.label, PEAK_LABEL_SIZE, "%s", label);
+        EXPECT_EQ(add_peak(orientation), 1);
+        return peak_cursor;
+    }
+    dc_rect plot() const {
+        dc_rect r;
+        r.right = draw_width;
+        r.bottom = get_plot_height(draw_height);
+        return r;
+    }
+    void lay_out(PeakRecord* r, int prevent = 1) {
+        layout_peak_label(dc, *r, r->label, prevent, 1, draw_width, draw_height);
+    }
+    recording_dc dc;
+};
+
+TEST_F(PeakLabelTest, OverlappingLabelsArePushedRightThenSpreadBack) {
+    set_DP_labels_at_top(0);
+    set_peak_info_label(1);
+    PeakRecord* a = add(100, "wide label");
+    PeakRecord* b = add(101, "wide label");
+    PeakRecord* c = add(102, "wide label");
+    lay_out(a);
+    lay_out(b);
+    lay_out(c);
+    EXPECT_EQ(b->label_left, a->label_right + 1);
+    EXPECT_EQ(c->label_left, b->label_right + 1);
+    EXPECT_EQ(a->overlap_flag + b->overlap_flag + c->overlap_flag, 3);
+    const int shifts[] = {a->label_shift, b->label_shift, c->label_shift};
+    EXPECT_EQ(shifts[0], 0);
+    EXPECT_GT(shifts[2], shifts[1]);
+    spread_overlapping_labels();
+    const int moved = shifts[0] - a->label_shift;
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(moved % 2, 0);
+    EXPECT_EQ(shifts[1] - b->label_shift, moved);
+    EXPECT_EQ(shifts[2] - c->label_shift, moved);
+    // The run is centred: the mean shift is within one step of zero.
+    const int sum = a->label_shift + b->label_shift + c->label_shift;
+    EXPECT_LE(std::abs(sum), 3 * 2);
+
+    // Without overlap prevention the labels stay on their peaks.
+    lay_out(a, 0);
+    lay_out(b, 0);
+    EXPECT_EQ(b->label_shift, 0);
+    EXPECT_LT(b->label_left, a->label_right);
+}
+
+TEST_F(PeakLabelTest, LabelsStandAboveOrBelowTheirPointAndInsideTheTop) {
+    set_DP_labels_at_top(0);
+    PeakRecord* positive = add(100, "p");
+    PeakRecord* negative = add(150, "n");
+    PeakRecord* zero = add(20, "z");
+    positive->y_offset = 3.6f;
+    const dc_rect r = plot();
+    for (PeakRecord* p : {positive, negative, zero}) lay_out(p, 0);
+    const int h = dc.get_text_extent("p").cy;
+    // The positive peak's point is near the top, so its label is held at the text height + 4.
+    EXPECT_EQ(positive->label_bottom, std::max(label_y_pixel(*positive, r), h + 4));
+    EXPECT_EQ(label_y_pixel(*positive, r), static_cast<int>(point_to_ypixel_rect(100, r) + 3.6f) - 2 * line_height);
+    EXPECT_EQ(label_y_pixel(*negative, r), point_to_ypixel_rect(150, r) + 4 * line_height);
+    EXPECT_EQ(label_y_pixel(*zero, r), point_to_ypixel_rect(20, r) - 2 * line_height);
+    EXPECT_EQ(zero->label_bottom, point_to_ypixel_rect(20, r) - 2 * line_height);
+    EXPECT_EQ(zero->label_top, zero->label_bottom - h);
+    EXPECT_EQ(label_x_pixel(*zero, r), point_to_xpixel_rect(20, r) - line_height / 2);
+    zero->x_point = 200;
+    EXPECT_EQ(label_x_pixel(*zero, r), -1);
+    // A label at the top stands at its text height + 4.
+    positive->at_top = 1;
+    lay_out(positive, 0);
+    EXPECT_EQ(positive->label_bottom, h + 4);
+}
+
+TEST_F(PeakLabelTest, OnlyShownAndVisibleLabelsAreDrawn) {
+    add(100, "always")->info_only = 1;
+    add(150, "other");
+    show.display_layout = LAYOUT_ZOOM;
+    show.zoom_x0 = 100;  // a peak exactly on the edge is outside
+    show.zoom_x1 = 199;
+    set_peak_info_label(1);
+    draw_peak_labels(dc, draw_width, draw_height);
+    EXPECT_EQ(texts(dc), (std::vector<std::string>{}));
+    show.zoom_x0 = 0;
+    dc.clear();
+    draw_peak_labels(dc, draw_width, draw_height);
+    EXPECT_EQ(texts(dc), (std::vector<std::string>{"always"}));
+    set_peak_labels_on(1);
+    dc.clear();
+    draw_peak_labels(dc, draw_width, draw_height);
+    EXPECT_EQ(texts(dc), (std::vector<std::string>{"always", "other"}));
+}
+
+TEST_F(PeakLabelTest, NearestPeakKeysActOnThePeakUnderThePointer) {
+    EXPECT_EQ(find_nearest_peak(10, 10), -1);
+    EXPECT_EQ(move_peak_label_right(), 0);
+    add(20, "a");
+    add(180, "b");
+    track_cursor_position(point_to_xpixel(170, draw_width), 50);
+    ASSERT_EQ(move_peak_label_right(), 1);
+    ASSERT_EQ(move_peak_label_up(), 1);
+    EXPECT_EQ(peak_cursor->x_offset, 1.0f);
+    EXPECT_EQ(peak_cursor->y_offset, -1.0f);
+    reset_peak_label_x_offsets();
+    EXPECT_EQ(peak_cursor->x_offset, 0.0f);
+    track_cursor_position(point_to_xpixel(30, draw_width), 50);
+    ASSERT_EQ(kill_nearest_peak(nullptr), 1);
+    ASSERT_EQ(count_peaks(), 1);
+    EXPECT_STREQ(peak_list->label, "b");
+    EXPECT_EQ(peak_list->id, 1);
+}
+
+}  // namespace
