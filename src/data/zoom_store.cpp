@@ -25,12 +25,14 @@ float take(const float (&table)[ZOOM_STORE_COUNT], int n) {
     return is_zoom_store_index(n) ? table[n] : 0.0f;
 }
 
-int point_of_ppm(float ppm) {
-    return ppm_to_point(ppm, headerA.frequency[0], headerA.sweep_width[0], headerA.points[0],
+}  // namespace
+
+long zoom_store_edge_point(float edge) {
+    // Without a spectrometer frequency the edge was stored as Hz: read it as Hz, not as 0 Hz.
+    const float sf = headerA.frequency[0];
+    return ppm_to_point(edge, sf > 0.0f ? sf : 1.0f, headerA.sweep_width[0], headerA.points[0],
                         headerA.offset[0]);
 }
-
-}  // namespace
 
 int is_zoom_store_index(int n) {
     return n >= 0 && n < ZOOM_STORE_COUNT ? 1 : 0;
@@ -82,8 +84,8 @@ float get_zoom_store_y1(int n) {
 void recall_zoom_region(int n) {
     if (!is_zoom_store_index(n)) return;
     const int points = headerA.points[0];
-    int x0 = point_of_ppm(zoom_store.x0[n]);
-    int x1 = point_of_ppm(zoom_store.x1[n]);
+    int x0 = static_cast<int>(zoom_store_edge_point(zoom_store.x0[n]));
+    int x1 = static_cast<int>(zoom_store_edge_point(zoom_store.x1[n]));
     if (x0 < 0) x0 = 0;
     if (x0 >= points) x0 = std::max(points - 2, 0);
     if (x1 < 0) x1 = 1;

@@ -39,8 +39,11 @@ float get_zoom_store_x1(int n);
 float get_zoom_store_y0(int n);
 float get_zoom_store_y1(int n);
 
-// Z0-Z9: zoom_x0 and zoom_x1 := the points of region n's edges (read as ppm with SF, SW, N and
-// offset of dimension 1). A left edge before the data becomes 0 and one beyond it N - 2; a right
+// The point of dimension 1 a stored edge names: ppm read with SF, SW, N and offset of dimension
+// 1, or Hz when SF is not above 0 (the unit it was stored in).
+long zoom_store_edge_point(float edge);
+
+// Z0-Z9: zoom_x0 and zoom_x1 := the points of region n's edges (zoom_store_edge_point). A left edge before the data becomes 0 and one beyond it N - 2; a right
 // edge before the data becomes 1 and one beyond it N - 1. The slices, the layout and the stored
 // slice edges stay as they are.
 void recall_zoom_region(int n);

@@ -22,14 +22,6 @@ long points_1D() {
     return headerA.points[0];
 }
 
-// A stored edge as a point of dimension 1. The store keeps Hz when there is no spectrometer
-// frequency, so that edge is read as Hz rather than multiplied by 0.
-long edge_point(float edge) {
-    const float sf = headerA.frequency[0];
-    return ppm_to_point(edge, sf > 0.0f ? sf : 1.0f, headerA.sweep_width[0], headerA.points[0],
-                        headerA.offset[0]);
-}
-
 // The reference peak of one pass: unset until the first slice that counts.
 struct reference {
     bool set = false;
@@ -138,7 +130,7 @@ int register_fileA(HWND window, int region) {
 
 register_range register_region(int n) {
     const long last = std::max(points_1D() - 1, 0L);
-    long lo = edge_point(get_zoom_store_x0(n)), hi = edge_point(get_zoom_store_x1(n));
+    long lo = zoom_store_edge_point(get_zoom_store_x0(n)), hi = zoom_store_edge_point(get_zoom_store_x1(n));
     if (lo > hi) std::swap(lo, hi);
     return {std::clamp(lo, 0L, last), std::clamp(hi, 0L, last)};
 }

@@ -61,7 +61,7 @@ TEST_F(ZoomTest, RecallTurnsStoredPpmIntoPointsInsideTheData) {
 }
 
 // The digit keys store ppm over SF alone (not less the offset); without SF they store Hz, which a
-// recall then reads as ppm. Numbers outside 0..9 name no region.
+// recall reads back as Hz. Numbers outside 0..9 name no region.
 TEST_F(ZoomTest, StoredEdgesAreHzOverTheSpectrometerFrequency) {
     headerA.offset[0] = 100000.0f;
     store_zoom_x0(2, 30);
@@ -72,6 +72,9 @@ TEST_F(ZoomTest, StoredEdgesAreHzOverTheSpectrometerFrequency) {
     store_zoom_region(2);
     EXPECT_EQ(std::vector<float>({get_zoom_store_x0(2), get_zoom_store_x1(2)}),
               std::vector<float>({200.0f, -200.0f}));
+    show.zoom_x0 = 0, show.zoom_x1 = 100;
+    recall_zoom_region(2);
+    EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1}), std::vector<int>({30, 70}));
     store_zoom_x0(10, 5);
     store_zoom_x1(-1, 5);
     set_zoom_store_x0(ZOOM_STORE_COUNT, 7.0f);
