@@ -16,6 +16,7 @@
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
+#include "import/winnmr.h"
 #include "import/word_readers.h"
 
 namespace {
@@ -181,7 +182,7 @@ constexpr detect_step name_chain[] = {
     {"fid or phasefile beside procpar: Varian", true, true, varian_by_procpar},
     {"1r beside acqus or procs", true, true, detect_bruker_1r},
     {"ser beside acqu2s", true, true, detect_bruker_ser},
-    {"WinNMR data and parameter files of one name", true, true, nullptr},
+    {"WinNMR data and parameter files of one name", true, true, detect_winnmr},
     {"d beside pb, data beside proc and acq: Chemagnetics", true, true, chemagnetics_by_names},
 };
 

@@ -15,6 +15,7 @@
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/varian.h"
+#include "import/winnmr.h"
 #include "import/word_readers.h"
 
 namespace {
@@ -25,6 +26,8 @@ constexpr translator_entry translators[] = {
     {CODE_BRUKERUNIX1, CODE_BRUKERUNIXSGI2, translate_bruker_unix},
     {CODE_BRUKERX32_1D, CODE_BRUKERX32_2D, translate_bruker_x32},
     {CODE_BRUKERUNIX_1R, CODE_BRUKERUNIX_1R, translate_bruker_1r},
+    {CODE_WINNMR1DOF, CODE_WINNMR_AQS_SER, translate_winnmr},
+    {CODE_WINNMRFQS, CODE_WINNMRFQS, translate_winnmr},
     {CODE_JCAMP, CODE_JCAMP, translate_jcamp},
     {CODE_XWINNMR, CODE_TOPSPIN, translate_xwin},
     {CODE_BRUKERUNIX3, CODE_BRUKERUNIX3, translate_bruker_unix},
