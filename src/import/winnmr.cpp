@@ -281,12 +281,14 @@ bool holds_x32_records(std::FILE* file) {
     return got >= 5 && strncasecmp(head, "A000", 4) == 0 && head[4] == '\0';
 }
 
-// The text after "$$" and the blank that follows it.
-std::string comment_rest(const char* line) {
-    const char* rest = line + std::strspn(line, " \t");
-    rest += 2;
+// The date from the first "$$" line (the text after "$$" and a blank, at most 24 characters); the
+// later ones name paths. True when this line gave it.
+bool take_comment_date(const bruker_param_reader& r, cdff_header& h, bool& dated) {
+    if (dated) return false;
+    const char* rest = r.line() + std::strspn(r.line(), " \t") + 2;
     if (*rest) ++rest;
-    return rest;
+    copy_text(h.date, TEXT_SIZE, rest, 24);
+    return dated = true;
 }
 
 std::string trimmed(const std::string& text) {
@@ -386,35 +388,20 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h) {
     double o1 = 0.0;
     bool dated = false;
     int counted = 0;
+    bruker_acquisition_words words;
     do {
         const std::string& key = r.key();
-        if (key == "##OWNER") {
-            copy_text(h.user, TEXT_SIZE, r.value(), TEXT_MAX);
-        } else if (key == "$$") {
-            // The first comment line holds the date; the later ones name paths.
-            if (!dated) copy_text(h.date, TEXT_SIZE, comment_rest(r.line()), 24);
-            dated = true;
+        if (key == "$$") {
+            take_comment_date(r, h, dated);
         } else if (key == "##$DATE") {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
             dated = true;
-        } else if (key == "##$D") {
-            h.delay = to_float(r.second_value_of_next_line());
-        } else if (key == "##$P") {
-            h.pulse_length = to_float(r.second_value_of_next_line());
-        } else if (key == "##$DECIM") {
-            h.decimation = r.integer();
-        } else if (key == "##$DSPFVS") {
-            h.dsp_firmware = r.integer();
         } else if (key == "##$TD") {
             h.points[0] = r.integer();
             ++counted;
         } else if (r.key_is_nocase("##$AQ_mod")) {
             h.acquisition_mode[0] = static_cast<int16_t>(r.integer() < 0 ? 1 : std::min(r.integer(), 2));
             ++counted;
-        } else if (key == "##$NS") {
-            h.averages = r.integer();
-        } else if (key == "##$SFO1") {
-            h.frequency[0] = to_float(r.number());
         } else if (key == "##$SW_h") {
             h.sweep_width[0] = to_float(r.number());
             ++counted;
@@ -424,8 +411,9 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h) {
             copy_text(h.nucleus[0], TEXT_SIZE, r.value(), r.value().size() > 40 ? 39 : 40);
         } else if (key == "##$SOLVENT") {
             copy_text(h.solvent, TEXT_SIZE, trimmed(r.value()), TEXT_MAX);
-        } else if (key == "##$PULPROG") {
-            append_text(h.pulse_program, TEXT_MAX + 1, r.value());
+        } else if (key != "##$GRPDLY") {  // the filter delay is not taken from these files
+            // ##OWNER, the D and P arrays, DECIM, DSPFVS, NS, SFO1 and PULPROG.
+            take_acquisition_key(r, h, words);
         }
     } while (r.next());
     const double sw = h.sweep_width[0];
@@ -447,10 +435,7 @@ int WinNMR_procs(std::FILE* file, cdff_header& h) {
         if (key == "##OWNER") {
             copy_text(h.user, TEXT_SIZE, r.value(), TEXT_MAX);
         } else if (key == "$$") {
-            if (dated) continue;
-            copy_text(h.date, TEXT_SIZE, comment_rest(r.line()), 24);
-            dated = true;
-            ++counted;
+            if (take_comment_date(r, h, dated)) ++counted;
         } else if (key == "##$TDeff") {
             h.points[0] = r.integer() / 2;
             ++counted;
