@@ -1,9 +1,16 @@
 // File-name stepping and FindFile state (see file_stepping.h).
 #include "data/file_stepping.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "data/dataset.h"
+#include "data/path_util.h"
+#include "data/services.h"
 
 namespace {
 int name_step_count = 0;
@@ -29,6 +36,72 @@ const char* get_find_target_dir() {
 }
 void set_find_target_dir(const char* folder) {
     std::snprintf(find_target_dir, PATH_SIZE, "%s", folder ? folder : "");
+}
+
+namespace {
+
+// Where the file's own name begins: after the last separator of the path.
+size_t name_start(const std::string& path) {
+    for (size_t i = path.size(); i > 0; --i)
+        if (is_path_separator(path[i - 1])) return i;
+    return 0;
+}
+
+// name := the first `at` characters of it, `number` and the text from `rest` on; false when that
+// would not fit the buffer.
+bool put_number(char* name, size_t at, const char* number, const std::string& rest) {
+    const std::string text = std::string(name, at) + number + rest;
+    if (text.size() >= PATH_SIZE) return false;
+    std::memcpy(name, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// "name-7.jdf": the number after the last "-" of the name, 0 to 10000, raised by one.
+bool step_jdf(char* name, size_t start, size_t dot) {
+    const std::string path(name);
+    const size_t dash = path.rfind('-', dot);
+    if (dash == std::string::npos || dash < start) return false;
+    const std::string digits = path.substr(dash + 1, dot - dash - 1);
+    const long number = std::strtol(digits.c_str(), nullptr, 10);
+    if (number < 0 || number > 10000) return false;
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", number + 1);
+    return put_number(name, dash + 1, text, path.substr(dot));
+}
+
+// "name.009": the digits after the last "." of the name, stepped by n with their count kept.
+bool step_extension(char* name, size_t dot, int n) {
+    const std::string path(name);
+    const std::string digits = path.substr(dot + 1);
+    const long long number = std::strtoll(digits.c_str(), nullptr, 10) + n;
+    if (number < 0) return false;
+    size_t width = digits.size();
+    if (width < 3 && (number == 10 || number == 100)) ++width;
+    char text[72];
+    if (width >= 1 && width <= 3)
+        std::snprintf(text, sizeof text, "%0*lld", static_cast<int>(width), number);
+    else
+        std::snprintf(text, sizeof text, "%lld", number);
+    return put_number(name, dot + 1, text, "");
+}
+
+}  // namespace
+
+int increment_file_name(char* name, int n) {
+    if (!name || !name[0]) {
+        warning_box("Blank file name for incrementing ??");
+        return 0;
+    }
+    const std::string path(name);
+    const size_t start = name_start(path);
+    // Only a dot inside the file's own name, after its first character, starts its number: a dot
+    // in a folder name does not.
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= start) return 0;
+    const bool jdf = strcasecmp(path.c_str() + dot, ".jdf") == 0;
+    if (!(jdf ? step_jdf(name, start, dot) : step_extension(name, dot, n))) return 0;
+    ++name_step_count;
+    return 1;
 }
 
 void reset_file_stepping() {

@@ -29,9 +29,6 @@ void clear_unavailable_mark() {
 }
 
 // ---- Entries of the data model not built yet -----------------------------------------------------------
-int increment_file_name(char*, int) {
-    return not_available_yet("File-name stepping");
-}
 int extract_ppm_region(double, double) {
     return not_available_yet("Extract by ppm");
 }

@@ -17,8 +17,6 @@ void clear_unavailable_mark();
 // ---- Entries of the data model that other parts call before it builds them ---------------------------
 // Each says "<feature> is not available yet" (not_available_yet) and fails. The module that builds
 // an entry deletes it here.
-// Steps the number in a file name by n in place; 1 or 0.
-int increment_file_name(char* name, int n);
 // Cuts the data to the region between two ppm values; 1 or 0.
 int extract_ppm_region(double first, double second);
 // 1 while the watched file's last-write time is the one seen at the previous call.

@@ -2,7 +2,3 @@
 // built. Each action says "<feature> is not available yet" (not_available_yet) and fails. The
 // module that builds an entry deletes it here.
 #pragma once
-
-// ---- Macro statements and the command table: the export file name --------------------------------
-// Steps the number in the export file name; 1 or 0.
-int increment_export_filename();

@@ -23,6 +23,7 @@
 #include "display/referencing.h"
 #include "display/vrange.h"
 #include "display/zoom.h"
+#include "import/ascii_export.h"
 #include "import/import_command.h"
 #include "processing/auto_phase.h"
 #include "processing/auto_phase_simplex.h"
@@ -210,14 +211,14 @@ const command_entry WORDS[] = {
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, nullptr},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
-    {{"E1"}, plain, "export_ascii_full", 0, nullptr},  // 97
-    {{"E2"}, plain, "export_ascii_header", 0, nullptr},  // 98
-    {{"E3"}, plain, "export_ascii_reals", 0, nullptr},  // 99
-    {{"E4"}, plain, "export_ascii_data", 0, nullptr},  // 100
-    {{"E5"}, plain, "export_ascii_ppm", 0, nullptr},  // 101
+    {{"E1"}, plain, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
+    {{"E2"}, plain, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
+    {{"E3"}, plain, "export_ascii_reals", 0, window_action<export_ascii_reals>},  // 99
+    {{"E4"}, plain, "export_ascii_data", 0, window_action<export_ascii_data>},  // 100
+    {{"E5"}, plain, "export_ascii_ppm", 0, window_action<export_ascii_ppm>},  // 101
     {{"E6"}, pass, "export_jcamp_full", 0, export_jcamp_action},  // 102
     {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>},  // 103
-    {{"EI"}, plain, "increment_export_filename", 0, nullptr},  // 104
+    {{"EI"}, plain, "increment_export_filename", 0, window_action<increment_export_command>},  // 104
     {{"EJ"}, redraw, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, nullptr},  // 107

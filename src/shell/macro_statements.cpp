@@ -29,7 +29,6 @@
 #include "display/scale_settings.h"
 #include "display/zoom.h"
 #include "import/import_command.h"
-#include "import/pending.h"
 #include "processing/baseline.h"
 #include "processing/filter_delay.h"
 #include "processing/linear_prediction.h"

@@ -15,7 +15,6 @@
 #include "data/services.h"
 #include "display/referencing.h"
 #include "import/import_command.h"
-#include "import/pending.h"
 #include "processing/pending.h"
 #include "processing/window.h"
 #include "shell/input_boxes.h"

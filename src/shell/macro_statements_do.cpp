@@ -10,7 +10,7 @@
 #include "data/services.h"
 #include "display/pending.h"
 #include "display/zoom.h"
-#include "import/pending.h"
+#include "import/ascii_export.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/window.h"

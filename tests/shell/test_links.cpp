@@ -239,51 +239,50 @@ TEST_F(Links, INMakesTheNextInMemorySliceCurrent) {
     EXPECT_EQ(current, (std::vector<const fcomplex*>{cvmxSlices[1], cvmxSlices[2], cvmxSlices[2]}));
 }
 
-// On a one-slice set IN (and IE) step the numbered names that are set. The stepping is not built:
-// the first name tried says so, nothing is renamed and the link ends; with no name set there is
-// nothing to step.
+// On a one-slice set IN (and IE) step the numbered names that are set; when none could be
+// stepped the link ends.
 TEST_F(Links, IEStepsTheNamesThatAreSet) {
     struct {
         const char* name;
         const char *a, *b, *import;
-        bool tried;
+        const char *a_after, *b_after, *import_after;
+        int result;
     } cases[] = {
-        {"all three", "a.001", "b.001", "i.001", true},
-        {"only File B is set", "", "b.001", "", true},
-        {"no name set", "", "", "", false},
+        {"all three", "a.001", "b.001", "i.001", "a.002", "b.002", "i.002", 1},
+        {"only File B is set", "", "b.9", "", "", "b.10", "", 1},
+        {"no name set", "", "", "", "", "", "", 0},
+        {"no name holds a number", "a", "b", "", "a", "b", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clear_unavailable_mark();
         std::snprintf(fileA_name, PATH_SIZE, "%s", c.a);
         std::snprintf(fileB_name, PATH_SIZE, "%s", c.b);
         std::snprintf(import_file_name, PATH_SIZE, "%s", c.import);
         ASSERT_EQ(start_link("AB"), 1);
         set_name_step_count(2);
-        EXPECT_EQ(do_increment_ext(window), 0);
-        EXPECT_EQ(unavailable_feature() != nullptr, c.tried);
-        EXPECT_STREQ(fileA_name, c.a);
-        EXPECT_STREQ(fileB_name, c.b);
-        EXPECT_STREQ(import_file_name, c.import);
-        EXPECT_EQ(link_running, 0);
-        EXPECT_EQ(get_name_step_count(), 0);
+        EXPECT_EQ(do_increment_ext(window), c.result);
+        EXPECT_EQ(unavailable_feature(), nullptr);
+        EXPECT_STREQ(fileA_name, c.a_after);
+        EXPECT_STREQ(fileB_name, c.b_after);
+        EXPECT_STREQ(import_file_name, c.import_after);
+        EXPECT_EQ(link_running != 0, c.result == 1);
+        if (c.result == 0) EXPECT_EQ(get_name_step_count(), 0);
+        end_link(window);
         ASSERT_TRUE(settle());
     }
-    clear_unavailable_mark();
 }
 
-TEST_F(Links, INOnOneSliceSaysTheSteppingIsNotAvailable) {
+TEST_F(Links, INOnOneSliceStepsTheFileNameEachPass) {
     run_IN_on_N();
     headerA.points[1] = 1;
     std::snprintf(fileA_name, PATH_SIZE, "fid.001");
+    set_link_limit(2);
     ASSERT_EQ(start_link("IN"), 1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(count_of("IN"), 1);
+    EXPECT_EQ(count_of("IN"), 3);
     EXPECT_EQ(link_running, 0);
-    EXPECT_STREQ(fileA_name, "fid.001");
-    ASSERT_NE(unavailable_feature(), nullptr);
-    EXPECT_STREQ(unavailable_feature(), "File-name stepping");
-    clear_unavailable_mark();
+    EXPECT_STREQ(fileA_name, "fid.004");
+    set_link_limit(0);
 }
 
 TEST_F(Links, AFindFileWalkRepeatsTheLinkWithoutSteppingSlices) {

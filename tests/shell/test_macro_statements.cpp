@@ -268,7 +268,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
         "SET MATH REGISTER 3 1.5",
         "DO DELETEFILE gone.dat",
         "DO EXTRACT_PPM 1 2",
-        "DO INCREMENT_EXPORT_FILENAME",
         "DO INCREMENT_LF_GET_FILENAME",
         "DO INCREMENT_LF_WRITE_FILENAME",
         "DO MATH +",
@@ -391,7 +390,10 @@ TEST_F(Statements, AskFileNamesThroughTheFileDialog) {
 
     headless::answer_open_file(file);
     EXPECT_EQ(run("ASK EXPORTFILE"), DONE);
-    EXPECT_EQ(std::string(fileB_name), file);
+    EXPECT_EQ(std::string(fileB_name), file);  // File B's name stays changed
+    EXPECT_EQ(std::string(export_filename), file);
+    headless::cancel_chooser("open");
+    EXPECT_EQ(run("ASK EXPORTFILE"), FAILED);
     EXPECT_EQ(std::string(export_filename), file);
 
     headless::cancel_chooser("open");

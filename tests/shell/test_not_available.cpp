@@ -65,9 +65,6 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         bool one_slice_fid;
     } cases[] = {
         {"MA", "MA", false},          // the calculator
-        {"IE A", "IE", false},        // file-name stepping
-        {"IE B", "IE", false},
-        {"IncrementExt", "IncrementExt", false},
         {"EF", "EF", false},
         {"SL -z 1", "SL", false},
     };
@@ -85,20 +82,6 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         EXPECT_EQ(line(), ">") << "no made-up value is written into the line";
     }
     fileA_name[0] = fileB_name[0] = '\0';
-}
-
-// IN in a link on a one-slice data set steps the file names, which is not built yet: the link
-// ends there, saying so.
-TEST_F(NotAvailableTest, INOnOneSliceEndsTheLinkSayingSo) {
-    make_fid(8);
-    std::snprintf(fileA_name, sizeof fileA_name, "%s", "/nowhere/fid.001");
-    set_two_letter_mode(1);
-    ASSERT_EQ(start_link("IN"), 1);
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(link_running, 0);
-    EXPECT_STREQ(fileA_name, "/nowhere/fid.001");
-    EXPECT_EQ(status(), "IN is not available yet");
-    fileA_name[0] = '\0';
 }
 
 // Every SET and DO item, run with values of the right form: an item that reaches a subsystem not

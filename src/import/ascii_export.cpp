@@ -1,0 +1,163 @@
+#include "import/ascii_export.h"
+
+#include <strings.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/c_locale.h"
+#include "data/dataset.h"
+#include "data/export_file.h"
+#include "data/file_stepping.h"
+#include "data/memory.h"
+#include "data/open_file.h"
+#include "data/replacing_file.h"
+#include "data/save.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "data/text_util.h"
+
+namespace {
+
+// Formats one line and writes it; false unless every byte went out.
+[[gnu::format(printf, 2, 3)]] bool put_line(std::FILE* stream, const char* format, ...) {
+    char line[512];
+    std::va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof line) return false;
+    return std::fwrite(line, 1, static_cast<size_t>(n), stream) == static_cast<size_t>(n);
+}
+
+// A text field of the header as stored: at most its buffer less the terminator.
+constexpr int FIELD = TEXT_SIZE - 1;
+
+enum class content { full, header, reals, both, ppm };
+
+// What goes into the file; the message of a failure is the one of the part that failed.
+bool write_content(HWND window, std::FILE* stream, content what) {
+    const char* path = fileB_name;
+    if (what == content::full || what == content::header) {
+        if (!write_ascii_header(stream)) {
+            file_warning_box(window, "Could write header information for File: %s", path);
+            return false;
+        }
+        if (what == content::header) return true;
+    }
+    const int written = what == content::ppm     ? write_ascii_ppm(stream)
+                        : what == content::reals ? write_ascii_data(stream, 1, 0)
+                                                 : write_ascii_data(stream, 1, 1);
+    if (!written) file_warning_box(window, "Could write data information for File: %s", path);
+    return written != 0;
+}
+
+// The road of every export: the name, the file written beside it, the content, the file put in
+// place. Every failure has been shown when it returns.
+int run_export(HWND window, content what) {
+    if (!choose_export_file(window)) return 1;
+    replacing_file out(fileB_name);
+    std::FILE* stream = out.open();
+    if (!stream) {
+        file_warning_box(window, "Could not open File: %s", fileB_name);
+        return 1;
+    }
+    begin_wait_cursor();
+    const bool written = write_content(window, stream, what);
+    end_wait_cursor();
+    if (!written) {
+        out.abandon();
+        return 1;
+    }
+    if (!out.commit())
+        file_warning_box(window,
+                         what == content::header ? "Could write header information for File: %s"
+                                                 : "Could write data information for File: %s",
+                         fileB_name);
+    return 1;
+}
+
+}  // namespace
+
+int write_ascii_header(std::FILE* stream) {
+    c_numeric_scope c_numbers;
+    const cdff_header& h = headerA;
+    return put_line(stream, "COMMENT: %.*s\r\n", FIELD, h.comment) &&
+           put_line(stream, "DATE: %.*s\r\n", FIELD, h.date) &&
+           put_line(stream, "USER: %.*s\r\n\r\n", FIELD, h.user) &&
+           put_line(stream, "Complex_Points = %ld \r\n", static_cast<long>(h.points[0])) &&
+           put_line(stream, "Spectrometer_Frequency = %-10.6f MHz\r\n", h.frequency[0]) &&
+           put_line(stream, "Sweep_Width = %-10.2f Hz \r\n", h.sweep_width[0]) &&
+           put_line(stream, "Offset = %-10.2f Hz \r\n", h.offset[0]) &&
+           put_line(stream, "%s", h.domain[0] != 0 ? "Domain = Frequency\r\n" : "Domain = Time\r\n") &&
+           put_line(stream, "Scans = %d\r\n", h.averages);
+}
+
+int write_ascii_data(std::FILE* stream, int reals, int imaginaries) {
+    c_numeric_scope c_numbers;
+    const bool both = reals && imaginaries;
+    if (!put_line(stream, "%s", both ? "DATA  Reals,Imaginaries\r\n" : "DATA  Reals Only\r\n")) return 0;
+    const long n = headerA.points[0];
+    if (n <= 0) return 1;
+    const fcomplex* points = show.cvNMRdata;
+    if (!points) return 0;
+    for (long i = 0; i < n; ++i) {
+        const bool ok = both ? put_line(stream, "%-.6f,%-.6f\r\n", points[i].real(), points[i].imag())
+                             : put_line(stream, "%-.6f\r\n", points[i].real());
+        if (!ok) return 0;
+    }
+    return 1;
+}
+
+int write_ascii_ppm(std::FILE* stream) {
+    c_numeric_scope c_numbers;
+    const cdff_header& h = headerA;
+    const float sf = h.frequency[0], offset = h.offset[0], sw = h.sweep_width[0];
+    // The reference frequency, in MHz; a zero one would make every value infinite.
+    const float reference = sf - offset / 1000000.0f;
+    if (!(sf > 0) || reference == 0) {
+        warning_box("No Spectrometer Frequency Entered\nCorrect and try again.");
+        return 0;
+    }
+    const long n = h.points[0];
+    if (n <= 0 || !show.cvNMRdata) {
+        warning_box("No Valid Data Set\nUse GA to load one and try again.");
+        return 0;
+    }
+    const float width = sw / reference;
+    // One point has no step: it stands at the left edge.
+    const float step = n > 1 ? width / static_cast<float>(n - 1) : 0.0f;
+    const float left = h.acquisition_mode[0] != 0 ? (sw / 2 + offset) / reference : (sw + offset) / reference;
+    for (long i = 0; i < n; ++i) {
+        const float ppm = left - static_cast<float>(i) * step;
+        if (!put_line(stream, "%-.6f,%-.6f\r\n", ppm, show.cvNMRdata[i].real())) return 0;
+    }
+    return 1;
+}
+
+int export_ascii_full(HWND window) {
+    return run_export(window, content::full);
+}
+int export_ascii_header(HWND window) {
+    return run_export(window, content::header);
+}
+int export_ascii_reals(HWND window) {
+    return run_export(window, content::reals);
+}
+int export_ascii_data(HWND window) {
+    return run_export(window, content::both);
+}
+int export_ascii_ppm(HWND window) {
+    return run_export(window, content::ppm);
+}
+
+int increment_export_filename() {
+    return increment_file_name(export_filename, 1) ? 1 : 0;
+}
+
+int increment_export_command(HWND) {
+    increment_export_filename();
+    return 1;
+}
