@@ -28,6 +28,7 @@
 #include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
+#include "display/projections.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "platform/dc_devices.h"
@@ -43,13 +44,6 @@ void say(const char* format, auto... values) {
 }
 
 // ---- What is shown --------------------------------------------------------------------------------
-
-// A range of points or slices as the painters use it: in order, inside 0..n-1 and at least two
-// wide (a stored zoom region may be reversed or reach beyond the data; it is left as it is).
-struct index_range {
-    long first = 0;
-    long last = 0;
-};
 
 index_range held_range(long from, long to, long n) {
     if (from > to) std::swap(from, to);
@@ -72,32 +66,6 @@ index_range slices_shown() {
     const long n = headerA.points[1];
     return show.display_layout == LAYOUT_ZOOM ? held_range(show.zoom_y0, show.zoom_y1, n) : index_range{0, n - 1};
 }
-
-// The slices of the plane, one at a time. At level 0 they are read from File A into a buffer of
-// their own, so that the current slice in memory (which may hold unsaved work) is never touched;
-// at levels 1 to 4 they are the rows of the level's table.
-class plane_rows {
-   public:
-    explicit plane_rows(std::FILE* stream) : stream_(stream) {
-        if (stream_) buffer_.assign(static_cast<size_t>(std::max(headerA.points[0], 1)), fcomplex{});
-    }
-    // Slice s, or null when it cannot be had (a read failure has been reported).
-    const fcomplex* row(long s) {
-        if (!stream_) return arrayed_slice(s);
-        if (s == loaded_) return buffer_.data();
-        fcomplex* current = show.cvNMRdata;
-        show.cvNMRdata = buffer_.data();
-        const int read = get_display_slice(stream_, s);
-        show.cvNMRdata = current;
-        loaded_ = read ? s : -1;
-        return read ? buffer_.data() : nullptr;
-    }
-
-   private:
-    std::FILE* stream_;
-    std::vector<fcomplex> buffer_;
-    long loaded_ = -1;
-};
 
 // ---- Levels -----------------------------------------------------------------------------------------
 
@@ -292,6 +260,23 @@ void send_client_size(HWND window) {
 
 }  // namespace
 
+// ---- Rows of the plane -------------------------------------------------------------------------------
+
+plane_rows::plane_rows(std::FILE* stream) : stream_(stream) {
+    if (stream_) buffer_.assign(static_cast<size_t>(std::max(headerA.points[0], 1)), fcomplex{});
+}
+
+const fcomplex* plane_rows::row(long s) {
+    if (!stream_) return arrayed_slice(s);
+    if (s == loaded_) return buffer_.data();
+    fcomplex* current = show.cvNMRdata;
+    show.cvNMRdata = buffer_.data();
+    const int read = get_display_slice(stream_, s);
+    show.cvNMRdata = current;
+    loaded_ = read ? s : -1;
+    return read ? buffer_.data() : nullptr;
+}
+
 // ---- The sub-routine ------------------------------------------------------------------------------
 
 int enter_2D_display(HWND window) {
@@ -305,6 +290,7 @@ int enter_2D_display(HWND window) {
     set_2D_display(1);
     hide_toolbar_for_subroutine();
     set_mode_menu(window, MODE_MENU_IP);
+    check_projection_menu();
     show_subroutine_title("2D Display");
     send_client_size(window);
     redraw_after_command(window);
@@ -347,6 +333,14 @@ dc_rect layout_2D_plot_rect(int width, int height) {
         }
     }
     return r;
+}
+
+index_range shown_2D_points() {
+    return points_shown();
+}
+
+index_range shown_2D_slices() {
+    return slices_shown();
 }
 
 const dc_rect* get_2D_plot_rect() {

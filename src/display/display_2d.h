@@ -10,6 +10,10 @@
 // one place removes it.
 #pragma once
 
+#include <cstdio>
+#include <vector>
+
+#include "data/dataset.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -30,6 +34,32 @@ const dc_rect* get_2D_plot_rect();
 // The plot rectangle for a drawing of width x height: the margins less four text lines at the
 // foot, made square when printing with SQUARE_2D on.
 dc_rect layout_2D_plot_rect(int width, int height);
+
+// A range of points or slices as the painters use it: in order, inside 0..n-1 and at least two
+// wide (a stored zoom region may be reversed or reach beyond the data; it is left as it is).
+struct index_range {
+    long first = 0;
+    long last = 0;
+};
+// The points (dimension 1) and slices (dimension 2) the 2D display shows: the zoom region in
+// layout 3, else all of them; held inside the data.
+index_range shown_2D_points();
+index_range shown_2D_slices();
+
+// The slices of the plane, one at a time. At level 0 they are read from File A (the open stream)
+// into a buffer of their own, so that the current slice in memory (which may hold unsaved work)
+// is never touched; at levels 1 to 4 they are the rows of the level's table.
+class plane_rows {
+   public:
+    explicit plane_rows(std::FILE* stream);
+    // Slice s, or null when it cannot be had (a read failure has been reported).
+    const fcomplex* row(long s);
+
+   private:
+    std::FILE* stream_;
+    std::vector<fcomplex> buffer_;
+    long loaded_ = -1;
+};
 
 // The intensity level of a value: the highest level whose threshold the value reaches on a sign
 // the contour sign allows (negative for the negative levels), 0 when none.

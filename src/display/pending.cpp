@@ -240,9 +240,6 @@ void delete_all_PPM_lines() {}
 void free_LP_clipboard() {}
 void free_MT_regions() {}
 void free_notes() {}
-int clear_projections() {
-    return 0;
-}
 int free_printer_dc() {
     return 0;
 }
@@ -265,29 +262,6 @@ void print_setup(HWND) {
 void get_printer_dc(HWND) {
     not_available_yet("Printing");
 }
-void IP_display_dialog(HWND) {
-    not_available_yet("2D display");
-}
-void toggle_clip_bottom_projection() {
-    not_available_yet("2D display");
-}
-void toggle_clip_left_projection() {
-    not_available_yet("2D display");
-}
-void toggle_clip_right_projection() {
-    not_available_yet("2D display");
-}
-void toggle_clip_top_projection() {
-    not_available_yet("2D display");
-}
-int load_edge_projection(projection_edge, int) {
-    return not_available_yet("2D display");
-}
-void show_edge_projection(projection_edge, int) {
-    not_available_yet("2D display");
-}
-// No projection is shown or clipped yet: every mark stays off.
-void check_projection_menu() {}
 
 // ---- Printing ------------------------------------------------------------------------------------------
 DC* printer_dc(HWND) {
@@ -304,8 +278,6 @@ int is_stacked_plot() {
     return 0;
 }
 void paint_stacked_plot(HWND, DC&, int, int) {}
-// No edge spectrum is loaded yet: the 2D display has no projection to draw.
-void draw_projections(HWND, DC&, const dc_rect&) {}
 void paint_image(HWND, DC&, int, int) {}
 const dc_rect* get_image_plot_rect() {
     return &NO_PLOT_RECT;

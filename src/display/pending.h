@@ -116,7 +116,6 @@ void free_LP_clipboard();
 void free_MT_regions();
 void free_notes();
 // The releases at shut-down that say whether they held something: non-zero when they did.
-int clear_projections();
 int free_printer_dc();
 void keep_clipboard_prompt();
 void free_Meta_list();
@@ -130,18 +129,6 @@ void write_enhanced_metafile(HWND window, const char* file_name, int printer);
 int page_setup_dialog(HWND window);
 void print_setup(HWND window);
 void get_printer_dc(HWND window);
-void IP_display_dialog(HWND window);
-void toggle_clip_bottom_projection();
-void toggle_clip_left_projection();
-void toggle_clip_right_projection();
-void toggle_clip_top_projection();
-// Edge projections of the 2D display, by edge.
-enum projection_edge { EDGE_TOP, EDGE_RIGHT, EDGE_BOTTOM, EDGE_LEFT };
-// Asks for a data file and reads its spectrum into that edge's projection; 1 when read.
-int load_edge_projection(projection_edge edge, int ask);
-void show_edge_projection(projection_edge edge, int shown);
-// The check marks of the projection items from their flags.
-void check_projection_menu();
 
 // ---- Printing: asking for a printer -------------------------------------------------------------
 // The held printer's device context, after the printer dialog when none is held; null while none.
@@ -152,8 +139,6 @@ DC* printer_dc(HWND window);
 // painter draws nothing.
 int is_stacked_plot();
 void paint_stacked_plot(HWND window, DC& dc, int width, int height);
-// The edge projections of the 2D display around its plot rectangle.
-void draw_projections(HWND window, DC& dc, const dc_rect& plot);
 void paint_image(HWND window, DC& dc, int width, int height);
 const dc_rect* get_image_plot_rect();
 void draw_notes(DC& dc, int width, int height);

@@ -5,6 +5,7 @@
 #include "display/ip_levels.h"
 #include "display/look.h"
 #include "display/printing.h"
+#include "display/projections.h"
 #include "display/readout.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
@@ -28,4 +29,5 @@ void reset_display_state() {
     reset_2D_display_scratch();
     set_printing(0);
     reset_LOOK_state();
+    reset_projections_state();
 }

@@ -9,6 +9,7 @@
 #include "data/view_range.h"
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
+#include "display/projections.h"
 #include "display/trace1d.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
@@ -46,8 +47,15 @@ int plot_2D_action(HWND window, const char*, int contour) {
 }
 
 int IP_display_action(HWND window, const char*, int) {
-    if (!is_2D_display()) return 0;
-    unbuilt_operation(window, "IP_display_dialog", 0);
+    return IP_display_command(window);
+}
+
+int projection_toggle_action(HWND window, const char*, int edge) {
+    return toggle_projection_command(window, static_cast<projection_edge>(edge));
+}
+
+int clear_projections_action(HWND, const char*, int) {
+    clear_projections();
     return 1;
 }
 

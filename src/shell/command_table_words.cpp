@@ -20,6 +20,7 @@
 #include "display/look.h"
 #include "display/pens.h"
 #include "display/previous_zoom.h"
+#include "display/projections.h"
 #include "display/referencing.h"
 #include "display/vrange.h"
 #include "display/zoom.h"
@@ -334,10 +335,10 @@ const command_entry WORDS[] = {
     {{"o3"}, acquisition, "select_acq_O3", 0, acquisition_field_action<select_acq_O3>},  // 217
     {{"o4"}, acquisition, "select_acq_O4", 0, acquisition_field_action<select_acq_O4>},  // 218
     {{"OC"}, pass, "open_fileC_append_command", 0, window_action<open_fileC_append_command>},  // 219
-    {{"P1"}, pass, "do_P1", 0, nullptr},  // 220
-    {{"P2"}, pass, "do_P2", 0, nullptr},  // 221
-    {{"P3"}, pass, "do_P3", 0, nullptr},  // 222
-    {{"P4"}, pass, "do_P4", 0, nullptr},  // 223
+    {{"P1"}, pass, "do_P1", EDGE_TOP, projection_toggle_action},  // 220
+    {{"P2"}, pass, "do_P2", EDGE_RIGHT, projection_toggle_action},  // 221
+    {{"P3"}, pass, "do_P3", EDGE_BOTTOM, projection_toggle_action},  // 222
+    {{"P4"}, pass, "do_P4", EDGE_LEFT, projection_toggle_action},  // 223
     {{"PhaseA", "PA"}, pass, "set_default_PA", 0, handler_action<phase_A_command>},  // 224
     {{"passwd"}, pass, "do_passwd", 0, handler_action<do_passwd>},  // 225
     {{"PhaseB", "PB"}, pass, "set_default_PB", 0, handler_action<phase_B_command>},  // 226
@@ -357,7 +358,7 @@ const command_entry WORDS[] = {
     {{"PW"}, acquisition, "select_acq_PW", 0, acquisition_field_action<select_acq_PW>},  // 240
     {{"PhaseC"}, pass, "set_default_PC", 0, handler_action<phase_C_command>},  // 241
     {{"Plane"}, pass, "inline: current plane", 0, handler_action<plane_command>},  // 242
-    {{"Projection", "proj"}, pass, "do_projection", 0, nullptr},  // 243
+    {{"Projection", "proj"}, pass, "do_projection", 0, handler_action<projection_command>},  // 243
     {{"QuickA", "QA"}, pass, "do_QA", 0, handler_action<qa_command>},  // 244
     {{"QD"}, redraw, "quick_display", 1, quick_display_action},  // 245
     {{"QT"}, redraw, "do_QT", 0, qt_action},  // 246
@@ -480,7 +481,7 @@ const command_entry PAIRS[] = {
     {{"X7"}, checked, "extract_zoom_region", 7, extract_zoom_region_action},
     {{"X8"}, checked, "extract_zoom_region", 8, extract_zoom_region_action},
     {{"X9"}, checked, "extract_zoom_region", 9, extract_zoom_region_action},
-    {{"XC"}, redraw, "clear_projections", 0, nullptr},
+    {{"XC"}, redraw, "clear_projections", 0, clear_projections_action},
     {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>},
     {{"XX"}, pass, "inline: close the main window", 0, close_window_action},
     {{"Y0"}, redraw, "block_average", 48, nullptr},

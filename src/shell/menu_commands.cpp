@@ -16,6 +16,7 @@
 #include "data/view_range.h"
 #include "display/geometry.h"
 #include "display/pending.h"
+#include "display/projections.h"
 #include "display/pens.h"
 #include "display/zoom.h"
 #include "processing/convolution_filter.h"
@@ -110,7 +111,7 @@ void set_layout(HWND window, int layout) {
 }
 
 void edge_projection(HWND window, projection_edge edge) {
-    if (!load_edge_projection(edge, 0) && unavailable_feature()) return;
+    load_edge_projection(window, edge, nullptr);
     show_edge_projection(edge, 1);
     check_projection_menu();
     redraw(window);

@@ -33,7 +33,7 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         Strings asked;
     } cases[] = {
         {">EP", false, 1, 1, 0, {}},  // outside the 2D display: not a valid command
-        {">EP", true, 1, 0, 1, {"IP_display_dialog"}},
+        {">EP", true, 1, 0, 1, {}},  // the dialog (Cancel headless)
         {">PP", true, 1, 0, 1, {}},  // nothing to do in 2D
         {">PP", false, 1, 0, 1, {"do_peak_listing"}},
     };

@@ -325,9 +325,6 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         {"enhanced metafile to the clipboard", IDM_EMF_TO_CLIPBOARD, "Metafiles"},
         {"printer metafile to the clipboard", IDM_PRINTER_EMF_TO_CLIPBOARD, "Metafiles"},
         {"page set-up", IDM_PAGE_SETUP, "Printing"},
-        {"clip the bottom projection", IDM_IP_CLIP_BOTTOM, "2D display"},
-        {"a top projection from a file", IDM_IP_PICK_TOP, "2D display"},
-        {"a left projection from a file", IDM_IP_PICK_LEFT, "2D display"},
         {"net time", IDM_NET_TIME, "NetTime"},
     };
     for (const auto& c : cases) {
