@@ -131,6 +131,16 @@ plan varian(const program_folder& f, const std::string& fid, const std::string& 
     return p;
 }
 
+// A WinNMR set work/w/lyso.<data> beside lyso.DIS holding `dis`; nothing may be written.
+plan winnmr(const program_folder& f, const char* data, const std::string& dis, const std::string& message) {
+    f.put(f.work(std::string("w/lyso.") + data), int_words(16));
+    f.put(f.work("w/lyso.DIS"), dis);
+    plan p;
+    p.macro = {"IM " + f.work(std::string("w/lyso.") + data) + ","};
+    p.messages = {message};
+    return p;
+}
+
 // A Chemagnetics type 2 pair work/cmx/d beside a pb of `pb_lines`; the import writes DATA/$cmx.
 plan chemagnetics(const program_folder& f, const std::vector<std::string>& pb_lines, const std::string& data,
                   const std::string& message) {
@@ -413,6 +423,13 @@ const std::vector<recipe> RECIPES = {
     {"varian_fid_without_procpar", [](const program_folder& f) {
         return varian(f, varian_fid(1, 1, 8, 4, int_words(8)),
                       "Failed to import / Unable to open file pointer for " + f.work("v.fid/") + "procpar.", false);
+    }},
+    {"winnmr_spectrum_without_its_1i", [](const program_folder& f) {
+        return winnmr(f, "1r", "##$TDSIZE= 8\r\n", "Failed to import / Could not open lyso.1i");
+    }},
+    {"winnmr_sizes_that_lie", [](const program_folder& f) {
+        return winnmr(f, "ser", "##$TDSIZE= 2000000000\r\n##$NE= 8\r\n",
+                      "Data set too large: the sizes 2000000000 x 8 x 1 x 1 points do not fit a native data file.");
     }},
     {"missing_fid", [](const program_folder& f) {
         plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, "", "Unable to open file pointer for " + f.work("set/1/fid") + ". / No such file or directory");
