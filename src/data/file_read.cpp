@@ -198,6 +198,8 @@ int read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t*
     // Rows hold points[0] of headerA, so that many are read into each whatever `layout` says.
     row_reader in(stream, layout);
     if (seek_to(stream, get_data_offset(layout)) != 0 || !fill_tables(in, headerA, level, t)) {
+        // Rows of the other levels are completed with zeros; a pair cut short cannot be.
+        if (level == LEVEL_PAIRWISE) warn("The file ends before its last pair of slices.\nFile not read.");
         t.release();
         return 0;
     }

@@ -145,7 +145,10 @@ TEST_F(FileIO, ShortDataIsZeroFilledExceptForPairs) {
 
     fcomplex* before = show.cvNMRdata;
     headerA.points[1] = 2;
+    services().boxes.clear();
     EXPECT_EQ(read_at_level(path("growing.dat"), LEVEL_PAIRWISE, layout), 0);
+    ASSERT_EQ(services().boxes.size(), 1u) << "the refusal is said";
+    EXPECT_EQ(services().boxes[0].text, "The file ends before its last pair of slices.\nFile not read.");
     EXPECT_EQ(cvmxPairs, nullptr);
     EXPECT_EQ(show.cvNMRdata, before) << "a failed read keeps the data set";
     EXPECT_EQ(row(show.cvNMRdata, 32), numbered_row(0, 32));
