@@ -228,24 +228,6 @@ int is_DP_active() {
     return 0;
 }
 void exit_DP(HWND) {}
-void pick_peaks_1D(HWND, const char*) {
-    not_available_yet("DP");
-}
-void pick_peaks_2D(HWND, int) {
-    not_available_yet("DP");
-}
-void read_peak_list_file(int) {
-    not_available_yet("DP");
-}
-void peak_list_to_clipboard(HWND, int) {
-    not_available_yet("DP");
-}
-void save_peak_list_file(HWND) {
-    not_available_yet("DP");
-}
-void export_peak_list_spreadsheet(HWND) {
-    not_available_yet("DP");
-}
 // DR relaxation
 int is_DR_active() {
     return 0;

@@ -105,12 +105,6 @@ void edit_current_buffer(HWND window);
 // DP peaks
 int is_DP_active();
 void exit_DP(HWND window);
-void pick_peaks_1D(HWND window, const char* label);
-void pick_peaks_2D(HWND window, int mode);
-void read_peak_list_file(int ask);
-void peak_list_to_clipboard(HWND window, int full);
-void save_peak_list_file(HWND window);
-void export_peak_list_spreadsheet(HWND window);
 // DR relaxation
 int is_DR_active();
 void exit_DR(HWND window);

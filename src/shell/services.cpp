@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/peak_list.h"
+#include "analysis/peak_list_text.h"
 #include "data/dataset.h"
 #include "data/shell_hooks.h"
 #include "display/display.h"
@@ -163,4 +164,5 @@ void install_shell_services() {
     install_shell_hooks(hooks);
     install_PH_window();
     install_peak_menu_hook(mark_peak_menu_item);
+    install_peak_list_section();
 }

@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "analysis/pending.h"
+#include "analysis/peak_picking.h"
 #include "display/peak_labels.h"
+#include "display/peak_list_files.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
@@ -372,7 +374,7 @@ const key_action DP_ACTIONS[] = {
      KEY_REDRAW},
     {'X', [](HWND w) { pick_peaks_1D(w, get_DP_info_string()); }, KEY_REDRAW},
     {'C', [](HWND) { clear_peak_list(); }, KEY_REDRAW},
-    {'G', [](HWND) { read_peak_list_file(0); }, KEY_REDRAW},
+    {'G', [](HWND w) { ask_peak_list_file(w); }, KEY_REDRAW},
     {'H', [](HWND) { set_peak_labels_hz(!get_peak_labels_hz()); }, KEY_REDRAW},
     {'I', [](HWND) { set_peak_info_label(!get_peak_info_label()); }, KEY_REDRAW},
     {'K', [](HWND w) { kill_nearest_peak(w); }, KEY_REDRAW},
@@ -383,7 +385,7 @@ const key_action DP_ACTIONS[] = {
     {'P', [](HWND w) { peak_list_to_clipboard(w, 0); }, KEY_REDRAW},
     {'T', [](HWND w) { peak_list_to_clipboard(w, 1); }, KEY_REDRAW},
     {'Z', [](HWND) { reset_peak_label_x_offsets(); }, KEY_REDRAW},
-    {'S', save_peak_list_file, KEY_EXACT_CASE},
+    {'S', [](HWND w) { save_peak_list_file(w); }, KEY_EXACT_CASE},
     {'s', export_peak_list_spreadsheet, KEY_EXACT_CASE},
 };
 

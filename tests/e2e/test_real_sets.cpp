@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "analysis/peak_list.h"
+#include "analysis/peak_picking.h"
+#include "analysis/settings.h"
 #include "road_fixture.h"
 
 namespace {
@@ -75,7 +78,21 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     const double line_ppm = set.doublet_partner_ppm != 0 && std::abs(ppm - set.doublet_partner_ppm) < std::abs(ppm - set.reference_ppm)
                                 ? set.doublet_partner_ppm
                                 : set.reference_ppm;
-    EXPECT_NEAR(ppm, line_ppm, std::max(PEAK_PPM_TOLERANCE, PEAK_POINTS_TOLERANCE * point_ppm));
+    const double tolerance = std::max(PEAK_PPM_TOLERANCE, PEAK_POINTS_TOLERANCE * point_ppm);
+    EXPECT_NEAR(ppm, line_ppm, tolerance);
+
+    // Picking the magnitude spectrum finds that line among its peaks.
+    for (long i = 0; i < headerA.points[0]; ++i) show.cvNMRdata[i] = std::abs(show.cvNMRdata[i]);
+    clear_peak_list();
+    MH = 20;
+    ASSERT_GT(pick_peaks_1D(hWndMain, nullptr), 0);
+    double nearest = 1e9;
+    for (const PeakRecord* r = peak_list; r; r = r->next)
+        nearest = std::min(nearest, std::abs(kavo_test::point_ppm(headerA, r->x_point) - line_ppm));
+    std::cout << "[ measured ] " << set.name << ": " << count_peaks() << " peaks picked, nearest the reference by "
+              << nearest << " ppm\n";
+    EXPECT_LE(nearest, tolerance);
+    clear_peak_list();
 }
 
 INSTANTIATE_TEST_SUITE_P(Real, RealSetRoad, ::testing::ValuesIn(REAL_SETS),

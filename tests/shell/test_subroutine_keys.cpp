@@ -443,7 +443,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
-        {"DP", DP_KEYS, "AXGPTSs", "DP"},
         {"notes", NOTE_KEYS, "AP", "Notes"},
         {"inserts", INSERT_KEYS, "ADS[]", "Inserts"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},

@@ -1,0 +1,96 @@
+#include "display/peak_list_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "analysis/peak_list.h"
+#include "analysis/peak_list_text.h"
+#include "data/dataset.h"
+#include "data/open_file.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "data/view_range.h"
+#include "platform/clipboard.h"
+
+namespace {
+
+char shared_path[PATH_SIZE] = {};
+
+bool choose(HWND window, bool saving) {
+    char name[PATH_SIZE] = {};
+    const int chosen = saving ? save_file_dialog(window, shared_path, name) : open_file_dialog(window, shared_path, name);
+    if (!chosen) return false;
+    return true;
+}
+
+}  // namespace
+
+int ask_peak_list_file(HWND window) {
+    if (!choose(window, false)) return 0;
+    std::FILE* f = std::fopen(shared_path, "rb");
+    if (!f) {
+        char text[PATH_SIZE + 64];
+        std::snprintf(text, sizeof text, "Unable to open file pointer for DP file %s.", shared_path);
+        warning_box(text);
+        return 0;
+    }
+    char line[512];
+    int result = 0;
+    if (read_file_line(line, 511, f)) {
+        char* word = std::strtok(line, " ,\t\r\n=");
+        if (word && strcasecmp(word, "KAVO") == 0) result = read_peak_list_file(window, f);
+    }
+    std::fclose(f);
+    redraw_after_command(window);
+    return result;
+}
+
+int save_peak_list_file(HWND window) {
+    if (!choose(window, true)) return 0;
+    std::string text = "KAVO DP Peak List\r\n";
+    text += is_2D_display() ? "2D peak listing of " : "1D peak listing of ";
+    text += fileA_name;
+    text += "\r\n";
+    std::FILE* f = std::fopen(shared_path, "wb");
+    if (!f) return 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (ok && peak_list) ok = write_peak_list(f, PEAK_TEXT_TAILER) != 0;
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 1 : 0;
+}
+
+void export_peak_list_spreadsheet(HWND window) {
+    if (!choose(window, true)) return;
+    std::FILE* f = std::fopen(shared_path, "wb");
+    if (!f) return;
+    if (peak_list) {
+        const bool two_d = is_2D_display();
+        std::string s = "#\r\n#\r\n#\r\n#\r\n";
+        s += two_d ? "\"ID\"\t\"Label\"\t\"X Pt\"\t\"Y Pt\"\t\"X Val\"\t\"Y Val\"\t\"J Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n"
+                   : "\"ID\"\t\"Label\"\t\"X Pt\"\t\"X Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n";
+        char row[1024];
+        for (const PeakRecord* r = peak_list; r; r = r->next) {
+            const bool sf1 = headerA.frequency[0] > 0, sf2 = headerA.frequency[1] > 0;
+            char x[64], y[64];
+            if (two_d) {
+                std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t", static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
+                std::snprintf(y, sizeof y, sf2 ? "%f\t" : "%fHz\t", static_cast<double>(sf2 ? peak_ppm(r->y_hz, 2) : r->y_hz));
+                std::snprintf(row, sizeof row, "%5d\t%d\t%d\t%d\t%s%s0.0000\tu\t%f\t\"%s\"\r\n", r->id, r->id, r->x_point,
+                              r->y_slice, x, y, static_cast<double>(r->intensity), fileA_name);
+            } else {
+                std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t  ", static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
+                std::snprintf(row, sizeof row, "%d\t%5d\t%7d\t%su\t%f\t\"%s\"\r\n", r->id, r->id, r->x_point, x,
+                              static_cast<double>(r->intensity), fileA_name);
+            }
+            s += row;
+        }
+        std::fwrite(s.data(), 1, s.size(), f);
+    }
+    std::fclose(f);
+}
+
+int peak_list_to_clipboard(HWND, int full) {
+    const std::string text = full ? format_peak_table() : format_peak_ppm_labels();
+    return clipboard_set_text(text) ? 1 : 0;
+}

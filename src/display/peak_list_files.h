@@ -1,0 +1,12 @@
+// The peak list's files and clipboard tables as the DP keys reach them: G reads a peak-list file,
+// S saves one, s writes the spreadsheet file, T and P copy the full and the short table. The three
+// file dialogs share one path, so each starts with the name chosen last.
+#pragma once
+
+#include "platform/window_handle.h"
+
+int ask_peak_list_file(HWND window);
+int save_peak_list_file(HWND window);
+void export_peak_list_spreadsheet(HWND window);
+// 1 when the clipboard took the table.
+int peak_list_to_clipboard(HWND window, int full);
