@@ -114,6 +114,17 @@ int free_arrayed_data() {
     return 1;
 }
 
+void install_single_row(fcomplex** table, int32_t n) {
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
+    cvmxSlices = table;
+    headerA.points[0] = n;
+    headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
+    slice_index = plane_index = cube_index = 0;
+    show.cvNMRdata = table[0];
+    check_zoom_region();
+}
+
 fcomplex* arrayed_slice(long n) {
     if (n < 0 || n >= headerA.points[1]) return nullptr;
     const bool plane_ok = plane_index >= 0 && plane_index < headerA.points[2];

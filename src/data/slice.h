@@ -7,6 +7,7 @@
 // messages show them 1-based.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "data/memory.h"
@@ -33,6 +34,11 @@ int get_next_slice(std::FILE* stream);
 
 // Frees the four slice tables and nulls them, show.cvNMRdata with them. Returns 1.
 int free_arrayed_data();
+
+// Makes `table` (one row of n points, as alloc_cvmx(1, n) gives it) the whole data set: the
+// tables of every level are freed, the arrayed level becomes 0, the counts n x 1 x 1 x 1, the
+// position 0 and the row the current slice. The data model owns the table from then on.
+void install_single_row(fcomplex** table, int32_t n);
 
 // The row of slice n in the table of the current level (at the current plane and cube), or null
 // when the level holds no such slice.

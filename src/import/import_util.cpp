@@ -1,8 +1,10 @@
 #include "import/import_util.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 int point_to_frequency(int i, int n, float centre, float width, float* result) {
     if (n == 1) return 0;
@@ -16,20 +18,36 @@ int16_t big_endian_16(const unsigned char* b) {
 }
 
 int32_t big_endian_32(const unsigned char* b) {
-    return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3]);
+    return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) |
+                                b[3]);
 }
 
 namespace {
 
-uint32_t word_at(const unsigned char* b, bool big_endian) {
-    return big_endian ? static_cast<uint32_t>(big_endian_32(b))
-                      : (uint32_t{b[3]} << 24) | (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0];
+// Kept apart from the exported big_endian_32 so that the loops below inline it.
+inline uint32_t word_at(const unsigned char* b, bool big_endian) {
+    uint32_t word;
+    std::memcpy(&word, b, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) {
+        return big_endian ? __builtin_bswap32(word) : word;
+    } else {
+        return big_endian ? word : __builtin_bswap32(word);
+    }
+}
+
+// A float as a data set may hold it: NaN as 0, infinities as the largest float of their sign.
+float finite(float v) {
+    return std::isfinite(v) ? v : std::isnan(v) ? 0.0f : std::copysign(FLT_MAX, v);
 }
 
 }  // namespace
 
-void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian, float* values) {
+void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian,
+                    float* values) {
     switch (kind) {
+        case sample_kind::int8:
+            for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>(static_cast<int8_t>(bytes[i]));
+            break;
         case sample_kind::int16:
             for (size_t i = 0; i < count; ++i) {
                 const unsigned char* b = bytes + 2 * i;
@@ -42,9 +60,18 @@ void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, 
                 values[i] = static_cast<float>(static_cast<int32_t>(word_at(bytes + 4 * i, big_endian)));
             break;
         case sample_kind::float32:
+            for (size_t i = 0; i < count; ++i)
+                values[i] = finite(std::bit_cast<float>(word_at(bytes + 4 * i, big_endian)));
+            break;
+        case sample_kind::float64:
             for (size_t i = 0; i < count; ++i) {
-                const float v = std::bit_cast<float>(word_at(bytes + 4 * i, big_endian));
-                values[i] = std::isfinite(v) ? v : std::isnan(v) ? 0.0f : std::copysign(FLT_MAX, v);
+                const unsigned char* b = bytes + 8 * i;
+                const uint64_t first = word_at(b, big_endian), second = word_at(b + 4, big_endian);
+                const uint64_t bits = big_endian ? (first << 32) | second : (second << 32) | first;
+                const double v = std::bit_cast<double>(bits);
+                values[i] = std::isnan(v)
+                                ? 0.0f
+                                : static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX}));
             }
             break;
     }

@@ -10,16 +10,26 @@
 int point_to_frequency(int i, int n, float centre, float width, float* result);
 
 // The kinds of sample value a binary data file of a foreign system holds.
-enum class sample_kind { int16, int32, float32 };
+enum class sample_kind { int8, int16, int32, float32, float64 };
 
 // Bytes of one value of `kind`.
 constexpr int sample_bytes(sample_kind kind) {
-    return kind == sample_kind::int16 ? 2 : 4;
+    switch (kind) {
+        case sample_kind::int8:
+            return 1;
+        case sample_kind::int16:
+            return 2;
+        case sample_kind::float64:
+            return 8;
+        default:
+            return 4;
+    }
 }
 
 // Converts `count` values of `kind` stored one after another in `bytes`, most significant byte
-// first when `big_endian`, else least significant first, into floats. A float that is not a number
-// reads as 0 and an infinite one as the largest float of its sign, so no data set holds either.
+// first when `big_endian`, else least significant first, into floats (integers and doubles rounded
+// to the nearest float). A value that is not a number reads as 0 and an infinite one, or a double
+// beyond the range of floats, as the largest float of its sign, so no data set holds either.
 void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian, float* values);
 
 // The 16- and 32-bit big-endian integers at `bytes`.

@@ -5,6 +5,7 @@
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
 #include "import/jcamp.h"
+#include "import/see.h"
 #include "import/tranauto.h"
 
 void reset_import_state() {
@@ -21,4 +22,5 @@ void reset_import_state() {
     set_test_format({});
     set_bruker_clock(nullptr);
     reset_jcamp_state();
+    reset_see_settings();
 }

@@ -25,7 +25,9 @@
 #include "display/vrange.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"
+#include "import/base64.h"
 #include "import/import_command.h"
+#include "import/see.h"
 #include "processing/auto_phase.h"
 #include "processing/auto_phase_simplex.h"
 #include "processing/baseline.h"
@@ -66,6 +68,7 @@
 #include "shell/nucleus.h"
 #include "shell/parameter_dialogs.h"
 #include "shell/pts2ave_dialog.h"
+#include "shell/see_dialog.h"
 #include "shell/shrink_dialog.h"
 
 namespace {
@@ -105,6 +108,11 @@ int eliminate_dispersion_action(HWND window, const char* word, int) {
 // R0-R9: the entry's argument is the region's digit.
 int register_action(HWND window, const char*, int digit) {
     return do_register(window, static_cast<char>(digit));
+}
+
+// SEE asks its settings with the dialog SEE.
+int see_action(HWND window, const char* word, int) {
+    return do_SEE(window, word, SEE_dialog);
 }
 
 // FX redraws whatever it answers.
@@ -155,7 +163,7 @@ const command_entry WORDS[] = {
     {{"B1"}, plain, "store_Buffer1", 0, nullptr},  // 37
     {{"B2"}, plain, "store_Buffer2", 0, nullptr},  // 38
     {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
-    {{"BASE64"}, pass, "do_base64", 0, nullptr},  // 40
+    {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
     {{"BC"}, modified, "do_bc", 0, handler_action<bc_command>},  // 42
     {{"BD"}, checked_modified, "filter_buffer_to_data", 0, handler_action<bd_command>},  // 43
@@ -400,7 +408,7 @@ const command_entry WORDS[] = {
     {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
     {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
     {{"qel", "SM"}, plain, "enter_QEL_mode", 0, nullptr},  // 284
-    {{"SEE", "SE"}, pass, "do_SEE", 0, nullptr},  // 285
+    {{"SEE", "SE"}, pass, "do_SEE", 0, see_action},  // 285
     {{"SENDKEY"}, pass, "do_sendkey", 0, nullptr},  // 286
     {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>},  // 287
     {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>},  // 288

@@ -586,6 +586,34 @@ const std::vector<recipe> RECIPES = {
         p.macro = {"GA " + f.work("fid.dat") + ",", "UH,"};
         return p;  // refused without a word, as the command's design has it: File A stays as it was
     }},
+    // ---- The raw binary reader and the base64 coder ----
+    {"see_reads_roots_read_only_file", [](const program_folder& f) {
+        const float values[] = {1.5f, -2.0f, 3.0f, 4.0f};
+        f.put(f.work("ro.bin"), std::string(reinterpret_cast<const char*>(values), sizeof values));
+        fs::permissions(f.work("ro.bin"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        plan p;
+        p.keep_root = {f.work("ro.bin")};
+        p.macro = {"SEE 0 float complex little " + f.work("ro.bin") + ",", "SA " + f.work("out.dat") + ","};
+        p.may_change = {f.work("out.dat")};
+        const std::string out = f.work("out.dat");
+        p.check = [out] { EXPECT_TRUE(fs::exists(out)) << "the two points read were saved"; };
+        return p;
+    }, true},
+    {"see_skip_beyond_the_file", [](const program_folder& f) {
+        f.put(f.work("eight.bin"), std::string(8, '\1'));
+        plan p;
+        p.macro = {"SEE 64 char real big " + f.work("eight.bin") + ","};
+        p.messages = {"Bytes to skip (64) lie outside the file of 8 bytes: / " + f.work("eight.bin") + " / File not read."};
+        return p;
+    }},
+    {"base64_text_cut_inside_a_group", [](const program_folder& f) {
+        f.put(f.work("cut.b64"), "Zm9vYm");
+        plan p;
+        p.macro = {"BASE64 -d " + f.work("cut.b64") + " " + f.work("out.bin") + ","};
+        p.messages = {f.work("cut.b64") + " was not decoded: its base64 text ends inside a group of four characters. / " +
+                      f.work("out.bin") + " was not written."};
+        return p;
+    }},
 };
 // clang-format on
 

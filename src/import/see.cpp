@@ -1,0 +1,210 @@
+// The raw binary reader. The file is read in blocks and converted by the sample decoder of the
+// translators (import_util), so char, short, int, float and double values of either byte order
+// take one road; a value that is not a number reads as 0 and one beyond the floats' range as the
+// largest float. The new row is complete before the old data set is given up.
+#include "import/see.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/open_file.h"
+#include "data/replacing_file.h"
+#include "data/services.h"
+#include "data/size_guard.h"
+#include "data/slice.h"
+#include "import/import_probe.h"
+#include "import/import_util.h"
+
+int32_t SEE_bytes_to_skip = 0;
+int SEE_word_type = SEE_FLOAT;
+int SEE_complex = 1;
+int SEE_big_endian = 0;
+char SEE_path[PATH_SIZE] = {};
+
+void reset_see_settings() {
+    SEE_bytes_to_skip = 0;
+    SEE_word_type = SEE_FLOAT;
+    SEE_complex = 1;
+    SEE_big_endian = 0;
+    SEE_path[0] = '\0';
+}
+
+namespace {
+
+// Values converted per block read.
+constexpr size_t BLOCK_VALUES = 1 << 16;
+
+sample_kind kind_of(int word_type) {
+    static constexpr sample_kind kinds[] = {sample_kind::int8, sample_kind::int16, sample_kind::int32,
+                                            sample_kind::float32, sample_kind::float64};
+    return kinds[std::clamp(word_type, 0, 4)];
+}
+
+int warn(const char* format, const char* path) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
+    warning_box(message_buffer);
+    return 0;
+}
+
+// Reads `values` numbers from the stream's position into the row: all real parts, or real and
+// imaginary parts in turn. False when the file gives fewer bytes than asked.
+bool read_values(std::FILE* file, sample_kind kind, bool big_endian, bool pairs, fcomplex* row,
+                 int64_t values) {
+    const size_t width = static_cast<size_t>(sample_bytes(kind));
+    const size_t block = std::min<size_t>(BLOCK_VALUES, static_cast<size_t>(values));
+    std::vector<unsigned char> bytes(block * width);
+    std::vector<float> converted(pairs ? 0 : block);
+    float* out = reinterpret_cast<float*>(row);  // complex points are (real, imaginary) floats
+    for (int64_t done = 0; done < values;) {
+        size_t n = std::min<size_t>(block, static_cast<size_t>(values - done));
+        if (std::fread(bytes.data(), width, n, file) != n) return false;
+        if (pairs) {
+            decode_samples(bytes.data(), n, kind, big_endian, out + done);
+        } else {
+            decode_samples(bytes.data(), n, kind, big_endian, converted.data());
+            for (size_t i = 0; i < n; ++i) out[2 * (done + static_cast<int64_t>(i))] = converted[i];
+        }
+        done += static_cast<int64_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+int read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pairs, int big_endian,
+                  const char* path) {
+    int reason = 0;
+    std::FILE* file = open_for_reading(path, &reason);
+    if (!file) return warn("Could not open file:\n%s", path);
+    const int64_t size = file_length(file);
+    if (bytes_to_skip < 0 || bytes_to_skip > size) {
+        std::fclose(file);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Bytes to skip (%d) lie outside the file of %lld bytes:\n%s\nFile not read.",
+                      bytes_to_skip, static_cast<long long>(size), path);
+        warning_box(message_buffer);
+        return 0;
+    }
+    const sample_kind kind = kind_of(word_type);
+    const int64_t point_bytes = sample_bytes(kind) * (complex_pairs ? 2 : 1);
+    const int64_t n = (size - bytes_to_skip) / point_bytes;
+    if (n < 1) {
+        std::fclose(file);
+        return warn("No whole value follows the bytes skipped in\n%s\nFile not read.", path);
+    }
+    const int32_t points[4] = {static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX)), 1, 1, 1};
+    if (n > INT32_MAX || !data_set_fits(points, 1, "File not read.")) {
+        std::fclose(file);
+        return 0;
+    }
+    fcomplex** table = alloc_cvmx(1, n);
+    if (!table) {
+        std::fclose(file);
+        warning_box("Memory allocation failure for read_raw_file in see");
+        return 0;
+    }
+    const bool read =
+        std::fseek(file, bytes_to_skip, SEEK_SET) == 0 &&
+        read_values(file, kind, big_endian != 0, complex_pairs != 0, table[0], complex_pairs ? 2 * n : n);
+    std::fclose(file);
+    if (!read) {
+        free_cvmx(table);
+        return warn("Could not read file:\n%s\nFile not read.", path);
+    }
+    install_single_row(table, points[0]);
+    data_modified = 1;
+    return 1;
+}
+
+// ---- The command --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* SEPARATORS = " \r\n";
+
+int reply(HWND window, const char* text) {
+    to_command_line(text);
+    redraw_after_command(window);
+    return 2;
+}
+
+int32_t leading_integer(const char* text) {
+    const long long v = std::strtoll(text, nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
+int word_type_of(const char* word) {
+    static const char* const names[] = {"char", "short", "int", "float", "double"};
+    for (int t = 0; t < 5; ++t)
+        if (is_word(word, names[t])) return t;
+    return -1;
+}
+
+// A choice of two words: 1 for `one`, 0 for `zero`, -1 for neither.
+int choice(const char* word, const char* one, const char* zero) {
+    return is_word(word, one) ? 1 : is_word(word, zero) ? 0 : -1;
+}
+
+// The four settings and the file name from the words after the first: 1 when all were given,
+// else the reply's result.
+int take_words(HWND window) {
+    const char* word = next_command_token(SEPARATORS);
+    if (!word) return reply(window, "  Usage [Bytes2Skip] [WordType] [Complex] [Endian] [FileName]");
+    const int type = word_type_of(word);
+    if (type < 0) return reply(window, "  Wrong WordType - Use char / short / int / float / double");
+    SEE_word_type = type;
+    word = next_command_token(SEPARATORS);
+    if (!word) return reply(window, "  no Complex definition - Use real / complex");
+    const int pairs = choice(word, "complex", "real");
+    if (pairs < 0) return reply(window, "  incorrect Complex definition - Use real / complex");
+    SEE_complex = pairs;
+    word = next_command_token(SEPARATORS);
+    if (!word) return reply(window, "  no Endian definition - Use big / little");
+    const int big = choice(word, "big", "little");
+    if (big < 0) return reply(window, "  incorrect Endian definition - Use big / little");
+    SEE_big_endian = big;
+    word = next_command_token(SEPARATORS);
+    if (!word) return reply(window, "  No filename found.");
+    std::snprintf(SEE_path, sizeof SEE_path, "%s", word);
+    return 1;
+}
+
+// The file and then the settings, asked for; 1 when both were given, else the reply's result.
+int ask(HWND window, see_dialog_fn dialog) {
+    char title[PATH_SIZE] = {};
+    if (!open_file_dialog(window, SEE_path, title)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " Common Dialog failed to open File: %s",
+                      SEE_path);
+        return reply(window, message_buffer);
+    }
+    if (!dialog || !dialog(window)) return reply(window, "  Failed Dialog Routine in SEE");
+    return 1;
+}
+
+}  // namespace
+
+int do_SEE(HWND window, const char*, see_dialog_fn dialog) {
+    const char* first = next_command_token(SEPARATORS);
+    int asked;
+    if (first) {
+        SEE_bytes_to_skip = leading_integer(first);
+        asked = take_words(window);
+    } else {
+        asked = ask(window, dialog);
+    }
+    if (asked != 1) return asked;
+    begin_wait_cursor();
+    const int read =
+        read_raw_file(window, SEE_bytes_to_skip, SEE_word_type, SEE_complex, SEE_big_endian, SEE_path);
+    end_wait_cursor();
+    redraw_after_command(window);
+    if (!read) return 0;
+    headerA.axis_type[0] = 1;
+    return 1;
+}
