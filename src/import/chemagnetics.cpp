@@ -27,6 +27,7 @@
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
+#include "import/line_cursor.h"
 
 namespace {
 
@@ -40,38 +41,6 @@ constexpr const char* RMV_SEPARATORS = ", =\t\r\n[]pP";
 // What the parameter stage found about the samples, for the data stage.
 bool float_samples = false;
 bool newer_parameters = false;
-
-// A line taken apart the way the parameter readers take it: one token after another, each ended
-// by one of the separators given for it, which is passed over.
-class line_cursor {
-   public:
-    explicit line_cursor(const char* line) : text_(line) {}
-
-    // The next token: separators before it skipped, up to the next separator or the line end.
-    bool next(const char* separators, std::string& token) {
-        const size_t start = text_.find_first_not_of(separators, pos_);
-        if (start == std::string::npos) {
-            pos_ = text_.size();
-            return false;
-        }
-        size_t end = text_.find_first_of(separators, start);
-        if (end == std::string::npos) end = text_.size();
-        token = text_.substr(start, end - start);
-        pos_ = std::min(end + 1, text_.size());
-        return true;
-    }
-    std::string next(const char* separators) {
-        std::string token;
-        next(separators, token);
-        return token;
-    }
-    // What follows the last token and the separator that ended it.
-    std::string rest() const { return text_.substr(pos_); }
-
-   private:
-    std::string text_;
-    size_t pos_ = 0;
-};
 
 bool key_is(const std::string& key, const char* name) {
     return strcasecmp(key.c_str(), name) == 0;

@@ -12,6 +12,8 @@
 #include "data/services.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
+#include "import/galactic.h"
+#include "import/gaml.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
@@ -195,7 +197,7 @@ constexpr detect_step content_chain[] = {
     {"AII Felix header", false, true, nullptr},
     {"ATI file", false, true, nullptr},
     {"JCAMP-DX", false, true, detect_jcamp},
-    {"GAML", false, true, nullptr},
+    {"GAML", false, true, detect_gaml},
     {"GE Medical Systems", false, true, nullptr},
     // Weak tests: their codes stand until a later test claims the file.
     {"MacFID and MacNMR", false, false, nullptr},
@@ -234,7 +236,7 @@ constexpr detect_step content_chain[] = {
     {"GE Omega one-file", false, true, nullptr},
     // Last resorts.
     {"GE Omega two-file: header beside a power-of-two data file", true, true, omega_two_file},
-    {"Galactic SPC", true, true, nullptr},
+    {"Galactic SPC", true, true, detect_galactic},
 };
 
 // What keeps a data file of a known folder layout from being recognised: the parameter files that

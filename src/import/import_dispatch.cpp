@@ -10,6 +10,8 @@
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
+#include "import/galactic.h"
+#include "import/gaml.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
@@ -35,6 +37,8 @@ constexpr translator_entry translators[] = {
     {CODE_CHEMAGNETICS2, CODE_CHEMAGNETICS2, translate_chemagnetics2},
     {CODE_CHEMAGNETICS3, CODE_CHEMAGNETICS3, translate_chemagnetics3},
     {CODE_JEOL_DELTA, CODE_JEOL_DELTA, translate_jeol_delta},
+    {CODE_GALACTIC, CODE_GALACTIC, translate_galactic},
+    {CODE_GAML, CODE_GAML, translate_gaml},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "import/state.h"
 
 #include "import/bruker_params.h"
+#include "import/galactic.h"
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
@@ -23,4 +24,5 @@ void reset_import_state() {
     set_bruker_clock(nullptr);
     reset_jcamp_state();
     reset_see_settings();
+    galactic = galactic_state{};
 }

@@ -614,6 +614,31 @@ const std::vector<recipe> RECIPES = {
                       f.work("out.bin") + " was not written."};
         return p;
     }},
+    {"spc_claims_more_points_than_it_holds", [](const program_folder& f) {
+        std::string spc(544, '\0');
+        spc[1] = 'K';
+        spc[3] = '\x80';  // float ordinates
+        const int32_t points = 1000000;
+        std::memcpy(&spc[4], &points, 4);
+        f.put(f.work("x.spc"), spc + std::string(16, '\1'));
+        plan p;
+        p.macro = {"IM " + f.work("x.spc") + ","};
+        p.messages = {"The file is shorter than its header says. /  / Error in GALACTIC_data Module"};
+        return p;
+    }},
+    {"gaml_numvalues_beyond_the_file", [](const program_folder& f) {
+        f.put(f.work("x.gaml"),
+              "<?xml version=\"1.0\"?>\n<GAML version=\"1.20\">\n<trace name=\"real\" technique=\"NMR\">\n"
+              "<parameter name=\"NMREND\" label=\"e\" group=\"g\">NMREND</parameter>\n"
+              "<Xdata label=\"x\" units=\"ppm\">\n<link/>\n"
+              "<values byteorder=\"INTEL\" format=\"FLOAT32\" numvalues=\"2000000000\">\n</values>\n</Xdata>\n"
+              "<Ydata label=\"r\" units=\"a\">\n<values byteorder=\"INTEL\" format=\"FLOAT32\" numvalues=\"2000000000\">"
+              "AACAPw==\n</values>\n</Ydata>\n");
+        plan p;
+        p.macro = {"IM " + f.work("x.gaml") + ","};
+        p.messages = {"Import refused."};
+        return p;
+    }},
 };
 // clang-format on
 

@@ -1,0 +1,472 @@
+// Galactic SPC import.
+//
+// New header: 512 bytes, little-endian for "K", big-endian for "L"; a 32-byte trace header
+// follows it and the first trace's points start at byte 544 in both byte orders. Old header
+// ("M"): 256 bytes, little-endian, points at 256 as 32-bit integers with their 16-bit halves
+// exchanged. Ordinates are integers scaled by 2^exponent / 2^32, or floats when the exponent byte
+// is 0x80. Kind 3 keeps the imaginary parts as floats in the binary area of its log block (64
+// bytes after the block's start) and its NMR values in the log text. The companion ".img" of a
+// kind-1 or kind-2 spectrum is looked for beside the input in any letter case and only read.
+// Files of 16-bit ordinates or with their own abscissa values (XY and XYXY files) are refused:
+// their first trace does not lie where this reader takes it. Every count and offset is checked
+// against the file's length before it is used. Tests: tests/import/test_galactic.cpp.
+#include "import/galactic.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/import_formats.h"
+#include "import/import_header.h"
+#include "import/import_probe.h"
+#include "import/line_cursor.h"
+
+galactic_state galactic;
+
+namespace {
+
+constexpr int NEW_HEADER = 512, OLD_HEADER = 256, TRACE_HEADER = 32, LOG_HEADER = 64;
+constexpr int UNIT_PPM = 10;
+constexpr int8_t FLOAT_EXPONENT = -128;
+constexpr unsigned char SINGLE_PRECISION = 0x01, OWN_ABSCISSA = 0x80;
+constexpr int COMMENT_CHARS = 87;
+constexpr int LOG_LINE_LIMIT = 511;
+
+std::string reason;
+
+int fail(const std::string& why) {
+    reason = why;
+    return 0;
+}
+
+// The numeric fields of a kept header, in its byte order.
+class fields {
+   public:
+    fields(const unsigned char* bytes, bool big_endian) : b_(bytes), big_(big_endian) {}
+    uint32_t u32(int at) const { return order(load<uint32_t>(at)); }
+    int32_t i32(int at) const { return static_cast<int32_t>(u32(at)); }
+    uint16_t u16(int at) const {
+        const uint16_t v = load<uint16_t>(at);
+        return big_ ? static_cast<uint16_t>((v >> 8) | (v << 8)) : v;
+    }
+    float f32(int at) const { return std::bit_cast<float>(u32(at)); }
+    double f64(int at) const {
+        uint64_t v = load<uint64_t>(at);
+        if (big_) v = __builtin_bswap64(v);
+        return std::bit_cast<double>(v);
+    }
+    unsigned char byte(int at) const { return b_[at]; }
+    std::string text(int at, int n) const {
+        const char* p = reinterpret_cast<const char*>(b_ + at);
+        return std::string(p, strnlen(p, static_cast<size_t>(n)));
+    }
+
+   private:
+    template <class T>
+    T load(int at) const {
+        T v;
+        std::memcpy(&v, b_ + at, sizeof v);
+        return v;
+    }
+    uint32_t order(uint32_t v) const { return big_ ? __builtin_bswap32(v) : v; }
+    const unsigned char* b_;
+    bool big_;
+};
+
+fields main_fields() {
+    return fields(galactic.header, galactic.kind == 4);
+}
+
+// A value as a data set may hold it.
+float storable(double v) {
+    if (std::isnan(v)) return 0.0f;
+    return static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX}));
+}
+
+const char* const MONTHS[] = {"January ", "February ", "March ",     "April ",   "May ",      "June ",
+                              "July ",    "August ",   "September ", "October ", "November ", "December "};
+const char* month_name(int month) {
+    return month >= 1 && month <= 12 ? MONTHS[month - 1] : "Month ";
+}
+
+void copy_comment(cdff_header& h, const fields& f, int at) {
+    copy_text(h.comment, TEXT_SIZE, f.text(at, COMMENT_CHARS), COMMENT_CHARS);
+    keep_printable(h.comment);
+}
+
+void no_date(cdff_header& h) {
+    copy_text(h.date, TEXT_SIZE, "No date in file header.", TEXT_SIZE - 1);
+}
+
+// Sweep width and offset from the abscissa ends: ppm ends scale by SF and make the trace a
+// spectrum.
+void take_abscissa(cdff_header& h, double sw, double last, bool ppm, bool spectrum_mode) {
+    const double sf = h.frequency[0];
+    if (ppm) {
+        if (spectrum_mode) h.domain[0] = h.domain[1] = 1, h.acquisition_mode[0] = 1;
+        sw *= sf;
+        h.offset[0] = storable(last * sf + sw / 2);
+    } else {
+        if (spectrum_mode) h.domain[0] = h.domain[1] = 0;
+        h.offset[0] = storable(last + sw / 2);
+    }
+    h.sweep_width[0] = storable(sw);
+}
+
+// The point count of an old header (a float), or -1 when it is none.
+int32_t old_count(float v) {
+    return v >= 1.0f && v <= 2147483520.0f ? static_cast<int32_t>(v) : -1;
+}
+
+void halve_interleaved(cdff_header& h) {
+    if (h.domain[0] == 0 && h.acquisition_mode[0] != 0) h.points[0] /= 2;
+}
+
+int parm_old(cdff_header& h) {
+    const fields f(galactic.header, false);
+    GALACTIC_experiment_code(f.f32(36), h);
+    h.points[0] = old_count(f.f32(4));
+    copy_comment(h, f, 64);
+    h.frequency[0] = storable(f.f32(40) / 1000000.0);
+    halve_interleaved(h);
+    const double first = f.f32(8), last = f.f32(12);
+    take_abscissa(h, std::fabs(first - last), last, f.byte(16) == UNIT_PPM, false);
+    const int year = f.u16(18);
+    if (year == 0) {
+        no_date(h);
+    } else {
+        std::snprintf(h.date, TEXT_SIZE, "%s%d, %d %d:%d:", month_name(f.byte(20)), f.byte(21), year,
+                      f.byte(22), f.byte(23));
+    }
+    return 1;
+}
+
+void packed_date(cdff_header& h) {
+    if (main_fields().u32(32) == 0)
+        no_date(h);
+    else
+        GALACTIC_date(h);
+}
+
+int parm_new(std::FILE* file, cdff_header& h) {
+    const fields f = main_fields();
+    const double first = f.f64(8), last = f.f64(16);
+    const bool ppm = f.byte(28) == UNIT_PPM;
+    switch (galactic.kind) {
+        case 2: {
+            GALACTIC_experiment_code(f.f32(60), h);
+            h.points[0] = f.i32(4);
+            halve_interleaved(h);
+            copy_comment(h, f, 88);
+            h.frequency[0] = storable(f.f32(64) / 1000000.0);
+            const double sw = storable(first - last);
+            galactic.real_reverse = galactic.imaginary_reverse = sw < 0 ? 1 : 0;
+            take_abscissa(h, std::fabs(sw), last, ppm, true);
+            packed_date(h);
+            return 1;
+        }
+        case 3:
+            if (f.f32(60) != 0.0f) GALACTIC_experiment_code(f.f32(60), h);
+            if (!GALACTIC_params(file, h)) return 0;
+            h.points[0] = f.i32(4);
+            copy_comment(h, f, 88);
+            galactic.imaginary_reverse = 0;
+            galactic.real_reverse = first - last < 0 && h.domain[0] != 0 ? 1 : 0;
+            packed_date(h);
+            return 1;
+        default:  // 4
+            h.points[0] = f.i32(4);
+            copy_comment(h, f, 88);
+            h.frequency[0] = storable(f.f32(64) / 1000000.0);
+            take_abscissa(h, first - last, last, ppm, true);
+            return 1;
+    }
+}
+
+// ---- The points ---------------------------------------------------------------------------------
+
+int first_point() {
+    return galactic.kind == 1 ? OLD_HEADER : NEW_HEADER + TRACE_HEADER;
+}
+
+// Reads n 32-bit words at `offset` (little-endian, or big-endian for kind 4).
+bool read_words(std::FILE* file, int64_t offset, int64_t n, bool big_endian, std::vector<uint32_t>& words) {
+    words.resize(static_cast<size_t>(n));
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 ||
+        std::fread(words.data(), 4, words.size(), file) != words.size())
+        return false;
+    if (big_endian)
+        for (uint32_t& w : words) w = __builtin_bswap32(w);
+    return true;
+}
+
+// One stored word as a value: kind 1 exchanges its halves; otherwise a float (exponent 0x80) or an
+// integer scaled by the exponent of the file it comes from.
+float value_of(uint32_t word, int exponent) {
+    if (galactic.kind == 1) return storable(GALACTIC_swap_halves(word));
+    if (exponent == FLOAT_EXPONENT) return storable(std::bit_cast<float>(word));
+    return storable(GALACTIC_scale(static_cast<int32_t>(word), exponent));
+}
+
+struct companion_file {
+    std::FILE* file = nullptr;
+    ~companion_file() {
+        if (file) std::fclose(file);
+    }
+};
+
+// Opens the ".img" beside the input when the trace is a spectrum of kind 1 or 2; false after a
+// refusal (a companion that is there but cannot be read whole).
+bool open_companion_img(companion_file& c, const cdff_header& h, const std::string& folder,
+                        const std::string& name, std::vector<uint32_t>& words) {
+    if ((galactic.kind != 1 && galactic.kind != 2) || h.domain[0] == 0) return true;
+    const std::string path = find_companion(folder, name + ".img");
+    if (path.empty() || !(c.file = std::fopen(path.c_str(), "rb"))) return true;
+    if (!read_new_header(c.file)) return fail(path + " is no SPC file of a known version.");
+    const bool old = c.file && galactic.companion[1] == 'M';
+    const int64_t size = file_length(c.file);
+    const int64_t at = old ? OLD_HEADER : NEW_HEADER + TRACE_HEADER;
+    if (!extent_fits(size, at, h.points[0], 4))
+        return fail(path + " is shorter than the " + std::to_string(h.points[0]) + " points of the trace.");
+    return read_words(c.file, at, h.points[0], galactic.companion[1] == 'L', words) ||
+           fail(path + " could not be read.");
+}
+
+bool write_values(std::vector<float>& values, bool reverse, std::FILE* out) {
+    if (reverse) std::reverse(values.begin(), values.end());
+    return std::fwrite(values.data(), 4, values.size(), out) == values.size();
+}
+
+}  // namespace
+
+// ---- Routines -----------------------------------------------------------------------------------
+
+double GALACTIC_scale(int32_t word, int exponent) {
+    return std::ldexp(static_cast<double>(word), exponent - 32);
+}
+
+double GALACTIC_swap_halves(uint32_t word) {
+    return static_cast<double>(static_cast<int32_t>((word << 16) | (word >> 16)));
+}
+
+void GALACTIC_experiment_code(float code, cdff_header& h) {
+    galactic.real_reverse = code < 0 ? 1 : 0;
+    if (code == 0.0f || !std::isfinite(code)) return;
+    for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.domain[d] = 0;
+    const float m = std::fabs(code);
+    static constexpr float SEQUENTIAL[] = {2048, 4056, 4060};
+    static constexpr float FREQUENCY[] = {2049, 4051, 4053, 4055, 4057, 4059,
+                                          4061, 4063, 4065, 4067, 4069, 4073};
+    if (std::find(std::begin(SEQUENTIAL), std::end(SEQUENTIAL), m) != std::end(SEQUENTIAL))
+        h.acquisition_mode[0] = 2;
+    else if (m == 4072)
+        h.acquisition_mode[0] = 0;
+    else if (std::find(std::begin(FREQUENCY), std::end(FREQUENCY), m) != std::end(FREQUENCY))
+        h.domain[0] = h.domain[1] = 1;
+}
+
+void GALACTIC_date(cdff_header& h) {
+    const uint32_t packed = main_fields().u32(32);
+    const int minute = packed & 63, hour = (packed >> 6) & 31, day = (packed >> 11) & 31;
+    const int month = (packed >> 16) & 15;
+    int year = static_cast<int>(packed >> 20);
+    // Two-digit years count from 1980 to 2079.
+    if (year < 100) year += year >= 80 ? 1900 : 2000;
+    std::snprintf(h.date, TEXT_SIZE, "%s%d, %d %s%d:%s%d", month_name(month), day, year,
+                  hour < 10 ? "  0" : "  ", hour, minute < 10 ? "0" : "", minute);
+}
+
+int GALACTIC_test(HWND, std::FILE* file) {
+    galactic.kind = 0;
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
+        warning_box("Seek error in GALACTIC_test.");
+        return 0;
+    }
+    galactic.file_size = file_length(file);
+    unsigned char start[2] = {};
+    if (std::fread(start, 1, 2, file) != 2 || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    const int kind = start[1] == 'K' ? 2 : start[1] == 'L' ? 4 : start[1] == 'M' ? 1 : 0;
+    const size_t kept = kind == 1 ? OLD_HEADER : NEW_HEADER;
+    if (kind == 0 || std::fread(galactic.header, 1, kept, file) != kept) return 0;
+    galactic.kind = kind;
+    if (kind == 2 && main_fields().u32(248) != 0) galactic.kind = 3;
+    return 1;
+}
+
+int GALACTIC_parm(HWND, std::FILE* file, cdff_header& h) {
+    if (galactic.kind == 0) return 0;
+    const unsigned char flags = galactic.header[0];
+    if (flags & SINGLE_PRECISION)
+        return fail("Its ordinates are 16-bit values, which this import does not read.");
+    if (flags & OWN_ABSCISSA)
+        return fail(
+            "Its traces carry their own abscissa values (an XY file), which this import does not read.");
+    h.points[1] = 1;
+    for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 0, h.domain[d] = 0;
+    if (!(galactic.kind == 1 ? parm_old(h) : parm_new(file, h))) return 0;
+    if (h.points[0] < 1) return fail("Its header gives no number of points.");
+    return 1;
+}
+
+int GALACTIC_params(std::FILE* log_file, cdff_header& h) {
+    const int64_t log = main_fields().u32(248);
+    unsigned char head[LOG_HEADER];
+    if (!extent_fits(galactic.file_size, log, LOG_HEADER, 1) ||
+        std::fseek(log_file, static_cast<long>(log), SEEK_SET) ||
+        std::fread(head, 1, LOG_HEADER, log_file) != LOG_HEADER)
+        return fail("Its log block lies outside the file.");
+    const int64_t text = log + fields(head, false).u32(8);
+    if (!extent_fits(galactic.file_size, text, 1, 1) ||
+        std::fseek(log_file, static_cast<long>(text), SEEK_SET))
+        return fail("The text of its log block lies outside the file.");
+    char line[LOG_LINE_LIMIT + 1];
+    double sf = h.frequency[0], sw = h.sweep_width[0], offset = h.offset[0];
+    bool any = false;
+    while (read_file_line(line, LOG_LINE_LIMIT, log_file)) {
+        any = true;
+        line_cursor c(line);
+        const std::string key = c.next(" =\r\n"), value = c.next(" =\r\n");
+        auto is = [&key](const char* k) { return strcasecmp(key.c_str(), k) == 0; };
+        auto says = [&value](const char* v) { return strcasecmp(value.c_str(), v) == 0; };
+        const double number = std::strtod(value.c_str(), nullptr);
+        if (is("DETMODE")) {
+            if (says("SIM")) h.acquisition_mode[0] = 1, h.acquisition_mode[1] = 1;
+            if (says("SEQ")) h.acquisition_mode[0] = 2, h.acquisition_mode[1] = 1;
+            if (says("REAL")) h.acquisition_mode[0] = 0, h.acquisition_mode[1] = 1;
+        } else if (is("NUCFREQ")) {
+            sf = number;
+        } else if (is("SW_HZ")) {
+            sw = number;
+        } else if (is("FID")) {
+            if (says("TRUE")) h.domain[0] = 0;
+            if (says("FALSE")) h.domain[0] = 1;
+        } else if (is("SPC_REAL")) {
+            if (says("TRUE")) h.acquisition_mode[0] = 0;
+        } else if (is("DELTA_PPM")) {
+            offset = number * sf;
+        }
+    }
+    if (!any) return fail("Its log block holds no text.");
+    h.frequency[0] = storable(sf);
+    h.sweep_width[0] = storable(sw);
+    h.offset[0] = storable(sw / 2 - offset);
+    return 1;
+}
+
+int read_new_header(std::FILE* c) {
+    unsigned char start[2] = {};
+    if (std::fseek(c, 0, SEEK_SET) != 0 || std::fread(start, 1, 2, c) != 2 ||
+        std::fseek(c, 0, SEEK_SET) != 0) {
+        warning_box("Seek error in read_new_header.");
+        return 0;
+    }
+    const bool is_new = start[1] == 'K' || start[1] == 'L';
+    if (!is_new && start[1] != 'M') return 0;
+    const size_t kept = is_new ? NEW_HEADER : OLD_HEADER;
+    std::memset(galactic.companion, 0, sizeof galactic.companion);
+    if (std::fread(galactic.companion, 1, kept, c) != kept) return 0;
+    const fields f(galactic.companion, start[1] == 'L');
+    if (start[1] == 'K')
+        galactic.imaginary_reverse = f.f64(8) - f.f64(16) < 0 ? 1 : 0;
+    else
+        galactic.imaginary_reverse =
+            fields(galactic.companion, false).f32(start[1] == 'L' ? 60 : 36) < 0 ? 1 : 0;
+    return 1;
+}
+
+void GALACTIC_rephase(int layout, int32_t n, float* re, float* im) {
+    const fields f(galactic.companion, false);
+    const int at = layout == 1 ? 40 : 60;
+    const double A = f.f32(at), B = f.f32(at + 4), D = f.f32(at + 8), C = f.f32(at + 12);
+    const bool flat = C == D;
+    for (int32_t i = 0; i < n; ++i) {
+        const double t = flat ? 0.0 : A + (B - A) * (i - D) / (C - D);
+        re[i] = storable((re[i] + im[i] * std::sin(t)) / std::cos(t));
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = flat ? 0.0 : ((i - D) * ((B - A) * n / (C - D))) / n + A;
+        const double r = re[i];
+        re[i] = storable(std::cos(a) * r - std::sin(a) * im[i]);
+        im[i] = storable(std::cos(a) * im[i] + std::sin(a) * r);
+    }
+}
+
+int GALACTIC_data(HWND, std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                  const std::string& folder, const std::string& name) {
+    if (galactic.kind == 0) return 0;
+    if (std::fseek(temp1, 0, SEEK_SET) != 0) return fail("Seek error in GALACTIC_data - fout1.");
+    if (std::fseek(temp2, 0, SEEK_SET) != 0) return fail("Seek error in GALACTIC_data - fout2.");
+    const int32_t n = h.points[0];
+    companion_file companion;
+    std::vector<uint32_t> companion_words, words, imaginary_words;
+    if (!open_companion_img(companion, h, folder, name, companion_words)) return 0;
+    const bool complex_trace = h.acquisition_mode[0] != 0;
+    // Words per point in the input: the real, and the imaginary when it is interleaved there.
+    const bool interleaved = galactic.kind != 3 && complex_trace && !companion.file;
+    const int64_t per_point = interleaved ? 2 : 1;
+    if (!check_extent(galactic.file_size, first_point(), n * per_point, 4, "GALACTIC_data")) return fail("");
+    if (!read_words(file, first_point(), n * per_point, galactic.kind == 4, words))
+        return fail("Seek error in GALACTIC_data - fin.");
+    const int64_t binary_area = int64_t{main_fields().u32(248)} + LOG_HEADER;
+    if (galactic.kind == 3 && complex_trace) {
+        if (!check_extent(galactic.file_size, binary_area, n, 4, "GALACTIC_data") ||
+            !read_words(file, binary_area, n, false, imaginary_words))
+            return fail("");
+    }
+    const int exponent = static_cast<int8_t>(galactic.header[3]);
+    const int companion_exponent = static_cast<int8_t>(galactic.companion[3]);
+    std::vector<float> re(static_cast<size_t>(n)), im(static_cast<size_t>(n), 0.0f);
+    for (size_t i = 0; i < re.size(); ++i) {
+        re[i] = value_of(words[per_point * i], exponent);
+        if (companion.file)
+            im[i] = value_of(companion_words[i], exponent == FLOAT_EXPONENT ? exponent : companion_exponent);
+        else if (interleaved)
+            im[i] = value_of(words[2 * i + 1], exponent);
+        else if (!imaginary_words.empty())
+            im[i] = storable(std::bit_cast<float>(imaginary_words[i]));
+    }
+    if (galactic.kind == 3 && !complex_trace) h.acquisition_mode[0] = 1;
+    if (companion.file) GALACTIC_rephase(galactic.kind == 1 ? 1 : 2, n, re.data(), im.data());
+    if (!write_values(re, galactic.real_reverse, temp1) ||
+        !write_values(im, galactic.imaginary_reverse, temp2))
+        return fail("The scratch files could not be written.");
+    return 1;
+}
+
+int translate_galactic(import_job& job) {
+    // Whether detected or named by its keyword, the file's own test decides first; nothing of an
+    // earlier translation is kept.
+    galactic = galactic_state{};
+    reason.clear();
+    auto refuse = [&job](const char* module) {
+        if (reason.empty()) return 0;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n%s\n\nError in %s Module", job.path.c_str(),
+                      reason.c_str(), module);
+        warning_box(message_buffer);
+        return 0;
+    };
+    if (!GALACTIC_test(job.owner, job.input)) {
+        reason =
+            "is not a Galactic SPC file: its second byte is not K, L or M, or it ends inside its header.";
+        return refuse("GALACTIC_test");
+    }
+    if (!GALACTIC_parm(job.owner, job.input, *job.header)) return refuse("GALACTIC_parm");
+    if (!import_size_fits(*job.header)) return 0;
+    if (!GALACTIC_data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.folder, job.name))
+        return refuse("GALACTIC_data");
+    return 1;
+}
+
+int16_t detect_galactic(detect_context& c) {
+    const auto head = c.probe->head();
+    const bool version = head.size() >= 2 && (head[1] == 'K' || head[1] == 'L' || head[1] == 'M');
+    return version ? CODE_GALACTIC : 0;
+}
