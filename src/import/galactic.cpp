@@ -27,6 +27,7 @@
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
+#include "import/import_util.h"
 #include "import/line_cursor.h"
 
 galactic_state galactic;
@@ -446,13 +447,7 @@ int translate_galactic(import_job& job) {
     // earlier translation is kept.
     galactic = galactic_state{};
     reason.clear();
-    auto refuse = [&job](const char* module) {
-        if (reason.empty()) return 0;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n%s\n\nError in %s Module", job.path.c_str(),
-                      reason.c_str(), module);
-        warning_box(message_buffer);
-        return 0;
-    };
+    auto refuse = [&job](const char* module) { return report_refusal(job.path, reason, module); };
     if (!GALACTIC_test(job.owner, job.input)) {
         reason =
             "is not a Galactic SPC file: its second byte is not K, L or M, or it ends inside its header.";

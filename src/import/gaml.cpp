@@ -312,13 +312,7 @@ int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& 
 int translate_gaml(import_job& job) {
     // Whether detected or named by its keyword, the file's own test decides first.
     reason.clear();
-    auto refuse = [&job](const char* module) {
-        if (reason.empty()) return 0;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n%s\n\nError in %s Module", job.path.c_str(),
-                      reason.c_str(), module);
-        warning_box(message_buffer);
-        return 0;
-    };
+    auto refuse = [&job](const char* module) { return report_refusal(job.path, reason, module); };
     if (!GAML_Test(job.input)) {
         reason =
             "is not a GAML file: its first line is no XML declaration, or its second starts no GAML element.";

@@ -4,7 +4,10 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "data/services.h"
 
 int point_to_frequency(int i, int n, float centre, float width, float* result) {
     if (n == 1) return 0;
@@ -75,4 +78,12 @@ void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, 
             }
             break;
     }
+}
+
+int report_refusal(const std::string& path, const std::string& reason, const char* module) {
+    if (reason.empty()) return 0;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n%s\n\nError in %s Module", path.c_str(),
+                  reason.c_str(), module);
+    warning_box(message_buffer);
+    return 0;
 }

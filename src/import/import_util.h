@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The frequency of point i of n points whose centre is `centre` and whose span is `width`:
 // centre - ((n / 2 + 0.5) - i) x width / (n - 1), n / 2 a real division, stored in `result` as a
@@ -30,8 +31,13 @@ constexpr int sample_bytes(sample_kind kind) {
 // first when `big_endian`, else least significant first, into floats (integers and doubles rounded
 // to the nearest float). A value that is not a number reads as 0 and an infinite one, or a double
 // beyond the range of floats, as the largest float of its sign, so no data set holds either.
-void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian, float* values);
+void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian,
+                    float* values);
 
 // The 16- and 32-bit big-endian integers at `bytes`.
 int16_t big_endian_16(const unsigned char* bytes);
 int32_t big_endian_32(const unsigned char* bytes);
+
+// A translator's refusal: "<path>\n<reason>\n\nError in <module> Module" in a warning, unless
+// `reason` is empty (a warning has said it already). Returns 0.
+int report_refusal(const std::string& path, const std::string& reason, const char* module);
