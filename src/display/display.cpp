@@ -17,6 +17,7 @@
 #include "display/look.h"
 #include "display/mapping.h"
 #include "display/pending.h"
+#include "display/ppm_lines.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/readout.h"

@@ -465,3 +465,9 @@ void reset_mapping_state() {
     std::fill(last_rect, last_rect + 4, 0);
     zoom_box = {};
 }
+
+std::unique_ptr<DC> get_drawing_dc(HWND window) {
+    std::unique_ptr<DC> dc = get_window_dc(window);
+    if (dc) set_drawing_mapping(*dc, draw_width, draw_height);
+    return dc;
+}

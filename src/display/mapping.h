@@ -6,6 +6,8 @@
 // N is the number of points of dimension 1 of headerA, S that of dimension 2 (slices).
 #pragma once
 
+#include <memory>
+
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/units.h"
@@ -48,6 +50,8 @@ float point_to_percent_all(long point);
 // ---- Drawing mapping and size ----------------------------------------------------------------------
 // MM_ANISOTROPIC, extents (width, height), origin below the tool bar (at 0 while printing).
 void set_drawing_mapping(DC& dc, int width, int height);
+// A device context on the window outside a paint, with the drawing mapping set; null when none.
+std::unique_ptr<DC> get_drawing_dc(HWND window);
 // draw_width and draw_height: the printed page area while printing, else the client area.
 void get_drawing_size(HWND window, const DC& dc);
 // The client size into draw_width and draw_height, packed as a size message's parameter.

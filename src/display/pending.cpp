@@ -14,8 +14,6 @@ int get_image_scroll() {
 void set_image_scroll(int) {
     not_available_yet("Image display");
 }
-// No PPM line exists yet, so there is none under the cursor to mark.
-void set_PPM_line_cursor(float, float) {}
 int find_insert_at(int, int) {
     return 0;
 }
@@ -59,15 +57,6 @@ void edit_note(HWND) {
 }
 void set_Meta_object_rect(const drag_rect_record&) {
     not_available_yet("MO");
-}
-int find_PPM_line_at(int, int) {
-    return 0;
-}
-void drag_PPM_line(HWND) {
-    not_available_yet("PPM lines");
-}
-void move_PPM_line(int, int) {
-    not_available_yet("PPM lines");
 }
 
 // ---- Sub-routine modes of the display ----------------------------------------------------------------
@@ -144,26 +133,6 @@ void parameters_to_note(HWND) {
 void do_print(HWND) {
     not_available_yet("PL");
 }
-// PPM lines
-int is_PPM_line_mode() {
-    return 0;
-}
-void leave_PPM_lines(HWND) {}
-void add_PPM_line(int) {
-    not_available_yet("PPM lines");
-}
-void draw_PPM_lines(HWND) {
-    not_available_yet("PPM lines");
-}
-void delete_last_PPM_line() {
-    not_available_yet("PPM lines");
-}
-void delete_current_PPM_line() {
-    not_available_yet("PPM lines");
-}
-void edit_PPM_line(HWND) {
-    not_available_yet("PPM lines");
-}
 // SP stacked plot
 int is_SP_mode() {
     return 0;
@@ -236,7 +205,6 @@ void set_note_show(int on) {
     if (on) not_available_yet("Notes");
 }
 // None of these lists, files, menus or devices exists yet, so there is nothing to release.
-void delete_all_PPM_lines() {}
 void free_LP_clipboard() {}
 void free_MT_regions() {}
 void free_notes() {}
@@ -284,7 +252,6 @@ const dc_rect* get_image_plot_rect() {
 }
 void draw_notes(DC&, int, int) {}
 void draw_Meta_objects(DC&, int, int) {}
-void draw_PPM_lines(DC&, int, int) {}
 void draw_inserts(HWND, DC&, int, int) {}
 int is_MT_active() {
     return 0;

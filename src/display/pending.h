@@ -13,8 +13,6 @@
 int is_image_display();
 int get_image_scroll();
 void set_image_scroll(int value);
-// The ppm under the read-out cursor of the 2D display, for the PPM line it lies on.
-void set_PPM_line_cursor(float ppm1, float ppm2);
 int find_insert_at(int x, int y);
 void drag_current_insert();
 int is_insert_moving();
@@ -31,9 +29,6 @@ void drop_note();
 void drag_note(HWND window);
 void edit_note(HWND window);
 void set_Meta_object_rect(const drag_rect_record& rect);
-int find_PPM_line_at(int x, int y);
-void drag_PPM_line(HWND window);
-void move_PPM_line(int x, int y);
 
 // ---- Sub-routine modes of the display: their tables' operations, Return and leaving ---------------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
@@ -70,14 +65,6 @@ void add_note(HWND window, const char* text, int type, long point, float height)
 void parameters_to_note(HWND window);
 // Printing (PL)
 void do_print(HWND window);
-// PPM lines of the 2D display
-int is_PPM_line_mode();
-void leave_PPM_lines(HWND window);
-void add_PPM_line(int vertical);
-void draw_PPM_lines(HWND window);
-void delete_last_PPM_line();
-void delete_current_PPM_line();
-void edit_PPM_line(HWND window);
 // SP stacked plot
 int is_SP_mode();
 void leave_SP(HWND window);  // returns at once when SP is not on
@@ -111,7 +98,6 @@ int get_show_parameters();
 void set_show_parameters(int on);
 int get_note_show();
 void set_note_show(int on);
-void delete_all_PPM_lines();
 void free_LP_clipboard();
 void free_MT_regions();
 void free_notes();
@@ -143,7 +129,6 @@ void paint_image(HWND window, DC& dc, int width, int height);
 const dc_rect* get_image_plot_rect();
 void draw_notes(DC& dc, int width, int height);
 void draw_Meta_objects(DC& dc, int width, int height);
-void draw_PPM_lines(DC& dc, int width, int height);
 void draw_inserts(HWND window, DC& dc, int width, int height);
 int is_MT_active();
 void draw_MT_regions(DC& dc);

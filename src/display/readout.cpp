@@ -16,6 +16,7 @@
 #include "display/ip_levels.h"
 #include "display/mapping.h"
 #include "display/pending.h"
+#include "display/ppm_lines.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "platform/dc_devices.h"
@@ -109,12 +110,7 @@ void draw_2D_readout(DC& dc, int x, int y) {
     x = std::clamp(x, plot->left, std::max(plot->left, plot->right));
     cursor_position one;
     one.point = xpixel_to_point_rect(x, *plot);
-    if (get_interpolate_peaks()) {
-        const hz_edges e = shown_edges();
-        one.hz = e.left - static_cast<float>(x - plot->left) * slope_over(e, plot->right - plot->left);
-    } else {
-        one.hz = hz_of(xpixel_to_point_rect_f(x, *plot), 0);
-    }
+    one.hz = readout_2D_hz(x, *plot);
     one.ppm = readout_ppm(one.hz, 0, 0.0f);
     cursor_position two;
     two.point = ypixel_to_slice(y, *plot);
@@ -247,4 +243,17 @@ void reset_readout_state() {
     forget_readout_marks();
     reference = {};
     reset_target_state();
+}
+
+float readout_2D_hz(int x, const dc_rect& plot) {
+    x = std::clamp(x, plot.left, std::max(plot.left, plot.right));
+    if (get_interpolate_peaks()) {
+        const hz_edges e = shown_edges();
+        return e.left - static_cast<float>(x - plot.left) * slope_over(e, plot.right - plot.left);
+    }
+    return hz_of(xpixel_to_point_rect_f(x, plot), 0);
+}
+
+float readout_hz_to_ppm(float hz, int d, float none) {
+    return readout_ppm(hz, d, none);
 }

@@ -4,6 +4,7 @@
 #include "display/geometry.h"
 #include "display/ip_levels.h"
 #include "display/look.h"
+#include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/readout.h"
@@ -30,4 +31,5 @@ void reset_display_state() {
     set_printing(0);
     reset_LOOK_state();
     reset_projections_state();
+    reset_PPM_lines_state();
 }

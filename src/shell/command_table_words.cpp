@@ -19,6 +19,7 @@
 #include "display/geometry.h"
 #include "display/look.h"
 #include "display/pens.h"
+#include "display/ppm_lines.h"
 #include "display/previous_zoom.h"
 #include "display/projections.h"
 #include "display/referencing.h"
@@ -308,7 +309,7 @@ const command_entry WORDS[] = {
     {{"LF"}, redraw, "enter_LF", 0, nullptr},  // 182
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
-    {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, nullptr},  // 185
+    {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185
     {{"LN"}, redraw, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
     {{"LO"}, plain, "do_LOOK", 0, LOOK_action},  // 187
     {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188

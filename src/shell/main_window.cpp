@@ -16,6 +16,7 @@
 #include "display/fonts.h"
 #include "display/look.h"
 #include "display/pending.h"
+#include "display/ppm_lines.h"
 #include "display/projections.h"
 #include "display/pens.h"
 #include "display/trace1d.h"

@@ -15,6 +15,7 @@
 #include "display/fb_view.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
+#include "display/ppm_lines.h"
 #include "display/readout.h"
 #include "display/zoom.h"
 #include "platform/cursor.h"
@@ -478,10 +479,8 @@ void WM_MouseMove(HWND window, msg_lparam lparam) {
     } else {
         if (is_2D_display() && is_PPM_line_mode()) {
             take_click(p.x, p.y_tb);
-            if (find_PPM_line_at(click_x, click_y)) {
-                drag_PPM_line(window);
-                move_PPM_line(click_x, click_y);
-            }
+            if (find_PPM_line_at(click_x, click_y)) flash_PPM_line(window);
+            track_PPM_line_cursor(click_x, click_y);
         }
         if (cursor_mode == 1) readout_move(window, p);
     }

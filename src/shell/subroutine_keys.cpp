@@ -23,6 +23,7 @@
 #include "display/ip_levels.h"
 #include "display/look.h"
 #include "display/pending.h"
+#include "display/ppm_lines.h"
 #include "display/readout.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"

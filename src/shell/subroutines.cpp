@@ -6,6 +6,7 @@
 #include "display/mapping.h"
 #include "display/look.h"
 #include "display/pending.h"
+#include "display/ppm_lines.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "display/zoom.h"

@@ -7,6 +7,7 @@
 #include "data/memory.h"
 #include "data/view_range.h"
 #include "display/ip_levels.h"
+#include "display/ppm_lines.h"
 #include "display/projections.h"
 #include "platform/headless.h"
 #include "resources/ip_display_dialog.h"
@@ -138,6 +139,23 @@ TEST_F(ProjectionCommandTest, EPAppliesFieldsAtOnceAndCancelPutsThemBack) {
         EXPECT_FLOAT_EQ(get_top_2D_margin(), ok ? 0.5f : 0.1f);
         EXPECT_EQ(data_modified, ok ? 1 : 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// LL takes no argument; without one it enters the PPM-line list with its menu and title, and
+// Return leaves it.
+TEST_F(ProjectionCommandTest, LLEntersThePPMLineListAndRefusesArguments) {
+    EXPECT_EQ(interpret(">LL x"), 2);
+    EXPECT_EQ(line(), ">LL x  Usage: PPMLines or LL");
+    EXPECT_EQ(is_PPM_line_mode(), 0);
+    EXPECT_EQ(interpret(">ppmlines"), 1);
+    EXPECT_EQ(is_PPM_line_mode(), 1);
+    EXPECT_STREQ(subroutine_title, "Edit PPM Line List");
+    type("\r");
+    EXPECT_EQ(is_PPM_line_mode(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/services.h"
 #include "display/mapping.h"
 #include "display/pending.h"
+#include "display/ppm_lines.h"
 #include "display/readout.h"
 #include "display/zoom.h"
 #include "processing/pending.h"
@@ -437,8 +438,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"MT", MT_KEYS, "A", "MT"},
         {"SP", SP_KEYS, "OW", "SP"},
         {"SP notes", SP_KEYS, "N", "Notes"},
-        {"PPM lines with the button held", PPM_BUTTON_KEYS, "HLV", "PPM lines"},
-        {"PPM lines", PPM_LINE_KEYS, "DEHV", "PPM lines"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
