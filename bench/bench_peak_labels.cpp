@@ -3,9 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "analysis/peak_list.h"
+#include "analysis/peak_list_text.h"
+#include "analysis/peak_picking.h"
+#include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
@@ -31,14 +36,15 @@ void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
     draw_width = 1920;
     draw_height = 1080;
     init_fonts();
-    // Added in rising frequency, so that the first ordering has the whole list to turn round.
+    // Added from the left edge, as the pickers add them: already in falling frequency.
     for (int i = 0; i < PEAKS; ++i) {
-        current_peak.x_point = static_cast<int>(POINTS - 1 - i * (POINTS / PEAKS));
-        current_peak.x_hz = static_cast<float>(i);
+        current_peak.x_point = static_cast<int>(i * (POINTS / PEAKS));
+        current_peak.x_hz = static_cast<float>(PEAKS - i);
         add_peak(PEAK_DEFAULT_ORIENTATION);
     }
     recording_dc dc;
     for (auto _ : state) {
+        dc.clear();
         draw_peak_labels(dc, draw_width, draw_height);
         benchmark::DoNotOptimize(peak_list->label_left);
     }
@@ -46,5 +52,61 @@ void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
     show.cvNMRdata = nullptr;
 }
 BENCHMARK(BM_LayoutAndOrder1024Peaks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A 64k-point spectrum of 64 Lorentzian lines over noise, picked at MH 5, RM 3.
+void BM_Pick1D64k(benchmark::State& state) {
+    std::vector<fcomplex> data(POINTS);
+    unsigned seed = 3;
+    for (long i = 0; i < POINTS; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        float y = (static_cast<float>((seed >> 16) & 0x7fff) / 32768.0f - 0.5f) * 0.01f;
+        const long line = (i / 1024) * 1024 + 512;
+        const float d = static_cast<float>(i - line) / 3.0f;
+        y += 100.0f / (1.0f + d * d);
+        data[i] = {y, 0.0f};
+    }
+    headerA.points[0] = POINTS;
+    headerA.points[1] = 1;
+    headerA.sweep_width[0] = 8000.0f;
+    headerA.frequency[0] = 400.0f;
+    show.cvNMRdata = data.data();
+    show.display_layout = 1;
+    MH = 5;
+    for (auto _ : state) {
+        clear_peak_list();
+        benchmark::DoNotOptimize(pick_peaks_1D(nullptr, nullptr));
+    }
+    clear_peak_list();
+    show.cvNMRdata = nullptr;
+}
+BENCHMARK(BM_Pick1D64k)->Unit(benchmark::kMicrosecond);
+
+// Reading a "##$PEAKLIST" section of 1024 rows.
+void BM_ReadSection1024Rows(benchmark::State& state) {
+    std::vector<fcomplex> data(POINTS);
+    headerA.points[0] = POINTS;
+    headerA.points[1] = 1;
+    headerA.sweep_width[0] = 8000.0f;
+    headerA.frequency[0] = 400.0f;
+    show.cvNMRdata = data.data();
+    std::string text = "##$LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   HorV  LABEL\r\n";
+    for (int i = 0; i < PEAKS; ++i)
+        text += "##$DP " + std::to_string(i + 1) + "      1200.50     3.001        5000     12.000       0.000       0.000    VYNYY  a label of some words\r\n";
+    text += "##$END_PEAKLIST\r\n";
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    for (auto _ : state) {
+        std::rewind(f);
+        benchmark::DoNotOptimize(read_tailer_peak_list(nullptr, f));
+    }
+    std::fclose(f);
+    clear_peak_list();
+    show.cvNMRdata = nullptr;
+}
+BENCHMARK(BM_ReadSection1024Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

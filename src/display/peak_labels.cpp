@@ -146,10 +146,16 @@ void spread_overlapping_labels() {
         }
         PeakRecord* t = s;
         while (t->next && t->next->overlap_flag) t = t->next;
-        // The deviation falls while a nears the mean shift; a run's shifts are bounded by the
-        // pixels of the drawing, so the walk ends.
+        // label_shift_deviation(s, t, a) is |sum - count x a|: summed once, it falls while a nears
+        // the mean shift, so the walk ends there.
+        long sum = 0, count = 0;
+        for (const PeakRecord* r = s;; r = r->next) {
+            sum += r->label_shift;
+            ++count;
+            if (r == t) break;
+        }
         int a = 0;
-        while (label_shift_deviation(s, t, a + 2) < label_shift_deviation(s, t, a)) a += 2;
+        while (std::labs(sum - count * (a + 2)) < std::labs(sum - count * a)) a += 2;
         for (PeakRecord* r = s;; r = r->next) {
             r->label_left -= a;
             r->label_right -= a;
