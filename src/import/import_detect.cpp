@@ -10,6 +10,7 @@
 
 #include "data/file.h"
 #include "data/services.h"
+#include "import/ascii_import.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
 #include "import/galactic.h"
@@ -195,7 +196,7 @@ constexpr detect_step content_chain[] = {
     // Tests of their own headers; the first that accepts the file decides.
     {"Analogic, with its .ANM file", false, true, nullptr},
     {"AII Felix header", false, true, nullptr},
-    {"ATI file", false, true, nullptr},
+    {"ATI file", false, true, detect_ati},
     {"JCAMP-DX", false, true, detect_jcamp},
     {"GAML", false, true, detect_gaml},
     {"GE Medical Systems", false, true, nullptr},

@@ -6,6 +6,7 @@
 
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/ascii_import.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
@@ -25,6 +26,8 @@ namespace {
 // Format codes and their translators; every translator family adds its row here.
 // clang-format off
 constexpr translator_entry translators[] = {
+    {CODE_ASC, CODE_ASC, translate_asc},
+    {CODE_ATI, CODE_ATI, translate_ati},
     {CODE_BRUKERUNIX1, CODE_BRUKERUNIXSGI2, translate_bruker_unix},
     {CODE_BRUKERX32_1D, CODE_BRUKERX32_2D, translate_bruker_x32},
     {CODE_BRUKERUNIX_1R, CODE_BRUKERUNIX_1R, translate_bruker_1r},

@@ -1,0 +1,286 @@
+#include "import/ascii_import.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/c_locale.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/import_formats.h"
+#include "import/import_util.h"
+
+namespace {
+
+// The first words of a line, split at `separators` (the line is left as it was).
+class line_words {
+   public:
+    static constexpr int LINE_LIMIT = 150;
+
+    line_words(const char* line, const char* separators) {
+        std::snprintf(text_, sizeof text_, "%s", line);
+        std::snprintf(split_, sizeof split_, "%s", line);
+        char* save = nullptr;
+        for (char* w = strtok_r(split_, separators, &save); w && count_ < MAX;
+             w = strtok_r(nullptr, separators, &save)) {
+            word_[count_] = w;
+            end_[count_++] = static_cast<size_t>(w - split_) + std::strlen(w);
+        }
+    }
+    int count() const { return count_; }
+    const char* operator[](int i) const { return i < count_ ? word_[i] : nullptr; }
+    // The line from the character after the separator that ended word i.
+    const char* rest_after(int i) const {
+        const size_t length = std::strlen(text_);
+        return text_ + (end_[i] < length ? end_[i] + 1 : length);
+    }
+
+   private:
+    static constexpr int MAX = 4;
+    char text_[LINE_LIMIT + 1];
+    char split_[LINE_LIMIT + 1];
+    const char* word_[MAX] = {};
+    size_t end_[MAX] = {};
+    int count_ = 0;
+};
+
+bool same(const char* word, const char* keyword) {
+    return word && strcasecmp(word, keyword) == 0;
+}
+
+// A number of a text file: a word that is no number reads as 0, and no value beyond the float
+// range reaches the data set.
+float number_of(const char* word) {
+    return word ? to_float(std::strtod(word, nullptr)) : 0.0f;
+}
+
+int32_t integer_of(const char* word) {
+    return word ? bruker_param_reader::to_int32(std::strtod(word, nullptr)) : 0;
+}
+
+void copy_rest(char* field, const char* rest) {
+    const size_t n = std::min<size_t>(std::strcspn(rest, "\r\n"), TEXT_SIZE - 1);
+    std::memcpy(field, rest, n);
+    field[n] = '\0';
+}
+
+bool write_point(std::FILE* temp1, std::FILE* temp2, float re, float im, const char* routine) {
+    return bruker_write_floats(temp1, &re, 1, routine) && bruker_write_floats(temp2, &im, 1, routine);
+}
+
+// ---- ASCII columns -------------------------------------------------------------------------------
+
+constexpr const char* ASC_ROUTINE = "ASC_Data";
+constexpr int ASC_LINE_LIMIT = 80;
+constexpr const char* ASC_SEPARATORS = " \r\n,=";
+
+// Reads the keyword lines into the record; true when "DATA" or the second "/G" ended them, false
+// at the end of the file.
+bool read_asc_header(std::FILE* input, cdff_header& h) {
+    char line[ASC_LINE_LIMIT + 1];
+    int g_lines = 0;
+    while (read_file_line(line, ASC_LINE_LIMIT, input)) {
+        const line_words w(line, ASC_SEPARATORS);
+        const char* key = w[0];
+        const char* value = w[1];
+        if (!key) continue;
+        if (same(key, "DATA")) return true;
+        if (same(key, "/G")) {
+            if (++g_lines == 2) return true;
+        } else if (same(key, "comment:")) {
+            copy_rest(h.comment, w.rest_after(0));
+        } else if (same(key, "user:")) {
+            copy_rest(h.user, w.rest_after(0));
+        } else if (same(key, "date:")) {
+            copy_rest(h.date, w.rest_after(0));
+        } else if (!value) {
+            continue;  // a keyword without its value is passed over
+        } else if (same(key, "SF") || same(key, "Spectrometer_Frequency")) {
+            h.frequency[0] = number_of(value);
+        } else if (same(key, "domain")) {
+            h.domain[0] = h.domain[1] = same(value, "time") ? 0 : 1;
+        } else if (same(key, "scans")) {
+            h.averages = integer_of(value);
+        } else if (same(key, "offset")) {
+            h.offset[0] = number_of(value);
+        } else if (same(key, "SW") || same(key, "Sweep_Width")) {
+            h.sweep_width[0] = number_of(value);
+        }
+    }
+    return false;
+}
+
+// ---- ATI -----------------------------------------------------------------------------------------
+
+constexpr const char* ATI_SEPARATORS = " ,\t\n\r";
+
+// One header line of an ATI file, read so that nothing after its line end is taken: the line ends
+// at CR (with the LF that follows it), LF or NUL, so binary points that follow the last header
+// line are read from their first byte. Keeps the bytes 32 to 126 and tab; an empty line reads as
+// ";blank line". Null at the end of the file before any byte.
+char* read_exact_line(char* buffer, int n, std::FILE* file) {
+    int kept = 0, c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\r') {
+            const int next = std::fgetc(file);
+            if (next != '\n' && next != EOF) std::ungetc(next, file);
+            break;
+        }
+        if (c == '\n' || c == 0) break;
+        if ((c >= 32 && c <= 126) || c == '\t') buffer[kept++] = static_cast<char>(c);
+        if (kept == n) break;
+    }
+    if (!any) return nullptr;
+    buffer[kept] = '\0';
+    if (kept == 0) std::snprintf(buffer, static_cast<size_t>(n) + 1, "%s", BLANK_LINE_TEXT);
+    return buffer;
+}
+
+enum class ati_header { done, ended, missing_value };
+
+// The header commands up to the points line. `points` and `data_type` come from that line.
+ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, int32_t& data_type) {
+    char line[line_words::LINE_LIMIT + 1];
+    bool averaging = false;
+    int g_lines = 0;
+    while (read_exact_line(line, line_words::LINE_LIMIT, input)) {
+        const line_words w(line, ATI_SEPARATORS);
+        if (std::strlen(line) < 2 || line[0] != '/') continue;
+        const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
+        if (command != 'V' && command != 'A' && command != 'S' && command != 'G') continue;
+        if (command == 'G' && ++g_lines == 1) continue;
+        const char* which = w[1];
+        const char* value = w[2];
+        if (!which || !value) return ati_header::missing_value;
+        if (command == 'V' && same(which, "1")) {
+            averaging = same(value, "1");
+        } else if (command == 'V' && same(which, "3")) {
+            if (averaging) h.averages = integer_of(value);
+        } else if (command == 'A' && same(which, "3")) {
+            h.sweep_width[0] = number_of(value);
+        } else if (command == 'S' && same(which, "1")) {
+            h.frequency[0] = to_float(std::strtod(value, nullptr) / 1000000.0);
+        } else if (command == 'G') {
+            points = integer_of(which);
+            data_type = integer_of(value);
+            h.points[0] = points;
+            h.points[1] = 1;
+            if (!(h.frequency[0] > 0)) h.frequency[0] = 59.99f;
+            h.acquisition_mode[0] = 1;
+            h.domain[0] = h.domain[1] = 0;
+            return ati_header::done;
+        }
+    }
+    return ati_header::ended;
+}
+
+int read_ati_text_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int32_t points) {
+    char line[line_words::LINE_LIMIT + 1];
+    for (int32_t i = 0; i < points; ++i) {
+        if (!read_file_line(line, line_words::LINE_LIMIT, input)) break;
+        const line_words w(line, ATI_SEPARATORS);
+        if (w.count() < 2) break;
+        if (!write_point(temp1, temp2, number_of(w[0]), number_of(w[1]), "ATI_Data")) return 0;
+    }
+    return 1;
+}
+
+int read_ati_binary_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int32_t points) {
+    unsigned char pair[8];
+    for (int32_t i = 0; i < points; ++i) {
+        if (std::fread(pair, 1, sizeof pair, input) != sizeof pair) break;
+        float values[2];
+        decode_samples(pair, 2, sample_kind::float32, false, values);
+        if (!write_point(temp1, temp2, values[0], values[1], "ATI_Data")) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+    if (!bruker_rewind(input, " in data input file.\n", ASC_ROUTINE) ||
+        !bruker_rewind(temp1, " in temporary file 1.\n", ASC_ROUTINE) ||
+        !bruker_rewind(temp2, " in temporary file 2.\n", ASC_ROUTINE))
+        return 0;
+    c_numeric_scope c_numbers;
+    h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
+    char line[ASC_LINE_LIMIT + 1];
+    if (!read_asc_header(input, h) && !bruker_rewind(input, " in data input file.\n", ASC_ROUTINE)) return 0;
+    int32_t count = 0;
+    while (read_file_line(line, ASC_LINE_LIMIT, input)) {
+        const line_words w(line, ASC_SEPARATORS);
+        if (w.count() == 0) continue;
+        const int first = w.count() >= 3 ? 1 : 0;
+        const float re = number_of(w[first]);
+        const float im = w.count() >= 2 ? number_of(w[first + 1]) : 0.0f;
+        if (count == INT32_MAX) {
+            warning_box("More points than a data set can hold.\n\nError in ASC_Data Module");
+            return 0;
+        }
+        if (!write_point(temp1, temp2, re, im, ASC_ROUTINE)) return 0;
+        ++count;
+    }
+    // No point after the header (a file that ends at its "DATA" line) is no data set.
+    if (count == 0) return 0;
+    h.points[0] = count;
+    h.points[1] = 1;
+    return 1;
+}
+
+bool ATI_file_test(HWND, std::FILE* input) {
+    if (!input || std::fseek(input, 0, SEEK_SET) != 0) warning_box("Seek error in ATI_file_test.");
+    if (!input) return false;
+    char line[line_words::LINE_LIMIT + 1];
+    bool command_seen = false;
+    for (int i = 0; i < 10; ++i) {
+        if (!read_file_line(line, line_words::LINE_LIMIT, input)) return false;
+        const line_words w(line, ATI_SEPARATORS);
+        if (w.count() == 0) return false;
+        command_seen |= same(w[0], "/C");
+    }
+    return command_seen;
+}
+
+int ATI_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+    for (std::FILE* f : {input, temp1, temp2})
+        if (!f || std::fseek(f, 0, SEEK_SET) != 0) {
+            warning_box("Seek error in ATI_Data.");
+            return 0;
+        }
+    c_numeric_scope c_numbers;
+    int32_t points = 0, data_type = 0;
+    if (read_ati_header(input, h, points, data_type) != ati_header::done) return 0;
+    if (points <= 0) return 0;  // a points line of no points names no data set
+    switch (data_type) {
+        case 1:
+            return read_ati_text_points(input, temp1, temp2, points);
+        case 2:
+            return read_ati_binary_points(input, temp1, temp2, points);
+        default:
+            return 0;
+    }
+}
+
+int translate_asc(import_job& job) {
+    if (ASC_Data(job.owner, job.input, job.temp1, job.temp2, *job.header)) return 1;
+    warning_box("Error in translating ASC Data");
+    return 0;
+}
+
+int translate_ati(import_job& job) {
+    if (ATI_Data(job.owner, job.input, job.temp1, job.temp2, *job.header)) return 1;
+    warning_box("Error in translating ATI Data");
+    return 0;
+}
+
+int16_t detect_ati(detect_context& c) {
+    return ATI_file_test(c.owner, c.probe->stream()) ? CODE_ATI : 0;
+}
