@@ -17,6 +17,7 @@
 #include "display/fonts.h"
 #include "display/peak_labels.h"
 #include "platform/dc_recording.h"
+#include "support/data_sets.h"
 
 namespace {
 
@@ -84,6 +85,37 @@ void BM_Pick1D64k(benchmark::State& state) {
     show.cvNMRdata = nullptr;
 }
 BENCHMARK(BM_Pick1D64k)->Unit(benchmark::kMicrosecond);
+
+// A 2048 x 1024 level-1 set of 64 two-dimensional Lorentzian peaks over noise, picked in the 2D
+// display at MH 5, RM 3 (the volumes are summed over each peak's rectangle).
+void BM_Pick2D2048x1024(benchmark::State& state) {
+    constexpr long N = 2048, M = 1024;
+    kavo_bench::make_set(N, M, [](long i, long j) {
+        const unsigned h = unsigned(i * 2654435761u + unsigned(j) * 40503u);
+        float y = (float(h % 1000) / 1000.0f - 0.5f) * 0.01f;
+        const float dx = float(i - ((i / 256) * 256 + 128)) / 3.0f;
+        const float dy = float(j - ((j / 128) * 128 + 64)) / 2.0f;
+        y += 100.0f / ((1.0f + dx * dx) * (1.0f + dy * dy));
+        return fcomplex(y, 0.0f);
+    });
+    headerA.sweep_width[0] = 8000.0f;
+    headerA.sweep_width[1] = 4000.0f;
+    headerA.frequency[0] = headerA.frequency[1] = 400.0f;
+    show.display_layout = 1;
+    display_2D_on = 1;
+    MH = 5;
+    int picked = 0;
+    for (auto _ : state) {
+        clear_peak_list();
+        benchmark::DoNotOptimize(picked = pick_peaks_2D(nullptr, nullptr));
+    }
+    state.counters["peaks"] = picked;
+    clear_peak_list();
+    display_2D_on = 0;
+    free_arrayed_data();
+    show.cvNMRdata = nullptr;
+}
+BENCHMARK(BM_Pick2D2048x1024)->Unit(benchmark::kMillisecond);
 
 // Reading a "##$PEAKLIST" section of 1024 rows.
 void BM_ReadSection1024Rows(benchmark::State& state) {
