@@ -20,6 +20,7 @@
 #include "display/ip_levels.h"
 #include "display/mapping.h"
 #include "display/pens.h"
+#include "display/projections.h"
 #include "display/text_metrics.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
@@ -131,5 +132,34 @@ void BM_ContourPlot1024x1024OnDisk(benchmark::State& state) {
     run(state, true, 1);
 }
 BENCHMARK(BM_ContourPlot1024x1024OnDisk)->Unit(benchmark::kMillisecond);
+
+// The skylines of a 1024-slice plane of 4096 points (level 1): the top one keeps the largest
+// value of each point, the left one of each slice. Target <= 20 ms.
+void run_skyline(benchmark::State& state, projection_edge edge) {
+    headerA = cdff_header{};
+    headerA.points[0] = 4096;
+    headerA.points[1] = 1024;
+    headerA.points[2] = headerA.points[3] = 1;
+    cvmxSlices = alloc_cvmx(1024, 4096);
+    for (int s = 0; s < 1024; ++s)
+        for (int k = 0; k < 4096; ++k) cvmxSlices[s][k] = {plane_value(s % N, k % N), 0.0f};
+    set_arrayed_level(LEVEL_COMPLEX);
+    show.cvNMRdata = cvmxSlices[0];
+    for (auto _ : state) benchmark::DoNotOptimize(compute_projection(edge));
+    reset_projections_state();
+    show.cvNMRdata = nullptr;
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
+}
+
+void BM_TopSkyline1024x4096(benchmark::State& state) {
+    run_skyline(state, EDGE_TOP);
+}
+BENCHMARK(BM_TopSkyline1024x4096)->Unit(benchmark::kMillisecond);
+
+void BM_LeftSkyline1024x4096(benchmark::State& state) {
+    run_skyline(state, EDGE_LEFT);
+}
+BENCHMARK(BM_LeftSkyline1024x4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
