@@ -217,37 +217,6 @@ void draw_contour_map(DC& dc, const map_frame& f, plane_rows& rows, const level_
     draw_contours(dc, grid.data(), static_cast<int>(n), static_cast<int>(r), levels.for_contours());
 }
 
-// ---- Around the map ---------------------------------------------------------------------------------
-
-void draw_plane_caption(DC& dc, int level) {
-    if (level == LEVEL_3D)
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Plane %d % 5.1f ppm", plane_index + 1,
-                      static_cast<double>(plane_to_ppm(plane_index)));
-    else
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Y (D4) = %d     Z (D3) = %d", cube_index + 1,
-                      plane_index + 1);
-    dc.text_out(5, 5, message_buffer);
-}
-
-void draw_2D_axes(DC& dc, HWND window, const dc_rect& plot) {
-    axis_state_record& a = *get_axis_state();
-    a.vertical = 0;
-    a.axis_type = headerA.axis_type[0];
-    a.label_flag = 1;
-    a.x_origin = plot.left;
-    a.length = plot.right;
-    a.baseline_y = a.tick_y = plot.bottom;
-    a.plot_height = plot.bottom;
-    draw_axis_with_base(dc, window, plot, headerA, show);
-    a.vertical = 1;
-    a.axis_type = headerA.axis_type[1];
-    a.label_flag = 1;
-    a.x_origin = a.length = plot.right;
-    a.baseline_y = plot.bottom;
-    a.tick_y = plot.top;
-    draw_axis_with_base(dc, window, plot, headerA, show);
-}
-
 std::unique_ptr<DC> window_dc(HWND window) {
     std::unique_ptr<DC> dc = get_window_dc(window);
     if (dc) set_drawing_mapping(*dc, draw_width, draw_height);
@@ -397,7 +366,38 @@ void paint_2D(HWND window, DC& dc, int width, int height) {
     if (stream) std::fclose(stream);
     draw_peak_labels(dc, width, height);
     draw_projections(window, dc, plot_2D_rect);
-    draw_2D_axes(dc, window, plot_2D_rect);
+    draw_plane_axes(dc, window, plot_2D_rect);
+}
+
+// ---- Around the map ---------------------------------------------------------------------------------
+
+void draw_plane_caption(DC& dc, int level) {
+    if (level == LEVEL_3D)
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Plane %d % 5.1f ppm", plane_index + 1,
+                      static_cast<double>(plane_to_ppm(plane_index)));
+    else
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Y (D4) = %d     Z (D3) = %d", cube_index + 1,
+                      plane_index + 1);
+    dc.text_out(5, 5, message_buffer);
+}
+
+void draw_plane_axes(DC& dc, HWND window, const dc_rect& plot) {
+    axis_state_record& a = *get_axis_state();
+    a.vertical = 0;
+    a.axis_type = headerA.axis_type[0];
+    a.label_flag = 1;
+    a.x_origin = plot.left;
+    a.length = plot.right;
+    a.baseline_y = a.tick_y = plot.bottom;
+    a.plot_height = plot.bottom;
+    draw_axis_with_base(dc, window, plot, headerA, show);
+    a.vertical = 1;
+    a.axis_type = headerA.axis_type[1];
+    a.label_flag = 1;
+    a.x_origin = a.length = plot.right;
+    a.baseline_y = plot.bottom;
+    a.tick_y = plot.top;
+    draw_axis_with_base(dc, window, plot, headerA, show);
 }
 
 // ---- The slice trace ----------------------------------------------------------------------------------

@@ -65,6 +65,12 @@ class plane_rows {
 // the contour sign allows (negative for the negative levels), 0 when none.
 int intensity_level(float value, const float* threshold, int count, int sign);
 
+// The caption of a plane: "Plane n ppm" at level 3, the cube and plane numbers at level 4.
+void draw_plane_caption(DC& dc, int level);
+// The horizontal axis of dimension 1 along the foot of `plot` and the vertical axis of dimension 2
+// along its right edge, both labelled.
+void draw_plane_axes(DC& dc, HWND window, const dc_rect& plot);
+
 // The slice trace of slice n across the plot while the trace cursor is on (nothing otherwise);
 // slice n becomes the current slice.
 void draw_slice_trace(DC& dc, int slice, const dc_rect& plot);

@@ -1,4 +1,5 @@
 #include "display/display_2d.h"
+#include "display/image_display.h"
 #include "display/mapping.h"
 
 #include <algorithm>

@@ -5,15 +5,6 @@
 #include "data/subroutine_state.h"
 
 // ---- Mouse and scroll handlers of the shell ---------------------------------------------------------
-int is_image_display() {
-    return 0;
-}
-int get_image_scroll() {
-    return 0;
-}
-void set_image_scroll(int) {
-    not_available_yet("Image display");
-}
 int find_insert_at(int, int) {
     return 0;
 }
@@ -148,11 +139,6 @@ void set_SP_whitewash(int) {
     not_available_yet("SP");
 }
 
-// ---- Inline commands ---------------------------------------------------------------------------------
-void leave_image_display(HWND) {
-    not_available_yet("Image display");
-}
-
 // ---- Configuration and macro settings ----------------------------------------------------------------
 int read_MO_ini_entry(HWND, const char*) {
     return not_available_yet("MO");
@@ -238,18 +224,10 @@ DC* printer_dc(HWND) {
 }
 
 // ---- Views and overlays of the paint dispatcher -------------------------------------------------------
-namespace {
-const dc_rect NO_PLOT_RECT{};
-}  // namespace
-
 int is_stacked_plot() {
     return 0;
 }
 void paint_stacked_plot(HWND, DC&, int, int) {}
-void paint_image(HWND, DC&, int, int) {}
-const dc_rect* get_image_plot_rect() {
-    return &NO_PLOT_RECT;
-}
 void draw_notes(DC&, int, int) {}
 void draw_Meta_objects(DC&, int, int) {}
 void draw_inserts(HWND, DC&, int, int) {}

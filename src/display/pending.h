@@ -8,11 +8,7 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: image display, read-out cursor, inserts, notes,
-// Meta Objects, PPM lines --------------------------------------------------------------------------
-int is_image_display();
-int get_image_scroll();
-void set_image_scroll(int value);
+// ---- Mouse and scroll handlers of the shell: inserts, notes, Meta Objects, PPM lines --------------------------------------------------------------------------
 int find_insert_at(int x, int y);
 void drag_current_insert();
 int is_insert_moving();
@@ -72,9 +68,6 @@ void SP_box_dialog(HWND window);
 int get_SP_whitewash();
 void set_SP_whitewash(int on);
 
-// ---- Inline commands: leaving the image display (1D) ------------------------------------------------
-void leave_image_display(HWND window);
-
 // ---- Configuration and macro settings: notes, inserts, stacked plot, printing, the 2D
 // intensity levels, Meta Objects --------------------------------------------------------------------
 // Loads the Meta Object a configuration line names; 1, or 0.
@@ -125,8 +118,6 @@ DC* printer_dc(HWND window);
 // painter draws nothing.
 int is_stacked_plot();
 void paint_stacked_plot(HWND window, DC& dc, int width, int height);
-void paint_image(HWND window, DC& dc, int width, int height);
-const dc_rect* get_image_plot_rect();
 void draw_notes(DC& dc, int width, int height);
 void draw_Meta_objects(DC& dc, int width, int height);
 void draw_inserts(HWND window, DC& dc, int width, int height);

@@ -2,6 +2,7 @@
 
 #include "display/display_2d.h"
 #include "display/geometry.h"
+#include "display/image_display.h"
 #include "display/ip_levels.h"
 #include "display/look.h"
 #include "display/ppm_lines.h"
@@ -28,6 +29,7 @@ void reset_display_state() {
     set_SZ_ppm_2(0);
     reset_display_2D_state();
     reset_2D_display_scratch();
+    reset_image_display();
     set_printing(0);
     reset_LOOK_state();
     reset_projections_state();

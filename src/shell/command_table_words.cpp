@@ -17,6 +17,7 @@
 #include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/image_display.h"
 #include "display/look.h"
 #include "display/pens.h"
 #include "display/ppm_lines.h"
@@ -330,7 +331,7 @@ const command_entry WORDS[] = {
     {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>},  // 203
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
     {{"MT"}, redraw, "enter_MT", 0, nullptr},  // 205
-    {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, nullptr},  // 206
+    {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>},  // 206
     {{"mrq"}, pass, "do_mrq", 0, nullptr},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209

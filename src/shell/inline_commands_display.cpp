@@ -5,6 +5,7 @@
 #include "data/services.h"
 #include "data/view_range.h"
 #include "display/display_2d.h"
+#include "display/image_display.h"
 #include "display/pending.h"
 #include "display/scale_settings.h"
 #include "display/vrange.h"
