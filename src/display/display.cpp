@@ -17,6 +17,8 @@
 #include "display/geometry.h"
 #include "display/look.h"
 #include "display/mapping.h"
+#include "display/notes.h"
+#include "display/parameter_listing.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/pens.h"
@@ -119,7 +121,7 @@ void draw_overlays(HWND window, DC& dc, int width, int height) {
     if (is_BU_active() || get_buffers_outside_BU()) draw_buffers(dc, width, height);
     if (is_FB_active()) draw_FB_overlay(dc, width, height);
     if (is_RE_active()) draw_RE_resonance(dc);
-    if (get_parameter_listing_shown()) draw_parameter_listing(dc, width, height);
+    if (get_show_parameters()) draw_parameter_listing(dc, width, height);
     draw_compare_markers(dc);
     if (is_clipboard_text_on()) draw_clipboard_text(window, dc, width, height);
     if (is_DP_active() || get_PP_draw_flag()) {

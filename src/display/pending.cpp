@@ -30,22 +30,6 @@ void hit_insert_frame(HWND, mouse_point) {
 void edit_insert(HWND) {
     not_available_yet("Inserts");
 }
-void set_note_position(int, int) {
-    not_available_yet("Notes");
-}
-int find_note_at(int, int) {
-    return 0;
-}
-void add_note_at(HWND, int, int) {
-    not_available_yet("Notes");
-}
-void drop_note() {}
-void drag_note(HWND) {
-    not_available_yet("Notes");
-}
-void edit_note(HWND) {
-    not_available_yet("Notes");
-}
 void set_Meta_object_rect(const drag_rect_record&) {
     not_available_yet("MO");
 }
@@ -106,20 +90,6 @@ void leave_MT(HWND) {}
 void add_MT_region(HWND) {
     not_available_yet("MT");
 }
-// Notes
-int is_note_mode() {
-    return 0;
-}
-void leave_notes(HWND) {}
-void enter_notes(HWND) {
-    not_available_yet("Notes");
-}
-void add_note(HWND, const char*, int, long, float) {
-    not_available_yet("Notes");
-}
-void parameters_to_note(HWND) {
-    not_available_yet("Notes");
-}
 // Printing
 void do_print(HWND) {
     not_available_yet("PL");
@@ -142,9 +112,6 @@ void set_SP_whitewash(int) {
 // ---- Configuration and macro settings ----------------------------------------------------------------
 int read_MO_ini_entry(HWND, const char*) {
     return not_available_yet("MO");
-}
-void set_note_font(const char*, int, int, int) {
-    not_available_yet("Notes");
 }
 void set_insert_printer_fudge(float) {
     not_available_yet("Inserts");
@@ -177,23 +144,8 @@ void set_right_margin(int) {
 void init_print_dialog(HWND) {}
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-int get_show_parameters() {
-    return 0;
-}
-// Switching a listing that cannot be drawn off leaves it off.
-void set_show_parameters(int on) {
-    if (on) not_available_yet("Parameter listing");
-}
-int get_note_show() {
-    return 0;
-}
-void set_note_show(int on) {
-    if (on) not_available_yet("Notes");
-}
 // None of these lists, files, menus or devices exists yet, so there is nothing to release.
-void free_LP_clipboard() {}
 void free_MT_regions() {}
-void free_notes() {}
 int free_printer_dc() {
     return 0;
 }
@@ -228,17 +180,12 @@ int is_stacked_plot() {
     return 0;
 }
 void paint_stacked_plot(HWND, DC&, int, int) {}
-void draw_notes(DC&, int, int) {}
 void draw_Meta_objects(DC&, int, int) {}
 void draw_inserts(HWND, DC&, int, int) {}
 int is_MT_active() {
     return 0;
 }
 void draw_MT_regions(DC&) {}
-int get_parameter_listing_shown() {
-    return 0;
-}
-void draw_parameter_listing(DC&, int, int) {}
 int is_drawing_insert() {
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: inserts, notes, Meta Objects, PPM lines --------------------------------------------------------------------------
+// ---- Mouse and scroll handlers of the shell: inserts, Meta Objects, PPM lines -------------------------
 int find_insert_at(int x, int y);
 void drag_current_insert();
 int is_insert_moving();
@@ -18,12 +18,6 @@ void drop_insert();
 void move_insert(const drag_rect_record& rect);
 void hit_insert_frame(HWND window, mouse_point point);
 void edit_insert(HWND window);
-void set_note_position(int x, int y);
-int find_note_at(int x, int y);
-void add_note_at(HWND window, int x, int y);
-void drop_note();
-void drag_note(HWND window);
-void edit_note(HWND window);
 void set_Meta_object_rect(const drag_rect_record& rect);
 
 // ---- Sub-routine modes of the display: their tables' operations, Return and leaving ---------------
@@ -52,13 +46,6 @@ void frame_Meta_object(HWND window);
 int is_MT_mode();
 void leave_MT(HWND window);
 void add_MT_region(HWND window);
-// Notes
-int is_note_mode();
-void leave_notes(HWND window);
-void enter_notes(HWND window);
-// A note: its text and type at a point, at a fraction of the display height.
-void add_note(HWND window, const char* text, int type, long point, float height);
-void parameters_to_note(HWND window);
 // Printing (PL)
 void do_print(HWND window);
 // SP stacked plot
@@ -68,11 +55,10 @@ void SP_box_dialog(HWND window);
 int get_SP_whitewash();
 void set_SP_whitewash(int on);
 
-// ---- Configuration and macro settings: notes, inserts, stacked plot, printing, the 2D
+// ---- Configuration and macro settings: inserts, stacked plot, printing, the 2D
 // intensity levels, Meta Objects --------------------------------------------------------------------
 // Loads the Meta Object a configuration line names; 1, or 0.
 int read_MO_ini_entry(HWND window, const char* line);
-void set_note_font(const char* face, int size, int weight, int italic);
 void set_insert_printer_fudge(float fudge);
 void set_SP_x_offset(float percent);
 void set_SP_y_offset(float offset);
@@ -85,15 +71,9 @@ void set_right_margin(int mm);
 // Fills the shared print-dialog record (called once at start).
 void init_print_dialog(HWND window);
 
-// ---- Key road and shut-down: parameter listing, notes, PPM lines, Meta Objects, edge projections,
+// ---- Key road and shut-down: PPM lines, Meta Objects, edge projections,
 // printing -------------------------------------------------------------------------------------------
-int get_show_parameters();
-void set_show_parameters(int on);
-int get_note_show();
-void set_note_show(int on);
-void free_LP_clipboard();
 void free_MT_regions();
-void free_notes();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_printer_dc();
 void keep_clipboard_prompt();
@@ -114,17 +94,14 @@ void get_printer_dc(HWND window);
 DC* printer_dc(HWND window);
 
 // ---- Views and overlays of the paint dispatcher. None of these views can be entered yet and no
-// note, insert, Meta Object, PPM line or Mag Transfer region exists: each switch is off and each
+// insert, Meta Object, PPM line or Mag Transfer region exists: each switch is off and each
 // painter draws nothing.
 int is_stacked_plot();
 void paint_stacked_plot(HWND window, DC& dc, int width, int height);
-void draw_notes(DC& dc, int width, int height);
 void draw_Meta_objects(DC& dc, int width, int height);
 void draw_inserts(HWND window, DC& dc, int width, int height);
 int is_MT_active();
 void draw_MT_regions(DC& dc);
-int get_parameter_listing_shown();
-void draw_parameter_listing(DC& dc, int width, int height);
 // Inset plots and Meta-Object recording, which the fonts and axes ask about: none in progress.
 int is_drawing_insert();
 HFONT get_insert_font();

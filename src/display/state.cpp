@@ -1,3 +1,5 @@
+#include "display/notes.h"
+#include "display/parameter_listing.h"
 #include "display/state.h"
 
 #include "display/display_2d.h"
@@ -34,4 +36,6 @@ void reset_display_state() {
     reset_LOOK_state();
     reset_projections_state();
     reset_PPM_lines_state();
+    reset_notes_state();
+    set_show_parameters(0);
 }

@@ -19,6 +19,8 @@
 #include "display/geometry.h"
 #include "display/image_display.h"
 #include "display/look.h"
+#include "display/notes.h"
+#include "display/parameter_listing.h"
 #include "display/pens.h"
 #include "display/ppm_lines.h"
 #include "display/previous_zoom.h"
@@ -313,7 +315,7 @@ const command_entry WORDS[] = {
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185
     {{"LN"}, redraw, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
     {{"LO"}, plain, "do_LOOK", 0, LOOK_action},  // 187
-    {{"LP"}, redraw, "do_LP", 0, nullptr},  // 188
+    {{"LP"}, redraw, "do_LP", 0, window_action<LP_command>},  // 188
     {{"LS"}, pass, "do_left_shift", 0, handler_action<do_left_shift>},  // 189
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
@@ -337,7 +339,7 @@ const command_entry WORDS[] = {
     {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
     {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, handler_action<noise_figure_command>},  // 211
-    {{"NO"}, redraw, "enter_notes", 0, nullptr},  // 212
+    {{"NO"}, redraw, "enter_notes", 0, window_action<NO_command>},  // 212
     {{"NS"}, pass, "NS_command", 0, nullptr},  // 213
     {{"Nucleus", "NU"}, pass, "do_nucleus", 0, handler_action<do_nucleus>},  // 214
     {{"o1"}, acquisition, "select_acq_O1", 0, acquisition_field_action<select_acq_O1>},  // 215

@@ -2,6 +2,8 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/notes.h"
+#include "display/parameter_listing.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"

@@ -1,3 +1,5 @@
+#include "display/notes.h"
+#include "display/parameter_listing.h"
 #include "shell/main_window.h"
 
 #include <cstdio>

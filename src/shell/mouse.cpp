@@ -1,3 +1,4 @@
+#include "display/notes.h"
 #include "shell/mouse.h"
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // The program's user services (data/user_services.h) over the platform layer: message boxes and
 // choosers, the status bar, the command line's replies (key_dispatch.cpp), the redraw after a
 // command (links.cpp), the display's wait cursor, the window title (message_boxes.cpp).
+#include "display/notes.h"
 #include "shell/services.h"
 
 #include <cstdio>
@@ -165,4 +166,5 @@ void install_shell_services() {
     install_PH_window();
     install_peak_menu_hook(mark_peak_menu_item);
     install_peak_list_section();
+    install_notes_section();
 }

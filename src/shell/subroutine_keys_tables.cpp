@@ -19,6 +19,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/look.h"
+#include "display/notes.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/readout.h"
@@ -392,14 +393,7 @@ const key_action DP_ACTIONS[] = {
 
 // ---- Notes and inserts ------------------------------------------------------------------------------
 const key_action NOTE_ACTIONS[] = {
-    {'A',
-     [](HWND w) {
-         // An empty note at half height in the middle of the points shown.
-         const bool zoomed = show.display_layout == DISPLAY_LAYOUT_ZOOM;
-         const long middle = zoomed ? (long(show.zoom_x0) + show.zoom_x1) / 2 : headerA.points[0] / 2;
-         add_note(w, "", 1, middle, 0.5f);
-     },
-     KEY_REDRAW},
+    {'A', add_middle_note, KEY_REDRAW},
     {'C', [](HWND) { free_notes(); }, KEY_REDRAW},
     {'P', parameters_to_note, KEY_REDRAW},
     {'S', [](HWND) { set_note_show(!get_note_show()); }, KEY_REDRAW},

@@ -5,6 +5,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/look.h"
+#include "display/notes.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/trace1d.h"

@@ -22,6 +22,7 @@
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/ip_levels.h"
+#include "display/notes.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/zoom.h"
@@ -272,6 +273,11 @@ std::string pending(const char* setter) {
     return display_setting(setter);
 }
 
+std::string note_font() {
+    const note_font_setting f = get_note_font();
+    return f.face + "," + std::to_string(f.size) + "," + std::to_string(f.weight) + "," + std::to_string(f.italic);
+}
+
 const key_case KEY_CASES[] = {
     {"blank-separated colour sets nothing", [] { set_real_color(7); }, "REAL_COLOR = 255 0 0\n",
      [] { return pending("set_real_color"); }, "7"},
@@ -325,9 +331,10 @@ const key_case KEY_CASES[] = {
     {"font face kept to 31 characters", nullptr, "CmdLineFont\n" + std::string(40, 'f') + "\n",
      [] { return pending("set_font CmdLine"); }, "fffffffffffffffffffffffffffffff,120,0,0"},
     {"note font face over 30 cut to 29", nullptr, "NoteFont\n" + std::string(31, 'n') + "\n12\n",
-     [] { return pending("set_note_font"); }, "Notes is not available yet"},
-    {"note font face of 30 kept", nullptr, "NoteFont\n" + std::string(30, 'n') + "\n",
-     [] { return pending("set_note_font"); }, "Notes is not available yet"},
+     note_font, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnn,12,0,0"},
+    {"note font face of 30 kept", nullptr, "NoteFont\n" + std::string(30, 'n') + "\n", note_font,
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn,120,0,0"},
+    {"note font in full", nullptr, "NoteFont\nArial Narrow\n100\n700\n1\n", note_font, "Arial Narrow,100,700,1"},
     {"Meta Object line read raw", nullptr, "MetaObjectFile\n[logo.wmf 1 2 3 4]\n",
      [] { return pending("read_MO_ini_entry"); }, "MO is not available yet"},
     {"Meta Object without its line", nullptr, "MetaObjectFile\n", [] { return pending("read_MO_ini_entry"); },

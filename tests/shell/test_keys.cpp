@@ -158,8 +158,6 @@ TEST_F(KeysTest, ControlKeysActAtOnce) {
         const char* status;
     } cases[] = {
         {"Ctrl+B twice", "\x02\x02", false, false, ""},
-        {"Ctrl+L", "\x0c", false, false, "Parameter listing is not available yet"},
-        {"Ctrl+N", "\x0e", false, false, "Notes is not available yet"},
         {"Ctrl+Q", "\x11", false, false, ""},
         {"Ctrl+Y without data", "\x19", false, false, ""},
         {"<", "<", false, false, ""},
