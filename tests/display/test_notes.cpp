@@ -292,6 +292,38 @@ TEST_F(NotesTest, NoteDialogEditsTheCurrentNote) {
     destroy_window(window);
 }
 
+// On paper a note is drawn in its printer font (turned with the note) and in black unless colour
+// printing is on; on a monochrome screen in black.
+TEST_F(NotesTest, PrintedAndMonochromeNotesTakeTheirFontAndColour) {
+    struct Case {
+        const char* name;
+        int printing, print_colour, mono;
+        bool coloured;
+    } cases[] = {
+        {"screen", 0, 0, 0, true},       {"monochrome screen", 0, 0, 1, false},
+        {"paper", 1, 0, 0, false},       {"colour paper", 1, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_notes_state();
+        note_record* n = add_note(nullptr, "ink", 0, NOTE_ORDINARY, 0, nullptr, 1, 100, 0.5f);
+        n->colour = 0x0000FF;
+        set_printing(c.printing);
+        set_print_color(c.print_colour);
+        set_display_mono(c.mono);
+        recording_dc dc;
+        draw_notes(dc, draw_width, draw_height);
+        set_printing(0);
+        const std::vector<dc_record> colours = records(dc, dc_op::set_text_color);
+        ASSERT_FALSE(colours.empty());
+        EXPECT_EQ(colours.back().args.at(0), c.coloured ? 0x0000FF : 0);
+        EXPECT_EQ(n->printer_font != nullptr, c.printing == 1);
+        if (c.printing) EXPECT_EQ(n->printer.escapement, 900);
+    }
+    set_print_color(0);
+    set_display_mono(0);
+}
+
 // The font chooser gives the note its face, size and colour; the next paint draws with them.
 TEST_F(NotesTest, ChosenFontIsTheNotesFont) {
     note_record* n = note("styled");
