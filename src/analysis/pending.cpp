@@ -104,11 +104,6 @@ int increment_LF_get_filename() {
 int increment_LF_write_filename() {
     return not_available_yet("LF");
 }
-void add_integral_range(double, double, double) {
-    not_available_yet("ID");
-}
-// There are no integrals yet, so there is none to recompute.
-void recalc_integrals() {}
 void set_calc_decimals(int) {
     not_available_yet("Calculator");
 }
@@ -250,9 +245,6 @@ void enter_ID(HWND) {
 void exit_ID(HWND) {
     ID_active = 0;
 }
-void delete_last_integral() {
-    not_available_yet("ID");
-}
 void read_integrals_from_tailer(HWND) {
     not_available_yet("ID");
 }
@@ -357,9 +349,6 @@ void set_AS_vertical_offset(float) {
 void set_fraction_lorentzian(float) {
     not_available_yet("LF");
 }
-void set_ID_horizontal_font(int) {
-    not_available_yet("ID");
-}
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
 int is_BU_active() {
@@ -394,7 +383,6 @@ void data_table_cursor_right() {
 }
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
 void free_buffer_storage() {}
-void clear_integrals() {}
 void free_exchange_data() {}
 void clear_LF_lines() {}
 void free_tables() {}

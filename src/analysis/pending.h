@@ -53,9 +53,6 @@ int set_LF_get_filename(const char* name);
 int set_LF_write_filename(const char* name);
 int increment_LF_get_filename();
 int increment_LF_write_filename();
-void add_integral_range(double first, double second, double third);
-// Integrals recomputed for the current data.
-void recalc_integrals();
 // The calculator: registers 0..9, memories 0..99, integrals 0..9.
 void set_calc_decimals(int n);
 void set_calc_note_name(const char* text);
@@ -115,7 +112,6 @@ void DR_to_clipboard(HWND window);
 // bar
 void enter_ID(HWND window);
 void exit_ID(HWND window);
-void delete_last_integral();
 void read_integrals_from_tailer(HWND window);
 void integrals_to_clipboard(HWND window);
 int is_ID_zero_scroll_bar();
@@ -160,7 +156,6 @@ double show_calc_dialog(HWND window);
 void set_AS_multiplier(float multiplier);
 void set_AS_vertical_offset(float percent);
 void set_fraction_lorentzian(float fraction);
-void set_ID_horizontal_font(int flag);
 
 // ---- Key road and shut-down: buffers (BU), add/subtract (AS), the data table, integrals, peaks,
 // line fitting, exchange, histograms, 2D comparison ------------------------------------------------
@@ -175,7 +170,6 @@ void data_table_cursor_down();
 void data_table_cursor_left();
 void data_table_cursor_right();
 void free_buffer_storage();
-void clear_integrals();
 void free_exchange_data();
 void clear_LF_lines();
 void free_tables();

@@ -1,6 +1,7 @@
 #include "analysis/state.h"
 
 #include "analysis/cursor_values.h"
+#include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 
@@ -11,4 +12,5 @@ void reset_analysis_state() {
     set_peak_labels_on(0);
     reset_cursor_values();
     reset_peak_list_state();
+    reset_integral_state();
 }

@@ -19,6 +19,7 @@ int PH_active = 0;
 
 namespace {
 int show_integrals = 0;
+void (*show_integrals_mark)(int on) = nullptr;
 }  // namespace
 
 int get_show_integrals() {
@@ -26,6 +27,10 @@ int get_show_integrals() {
 }
 void set_show_integrals(int on) {
     show_integrals = on;
+    if (show_integrals_mark) show_integrals_mark(on);
+}
+void install_show_integrals_mark(void (*mark)(int on)) {
+    show_integrals_mark = mark;
 }
 int PE_drag_1 = 0, PE_drag_2 = 0;
 int PE_step_1 = 0, PE_step_2 = 0;

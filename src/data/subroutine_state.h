@@ -27,7 +27,9 @@ extern int AS_active;         // add and subtract
 extern int data_table_shown;  // the data table
 // Whether the integrals are drawn over the trace (a file's INTEGRALS section and the ID keys set it).
 int get_show_integrals();
+// Also checks or unchecks the main menu's "Show Integrals" item through the mark the shell installs.
 void set_show_integrals(int on);
+void install_show_integrals_mark(void (*mark)(int on));
 // Which region of the two-region phasing the mouse drags (left button 1, right button 2) and the
 // last change of each, in the configured change per pixel.
 extern int PE_drag_1, PE_drag_2;

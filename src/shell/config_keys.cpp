@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "display/peak_labels.h"
 #include "analysis/peak_list.h"

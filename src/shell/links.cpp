@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "display/peak_labels.h"
 #include "analysis/settings.h"

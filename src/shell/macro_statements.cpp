@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "display/peak_labels.h"
 #include "analysis/settings.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "display/peak_labels.h"
 #include "data/cmdlog.h"

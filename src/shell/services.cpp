@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/peak_list_text.h"
 #include "data/dataset.h"
@@ -167,4 +168,6 @@ void install_shell_services() {
     install_peak_menu_hook(mark_peak_menu_item);
     install_peak_list_section();
     install_notes_section();
+    install_show_integrals_mark([](int on) { check_menu_item(hMainMenu, IDM_SHOW_INTEGRALS, on != 0); });
+    install_integral_sections();
 }

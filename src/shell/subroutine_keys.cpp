@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "display/peak_labels.h"
 #include "analysis/settings.h"
