@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "analysis/exchange_sort.h"
 #include "data/c_locale.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
@@ -65,6 +66,22 @@ float to_float(const char* token) {
 // the file around it meets that line itself (a binary-data mark, the tailer's end).
 void unread_line(std::FILE* stream, int64_t at) {
     if (at >= 0) fseeko(stream, at, SEEK_SET);
+}
+
+// A section's first line, "<keyword> = <scale>": 1 with the list emptied and REL_VALUE set, or 0
+// with nothing changed and the line left unread.
+int read_scale_line(std::FILE* stream, char* line, int n, const char* keyword) {
+    if (!stream) return 0;
+    const int64_t at = ftello(stream);
+    if (!read_file_line(line, n, stream)) return 0;
+    const char* t[MAX_TOKENS];
+    if (split(line, t) < 2 || strcasecmp(t[0], keyword) != 0) {
+        unread_line(stream, at);
+        return 0;
+    }
+    clear_integrals();
+    REL_VALUE = to_float(t[1]);
+    return 1;
 }
 
 int owner_read(HWND, std::FILE* stream, int form) {
@@ -191,21 +208,7 @@ int order_integrals() {
         warning_box("Not enough memory to order integrals.");
         return 0;
     }
-    for (integral* a = head; a && a->next;) {
-        integral* b = a->next;
-        if (b->start < a->start) {
-            integral* a_next = a->next;
-            integral* b_next = b->next;
-            *scratch = *a;
-            *a = *b;
-            *b = *scratch;
-            a->next = a_next;
-            b->next = b_next;
-            a = head;
-        } else {
-            a = b;
-        }
-    }
+    exchange_sort(head, scratch, [](const integral& a, const integral& b) { return b.start < a.start; });
     free_mem(scratch);
     return 1;
 }
@@ -294,21 +297,13 @@ int write_integrals(std::FILE* stream, int form) {
 }
 
 int read_INTEGRALS_section(std::FILE* stream) {
-    if (!stream) return 0;
     c_numeric_scope numbers;
     char line[TAILER_LINE + 1];
     const char* t[MAX_TOKENS];
-    int64_t at = ftello(stream);
-    if (!read_file_line(line, TAILER_LINE, stream)) return 0;
-    if (split(line, t) < 2 || strcasecmp(t[0], "REL_VALUE") != 0) {
-        unread_line(stream, at);
-        return 0;
-    }
-    clear_integrals();
-    REL_VALUE = to_float(t[1]);
+    if (!read_scale_line(stream, line, TAILER_LINE, "REL_VALUE")) return 0;
     if (read_file_line(line, TAILER_LINE, stream)) {  // the column header
         for (;;) {
-            at = ftello(stream);
+            const int64_t at = ftello(stream);
             if (!read_file_line(line, TAILER_LINE, stream)) break;
             const int n = split(line, t);
             if (n == 0 || strcasecmp(t[0], "END_INTEGRALS") == 0) break;
@@ -328,21 +323,13 @@ int read_INTEGRALS_section(std::FILE* stream) {
 }
 
 int read_JCAMP_INTEGRALS_section(std::FILE* stream) {
-    if (!stream) return 0;
     c_numeric_scope numbers;
     char line[HEADER_LINE + 1];
     const char* t[MAX_TOKENS];
-    int64_t at = ftello(stream);
-    if (!read_file_line(line, HEADER_LINE, stream)) return 0;
-    if (split(line, t) < 2 || strcasecmp(t[0], "##$REL_VALUE") != 0) {
-        unread_line(stream, at);
-        return 0;
-    }
-    clear_integrals();
-    REL_VALUE = to_float(t[1]);
+    if (!read_scale_line(stream, line, HEADER_LINE, "##$REL_VALUE")) return 0;
     if (!read_file_line(line, HEADER_LINE, stream)) return 1;  // the column header
     for (;;) {
-        at = ftello(stream);
+        const int64_t at = ftello(stream);
         if (!read_file_line(line, HEADER_LINE, stream)) break;
         const int n = split(line, t);
         if (n == 0 || strcasecmp(t[0], "##$END_INTEGRALS") == 0) break;

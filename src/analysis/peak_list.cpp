@@ -10,6 +10,7 @@
 #include "data/memory.h"
 #include "data/services.h"
 #include "data/view_range.h"
+#include "analysis/exchange_sort.h"
 #include "analysis/settings.h"
 
 PeakRecord* peak_list = nullptr;
@@ -143,22 +144,7 @@ int order_peak_list() {
         warning_box("Not enough memory to order records.");
         return 0;
     }
-    // Exchange sort restarted from the head: a stable order, and an ordered list costs one walk.
-    for (PeakRecord* a = peak_list; a && a->next;) {
-        PeakRecord* b = a->next;
-        if (a->x_hz < b->x_hz) {
-            PeakRecord* a_next = a->next;
-            PeakRecord* b_next = b->next;
-            *scratch = *a;
-            *a = *b;
-            *b = *scratch;
-            a->next = a_next;
-            b->next = b_next;
-            a = peak_list;
-        } else {
-            a = b;
-        }
-    }
+    exchange_sort(peak_list, scratch, [](const PeakRecord& a, const PeakRecord& b) { return a.x_hz < b.x_hz; });
     free_record(scratch);
     renumber_peaks();
     return 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/integrals.h"
 #include "analysis/settings.h"
 #include "data/export_file.h"
 #include "data/filec.h"
@@ -237,12 +238,12 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET LNdirection FORWARD", DONE, [] { return std::to_string(LNdirection); }, "1"},
             {"SET LNdirection sideways", FAILED, nullptr, ""},
             {"SET Integral clear", DONE, nullptr, ""},
-            {"SET Integral 1.5 2.5", unavailable("SET Integral"), nullptr, ""},
+            {"SET Integral 1.5 2.5", DONE, [] { return std::to_string(have_integrals()); }, "1"},
             {"SET Integral 1.5", FAILED, nullptr, ""},
             {"SET FONT_AXIS 5", DONE, [] { return std::to_string(get_font_size(AXIS_FONT_ID)); }, "125"},
-            // The integral fonts go with the integral labels, which are not built yet.
-            {"SET FONT_INTEGRAL_VERTICAL 5", unavailable("SET FONT_INTEGRAL_VERTICAL"),
-             [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID)); }, "120"},
+            {"SET FONT_INTEGRAL_VERTICAL 5", DONE,
+             [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID) * 10 + get_ID_horizontal_font()); },
+             "1250"},
             {"SET MATH DECPLACES 3", unavailable("SET MATH"), nullptr, ""},
             {"SET MATH REGISTER 3", FAILED, nullptr, ""},
             {"SET MATH COMMENT two words  kept", unavailable("SET MATH"), nullptr, ""},
