@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
@@ -418,10 +419,10 @@ const key_case KEY_CASES[] = {
      [] { return std::to_string(ID_label_position); }, "2"},
     {"ID_DISPLAY other word", [] { ID_label_position = 1; }, "ID_DISPLAY=middle\n",
      [] { return std::to_string(ID_label_position); }, "1"},
-    {"ID_HORIZONTAL_FONT FALSE", nullptr, "ID_HORIZONTAL_FONT=FALSE\n",
-     [] { return pending("set_ID_horizontal_font"); }, "ID is not available yet"},
-    {"ID_HORIZONTAL_FONT other", nullptr, "ID_HORIZONTAL_FONT=no\n",
-     [] { return pending("set_ID_horizontal_font"); }, "ID is not available yet"},
+    {"ID_HORIZONTAL_FONT FALSE", [] { set_ID_horizontal_font(1); }, "ID_HORIZONTAL_FONT=FALSE\n",
+     [] { return std::to_string(get_ID_horizontal_font()); }, "0"},
+    {"ID_HORIZONTAL_FONT other", [] { set_ID_horizontal_font(0); }, "ID_HORIZONTAL_FONT=no\n",
+     [] { return std::to_string(get_ID_horizontal_font()); }, "1"},
     {"helpers", [] { helper_windows = 1; }, "HELPERS=no\n", [] { return std::to_string(helper_windows); },
      "0"},
     {"auto tailer", [] { auto_tailer_read = 0; }, "AUTOTAILER=TRUE\n",
