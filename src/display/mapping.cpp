@@ -289,7 +289,12 @@ void set_drawing_mapping(DC& dc, int width, int height) {
     dc.set_map_mode(MM_ANISOTROPIC);
     dc.set_window_ext(width, height);
     dc.set_viewport_ext(width, height);
-    dc.set_viewport_org(0, toolbar_base());
+    if (is_printing()) {
+        const dc_point origin = print_page_origin(dc);
+        dc.set_viewport_org(origin.x, origin.y);
+    } else {
+        dc.set_viewport_org(0, toolbar_base());
+    }
 }
 
 void get_drawing_size(HWND window, const DC& dc) {

@@ -90,10 +90,6 @@ void leave_MT(HWND) {}
 void add_MT_region(HWND) {
     not_available_yet("MT");
 }
-// Printing
-void do_print(HWND) {
-    not_available_yet("PL");
-}
 // SP stacked plot
 int is_SP_mode() {
     return 0;
@@ -122,33 +118,10 @@ void set_SP_x_offset(float) {
 void set_SP_y_offset(float) {
     not_available_yet("SP");
 }
-void set_print_box(int) {
-    not_available_yet("Printing");
-}
-void set_print_parameters(int) {
-    not_available_yet("Printing");
-}
-void set_top_margin(int) {
-    not_available_yet("Printing");
-}
-void set_bottom_margin(int) {
-    not_available_yet("Printing");
-}
-void set_left_margin(int) {
-    not_available_yet("Printing");
-}
-void set_right_margin(int) {
-    not_available_yet("Printing");
-}
-// There is no printing yet, so no print dialog to prepare.
-void init_print_dialog(HWND) {}
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-// None of these lists, files, menus or devices exists yet, so there is nothing to release.
+// No Mag Transfer region exists yet, so there is nothing to release.
 void free_MT_regions() {}
-int free_printer_dc() {
-    return 0;
-}
 void keep_clipboard_prompt() {}
 void free_Meta_list() {}
 
@@ -158,21 +131,6 @@ void save_metafile(HWND, const char*, int) {
 }
 void write_enhanced_metafile(HWND, const char*, int) {
     not_available_yet("Metafiles");
-}
-int page_setup_dialog(HWND) {
-    return not_available_yet("Printing");
-}
-void print_setup(HWND) {
-    not_available_yet("Printing");
-}
-void get_printer_dc(HWND) {
-    not_available_yet("Printing");
-}
-
-// ---- Printing ------------------------------------------------------------------------------------------
-DC* printer_dc(HWND) {
-    not_available_yet("Printing");
-    return nullptr;
 }
 
 // ---- Views and overlays of the paint dispatcher -------------------------------------------------------

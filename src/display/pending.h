@@ -46,8 +46,6 @@ void frame_Meta_object(HWND window);
 int is_MT_mode();
 void leave_MT(HWND window);
 void add_MT_region(HWND window);
-// Printing (PL)
-void do_print(HWND window);
 // SP stacked plot
 int is_SP_mode();
 void leave_SP(HWND window);  // returns at once when SP is not on
@@ -55,43 +53,24 @@ void SP_box_dialog(HWND window);
 int get_SP_whitewash();
 void set_SP_whitewash(int on);
 
-// ---- Configuration and macro settings: inserts, stacked plot, printing, the 2D
+// ---- Configuration and macro settings: inserts, stacked plot, the 2D
 // intensity levels, Meta Objects --------------------------------------------------------------------
 // Loads the Meta Object a configuration line names; 1, or 0.
 int read_MO_ini_entry(HWND window, const char* line);
 void set_insert_printer_fudge(float fudge);
 void set_SP_x_offset(float percent);
 void set_SP_y_offset(float offset);
-void set_print_box(int flag);
-void set_print_parameters(int flag);
-void set_top_margin(int mm);
-void set_bottom_margin(int mm);
-void set_left_margin(int mm);
-void set_right_margin(int mm);
-// Fills the shared print-dialog record (called once at start).
-void init_print_dialog(HWND window);
 
-// ---- Key road and shut-down: PPM lines, Meta Objects, edge projections,
-// printing -------------------------------------------------------------------------------------------
+// ---- Key road and shut-down: PPM lines, Meta Objects, edge projections ----------------------------
 void free_MT_regions();
-// The releases at shut-down that say whether they held something: non-zero when they did.
-int free_printer_dc();
 void keep_clipboard_prompt();
 void free_Meta_list();
 
-// ---- Menu commands: metafiles, printing, the 2D display's dialog and edge projections --------------
+// ---- Menu commands: metafiles -------------------------------------------------------------------------
 // The display as a standard metafile (placeable when asked) or an enhanced one (on the printer's
 // reference device when asked), into the named file or, with no name, onto the clipboard.
 void save_metafile(HWND window, const char* file_name, int placeable);
 void write_enhanced_metafile(HWND window, const char* file_name, int printer);
-// The page set-up dialog; 1 on OK.
-int page_setup_dialog(HWND window);
-void print_setup(HWND window);
-void get_printer_dc(HWND window);
-
-// ---- Printing: asking for a printer -------------------------------------------------------------
-// The held printer's device context, after the printer dialog when none is held; null while none.
-DC* printer_dc(HWND window);
 
 // ---- Views and overlays of the paint dispatcher. None of these views can be entered yet and no
 // insert, Meta Object, PPM line or Mag Transfer region exists: each switch is off and each

@@ -1,34 +1,711 @@
+// Printing. One print is one page: the display drawn by the paint dispatcher on the printer's
+// device context inside the page margins, with its frame and parameter block. Without StartDoc
+// every page is a document of its own; between StartDoc and EndDoc the pages gather into one.
 #include "display/printing.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/window_state.h"
+#include "display/axes.h"
+#include "display/display.h"
+#include "display/fonts.h"
+#include "display/mapping.h"
+#include "display/pens.h"
+#include "display/text_metrics.h"
+#include "display/trace1d.h"
+#include "platform/choosers.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "simulation/pending.h"
+
 namespace {
-int printing = 0;
-int square_2D = 0;
+
+constexpr int DOCUMENT_NAME_SIZE = 512;
+
+struct print_job_state {
+    // The print dialog's record: whom it belongs to, which dialog, and the printer, output file and
+    // paper last chosen (the next dialog starts from them).
+    HWND owner = nullptr;
+    printer_choice choice;
+    std::unique_ptr<DC> dc;  // the printer the dialog returned
+    int held = 0;            // 1 once a dialog returned a printer; 0 after a failure or a cancel
+    int top = 0, bottom = 0, left = 0, right = 0;  // margins, millimetres
+    int square_2D = 0;
+    int print_box = 1;
+    int print_parameters = 1;
+    int job_state = 0;  // 0 no job, 1 asked for by StartDoc, 2 open
+    int keep_open = 0;  // pages do not end the document
+    int printing = 0;
+    int user_abort = 0;
+    HWND abort_dialog = nullptr;
+    char document_name[DOCUMENT_NAME_SIZE] = {};
+};
+
+print_job_state job;
+printer_maker maker = nullptr;
+
+int not_negative(int mm) {
+    return mm < 0 ? 0 : mm;
+}
+
+void debug_note(const char* text) {
+    if (get_debug_messages()) warning_box(text);
+}
+
+void warn(const char* text) {
+    message_box(nullptr, text, PROGRAM_CAPTION, MB_OK_ONLY | MB_ICON_WARNING);
+}
+
+// ---- Page geometry ---------------------------------------------------------------------------------
+
+// The page less four pixels on each side, its pixels per millimetre, and what the margins leave.
+struct page_geometry {
+    float sx = 0, sy = 0;
+    int width = 0, height = 0;  // inside the margins
+    int origin_x = 0, origin_y = 0;
+    int margins_x = 0, margins_y = 0;  // both margins of a direction, pixels
+};
+
+page_geometry geometry_of(const DC& dc) {
+    page_geometry g;
+    const int w = dc.get_device_caps(HORZRES) - 8;
+    const int h = dc.get_device_caps(VERTRES) - 8;
+    const int mm_x = dc.get_device_caps(HORZSIZE);
+    const int mm_y = dc.get_device_caps(VERTSIZE);
+    // A device that gives no paper size has no scale for the margins: they print as 0.
+    g.sx = mm_x > 0 ? static_cast<float>(w) / static_cast<float>(mm_x) : 0.0f;
+    g.sy = mm_y > 0 ? static_cast<float>(h) / static_cast<float>(mm_y) : 0.0f;
+    g.margins_x = static_cast<int>(static_cast<float>(job.left + job.right) * g.sx);
+    g.margins_y = static_cast<int>(static_cast<float>(job.top + job.bottom) * g.sy);
+    g.width = w - g.margins_x;
+    g.height = h - g.margins_y;
+    g.origin_x = static_cast<int>(static_cast<float>(job.left) * g.sx);
+    g.origin_y = static_cast<int>(static_cast<float>(job.top) * g.sy);
+    return g;
+}
+
+// Logical units are device pixels; the logical origin is the top-left corner inside the margins.
+void set_page_mapping(DC& dc, int width, int height) {
+    const page_geometry g = geometry_of(dc);
+    dc.set_map_mode(MM_ISOTROPIC);
+    dc.set_window_ext(width, height);
+    dc.set_viewport_ext(width, height);
+    dc.set_viewport_org(g.origin_x, g.origin_y);
+}
+
+// ---- The printer dialogs ------------------------------------------------------------------------------
+
+// Shows the print dialog (the set-up dialog or the full one) and makes a device context for the
+// printer chosen. *confirmed is false when the user cancelled. A headless run has nobody to ask:
+// unless a script answers, it takes the start choice, which prints to a PDF file.
+std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) {
+    printer_choice chosen = job.choice;
+    const bool ask = !headless::is_headless() || headless::has_dialog_answer("print");
+    *confirmed = ask ? run_print_chooser(window, chosen, setup) : true;
+    if (!*confirmed) return nullptr;
+    job.choice = chosen;
+    return maker ? maker(chosen) : create_printer_dc(chosen);
+}
+
+// A new printer takes the place of the held one. A document still open on the old one went with
+// it: a job that StartDoc asked for starts again on the next page.
+void hold_printer(std::unique_ptr<DC> dc) {
+    job.dc = std::move(dc);
+    job.held = 1;
+    if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
+}
+
+void drop_printer() {
+    job.dc.reset();
+    if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
+}
+
+void printer_error_or_cancel(HWND window) {
+    message_beep(0);
+    message_box(window, "Printer Error or Cancel.", PROGRAM_CAPTION, MB_OK_ONLY | MB_ICON_WARNING);
+    job.held = 0;
+}
+
+// ---- The abort dialog --------------------------------------------------------------------------------
+
+constexpr int ID_ABORT_CANCEL = 1;
+
+const dialog_control abort_controls[] = {
+    {CONTROL_STATIC, -1, "KAVO is sending the print job to the printer.", 8, 8, 184, 10, DLG_CENTER},
+    {CONTROL_STATIC, -1, "Press Cancel Button", 8, 22, 184, 10, DLG_CENTER},
+    {CONTROL_STATIC, -1, "to cancel the printing operation.", 8, 34, 184, 10, DLG_CENTER},
+    {CONTROL_PUSH_BUTTON, ID_ABORT_CANCEL, "Cancel", 75, 52, 50, 14, DLG_DEFAULT},
+};
+const dialog_template abort_template{"PrintDlgBox", PROGRAM_CAPTION, 200, 74, abort_controls,
+                                     static_cast<int>(std::size(abort_controls))};
+
+// Cancel (Escape and closing the frame too) stops the print at once.
+void abort_dialog_proc(HWND dialog, const dialog_event& event) {
+    if (event.kind != DIALOG_COMMAND || (event.id != ID_ABORT_CANCEL && event.id != DIALOG_ID_CANCEL)) return;
+    job.user_abort = 1;
+    if (job.dc) job.dc->abort_doc();
+    job.held = 0;
+    enable_window(job.owner, true);
+    end_dialog(dialog, 0);
+    job.abort_dialog = nullptr;
+}
+
+// Called by the printer while a page spools: the abort dialog hears the user; everything else
+// waits in the queue until the page is done. 1 goes on, 0 stops.
+int print_abort_proc(DC*, int) {
+    if (!job.user_abort && job.abort_dialog) dispatch_waiting_for(job.abort_dialog);
+    return job.user_abort ? 0 : 1;
+}
+
+// ---- One page in the job ---------------------------------------------------------------------------
+
+bool platform_error(const char* what, int code) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s error code = %ld", what, static_cast<long>(code));
+    warning_box(message_buffer);
+    return false;
+}
+
+// A batch run says where the pages went.
+void report_print_file(const std::string& before) {
+    if (!headless::is_headless() || last_print_file().empty() || last_print_file() == before) return;
+    headless::report_line("printed to " + last_print_file());
+}
+
+// Opens the document as the job state asks; false (after its message) when the printer refuses.
+bool open_document(DC& dc) {
+    if (job.job_state == 2) return true;
+    const int code = dc.start_doc(job.document_name);
+    if (code <= 0) return platform_error("StartDoc", code);
+    if (job.job_state == 1) {
+        job.job_state = 2;
+        job.keep_open = 1;
+    }
+    return true;
+}
+
+// Start page, the page, end page and, outside a StartDoc job, end of the document.
+bool print_into_document(HWND window, DC& dc, int width, int height) {
+    if (!open_document(dc)) return false;
+    debug_note("StartDoc Printing Message Sent");
+    if (const int code = dc.start_page(); code <= 0) return platform_error("StartPage", code);
+    debug_note("StartPage Printing Message Sent");
+    render_page(dc, window, width, height);
+    debug_note("Printing GDI instructions completed.");
+    if (const int code = dc.end_page(); code <= 0) {
+        if (job.user_abort) return true;
+        return platform_error("EndPage", code);
+    }
+    debug_note("EndPage Printing Message Sent");
+    if (!job.keep_open) {
+        const std::string before = last_print_file();
+        if (const int code = dc.end_doc(); code <= 0) return platform_error("EndDoc", code);
+        report_print_file(before);
+    }
+    debug_note("EndDoc Printing Message Sent");
+    return true;
+}
+
+// ---- The parameter block -------------------------------------------------------------------------
+
+void text_at(DC& dc, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+void text_at(DC& dc, int x, int y, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    dc.text_out(x, y, text);
+}
+
+// ---- The Page Setup dialog ---------------------------------------------------------------------------
+
+const dialog_control page_setup_controls[] = {
+    {CONTROL_CHECK_BOX, ID_SQUARE_2D, "Square 2D plots only", 8, 8, 120, 10},
+    {CONTROL_CHECK_BOX, ID_PRINT_BOX, "Border Box Printed on Page", 8, 20, 120, 10},
+    {CONTROL_CHECK_BOX, ID_PRINT_PARAMETERS, "Parameters Printed on Page", 8, 32, 120, 10},
+    {CONTROL_CHECK_BOX, ID_PRINT_COLOR, "Print in Color", 8, 44, 120, 10},
+    {CONTROL_CHECK_BOX, ID_DISPLAY_MONO, "Monochrome Display", 8, 56, 120, 10},
+    {CONTROL_STATIC, -1, "Top Margin", 140, 8, 50, 10},
+    {CONTROL_EDIT, ID_TOP_MARGIN, "", 192, 6, 30, 12},
+    {CONTROL_STATIC, -1, "Bottom Margin", 140, 22, 50, 10},
+    {CONTROL_EDIT, ID_BOTTOM_MARGIN, "", 192, 20, 30, 12},
+    {CONTROL_STATIC, -1, "Left Margin", 140, 36, 50, 10},
+    {CONTROL_EDIT, ID_LEFT_MARGIN, "", 192, 34, 30, 12},
+    {CONTROL_STATIC, -1, "Right Margin", 140, 50, 50, 10},
+    {CONTROL_EDIT, ID_RIGHT_MARGIN, "", 192, 48, 30, 12},
+    {CONTROL_STATIC, -1, "mm", 226, 8, 14, 10},
+    {CONTROL_STATIC, -1, "Pen Width for the Screen", 8, 76, 110, 10},
+    {CONTROL_EDIT, ID_PEN_SCREEN, "", 120, 74, 30, 12},
+    {CONTROL_STATIC, -1, "Pen Width for Printing", 8, 90, 110, 10},
+    {CONTROL_EDIT, ID_PEN_PRINT, "", 120, 88, 30, 12},
+    {CONTROL_STATIC, -1, "Axis Tick Density  (1, 2, 3 ...)", 8, 104, 110, 10},
+    {CONTROL_EDIT, ID_TICK_DENSITY, "", 120, 102, 30, 12},
+    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 140, 100, 44, 14, DLG_DEFAULT},
+    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 192, 100, 44, 14},
+};
+const dialog_template page_setup_template{"PAGESETUP", "Page Setup", 248, 124, page_setup_controls,
+                                          static_cast<int>(std::size(page_setup_controls))};
+
+// Every value the dialog can change, as it was when it opened.
+struct page_setup_values {
+    int square_2D, print_box, print_parameters, print_color, display_mono;
+    int top, bottom, left, right;
+    int pen_screen, axis_screen, pen_print, axis_print;
+    float tick_density;
+};
+
+page_setup_values current_page_setup() {
+    return {job.square_2D,         job.print_box,          job.print_parameters,    is_print_color(),
+            is_display_mono(),     job.top,                job.bottom,              job.left,
+            job.right,             get_pen_width_screen(), get_axis_width_screen(), get_pen_width_print(),
+            get_axis_width_print(), get_axis_tick_density()};
+}
+
+void restore_page_setup(const page_setup_values& v) {
+    job.square_2D = v.square_2D;
+    job.print_box = v.print_box;
+    job.print_parameters = v.print_parameters;
+    set_print_color(v.print_color);
+    set_display_mono(v.display_mono);
+    job.top = v.top;
+    job.bottom = v.bottom;
+    job.left = v.left;
+    job.right = v.right;
+    set_pen_width_screen(v.pen_screen);
+    set_axis_width_screen(v.axis_screen);
+    set_pen_width_print(v.pen_print);
+    set_axis_width_print(v.axis_print);
+    set_axis_tick_density(v.tick_density);
+}
+
+void set_int_field(HWND dialog, int id, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", value);
+    set_dialog_text(dialog, id, text);
+}
+
+void page_setup_proc(HWND dialog, const dialog_event& event) {
+    auto* kept = static_cast<page_setup_values*>(dialog_param(dialog));
+    const auto field = [dialog](int id, char* text) { get_dialog_text(dialog, id, text, 81); };
+    switch (event.kind) {
+        case DIALOG_INIT: {
+            check_dialog_button(dialog, ID_SQUARE_2D, job.square_2D != 0);
+            check_dialog_button(dialog, ID_PRINT_BOX, job.print_box != 0);
+            check_dialog_button(dialog, ID_PRINT_PARAMETERS, job.print_parameters != 0);
+            check_dialog_button(dialog, ID_PRINT_COLOR, is_print_color() != 0);
+            check_dialog_button(dialog, ID_DISPLAY_MONO, is_display_mono() != 0);
+            set_int_field(dialog, ID_TOP_MARGIN, job.top);
+            set_int_field(dialog, ID_BOTTOM_MARGIN, job.bottom);
+            set_int_field(dialog, ID_LEFT_MARGIN, job.left);
+            set_int_field(dialog, ID_RIGHT_MARGIN, job.right);
+            set_int_field(dialog, ID_PEN_SCREEN, get_pen_width_screen());
+            set_int_field(dialog, ID_PEN_PRINT, get_pen_width_print());
+            char text[32];
+            std::snprintf(text, sizeof text, "%6.2f", static_cast<double>(get_axis_tick_density()));
+            set_dialog_text(dialog, ID_TICK_DENSITY, text);
+            return;
+        }
+        case DIALOG_EDIT_CHANGED: {
+            char text[81] = {};
+            field(event.id, text);
+            const int value = std::atoi(text);
+            switch (event.id) {
+                case ID_TOP_MARGIN: job.top = not_negative(value); break;
+                case ID_BOTTOM_MARGIN: job.bottom = not_negative(value); break;
+                case ID_LEFT_MARGIN: job.left = not_negative(value); break;
+                case ID_RIGHT_MARGIN: job.right = not_negative(value); break;
+                case ID_PEN_SCREEN:
+                    set_pen_width_screen(value);
+                    set_axis_width_screen(value);
+                    break;
+                case ID_PEN_PRINT:
+                    set_pen_width_print(value);
+                    set_axis_width_print(value);
+                    break;
+                case ID_TICK_DENSITY: set_axis_tick_density(static_cast<float>(std::atof(text))); break;
+                default: break;
+            }
+            return;
+        }
+        case DIALOG_COMMAND:
+            if (event.id == DIALOG_ID_OK) {
+                job.square_2D = is_dialog_button_checked(dialog, ID_SQUARE_2D) ? 1 : 0;
+                job.print_box = is_dialog_button_checked(dialog, ID_PRINT_BOX) ? 1 : 0;
+                job.print_parameters = is_dialog_button_checked(dialog, ID_PRINT_PARAMETERS) ? 1 : 0;
+                set_print_color(is_dialog_button_checked(dialog, ID_PRINT_COLOR) ? 1 : 0);
+                set_display_mono(is_dialog_button_checked(dialog, ID_DISPLAY_MONO) ? 1 : 0);
+                end_dialog(dialog, 1);
+            } else if (event.id == DIALOG_ID_CANCEL) {
+                if (kept) restore_page_setup(*kept);
+                end_dialog(dialog, 0);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
 }  // namespace
 
+// ---- Flags and margins ----------------------------------------------------------------------------------
+
 int is_printing() {
-    return printing;
+    return job.printing;
 }
 
 void set_printing(int flag) {
-    printing = flag;
+    job.printing = flag;
 }
 
 int get_square_2D() {
-    return square_2D;
+    return job.square_2D;
 }
 
 void set_square_2D(int flag) {
-    square_2D = flag ? 1 : 0;
+    job.square_2D = flag ? 1 : 0;
+}
+
+int get_print_box() {
+    return job.print_box;
+}
+
+void set_print_box(int flag) {
+    job.print_box = flag ? 1 : 0;
+}
+
+int get_print_parameters() {
+    return job.print_parameters;
+}
+
+void set_print_parameters(int flag) {
+    job.print_parameters = flag ? 1 : 0;
+}
+
+void set_top_margin(int mm) {
+    job.top = not_negative(mm);
+}
+void set_bottom_margin(int mm) {
+    job.bottom = not_negative(mm);
+}
+void set_left_margin(int mm) {
+    job.left = not_negative(mm);
+}
+void set_right_margin(int mm) {
+    job.right = not_negative(mm);
+}
+int get_top_margin() {
+    return job.top;
+}
+int get_bottom_margin() {
+    return job.bottom;
+}
+int get_left_margin() {
+    return job.left;
+}
+int get_right_margin() {
+    return job.right;
+}
+
+// ---- The printer ---------------------------------------------------------------------------------------
+
+void init_print_dialog(HWND window) {
+    job.owner = window;
+}
+
+void get_printer_dc(HWND window) {
+    init_print_dialog(window);
+    bool confirmed = false;
+    std::unique_ptr<DC> dc = show_print_dialog(window, true, &confirmed);
+    if (confirmed && !dc) {
+        drop_printer();
+        init_print_dialog(window);
+        dc = show_print_dialog(window, true, &confirmed);
+    }
+    if (!dc) {
+        message_beep(0);
+        job.held = 0;
+        return;
+    }
+    hold_printer(std::move(dc));
+    rebuild_printer_fonts(job.dc.get(), -1);
+}
+
+void print_setup(HWND window) {
+    init_print_dialog(window);
+    bool confirmed = false;
+    std::unique_ptr<DC> dc = show_print_dialog(window, false, &confirmed);
+    if (!confirmed) return printer_error_or_cancel(window);
+    if (!dc) {
+        drop_printer();
+        init_print_dialog(window);
+        dc = show_print_dialog(window, true, &confirmed);
+        if (!dc) return printer_error_or_cancel(window);
+    }
+    hold_printer(std::move(dc));
+    do_print(window);
+}
+
+DC* printer_dc(HWND window) {
+    if (!job.dc || !job.held) get_printer_dc(window);
+    return job.dc.get();
 }
 
 DC* get_held_printer_dc() {
-    return nullptr;
+    return job.dc && job.held ? job.dc.get() : nullptr;
+}
+
+int free_printer_dc() {
+    const int had = job.dc ? 1 : 0;
+    drop_printer();
+    return had;
 }
 
 int print_area_width(const DC& dc) {
-    return dc.get_device_caps(HORZRES) - 8;
+    return geometry_of(dc).width;
 }
 
 int print_area_height(const DC& dc) {
-    return dc.get_device_caps(VERTRES) - 8;
+    return geometry_of(dc).height;
+}
+
+dc_point print_page_origin(const DC& dc) {
+    const page_geometry g = geometry_of(dc);
+    return {g.origin_x, g.origin_y};
+}
+
+// ---- Printing a page ------------------------------------------------------------------------------------
+
+void do_print(HWND window) {
+    // Nothing is printed when no printer is chosen; the dialog is not shown a second time.
+    if (job.held == 0) get_printer_dc(window);
+    if (job.held == 0) return;
+    DC* dc = printer_dc(window);
+    if (!dc) return;
+
+    text_layout layout;
+    text_layout_init(layout, *dc);
+    const page_geometry g = geometry_of(*dc);
+    set_page_mapping(*dc, g.width, g.height);
+
+    set_printing(1);
+    store_text_metrics(*dc);
+    rebuild_printer_fonts(dc, -1);
+    create_pens(is_print_color());
+    const HBRUSH kept_brush = dc->select_object(get_stock_brush(NULL_BRUSH));
+    const HPEN kept_pen = dc->select_object(RealPen);
+    const HFONT kept_font = dc->current_font();
+    const int kept_quick = quick_display;
+    quick_display = 0;
+
+    if (print_the_page(window, *dc, g.width, g.height) != 0) {
+        message_beep(0);
+        warn("Unable to print the page.");
+    }
+
+    debug_note("Preparing to reset colors to screen colors");
+    if (kept_pen) dc->select_object(kept_pen);
+    if (kept_brush) dc->select_object(kept_brush);
+    if (kept_font) dc->select_object(kept_font);
+    create_pens(is_display_mono() == 0 ? 1 : 0);
+    debug_note("Preparing to reset TextMetrics for screen display.");
+    set_printing(0);
+    std::unique_ptr<DC> window_dc = window ? get_window_dc(window) : nullptr;
+    if (!window_dc) warning_box("Error obtaining Device Context after printing.");
+    const int size = get_client_size(window);
+    if (window_dc) store_text_metrics(*window_dc);
+    debug_note("TextMetrics reset");
+    if (window) send_message(window, MSG_SIZE, 0, size);
+    quick_display = kept_quick;
+    create_pens(is_display_mono() == 0 ? 1 : 0);
+    text_layout_clear(layout);
+    debug_note("Exiting do_print routine");
+}
+
+int print_the_page(HWND window, DC& dc, int width, int height) {
+    std::snprintf(job.document_name, sizeof job.document_name, "Kavo printing -- %s", fileA_title);
+    const int kept_width = draw_width, kept_height = draw_height;
+    const int kept_char = char_width, kept_line = line_height, kept_caps = caps_width;
+
+    job.user_abort = 0;
+    job.owner = window;
+    bool ok = false;
+    job.abort_dialog = create_dialog(window, abort_template, abort_dialog_proc);
+    if (!job.abort_dialog) {
+        warning_box("Failed to get print dialog handle.");
+    } else {
+        set_window_text(job.abort_dialog, job.document_name);
+        enable_window(window, false);
+        dc.set_abort_proc(print_abort_proc);
+        store_text_metrics(dc);
+        ok = print_into_document(window, dc, width, height);
+    }
+
+    draw_width = kept_width;
+    draw_height = kept_height;
+    char_width = kept_char;
+    line_height = kept_line;
+    caps_width = kept_caps;
+    if (!job.user_abort) enable_window(window, true);
+    dc.set_abort_proc(nullptr);
+    if (!ok) {
+        dc.abort_doc();
+        job.held = 0;
+        // The document is gone; a job that StartDoc asked for starts again on the next page.
+        if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
+    }
+    if (job.abort_dialog) destroy_window(job.abort_dialog);
+    job.abort_dialog = nullptr;
+    debug_note("Leaving PrintThePage routine");
+    return !ok || job.user_abort ? 1 : 0;
+}
+
+void render_page(DC& dc, HWND window, int width, int height) {
+    set_page_mapping(dc, width, height);
+    // The clip ends at the far edges of the printed area (the frame lies on them).
+    const dc_point origin = print_page_origin(dc);
+    const dc_rect clip{origin.x, origin.y, origin.x + width + 1, origin.y + height + 1};
+    dc.select_clip_rect(&clip);
+    paint_display(window, dc, width, height);
+    if (job.print_box) {
+        const HPEN kept = dc.select_object(BlackPen);
+        dc.move_to(0, 0);
+        dc.line_to(width, 0);
+        dc.line_to(width, height);
+        dc.line_to(0, height);
+        dc.line_to(0, 0);
+        if (kept) dc.select_object(kept);
+    }
+    if (job.print_parameters && !is_QEL_active()) print_header(dc, width, height);
+    dc.select_clip_rect(nullptr);
+}
+
+void print_header(DC& dc, int width, int height) {
+    const HPEN kept_pen = dc.select_object(BlackPen);
+    select_parm_font(dc);
+    dc.set_bk_mode(TRANSPARENT);
+    const int W = width, H = height, L = line_height, cw = char_width;
+    const int c = W / 8, d = L / 6;
+    const int x[8] = {0, c, 2 * c, 3 * c, 4 * c, 5 * c, 6 * c - W / 32, 7 * c - W / 64};
+    const int row1 = H - 3 * L + d, row2 = H - 2 * L + d, row3 = H - L + d;
+    const auto col = [&](int k) { return k == 0 ? cw : x[k] + cw / 2; };
+    const cdff_header& h = headerA;
+
+    const unsigned kept_align = dc.set_text_align(TA_RIGHT | TA_TOP);
+    text_at(dc, W, row1, "USER: %.15s -- DATE: %.52s   ", h.user, h.date);
+    if (fileA_title[0]) text_at(dc, W - cw / 2, row3, "%s - %s  ", PROGRAM_CAPTION, fileA_title);
+    dc.set_text_align(TA_LEFT | TA_TOP);
+
+    text_at(dc, col(0), row1, "%.75s", h.comment);
+    const bool two_d = h.points[1] > 1;
+    text_at(dc, col(0), row2, "F1: %-7.3f", static_cast<double>(h.frequency[0]));
+    if (h.frequency[1] > 0) text_at(dc, col(1), row2, "F2: %-7.3f", static_cast<double>(h.frequency[1]));
+    text_at(dc, col(2), row2, "SW1: %-6.0f", static_cast<double>(h.sweep_width[0]));
+    if (two_d) text_at(dc, col(3), row2, "SW2: %-6.0f", static_cast<double>(h.sweep_width[1]));
+    text_at(dc, col(4), row2, "OF1: %-8.1f", static_cast<double>(h.offset[0]));
+    if (two_d) text_at(dc, col(5), row2, "OF2: %-8.1f", static_cast<double>(h.offset[1]));
+    if (h.td[0] > 1)
+        text_at(dc, col(6), row2, "PTS1d: %-8ld, %8ld", static_cast<long>(h.td[0]), static_cast<long>(h.points[0]));
+    else
+        text_at(dc, col(6), row2, "PTS1d: %-8ld", static_cast<long>(h.points[0]));
+    if (two_d)
+        text_at(dc, col(7), row2, "PTS2d: %-8ld, %8ld", static_cast<long>(h.td[1]), static_cast<long>(h.points[1]));
+
+    text_at(dc, col(0), row3, "EX: %.*s", TEXT_SIZE, h.pulse_program);
+    if (h.pulse_length >= 0 && h.pulse_angle > 0)
+        text_at(dc, col(2), row3, "PW: %-4.1fus, %4.0fdeg", static_cast<double>(h.pulse_length),
+                static_cast<double>(h.pulse_angle));
+    else if (h.pulse_length >= 0)
+        text_at(dc, col(2), row3, "PW: %-4.1f us", static_cast<double>(h.pulse_length));
+    else
+        text_at(dc, col(2), row3, "PW: ? usec");
+    if (h.delay >= 0)
+        text_at(dc, col(3), row3, "PD: %-5.1f sec", static_cast<double>(h.delay));
+    else
+        text_at(dc, col(3), row3, "PD: ? sec");
+    text_at(dc, col(4), row3, "NA: %-6.0ld", static_cast<long>(h.averages));
+    text_at(dc, col(5), row3, "LB: %-8.1f", static_cast<double>(h.total_lb[0]));
+    dc.set_text_align(kept_align);
+
+    const HBRUSH kept_brush = dc.select_object(get_stock_brush(NULL_BRUSH));
+    dc.select_object(BlackPen);
+    for (const int y : {H - 2 * L, H - L}) {
+        dc.move_to(0, y);
+        dc.line_to(W, y);
+    }
+    for (const int k : {1, 7}) {
+        dc.move_to(x[k], H - 2 * L);
+        dc.line_to(x[k], H - L);
+    }
+    for (const int k : {2, 3, 4, 5, 6}) {
+        dc.move_to(x[k], H - 2 * L);
+        dc.line_to(x[k], H);
+    }
+    if (kept_brush) dc.select_object(kept_brush);
+    if (kept_pen) dc.select_object(kept_pen);
+}
+
+// ---- Commands ----------------------------------------------------------------------------------------
+
+int print_command(HWND window, const char*) {
+    do_print(window);
+    return 1;
+}
+
+int start_doc_command(HWND, const char*) {
+    if (next_command_token(ARG_SEPARATORS)) return 1;
+    job.job_state = 1;
+    job.keep_open = 1;
+    return 1;
+}
+
+int end_doc_command(HWND, const char*) {
+    if (next_command_token(ARG_SEPARATORS)) return 1;
+    job.job_state = 0;
+    job.keep_open = 0;
+    if (!job.dc) return 0;
+    const std::string before = last_print_file();
+    if (job.dc->end_doc() <= 0) return 0;
+    report_print_file(before);
+    return 1;
+}
+
+int square2d_command(HWND, const char*) {
+    const char* word = next_command_token(" -=\t\r\n");
+    if (!word) {
+        job.square_2D = job.square_2D ? 0 : 1;
+    } else if (is_word(word, "on")) {
+        job.square_2D = 1;
+    } else if (is_word(word, "off")) {
+        job.square_2D = 0;
+    } else {
+        to_command_line("  - USAGE: square2d <on/off>");
+        return 2;
+    }
+    return 1;
+}
+
+int page_setup_dialog(HWND window) {
+    const page_setup_values kept = current_page_setup();
+    page_setup_values copy = kept;
+    if (run_dialog(window, page_setup_template, page_setup_proc, &copy) == 1) return 1;
+    restore_page_setup(kept);
+    return 0;
+}
+
+void set_printer_maker(printer_maker m) {
+    maker = m;
+}
+
+void reset_printing() {
+    if (job.abort_dialog) destroy_window(job.abort_dialog);
+    job = print_job_state{};
 }

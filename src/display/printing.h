@@ -1,22 +1,92 @@
-// Printing: the flag every painter reads to pick printer fonts, pens and layout, and the drawing
-// size of a printed page.
+// Printing: the flag every painter reads to pick printer fonts, pens and layout; the printer
+// device context chosen through the print dialogs; the page margins and print flags; one printed
+// page of the display per print, gathered into one job between StartDoc and EndDoc.
 #pragma once
 
+#include <memory>
+
 #include "platform/dc.h"
+#include "platform/dc_devices.h"
+#include "platform/window_handle.h"
 
 // 1 while a page is drawn for the printer or a metafile is recorded against it; 0 at start.
 int is_printing();
 void set_printing(int flag);
 
-// SQUARE_2D: 2D displays are printed with a square plot (off at start).
+// Flags of the configuration: SQUARE_2D (2D displays printed with a square plot, off at start),
+// PRINT_BOX (a frame round the page, on) and PRINT_PARAMETERS (the parameter block, on).
 int get_square_2D();
 void set_square_2D(int flag);
+int get_print_box();
+void set_print_box(int flag);
+int get_print_parameters();
+void set_print_parameters(int flag);
 
-// The printer's device context when one is held, else null. None is held until the printer
-// dialog has returned one.
+// Page margins in whole millimetres; a negative value becomes 0.
+void set_top_margin(int mm);
+void set_bottom_margin(int mm);
+void set_left_margin(int mm);
+void set_right_margin(int mm);
+int get_top_margin();
+int get_bottom_margin();
+int get_left_margin();
+int get_right_margin();
+
+// The print dialog made ready for `window` (the set-up dialog; a held printer is kept).
+void init_print_dialog(HWND window);
+// The printer set-up dialog; with a printer chosen, its fonts are made for it. Cancel: a beep.
+void get_printer_dc(HWND window);
+// The full print dialog, then a print of the display.
+void print_setup(HWND window);
+// The held printer, asking for one first when none is held; null when still none.
+DC* printer_dc(HWND window);
+// The held printer only when one is held and usable, else null.
 DC* get_held_printer_dc();
+// Lets the held printer go; 0 when none was held.
+int free_printer_dc();
 
 // The drawing width and height of a printed page on dc: the page less four pixels on each side
-// and less the page margins, which stay at their start value 0 until page setup is built.
+// and less the page margins. print_page_origin is the top-left corner inside the margins, in
+// device pixels.
 int print_area_width(const DC& dc);
 int print_area_height(const DC& dc);
+dc_point print_page_origin(const DC& dc);
+
+// Prints the display on one page (see printing.cpp).
+void do_print(HWND window);
+// One page inside the print job: 0 when printed, 1 after an error or a cancel.
+int print_the_page(HWND window, DC& dc, int width, int height);
+// The page: the display inside the margins, the frame and the parameter block.
+void render_page(DC& dc, HWND window, int width, int height);
+// The three-line parameter block at the foot of a page of width x height.
+void print_header(DC& dc, int width, int height);
+
+// Commands PL, StartDoc, EndDoc and square2d.
+int print_command(HWND window, const char* word);
+int start_doc_command(HWND window, const char* word);
+int end_doc_command(HWND window, const char* word);
+int square2d_command(HWND window, const char* word);
+
+// The Page Setup dialog ("PAGESETUP"): 1 with OK, 0 with Cancel (every value it changed back).
+int page_setup_dialog(HWND window);
+enum : int {
+    ID_SQUARE_2D = 101,
+    ID_PRINT_BOX,
+    ID_PRINT_PARAMETERS,
+    ID_PRINT_COLOR,
+    ID_DISPLAY_MONO,
+    ID_TOP_MARGIN = 111,
+    ID_BOTTOM_MARGIN,
+    ID_LEFT_MARGIN,
+    ID_RIGHT_MARGIN,
+    ID_PEN_SCREEN = 121,
+    ID_PEN_PRINT,
+    ID_TICK_DENSITY,
+};
+
+// How a chosen printer becomes a device context: create_printer_dc unless a test installs its
+// own (null restores it).
+using printer_maker = std::unique_ptr<DC> (*)(const printer_choice& choice);
+void set_printer_maker(printer_maker maker);
+// Back to the start: no printer held, no job, the margins and flags at their start values.
+void reset_printing();

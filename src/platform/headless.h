@@ -76,6 +76,8 @@ bool take_scripted_answer(const std::string& text, int* answer);
 //                   keep what the caller passed)
 void queue_dialog_answer(const std::string& kind, const std::string& answer);
 bool take_dialog_answer(const std::string& kind, std::string* answer);
+// True when an answer of `kind` waits (it stays queued).
+bool has_dialog_answer(const std::string& kind);
 // The same answers, typed.
 void answer_open_file(const std::string& path);
 void answer_save_file(const std::string& path);

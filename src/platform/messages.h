@@ -167,6 +167,11 @@ int run_message_loop(const accelerator_table& accelerators);
 // alone). False when there was nothing to do.
 bool run_loop_turn(const accelerator_table& accelerators);
 
+// Dispatches, without waiting, every message now waiting for `window` (and those its handling
+// queues for it); messages of other windows stay queued in their order. False when none waited.
+// Work that must let one dialog answer (the cancel box of a print) while the rest waits uses it.
+bool dispatch_waiting_for(HWND window);
+
 // A nested loop for modal work: dispatches what is queued (no accelerators, no idle step) until
 // end_modal_loop is called with its state; returns the result given there. Headless, where nothing
 // outside can end it, it returns -1 as soon as the queue is empty instead of waiting.

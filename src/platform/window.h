@@ -40,6 +40,11 @@ void get_client_area_size(HWND window, int* width, int* height);
 void get_window_rect(HWND window, int* x, int* y, int* width, int* height);
 int window_height(HWND window);  // outer height of a window or control, 0 when it does not exist
 
+// A disabled window takes no part while modal work of the program runs (a page being printed);
+// windows start enabled.
+void enable_window(HWND window, bool enabled);
+bool is_window_enabled(HWND window);
+
 void set_window_text(HWND window, const char* title);
 std::string get_window_text(HWND window);
 

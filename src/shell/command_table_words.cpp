@@ -24,6 +24,7 @@
 #include "display/pens.h"
 #include "display/ppm_lines.h"
 #include "display/previous_zoom.h"
+#include "display/printing.h"
 #include "display/projections.h"
 #include "display/referencing.h"
 #include "display/vrange.h"
@@ -234,7 +235,7 @@ const command_entry WORDS[] = {
     {{"EI"}, plain, "increment_export_filename", 0, window_action<increment_export_command>},  // 104
     {{"EJ"}, redraw, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
-    {{"EndDoc"}, pass, "end_print_job", 0, nullptr},  // 107
+    {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108
     {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
@@ -361,7 +362,7 @@ const command_entry WORDS[] = {
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
     {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>},  // 232
     {{"PJ"}, pass, "do_PJ", 0, nullptr},  // 233
-    {{"PL"}, redraw, "do_print", 0, nullptr},  // 234
+    {{"PL"}, redraw, "do_print", 0, handler_action<print_command>},  // 234
     {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action},  // 235
     {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
     {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>},  // 237
@@ -404,7 +405,7 @@ const command_entry WORDS[] = {
     {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
     {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
     {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>},  // 276
-    {{"square2d"}, pass, "do_square2d", 0, nullptr},  // 277
+    {{"square2d"}, pass, "do_square2d", 0, handler_action<square2d_command>},  // 277
     {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>},  // 278
     {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
     {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
@@ -430,7 +431,7 @@ const command_entry WORDS[] = {
     {{"SW4", "W4"}, pass, "set_SW4", 0, handler_action<set_SW4>},  // 300
     {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, nullptr},  // 301
     {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>},  // 302
-    {{"StartDoc"}, pass, "start_print_job", 0, nullptr},  // 303
+    {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>},  // 303
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, nullptr},  // 304
     {{"SUM", "SU"}, pass, "sum_command", 0, nullptr},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, nullptr},  // 306

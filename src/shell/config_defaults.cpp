@@ -12,6 +12,7 @@
 #include "display/fonts.h"
 #include "display/pending.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/scale_settings.h"
 #include "display/trace1d.h"
 #include "processing/phase.h"

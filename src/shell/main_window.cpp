@@ -22,6 +22,7 @@
 #include "display/ppm_lines.h"
 #include "display/projections.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/trace1d.h"
 #include "platform/headless.h"
 #include "processing/convolution_filter.h"

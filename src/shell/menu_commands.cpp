@@ -18,6 +18,7 @@
 #include "display/pending.h"
 #include "display/projections.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/zoom.h"
 #include "processing/convolution_filter.h"
 #include "processing/pending.h"

@@ -26,6 +26,7 @@
 #include "display/look.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
+#include "display/printing.h"
 #include "display/readout.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"

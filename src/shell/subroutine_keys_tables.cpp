@@ -22,6 +22,7 @@
 #include "display/notes.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
+#include "display/printing.h"
 #include "display/readout.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"

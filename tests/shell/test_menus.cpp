@@ -319,12 +319,9 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         int id;
         const char* unavailable;  // the feature whose owner is missing
     } cases[] = {
-        {"print in BU", IDM_BU_PRINT, "PL"},
-        {"print in IP", IDM_IP_PRINT, "PL"},
         {"standard metafile to the clipboard", IDM_WMF_TO_CLIPBOARD, "Metafiles"},
         {"enhanced metafile to the clipboard", IDM_EMF_TO_CLIPBOARD, "Metafiles"},
         {"printer metafile to the clipboard", IDM_PRINTER_EMF_TO_CLIPBOARD, "Metafiles"},
-        {"page set-up", IDM_PAGE_SETUP, "Printing"},
         {"net time", IDM_NET_TIME, "NetTime"},
     };
     for (const auto& c : cases) {

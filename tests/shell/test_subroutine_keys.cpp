@@ -445,10 +445,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
         {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
         {"MO", MO_KEYS, "ACDILPRNS", "MO"},
-        {"printing", SHIM_SIM_KEYS, "P", "PL"},
-        {"printing in BU", BU_KEYS, "P", "PL"},
-        {"printing in SP", SP_KEYS, "P", "PL"},
-        {"printing in DR", DR_KEYS, "P", "PL"},
     };
     make_fid(64);
     for (const auto& c : cases) {

@@ -297,6 +297,11 @@ bool take_dialog_answer(const std::string& kind, std::string* answer) {
     return true;
 }
 
+bool has_dialog_answer(const std::string& kind) {
+    auto it = dialog_answers.find(kind);
+    return it != dialog_answers.end() && !it->second.empty();
+}
+
 std::string title() {
     return get_window_text(attached);
 }

@@ -2,6 +2,7 @@
 // reaches a window procedure, so the order of this queue is the order the program sees.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <deque>
 
 #include "platform/headless.h"
@@ -181,6 +182,21 @@ bool run_loop_turn(const accelerator_table& accelerators) {
         return true;
     }
     return false;
+}
+
+bool dispatch_waiting_for(HWND window) {
+    take_in_toolkit_events(false);
+    bool any = false;
+    for (;;) {
+        const auto it = std::find_if(queue.begin(), queue.end(),
+                                     [window](const queued_message& m) { return m.window == window; });
+        if (it == queue.end()) return any;
+        const queued_message message = *it;
+        queue.erase(it);
+        translate_message(message);
+        dispatch(message);
+        any = true;
+    }
 }
 
 int run_message_loop(const accelerator_table& accelerators) {

@@ -372,6 +372,15 @@ int window_height(HWND window) {
     return w ? w->height() : 0;
 }
 
+void enable_window(HWND window, bool enabled) {
+    if (platform_window* pw = find_window(window)) pw->disabled = !enabled;
+}
+
+bool is_window_enabled(HWND window) {
+    const platform_window* pw = find_window(window);
+    return pw && !pw->disabled;
+}
+
 void set_window_text(HWND window, const char* title) {
     platform_window* pw = find_window(window);
     if (!pw || !pw->widget) return;

@@ -29,6 +29,7 @@ struct platform_window {
     int id = 0;
     window_proc proc = nullptr;
     QPointer<QWidget> widget;  // the frame of a main window, else the control
+    bool disabled = false;
 
     // Main window only.
     main_frame* frame = nullptr;
