@@ -18,6 +18,16 @@ namespace {
 
 constexpr int ZOOM_LAYOUT = 3;
 
+// The points and slices of an n x m set the 2D display shows: all, or the zoom region held inside.
+struct region_2D {
+    long x0, x1, y0, y1;
+};
+region_2D shown_region_2D(long n, long m) {
+    if (show.display_layout != ZOOM_LAYOUT) return {0, n - 1, 0, m - 1};
+    return {std::clamp<long>(show.zoom_x0, 0, n - 1), std::clamp<long>(show.zoom_x1, 0, n - 1),
+            std::clamp<long>(show.zoom_y0, 0, m - 1), std::clamp<long>(show.zoom_y1, 0, m - 1)};
+}
+
 float magnitude(const fcomplex* row, long i) {
     return std::fabs(row[i].real());
 }
@@ -146,13 +156,7 @@ int pick_peaks_2D(HWND window, const char* label) {
     const float range = show.slices_max - show.slices_min;
     const float T = range * MH / 100.0f;
     const float S = RM * noise;
-    long x0 = 0, x1 = n - 1, y0 = 0, y1 = m - 1;
-    if (show.display_layout == ZOOM_LAYOUT) {
-        x0 = std::clamp<long>(show.zoom_x0, 0, n - 1);
-        x1 = std::clamp<long>(show.zoom_x1, 0, n - 1);
-        y0 = std::clamp<long>(show.zoom_y0, 0, m - 1);
-        y1 = std::clamp<long>(show.zoom_y1, 0, m - 1);
-    }
+    const auto [x0, x1, y0, y1] = shown_region_2D(n, m);
     int count = 0;
     for (long j = y0; j < y1; ++j) {
         const fcomplex* d = row_2D(j);
@@ -204,13 +208,7 @@ float peak_area(HWND, long x, long y) {
     }
     const long m = headerA.points[1];
     if (x < 0 || x >= n || y < 0 || y >= m || !row_2D(y)) return 0.0f;
-    long x0 = 0, x1 = n - 1, y0 = 0, y1 = m - 1;
-    if (show.display_layout == ZOOM_LAYOUT) {
-        x0 = std::clamp<long>(show.zoom_x0, 0, n - 1);
-        x1 = std::clamp<long>(show.zoom_x1, 0, n - 1);
-        y0 = std::clamp<long>(show.zoom_y0, 0, m - 1);
-        y1 = std::clamp<long>(show.zoom_y1, 0, m - 1);
-    }
+    const auto [x0, x1, y0, y1] = shown_region_2D(n, m);
     const float T = (show.slices_max - show.slices_min) * MH / 100.0f;
     const fcomplex* d = row_2D(y);
     long a = x, b = x;
