@@ -25,6 +25,7 @@
 #include "display/printing.h"
 #include "display/readout.h"
 #include "display/shell_views.h"
+#include "display/stacked_plot.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "platform/cursor.h"

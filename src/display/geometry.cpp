@@ -18,6 +18,7 @@
 #include "display/mapping.h"
 #include "display/pending.h"
 #include "display/printing.h"
+#include "display/stacked_plot.h"
 #include "display/text_metrics.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"

@@ -21,6 +21,7 @@
 #include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
+#include "display/stacked_plot.h"
 #include "platform/dc_devices.h"
 #include "platform/dc_recording.h"
 #include "platform/window.h"

@@ -90,20 +90,6 @@ void leave_MT(HWND) {}
 void add_MT_region(HWND) {
     not_available_yet("MT");
 }
-// SP stacked plot
-int is_SP_mode() {
-    return 0;
-}
-void leave_SP(HWND) {}
-void SP_box_dialog(HWND) {
-    not_available_yet("SP");
-}
-int get_SP_whitewash() {
-    return 0;
-}
-void set_SP_whitewash(int) {
-    not_available_yet("SP");
-}
 
 // ---- Configuration and macro settings ----------------------------------------------------------------
 int read_MO_ini_entry(HWND, const char*) {
@@ -111,12 +97,6 @@ int read_MO_ini_entry(HWND, const char*) {
 }
 void set_insert_printer_fudge(float) {
     not_available_yet("Inserts");
-}
-void set_SP_x_offset(float) {
-    not_available_yet("SP");
-}
-void set_SP_y_offset(float) {
-    not_available_yet("SP");
 }
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
@@ -134,10 +114,6 @@ void write_enhanced_metafile(HWND, const char*, int) {
 }
 
 // ---- Views and overlays of the paint dispatcher -------------------------------------------------------
-int is_stacked_plot() {
-    return 0;
-}
-void paint_stacked_plot(HWND, DC&, int, int) {}
 void draw_Meta_objects(DC&, int, int) {}
 void draw_inserts(HWND, DC&, int, int) {}
 int is_MT_active() {

@@ -46,20 +46,11 @@ void frame_Meta_object(HWND window);
 int is_MT_mode();
 void leave_MT(HWND window);
 void add_MT_region(HWND window);
-// SP stacked plot
-int is_SP_mode();
-void leave_SP(HWND window);  // returns at once when SP is not on
-void SP_box_dialog(HWND window);
-int get_SP_whitewash();
-void set_SP_whitewash(int on);
 
-// ---- Configuration and macro settings: inserts, stacked plot, the 2D
-// intensity levels, Meta Objects --------------------------------------------------------------------
+// ---- Configuration and macro settings: inserts, the 2D intensity levels, Meta Objects ---------------
 // Loads the Meta Object a configuration line names; 1, or 0.
 int read_MO_ini_entry(HWND window, const char* line);
 void set_insert_printer_fudge(float fudge);
-void set_SP_x_offset(float percent);
-void set_SP_y_offset(float offset);
 
 // ---- Key road and shut-down: PPM lines, Meta Objects, edge projections ----------------------------
 void free_MT_regions();
@@ -72,11 +63,8 @@ void free_Meta_list();
 void save_metafile(HWND window, const char* file_name, int placeable);
 void write_enhanced_metafile(HWND window, const char* file_name, int printer);
 
-// ---- Views and overlays of the paint dispatcher. None of these views can be entered yet and no
-// insert, Meta Object, PPM line or Mag Transfer region exists: each switch is off and each
-// painter draws nothing.
-int is_stacked_plot();
-void paint_stacked_plot(HWND window, DC& dc, int width, int height);
+// ---- Overlays of the paint dispatcher. No insert, Meta Object, PPM line or Mag Transfer region
+// exists yet: each switch is off and each painter draws nothing.
 void draw_Meta_objects(DC& dc, int width, int height);
 void draw_inserts(HWND window, DC& dc, int width, int height);
 int is_MT_active();

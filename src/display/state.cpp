@@ -1,5 +1,6 @@
 #include "display/notes.h"
 #include "display/parameter_listing.h"
+#include "display/stacked_plot.h"
 #include "display/state.h"
 
 #include "display/display_2d.h"
@@ -32,6 +33,7 @@ void reset_display_state() {
     reset_display_2D_state();
     reset_2D_display_scratch();
     reset_image_display();
+    reset_stacked_plot();
     set_printing(0);
     reset_LOOK_state();
     reset_projections_state();

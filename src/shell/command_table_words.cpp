@@ -27,6 +27,7 @@
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/referencing.h"
+#include "display/stacked_plot.h"
 #include "display/vrange.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"
@@ -429,7 +430,7 @@ const command_entry WORDS[] = {
     {{"SW2", "W2"}, pass, "set_SW2", 0, handler_action<set_SW2>},  // 298
     {{"SW3", "W3"}, pass, "set_SW3", 0, handler_action<set_SW3>},  // 299
     {{"SW4", "W4"}, pass, "set_SW4", 0, handler_action<set_SW4>},  // 300
-    {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, nullptr},  // 301
+    {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, handler_action<SP_command>},  // 301
     {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>},  // 302
     {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>},  // 303
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, nullptr},  // 304

@@ -28,6 +28,7 @@
 #include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
+#include "display/stacked_plot.h"
 #include "display/zoom.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"

@@ -17,6 +17,7 @@
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
+#include "display/stacked_plot.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/system.h"

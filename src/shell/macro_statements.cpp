@@ -28,6 +28,7 @@
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
+#include "display/stacked_plot.h"
 #include "display/zoom.h"
 #include "import/import_command.h"
 #include "processing/baseline.h"

@@ -28,6 +28,7 @@
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"
+#include "display/stacked_plot.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "display/zoom.h"

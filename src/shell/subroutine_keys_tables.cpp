@@ -24,6 +24,7 @@
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"
+#include "display/stacked_plot.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "display/zoom.h"
@@ -203,7 +204,7 @@ const key_action SP_ACTIONS[] = {
      },
      0},
     {'N', enter_notes, KEY_REDRAW},
-    {'O', SP_box_dialog, KEY_REDRAW},
+    {'O', [](HWND w) { SP_box_dialog(w); }, KEY_REDRAW},
     {'P', do_print, KEY_REDRAW},
     {'W', [](HWND) { set_SP_whitewash(!get_SP_whitewash()); }, KEY_REDRAW},
     {'Q', [](HWND) {}, 0},

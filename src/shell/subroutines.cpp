@@ -8,6 +8,7 @@
 #include "display/notes.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
+#include "display/stacked_plot.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
 #include "display/zoom.h"

@@ -26,6 +26,7 @@
 #include "display/notes.h"
 #include "display/pens.h"
 #include "display/printing.h"
+#include "display/stacked_plot.h"
 #include "display/zoom.h"
 #include "import/import_command.h"
 #include "import/tranauto.h"
@@ -269,6 +270,8 @@ std::string display_setting(const std::string& setter) {
         {"set_DP_light_cursor", [] { return std::to_string(get_DP_light_cursor()); }},
         {"set_1D_DP_label_orientation", [] { return orientation(get_1D_DP_label_orientation()); }},
         {"set_2D_DP_label_orientation", [] { return orientation(get_2D_DP_label_orientation()); }},
+        {"set_SP_x_offset", [] { return std::to_string(get_SP_x_offset()); }},
+        {"set_SP_y_offset", [] { return std::to_string(get_SP_y_offset()); }},
     };
     for (const auto& s : settings)
         if (setter == s.setter) return s.read();
@@ -494,7 +497,11 @@ const key_case KEY_CASES[] = {
          return wanted;
      },
      "00"},
-    {"stacked plot offsets", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); }, "SP is not available yet"},
+    {"stacked plot y offset", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); }, "2.500000"},
+    {"stacked plot y offset below 0", nullptr, "Y_OFFSET=-2\n", [] { return pending("set_SP_y_offset"); },
+     "0.000000"},
+    {"stacked plot x offset above 99.9 percent", nullptr, "X_OFFSET=150\n",
+     [] { return pending("set_SP_x_offset"); }, "0.000000"},
 };
 
 class KeyDispatch : public ConfigTest, public ::testing::WithParamInterface<key_case> {};
@@ -573,7 +580,7 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"DP_ALWAYSINFO=True", "set_DP_always_info", "1"},
         {"DP_FIRSTARG=FALSE", "set_DP_first_arg", "0"},
         {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "Inserts is not available yet"},
-        {"X_OFFSET=4.5", "set_SP_x_offset", "SP is not available yet"},
+        {"X_OFFSET=4.5", "set_SP_x_offset", "0.045000"},
         {"SQUARE_2D=TRUE", "set_square_2D", "1"},
         {"PRINT_BOX=false", "set_print_box", "0"},
         {"PRINT_COLOR=TRUE", "set_print_color", "1"},

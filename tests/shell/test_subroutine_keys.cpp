@@ -12,9 +12,11 @@
 #include "data/pending.h"
 #include "data/services.h"
 #include "display/mapping.h"
+#include "display/notes.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/readout.h"
+#include "display/stacked_plot.h"
 #include "display/zoom.h"
 #include "processing/pending.h"
 #include "processing/phase_expanded.h"
@@ -436,7 +438,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"BU", BU_KEYS, "+-*/ADE", "BU"},
         {"MT", MT_KEYS, "A", "MT"},
-        {"SP", SP_KEYS, "OW", "SP"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
@@ -559,6 +560,49 @@ TEST_F(SubroutineKeysTest, StackedPlotPlanesAndCubesStayInsideTheSet) {
     EXPECT_EQ(cube_index, 0);
     EXPECT_EQ(unavailable(), "");
     headerA.points[2] = headerA.points[3] = 1;
+}
+
+// SP through the key road: the command puts up its menu and title; W (either case) toggles the
+// whitewash, O opens SP_Box, N runs the notes inside it, any other key warns; Return leaves the
+// notes, then the plot.
+TEST_F(SubroutineKeysTest, StackedPlotKeysNotesAndReturn) {
+    struct restore {
+        ~restore() {
+            leave_SP(nullptr);
+            reset_stacked_plot();
+        }
+    } restore_plot;
+    make_fid(64);
+    type("SP");
+    ASSERT_EQ(is_SP_mode(), 1);
+    EXPECT_EQ(headless::status_text(1), "Stacked Plot");
+    EXPECT_EQ(menu(), "SP_Menu");
+    EXPECT_EQ(line(), ">");
+    type("w");
+    EXPECT_EQ(get_SP_whitewash(), 1);
+    type("W");
+    EXPECT_EQ(get_SP_whitewash(), 0);
+    std::string error;
+    ASSERT_TRUE(headless::script_dialog("SP_Box", "set 617 \"30\"; set 618 \"2\"; click 1", &error)) << error;
+    type("o");
+    EXPECT_FLOAT_EQ(get_SP_x_offset(), 0.3f);
+    EXPECT_FLOAT_EQ(get_SP_y_offset(), 2.0f);
+    clear_box_log();
+    type("Z");
+    EXPECT_EQ(box_texts(), Strings{"Not a legal command in the SP sub-routine."});
+    EXPECT_EQ(line(), ">");
+    type("N");
+    EXPECT_EQ(is_note_mode(), 1);
+    EXPECT_EQ(menu(), "Note_Menu");
+    type("\r");
+    EXPECT_EQ(is_note_mode(), 0);
+    EXPECT_EQ(is_SP_mode(), 1);
+    EXPECT_EQ(headless::status_text(1), "Stacked Plot");
+    EXPECT_EQ(menu(), "SP_Menu");
+    type("\r");
+    EXPECT_EQ(is_SP_mode(), 0);
+    EXPECT_EQ(headless::status_text(1), "Base Level");
+    EXPECT_EQ(menu(), "Main");
 }
 
 TEST_F(SubroutineKeysTest, PhasingTakesEveryKey) {
