@@ -77,4 +77,64 @@ struct object_guard {
     operator Handle() const { return handle; }
 };
 
+// Drawing code of the kind the display does: a mapping, pens, brushes, fonts, XOR marks,
+// text with alignment and tabs, clipping and saved states.
+inline void draw_scene(DC& dc) {
+    dc.set_map_mode(MM_ANISOTROPIC);
+    dc.set_window_ext(600, 400);
+    dc.set_viewport_ext(300, 200);
+    dc.set_viewport_org(0, 10);
+    const HPEN blue = create_pen(PS_SOLID, 0, RGB(0, 0, 255));
+    const HPEN dotted = create_pen(PS_DOT, 0, RGB(128, 128, 128));
+    const HPEN thick = create_pen(PS_SOLID, 6, RGB(255, 0, 0));
+    const HBRUSH teal = create_solid_brush(RGB(0, 128, 128));
+    const HFONT axis = make_font(-24, "Arial");
+    const HFONT vertical = make_font(-24, "Times New Roman", 900);
+
+    const HPEN old_pen = dc.select_object(blue);
+    dc_point trace[60];
+    for (int i = 0; i < 60; ++i) trace[i] = dc_point{10 * i, 200 - (i * i * 7) % 150};
+    dc.polyline(trace, 60);
+    dc.select_object(dotted);
+    dc.set_bk_mode(TRANSPARENT);
+    for (int y = 50; y < 400; y += 100) {
+        dc.move_to(0, y);
+        dc.line_to(600, y);
+    }
+    const int saved = dc.save_dc();
+    dc.intersect_clip_rect(100, 100, 500, 300);
+    dc.select_object(thick);
+    dc.select_object(teal);
+    dc.rectangle(50, 50, 300, 250);
+    dc.ellipse(250, 120, 550, 380);
+    dc.restore_dc(saved);
+    const HFONT old_font = dc.select_object(axis);
+    dc.set_text_color(RGB(200, 0, 0));
+    dc.set_text_align(TA_CENTER | TA_TOP);
+    dc.text_out(300, 320, "12.5 ppm");
+    dc.select_object(vertical);
+    dc.set_text_align(TA_LEFT | TA_BASELINE);
+    dc.text_out(560, 380, "Indirect");
+    dc.select_object(axis);
+    dc.set_bk_mode(OPAQUE);
+    dc.set_bk_color(RGB(255, 255, 0));
+    dc_rect box{20, 20, 400, 120};
+    dc.draw_text("PEAK\tPOINT\tHEIGHT\n1\t512\t1.0", &box, DT_EXPANDTABS);
+    dc.select_object(teal);
+    dc.pat_blt(100, 60, 200, 30, PATINVERT);
+    dc.set_rop2(R2_NOTXORPEN);
+    dc.select_object(get_stock_pen(BLACK_PEN));
+    dc.move_to(0, 0);
+    dc.line_to(600, 390);
+    dc.set_rop2(R2_COPYPEN);
+    for (int i = 0; i < 20; ++i) dc.set_pixel(30 + i, 380, RGB(0, 10 * i, 0));
+    dc.select_object(old_pen);
+    dc.select_object(old_font);
+    dc.select_object(get_stock_brush(WHITE_BRUSH));
+    for (HPEN p : {blue, dotted, thick}) delete_object(p);
+    delete_object(teal);
+    delete_object(axis);
+    delete_object(vertical);
+}
+
 }  // namespace dc_test

@@ -1,0 +1,198 @@
+// The metafile writers' bytes and the reader's refusals: the placeable header, files cut short or
+// lying about their sizes, objects that do not pile up, and text in both encodings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/metafile.h"
+
+namespace {
+
+using bytes_t = std::vector<std::uint8_t>;
+
+std::vector<dc_record> small_picture() {
+    metafile_recorder rec;
+    rec.set_map_mode(MM_ANISOTROPIC);
+    rec.set_window_ext(1000, 800);
+    rec.set_viewport_ext(1000, 800);
+    const HPEN pen = create_pen(PS_SOLID, 2, RGB(0, 0, 255));
+    const HPEN old = rec.select_object(pen);
+    const dc_point trace[] = {{0, 400}, {100, 300}, {200, 500}, {999, 400}};
+    rec.polyline(trace, 4);
+    rec.save_dc();
+    rec.intersect_clip_rect(10, 10, 500, 500);
+    rec.rectangle(20, 20, 200, 100);
+    rec.restore_dc(-1);
+    rec.text_out(10, 700, "12.5 ppm");
+    rec.select_object(old);
+    delete_object(pen);
+    return rec.finish();
+}
+
+bytes_t enhanced(const std::vector<dc_record>& calls) {
+    enhanced_header h;
+    h.frame = {0, 0, 27100, 20300};
+    h.description = std::string("KAVO\0EMF File\0\0", 16);
+    return encode_enhanced_metafile(calls, h);
+}
+
+struct form {
+    const char* name;
+    std::function<bytes_t(const std::vector<dc_record>&)> encode;
+};
+const form forms[] = {
+    {"standard", [](const auto& c) { return encode_standard_metafile(c); }},
+    {"placeable", [](const auto& c) { return encode_placeable_metafile(c); }},
+    {"enhanced", enhanced},
+};
+
+TEST(MetafileBytes, PlaceableFileIsTheFixedHeaderThenTheStandardFile) {
+    const bytes_t header = {0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10,
+                            0x27, 0x40, 0x1F, 0xE8, 0x03, 0x00, 0x00, 0x00, 0x00, 0xA9, 0x6C};
+    EXPECT_EQ(placeable_header_bytes(), header);
+    EXPECT_EQ(placeable_checksum(header.data()), 0x6CA9);
+    const std::vector<dc_record> calls = small_picture();
+    const bytes_t standard = encode_standard_metafile(calls), placeable = encode_placeable_metafile(calls);
+    ASSERT_EQ(placeable.size(), header.size() + standard.size());
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), placeable.begin()));
+    EXPECT_TRUE(std::equal(standard.begin(), standard.end(), placeable.begin() + 22));
+    // A standard file begins with its own header: memory metafile, nine words, version 3.0.
+    EXPECT_EQ(bytes_t(standard.begin(), standard.begin() + 6), (bytes_t{1, 0, 9, 0, 0, 3}));
+}
+
+TEST(MetafileBytes, EveryFileCutShortIsRefused) {
+    for (const form& f : forms) {
+        SCOPED_TRACE(f.name);
+        const bytes_t whole = f.encode(small_picture());
+        metafile_picture pic;
+        ASSERT_TRUE(decode_metafile(whole.data(), whole.size(), &pic));
+        for (std::size_t n = 0; n < whole.size(); ++n) {
+            const bytes_t cut(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+            EXPECT_FALSE(decode_metafile(cut.data(), cut.size(), &pic)) << "cut to " << n;
+        }
+    }
+}
+
+TEST(MetafileBytes, ChangedBytesNeverBreakTheReader) {
+    for (const form& f : forms) {
+        SCOPED_TRACE(f.name);
+        const bytes_t whole = f.encode(small_picture());
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            for (std::uint8_t v : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(whole[i] ^ 0x80)}) {
+                bytes_t changed = whole;
+                changed[i] = v;
+                metafile_picture pic;
+                if (!decode_metafile(changed.data(), changed.size(), &pic)) continue;
+                recording_dc target;  // whatever was read plays without harm
+                play_metafile(pic, target, dc_rect{0, 0, 100, 100});
+            }
+    }
+}
+
+// A 16-bit file of the given records (function and parameter words) after a sound header.
+bytes_t wmf_with(const std::vector<std::vector<std::uint16_t>>& records) {
+    std::vector<std::uint16_t> words = {1, 9, 0x0300, 0, 0, 0, 0, 0, 0};
+    for (const auto& r : records) {
+        const std::uint32_t size = std::uint32_t(r.size()) + 2;
+        words.push_back(std::uint16_t(size & 0xFFFF));
+        words.push_back(std::uint16_t(size >> 16));
+        words.insert(words.end(), r.begin(), r.end());
+    }
+    words.insert(words.end(), {3, 0, 0});
+    words[3] = std::uint16_t(words.size());
+    bytes_t bytes;
+    for (std::uint16_t w : words) bytes.insert(bytes.end(), {std::uint8_t(w & 0xFF), std::uint8_t(w >> 8)});
+    return bytes;
+}
+
+TEST(MetafileBytes, RecordsThatLieAreRefused) {
+    bytes_t record_past_end = wmf_with({{0x0213, 5, 5}});
+    record_past_end[18] = 200;  // the line's size runs past the end
+    bytes_t empty_record = wmf_with({{0x0213, 5, 5}});
+    empty_record[18] = 0;
+    bytes_t enhanced_description = enhanced(small_picture());
+    enhanced_description[64] = 0xF0;  // the description lies past the header
+    bytes_t enhanced_record = enhanced(small_picture());
+    enhanced_record[140 + 4] = 4;  // the first record after the header is shorter than its own fields
+    const struct {
+        const char* name;
+        bytes_t bytes;
+    } cases[] = {
+        {"polyline_count_beyond_record", wmf_with({{0x0325, 0x7FFF, 1, 2, 3, 4}})},
+        {"polypolygon_counts_beyond_record", wmf_with({{0x0538, 2, 3, 0xFFFF, 1, 2, 3, 4}})},
+        {"text_longer_than_record", wmf_with({{0x0521, 40, 0x4141, 0, 0}})},
+        {"record_past_end", record_past_end},
+        {"record_of_no_words", empty_record},
+        {"placeable_key_without_header", bytes_t{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0}},
+        {"header_of_another_version", bytes_t{1, 0, 9, 0, 0, 2, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"enhanced_description_outside", enhanced_description},
+        {"enhanced_record_too_short", enhanced_record},
+    };
+    for (const auto& c : cases) {
+        metafile_picture pic;
+        EXPECT_FALSE(decode_metafile(c.bytes.data(), c.bytes.size(), &pic)) << c.name;
+    }
+}
+
+TEST(MetafileBytes, RestoreBeyondTheFilesOwnSavesIsLeftOut) {
+    // Save once, restore three back, draw: the player's own saved state is never reached.
+    const bytes_t bytes = wmf_with({{0x020C, 100, 100}, {0x001E}, {0x0127, 0xFFFD}, {0x0213, 50, 50}});
+    metafile_picture pic;
+    ASSERT_TRUE(decode_metafile(bytes.data(), bytes.size(), &pic));
+    recording_dc target;
+    EXPECT_TRUE(play_metafile(pic, target, dc_rect{0, 0, 10, 10}));
+    for (const std::string& line : target.log()) EXPECT_EQ(line.find("restore_dc -3"), std::string::npos);
+    EXPECT_EQ(target.get_map_mode(), MM_TEXT);
+}
+
+TEST(MetafileBytes, SelectingManyObjectsKeepsFewInTheFile) {
+    metafile_recorder rec;
+    for (int i = 0; i < 500; ++i) {
+        const HPEN pen = create_pen(PS_SOLID, 0, RGB(i % 256, 0, 0));
+        const HBRUSH brush = create_solid_brush(RGB(0, i % 256, 0));
+        const HPEN old_pen = rec.select_object(pen);
+        const HBRUSH old_brush = rec.select_object(brush);
+        rec.fill_rect(dc_rect{0, 0, 5, 5}, brush);
+        rec.line_to(i, i);
+        rec.select_object(old_pen);
+        rec.select_object(old_brush);
+        delete_object(pen);
+        delete_object(brush);
+    }
+    const std::vector<dc_record> calls = rec.finish();
+    const bytes_t wmf = encode_standard_metafile(calls), emf = enhanced(calls);
+    EXPECT_LE(wmf[10] | (wmf[11] << 8), 4);  // objects the player must hold at once
+    EXPECT_LE(emf[56] | (emf[57] << 8), 5);  // handles, the reserved 0 among them
+}
+
+TEST(MetafileBytes, TextKeepsItsCharactersInEveryForm) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string read_back_enhanced;
+    } cases[] = {
+        {"ascii", "12.5 ppm", "12.5 ppm"},
+        {"utf8", "\xC2\xB5s", "\xC2\xB5s"},
+        {"latin1", "\xB5s", "\xC2\xB5s"},  // shown the same: the DC reads it as Latin-1
+    };
+    for (const auto& c : cases) {
+        metafile_recorder rec;
+        rec.text_out(1, 2, c.text);
+        const std::vector<dc_record> calls = rec.finish();
+        for (const form& f : forms) {
+            const bytes_t bytes = f.encode(calls);
+            metafile_picture pic;
+            ASSERT_TRUE(decode_metafile(bytes.data(), bytes.size(), &pic));
+            std::string read;
+            for (const dc_record& r : pic.records)
+                if (r.op == dc_op::text_out) read = r.text;
+            EXPECT_EQ(read, pic.kind == metafile_kind::enhanced ? c.read_back_enhanced : c.text)
+                << c.name << " " << f.name;
+        }
+    }
+}
+
+}  // namespace
