@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/memory.h"
+#include "support/data_sets.h"
 
 // ARRAY on of a 2D set of 1024 slices of 4096 complex points (32 MB, header type 1 with its count
 // words): File A read afresh into a Complex Arrayed table. Leaving the level again is not timed.
@@ -19,22 +20,12 @@ constexpr int POINTS = 4096;
 constexpr int SLICES = 1024;
 
 std::string bench_file() {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kavo-bench-array-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / "set.dat").string();
+    return (kavo_bench::scratch_dir("array") / "set.dat").string();
 }
 
 bool make_fileA() {
     headerA = cdff_header{};
-    headerA.points[0] = POINTS;
-    headerA.points[1] = SLICES;
-    headerA.points[2] = headerA.points[3] = 1;
-    cvmxSlices = alloc_cvmx(SLICES, POINTS);
-    for (int s = 0; s < SLICES; ++s)
-        for (int k = 0; k < POINTS; ++k) cvmxSlices[s][k] = fcomplex(float(s + k), float(s - k));
-    show.cvNMRdata = cvmxSlices[0];
-    set_arrayed_level(LEVEL_COMPLEX);
+    kavo_bench::make_set(POINTS, SLICES, kavo_bench::ramp_point);
     set_header_type(1);
     const std::string file = bench_file();
     if (!write_MD_file(nullptr, file.c_str())) return false;

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/memory.h"
+#include "support/data_sets.h"
 
 // A 2D set of 1024 slices of 2048 complex points (16 MB) written whole and read back whole at the
 // Complex Arrayed level, in machine byte order (argument 1) and byte-reversed (argument 2).
@@ -18,22 +19,12 @@ constexpr int POINTS = 2048;
 constexpr int SLICES = 1024;
 
 std::string bench_file() {
-    const auto dir = std::filesystem::temp_directory_path() / ("kavo-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / "set.dat").string();
+    return (kavo_bench::scratch_dir("io") / "set.dat").string();
 }
 
 void make_data_set() {
-    free_cvmx(cvmxSlices);
     headerA = cdff_header{};
-    headerA.points[0] = POINTS;
-    headerA.points[1] = SLICES;
-    headerA.points[2] = headerA.points[3] = 1;
-    cvmxSlices = alloc_cvmx(SLICES, POINTS);
-    for (int s = 0; s < SLICES; ++s)
-        for (int k = 0; k < POINTS; ++k) cvmxSlices[s][k] = fcomplex(float(s + k), float(s - k));
-    show.cvNMRdata = cvmxSlices[0];
-    set_arrayed_level(LEVEL_COMPLEX);
+    kavo_bench::make_set(POINTS, SLICES, kavo_bench::ramp_point);
     set_header_type(2);
 }
 

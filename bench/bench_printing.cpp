@@ -20,6 +20,7 @@
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "support/spectrum.h"
 
 namespace {
 
@@ -39,22 +40,7 @@ msg_result quiet_proc(HWND window, unsigned message, msg_wparam wparam, msg_lpar
 
 void BM_PrintSlice1MA4At600Dpi(benchmark::State& state) {
     headless::start_application();
-    std::vector<fcomplex> points(POINTS);
-    for (long i = 0; i < POINTS; ++i) {
-        const float x = static_cast<float>(i);
-        const float line = 1000.0f / (1.0f + std::pow((x - 300000.0f) / 40.0f, 2.0f));
-        points[static_cast<size_t>(i)] = {line + std::sin(x * 0.37f), std::cos(x * 0.11f)};
-    }
-    headerA = cdff_header{};
-    headerA.points[0] = static_cast<int32_t>(POINTS);
-    headerA.points[1] = 1;
-    headerA.domain[0] = 1;
-    headerA.acquisition_mode[0] = 1;
-    show.cvNMRdata = points.data();
-    show.display_layout = LAYOUT_REAL;
-    show.zoom_x0 = 0;
-    show.zoom_x1 = static_cast<int>(POINTS - 1);
-    find_data_min_max();
+    kavo_bench::spectrum s(POINTS);
     init_fonts();
     create_pens(1);
     main_window_params params;
@@ -67,7 +53,6 @@ void BM_PrintSlice1MA4At600Dpi(benchmark::State& state) {
     reset_printing();
     set_printer_maker(nullptr);
     destroy_window(window);
-    show.cvNMRdata = nullptr;
     delete_pens();
     delete_fonts();
 }

@@ -9,6 +9,7 @@
 #include "data/memory.h"
 #include "data/path_util.h"
 #include "data/undo.h"
+#include "support/data_sets.h"
 
 // The undo step the interpreter takes before every typed command: a level-1 set of 1024 slices of
 // 4096 complex points (32 MB) saved into the ring (argument: the header type), and read back.
@@ -19,23 +20,14 @@ constexpr int POINTS = 4096;
 constexpr int SLICES = 1024;
 
 std::filesystem::path bench_dir() {
-    return std::filesystem::temp_directory_path() / ("kavo-bench-undo-" + std::to_string(::getpid()));
+    return kavo_bench::scratch_dir("undo");
 }
 
 void make_data_set(int type) {
-    std::filesystem::create_directories(bench_dir());
     std::snprintf(temp_file_path, PATH_SIZE, "%s", (bench_dir() / "KAVOFILE.TMP").c_str());
-    free_cvmx(cvmxSlices);
     headerA = cdff_header{};
-    headerA.points[0] = POINTS;
-    headerA.points[1] = SLICES;
-    headerA.points[2] = headerA.points[3] = 1;
     headerA.hdr_type = type;
-    cvmxSlices = alloc_cvmx(SLICES, POINTS);
-    for (int s = 0; s < SLICES; ++s)
-        for (int k = 0; k < POINTS; ++k) cvmxSlices[s][k] = fcomplex(float(s + k), float(s - k));
-    show.cvNMRdata = cvmxSlices[0];
-    set_arrayed_level(LEVEL_COMPLEX);
+    kavo_bench::make_set(POINTS, SLICES, kavo_bench::ramp_point);
     set_undo(1);
 }
 

@@ -1,8 +1,12 @@
 // Data sets the processing benchmarks build in memory.
 #pragma once
 
+#include <unistd.h>
+
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <string>
 
 #include "data/dataset.h"
 #include "data/slice.h"
@@ -19,6 +23,18 @@ inline fcomplex decay_point(long i, long row, double noise) {
     const unsigned h = unsigned(i * 2654435761u + unsigned(row) * 40503u);
     v += std::complex<double>(double(h % 1000) * noise, double((h / 1000) % 1000) * noise);
     return {float(v.real()), float(v.imag())};
+}
+
+// A value that tells every point of a set apart: row + i, row - i.
+inline fcomplex ramp_point(long i, long row) {
+    return {float(row + i), float(row - i)};
+}
+
+// A scratch folder of this run under the temporary folder, made if missing.
+inline std::filesystem::path scratch_dir(const std::string& tag) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kavo-bench-" + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 // Every point of the set in memory from point(i, row).
