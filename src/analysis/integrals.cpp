@@ -10,6 +10,7 @@
 #include "data/c_locale.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
+#include "data/tailer.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/units.h"
@@ -345,6 +346,26 @@ int read_JCAMP_INTEGRALS_section(std::FILE* stream) {
         if (n > 6) current->label_position = to_int(t[6]);
         horizontal_font = (n < 8 || to_int(t[7]) != 0) ? 1 : 0;
     }
+    return 1;
+}
+
+int read_integrals_from_tailer(HWND) {
+    if (headerA.tailer_flag <= 0) return 0;
+    std::FILE* stream = std::fopen(fileA_name, "rb");
+    if (!stream) return 0;
+    if (!seek_tailer(stream)) {
+        std::fclose(stream);
+        return 0;
+    }
+    char line[TAILER_LINE + 1];
+    const char* t[MAX_TOKENS];
+    while (read_file_line(line, TAILER_LINE, stream)) {
+        const int n = split(line, t);
+        if (n == 0) continue;
+        if (std::strcmp(t[0], "END_TAILER") == 0) break;
+        if (std::strcmp(t[0], "INTEGRALS") == 0) read_INTEGRALS_section(stream);
+    }
+    std::fclose(stream);
     return 1;
 }
 

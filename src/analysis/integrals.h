@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "data/memory.h"
+#include "platform/window_handle.h"
 
 struct integral {
     int32_t start = 0;           // first data point of the region
@@ -62,6 +63,10 @@ int write_integrals(std::FILE* stream, int form);
 // modified. 1 when a list was read, else 0.
 int read_INTEGRALS_section(std::FILE* stream);
 int read_JCAMP_INTEGRALS_section(std::FILE* stream);
+// R of the integral mode: the INTEGRALS block of File A's text tailer read again (the list and
+// REL_VALUE replaced). 1 when the tailer was read, 0 when File A has no tailer or cannot be
+// opened.
+int read_integrals_from_tailer(HWND window);
 // The data model's readers and writers reach the sections through these handlers.
 void install_integral_sections();
 

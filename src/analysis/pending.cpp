@@ -21,27 +21,6 @@ void drop_current_buffer() {
 void flash_current_buffer(HWND) {
     not_available_yet("BU");
 }
-void draw_ID_cursor_line(HWND, int) {
-    not_available_yet("ID");
-}
-void show_ID_cursor_readout(HWND, int) {
-    not_available_yet("ID");
-}
-void begin_integral(HWND, int) {
-    not_available_yet("ID");
-}
-void end_integral(HWND, int) {
-    not_available_yet("ID");
-}
-void scroll_ID_scroll_bar(HWND, msg_wparam, msg_lparam) {
-    not_available_yet("ID");
-}
-void scroll_ID_zero_scroll_bar(HWND, msg_wparam, msg_lparam) {
-    not_available_yet("ID");
-}
-// The bars are made by ID, so there is none to size yet.
-void resize_ID_scroll_bar(HWND) {}
-void resize_ID_zero_scroll_bar(HWND) {}
 int start_peak_label_drag(int, int) {
     return 0;
 }
@@ -237,36 +216,6 @@ void optimize_DR_fit(HWND) {
 void DR_to_clipboard(HWND) {
     not_available_yet("DR");
 }
-// ID integrals: leaving clears the flag the key, Return and mouse handlers read. No zero scroll
-// bar is made yet, so there is none to destroy.
-void enter_ID(HWND) {
-    not_available_yet("ID");
-}
-void exit_ID(HWND) {
-    ID_active = 0;
-}
-void read_integrals_from_tailer(HWND) {
-    not_available_yet("ID");
-}
-void integrals_to_clipboard(HWND) {
-    not_available_yet("ID");
-}
-int is_ID_zero_scroll_bar() {
-    return 0;
-}
-void create_ID_zero_scroll_bar(HWND) {
-    not_available_yet("ID");
-}
-void destroy_ID_zero_scroll_bar() {}
-void set_integral_label_position(int, int) {
-    not_available_yet("ID");
-}
-void delete_integral_at_cursor(HWND) {
-    not_available_yet("ID");
-}
-void set_integral_value_at_cursor(HWND) {
-    not_available_yet("ID");
-}
 // LF line fitting
 int get_LF_state() {
     return 0;
@@ -434,4 +383,3 @@ int get_dual_display() {
     return 0;
 }
 void draw_AS_buffer(DC&, int, int) {}
-void draw_integrals(DC&, int, float, float, int, int, int, int) {}

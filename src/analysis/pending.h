@@ -10,7 +10,7 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: buffers (BU), integrals (ID), peaks (DP), line
+// ---- Mouse and scroll handlers of the shell: buffers (BU), peaks (DP), line
 // fitting (LF), data table ----------------------------------------------------------------------------
 int select_buffer_at_cursor(int x, int y);
 void draw_buffer_drag_line(HWND window, int y);
@@ -18,15 +18,6 @@ void erase_buffer_drag_line(HWND window);
 int is_buffer_dragging();
 void drop_current_buffer();
 void flash_current_buffer(HWND window);
-void draw_ID_cursor_line(HWND window, int x);
-void show_ID_cursor_readout(HWND window, int x);
-void begin_integral(HWND window, int x);
-void end_integral(HWND window, int x);
-// The integrals' child scroll bars (scale and zero line): their scroll messages and their size.
-void scroll_ID_scroll_bar(HWND window, msg_wparam wparam, msg_lparam lparam);
-void scroll_ID_zero_scroll_bar(HWND window, msg_wparam wparam, msg_lparam lparam);
-void resize_ID_scroll_bar(HWND window);
-void resize_ID_zero_scroll_bar(HWND window);
 // 1 when a peak label under (x, y) starts being dragged.
 int start_peak_label_drag(int x, int y);
 void define_peak_at_cursor(HWND window, int x, int y);
@@ -108,18 +99,6 @@ void exit_DR(HWND window);
 void show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);
 void DR_to_clipboard(HWND window);
-// ID integrals: entering and leaving (the flag is ID_active), the integrals and their zero scroll
-// bar
-void enter_ID(HWND window);
-void exit_ID(HWND window);
-void read_integrals_from_tailer(HWND window);
-void integrals_to_clipboard(HWND window);
-int is_ID_zero_scroll_bar();
-void create_ID_zero_scroll_bar(HWND window);
-void destroy_ID_zero_scroll_bar();
-void set_integral_label_position(int x, int position);
-void delete_integral_at_cursor(HWND window);
-void set_integral_value_at_cursor(HWND window);
 // LF line fitting
 int get_LF_state();  // 1 to 5 while LF is on
 void exit_LF(HWND window);
@@ -186,7 +165,7 @@ int free_compare_markers();
 void toggle_buffers_outside_BU();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
-// yet (no buffers, peaks, fits, integrals or table), so each draws nothing and each switch is off.
+// yet (no buffers, peaks, fits or table), so each draws nothing and each switch is off.
 void paint_DR(DC& dc, int unused, int width, int height);
 void draw_RE_resonance(DC& dc);
 int draw_data_table(HWND window, DC& dc, int width, int height);
@@ -203,4 +182,3 @@ void draw_LF_calc_spectrum(DC& dc, int width, int height);
 void draw_LF_difference(DC& dc, int width, int height);
 int get_dual_display();
 void draw_AS_buffer(DC& dc, int width, int height);
-void draw_integrals(DC& dc, int base, float scale, float x_step, int first, int count, int width, int height);

@@ -245,36 +245,32 @@ int size_dc_scroll(HWND) {
 }
 
 int dc_scroll(HWND window, unsigned code, int position, HWND) {
-    int step = 0;
-    switch (code) {
-        case SCROLL_LINE_UP:
-            step = -1;
-            break;
-        case SCROLL_LINE_DOWN:
-            step = 1;
-            break;
-        case SCROLL_PAGE_UP:
-            step = -10;
-            break;
-        case SCROLL_PAGE_DOWN:
-            step = 10;
-            break;
-        case SCROLL_THUMB_POSITION:
-        case SCROLL_THUMB_TRACK:
-            step = position - dc_scroll_position;
-            break;
-        case SCROLL_TOP:
-            step = DC_SCROLL_MAX - dc_scroll_position;
-            break;
-        case SCROLL_BOTTOM:
-            step = -dc_scroll_position;
-            break;
-        default:
-            break;
-    }
+    const int step = child_bar_step(code, position, dc_scroll_position, DC_SCROLL_MAX);
     dc_scroll_last_step = step;
     set_dc_scroll_pos(window, dc_scroll_position + step);
     return 1;
+}
+
+int child_bar_step(unsigned code, int position, int current, int max) {
+    switch (code) {
+        case SCROLL_LINE_UP:
+            return -1;
+        case SCROLL_LINE_DOWN:
+            return 1;
+        case SCROLL_PAGE_UP:
+            return -10;
+        case SCROLL_PAGE_DOWN:
+            return 10;
+        case SCROLL_THUMB_POSITION:
+        case SCROLL_THUMB_TRACK:
+            return position - current;
+        case SCROLL_TOP:
+            return max - current;
+        case SCROLL_BOTTOM:
+            return -current;
+        default:
+            return 0;
+    }
 }
 
 void set_dc_scroll_pos(HWND window, int position) {

@@ -66,6 +66,10 @@ int size_dc_scroll(HWND window);
 // A scroll message of the bar: code (SCROLL_*) and thumb position.
 int dc_scroll(HWND window, unsigned code, int position, HWND control);
 void set_dc_scroll_pos(HWND window, int position);
+// The move of a child bar (DC offset, integral scale and zero) by a scroll code from `current`:
+// a line is 1, a page 10, the thumb goes to `position`, the top to `max` and the bottom to 0;
+// any other code does not move it.
+int child_bar_step(unsigned code, int position, int current, int max);
 int is_dc_scroll_on();
 // A typed key while the bar is shown outside the 2D display: a digit lifts the trace by ten times
 // that percent and redraws; any other key beeps.

@@ -50,16 +50,6 @@ void invert_cross(DC& dc, int x, int y) {
     if (kept) dc.select_object(kept);
 }
 
-void invert_reference(HWND window, int x) {
-    std::unique_ptr<DC> dc = window_dc(window);
-    if (!dc) return;
-    HBRUSH brush = create_solid_brush(REFERENCE_COLOR);
-    HBRUSH kept = dc->select_object(brush);
-    dc->pat_blt(x, 0, 1, draw_height, PATINVERT);
-    dc->select_object(kept);
-    delete_object(brush);
-}
-
 void fill_strip(DC& dc) {
     HBRUSH brush = create_solid_brush(get_background_color());
     dc.fill_rect({3 * caps_width, readout_box_top(), draw_width, draw_height}, brush);
@@ -203,6 +193,16 @@ void draw_cursor_readout(DC& dc, int x, int y) {
 
 // ---- Marks ------------------------------------------------------------------------------------------
 
+void invert_marker_column(HWND window, int x) {
+    std::unique_ptr<DC> dc = window_dc(window);
+    if (!dc) return;
+    HBRUSH brush = create_solid_brush(REFERENCE_COLOR);
+    HBRUSH kept = dc->select_object(brush);
+    dc->pat_blt(x, 0, 1, draw_height, PATINVERT);
+    dc->select_object(kept);
+    delete_object(brush);
+}
+
 void draw_crosshair(HWND window, int x, int y) {
     if (std::unique_ptr<DC> dc = window_dc(window)) invert_cross(*dc, x, y);
     crosshair = {x, y};
@@ -220,13 +220,13 @@ void erase_crosshair(HWND window) {
 }
 
 void set_second_cursor(HWND window, int x) {
-    if (reference.drawn) invert_reference(window, reference.x);
+    if (reference.drawn) invert_marker_column(window, reference.x);
     reference = {1, 1, x};
-    invert_reference(window, x);
+    invert_marker_column(window, x);
 }
 
 void clear_second_cursor(HWND window) {
-    if (reference.drawn) invert_reference(window, reference.x);
+    if (reference.drawn) invert_marker_column(window, reference.x);
     reference.set = reference.drawn = 0;
 }
 

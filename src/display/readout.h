@@ -35,6 +35,9 @@ void erase_crosshair(HWND window);
 void set_second_cursor(HWND window, int x);
 void clear_second_cursor(HWND window);
 int is_reference_marker_set();
+// Inverts a purple column at x over the drawing height (the reference cursor's mark, and the start
+// of an integral being defined); twice removes it.
+void invert_marker_column(HWND window, int x);
 // A repaint wiped the marks: none is shown any more (a reference stays set, undrawn).
 void forget_readout_marks();
 

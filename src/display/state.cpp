@@ -6,6 +6,7 @@
 #include "display/display_2d.h"
 #include "display/geometry.h"
 #include "display/image_display.h"
+#include "display/integral_display.h"
 #include "display/ip_levels.h"
 #include "display/look.h"
 #include "display/ppm_lines.h"
@@ -39,5 +40,6 @@ void reset_display_state() {
     reset_projections_state();
     reset_PPM_lines_state();
     reset_notes_state();
+    reset_integral_display_state();
     set_show_parameters(0);
 }

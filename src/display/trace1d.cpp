@@ -12,6 +12,7 @@
 #include "data/view_range.h"
 #include "data/view_slices.h"
 #include "data/window_state.h"
+#include "display/integral_display.h"
 #include "display/peak_labels.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
@@ -216,7 +217,7 @@ void draw_integral_curve(DC& dc, int width, int height, long n, const shown_rang
     HPEN kept = IntPen ? dc.select_object(IntPen) : nullptr;
     const float zero = static_cast<float>(show.integral_zero);
     show.real_sum = std::fabs(show.real_sum);
-    const float scale = integral_scale(height);
+    const float scale = integral_scale(f.base);
     if (r.parts == SHOWN_REAL) {
         draw_integrals(dc, f.base, scale, dx, r.first, r.count, width, height);
     } else {

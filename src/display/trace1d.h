@@ -26,7 +26,7 @@ struct quick_display_column {
 // Nothing without a data set; else the trace in RealPen (the previous pen selected again).
 void draw_spectrum_1D(DC& dc, int width, int height);
 void draw_spectrum(DC& dc, int width, int height);
-// The vertical scale of the running integral for a drawing `height` pixels high: 0.75 of it less
+// The vertical scale of the running integral for a plot `height` pixels high: 0.75 of it less
 // five text lines per unit of |real_sum|, doubled every ten steps of the integral offset; 0 when
 // the real parts sum to 0.
 float integral_scale(int height);

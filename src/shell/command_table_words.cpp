@@ -13,6 +13,7 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "display/integral_display.h"
 #include "display/axes.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
@@ -121,6 +122,12 @@ int see_action(HWND window, const char* word, int) {
     return do_SEE(window, word, SEE_dialog);
 }
 
+// AN and AF: the entry's argument is the show-integrals flag.
+int show_integrals_action(HWND, const char*, int on) {
+    set_show_integrals(on);
+    return 1;
+}
+
 // FX redraws whatever it answers.
 int fix_baseline_action(HWND window, const char* word, int) {
     const int result = do_FX(window, word);
@@ -153,11 +160,11 @@ const command_entry WORDS[] = {
     {{"AC"}, pass, "inline: amplitude change", 0, handler_action<amplitude_change_command>},  // 21
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
-    {{"AF"}, redraw, "set_show_integrals", 0, nullptr},  // 24
+    {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action},  // 24
     {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
     {{"AL"}, redraw, "load_AS_buffer", 0, nullptr},  // 26
     {{"AM"}, redraw, "AS_parm_dlg_proc", 0, nullptr},  // 27
-    {{"AN"}, redraw, "set_show_integrals", 1, nullptr},  // 28
+    {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
     {{"AS"}, redraw, "enter_AS", 0, nullptr},  // 31
@@ -280,12 +287,12 @@ const command_entry WORDS[] = {
     {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
     {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>},  // 149
     {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
-    {{"ID"}, redraw, "enter_ID", 0, nullptr},  // 151
+    {{"ID"}, redraw, "enter_ID", 0, window_action<ID_command>},  // 151
     {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action},  // 152
     {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>},  // 153
     {{"IG"}, pass, "do_em_1D", 0, handler_action<ig_command>},  // 154
     {{"II"}, pass, "negate_imaginary", 0, handler_action<ii_command>},  // 155
-    {{"IL"}, plain, "integrals_to_clipboard", 0, nullptr},  // 156
+    {{"IL"}, plain, "integrals_to_clipboard", 0, window_action<integrals_to_clipboard>},  // 156
     {{"Import", "IM"}, pass, "import_command", 0, handler_action<import_command>},  // 157
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, handler_action<read_ini_command>},  // 158
     {{"IN"}, pass, "inline: link increment", 0, link_increment_action},  // 159

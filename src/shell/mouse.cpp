@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/pending.h"
+#include "display/integral_display.h"
 #include "display/peak_labels.h"
 #include "data/dataset.h"
 #include "data/services.h"

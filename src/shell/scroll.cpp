@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "analysis/pending.h"
+#include "display/integral_display.h"
 #include "display/image_display.h"
 #include "display/peak_labels.h"
 #include "analysis/settings.h"

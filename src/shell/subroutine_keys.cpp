@@ -1,6 +1,7 @@
 // The order in which the active sub-routines see a typed key, and the modes whose keys depend on
 // more than the key itself (the 2D display, zoom, DC offset, integrals, WindowView, the two
 // phasing modes and the read-out cursor).
+#include "display/integral_display.h"
 #include "display/notes.h"
 #include "shell/subroutine_keys.h"
 
@@ -161,9 +162,9 @@ key_outcome integral_cursor_keys(HWND window, int key) {
             if (k >= '1' && k <= '3')
                 set_integral_label_position(click_x, k - '1');
             else if (k == 'D')
-                delete_integral_at_cursor(window);
+                delete_integral_at_cursor(click_x);
             else if (k == 'V')
-                set_integral_value_at_cursor(window);
+                set_integral_value_at_cursor(window, click_x);
             else
                 return KEY_TAKEN;
             end_integral_cursor(window);
@@ -213,7 +214,7 @@ key_outcome integral_keys(HWND window, int key) {
                 redraw(window);
             }
             // An integral begun and not ended goes with it, rather than stay half made.
-            if (cursor_mode == 2) delete_last_integral();
+            if (cursor_mode == 2) abandon_integral();
             cursor_mode = 0;
             break;
         case 'R':

@@ -1,4 +1,5 @@
 #include "analysis/pending.h"
+#include "display/integral_display.h"
 #include "display/peak_labels.h"
 #include "display/axes.h"
 #include "display/fonts.h"
@@ -277,7 +278,11 @@ void finish_mouse_region(HWND window) {
         redraw(window);
         return;
     }
-    if (is_ID_zero_scroll_bar()) destroy_ID_zero_scroll_bar();
+    // The first Return after Z only takes the zero bar away.
+    if (is_ID_zero_scroll_bar()) {
+        destroy_ID_zero_scroll_bar();
+        return;
+    }
     full_integrals = 0;
     exit_ID(window);
     arrow_cursor(window);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/integrals.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
@@ -62,7 +63,7 @@ TEST_F(MouseTest, TheFirstActiveModeTakesTheLeftButton) {
     } cases[] = {
         {"the read-out cursor", {}, 1, false, 0, ""},
         {"the zoom drag", {"ZO"}, 0, true, 0, ""},
-        {"the integrals under the zoom", {"ZO", "ID"}, 1, false, 0, "ID is not available yet"},
+        {"the integrals under the zoom", {"ZO", "ID"}, 1, false, 0, ""},
         {"two-region phasing before the integrals", {"ID", "PE"}, 0, false, 1, ""},
     };
     for (const auto& c : cases) {
@@ -326,17 +327,26 @@ TEST_F(MouseTest, TheIntegralBaselineDragsBiasAndSlope) {
 }
 
 // Without the baseline correction, three clicks in the integrals show the cursor line, begin an
-// integral and end it; the integrals themselves are not built yet.
+// integral and end it.
 TEST_F(MouseTest, IntegralClicksBeginAndEndARegion) {
+    make_fid(256);
+    redraw_after_command(hWndMain);
+    ASSERT_TRUE(headless::pump().settled);
     on({"ID"});
     click(50, 10);
     EXPECT_EQ(cursor_mode, 1);
-    EXPECT_EQ(status(), "ID is not available yet");
+    EXPECT_EQ(get_integral_list(), nullptr);
+    mouse(MSG_MOUSE_MOVE, 60, 10);
     click(60, 10);
     EXPECT_EQ(cursor_mode, 2);
+    mouse(MSG_MOUSE_MOVE, 90, 10);
     click(90, 10);
     EXPECT_EQ(cursor_mode, 0);
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
+    ASSERT_NE(get_integral_list(), nullptr);
+    EXPECT_EQ(get_integral_list()->start, xpixel_to_point(60));
+    EXPECT_EQ(get_integral_list()->end, xpixel_to_point(90));
+    clear_integrals();
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ TEST_F(ScrollTest, HomeAndEndTakeTheBarToItsEnds) {
     EXPECT_FLOAT_EQ(show.vscale, 1.0f);
 }
 
-// The integrals' child bars are routed to the integrals (not built yet, which say so) even while
-// the main bar rests.
+// The integrals' child bars are routed to the integrals even while the main bar rests: a line
+// down lowers the curves' scale offset or zero position by one.
 TEST_F(ScrollTest, TheBarRestsWhileAnIntegralIsDrawnOrItIsSuspendedAndHandsChildBarsOn) {
     size(800, 600);
     cursor_mode = 2;
@@ -143,11 +143,13 @@ TEST_F(ScrollTest, TheBarRestsWhileAnIntegralIsDrawnOrItIsSuspendedAndHandsChild
     set_vscroll_suspended(1);
     vscroll(SCROLL_LINE_UP);
     EXPECT_EQ(vscroll_pos, 0);
-    for (int bar : {ID_SCROLL_BAR_ID, ID_ZERO_SCROLL_BAR_ID}) {
+    for (int* value : {&show.integral_offset, &show.integral_zero}) {
+        const int bar = value == &show.integral_offset ? ID_SCROLL_BAR_ID : ID_ZERO_SCROLL_BAR_ID;
         SCOPED_TRACE(bar);
-        to_status_bar(0, "");
+        const int before = *value;
         send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_LINE_DOWN, 0), bar);
-        EXPECT_EQ(headless::status_text(0), "ID is not available yet");
+        EXPECT_EQ(*value, before - 1);
+        *value = before;
     }
     set_vscroll_suspended(0);
     EXPECT_EQ(vscroll_pos, 0);

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/integrals.h"
+#include "platform/clipboard.h"
+#include "platform/headless.h"
 #include "analysis/pending.h"
 #include "analysis/peak_list.h"
 #include "data/list_sections.h"
 #include "data/pending.h"
 #include "data/services.h"
+#include "display/integral_display.h"
 #include "display/mapping.h"
 #include "display/notes.h"
 #include "display/pending.h"
@@ -111,12 +115,13 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         char key;
         const char* unavailable;  // the feature the key reached
         const char* line;
-        int cursor = 0;  // the read-out cursor's state
+        int cursor = 0;    // the read-out cursor's state
+        int zero_bar = 0;  // the integrals' zero bar afterwards
     } cases[] = {
         {"LOOK before everything", {"LOOK", "shim"}, 'A', "", ">"},  // it moves the page
         {"shim simulator before BU", {"shim", "BU"}, 'A', "Shim simulator", ">"},
-        {"integrals under a zoom take its digits", {"ZO", "ID"}, '1', "ID", ">"},
-        {"the zoom before the DC offset", {"DC", "ZO"}, 'I', "ID", ">"},
+        {"integrals under a zoom take its keys", {"ZO", "ID"}, 'Z', "", ">", 0, 1},
+        {"the zoom before the DC offset", {"DC", "ZO"}, 'I', "", ">"},
         {"DC offset is off in the 2D display", {"DC", "2D"}, '5', "", ">5"},
         {"integrals are off in the 2D display", {"ID", "2D"}, 'L', "", ">L"},
         {"E outside the PPM lines is a letter of the 2D display's line", {"2D"}, 'E', "", ">E"},
@@ -133,6 +138,8 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         type(std::string(1, c.key));
         EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_EQ(line(), c.line);
+        EXPECT_EQ(is_ID_zero_scroll_bar(), c.zero_bar);
+        destroy_ID_zero_scroll_bar();
     }
 }
 
@@ -190,10 +197,11 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         const char* unavailable;
         int modified;
         float point_12;  // the real part of point 12 afterwards (64 - 12 before)
+        int integrals = 0;  // ID_active afterwards
     } cases[] = {
         {"\x1a", 0, "", 1, 0.0f},                     // the region zeroed
         {"b", 0, "", 1, 52.0f - (54.0f - 2 * 0.9f)},  // the line between points 10 and 19 subtracted
-        {"I", 0, "ID", 0, 52.0f},
+        {"I", 0, "", 0, 52.0f, 1},
         {"\x1a", 1, "", 0, 52.0f},
         {"B", 1, "", 0, 52.0f},
         {"i", 1, "", 0, 52.0f},
@@ -212,7 +220,7 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         EXPECT_EQ(unavailable(), c.unavailable);
         EXPECT_NEAR(show.cvNMRdata[12].real(), c.point_12, 1e-4);
         EXPECT_EQ(data_modified, c.modified);
-        EXPECT_EQ(ID_active, 0);
+        EXPECT_EQ(ID_active, c.integrals);
         EXPECT_EQ(beep_count(), 0u);
         EXPECT_EQ(unavailable_feature(), nullptr) << "no undo file is restored";
     }
@@ -247,44 +255,65 @@ TEST_F(SubroutineKeysTest, IntegralLabelPositionCycles) {
     EXPECT_EQ(ID_label_position, 1);
 }
 
+// The integrals' keys with one integral under the cursor line; the list afterwards as its count
+// and the first one's label position.
 TEST_F(SubroutineKeysTest, IntegralKeys) {
-    // The integrals themselves are not built: every key that reaches them says so ("ID").
     struct Case {
         const char* name;
         int cursor_before;
         char key;
-        const char* unavailable;
+        const char* list;
         int cursor_after;
         const char* line;
     } cases[] = {
-        {"label position at the cursor", 1, '3', "ID", 0, ">"},
-        {"delete at the cursor", 1, 'd', "ID", 0, ">"},
-        {"value at the cursor", 1, 'V', "ID", 0, ">"},
-        {"other keys wait with the cursor", 1, 'X', "", 1, ">"},
-        {"without a cursor the keys act as with one", 0, '1', "ID", 0, ">"},
-        {"a begun integral waits for its end", 2, 'D', "", 2, ">"},
-        {"Q drops a begun integral", 2, 'Q', "", 0, ">"},
-        {"Q with a cursor", 1, 'q', "", 0, ">"},
-        {"a cursor state of its own goes on to the line", 5, 'X', "", 0, ">X"},
-        {"last integral", 0, 'L', "", 0, ">"},
-        {"clear", 1, 'C', "", 0, ">"},
-        {"tailer", 0, 'R', "ID", 0, ">"},
-        {"clipboard", 0, 'T', "ID", 0, ">"},
-        {"zero scroll bar", 0, 'Z', "ID", 0, ">"},
+        {"label position at the cursor", 1, '3', "1 label 2", 0, ">"},
+        {"delete at the cursor", 1, 'd', "0", 0, ">"},
+        {"value at the cursor", 1, 'V', "1 label 1", 0, ">"},
+        {"other keys wait with the cursor", 1, 'X', "1 label 1", 1, ">"},
+        {"without a cursor the keys act as with one", 0, '1', "1 label 0", 0, ">"},
+        {"a begun integral waits for its end", 2, 'D', "1 label 1", 2, ">"},
+        {"Q with a cursor", 1, 'q', "1 label 1", 0, ">"},
+        {"a cursor state of its own goes on to the line", 5, 'X', "1 label 1", 0, ">X"},
+        {"last integral", 0, 'L', "0", 0, ">"},
+        {"clear", 1, 'C', "0", 0, ">"},
+        {"tailer of a file without one", 0, 'R', "1 label 1", 0, ">"},
+        {"clipboard", 0, 'T', "1 label 1", 0, ">"},
+        {"zero scroll bar", 0, 'Z', "1 label 1", 0, ">"},
     };
+    make_fid(64);
+    redraw_after_command(hWndMain);
+    ASSERT_TRUE(settle());
+    const int p = xpixel_to_point(40);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         all_off();
         clear_command_line();
         first_key_latch = 0;
+        const size_t dialogs_before = headless::dialogs().size();
+        clear_integrals();
+        ASSERT_EQ(add_integral(), 1);
+        get_current_integral()->start = std::max(p - 1, 0);
+        get_current_integral()->end = p + 1;
         on({"ID"});
         cursor_mode = c.cursor_before;
         click_x = 40;
         type(std::string(1, c.key));
-        EXPECT_EQ(unavailable(), c.unavailable);
+        int count = 0;
+        for (const integral* r = get_integral_list(); r; r = r->next) ++count;
+        const std::string list =
+            count ? std::to_string(count) + " label " + std::to_string(get_integral_list()->label_position) : "0";
+        EXPECT_EQ(list, c.list);
+        EXPECT_EQ(unavailable(), "");
         EXPECT_EQ(cursor_mode, c.cursor_after);
         EXPECT_EQ(line(), c.line);
+        EXPECT_EQ(headless::dialogs().size() - dialogs_before, c.key == 'V' ? 1u : 0u);
+        EXPECT_EQ(is_ID_zero_scroll_bar(), c.key == 'Z' ? 1 : 0);
+        std::string text;
+        EXPECT_EQ(clipboard_get_text(&text) && text.rfind("NUMBER", 0) == 0, c.key == 'T');
+        destroy_ID_zero_scroll_bar();
+        clipboard_empty();
     }
+    clear_integrals();
 }
 
 TEST_F(SubroutineKeysTest, IntegralBaselineCorrectionIsStartedAndDropped) {
