@@ -15,8 +15,8 @@
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "platform/dc_devices.h"
-#include "platform/headless.h"
 #include "support/data_sets.h"
+#include "support/display_session.h"
 
 namespace {
 
@@ -37,10 +37,7 @@ fcomplex phantom_point(long k, long s) {
 }
 
 void BM_Image1024x1024Into600x600(benchmark::State& state) {
-    headless::start_application();
-    init_fonts();
-    create_pens(1);
-    headerA = cdff_header{};
+    const kavo_bench::display_session session;
     kavo_bench::make_set(N, N, phantom_point);
     headerA.domain[0] = 0;
     slice_index = 0;
@@ -56,11 +53,6 @@ void BM_Image1024x1024Into600x600(benchmark::State& state) {
     state.counters["picture_h"] = picture.height();
     benchmark::DoNotOptimize(image->get_pixel(300, 300));
     reset_image_display();
-    show.cvNMRdata = nullptr;
-    free_arrayed_data();
-    set_arrayed_level(LEVEL_NONE);
-    delete_pens();
-    delete_fonts();
 }
 BENCHMARK(BM_Image1024x1024Into600x600)->Unit(benchmark::kMillisecond);
 

@@ -14,8 +14,8 @@
 #include "display/pens.h"
 #include "display/stacked_plot.h"
 #include "platform/dc_devices.h"
-#include "platform/headless.h"
 #include "support/data_sets.h"
+#include "support/display_session.h"
 
 namespace {
 
@@ -39,10 +39,6 @@ fcomplex series_point(long i, long row) {
 
 struct stack_fixture {
     stack_fixture() {
-        headless::start_application();
-        init_fonts();
-        create_pens(1);
-        headerA = cdff_header{};
         kavo_bench::make_set(POINTS, SLICES, series_point);
         headerA.domain[0] = 1;
         slice_index = 0;
@@ -52,14 +48,8 @@ struct stack_fixture {
         select_axis_font(*image);
         reset_stacked_plot();
     }
-    ~stack_fixture() {
-        reset_stacked_plot();
-        show.cvNMRdata = nullptr;
-        free_arrayed_data();
-        set_arrayed_level(LEVEL_NONE);
-        delete_pens();
-        delete_fonts();
-    }
+    ~stack_fixture() { reset_stacked_plot(); }
+    kavo_bench::display_session session;
     std::unique_ptr<DC> image;
 };
 
