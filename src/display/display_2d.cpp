@@ -162,32 +162,14 @@ void draw_intensity_cells(DC& dc, const map_frame& f, plane_rows& rows, const le
     }
 }
 
-// More data than pixels in either direction: one point per pixel, a row of pixels at a time.
-void draw_intensity_pixels(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
-    const float last_point = static_cast<float>(f.points.last);
-    const float last_slice = static_cast<float>(f.slices.last);
-    std::vector<COLORREF> pixels(static_cast<size_t>(f.plot.width()));
-    float slice = static_cast<float>(f.slices.first);
-    for (int y = f.plot.bottom; y > f.plot.top; --y) {
-        if (abort_key_pressed()) return;
-        const fcomplex* row = rows.row(static_cast<long>(slice));
-        if (!row) return;
-        float point = static_cast<float>(f.points.first);
-        for (COLORREF& pixel : pixels) {
-            const int m = levels.level(row[static_cast<long>(point)].real());
-            pixel = m != 0 ? levels.colour(m) : CLR_INVALID;
-            point = std::min(point + f.points_per_pixel, last_point);
-        }
-        dc.set_pixel_row(f.plot.left, y, pixels.data(), static_cast<int>(pixels.size()));
-        slice = std::min(slice + f.slices_per_pixel, last_slice);
-    }
-}
-
 void draw_intensity_plane(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
     if (f.points_per_pixel < 1.0f && f.slices_per_pixel < 1.0f)
         draw_intensity_cells(dc, f, rows, levels);
     else
-        draw_intensity_pixels(dc, f, rows, levels);
+        draw_plane_pixels(dc, f.points, f.slices, f.plot, rows, [&levels](float value) {
+            const int m = levels.level(value);
+            return m != 0 ? levels.colour(m) : CLR_INVALID;
+        });
 }
 
 // The grid of every shown point in pixels, then its contour lines. A slice that cannot be read

@@ -10,10 +10,12 @@
 // one place removes it.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "data/dataset.h"
+#include "data/services.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -60,6 +62,35 @@ class plane_rows {
     std::vector<fcomplex> buffer_;
     long loaded_ = -1;
 };
+
+// The plane in `plot` when there are at least as many points or slices as pixels: every pixel
+// takes the point under it, a row of pixels at a time from the foot up (the first slice), in the
+// colour pixel_of(value) gives (CLR_INVALID leaves the pixel). The abort key or a slice that cannot
+// be had ends it.
+template <class PixelOf>
+void draw_plane_pixels(DC& dc, const index_range& points, const index_range& slices, const dc_rect& plot,
+                       plane_rows& rows, PixelOf pixel_of) {
+    const float points_per_pixel =
+        static_cast<float>(points.last - points.first + 1) / static_cast<float>(plot.width());
+    const float slices_per_pixel =
+        static_cast<float>(slices.last - slices.first + 1) / static_cast<float>(plot.height());
+    const float last_point = static_cast<float>(points.last);
+    const float last_slice = static_cast<float>(slices.last);
+    std::vector<COLORREF> pixels(static_cast<size_t>(std::max(plot.width(), 0)));
+    float slice = static_cast<float>(slices.first);
+    for (int y = plot.bottom; y > plot.top; --y) {
+        if (abort_key_pressed()) return;
+        const fcomplex* row = rows.row(static_cast<long>(slice));
+        if (!row) return;
+        float point = static_cast<float>(points.first);
+        for (COLORREF& pixel : pixels) {
+            pixel = pixel_of(row[static_cast<long>(point)].real());
+            point = std::min(point + points_per_pixel, last_point);
+        }
+        dc.set_pixel_row(plot.left, y, pixels.data(), static_cast<int>(pixels.size()));
+        slice = std::min(slice + slices_per_pixel, last_slice);
+    }
+}
 
 // The intensity level of a value: the highest level whose threshold the value reaches on a sign
 // the contour sign allows (negative for the negative levels), 0 when none.

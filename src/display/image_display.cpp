@@ -82,9 +82,9 @@ struct picture_frame {
 };
 
 // One pixel per point and per slice from the lower left, the first slice at the foot.
-void draw_actual_size(DC& dc, const picture_frame& f, plane_rows& rows, std::vector<COLORREF>& pixels) {
+void draw_actual_size(DC& dc, const picture_frame& f, plane_rows& rows) {
     const long n = f.points.last - f.points.first + 1;
-    pixels.resize(static_cast<size_t>(n));
+    std::vector<COLORREF> pixels(static_cast<size_t>(n));
     int y = f.rect.bottom;
     for (long s = f.slices.first; s <= f.slices.last; ++s, --y) {
         if (abort_key_pressed()) return;
@@ -93,27 +93,6 @@ void draw_actual_size(DC& dc, const picture_frame& f, plane_rows& rows, std::vec
         for (long k = 0; k < n; ++k)
             pixels[static_cast<size_t>(k)] = grey_colour(image_grey_index(row[f.points.first + k].real()));
         dc.set_pixel_row(f.rect.left, y, pixels.data(), static_cast<int>(n));
-    }
-}
-
-// At least one point or slice per pixel in either direction: every pixel takes the point under it.
-void draw_pixels(DC& dc, const picture_frame& f, plane_rows& rows, std::vector<COLORREF>& pixels,
-                 float points_per_pixel, float slices_per_pixel) {
-    const float last_point = static_cast<float>(f.points.last);
-    const float last_slice = static_cast<float>(f.slices.last);
-    pixels.resize(static_cast<size_t>(f.rect.width()));
-    float slice = static_cast<float>(f.slices.first);
-    for (int y = f.rect.bottom; y > f.rect.top; --y) {
-        if (abort_key_pressed()) return;
-        const fcomplex* row = rows.row(static_cast<long>(slice));
-        if (!row) return;
-        float point = static_cast<float>(f.points.first);
-        for (COLORREF& pixel : pixels) {
-            pixel = grey_colour(image_grey_index(row[static_cast<long>(point)].real()));
-            point = std::min(point + points_per_pixel, last_point);
-        }
-        dc.set_pixel_row(f.rect.left, y, pixels.data(), static_cast<int>(pixels.size()));
-        slice = std::min(slice + slices_per_pixel, last_slice);
     }
 }
 
@@ -156,10 +135,9 @@ dc_rect layout_picture(int width, int height) {
 }
 
 void draw_picture(DC& dc, const picture_frame& frame, plane_rows& rows) {
-    std::vector<COLORREF> pixels;
-    picture_frame f = frame;
+    const picture_frame& f = frame;
     if (options.actual_size) {
-        draw_actual_size(dc, f, rows, pixels);
+        draw_actual_size(dc, f, rows);
         return;
     }
     if (f.rect.width() <= 0 || f.rect.height() <= 0) return;
@@ -168,7 +146,8 @@ void draw_picture(DC& dc, const picture_frame& frame, plane_rows& rows) {
     const float slices_per_pixel =
         static_cast<float>(f.slices.last - f.slices.first + 1) / static_cast<float>(f.rect.height());
     if (points_per_pixel >= 1.0f || slices_per_pixel >= 1.0f) {
-        draw_pixels(dc, f, rows, pixels, points_per_pixel, slices_per_pixel);
+        draw_plane_pixels(dc, f.points, f.slices, f.rect, rows,
+                          [](float value) { return grey_colour(image_grey_index(value)); });
     } else {
         if (!grey_brush[0]) create_grey_brushes();
         draw_cells(dc, f, rows);

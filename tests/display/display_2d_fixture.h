@@ -2,6 +2,8 @@
 // and a recording device context to read what was drawn.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "analysis/settings.h"
+#include "data/file.h"
 #include "data/memory.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
@@ -64,6 +67,18 @@ class Display2DTest : public DisplayTest {
         show.cvNMRdata = cvmxSlices[0];
         show.display_layout = LAYOUT_REAL;
         std::snprintf(fileA_name, PATH_SIZE, "%s", path("plane.nmr").c_str());
+    }
+
+    // The plane written to the native file `name` and read back as File A at level 0 (only the
+    // current slice in memory), the file then made read-only.
+    void reread_plane_read_only(const std::string& name) {
+        const std::string file = path(name);
+        ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
+        free_arrayed_data();
+        set_arrayed_level(LEVEL_NONE);
+        ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+        std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
     }
 
     // Paints the view so that the plot is w x h pixels at the top left.

@@ -282,13 +282,7 @@ TEST_F(ImageTest, AZoomRegionBeyondTheDataIsHeldToIt) {
 // leaves only the axes.
 TEST_F(ImageTest, SlicesAreReadFromAReadOnlyFileAndAMissingFileLeavesTheAxes) {
     load_plane(16, 6, [](int s, int k) { return s == 4 && k == 9 ? 25600.0f : 0.0f; });
-    const std::string file = path("on_disk.nmr");
-    ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
-    free_arrayed_data();
-    set_arrayed_level(LEVEL_NONE);
-    ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
-    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
+    ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("on_disk.nmr"));
     show.slices_max = 25600.0f;
     set_image_options({1, 0, 1});
     paint(800, 600);

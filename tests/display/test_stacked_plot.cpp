@@ -3,14 +3,11 @@
 // slices read from a read-only file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "data/file.h"
 #include "data/memory.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
@@ -343,13 +340,7 @@ TEST_F(StackedPlotTest, TheAbortKeyStopsBetweenPlanesAndAZoomIsHeldToTheData) {
 // is left alone; a file that cannot be opened leaves only the axes.
 TEST_F(StackedPlotTest, SlicesAreReadFromAReadOnlyFileAndAMissingFileLeavesTheAxes) {
     load_plane(16, 5, [](int s, int k) { return static_cast<float>(s * k); });
-    const std::string file = path("stack.nmr");
-    ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
-    free_arrayed_data();
-    set_arrayed_level(LEVEL_NONE);
-    ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
-    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
+    ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("stack.nmr"));
     show.cvNMRdata[3] = fcomplex(-1.0f, 0.0f);  // unsaved work in the current slice
     const long current = slice_index;
     paint(500, 400);
