@@ -21,22 +21,6 @@ void drop_current_buffer() {
 void flash_current_buffer(HWND) {
     not_available_yet("BU");
 }
-int start_peak_label_drag(int, int) {
-    return 0;
-}
-void define_peak_at_cursor(HWND, int, int) {
-    not_available_yet("DP");
-}
-void end_peak_label_drag() {}
-int is_peak_label_dragging() {
-    return 0;
-}
-void drag_peak_label(HWND, int, int) {
-    not_available_yet("DP");
-}
-void show_peak_info_at_cursor(HWND, int, int) {
-    not_available_yet("DP");
-}
 void set_LF_state(int) {
     not_available_yet("LF");
 }
@@ -65,9 +49,6 @@ void append_J_to_cell(HWND) {
 }
 void note_J_value(HWND) {
     not_available_yet("Data table");
-}
-void do_peak_listing(HWND) {
-    not_available_yet("PP");
 }
 
 // ---- Macro statements ---------------------------------------------------------------------------------
@@ -197,11 +178,6 @@ void delete_current_buffer(HWND) {
 void edit_current_buffer(HWND) {
     not_available_yet("BU");
 }
-// DP peaks
-int is_DP_active() {
-    return 0;
-}
-void exit_DP(HWND) {}
 // DR relaxation
 int is_DR_active() {
     return 0;

@@ -10,7 +10,7 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: buffers (BU), peaks (DP), line
+// ---- Mouse and scroll handlers of the shell: buffers (BU), line
 // fitting (LF), data table ----------------------------------------------------------------------------
 int select_buffer_at_cursor(int x, int y);
 void draw_buffer_drag_line(HWND window, int y);
@@ -18,13 +18,6 @@ void erase_buffer_drag_line(HWND window);
 int is_buffer_dragging();
 void drop_current_buffer();
 void flash_current_buffer(HWND window);
-// 1 when a peak label under (x, y) starts being dragged.
-int start_peak_label_drag(int x, int y);
-void define_peak_at_cursor(HWND window, int x, int y);
-void end_peak_label_drag();
-int is_peak_label_dragging();
-void drag_peak_label(HWND window, int x, int y);
-void show_peak_info_at_cursor(HWND window, int x, int y);
 void set_LF_state(int state);
 void add_LF_line_at_cursor(HWND window, int x, int y);
 void set_LF_width_at_cursor(HWND window, int x, int y);
@@ -32,12 +25,11 @@ void set_LF_width_at_cursor(HWND window, int x, int y);
 int select_cell_at_cursor(HWND window, int x, int y);
 int edit_cell_at_cursor(HWND window, int x, int y);
 
-// ---- Keys of the read-out cursor: positions and couplings into the data table, the peak listing ----
+// ---- Keys of the read-out cursor: positions and couplings into the data table ---------------------
 void put_cursor1_ppm_in_cell(HWND window);
 void put_cursor2_ppm_in_cell(HWND window);
 void append_J_to_cell(HWND window);
 void note_J_value(HWND window);
-void do_peak_listing(HWND window);
 
 // ---- Macro statements: line-fit files (LF), peak labels (DP), integrals (ID), the calculator -------
 int set_LF_get_filename(const char* name);
@@ -90,9 +82,6 @@ void buffer_math(HWND window, int operation);  // 0 +, 1 -, 2 *, 3 /
 void add_spectrum_as_buffer(HWND window);
 void delete_current_buffer(HWND window);
 void edit_current_buffer(HWND window);
-// DP peaks
-int is_DP_active();
-void exit_DP(HWND window);
 // DR relaxation
 int is_DR_active();
 void exit_DR(HWND window);

@@ -8,6 +8,7 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/define_peaks.h"
 #include "display/image_display.h"
 #include "display/peak_labels.h"
 #include "display/axes.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
@@ -22,10 +22,7 @@ namespace {
 
 constexpr int LABEL_TEXT_SIZE = 128;
 
-struct pointer_position {
-    int x = 0, y = 0, previous_x = 0, previous_y = 0;
-};
-pointer_position pointer;
+tracked_position pointer;
 
 long points_1() {
     return headerA.points[0];
@@ -42,7 +39,9 @@ float real_at(long point) {
     return show.cvNMRdata[point].real();
 }
 
-dc_rect plot_rect(int width, int height) {
+}  // namespace
+
+dc_rect peak_plot_rect(int width, int height) {
     if (is_2D_display()) {
         const dc_rect* plot = get_2D_plot_rect();
         return plot ? *plot : layout_2D_plot_rect(width, height);
@@ -54,6 +53,8 @@ dc_rect plot_rect(int width, int height) {
     r.bottom = get_plot_height(height);
     return r;
 }
+
+namespace {
 
 void select_label_font(DC& dc, const PeakRecord& record) {
     if (record.vertical) {
@@ -93,10 +94,10 @@ int label_y_pixel(const PeakRecord& r, const dc_rect& plot) {
     return real_at(r.x_point) >= 0 ? y - 2 * line_height : y + 4 * line_height;
 }
 
-void layout_peak_label(DC& dc, PeakRecord& r, const char* text, int prevent_overlap, int reset_shift, int width,
-                       int height) {
+void layout_peak_label(DC& dc, PeakRecord& r, const char* text, int prevent_overlap, int reset_shift,
+                       int width, int height) {
     if (reset_shift) r.label_shift = 0;
-    const dc_rect plot = plot_rect(width, height);
+    const dc_rect plot = peak_plot_rect(width, height);
     const int x = label_x_pixel(r, plot);
     int y = !is_2D_display() && r.at_top ? 0 : label_y_pixel(r, plot);
     DC* reference = get_MO_reference_dc();
@@ -187,7 +188,7 @@ void draw_peak_labels(DC& dc, int width, int height) {
         select_label_font(dc, *r);
         dc.text_out(r->label_left, r->label_bottom, text);
         draw_peak_leader(dc, *r, width, height);
-        if (is_DP_active()) draw_label_frame(dc, ZoomBrush, *r);
+        if (is_DP_active() && get_DP_label_brush()) draw_label_frame(dc, get_DP_label_brush(), *r);
     }
 }
 
@@ -199,7 +200,8 @@ void draw_peak_leader(DC& dc, const PeakRecord& r, int width, int height) {
     }
     const int px = point_to_xpixel(r.x_point, width);
     const int py = point_to_ypixel(r.x_point, height);
-    const int lx = r.label_left == 0 && r.label_right == 0 ? px : r.label_left + (r.label_right - r.label_left) / 2;
+    const int lx =
+        r.label_left == 0 && r.label_right == 0 ? px : r.label_left + (r.label_right - r.label_left) / 2;
     int ly = r.label_bottom;
     const int u = height / 50;
     if (r.at_top) {
@@ -223,10 +225,12 @@ void draw_peak_leader(DC& dc, const PeakRecord& r, int width, int height) {
 void draw_peak_marker(DC& dc, const PeakRecord& r) {
     dc.select_object(AxisPen);
     if (is_2D_display()) {
-        const dc_rect plot = plot_rect(draw_width, draw_height);
+        const dc_rect plot = peak_plot_rect(draw_width, draw_height);
         const int half = line_height / 2;
-        const int cx = (point_to_xpixel_rect(r.x_point, plot) + point_to_xpixel_rect(r.x_point + 1, plot)) / 2;
-        const int cy = (point_to_ypixel_rect(r.y_slice, plot) + point_to_ypixel_rect(r.y_slice + 1, plot)) / 2;
+        const int cx =
+            (point_to_xpixel_rect(r.x_point, plot) + point_to_xpixel_rect(r.x_point + 1, plot)) / 2;
+        const int cy =
+            (point_to_ypixel_rect(r.y_slice, plot) + point_to_ypixel_rect(r.y_slice + 1, plot)) / 2;
         dc.move_to(cx + half, cy);
         dc.line_to(cx - half, cy);
         dc.move_to(cx, cy + half);
@@ -279,9 +283,13 @@ void track_cursor_position(int x, int y) {
     pointer.y = y;
 }
 
+tracked_position tracked_cursor_position() {
+    return pointer;
+}
+
 int find_nearest_peak(int x, int y) {
     if (is_2D_display()) {
-        const dc_rect plot = plot_rect(draw_width, draw_height);
+        const dc_rect plot = peak_plot_rect(draw_width, draw_height);
         return nearest_peak_id(xpixel_to_point_rect(x, plot), ypixel_to_slice(y, plot), true);
     }
     return nearest_peak_id(xpixel_to_point(x), 0, false);

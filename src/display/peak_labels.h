@@ -36,6 +36,13 @@ void draw_label_frame(DC& dc, HBRUSH brush, const PeakRecord& record);
 
 // ---- The pointer and the nearest peak (DP keys K, R, L, U, D) ---------------------------------------
 void track_cursor_position(int x, int y);  // pixels below the tool bar
+struct tracked_position {
+    int x = 0, y = 0, previous_x = 0, previous_y = 0;
+};
+tracked_position tracked_cursor_position();
+// The rectangle the labels are laid out in: the 2D plot while the 2D display is on, else the area
+// below the tool bar down to the plot's foot.
+dc_rect peak_plot_rect(int width, int height);
 // The id of the peak nearest the pixel, or -1 for an empty list.
 int find_nearest_peak(int x, int y);
 int kill_nearest_peak(HWND window);

@@ -3,6 +3,7 @@
 #include "display/stacked_plot.h"
 #include "display/state.h"
 
+#include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/geometry.h"
 #include "display/image_display.h"
@@ -41,5 +42,6 @@ void reset_display_state() {
     reset_PPM_lines_state();
     reset_notes_state();
     reset_integral_display_state();
+    reset_define_peaks_state();
     set_show_parameters(0);
 }

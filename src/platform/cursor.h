@@ -15,6 +15,8 @@ enum cursor_kind {
     CURSOR_SIZE_NESW,   // the diagonal from top right to bottom left
     CURSOR_ZOOM,        // a fine cross for dragging a zoom box
     CURSOR_ZOOM_LIGHT,  // the same in a light colour, for dark backgrounds
+    CURSOR_PEAK,        // an upward arrow that points at a peak's top
+    CURSOR_PEAK_LIGHT,  // the same in a light colour, for dark backgrounds
 };
 
 // Sets the cursor shown over the client area now; returns the previous one.

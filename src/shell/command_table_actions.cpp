@@ -7,6 +7,7 @@
 #include "data/services.h"
 #include "data/undo.h"
 #include "data/view_range.h"
+#include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
 #include "display/projections.h"
@@ -60,7 +61,7 @@ int clear_projections_action(HWND, const char*, int) {
 }
 
 int peak_listing_action(HWND window, const char*, int) {
-    if (!is_2D_display()) unbuilt_operation(window, "do_peak_listing", 0);
+    if (!is_2D_display()) do_peak_listing(window);
     return 1;
 }
 

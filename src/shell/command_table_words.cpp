@@ -15,6 +15,7 @@
 #include "data/view_slices.h"
 #include "display/integral_display.h"
 #include "display/axes.h"
+#include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
@@ -228,7 +229,7 @@ const command_entry WORDS[] = {
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
     {{"DL"}, redraw, "do_digital_filter", 0, handler_action<dl_command>},  // 90
     {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
-    {{"DP"}, plain, "enter_DP", 0, nullptr},  // 92
+    {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
     {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, nullptr},  // 95

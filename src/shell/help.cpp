@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/pending.h"
+#include "display/define_peaks.h"
 #include "display/peak_labels.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"

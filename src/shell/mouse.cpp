@@ -1,3 +1,4 @@
+#include "display/define_peaks.h"
 #include "display/notes.h"
 #include "shell/mouse.h"
 
@@ -367,7 +368,7 @@ void WM_LButtonDown(HWND window, msg_lparam lparam) {
         if (!find_note_at(p.x, p.y_tb)) add_note_at(window, p.x, p.y_tb);
     } else if (is_DP_active()) {
         track_cursor_position(p.x, p.y_tb);
-        if (!start_peak_label_drag(p.x, p.y_tb)) define_peak_at_cursor(window, p.x, p.y_tb);
+        if (!start_peak_label_drag(window, p.x, p.y_tb)) define_peak_at_cursor(window, p.x, p.y_tb);
     } else if (get_LF_state() != 0) {
         if (get_LF_state() == 1) {
             set_LF_state(2);

@@ -1,4 +1,5 @@
 #include "analysis/pending.h"
+#include "display/define_peaks.h"
 #include "display/integral_display.h"
 #include "display/peak_labels.h"
 #include "display/axes.h"

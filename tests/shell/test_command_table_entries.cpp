@@ -35,7 +35,7 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         {">EP", false, 1, 1, 0, {}},  // outside the 2D display: not a valid command
         {">EP", true, 1, 0, 1, {}},  // the dialog (Cancel headless)
         {">PP", true, 1, 0, 1, {}},  // nothing to do in 2D
-        {">PP", false, 1, 0, 1, {"do_peak_listing"}},
+        {">PP", false, 1, 0, 1, {}},  // the listing is built
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " 2D " << c.display_2D << " points " << c.points_2);

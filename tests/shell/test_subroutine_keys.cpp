@@ -14,6 +14,7 @@
 #include "data/list_sections.h"
 #include "data/pending.h"
 #include "data/services.h"
+#include "display/define_peaks.h"
 #include "display/integral_display.h"
 #include "display/mapping.h"
 #include "display/notes.h"
@@ -357,7 +358,7 @@ TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
         {"J to the cell", 'D', 0, cell, 1, false, 1, ">"},
         {"J as a note", 'L', 0, cell, 1, false, 1, ">"},
         {"threshold", 'T', 0, "", 1, true, 1, ">"},
-        {"threshold and listing", 'M', 0, "PP is not available yet", 1, true, 1, ">"},
+        {"threshold and listing", 'M', 0, "", 1, true, 1, ">"},
         {"T is a letter in 2D", 'T', 1, ">T", 0, false, 1, ">T"},
         {"M is a letter in 2D", 'm', 1, ">m", 0, false, 1, ">m"},
         {"any other key asks for a target", 'X', 0, "", 1, false, 0, ">"},

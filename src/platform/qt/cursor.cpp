@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QPixmap>
+#include <utility>
 
 #include "platform/qt/window_internal.h"
 
@@ -27,6 +28,22 @@ QCursor light_cross() {
     return QCursor(picture, 16, 16);
 }
 
+// An upward arrow of light lines with a dark edge, its tip the hot spot.
+QCursor light_up_arrow() {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (const auto& [colour, width] :
+         {std::pair{QColor(64, 64, 64), 3}, std::pair{QColor(255, 255, 224), 1}}) {
+        painter.setPen(QPen(colour, width));
+        painter.drawLine(16, 2, 16, 30);
+        painter.drawLine(16, 2, 10, 10);
+        painter.drawLine(16, 2, 22, 10);
+    }
+    painter.end();
+    return QCursor(picture, 16, 2);
+}
+
 Qt::CursorShape shape_of(cursor_kind kind) {
     switch (kind) {
         case CURSOR_CROSS:
@@ -46,6 +63,8 @@ Qt::CursorShape shape_of(cursor_kind kind) {
             return Qt::SizeFDiagCursor;
         case CURSOR_SIZE_NESW:
             return Qt::SizeBDiagCursor;
+        case CURSOR_PEAK:
+            return Qt::UpArrowCursor;
         default:
             return Qt::ArrowCursor;
     }
@@ -53,6 +72,7 @@ Qt::CursorShape shape_of(cursor_kind kind) {
 
 QCursor cursor_of(cursor_kind kind) {
     if (kind == CURSOR_ZOOM_LIGHT) return light_cross();
+    if (kind == CURSOR_PEAK_LIGHT) return light_up_arrow();
     return QCursor(shape_of(kind));
 }
 
