@@ -16,7 +16,9 @@
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/inserts.h"
 #include "display/look.h"
+#include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
@@ -119,7 +121,7 @@ void draw_dc_offset(DC& dc) {
 }
 
 void draw_overlays(HWND window, DC& dc, int width, int height) {
-    if (is_MT_active()) draw_MT_regions(dc);
+    if (is_MT_mode()) draw_MT_regions(window, &dc);
     if (is_BU_active() || get_buffers_outside_BU()) draw_buffers(dc, width, height);
     if (is_FB_active()) draw_FB_overlay(dc, width, height);
     if (is_RE_active()) draw_RE_resonance(dc);

@@ -1,4 +1,5 @@
 #include "display/fonts.h"
+#include "display/inserts.h"
 
 #include <strings.h>
 

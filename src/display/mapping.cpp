@@ -477,3 +477,9 @@ std::unique_ptr<DC> get_drawing_dc(HWND window) {
     if (dc) set_drawing_mapping(*dc, draw_width, draw_height);
     return dc;
 }
+
+double shown_points_per_pixel() {
+    const long points = show.display_layout == LAYOUT_ZOOM ? long(show.zoom_x1) - show.zoom_x0 + 1
+                                                           : long(headerA.points[0]);
+    return draw_width > 0 ? double(points) / double(draw_width) : 0.0;
+}

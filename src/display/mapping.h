@@ -42,6 +42,10 @@ int ypixel_to_slice_main(int y);
 // Height of a pixel as a percentage of the vertical range (0 for an empty range).
 float ypixel_to_percent(int y);
 
+// Points of dimension 1 a pixel of the drawing width stands for: the zoom region's in the zoom
+// layout, else all of them; 0 without a drawing width. Dragged notes and inserts move by it.
+double shown_points_per_pixel();
+
 // ---- Point and percent (the horizontal scroll bar) -----------------------------------------------
 int point_to_percent(long point);
 int percent_to_point(int percent);

@@ -17,6 +17,7 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/measuring_dc.h"
 #include "display/parameter_listing.h"
 #include "display/pending.h"
 #include "display/pens.h"
@@ -61,17 +62,6 @@ void copy_face(char* to, const char* face) {
 void set_text(note_record& n, std::string_view text, size_t limit = NOTE_TEXT_SIZE - 1) {
     n.text.assign(text.substr(0, std::min(text.size(), limit)));
 }
-
-// The device fonts are measured on outside a paint: the window's, under the drawing mapping, or
-// a 96-dpi screen without one.
-struct measuring_dc {
-    explicit measuring_dc(HWND window) : window_dc(window ? get_window_dc(window) : nullptr) {
-        if (window_dc) set_drawing_mapping(*window_dc, draw_width, draw_height);
-    }
-    DC& get() { return window_dc ? *window_dc : screen; }
-    std::unique_ptr<DC> window_dc;
-    recording_dc screen;
-};
 
 // The screen or printer font of a note made again for dc from the screen description.
 void make_note_font(note_record& n, const DC& dc, bool printer) {
@@ -433,9 +423,7 @@ void drag_note(HWND window) {
 }
 
 double note_points_per_pixel() {
-    const long points = show.display_layout == LAYOUT_ZOOM ? long(show.zoom_x1) - show.zoom_x0 + 1
-                                                           : long(headerA.points[0]);
-    return draw_width > 0 ? double(points) / double(draw_width) : 0.0;
+    return shown_points_per_pixel();
 }
 
 void drop_note() {

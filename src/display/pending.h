@@ -8,30 +8,12 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: inserts, Meta Objects, PPM lines -------------------------
-int find_insert_at(int x, int y);
-void drag_current_insert();
-int is_insert_moving();
-void set_insert_moving(int moving);
-void add_insert_at(HWND window);
-void drop_insert();
-void move_insert(const drag_rect_record& rect);
-void hit_insert_frame(HWND window, mouse_point point);
-void edit_insert(HWND window);
+// ---- Mouse and scroll handlers of the shell: Meta Objects -----------------------------------------------
 void set_Meta_object_rect(const drag_rect_record& rect);
 
 // ---- Sub-routine modes of the display: their tables' operations, Return and leaving ---------------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.
-// Inserts
-int is_inserts_mode();
-void leave_inserts(HWND window);
-void add_zoom_insert(HWND window);
-void free_inserts();
-void delete_insert(HWND window);
-int get_inserts_shown();
-void set_inserts_shown(int on);
-void step_insert_dc_offset(int up);
 // MO Meta Objects
 int is_MO_mode();
 void leave_MO(HWND window);
@@ -42,18 +24,12 @@ void load_Meta_object(int ask);
 void previous_Meta_object();
 void next_Meta_object();
 void frame_Meta_object(HWND window);
-// MT regions
-int is_MT_mode();
-void leave_MT(HWND window);
-void add_MT_region(HWND window);
 
-// ---- Configuration and macro settings: inserts, the 2D intensity levels, Meta Objects ---------------
+// ---- Configuration and macro settings: the 2D intensity levels, Meta Objects ------------------------
 // Loads the Meta Object a configuration line names; 1, or 0.
 int read_MO_ini_entry(HWND window, const char* line);
-void set_insert_printer_fudge(float fudge);
 
 // ---- Key road and shut-down: PPM lines, Meta Objects, edge projections ----------------------------
-void free_MT_regions();
 void keep_clipboard_prompt();
 void free_Meta_list();
 
@@ -63,15 +39,8 @@ void free_Meta_list();
 void save_metafile(HWND window, const char* file_name, int placeable);
 void write_enhanced_metafile(HWND window, const char* file_name, int printer);
 
-// ---- Overlays of the paint dispatcher. No insert, Meta Object, PPM line or Mag Transfer region
-// exists yet: each switch is off and each painter draws nothing.
+// ---- Overlays of the paint dispatcher. No Meta Object exists yet: each switch is off and each
+// painter draws nothing.
 void draw_Meta_objects(DC& dc, int width, int height);
-void draw_inserts(HWND window, DC& dc, int width, int height);
-int is_MT_active();
-void draw_MT_regions(DC& dc);
-// Inset plots and Meta-Object recording, which the fonts and axes ask about: none in progress.
-int is_drawing_insert();
-HFONT get_insert_font();
-HFONT get_insert_print_font();
-COLORREF get_insert_color();
+// Meta-Object recording, which the fonts and axes ask about: none in progress.
 DC* get_MO_reference_dc();

@@ -9,7 +9,9 @@
 #include "display/image_display.h"
 #include "display/integral_display.h"
 #include "display/ip_levels.h"
+#include "display/inserts.h"
 #include "display/look.h"
+#include "display/mag_transfer.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/projections.h"
@@ -43,5 +45,7 @@ void reset_display_state() {
     reset_notes_state();
     reset_integral_display_state();
     reset_define_peaks_state();
+    reset_MT_state();
+    reset_inserts_state();
     set_show_parameters(0);
 }

@@ -20,7 +20,9 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/image_display.h"
+#include "display/inserts.h"
 #include "display/look.h"
+#include "display/mag_transfer.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "display/pens.h"
@@ -298,7 +300,7 @@ const command_entry WORDS[] = {
     {{"kavoini", "ini"}, pass, "inline: read the configuration file again", 0, handler_action<read_ini_command>},  // 158
     {{"IN"}, pass, "inline: link increment", 0, link_increment_action},  // 159
     {{"IP"}, pass, "set_2D_contour_mode", 0, plot_2D_action},  // 160
-    {{"IS", "insert"}, pass, "do_insert", 0, nullptr},  // 161
+    {{"IS", "insert"}, pass, "do_insert", 0, handler_action<do_insert>},  // 161
     {{"IT"}, pass, "do_inverse_ft", 0, handler_action<it_command>},  // 162
     {{"IV"}, redraw, "redraw_after_command", 0, redraw_only_action},  // 163
     {{"inadequate"}, pass, "do_inadequate", 0, handler_action<do_inadequate>},  // 164
@@ -342,7 +344,7 @@ const command_entry WORDS[] = {
     {{"MO"}, plain, "enter_MO", 0, nullptr},  // 202
     {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>},  // 203
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
-    {{"MT"}, redraw, "enter_MT", 0, nullptr},  // 205
+    {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>},  // 205
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>},  // 206
     {{"mrq"}, pass, "do_mrq", 0, nullptr},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208

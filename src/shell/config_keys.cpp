@@ -24,6 +24,7 @@
 #include "data/undo.h"
 #include "display/axes.h"
 #include "display/fonts.h"
+#include "display/inserts.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
 #include "display/pens.h"

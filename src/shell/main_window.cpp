@@ -18,6 +18,7 @@
 #include "data/view_range.h"
 #include "display/fonts.h"
 #include "display/look.h"
+#include "display/mag_transfer.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/projections.h"

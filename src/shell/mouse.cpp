@@ -16,6 +16,7 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/fb_view.h"
+#include "display/inserts.h"
 #include "display/ip_levels.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"

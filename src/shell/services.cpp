@@ -1,6 +1,7 @@
 // The program's user services (data/user_services.h) over the platform layer: message boxes and
 // choosers, the status bar, the command line's replies (key_dispatch.cpp), the redraw after a
 // command (links.cpp), the display's wait cursor, the window title (message_boxes.cpp).
+#include "display/inserts.h"
 #include "display/notes.h"
 #include "shell/services.h"
 
@@ -168,6 +169,7 @@ void install_shell_services() {
     install_peak_menu_hook(mark_peak_menu_item);
     install_peak_list_section();
     install_notes_section();
+    install_inserts_section();
     install_show_integrals_mark([](int on) { check_menu_item(hMainMenu, IDM_SHOW_INTEGRALS, on != 0); });
     install_integral_sections();
 }

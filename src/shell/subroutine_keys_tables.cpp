@@ -17,8 +17,10 @@
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/inserts.h"
 #include "display/mapping.h"
 #include "display/look.h"
+#include "display/mag_transfer.h"
 #include "display/notes.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
@@ -185,7 +187,7 @@ const key_action BU_ACTIONS[] = {
 
 // ---- MT regions ---------------------------------------------------------------------------------------
 const key_action MT_ACTIONS[] = {
-    {'A', add_MT_region, KEY_REDRAW},
+    {'A', [](HWND) { add_MT_region(); }, KEY_REDRAW},
     {'C', [](HWND) { free_MT_regions(); }, KEY_REDRAW},
 };
 
@@ -404,8 +406,8 @@ const key_action NOTE_ACTIONS[] = {
 const key_action INSERT_ACTIONS[] = {
     {'A', add_zoom_insert, KEY_REDRAW},
     {'C', [](HWND) { free_inserts(); }, KEY_REDRAW},
-    {'D', delete_insert, KEY_REDRAW},
-    {'S', [](HWND) { set_inserts_shown(!get_inserts_shown()); }, KEY_REDRAW},
+    {'D', [](HWND) { delete_insert(); }, KEY_REDRAW},
+    {'S', [](HWND) { set_show_inserts(!is_show_inserts()); }, KEY_REDRAW},
     {'[', [](HWND) { step_insert_dc_offset(0); }, KEY_REDRAW},
     {']', [](HWND) { step_insert_dc_offset(1); }, KEY_REDRAW},
 };

@@ -93,6 +93,26 @@ std::vector<std::string> DisplayTest::texts(const recording_dc& dc) const {
     return out;
 }
 
+std::string written_by(int (*write)(std::FILE* file)) {
+    std::FILE* f = std::tmpfile();
+    EXPECT_EQ(write(f), 1);
+    std::string out(size_t(std::ftell(f)), '\0');
+    std::rewind(f);
+    EXPECT_EQ(std::fread(out.data(), 1, out.size(), f), out.size());
+    std::fclose(f);
+    return out;
+}
+
+int read_from(const std::string& text, int (*read)(HWND window, std::FILE* file), long* left_at) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    const int result = read(nullptr, f);
+    if (left_at) *left_at = std::ftell(f);
+    std::fclose(f);
+    return result;
+}
+
 namespace {
 msg_result quiet_proc(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam) {
     return message == MSG_PAINT ? 0 : def_window_proc(window, message, wparam, lparam);

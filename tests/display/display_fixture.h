@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,9 @@
 #include "display/fonts.h"
 #include "display/mapping.h"
 #include "display/pens.h"
+#include "display/printing.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
-#include "display/printing.h"
 #include "display/vrange.h"
 #include "platform/dc_recording.h"
 #include "support/recording_services.h"
@@ -45,6 +46,12 @@ class DisplayTest : public TempDirTest {
 
     std::vector<fcomplex> data;
 };
+
+// What a section writer puts in a file, as text (the writer must answer 1).
+std::string written_by(int (*write)(std::FILE* file));
+// A section reader on a file that holds `text`, from its start; *left_at tells where it left the
+// stream.
+int read_from(const std::string& text, int (*read)(HWND window, std::FILE* file), long* left_at = nullptr);
 
 // A main window of the given client size that draws nothing itself; draw_width and draw_height
 // take its size.

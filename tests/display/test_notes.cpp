@@ -34,24 +34,10 @@ class NotesTest : public DisplayTest {
     static note_record* note(const char* text, long point = 100, float height = 0.25f, int type = NOTE_ORDINARY) {
         return add_note(nullptr, text, 0, type, 0, nullptr, 0, point, height);
     }
-    // The section as written, and the stream just after its first line for reading.
-    static std::string written() {
-        std::FILE* f = std::tmpfile();
-        EXPECT_EQ(write_notes(f), 1);
-        std::string out(size_t(std::ftell(f)), '\0');
-        std::rewind(f);
-        EXPECT_EQ(std::fread(out.data(), 1, out.size(), f), out.size());
-        std::fclose(f);
-        return out;
-    }
-    static int read_back(const std::string& section_body, long* left_at = nullptr) {
-        std::FILE* f = std::tmpfile();
-        std::fwrite(section_body.data(), 1, section_body.size(), f);
-        std::rewind(f);
-        const int result = read_notes(nullptr, f);
-        if (left_at) *left_at = std::ftell(f);
-        std::fclose(f);
-        return result;
+    // The section as written; read back from the lines after its first.
+    static std::string written() { return kavo_test::written_by(write_notes); }
+    static int read_back(const std::string& body, long* left_at = nullptr) {
+        return kavo_test::read_from(body, read_notes, left_at);
     }
     static std::string after_start(const std::string& section) {
         return section.substr(std::string("##$NOTE_START\r\n").size());

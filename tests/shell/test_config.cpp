@@ -23,6 +23,7 @@
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/ip_levels.h"
+#include "display/inserts.h"
 #include "display/notes.h"
 #include "display/pens.h"
 #include "display/printing.h"
@@ -262,6 +263,7 @@ std::string display_setting(const std::string& setter) {
         {"set_left_2D_margin", [] { return std::to_string(get_left_2D_margin()); }},
         {"set_right_2D_margin", [] { return std::to_string(get_right_2D_margin()); }},
         {"set_use_tabs", [] { return std::to_string(get_use_tabs()); }},
+        {"set_insert_printer_fudge", [] { return std::to_string(get_insert_defaults().printer_fudge); }},
         {"set_DP_prevent_overlap", [] { return std::to_string(get_DP_prevent_overlap()); }},
         {"set_DP_labels_at_top", [] { return std::to_string(get_DP_labels_at_top()); }},
         {"set_DP_with_line", [] { return std::to_string(get_DP_with_line()); }},
@@ -579,7 +581,7 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"DP_WITHLINE=false", "set_DP_with_line", "0"},
         {"DP_ALWAYSINFO=True", "set_DP_always_info", "1"},
         {"DP_FIRSTARG=FALSE", "set_DP_first_arg", "0"},
-        {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "Inserts is not available yet"},
+        {"INSERT_PRINTER_FUDGE=0.5", "set_insert_printer_fudge", "0.500000"},
         {"X_OFFSET=4.5", "set_SP_x_offset", "0.045000"},
         {"SQUARE_2D=TRUE", "set_square_2D", "1"},
         {"PRINT_BOX=false", "set_print_box", "0"},

@@ -467,12 +467,10 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"BU", BU_KEYS, "+-*/ADE", "BU"},
-        {"MT", MT_KEYS, "A", "MT"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
-        {"inserts", INSERT_KEYS, "ADS[]", "Inserts"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
         {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
         {"MO", MO_KEYS, "ACDILPRNS", "MO"},
@@ -515,7 +513,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         EXPECT_EQ(unavailable(), c.feature);
     }
     int (*const queries[])() = {
-        is_MT_mode,
         is_SP_mode,
         is_PPM_line_mode,
         is_DR_active,
@@ -523,7 +520,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         get_LF_state,
         is_NS_active,
         is_DP_active,
-        is_inserts_mode,
         is_MO_mode,
         is_molecule_active,
         is_Z1_profile_active,
@@ -532,7 +528,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         get_LF_pen_toggle,
         get_peak_labels_hz,
         get_peak_info_label,
-        get_inserts_shown,
         get_molecule_shown,
         get_shim_sim_answer_display,
     };
