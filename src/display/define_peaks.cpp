@@ -1,5 +1,6 @@
 #include "display/define_peaks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -84,35 +85,36 @@ bool define_1D(int x) {
     return true;
 }
 
-// The real value at point x of slice j, made current; 0 when the slice cannot be had.
-bool value_at(long x, long j, float* value) {
-    if (!Set_sliceA(j) || !show.cvNMRdata) return false;
-    *value = show.cvNMRdata[x].real();
-    return true;
+// Row j of the data set: in memory at the arrayed levels, else read from File A as the current
+// slice (the caller makes its own slice current again).
+const fcomplex* slice_row(long j) {
+    if (get_arrayed_level() != LEVEL_NONE) return arrayed_slice(j);
+    return Set_sliceA(j) ? show.cvNMRdata : nullptr;
 }
 
 // The clicked point and slice of the 2D plot; with snap to peak, the largest magnitude of the
-// 5 x 5 points about it (a later one wins only when larger). When every magnitude there is 0 the
-// click stays where it was.
+// 5 x 5 points about it (row by row upwards, a later one wins only when larger). When every
+// magnitude there is 0 the peak stays at the click.
 bool define_2D(int x, int y) {
     const long n = headerA.points[0], m = headerA.points[1];
     const dc_rect plot = peak_plot_rect(draw_width, draw_height);
     long px = xpixel_to_point_rect(x, plot);
     long py = ypixel_to_slice(y, plot);
-    if (px < 0 || px >= n || py < 0 || py >= m) return false;
-    float intensity = 0;
-    if (!value_at(px, py, &intensity)) return false;
+    const fcomplex* row = py >= 0 && py < m ? slice_row(py) : nullptr;
+    if (!row || px < 0 || px >= n) return false;
+    float intensity = row[px].real();
     if (get_DP_snap_to_peak()) {
         float best = 0;
         long bx = px, by = py;
-        for (long j = py - 2; j <= py + 2; ++j) {
-            if (j < 0 || j >= m || !Set_sliceA(j) || !show.cvNMRdata) continue;
-            for (long i = px - 2; i <= px + 2; ++i) {
-                if (i < 0 || i >= n || !(magnitude(show.cvNMRdata, i) > best)) continue;
-                best = magnitude(show.cvNMRdata, i);
+        for (long j = std::max(py - 2, 0L); j <= std::min(py + 2, m - 1); ++j) {
+            const fcomplex* r = slice_row(j);
+            if (!r) continue;
+            for (long i = std::max(px - 2, 0L); i <= std::min(px + 2, n - 1); ++i) {
+                if (!(magnitude(r, i) > best)) continue;
+                best = magnitude(r, i);
                 bx = i;
                 by = j;
-                intensity = show.cvNMRdata[i].real();
+                intensity = r[i].real();
             }
         }
         px = bx;
@@ -190,8 +192,9 @@ void exit_DP(HWND window) {
 void define_peak_at_cursor(HWND window, int x, int y) {
     const bool two_d = is_2D_display() != 0;
     const long kept_slice = slice_index;
+    const bool reads_slices = two_d && get_arrayed_level() == LEVEL_NONE;
     if (!(two_d ? define_2D(x, y) : define_1D(x))) {
-        if (two_d) Set_sliceA(kept_slice);
+        if (reads_slices) Set_sliceA(kept_slice);
         return;
     }
     current_peak.label_shift = 0;
@@ -202,7 +205,7 @@ void define_peak_at_cursor(HWND window, int x, int y) {
     if (added && peak_cursor)
         if (std::unique_ptr<DC> dc = get_drawing_dc(window))
             draw_peak_leader(*dc, *peak_cursor, draw_width, draw_height);
-    if (two_d) Set_sliceA(kept_slice);
+    if (reads_slices) Set_sliceA(kept_slice);
 }
 
 int start_peak_label_drag(HWND window, int x, int y) {
