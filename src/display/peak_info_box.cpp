@@ -15,13 +15,9 @@ namespace {
 
 constexpr int FIELD_TEXT = 80;
 
-struct kept_values {
-    int16_t at_top = 0, info_only = 0, first_arg_only = 0, vertical = 0, line_to_peak = 0;
-    float rel_area = 0;
-    char label[PEAK_LABEL_SIZE] = {};
-    int prevent_overlap = 0;
-};
-kept_values kept;
+// The record's settings as the box opened, and the prevent-overlap option.
+PeakRecord kept;
+int kept_prevent_overlap = 0;
 
 PeakRecord* record_of(HWND dialog) {
     return static_cast<PeakRecord*>(dialog_param(dialog));
@@ -46,26 +42,25 @@ void set_ppm(HWND dialog, int id, float hz, int dimension) {
         set_dialog_text(dialog, id, "     ");
 }
 
+// The label text, relative area and label switches of one record into another.
+void copy_label_settings(PeakRecord& to, const PeakRecord& from) {
+    to.at_top = from.at_top;
+    to.info_only = from.info_only;
+    to.first_arg_only = from.first_arg_only;
+    to.vertical = from.vertical;
+    to.line_to_peak = from.line_to_peak;
+    to.rel_area = from.rel_area;
+    std::memcpy(to.label, from.label, sizeof to.label);
+}
+
 void keep(const PeakRecord& r) {
-    kept.at_top = r.at_top;
-    kept.info_only = r.info_only;
-    kept.first_arg_only = r.first_arg_only;
-    kept.vertical = r.vertical;
-    kept.line_to_peak = r.line_to_peak;
-    kept.rel_area = r.rel_area;
-    std::memcpy(kept.label, r.label, sizeof kept.label);
-    kept.prevent_overlap = get_DP_prevent_overlap();
+    copy_label_settings(kept, r);
+    kept_prevent_overlap = get_DP_prevent_overlap();
 }
 
 void put_back(PeakRecord& r) {
-    r.at_top = kept.at_top;
-    r.info_only = kept.info_only;
-    r.first_arg_only = kept.first_arg_only;
-    r.vertical = kept.vertical;
-    r.line_to_peak = kept.line_to_peak;
-    r.rel_area = kept.rel_area;
-    std::memcpy(r.label, kept.label, sizeof r.label);
-    set_DP_prevent_overlap(kept.prevent_overlap);
+    copy_label_settings(r, kept);
+    set_DP_prevent_overlap(kept_prevent_overlap);
 }
 
 void fill(HWND dialog, const PeakRecord& r) {

@@ -44,19 +44,9 @@ class DefinePeaksTyped : public SubroutineTest {
 
     // A 1D spectrum with these real parts as File A (100 MHz, 1000 Hz wide).
     void load(const std::vector<float>& real) {
-        const int n = static_cast<int>(real.size());
-        headerA = cdff_header{};
-        headerA.points[0] = n;
-        headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
-        headerA.acquisition_mode[0] = 1;
+        make_fid(static_cast<int>(real.size()));
         headerA.domain[0] = 1;
-        headerA.sweep_width[0] = 1000.0f;
-        headerA.frequency[0] = 100.0f;
-        if (cvmxSlices) free_cvmx(cvmxSlices);
-        cvmxSlices = alloc_cvmx(1, n);
-        for (int i = 0; i < n; ++i) cvmxSlices[0][i] = fcomplex(real[static_cast<size_t>(i)], 0.0f);
-        show.cvNMRdata = cvmxSlices[0];
-        set_arrayed_level(0);
+        for (size_t i = 0; i < real.size(); ++i) cvmxSlices[0][i] = fcomplex(real[i], 0.0f);
         show.display_layout = LAYOUT_REAL;
         std::snprintf(fileA_name, PATH_SIZE, "%s", path("spectrum.dat").c_str());
         find_data_min_max();
