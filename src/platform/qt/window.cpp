@@ -11,7 +11,9 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <new>
 
+#include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/qt/keys_internal.h"
 #include "platform/qt/queue_internal.h"
@@ -55,7 +57,7 @@ class client_area : public QWidget {
         platform_window* pw = find_window(window_);
         if (!pw) return;
         QPainter painter(this);
-        painter.drawImage(0, 0, pw->image);
+        painter.drawImage(0, 0, backing_image(*pw));
     }
     void mousePressEvent(QMouseEvent* e) override { post_mouse(e, down_message(e->button())); }
     void mouseReleaseEvent(QMouseEvent* e) override { post_mouse(e, up_message(e->button())); }
@@ -202,8 +204,8 @@ QString to_qt_text(const char* text) {
 }
 
 static void client_resized(platform_window& pw, int width, int height) {
-    pw.image = QImage(width, height, QImage::Format_RGB32);
-    pw.image.fill(pw.background);
+    pw.client_size = QSize(width, height);
+    pw.image = QImage();
     pw.invalid = true;
     pw.erase = true;
     post_message(&pw, MSG_SIZE, 0, make_point_param(width, height));
@@ -224,7 +226,7 @@ void relayout_frame(HWND window) {
     f->vertical->setGeometry(width, bar_h, v_w, height);
     f->horizontal->setGeometry(0, bar_h + height, width, h_h);
     f->client->setGeometry(0, bar_h, width, height);
-    if (pw->image.width() != width || pw->image.height() != height) client_resized(*pw, width, height);
+    if (pw->client_size != QSize(width, height)) client_resized(*pw, width, height);
 }
 
 void relayout_children(HWND window) {
@@ -233,9 +235,9 @@ void relayout_children(HWND window) {
     for (HWND child : children_of(window)) {
         platform_window* c = find_window(child);
         if (c->type == platform_window::kind::status_bar)
-            place_status_bar(*c, pw->image.width(), pw->image.height());
+            place_status_bar(*c, pw->client_size.width(), pw->client_size.height());
         else if (c->type == platform_window::kind::toolbar)
-            place_toolbar(*c, pw->image.width());
+            place_toolbar(*c, pw->client_size.width());
     }
 }
 
@@ -244,9 +246,29 @@ msg_result control_message(platform_window& control, unsigned message, msg_wpara
     return 0;
 }
 
+QImage& backing_image(platform_window& window) {
+    if (window.image.size() == window.client_size) return window.image;
+    window.image = QImage();
+    const qsizetype width = std::max(0, window.client_size.width());
+    const qsizetype height = std::max(0, window.client_size.height());
+    if (width == 0 || height == 0) return window.image;
+    // The pixels of earlier sizes are kept for the next: memory touched once is cheap to use again.
+    if (width * height > window.pixel_capacity) {
+        window.pixels.reset(new (std::nothrow) std::uint32_t[std::size_t(width * height)]);
+        window.pixel_capacity = window.pixels ? width * height : 0;
+        if (!window.pixels) return window.image;
+    }
+    window.image = QImage(reinterpret_cast<uchar*>(window.pixels.get()), int(width), int(height), width * 4,
+                          QImage::Format_RGB32);
+    window.image.fill(window.background);
+    return window.image;
+}
+
 void begin_paint_message(platform_window& window) {
     window.invalid = false;
-    if (window.erase) window.image.fill(window.background);
+    const bool fresh = window.image.size() != window.client_size;
+    QImage& image = backing_image(window);
+    if (window.erase && !fresh) image.fill(window.background);
     window.erase = false;
 }
 
@@ -256,7 +278,7 @@ void end_paint_message(platform_window& window) {
 
 QImage* window_backing_image(HWND window) {
     platform_window* pw = find_window(window);
-    return pw && pw->frame ? &pw->image : nullptr;
+    return pw && pw->frame ? &backing_image(*pw) : nullptr;
 }
 
 void window_image_changed(HWND window) {
@@ -276,6 +298,13 @@ HWND create_frame_window(const main_window_params& params) {
     pw->title = params.title ? params.title : "";
     pw->frame = new main_frame(pw);
     pw->widget = pw->frame;
+    // Without a screen the frame is shown to the program (visible, sized, laid out, taking input)
+    // but never rendered by the toolkit: nobody could see it. The program's own drawing goes to
+    // the backing image as always.
+    if (headless::is_headless()) {
+        pw->frame->setAttribute(Qt::WA_DontShowOnScreen);
+        pw->frame->setUpdatesEnabled(false);
+    }
     wire_scroll_bar(pw->frame->vertical, pw, 0, pw, SCROLL_BAR_VERTICAL);
     wire_scroll_bar(pw->frame->horizontal, pw, 0, pw, SCROLL_BAR_HORIZONTAL);
     pw->frame->setWindowTitle(to_qt_text(params.title));
@@ -347,8 +376,8 @@ void get_client_area_size(HWND window, int* width, int* height) {
     platform_window* pw = find_window(window);
     int w = 0, h = 0;
     if (pw && pw->frame) {
-        w = pw->image.width();
-        h = pw->image.height();
+        w = pw->client_size.width();
+        h = pw->client_size.height();
     } else if (pw && pw->widget) {
         w = pw->widget->width();
         h = pw->widget->height();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,13 @@ struct platform_window {
     main_frame* frame = nullptr;
     std::string title;
     QPoint position;  // of the frame: as last asked for or as the window system moved it
-    QImage image;     // the backing image of the client area
+    // The client area's size, and its backing image, made to that size (and filled with the
+    // background) only when something draws or shows it: the frame takes several sizes while it
+    // is put together, and a run that never paints never needs one.
+    QSize client_size;
+    QImage image;  // over `pixels`
+    std::unique_ptr<std::uint32_t[]> pixels;
+    qsizetype pixel_capacity = 0;
     QColor background = Qt::white;
     bool invalid = false;
     bool erase = false;
@@ -89,8 +96,10 @@ void begin_paint_message(platform_window& window);
 void end_paint_message(platform_window& window);
 
 // --- For the drawing context (src/platform/qt/dc*.cpp) ---
-// The backing image of a main window's client area, or null. Valid until the next resize.
+// The backing image of a main window's client area (brought to the client size), or null. Valid
+// until the next resize.
 QImage* window_backing_image(HWND window);
+QImage& backing_image(platform_window& window);
 // Something was drawn on the backing image outside a paint: show it.
 void window_image_changed(HWND window);
 // A copy of the client area as it is now (the backing image).
