@@ -1,0 +1,262 @@
+// The integral mode through the program started headless: entering and leaving it, the three
+// clicks that define an integral, Q and Return on the way, the value dialog, IL and AN/AF.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/integrals.h"
+#include "analysis/peak_list.h"
+#include "data/memory.h"
+#include "data/window_state.h"
+#include "display/integral_display.h"
+#include "display/mapping.h"
+#include "platform/clipboard.h"
+#include "platform/headless.h"
+#include "platform/scrollbar.h"
+#include "test_subroutines_fixture.h"
+
+namespace {
+
+using kavo_test::SubroutineTest;
+using Strings = std::vector<std::string>;
+
+class IntegralModeTest : public SubroutineTest {
+   protected:
+    void SetUp() override {
+        SubroutineTest::SetUp();
+        reset_integral_state();
+        make_fid(256);
+        redraw_after_command(hWndMain);
+        ASSERT_TRUE(settle());
+    }
+    void TearDown() override {
+        if (ID_active) type("\r\r");
+        reset_integral_state();
+        set_use_tabs(0);
+        set_alloc_failure_countdown(0);
+        SubroutineTest::TearDown();
+    }
+    void mouse(unsigned message, int x) {
+        headless::mouse(message, x, 50, message == MSG_LBUTTON_DOWN ? MOUSE_LBUTTON : 0);
+        ASSERT_TRUE(settle());
+    }
+    // A click at x, the mouse having moved there first.
+    void click(int x) {
+        mouse(MSG_MOUSE_MOVE, x);
+        mouse(MSG_LBUTTON_DOWN, x);
+        mouse(MSG_LBUTTON_UP, x);
+    }
+    static std::string title() { return headless::status_text(1); }
+    static size_t count() {
+        size_t n = 0;
+        for (const integral* r = get_integral_list(); r; r = r->next) ++n;
+        return n;
+    }
+    static float sum(int first, int last) {
+        float s = 0;
+        for (int i = first; i <= last; ++i) s += show.cvNMRdata[i].real();
+        return s;
+    }
+};
+
+TEST_F(IntegralModeTest, EnteringAndLeaving) {
+    type("ID");
+    EXPECT_EQ(ID_active, 1);
+    EXPECT_EQ(title(), "Integral");
+    EXPECT_NE(find_child(hWndMain, 401), nullptr);
+    type("\r");
+    EXPECT_EQ(ID_active, 0);
+    EXPECT_EQ(title(), base_title);
+    EXPECT_EQ(find_child(hWndMain, 401), nullptr);
+
+    // From the zoom: both stay on, and Return leaves the integrals first.
+    type("ZO");
+    type("I");
+    EXPECT_EQ(ID_active, 1);
+    EXPECT_EQ(ZO_active, 1);
+    EXPECT_EQ(title(), "ID and ZO");
+    type("\r");
+    EXPECT_EQ(ID_active, 0);
+    EXPECT_EQ(ZO_active, 1);
+    EXPECT_EQ(title(), "Zoom");
+    type("\r");
+}
+
+// Z shows the zero bar; the first Return only takes it away, the second leaves the mode.
+TEST_F(IntegralModeTest, ReturnRemovesTheZeroBarBeforeLeaving) {
+    type("ID");
+    type("Z");
+    EXPECT_NE(find_child(hWndMain, 402), nullptr);
+    EXPECT_EQ(get_scroll_pos(find_child(hWndMain, 402), SCROLL_BAR_CONTROL), -show.integral_zero);
+    type("\r");
+    EXPECT_EQ(find_child(hWndMain, 402), nullptr);
+    EXPECT_EQ(ID_active, 1);
+    type("\r");
+    EXPECT_EQ(ID_active, 0);
+}
+
+// The second click fixes one end, the third the other; either order gives the same integral, the
+// ends held within the data, its value the sum of the real parts from end to end.
+TEST_F(IntegralModeTest, ThreeClicksMakeAnIntegral) {
+    const int n = headerA.points[0];
+    struct Case {
+        const char* name;
+        int second, third;
+        int start, end;
+    } cases[] = {
+        {"left to right", 100, 300, xpixel_to_point(100), xpixel_to_point(300)},
+        {"right to left", 300, 100, xpixel_to_point(100), xpixel_to_point(300)},
+        {"beyond the last point", 300, draw_width + 200, xpixel_to_point(300), n - 1},
+    };
+    type("ID");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_integrals();
+        click(c.second - 20);
+        EXPECT_EQ(cursor_mode, 1);
+        click(c.second);
+        EXPECT_EQ(cursor_mode, 2);
+        click(c.third);
+        EXPECT_EQ(cursor_mode, 0);
+        ASSERT_EQ(count(), 1u);
+        const integral& r = *get_integral_list();
+        EXPECT_EQ(r.start, c.start);
+        EXPECT_EQ(r.end, c.end);
+        EXPECT_FLOAT_EQ(r.value, sum(c.start, c.end));
+    }
+}
+
+// Q after the second click drops the integral being made; with only the cursor up it changes
+// nothing. When the second click could not add an integral (memory short: a beep), the third
+// click and Q leave the integrals that were there alone.
+TEST_F(IntegralModeTest, QAndAFailedStartLeaveFinishedIntegralsAlone) {
+    type("ID");
+    click(100);
+    click(120);
+    click(140);
+    ASSERT_EQ(count(), 1u);
+    const integral kept = *get_integral_list();
+
+    click(200);
+    type("Q");
+    EXPECT_EQ(cursor_mode, 0);
+    EXPECT_EQ(count(), 1u);
+    click(200);
+    click(220);
+    type("Q");
+    EXPECT_EQ(count(), 1u);
+
+    for (const char* finish : {"click", "Q"}) {
+        SCOPED_TRACE(finish);
+        click(300);
+        clear_beep_log();
+        set_alloc_failure_countdown(1);
+        click(320);
+        set_alloc_failure_countdown(0);
+        EXPECT_EQ(beep_count(), 1u);
+        EXPECT_EQ(cursor_mode, 2);
+        if (finish == std::string("click"))
+            click(360);
+        else
+            type("Q");
+        EXPECT_EQ(cursor_mode, 0);
+        ASSERT_EQ(count(), 1u);
+        const integral& r = *get_integral_list();
+        EXPECT_EQ(r.start, kept.start);
+        EXPECT_EQ(r.end, kept.end);
+        EXPECT_EQ(r.value, kept.value);
+    }
+}
+
+// V with the cursor up opens the value dialog for the integral under it: OK makes it show the value
+// typed.
+// Cancel keeps the scale; an integral summing to 0 cannot take a scale (a beep, the scale kept);
+// without an integral there V only beeps.
+TEST_F(IntegralModeTest, ValueDialogSetsTheScale) {
+    type("ID");
+    click(100);
+    click(120);
+    click(140);
+    ASSERT_EQ(count(), 1u);
+    integral& r = *get_integral_list();
+    const float raw = r.value;
+    ASSERT_NE(raw, 0.0f);
+    struct Case {
+        const char* name;
+        const char* script;  // or null: no integral under the cursor
+        float raw;
+        float scale;
+        size_t beeps;
+    } cases[] = {
+        {"OK", "set 585 \"50\"; click 1", raw, 50.0f / raw, 0},
+        {"cancel", "set 585 \"10\"; click 2", raw, 50.0f / raw, 0},
+        {"raw value 0", "set 585 \"10\"; click 1", 0.0f, 50.0f / raw, 1},
+        {"no integral there", nullptr, raw, 50.0f / raw, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.value = c.raw;
+        const size_t dialogs = headless::dialogs().size();
+        std::string error;
+        if (c.script) {
+            ASSERT_TRUE(headless::script_dialog("ID_RelValueBox", c.script, &error)) << error;
+        }
+        clear_beep_log();
+        cursor_mode = 1;
+        click_x = static_cast<int16_t>(c.script ? 120 : 400);
+        type("V");
+        EXPECT_EQ(headless::dialogs().size() - dialogs, c.script ? 1u : 0u);
+        EXPECT_FLOAT_EQ(REL_VALUE, c.scale);
+        EXPECT_EQ(beep_count(), c.beeps);
+        EXPECT_EQ(cursor_mode, 0);
+    }
+    r.value = raw;
+    // The dialog opens on the raw value and the value shown.
+    headless::script_dialog("ID_RelValueBox", std::vector<headless::dialog_action>{});
+    cursor_mode = 1;
+    click_x = 120;
+    type("V");
+    const dialog_record& shown = headless::dialogs().back();
+    EXPECT_EQ(shown.name, "ID_RelValueBox");
+    char text[64];
+    std::snprintf(text, sizeof text, "% 9.1f", static_cast<double>(raw));
+    EXPECT_EQ(shown.opened.text(19), text);
+    EXPECT_EQ(shown.opened.text(585), " 50.00");
+    EXPECT_EQ(shown.opened.focus, 585);
+    EXPECT_TRUE(shown.opened.focus_all_selected);
+}
+
+// IL puts the table on the clipboard in start order; an empty list gets a warning instead.
+TEST_F(IntegralModeTest, IntegralListToTheClipboard) {
+    clipboard_empty();
+    type("IL");
+    EXPECT_EQ(box_texts(), Strings{"No Sub-Integrals defined yet."});
+    EXPECT_FALSE(clipboard_has_text());
+
+    set_use_tabs(1);
+    headerA.axis_type[0] = 1;
+    for (int start : {30, 10}) {
+        ASSERT_EQ(add_integral(), 1);
+        get_current_integral()->start = start;
+        get_current_integral()->end = start + 5;
+        get_current_integral()->value = static_cast<float>(start);
+    }
+    type("IL");
+    std::string text;
+    ASSERT_TRUE(clipboard_get_text(&text));
+    EXPECT_EQ(text, "NUMBER\tFROM\tTO\tVALUE\r\n1\t10 pts\t15 pts\t10\r\n2\t30 pts\t35 pts\t30\r\n");
+}
+
+TEST_F(IntegralModeTest, ShowIntegralsWords) {
+    type("AN");
+    EXPECT_EQ(get_show_integrals(), 1);
+    type("AF");
+    EXPECT_EQ(get_show_integrals(), 0);
+    type("\t");
+    EXPECT_EQ(get_show_integrals(), 1);
+    set_show_integrals(0);
+}
+
+}  // namespace
