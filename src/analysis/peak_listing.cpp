@@ -28,7 +28,7 @@ listed_peak values_at(const fcomplex* d, long q) {
 
 }  // namespace
 
-std::string peak_listing_header() {
+std::string PP_list_header() {
     std::string text = get_interpolate_peaks() ? "" : "Non-";
     text += "Interpolated Peak Listing\r\n";
     text += get_use_tabs() ? "PEAK\tPOINT\tHEIGHT\tREL. HT\tHZ\tPPM\r\n"
@@ -60,7 +60,7 @@ std::string peak_listing_row(int k, long q, float h, float relative, float hz, f
 }
 
 std::string peak_listing_text(long first, long last, float threshold, float separation, int rows) {
-    std::string text = peak_listing_header();
+    std::string text = PP_list_header();
     const fcomplex* d = show.cvNMRdata;
     const long n = headerA.points[0];
     if (!d || first < 0 || last >= n) return text;

@@ -7,7 +7,7 @@
 #include <string>
 
 // The title ("Non-Interpolated ..." while peak interpolation is off) and the column line.
-std::string peak_listing_header();
+std::string PP_list_header();
 // One row: line k, point q (0-based), height h, relative height, Hz and ppm.
 std::string peak_listing_row(int k, long q, float h, float relative, float hz, float ppm);
 // The header and the rows of the peaks of points first..last of the current slice (both ends

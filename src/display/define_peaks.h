@@ -5,6 +5,8 @@
 // (PP), which picks the shown 1D spectrum through this mode and copies a table of its peaks.
 #pragma once
 
+#include <string>
+
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -40,6 +42,7 @@ float pixels_to_points(int pixels);
 // Picks the peaks of the shown 1D spectrum into the peak list (labels on, markers at the next
 // paint) and puts the table of their points, heights and frequencies on the clipboard.
 void do_peak_listing(HWND window);
+int PP_to_clipboard(HWND window, const std::string& text);
 
 // The mode off, as at start.
 void reset_define_peaks_state();

@@ -114,7 +114,7 @@ void take_relative_area(HWND dialog, const PeakRecord& r) {
     rescale_relative_areas();
 }
 
-void peak_info_proc(HWND dialog, const dialog_event& event) {
+void DPINFOBOX_dlg_proc(HWND dialog, const dialog_event& event) {
     PeakRecord* r = record_of(dialog);
     if (!r) return;
     switch (event.kind) {
@@ -144,7 +144,7 @@ void peak_info_proc(HWND dialog, const dialog_event& event) {
 
 int show_peak_info_dialog(HWND window) {
     if (!peak_cursor) return 0;
-    const int result = run_dialog(window, PEAK_INFO_DIALOG, peak_info_proc, peak_cursor);
+    const int result = run_dialog(window, PEAK_INFO_DIALOG, DPINFOBOX_dlg_proc, peak_cursor);
     if (result == 1) redraw_after_command(window);
     return result == 1 ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "analysis/peak_list.h"
 #include "analysis/peak_picking.h"
@@ -17,6 +18,11 @@
 #include "display/mapping.h"
 #include "display/peak_labels.h"
 #include "platform/clipboard.h"
+
+// The listing handed to the clipboard as text; 1 when the clipboard took it.
+int PP_to_clipboard(HWND, const std::string& text) {
+    return clipboard_set_text(text) ? 1 : 0;
+}
 
 void do_peak_listing(HWND window) {
     const long n = headerA.points[0];
@@ -41,5 +47,5 @@ void do_peak_listing(HWND window) {
     exit_DP(window);
     set_PP_draw_flag(1);
 
-    clipboard_set_text(peak_listing_text(first, last, threshold, separation, count));
+    PP_to_clipboard(window, peak_listing_text(first, last, threshold, separation, count));
 }

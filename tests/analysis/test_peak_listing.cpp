@@ -61,7 +61,7 @@ TEST_F(PeakListingTest, TitleAndColumnLineFollowInterpolationAndTabs) {
     for (const auto& c : cases) {
         set_interpolate_peaks(c.interpolate);
         set_use_tabs(c.tabs);
-        EXPECT_EQ(peak_listing_header(), c.text);
+        EXPECT_EQ(PP_list_header(), c.text);
     }
     set_use_tabs(0);
 }
