@@ -33,6 +33,7 @@ constexpr int FRAME_HANDLE = 10;
 constexpr int NEW_INSERT_FONT_SIZE = 80;
 constexpr int NEW_INSERT_WEIGHT = 400;
 constexpr char NEW_INSERT_FACE[] = "Arial";
+constexpr float MAX_TICK_DENSITY = 100.0f;
 
 std::vector<std::unique_ptr<insert_record>> inserts;
 insert_record* current = nullptr;
@@ -159,10 +160,12 @@ void draw_inset_axis(DC& dc, HWND window, const insert_record& r, long first, lo
     a.length = r.frame.right;
     a.baseline_y = a.tick_y = baseline;
     a.vertical = 0;
-    a.axis_type = r.axis_type;
+    // A kind of axis the inset does not know (a damaged file) draws none.
+    a.axis_type = r.axis_type >= AXIS_NONE && r.axis_type <= AXIS_PPM ? r.axis_type : AXIS_NONE;
     const float kept_density = get_axis_tick_density();
     const int kept_layout = show.display_layout, kept_x0 = show.zoom_x0, kept_x1 = show.zoom_x1;
-    set_axis_tick_density(r.tick_density);
+    // Beyond this an inset has more minor ticks than pixels; a file may ask for billions.
+    set_axis_tick_density(std::min(r.tick_density, MAX_TICK_DENSITY));
     show.display_layout = LAYOUT_ZOOM;
     show.zoom_x0 = int(first);
     show.zoom_x1 = int(last);
@@ -236,11 +239,11 @@ void set_insert_record(insert_record* record) {
 void add_zoom_insert(HWND window) {
     insert_record* r = append_insert();
     if (!r) return;
-    const long n = headerA.points[0];
-    r->x_position =
-        show.display_layout == LAYOUT_ZOOM
-            ? show.zoom_x0 + trunc_to_int(defaults.x_position * double(show.zoom_x1 - show.zoom_x0))
-            : trunc_to_int(double(n) * defaults.x_position);
+    // In doubles: a zoom region read from a file may lie anywhere in the int range.
+    const double x0 = show.zoom_x0, x1 = show.zoom_x1;
+    r->x_position = show.display_layout == LAYOUT_ZOOM
+                        ? trunc_to_int(x0 + trunc_to_int(defaults.x_position * (x1 - x0)))
+                        : trunc_to_int(double(headerA.points[0]) * defaults.x_position);
     fill_new_insert(window, *r);
 }
 
@@ -300,7 +303,7 @@ void free_inserts() {
 }
 
 void step_insert_dc_offset(int up) {
-    if (current) current->dc_offset += up ? 1 : -1;
+    if (current) current->dc_offset = trunc_to_int(double(current->dc_offset) + (up ? 1 : -1));
 }
 
 // ---- The sub-routine --------------------------------------------------------------------------------------
@@ -353,8 +356,8 @@ void draw_inserts(HWND window, DC& dc, int width, int height) {
     for (auto& r : inserts) {
         r->frame.left = point_to_xpixel(r->x_position, width);
         r->frame.top = trunc_to_int(double(height) * r->y_position);
-        r->frame.right = r->frame.left + trunc_to_int(double(width) * r->x_size);
-        r->frame.bottom = r->frame.top + trunc_to_int(double(height) * r->y_size);
+        r->frame.right = trunc_to_int(r->frame.left + double(trunc_to_int(double(width) * r->x_size)));
+        r->frame.bottom = trunc_to_int(r->frame.top + double(trunc_to_int(double(height) * r->y_size)));
         if (is_printing()) make_printer_font(*r, dc);
         HFONT font = is_printing() ? r->printer_font : r->screen_font;
         HFONT kept = font ? dc.select_object(font) : nullptr;
@@ -373,9 +376,10 @@ void draw_insert(HWND window, DC& dc, insert_record& r, int width, int height) {
     const int w = trunc_to_int(double(width) * r.x_size);
     const int h = trunc_to_int(double(height) * r.y_size);
     const int t = is_printing() ? 0 : toolbar_height;
-    const int baseline = trunc_to_int(double(r.plot_fraction) * r.y_size * height) + r.frame.top;
+    const int baseline =
+        trunc_to_int(double(trunc_to_int(double(r.plot_fraction) * r.y_size * height)) + r.frame.top);
     const int shift = scale_percent(trunc_to_int(double(r.y_size) * h), r.dc_offset);
-    const float zero = float(baseline - shift - t);
+    const float zero = float(double(baseline) - shift - t);
     // An insert read without its creation height is drawn at the height it is shown at.
     const float growth = r.creation_height > 0 ? float(height) / r.creation_height : 1.0f;
     const float scale = r.vertical_scale * r.y_size * growth;
@@ -450,8 +454,8 @@ double insert_points_per_pixel() {
 
 void drop_insert() {
     if (under_mouse) {
-        under_mouse->x_position +=
-            static_cast<int32_t>(double(under_mouse->pixel_shift) * insert_points_per_pixel());
+        const int moved = trunc_to_int(double(under_mouse->pixel_shift) * insert_points_per_pixel());
+        under_mouse->x_position = trunc_to_int(double(under_mouse->x_position) + moved);
         under_mouse->pixel_shift = 0;
     }
     under_mouse = nullptr;

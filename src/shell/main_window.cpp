@@ -18,6 +18,7 @@
 #include "data/view_range.h"
 #include "display/fonts.h"
 #include "display/look.h"
+#include "display/inserts.h"
 #include "display/mag_transfer.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
@@ -237,6 +238,7 @@ void release_lists(HWND window) {
     clear_peak_list();
     free_MT_regions();
     free_notes();
+    free_inserts();
     free_hit_list();
     clear_buffers();
     free_tables();

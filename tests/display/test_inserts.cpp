@@ -194,6 +194,28 @@ TEST_F(InsertsTest, InsetKeepsToTheDataWhateverRangeItStores) {
     }
 }
 
+// Values a damaged or hostile file may hold are drawn without harm: no creation height, an axis
+// type of none of the kinds, a tick density that would ask for billions of ticks, sizes that are
+// no numbers; the values stay as read.
+TEST_F(InsertsTest, HostileValuesFromAFileDrawWithoutHarm) {
+    const std::string body =
+        "10, 1e30, nan, 1e30, 0, 0, 1e30, 2000000000\r\n"
+        "1e30, 1.0, 5, 500, 9, 1e9, 0\r\n"
+        "Arial, 80, 0\r\n"
+        "20, 0.1, 0.5, 0.3, 0, 0, 0.8, 0\r\n"
+        "1.0, 1.0, 5, 500, 3, 1e9, 0\r\n"
+        "Arial, 80, 0\r\n"
+        "##$INSERT_END\r\n";
+    ASSERT_EQ(read_back(body), 1);
+    ASSERT_EQ(insert_count(), 2);
+    recording_dc dc;
+    draw_inserts(nullptr, dc, draw_width, draw_height);
+    EXPECT_EQ(polyline_sizes(dc), (std::vector<int>{496, 496}));
+    EXPECT_LT(records(dc, dc_op::line_to).size(), 20000u);
+    EXPECT_EQ(insert_at(0)->axis_type, 9);
+    EXPECT_FLOAT_EQ(insert_at(1)->tick_density, 1e9f);
+}
+
 // Outside the sub-routine hidden inserts are not drawn; inside it their frames are, without the
 // inset; shown ones draw the inset with its axis labels in the insert's own font.
 TEST_F(InsertsTest, ShowSwitchAndSubRoutineDecideWhatIsDrawn) {
