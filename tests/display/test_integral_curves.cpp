@@ -95,6 +95,22 @@ TEST_F(IntegralCurveTest, EmptyListDrawsOneRunningIntegralWithTheBaselineCorrect
     }
 }
 
+// In the mode, the painter scales the running integral of the whole spectrum to end three
+// quarters of the plot height (less five text lines) above its zero line.
+TEST_F(IntegralCurveTest, PainterScalesTheFullIntegralToThePlot) {
+    ID_active = 1;
+    draw_spectrum(dc, draw_width, draw_height);
+    const auto lines = of(dc_op::line_to);
+    ASSERT_FALSE(lines.empty());
+    const int y0 = get_plot_height(draw_height);
+    const float zero = static_cast<float>(show.integral_zero);
+    const int top = y0 - draw_height * show.integral_zero / 100 -
+                    static_cast<int>(static_cast<float>(line_height) +
+                                     zero * static_cast<float>(line_height) / static_cast<float>(draw_height));
+    EXPECT_NEAR(static_cast<float>(top - lines.back().args[1]), 0.75f * static_cast<float>(y0 - 5 * line_height),
+                1.5f);
+}
+
 // A curve that climbs past the top comes in again from the bottom of the plot.
 TEST_F(IntegralCurveTest, CurvesRunningOffTheTopWrapRound) {
     draw(10.0f);  // 1000 pixels over 100 points
