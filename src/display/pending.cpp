@@ -43,16 +43,7 @@ int read_MO_ini_entry(HWND, const char*) {
 }
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-void keep_clipboard_prompt() {}
 void free_Meta_list() {}
-
-// ---- Menu commands ------------------------------------------------------------------------------------
-void save_metafile(HWND, const char*, int) {
-    not_available_yet("Metafiles");
-}
-void write_enhanced_metafile(HWND, const char*, int) {
-    not_available_yet("Metafiles");
-}
 
 // ---- Views and overlays of the paint dispatcher -------------------------------------------------------
 void draw_Meta_objects(DC&, int, int) {}

@@ -30,14 +30,7 @@ void frame_Meta_object(HWND window);
 int read_MO_ini_entry(HWND window, const char* line);
 
 // ---- Key road and shut-down: PPM lines, Meta Objects, edge projections ----------------------------
-void keep_clipboard_prompt();
 void free_Meta_list();
-
-// ---- Menu commands: metafiles -------------------------------------------------------------------------
-// The display as a standard metafile (placeable when asked) or an enhanced one (on the printer's
-// reference device when asked), into the named file or, with no name, onto the clipboard.
-void save_metafile(HWND window, const char* file_name, int placeable);
-void write_enhanced_metafile(HWND window, const char* file_name, int printer);
 
 // ---- Overlays of the paint dispatcher. No Meta Object exists yet: each switch is off and each
 // painter draws nothing.

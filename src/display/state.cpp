@@ -12,6 +12,7 @@
 #include "display/inserts.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
+#include "display/metafiles.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/projections.h"
@@ -39,6 +40,7 @@ void reset_display_state() {
     reset_image_display();
     reset_stacked_plot();
     set_printing(0);
+    reset_metafile_state();
     reset_LOOK_state();
     reset_projections_state();
     reset_PPM_lines_state();

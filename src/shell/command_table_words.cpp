@@ -23,6 +23,7 @@
 #include "display/inserts.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
+#include "display/metafiles.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "display/pens.h"
@@ -337,7 +338,7 @@ const command_entry WORDS[] = {
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
     {{"burg", "mem", "ME"}, pass, "do_burg_mem", 0, handler_action<burg_command>},  // 197
-    {{"metafile"}, pass, "do_metafile", 0, nullptr},  // 198
+    {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
     {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>},  // 200
     {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, nullptr},  // 201

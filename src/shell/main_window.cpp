@@ -20,6 +20,7 @@
 #include "display/look.h"
 #include "display/inserts.h"
 #include "display/mag_transfer.h"
+#include "display/metafiles.h"
 #include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/projections.h"

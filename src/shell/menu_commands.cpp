@@ -15,6 +15,7 @@
 #include "data/services.h"
 #include "data/view_range.h"
 #include "display/geometry.h"
+#include "display/metafiles.h"
 #include "display/pending.h"
 #include "display/projections.h"
 #include "display/pens.h"
@@ -69,7 +70,7 @@ void print_and_redraw(HWND window) {
 }
 
 // A file name from the save dialog, then the metafile writer with it.
-void metafile_to_file(HWND window, void (*writer)(HWND, const char*, int), int variant) {
+void metafile_to_file(HWND window, int (*writer)(HWND, const char*, int), int variant) {
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
     if (save_file_dialog(window, path, name)) writer(window, path, variant);
 }

@@ -9,6 +9,7 @@
 #include "data/filec.h"
 #include "data/memory.h"
 #include "data/pending.h"
+#include "display/metafiles.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
@@ -227,6 +228,41 @@ TEST_F(MainWindowTest, ClosingAsksOnlyAboutUnsavedChanges) {
         for (const std::string& text : boxes()) questions += text.rfind("Save current changes in", 0) == 0;
         EXPECT_EQ(questions, c.questions);
         if (!c.closes) data_modified = 0;
+    }
+}
+
+// A standard metafile copied to the clipboard is asked about at exit; one copied to a file is not.
+TEST_F(MainWindowTest, ClosingAsksToKeepAStandardMetafileOnTheClipboard) {
+    const std::string question =
+        "KAVO may have a metafile spectrum is in the clipboard.\n"
+        "Do you want it to remain available to other applications?";
+    struct {
+        const char* name;
+        std::vector<std::pair<unsigned, unsigned>> keys;
+        size_t questions;
+    } cases[] = {
+        {"clipboard copy", {{'C', KEYSTATE_ALT | KEYSTATE_SHIFT}}, 1},
+        {"file copy only", {{'C', KEYSTATE_CONTROL | KEYSTATE_ALT}}, 0},
+        {"file copy after a clipboard copy",
+         {{'C', KEYSTATE_ALT | KEYSTATE_SHIFT}, {'C', KEYSTATE_CONTROL | KEYSTATE_ALT}},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!is_window(hWndMain)) ASSERT_TRUE(start(""));
+        reset_metafile_state();  // as a new run of the program starts
+        for (const auto& [vkey, modifiers] : c.keys) {
+            headless::answer_save_file(path("DATA/copy.wmf"));
+            headless::press(vkey, modifiers);
+            ASSERT_TRUE(settle());
+        }
+        clear_box_log();
+        post_message(hWndMain, MSG_CLOSE);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(hWndMain, nullptr);
+        size_t questions = 0;
+        for (const std::string& text : boxes()) questions += text == question;
+        EXPECT_EQ(questions, c.questions);
     }
 }
 

@@ -1,6 +1,7 @@
 // Menu commands: the menus as data, the characters each item posts or sends, the items that act at
 // once, and the accelerators, through the program started headless.
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/pending.h"
 #include "data/services.h"
 #include "data/tailer.h"
+#include "display/metafiles.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
@@ -319,9 +321,6 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         int id;
         const char* unavailable;  // the feature whose owner is missing
     } cases[] = {
-        {"standard metafile to the clipboard", IDM_WMF_TO_CLIPBOARD, "Metafiles"},
-        {"enhanced metafile to the clipboard", IDM_EMF_TO_CLIPBOARD, "Metafiles"},
-        {"printer metafile to the clipboard", IDM_PRINTER_EMF_TO_CLIPBOARD, "Metafiles"},
         {"net time", IDM_NET_TIME, "NetTime"},
     };
     for (const auto& c : cases) {
@@ -341,13 +340,47 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
 }
 
 TEST_F(MenuTest, MetafilesToFilesAskForANameFirst) {
-    headless::answer_save_file(path("DATA/plot.wmf"));
-    choose(IDM_PLACEABLE_WMF_TO_FILE);
-    EXPECT_EQ(unavailable(), "Metafiles");  // named, then the writer says it is not built yet
-    forget_seen();
+    const struct {
+        int id;
+        const char* name;
+        std::vector<std::uint8_t> start;
+    } cases[] = {
+        {IDM_WMF_TO_FILE, "plot.wmf", {1, 0, 9, 0}},
+        {IDM_PLACEABLE_WMF_TO_FILE, "plot_placeable.wmf", {0xD7, 0xCD, 0xC6, 0x9A}},
+        {IDM_EMF_TO_FILE, "plot.emf", {1, 0, 0, 0}},
+        {IDM_PRINTER_EMF_TO_FILE, "plot_printer.emf", {1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(std::string("DATA/") + c.name);
+        headless::answer_save_file(file);
+        choose(c.id);
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::uint8_t> start(4);
+        in.read(reinterpret_cast<char*>(start.data()), 4);
+        EXPECT_EQ(start, c.start);
+    }
+    clipboard_empty();
     headless::cancel_chooser("save");
     choose(IDM_EMF_TO_FILE);
-    EXPECT_EQ(unavailable(), "") << "no name, no writer";
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(clipboard_get_data(CLIPBOARD_ENHANCED_METAFILE, &bytes)) << "no name, no picture";
+}
+
+TEST_F(MenuTest, MetafileItemsPutPicturesOnTheClipboard) {
+    const struct {
+        int id;
+        const char* format;
+    } cases[] = {{IDM_WMF_TO_CLIPBOARD, CLIPBOARD_STANDARD_METAFILE},
+                 {IDM_EMF_TO_CLIPBOARD, CLIPBOARD_ENHANCED_METAFILE},
+                 {IDM_PRINTER_EMF_TO_CLIPBOARD, CLIPBOARD_ENHANCED_METAFILE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        clipboard_empty();
+        choose(c.id);
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(clipboard_get_data(c.format, &bytes));
+    }
 }
 
 TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
@@ -418,13 +451,13 @@ TEST_F(MenuTest, AcceleratorsGiveTheirCommands) {
         unsigned vkey;
         unsigned modifiers;
         bool bitmap;
-        const char* unavailable;
+        const char* picture;  // the metafile put on the clipboard, "" for none
     } cases[] = {
         {"Ctrl+C copies the display", 'C', KEYSTATE_CONTROL, true, ""},
         {"Ctrl+Insert copies the display", VKEY_INSERT, KEYSTATE_CONTROL, true, ""},
-        {"Alt+Shift+C", 'C', KEYSTATE_ALT | KEYSTATE_SHIFT, false, "Metafiles"},
-        {"Alt+Shift+E", 'E', KEYSTATE_ALT | KEYSTATE_SHIFT, false, "Metafiles"},
-        {"Alt+Shift+P", 'P', KEYSTATE_ALT | KEYSTATE_SHIFT, false, "Metafiles"},
+        {"Alt+Shift+C", 'C', KEYSTATE_ALT | KEYSTATE_SHIFT, false, CLIPBOARD_STANDARD_METAFILE},
+        {"Alt+Shift+E", 'E', KEYSTATE_ALT | KEYSTATE_SHIFT, false, CLIPBOARD_ENHANCED_METAFILE},
+        {"Alt+Shift+P", 'P', KEYSTATE_ALT | KEYSTATE_SHIFT, false, CLIPBOARD_ENHANCED_METAFILE},
         {"Ctrl+Alt+L asks for a file", 'L', KEYSTATE_CONTROL | KEYSTATE_ALT, false, ""},
     };
     for (const auto& c : cases) {
@@ -435,7 +468,9 @@ TEST_F(MenuTest, AcceleratorsGiveTheirCommands) {
         ASSERT_TRUE(settle());
         clipboard_bitmap bitmap;
         EXPECT_EQ(clipboard_get_bitmap(&bitmap), c.bitmap);
-        EXPECT_EQ(unavailable(), c.unavailable);
+        std::vector<std::uint8_t> bytes;
+        if (*c.picture) EXPECT_TRUE(clipboard_get_data(c.picture, &bytes));
+        EXPECT_EQ(unavailable(), "");
     }
 }
 
