@@ -4,22 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "data/dataset.h"
-#include "display/fonts.h"
 #include "display/mapping.h"
 #include "display/metafiles.h"
-#include "display/pens.h"
 #include "display/printing.h"
-#include "display/vrange.h"
 #include "platform/dc_recording.h"
-#include "platform/headless.h"
 #include "platform/window.h"
+#include "support/display_session.h"
+#include "support/spectrum.h"
 
 namespace {
 
@@ -37,25 +32,8 @@ msg_result quiet_proc(HWND window, unsigned message, msg_wparam wparam, msg_lpar
 }
 
 void BM_StandardMetafile64k(benchmark::State& state) {
-    headless::start_application();
-    std::vector<fcomplex> points(POINTS);
-    for (long i = 0; i < POINTS; ++i) {
-        const float x = static_cast<float>(i);
-        const float line = 1000.0f / (1.0f + std::pow((x - 20000.0f) / 12.0f, 2.0f));
-        points[static_cast<size_t>(i)] = {line + std::sin(x * 0.37f), std::cos(x * 0.11f)};
-    }
-    headerA = cdff_header{};
-    headerA.points[0] = static_cast<int32_t>(POINTS);
-    headerA.points[1] = 1;
-    headerA.domain[0] = 1;
-    headerA.acquisition_mode[0] = 1;
-    show.cvNMRdata = points.data();
-    show.display_layout = LAYOUT_REAL;
-    show.zoom_x0 = 0;
-    show.zoom_x1 = static_cast<int>(POINTS - 1);
-    find_data_min_max();
-    init_fonts();
-    create_pens(1);
+    kavo_bench::display_session session;
+    kavo_bench::spectrum spectrum(POINTS);
     main_window_params params;
     params.proc = quiet_proc;
     HWND window = create_frame_window(params);
@@ -67,9 +45,6 @@ void BM_StandardMetafile64k(benchmark::State& state) {
     reset_printing();
     set_printer_maker(nullptr);
     destroy_window(window);
-    show.cvNMRdata = nullptr;
-    delete_pens();
-    delete_fonts();
 }
 BENCHMARK(BM_StandardMetafile64k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
