@@ -130,6 +130,29 @@ TEST_F(InsertsTyped, DraggedRectangleAndRightClick) {
     type("\r");
 }
 
+// Pointing at an insert's frame with the button up, then dragging it: the frame follows the
+// mouse and the drop moves the insert by the points under the pixels moved; its range stays.
+TEST_F(InsertsTyped, DraggingAnInsertMovesIt) {
+    type("IS");
+    type("A");
+    ASSERT_EQ(insert_count(), 1);
+    insert_record* r = insert_at(0);
+    ASSERT_TRUE(settle());
+    const dc_rect f = r->frame;
+    const int x = (f.left + f.right) / 2, y = toolbar_height + (f.top + f.bottom) / 2;
+    const int before = r->x_position;
+    headless::mouse(MSG_MOUSE_MOVE, x, y);
+    headless::mouse(MSG_LBUTTON_DOWN, x, y);
+    headless::mouse(MSG_MOUSE_MOVE, x + 30, y + 20, MOUSE_LBUTTON);
+    headless::mouse(MSG_LBUTTON_UP, x + 30, y + 20);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(r->x_position, before + int(30 * 256.0 / draw_width));
+    EXPECT_FLOAT_EQ(r->y_position, 0.01f + 20.0f / float(draw_height));
+    EXPECT_EQ(r->first_point, 20);
+    EXPECT_EQ(r->last_point, 60);
+    type("\r");
+}
+
 // Saved in a type-3 file, the inserts, the zoom region and the layout come back exactly, a face
 // with blanks whole.
 TEST_F(InsertsTyped, InsertsTravelWithTheType3File) {
