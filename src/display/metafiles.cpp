@@ -134,6 +134,7 @@ int write_enhanced_metafile(HWND window, const char* file_name, int use_printer)
     const kept_drawing_state kept;
     quick_display = 0;
     int result = 0;
+    show_wait_cursor();
     {
         const reference_device reference(window, use_printer != 0);
         if (DC* ref = reference.dc()) {
@@ -155,6 +156,7 @@ int write_enhanced_metafile(HWND window, const char* file_name, int use_printer)
         }
     }
     kept.restore();
+    restore_cursor_after_wait();
     return result;
 }
 

@@ -51,6 +51,9 @@ enum : std::uint16_t {
     META_PATBLT = 0x061D,
     META_CREATEREGION = 0x06FF,
     META_EXTTEXTOUT = 0x0A32,
+    META_DIBBITBLT = 0x0940,
+    META_DIBSTRETCHBLT = 0x0B41,
+    META_STRETCHDIB = 0x0F43,
 };
 // The region index that removes the clip (no object has it).
 constexpr std::uint16_t NO_REGION = 0xFFFF;
@@ -89,6 +92,8 @@ enum : std::uint32_t {
     EMR_LINETO = 54,
     EMR_EXTSELECTCLIPRGN = 75,
     EMR_BITBLT = 76,
+    EMR_STRETCHBLT = 77,
+    EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83,
     EMR_EXTTEXTOUTW = 84,
@@ -101,6 +106,7 @@ constexpr std::uint32_t EMF_SIGNATURE = 0x464D4520;  // " EMF"
 constexpr std::uint32_t EMF_HEADER_SIZE = 108;       // with the pixel-format and micrometre fields
 constexpr std::uint32_t EMF_STOCK_OBJECT = 0x80000000;
 constexpr std::uint32_t RGN_COPY = 5;
+constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 constexpr std::uint32_t GM_COMPATIBLE = 1;
 constexpr std::size_t LOGFONT16_SIZE = 50;  // 18 bytes of fields and a 32-byte face name
 constexpr std::size_t LOGFONTW_SIZE = 92;   // 28 bytes of fields and a 32-character face name

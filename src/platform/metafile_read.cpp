@@ -1,197 +1,17 @@
-// Reading metafiles of the three forms into drawing calls, and playing them into a rectangle.
-// Every record is read through a reader bounded to the record itself, and every count is checked
-// against the bytes the record has before anything is taken from it: a short or lying file is
-// refused as a whole.
-#include <algorithm>
-#include <cmath>
+// Reading metafiles of the 16-bit form (standard and placeable) into the calls of a picture, the
+// entry points of reading, and playing a picture into a rectangle. Every record is read through a
+// reader bounded to the record itself, and every count is checked against the bytes the record
+// has before anything is taken from it: a short or lying file is refused as a whole.
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
-#include "platform/metafile.h"
-#include "platform/metafile_format.h"
+#include "platform/metafile_builder.h"
 
 using namespace metafile_format;
 
 namespace {
 
-constexpr std::size_t most_objects = 65536;
 constexpr std::uintmax_t largest_file = 256u << 20;
-
-struct file_object {
-    enum kind_t { none, a_pen, a_brush, a_font, a_region, other } kind = none;
-    log_pen pen;
-    log_brush brush;
-    log_font font;
-    dc_rect box;
-};
-
-// Where logical units of an enhanced file land in its reference device's pixels.
-struct emf_mapping {
-    int mode = MM_TEXT;
-    dc_point window_org, viewport_org;
-    dc_size window_ext{1, 1}, viewport_ext{1, 1};
-};
-
-// Builds the picture's calls. A 16-bit file keeps its window records (the player's viewport is the
-// target rectangle, as the window of such a file is meant to be); an enhanced file's coordinates
-// are taken through its own mapping into reference pixels.
-class picture_builder {
-   public:
-    picture_builder(metafile_picture& picture, bool enhanced) : pic_(picture), enhanced_(enhanced) {}
-
-    std::vector<file_object> objects;
-
-    dc_point point(int x, int y) {
-        const dc_point p{convert(x, sx_, ox_), convert(y, sy_, oy_)};
-        if (!enhanced_) extend(p);
-        return p;
-    }
-    dc_rect rect(int l, int t, int r, int b) {
-        const dc_point a = point(l, t), c = point(r, b);
-        return dc_rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
-    }
-    int length_x(int v) const { return int(std::lround(v * std::fabs(sx_))); }
-    int length_y(int v) const { return int(std::lround(v * std::fabs(sy_))); }
-
-    void emit(dc_op op, std::initializer_list<int> args) {
-        dc_record r;
-        r.op = op;
-        r.args.assign(args);
-        pic_.records.push_back(std::move(r));
-    }
-    void emit_points(dc_op op, std::vector<dc_point> points) {
-        dc_record r;
-        r.op = op;
-        r.points = std::move(points);
-        pic_.records.push_back(std::move(r));
-    }
-    void emit_text(int x, int y, std::string text) {
-        const dc_point p = point(x, y);
-        dc_record r;
-        r.op = dc_op::text_out;
-        r.args = {p.x, p.y};
-        r.text = std::move(text);
-        pic_.records.push_back(std::move(r));
-    }
-    void emit_select(const file_object& o) {
-        dc_record r;
-        if (o.kind == file_object::a_pen) {
-            r.op = dc_op::select_pen;
-            r.pen = o.pen;
-            r.pen.width = length_x(o.pen.width);
-        } else if (o.kind == file_object::a_brush) {
-            r.op = dc_op::select_brush;
-            r.brush = o.brush;
-        } else if (o.kind == file_object::a_font) {
-            r.op = dc_op::select_font;
-            r.font = o.font;
-            r.font.height = o.font.height < 0 ? -length_y(-o.font.height) : length_y(o.font.height);
-            r.font.width = length_x(o.font.width);
-        } else {
-            return;
-        }
-        pic_.records.push_back(std::move(r));
-    }
-    void clip_to(const std::optional<dc_rect>& box) {
-        emit(dc_op::select_clip_rect, {0});
-        if (box) emit(dc_op::intersect_clip_rect, {box->left, box->top, box->right, box->bottom});
-    }
-
-    // Saved states: a restore that names no state the file saved is left out, so the file can
-    // never restore what the player or its caller saved.
-    void save() {
-        saved_.push_back(map_);
-        emit(dc_op::save_dc, {});
-    }
-    void restore(int level) {
-        const int depth = int(saved_.size());
-        const int back = level < 0 ? -level : depth - level + 1;
-        if (level == 0 || back < 1 || back > depth) return;
-        map_ = saved_[std::size_t(depth - back)];
-        saved_.resize(std::size_t(depth - back));
-        update_mapping();
-        emit(dc_op::restore_dc, {-back});
-    }
-
-    // 16-bit files: the first window names the picture's space.
-    void window_org(int x, int y) {
-        if (!org_seen_) first_org_ = {x, y};
-        org_seen_ = true;
-        emit(dc_op::set_window_org, {x, y});
-    }
-    void window_ext(int cx, int cy) {
-        if (!ext_seen_ && cx != 0 && cy != 0) {
-            first_ext_ = {cx, cy};
-            ext_seen_ = true;
-        }
-        emit(dc_op::set_window_ext, {cx, cy});
-    }
-    std::optional<dc_rect> window_bounds() const {
-        if (!ext_seen_) return std::nullopt;
-        return dc_rect{first_org_.x, first_org_.y, first_org_.x + first_ext_.cx,
-                       first_org_.y + first_ext_.cy};
-    }
-    std::optional<dc_rect> drawn_extent() const { return drawn_; }
-
-    // Enhanced files: the mapping in force, kept in reference pixels.
-    emf_mapping& mapping() { return map_; }
-    void set_pixels_per_mm(double x, double y) {
-        px_per_mm_x_ = x;
-        px_per_mm_y_ = y;
-    }
-    void update_mapping();
-
-   private:
-    static int convert(int v, double s, double o) {
-        const double d = std::clamp(v * s + o, -1073741824.0, 1073741824.0);
-        return int(std::lround(d));
-    }
-    void extend(dc_point p) {
-        if (!drawn_)
-            drawn_ = dc_rect{p.x, p.y, p.x, p.y};
-        else
-            drawn_ = dc_rect{std::min(drawn_->left, p.x), std::min(drawn_->top, p.y),
-                             std::max(drawn_->right, p.x), std::max(drawn_->bottom, p.y)};
-    }
-
-    metafile_picture& pic_;
-    bool enhanced_;
-    double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
-    double px_per_mm_x_ = 96 / 25.4, px_per_mm_y_ = 96 / 25.4;
-    emf_mapping map_;
-    std::vector<emf_mapping> saved_;
-    bool org_seen_ = false, ext_seen_ = false;
-    dc_point first_org_;
-    dc_size first_ext_;
-    std::optional<dc_rect> drawn_;
-};
-
-void picture_builder::update_mapping() {
-    const emf_mapping& m = map_;
-    // Logical units per millimetre of the fixed modes (their y axis points up).
-    const double units_per_mm[] = {10.0, 100.0, 100 / 25.4, 1000 / 25.4, 1440 / 25.4};
-    if (m.mode >= 2 && m.mode <= 6) {
-        sx_ = px_per_mm_x_ / units_per_mm[m.mode - 2];
-        sy_ = -px_per_mm_y_ / units_per_mm[m.mode - 2];
-    } else if ((m.mode == MM_ANISOTROPIC || m.mode == MM_ISOTROPIC) && m.window_ext.cx && m.window_ext.cy) {
-        sx_ = double(m.viewport_ext.cx) / m.window_ext.cx;
-        sy_ = double(m.viewport_ext.cy) / m.window_ext.cy;
-        if (m.mode == MM_ISOTROPIC) {
-            const double s = std::min(std::fabs(sx_), std::fabs(sy_));
-            sx_ = std::copysign(s, sx_);
-            sy_ = std::copysign(s, sy_);
-        }
-    } else {
-        sx_ = sy_ = 1;
-    }
-    ox_ = m.viewport_org.x - m.window_org.x * sx_;
-    oy_ = m.viewport_org.y - m.window_org.y * sy_;
-}
-
-file_object* object_at(std::vector<file_object>& table, std::size_t index) {
-    return index < table.size() && table[index].kind != file_object::none ? &table[index] : nullptr;
-}
 
 // ---- The 16-bit form ---------------------------------------------------------------------------------
 
@@ -216,13 +36,17 @@ bool read_points16(byte_reader& p, std::size_t at, std::size_t count, picture_bu
     return true;
 }
 
-std::string bytes_text(byte_reader& p, std::size_t at, std::size_t n) {
+}  // namespace
+
+std::string metafile_format::bytes_text(byte_reader& p, std::size_t at, std::size_t n) {
     if (!p.has(at, n)) {
         p.u8(p.size());  // marks the record bad
         return {};
     }
     return std::string(reinterpret_cast<const char*>(p.at(at)), n);
 }
+
+namespace {
 
 file_object wmf_font(byte_reader& p) {
     file_object o;
@@ -247,6 +71,33 @@ file_object wmf_font(byte_reader& p) {
         f.face_name[i] = c;
     }
     return o;
+}
+
+// A bitmap copied into a rectangle: source and destination as the three records give them (the
+// stretched bitmap counts its source rows from the bottom of a bottom-up image). Only plain
+// copies are drawn.
+bool wmf_bitmap(std::uint16_t function, byte_reader& p, picture_builder& b) {
+    const bool stretch_dib = function == META_STRETCHDIB, blit = function == META_DIBBITBLT;
+    const std::size_t k = stretch_dib ? 2 : 0;  // the colour usage word
+    const std::size_t at = stretch_dib ? 22 : blit ? 16 : 20;
+    if (p.u32(0) != SRCCOPY || p.size() <= at) return !p.bad();
+    dib_image image;
+    const int read = read_packed_dib(p, at, &image);
+    if (read <= 0) return read < 0;
+    dc_rect source, destination;
+    if (blit) {
+        const int h = p.i16(8), w = p.i16(10);
+        source = {p.i16(6), p.i16(4), p.i16(6) + w, p.i16(4) + h};
+        destination = {p.i16(14), p.i16(12), p.i16(14) + w, p.i16(12) + h};
+    } else {
+        const int sh = p.i16(k + 4), sw = p.i16(k + 6), sy = p.i16(k + 8), sx = p.i16(k + 10);
+        const int top = stretch_dib && image.bottom_up ? image.height - sy - sh : sy;
+        source = {sx, top, sx + sw, top + sh};
+        const int dh = p.i16(k + 12), dw = p.i16(k + 14), dy = p.i16(k + 16), dx = p.i16(k + 18);
+        destination = {dx, dy, dx + dw, dy + dh};
+    }
+    emit_bitmap(b, image, source, destination);
+    return !p.bad();
 }
 
 // One record's parameters; false when the record is not sound.
@@ -333,6 +184,10 @@ bool wmf_record(std::uint16_t function, byte_reader& p, picture_builder& b) {
             b.emit(dc_op::pat_blt, {q.x, q.y, p.i16(6), p.i16(4), int(p.u32(0))});
             break;
         }
+        case META_STRETCHDIB:
+        case META_DIBSTRETCHBLT:
+        case META_DIBBITBLT:
+            return wmf_bitmap(function, p, b);
         case META_TEXTOUT: {
             const std::size_t n = p.u16(0), at = 2 + ((n + 1) & ~std::size_t(1));
             std::string text = bytes_text(p, 2, n);
@@ -397,6 +252,10 @@ bool wmf_record(std::uint16_t function, byte_reader& p, picture_builder& b) {
     return !p.bad();
 }
 
+}  // namespace
+
+namespace metafile_format {
+
 bool decode_wmf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out) {
     metafile_picture pic;
     std::size_t at = 0;
@@ -438,324 +297,7 @@ bool decode_wmf(const std::uint8_t* bytes, std::size_t size, metafile_picture* o
     return true;
 }
 
-// ---- The enhanced form -------------------------------------------------------------------------------
-
-file_object stock_object(std::uint32_t index) {
-    file_object o;
-    if (HPEN pen = get_stock_pen(int(index))) {
-        o.kind = file_object::a_pen;
-        get_object(pen, &o.pen);
-    } else if (HBRUSH brush = get_stock_brush(int(index))) {
-        o.kind = file_object::a_brush;
-        get_object(brush, &o.brush);
-    } else if (index >= 10 && index <= 17) {
-        HFONT font = get_stock_font(int(index));
-        o.kind = file_object::a_font;
-        get_object(font ? font : get_stock_font(SYSTEM_FONT), &o.font);
-    }
-    return o;
-}
-
-bool set_object(std::vector<file_object>& table, std::uint32_t index, const file_object& o) {
-    if (index == 0 || index >= most_objects) return false;
-    if (index >= table.size()) table.resize(index + 1);
-    table[index] = o;
-    return true;
-}
-
-file_object emf_font(byte_reader& p) {
-    file_object o;
-    o.kind = file_object::a_font;
-    log_font& f = o.font;
-    f.height = p.i32(12);
-    f.width = p.i32(16);
-    f.escapement = p.i32(20);
-    f.orientation = p.i32(24);
-    f.weight = p.i32(28);
-    f.italic = p.u8(32);
-    f.underline = p.u8(33);
-    f.strike_out = p.u8(34);
-    f.char_set = p.u8(35);
-    f.out_precision = p.u8(36);
-    f.clip_precision = p.u8(37);
-    f.quality = p.u8(38);
-    f.pitch_and_family = p.u8(39);
-    std::u16string face;
-    for (std::size_t i = 0; i < std::size_t(LF_FACESIZE) && p.has(40 + 2 * i, 2); ++i) {
-        const char16_t c = p.u16(40 + 2 * i);
-        if (c == 0) break;
-        face += c;
-    }
-    const std::string name = from_utf16(face);
-    std::copy_n(name.begin(), std::min(name.size(), std::size_t(LF_FACESIZE - 1)), f.face_name);
-    return o;
-}
-
-bool emf_points(byte_reader& p, std::size_t at, std::size_t count, bool narrow, picture_builder& b,
-                std::vector<dc_point>* out) {
-    const std::size_t each = narrow ? 4 : 8;
-    if (count > p.size() / each || !p.has(at, count * each)) return false;
-    out->reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t k = at + each * i;
-        out->push_back(narrow ? b.point(p.i16(k), p.i16(k + 2)) : b.point(p.i32(k), p.i32(k + 4)));
-    }
-    return true;
-}
-
-bool emf_polypolygon(byte_reader& p, bool narrow, picture_builder& b) {
-    const std::size_t polygons = p.u32(24), total = p.u32(28);
-    if (polygons > p.size() / 4 || !p.has(32, 4 * polygons)) return false;
-    std::size_t at = 32 + 4 * polygons, used = 0;
-    for (std::size_t i = 0; i < polygons; ++i) {
-        const std::size_t count = p.u32(32 + 4 * i);
-        if (count > total - used) return false;
-        std::vector<dc_point> points;
-        if (!emf_points(p, at, count, narrow, b, &points)) return false;
-        b.emit_points(dc_op::polygon, std::move(points));
-        at += count * (narrow ? 4 : 8);
-        used += count;
-    }
-    return true;
-}
-
-bool emf_text(byte_reader& p, bool wide, picture_builder& b) {
-    const std::size_t n = p.u32(44), at = p.u32(48);
-    if (n > p.size() || !p.has(at, wide ? 2 * n : n)) return false;
-    std::string text;
-    if (wide) {
-        std::u16string units;
-        for (std::size_t i = 0; i < n; ++i) units += char16_t(p.u16(at + 2 * i));
-        text = from_utf16(units);
-    } else {
-        text = bytes_text(p, at, n);
-    }
-    b.emit_text(p.i32(36), p.i32(40), std::move(text));
-    return true;
-}
-
-bool emf_mapping_record(std::uint32_t type, byte_reader& p, picture_builder& b) {
-    emf_mapping& m = b.mapping();
-    const int x = p.i32(8), y = type == EMR_SETMAPMODE ? 0 : p.i32(12);
-    switch (type) {
-        case EMR_SETMAPMODE:
-            m.mode = x;
-            break;
-        case EMR_SETWINDOWEXTEX:
-            if (x == 0 || y == 0) return true;
-            m.window_ext = {x, y};
-            break;
-        case EMR_SETVIEWPORTEXTEX:
-            if (x == 0 || y == 0) return true;
-            m.viewport_ext = {x, y};
-            break;
-        case EMR_SETWINDOWORGEX:
-            m.window_org = {x, y};
-            break;
-        case EMR_SETVIEWPORTORGEX:
-            m.viewport_org = {x, y};
-            break;
-        default:
-            return false;
-    }
-    b.update_mapping();
-    return true;
-}
-
-bool emf_object_record(std::uint32_t type, byte_reader& p, picture_builder& b) {
-    std::vector<file_object>& table = b.objects;
-    const std::uint32_t index = p.u32(8);
-    file_object o;
-    switch (type) {
-        case EMR_CREATEPEN:
-            o.kind = file_object::a_pen;
-            o.pen = log_pen{int(p.u32(12) & 0x0F), p.i32(16), COLORREF(p.u32(24))};
-            return set_object(table, index, o);
-        case EMR_EXTCREATEPEN:
-            o.kind = file_object::a_pen;
-            o.pen = log_pen{int(p.u32(28) & 0x0F), int(p.u32(32) & 0x7FFFFFFF), COLORREF(p.u32(40))};
-            if (p.u32(36) == BS_NULL) o.pen.style = PS_NULL;
-            return set_object(table, index, o);
-        case EMR_CREATEBRUSHINDIRECT:
-            o.kind = file_object::a_brush;
-            o.brush = log_brush{p.u32(12) == BS_NULL ? BS_NULL : BS_SOLID, COLORREF(p.u32(16))};
-            return set_object(table, index, o);
-        case EMR_EXTCREATEFONTINDIRECTW:
-            return set_object(table, index, emf_font(p));
-        case EMR_SELECTOBJECT:
-            if (index & EMF_STOCK_OBJECT)
-                b.emit_select(stock_object(index & ~EMF_STOCK_OBJECT));
-            else if (const file_object* held = object_at(table, index))
-                b.emit_select(*held);
-            return true;
-        case EMR_DELETEOBJECT:
-            if (file_object* held = object_at(table, index)) *held = file_object{};
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool emf_record(std::uint32_t type, byte_reader& p, picture_builder& b) {
-    switch (type) {
-        case EMR_SETMAPMODE:
-        case EMR_SETWINDOWEXTEX:
-        case EMR_SETVIEWPORTEXTEX:
-        case EMR_SETWINDOWORGEX:
-        case EMR_SETVIEWPORTORGEX:
-            emf_mapping_record(type, p, b);
-            break;
-        case EMR_CREATEPEN:
-        case EMR_EXTCREATEPEN:
-        case EMR_CREATEBRUSHINDIRECT:
-        case EMR_EXTCREATEFONTINDIRECTW:
-        case EMR_SELECTOBJECT:
-        case EMR_DELETEOBJECT:
-            if (!emf_object_record(type, p, b)) return false;
-            break;
-        case EMR_SAVEDC:
-            b.save();
-            break;
-        case EMR_RESTOREDC:
-            b.restore(p.i32(8));
-            break;
-        case EMR_SETBKMODE:
-            b.emit(dc_op::set_bk_mode, {p.i32(8)});
-            break;
-        case EMR_SETROP2:
-            b.emit(dc_op::set_rop2, {p.i32(8)});
-            break;
-        case EMR_SETPOLYFILLMODE:
-            b.emit(dc_op::set_poly_fill_mode, {p.i32(8)});
-            break;
-        case EMR_SETTEXTALIGN:
-            b.emit(dc_op::set_text_align, {p.i32(8)});
-            break;
-        case EMR_SETTEXTCOLOR:
-            b.emit(dc_op::set_text_color, {p.i32(8)});
-            break;
-        case EMR_SETBKCOLOR:
-            b.emit(dc_op::set_bk_color, {p.i32(8)});
-            break;
-        case EMR_MOVETOEX:
-        case EMR_LINETO: {
-            const dc_point q = b.point(p.i32(8), p.i32(12));
-            b.emit(type == EMR_MOVETOEX ? dc_op::move_to : dc_op::line_to, {q.x, q.y});
-            break;
-        }
-        case EMR_SETPIXELV: {
-            const dc_point q = b.point(p.i32(8), p.i32(12));
-            b.emit(dc_op::set_pixel, {q.x, q.y, p.i32(16)});
-            break;
-        }
-        case EMR_POLYLINE:
-        case EMR_POLYGON:
-        case EMR_POLYLINE16:
-        case EMR_POLYGON16: {
-            std::vector<dc_point> points;
-            const bool narrow = type == EMR_POLYLINE16 || type == EMR_POLYGON16;
-            if (!emf_points(p, 28, p.u32(24), narrow, b, &points)) return false;
-            const bool closed = type == EMR_POLYGON || type == EMR_POLYGON16;
-            b.emit_points(closed ? dc_op::polygon : dc_op::polyline, std::move(points));
-            break;
-        }
-        case EMR_POLYPOLYGON:
-        case EMR_POLYPOLYGON16:
-            if (!emf_polypolygon(p, type == EMR_POLYPOLYGON16, b)) return false;
-            break;
-        case EMR_RECTANGLE:
-        case EMR_ELLIPSE:
-        case EMR_ROUNDRECT: {
-            const dc_rect r = b.rect(p.i32(8), p.i32(12), p.i32(16), p.i32(20));
-            b.emit(type == EMR_ELLIPSE ? dc_op::ellipse : dc_op::rectangle,
-                   {r.left, r.top, r.right, r.bottom});
-            break;
-        }
-        case EMR_INTERSECTCLIPRECT: {
-            const dc_rect r = b.rect(p.i32(8), p.i32(12), p.i32(16), p.i32(20));
-            b.emit(dc_op::intersect_clip_rect, {r.left, r.top, r.right, r.bottom});
-            break;
-        }
-        case EMR_EXTSELECTCLIPRGN: {
-            // A region is given in reference pixels, the picture's own units: its bounding box clips.
-            if (p.u32(8) == 0) {
-                b.clip_to(std::nullopt);
-                break;
-            }
-            const dc_rect box{p.i32(32), p.i32(36), p.i32(40), p.i32(44)};
-            b.clip_to(box);
-            break;
-        }
-        case EMR_BITBLT: {
-            if (p.u32(96) != 0) break;  // a bitmap: not drawn here
-            const dc_point q = b.point(p.i32(24), p.i32(28));
-            const int w = p.i32(32), h = p.i32(36);
-            b.emit(dc_op::pat_blt, {q.x, q.y, w < 0 ? -b.length_x(-w) : b.length_x(w),
-                                    h < 0 ? -b.length_y(-h) : b.length_y(h), int(p.u32(40))});
-            break;
-        }
-        case EMR_EXTTEXTOUTW:
-        case EMR_EXTTEXTOUTA:
-            if (!emf_text(p, type == EMR_EXTTEXTOUTW, b)) return false;
-            break;
-        default:
-            break;  // paths, bitmaps, transforms, comments: not ours to follow
-    }
-    return !p.bad();
-}
-
-bool read_emf_header(byte_reader& r, metafile_picture& pic, std::size_t* header_size) {
-    const std::uint32_t size = r.u32(4);
-    if (r.bad() || r.u32(0) != EMR_HEADER || size < 88 || size % 4 || !r.has(0, size) ||
-        r.u32(40) != EMF_SIGNATURE || r.u32(48) > r.size())
-        return false;
-    enhanced_header& h = pic.enhanced;
-    h.frame = dc_rect{r.i32(24), r.i32(28), r.i32(32), r.i32(36)};
-    h.device_pixels = dc_size{r.i32(72), r.i32(76)};
-    h.device_mm = dc_size{r.i32(80), r.i32(84)};
-    const std::size_t chars = r.u32(60), offset = r.u32(64);
-    if (chars > 0) {
-        if (chars > size || offset < 88 || !r.has(offset, 2 * chars) || offset + 2 * chars > size)
-            return false;
-        std::u16string text;
-        for (std::size_t i = 0; i < chars; ++i) text += char16_t(r.u16(offset + 2 * i));
-        h.description = from_utf16(text);
-    }
-    *header_size = size;
-    return !r.bad();
-}
-
-bool decode_emf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out) {
-    metafile_picture pic;
-    pic.kind = metafile_kind::enhanced;
-    byte_reader r(bytes, size);
-    std::size_t pos = 0;
-    if (!read_emf_header(r, pic, &pos)) return false;
-    picture_builder b(pic, true);
-    const enhanced_header& h = pic.enhanced;
-    const bool sized =
-        h.device_pixels.cx > 0 && h.device_pixels.cy > 0 && h.device_mm.cx > 0 && h.device_mm.cy > 0;
-    const double px_x = sized ? double(h.device_pixels.cx) / h.device_mm.cx : 96 / 25.4;
-    const double px_y = sized ? double(h.device_pixels.cy) / h.device_mm.cy : 96 / 25.4;
-    b.set_pixels_per_mm(px_x, px_y);
-    pic.bounds =
-        dc_rect{int(std::lround(h.frame.left * px_x / 100)), int(std::lround(h.frame.top * px_y / 100)),
-                int(std::lround(h.frame.right * px_x / 100)), int(std::lround(h.frame.bottom * px_y / 100))};
-    if (pic.bounds.width() == 0 || pic.bounds.height() == 0)  // no frame: the bounds in pixels
-        pic.bounds = dc_rect{r.i32(8), r.i32(12), r.i32(16) + 1, r.i32(20) + 1};
-    while (pos < size) {
-        const std::uint32_t type = r.u32(pos), length = r.u32(pos + 4);
-        if (r.bad() || length < 8 || !r.has(pos, length)) return false;
-        if (type == EMR_EOF) break;
-        byte_reader record(r.at(pos), length);
-        if (!emf_record(type, record, b)) return false;
-        pos += length;
-    }
-    *out = std::move(pic);
-    return true;
-}
-
-}  // namespace
+}  // namespace metafile_format
 
 bool decode_metafile(const std::uint8_t* bytes, std::size_t size, metafile_picture* picture) {
     if (!bytes || !picture || size < 4) return false;

@@ -137,6 +137,110 @@ TEST(MetafileBytes, RecordsThatLieAreRefused) {
     }
 }
 
+// ---- Bitmaps of foreign files ----------------------------------------------------------------------
+
+void put16(bytes_t& b, unsigned v) {
+    b.insert(b.end(), {std::uint8_t(v & 0xFF), std::uint8_t((v >> 8) & 0xFF)});
+}
+void put32(bytes_t& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// A packed 2 x 2 bitmap of red, green (top row) and blue, white: 24 bits bottom-up, or 8 bits with
+// a palette top-down; `compression` 1 is run-length coding, which is not drawn.
+bytes_t two_by_two(int bits, std::uint32_t compression = 0) {
+    bytes_t b;
+    put32(b, 40);
+    put32(b, 2);
+    put32(b, bits == 24 ? 2u : std::uint32_t(-2));
+    put16(b, 1);
+    put16(b, unsigned(bits));
+    put32(b, compression);
+    for (int i = 0; i < 3; ++i) put32(b, 0);  // image size, resolution
+    put32(b, bits == 24 ? 0 : 4);             // colours used
+    put32(b, 0);
+    if (bits == 24) {
+        b.insert(b.end(), {255, 0, 0, 255, 255, 255, 0, 0});  // bottom row: blue, white (BGR), padded
+        b.insert(b.end(), {0, 0, 255, 0, 255, 0, 0, 0});      // top row: red, green
+    } else {
+        put32(b, 0x00FF0000);  // palette entries (BGR0): red, green, blue, white
+        put32(b, 0x0000FF00);
+        put32(b, 0x000000FF);
+        put32(b, 0x00FFFFFF);
+        b.insert(b.end(), {0, 1, 0, 0, 2, 3, 0, 0});  // top-down rows of indices, padded
+    }
+    return b;
+}
+
+// A 16-bit file: window 100 x 100, then the bitmap stretched over it.
+bytes_t wmf_stretch_dib(const bytes_t& dib) {
+    std::vector<std::uint16_t> record = {0x0F43, 0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0};
+    for (std::size_t i = 0; i < dib.size(); i += 2)
+        record.push_back(std::uint16_t(dib[i] | (i + 1 < dib.size() ? dib[i + 1] << 8 : 0)));
+    return wmf_with({{0x020C, 100, 100}, record});
+}
+
+// An enhanced file of no calls with one device-independent bitmap record put before its end; the
+// bitmap's header with its colours is `header` bytes long.
+bytes_t emf_stretch_dib(const bytes_t& dib, std::uint32_t header) {
+    bytes_t r;
+    put32(r, 81);
+    put32(r, 0);                                                                // the size, below
+    for (int v : {0, 0, 99, 99, 0, 0, 0, 0, 2, 2}) put32(r, std::uint32_t(v));  // bounds, destination, source
+    for (std::uint32_t v :
+         {80u, header, 80 + header, std::uint32_t(dib.size()) - header, 0u, 0x00CC0020u, 100u, 100u})
+        put32(r, v);
+    r.insert(r.end(), dib.begin(), dib.end());
+    while (r.size() % 4) r.push_back(0);
+    for (int i = 0; i < 4; ++i) r[std::size_t(4 + i)] = std::uint8_t(r.size() >> (8 * i));
+    bytes_t file = enhanced({});
+    file.insert(file.end() - 20, r.begin(), r.end());
+    for (int i = 0; i < 4; ++i) file[std::size_t(48 + i)] = std::uint8_t(file.size() >> (8 * i));
+    file[52] += 1;  // one record more
+    return file;
+}
+
+TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
+    const std::vector<std::string> quarters = {
+        "fill_rect 0 0 50 50 rgb(255,0,0)", "fill_rect 50 0 100 50 rgb(0,255,0)",
+        "fill_rect 0 50 50 100 rgb(0,0,255)", "fill_rect 50 50 100 100 rgb(255,255,255)"};
+    bytes_t short_bits = two_by_two(24);
+    short_bits.resize(short_bits.size() - 8);
+    const struct {
+        const char* name;
+        bytes_t file;
+        bool read;
+        std::vector<std::string> fills;
+    } cases[] = {
+        {"standard_24_bits_bottom_up", wmf_stretch_dib(two_by_two(24)), true, quarters},
+        {"enhanced_8_bits_top_down", emf_stretch_dib(two_by_two(8), 56), true, quarters},
+        {"run_length_coded_is_passed_over", wmf_stretch_dib(two_by_two(8, 1)), true, {}},
+        {"bits_shorter_than_the_header_says",
+         wmf_stretch_dib(short_bits),
+         false,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        metafile_picture pic;
+        ASSERT_EQ(decode_metafile(c.file.data(), c.file.size(), &pic), c.read);
+        std::vector<std::string> fills;
+        for (const dc_record& r : pic.records)
+            if (r.op == dc_op::fill_rect) fills.push_back(to_text(r));
+        EXPECT_EQ(fills, c.fills);
+        if (!c.read) continue;
+        for (std::size_t n = 0; n < c.file.size(); ++n)
+            EXPECT_FALSE(decode_metafile(c.file.data(), n, &pic)) << "cut to " << n;
+        for (std::size_t i = 0; i < c.file.size(); ++i) {
+            bytes_t changed = c.file;
+            changed[i] ^= 0xA5;
+            recording_dc target;
+            if (decode_metafile(changed.data(), changed.size(), &pic)) play_metafile(pic, target, {0, 0, 50, 50});
+        }
+    }
+}
+
 TEST(MetafileBytes, RestoreBeyondTheFilesOwnSavesIsLeftOut) {
     // Save once, restore three back, draw: the player's own saved state is never reached.
     const bytes_t bytes = wmf_with({{0x020C, 100, 100}, {0x001E}, {0x0127, 0xFFFD}, {0x0213, 50, 50}});

@@ -1,0 +1,225 @@
+// The builder that turns the records of a metafile into the calls of a picture, shared by the
+// readers of the two forms. Not for callers: see metafile.h.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/metafile.h"
+#include "platform/metafile_format.h"
+
+namespace metafile_format {
+
+constexpr std::size_t most_objects = 65536;
+
+struct file_object {
+    enum kind_t { none, a_pen, a_brush, a_font, a_region, other } kind = none;
+    log_pen pen;
+    log_brush brush;
+    log_font font;
+    dc_rect box;
+};
+
+// Where logical units of an enhanced file land in its reference device's pixels.
+struct emf_mapping {
+    int mode = MM_TEXT;
+    dc_point window_org, viewport_org;
+    dc_size window_ext{1, 1}, viewport_ext{1, 1};
+};
+
+// Builds the picture's calls. A 16-bit file keeps its window records (the player's viewport is the
+// target rectangle, as the window of such a file is meant to be); an enhanced file's coordinates
+// are taken through its own mapping into reference pixels.
+class picture_builder {
+   public:
+    picture_builder(metafile_picture& picture, bool enhanced) : pic_(picture), enhanced_(enhanced) {}
+
+    std::vector<file_object> objects;
+
+    dc_point point(int x, int y) {
+        const dc_point p{convert(x, sx_, ox_), convert(y, sy_, oy_)};
+        if (!enhanced_) extend(p);
+        return p;
+    }
+    dc_rect rect(int l, int t, int r, int b) {
+        const dc_point a = point(l, t), c = point(r, b);
+        return dc_rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    }
+    int length_x(int v) const { return int(std::lround(v * std::fabs(sx_))); }
+    int length_y(int v) const { return int(std::lround(v * std::fabs(sy_))); }
+
+    void emit(dc_op op, std::initializer_list<int> args) {
+        dc_record r;
+        r.op = op;
+        r.args.assign(args);
+        pic_.records.push_back(std::move(r));
+    }
+    void emit_record(dc_record r) {
+        if (!enhanced_) {
+            extend({r.args[0], r.args[1]});
+            extend({r.args[2], r.args[3]});
+        }
+        pic_.records.push_back(std::move(r));
+    }
+    void emit_points(dc_op op, std::vector<dc_point> points) {
+        dc_record r;
+        r.op = op;
+        r.points = std::move(points);
+        pic_.records.push_back(std::move(r));
+    }
+    void emit_text(int x, int y, std::string text) {
+        const dc_point p = point(x, y);
+        dc_record r;
+        r.op = dc_op::text_out;
+        r.args = {p.x, p.y};
+        r.text = std::move(text);
+        pic_.records.push_back(std::move(r));
+    }
+    void emit_select(const file_object& o) {
+        dc_record r;
+        if (o.kind == file_object::a_pen) {
+            r.op = dc_op::select_pen;
+            r.pen = o.pen;
+            r.pen.width = length_x(o.pen.width);
+        } else if (o.kind == file_object::a_brush) {
+            r.op = dc_op::select_brush;
+            r.brush = o.brush;
+        } else if (o.kind == file_object::a_font) {
+            r.op = dc_op::select_font;
+            r.font = o.font;
+            r.font.height = o.font.height < 0 ? -length_y(-o.font.height) : length_y(o.font.height);
+            r.font.width = length_x(o.font.width);
+        } else {
+            return;
+        }
+        pic_.records.push_back(std::move(r));
+    }
+    void clip_to(const std::optional<dc_rect>& box) {
+        emit(dc_op::select_clip_rect, {0});
+        if (box) emit(dc_op::intersect_clip_rect, {box->left, box->top, box->right, box->bottom});
+    }
+
+    // Saved states: a restore that names no state the file saved is left out, so the file can
+    // never restore what the player or its caller saved.
+    void save() {
+        saved_.push_back(map_);
+        emit(dc_op::save_dc, {});
+    }
+    void restore(int level) {
+        const int depth = int(saved_.size());
+        const int back = level < 0 ? -level : depth - level + 1;
+        if (level == 0 || back < 1 || back > depth) return;
+        map_ = saved_[std::size_t(depth - back)];
+        saved_.resize(std::size_t(depth - back));
+        update_mapping();
+        emit(dc_op::restore_dc, {-back});
+    }
+
+    // 16-bit files: the first window names the picture's space.
+    void window_org(int x, int y) {
+        if (!org_seen_) first_org_ = {x, y};
+        org_seen_ = true;
+        emit(dc_op::set_window_org, {x, y});
+    }
+    void window_ext(int cx, int cy) {
+        if (!ext_seen_ && cx != 0 && cy != 0) {
+            first_ext_ = {cx, cy};
+            ext_seen_ = true;
+        }
+        emit(dc_op::set_window_ext, {cx, cy});
+    }
+    std::optional<dc_rect> window_bounds() const {
+        if (!ext_seen_) return std::nullopt;
+        return dc_rect{first_org_.x, first_org_.y, first_org_.x + first_ext_.cx,
+                       first_org_.y + first_ext_.cy};
+    }
+    std::optional<dc_rect> drawn_extent() const { return drawn_; }
+
+    // Enhanced files: the mapping in force, kept in reference pixels.
+    emf_mapping& mapping() { return map_; }
+    void set_pixels_per_mm(double x, double y) {
+        px_per_mm_x_ = x;
+        px_per_mm_y_ = y;
+    }
+    void update_mapping();
+
+   private:
+    static int convert(int v, double s, double o) {
+        const double d = std::clamp(v * s + o, -1073741824.0, 1073741824.0);
+        return int(std::lround(d));
+    }
+    void extend(dc_point p) {
+        if (!drawn_)
+            drawn_ = dc_rect{p.x, p.y, p.x, p.y};
+        else
+            drawn_ = dc_rect{std::min(drawn_->left, p.x), std::min(drawn_->top, p.y),
+                             std::max(drawn_->right, p.x), std::max(drawn_->bottom, p.y)};
+    }
+
+    metafile_picture& pic_;
+    bool enhanced_;
+    double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
+    double px_per_mm_x_ = 96 / 25.4, px_per_mm_y_ = 96 / 25.4;
+    emf_mapping map_;
+    std::vector<emf_mapping> saved_;
+    bool org_seen_ = false, ext_seen_ = false;
+    dc_point first_org_;
+    dc_size first_ext_;
+    std::optional<dc_rect> drawn_;
+};
+
+inline void picture_builder::update_mapping() {
+    const emf_mapping& m = map_;
+    // Logical units per millimetre of the fixed modes (their y axis points up).
+    const double units_per_mm[] = {10.0, 100.0, 100 / 25.4, 1000 / 25.4, 1440 / 25.4};
+    if (m.mode >= 2 && m.mode <= 6) {
+        sx_ = px_per_mm_x_ / units_per_mm[m.mode - 2];
+        sy_ = -px_per_mm_y_ / units_per_mm[m.mode - 2];
+    } else if ((m.mode == MM_ANISOTROPIC || m.mode == MM_ISOTROPIC) && m.window_ext.cx && m.window_ext.cy) {
+        sx_ = double(m.viewport_ext.cx) / m.window_ext.cx;
+        sy_ = double(m.viewport_ext.cy) / m.window_ext.cy;
+        if (m.mode == MM_ISOTROPIC) {
+            const double s = std::min(std::fabs(sx_), std::fabs(sy_));
+            sx_ = std::copysign(s, sx_);
+            sy_ = std::copysign(s, sy_);
+        }
+    } else {
+        sx_ = sy_ = 1;
+    }
+    ox_ = m.viewport_org.x - m.window_org.x * sx_;
+    oy_ = m.viewport_org.y - m.window_org.y * sy_;
+}
+
+inline file_object* object_at(std::vector<file_object>& table, std::size_t index) {
+    return index < table.size() && table[index].kind != file_object::none ? &table[index] : nullptr;
+}
+
+// The bytes at [at, at + n) of a record as text; marks the record bad when they are not there.
+std::string bytes_text(byte_reader& p, std::size_t at, std::size_t n);
+
+// A device-independent bitmap read into colours, row by row from the top.
+struct dib_image {
+    int width = 0;
+    int height = 0;
+    bool bottom_up = false;  // as stored: a source rectangle may count its rows from the bottom
+    std::vector<COLORREF> pixels;
+};
+// The bitmap whose header is at [header_at, header_at + header_size) and whose bits are at
+// [bits_at, bits_at + bits_size) of the record: 1 read, 0 when its sizes lie, -1 for a form not
+// drawn here (compressed bitmaps, unusual depths).
+int read_dib(byte_reader& p, std::size_t header_at, std::size_t header_size, std::size_t bits_at,
+             std::size_t bits_size, dib_image* image);
+// The same for a packed bitmap at `at`: header, colours and bits one after the other.
+int read_packed_dib(byte_reader& p, std::size_t at, dib_image* image);
+// Draws the source rectangle of the image into the destination rectangle (file units) as filled
+// runs of one colour.
+void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& source,
+                 const dc_rect& destination);
+
+bool decode_wmf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out);
+bool decode_emf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out);
+
+}  // namespace metafile_format
