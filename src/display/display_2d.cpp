@@ -25,7 +25,6 @@
 #include "display/fonts.h"
 #include "display/ip_levels.h"
 #include "display/mapping.h"
-#include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/projections.h"

@@ -11,7 +11,6 @@
 
 #include "data/dataset.h"
 #include "data/services.h"
-#include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"

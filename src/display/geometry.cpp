@@ -16,7 +16,6 @@
 #include "data/window_state.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
-#include "display/pending.h"
 #include "display/printing.h"
 #include "display/stacked_plot.h"
 #include "display/text_metrics.h"

@@ -10,7 +10,6 @@
 #include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/geometry.h"
-#include "display/pending.h"
 #include "display/pens.h"
 #include "display/previous_zoom.h"
 #include "display/printing.h"

@@ -19,7 +19,6 @@
 #include "display/mapping.h"
 #include "display/measuring_dc.h"
 #include "display/parameter_listing.h"
-#include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/stacked_plot.h"

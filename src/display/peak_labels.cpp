@@ -13,7 +13,7 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
-#include "display/pending.h"
+#include "display/meta_objects.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "platform/dc_devices.h"

@@ -15,7 +15,6 @@
 #include "display/geometry.h"
 #include "display/ip_levels.h"
 #include "display/mapping.h"
-#include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"

@@ -12,6 +12,7 @@
 #include "display/inserts.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
+#include "display/meta_objects.h"
 #include "display/metafiles.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
@@ -49,5 +50,6 @@ void reset_display_state() {
     reset_define_peaks_state();
     reset_MT_state();
     reset_inserts_state();
+    reset_Meta_objects_state();
     set_show_parameters(0);
 }

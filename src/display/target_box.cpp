@@ -10,7 +10,6 @@
 #include "display/dialog_fields.h"
 #include "display/display_2d.h"
 #include "display/mapping.h"
-#include "display/pending.h"
 #include "display/readout.h"
 #include "platform/dialog.h"
 #include "processing/point_interpolation.h"

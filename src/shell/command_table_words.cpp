@@ -23,6 +23,7 @@
 #include "display/inserts.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
+#include "display/meta_objects.h"
 #include "display/metafiles.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
@@ -81,6 +82,7 @@
 #include "shell/pts2ave_dialog.h"
 #include "shell/see_dialog.h"
 #include "shell/shrink_dialog.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -129,6 +131,12 @@ int see_action(HWND window, const char* word, int) {
 // AN and AF: the entry's argument is the show-integrals flag.
 int show_integrals_action(HWND, const char*, int on) {
     set_show_integrals(on);
+    return 1;
+}
+
+// MO opens its helper while helper windows are on.
+int MO_action(HWND window, const char*, int) {
+    enter_MO(window, helper_windows);
     return 1;
 }
 
@@ -342,7 +350,7 @@ const command_entry WORDS[] = {
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
     {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>},  // 200
     {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, nullptr},  // 201
-    {{"MO"}, plain, "enter_MO", 0, nullptr},  // 202
+    {{"MO"}, plain, "enter_MO", 0, MO_action},  // 202
     {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>},  // 203
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
     {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>},  // 205

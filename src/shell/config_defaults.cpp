@@ -10,7 +10,6 @@
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
-#include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/scale_settings.h"

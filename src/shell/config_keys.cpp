@@ -1,6 +1,7 @@
 // The configuration keys in the order they are compared, each handing its value to the setter of
 // the module that owns the setting. Setters not written yet are the stand-ins of
 // config_pending_setters.h.
+#include "display/meta_objects.h"
 #include "display/notes.h"
 #include "shell/config_keys.h"
 
@@ -26,7 +27,6 @@
 #include "display/fonts.h"
 #include "display/inserts.h"
 #include "display/ip_levels.h"
-#include "display/pending.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/stacked_plot.h"

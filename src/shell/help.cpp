@@ -7,6 +7,7 @@
 
 #include "analysis/pending.h"
 #include "display/define_peaks.h"
+#include "display/meta_objects.h"
 #include "display/peak_labels.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
@@ -17,7 +18,6 @@
 #include "data/window_state.h"
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
-#include "display/pending.h"
 #include "display/stacked_plot.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"

@@ -6,7 +6,6 @@
 #include "data/view_range.h"
 #include "display/display_2d.h"
 #include "display/image_display.h"
-#include "display/pending.h"
 #include "display/scale_settings.h"
 #include "display/vrange.h"
 #include "platform/messages.h"

@@ -23,7 +23,6 @@
 #include "data/services.h"
 #include "data/undo.h"
 #include "display/look.h"
-#include "display/pending.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"

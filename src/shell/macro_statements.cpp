@@ -24,7 +24,6 @@
 #include "data/slice.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
-#include "display/pending.h"
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"

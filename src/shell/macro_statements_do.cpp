@@ -8,7 +8,6 @@
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"
-#include "display/pending.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"
 #include "platform/keys.h"

@@ -1,3 +1,4 @@
+#include "display/meta_objects.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "shell/main_window.h"
@@ -21,7 +22,6 @@
 #include "display/inserts.h"
 #include "display/mag_transfer.h"
 #include "display/metafiles.h"
-#include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/projections.h"
 #include "display/pens.h"

@@ -16,7 +16,6 @@
 #include "data/view_range.h"
 #include "display/geometry.h"
 #include "display/metafiles.h"
-#include "display/pending.h"
 #include "display/projections.h"
 #include "display/pens.h"
 #include "display/printing.h"

@@ -1,4 +1,5 @@
 #include "display/define_peaks.h"
+#include "display/meta_objects.h"
 #include "display/notes.h"
 #include "shell/mouse.h"
 
@@ -18,7 +19,6 @@
 #include "display/fb_view.h"
 #include "display/inserts.h"
 #include "display/ip_levels.h"
-#include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/readout.h"
 #include "display/zoom.h"

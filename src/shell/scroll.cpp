@@ -19,7 +19,6 @@
 #include "display/display.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
-#include "display/pending.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"
 #include "platform/statusbar.h"

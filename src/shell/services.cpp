@@ -2,6 +2,7 @@
 // choosers, the status bar, the command line's replies (key_dispatch.cpp), the redraw after a
 // command (links.cpp), the display's wait cursor, the window title (message_boxes.cpp).
 #include "display/inserts.h"
+#include "display/meta_objects.h"
 #include "display/notes.h"
 #include "shell/services.h"
 
@@ -170,6 +171,7 @@ void install_shell_services() {
     install_peak_list_section();
     install_notes_section();
     install_inserts_section();
+    install_Meta_objects([]() -> const char* { return root_path; });
     install_show_integrals_mark([](int on) { check_menu_item(hMainMenu, IDM_SHOW_INTEGRALS, on != 0); });
     install_integral_sections();
 }

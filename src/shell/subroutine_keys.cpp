@@ -3,6 +3,7 @@
 // phasing modes and the read-out cursor).
 #include "display/define_peaks.h"
 #include "display/integral_display.h"
+#include "display/meta_objects.h"
 #include "display/notes.h"
 #include "shell/subroutine_keys.h"
 
@@ -28,7 +29,6 @@
 #include "display/ip_levels.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
-#include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"

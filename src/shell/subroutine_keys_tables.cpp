@@ -4,6 +4,7 @@
 
 #include "analysis/pending.h"
 #include "analysis/peak_picking.h"
+#include "display/meta_objects.h"
 #include "display/peak_labels.h"
 #include "display/peak_list_files.h"
 #include "analysis/simplex.h"
@@ -22,7 +23,6 @@
 #include "display/look.h"
 #include "display/mag_transfer.h"
 #include "display/notes.h"
-#include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"
@@ -460,15 +460,15 @@ const key_action AS_ACTIONS[] = {
 
 // ---- MO Meta Objects --------------------------------------------------------------------------------
 const key_action MO_ACTIONS[] = {
-    {'A', add_MO_view, KEY_REDRAW},
-    {'C', paste_Meta_object, KEY_REDRAW},
-    {'D', delete_Meta_object, KEY_REDRAW},
-    {'I', [](HWND) { load_Meta_object(0); }, KEY_REDRAW},
+    {'A', [](HWND w) { add_MO_view(w); }, KEY_REDRAW},
+    {'C', [](HWND w) { paste_Meta_object(w); }, KEY_REDRAW},
+    {'D', [](HWND) { delete_Meta_object(); }, KEY_REDRAW},
+    {'I', [](HWND w) { load_Meta_object(w, nullptr); }, KEY_REDRAW},
     {'L', [](HWND) { previous_Meta_object(); }, KEY_REDRAW},
     {'P', [](HWND) { previous_Meta_object(); }, KEY_REDRAW},
     {'R', [](HWND) { previous_Meta_object(); }, KEY_REDRAW},
     {'N', [](HWND) { next_Meta_object(); }, KEY_REDRAW},
-    {'S', frame_Meta_object, 0},
+    {'S', show_Meta_object_frame, 0},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "display/fonts.h"
 #include "display/ip_levels.h"
 #include "display/inserts.h"
+#include "display/meta_objects.h"
 #include "display/notes.h"
 #include "display/pens.h"
 #include "display/printing.h"
@@ -285,6 +286,19 @@ std::string pending(const char* setter) {
     return display_setting(setter);
 }
 
+// Each Meta Object's name and rectangle, ";" after each.
+std::string meta_objects() {
+    std::string out;
+    for (int i = 0; i < count_Meta_objects(); ++i) {
+        const Meta_object& m = *Meta_object_at(i);
+        char text[400];
+        std::snprintf(text, sizeof text, "%s %.2f %.2f %.2f %.2f;", m.FileName, double(m.X0), double(m.Y0),
+                      double(m.XW), double(m.YW));
+        out += text;
+    }
+    return out;
+}
+
 std::string note_font() {
     const note_font_setting f = get_note_font();
     return f.face + "," + std::to_string(f.size) + "," + std::to_string(f.weight) + "," + std::to_string(f.italic);
@@ -347,10 +361,13 @@ const key_case KEY_CASES[] = {
     {"note font face of 30 kept", nullptr, "NoteFont\n" + std::string(30, 'n') + "\n", note_font,
      "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn,120,0,0"},
     {"note font in full", nullptr, "NoteFont\nArial Narrow\n100\n700\n1\n", note_font, "Arial Narrow,100,700,1"},
-    {"Meta Object line read raw", nullptr, "MetaObjectFile\n[logo.wmf 1 2 3 4]\n",
-     [] { return pending("read_MO_ini_entry"); }, "MO is not available yet"},
-    {"Meta Object without its line", nullptr, "MetaObjectFile\n", [] { return pending("read_MO_ini_entry"); },
-     ""},
+    {"Meta Object line read raw", nullptr, "MetaObjectFile\n[%KavoRoot%logo.wmf 0.7 0.02 0.25 0.15]\n",
+     meta_objects, "%KavoRoot%logo.wmf 0.70 0.02 0.25 0.15;"},
+    {"Meta Object line not read as a key", nullptr, "MetaObjectFile\nMH=9\n", meta_objects, ""},
+    {"Meta Object without its line", nullptr, "MetaObjectFile\n", meta_objects, ""},
+    {"each MetaObjectFile adds one", nullptr,
+     "MetaObjectFile=x\n%KavoRoot%a.wmf, 0, 0, 1, 1\nMetaObjectFile\n%KavoRoot%b.emf 0.5 0.5 0.5 0.5\n", meta_objects,
+     "%KavoRoot%a.wmf 0.00 0.00 1.00 1.00;%KavoRoot%b.emf 0.50 0.50 0.50 0.50;"},
     {"flag TRUE", nullptr, "GRIDLINES=true\n", [] { return pending("set_gridlines"); }, "1"},
     {"flag empty is off", nullptr, "GRIDLINES=\n", [] { return pending("set_gridlines"); }, "0"},
     {"flag other word is off", nullptr, "GRIDLINES=yes\n", [] { return pending("set_gridlines"); }, "0"},

@@ -18,7 +18,6 @@
 #include "display/integral_display.h"
 #include "display/mapping.h"
 #include "display/notes.h"
-#include "display/pending.h"
 #include "display/ppm_lines.h"
 #include "display/readout.h"
 #include "display/stacked_plot.h"
@@ -473,7 +472,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
         {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
-        {"MO", MO_KEYS, "ACDILPRNS", "MO"},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -520,7 +518,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         get_LF_state,
         is_NS_active,
         is_DP_active,
-        is_MO_mode,
         is_molecule_active,
         is_Z1_profile_active,
         is_ID_zero_scroll_bar,
