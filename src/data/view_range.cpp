@@ -109,9 +109,11 @@ void check_zoom_region() {
         show.zoom_x1 = std::clamp(show.zoom_x1, 0, last_point);
     } else {
         // Layouts spreading layout_points values keep the region's width while moving it inside.
-        const int width = show.zoom_x1 - show.zoom_x0;
+        // A region read from a file may span more than an int holds.
+        const long long width = static_cast<long long>(show.zoom_x1) - show.zoom_x0;
+        const long long room = show.layout_points - width;
         show.zoom_x0 = std::max(show.zoom_x0, 0);
-        if (show.zoom_x0 > show.layout_points - width) show.zoom_x0 = std::max(show.layout_points - width, 0);
+        if (show.zoom_x0 > room) show.zoom_x0 = static_cast<int>(std::max(room, 0LL));
         show.zoom_x1 = std::max(std::min(show.zoom_x1, show.layout_points - 1), 0);
     }
     show.zoom_y0 = std::clamp(show.zoom_y0, 0, last_slice);

@@ -192,6 +192,8 @@ TEST_F(MappingTest, ZoomRegionIsPutInOrderAndInsideTheData) {
         {LAYOUT_REAL, 200, 80, 20, 9, -2, 20, 80, 0, 7},
         {LAYOUT_REAL, 200, -5, 300, 0, 4, 0, 99, 0, 4},
         {LAYOUT_BOTH, 2048, 1900, 2100, 0, 1, 1848, 2047, 0, 1},
+        // A region as wide as a damaged file may store: wider than an int holds.
+        {LAYOUT_BOTH, 2048, -2000000000, 2000000000, 0, 1, 0, 2047, 0, 1},
         // The zoom layout counts as layout 0 does: a region in the imaginary half stays there.
         {LAYOUT_ZOOM, 200, 120, 180, 0, 1, 120, 180, 0, 1},
         {LAYOUT_ZOOM, 200, 120, 500, 0, 1, 120, 199, 0, 1},
