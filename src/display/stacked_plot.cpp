@@ -1,6 +1,7 @@
 #include "display/stacked_plot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -40,8 +41,13 @@ struct offsets_edit {
     float y = 0.0f;
 };
 
-// The typed value made positive and held at its ceiling, with a beep for each change.
+// The typed value made positive and held at its ceiling, with a beep for each change; what is no
+// number ("nan") becomes 0.
 float held_field(float value, float ceiling) {
+    if (std::isnan(value)) {
+        message_beep(0);
+        return 0.0f;
+    }
     if (value < 0.0f) {
         message_beep(0);
         value = -value;
@@ -217,12 +223,13 @@ void set_SP_whitewash(int on) {
     SP_whitewash = on ? 1 : 0;
 }
 
+// What is not within the range, a value that is no number included, stores 0.
 void set_SP_x_offset(float percent) {
-    SP_x_offset = percent < 0.0f || percent > 99.9f ? 0.0f : percent / 100.0f;
+    SP_x_offset = percent >= 0.0f && percent <= 99.9f ? percent / 100.0f : 0.0f;
 }
 
 void set_SP_y_offset(float offset) {
-    SP_y_offset = offset < 0.0f || offset > 10.0f ? 0.0f : offset;
+    SP_y_offset = offset >= 0.0f && offset <= 10.0f ? offset : 0.0f;
 }
 
 float get_SP_x_offset() {

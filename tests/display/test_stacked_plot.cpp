@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ TEST_F(StackedPlotTest, OffsetsOutsideTheirRangeStoreZero) {
     } cases[] = {
         {10.0f, 1.0f, 0.1f, 1.0f},    {150.0f, 2.5f, 0.0f, 2.5f}, {99.9f, 10.0f, 0.999f, 10.0f},
         {100.0f, 10.5f, 0.0f, 0.0f},  {-1.0f, -2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+        {NAN, NAN, 0.0f, 0.0f},  // "nan" set by a macro
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x_percent);
@@ -116,6 +118,7 @@ TEST_F(StackedPlotTest, SPBoxHoldsTypedOffsetsInsideTheirRanges) {
         {"set 618 \"12\"; click 1", 1, 0.1f, 10.0f, 1},
         {"set 617 \"-500\"; click 1", 1, 0.99f, 1.0f, 2},
         {"set 617 \"40\"; set 618 \"4\"; click 2", 0, 0.1f, 1.0f, 0},
+        {"set 617 \"nan\"; set 618 \"nan\"; click 1", 1, 0.0f, 0.0f, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
