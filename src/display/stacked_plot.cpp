@@ -124,6 +124,9 @@ void draw_caption(DC& dc, int level) {
 
 plot_frame frame_of(int width, int height) {
     plot_frame f;
+    // The zoom region is put in order as the 1D view does; the planes still keep to the slice's
+    // points, which the zoom layout's region may pass.
+    if (show.display_layout == LAYOUT_ZOOM) check_zoom_region();
     f.points = shown_2D_points();
     f.slices = shown_2D_slices();
     f.width = width;

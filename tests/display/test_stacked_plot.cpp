@@ -320,7 +320,8 @@ TEST_F(StackedPlotTest, LayoutZeroDrawsOnlyTheCaptionAndFarValuesMeetTheEdge) {
     EXPECT_EQ(top, 2) << "point 5 of slice 2, reached and left";
 }
 
-// Q between planes stops the planes, not the axes; a zoom region beyond the data is held to it.
+// Q between planes stops the planes, not the axes; a zoom region is put in order and the planes
+// keep to the data.
 TEST_F(StackedPlotTest, TheAbortKeyStopsBetweenPlanesAndAZoomIsHeldToTheData) {
     load_plane(16, 4, [](int, int) { return 0.0f; });
     services().abort_polls_until_abort = 2;  // the paint's own poll, then the first plane's
@@ -336,7 +337,15 @@ TEST_F(StackedPlotTest, TheAbortKeyStopsBetweenPlanesAndAZoomIsHeldToTheData) {
     EXPECT_EQ(plane_polylines(), 2) << "slices 2..3";
     EXPECT_EQ(plane_segments().size(), 2u * 10u) << "points 4..15, the last not joined";
     EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}),
-              std::vector<int>({40, 4, 2, 90}));
+              std::vector<int>({4, 15, 2, 3}));
+
+    // The zoom layout numbers the points of both halves: a region in the imaginary half stays,
+    // and the planes read no point past the slice.
+    show.layout_points = 32;
+    show.zoom_x0 = 10, show.zoom_x1 = 30;
+    paint(500, 400);
+    EXPECT_EQ(show.zoom_x1, 30);
+    EXPECT_EQ(plane_segments().size(), 2u * 4u) << "points 10..15, the last not joined";
 }
 
 // At level 0 the slices come from File A, which may be read-only, and the current slice in memory
