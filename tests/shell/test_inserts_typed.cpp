@@ -185,6 +185,20 @@ TEST_F(InsertsTyped, InsertsTravelWithTheType3File) {
     EXPECT_EQ(insert_at(0)->first_point, 17);
     EXPECT_EQ(insert_at(0)->last_point, 4000);
     EXPECT_FLOAT_EQ(get_insert_defaults().printer_fudge, 0.75f);
+
+    // Opened as the data set, the region read with the inserts is then held to the new data.
+    const int16_t kept_auto = auto_tailer_read;
+    auto_tailer_read = 1;
+    free_inserts();
+    show.display_layout = 1;
+    show.layout_points = 512;  // as the last paint of the real part left it
+    ASSERT_EQ(FileRead(hWndMain, b.c_str()), 1);
+    auto_tailer_read = kept_auto;
+    EXPECT_EQ(show.display_layout, 3);
+    EXPECT_EQ(show.zoom_x0, 17);
+    EXPECT_EQ(show.zoom_x1, 511);
+    ASSERT_EQ(insert_count(), 1);
+    EXPECT_EQ(insert_at(0)->last_point, 4000) << "the insert keeps its range";
 }
 
 // MT: A twice on one zoom region gives bands that cancel; C removes all; an unknown key is

@@ -20,6 +20,7 @@
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
+#include "display/stacked_plot.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "processing/linear_prediction.h"
@@ -130,7 +131,12 @@ TEST_F(Statements, DisplayAndHeaderSettings) {
         {"SET LinkLimit -3", DONE, [] { return std::to_string(get_link_limit()); }, "0"},
         {"SET SLEEPTIME 250", DONE, [] { return std::to_string(sleep_time); }, "250"},
         {"SET T2 12", DONE, [] { return std::to_string(get_T2()); }, "12"},
+        {"SET SPPLOTX 25", DONE, [] { return Statements::real(get_SP_x_offset()); }, "0.25"},
+        {"SET SPPLOTX 150", DONE, [] { return Statements::real(get_SP_x_offset()); }, "0"},
+        {"SET SPPLOTY 2.5", DONE, [] { return Statements::real(get_SP_y_offset()); }, "2.5"},
+        {"SET SPPLOTY -1", DONE, [] { return Statements::real(get_SP_y_offset()); }, "0"},
     });
+    reset_stacked_plot();
     set_link_limit(0);
     set_default_PB(0);
 }

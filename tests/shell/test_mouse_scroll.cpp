@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "analysis/settings.h"
+#include "data/memory.h"
 #include "data/services.h"
+#include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
 #include "display/geometry.h"
+#include "display/image_display.h"
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/vrange.h"
@@ -222,6 +225,54 @@ TEST_F(ScrollTest, ThePaintDrawsTheCommandBoxAfterTheDisplay) {
     EXPECT_EQ(dc->get_pixel(draw_width / 2, toolbar_height + get_plot_height(draw_height)), get_real_color());
     EXPECT_EQ(dc->get_pixel(draw_width / 2, draw_height - 2), get_background_color());
     show.cvNMRdata = nullptr;
+}
+
+// Typed IMAGE takes the vertical bar as its brightness (0..1000, starting where it was left); the
+// bar's moves reach the picture's grey levels; 1D leaves the display and gives the bar back to
+// the 1D scale.
+TEST_F(ScrollTest, TheImageDisplayTakesTheBarAsItsBrightnessAnd1DLeavesIt) {
+    struct restore {
+        ~restore() {
+            if (is_image_display()) leave_image_display(nullptr);
+            reset_image_display();
+            show.cvNMRdata = nullptr;
+            free_arrayed_data();
+            set_arrayed_level(0);
+        }
+    } restore_image;
+    headerA = cdff_header{};
+    headerA.points[0] = 32;
+    headerA.points[1] = 8;
+    headerA.points[2] = headerA.points[3] = 1;
+    cvmxSlices = alloc_cvmx(8, 32);
+    for (int s = 0; s < 8; ++s)
+        for (int k = 0; k < 32; ++k) cvmxSlices[s][k] = fcomplex(k == 5 ? 25600.0f : 0.0f, 0.0f);
+    set_arrayed_level(1);
+    show.cvNMRdata = cvmxSlices[0];
+    set_image_scroll(10);
+    size(800, 600);
+    set_two_letter_mode(0);
+    type("image a\r");
+    ASSERT_EQ(is_image_display(), 1);
+    EXPECT_EQ(headless::status_text(1), "Image Display");
+    EXPECT_EQ(vertical_bar(), (std::vector<int>{0, 1000, 10}));
+    EXPECT_EQ(image_grey_index(25600.0f), 255) << "the tallest value is white at 10";
+    vscroll(SCROLL_LINE_UP);
+    EXPECT_EQ(get_image_scroll(), 9);
+    vscroll(SCROLL_PAGE_DOWN);
+    EXPECT_EQ(get_image_scroll(), 59);
+    vscroll(SCROLL_THUMB_POSITION, 5);
+    EXPECT_EQ(get_image_scroll(), 5);
+    EXPECT_EQ(image_grey_index(25600.0f), 128);
+    vscroll(SCROLL_THUMB_POSITION, 1500);
+    EXPECT_EQ(get_image_scroll(), 1000);
+    show.vscale_scroll = 30;
+    type("1D\r");
+    EXPECT_EQ(is_image_display(), 0);
+    EXPECT_EQ(headless::status_text(1), "Base Level");
+    EXPECT_EQ(vertical_bar(), (std::vector<int>{-5000, 5000, -30}));
+    EXPECT_EQ(get_image_scroll(), 1000) << "kept for the next time";
+    set_two_letter_mode(1);
 }
 
 }  // namespace
