@@ -91,7 +91,9 @@ void draw_broken_curve(DC& dc, const curve_frame& f, const integral& r, float sc
     float x = static_cast<float>(point_to_xpixel(r.start, width));
     const int x_start = trunc_to_int(x);
     float s = f.base + scale * re[r.start].real();
-    int y = wrapped(f.y0 - trunc_to_int(s), toolbar_height, f.height);
+    // The first point comes down by whole drawing heights below the tool bar, the others by plot
+    // heights below the top.
+    int y = wrapped(f.y0 - trunc_to_int(s), toolbar_height, draw_height);
     dc.move_to(x_start, y);
     x += x_step;
     curve_pen pen{dc, x_start};

@@ -162,6 +162,9 @@ void value_proc(HWND dialog, const dialog_event& event) {
 void enter_ID(HWND window) {
     ID_active = 1;
     full_integrals = 0;
+    // Whatever a mode left by another's entry had begun is no longer drawn.
+    start = {};
+    begun = nullptr;
     remove_bar(scale_bar);
     scale_bar = make_bar(window, SCALE_BAR_ID, 0, scale_bar_height(), -show.integral_offset);
     set_mode_menu(window, MODE_MENU_ID);
@@ -177,7 +180,6 @@ int ID_command(HWND window) {
 void exit_ID(HWND window) {
     // An integral begun and never ended goes, rather than stay with its end before its start.
     abandon_integral();
-    start.shown = false;
     ID_active = 0;
     cursor_mode = 0;
     restore_main_menu(window);
@@ -283,9 +285,16 @@ void end_integral(HWND window, int x) {
 }
 
 void abandon_integral() {
-    const integral* last = get_integral_list();
-    while (last && last->next) last = last->next;
-    if (begun && begun == last) delete_last_integral();
+    if (cursor_mode == 2) {
+        const integral* last = get_integral_list();
+        while (last && last->next) last = last->next;
+        if (begun && begun == last) delete_last_integral();
+    }
+    forget_begun_integral();
+}
+
+void forget_begun_integral() {
+    start.shown = false;
     begun = nullptr;
 }
 

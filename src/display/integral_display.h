@@ -28,7 +28,8 @@ void exit_ID(HWND window);
 void resize_ID_scroll_bar(HWND window);
 void resize_ID_zero_scroll_bar(HWND window);
 // A scroll action of a bar (wparam: code, thumb position): the bar moves by its step within
-// -100..100 and the offset or zero position becomes minus its position.
+// -100..100 and the offset or zero position becomes minus its position. (The main window lets no
+// scroll message through while the cursor line is up.)
 void scroll_ID_scroll_bar(HWND window, msg_wparam wparam, msg_lparam lparam);
 void scroll_ID_zero_scroll_bar(HWND window, msg_wparam wparam, msg_lparam lparam);
 void create_ID_zero_scroll_bar(HWND window);
@@ -47,8 +48,12 @@ void begin_integral(HWND window, int x);
 // exchanged when it lies left of the start) and takes the sum of the real parts between. When
 // the second click could not add an integral, only the start line goes.
 void end_integral(HWND window, int x);
-// Q after the second click: the begun integral is dropped (nothing when none was added).
+// Q after the second click: the begun integral is dropped (nothing when none was added, or when
+// no integral is being drawn) and the start line with it.
 void abandon_integral();
+// The list was cleared, cut or read again under a begun integral: the start line goes and the
+// third click ends no integral.
+void forget_begun_integral();
 
 // ---- Keys on the integral under the cursor ------------------------------------------------------
 // 1/2/3: the label position (0 above, 1 at, 2 below the curve's end) of the integral under x.

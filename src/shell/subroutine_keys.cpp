@@ -191,6 +191,7 @@ key_outcome integral_keys(HWND window, int key) {
             return KEY_TAKEN;
         case 'C':
             clear_integrals();
+            forget_begun_integral();
             end_integral_cursor(window);
             return KEY_TAKEN;
         case 'F':
@@ -200,7 +201,9 @@ key_outcome integral_keys(HWND window, int key) {
             set_ID_horizontal_font(1);
             break;
         case 'L':
+            // After the second click the last integral is the begun one.
             delete_last_integral();
+            forget_begun_integral();
             break;
         case 'M':
             // With a command line begun, M is a letter of it.
@@ -214,13 +217,15 @@ key_outcome integral_keys(HWND window, int key) {
             if (ID_baseline_active) {
                 ID_baseline_active = 0;
                 ID_bias = ID_slope = 0;
-                redraw(window);
             }
-            // An integral begun and not ended goes with it, rather than stay half made.
-            if (cursor_mode == 2) abandon_integral();
-            cursor_mode = 0;
-            break;
+            // An integral begun and not ended goes with it, rather than stay half made; the pointer
+            // the first click hid comes back.
+            abandon_integral();
+            end_integral_cursor(window);
+            return KEY_TAKEN;
         case 'R':
+            // A begun integral goes first: the list it was added to may be read anew.
+            abandon_integral();
             read_integrals_from_tailer(window);
             break;
         case 'T':

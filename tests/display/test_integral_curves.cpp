@@ -9,6 +9,7 @@
 #include "analysis/integrals.h"
 #include "analysis/settings.h"
 #include "data/subroutine_state.h"
+#include "data/window_state.h"
 #include "display/geometry.h"
 #include "display/integral_display.h"
 #include "display_fixture.h"
@@ -111,13 +112,28 @@ TEST_F(IntegralCurveTest, PainterScalesTheFullIntegralToThePlot) {
                 1.5f);
 }
 
-// A curve that climbs past the top comes in again from the bottom of the plot.
+// A curve that climbs past the top comes in again from the bottom of the plot; an integral's first
+// point, lying above the tool bar, comes down by whole drawing heights.
 TEST_F(IntegralCurveTest, CurvesRunningOffTheTopWrapRound) {
     draw(10.0f);  // 1000 pixels over 100 points
     for (const dc_record& r : of(dc_op::line_to)) {
         EXPECT_GE(r.args[1], 0);
         EXPECT_LT(r.args[1], PLOT_HEIGHT);
     }
+    add(10, 19);
+    const float scale = 1000.0f;
+    draw(scale);
+    const auto moves = of(dc_op::move_to);
+    ASSERT_EQ(moves.size(), 1u);
+    const float base =
+        static_cast<float>(line_height) + static_cast<float>(show.integral_zero * line_height) / PLOT_HEIGHT;
+    const int unwrapped =
+        PLOT_HEIGHT - PLOT_HEIGHT * show.integral_zero / 100 - static_cast<int>(base + scale);
+    ASSERT_LT(unwrapped, toolbar_height);
+    const int y = moves[0].args[1];
+    EXPECT_EQ((y - unwrapped) % draw_height, 0);
+    EXPECT_GE(y, toolbar_height);
+    EXPECT_LT(y - draw_height, toolbar_height);
 }
 
 // Each integral is its own curve from its start to its end; its value label stands above the
@@ -169,6 +185,40 @@ TEST_F(IntegralCurveTest, ZoomRegionBoundsTheIntegralsDrawn) {
     show.zoom_x1 = 60;
     draw();
     EXPECT_EQ(of(dc_op::move_to).size(), 1u);
+}
+
+// While a start is fixed the read-out adds the integral line; once the begun integral is dropped
+// (Q) or forgotten (the list cleared, cut or read under it) the read-out is the plain one again.
+TEST_F(IntegralCurveTest, ReadoutLosesTheIntegralLineWithTheBegunIntegral) {
+    HWND window = kavo_test::create_test_window(draw_width, draw_height);
+    // The strip right of the start column, which the start line itself crosses.
+    auto readout_at_300 = [&] {
+        show_ID_cursor_readout(window, 300);
+        std::vector<COLORREF> strip;
+        const std::vector<COLORREF> all = kavo_test::window_pixels(window, draw_width, draw_height);
+        for (int y = 0; y < draw_height; ++y)
+            for (int x = 50; x < draw_width; ++x)
+                strip.push_back(all[static_cast<size_t>(y * draw_width + x)]);
+        return strip;
+    };
+    const std::vector<COLORREF> plain = readout_at_300();
+    for (const char* end : {"abandon", "forget"}) {
+        SCOPED_TRACE(end);
+        cursor_mode = 2;
+        begin_integral(window, 5);
+        ASSERT_NE(get_integral_list(), nullptr);
+        EXPECT_NE(readout_at_300(), plain);
+        if (end == std::string("abandon")) {
+            abandon_integral();
+            EXPECT_EQ(get_integral_list(), nullptr);
+        } else {
+            clear_integrals();
+            forget_begun_integral();
+        }
+        cursor_mode = 0;
+        EXPECT_EQ(readout_at_300(), plain);
+    }
+    destroy_window(window);
 }
 
 // The scale bar shows minus the scale offset: at its top (+100) the curves are 1024 times lower,

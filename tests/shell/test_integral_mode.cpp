@@ -1,20 +1,33 @@
 // The integral mode through the program started headless: entering and leaving it, the three
-// clicks that define an integral, Q and Return on the way, the value dialog, IL and AN/AF.
+// clicks that define an integral, Q and Return on the way, the value dialog, the scroll bars under
+// the cursor line, IL and AN/AF, the redraw after a step that leaves fewer points, and the
+// integrals saved with a data file and read back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
+#include "data/file.h"
 #include "data/memory.h"
+#include "data/path_util.h"
+#include "data/tailer.h"
 #include "data/window_state.h"
 #include "display/integral_display.h"
 #include "display/mapping.h"
 #include "platform/clipboard.h"
+#include "platform/cursor.h"
 #include "platform/headless.h"
+#include "platform/messages.h"
 #include "platform/scrollbar.h"
+#include "platform/window.h"
+#include "processing/zero_fill.h"
+#include "shell/key_dispatch.h"
+#include "support/native_file_builder.h"
 #include "test_subroutines_fixture.h"
 
 namespace {
@@ -53,6 +66,18 @@ class IntegralModeTest : public SubroutineTest {
         size_t n = 0;
         for (const integral* r = get_integral_list(); r; r = r->next) ++n;
         return n;
+    }
+    void save_as(const std::string& path) {
+        set_two_letter_mode(0);
+        type("SA " + path + "\r");
+        set_two_letter_mode(1);
+        ASSERT_TRUE(std::ifstream(path).good()) << path;
+    }
+    static std::string file_text(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     static float sum(int first, int last) {
         float s = 0;
@@ -247,6 +272,106 @@ TEST_F(IntegralModeTest, IntegralListToTheClipboard) {
     std::string text;
     ASSERT_TRUE(clipboard_get_text(&text));
     EXPECT_EQ(text, "NUMBER\tFROM\tTO\tVALUE\r\n1\t10 pts\t15 pts\t10\r\n2\t30 pts\t35 pts\t30\r\n");
+}
+
+// The bars keep still while the cursor line is up; Q takes the line down, gives the pointer back
+// and lets the mouse go, and the bars move again.
+TEST_F(IntegralModeTest, ScrollBarsKeepStillUnderTheCursorLine) {
+    type("ID");
+    type("Z");
+    const int offset = show.integral_offset, zero = show.integral_zero;
+    auto page_down_both = [this] {
+        for (int bar : {401, 402})
+            send_message(hWndMain, MSG_VSCROLL, make_word_pair(SCROLL_PAGE_DOWN, 0),
+                         static_cast<msg_lparam>(bar));
+        ASSERT_TRUE(settle());
+    };
+    for (int clicks : {1, 2}) {
+        SCOPED_TRACE(clicks);
+        for (int i = 0; i < clicks; ++i) click(100 + 20 * i);
+        ASSERT_EQ(cursor_mode, clicks);
+        EXPECT_EQ(current_cursor(), CURSOR_HIDDEN);
+        page_down_both();
+        EXPECT_EQ(show.integral_offset, offset);
+        EXPECT_EQ(show.integral_zero, zero);
+        type("Q");
+        EXPECT_EQ(cursor_mode, 0);
+        EXPECT_EQ(count(), 0u);
+        EXPECT_EQ(current_cursor(), CURSOR_ARROW);
+        EXPECT_EQ(get_capture(), nullptr);
+    }
+    page_down_both();
+    EXPECT_EQ(show.integral_offset, offset - 10);
+    EXPECT_EQ(show.integral_zero, zero - 10);
+    show.integral_offset = 0;
+    show.integral_zero = 10;
+}
+
+// A processing step that leaves fewer points (SH keeps the first half): with the integrals shown,
+// the redraw after it sums them over the new points and drops those that no longer lie inside.
+TEST_F(IntegralModeTest, RedrawAfterFewerPointsDropsWhatNoLongerFits) {
+    const int n = headerA.points[0];
+    for (int start : {10, n / 2 - 6, n / 2 - 5}) {
+        ASSERT_EQ(add_integral(), 1);
+        get_current_integral()->start = start;
+        get_current_integral()->end = start + 5;
+    }
+    set_shrink_points(0);
+    type("AN");
+    type("SH");
+    ASSERT_EQ(headerA.points[0], n / 2);
+    ASSERT_EQ(count(), 2u);
+    EXPECT_EQ(get_integral_list()->start, 10);
+    EXPECT_FLOAT_EQ(get_integral_list()->value, sum(10, 15));
+    EXPECT_EQ(get_integral_list()->next->end, n / 2 - 1);
+    set_show_integrals(0);
+}
+
+// The integrals travel with a saved data file, in the type-3 header's section or the text
+// tailer's block; reading the tailer's block also shows them. An empty list writes no section.
+TEST_F(IntegralModeTest, IntegralsTravelWithTheDataFile) {
+    const std::string a = std::string(data_dir) + "a.dat";
+    kavo_test::native_file_builder(1, 64).numbered_slices(1).write(a);
+    ASSERT_EQ(FileRead(hWndMain, a.c_str()), 1);
+    std::snprintf(fileA_name, PATH_SIZE, "%s", a.c_str());
+    struct Case {
+        int header_type;
+        const char* section;
+    } cases[] = {
+        {3, "##$INTEGRALS\r\n##$REL_VALUE = 5.000000e-01\r\n"},
+        {1, "INTEGRALS\r\nREL_VALUE = 5.000000e-01\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header_type);
+        const std::string b = std::string(data_dir) + "b" + std::to_string(c.header_type) + ".dat";
+        set_header_type(c.header_type);
+        reset_integral_state();
+        save_as(b);
+        EXPECT_EQ(file_text(b).find("INTEGRALS"), std::string::npos) << "an empty list writes nothing";
+        for (int start : {30, 10}) {
+            ASSERT_EQ(add_integral(), 1);
+            get_current_integral()->start = start;
+            get_current_integral()->end = start + 5;
+            get_current_integral()->label_position = start == 30 ? 2 : 0;
+        }
+        REL_VALUE = 0.5f;
+        save_as(b);
+        EXPECT_NE(file_text(b).find(c.section), std::string::npos);
+        reset_integral_state();
+        set_show_integrals(0);
+        ASSERT_EQ(read_tailer_of_file(hWndMain, b.c_str()), 1);
+        ASSERT_EQ(count(), 2u);
+        const integral& first = *get_integral_list();
+        EXPECT_EQ(first.start, 30);
+        EXPECT_EQ(first.end, 35);
+        EXPECT_EQ(first.label_position, 2);
+        EXPECT_EQ(first.next->start, 10);
+        EXPECT_EQ(first.next->label_position, 0);
+        EXPECT_EQ(REL_VALUE, 0.5f);
+        EXPECT_EQ(get_show_integrals(), c.header_type == 1 ? 1 : 0);
+    }
+    set_show_integrals(0);
+    set_header_type(3);
 }
 
 TEST_F(IntegralModeTest, ShowIntegralsWords) {

@@ -290,6 +290,7 @@ TEST_F(SubroutineKeysTest, IntegralKeys) {
         clear_command_line();
         first_key_latch = 0;
         const size_t dialogs_before = headless::dialogs().size();
+        clipboard_empty();
         clear_integrals();
         ASSERT_EQ(add_integral(), 1);
         get_current_integral()->start = std::max(p - 1, 0);
