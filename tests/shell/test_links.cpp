@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/integrals.h"
 #include "analysis/settings.h"
 #include "data/filec.h"
 #include "data/memory.h"
@@ -347,17 +348,22 @@ TEST_F(Links, RedrawAllRecomputesIntegralsOnlyWhenTheyShow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clear_unavailable_mark();
+        // An integral past the last point: the recalculation drops it.
+        clear_integrals();
+        ASSERT_EQ(add_integral(), 1);
+        get_current_integral()->end = headerA.points[0];
         ID_active = c.ID;
         set_show_integrals(c.shown);
         macro_running = 1;  // redraws whatever runs
         redraw_all(window);
         macro_running = 0;
-        // The integrals are not built: there is none to recompute, and a redraw says nothing.
+        EXPECT_EQ(have_integrals(), c.recalc ? 0 : 1);
         EXPECT_EQ(unavailable_feature(), nullptr);
         EXPECT_EQ(headless::title(), window_title_text(fileA_title));
     }
     ID_active = 0;
     set_show_integrals(0);
+    clear_integrals();
     clear_unavailable_mark();
 }
 
