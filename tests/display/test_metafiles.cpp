@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -177,6 +179,104 @@ TEST_F(MetafileTest, FilesReplaceWhatWasThereAndLeaveTheClipboardAlone) {
     EXPECT_EQ(is_metafile_on_clipboard(), 0);
     EXPECT_EQ(keep_clipboard_prompt(), 0);
     EXPECT_TRUE(services().boxes.empty());
+}
+
+// Over an existing, longer file each writer leaves exactly the bytes a new file gets. The file is
+// written beside the old one and takes its place: a reader that had the old file open still reads
+// the old bytes, and nothing else is left in the folder.
+TEST_F(MetafileTest, WritingOverALongerFileLeavesExactlyTheNewBytes) {
+    namespace fs = std::filesystem;
+    ASSERT_NE(printer_dc(window), nullptr);  // the same reference for every copy
+    const struct {
+        const char* name;
+        std::function<int(HWND, const char*)> write;
+    } cases[] = {
+        {"standard", [](HWND w, const char* f) { return save_metafile(w, f, 0); }},
+        {"placeable", [](HWND w, const char* f) { return save_metafile(w, f, 1); }},
+        {"enhanced", [](HWND w, const char* f) { return write_enhanced_metafile(w, f, 0); }},
+        {"printer_enhanced", [](HWND w, const char* f) { return write_enhanced_metafile(w, f, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fresh_folder = path(std::string("fresh_") + c.name),
+                          over_folder = path(std::string("over_") + c.name);
+        fs::create_directories(fresh_folder);
+        fs::create_directories(over_folder);
+        const std::string fresh = fresh_folder + "/plot", over = over_folder + "/plot";
+        const std::string old_bytes(1 << 20, 'X');
+        std::ofstream(over, std::ios::binary) << old_bytes;
+        std::ifstream held(over, std::ios::binary);  // opened before the copy replaces the file
+
+        ASSERT_EQ(c.write(window, fresh.c_str()), 1);
+        ASSERT_EQ(c.write(window, over.c_str()), 1);
+        const bytes_t expected = file_bytes(fresh);
+        ASSERT_GT(expected.size(), 100u);
+        EXPECT_EQ(file_bytes(over), expected);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(held), std::istreambuf_iterator<char>()),
+                  old_bytes)
+            << "the old file was written in place";
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(over_folder)) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{"plot"});
+    }
+}
+
+// A copy of any kind, against the screen or a held printer, done or failed, leaves the screen's
+// drawing state and what the paint draws as they were.
+TEST_F(MetafileTest, EveryCopyLeavesTheScreenAsItWas) {
+    const std::string bad = path("no/such/folder/plot"), good = path("copy");
+    enum { HELD, SCREEN, CANCELLED };
+    const struct {
+        const char* name;
+        int reference;  // HELD printer, SCREEN without asking, or printer set-up CANCELLED
+        std::function<int(HWND)> copy;
+        int result;
+    } cases[] = {
+        {"standard_clipboard_screen", CANCELLED, [](HWND w) { return save_metafile(w, nullptr, 0); }, 1},
+        {"standard_clipboard_printer", HELD, [](HWND w) { return save_metafile(w, nullptr, 0); }, 1},
+        {"placeable_file_printer", HELD, [&](HWND w) { return save_metafile(w, good.c_str(), 1); }, 1},
+        {"standard_file_failed_printer", HELD, [&](HWND w) { return save_metafile(w, bad.c_str(), 0); }, 0},
+        {"enhanced_clipboard_screen", SCREEN, [](HWND w) { return write_enhanced_metafile(w, nullptr, 0); },
+         1},
+        {"enhanced_clipboard_printer", HELD, [](HWND w) { return write_enhanced_metafile(w, nullptr, 1); },
+         1},
+        {"enhanced_file_printer", HELD, [&](HWND w) { return write_enhanced_metafile(w, good.c_str(), 1); },
+         1},
+        {"enhanced_file_failed_printer", HELD,
+         [&](HWND w) { return write_enhanced_metafile(w, bad.c_str(), 1); }, 0},
+        {"enhanced_file_printer_cancelled", CANCELLED,
+         [&](HWND w) { return write_enhanced_metafile(w, good.c_str(), 1); }, 1},
+    };
+    auto drawn = [&] {
+        auto dc = create_memory_dc(800, 500);
+        paint_display(window, *dc, 800, 500);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 800; ++x) pixels.push_back(dc->get_pixel(x, y));
+        return pixels;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_printing();
+        if (c.reference == HELD) ASSERT_NE(printer_dc(window), nullptr);
+        const size_t asked = headless::choosers().size();
+        if (c.reference == CANCELLED) headless::cancel_chooser("print");
+        const std::vector<COLORREF> before = drawn();
+        const std::vector<int> kept = {draw_width,  draw_height, char_width,
+                                       line_height, caps_width,  quick_display};
+        const float offset = show.dc_offset;
+
+        EXPECT_EQ(c.copy(window), c.result);
+        EXPECT_EQ(
+            (std::vector<int>{draw_width, draw_height, char_width, line_height, caps_width, quick_display}),
+            kept);
+        EXPECT_EQ(show.dc_offset, offset);
+        EXPECT_EQ(is_printing(), 0);
+        EXPECT_EQ(get_held_printer_dc() != nullptr, c.reference == HELD) << "a held printer stays held";
+        EXPECT_TRUE(drawn() == before) << "the screen draws otherwise after the copy";
+        services().boxes.clear();
+        EXPECT_EQ(headless::choosers().size() - asked, c.reference == CANCELLED ? 1u : 0u);
+    }
 }
 
 TEST_F(MetafileTest, UnwritableFileSaysSoAndLeavesTheScreenAsItWas) {
