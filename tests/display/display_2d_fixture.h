@@ -2,7 +2,9 @@
 // and a recording device context to read what was drawn.
 #pragma once
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,22 @@
 #include "platform/dc_recording.h"
 
 namespace kavo_test {
+
+// While one lives, files are opened with the rights of a user who owns none of them, so that a
+// test run as root (who may write any file) meets a read-only file as a user does.
+class plain_user_files {
+   public:
+    plain_user_files() : kept_(geteuid() == 0 ? setfsuid(NOBODY) : -1) {}
+    ~plain_user_files() {
+        if (kept_ >= 0) setfsuid(static_cast<uid_t>(kept_));
+    }
+    plain_user_files(const plain_user_files&) = delete;
+    plain_user_files& operator=(const plain_user_files&) = delete;
+
+   private:
+    static constexpr uid_t NOBODY = 65534;
+    int kept_;
+};
 
 class Display2DTest : public DisplayTest {
    protected:
@@ -70,7 +88,7 @@ class Display2DTest : public DisplayTest {
     }
 
     // The plane written to the native file `name` and read back as File A at level 0 (only the
-    // current slice in memory), the file then made read-only.
+    // current slice in memory), the file then made read-only (see plain_user_files).
     void reread_plane_read_only(const std::string& name) {
         const std::string file = path(name);
         ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);

@@ -318,21 +318,19 @@ TEST_F(Display2DTest, TheAbortKeyStopsTheMapButNotTheAxes) {
     EXPECT_FALSE(records(dc, dc_op::text_out).empty());
 }
 
-// At level 0 the slices come from File A (opened for reading only) into a buffer of the
-// painter's own: the current slice in memory, which may hold unsaved work, is left as it was.
+// At level 0 the slices come from File A (opened for reading only, so a read-only file does)
+// into a buffer of the painter's own: the current slice in memory, which may hold unsaved work, is left as it was.
 TEST_F(Display2DTest, SlicesOnDiskAreDrawnWithoutTouchingTheCurrentSlice) {
     load_plane(16, 6, [](int s, int k) { return s == 4 && k == 9 ? 100.0f : 0.0f; });
-    const std::string file = path("on_disk.nmr");
-    ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
-    free_arrayed_data();
-    set_arrayed_level(LEVEL_NONE);
-    ASSERT_EQ(FileRead(nullptr, file.c_str()), 1);
-    std::snprintf(fileA_name, PATH_SIZE, "%s", file.c_str());
+    ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("on_disk.nmr"));
     ASSERT_EQ(get_arrayed_level(), LEVEL_NONE);
     show.slices_min = -100.0f, show.slices_max = 100.0f;
     fcomplex* current = show.cvNMRdata;
     current[3] = fcomplex(-7.0f, 0.0f);  // unsaved work
-    paint(160, 100);
+    {
+        const kavo_test::plain_user_files as_a_user;
+        paint(160, 100);
+    }
     const auto cells = records(dc, dc_op::fill_rect);
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_EQ(cells[0].args[0], static_cast<int>(9.0f * (160.0f / 15.0f)));

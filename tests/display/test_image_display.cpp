@@ -285,7 +285,10 @@ TEST_F(ImageTest, SlicesAreReadFromAReadOnlyFileAndAMissingFileLeavesTheAxes) {
     ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("on_disk.nmr"));
     show.slices_max = 25600.0f;
     set_image_options({1, 0, 1});
-    paint(800, 600);
+    {
+        const kavo_test::plain_user_files as_a_user;
+        paint(800, 600);
+    }
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(pixels_set().count, 16u * 6u);
     int white = 0;

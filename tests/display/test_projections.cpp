@@ -132,6 +132,30 @@ TEST_F(ProjectionTest, SwitchingComputesFreesAndClears) {
     EXPECT_EQ(get_top_projection()->values.size(), 16u);
 }
 
+// At level 0 the skylines are taken from File A, which may be read-only, without touching the
+// current slice in memory.
+TEST_F(ProjectionTest, SkylinesOfASetOnDiskComeFromAReadOnlyFile) {
+    load_scaled_plane(16, 5, [](int s, int k) { return static_cast<float>((s + 1) * (k % 7)); });
+    ASSERT_EQ(compute_projection(EDGE_TOP), 1);
+    ASSERT_EQ(compute_projection(EDGE_RIGHT), 1);
+    const std::vector<float> top = get_top_projection()->values;
+    const std::vector<float> right = get_right_projection()->values;
+    ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("on_disk.nmr"));
+    fcomplex* current = show.cvNMRdata;
+    current[2] = fcomplex(900.0f, 0.0f);  // unsaved work
+    reset_projections_state();
+    {
+        const kavo_test::plain_user_files as_a_user;
+        ASSERT_EQ(compute_projection(EDGE_TOP), 1);
+        ASSERT_EQ(compute_projection(EDGE_RIGHT), 1);
+    }
+    EXPECT_EQ(get_top_projection()->values, top);
+    EXPECT_EQ(get_right_projection()->values, right);
+    EXPECT_EQ(show.cvNMRdata, current);
+    EXPECT_EQ(current[2], fcomplex(900.0f, 0.0f));
+    EXPECT_TRUE(services().boxes.empty());
+}
+
 // ---- Placing by shift -------------------------------------------------------------------------------------
 
 TEST_F(ProjectionTest, AFinerSpectrumOverTheSameShiftsSpansTheWholeWidth) {
@@ -266,7 +290,11 @@ TEST_F(ProjectionTest, FilesGiveTheirFirstSliceAndScaleAndHostileOnesAreRefused)
         b.word_float(96 + 16, 2000.0f).word_float(96 + 17, 400.0f).word_float(96 + 18, 50.0f);
         b.slice(ramp(c.data_points));
         b.write(file);
-        EXPECT_EQ(load_edge_projection(nullptr, EDGE_RIGHT, file.c_str()), c.loaded);
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);  // an edge file is only read
+        {
+            const kavo_test::plain_user_files as_a_user;
+            EXPECT_EQ(load_edge_projection(nullptr, EDGE_RIGHT, file.c_str()), c.loaded);
+        }
         const edge_projection& p = *get_right_projection();
         if (!c.loaded) {
             EXPECT_TRUE(p.values.empty());

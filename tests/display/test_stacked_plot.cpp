@@ -355,7 +355,10 @@ TEST_F(StackedPlotTest, SlicesAreReadFromAReadOnlyFileAndAMissingFileLeavesTheAx
     ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("stack.nmr"));
     show.cvNMRdata[3] = fcomplex(-1.0f, 0.0f);  // unsaved work in the current slice
     const long current = slice_index;
-    paint(500, 400);
+    {
+        const kavo_test::plain_user_files as_a_user;
+        paint(500, 400);
+    }
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(plane_polylines(), 5);
     EXPECT_EQ(show.cvNMRdata[3].real(), -1.0f);
