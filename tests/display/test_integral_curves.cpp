@@ -1,5 +1,5 @@
-// The integral curves and labels the 1D painter draws, and the two scroll bars that scale and lift
-// them.
+// The integral curves and labels the 1D painter draws, the read-out of the integral cursor, and
+// the two scroll bars that scale and lift the curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
