@@ -171,10 +171,13 @@ int save_metafile(HWND window, const char* file_name, int placeable) {
             draw_width = ref->get_device_caps(HORZRES);
             draw_height = ref->get_device_caps(VERTRES);
             store_text_metrics(*ref);
-            // The recorded trace stands 2 % of the plot height higher than on the screen.
-            show.dc_offset += 2;
+            // The recorded trace stands 2 % of the plot height higher than on the screen. The
+            // screen's offset is put back as it was: lowering it by 2 again would move it by the
+            // float's rounding at every copy.
+            const float screen_offset = show.dc_offset;
+            show.dc_offset = screen_offset + 2;
             const std::vector<dc_record> calls = record_display(window, *ref, draw_width, draw_height);
-            show.dc_offset -= 2;
+            show.dc_offset = screen_offset;
             const std::vector<std::uint8_t> bits = encode_standard_metafile(calls);
             if (!file_name) {
                 if (put_on_clipboard(CLIPBOARD_STANDARD_METAFILE, bits)) {

@@ -21,6 +21,7 @@
 #include "display/text_metrics.h"
 #include "display_fixture.h"
 #include "platform/clipboard.h"
+#include "platform/cursor.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
 #include "platform/metafile.h"
@@ -222,7 +223,7 @@ TEST_F(MetafileTest, WritingOverALongerFileLeavesExactlyTheNewBytes) {
 }
 
 // A copy of any kind, against the screen or a held printer, done or failed, leaves the screen's
-// drawing state and what the paint draws as they were.
+// drawing state, its cursor and what the paint draws as they were.
 TEST_F(MetafileTest, EveryCopyLeavesTheScreenAsItWas) {
     const std::string bad = path("no/such/folder/plot"), good = path("copy");
     enum { HELD, SCREEN, CANCELLED };
@@ -255,6 +256,7 @@ TEST_F(MetafileTest, EveryCopyLeavesTheScreenAsItWas) {
             for (int x = 0; x < 800; ++x) pixels.push_back(dc->get_pixel(x, y));
         return pixels;
     };
+    show.dc_offset = 0.1f;  // 0.1 + 2 - 2 is not 0.1 in floats: the offset is put back, not lowered
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset_printing();
@@ -265,12 +267,14 @@ TEST_F(MetafileTest, EveryCopyLeavesTheScreenAsItWas) {
         const std::vector<int> kept = {draw_width,  draw_height, char_width,
                                        line_height, caps_width,  quick_display};
         const float offset = show.dc_offset;
+        set_cursor(CURSOR_CROSS);
 
         EXPECT_EQ(c.copy(window), c.result);
         EXPECT_EQ(
             (std::vector<int>{draw_width, draw_height, char_width, line_height, caps_width, quick_display}),
             kept);
         EXPECT_EQ(show.dc_offset, offset);
+        EXPECT_EQ(current_cursor(), CURSOR_CROSS) << "the hourglass stayed";
         EXPECT_EQ(is_printing(), 0);
         EXPECT_EQ(get_held_printer_dc() != nullptr, c.reference == HELD) << "a held printer stays held";
         EXPECT_TRUE(drawn() == before) << "the screen draws otherwise after the copy";
