@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr int LINE = 250;
+// The longest line a section holds: a name line of the longest name with its "##$ ", or a values
+// line (shorter). Read in one piece, so that a long name never splits into a name and a values line.
+constexpr int LINE = MO_NAME_SIZE + 16;
+constexpr int INI_LINE = 255;
 constexpr const char* COLUMNS = "SHOW  ScreenX  ScreenY  PlotX    PlotY   X0      Y0      XW      YW";
 constexpr const char* VALUES = "% 2d    % 5d    % 5d   % 5d   % 5d  % 6.2f  % 6.2f  % 6.2f  % 6.2f";
 constexpr const char* INI_SEPARATORS = " ,=\t\r\n[]";
@@ -59,7 +62,7 @@ bool put(std::FILE* f, const char* prefix, const char* text) {
 }
 
 bool write_entry(std::FILE* f, const Meta_object& m, const char* prefix) {
-    char values[160];
+    char values[320];  // nine numbers of any size
     std::snprintf(values, sizeof values, VALUES, int(m.SHOW), int(m.ScreenX), int(m.ScreenY), int(m.PlotX),
                   int(m.PlotY), double(m.X0), double(m.Y0), double(m.XW), double(m.YW));
     return put(f, prefix, saved_name(m.FileName).c_str()) && put(f, prefix, values);
@@ -164,8 +167,13 @@ int load_Meta_object(HWND window, const char* name) {
         delete_Meta_object();
         return 0;
     }
-    Meta_object& m = *current_Meta_object();
-    copy_name(m.FileName, saved_name(path).c_str());
+    // A name longer than an object holds would be kept cut, naming another file.
+    const std::string kept = saved_name(path);
+    if (kept.size() >= MO_NAME_SIZE) {
+        delete_Meta_object();
+        return 0;
+    }
+    copy_name(current_Meta_object()->FileName, kept.c_str());
     if (names_program_folder(path)) return 1;
     std::FILE* f = std::fopen(Meta_file_path(path).c_str(), "rb");
     if (!f) {
@@ -177,7 +185,7 @@ int load_Meta_object(HWND window, const char* name) {
 }
 
 int read_MO_ini_entry(HWND window, const char* line) {
-    char text[LINE + 6];
+    char text[INI_LINE + 1];
     std::snprintf(text, sizeof text, "%s", line ? line : "");
     char* save = nullptr;
     const char* t[5];

@@ -3,6 +3,7 @@
 // the MO_LIST sections: meta_object_files.cpp.
 #include "display/meta_objects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -36,8 +37,13 @@ int MO_mode = 0;
 float MO_scale = START_SCALE;
 HWND helper = nullptr;
 
+// Positions come from files and the configuration: one that is no number counts as 0, and a
+// pixel far beyond any device is held where sums and differences of two still fit an int.
+constexpr double FARTHEST_PIXEL = 1 << 28;
+
 int truncated(double x) {
-    return static_cast<int>(std::trunc(x));
+    if (std::isnan(x)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(x, -FARTHEST_PIXEL, FARTHEST_PIXEL)));
 }
 
 // ---- The helper dialog -----------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "display/display_2d.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
+#include "display/pens.h"
 #include "display/fb_view.h"
 #include "display/inserts.h"
 #include "display/ip_levels.h"
@@ -238,7 +239,8 @@ void rubber_band_moves(HWND window, const point& p) {
     drag_rect_record rect;
     if (is_MO_mode()) {
         if (held) {
-            drag_rect_update(window, mp(p.x, p.y), RUBBER_BAND_BRUSH, 0);
+            // In the brush the paint draws the object's frame with, so the first move erases it.
+            drag_rect_update(window, mp(p.x, p.y), ZoomBrush, 0);
             get_drag_rect(&rect);
             set_Meta_object_rect(rect);
         } else {

@@ -242,19 +242,24 @@ TEST_F(MetaObjectsTest, SectionsReadBackWhatWasWritten) {
         a.XW = 0.25f;
         a.YW = 0.15f;
         a.SHOW = 0;
-        file_object("/logos/b.emf").PlotX = 640;
+        // A name longer than a line of 250 characters comes back whole, and so does what follows.
+        const std::string longest = "/logos/" + std::string(MO_NAME_SIZE - 12, 'b') + ".emf";
+        file_object(longest).PlotX = 640;
+        file_object("/logos/c.wmf");
         const std::string section = written(mode);
         file_object("stays out");
         const size_t first_line = section.find("\r\n") + 2;
         long left_at = 0;
         EXPECT_EQ(read_back(section.substr(first_line) + "after\r\n", mode, &left_at), 1);
         EXPECT_EQ(size_t(left_at), section.size() - first_line) << "stops at the end line";
-        ASSERT_EQ(count_Meta_objects(), 2);
+        ASSERT_EQ(count_Meta_objects(), 3);
         const Meta_object& r = *Meta_object_at(0);
         EXPECT_STREQ(r.FileName, "/logos/a.wmf");
         EXPECT_EQ(std::vector<float>({r.X0, r.Y0, r.XW, r.YW}), std::vector<float>({0.7f, 0.02f, 0.25f, 0.15f}));
         EXPECT_EQ(r.SHOW, 0);
+        EXPECT_EQ(Meta_object_at(1)->FileName, longest);
         EXPECT_EQ(Meta_object_at(1)->PlotX, 640);
+        EXPECT_STREQ(Meta_object_at(2)->FileName, "/logos/c.wmf");
         EXPECT_FALSE(r.enhanced || r.standard) << "read from disk at each paint";
     }
 }
@@ -276,6 +281,9 @@ TEST_F(MetaObjectsTest, ShortAndDamagedSections) {
         {"name line shorter than its prefix", 1,
          "##$ FileName\r\n##$ " + columns + "##\r\n##$ 1 0 0 0 0 0.1 0.2 0.3 0.4\r\n##$END_MO_LIST\r\n", 1, {""},
          0.4f},
+        {"name line of the prefix's first three characters", 1,
+         "##$ FileName\r\n##$ " + columns + "##$\r\n##$ 1 0 0 0 0 0.1 0.2 0.3 0.5\r\n##$END_MO_LIST\r\n", 1, {""},
+         0.5f},
         {"values cut short keep the defaults", 0, "FileName\r\n" + columns + "a.wmf\r\n1 0 0 0 0 0.5\r\nb.wmf\r\n", 1,
          {"a.wmf"}, 0.25f},
         {"no values line", 0, "FileName\r\n" + columns + "a.wmf\r\n", 0, {"a.wmf"}, 0.25f},
@@ -354,6 +362,13 @@ TEST_F(MetaObjectsTest, ImportedFileNamesKeepTheirFolderUnlessItIsFileAs) {
     EXPECT_EQ(load_Meta_object(nullptr, logo.c_str()), 1);
     EXPECT_STREQ(Meta_object_at(1)->FileName, "logo.wmf");
     EXPECT_EQ(Meta_file_path("logo.wmf"), logo) << "found beside File A";
+    // A name that an object cannot hold whole is refused like a file that does not open.
+    for (const std::string& name : {"%KavoRoot%" + std::string(MO_NAME_SIZE, 'x') + ".wmf",
+                                    "/tmp/" + std::string(MO_NAME_SIZE, 'y') + "/logo.wmf"}) {
+        EXPECT_EQ(load_Meta_object(nullptr, name.c_str()), 0);
+        EXPECT_EQ(count_Meta_objects(), 2);
+        EXPECT_STREQ(current_Meta_object()->FileName, "logo.wmf") << "the current object stays";
+    }
 }
 
 // A black square of 100 x 100: in its own window for the 16-bit forms, in the reference's
@@ -457,6 +472,7 @@ TEST_F(MetaObjectsTest, UnplayableFilesAreSkippedSilently) {
         file_in_temp("empty.wmf", ""),
         file_in_temp("text.wmf", "hello, world"),
         (dir() / "missing.wmf").string(),
+        "%KavoRoot%missing.wmf",
     };
     for (const std::string& name : cases) {
         SCOPED_TRACE(name);
@@ -469,6 +485,80 @@ TEST_F(MetaObjectsTest, UnplayableFilesAreSkippedSilently) {
     }
     remove_list_owners();
     set_Meta_program_folder(nullptr);
+}
+
+// Positions a damaged section carries (no number, far beyond the drawing) are drawn without an
+// overflow: what lies outside shows nothing, a size beyond the drawing covers it all.
+TEST_F(MetaObjectsTest, PositionsFromDamagedSectionsDrawWithoutOverflow) {
+    const std::string columns = "SHOW  ScreenX  ScreenY  PlotX    PlotY   X0      Y0      XW      YW\r\n";
+    const auto square = std::make_shared<metafile_picture>();
+    const std::vector<uint8_t> bytes = encode_standard_metafile(square_calls());
+    ASSERT_TRUE(decode_metafile(bytes.data(), bytes.size(), square.get()));
+    struct Case {
+        const char* name;
+        std::string values;
+        dc_rect box;  // what is drawn of 400 x 300; right -1: nothing, -2: whatever a mirror shows
+    } cases[] = {
+        {"no numbers", "nan nan 0.5 0.5", {0, 0, 200, 150}},
+        {"far right and below", "1e30 1e30 0.5 0.5", {400, 300, -1, -1}},
+        {"far left and above", "-1e30 -1e30 0.5 0.5", {400, 300, -1, -1}},
+        {"wider than any device", "-1e30 -1e30 1e38 1e38", {0, 0, -2, 0}},
+        {"three times the drawing", "-1 -1 3 3", {0, 0, 400, 300}},
+        {"negative size", "0.5 0.5 -1e30 -0.25", {0, 0, -2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string section =
+            "FileName\r\n" + columns + "a.wmf\r\n1 0 0 0 0 " + c.values + "\r\nEND_MO_LIST\r\n";
+        ASSERT_EQ(read_back(section, 0), 1);
+        ASSERT_EQ(count_Meta_objects(), 1);
+        current_Meta_object()->standard = square;
+        const dc_rect box = drawn_box();
+        if (c.box.right == -2) continue;
+        if (c.box.right < 0) {
+            EXPECT_LT(box.right, 0) << "nothing drawn";
+            continue;
+        }
+        EXPECT_EQ(std::vector<int>({box.left, box.top}), std::vector<int>({c.box.left, c.box.top}));
+        EXPECT_NEAR(box.right, c.box.right, 2);
+        EXPECT_NEAR(box.bottom, c.box.bottom, 2);
+    }
+}
+
+// Metafile files cut at every length or with a byte changed anywhere in their first records are
+// played or passed over, never read beyond their end, and nothing is said.
+TEST_F(MetaObjectsTest, DamagedMetafileFilesArePlayedOrPassedOver) {
+    enhanced_header header;
+    header.frame = {0, 0, 2646, 2646};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"standard", encode_standard_metafile(square_calls())},
+        {"placeable", encode_placeable_metafile(square_calls())},
+        {"enhanced", encode_enhanced_metafile(square_calls(false), header)},
+    };
+    const std::string path = (dir() / "damaged.wmf").string();
+    auto draw_file = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::unique_ptr<DC> image = create_memory_dc(64, 48);
+        draw_Meta_objects(*image, 64, 48);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_Meta_objects_state();
+        file_object(path);
+        for (size_t n = 0; n < c.bytes.size(); ++n)
+            draw_file(std::vector<uint8_t>(c.bytes.begin(), c.bytes.begin() + long(n)));
+        for (size_t at = 0; at < std::min<size_t>(c.bytes.size(), 128); ++at)
+            for (uint8_t flip : {uint8_t(0x80), uint8_t(0xFF)}) {
+                std::vector<uint8_t> changed = c.bytes;
+                changed[at] ^= flip;
+                draw_file(changed);
+            }
+        EXPECT_EQ(services().boxes.size(), 0u);
+    }
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "data/file.h"
+#include "data/services.h"
 #include "data/tailer.h"
 #include "data/window_state.h"
 #include "display/display.h"
 #include "display/meta_objects.h"
 #include "display/printing.h"
+#include "platform/dc_devices.h"
 #include "platform/dc_recording.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
@@ -173,6 +175,34 @@ TEST_F(MetaObjectsTyped, DraggingTheFramePlacesTheObject) {
     EXPECT_NEAR(m.X0, 0.5f, 1.0f / float(w));
     EXPECT_NEAR(m.XW, 0.5f, 2.0f / float(w));
     EXPECT_NEAR(m.YW, 0.25f, 1.0f / float(h));
+}
+
+// The frame follows the mouse in the brush the paint draws it with: while the button is held the
+// window shows exactly what the paint after the button shows (only the frame, at its new place;
+// the object's file is missing, so nothing else of it is drawn).
+TEST_F(MetaObjectsTyped, DraggedFrameLeavesNothingBehind) {
+    helper_windows = 0;
+    ASSERT_EQ(read_MO_ini_entry(hWndMain, "%KavoRoot%missing.wmf 0.25 0.25 0.25 0.25"), 1);
+    type("MO");
+    redraw_after_command(hWndMain);
+    ASSERT_TRUE(headless::pump().settled);
+    const int w = draw_width, h = draw_height, top = toolbar_height;
+    auto pixels = [] {
+        std::unique_ptr<DC> dc = get_window_dc(hWndMain);
+        std::vector<COLORREF> out;
+        for (int y = 0; y < draw_height + toolbar_height; ++y)
+            for (int x = 0; x < draw_width; ++x) out.push_back(dc->get_pixel(x, y));
+        return out;
+    };
+    const std::vector<COLORREF> before = pixels();
+    mouse(MSG_MOUSE_MOVE, w * 3 / 8, top + h * 3 / 8);
+    mouse(MSG_LBUTTON_DOWN, w * 3 / 8, top + h * 3 / 8, MOUSE_LBUTTON);
+    mouse(MSG_MOUSE_MOVE, w * 5 / 8, top + h * 3 / 8, MOUSE_LBUTTON);
+    const std::vector<COLORREF> dragged = pixels();
+    EXPECT_NE(dragged, before);
+    mouse(MSG_LBUTTON_UP, w * 5 / 8, top + h * 3 / 8);
+    EXPECT_NEAR(Meta_object_at(0)->X0, 0.5f, 1.0f / float(w));
+    EXPECT_EQ(pixels(), dragged);
 }
 
 // Saved with the data, file-based objects come back with the tailer (views do not); the type-3
