@@ -20,6 +20,10 @@ class ParameterListingTest : public DisplayTest {
         DisplayTest::SetUp();
         prepare();
     }
+    void TearDown() override {
+        free_notes();
+        DisplayTest::TearDown();
+    }
     // An 8-point spectrum with the header's "not given" values.
     void prepare() {
         headerA = cdff_header{};
