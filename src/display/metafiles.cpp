@@ -15,6 +15,7 @@
 #include "data/text_util.h"
 #include "data/window_state.h"
 #include "display/display.h"
+#include "display/drawing_state.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"
@@ -31,20 +32,6 @@ struct clipboard_picture {
     int on_clipboard = 0;  // metafile_on_clipboard
 };
 clipboard_picture standard_picture;
-
-struct kept_drawing_state {
-    int width = draw_width, height = draw_height;
-    int chars = char_width, line = line_height, caps = caps_width;
-    int quick = quick_display;
-    void restore() const {
-        draw_width = width;
-        draw_height = height;
-        char_width = chars;
-        line_height = line;
-        caps_width = caps;
-        quick_display = quick;
-    }
-};
 
 // The device a picture is laid out for: the printer (the printing flag then on, with the
 // printer's pens) or the main window.
@@ -155,7 +142,6 @@ int write_enhanced_metafile(HWND window, const char* file_name, int use_printer)
                 result = put_on_clipboard(CLIPBOARD_ENHANCED_METAFILE, bytes) ? 1 : 0;
         }
     }
-    kept.restore();
     restore_cursor_after_wait();
     return result;
 }
@@ -201,7 +187,6 @@ int save_metafile(HWND window, const char* file_name, int placeable) {
             }
         }
     }
-    kept.restore();
     restore_cursor_after_wait();
     return result;
 }
