@@ -17,6 +17,7 @@
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
+#include "display/metafiles.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr const char* CLIPBOARD_PICTURE = "image/x-wmf";
 constexpr const char* ROOT_SEPARATORS = " %\r\n";
 
 const char* (*program_folder)() = nullptr;
@@ -193,10 +193,10 @@ int add_MO_view(HWND window) {
 
 int paste_Meta_object(HWND window) {
     std::vector<uint8_t> bytes;
-    if (!clipboard_get_data(CLIPBOARD_PICTURE, &bytes)) return 0;
+    if (!clipboard_get_data(CLIPBOARD_STANDARD_METAFILE, &bytes)) return 0;
+    // Ours are standard pictures; other programs put placeable ones there.
     auto picture = std::make_shared<metafile_picture>();
-    if (!decode_metafile(bytes.data(), bytes.size(), picture.get()) || picture->kind != metafile_kind::standard)
-        return 0;
+    if (!decode_metafile(bytes.data(), bytes.size(), picture.get()) || !is_standard(*picture)) return 0;
     if (!add_Meta_list()) return 0;
     Meta_object& m = *current_Meta_object();
     m.ScreenX = m.PlotX = draw_width;

@@ -435,9 +435,15 @@ TEST_F(MetaObjectsTest, MetafilesAndClipboardPicturesFillTheirRectangle) {
     EXPECT_EQ(std::vector<int>({pasted.PlotX, pasted.PlotY}), std::vector<int>({draw_width, draw_height}));
     const dc_rect box = drawn_box();
     EXPECT_EQ(std::vector<int>({box.left, box.top}), std::vector<int>({100, 75}));
+    // Other programs put placeable pictures there; an enhanced one or text is no standard picture.
+    ASSERT_TRUE(clipboard_set_data("image/x-wmf", encode_placeable_metafile(calls)));
+    EXPECT_EQ(paste_Meta_object(nullptr), 1);
+    EXPECT_EQ(count_Meta_objects(), 2);
+    ASSERT_TRUE(clipboard_set_data("image/x-wmf", encode_enhanced_metafile(square_calls(false), header)));
+    EXPECT_EQ(paste_Meta_object(nullptr), 0);
     clipboard_set_text("no picture");
     EXPECT_EQ(paste_Meta_object(nullptr), 0);
-    EXPECT_EQ(count_Meta_objects(), 1);
+    EXPECT_EQ(count_Meta_objects(), 2);
 }
 
 // The configuration keeps a standard file's picture in memory; a name under %KavoRoot% stays a
