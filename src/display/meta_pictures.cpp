@@ -16,6 +16,7 @@
 #include "data/text_util.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/drawing_state.h"
 #include "display/fonts.h"
 #include "display/metafiles.h"
 #include "display/printing.h"
@@ -49,29 +50,6 @@ bool readable(const std::string& path) {
 }
 
 // ---- Recording a view --------------------------------------------------------------------------------
-
-// The drawing state a recording changes, put back when it goes.
-class kept_drawing_state {
-   public:
-    kept_drawing_state()
-        : width_(draw_width), height_(draw_height), line_(line_height), char_(char_width), caps_(caps_width),
-          quick_(quick_display) {}
-    ~kept_drawing_state() {
-        draw_width = width_;
-        draw_height = height_;
-        line_height = line_;
-        char_width = char_;
-        caps_width = caps_;
-        quick_display = quick_;
-    }
-    kept_drawing_state(const kept_drawing_state&) = delete;
-    kept_drawing_state& operator=(const kept_drawing_state&) = delete;
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-   private:
-    int width_, height_, line_, char_, caps_, quick_;
-};
 
 void scale_view_fonts(HWND window, float factor) {
     scale_axis_fonts(window, factor);
