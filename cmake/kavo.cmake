@@ -13,6 +13,9 @@ function(kavo_add_library target)
     return()
   endif()
   add_library(${target} SHARED ${sources})
+  # A layer's calls to its own functions stay inside it: no look-up through the loader at start-up
+  # or at the first call.
+  target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep} OR NOT dep MATCHES "^kavo_")

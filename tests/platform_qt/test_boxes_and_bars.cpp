@@ -1,6 +1,8 @@
 // Message boxes from a script, the status bar's parts and the tool bar's buttons.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QToolButton>
 #include <cstring>
 
 #include "platform/headless.h"
@@ -158,6 +160,22 @@ TEST_F(WindowTest, ToolbarHasAHeightWhileItExistsAndNoneAfter) {
     destroy_window(bar);
     EXPECT_EQ(get_toolbar(window), nullptr);
     EXPECT_EQ(window_height(bar), 0);
+}
+
+// The icons are drawn when a button is first painted; each shows the dark strokes of its picture.
+TEST_F(WindowTest, ToolbarButtonsShowTheirIconsWhenPainted) {
+    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    ASSERT_NE(bar, nullptr);
+    const QList<QToolButton*> buttons = window_widget(bar)->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 12);
+    for (QToolButton* button : buttons) {
+        const QImage image = button->grab().toImage();
+        bool dark = false;
+        for (int y = 0; y < image.height() && !dark; ++y)
+            for (int x = 0; x < image.width() && !dark; ++x) dark = qGray(image.pixel(x, y)) < 80;
+        EXPECT_TRUE(dark) << "button " << buttons.indexOf(button);
+        EXPECT_FALSE(button->icon().isNull());
+    }
 }
 
 TEST_F(WindowTest, ToolbarClicksPostTheirCommandsAndSeparatorsDoNothing) {

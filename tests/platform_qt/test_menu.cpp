@@ -57,10 +57,12 @@ class MenuTest : public WindowTest {
         for (QAction* a : window_menu_bar(window)->actions()) titles << a->text();
         return titles;
     }
-    // The Qt action that shows item `id` of the menu on the bar.
+    // The Qt action that shows item `id` of the menu on the bar, its popup opened as the user would.
     QAction* action_of(int id) const {
-        for (QAction* top : window_menu_bar(window)->actions())
+        for (QAction* top : window_menu_bar(window)->actions()) {
+            if (top->menu()) emit top->menu()->aboutToShow();
             if (QAction* a = find(top->menu(), id)) return a;
+        }
         return nullptr;
     }
     static QAction* find(QMenu* menu, int id) {
@@ -144,6 +146,23 @@ TEST_F(MenuTest, HighlightingAndClosingPostMenuSelect) {
     EXPECT_EQ(selects[0].lparam, reinterpret_cast<msg_lparam>(main_menu));
     EXPECT_EQ(param_high_unsigned(selects[1].wparam), MENU_SELECT_CLOSED);
     EXPECT_EQ(selects[1].lparam, 0);
+}
+
+TEST_F(MenuTest, APopupGetsItsItemsOnceWhenItFirstOpens) {
+    ASSERT_TRUE(set_menu(window, main_menu));
+    check_menu_item(main_menu, 795, true);
+    QMenu* file = window_menu_bar(window)->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        emit file->aboutToShow();
+        QStringList texts;
+        for (QAction* a : file->actions()) texts << (a->isSeparator() ? "-" : a->text());
+        EXPECT_EQ(texts, (QStringList{"&Open\tGA", "&Auto Tailer Read", "-", "&Export File", "E&xit\tXX"}));
+    }
+    EXPECT_TRUE(action_of(795)->isChecked());  // a check set before the popup was built
+    ASSERT_NE(action_of(924), nullptr);        // nested popups come with their holder
+    EXPECT_EQ(action_of(924)->text(), QString("&JCAMP-DX5 Reals\tEJ"));
 }
 
 TEST_F(MenuTest, DestroyingTheMenuOnTheBarTakesItOffFirst) {

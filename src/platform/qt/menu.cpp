@@ -1,5 +1,7 @@
 // Menus: our own tree of items, shown through Qt menus that are built once per menu and kept. The
-// window keeps one QMenuBar; setting a menu swaps the bar's popups, so no menu dies in a swap.
+// window keeps one QMenuBar; setting a menu swaps the bar's popups, so no menu dies in a swap. A
+// popup on the bar gets its items when it first opens (or one of its items is chosen): a run that
+// never opens a menu never pays for the hundreds of items.
 #include "platform/menu.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@ struct menu_node {
     unsigned flags = 0;
     std::vector<menu_node> items;  // of a popup
     QPointer<QAction> action;      // of an item, once built
+    bool filled = false;           // of a popup on the bar: its Qt items are built
 };
 
 // The Qt popups are top-level widgets; the application deletes those still alive when it ends, so
@@ -118,11 +121,30 @@ void build_popup(HMENU menu, QMenu* qmenu, std::vector<menu_node>& items) {
     }
 }
 
+// The items of popup `index` of the bar, built once.
+void fill(HMENU menu, size_t index) {
+    menu_node& n = menu->top[index];
+    QMenu* popup = index < menu->popups.size() ? menu->popups[index].data() : nullptr;
+    if (n.filled || !popup) return;
+    n.filled = true;
+    build_popup(menu, popup, n.items);
+}
+
+// The popup on the bar that holds item `id`, with its items built.
+void fill_holder(HMENU menu, int id) {
+    for (size_t i = 0; i < menu->top.size(); ++i) {
+        bool holds = false;
+        for_each_item(menu->top[i].items, id, [&holds](menu_node&) { holds = true; });
+        if (holds) fill(menu, i);
+    }
+}
+
 void build(HMENU menu) {
     if (menu->built) return;
     for (menu_node& n : menu->top) {
         auto* popup = new QMenu(to_qt_text(n.text.c_str()));
-        build_popup(menu, popup, n.items);
+        const size_t index = menu->popups.size();
+        QObject::connect(popup, &QMenu::aboutToShow, [menu, index] { fill(menu, index); });
         // Closing the menu tells the program, which then shows its idle status text.
         QObject::connect(popup, &QMenu::aboutToHide, [menu] {
             post_to_owner(menu, MSG_MENU_SELECT, make_word_pair(0, MENU_SELECT_CLOSED), 0);
@@ -232,6 +254,7 @@ std::string menu_item_text(HMENU menu, int id) {
 bool choose_menu_item(HWND window, int id) {
     HMENU menu = get_menu(window);
     menu_node* n = menu ? first_item(menu, id) : nullptr;
+    if (n) fill_holder(menu, id);
     if (!n || (n->flags & MENU_DISABLED) || !n->action) return false;
     n->action->trigger();
     return true;

@@ -107,6 +107,26 @@ QIcon make_icon(toolbar_icon icon) {
     return QIcon(pixmap);
 }
 
+// A button that draws its icon when it is first painted: a run without a screen never paints the
+// bar, so it never draws the icons (the help icon alone loads a font).
+class tool_button : public QToolButton {
+   public:
+    tool_button(toolbar_icon icon, QWidget* parent) : QToolButton(parent), icon_(icon) {}
+
+   protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!has_icon_) {
+            has_icon_ = true;
+            setIcon(make_icon(icon_));
+        }
+        QToolButton::paintEvent(e);
+    }
+
+   private:
+    toolbar_icon icon_;
+    bool has_icon_ = false;
+};
+
 class toolbar_widget : public QWidget {
    public:
     toolbar_widget(HWND self, QWidget* parent) : QWidget(parent), self_(self) { setAutoFillBackground(true); }
@@ -117,10 +137,9 @@ class toolbar_widget : public QWidget {
             next_x_ += separator_w;
             return;
         }
-        auto* button = new QToolButton(this);
+        auto* button = new tool_button(b.icon, this);
         button->setAutoRaise(true);
         button->setIconSize(QSize(icon_w, icon_h));
-        button->setIcon(make_icon(b.icon));
         button->setGeometry(next_x_, 2, button_w, button_h);
         button->installEventFilter(this);
         const int command = b.command;
