@@ -1,8 +1,10 @@
 # kavo_add_library(target DIR dir [DEPS lib...])
-# One shared library from every .cpp directly in src/<dir>. Every object of a folder is in its
-# library, so a function defined twice in one layer (a pending entry left behind when its owner
-# lands) stops the build, and every program that links a library must supply all that the library
-# calls: a call up the layers fails the link of the lower layers' test programs. Nothing is made
+# One shared library from every .cpp directly in src/<dir>, made of an object library
+# (<target>_objects) that the program also links whole (KAVO_PROGRAM_OBJECTS below). Every object
+# of a folder is in its library, so a function defined twice in one layer (a pending entry left
+# behind when its owner lands) stops the build, and every program that links a library must supply
+# all that the library calls: a call up the layers fails the link of the lower layers' test
+# programs. Nothing is made
 # while the folder has no source yet, and dependencies that do not exist yet are left out, so the
 # tree can grow folder by folder. Core folders never link Qt; only the Qt half of the platform, the
 # display and the shell do.
@@ -12,17 +14,28 @@ function(kavo_add_library target)
   if(NOT sources)
     return()
   endif()
-  add_library(${target} SHARED ${sources})
+  add_library(${target}_objects OBJECT ${sources})
+  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
+  set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
   # A layer's calls to its own functions stay inside it: no look-up through the loader at start-up
   # or at the first call.
   target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions")
+  target_include_directories(${target}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep} OR NOT dep MATCHES "^kavo_")
       target_link_libraries(${target} PUBLIC ${dep})
+      target_link_libraries(${target}_objects PUBLIC ${dep})
+    endif()
+    if(NOT dep MATCHES "^kavo_")
+      set_property(GLOBAL APPEND PROPERTY KAVO_PROGRAM_LIBRARIES ${dep})
     endif()
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY KAVO_PROGRAM_OBJECTS $<TARGET_OBJECTS:${target}_objects>)
 endfunction()
+
+# KAVO_PROGRAM_OBJECTS: the objects of every layer made so far; KAVO_PROGRAM_LIBRARIES: the
+# libraries outside ours that they call. The program links these itself (CMakeLists.txt).
 
 include(GoogleTest)
 
