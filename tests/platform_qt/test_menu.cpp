@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 #include "platform/headless.h"
 #include "platform/menu.h"
@@ -184,6 +187,21 @@ TEST_F(MenuTest, TheMenuBarTakesItsRoomFromTheClient) {
     set_menu(window, nullptr);
     get_client_area_size(window, nullptr, &with);
     EXPECT_EQ(with, without);
+}
+
+// The menu bar's overflow arrows are fetched from the style when first drawn, and look the same.
+TEST_F(MenuTest, OverflowArrowsDrawAsTheStylesOwn) {
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        SCOPED_TRACE(which);
+        const QIcon icon = style->standardIcon(which, nullptr, window_menu_bar(window));
+        const QIcon own = style->baseStyle()->standardIcon(which);
+        ASSERT_FALSE(own.pixmap(16, 16).isNull());
+        EXPECT_EQ(icon.actualSize(QSize(16, 16)), own.actualSize(QSize(16, 16)));
+        EXPECT_EQ(icon.pixmap(16, 16).toImage(), own.pixmap(16, 16).toImage());
+    }
 }
 
 TEST(MenuTable, UnbalancedOrTopLevelItemsAreRefused) {

@@ -112,6 +112,7 @@ void start_application() {
     static char* argv[] = {name, nullptr};
     own_application = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    install_application_style();
 }
 
 void stop_application() {

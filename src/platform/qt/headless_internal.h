@@ -15,3 +15,6 @@ void headless_unscripted_dialog(const std::string& what);
 // and so are the choosers' records (choosers.cpp).
 void reset_dialogs();
 void reset_choosers();
+
+// Puts the program's style on the application just made (style.cpp).
+void install_application_style();
