@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/dataset.h"
+#include "platform/fft.h"
 #include "processing/ft.h"
 #include "processing/zero_fill.h"
 
@@ -54,11 +55,15 @@ struct saved_rows {
     }
 };
 
-// Times `transform` on a fresh copy of the set each run.
+// Times `transform` on a fresh copy of the set each run, with the plans the run keeps: one
+// transform before the timing makes them, and the planner's best effort is waited for.
 template <typename Transform>
 void time_on_data_set(benchmark::State& state, long n1, long n2, Transform transform) {
     make_data_set(n1, n2);
     const saved_rows saved;
+    transform();
+    saved.restore();
+    fft_wait_for_best_plans();
     for (auto _ : state) {
         transform();
         state.PauseTiming();
@@ -83,9 +88,44 @@ void BM_FT_complex_2D_4096x1024(benchmark::State& state) {
 }
 BENCHMARK(BM_FT_complex_2D_4096x1024)->Unit(benchmark::kMillisecond);
 
+// The first FT of a size in a run: no plan kept yet, so the quick plan is made and used (the
+// planner's best effort starts on the planner thread and is waited for outside the timing).
+void BM_FT_1D_64k_first(benchmark::State& state) {
+    make_data_set(POINTS_1D, 1);
+    const saved_rows saved;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fft_wait_for_best_plans();
+        fft_forget_plans();
+        saved.restore();
+        state.ResumeTiming();
+        complex_ft_1D(1);
+    }
+    fft_wait_for_best_plans();
+    release_data_set();
+}
+BENCHMARK(BM_FT_1D_64k_first)->Unit(benchmark::kMillisecond);
+
+// What the planner thread spends on the best-effort plan of one size (64k points), from the first
+// FT to the plan being ready.
+void BM_best_plan_64k(benchmark::State& state) {
+    make_data_set(POINTS_1D, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fft_wait_for_best_plans();
+        fft_forget_plans();
+        state.ResumeTiming();
+        complex_ft_1D(1);
+        fft_wait_for_best_plans();
+    }
+    release_data_set();
+}
+BENCHMARK(BM_best_plan_64k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // FFTW alone on a contiguous block of n2 rows of n1 points: the rows (dimension 1), or the columns
 // (dimension 2) as one strided batch.
 void fftw_alone(benchmark::State& state, long n1, long n2, bool columns) {
+    fft_wait_for_best_plans();  // FFTW's planner serves one caller at a time
     fftwf_complex* v = fftwf_alloc_complex(size_t(n1 * n2));
     int n = int(columns ? n2 : n1);
     const int howmany = int(columns ? n1 : n2);

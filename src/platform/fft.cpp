@@ -2,10 +2,14 @@
 
 #include <fftw3.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -15,81 +19,175 @@ struct single_precision {
     using real = float;
     using plan = fftwf_plan;
     using cplx = fftwf_complex;
-    static plan make(int n, cplx* data, int sign, unsigned flags) {
-        return fftwf_plan_dft_1d(n, data, data, sign, flags);
+    static plan make(int n, int howmany, cplx* data, int sign, unsigned flags) {
+        return fftwf_plan_many_dft(1, &n, howmany, data, nullptr, 1, n, data, nullptr, 1, n, sign, flags);
     }
     static void run(plan p, cplx* data) { fftwf_execute_dft(p, data, data); }
     static void destroy(plan p) { fftwf_destroy_plan(p); }
     static void* alloc(size_t bytes) { return fftwf_malloc(bytes); }
     static void release(void* p) { fftwf_free(p); }
+    static int alignment_of(void* p) { return fftwf_alignment_of(static_cast<float*>(p)); }
+    static void set_time_limit(double seconds) { fftwf_set_timelimit(seconds); }
+    static void forget_wisdom() { fftwf_forget_wisdom(); }
 };
 
 struct double_precision {
     using real = double;
     using plan = fftw_plan;
     using cplx = fftw_complex;
-    static plan make(int n, cplx* data, int sign, unsigned flags) {
-        return fftw_plan_dft_1d(n, data, data, sign, flags);
+    static plan make(int n, int howmany, cplx* data, int sign, unsigned flags) {
+        return fftw_plan_many_dft(1, &n, howmany, data, nullptr, 1, n, data, nullptr, 1, n, sign, flags);
     }
     static void run(plan p, cplx* data) { fftw_execute_dft(p, data, data); }
     static void destroy(plan p) { fftw_destroy_plan(p); }
     static void* alloc(size_t bytes) { return fftw_malloc(bytes); }
     static void release(void* p) { fftw_free(p); }
+    static int alignment_of(void* p) { return fftw_alignment_of(static_cast<double*>(p)); }
+    static void set_time_limit(double seconds) { fftw_set_timelimit(seconds); }
+    static void forget_wisdom() { fftw_forget_wisdom(); }
 };
 
-// Plans made with new-array execution in mind must see arrays of the same SIMD alignment as the
-// array they were planned on; 64 bytes covers every vector unit FFTW uses.
+// Scratch arrays are placed at the caller's offset within this span, which covers every SIMD
+// alignment FFTW tells apart.
 constexpr uintptr_t ALIGN_SPAN = 64;
 
-// Estimated plans: measuring gains about a quarter on large sizes but costs a second or more on the
-// first transform of a size, and its choice (and so the last bits of the result) varies by run.
-constexpr unsigned PLAN_FLAGS = FFTW_ESTIMATE;
+// Every size is planned twice. A quick plan (estimated, well under a millisecond) serves the first
+// transforms at once; the planner's best effort (measured: a second or more for large sizes) runs on
+// a planner thread of its own and replaces the quick plan when it is ready, so that no command
+// waits for it and a run that transforms a size once pays nothing for it. The bound on the measured
+// planning also bounds how long a first transform of another size can wait for the planner.
+constexpr unsigned QUICK_FLAGS = FFTW_ESTIMATE;
+constexpr unsigned BEST_FLAGS = FFTW_MEASURE;
+constexpr double BEST_PLANNING_SECONDS = 2.0;
 
+// The plans of one precision, kept for the run. FFTW's planner serves one caller at a time, so
+// every planner call (making and destroying plans) holds planner_; the map and the queue of plans
+// to improve are guarded by state_. Lock order: planner_, then state_. Executing a plan needs
+// neither: FFTW executes plans from any thread, also while the planner runs.
 template <typename P>
 class plan_cache {
    public:
-    ~plan_cache() { clear(); }
+    using key = std::tuple<int, int, int, int>;  // points, vectors, sign, alignment
 
-    // The plan for n points in this direction on arrays aligned like `data`; null when none.
-    typename P::plan get(int n, int sign, const void* data) {
-        uintptr_t offset = reinterpret_cast<uintptr_t>(data) % ALIGN_SPAN;
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto key = std::make_tuple(n, sign, offset);
-        auto found = plans_.find(key);
-        if (found != plans_.end()) return found->second;
-        typename P::plan p = make_on_scratch(n, sign, offset);
-        if (p) plans_.emplace(key, p);
-        return p;
+    // The plan for `howmany` vectors of n points in this direction on arrays aligned like `data`;
+    // null when none can be made.
+    typename P::plan get(int n, int howmany, int sign, void* data) {
+        const int alignment = P::alignment_of(data);
+        const key k{n, howmany, sign, alignment};
+        {
+            std::lock_guard<std::mutex> lock(state_);
+            if (auto* e = find(k)) return e->best ? e->best : e->quick;
+        }
+        std::lock_guard<std::mutex> planning(planner_);
+        typename P::plan quick =
+            make_on_scratch(k, QUICK_FLAGS, reinterpret_cast<uintptr_t>(data) % ALIGN_SPAN);
+        std::lock_guard<std::mutex> lock(state_);
+        if (auto* e = find(k)) {
+            // Made meanwhile by another thread.
+            if (quick) P::destroy(quick);
+            return e->best ? e->best : e->quick;
+        }
+        if (!quick) return nullptr;
+        plans_.emplace(k, entry{quick, nullptr, reinterpret_cast<uintptr_t>(data) % ALIGN_SPAN});
+        queue_.push_back(k);
+        start_planner_thread();
+        wake_.notify_all();
+        return quick;
+    }
+
+    void wait_for_best() {
+        std::unique_lock<std::mutex> lock(state_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
     }
 
     void clear() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& entry : plans_) P::destroy(entry.second);
+        std::lock_guard<std::mutex> planning(planner_);
+        std::lock_guard<std::mutex> lock(state_);
+        queue_.clear();
+        for (auto& [k, e] : plans_) {
+            if (e.best) P::destroy(e.best);
+            P::destroy(e.quick);
+        }
         plans_.clear();
+        // What the planner learnt by measuring goes too, so that the next best effort starts afresh.
+        P::forget_wisdom();
+        idle_.notify_all();
     }
 
    private:
+    struct entry {
+        typename P::plan quick;
+        typename P::plan best;
+        uintptr_t offset;  // of the array the quick plan was asked for, within ALIGN_SPAN
+    };
+
+    entry* find(const key& k) {
+        auto found = plans_.find(k);
+        return found == plans_.end() ? nullptr : &found->second;
+    }
+
     // Planning may overwrite its array (when measuring), so it runs on a scratch array placed at the
-    // alignment of the caller's.
-    static typename P::plan make_on_scratch(int n, int sign, uintptr_t offset) {
-        size_t bytes = static_cast<size_t>(n) * sizeof(typename P::cplx) + ALIGN_SPAN;
+    // offset of the caller's.
+    static typename P::plan make_on_scratch(const key& k, unsigned flags, uintptr_t offset) {
+        const auto [n, howmany, sign, alignment] = k;
+        size_t bytes = size_t(n) * size_t(howmany) * sizeof(typename P::cplx) + ALIGN_SPAN;
         char* scratch = static_cast<char*>(P::alloc(bytes));
         if (!scratch) return nullptr;
         uintptr_t base = reinterpret_cast<uintptr_t>(scratch) % ALIGN_SPAN;
         char* at = scratch + (offset + ALIGN_SPAN - base) % ALIGN_SPAN;
-        typename P::plan p = P::make(n, reinterpret_cast<typename P::cplx*>(at), sign, PLAN_FLAGS);
+        typename P::plan p = P::make(n, howmany, reinterpret_cast<typename P::cplx*>(at), sign, flags);
         P::release(scratch);
         return p;
     }
 
-    std::mutex mutex_;
-    std::map<std::tuple<int, int, uintptr_t>, typename P::plan> plans_;
+    // Started at the first size; it lives as long as the process (the cache is never destroyed, so
+    // a planning still running at exit touches nothing that is gone).
+    void start_planner_thread() {
+        if (started_) return;
+        started_ = true;
+        std::thread([this] { improve_plans(); }).detach();
+    }
+
+    void improve_plans() {
+        for (;;) {
+            key k;
+            uintptr_t offset = 0;
+            {
+                std::unique_lock<std::mutex> lock(state_);
+                wake_.wait(lock, [this] { return !queue_.empty(); });
+                k = queue_.front();
+                queue_.pop_front();
+                busy_ = true;
+                offset = find(k) ? find(k)->offset : 0;
+            }
+            std::lock_guard<std::mutex> planning(planner_);
+            P::set_time_limit(BEST_PLANNING_SECONDS);
+            typename P::plan best = make_on_scratch(k, BEST_FLAGS, offset);
+            std::lock_guard<std::mutex> lock(state_);
+            entry* e = find(k);
+            if (e && best)
+                e->best = best;
+            else if (best)
+                P::destroy(best);  // the plans were dropped meanwhile
+            busy_ = false;
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex planner_;
+    std::mutex state_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::map<key, entry> plans_;
+    std::deque<key> queue_;
+    bool busy_ = false;
+    bool started_ = false;
 };
 
 template <typename P>
 plan_cache<P>& cache() {
-    static plan_cache<P> instance;
-    return instance;
+    static plan_cache<P>* instance = new plan_cache<P>;
+    return *instance;
 }
 
 bool is_power_of_two_count(int32_t n) {
@@ -97,18 +195,20 @@ bool is_power_of_two_count(int32_t n) {
 }
 
 template <typename P>
-int16_t transform(std::complex<typename P::real>* data, int32_t n, int16_t direction,
+int16_t transform(std::complex<typename P::real>* data, int32_t n, int32_t howmany, int16_t direction,
                   bool any_length = false) {
-    if (!data || n < 1 || (!any_length && !is_power_of_two_count(n)) || (direction != -1 && direction != 1))
+    if (!data || n < 1 || howmany < 1 || (!any_length && !is_power_of_two_count(n)) ||
+        (direction != -1 && direction != 1))
         return 0;
     if (n == 1) return 1;
-    int sign = (direction == -1) ? FFTW_FORWARD : FFTW_BACKWARD;
-    typename P::plan p = cache<P>().get(n, sign, data);
+    const int sign = (direction == -1) ? FFTW_FORWARD : FFTW_BACKWARD;
+    typename P::plan p = cache<P>().get(n, howmany, sign, data);
     if (!p) return 0;
     P::run(p, reinterpret_cast<typename P::cplx*>(data));
     if (direction == 1) {
         const typename P::real scale = typename P::real(1) / static_cast<typename P::real>(n);
-        for (int32_t i = 0; i < n; ++i) data[i] *= scale;
+        const long count = long(n) * howmany;
+        for (long i = 0; i < count; ++i) data[i] *= scale;
     }
     return 1;
 }
@@ -116,19 +216,28 @@ int16_t transform(std::complex<typename P::real>* data, int32_t n, int16_t direc
 }  // namespace
 
 int16_t float_fft_4_2(std::complex<float>* data, int32_t n, int16_t direction) {
-    return transform<single_precision>(data, n, direction);
+    return transform<single_precision>(data, n, 1, direction);
+}
+
+int16_t float_fft_rows(std::complex<float>* data, int32_t n, int32_t count, int16_t direction) {
+    return transform<single_precision>(data, n, count, direction);
 }
 
 int16_t fft_4_2(std::complex<double>* data, int32_t n, int16_t direction) {
-    return transform<double_precision>(data, n, direction);
+    return transform<double_precision>(data, n, 1, direction);
 }
 
 int16_t fftrad2(std::complex<float>* data, int32_t n, int16_t direction) {
-    return transform<single_precision>(data, n, direction);
+    return transform<single_precision>(data, n, 1, direction);
 }
 
 int16_t fft_any_length(std::complex<double>* data, int32_t n, int16_t direction) {
-    return transform<double_precision>(data, n, direction, true);
+    return transform<double_precision>(data, n, 1, direction, true);
+}
+
+void fft_wait_for_best_plans() {
+    cache<single_precision>().wait_for_best();
+    cache<double_precision>().wait_for_best();
 }
 
 void fft_forget_plans() {

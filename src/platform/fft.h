@@ -1,4 +1,6 @@
-// In-place complex FFT of a power-of-two number of points, over FFTW with plans cached per size.
+// In-place complex FFT of a power-of-two number of points, over FFTW with plans kept for the run:
+// each size is served at once by a quick plan, which the planner's best effort, made on a planner
+// thread, replaces when it is ready (results may then differ in the last bits).
 //
 // Direction -1 is the forward transform X[k] = sum_j x[j] exp(-2 pi i j k / n), not scaled;
 // direction +1 is the inverse, scaled by 1/n, so an inverse undoes a forward. The output is in
@@ -13,6 +15,9 @@
 
 // Single precision: the transform every processing command uses.
 int16_t float_fft_4_2(std::complex<float>* data, int32_t n, int16_t direction);
+// float_fft_4_2 on `count` vectors of n points lying one after another (vector i at data + i n),
+// handed to FFTW as one batch.
+int16_t float_fft_rows(std::complex<float>* data, int32_t n, int32_t count, int16_t direction);
 // Double precision counterpart.
 int16_t fft_4_2(std::complex<double>* data, int32_t n, int16_t direction);
 // The entry of the power spectra; the same transform as float_fft_4_2.
@@ -21,5 +26,11 @@ int16_t fftrad2(std::complex<float>* data, int32_t n, int16_t direction);
 // directions and scaling), for the few results defined on whatever number of points the data have.
 int16_t fft_any_length(std::complex<double>* data, int32_t n, int16_t direction);
 
-// Drops every cached plan (for tests and shut-down); the next transform plans again.
+// Waits until the plans that the planner thread is improving are ready: for benchmarks that time
+// the run's final plans, and before any code calls FFTW's planner itself (it serves one caller at
+// a time).
+void fft_wait_for_best_plans();
+
+// Drops every plan kept and what the planner learnt (for tests and benchmarks; no transform may
+// be running); the next transform plans again.
 void fft_forget_plans();

@@ -47,15 +47,15 @@ struct line_work {
     }
 };
 
-// Every point index of dimension 1 of the group rows[0..m) runs through fn as one line.
-void run_group(line_work& w, long m, long n, line_callback fn, void* context) {
+// Every point index of dimension 1 of the group rows[0..m) runs through fn as one line of a block.
+void run_group(line_work& w, long m, long n, line_block_callback fn, void* context) {
     for (long k0 = 0; k0 < n; k0 += LINE_BLOCK) {
         const long b = std::min(LINE_BLOCK, n - k0);
         for (long j = 0; j < m; ++j) {
             const fcomplex* src = w.rows[j] + k0;
             for (long c = 0; c < b; ++c) w.lines[c * m + j] = src[c];
         }
-        for (long c = 0; c < b; ++c) fn(context, w.lines + c * m, m);
+        fn(context, w.lines, m, b);
         for (long j = 0; j < m; ++j) {
             fcomplex* dst = w.rows[j] + k0;
             for (long c = 0; c < b; ++c) dst[c] = w.lines[c * m + j];
@@ -118,6 +118,20 @@ data_shape shape_of(const level_tables& t, int level) {
 }
 
 line_walk_result walk_lines(int d, line_callback fn, void* context) {
+    struct per_line {
+        line_callback fn;
+        void* context;
+    } each{fn, context};
+    return walk_line_blocks(
+        d,
+        [](void* c, fcomplex* lines, long m, long count) {
+            auto* e = static_cast<per_line*>(c);
+            for (long i = 0; i < count; ++i) e->fn(e->context, lines + i * m, m);
+        },
+        &each);
+}
+
+line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context) {
     const long m = dimension_points(d);
     const long n = dimension_points(1);
     if (m < 1 || n < 1) return LINES_BAD_SHAPE;
@@ -150,6 +164,27 @@ line_walk_result walk_lines(int d, line_callback fn, void* context) {
             }
     }
     return LINES_DONE;
+}
+
+bool line_walk_done(line_walk_result r, int d, const char* what, const char* function) {
+    static const char* const ORDINAL[] = {"", "", "2nd", "3rd", "4th"};
+    switch (r) {
+        case LINES_DONE:
+            return true;
+        case LINES_NO_MEMORY:
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Memory alloction failure for cvdata in %s function.", function);
+            warning_box(message_buffer);
+            return false;
+        case LINES_BAD_LEVEL:
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "%s in %s dimension not supported in Arrayed mode level %d", what,
+                          ORDINAL[d >= 2 && d <= 4 ? d : 0], get_arrayed_level());
+            warning_box(message_buffer);
+            return false;
+        default:
+            return false;
+    }
 }
 
 namespace {
@@ -185,7 +220,8 @@ bool finite_argument(const char* word, double* value) {
 }
 
 int refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s %s\n%s\n%s", command, word ? word : "", reason, usage);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s %s\n%s\n%s", command, word ? word : "", reason,
+                  usage);
     warning_box(message_buffer);
     to_command_line(usage);
     return 0;

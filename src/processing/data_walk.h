@@ -120,6 +120,27 @@ line_walk_result for_each_line(int d, Fn&& fn) {
         const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
+// The same walk handing over each block of gathered lines at once: fn(lines, m, count) with the
+// count lines of m points one after another in `lines`.
+using line_block_callback = void (*)(void* context, fcomplex* lines, long m, long count);
+line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context);
+
+template <class Fn>
+line_walk_result for_each_line_block(int d, Fn&& fn) {
+    using F = std::remove_reference_t<Fn>;
+    return walk_line_blocks(
+        d,
+        [](void* context, fcomplex* lines, long m, long count) {
+            (*static_cast<F*>(context))(lines, m, count);
+        },
+        const_cast<void*>(static_cast<const void*>(&fn)));
+}
+
+// The warning of a line walk along d that did not run: LINES_NO_MEMORY names `function`,
+// LINES_BAD_LEVEL says that `what` along the d-th dimension is not served at the arrayed level.
+// True for LINES_DONE.
+bool line_walk_done(line_walk_result r, int d, const char* what, const char* function);
+
 // Points show.cvNMRdata at the vector of the current position (slice_index, plane_index,
 // cube_index; at level 2 vector A of the pair), or at the first vector of the table.
 void point_at_current_vector();

@@ -60,16 +60,37 @@ bool power_of_two_points_or_end_link() {
 
 namespace {
 
+// Point k times (-1)^k. For an even count, the transform of the result is the transform of v with
+// its halves exchanged; a second call restores v exactly.
+template <typename T>
+void negate_odd_points(std::complex<T>* v, long n) {
+    T* f = reinterpret_cast<T*>(v);
+    for (long i = 2; i < 2 * n; i += 4) {
+        f[i] = -f[i];
+        f[i + 1] = -f[i + 1];
+    }
+}
+
+// The first-point step, v[0] := the mean of the first and the last point, with the halves
+// exchange of an even count folded into the same pass (no pass over the result is needed).
+template <typename T>
+void before_forward(std::complex<T>* v, long n, bool exchange_halves) {
+    v[0] = (v[0] + v[n - 1]) / T(2);
+    if (exchange_halves && n % 2 == 0) negate_odd_points(v, n);
+}
+
 // The first-point step, the library's forward transform and the optional halves exchange.
 template <typename T, typename Transform>
 int forward_with(int32_t n, std::complex<T>* v, int32_t exchange_halves, Transform transform,
                  const char* failure) {
-    if (v && n >= 1) v[0] = (v[0] + v[n - 1]) / T(2);
+    const bool folded = v && n >= 2 && n % 2 == 0 && exchange_halves;
+    if (v && n >= 1) before_forward(v, n, folded);
     if (!transform(v, n, -1)) {
+        if (folded) negate_odd_points(v, n);
         warning_box(failure);
         return 0;
     }
-    if (exchange_halves) exchange_halves_of(v, n);
+    if (exchange_halves && !folded) exchange_halves_of(v, n);
     return 1;
 }
 
@@ -119,7 +140,19 @@ int complex_ft_1D(int exchange_halves) {
 
 namespace {
 
-// Complex transform along dimension d = 2, 3 or 4, line by line.
+// forward_fft on each of the count lines of m points of a gathered block, the block handed to the
+// library as one batch.
+void forward_lines(fcomplex* lines, long m, long count, int exchange_halves) {
+    for (long i = 0; i < count; ++i) before_forward(lines + i * m, m, exchange_halves);
+    if (float_fft_rows(lines, int32_t(m), int32_t(count), -1)) return;
+    for (long i = 0; i < count; ++i) {
+        if (exchange_halves) negate_odd_points(lines + i * m, m);
+        warning_box("Forward FT routine failed");
+    }
+}
+
+// Complex transform along dimension d = 2, 3 or 4 (m, a power of two, points along it), a block of
+// lines at a time.
 int complex_ft_along(int d, int exchange_halves) {
     const int32_t m = headerA.points[d - 1];
     if (!is_power_of_two(m)) {
@@ -128,26 +161,14 @@ int complex_ft_along(int d, int exchange_halves) {
         warning_box(message_buffer);
         return 0;
     }
-    const line_walk_result r = for_each_line(
-        d, [&](fcomplex* line, long count) { forward_fft(int32_t(count), line, exchange_halves); });
-    switch (r) {
-        case LINES_DONE:
-            mark_transformed(d);
-            return 1;
-        case LINES_NO_MEMORY:
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "Memory alloction failure for cvdata in complex_ft_%dD function.", d);
-            warning_box(message_buffer);
-            return 0;
-        case LINES_BAD_LEVEL:
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "Complex FT in %s dimension not supported in Arrayed mode level %d", ORDINAL[d],
-                          get_arrayed_level());
-            warning_box(message_buffer);
-            return 0;
-        default:
-            return 0;
-    }
+    const line_walk_result r = for_each_line_block(d, [&](fcomplex* lines, long points, long count) {
+        forward_lines(lines, points, count, exchange_halves);
+    });
+    char function[32];
+    std::snprintf(function, sizeof function, "complex_ft_%dD", d);
+    if (!line_walk_done(r, d, "Complex FT", function)) return 0;
+    mark_transformed(d);
+    return 1;
 }
 
 }  // namespace

@@ -30,33 +30,13 @@ int calc_magnitude_1D(int take_root) {
 
 namespace {
 
-constexpr const char* ORDINAL[] = {"", "", "2nd", "3rd", "4th"};
-
 int magnitude_along(int d, int take_root) {
+    static const char* const FUNCTION[] = {"", "", "calc_magnitude_2D", "calc_magnitude_3D", "complex_ft_4D"};
     const line_walk_result r =
         for_each_line(d, [&](fcomplex* line, long m) { magnitude_vector(line, m, take_root); });
-    switch (r) {
-        case LINES_DONE:
-            data_modified = 1;
-            return 1;
-        case LINES_NO_MEMORY:
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "Memory alloction failure for cvdata in %s function.",
-                          d == 2   ? "calc_magnitude_2D"
-                          : d == 3 ? "calc_magnitude_3D"
-                                   : "complex_ft_4D");
-            warning_box(message_buffer);
-            return 0;
-        case LINES_BAD_LEVEL:
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "%s in %s dimension not supported in Arrayed mode level %d",
-                          take_root ? "Magnitude Calculation" : "Power Spectrum", ORDINAL[d],
-                          get_arrayed_level());
-            warning_box(message_buffer);
-            return 0;
-        default:
-            return 0;
-    }
+    if (!line_walk_done(r, d, take_root ? "Magnitude Calculation" : "Power Spectrum", FUNCTION[d])) return 0;
+    data_modified = 1;
+    return 1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -217,4 +218,58 @@ TEST(FftLayer, ForgettingPlansKeepsResultsTheSame) {
     ASSERT_EQ(float_fft_4_2(b.data(), n, -1), 1);
     EXPECT_LT(relative_error(a, want), FLOAT_TOLERANCE);
     EXPECT_LT(relative_error(b, want), FLOAT_TOLERANCE);
+}
+
+// Vectors one after another go to FFTW as one batch; each must come out as its own transform would,
+// in both directions, also at an odd 8-byte offset and for counts that are not a power of two.
+TEST(FftLayer, BatchOfVectorsMatchesEachVectorAlone) {
+    struct batch_case {
+        int32_t n, count;
+        size_t shift;
+    };
+    const batch_case cases[] = {{64, 1, 0}, {64, 3, 1}, {1024, 8, 0}, {2, 5, 1}, {1, 4, 0}};
+    for (const auto& c : cases)
+        for (int16_t direction : {int16_t(-1), int16_t(1)}) {
+            SCOPED_TRACE("n=" + std::to_string(c.n) + " count=" + std::to_string(c.count) +
+                         " direction=" + std::to_string(direction));
+            const size_t total = size_t(c.n) * size_t(c.count);
+            const auto x = as<float>(random_signal(total, unsigned(c.n + c.count)));
+            std::vector<cf> storage(total + c.shift);
+            std::copy(x.begin(), x.end(), storage.begin() + long(c.shift));
+            ASSERT_EQ(float_fft_rows(storage.data() + c.shift, c.n, c.count, direction), 1);
+            for (int32_t i = 0; i < c.count; ++i) {
+                std::vector<cf> alone(x.begin() + long(i) * c.n, x.begin() + long(i + 1) * c.n);
+                ASSERT_EQ(float_fft_4_2(alone.data(), c.n, direction), 1);
+                const auto first = storage.begin() + long(c.shift) + long(i) * c.n;
+                std::vector<cd> want(alone.begin(), alone.end());
+                EXPECT_LT(relative_error(std::vector<cf>(first, first + c.n), want), FLOAT_TOLERANCE) << i;
+            }
+        }
+    std::vector<cf> v(16, cf(1.5f, -2.0f));
+    const auto before = v;
+    EXPECT_EQ(float_fft_rows(v.data(), 8, 0, -1), 0);
+    EXPECT_EQ(float_fft_rows(v.data(), 6, 2, -1), 0);
+    EXPECT_EQ(float_fft_rows(nullptr, 8, 2, -1), 0);
+    EXPECT_EQ(v, before);
+}
+
+// A size is served first by its quick plan and later by the planner's best effort; both must give
+// the transform, so a run's results do not depend on which one served.
+TEST(FftLayer, BestEffortPlansGiveTheSameTransformAsTheQuickOnes) {
+    fft_wait_for_best_plans();
+    fft_forget_plans();
+    for (int32_t n : {1024, 2048}) {
+        SCOPED_TRACE(n);
+        const auto x = random_signal(size_t(n), unsigned(n));
+        const auto want = naive_dft(x, -1);
+        auto quick = as<float>(x);
+        ASSERT_EQ(float_fft_4_2(quick.data(), n, -1), 1);
+        fft_wait_for_best_plans();
+        auto best = as<float>(x);
+        ASSERT_EQ(float_fft_4_2(best.data(), n, -1), 1);
+        EXPECT_LT(relative_error(quick, want), FLOAT_TOLERANCE);
+        EXPECT_LT(relative_error(best, want), FLOAT_TOLERANCE);
+        std::vector<cd> quick_d(quick.begin(), quick.end());
+        EXPECT_LT(relative_error(best, quick_d), 1e-6);
+    }
 }

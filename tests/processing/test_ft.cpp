@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include "platform/fft.h"
 #include "processing/ft.h"
 #include "test_ft_dataset.h"
 
@@ -103,12 +105,33 @@ TEST(ForwardFft, InverseRestoresAllButTheAveragedFirstPoint) {
 }
 
 TEST(ForwardFft, LibraryRefusalIsReported) {
-    row_values v(12, fcomplex(1, 1));
+    auto v = random_row(12, 11);
+    auto want = v;
+    want[0] = (want[0] + want[11]) / 2.0f;
     services().reset();
     EXPECT_EQ(forward_fft(12, v.data(), 1), 0);
+    // Nothing but the first-point step stays of the refused transform: the odd points that were
+    // negated for the halves exchange are turned back (the inverse exchanges the halves first).
+    EXPECT_EQ(v, want);
     EXPECT_EQ(inverse_fft(12, v.data()), 0);
     EXPECT_EQ(services().box_texts(),
               (std::vector<std::string>{"Forward FT routine failed", "Inverse FT routine failed"}));
+}
+
+// The halves exchange is folded into the first-point step (odd points negated before the
+// transform); on large sizes the result must stay within 1e-6 of the largest point of what the
+// exchange after the transform gives.
+TEST(ForwardFft, FoldedHalvesExchangeMatchesTheExchangeAfterTheTransform) {
+    for (int32_t n : {2, 16, 4096, 65536}) {
+        SCOPED_TRACE(n);
+        auto v = random_row(n, unsigned(n) + 3);
+        auto want = v;
+        want[0] = (want[0] + want[size_t(n) - 1]) / 2.0f;
+        ASSERT_EQ(float_fft_4_2(want.data(), n, -1), 1);
+        std::swap_ranges(want.begin(), want.begin() + n / 2, want.begin() + n / 2);
+        ASSERT_EQ(forward_fft(n, v.data(), 1), 1);
+        EXPECT_LT(max_difference(v, want), 1e-6 * max_magnitude(want));
+    }
 }
 
 class FourierTransform : public FtDataSetTest {};
