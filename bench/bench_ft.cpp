@@ -104,7 +104,7 @@ void BM_FT_1D_64k_first(benchmark::State& state) {
     fft_wait_for_best_plans();
     release_data_set();
 }
-BENCHMARK(BM_FT_1D_64k_first)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FT_1D_64k_first)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // What the planner thread spends on the best-effort plan of one size (64k points), from the first
 // FT to the plan being ready.
