@@ -106,6 +106,25 @@ void BM_FT_1D_64k_first(benchmark::State& state) {
 }
 BENCHMARK(BM_FT_1D_64k_first)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A macro's FT along dimension 1 and then along dimension 2, the first of both sizes in a run: the
+// second asks for its quick plan before the planner thread measures the first size.
+void BM_FT_1D_then_2D_first(benchmark::State& state) {
+    make_data_set(POINTS_2D, SLICES_2D);
+    const saved_rows saved;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fft_wait_for_best_plans();
+        fft_forget_plans();
+        saved.restore();
+        state.ResumeTiming();
+        complex_ft_1D(1);
+        complex_ft_2D(1);
+    }
+    fft_wait_for_best_plans();
+    release_data_set();
+}
+BENCHMARK(BM_FT_1D_then_2D_first)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // What the planner thread spends on the best-effort plan of one size (64k points), from the first
 // FT to the plan being ready.
 void BM_best_plan_64k(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -54,11 +55,15 @@ constexpr uintptr_t ALIGN_SPAN = 64;
 // Every size is planned twice. A quick plan (estimated, well under a millisecond) serves the first
 // transforms at once; the planner's best effort (measured: a second or more for large sizes) runs on
 // a planner thread of its own and replaces the quick plan when it is ready, so that no command
-// waits for it and a run that transforms a size once pays nothing for it. The bound on the measured
-// planning also bounds how long a first transform of another size can wait for the planner.
+// waits for it and a run that transforms a size once pays nothing for it. A first transform of
+// another size asked for while a measurement runs waits for the planner; the bound on the
+// measurement bounds that wait, and the quiet time before measuring spares the commands of a macro.
 constexpr unsigned QUICK_FLAGS = FFTW_ESTIMATE;
 constexpr unsigned BEST_FLAGS = FFTW_MEASURE;
 constexpr double BEST_PLANNING_SECONDS = 2.0;
+// Measuring starts only when no new size has been asked for during this long, so that the
+// commands of a macro that follow one another get their quick plans without waiting for it.
+constexpr std::chrono::milliseconds QUIET_BEFORE_MEASURING{50};
 
 // The plans of one precision, kept for the run. FFTW's planner serves one caller at a time, so
 // every planner call (making and destroying plans) holds planner_; the map and the queue of plans
@@ -90,6 +95,7 @@ class plan_cache {
         if (!quick) return nullptr;
         plans_.emplace(k, entry{quick, nullptr, reinterpret_cast<uintptr_t>(data) % ALIGN_SPAN});
         queue_.push_back(k);
+        last_new_size_ = std::chrono::steady_clock::now();
         start_planner_thread();
         wake_.notify_all();
         return quick;
@@ -155,6 +161,9 @@ class plan_cache {
             {
                 std::unique_lock<std::mutex> lock(state_);
                 wake_.wait(lock, [this] { return !queue_.empty(); });
+                while (std::chrono::steady_clock::now() - last_new_size_ < QUIET_BEFORE_MEASURING)
+                    wake_.wait_until(lock, last_new_size_ + QUIET_BEFORE_MEASURING);
+                if (queue_.empty()) continue;  // the plans were dropped meanwhile
                 k = queue_.front();
                 queue_.pop_front();
                 busy_ = true;
@@ -180,6 +189,7 @@ class plan_cache {
     std::condition_variable idle_;
     std::map<key, entry> plans_;
     std::deque<key> queue_;
+    std::chrono::steady_clock::time_point last_new_size_;
     bool busy_ = false;
     bool started_ = false;
 };

@@ -64,11 +64,7 @@ namespace {
 // its halves exchanged; a second call restores v exactly.
 template <typename T>
 void negate_odd_points(std::complex<T>* v, long n) {
-    T* f = reinterpret_cast<T*>(v);
-    for (long i = 2; i < 2 * n; i += 4) {
-        f[i] = -f[i];
-        f[i + 1] = -f[i + 1];
-    }
+    for (long k = 1; k < n; k += 2) v[k] = -v[k];
 }
 
 // The first-point step, v[0] := the mean of the first and the last point, with the halves
