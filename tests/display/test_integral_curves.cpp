@@ -201,6 +201,9 @@ TEST_F(IntegralCurveTest, ReadoutLosesTheIntegralLineWithTheBegunIntegral) {
                 strip.push_back(all[static_cast<size_t>(y * draw_width + x)]);
         return strip;
     };
+    // The first read-out makes the fonts a test before may have released, and with them the line
+    // height and capital width that place the box; the plain one is taken after it.
+    readout_at_300();
     const std::vector<COLORREF> plain = readout_at_300();
     for (const char* end : {"abandon", "forget"}) {
         SCOPED_TRACE(end);
