@@ -173,6 +173,7 @@ TEST_F(MenuTest, DestroyingTheMenuOnTheBarTakesItOffFirst) {
     EXPECT_TRUE(destroy_menu(zoom_menu));
     EXPECT_EQ(get_menu(window), nullptr);
     EXPECT_TRUE(bar_titles().isEmpty());
+    EXPECT_TRUE(window_menu_bar(window)->isHidden());
     EXPECT_FALSE(destroy_menu(zoom_menu));
     EXPECT_FALSE(set_menu(window, zoom_menu));
     zoom_menu = nullptr;

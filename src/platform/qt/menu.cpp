@@ -188,6 +188,9 @@ bool set_menu(HWND window, HMENU menu) {
     platform_window* pw = find_window(window);
     QMenuBar* bar = window_menu_bar(window);
     if (!pw || !bar || (menu && !is_menu(menu))) return false;
+    // A visible bar lays its items out again at every removal; one being emptied for good is
+    // hidden first.
+    if (!menu) bar->hide();
     bar->clear();  // our popups and actions are not the bar's children: they survive
     if (pw->menu && is_menu(pw->menu)) pw->menu->window = nullptr;
     if (menu && menu->window && menu->window != window) set_menu(menu->window, nullptr);
@@ -196,8 +199,6 @@ bool set_menu(HWND window, HMENU menu) {
         put_on_bar(menu, bar);
         menu->window = window;
         bar->show();
-    } else {
-        bar->hide();
     }
     relayout_frame(window);
     return true;
