@@ -9,14 +9,16 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "platform/system.h"
 #include "processing/data_walk.h"
 #include "processing/zero_fill.h"
 
-// LAPACK (Fortran calling convention: every argument by address, the lengths of the two
-// character arguments appended).
-extern "C" void zheev_(const char* jobz, const char* uplo, const int* n, dcomplex* a, const int* lda,
-                       double* w, dcomplex* work, const int* lwork, double* rwork, int* info,
-                       size_t jobz_length, size_t uplo_length);
+// LAPACK's zheev_ (Fortran calling convention: every argument by address, the lengths of the two
+// character arguments appended). The library is opened when the first matrix is diagonalised and
+// kept for the run: a run that predicts nothing never loads it.
+using zheev_function = void (*)(const char* jobz, const char* uplo, const int* n, dcomplex* a, const int* lda,
+                                double* w, dcomplex* work, const int* lwork, double* rwork, int* info,
+                                size_t jobz_length, size_t uplo_length);
 
 int LNpts = 2;
 int LNmdim = 64;
@@ -302,10 +304,25 @@ void set_LN_dialog(LN_dialog_fn dialog) {
 
 // ---- The eigen-solver and the number of signals --------------------------------------------------
 
+namespace {
+
+zheev_function lapack_zheev() {
+    static const zheev_function zheev = [] {
+        const auto found = reinterpret_cast<zheev_function>(find_symbol(load_library(KAVO_LAPACK_LIBRARY), "zheev_"));
+        if (!found) warning_box("Cannot load zheev_ from the LAPACK library " KAVO_LAPACK_LIBRARY);
+        return found;
+    }();
+    return zheev;
+}
+
+}  // namespace
+
 int hermitian_eigen(int M, dcomplex* a, double* w, dcomplex* work, double* rwork) {
+    const zheev_function zheev = lapack_zheev();
+    if (!zheev) return -1;
     const int lwork = 4 * M;
     int info = 0;
-    zheev_("V", "U", &M, a, &M, w, work, &lwork, rwork, &info, 1, 1);
+    zheev("V", "U", &M, a, &M, w, work, &lwork, rwork, &info, 1, 1);
     return info;
 }
 

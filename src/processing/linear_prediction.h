@@ -56,7 +56,7 @@ int linPredLast(long npt, dcomplex* x);
 
 // LAPACK's zheev on the upper triangle of the column-major M x M Hermitian matrix a: eigenvalues
 // ascending into w, column k of a the normalised eigenvector of w[k]. work holds 4M complex values,
-// rwork 4M doubles. Returns LAPACK's INFO (0 on success).
+// rwork 4M doubles. Returns LAPACK's INFO (0 on success), -1 when LAPACK cannot be loaded.
 int hermitian_eigen(int M, dcomplex* a, double* w, dcomplex* work, double* rwork);
 
 // The number of signals kept: K when it is not -1; else M for M <= 4, otherwise the k in 1..M-1
