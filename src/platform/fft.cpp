@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
@@ -147,11 +148,16 @@ class plan_cache {
     }
 
     // Started at the first size; it lives as long as the process (the cache is never destroyed, so
-    // a planning still running at exit touches nothing that is gone).
+    // a planning still running at exit touches nothing that is gone). When no thread can be had, the
+    // quick plans serve and the next new size tries again.
     void start_planner_thread() {
         if (started_) return;
-        started_ = true;
-        std::thread([this] { improve_plans(); }).detach();
+        try {
+            std::thread([this] { improve_plans(); }).detach();
+            started_ = true;
+        } catch (const std::system_error&) {
+            queue_.clear();
+        }
     }
 
     void improve_plans() {
