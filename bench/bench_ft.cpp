@@ -88,10 +88,11 @@ void BM_FT_complex_2D_4096x1024(benchmark::State& state) {
 }
 BENCHMARK(BM_FT_complex_2D_4096x1024)->Unit(benchmark::kMillisecond);
 
-// The first FT of a size in a run: no plan kept yet, so the quick plan is made and used (the
-// planner's best effort starts on the planner thread and is waited for outside the timing).
-void BM_FT_1D_64k_first(benchmark::State& state) {
-    make_data_set(POINTS_1D, 1);
+// Times `body` on a fresh copy of the set, each time with no plan kept: the quick plans are made and
+// used, and the planner's best effort they start is waited for outside the timing.
+template <typename Body>
+void time_first_transforms(benchmark::State& state, long points, long slices, Body body) {
+    make_data_set(points, slices);
     const saved_rows saved;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,29 +100,25 @@ void BM_FT_1D_64k_first(benchmark::State& state) {
         fft_forget_plans();
         saved.restore();
         state.ResumeTiming();
-        complex_ft_1D(1);
+        body();
     }
     fft_wait_for_best_plans();
     release_data_set();
+}
+
+// The first FT of a size in a run.
+void BM_FT_1D_64k_first(benchmark::State& state) {
+    time_first_transforms(state, POINTS_1D, 1, [] { complex_ft_1D(1); });
 }
 BENCHMARK(BM_FT_1D_64k_first)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A macro's FT along dimension 1 and then along dimension 2, the first of both sizes in a run: the
 // second asks for its quick plan before the planner thread measures the first size.
 void BM_FT_1D_then_2D_first(benchmark::State& state) {
-    make_data_set(POINTS_2D, SLICES_2D);
-    const saved_rows saved;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fft_wait_for_best_plans();
-        fft_forget_plans();
-        saved.restore();
-        state.ResumeTiming();
+    time_first_transforms(state, POINTS_2D, SLICES_2D, [] {
         complex_ft_1D(1);
         complex_ft_2D(1);
-    }
-    fft_wait_for_best_plans();
-    release_data_set();
+    });
 }
 BENCHMARK(BM_FT_1D_then_2D_first)->Unit(benchmark::kMillisecond)->Iterations(2);
 
