@@ -1,12 +1,9 @@
 // The floor under kavo's start-up: the minimal Qt program (minimal_qt.cpp) plus only the work the
-// program's start-up cannot leave out. It links the print and FFT libraries the program
-// links, gives its window a menu bar, measures the drawing font of a new drawing context as the
-// program does (the system face in bold: pitch and the advances of the letters), fills an 800 x 560
-// backing image and draws the command line in that face at another size, then ends at its first
-// idle turn. Timed with
-// `bench_start_pairs --kavo floor_qt_start` beside the minimal program.
-#include <fftw3.h>
-
+// program's start-up cannot leave out. It links the print library the program links, gives its window a menu
+// bar, measures the drawing font of a new drawing context as the program does (the system face in bold: pitch
+// and the advances of the letters), fills an 800 x 560 backing image and draws the command line in that face
+// at another size, then ends at its first idle turn. Timed with `bench_start_pairs --kavo floor_qt_start`
+// beside the minimal program.
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -40,7 +37,6 @@ int main(int argc, char** argv) {
     painter.drawText(4, 550, QStringLiteral("Ready"));
     volatile double sink = advances;
     (void)height, (void)fixed, (void)sink;
-    if (argc > 99) fftwf_free(fftw_malloc(1));  // keeps the FFT libraries linked
     QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
 }

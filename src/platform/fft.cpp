@@ -6,47 +6,93 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <type_traits>
+
+#include "platform/system.h"
 
 namespace {
 
-// FFTW's two precisions behind one set of names.
-struct single_precision {
+// FFTW's entry points of one precision. The library is opened by name when a transform of that
+// precision is first asked for and stays open for the run, so start-up does not load it.
+template <typename Plan, typename Complex, typename Real>
+struct fftw_entries {
+    Plan (*plan_many_dft)(int, const int*, int, Complex*, const int*, int, int, Complex*, const int*, int,
+                          int, int, unsigned) = nullptr;
+    void (*execute_dft)(const Plan, Complex*, Complex*) = nullptr;
+    void (*destroy_plan)(Plan) = nullptr;
+    void* (*malloc)(size_t) = nullptr;
+    void (*free)(void*) = nullptr;
+    int (*alignment_of)(Real*) = nullptr;
+    void (*set_timelimit)(double) = nullptr;
+    void (*forget_wisdom)() = nullptr;
+    bool loaded = false;
+
+    // prefix: "fftwf_" or "fftw_".
+    static fftw_entries open(const char* library_name, const std::string& prefix) {
+        fftw_entries e;
+        void* library = load_library(library_name);
+        const auto bind = [&](auto& entry, const char* name) {
+            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+                find_symbol(library, (prefix + name).c_str()));
+            return entry != nullptr;
+        };
+        e.loaded = library && bind(e.plan_many_dft, "plan_many_dft") && bind(e.execute_dft, "execute_dft") &&
+                   bind(e.destroy_plan, "destroy_plan") && bind(e.malloc, "malloc") && bind(e.free, "free") &&
+                   bind(e.alignment_of, "alignment_of") && bind(e.set_timelimit, "set_timelimit") &&
+                   bind(e.forget_wisdom, "forget_wisdom");
+        if (!e.loaded) std::fprintf(stderr, "Cannot load the FFT library %s\n", library_name);
+        return e;
+    }
+};
+
+// The calls the plans make, the same on either precision P (below).
+template <typename P>
+struct fftw_calls {
+    static bool available() { return P::entries() != nullptr; }
+    static auto make(int n, int howmany, auto* data, int sign, unsigned flags) {
+        return P::entries()->plan_many_dft(1, &n, howmany, data, nullptr, 1, n, data, nullptr, 1, n, sign,
+                                           flags);
+    }
+    static void run(auto p, auto* data) { P::entries()->execute_dft(p, data, data); }
+    static void destroy(auto p) { P::entries()->destroy_plan(p); }
+    static void* alloc(size_t bytes) { return P::entries()->malloc(bytes); }
+    static void release(void* p) { P::entries()->free(p); }
+    static int alignment_of(void* p) { return P::entries()->alignment_of(static_cast<typename P::real*>(p)); }
+    static void set_time_limit(double seconds) { P::entries()->set_timelimit(seconds); }
+    static void forget_wisdom() {
+        if (available()) P::entries()->forget_wisdom();
+    }
+};
+
+// FFTW's two precisions behind one set of names; entries() is null when the library cannot be
+// opened, and no transform is then made.
+struct single_precision : fftw_calls<single_precision> {
     using real = float;
     using plan = fftwf_plan;
     using cplx = fftwf_complex;
-    static plan make(int n, int howmany, cplx* data, int sign, unsigned flags) {
-        return fftwf_plan_many_dft(1, &n, howmany, data, nullptr, 1, n, data, nullptr, 1, n, sign, flags);
+    static const fftw_entries<plan, cplx, real>* entries() {
+        static const auto e = fftw_entries<plan, cplx, real>::open(KAVO_FFTW3F_LIBRARY, "fftwf_");
+        return e.loaded ? &e : nullptr;
     }
-    static void run(plan p, cplx* data) { fftwf_execute_dft(p, data, data); }
-    static void destroy(plan p) { fftwf_destroy_plan(p); }
-    static void* alloc(size_t bytes) { return fftwf_malloc(bytes); }
-    static void release(void* p) { fftwf_free(p); }
-    static int alignment_of(void* p) { return fftwf_alignment_of(static_cast<float*>(p)); }
-    static void set_time_limit(double seconds) { fftwf_set_timelimit(seconds); }
-    static void forget_wisdom() { fftwf_forget_wisdom(); }
 };
 
-struct double_precision {
+struct double_precision : fftw_calls<double_precision> {
     using real = double;
     using plan = fftw_plan;
     using cplx = fftw_complex;
-    static plan make(int n, int howmany, cplx* data, int sign, unsigned flags) {
-        return fftw_plan_many_dft(1, &n, howmany, data, nullptr, 1, n, data, nullptr, 1, n, sign, flags);
+    static const fftw_entries<plan, cplx, real>* entries() {
+        static const auto e = fftw_entries<plan, cplx, real>::open(KAVO_FFTW3_LIBRARY, "fftw_");
+        return e.loaded ? &e : nullptr;
     }
-    static void run(plan p, cplx* data) { fftw_execute_dft(p, data, data); }
-    static void destroy(plan p) { fftw_destroy_plan(p); }
-    static void* alloc(size_t bytes) { return fftw_malloc(bytes); }
-    static void release(void* p) { fftw_free(p); }
-    static int alignment_of(void* p) { return fftw_alignment_of(static_cast<double*>(p)); }
-    static void set_time_limit(double seconds) { fftw_set_timelimit(seconds); }
-    static void forget_wisdom() { fftw_forget_wisdom(); }
 };
 
 // Scratch arrays are placed at the caller's offset within this span, which covers every SIMD
@@ -217,6 +263,7 @@ int16_t transform(std::complex<typename P::real>* data, int32_t n, int32_t howma
         (direction != -1 && direction != 1))
         return 0;
     if (n == 1) return 1;
+    if (!P::available()) return 0;
     const int sign = (direction == -1) ? FFTW_FORWARD : FFTW_BACKWARD;
     typename P::plan p = cache<P>().get(n, howmany, sign, data);
     if (!p) return 0;

@@ -6,7 +6,8 @@
 // direction +1 is the inverse, scaled by 1/n, so an inverse undoes a forward. The output is in
 // natural order: point 0 holds the zero frequency, the upper half the negative frequencies.
 // Each entry returns 1 when done and 0 when it cannot transform (null data, a count that is not a
-// power of two, a direction other than -1 or +1, no plan); the data are then left as they were.
+// power of two, a direction other than -1 or +1, no plan, FFTW not loadable); the data are then left as
+// they were.
 // A count of 1 is the trivial transform.
 #pragma once
 
