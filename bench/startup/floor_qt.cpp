@@ -1,5 +1,5 @@
 // The floor under kavo's start-up: the minimal Qt program (minimal_qt.cpp) plus only the work the
-// program's start-up cannot leave out. It links the print library the program links, gives its window a menu
+// program's start-up cannot leave out. It links the libraries the program links, gives its window a menu
 // bar, measures the drawing font of a new drawing context as the program does (the system face in bold: pitch
 // and the advances of the letters), fills an 800 x 560 backing image and draws the command line in that face
 // at another size, then ends at its first idle turn. Timed with `bench_start_pairs --kavo floor_qt_start`

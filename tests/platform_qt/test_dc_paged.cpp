@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dc_devices.h"
+#include "platform/qt/printer_module.h"
 #include "test_dc_support.h"
 
 using namespace dc_test;
@@ -211,6 +212,18 @@ TEST_F(PagedTest, PrinterRefusesATempFolderThatIsALink) {
     fs::create_directory_symlink(dir_ / "elsewhere", dir_ / ("kavo-" + std::to_string(getuid())));
     EXPECT_EQ(create_printer_dc(printer_choice{}), nullptr);
     EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+}
+
+// The print support is a module of its own, loaded when a printer is first needed: it must be
+// found beside the program and answer every call.
+TEST_F(PagedTest, ThePrinterModuleIsFoundBesideTheProgram) {
+    const printer_module* printers = printer_functions();
+    ASSERT_NE(printers, nullptr);
+    EXPECT_NE(printers->open_printer, nullptr);
+    EXPECT_NE(printers->set_document_name, nullptr);
+    EXPECT_NE(printers->abort_printing, nullptr);
+    EXPECT_NE(printers->choose, nullptr);
+    EXPECT_EQ(printer_functions(), printers);  // loaded once
 }
 
 }  // namespace

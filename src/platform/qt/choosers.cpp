@@ -5,9 +5,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <cstring>
 #include <filesystem>
 
@@ -16,6 +13,7 @@
 #include "platform/qt/choosers_text.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/headless_internal.h"
+#include "platform/qt/printer_module.h"
 #include "platform/qt/window_internal.h"
 
 namespace fs = std::filesystem;
@@ -213,33 +211,23 @@ void take_qfont(const QFont& font, font_choice& c) {
 
 // ---- Printer ----
 
-void take_printer(const QPrinter& printer, printer_choice& c) {
-    c.printer_name = printer.printerName().toUtf8().toStdString();
-    c.output_file = printer.outputFileName().toUtf8().toStdString();
-    const QPageLayout layout = printer.pageLayout();
-    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
-    c.page.width_mm = size.width();
-    c.page.height_mm = size.height();
-    c.page.landscape = layout.orientation() == QPageLayout::Landscape;
-    c.page.dpi = printer.resolution();
-}
-
 bool printer_on_screen(HWND owner, printer_choice& c, bool setup_only) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!c.printer_name.empty()) printer.setPrinterName(text_from_bytes(c.printer_name));
-    if (!c.output_file.empty()) printer.setOutputFileName(text_from_bytes(c.output_file));
-    printer.setPageSize(QPageSize(QSizeF(c.page.width_mm, c.page.height_mm), QPageSize::Millimeter));
-    printer.setPageOrientation(c.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    bool ok = false;
-    if (setup_only) {
-        QPageSetupDialog dialog(&printer, window_widget(owner));
-        ok = accepted_on_screen(dialog);
-    } else {
-        QPrintDialog dialog(&printer, window_widget(owner));
-        ok = accepted_on_screen(dialog);
-    }
-    if (ok) take_printer(printer, c);
-    return ok;
+    const printer_module* printers = printer_functions();
+    if (!printers) return false;
+    printer_settings s;
+    s.printer_name = text_from_bytes(c.printer_name);
+    s.output_file = text_from_bytes(c.output_file);
+    s.width_mm = c.page.width_mm;
+    s.height_mm = c.page.height_mm;
+    s.landscape = c.page.landscape;
+    if (!printers->choose(window_widget(owner), setup_only, accepted_on_screen, s)) return false;
+    c.printer_name = s.printer_name.toUtf8().toStdString();
+    c.output_file = s.output_file.toUtf8().toStdString();
+    c.page.width_mm = s.width_mm;
+    c.page.height_mm = s.height_mm;
+    c.page.landscape = s.landscape;
+    c.page.dpi = s.dpi;
+    return true;
 }
 
 }  // namespace

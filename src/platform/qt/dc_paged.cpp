@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/qt/dc_qt.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/printer_module.h"
 #include "platform/system.h"
 
 namespace {
@@ -119,14 +118,10 @@ void paged_dc::make_device(const QString& file) {
         device_ = std::move(writer);
         return;
     }
-    QPrinterInfo info = target_.printer_name.empty()
-                            ? QPrinterInfo::defaultPrinter()
-                            : QPrinterInfo::printerInfo(QString::fromStdString(target_.printer_name));
-    if (info.isNull()) return;
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setResolution(target_.page.dpi);
-    printer->setPageLayout(layout_of(target_.page));
-    device_ = std::move(printer);
+    const printer_module* printers = printer_functions();
+    if (!printers) return;
+    device_.reset(printers->open_printer(QString::fromStdString(target_.printer_name), target_.page.dpi,
+                                         layout_of(target_.page)));
 }
 
 int paged_dc::dev_caps(int index) const {
@@ -172,7 +167,7 @@ int paged_dc::dev_start_doc(const char* document_name) {
         make_device(QString::fromStdString(temp_path_));
         static_cast<QPdfWriter*>(device_.get())->setTitle(QString::fromLatin1(document_name));
     } else {
-        static_cast<QPrinter*>(device_.get())->setDocName(QString::fromLatin1(document_name));
+        printer_functions()->set_document_name(device_.get(), QString::fromLatin1(document_name));
     }
     doc_open_ = true;
     pages_ = 0;
@@ -228,7 +223,7 @@ int paged_dc::dev_end_doc() {
 int paged_dc::dev_abort_doc() {
     if (!doc_open_) return -1;
     if (painter_.isActive()) {
-        if (auto* printer = dynamic_cast<QPrinter*>(device_.get())) printer->abort();
+        if (target_.pdf_path.empty()) printer_functions()->abort_printing(device_.get());
         painter_.end();
     }
     doc_open_ = page_open_ = false;
