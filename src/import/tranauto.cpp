@@ -5,6 +5,7 @@
 #include "import/tranauto.h"
 
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -259,9 +260,11 @@ class import_call {
                output_.commit();
     }
 
-    // An existing output that is read-only is made writable, or the import stops.
+    // An existing output that is read-only is made writable, or the import stops. Asked with the
+    // rights the file is opened with (the effective ones), not the real user's.
+    static bool can_write(const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0; }
     bool output_writable() {
-        if (::access(out_path_, W_OK) == 0) return true;
+        if (can_write(out_path_)) return true;
         struct stat st {};
         if (::stat(out_path_, &st) != 0 ||
             ::chmod(out_path_, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) {
@@ -271,7 +274,7 @@ class import_call {
                 out_path_);
             return false;
         }
-        if (::access(out_path_, W_OK) == 0) return true;
+        if (can_write(out_path_)) return true;
         warning(
             "File: %s\nexists AND is READ ONLY.\n"
             "KAVO does not have authority to change the file's permissions\n"

@@ -2,7 +2,6 @@
 // and a recording device context to read what was drawn.
 #pragma once
 
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,25 +20,10 @@
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
 #include "display_fixture.h"
+#include "support/plain_user.h"
 #include "platform/dc_recording.h"
 
 namespace kavo_test {
-
-// While one lives, files are opened with the rights of a user who owns none of them, so that a
-// test run as root (who may write any file) meets a read-only file as a user does.
-class plain_user_files {
-   public:
-    plain_user_files() : kept_(geteuid() == 0 ? setfsuid(NOBODY) : -1) {}
-    ~plain_user_files() {
-        if (kept_ >= 0) setfsuid(static_cast<uid_t>(kept_));
-    }
-    plain_user_files(const plain_user_files&) = delete;
-    plain_user_files& operator=(const plain_user_files&) = delete;
-
-   private:
-    static constexpr uid_t NOBODY = 65534;
-    int kept_;
-};
 
 class Display2DTest : public DisplayTest {
    protected:

@@ -18,6 +18,7 @@
 #include "import/import_header.h"
 #include "import/tranauto.h"
 #include "native_fixture.h"
+#include "support/plain_user.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
 
@@ -389,10 +390,11 @@ TEST_F(ImportDriver, FailuresBeforeTranslationSayWhy) {
 }
 
 TEST_F(ImportDriver, ReadOnlyOutputIsMadeWritableOrRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     kavo_test::write_file_bytes(path("foreign.dat"), "hello");
     kavo_test::write_file_bytes(path("out.cdf"), "OLD");
     ::chmod(path("out.cdf").c_str(), 0444);
+    kavo_test::give_to_plain_user(dir());
+    const kavo_test::plain_user_files as_a_user;
     use_test_translator();
     EXPECT_EQ(import(path("foreign.dat"), path("out.cdf"), "JCAMP", 1), TEST_CODE) << message;
     EXPECT_NE(kavo_test::read_file_bytes(path("out.cdf")), "OLD");
