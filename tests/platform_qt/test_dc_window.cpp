@@ -65,6 +65,39 @@ TEST_F(WindowDcTest, MarkOutsideAPaintShowsAndGoesAgain) {
     EXPECT_TRUE(client_image(window) == before);
 }
 
+// The image's memory is kept from size to size and filled only when something draws on or reads
+// it: what an earlier size drew must never show through, whichever way the pixels are reached.
+TEST_F(WindowDcTest, ANewSizeShowsOnlyTheBackground) {
+    object_guard red(create_solid_brush(RGB(255, 0, 0)));
+    struct reach {
+        const char* name;
+        COLORREF (*look)(HWND window, int x, int y);
+    };
+    const reach reaches[] = {
+        {"client image", [](HWND w, int x, int y) { return pixel(client_image(w), x, y); }},
+        {"DC reading", [](HWND w, int x, int y) { return get_window_dc(w)->get_pixel(x, y); }},
+        {"DC drawing elsewhere",
+         [](HWND w, int x, int y) {
+             get_window_dc(w)->set_pixel(0, 0, RGB(0, 0, 255));
+             return pixel(client_image(w), x, y);
+         }},
+    };
+    for (const reach& r : reaches) {
+        SCOPED_TRACE(r.name);
+        headless::resize(320, 200);
+        settle();
+        get_window_dc(window)->fill_rect(dc_rect{0, 0, 320, 200}, red.handle);
+        headless::resize(300, 180);
+        {
+            auto measuring = get_window_dc(window);  // a DC that only measures leaves the pixels alone
+            ASSERT_NE(measuring, nullptr);
+            EXPECT_GT(measuring->get_text_extent("Ag").cx, 0);
+        }
+        EXPECT_EQ(r.look(window, 150, 90), RGB(255, 255, 255));
+        EXPECT_EQ(r.look(window, 299, 179), RGB(255, 255, 255));
+    }
+}
+
 TEST_F(WindowDcTest, NoDcForAWindowThatIsGone) {
     EXPECT_EQ(get_window_dc(nullptr), nullptr);
     HWND other = create_frame_window(main_window_params{});

@@ -219,7 +219,8 @@ QPainterPath within_reach(const QPainterPath& path, const QRectF& area, bool str
 
 class image_dc : public DC {
    public:
-    image_dc(QImage* image, std::function<void()> changed) : image_(image), changed_(std::move(changed)) {
+    image_dc(QImage* image, std::function<void()> changed, std::function<void()> ready = {})
+        : image_(image), changed_(std::move(changed)), ready_(std::move(ready)) {
         const QImage::Format f = image_->format();
         if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
             f != QImage::Format_ARGB32_Premultiplied)
@@ -233,7 +234,10 @@ class image_dc : public DC {
     ~image_dc() override {
         if (drawn_ && changed_) changed_();
     }
-    const QImage* image() const { return image_; }
+    const QImage* image() const {
+        ready();
+        return image_;
+    }
 
    protected:
     int dev_caps(int index) const override;
@@ -258,6 +262,10 @@ class image_dc : public DC {
     }
 
    private:
+    // Every drawing and reading of the pixels starts here.
+    void ready() const {
+        if (ready_) ready_();
+    }
     std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(image_->scanLine(y)); }
     void plot(int x, int y, std::uint32_t colour, int rop2, const dc_rect& clip) {
         if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
@@ -289,6 +297,7 @@ class image_dc : public DC {
     QImage* image_;
     std::unique_ptr<QImage> owned_;
     std::function<void()> changed_;
+    std::function<void()> ready_;
     int dpi_ = 96;
     bool drawn_ = false;
     dc_rect box_;
@@ -394,6 +403,7 @@ void image_dc::apply_cover(const dev_pen& pen, const dev_brush& brush, const dev
 void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pen, int& style_phase,
                             const dev_paint& paint) {
     if (pen.style == PS_NULL || count < 2) return;
+    ready();
     if (pen.width <= 1 && idempotent(paint.rop2)) {
         drawn_ = true;
         const dash_pattern pattern = pattern_of(pen.style);
@@ -436,6 +446,7 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
 
 void image_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
+    ready();
     begin_cover(intersect(bounds_of(points, count, pen.width), paint.clip));
     if (!brush.null) {
         QPainterPath area;
@@ -467,6 +478,7 @@ void image_dc::begin_box_cover(const dc_rect& box, const dev_pen& pen, const dc_
 
 void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                              const dev_paint& paint) {
+    ready();
     begin_box_cover(box, pen, paint.clip);
     const dc_rect inside = intersect(box, box_);
     if (!brush.null)
@@ -496,6 +508,7 @@ void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_b
 
 void image_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
+    ready();
     begin_box_cover(box, pen, paint.clip);
     if (!brush.null) {
         QPainterPath area;
@@ -513,6 +526,7 @@ void image_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_bru
 void image_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) {
     const dc_rect r = intersect(box, clip);
     if (r.empty()) return;
+    ready();
     drawn_ = true;
     const std::uint32_t ink = to_pixel(color);
     for (int y = r.top; y < r.bottom; ++y) {
@@ -526,6 +540,7 @@ void image_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_r
 
 bool image_dc::dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) {
     if (y < clip.top || y >= clip.bottom) return true;
+    ready();
     const int from = std::max(x, clip.left);
     const int to = static_cast<int>(std::min<std::int64_t>(std::int64_t(x) + count, clip.right));
     std::uint32_t* line = row(y);
@@ -540,12 +555,14 @@ bool image_dc::dev_pixel_row(int x, int y, const COLORREF* colours, int count, c
 
 COLORREF image_dc::dev_get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return CLR_INVALID;
+    ready();
     return from_pixel(reinterpret_cast<const std::uint32_t*>(image_->constScanLine(y))[x]);
 }
 
 void image_dc::dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                         const dev_text_paint& paint) {
     if (text.empty() || paint.clip.empty()) return;
+    ready();
     drawn_ = true;
     QPainter painter(image_);
     const QRect clip(paint.clip.left, paint.clip.top, paint.clip.width(), paint.clip.height());
@@ -555,9 +572,10 @@ void image_dc::dev_text(dc_point origin, std::string_view text, const log_font& 
 
 }  // namespace
 
-std::unique_ptr<DC> create_image_dc(QImage* image, std::function<void()> changed) {
+std::unique_ptr<DC> create_image_dc(QImage* image, std::function<void()> changed,
+                                    std::function<void()> ready) {
     if (image == nullptr || image->isNull()) return nullptr;
-    return std::make_unique<image_dc>(image, std::move(changed));
+    return std::make_unique<image_dc>(image, std::move(changed), std::move(ready));
 }
 
 const QImage* dc_image(const DC& dc) {

@@ -4,7 +4,9 @@
 #include "platform/qt/window_internal.h"
 
 std::unique_ptr<DC> get_window_dc(HWND window) {
-    QImage* image = window_backing_image(window);
+    // A DC that only measures leaves the pixels as they are, unfilled at a new size.
+    QImage* image = window_backing_image_unfilled(window);
     if (image == nullptr) return nullptr;
-    return create_image_dc(image, [window] { window_image_changed(window); });
+    return create_image_dc(
+        image, [window] { window_image_changed(window); }, [window] { ready_backing_image(window); });
 }

@@ -246,9 +246,13 @@ msg_result control_message(platform_window& control, unsigned message, msg_wpara
     return 0;
 }
 
-QImage& backing_image(platform_window& window) {
+namespace {
+
+// The image at the client size; a new size leaves its pixels unfilled.
+QImage& sized_backing_image(platform_window& window) {
     if (window.image.size() == window.client_size) return window.image;
     window.image = QImage();
+    window.unfilled = false;
     const qsizetype width = std::max(0, window.client_size.width());
     const qsizetype height = std::max(0, window.client_size.height());
     if (width == 0 || height == 0) return window.image;
@@ -260,15 +264,29 @@ QImage& backing_image(platform_window& window) {
     }
     window.image = QImage(reinterpret_cast<uchar*>(window.pixels.get()), int(width), int(height), width * 4,
                           QImage::Format_RGB32);
-    window.image.fill(window.background);
+    window.unfilled = true;
+    window.fill_colour = window.background;
     return window.image;
+}
+
+}  // namespace
+
+QImage& backing_image(platform_window& window) {
+    QImage& image = sized_backing_image(window);
+    if (window.unfilled) {
+        image.fill(window.fill_colour);
+        window.unfilled = false;
+    }
+    return image;
 }
 
 void begin_paint_message(platform_window& window) {
     window.invalid = false;
-    const bool fresh = window.image.size() != window.client_size;
-    QImage& image = backing_image(window);
-    if (window.erase && !fresh) image.fill(window.background);
+    // The erase waits, like a new size's fill, for the first drawing or showing.
+    if (!sized_backing_image(window).isNull() && window.erase) {
+        window.unfilled = true;
+        window.fill_colour = window.background;
+    }
     window.erase = false;
 }
 
@@ -279,6 +297,19 @@ void end_paint_message(platform_window& window) {
 QImage* window_backing_image(HWND window) {
     platform_window* pw = find_window(window);
     return pw && pw->frame ? &backing_image(*pw) : nullptr;
+}
+
+QImage* window_backing_image_unfilled(HWND window) {
+    platform_window* pw = find_window(window);
+    return pw && pw->frame ? &sized_backing_image(*pw) : nullptr;
+}
+
+void ready_backing_image(HWND window) {
+    platform_window* pw = find_window(window);
+    if (pw && pw->unfilled) {
+        pw->image.fill(pw->fill_colour);
+        pw->unfilled = false;
+    }
 }
 
 void window_image_changed(HWND window) {

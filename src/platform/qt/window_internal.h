@@ -44,6 +44,11 @@ struct platform_window {
     std::unique_ptr<std::uint32_t[]> pixels;
     qsizetype pixel_capacity = 0;
     QColor background = Qt::white;
+    // The image's pixels still await the background: left until something draws, reads or shows
+    // them, so that sizes drawn on by nothing, and drawing contexts that only measure, cost no fill.
+    // Filled with the background in force when they were left.
+    bool unfilled = false;
+    QColor fill_colour;
     bool invalid = false;
     bool erase = false;
     HMENU menu = nullptr;
@@ -96,10 +101,14 @@ void begin_paint_message(platform_window& window);
 void end_paint_message(platform_window& window);
 
 // --- For the drawing context (src/platform/qt/dc*.cpp) ---
-// The backing image of a main window's client area (brought to the client size), or null. Valid
-// until the next resize.
+// The backing image of a main window's client area (brought to the client size and filled), or
+// null. Valid until the next resize.
 QImage* window_backing_image(HWND window);
 QImage& backing_image(platform_window& window);
+// The same image, its pixels possibly still awaiting the background: for a drawing context, which
+// calls ready_backing_image before it draws on or reads them.
+QImage* window_backing_image_unfilled(HWND window);
+void ready_backing_image(HWND window);
 // Something was drawn on the backing image outside a paint: show it.
 void window_image_changed(HWND window);
 // A copy of the client area as it is now (the backing image).
