@@ -198,8 +198,11 @@ int restore_undo(HWND window) {
 
 void delete_undo_files() {
     for (int n = 0; n < UNDO_SLOTS; ++n) {
-        if (slots[n].name[0]) ::unlink(slots[n].name);
-        slots[n] = undo_slot{};
+        // A slot never named holds nothing; clearing it would only bring its pages in at the exit.
+        if (slots[n].name[0] || slots[n].saved) {
+            if (slots[n].name[0]) ::unlink(slots[n].name);
+            slots[n] = undo_slot{};
+        }
         // The folder is the program's own: a file left there by an earlier run goes too.
         char path[PATH_SIZE];
         if (slot_path(n, path)) ::unlink(path);
