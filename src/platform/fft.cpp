@@ -298,6 +298,10 @@ int16_t fft_any_length(std::complex<double>* data, int32_t n, int16_t direction)
     return transform<double_precision>(data, n, 1, direction, true);
 }
 
+bool fft_library_available() {
+    return single_precision::available();
+}
+
 void fft_wait_for_best_plans() {
     cache<single_precision>().wait_for_best();
     cache<double_precision>().wait_for_best();

@@ -27,6 +27,10 @@ int16_t fftrad2(std::complex<float>* data, int32_t n, int16_t direction);
 // directions and scaling), for the few results defined on whatever number of points the data have.
 int16_t fft_any_length(std::complex<double>* data, int32_t n, int16_t direction);
 
+// Whether FFTW's single-precision library, the one the processing commands use, can be opened
+// (it is opened at the first call and kept for the run).
+bool fft_library_available();
+
 // Waits until the plans that the planner thread is improving are ready: for benchmarks that time
 // the run's final plans, and before any code calls FFTW's planner itself (it serves one caller at
 // a time).

@@ -76,6 +76,7 @@ void before_forward(std::complex<T>* v, long n, bool exchange_halves) {
 }
 
 // The first-point step, the library's forward transform and the optional halves exchange.
+// When the library cannot transform, only the first-point step stays.
 template <typename T, typename Transform>
 int forward_with(int32_t n, std::complex<T>* v, int32_t exchange_halves, Transform transform,
                  const char* failure) {
@@ -103,6 +104,7 @@ int forward_fft_d(int32_t n, dcomplex* v, int32_t exchange_halves) {
 int inverse_fft(int32_t n, fcomplex* v) {
     if (v && n >= 1) exchange_halves_of(v, n);
     if (!float_fft_4_2(v, n, 1)) {
+        if (v && n >= 1) exchange_halves_of(v, n);
         warning_box("Inverse FT routine failed");
         return 0;
     }
@@ -127,9 +129,13 @@ long hilbert_ift(fcomplex* v, long n) {
 int complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata || !power_of_two_points()) return 0;
     const int32_t n = headerA.points[0];
+    // A transform that fails (the library cannot be opened) fails on the first row: the command
+    // then fails with one warning, and the other rows are left alone.
+    bool failed = false;
     if (!on_every_row(LEVEL_4D, "Complex FT not supported in Arrayed mode level %d",
-                      [&](fcomplex* row) { forward_fft(n, row, exchange_halves); }))
+                      [&](fcomplex* row) { failed = failed || !forward_fft(n, row, exchange_halves); }))
         return 0;
+    if (failed) return 0;
     mark_transformed(1);
     return 1;
 }
@@ -137,14 +143,14 @@ int complex_ft_1D(int exchange_halves) {
 namespace {
 
 // forward_fft on each of the count lines of m points of a gathered block, the block handed to the
-// library as one batch.
-void forward_lines(fcomplex* lines, long m, long count, int exchange_halves) {
+// library as one batch. When the library cannot transform, only the first-point step stays, as
+// in forward_fft, and the result is false.
+bool forward_lines(fcomplex* lines, long m, long count, int exchange_halves) {
     for (long i = 0; i < count; ++i) before_forward(lines + i * m, m, exchange_halves);
-    if (float_fft_rows(lines, int32_t(m), int32_t(count), -1)) return;
-    for (long i = 0; i < count; ++i) {
-        if (exchange_halves) negate_odd_points(lines + i * m, m);
-        warning_box("Forward FT routine failed");
-    }
+    if (float_fft_rows(lines, int32_t(m), int32_t(count), -1)) return true;
+    if (exchange_halves)
+        for (long i = 0; i < count; ++i) negate_odd_points(lines + i * m, m);
+    return false;
 }
 
 // Complex transform along dimension d = 2, 3 or 4 (m, a power of two, points along it), a block of
@@ -157,12 +163,19 @@ int complex_ft_along(int d, int exchange_halves) {
         warning_box(message_buffer);
         return 0;
     }
+    // A transform that fails (the library cannot be opened) fails on the first block: the command
+    // then fails with one warning, and the other blocks are left alone.
+    bool failed = false;
     const line_walk_result r = for_each_line_block(d, [&](fcomplex* lines, long points, long count) {
-        forward_lines(lines, points, count, exchange_halves);
+        failed = failed || !forward_lines(lines, points, count, exchange_halves);
     });
     char function[32];
     std::snprintf(function, sizeof function, "complex_ft_%dD", d);
     if (!line_walk_done(r, d, "Complex FT", function)) return 0;
+    if (failed) {
+        warning_box("Forward FT routine failed");
+        return 0;
+    }
     mark_transformed(d);
     return 1;
 }
@@ -182,9 +195,11 @@ int complex_ft_4D(int exchange_halves) {
 int16_t do_inverse_ft() {
     if (!show.cvNMRdata || !power_of_two_points()) return 0;
     const int32_t n = headerA.points[0];
+    bool failed = false;  // as in complex_ft_1D
     if (!on_every_row(LEVEL_3D, "Inverse FT not supported in Arrayed mode level %d",
-                      [&](fcomplex* row) { inverse_fft(n, row); }))
+                      [&](fcomplex* row) { failed = failed || !inverse_fft(n, row); }))
         return 0;
+    if (failed) return 0;
     data_modified = 1;
     headerA.domain[0] = 0;
     return 1;

@@ -6,6 +6,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "platform/fft.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
 
@@ -24,6 +25,12 @@ int complex_ft_along(int d, int exchange_halves) {
         default:
             return complex_ft_4D(exchange_halves);
     }
+}
+
+// A transform not done because it was refused (its warning told why) still ends the command as
+// done; one the library could not make fails it, so that a batch run stops there.
+bool transform_failed(int done) {
+    return !done && !fft_library_available();
 }
 
 struct wait_cursor {
@@ -86,7 +93,7 @@ int ft_complex(HWND window) {
     if (!word) {
         {
             wait_cursor busy;
-            rotated_complex_ft(window);
+            if (transform_failed(rotated_complex_ft(window))) return 0;
         }
         redraw_after_command(window);
         return 1;
@@ -97,7 +104,7 @@ int ft_complex(HWND window) {
                       "  - FT Complex command with illegal second argument of %s", word);
         return reply(message_buffer);
     }
-    complex_ft_along(d, 1);
+    if (transform_failed(complex_ft_along(d, 1))) return 0;
     redraw_after_command(window);
     return 1;
 }
@@ -108,7 +115,7 @@ int ft_dimension(HWND window, int d) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  - FT in Dimension %d must be COMPLEX", d);
         return reply(message_buffer);
     }
-    complex_ft_along(d, 1);
+    if (transform_failed(complex_ft_along(d, 1))) return 0;
     redraw_after_command(window);
     return 1;
 }
@@ -116,7 +123,7 @@ int ft_dimension(HWND window, int d) {
 int ft_complex_1D(HWND window, int exchange_halves) {
     {
         wait_cursor busy;
-        complex_ft_1D(exchange_halves);
+        if (transform_failed(complex_ft_1D(exchange_halves))) return 0;
     }
     redraw_after_command(window);
     return 1;
@@ -151,8 +158,7 @@ int ft_command(HWND window, const char*) {
 }
 
 int ct_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return 0;
-    complex_ft_1D(1);
+    if (!show.cvNMRdata || transform_failed(complex_ft_1D(1))) return 0;
     redraw_after_command(window);
     return 1;
 }
@@ -178,7 +184,7 @@ int it_command(HWND window, const char*) {
     if (!show.cvNMRdata) return 0;
     {
         wait_cursor busy;
-        do_inverse_ft();
+        if (transform_failed(do_inverse_ft())) return 0;
     }
     redraw_after_command(window);
     return 1;

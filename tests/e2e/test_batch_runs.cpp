@@ -50,6 +50,7 @@ class BatchRuns : public kavo_test::TempDirTest {
         const pid_t child = fork();
         if (child == 0) {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            if (!library_folder_.empty()) ::setenv("LD_LIBRARY_PATH", library_folder_.c_str(), 1);
             const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int null = ::open("/dev/null", O_WRONLY);
             if (err < 0 || null < 0 || ::dup2(err, 2) < 0 || ::dup2(null, 1) < 0) ::_exit(126);
@@ -70,6 +71,9 @@ class BatchRuns : public kavo_test::TempDirTest {
             if (line.rfind("kavo: ", 0) == 0) result.lines.push_back(line);
         return result;
     }
+
+    // Where the loader looks first for the libraries the program opens by name; empty: as it is.
+    std::string library_folder_;
 
     // A file name of exactly `length` characters: `name` in a folder made long enough (names of
     // one length share it).
@@ -200,6 +204,46 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.lines, c.lines);
         if (c.check) c.check();
+    }
+}
+
+// The transform library is opened when first needed; when what the loader finds under its name
+// is not it, every transform command fails the run with the routine's warning, and the data are
+// not marked as transformed.
+TEST_F(BatchRuns, TransformsFailTheRunWhenTheTransformLibraryCannotBeOpened) {
+    const std::string name = KAVO_FFTW3F_LIBRARY;
+    if (name.find('/') != std::string::npos) GTEST_SKIP() << "FFTW is opened by its full path: " << name;
+    fs::create_directories(path("libs"));
+    fs::copy_file(KAVO_EMPTY_LIBRARY, path("libs/" + name));
+    library_folder_ = path("libs");
+    kavo_test::native_file native(256, 8, 2);
+    native.add_float_row({1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0});
+    native.add_float_row({8, 0, 7, 0, 6, 0, 5, 0, 4, 0, 3, 0, 2, 0, 1, 0});
+    const std::string data = path("given.dat");
+    write_file_bytes(data, native.bytes());
+    const std::string macro = path("run.mac");
+    struct transform_case {
+        const char* command;
+        const char* warning;
+    };
+    const transform_case cases[] = {
+        {"CT", "Forward FT routine failed"},
+        {"FT complex", "Forward FT routine failed"},
+        {"FT complex 2D", "Forward FT routine failed"},
+        {"IT", "Inverse FT routine failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + data + ",\nARRAY complex,\n" +
+                                    c.command + ",\nIV,\n");
+        const run_result r = run({"-m", macro});
+        EXPECT_EQ(r.code, 1);
+        const std::vector<std::string> want = {
+            std::string("kavo: Kavo: ") + c.warning + " -> OK", "kavo: " + macro + ":5: Not a Valid Command",
+            "kavo: " + macro + ":5: Macro stopped at the failed command \"" + c.command + "\""};
+        EXPECT_EQ(r.lines, want);
+        EXPECT_NE(read_file_bytes(path("stderr.txt")).find("Cannot load the FFT library " + name),
+                  std::string::npos);
     }
 }
 
