@@ -637,14 +637,17 @@ int do_linear_prediction(HWND window) {
     if (!is_macro_or_link_running() && !(LN_dialog && LN_dialog(window) == 1)) return 1;
     if (!macro_running) begin_wait_cursor();
     char text[96];
+    int done;
     if (LNdirection == 1) {
-        forward_LP(LNmdim, LNnsig);
+        done = forward_LP(LNmdim, LNnsig);
         std::snprintf(text, sizeof text, "forward %d %d", LNmdim, LNnsig);
     } else {
-        backward_LP(LNpts, LNmdim, LNnsig);
+        done = backward_LP(LNpts, LNmdim, LNnsig);
         std::snprintf(text, sizeof text, "backward %d %d %d", LNpts, LNmdim, LNnsig);
     }
     log_command(text);
     if (!macro_running) end_wait_cursor();
-    return 1;
+    // A prediction refused for its parameters has been told and ends the command; one that LAPACK
+    // could not make (the library cannot be opened) fails it, so that a batch run stops there.
+    return done || lapack_zheev() ? 1 : 0;
 }

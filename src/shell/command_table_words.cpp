@@ -334,7 +334,7 @@ const command_entry WORDS[] = {
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185
-    {{"LN"}, redraw, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
+    {{"LN"}, checked, "do_linear_prediction", 0, window_action<do_linear_prediction>},  // 186
     {{"LO"}, plain, "do_LOOK", 0, LOOK_action},  // 187
     {{"LP"}, redraw, "do_LP", 0, window_action<LP_command>},  // 188
     {{"LS"}, pass, "do_left_shift", 0, handler_action<do_left_shift>},  // 189

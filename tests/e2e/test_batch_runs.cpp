@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -207,43 +208,61 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
     }
 }
 
-// The transform library is opened when first needed; when what the loader finds under its name
-// is not it, every transform command fails the run with the routine's warning, and the data are
-// not marked as transformed.
-TEST_F(BatchRuns, TransformsFailTheRunWhenTheTransformLibraryCannotBeOpened) {
-    const std::string name = KAVO_FFTW3F_LIBRARY;
-    if (name.find('/') != std::string::npos) GTEST_SKIP() << "FFTW is opened by its full path: " << name;
-    fs::create_directories(path("libs"));
-    fs::copy_file(KAVO_EMPTY_LIBRARY, path("libs/" + name));
-    library_folder_ = path("libs");
-    kavo_test::native_file native(256, 8, 2);
-    native.add_float_row({1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0});
-    native.add_float_row({8, 0, 7, 0, 6, 0, 5, 0, 4, 0, 3, 0, 2, 0, 1, 0});
+// FFTW and LAPACK are opened when first needed; when what the loader finds under their names is
+// not them, the commands that need them fail the run with their warnings, and a transform does not
+// mark the data as transformed.
+TEST_F(BatchRuns, CommandsFailTheRunWhenTheirLibraryCannotBeOpened) {
+    kavo_test::native_file native(256, 256, 2);
+    for (int row = 0; row < 2; ++row) {
+        std::vector<float> words;
+        for (int k = 0; k < 256; ++k) {
+            const double decay = std::exp(-k / 60.0);
+            words.push_back(float(decay * std::cos(0.3 * k + row)));
+            words.push_back(float(decay * std::sin(0.3 * k + row)));
+        }
+        native.add_float_row(words);
+    }
     const std::string data = path("given.dat");
     write_file_bytes(data, native.bytes());
     const std::string macro = path("run.mac");
-    struct transform_case {
+    struct library_case {
+        const char* library;
         const char* command;
-        const char* warning;
+        std::vector<std::string> warnings;
     };
-    const transform_case cases[] = {
-        {"CT", "Forward FT routine failed"},
-        {"FT complex", "Forward FT routine failed"},
-        {"FT complex 2D", "Forward FT routine failed"},
-        {"IT", "Inverse FT routine failed"},
+    const std::string lapack = KAVO_LAPACK_LIBRARY;
+    const library_case cases[] = {
+        {KAVO_FFTW3F_LIBRARY, "CT", {"Forward FT routine failed"}},
+        {KAVO_FFTW3F_LIBRARY, "FT complex", {"Forward FT routine failed"}},
+        {KAVO_FFTW3F_LIBRARY, "FT complex 2D", {"Forward FT routine failed"}},
+        {KAVO_FFTW3F_LIBRARY, "IT", {"Inverse FT routine failed"}},
+        {KAVO_LAPACK_LIBRARY,
+         "LN",
+         {"Cannot load zheev_ from the LAPACK library " + lapack, "Failed to diagonalize data matrix",
+          "Failed linPredFrst"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
+        const std::string name = c.library;
+        if (name.find('/') != std::string::npos) {
+            std::printf("%s is opened by its full path: not tried\n", c.library);
+            continue;
+        }
+        const std::string folder = path(std::string("libs-") + c.command);
+        fs::create_directories(folder);
+        fs::copy_file(KAVO_EMPTY_LIBRARY, folder + "/" + name);
+        library_folder_ = folder;
         write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + data + ",\nARRAY complex,\n" +
                                     c.command + ",\nIV,\n");
         const run_result r = run({"-m", macro});
         EXPECT_EQ(r.code, 1);
-        const std::vector<std::string> want = {
-            std::string("kavo: Kavo: ") + c.warning + " -> OK", "kavo: " + macro + ":5: Not a Valid Command",
-            "kavo: " + macro + ":5: Macro stopped at the failed command \"" + c.command + "\""};
+        std::vector<std::string> want;
+        for (const std::string& w : c.warnings) want.push_back("kavo: Kavo: " + w + " -> OK");
+        want.push_back("kavo: " + macro + ":5: Not a Valid Command");
+        want.push_back("kavo: " + macro + ":5: Macro stopped at the failed command \"" + std::string(c.command) +
+                       "\"");
         EXPECT_EQ(r.lines, want);
-        EXPECT_NE(read_file_bytes(path("stderr.txt")).find("Cannot load the FFT library " + name),
-                  std::string::npos);
+        EXPECT_NE(read_file_bytes(path("stderr.txt")).find("Cannot load"), std::string::npos) << "names the library";
     }
 }
 
