@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/fft.h"
@@ -272,4 +274,44 @@ TEST(FftLayer, BestEffortPlansGiveTheSameTransformAsTheQuickOnes) {
         std::vector<cd> quick_d(quick.begin(), quick.end());
         EXPECT_LT(relative_error(best, quick_d), 1e-6);
     }
+}
+
+// Commands may transform on several threads at once (the maximum entropy spectra run eight): sizes
+// new to the run are asked for from every thread together while the planner thread replaces the
+// quick plans, and every transform must still come out right.
+TEST(FftLayer, TransformsOnSeveralThreadsAtOnceWhileThePlannerImprovesThem) {
+    fft_wait_for_best_plans();
+    fft_forget_plans();
+    const int32_t sizes[] = {64, 128, 256, 512, 1024, 2048};
+    constexpr int THREADS = 8, ROUNDS = 24;
+    std::atomic<int> wrong{0};
+    auto work = [&](int id) {
+        for (int round = 0; round < ROUNDS; ++round) {
+            const int32_t n = sizes[size_t(id + round) % std::size(sizes)];
+            const auto x = random_signal(size_t(n), unsigned(id * 100 + round));
+            const size_t shift = size_t(round % 2);  // two alignments, two plans per size
+            bool right = false;
+            if (id % 2) {
+                std::vector<cf> storage(size_t(n) + shift);
+                const auto f = as<float>(x);
+                std::copy(f.begin(), f.end(), storage.begin() + long(shift));
+                right = float_fft_4_2(storage.data() + shift, n, -1) == 1 &&
+                        float_fft_4_2(storage.data() + shift, n, 1) == 1 &&
+                        relative_error(std::vector<cf>(storage.begin() + long(shift), storage.end()), x) <
+                            FLOAT_TOLERANCE;
+            } else {
+                std::vector<cd> storage(size_t(n) + shift);
+                std::copy(x.begin(), x.end(), storage.begin() + long(shift));
+                right = fft_4_2(storage.data() + shift, n, -1) == 1 && fft_4_2(storage.data() + shift, n, 1) == 1 &&
+                        relative_error(std::vector<cd>(storage.begin() + long(shift), storage.end()), x) <
+                            DOUBLE_TOLERANCE;
+            }
+            if (!right) ++wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int id = 0; id < THREADS; ++id) threads.emplace_back(work, id);
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    fft_wait_for_best_plans();
 }

@@ -66,7 +66,7 @@ row_values tone(long n, double cycles_per_point) {
 }  // namespace
 
 TEST(ForwardFft, MatchesTheDefinitionWithFirstPointStepAndHalvesExchange) {
-    for (int32_t n : {2, 4, 8, 64, 256}) {
+    for (int32_t n : {1, 2, 4, 8, 64, 256}) {
         for (int exchange : {0, 1}) {
             SCOPED_TRACE("n=" + std::to_string(n) + " exchange=" + std::to_string(exchange));
             auto v = random_row(n, unsigned(n + exchange));
