@@ -7,6 +7,8 @@
 #include <new>
 
 #include "analysis/exchange_sort.h"
+#include "analysis/peak_list.h"
+#include "analysis/peak_picking.h"
 #include "data/c_locale.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
@@ -40,10 +42,7 @@ int points() {
 
 // Shift in ppm of a data point of dimension 1; 0 without a spectrometer frequency.
 float point_ppm(int point) {
-    const float sf = headerA.frequency[0];
-    if (sf <= 0.0f) return 0.0f;
-    const float hz = point_to_hz(static_cast<float>(point), headerA.sweep_width[0], points(), headerA.offset[0]);
-    return hz / (sf - headerA.offset[0] / 1000000.0f);
+    return peak_ppm(peak_point_hz(point, 0), 1);
 }
 
 // A line cut into its words; the count of words found (0 for an empty line).
