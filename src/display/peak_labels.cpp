@@ -299,6 +299,15 @@ namespace {
 PeakRecord* nearest_to_pointer() {
     return find_peak(find_nearest_peak(pointer.x, pointer.y));
 }
+
+// Moves the label of the peak nearest the pointer by one step; 0 without a peak.
+int nudge_nearest_label(float dx, float dy) {
+    PeakRecord* r = nearest_to_pointer();
+    if (!r) return 0;
+    r->x_offset += dx;
+    r->y_offset += dy;
+    return 1;
+}
 }  // namespace
 
 int kill_nearest_peak(HWND) {
@@ -309,26 +318,14 @@ int kill_nearest_peak(HWND) {
 }
 
 int move_peak_label_right() {
-    PeakRecord* r = nearest_to_pointer();
-    if (!r) return 0;
-    r->x_offset += 1;
-    return 1;
+    return nudge_nearest_label(1, 0);
 }
 int move_peak_label_left() {
-    PeakRecord* r = nearest_to_pointer();
-    if (!r) return 0;
-    r->x_offset -= 1;
-    return 1;
+    return nudge_nearest_label(-1, 0);
 }
 int move_peak_label_up() {
-    PeakRecord* r = nearest_to_pointer();
-    if (!r) return 0;
-    r->y_offset -= 1;
-    return 1;
+    return nudge_nearest_label(0, -1);
 }
 int move_peak_label_down() {
-    PeakRecord* r = nearest_to_pointer();
-    if (!r) return 0;
-    r->y_offset += 1;
-    return 1;
+    return nudge_nearest_label(0, 1);
 }
