@@ -13,6 +13,7 @@
 #include "data/open_file.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "data/slice.h"
 #include "data/text_util.h"
 #include "import/ascii_export.h"
@@ -161,6 +162,14 @@ int read_ascii_file(HWND window) {
     const long n = headerA.points[0];
     if (!points_set || n <= 0) {
         // No points named: nothing to read, and the data set keeps its length.
+        headerA.points[0] = kept_points;
+        std::fclose(file);
+        return 0;
+    }
+    // Points past the file's last line read as zero, so the count is bounded by memory, not by the
+    // file's length.
+    const int32_t counts[4] = {headerA.points[0], 1, 1, 1};
+    if (!data_set_fits(counts, 1, "File not read.")) {
         headerA.points[0] = kept_points;
         std::fclose(file);
         return 0;

@@ -13,6 +13,7 @@
 #include "data/file_stepping.h"
 #include "data/memory.h"
 #include "data/save.h"
+#include "data/size_guard.h"
 #include "data/slice.h"
 #include "import/ascii_export.h"
 #include "support/recording_services.h"
@@ -352,6 +353,19 @@ TEST_F(AsciiRead, FilesItCannotTakeLeaveTheDataSetAlone) {
     services().reset();
     EXPECT_EQ(read_ascii_file(nullptr), 0);  // cancelled
     EXPECT_TRUE(services().box_texts().empty());
+}
+
+// A points line is checked against the memory a data set may take before anything is allocated.
+TEST_F(AsciiRead, APointsLineBeyondTheMemoryLimitIsRefused) {
+    const points before = data();
+    set_data_set_limit(int64_t{1} << 20);
+    const int result = read("POINTS 2000000000\nDATA\n1\n");
+    set_data_set_limit(0);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(services().box_texts().size(), 1u);
+    EXPECT_EQ(services().box_texts()[0].rfind("Data set too large: 2000000000 x 1 x 1 x 1 points", 0), 0u);
+    EXPECT_EQ(headerA.points[0], 5);
+    EXPECT_EQ(data(), before);
 }
 
 }  // namespace
