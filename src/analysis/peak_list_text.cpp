@@ -160,10 +160,6 @@ void set_1D_point(float hz) {
     current_peak.rel_intensity = range != 0 ? current_peak.intensity / range * 100.0f : 0.0f;
 }
 
-float hz_of_point(long point, int d) {
-    return peak_point_hz(point, d);
-}
-
 }  // namespace
 
 int write_peak_list(std::FILE* stream, int mode) {
@@ -199,23 +195,7 @@ int read_tailer_peak_list(HWND window, std::FILE* stream) {
             if (t.size() < 4) return 0;
             const float f1 = number(t[2].text) * (headerA.frequency[0] - headerA.offset[0] / 1e6f);
             const float f2 = number(t[3].text) * (headerA.frequency[1] - headerA.offset[1] / 1e6f);
-            current_peak.x_point = hz_to_point(f1);
-            current_peak.y_slice = hz_to_slice(f2);
-            const long y = current_peak.y_slice;
-            const fcomplex* row = peak_row_2D(y);
-            current_peak.intensity = row ? row[current_peak.x_point].real() : 0.0f;
-            const float range = show.slices_max - show.slices_min;
-            current_peak.rel_intensity = range != 0 ? current_peak.intensity / range * 100.0f : 0.0f;
-            current_peak.x_point_hz = hz_of_point(current_peak.x_point, 0);
-            current_peak.y_slice_hz = hz_of_point(current_peak.y_slice, 1);
-            current_peak.x_hz = current_peak.x_point_hz;
-            current_peak.y_hz = current_peak.y_slice_hz;
-            if (get_interpolate_peaks()) {
-                point_interpolation_1D(current_peak.x_point, y, &current_peak.x_hz, &current_peak.intensity,
-                                       &current_peak.rel_intensity);
-                point_interpolation_2D(current_peak.x_point, y, &current_peak.y_hz, &current_peak.intensity,
-                                       &current_peak.rel_intensity);
-            }
+            place_current_peak_2D(window, hz_to_point(f1), hz_to_slice(f2));
         } else {
             const float f = number(t[2].text);
             current_peak.x_point_hz = f;
@@ -223,15 +203,14 @@ int read_tailer_peak_list(HWND window, std::FILE* stream) {
         }
         const int orientation = read_row_tail(line, t, two_d ? 4 : 3);
         if (orientation == -2) return 0;
-        if (two_d) {
-            current_peak.area = peak_area(window, current_peak.x_point, current_peak.y_slice);
-        } else if (get_interpolate_peaks()) {
-            point_interpolation(current_peak.x_point, &current_peak.x_hz, &current_peak.intensity,
-                                &current_peak.rel_intensity);
-        } else {
-            current_peak.x_hz = hz_of_point(current_peak.x_point, 0);
+        if (!two_d) {
+            if (get_interpolate_peaks())
+                point_interpolation(current_peak.x_point, &current_peak.x_hz, &current_peak.intensity,
+                                    &current_peak.rel_intensity);
+            else
+                current_peak.x_hz = peak_point_hz(current_peak.x_point, 0);
+            current_peak.kind = PEAK_1D;
         }
-        current_peak.kind = two_d ? PEAK_2D : PEAK_1D;
         add_peak(orientation);
     }
     return 0;

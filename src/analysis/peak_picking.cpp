@@ -32,14 +32,6 @@ float magnitude(const fcomplex* row, long i) {
     return std::fabs(row[i].real());
 }
 
-const fcomplex* row_2D(long j) {
-    return peak_row_2D(j);
-}
-
-float hz_of_point(long point, int d) {
-    return peak_point_hz(point, d);
-}
-
 void set_label(const char* label) {
     std::snprintf(current_peak.label, PEAK_LABEL_SIZE, "%s", label ? label : "");
 }
@@ -92,6 +84,25 @@ float peak_point_hz(long point, int d) {
     return point_to_hz(static_cast<float>(point), headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
 }
 
+void place_current_peak_2D(HWND window, long point, long slice) {
+    const fcomplex* row = peak_row_2D(slice);
+    const float range = show.slices_max - show.slices_min;
+    current_peak.kind = PEAK_2D;
+    current_peak.x_point = static_cast<int32_t>(point);
+    current_peak.y_slice = static_cast<int32_t>(slice);
+    current_peak.intensity = row ? row[point].real() : 0.0f;
+    current_peak.rel_intensity = range != 0 ? current_peak.intensity / range * 100.0f : 0.0f;
+    current_peak.x_point_hz = peak_point_hz(point, 0);
+    current_peak.y_slice_hz = peak_point_hz(slice, 1);
+    current_peak.x_hz = current_peak.x_point_hz;
+    current_peak.y_hz = current_peak.y_slice_hz;
+    if (get_interpolate_peaks()) {
+        point_interpolation_1D(point, slice, &current_peak.x_hz, &current_peak.intensity, &current_peak.rel_intensity);
+        point_interpolation_2D(point, slice, &current_peak.y_hz, &current_peak.intensity, &current_peak.rel_intensity);
+    }
+    current_peak.area = peak_area(window, point, slice);
+}
+
 int pick_peaks_1D(HWND window, const char* label) {
     if (is_2D_display()) return 0;
     const long n = headerA.points[0];
@@ -113,7 +124,7 @@ int pick_peaks_1D(HWND window, const char* label) {
         current_peak.x_point = static_cast<int32_t>(p);
         current_peak.intensity = d[p].real();
         current_peak.rel_intensity = range != 0 ? current_peak.intensity / range * 100.0f : 0.0f;
-        current_peak.x_point_hz = hz_of_point(p, 0);
+        current_peak.x_point_hz = peak_point_hz(p, 0);
         current_peak.x_hz = current_peak.x_point_hz;
         if (get_interpolate_peaks())
             point_interpolation(p, &current_peak.x_hz, &current_peak.intensity, &current_peak.rel_intensity);
@@ -145,11 +156,11 @@ int pick_peaks_2D(HWND window, const char* label) {
         return 0;
     }
     for (long j = 0; j < m; ++j)
-        if (!row_2D(j)) return 0;
+        if (!peak_row_2D(j)) return 0;
     find_tallest_slice(window);
     float noise = 0;
     for (long j = 0; j < m; ++j) {
-        const float r = noise_rms(row_2D(j), n);
+        const float r = noise_rms(peak_row_2D(j), n);
         if (j == 0 || r < noise) noise = r;
     }
     MH = clamp_threshold_percent(MH);
@@ -159,31 +170,16 @@ int pick_peaks_2D(HWND window, const char* label) {
     const auto [x0, x1, y0, y1] = shown_region_2D(n, m);
     int count = 0;
     for (long j = y0; j < y1; ++j) {
-        const fcomplex* d = row_2D(j);
+        const fcomplex* d = peak_row_2D(j);
         count += scan_row(d, x0, x1, T, S, true, [&](long p) {
             const float a = magnitude(d, p);
             for (long jj : {j - 1, j + 1}) {
                 if (jj < 0 || jj >= m) continue;
-                const fcomplex* r = row_2D(jj);
+                const fcomplex* r = peak_row_2D(jj);
                 for (long pp = p - 1; pp <= p + 1; ++pp)
                     if (pp >= 0 && pp < n && !(magnitude(r, pp) < a)) return 0;
             }
-            current_peak.kind = PEAK_2D;
-            current_peak.x_point = static_cast<int32_t>(p);
-            current_peak.y_slice = static_cast<int32_t>(j);
-            current_peak.intensity = d[p].real();
-            current_peak.rel_intensity = range != 0 ? current_peak.intensity / range * 100.0f : 0.0f;
-            current_peak.x_point_hz = hz_of_point(p, 0);
-            current_peak.y_slice_hz = hz_of_point(j, 1);
-            current_peak.x_hz = current_peak.x_point_hz;
-            current_peak.y_hz = current_peak.y_slice_hz;
-            if (get_interpolate_peaks()) {
-                point_interpolation_1D(p, j, &current_peak.x_hz, &current_peak.intensity,
-                                       &current_peak.rel_intensity);
-                point_interpolation_2D(p, j, &current_peak.y_hz, &current_peak.intensity,
-                                       &current_peak.rel_intensity);
-            }
-            current_peak.area = peak_area(window, p, j);
+            place_current_peak_2D(window, p, j);
             set_label(label);
             return add_peak(PEAK_DEFAULT_ORIENTATION);
         });
@@ -207,19 +203,19 @@ float peak_area(HWND, long x, long y) {
         return sum;
     }
     const long m = headerA.points[1];
-    if (x < 0 || x >= n || y < 0 || y >= m || !row_2D(y)) return 0.0f;
+    if (x < 0 || x >= n || y < 0 || y >= m || !peak_row_2D(y)) return 0.0f;
     const auto [x0, x1, y0, y1] = shown_region_2D(n, m);
     const float T = (show.slices_max - show.slices_min) * MH / 100.0f;
-    const fcomplex* d = row_2D(y);
+    const fcomplex* d = peak_row_2D(y);
     long a = x, b = x;
     while (a > x0 && magnitude(d, a - 1) > T) --a;
     while (b < x1 && magnitude(d, b + 1) > T) ++b;
     long c = y, e = y;
-    while (c > y0 && row_2D(c - 1) && magnitude(row_2D(c - 1), x) > T) --c;
-    while (e < y1 && row_2D(e + 1) && magnitude(row_2D(e + 1), x) > T) ++e;
+    while (c > y0 && peak_row_2D(c - 1) && magnitude(peak_row_2D(c - 1), x) > T) --c;
+    while (e < y1 && peak_row_2D(e + 1) && magnitude(peak_row_2D(e + 1), x) > T) ++e;
     float sum = 0;
     for (long j = c; j <= e; ++j) {
-        const fcomplex* r = row_2D(j);
+        const fcomplex* r = peak_row_2D(j);
         for (long i = a; i <= b; ++i) sum += r[i].real();
     }
     return sum;

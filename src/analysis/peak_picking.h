@@ -21,3 +21,6 @@ float peak_area(HWND window, long point, long slice);
 const fcomplex* peak_row_2D(long j);
 // Frequency of a point of dimension d (0-based) of File A, Hz.
 float peak_point_hz(long point, int d);
+// Sets the current peak to (point, slice), a place inside the 2D set: kind, intensity, Hz
+// (interpolated when asked) and volume; label and offsets are left as they are.
+void place_current_peak_2D(HWND window, long point, long slice);

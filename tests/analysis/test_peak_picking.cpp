@@ -179,6 +179,41 @@ TEST_F(PickTest, TwoDimensionalRefusalsAndPeaks) {
     EXPECT_NEAR(peak_list->next->area, 100.0f + 4 * 30.0f, 1e-3f) << "the rectangle about the peak";
     EXPECT_EQ(peak_list->kind, PEAK_2D);
     EXPECT_EQ(get_PP_draw_flag(), 1);
+
+    // The picked peaks saved as a header section read back at the same places with the same
+    // intensities and volumes, and a row past the set's edges is held at its last point and slice.
+    headerA.frequency[0] = headerA.frequency[1] = 400.0f;
+    peak_list->next->x_offset = 2.0f;
+    std::snprintf(peak_list->next->label, PEAK_LABEL_SIZE, "%s", "NOE");
+    std::vector<PeakRecord> before;
+    for (const PeakRecord* r = peak_list; r; r = r->next) before.push_back(*r);
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(write_peak_list(f, PEAK_TEXT_HEADER), 1);
+    std::string text = text_of(f);
+    std::fclose(f);
+    text.insert(text.rfind("##$END_PEAKLIST"), "##$DP2 4 -50.000 -50.000 0 0 0 0 HYNNY far\r\n");
+    f = file_with(text.substr(text.find("\r\n") + 2));
+    EXPECT_EQ(read_tailer_peak_list(nullptr, f), 1);
+    std::fclose(f);
+    const PeakRecord* r = peak_list;
+    for (const PeakRecord& b : before) {
+        ASSERT_NE(r, nullptr);
+        SCOPED_TRACE(b.id);
+        EXPECT_EQ(r->kind, PEAK_2D);
+        EXPECT_EQ(r->x_point, b.x_point);
+        EXPECT_EQ(r->y_slice, b.y_slice);
+        EXPECT_FLOAT_EQ(r->intensity, b.intensity);
+        EXPECT_FLOAT_EQ(r->area, b.area);
+        EXPECT_FLOAT_EQ(r->x_offset, b.x_offset);
+        EXPECT_STREQ(r->label, b.label);
+        r = r->next;
+    }
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->x_point, 15);
+    EXPECT_EQ(r->y_slice, 7);
+    EXPECT_FLOAT_EQ(r->intensity, rows[7][15].real());
+    EXPECT_STREQ(r->label, "far");
+    EXPECT_EQ(r->next, nullptr);
 }
 
 TEST_F(PickTest, HeaderSectionRoundTrip) {
