@@ -15,6 +15,14 @@ namespace metafile_format {
 
 constexpr std::size_t most_objects = 65536;
 
+// Coordinates are held within this of zero, so that any two of them still subtract within an int.
+constexpr double most_coordinate = 1073741823.0;
+inline int held(double v) { return int(std::lround(std::clamp(v, -most_coordinate, most_coordinate))); }
+// The rectangle of a corner and a size, each edge held.
+inline dc_rect held_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    return dc_rect{held(double(x)), held(double(y)), held(double(x + width)), held(double(y + height))};
+}
+
 struct file_object {
     enum kind_t { none, a_pen, a_brush, a_font, a_region, other } kind = none;
     log_pen pen;
@@ -48,8 +56,8 @@ class picture_builder {
         const dc_point a = point(l, t), c = point(r, b);
         return dc_rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
     }
-    int length_x(int v) const { return int(std::lround(v * std::fabs(sx_))); }
-    int length_y(int v) const { return int(std::lround(v * std::fabs(sy_))); }
+    int length_x(int v) const { return held(v * std::fabs(sx_)); }
+    int length_y(int v) const { return held(v * std::fabs(sy_)); }
 
     void emit(dc_op op, std::initializer_list<int> args) {
         dc_record r;
@@ -90,7 +98,7 @@ class picture_builder {
         } else if (o.kind == file_object::a_font) {
             r.op = dc_op::select_font;
             r.font = o.font;
-            r.font.height = o.font.height < 0 ? -length_y(-o.font.height) : length_y(o.font.height);
+            r.font.height = length_y(o.font.height);
             r.font.width = length_x(o.font.width);
         } else {
             return;
@@ -108,14 +116,14 @@ class picture_builder {
         saved_.push_back(map_);
         emit(dc_op::save_dc, {});
     }
-    void restore(int level) {
-        const int depth = int(saved_.size());
-        const int back = level < 0 ? -level : depth - level + 1;
+    void restore(std::int64_t level) {
+        const std::int64_t depth = std::int64_t(saved_.size());
+        const std::int64_t back = level < 0 ? -level : depth - level + 1;
         if (level == 0 || back < 1 || back > depth) return;
         map_ = saved_[std::size_t(depth - back)];
         saved_.resize(std::size_t(depth - back));
         update_mapping();
-        emit(dc_op::restore_dc, {-back});
+        emit(dc_op::restore_dc, {-int(back)});
     }
 
     // 16-bit files: the first window names the picture's space.
@@ -147,10 +155,7 @@ class picture_builder {
     void update_mapping();
 
    private:
-    static int convert(int v, double s, double o) {
-        const double d = std::clamp(v * s + o, -1073741824.0, 1073741824.0);
-        return int(std::lround(d));
-    }
+    static int convert(int v, double s, double o) { return held(v * s + o); }
     void extend(dc_point p) {
         if (!drawn_)
             drawn_ = dc_rect{p.x, p.y, p.x, p.y};

@@ -87,14 +87,14 @@ bool wmf_bitmap(std::uint16_t function, byte_reader& p, picture_builder& b) {
     dc_rect source, destination;
     if (blit) {
         const int h = p.i16(8), w = p.i16(10);
-        source = {p.i16(6), p.i16(4), p.i16(6) + w, p.i16(4) + h};
-        destination = {p.i16(14), p.i16(12), p.i16(14) + w, p.i16(12) + h};
+        source = held_rect(p.i16(6), p.i16(4), w, h);
+        destination = held_rect(p.i16(14), p.i16(12), w, h);
     } else {
         const int sh = p.i16(k + 4), sw = p.i16(k + 6), sy = p.i16(k + 8), sx = p.i16(k + 10);
         const int top = stretch_dib && image.bottom_up ? image.height - sy - sh : sy;
-        source = {sx, top, sx + sw, top + sh};
+        source = held_rect(sx, top, sw, sh);
         const int dh = p.i16(k + 12), dw = p.i16(k + 14), dy = p.i16(k + 16), dx = p.i16(k + 18);
-        destination = {dx, dy, dx + dw, dy + dh};
+        destination = held_rect(dx, dy, dw, dh);
     }
     emit_bitmap(b, image, source, destination);
     return !p.bad();

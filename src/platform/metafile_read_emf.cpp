@@ -175,8 +175,8 @@ bool emf_bitmap(std::uint32_t type, byte_reader& p, picture_builder& b) {
     dib_image image;
     const int read = read_dib(p, header_at, header_size, bits_at, bits_size, &image);
     if (read <= 0) return read < 0;
-    const int x = p.i32(24), y = p.i32(28);
-    int sx, sy, sw, sh, dw, dh;
+    const std::int64_t x = p.i32(24), y = p.i32(28);
+    std::int64_t sx, sy, sw, sh, dw, dh;
     if (dib) {
         sx = p.i32(32), sy = p.i32(36), sw = p.i32(40), sh = p.i32(44), dw = p.i32(72), dh = p.i32(76);
         if (image.bottom_up) sy = image.height - sy - sh;
@@ -186,7 +186,7 @@ bool emf_bitmap(std::uint32_t type, byte_reader& p, picture_builder& b) {
         sh = type == EMR_STRETCHBLT ? p.i32(104) : dh;
     }
     if (p.bad()) return false;
-    emit_bitmap(b, image, dc_rect{sx, sy, sx + sw, sy + sh}, dc_rect{x, y, x + dw, y + dh});
+    emit_bitmap(b, image, held_rect(sx, sy, sw, sh), held_rect(x, y, dw, dh));
     return true;
 }
 
@@ -276,7 +276,7 @@ bool emf_record(std::uint32_t type, byte_reader& p, picture_builder& b) {
                 b.clip_to(std::nullopt);
                 break;
             }
-            const dc_rect box{p.i32(32), p.i32(36), p.i32(40), p.i32(44)};
+            const dc_rect box{held(p.i32(32)), held(p.i32(36)), held(p.i32(40)), held(p.i32(44))};
             b.clip_to(box);
             break;
         }
@@ -286,9 +286,7 @@ bool emf_record(std::uint32_t type, byte_reader& p, picture_builder& b) {
         case EMR_BITBLT: {
             if (p.u32(96) != 0) return emf_bitmap(type, p, b);
             const dc_point q = b.point(p.i32(24), p.i32(28));
-            const int w = p.i32(32), h = p.i32(36);
-            b.emit(dc_op::pat_blt, {q.x, q.y, w < 0 ? -b.length_x(-w) : b.length_x(w),
-                                    h < 0 ? -b.length_y(-h) : b.length_y(h), int(p.u32(40))});
+            b.emit(dc_op::pat_blt, {q.x, q.y, b.length_x(p.i32(32)), b.length_y(p.i32(36)), int(p.u32(40))});
             break;
         }
         case EMR_EXTTEXTOUTW:
@@ -337,11 +335,10 @@ bool metafile_format::decode_emf(const std::uint8_t* bytes, std::size_t size, me
     const double px_x = sized ? double(h.device_pixels.cx) / h.device_mm.cx : 96 / 25.4;
     const double px_y = sized ? double(h.device_pixels.cy) / h.device_mm.cy : 96 / 25.4;
     b.set_pixels_per_mm(px_x, px_y);
-    pic.bounds =
-        dc_rect{int(std::lround(h.frame.left * px_x / 100)), int(std::lround(h.frame.top * px_y / 100)),
-                int(std::lround(h.frame.right * px_x / 100)), int(std::lround(h.frame.bottom * px_y / 100))};
+    pic.bounds = dc_rect{held(h.frame.left * px_x / 100), held(h.frame.top * px_y / 100),
+                         held(h.frame.right * px_x / 100), held(h.frame.bottom * px_y / 100)};
     if (pic.bounds.width() == 0 || pic.bounds.height() == 0)  // no frame: the bounds in pixels
-        pic.bounds = dc_rect{r.i32(8), r.i32(12), r.i32(16) + 1, r.i32(20) + 1};
+        pic.bounds = dc_rect{held(r.i32(8)), held(r.i32(12)), held(r.i32(16) + 1.0), held(r.i32(20) + 1.0)};
     while (pos < size) {
         const std::uint32_t type = r.u32(pos), length = r.u32(pos + 4);
         if (r.bad() || length < 8 || !r.has(pos, length)) return false;

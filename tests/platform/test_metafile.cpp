@@ -181,24 +181,40 @@ bytes_t wmf_stretch_dib(const bytes_t& dib) {
     return wmf_with({{0x020C, 100, 100}, record});
 }
 
-// An enhanced file of no calls with one device-independent bitmap record put before its end; the
-// bitmap's header with its colours is `header` bytes long.
-bytes_t emf_stretch_dib(const bytes_t& dib, std::uint32_t header) {
+// An enhanced file of no calls with the given records (type, a size filled in here, parameters)
+// put before its end.
+bytes_t emf_with(const std::vector<bytes_t>& records) {
+    bytes_t file = enhanced({});
+    for (bytes_t r : records) {
+        while (r.size() % 4) r.push_back(0);
+        for (int i = 0; i < 4; ++i) r[std::size_t(4 + i)] = std::uint8_t(r.size() >> (8 * i));
+        file.insert(file.end() - 20, r.begin(), r.end());
+        file[52] += 1;  // one record more
+    }
+    for (int i = 0; i < 4; ++i) file[std::size_t(48 + i)] = std::uint8_t(file.size() >> (8 * i));
+    return file;
+}
+
+// A record of the enhanced form: its type, room for its size, then the words given.
+bytes_t emf_record(std::uint32_t type, const std::vector<std::uint32_t>& words) {
     bytes_t r;
-    put32(r, 81);
-    put32(r, 0);                                                                // the size, below
-    for (int v : {0, 0, 99, 99, 0, 0, 0, 0, 2, 2}) put32(r, std::uint32_t(v));  // bounds, destination, source
+    put32(r, type);
+    put32(r, 0);
+    for (std::uint32_t w : words) put32(r, w);
+    return r;
+}
+
+// An enhanced file with one device-independent bitmap record; the bitmap's header with its colours
+// is `header` bytes long. `place` holds the bounds, the destination's corner and the source.
+bytes_t emf_stretch_dib(const bytes_t& dib, std::uint32_t header,
+                        const std::vector<std::uint32_t>& place = {0, 0, 99, 99, 0, 0, 0, 0, 2, 2}) {
+    std::vector<std::uint32_t> words = place;
     for (std::uint32_t v :
          {80u, header, 80 + header, std::uint32_t(dib.size()) - header, 0u, 0x00CC0020u, 100u, 100u})
-        put32(r, v);
+        words.push_back(v);
+    bytes_t r = emf_record(81, words);
     r.insert(r.end(), dib.begin(), dib.end());
-    while (r.size() % 4) r.push_back(0);
-    for (int i = 0; i < 4; ++i) r[std::size_t(4 + i)] = std::uint8_t(r.size() >> (8 * i));
-    bytes_t file = enhanced({});
-    file.insert(file.end() - 20, r.begin(), r.end());
-    for (int i = 0; i < 4; ++i) file[std::size_t(48 + i)] = std::uint8_t(file.size() >> (8 * i));
-    file[52] += 1;  // one record more
-    return file;
+    return emf_with({r});
 }
 
 TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
@@ -238,6 +254,53 @@ TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
             recording_dc target;
             if (decode_metafile(changed.data(), changed.size(), &pic)) play_metafile(pic, target, {0, 0, 50, 50});
         }
+    }
+}
+
+// Values at the ends of the 32-bit range: the reader holds its coordinates where they can still be
+// subtracted, and nothing it reads overflows.
+TEST(MetafileBytes, NumbersAtTheEndsOfTheirRangeAreHeld) {
+    const std::uint32_t most = 0x7FFFFFFF, least = 0x80000000;
+    const auto put = [](bytes_t& b, std::initializer_list<std::size_t> offsets, std::uint32_t v) {
+        for (std::size_t at : offsets)
+            for (std::size_t i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    // No frame: the bounds in pixels name the picture, here to the right end.
+    bytes_t frameless = enhanced({});
+    put(frameless, {24, 28, 32, 36}, 0);
+    put(frameless, {16}, most);
+    // The frame from the lowest numbers to the highest, on a device of most pixels to a millimetre.
+    bytes_t wide_device = enhanced({});
+    put(wide_device, {24, 28}, least);
+    put(wide_device, {32, 36, 72, 76}, most);
+    put(wide_device, {80, 84}, 1);
+    const struct {
+        const char* name;
+        bytes_t file;
+    } cases[] = {
+        {"bitmap_placed_at_the_right_end",
+         emf_stretch_dib(two_by_two(24), 40, {0, 0, 99, 99, most - 10, least, 0, 0, 2, 2})},
+        {"bitmap_source_from_the_lowest_row",
+         emf_stretch_dib(two_by_two(24), 40, {0, 0, 99, 99, 0, 0, 0, least, 2, 2})},
+        {"restore_to_the_lowest_level", emf_with({emf_record(33, {}), emf_record(34, {least})})},
+        {"font_of_the_lowest_height",
+         emf_with({emf_record(82, {1, least, least, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 0}),
+                   emf_record(37, {1})})},
+        {"pattern_of_the_lowest_width",
+         emf_with({emf_record(76, {0, 0, 0, 0, 0, 0, least, least, 0x00F00021, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 0, 0})})},
+        {"frameless_bounds_to_the_right_end", frameless},
+        {"frame_wider_than_numbers_go", wide_device},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        metafile_picture pic;
+        ASSERT_TRUE(decode_metafile(c.file.data(), c.file.size(), &pic));
+        EXPECT_GT(pic.bounds.width(), 0);
+        EXPECT_GT(pic.bounds.height(), 0);
+        recording_dc target;
+        EXPECT_TRUE(play_metafile(pic, target, dc_rect{0, 0, 100, 100}));
     }
 }
 
