@@ -8,6 +8,7 @@
 #include "analysis/peak_list_text.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/view_range.h"
@@ -24,11 +25,26 @@ bool choose(HWND window, bool saving) {
     return true;
 }
 
+// The chosen file written whole by `fill` (false when it could not write), beside the target first,
+// so that a failed write leaves a file of that name as it was; 1 written, else 0 with a warning.
+template <class Fill>
+int write_chosen_file(HWND window, Fill fill) {
+    replacing_file file(shared_path);
+    std::FILE* out = file.open();
+    if (out && fill(out) && file.commit()) return 1;
+    file_warning_box(window, "Could not write File: %s", shared_path);
+    return 0;
+}
+
+bool put(std::FILE* out, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
 }  // namespace
 
 int ask_peak_list_file(HWND window) {
     if (!choose(window, false)) return 0;
-    std::FILE* f = std::fopen(shared_path, "rb");
+    std::FILE* f = open_for_reading(shared_path);
     if (!f) {
         char text[PATH_SIZE + 64];
         std::snprintf(text, sizeof text, "Unable to open file pointer for DP file %s.", shared_path);
@@ -52,21 +68,17 @@ int save_peak_list_file(HWND window) {
     text += is_2D_display() ? "2D peak listing of " : "1D peak listing of ";
     text += fileA_name;
     text += "\r\n";
-    std::FILE* f = std::fopen(shared_path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (ok && peak_list) ok = write_peak_list(f, PEAK_TEXT_TAILER) != 0;
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? 1 : 0;
+    return write_chosen_file(window, [&](std::FILE* f) {
+        return put(f, text) && (!peak_list || write_peak_list(f, PEAK_TEXT_TAILER) != 0);
+    });
 }
 
 void export_peak_list_spreadsheet(HWND window) {
     if (!choose(window, true)) return;
-    std::FILE* f = std::fopen(shared_path, "wb");
-    if (!f) return;
+    std::string s;
     if (peak_list) {
         const bool two_d = is_2D_display();
-        std::string s = "#\r\n#\r\n#\r\n#\r\n";
+        s = "#\r\n#\r\n#\r\n#\r\n";
         s += two_d ? "\"ID\"\t\"Label\"\t\"X Pt\"\t\"Y Pt\"\t\"X Val\"\t\"Y Val\"\t\"J Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n"
                    : "\"ID\"\t\"Label\"\t\"X Pt\"\t\"X Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n";
         char row[1024];
@@ -85,9 +97,8 @@ void export_peak_list_spreadsheet(HWND window) {
             }
             s += row;
         }
-        std::fwrite(s.data(), 1, s.size(), f);
     }
-    std::fclose(f);
+    write_chosen_file(window, [&](std::FILE* f) { return put(f, s); });
 }
 
 int peak_list_to_clipboard(HWND, int full) {

@@ -1,6 +1,7 @@
 // The peak list's files and clipboard tables as the DP keys reach them: G reads a peak-list file,
 // S saves one, s writes the spreadsheet file, T and P copy the full and the short table. The three
-// file dialogs share one path, so each starts with the name chosen last.
+// file dialogs share one path, so each starts with the name chosen last. A file is written whole
+// or not at all (beside its name first), and a file that cannot be read or written is told.
 #pragma once
 
 #include "platform/window_handle.h"
