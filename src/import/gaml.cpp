@@ -72,12 +72,6 @@ std::string entity_stripped(const std::string& value) {
     return value.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The first token of a line with `separators`.
 std::string first_token(const char* line, const char* separators) {
     return line_cursor(line).next(separators);
@@ -121,7 +115,7 @@ void take_in_trace(const std::string& name, const std::string& value, cdff_heade
     } else if (name == "SCANS") {
         h.averages = std::atoi(value.c_str());
     } else if (name == "SOLVENT") {
-        copy_text(h.solvent, TEXT_SIZE, trimmed(entity_stripped(value)), TEXT_LIMIT);
+        copy_text(h.solvent, TEXT_SIZE, blank_trimmed(entity_stripped(value)), TEXT_LIMIT);
     }
 }
 

@@ -80,6 +80,12 @@ void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, 
     }
 }
 
+std::string blank_trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 int report_refusal(const std::string& path, const std::string& reason, const char* module) {
     if (reason.empty()) return 0;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n%s\n\nError in %s Module", path.c_str(),

@@ -34,6 +34,9 @@ constexpr int sample_bytes(sample_kind kind) {
 void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian,
                     float* values);
 
+// The text without the blanks (spaces only) at its two ends.
+std::string blank_trimmed(const std::string& text);
+
 // The 16- and 32-bit big-endian integers at `bytes`.
 int16_t big_endian_16(const unsigned char* bytes);
 int32_t big_endian_32(const unsigned char* bytes);

@@ -291,12 +291,6 @@ bool take_comment_date(const bruker_param_reader& r, cdff_header& h, bool& dated
     return dated = true;
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 const char* const ACQUS_REFUSED =
     "The .AQS parameter file holds fewer than three of the lines ##$TD, ##$AQ_mod and ##$SW_h.\nImport "
     "refused.";
@@ -410,7 +404,7 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h) {
         } else if (key == "##$NUCLEUS") {
             copy_text(h.nucleus[0], TEXT_SIZE, r.value(), r.value().size() > 40 ? 39 : 40);
         } else if (key == "##$SOLVENT") {
-            copy_text(h.solvent, TEXT_SIZE, trimmed(r.value()), TEXT_MAX);
+            copy_text(h.solvent, TEXT_SIZE, blank_trimmed(r.value()), TEXT_MAX);
         } else if (key != "##$GRPDLY") {  // the filter delay is not taken from these files
             // ##OWNER, the D and P arrays, DECIM, DSPFVS, NS, SFO1 and PULPROG.
             take_acquisition_key(r, h, words);
