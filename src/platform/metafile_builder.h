@@ -116,12 +116,11 @@ class picture_builder {
         saved_.push_back(map_);
         emit(dc_op::save_dc, {});
     }
-    void restore(std::int64_t level) {
-        const std::int64_t depth = std::int64_t(saved_.size());
-        const std::int64_t back = level < 0 ? -level : depth - level + 1;
-        if (level == 0 || back < 1 || back > depth) return;
-        map_ = saved_[std::size_t(depth - back)];
-        saved_.resize(std::size_t(depth - back));
+    void restore(int level) {
+        const std::size_t back = levels_back(level, saved_.size());
+        if (back == 0) return;
+        map_ = saved_[saved_.size() - back];
+        saved_.resize(saved_.size() - back);
         update_mapping();
         emit(dc_op::restore_dc, {-int(back)});
     }

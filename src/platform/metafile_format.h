@@ -111,6 +111,13 @@ constexpr std::uint32_t GM_COMPATIBLE = 1;
 constexpr std::size_t LOGFONT16_SIZE = 50;  // 18 bytes of fields and a 32-byte face name
 constexpr std::size_t LOGFONTW_SIZE = 92;   // 28 bytes of fields and a 32-character face name
 
+// How far back a restore to `level` goes among `depth` saved states: a level counts from the first
+// save (positive) or back from the last (negative). 0 when it names no saved state.
+inline std::size_t levels_back(std::int64_t level, std::size_t depth) {
+    const std::int64_t saved = std::int64_t(depth), back = level < 0 ? -level : saved - level + 1;
+    return level == 0 || back < 1 || back > saved ? 0 : std::size_t(back);
+}
+
 // Bytes appended little-endian; values beyond a field's range are held at its ends.
 class byte_writer {
    public:

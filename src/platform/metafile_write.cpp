@@ -316,15 +316,13 @@ void file_writer::select_font(const log_font& font) {
     collect();
 }
 
-// A level counts from the first save (positive) or back from the last (negative); one that names
-// no saved state is left out, as the DC refused it.
+// A level that names no saved state is left out, as the DC refused it.
 void file_writer::restore_level(int level) {
-    const int depth = int(saved_.size());
-    const int back = level < 0 ? -level : depth - level + 1;
-    if (level == 0 || back < 1 || back > depth) return;
-    restore(-back);
-    current_ = saved_[std::size_t(depth - back)];
-    saved_.resize(std::size_t(depth - back));
+    const std::size_t back = levels_back(level, saved_.size());
+    if (back == 0) return;
+    restore(-int(back));
+    current_ = saved_[saved_.size() - back];
+    saved_.resize(saved_.size() - back);
     collect();
 }
 
