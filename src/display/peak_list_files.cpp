@@ -81,21 +81,25 @@ void export_peak_list_spreadsheet(HWND window) {
         s = "#\r\n#\r\n#\r\n#\r\n";
         s += two_d ? "\"ID\"\t\"Label\"\t\"X Pt\"\t\"Y Pt\"\t\"X Val\"\t\"Y Val\"\t\"J Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n"
                    : "\"ID\"\t\"Label\"\t\"X Pt\"\t\"X Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n";
-        char row[1024];
+        char row[256];
         for (const PeakRecord* r = peak_list; r; r = r->next) {
             const bool sf1 = headerA.frequency[0] > 0, sf2 = headerA.frequency[1] > 0;
             char x[64], y[64];
             if (two_d) {
                 std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t", static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
                 std::snprintf(y, sizeof y, sf2 ? "%f\t" : "%fHz\t", static_cast<double>(sf2 ? peak_ppm(r->y_hz, 2) : r->y_hz));
-                std::snprintf(row, sizeof row, "%5d\t%d\t%d\t%d\t%s%s0.0000\tu\t%f\t\"%s\"\r\n", r->id, r->id, r->x_point,
-                              r->y_slice, x, y, static_cast<double>(r->intensity), fileA_name);
+                std::snprintf(row, sizeof row, "%5d\t%d\t%d\t%d\t%s%s0.0000\tu\t%f\t", r->id, r->id, r->x_point, r->y_slice,
+                              x, y, static_cast<double>(r->intensity));
             } else {
                 std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t  ", static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
-                std::snprintf(row, sizeof row, "%d\t%5d\t%7d\t%su\t%f\t\"%s\"\r\n", r->id, r->id, r->x_point, x,
-                              static_cast<double>(r->intensity), fileA_name);
+                std::snprintf(row, sizeof row, "%d\t%5d\t%7d\t%su\t%f\t", r->id, r->id, r->x_point, x,
+                              static_cast<double>(r->intensity));
             }
+            // The file name goes on whole, however long.
             s += row;
+            s += '"';
+            s += fileA_name;
+            s += "\"\r\n";
         }
     }
     write_chosen_file(window, [&](std::FILE* f) { return put(f, s); });

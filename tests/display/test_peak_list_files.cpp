@@ -65,6 +65,23 @@ TEST_F(PeakListFileTest, SavedListReplacesItsFileWholeAndReadsBack) {
     EXPECT_TRUE(services().box_texts().empty());
 }
 
+TEST_F(PeakListFileTest, SpreadsheetRowsEndWithTheWholeFileName) {
+    const std::string name = "/data/" + std::string(1500, 'n') + ".dat";
+    std::snprintf(fileA_name, PATH_SIZE, "%s", name.c_str());
+    answer(path("sheet.txt"));
+    export_peak_list_spreadsheet(nullptr);
+    fileA_name[0] = '\0';
+    const std::string text = kavo_test::read_file_bytes(path("sheet.txt"));
+    std::vector<std::string> rows;
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        rows.push_back(text.substr(at, end - at));
+    ASSERT_EQ(rows.size(), 4u + 1u + 3u);
+    for (size_t i = 5; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].rfind(std::to_string(i - 4) + "\t", 0), 0u) << rows[i];
+        EXPECT_EQ(rows[i].substr(rows[i].size() - name.size() - 3), "\t\"" + name + "\"");
+    }
+}
+
 TEST_F(PeakListFileTest, UnwritableNameIsToldAndKept) {
     std::filesystem::create_directory(path("folder"));
     answer(path("folder"));
