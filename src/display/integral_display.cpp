@@ -13,6 +13,7 @@
 #include "data/subroutine_state.h"
 #include "data/units.h"
 #include "data/window_state.h"
+#include "display/dialog_fields.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
@@ -114,20 +115,14 @@ struct value_entry {
     float entered = 0;
 };
 
-void set_number(HWND dialog, int id, const char* format, float value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, static_cast<double>(value));
-    set_dialog_text(dialog, id, text);
-}
-
 void value_proc(HWND dialog, const dialog_event& event) {
     auto* v = static_cast<value_entry*>(dialog_param(dialog));
     if (!v) return;
     switch (event.kind) {
         case DIALOG_INIT:
-            set_number(dialog, REL_VALUE_ABSOLUTE, "% 9.1f", v->raw);
+            set_field_real(dialog, REL_VALUE_ABSOLUTE, "% 9.1f", v->raw);
             v->entered = REL_VALUE * v->raw;
-            set_number(dialog, REL_VALUE_CURRENT, "% 6.2f", v->entered);
+            set_field_real(dialog, REL_VALUE_CURRENT, "% 6.2f", v->entered);
             set_dialog_focus(dialog, REL_VALUE_CURRENT, true);
             break;
         case DIALOG_EDIT_CHANGED:

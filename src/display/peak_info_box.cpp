@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "display/define_peaks.h"
+#include "display/dialog_fields.h"
 #include "resources/peak_info_dialog.h"
 
 namespace {
@@ -23,12 +24,6 @@ PeakRecord* record_of(HWND dialog) {
     return static_cast<PeakRecord*>(dialog_param(dialog));
 }
 
-void set_number(HWND dialog, int id, const char* format, double value) {
-    char text[FIELD_TEXT];
-    std::snprintf(text, sizeof text, format, value);
-    set_dialog_text(dialog, id, text);
-}
-
 void set_integer(HWND dialog, int id, int value) {
     char text[FIELD_TEXT];
     std::snprintf(text, sizeof text, "% d", value);
@@ -37,7 +32,7 @@ void set_integer(HWND dialog, int id, int value) {
 
 void set_ppm(HWND dialog, int id, float hz, int dimension) {
     if (headerA.frequency[dimension - 1] > 0)
-        set_number(dialog, id, "% 8.3f", peak_ppm(hz, dimension));
+        set_field_real(dialog, id, "% 8.3f", peak_ppm(hz, dimension));
     else
         set_dialog_text(dialog, id, "     ");
 }
@@ -66,21 +61,21 @@ void put_back(PeakRecord& r) {
 void fill(HWND dialog, const PeakRecord& r) {
     set_integer(dialog, DPI_PEAK_NUMBER, r.id);
     set_integer(dialog, DPI_LABEL_SHIFT, r.label_shift);
-    set_number(dialog, DPI_X_OFFSET, "% f", r.x_offset);
+    set_field_real(dialog, DPI_X_OFFSET, "% f", r.x_offset);
     set_integer(dialog, DPI_POINT, r.x_point);
     set_integer(dialog, DPI_SLICE, r.y_slice);
-    set_number(dialog, DPI_HZ_1, "% 7.1f", r.x_hz);
-    set_number(dialog, DPI_HZ_2, "% 7.1f", r.y_hz);
+    set_field_real(dialog, DPI_HZ_1, "% 7.1f", r.x_hz);
+    set_field_real(dialog, DPI_HZ_2, "% 7.1f", r.y_hz);
     set_ppm(dialog, DPI_PPM_1, r.x_hz, 1);
     set_ppm(dialog, DPI_PPM_2, r.y_hz, 2);
-    set_number(dialog, DPI_ABS_INTENSITY, "% 7.0f", r.intensity);
-    set_number(dialog, DPI_REL_INTENSITY, "% 7.1f", r.rel_intensity);
+    set_field_real(dialog, DPI_ABS_INTENSITY, "% 7.0f", r.intensity);
+    set_field_real(dialog, DPI_REL_INTENSITY, "% 7.1f", r.rel_intensity);
     if (headerA.points[1] < 2) {
         set_dialog_text(dialog, DPI_ABS_AREA, "NA");
         set_dialog_text(dialog, DPI_REL_AREA, "NA");
     } else {
-        set_number(dialog, DPI_ABS_AREA, "% 7.0f", r.area);
-        set_number(dialog, DPI_REL_AREA, "% 9.2f", r.rel_area);
+        set_field_real(dialog, DPI_ABS_AREA, "% 7.0f", r.area);
+        set_field_real(dialog, DPI_REL_AREA, "% 9.2f", r.rel_area);
     }
     set_dialog_text(dialog, DPI_LABEL, r.label);
     check_dialog_button(dialog, DPI_PREVENT_OVERLAP, get_DP_prevent_overlap() != 0);
