@@ -269,14 +269,18 @@ QImage& sized_backing_image(platform_window& window) {
     return window.image;
 }
 
+// Fills the pixels that a new size or an erase left waiting.
+void fill_waiting(platform_window& window) {
+    if (!window.unfilled) return;
+    window.image.fill(window.fill_colour);
+    window.unfilled = false;
+}
+
 }  // namespace
 
 QImage& backing_image(platform_window& window) {
     QImage& image = sized_backing_image(window);
-    if (window.unfilled) {
-        image.fill(window.fill_colour);
-        window.unfilled = false;
-    }
+    fill_waiting(window);
     return image;
 }
 
@@ -305,11 +309,7 @@ QImage* window_backing_image_unfilled(HWND window) {
 }
 
 void ready_backing_image(HWND window) {
-    platform_window* pw = find_window(window);
-    if (pw && pw->unfilled) {
-        pw->image.fill(pw->fill_colour);
-        pw->unfilled = false;
-    }
+    if (platform_window* pw = find_window(window)) fill_waiting(*pw);
 }
 
 void window_image_changed(HWND window) {
