@@ -85,22 +85,19 @@ int read_edge_file(std::FILE* stream, edge_projection& p) {
     // A count the file cannot hold is refused before anything is allocated.
     if (count <= 0 || offset < 0 || offset + count * 8 > stream_size(stream)) return 0;
     std::vector<float> values;
+    std::vector<fcomplex> slice;
     try {
         values.assign(static_cast<size_t>(count) + 2, 0.0f);
+        slice.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         warning_box("Could not allocate memory for Projection.");
         return 0;
     }
-    if (seek_to(stream, get_data_offset(record)) != 0) return 0;
-    if (record.hdr_type == 1) {
-        int32_t word = 0;
-        if (!read_long(stream, &word)) return 0;
-    }
+    if (seek_to(stream, get_data_offset(record)) != 0 || !read_slice(stream, slice.data(), record)) return 0;
     float max_value = 0.0f, min_value = 0.0f;
-    for (int64_t k = 0; k < count; ++k) {
-        float re = 0.0f, im = 0.0f;
-        if (!read_float(stream, &re) || !read_float(stream, &im)) return 0;
-        values[static_cast<size_t>(k)] = re;
+    for (size_t k = 0; k < slice.size(); ++k) {
+        const float re = slice[k].real();
+        values[k] = re;
         max_value = std::max(max_value, re);
         min_value = std::min(min_value, re);
     }
