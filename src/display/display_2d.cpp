@@ -31,7 +31,6 @@
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
 #include "platform/dc_devices.h"
-#include "platform/messages.h"
 
 namespace {
 
@@ -204,10 +203,6 @@ std::unique_ptr<DC> window_dc(HWND window) {
     return dc;
 }
 
-void send_client_size(HWND window) {
-    if (window) send_message(window, MSG_SIZE, 0, static_cast<msg_lparam>(get_client_size(window)));
-}
-
 }  // namespace
 
 // ---- Rows of the plane -------------------------------------------------------------------------------
@@ -242,7 +237,7 @@ int enter_2D_display(HWND window) {
     set_mode_menu(window, MODE_MENU_IP);
     check_projection_menu();
     show_subroutine_title("2D Display");
-    send_client_size(window);
+    send_size(window);
     redraw_after_command(window);
     return 1;
 }
@@ -253,7 +248,7 @@ void leave_2D_display(HWND window) {
     show_base_title();
     restore_toolbar_after_subroutine(window);
     restore_main_menu(window);
-    send_client_size(window);
+    send_size(window);
     // At level 0 the painter never moves the current slice, which may hold unsaved work; the
     // tables of the other levels are pointed at it again.
     if (get_arrayed_level() != LEVEL_NONE) Set_sliceA(slice_index);

@@ -21,7 +21,6 @@
 #include "display/mapping.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
-#include "platform/messages.h"
 
 namespace {
 
@@ -51,10 +50,6 @@ void delete_grey_brushes() {
         if (brush) delete_object(brush);
         brush = nullptr;
     }
-}
-
-void send_client_size(HWND window) {
-    if (window) send_message(window, MSG_SIZE, 0, static_cast<msg_lparam>(get_client_size(window)));
 }
 
 // "on" or "off" after an option word: the switch set, cleared or (no word) toggled; false for
@@ -195,7 +190,7 @@ int enter_image_display(HWND window) {
     hide_toolbar_for_subroutine();
     set_mode_menu(window, MODE_MENU_IP);
     show_subroutine_title("Image Display");
-    send_client_size(window);
+    send_size(window);
     create_grey_brushes();
     redraw_after_command(window);
     return 1;
@@ -206,7 +201,7 @@ void leave_image_display(HWND window) {
     show_base_title();
     restore_toolbar_after_subroutine(window);
     restore_main_menu(window);
-    send_client_size(window);
+    send_size(window);
     // At level 0 the painter reads the plane into a buffer of its own and never moves the current
     // slice, which may hold unsaved work; the tables of the other levels are pointed at it again.
     if (get_arrayed_level() != LEVEL_NONE) Set_sliceA(slice_index);

@@ -17,6 +17,7 @@
 #include "display/text_metrics.h"
 #include "display/vrange.h"
 #include "platform/dc_devices.h"
+#include "platform/messages.h"
 #include "platform/window.h"
 
 namespace {
@@ -309,6 +310,10 @@ int get_client_size(HWND window) {
     if (window) get_client_area_size(window, &draw_width, &draw_height);
     return static_cast<int>((static_cast<uint32_t>(draw_height) << 16) |
                             (static_cast<uint32_t>(draw_width) & 0xFFFF));
+}
+
+void send_size(HWND window) {
+    if (window) send_message(window, MSG_SIZE, 0, static_cast<msg_lparam>(get_client_size(window)));
 }
 
 // ---- The zoom region -------------------------------------------------------------------------------------

@@ -60,6 +60,9 @@ std::unique_ptr<DC> get_drawing_dc(HWND window);
 void get_drawing_size(HWND window, const DC& dc);
 // The client size into draw_width and draw_height, packed as a size message's parameter.
 int get_client_size(HWND window);
+// The display lays itself out again, as after a resize: MSG_SIZE with the client size (taken into
+// draw_width and draw_height first).
+void send_size(HWND window);
 
 // ---- The zoom region and its XOR box ---------------------------------------------------------------
 // A rectangle dragged with the mouse becomes the zoom region; an unchanged rectangle is ignored.

@@ -16,7 +16,6 @@
 #include "display/vrange.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
-#include "platform/messages.h"
 #include "platform/window.h"
 #include "resources/zoom_dialogs.h"
 
@@ -28,7 +27,6 @@ int light_cursors = 0;
 cursor_kind kept_cursor = CURSOR_ARROW;
 int zoom_f_focus = 0;  // the field ZoomFBox focuses next, 0 for its own choice
 zoom_edge_values edge_values;
-
 
 // Hz over SF less the offset in MHz; the sign of SF decides otherwise (0 below, -1 at 0).
 float edge_ppm(float hz, int d) {
@@ -183,12 +181,6 @@ void regions_proc(HWND dialog, const dialog_event& event) {
 }  // namespace
 
 // ---- The sub-routine ----------------------------------------------------------------------------------
-
-void send_size(HWND window) {
-    int width = 0, height = 0;
-    get_client_area_size(window, &width, &height);
-    send_message(window, MSG_SIZE, 0, make_point_param(width, height));
-}
 
 void enter_zoom(HWND window) {
     exit_all_subroutines(window);

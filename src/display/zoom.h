@@ -17,8 +17,6 @@ void enter_zoom(HWND window);
 // Clears ZO_active, puts back the main menu, the cursor and the title of the mode underneath
 // ("Integral", "WV" or the base title) and erases the region box.
 void leave_zoom(HWND window);
-// The display lays itself out again, as after a resize (MSG_SIZE with the client size).
-void send_size(HWND window);
 
 // LIGHT_COLOR_CURSORS: the light-coloured zoom cursor when on.
 void set_light_cursors(int flag);
