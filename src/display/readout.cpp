@@ -61,12 +61,6 @@ float hz_of(float index, int d) {
     return point_to_hz(index, headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
 }
 
-// The read-outs' ppm: over SF less the offset in MHz; `none` without a spectrometer frequency.
-float readout_ppm(float hz, int d, float none) {
-    const float sf = headerA.frequency[d];
-    return sf > 0.0f ? hz / (sf - headerA.offset[d] / 1000000.0f) : none;
-}
-
 // Hz at the left and right edges of what is shown: the zoom region in the zoom layout, else the data.
 struct hz_edges {
     float left, right;
@@ -100,11 +94,11 @@ void draw_2D_readout(DC& dc, int x, int y) {
     cursor_position one;
     one.point = xpixel_to_point_rect(x, *plot);
     one.hz = readout_2D_hz(x, *plot);
-    one.ppm = readout_ppm(one.hz, 0, 0.0f);
+    one.ppm = readout_hz_to_ppm(one.hz, 0, 0.0f);
     cursor_position two;
     two.point = ypixel_to_slice(y, *plot);
     two.hz = hz_of(ypixel_to_slice_f(y, *plot), 1);
-    two.ppm = readout_ppm(two.hz, 1, 0.0f);
+    two.ppm = readout_hz_to_ppm(two.hz, 1, 0.0f);
     set_PPM_line_cursor(one.ppm, two.ppm);
     set_cursor_ppm_value(1, one.ppm);
     set_cursor_ppm_value(2, two.ppm);
@@ -133,7 +127,7 @@ void draw_reference_line(DC& dc, const cursor_position& one, float slope, int st
         hz2 =
             (headerA.sweep_width[0] / 2.0f + headerA.offset[0]) -
             (steps > 0 ? static_cast<float>(x2) / static_cast<float>(steps) : 0.0f) * headerA.sweep_width[0];
-    const float ppm2 = readout_ppm(hz2, 0, -1.0f);
+    const float ppm2 = readout_hz_to_ppm(hz2, 0, -1.0f);
     set_cursor_J_value(one.hz - hz2);
     char text[160];
     std::snprintf(text, sizeof text, "AvgShift % 7.3f PPM    Difference==> PT=% 6ld   % 6.1f Hz   % 7.3f PPM",
@@ -149,7 +143,7 @@ void draw_1D_readout(DC& dc, int x, int y) {
     const float slope = slope_over(shown_edges(), steps);
     one.hz = get_interpolate_peaks() ? shown_edges().left - static_cast<float>(x) * slope
                                      : hz_of(xpixel_to_point_f(x), 0);
-    one.ppm = readout_ppm(one.hz, 0, 0.0f);
+    one.ppm = readout_hz_to_ppm(one.hz, 0, 0.0f);
     set_cursor_ppm_value(1, one.ppm);
     if (reference.set) draw_reference_line(dc, one, slope, steps);
     char text[160];
@@ -254,5 +248,6 @@ float readout_2D_hz(int x, const dc_rect& plot) {
 }
 
 float readout_hz_to_ppm(float hz, int d, float none) {
-    return readout_ppm(hz, d, none);
+    const float sf = headerA.frequency[d];
+    return sf > 0.0f ? hz / (sf - headerA.offset[d] / 1000000.0f) : none;
 }
