@@ -17,6 +17,7 @@
 #include "data/slice.h"
 #include "data/text_util.h"
 #include "import/ascii_export.h"
+#include "import/line_cursor.h"
 
 namespace {
 
@@ -26,35 +27,6 @@ constexpr const char* SEPARATORS = " :,\t\r\n=";
 
 // The dialog's path, kept from one call to the next.
 char ascii_path[PATH_SIZE] = "";
-
-// The first words of one line (split in place) and the line as it was.
-class words {
-   public:
-    explicit words(char* line) {
-        std::snprintf(original_, sizeof original_, "%s", line);
-        char* save = nullptr;
-        for (char* w = strtok_r(line, SEPARATORS, &save); w && count_ < MAX;
-             w = strtok_r(nullptr, SEPARATORS, &save)) {
-            word_[count_] = w;
-            offset_[count_++] = w - line;
-        }
-    }
-    const char* operator[](int i) const { return i < count_ ? word_[i] : nullptr; }
-    // The line from the character after the separator that ended word i (a blank after that
-    // separator stays).
-    const char* rest_after(int i) const {
-        const size_t end = offset_[i] + std::strlen(word_[i]);
-        const size_t length = std::strlen(original_);
-        return original_ + (end < length ? end + 1 : length);
-    }
-
-   private:
-    static constexpr int MAX = 4;
-    char original_[LINE_LIMIT + 1];
-    const char* word_[MAX] = {};
-    size_t offset_[MAX] = {};
-    int count_ = 0;
-};
 
 bool skipped(const char* line) {
     return !line[0] || line[0] == ';' || line[0] == '\n' || line[0] == '\r';
@@ -84,7 +56,7 @@ header_end read_header(std::FILE* file, bool& points_set) {
     for (int read = 0; read <= HEADER_LINE_LIMIT; ++read) {
         if (!read_file_line(line, LINE_LIMIT, file)) return header_end::end_of_file;
         if (skipped(line)) continue;
-        const words w(line);
+        const line_words w(line, SEPARATORS);
         const char* key = w[0];
         if (!key) continue;
         if (same(key, "SF"))
@@ -128,7 +100,7 @@ void read_points(std::FILE* file, fcomplex* row, long n) {
     for (long long lines = 0; lines < 2LL * n && stored < n; ++lines) {
         if (!read_file_line(line, LINE_LIMIT, file)) break;
         if (skipped(line)) continue;
-        const words w(line);
+        const line_words w(line, SEPARATORS);
         if (same(w[0], "End")) break;
         const float re = w[0] ? std::strtof(w[0], nullptr) : 0.0f;
         const float im = w[1] ? std::strtof(w[1], nullptr) : 0.0f;

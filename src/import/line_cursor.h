@@ -1,7 +1,9 @@
-// The token reader of the text parameter formats.
+// The token readers of the text formats.
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 // A line taken apart the way the parameter readers of the text formats take it: one token after another, each
@@ -34,4 +36,37 @@ class line_cursor {
    private:
     std::string text_;
     size_t pos_ = 0;
+};
+
+// The first four words of a line of at most LINE_LIMIT characters, split at `separators` (the
+// line is left as it was).
+class line_words {
+   public:
+    static constexpr int LINE_LIMIT = 150;
+
+    line_words(const char* line, const char* separators) {
+        std::snprintf(text_, sizeof text_, "%s", line);
+        std::snprintf(split_, sizeof split_, "%s", line);
+        char* save = nullptr;
+        for (char* w = strtok_r(split_, separators, &save); w && count_ < MAX;
+             w = strtok_r(nullptr, separators, &save)) {
+            word_[count_] = w;
+            end_[count_++] = static_cast<size_t>(w - split_) + std::strlen(w);
+        }
+    }
+    int count() const { return count_; }
+    const char* operator[](int i) const { return i < count_ ? word_[i] : nullptr; }
+    // The line from the character after the separator that ended word i.
+    const char* rest_after(int i) const {
+        const size_t length = std::strlen(text_);
+        return text_ + (end_[i] < length ? end_[i] + 1 : length);
+    }
+
+   private:
+    static constexpr int MAX = 4;
+    char text_[LINE_LIMIT + 1];
+    char split_[LINE_LIMIT + 1];
+    const char* word_[MAX] = {};
+    size_t end_[MAX] = {};
+    int count_ = 0;
 };
