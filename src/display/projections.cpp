@@ -226,6 +226,23 @@ void check(HMENU menu, int id, int flag) {
     check_menu_item(menu, id, flag != 0);
 }
 
+// The menu items of each side: showing it and clipping it.
+struct edge_items {
+    projection_edge edge;
+    int show_id, clip_id;
+};
+constexpr edge_items EDGE_ITEMS[] = {
+    {EDGE_TOP, IDM_IP_SHOW_TOP, IDM_IP_CLIP_TOP},
+    {EDGE_BOTTOM, IDM_IP_SHOW_BOTTOM, IDM_IP_CLIP_BOTTOM},
+    {EDGE_LEFT, IDM_IP_SHOW_LEFT, IDM_IP_CLIP_LEFT},
+    {EDGE_RIGHT, IDM_IP_SHOW_RIGHT, IDM_IP_CLIP_RIGHT},
+};
+
+void toggle_clip(projection_edge edge) {
+    sides[edge].clip_on = !sides[edge].clip_on;
+    check_projection_menu();
+}
+
 }  // namespace
 
 // ---- Records ----------------------------------------------------------------------------------------------
@@ -288,34 +305,26 @@ int is_projection_shown(projection_edge edge) {
 }
 
 void toggle_clip_top_projection() {
-    sides[EDGE_TOP].clip_on = !sides[EDGE_TOP].clip_on;
-    check_projection_menu();
+    toggle_clip(EDGE_TOP);
 }
 void toggle_clip_bottom_projection() {
-    sides[EDGE_BOTTOM].clip_on = !sides[EDGE_BOTTOM].clip_on;
-    check_projection_menu();
+    toggle_clip(EDGE_BOTTOM);
 }
 void toggle_clip_left_projection() {
-    sides[EDGE_LEFT].clip_on = !sides[EDGE_LEFT].clip_on;
-    check_projection_menu();
+    toggle_clip(EDGE_LEFT);
 }
 void toggle_clip_right_projection() {
-    sides[EDGE_RIGHT].clip_on = !sides[EDGE_RIGHT].clip_on;
-    check_projection_menu();
+    toggle_clip(EDGE_RIGHT);
 }
 
 void check_projection_menu() {
     if (!is_2D_display()) return;
     HMENU menu = get_menu(get_main_window());
     if (!menu) return;
-    check(menu, IDM_IP_SHOW_TOP, sides[EDGE_TOP].shown);
-    check(menu, IDM_IP_SHOW_BOTTOM, sides[EDGE_BOTTOM].shown);
-    check(menu, IDM_IP_SHOW_LEFT, sides[EDGE_LEFT].shown);
-    check(menu, IDM_IP_SHOW_RIGHT, sides[EDGE_RIGHT].shown);
-    check(menu, IDM_IP_CLIP_TOP, sides[EDGE_TOP].clip_on);
-    check(menu, IDM_IP_CLIP_BOTTOM, sides[EDGE_BOTTOM].clip_on);
-    check(menu, IDM_IP_CLIP_LEFT, sides[EDGE_LEFT].clip_on);
-    check(menu, IDM_IP_CLIP_RIGHT, sides[EDGE_RIGHT].clip_on);
+    for (const edge_items& e : EDGE_ITEMS) {
+        check(menu, e.show_id, sides[e.edge].shown);
+        check(menu, e.clip_id, sides[e.edge].clip_on);
+    }
 }
 
 int clear_projections() {

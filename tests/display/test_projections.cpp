@@ -132,6 +132,28 @@ TEST_F(ProjectionTest, SwitchingComputesFreesAndClears) {
     EXPECT_EQ(get_top_projection()->values.size(), 16u);
 }
 
+// Each clip switch turns its own side's clip on and off again, and no other side's.
+TEST_F(ProjectionTest, EachClipSwitchTurnsItsOwnSide) {
+    const struct {
+        void (*toggle)();
+        projection_edge edge;
+    } switches[] = {
+        {toggle_clip_top_projection, EDGE_TOP},
+        {toggle_clip_bottom_projection, EDGE_BOTTOM},
+        {toggle_clip_left_projection, EDGE_LEFT},
+        {toggle_clip_right_projection, EDGE_RIGHT},
+    };
+    for (const auto& c : switches) {
+        SCOPED_TRACE(c.edge);
+        reset_projections_state();
+        c.toggle();
+        for (projection_edge e : {EDGE_TOP, EDGE_BOTTOM, EDGE_LEFT, EDGE_RIGHT})
+            EXPECT_EQ(get_edge_projection(e)->clip_on, e == c.edge ? 1 : 0);
+        c.toggle();
+        EXPECT_EQ(get_edge_projection(c.edge)->clip_on, 0);
+    }
+}
+
 // At level 0 the skylines are taken from File A, which may be read-only, without touching the
 // current slice in memory.
 TEST_F(ProjectionTest, SkylinesOfASetOnDiskComeFromAReadOnlyFile) {
