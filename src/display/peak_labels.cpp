@@ -6,6 +6,7 @@
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
+#include "data/numeric.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/define_peaks.h"
@@ -82,15 +83,16 @@ bool visible(const PeakRecord& r) {
 
 int label_x_pixel(const PeakRecord& r, const dc_rect& plot) {
     if (r.x_point < 0 || r.x_point >= points_1()) return -1;
-    const long point = static_cast<long>(static_cast<float>(r.x_point) + r.x_offset);
+    // Offsets may come from a saved list as typed there: held to whole numbers an int can carry.
+    const long point = trunc_to_int(static_cast<float>(r.x_point) + r.x_offset);
     int x = point_to_xpixel_rect(point, plot) + r.label_shift;
     if (!is_2D_display()) x -= line_height / 2;
     return x;
 }
 
 int label_y_pixel(const PeakRecord& r, const dc_rect& plot) {
-    if (is_2D_display()) return point_to_ypixel_rect(r.y_slice, plot) + static_cast<int>(r.y_offset);
-    int y = static_cast<int>(static_cast<float>(point_to_ypixel_rect(r.x_point, plot)) + r.y_offset);
+    if (is_2D_display()) return point_to_ypixel_rect(r.y_slice, plot) + trunc_to_int(r.y_offset);
+    int y = trunc_to_int(static_cast<float>(point_to_ypixel_rect(r.x_point, plot)) + r.y_offset);
     return real_at(r.x_point) >= 0 ? y - 2 * line_height : y + 4 * line_height;
 }
 

@@ -2,6 +2,7 @@
 // spread back, which labels are drawn, and the nearest-peak helpers of the DP keys.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,25 @@ TEST_F(PeakLabelTest, LabelsStandAboveOrBelowTheirPointAndInsideTheTop) {
     positive->at_top = 1;
     lay_out(positive, 0);
     EXPECT_EQ(positive->label_bottom, h + 4);
+}
+
+// Offsets come from saved peak lists as they were typed there: one far outside any pixel, or not a
+// number, still gives a label held inside the plot's band.
+TEST_F(PeakLabelTest, OffsetsBeyondAnyPixelStillPlaceTheLabel) {
+    set_DP_labels_at_top(0);
+    const dc_rect r = plot();
+    const int h = dc.get_text_extent("p").cy;
+    for (float offset : {1e30f, -1e30f, 3e9f, -3e9f, NAN, INFINITY}) {
+        SCOPED_TRACE(offset);
+        PeakRecord* p = add(100, "p");
+        p->x_offset = offset;
+        p->y_offset = offset;
+        lay_out(p, 0);
+        EXPECT_GE(p->label_bottom, h + 4);
+        EXPECT_LE(p->label_bottom, r.bottom + 4 * line_height);
+        EXPECT_EQ(p->label_top, p->label_bottom - h);
+        clear_peak_list();
+    }
 }
 
 TEST_F(PeakLabelTest, OnlyShownAndVisibleLabelsAreDrawn) {
