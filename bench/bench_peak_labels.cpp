@@ -125,9 +125,12 @@ void BM_ReadSection1024Rows(benchmark::State& state) {
     headerA.sweep_width[0] = 8000.0f;
     headerA.frequency[0] = 400.0f;
     show.cvNMRdata = data.data();
-    std::string text = "##$LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   HorV  LABEL\r\n";
+    std::string text =
+        "##$LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   HorV  LABEL\r\n";
     for (int i = 0; i < PEAKS; ++i)
-        text += "##$DP " + std::to_string(i + 1) + "      1200.50     3.001        5000     12.000       0.000       0.000    VYNYY  a label of some words\r\n";
+        text += "##$DP " + std::to_string(i + 1) +
+                "      1200.50     3.001        5000     12.000       0.000       0.000    VYNYY  a label of "
+                "some words\r\n";
     text += "##$END_PEAKLIST\r\n";
     std::FILE* f = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), f);

@@ -1,7 +1,6 @@
 // A printed page of a large slice: 2^20 points drawn point by point (no quick display on paper)
 // on an A4 page at 600 dpi, written as a PDF file.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cmath>

@@ -32,7 +32,8 @@ inline fcomplex ramp_point(long i, long row) {
 
 // A scratch folder of this run under the temporary folder, made if missing.
 inline std::filesystem::path scratch_dir(const std::string& tag) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kavo-bench-" + tag + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kavo-bench-" + tag + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -571,7 +571,8 @@ void DC::set_pixel_row(int x, int y, const COLORREF* colours, int count) {
     const bool one_to_one = get_map_mode() == MM_TEXT || get_window_ext().cx == get_viewport_ext().cx;
     if (one_to_one) {
         const dc_point d = to_device(x, y);
-        if (d.x == to_device(x + count, y).x - count && dev_pixel_row(d.x, d.y, colours, count, device_clip()))
+        if (d.x == to_device(x + count, y).x - count &&
+            dev_pixel_row(d.x, d.y, colours, count, device_clip()))
             return;
     }
     for (int i = 0; i < count; ++i)

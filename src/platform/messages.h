@@ -38,11 +38,11 @@ enum : unsigned {
     MSG_RBUTTON_UP,
     MSG_RBUTTON_DBLCLK,
     MSG_MBUTTON_DOWN,
-    MSG_MOUSE_WHEEL,   // wparam: low word MOUSE_* flags, high word signed delta (120 a notch); lparam point
-    MSG_VSCROLL,       // wparam: low word SCROLL_* code, high word position; lparam: child bar id, 0 main
-    MSG_HSCROLL,       // as MSG_VSCROLL
-    MSG_MENU_SELECT,   // wparam: low word item id, high word MENU_SELECT_* flags; lparam: the menu
-    MSG_NOTIFY,        // sent by a control: wparam its id; lparam: notify_header* (the record's start)
+    MSG_MOUSE_WHEEL,  // wparam: low word MOUSE_* flags, high word signed delta (120 a notch); lparam point
+    MSG_VSCROLL,      // wparam: low word SCROLL_* code, high word position; lparam: child bar id, 0 main
+    MSG_HSCROLL,      // as MSG_VSCROLL
+    MSG_MENU_SELECT,  // wparam: low word item id, high word MENU_SELECT_* flags; lparam: the menu
+    MSG_NOTIFY,       // sent by a control: wparam its id; lparam: notify_header* (the record's start)
     MSG_SYS_COLOR_CHANGE,
     MSG_USER = 0x400,  // first id free for the program's own messages
 };

@@ -17,7 +17,9 @@ constexpr std::size_t most_objects = 65536;
 
 // Coordinates are held within this of zero, so that any two of them still subtract within an int.
 constexpr double most_coordinate = 1073741823.0;
-inline int held(double v) { return int(std::lround(std::clamp(v, -most_coordinate, most_coordinate))); }
+inline int held(double v) {
+    return int(std::lround(std::clamp(v, -most_coordinate, most_coordinate)));
+}
 // The rectangle of a corner and a size, each edge held.
 inline dc_rect held_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
     return dc_rect{held(double(x)), held(double(y)), held(double(x + width)), held(double(y + height))};

@@ -308,7 +308,8 @@ namespace {
 
 zheev_function lapack_zheev() {
     static const zheev_function zheev = [] {
-        const auto found = reinterpret_cast<zheev_function>(find_symbol(load_library(KAVO_LAPACK_LIBRARY), "zheev_"));
+        const auto found =
+            reinterpret_cast<zheev_function>(find_symbol(load_library(KAVO_LAPACK_LIBRARY), "zheev_"));
         if (!found) warning_box("Cannot load zheev_ from the LAPACK library " KAVO_LAPACK_LIBRARY);
         return found;
     }();

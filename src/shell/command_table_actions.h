@@ -33,14 +33,14 @@ int process_type_action(HWND window, const char* word, int argument);
 int plot_2D_action(HWND window, const char* word, int contour);
 
 // Commands that test the display before they act.
-int IP_display_action(HWND window, const char* word, int argument);    // EP
+int IP_display_action(HWND window, const char* word, int argument);  // EP
 // P1 to P4: the edge projection of side `argument` on or off. XC: every edge spectrum freed.
 int projection_toggle_action(HWND window, const char* word, int argument);
 int clear_projections_action(HWND window, const char* word, int argument);
-int peak_listing_action(HWND window, const char* word, int argument);  // PP
-int peak_labels_action(HWND window, const char* word, int on);         // PN, PF
+int peak_listing_action(HWND window, const char* word, int argument);     // PP
+int peak_labels_action(HWND window, const char* word, int on);            // PN, PF
 int clear_peak_list_action(HWND window, const char* word, int argument);  // ZL
-int export_jcamp_action(HWND window, const char* word, int argument);  // E6
+int export_jcamp_action(HWND window, const char* word, int argument);     // E6
 
 // The undo ring off (0) or on (1).
 int undo_action(HWND window, const char* word, int on);

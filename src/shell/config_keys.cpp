@@ -1,8 +1,6 @@
 // The configuration keys in the order they are compared, each handing its value to the setter of
 // the module that owns the setting. Setters not written yet are the stand-ins of
 // config_pending_setters.h.
-#include "display/meta_objects.h"
-#include "display/notes.h"
 #include "shell/config_keys.h"
 
 #include <strings.h>
@@ -13,9 +11,8 @@
 #include <initializer_list>
 
 #include "analysis/integrals.h"
-#include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "analysis/peak_list.h"
+#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -27,6 +24,9 @@
 #include "display/fonts.h"
 #include "display/inserts.h"
 #include "display/ip_levels.h"
+#include "display/meta_objects.h"
+#include "display/notes.h"
+#include "display/peak_labels.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/stacked_plot.h"

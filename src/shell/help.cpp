@@ -6,9 +6,6 @@
 #include <string>
 
 #include "analysis/pending.h"
-#include "display/define_peaks.h"
-#include "display/meta_objects.h"
-#include "display/peak_labels.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
@@ -16,8 +13,11 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
+#include "display/meta_objects.h"
+#include "display/peak_labels.h"
 #include "display/stacked_plot.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"
@@ -15,6 +14,7 @@
 #include "data/pending.h"
 #include "data/services.h"
 #include "display/geometry.h"
+#include "display/peak_labels.h"
 #include "platform/system.h"
 #include "processing/pending.h"
 #include "processing/phase.h"

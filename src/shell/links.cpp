@@ -9,7 +9,6 @@
 
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"
@@ -22,6 +21,7 @@
 #include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
+#include "display/peak_labels.h"
 #include "display/text_metrics.h"
 #include "display/vrange.h"
 #include "import/import_command.h"

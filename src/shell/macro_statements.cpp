@@ -10,7 +10,6 @@
 
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/array.h"
 #include "data/command_args.h"
@@ -24,6 +23,7 @@
 #include "data/slice.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
+#include "display/peak_labels.h"
 #include "display/previous_zoom.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"

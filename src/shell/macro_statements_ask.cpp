@@ -6,13 +6,13 @@
 #include <string>
 
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/save.h"
 #include "data/services.h"
+#include "display/peak_labels.h"
 #include "display/referencing.h"
 #include "import/import_command.h"
 #include "processing/pending.h"

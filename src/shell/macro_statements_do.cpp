@@ -4,10 +4,10 @@
 #include <string>
 
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"
+#include "display/peak_labels.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"
 #include "platform/keys.h"

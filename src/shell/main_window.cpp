@@ -1,6 +1,3 @@
-#include "display/meta_objects.h"
-#include "display/notes.h"
-#include "display/parameter_listing.h"
 #include "shell/main_window.h"
 
 #include <cstdio>
@@ -8,7 +5,6 @@
 
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/filec.h"
@@ -18,22 +14,26 @@
 #include "data/undo.h"
 #include "data/view_range.h"
 #include "display/fonts.h"
-#include "display/look.h"
 #include "display/inserts.h"
+#include "display/look.h"
 #include "display/mag_transfer.h"
+#include "display/meta_objects.h"
 #include "display/metafiles.h"
-#include "display/ppm_lines.h"
-#include "display/projections.h"
+#include "display/notes.h"
+#include "display/parameter_listing.h"
+#include "display/peak_labels.h"
 #include "display/pens.h"
+#include "display/ppm_lines.h"
 #include "display/printing.h"
+#include "display/projections.h"
 #include "display/trace1d.h"
 #include "platform/headless.h"
-#include "processing/convolution_filter.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "processing/convolution_filter.h"
 #include "processing/pending.h"
 #include "processing/tags.h"
 #include "shell/help.h"
@@ -63,10 +63,10 @@ namespace {
 // A close posted again by the answer Yes, behind the keys of the save command.
 constexpr msg_wparam CLOSE_AFTER_SAVE = 1;
 
-bool batch_run = false;     // headless start with a macro: the program ends with it
+bool batch_run = false;        // headless start with a macro: the program ends with it
 bool batch_macro_ran = false;  // the macro of the batch run started
-bool batch_close = false;   // the close waiting behind the save came from a batch run
-int program_exit_code = 0;  // the code the loop ends with once the window is gone
+bool batch_close = false;      // the close waiting behind the save came from a batch run
+int program_exit_code = 0;     // the code the loop ends with once the window is gone
 
 // Nobody can answer: a macro or link types the commands, or the box took its default headless.
 bool closing_in_batch() {

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/open_file.h"
@@ -16,9 +15,10 @@
 #include "data/view_range.h"
 #include "display/geometry.h"
 #include "display/metafiles.h"
-#include "display/projections.h"
+#include "display/peak_labels.h"
 #include "display/pens.h"
 #include "display/printing.h"
+#include "display/projections.h"
 #include "display/zoom.h"
 #include "processing/convolution_filter.h"
 #include "processing/pending.h"

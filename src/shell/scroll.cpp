@@ -6,9 +6,6 @@
 #include <memory>
 
 #include "analysis/pending.h"
-#include "display/integral_display.h"
-#include "display/image_display.h"
-#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
@@ -18,7 +15,10 @@
 #include "data/window_state.h"
 #include "display/display.h"
 #include "display/geometry.h"
+#include "display/image_display.h"
+#include "display/integral_display.h"
 #include "display/mapping.h"
+#include "display/peak_labels.h"
 #include "platform/dc_devices.h"
 #include "platform/scrollbar.h"
 #include "platform/statusbar.h"
@@ -158,9 +158,8 @@ void set_ranges_for_view() {
         vscroll_max = 1000;
         vscroll_min = 0;
         hscroll_min = hscroll_max = 0;
-        vscroll_pos = is_2D_display()
-                          ? static_cast<int>(100.0f * std::sqrt(std::max(0.0f, MH)))
-                          : get_image_scroll();
+        vscroll_pos =
+            is_2D_display() ? static_cast<int>(100.0f * std::sqrt(std::max(0.0f, MH))) : get_image_scroll();
     } else {
         vscroll_max = 5000;
         vscroll_min = -5000;

@@ -1,9 +1,6 @@
 // The program's user services (data/user_services.h) over the platform layer: message boxes and
 // choosers, the status bar, the command line's replies (key_dispatch.cpp), the redraw after a
 // command (links.cpp), the display's wait cursor, the window title (message_boxes.cpp).
-#include "display/inserts.h"
-#include "display/meta_objects.h"
-#include "display/notes.h"
 #include "shell/services.h"
 
 #include <cstdio>
@@ -16,6 +13,9 @@
 #include "data/dataset.h"
 #include "data/shell_hooks.h"
 #include "display/display.h"
+#include "display/inserts.h"
+#include "display/meta_objects.h"
+#include "display/notes.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "platform/choosers.h"
@@ -28,6 +28,7 @@
 #include "platform/statusbar.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "resources/menu_ids.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/message_boxes.h"
@@ -36,7 +37,6 @@
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
-#include "resources/menu_ids.h"
 
 // The program's style and answer values are the platform's.
 constexpr bool same(unsigned a, unsigned b) {
@@ -83,7 +83,9 @@ struct shell_user_services final : user_services {
     void end_wait_cursor() override { restore_cursor_after_wait(); }
     bool abort_key_pressed() override { return poll_abort_key(); }
     void show_transient_text(HWND window, const char* text, int milliseconds) override;
-    void set_window_title(HWND window, const char* file_title) override { show_window_title(window, file_title); }
+    void set_window_title(HWND window, const char* file_title) override {
+        show_window_title(window, file_title);
+    }
     int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name,
                          int* error) override;
 };
@@ -104,8 +106,8 @@ void shell_user_services::show_transient_text(HWND window, const char* text, int
 }
 
 // The file dialog of the data model over the platform's file choosers.
-int shell_user_services::show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name,
-                                          int* error) {
+int shell_user_services::show_file_dialog(HWND owner, const file_dialog_request& request, char* path,
+                                          char* name, int* error) {
     file_chooser chooser;
     if (request.title) chooser.title = request.title;
     for (int i = 0; i < request.filter_count; ++i)

@@ -1,10 +1,6 @@
 // The order in which the active sub-routines see a typed key, and the modes whose keys depend on
 // more than the key itself (the 2D display, zoom, DC offset, integrals, WindowView, the two
 // phasing modes and the read-out cursor).
-#include "display/define_peaks.h"
-#include "display/integral_display.h"
-#include "display/meta_objects.h"
-#include "display/notes.h"
 #include "shell/subroutine_keys.h"
 
 #include <cctype>
@@ -12,7 +8,6 @@
 
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
-#include "display/peak_labels.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/services.h"
@@ -21,14 +16,19 @@
 #include "data/view_slices.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/inserts.h"
-#include "display/mapping.h"
+#include "display/integral_display.h"
 #include "display/ip_levels.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
+#include "display/mapping.h"
+#include "display/meta_objects.h"
+#include "display/notes.h"
+#include "display/peak_labels.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"
@@ -290,7 +290,9 @@ void target_at_cursor(HWND window) {
         // The 1D view shows the current slice: the dialog edits and interpolates that one, not a
         // slice left from an earlier read-out of the 2D display.
         const int last = headerA.points[1] > 0 ? headerA.points[1] - 1 : 0;
-        set_target_slice_value(static_cast<float>(slice_index < 0 ? 0 : slice_index > last ? last : slice_index));
+        set_target_slice_value(static_cast<float>(slice_index < 0      ? 0
+                                                  : slice_index > last ? last
+                                                                       : slice_index));
     }
     set_target_focus();
     open_TargetBox(window);

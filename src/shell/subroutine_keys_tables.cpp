@@ -2,11 +2,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "analysis/pending.h"
 #include "analysis/peak_picking.h"
-#include "display/meta_objects.h"
-#include "display/peak_labels.h"
-#include "display/peak_list_files.h"
+#include "analysis/pending.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
@@ -19,10 +16,13 @@
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/inserts.h"
-#include "display/mapping.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
+#include "display/mapping.h"
+#include "display/meta_objects.h"
 #include "display/notes.h"
+#include "display/peak_labels.h"
+#include "display/peak_list_files.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"

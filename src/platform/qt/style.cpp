@@ -50,7 +50,8 @@ class deferred_icon : public QIconEngine {
 class application_style : public QProxyStyle {
    public:
     using QProxyStyle::QProxyStyle;
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
             return QIcon(new deferred_icon(baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);

@@ -240,7 +240,8 @@ std::string toolbar_tooltip(HWND toolbar, int index) {
     tooltip_request request;
     request.header = {toolbar, command, NOTIFY_TOOLTIP_NEEDS_TEXT};
     request.command = command;
-    send_message(pw->parent, MSG_NOTIFY, static_cast<msg_wparam>(command), reinterpret_cast<msg_lparam>(&request));
+    send_message(pw->parent, MSG_NOTIFY, static_cast<msg_wparam>(command),
+                 reinterpret_cast<msg_lparam>(&request));
     request.text[sizeof request.text - 1] = '\0';
     return request.text;
 }

@@ -341,12 +341,14 @@ HWND create_frame_window(const main_window_params& params) {
     pw->frame->setWindowTitle(to_qt_text(params.title));
     const int width = params.width == WINDOW_DEFAULT ? default_width : params.width;
     const int height = params.height == WINDOW_DEFAULT ? default_height : params.height;
-    pw->position = QPoint(params.x == WINDOW_DEFAULT ? 0 : params.x, params.y == WINDOW_DEFAULT ? 0 : params.y);
+    pw->position =
+        QPoint(params.x == WINDOW_DEFAULT ? 0 : params.x, params.y == WINDOW_DEFAULT ? 0 : params.y);
     pw->frame->move(pw->position);
     pw->frame->resize(std::max(1, width), std::max(1, height));
     relayout_frame(pw);
     if (pw->proc)
-        pw->proc(pw, MSG_CREATE, 0, reinterpret_cast<msg_lparam>(params.create_text ? params.create_text : ""));
+        pw->proc(pw, MSG_CREATE, 0,
+                 reinterpret_cast<msg_lparam>(params.create_text ? params.create_text : ""));
     return find_window(pw) ? pw : nullptr;
 }
 
