@@ -77,7 +77,11 @@ void draw_label(DC& dc, const integral& r, const label_place& p, int y0) {
             dc.text_out(middle, y0 + line_height / 4, text);
             break;
         default:
-            dc.text_out(p.x_end, p.last_y + (r.label_position - 1) * line_height, text);
+            // The position is a count of lines as the saved list gave it: held to a pixel an int carries.
+            dc.text_out(p.x_end,
+                        trunc_to_int(static_cast<double>(p.last_y) +
+                                     (static_cast<double>(r.label_position) - 1.0) * static_cast<double>(line_height)),
+                        text);
             break;
     }
     dc.set_text_align(kept_align);

@@ -174,6 +174,26 @@ TEST_F(IntegralCurveTest, IntegralsAndTheirLabels) {
     EXPECT_EQ(of(dc_op::move_to).size(), 1u);
 }
 
+// A label position read from a saved list may be any number: far ones put the label far below or
+// above the curve's end, without overflowing the pixel arithmetic.
+TEST_F(IntegralCurveTest, LabelPositionsFarOffStillDraw) {
+    REL_VALUE = 1.0f;
+    for (int position : {INT32_MAX, INT32_MIN, 1 << 28, -(1 << 28)}) {
+        SCOPED_TRACE(position);
+        reset_integral_state();
+        REL_VALUE = 1.0f;
+        add(10, 19, position);
+        draw();
+        const auto labels = of(dc_op::text_out);
+        ASSERT_EQ(labels.size(), 1u);
+        if (position > 0)
+            EXPECT_GT(labels[0].args[1], PLOT_HEIGHT);
+        else
+            EXPECT_LT(labels[0].args[1], 0);
+    }
+    REL_VALUE = 0.0f;
+}
+
 // In the zoom layout only integrals strictly inside the zoom region are drawn: one touching either
 // edge is left out, though it stays in the list.
 TEST_F(IntegralCurveTest, ZoomRegionBoundsTheIntegralsDrawn) {
