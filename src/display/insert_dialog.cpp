@@ -3,12 +3,12 @@
 #include "resources/insert_dialog.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/units.h"
+#include "display/dialog_fields.h"
 #include "display/fonts.h"
 #include "display/inserts.h"
 #include "display/printing.h"
@@ -37,12 +37,6 @@ struct opening_values {
     float hz_per_cm = 0;
 };
 
-void set_number(HWND dialog, int id, const char* format, float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, double(value));
-    set_dialog_text(dialog, id, text);
-}
-
 float typed_number(HWND dialog, int id) {
     char text[NUMBER_FIELD];
     get_dialog_text(dialog, id, text, sizeof text);
@@ -52,9 +46,9 @@ float typed_number(HWND dialog, int id) {
 void fill_dialog(HWND dialog, const insert_record& r) {
     for (const axis_button& b : AXIS_BUTTONS)
         if (b.type == r.axis_type) check_dialog_button(dialog, b.id, true);
-    set_number(dialog, INSERT_TICK_DENSITY, "%7.3f", r.tick_density);
-    set_number(dialog, INSERT_PRINTER_FUDGE, "%7.3f", r.printer_fudge);
-    set_number(dialog, INSERT_HZ_PER_CM, "%7.2f", r.hz_per_cm);
+    set_field_real(dialog, INSERT_TICK_DENSITY, "%7.3f", r.tick_density);
+    set_field_real(dialog, INSERT_PRINTER_FUDGE, "%7.3f", r.printer_fudge);
+    set_field_real(dialog, INSERT_HZ_PER_CM, "%7.2f", r.hz_per_cm);
     set_dialog_focus(dialog, INSERT_HZ_PER_CM, true);
 }
 

@@ -13,6 +13,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
+#include "display/dialog_fields.h"
 #include "display/mapping.h"
 #include "display/meta_pictures.h"
 #include "display/pens.h"
@@ -59,9 +60,7 @@ constexpr helper_key HELPER_KEYS[] = {
 };
 
 void show_scale(HWND dialog) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%5.1f", double(MO_scale));
-    set_dialog_text(dialog, MO_HELPER_FONT_SCALE, text);
+    set_field_real(dialog, MO_HELPER_FONT_SCALE, "%5.1f", MO_scale);
 }
 
 void helper_command(HWND dialog, int id) {

@@ -14,6 +14,7 @@
 #include "data/services.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/dialog_fields.h"
 #include "display/display.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
@@ -295,7 +296,6 @@ void set_int_field(HWND dialog, int id, int value) {
 
 void page_setup_proc(HWND dialog, const dialog_event& event) {
     auto* kept = static_cast<page_setup_values*>(dialog_param(dialog));
-    const auto field = [dialog](int id, char* text) { get_dialog_text(dialog, id, text, 81); };
     switch (event.kind) {
         case DIALOG_INIT: {
             check_dialog_button(dialog, ID_SQUARE_2D, job.square_2D != 0);
@@ -309,15 +309,12 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
             set_int_field(dialog, ID_RIGHT_MARGIN, job.right);
             set_int_field(dialog, ID_PEN_SCREEN, get_pen_width_screen());
             set_int_field(dialog, ID_PEN_PRINT, get_pen_width_print());
-            char text[32];
-            std::snprintf(text, sizeof text, "%6.2f", static_cast<double>(get_axis_tick_density()));
-            set_dialog_text(dialog, ID_TICK_DENSITY, text);
+            set_field_real(dialog, ID_TICK_DENSITY, "%6.2f", get_axis_tick_density());
             return;
         }
         case DIALOG_EDIT_CHANGED: {
-            char text[81] = {};
-            field(event.id, text);
-            const int value = std::atoi(text);
+            const std::string text = get_field_text(dialog, event.id);
+            const int value = std::atoi(text.c_str());
             switch (event.id) {
                 case ID_TOP_MARGIN: job.top = not_negative(value); break;
                 case ID_BOTTOM_MARGIN: job.bottom = not_negative(value); break;
@@ -331,7 +328,7 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
                     set_pen_width_print(value);
                     set_axis_width_print(value);
                     break;
-                case ID_TICK_DENSITY: set_axis_tick_density(static_cast<float>(std::atof(text))); break;
+                case ID_TICK_DENSITY: set_axis_tick_density(static_cast<float>(std::atof(text.c_str()))); break;
                 default: break;
             }
             return;
