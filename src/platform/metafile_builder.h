@@ -48,6 +48,7 @@ class picture_builder {
     picture_builder(metafile_picture& picture, bool enhanced) : pic_(picture), enhanced_(enhanced) {}
 
     std::vector<file_object> objects;
+    std::uint64_t bitmap_pixels = 0;  // drawn of the picture's bitmaps so far (metafile_dib.cpp)
 
     dc_point point(int x, int y) {
         const dc_point p{convert(x, sx_, ox_), convert(y, sy_, oy_)};

@@ -8,7 +8,8 @@ namespace metafile_format {
 namespace {
 
 constexpr std::uint32_t BI_RGB = 0, BI_BITFIELDS = 3;
-// More pixels than this are not drawn: a picture of runs that large helps no one.
+// More pixels than this are not drawn, in one bitmap nor in all of a picture's together: a picture
+// of runs that large helps no one.
 constexpr std::uint64_t most_pixels = std::uint64_t(1) << 22;
 
 struct dib_header {
@@ -122,6 +123,9 @@ void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& sour
     const dc_rect s{std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, image.width),
                     std::min(source.bottom, image.height)};
     if (s.empty() || source.width() <= 0 || source.height() <= 0) return;
+    const std::uint64_t area = std::uint64_t(s.width()) * std::uint64_t(s.height());
+    if (area > most_pixels - b.bitmap_pixels) return;
+    b.bitmap_pixels += area;
     const auto across = [&](int x) {
         return destination.left + int(std::int64_t(x - source.left) * destination.width() / source.width());
     };

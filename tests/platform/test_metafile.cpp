@@ -102,7 +102,8 @@ bytes_t wmf_with(const std::vector<std::vector<std::uint16_t>>& records) {
         words.insert(words.end(), r.begin(), r.end());
     }
     words.insert(words.end(), {3, 0, 0});
-    words[3] = std::uint16_t(words.size());
+    words[3] = std::uint16_t(words.size() & 0xFFFF);
+    words[4] = std::uint16_t(words.size() >> 16);
     bytes_t bytes;
     for (std::uint16_t w : words) bytes.insert(bytes.end(), {std::uint8_t(w & 0xFF), std::uint8_t(w >> 8)});
     return bytes;
@@ -173,12 +174,17 @@ bytes_t two_by_two(int bits, std::uint32_t compression = 0) {
     return b;
 }
 
-// A 16-bit file: window 100 x 100, then the bitmap stretched over it.
-bytes_t wmf_stretch_dib(const bytes_t& dib) {
-    std::vector<std::uint16_t> record = {0x0F43, 0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0};
+// A 16-bit record stretching the source (0, 0, width, height) of the bitmap over 100 x 100.
+std::vector<std::uint16_t> stretch_dib_record(const bytes_t& dib, unsigned width = 2, unsigned height = 2) {
+    std::vector<std::uint16_t> record = {0x0F43, 0x0020, 0x00CC, 0, height, width, 0, 0, 100, 100, 0, 0};
     for (std::size_t i = 0; i < dib.size(); i += 2)
         record.push_back(std::uint16_t(dib[i] | (i + 1 < dib.size() ? dib[i + 1] << 8 : 0)));
-    return wmf_with({{0x020C, 100, 100}, record});
+    return record;
+}
+
+// A 16-bit file: window 100 x 100, then the bitmap stretched over it.
+bytes_t wmf_stretch_dib(const bytes_t& dib) {
+    return wmf_with({{0x020C, 100, 100}, stretch_dib_record(dib)});
 }
 
 // An enhanced file of no calls with the given records (type, a size filled in here, parameters)
@@ -195,12 +201,14 @@ bytes_t emf_with(const std::vector<bytes_t>& records) {
     return file;
 }
 
-// A record of the enhanced form: its type, room for its size, then the words given.
-bytes_t emf_record(std::uint32_t type, const std::vector<std::uint32_t>& words) {
+// A record of the enhanced form: its type, room for its size, then the words given and zeros up to
+// `size` bytes.
+bytes_t emf_record(std::uint32_t type, const std::vector<std::uint32_t>& words, std::size_t size = 0) {
     bytes_t r;
     put32(r, type);
     put32(r, 0);
     for (std::uint32_t w : words) put32(r, w);
+    if (r.size() < size) r.resize(size);
     return r;
 }
 
@@ -232,10 +240,7 @@ TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
         {"standard_24_bits_bottom_up", wmf_stretch_dib(two_by_two(24)), true, quarters},
         {"enhanced_8_bits_top_down", emf_stretch_dib(two_by_two(8), 56), true, quarters},
         {"run_length_coded_is_passed_over", wmf_stretch_dib(two_by_two(8, 1)), true, {}},
-        {"bits_shorter_than_the_header_says",
-         wmf_stretch_dib(short_bits),
-         false,
-         {}},
+        {"bits_shorter_than_the_header_says", wmf_stretch_dib(short_bits), false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +257,8 @@ TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
             bytes_t changed = c.file;
             changed[i] ^= 0xA5;
             recording_dc target;
-            if (decode_metafile(changed.data(), changed.size(), &pic)) play_metafile(pic, target, {0, 0, 50, 50});
+            if (decode_metafile(changed.data(), changed.size(), &pic))
+                play_metafile(pic, target, {0, 0, 50, 50});
         }
     }
 }
@@ -284,12 +290,9 @@ TEST(MetafileBytes, NumbersAtTheEndsOfTheirRangeAreHeld) {
          emf_stretch_dib(two_by_two(24), 40, {0, 0, 99, 99, 0, 0, 0, least, 2, 2})},
         {"restore_to_the_lowest_level", emf_with({emf_record(33, {}), emf_record(34, {least})})},
         {"font_of_the_lowest_height",
-         emf_with({emf_record(82, {1, least, least, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0}),
-                   emf_record(37, {1})})},
+         emf_with({emf_record(82, {1, least, least, 0, 0, 400}, 104), emf_record(37, {1})})},
         {"pattern_of_the_lowest_width",
-         emf_with({emf_record(76, {0, 0, 0, 0, 0, 0, least, least, 0x00F00021, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0})})},
+         emf_with({emf_record(76, {0, 0, 0, 0, 0, 0, least, least, 0x00F00021}, 100)})},
         {"frameless_bounds_to_the_right_end", frameless},
         {"frame_wider_than_numbers_go", wide_device},
     };
@@ -301,6 +304,34 @@ TEST(MetafileBytes, NumbersAtTheEndsOfTheirRangeAreHeld) {
         EXPECT_GT(pic.bounds.height(), 0);
         recording_dc target;
         EXPECT_TRUE(play_metafile(pic, target, dc_rect{0, 0, 100, 100}));
+    }
+}
+
+// The bitmaps of a picture share one bound on the pixels drawn, so that a file of many large
+// bitmaps cannot make a picture of runs without end: of two that together pass it, the first is drawn.
+TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
+    // 2048 x 1100 pixels of one colour, a little over half the bound: a run a row.
+    bytes_t dib;
+    for (std::uint32_t v : {40u, 2048u, 1100u}) put32(dib, v);
+    put16(dib, 1);
+    put16(dib, 1);
+    for (std::uint32_t v : {0u, 0u, 0u, 0u, 2u, 0u, 0x000000FFu, 0x00FFFFFFu}) put32(dib, v);
+    dib.resize(dib.size() + 256 * 1100);
+    const std::vector<std::uint16_t> bitmap = stretch_dib_record(dib, 2048, 1100);
+    const struct {
+        const char* name;
+        bytes_t file;
+        std::size_t fills;
+    } cases[] = {
+        {"one", wmf_with({{0x020C, 100, 100}, bitmap}), 1100},
+        {"two", wmf_with({{0x020C, 100, 100}, bitmap, bitmap}), 1100},
+    };
+    for (const auto& c : cases) {
+        metafile_picture pic;
+        ASSERT_TRUE(decode_metafile(c.file.data(), c.file.size(), &pic)) << c.name;
+        std::size_t fills = 0;
+        for (const dc_record& r : pic.records) fills += r.op == dc_op::fill_rect;
+        EXPECT_EQ(fills, c.fills) << c.name;
     }
 }
 
