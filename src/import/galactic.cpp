@@ -232,9 +232,8 @@ bool open_companion_img(companion_file& c, const cdff_header& h, const std::stri
     const std::string path = find_companion(folder, name + ".img");
     if (path.empty() || !(c.file = std::fopen(path.c_str(), "rb"))) return true;
     if (!read_new_header(c.file)) return fail(path + " is no SPC file of a known version.");
-    const bool old = c.file && galactic.companion[1] == 'M';
     const int64_t size = file_length(c.file);
-    const int64_t at = old ? OLD_HEADER : NEW_HEADER + TRACE_HEADER;
+    const int64_t at = galactic.companion[1] == 'M' ? OLD_HEADER : NEW_HEADER + TRACE_HEADER;
     if (!extent_fits(size, at, h.points[0], 4))
         return fail(path + " is shorter than the " + std::to_string(h.points[0]) + " points of the trace.");
     return read_words(c.file, at, h.points[0], galactic.companion[1] == 'L', words) ||
