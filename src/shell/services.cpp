@@ -126,29 +126,21 @@ int shell_user_services::show_file_dialog(HWND owner, const file_dialog_request&
     return 1;
 }
 
-}  // namespace
-
-namespace {
 // The peak-label options' check marks: on the DP menu, and "Show Peak Labels" on the main menu.
 void mark_peak_menu_item(peak_menu_mark mark, int on) {
-    switch (mark) {
-        case peak_menu_mark::labels_on:
-            check_menu_item(hMenu_DP, IDM_DP_LABELS_ON, on != 0);
-            check_menu_item(hMainMenu, IDM_SHOW_PEAK_LABELS, on != 0);
-            break;
-        case peak_menu_mark::labels_at_top:
-            check_menu_item(hMenu_DP, IDM_DP_LABELS_AT_TOP, on != 0);
-            break;
-        case peak_menu_mark::snap_to_peak:
-            check_menu_item(hMenu_DP, IDM_DP_SNAP_TO_PEAK, on != 0);
-            break;
-        case peak_menu_mark::info_label:
-            check_menu_item(hMenu_DP, IDM_DP_INFO_LABEL, on != 0);
-            break;
-        case peak_menu_mark::labels_in_hz:
-            check_menu_item(hMenu_DP, IDM_DP_LABELS_IN_HZ, on != 0);
-            break;
-    }
+    static const struct {
+        peak_menu_mark mark;
+        int id;
+    } ITEMS[] = {
+        {peak_menu_mark::labels_on, IDM_DP_LABELS_ON},
+        {peak_menu_mark::labels_at_top, IDM_DP_LABELS_AT_TOP},
+        {peak_menu_mark::snap_to_peak, IDM_DP_SNAP_TO_PEAK},
+        {peak_menu_mark::info_label, IDM_DP_INFO_LABEL},
+        {peak_menu_mark::labels_in_hz, IDM_DP_LABELS_IN_HZ},
+    };
+    for (const auto& item : ITEMS)
+        if (item.mark == mark) check_menu_item(hMenu_DP, item.id, on != 0);
+    if (mark == peak_menu_mark::labels_on) check_menu_item(hMainMenu, IDM_SHOW_PEAK_LABELS, on != 0);
 }
 }  // namespace
 
