@@ -24,14 +24,19 @@ namespace {
 constexpr long POINTS = 1L << 16;
 constexpr int PEAKS = 1024;
 
-void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
-    std::vector<fcomplex> data(POINTS);
-    for (long i = 0; i < POINTS; ++i) data[i] = {static_cast<float>(100.0 * std::sin(0.01 * i)), 0.0f};
+// `data` as the current 1D spectrum: 8000 Hz wide at 400 MHz.
+void show_1d(std::vector<fcomplex>& data) {
     headerA.points[0] = POINTS;
     headerA.points[1] = 1;
     headerA.sweep_width[0] = 8000.0f;
     headerA.frequency[0] = 400.0f;
     show.cvNMRdata = data.data();
+}
+
+void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
+    std::vector<fcomplex> data(POINTS);
+    for (long i = 0; i < POINTS; ++i) data[i] = {static_cast<float>(100.0 * std::sin(0.01 * i)), 0.0f};
+    show_1d(data);
     show.display_layout = 1;
     find_data_min_max();
     draw_width = 1920;
@@ -54,10 +59,6 @@ void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAndOrder1024Peaks)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-namespace {
-
 // A 64k-point spectrum of 64 Lorentzian lines over noise, picked at MH 5, RM 3.
 void BM_Pick1D64k(benchmark::State& state) {
     std::vector<fcomplex> data(POINTS);
@@ -70,11 +71,7 @@ void BM_Pick1D64k(benchmark::State& state) {
         y += 100.0f / (1.0f + d * d);
         data[i] = {y, 0.0f};
     }
-    headerA.points[0] = POINTS;
-    headerA.points[1] = 1;
-    headerA.sweep_width[0] = 8000.0f;
-    headerA.frequency[0] = 400.0f;
-    show.cvNMRdata = data.data();
+    show_1d(data);
     show.display_layout = 1;
     MH = 5;
     for (auto _ : state) {
@@ -120,11 +117,7 @@ BENCHMARK(BM_Pick2D2048x1024)->Unit(benchmark::kMillisecond);
 // Reading a "##$PEAKLIST" section of 1024 rows.
 void BM_ReadSection1024Rows(benchmark::State& state) {
     std::vector<fcomplex> data(POINTS);
-    headerA.points[0] = POINTS;
-    headerA.points[1] = 1;
-    headerA.sweep_width[0] = 8000.0f;
-    headerA.frequency[0] = 400.0f;
-    show.cvNMRdata = data.data();
+    show_1d(data);
     std::string text =
         "##$LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   HorV  LABEL\r\n";
     for (int i = 0; i < PEAKS; ++i)
