@@ -107,6 +107,20 @@ void set_cmdline_font_color_value(COLORREF colour);
 // The font chooser on a screen logical font (edited in place); true on OK with the chosen size
 // (tenths of a point) and colour.
 bool choose_font(HWND window, log_font* font, int* size, COLORREF* colour);
+// The chooser on a note's or an insert's font: on OK the screen font is made again from the
+// choice, the printer font is dropped (the next print makes it), and size and colour are taken.
+template <class Record>
+void choose_record_font(HWND window, Record& r) {
+    int size = r.font_size;
+    COLORREF colour = r.colour;
+    if (!choose_font(window, &r.screen, &size, &colour)) return;
+    if (r.screen_font) delete_object(r.screen_font);
+    r.screen_font = create_font_indirect(r.screen);
+    if (r.printer_font) delete_object(r.printer_font);
+    r.printer_font = nullptr;
+    r.font_size = size;
+    r.colour = colour;
+}
 // The choose commands FA, FC, FL, FI, Fj, FM, FV, FH (the command table redraws after them), and
 // the vertical axis font.
 int choose_axis_font(HWND window, const char* word);

@@ -131,17 +131,7 @@ int insert_dialog(HWND window) {
 }
 
 void choose_insert_font(HWND window) {
-    insert_record* r = current_insert();
-    if (!r) return;
-    int size = r->font_size;
-    COLORREF colour = r->colour;
-    if (!choose_font(window, &r->screen, &size, &colour)) return;
-    if (r->screen_font) delete_object(r->screen_font);
-    r->screen_font = create_font_indirect(r->screen);
-    if (r->printer_font) delete_object(r->printer_font);
-    r->printer_font = nullptr;
-    r->font_size = size;
-    r->colour = colour;
+    if (insert_record* r = current_insert()) choose_record_font(window, *r);
 }
 
 void update_insert_region(HWND window, insert_record& r) {

@@ -448,17 +448,7 @@ int note_dialog(HWND window) {
 }
 
 void choose_note_font(HWND window) {
-    if (!current) return;
-    note_record& n = *current;
-    int size = n.font_size;
-    COLORREF colour = n.colour;
-    if (!choose_font(window, &n.screen, &size, &colour)) return;
-    if (n.screen_font) delete_object(n.screen_font);
-    n.screen_font = create_font_indirect(n.screen);
-    if (n.printer_font) delete_object(n.printer_font);
-    n.printer_font = nullptr;
-    n.font_size = size;
-    n.colour = colour;
+    if (current) choose_record_font(window, *current);
 }
 
 // ---- The sub-routine ----------------------------------------------------------------------------------------

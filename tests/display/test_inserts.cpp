@@ -347,6 +347,21 @@ TEST_F(InsertsTest, SectionReaderCopesWithDamagedInput) {
     }
 }
 
+// The font chooser gives the current insert its face, size and colour; the printer font made
+// for the old face is dropped, so the next print makes it again.
+TEST_F(InsertsTest, ChosenFontIsTheInsertsFont) {
+    insert_record* r = zoom_insert(10, 20);
+    r->printer_font = create_font_indirect(r->screen);
+    headless::queue_dialog_answer("font", "Courier New;160;700;1;0;0;10 20 30");
+    choose_insert_font(nullptr);
+    EXPECT_EQ(r->font_size, 160);
+    EXPECT_EQ(r->colour, COLORREF(10 | 20 << 8 | 30 << 16));
+    EXPECT_STREQ(r->screen.face_name, "Courier New");
+    EXPECT_EQ(r->screen.weight, 700);
+    EXPECT_NE(r->screen_font, nullptr);
+    EXPECT_EQ(r->printer_font, nullptr);
+}
+
 // Once installed, the inserts own the INSERT section that the data model writes and reads.
 TEST_F(InsertsTest, InstalledInsertsOwnTheHeaderSection) {
     install_inserts_section();
