@@ -73,8 +73,9 @@ bool step_jdf(char* name, size_t start, size_t dot) {
 bool step_extension(char* name, size_t dot, int n) {
     const std::string path(name);
     const std::string digits = path.substr(dot + 1);
-    const long long number = std::strtoll(digits.c_str(), nullptr, 10) + n;
-    if (number < 0) return false;
+    long long number = 0;
+    if (__builtin_add_overflow(std::strtoll(digits.c_str(), nullptr, 10), n, &number) || number < 0)
+        return false;
     size_t width = digits.size();
     if (width < 3 && (number == 10 || number == 100)) ++width;
     char text[72];

@@ -224,8 +224,10 @@ TEST_F(AsciiExport, NumberedNamesStepByOne) {
         {"scan-7.jdf", "scan-8.jdf"},
         {"/d/Scan-10000.JDF", "/d/Scan-10001.JDF"},
         {"scan-10001.jdf", nullptr},
-        {"scan.jdf", nullptr},     // no "-"
-        {"fid.002", nullptr, -3},  // below zero
+        {"scan.jdf", nullptr},                 // no "-"
+        {"fid.002", nullptr, -3},              // below zero
+        {"fid.9223372036854775807", nullptr},  // beyond the largest number
+        {"fid.-9223372036854775808", nullptr, -1},
         {"fid", nullptr},
         {".001", nullptr},
         {"/data/run.2/fid", nullptr},  // the dot of a folder is no number of the file
