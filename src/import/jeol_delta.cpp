@@ -20,6 +20,7 @@
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
+#include "import/import_util.h"
 #include "import/jeol_delta_fields.h"
 
 using namespace jeol_delta;
@@ -119,17 +120,11 @@ struct record_rule {
     record_action take;
 };
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // clang-format off
 const record_rule record_rules[] = {
     {"SCANS", [](const delta_param& p, cdff_header& h, parm_state&) { h.averages = p.integer; }},
     {"SOLVENT", [](const delta_param& p, cdff_header& h, parm_state&) {
-        copy_text(h.solvent, TEXT_SIZE, trimmed(p.text), TEXT_SIZE - 1); }},
+        copy_text(h.solvent, TEXT_SIZE, blank_trimmed(p.text), TEXT_SIZE - 1); }},
     {"X_SWEEP", [](const delta_param& p, cdff_header& h, parm_state&) { h.sweep_width[0] = to_float(p.number()); }},
     {"Y_SWEEP", [](const delta_param& p, cdff_header& h, parm_state&) { h.sweep_width[1] = to_float(p.number()); }},
     {"Z_SWEEP", [](const delta_param& p, cdff_header& h, parm_state&) { h.sweep_width[2] = to_float(p.number()); }},

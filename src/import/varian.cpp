@@ -154,12 +154,6 @@ std::string text_after_quote(const char* line, size_t max) {
     return text.substr(0, max);
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 float real_of(const std::string& token) {
     return to_float(std::strtod(token.c_str(), nullptr));
 }
@@ -236,7 +230,7 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
         text = text_after_quote(line, PULSE_PROGRAM_MAX);
         copy_text(h.pulse_program, TEXT_SIZE, text.empty() ? NO_EXPERIMENT : text, PULSE_PROGRAM_MAX);
     } else if (key == "solvent") {
-        copy_text(h.solvent, TEXT_SIZE, trimmed(text_after_quote(line, SOLVENT_MAX)), SOLVENT_MAX);
+        copy_text(h.solvent, TEXT_SIZE, blank_trimmed(text_after_quote(line, SOLVENT_MAX)), SOLVENT_MAX);
     } else if (key == "d2") {
         take_delays(value, h);
     }
