@@ -21,6 +21,12 @@ void set_field_long(HWND dialog, int id, long value) {
     set_dialog_text(dialog, id, text);
 }
 
+void set_field_int(HWND dialog, int id, long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", value);
+    set_dialog_text(dialog, id, text);
+}
+
 std::string get_field_text(HWND dialog, int id) {
     char text[FIELD_CHARS + 1] = {};
     get_dialog_text(dialog, id, text, sizeof text);

@@ -9,5 +9,7 @@
 void set_field_real(HWND dialog, int id, const char* format, double value);
 // An index shown as "% 6ld".
 void set_field_long(HWND dialog, int id, long value);
+// A whole number as it is, "%ld".
+void set_field_int(HWND dialog, int id, long value);
 std::string get_field_text(HWND dialog, int id);
 double get_field_real(HWND dialog, int id);

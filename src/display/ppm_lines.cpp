@@ -109,10 +109,6 @@ pen_values at_opening{};
 int components[3] = {};  // red, green, blue as typed
 const int COMPONENT_IDS[3] = {PPM_RED, PPM_GREEN, PPM_BLUE};
 
-void set_number(HWND dialog, int id, int value) {
-    set_dialog_text(dialog, id, std::to_string(value).c_str());
-}
-
 void ppm_line_proc(HWND dialog, const dialog_event& event) {
     PPM_line& line = lines[static_cast<size_t>(current)];
     switch (event.kind) {
@@ -121,9 +117,9 @@ void ppm_line_proc(HWND dialog, const dialog_event& event) {
             components[0] = static_cast<int>(line.colour & 0xff);
             components[1] = static_cast<int>((line.colour >> 8) & 0xff);
             components[2] = static_cast<int>((line.colour >> 16) & 0xff);
-            set_number(dialog, PPM_PEN_WIDTH, line.pen_width);
-            set_number(dialog, PPM_PEN_STYLE, line.pen_style);
-            for (int k = 0; k < 3; ++k) set_number(dialog, COMPONENT_IDS[k], components[k]);
+            set_field_int(dialog, PPM_PEN_WIDTH, line.pen_width);
+            set_field_int(dialog, PPM_PEN_STYLE, line.pen_style);
+            for (int k = 0; k < 3; ++k) set_field_int(dialog, COMPONENT_IDS[k], components[k]);
             set_dialog_focus(dialog, PPM_PEN_WIDTH, true);
             break;
         case DIALOG_EDIT_CHANGED: {

@@ -288,12 +288,6 @@ void restore_page_setup(const page_setup_values& v) {
     set_axis_tick_density(v.tick_density);
 }
 
-void set_int_field(HWND dialog, int id, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", value);
-    set_dialog_text(dialog, id, text);
-}
-
 void page_setup_proc(HWND dialog, const dialog_event& event) {
     auto* kept = static_cast<page_setup_values*>(dialog_param(dialog));
     switch (event.kind) {
@@ -303,12 +297,12 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
             check_dialog_button(dialog, ID_PRINT_PARAMETERS, job.print_parameters != 0);
             check_dialog_button(dialog, ID_PRINT_COLOR, is_print_color() != 0);
             check_dialog_button(dialog, ID_DISPLAY_MONO, is_display_mono() != 0);
-            set_int_field(dialog, ID_TOP_MARGIN, job.top);
-            set_int_field(dialog, ID_BOTTOM_MARGIN, job.bottom);
-            set_int_field(dialog, ID_LEFT_MARGIN, job.left);
-            set_int_field(dialog, ID_RIGHT_MARGIN, job.right);
-            set_int_field(dialog, ID_PEN_SCREEN, get_pen_width_screen());
-            set_int_field(dialog, ID_PEN_PRINT, get_pen_width_print());
+            set_field_int(dialog, ID_TOP_MARGIN, job.top);
+            set_field_int(dialog, ID_BOTTOM_MARGIN, job.bottom);
+            set_field_int(dialog, ID_LEFT_MARGIN, job.left);
+            set_field_int(dialog, ID_RIGHT_MARGIN, job.right);
+            set_field_int(dialog, ID_PEN_SCREEN, get_pen_width_screen());
+            set_field_int(dialog, ID_PEN_PRINT, get_pen_width_print());
             set_field_real(dialog, ID_TICK_DENSITY, "%6.2f", get_axis_tick_density());
             return;
         }
