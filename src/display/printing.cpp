@@ -16,6 +16,7 @@
 #include "display/axes.h"
 #include "display/dialog_fields.h"
 #include "display/display.h"
+#include "display/drawing_state.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
 #include "display/pens.h"
@@ -24,7 +25,6 @@
 #include "platform/choosers.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "platform/messages.h"
 #include "platform/window.h"
 #include "simulation/pending.h"
 
@@ -511,10 +511,9 @@ void do_print(HWND window) {
     set_printing(0);
     std::unique_ptr<DC> window_dc = window ? get_window_dc(window) : nullptr;
     if (!window_dc) warning_box("Error obtaining Device Context after printing.");
-    const int size = get_client_size(window);
     if (window_dc) store_text_metrics(*window_dc);
     debug_note("TextMetrics reset");
-    if (window) send_message(window, MSG_SIZE, 0, size);
+    send_size(window);
     quick_display = kept_quick;
     create_pens(is_display_mono() == 0 ? 1 : 0);
     text_layout_clear(layout);
@@ -523,28 +522,22 @@ void do_print(HWND window) {
 
 int print_the_page(HWND window, DC& dc, int width, int height) {
     std::snprintf(job.document_name, sizeof job.document_name, "Kavo printing -- %s", fileA_title);
-    const int kept_width = draw_width, kept_height = draw_height;
-    const int kept_char = char_width, kept_line = line_height, kept_caps = caps_width;
-
-    job.user_abort = 0;
-    job.owner = window;
     bool ok = false;
-    job.abort_dialog = create_dialog(window, abort_template, abort_dialog_proc);
-    if (!job.abort_dialog) {
-        warning_box("Failed to get print dialog handle.");
-    } else {
-        set_window_text(job.abort_dialog, job.document_name);
-        enable_window(window, false);
-        dc.set_abort_proc(print_abort_proc);
-        store_text_metrics(dc);
-        ok = print_into_document(window, dc, width, height);
+    {
+        const kept_drawing_state kept;
+        job.user_abort = 0;
+        job.owner = window;
+        job.abort_dialog = create_dialog(window, abort_template, abort_dialog_proc);
+        if (!job.abort_dialog) {
+            warning_box("Failed to get print dialog handle.");
+        } else {
+            set_window_text(job.abort_dialog, job.document_name);
+            enable_window(window, false);
+            dc.set_abort_proc(print_abort_proc);
+            store_text_metrics(dc);
+            ok = print_into_document(window, dc, width, height);
+        }
     }
-
-    draw_width = kept_width;
-    draw_height = kept_height;
-    char_width = kept_char;
-    line_height = kept_line;
-    caps_width = kept_caps;
     if (!job.user_abort) enable_window(window, true);
     dc.set_abort_proc(nullptr);
     if (!ok) {
