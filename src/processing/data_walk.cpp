@@ -166,8 +166,12 @@ line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context) 
     return LINES_DONE;
 }
 
+const char* dimension_ordinal(int d) {
+    static const char* const ORDINAL[] = {"2nd", "3rd", "4th"};
+    return d >= 2 && d <= 4 ? ORDINAL[d - 2] : "";
+}
+
 bool line_walk_done(line_walk_result r, int d, const char* what, const char* function) {
-    static const char* const ORDINAL[] = {"", "", "2nd", "3rd", "4th"};
     switch (r) {
         case LINES_DONE:
             return true;
@@ -179,7 +183,7 @@ bool line_walk_done(line_walk_result r, int d, const char* what, const char* fun
         case LINES_BAD_LEVEL:
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                           "%s in %s dimension not supported in Arrayed mode level %d", what,
-                          ORDINAL[d >= 2 && d <= 4 ? d : 0], get_arrayed_level());
+                          dimension_ordinal(d), get_arrayed_level());
             warning_box(message_buffer);
             return false;
         default:

@@ -136,6 +136,9 @@ line_walk_result for_each_line_block(int d, Fn&& fn) {
         const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
+// "2nd", "3rd" or "4th" for dimension d = 2, 3 or 4; "" for any other.
+const char* dimension_ordinal(int d);
+
 // The warning of a line walk along d that did not run: LINES_NO_MEMORY names `function`,
 // LINES_BAD_LEVEL says that `what` along the d-th dimension is not served at the arrayed level.
 // True for LINES_DONE.

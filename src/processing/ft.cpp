@@ -8,13 +8,12 @@
 #include "data/services.h"
 #include "data/view_range.h"
 #include "platform/fft.h"
+#include "processing/data_walk.h"
 #include "processing/zero_fill.h"
 
 fcomplex* ft_temp = nullptr;
 
 namespace {
-
-constexpr const char* ORDINAL[] = {"", "", "2nd", "3rd", "4th"};
 
 void warn_level(const char* format, int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
@@ -159,7 +158,7 @@ int complex_ft_along(int d, int exchange_halves) {
     const int32_t m = headerA.points[d - 1];
     if (!is_power_of_two(m)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Data must be power of 2 in the %s dimension",
-                      ORDINAL[d]);
+                      dimension_ordinal(d));
         warning_box(message_buffer);
         return 0;
     }
