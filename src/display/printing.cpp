@@ -117,17 +117,23 @@ std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) 
     return maker ? maker(chosen) : create_printer_dc(chosen);
 }
 
-// A new printer takes the place of the held one. A document still open on the old one went with
-// it: a job that StartDoc asked for starts again on the next page.
+// The open document is gone (its printer replaced or dropped, or its page failed): a job that
+// StartDoc asked for starts again on the next page.
+void document_lost() {
+    if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
+}
+
+// A new printer takes the place of the held one, and a document still open on the old one goes
+// with it.
 void hold_printer(std::unique_ptr<DC> dc) {
     job.dc = std::move(dc);
     job.held = 1;
-    if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
+    document_lost();
 }
 
 void drop_printer() {
     job.dc.reset();
-    if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
+    document_lost();
 }
 
 void printer_error_or_cancel(HWND window) {
@@ -543,8 +549,7 @@ int print_the_page(HWND window, DC& dc, int width, int height) {
     if (!ok) {
         dc.abort_doc();
         job.held = 0;
-        // The document is gone; a job that StartDoc asked for starts again on the next page.
-        if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
+        document_lost();
     }
     if (job.abort_dialog) destroy_window(job.abort_dialog);
     job.abort_dialog = nullptr;
