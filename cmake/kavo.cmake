@@ -4,10 +4,9 @@
 # of a folder is in its library, so a function defined twice in one layer (a pending entry left
 # behind when its owner lands) stops the build, and every program that links a library must supply
 # all that the library calls: a call up the layers fails the link of the lower layers' test
-# programs. Nothing is made
-# while the folder has no source yet, and dependencies that do not exist yet are left out, so the
-# tree can grow folder by folder. Core folders never link Qt; only the Qt half of the platform, the
-# display and the shell do.
+# programs. Nothing is made while the folder has no source yet, and dependencies that do not exist
+# yet are left out, so the tree can grow folder by folder. Core folders never link Qt; only the Qt
+# half of the platform, the display and the shell do.
 function(kavo_add_library target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${ARG_DIR}/*.cpp)
