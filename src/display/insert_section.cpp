@@ -146,9 +146,10 @@ int read_inserts(HWND window, std::FILE* file) {
     for (;;) {
         const off_t at = ftello(file);
         if (!read_file_line(line, FILE_LINE, file)) return 1;
-        const size_t word_length = std::strcspn(line + std::strspn(line, " ,="), " ,=");
-        const std::string word(line + std::strspn(line, " ,="), word_length);
-        char* rest = line + std::strspn(line, " ,=") + word_length;
+        char* start = line + std::strspn(line, " ,=");
+        const size_t word_length = std::strcspn(start, " ,=");
+        const std::string word(start, word_length);
+        char* rest = start + word_length;
         if (strcasecmp(word.c_str(), "##$INSERT_END") == 0) return 1;
         if (strcasecmp(word.c_str(), "##$ZOOM_START") == 0) {
             if (!read_zoom_end(rest, &show.zoom_x0, &show.zoom_y0, &show.zoom_z0, &show.zoom_w0)) return 0;
