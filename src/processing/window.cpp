@@ -99,7 +99,6 @@ const char* em_name(int gaussian) {
 // The window along dimension d = 2, 3 or 4: every row is multiplied by the weight of its index
 // in that dimension, which is the same as weighting each line along d point by point.
 void do_em_along(int d, int centre, float lb, int gaussian) {
-    static const char* const ordinal[] = {"", "", "2nd", "3rd", "4th"};
     const long m = dimension_points(d);
     std::unique_ptr<double[]> weights(m > 0 ? new (std::nothrow) double[m] : nullptr);
     if (!weights) {
@@ -113,7 +112,7 @@ void do_em_along(int d, int centre, float lb, int gaussian) {
     if (level < lowest || level > LEVEL_4D) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "%s in %s dimension not supported in Arrayed mode level %d", em_name(gaussian),
-                      ordinal[d], level);
+                      dimension_ordinal(d), level);
         warning_box(message_buffer);
         return;
     }
