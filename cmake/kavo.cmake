@@ -33,6 +33,31 @@ function(kavo_add_library target)
   set_property(GLOBAL APPEND PROPERTY KAVO_PROGRAM_OBJECTS $<TARGET_OBJECTS:${target}_objects>)
 endfunction()
 
+# kavo_add_shared_module(name DIR dir FROM layer... EXPORTS map [DEPS lib...])
+# A library that other programs load, made of the objects of `layers` and of src/<dir>
+# (<name>_objects, the objects the tests also link); not part of the program. It must resolve every
+# symbol of ours itself (--no-undefined), binds its calls to its own copies, and exports only what
+# the version script `map` names, so that it neither shows nor takes the names of the program that
+# loads it.
+function(kavo_add_shared_module name)
+  cmake_parse_arguments(ARG "" "DIR;EXPORTS" "FROM;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(objects)
+  foreach(layer IN LISTS ARG_FROM)
+    list(APPEND objects $<TARGET_OBJECTS:${layer}_objects>)
+  endforeach()
+  add_library(${name}_objects OBJECT ${sources})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects> ${objects})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX LINK_DEPENDS ${ARG_EXPORTS})
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${ARG_EXPORTS}" "LINKER:--no-undefined"
+                      "LINKER:-Bsymbolic")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
 # KAVO_PROGRAM_OBJECTS: the objects of every layer made so far; KAVO_PROGRAM_LIBRARIES: the
 # libraries outside ours that they call. The program links these itself (CMakeLists.txt).
 

@@ -1,6 +1,10 @@
 #include "import/import_files.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "data/path_util.h"
@@ -10,6 +14,18 @@ std::string folder_of(const std::string& path) {
     std::vector<char> folder(path.size() + 1);
     split_full_path(path.c_str(), folder.data(), nullptr, nullptr);
     return folder.data();
+}
+
+std::string import_full_path(const char* path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? std::string(path) : full.lexically_normal().string();
+}
+
+bool is_import_input(const char* full_input, const char* out_path) {
+    std::error_code ec;
+    return strcasecmp(full_input, import_full_path(out_path).c_str()) == 0 ||
+           std::filesystem::equivalent(full_input, out_path, ec);
 }
 
 int import_scratch_files::create(const std::string& temp_path) {

@@ -49,3 +49,9 @@ class import_output_file {
 
 // The folder part (with its separator) of a path; empty for a bare name.
 std::string folder_of(const std::string& path);
+
+// The absolute form of `path` ("." and ".." resolved), or the path as given when there is none.
+std::string import_full_path(const char* path);
+// True when an import's output would be its input: the full paths match in any letter case, or
+// both name the same file on disk. `full_input` is the input's full path.
+bool is_import_input(const char* full_input, const char* out_path);

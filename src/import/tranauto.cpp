@@ -13,11 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "data/dataset.h"
 #include "data/memory.h"
@@ -31,8 +29,6 @@
 #include "import/import_header.h"
 #include "import/import_probe.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 int16_t import_ask_no_questions = 0;
@@ -40,12 +36,6 @@ int16_t import_invert_ri = 0;
 
 constexpr int WORK_BUFFER_SIZE = 2048;
 constexpr const char* SAME_FILES = "Input and Output file names are identical.\nNot allowed!";
-
-std::string full_path(const char* path) {
-    std::error_code ec;
-    fs::path full = fs::absolute(path, ec);
-    return ec ? std::string(path) : full.lexically_normal().string();
-}
 
 // Folder (with its separator), name without extension and extension with its dot.
 void split_parts(const std::string& path, detect_context& c) {
@@ -130,7 +120,7 @@ class import_call {
         context_.code = code_;
         context_.path = in_path_;
         if (!code_ && detect_by_path_test(context_) == DETECT_FAILED) return false;
-        std::string full = full_path(in_path_);
+        std::string full = import_full_path(in_path_);
         if (full.size() >= IMPORT_PATH_SIZE) {
             message("Unable to open file pointer for %s.", in_path_);
             return false;
@@ -205,11 +195,7 @@ class import_call {
         if (swap_request_) import_ri_order = import_ri_order == 0 ? 1 : 0;
     }
 
-    bool same_files() const {
-        std::error_code ec;
-        return strcasecmp(in_path_, full_path(out_path_).c_str()) == 0 ||
-               fs::equivalent(in_path_, out_path_, ec);
-    }
+    bool same_files() const { return is_import_input(in_path_, out_path_); }
 
     // An existing output is replaced only when the configuration allows overwriting and, where
     // questions are asked, the user says so. The name is the one the translator chose.

@@ -1,0 +1,62 @@
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using cdff_main_fn = int16_t (*)(void*, char*, char*, const char*, int16_t, const char*, char*, int16_t, int16_t);
+
+// An XWinNMR 2D data set in a temporary folder: set/1/ser of 1024 rows of 4096 complex points
+// (8192 words, 32 MB), acqus and acqu2s.
+struct ser_set {
+    fs::path root;
+    ser_set() {
+        root = fs::temp_directory_path() / ("kavo-bench-morvex-" + std::to_string(::getpid()));
+        fs::create_directories(root / "set/1");
+        fs::create_directories(root / "tmp");
+        const std::string title = "##TITLE= Parameter file, XWIN-NMR\t\tVersion 3.5\r\n";
+        std::ofstream(root / "set/1/acqus") << title << "##$TD= 8192\r\n##$SFO1= 600.13\r\n##$SW_h= 12000\r\n";
+        std::ofstream(root / "set/1/acqu2s") << title << "##$TD= 1024\r\n##$SFO1= 150.9\r\n##$SW_h= 25000\r\n";
+        std::ofstream ser(root / "set/1/ser", std::ios::binary);
+        std::vector<int32_t> row(8192);
+        for (int r = 0; r < 1024; ++r) {
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<int32_t>((r * 7919 + i * 31) % 200001) - 100000;
+            ser.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size() * 4));
+        }
+    }
+    ~ser_set() { fs::remove_all(root); }
+};
+
+}  // namespace
+
+// One conversion through the library as a host calls it, the format named by its keyword: the
+// parameters, the samples into the scratch files, the library's header and the merged 32 MB of
+// complex points (warm cache).
+static void BM_MorvexConvert4096x1024(benchmark::State& state) {
+    void* library = ::dlopen(MORVEX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto convert = library ? reinterpret_cast<cdff_main_fn>(::dlsym(library, "cdff_main")) : nullptr;
+    if (!convert) {
+        state.SkipWithError("libMorvex.so cannot be opened");
+        return;
+    }
+    ser_set set;
+    const std::string temp = (set.root / "tmp/KAVOFILE.TMP").string();
+    for (auto _ : state) {
+        char in[512], out[512], msg[700];
+        std::snprintf(in, sizeof in, "%s", (set.root / "set/1/ser").c_str());
+        std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
+        if (convert(nullptr, in, out, temp.c_str(), 0, "XWINNMR", msg, 1, 0) != 68) state.SkipWithError(msg);
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{1024} * 4096 * 8);
+    ::dlclose(library);
+}
+BENCHMARK(BM_MorvexConvert4096x1024)->Unit(benchmark::kMillisecond);

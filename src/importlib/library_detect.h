@@ -1,0 +1,17 @@
+// The import library's detection chain: the format of an input given without a keyword (or with
+// "SR0" or "SR1"), found in three stages that the driver runs in turn while no code is set: a test
+// on the input path before it is made full, tests on the names of the input and its companions,
+// and the ordered tests of the open input's content. The library has a chain of its own (its own
+// order and its own codes); its steps are the translators' test functions.
+#pragma once
+
+#include <cstdint>
+
+#include "import/import_detect.h"
+
+// Each sets `context.code` to a library code when its stage recognises the input. 1 lets the
+// import go on (with or without a code); 0 ends it, the reason reported (the content stage, which
+// must end with a code, reports why it found none).
+int library_detect_by_path(detect_context& context);
+int library_detect_by_names(detect_context& context);
+int library_detect_by_content(detect_context& context);

@@ -1,0 +1,25 @@
+// The import library's user services: it has no window, so a box writes its caption and text on
+// stderr and takes its safe answer (a question never lets the conversion go on). Boxes without a
+// caption of their own carry the library's.
+#pragma once
+
+#include "data/user_services.h"
+
+inline constexpr const char* LIBRARY_CAPTION = "Import Filter Message";
+
+struct library_user_services : stderr_user_services {
+    int message_box(HWND owner, const char* text, const char* caption, unsigned style) override;
+};
+
+// Installs the library's services for as long as it lives and puts back the ones installed
+// before (a program that links the library's code keeps its own services outside the calls).
+class library_services_scope {
+   public:
+    library_services_scope();
+    ~library_services_scope();
+    library_services_scope(const library_services_scope&) = delete;
+    library_services_scope& operator=(const library_services_scope&) = delete;
+
+   private:
+    user_services* previous_;
+};

@@ -1,0 +1,208 @@
+// The library's driver as linked into the test program, where a test translator and a test
+// detection stand in for a format's own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <complex>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/memory.h"
+#include "import/import_dispatch.h"
+#include "import/import_formats.h"
+#include "import/import_header.h"
+#include "import/native_fixture.h"
+#include "importlib/library_driver.h"
+#include "library_fixture.h"
+
+namespace fs = std::filesystem;
+using kavo_test::read_file_bytes;
+using kavo_test::type3_points;
+using kavo_test::write_file_bytes;
+using points = std::vector<std::complex<float>>;
+
+namespace {
+
+constexpr int16_t LIBRARY_ASC = 13;  // served by the test translator below
+constexpr const char* SAME_FILES = "Input and Output file names are identical.\nNot allowed!";
+
+// What the test translator does, set by each test.
+struct translator_script {
+    int result = 1;
+    int16_t ri_order = -1;
+    int32_t points1 = 2, points2 = 1;
+    std::string message;  // written into the driver's message when set
+    int16_t header_dump_seen = 0;
+};
+translator_script script;
+
+int test_translator(import_job& job) {
+    const float first[2] = {1, 2}, second[2] = {10, 20};
+    std::fwrite(first, sizeof(float), 2, job.temp1);
+    std::fwrite(second, sizeof(float), 2, job.temp2);
+    job.header->points[0] = script.points1;
+    job.header->points[1] = script.points2;
+    job.header->domain[0] = 0;
+    import_ri_order = script.ri_order;
+    script.header_dump_seen = get_header_dump();
+    if (!script.message.empty()) std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
+    return script.result;
+}
+
+class LibraryDriver : public kavo_test::LibraryTest {
+   protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        script = translator_script{};
+        set_test_format({CODE_ASC, test_translator});
+        write_file_bytes(path("foreign.dat"), "foreign bytes");
+    }
+    void TearDown() override {
+        set_alloc_failure_countdown(0);
+        LibraryTest::TearDown();
+    }
+    kavo_test::conversion convert(const char* keyword, const std::string& output = "out/x.cdf",
+                                  int16_t no_questions = 1, int16_t header_dump = 0) {
+        return LibraryTest::convert(kavo_test::linked_library(), "foreign.dat", output, keyword, no_questions,
+                                    header_dump);
+    }
+};
+
+// The swap request ("SR1") exchanges the order the translator left (0 becomes 1, anything else
+// 0); then the real/imaginary option inverts it (0 and unset become 1, positive 0). The order
+// decides which scratch file gives the real parts.
+TEST_F(LibraryDriver, SwapRequestAndRealImaginaryOptionSetTheOrderOfThePoints) {
+    struct row {
+        const char* keyword;
+        int16_t option, translator_order;
+        bool swapped;
+    };
+    const row rows[] = {
+        {"", 0, -1, false},    {"", 0, 1, true},      {"SR1", 0, 0, true},   {"SR1", 0, -1, false},
+        {"SR1", 0, 1, false},  {"", 1, 0, true},      {"", 1, -1, true},     {"", 1, 1, false},
+        {"SR1", 1, 0, false},  {"SR1", 1, -1, true},  {"sr1", 1, 1, true},   {"SR0", 1, -1, true},
+    };
+    set_library_test_detection(LIBRARY_ASC);
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.keyword) + " option " + std::to_string(r.option) + " order " +
+                     std::to_string(r.translator_order));
+        script.ri_order = r.translator_order;
+        kavo_test::linked_library().invert_ri(r.option);
+        const auto result = convert(r.keyword);
+        ASSERT_EQ(result.code, LIBRARY_ASC) << result.message << result.err;
+        const points expected = r.swapped ? points{{10, 1}, {20, 2}} : points{{1, 10}, {2, 20}};
+        EXPECT_EQ(type3_points(read_file_bytes(path("out/x.cdf"))), expected);
+        EXPECT_FALSE(scratch_left());
+    }
+}
+
+TEST_F(LibraryDriver, KeywordInAnyLetterCaseSelectsItsFormatAndTheStartText) {
+    ASSERT_EQ(::chdir(dir().c_str()), 0);
+    for (const char* keyword : {"ASC", "asc", "Asc"}) {
+        SCOPED_TRACE(keyword);
+        const auto result = LibraryTest::convert(kavo_test::linked_library(), "./foreign.dat", "out/x.cdf", keyword,
+                                                 1, 3);
+        ASSERT_EQ(result.code, LIBRARY_ASC) << result.message << result.err;
+        const std::string full = path("foreign.dat");
+        EXPECT_EQ(result.in_path, full);
+        EXPECT_EQ(result.message, "Starting translation for " + full + " of ASC Data Pairs type.");
+        EXPECT_EQ(script.header_dump_seen, 3);
+        const std::string file = read_file_bytes(path("out/x.cdf"));
+        EXPECT_NE(file.find("##SPECTROMETER/DATA SYSTEM= ASCII\r\n"), std::string::npos);
+    }
+}
+
+TEST_F(LibraryDriver, UnknownKeywordLeavesTheFormatToDetection) {
+    set_library_test_detection(LIBRARY_ASC);
+    EXPECT_EQ(convert("NOSUCHFORMAT").code, LIBRARY_ASC);
+}
+
+// Codes with nothing to translate them fail before an output exists: the two WinNMR 97 codes (which
+// would otherwise give a header without data), and the formats whose translator this build lacks.
+TEST_F(LibraryDriver, CodesWithoutTranslationFailAndWriteNothing) {
+    struct row {
+        const char* keyword;
+        std::string message, err;
+    };
+    const std::string start = "Starting translation for " + path("foreign.dat") + " ";
+    const row rows[] = {
+        {"WINNMR1D97", "Bruker WinNMR 97 data cannot be translated: foreign.dat", ""},
+        {"WINNMR2D97", "Bruker WinNMR 97 data cannot be translated: foreign.dat", ""},
+        {"NTDEX", start + "of NT Dexter data type.",
+         "Import Filter Message: No translator for this data type is available.\n"},
+        {"JEOLDELTA", start + "of JEOL Delta type.",
+         "Import Filter Message: No translator for this data type is available.\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.keyword);
+        const auto result = convert(r.keyword);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.message, r.message);
+        EXPECT_EQ(result.err, r.err);
+        EXPECT_FALSE(fs::exists(path("out/x.cdf")));
+        EXPECT_FALSE(scratch_left());
+    }
+}
+
+TEST_F(LibraryDriver, OutputThatIsTheInputIsRefused) {
+    const auto result = convert("ASC", "FOREIGN.DAT");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.message, SAME_FILES);
+    EXPECT_EQ(read_file_bytes(path("foreign.dat")), "foreign bytes");
+    EXPECT_FALSE(fs::exists(path("FOREIGN.DAT")));
+}
+
+// A failure after the translation leaves the old output as it was and no partial file beside it.
+TEST_F(LibraryDriver, FailureInTheOutputStageLeavesTheOldOutputWhole) {
+    write_file_bytes(path("out/x.cdf"), "OLD");
+    script.points1 = 1 << 20;
+    script.points2 = 1 << 12;  // 32 GB of points: more than a native file can describe
+    const auto result = convert("ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_NE(result.err.find("Import Filter Message: Data set too large"), std::string::npos) << result.err;
+    EXPECT_EQ(read_file_bytes(path("out/x.cdf")), "OLD");
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("out")), fs::directory_iterator()), 1);
+    EXPECT_FALSE(scratch_left());
+
+    script = translator_script{};
+    script.result = 0;
+    EXPECT_EQ(convert("ASC").code, 0);
+    EXPECT_EQ(read_file_bytes(path("out/x.cdf")), "OLD");
+    EXPECT_FALSE(scratch_left());
+}
+
+// The caller's buffers have no size of their own: the input's is 512 bytes, the message's the
+// full path and 100 more. A longer full path is refused; a longer text is cut.
+TEST_F(LibraryDriver, FullPathLongerThanTheInputBufferIsRefused) {
+    fs::path deep = dir();
+    while (deep.string().size() < 520) deep /= std::string(100, 'd');
+    fs::create_directories(deep);
+    ASSERT_EQ(::chdir(deep.c_str()), 0);
+    write_file_bytes("foreign.dat", "foreign bytes");
+    const auto result = LibraryTest::convert(kavo_test::linked_library(), "./foreign.dat", path("out/x.cdf"), "ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.in_path, "./foreign.dat");
+    const std::string text = "Unable to open file pointer for " + (deep / "foreign.dat").string() + ".";
+    EXPECT_EQ(result.message, text.substr(0, 511 + 100 - 1));
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(LibraryDriver, TextsAreCutToTheRoomOfTheMessageBuffer) {
+    script.result = 0;
+    script.message = std::string(400, 'x');
+    const auto result = convert("ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.message, std::string(path("foreign.dat").size() + 100 - 1, 'x'));
+}
+
+TEST_F(LibraryDriver, WithoutItsWorkBufferTheCallFailsAtOnce) {
+    set_alloc_failure_countdown(1);
+    const auto result = convert("ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "Import Filter Message: Memory allocation error for string in TRANAUTO\n");
+    EXPECT_EQ(result.message, "");
+    EXPECT_FALSE(scratch_left());
+}
+
+}  // namespace
