@@ -9,7 +9,8 @@
 // Samples: 32-bit integers, little-endian unless BYTORDA (raw) or BYTORDP (1r, 1i) says
 // otherwise; the SGI codes and ##ORIGIN= UXNMR/P mean 24-bit words in big-endian order; DTYPA 2
 // means 64-bit floats. Raw rows are padded to 1024 bytes where the file's size shows it.
-// Imaginary parts keep their sign.
+// Imaginary parts are written negated, as the XWinNMR reader writes them: the same fid gives the
+// same spectrum whichever road it comes by.
 // Tests build their data sets with tests/import/test_bruker_unix.cpp.
 #include "import/bruker_unix.h"
 
@@ -121,7 +122,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
 
 namespace {
 
-// TD, SFO1 and SW_h of dimension `d` (index 1 or 2).
+// TD, SFO1 and SW_h of dimension `d` (index 1 or 2); ##$SW (ppm) times SFO1 where SW_h is stale.
 int read_indirect(std::FILE* file, cdff_header& h, int d) {
     bruker_param_reader r(file, BRUKER_LONG_LINE);
     if (!r.first()) return 0;
@@ -129,15 +130,23 @@ int read_indirect(std::FILE* file, cdff_header& h, int d) {
         h.acquisition_mode[1] = h.acquisition_mode[2] = h.acquisition_mode[3] = 1;
     else
         h.acquisition_mode[2] = 1;
+    bruker_indirect_width width;
+    double frequency = -1;
     do {
         if (r.at_end_key()) break;
-        if (r.key_is("##$TD"))
+        if (r.key_is("##$TD")) {
             h.points[d] = r.integer();
-        else if (r.key_is("##$SFO1"))
+        } else if (r.key_is("##$SFO1")) {
             h.frequency[d] = to_float(r.number());
-        else if (r.key_is("##$SW_h"))
+            frequency = r.number();
+        } else if (r.key_is("##$SW_h")) {
             h.sweep_width[d] = to_float(r.number());
+            width.take(r.key(), r.number());
+        } else if (r.key_is("##$SW")) {
+            width.take(r.key(), r.number());
+        }
     } while (r.next());
+    h.sweep_width[d] = width.settle(h.sweep_width[d], frequency, d + 1);
     return 1;
 }
 
@@ -173,7 +182,7 @@ int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, cdff_header& 
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, format);
     const int64_t rows = int64_t{std::max(h.points[1], 0)} * std::max(h.points[2], 1);
-    return bruker_write_raw_rows(reader, layout, h.points[0], rows, t1, t2, false, "BRUUData");
+    return bruker_write_raw_rows(reader, layout, h.points[0], rows, t1, t2, true, "BRUUData");
 }
 
 int16_t BRUU_1R_Data(HWND, std::FILE* real, std::FILE* imaginary, std::FILE* t1, std::FILE* t2,
@@ -198,6 +207,7 @@ int16_t BRUU_1R_Data(HWND, std::FILE* real, std::FILE* imaginary, std::FILE* t1,
         const int64_t n = std::min(BLOCK, count - done);
         re_reader.read(done * 4, n, re.data());
         im_reader.read(done * 4, n, im.data());
+        for (int64_t i = 0; i < n; ++i) im[static_cast<size_t>(i)] = -im[static_cast<size_t>(i)];
         if (!bruker_write_floats(t1, re.data(), n, routine) ||
             !bruker_write_floats(t2, im.data(), n, routine))
             return 0;

@@ -3,7 +3,8 @@
 // Parameter files (acqus, acqu2s, pdata/1/procs beside the fid or ser): records of 28 bytes, a
 // NUL-ended name in the first 20, the value in the last 8 (double, or two 32-bit integers, or two
 // floats), little-endian; the first record is "A000", the last "ENDE", at most 1024 are read.
-// Samples: (real, imaginary) pairs of 32-bit little-endian integers, one FID after the other.
+// Samples: (real, imaginary) pairs of 32-bit little-endian integers, one FID after the other;
+// the imaginary parts are written negated, as every Bruker road writes them.
 // Tests build their data sets with tests/import/test_bruker_x32.cpp.
 #include "import/bruker_x32.h"
 
@@ -174,7 +175,7 @@ int BRUX_Data(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, cdff_header&
     layout.fit(size, h.points[0], h.points[1], h.points[2], 4);
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, {});
-    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, false,
+    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, true,
                                  "BRUX_Data");
 }
 

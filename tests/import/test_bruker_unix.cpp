@@ -43,7 +43,7 @@ TEST_F(BrukerUnixImport, FidOfAnUnknownTitleTakesTheUnixRoad) {
     ASSERT_EQ(import("set/10/fid"), CODE_BRUKERUNIX1) << message;
     EXPECT_EQ(message, "Starting translation for " + path("set/10/fid") + " of 1D Bruker UNIX data type.");
     EXPECT_EQ(output_name(), "$set");
-    EXPECT_EQ(output_points(), (points{{1, 2}, {3, -4}, {-5, 6}, {7, 8}}));
+    EXPECT_EQ(output_points(), (points{{1, -2}, {3, 4}, {-5, -6}, {7, -8}}));
     const cdff_header& h = import_header;
     EXPECT_STREQ(h.spectrometer, "1D Bruker Unix");
     EXPECT_EQ(h.points[0], 4);
@@ -121,27 +121,27 @@ TEST_F(BrukerUnixImport, SampleWordsFollowTheCodeAndTheByteOrder) {
          "BRUKERUNIXSGI1",
          {param("TD", "2")},
          bytes({0, 0x80, 0, 0, 0, 0, 1, 0}),
-         {{-8388608, 256}}},
+         {{-8388608, -256}}},
         {"SGI words are reversed once",
          "BRUKERUNIXSGI1",
          {param("BYTORDA", "1"), param("TD", "2")},
          bytes({0, 0x80, 0, 0, 0, 0, 1, 0}),
-         {{-8388608, 256}}},
+         {{-8388608, -256}}},
         {"big-endian words",
          "BRUKERUNIX1",
          {param("BYTORDA", "1"), param("TD", "2")},
          sample_words({-7, 9}, true),
-         {{-7, 9}}},
+         {{-7, -9}}},
         {"64-bit floats",
          "BRUKERUNIX1",
          {param("DTYPA", "2"), param("TD", "2")},
          std::string("\0\0\0\0\0\0\xf8\x3f\0\0\0\0\0\0\x04\xc0", 16),
-         {{1.5f, -2.5f}}},
+         {{1.5f, 2.5f}}},
         {"UXNMR/P origin does not count for raw data",
          "BRUKERUNIX1",
          {"##ORIGIN= UXNMR/P", param("TD", "2")},
          bytes({0, 0x80, 0, 0, 0, 0, 1, 0}),
-         {{32768, 65536}}},
+         {{32768, -65536}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +154,7 @@ TEST_F(BrukerUnixImport, SampleWordsFollowTheCodeAndTheByteOrder) {
     acqus("set/1", {param("TD", "2")});
     put("set/1/fid", sample_words({-7, 9}));
     ASSERT_EQ(import("set/1/fid"), CODE_BRUKERUNIX1) << message;
-    EXPECT_EQ(output_points(), (points{{-7, 9}}));
+    EXPECT_EQ(output_points(), (points{{-7, -9}}));
 }
 
 TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion) {
@@ -169,9 +169,9 @@ TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion
          {},
          sample_words({5, 6, 7}),
          sample_words({-1, -2, -3}),
-         {{5, -1}, {6, -2}, {7, -3}}},
+         {{5, 1}, {6, 2}, {7, 3}}},
         {"without 1i", {}, {}, sample_words({5, 6, 7}), "", {{5, 0}, {6, 0}, {7, 0}}},
-        {"short 1i", {}, {}, sample_words({5, 6, 7}), sample_words({-1}), {{5, -1}, {6, 0}, {7, 0}}},
+        {"short 1i", {}, {}, sample_words({5, 6, 7}), sample_words({-1}), {{5, 1}, {6, 0}, {7, 0}}},
         {"processing byte order",
          {param("BYTORDA", "1")},
          {param("BYTORDP", "0")},
@@ -212,7 +212,7 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
     EXPECT_EQ(import_header.domain[1], 0);
     EXPECT_FLOAT_EQ(import_header.frequency[1], 150.9f);
     EXPECT_FLOAT_EQ(import_header.sweep_width[1], 2500.0f);
-    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}}));
+    EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {11, -12}}));
 
     put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2")}));
     put("set/4/acqu3s",
@@ -251,7 +251,7 @@ TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
     ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX3) << message;
     EXPECT_EQ(import_header.points[1], 4);
     EXPECT_EQ(import_header.points[2], 1);
-    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {0, 0}}));
+    EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {11, -12}, {13, -14}, {0, 0}}));
 }
 
 TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {
@@ -272,4 +272,16 @@ TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {
         flipped[at] = static_cast<char>(flipped[at] ^ 0x21);
         run(flipped, ser);
     }
+}
+
+// A fid read through this road gives the samples the XWinNMR reader gives, imaginary parts
+// included: otherwise its spectrum would come out mirrored about the carrier.
+TEST_F(BrukerUnixImport, FidGivesTheSamplesOfTheXWinNmrRoad) {
+    acqus("set/1", {param("TD", "6"), param("SFO1", "400.1"), param("SW", "10")}, kavo_test::XWIN_35);
+    put("set/1/fid", sample_words({1, 2, -3, 4, 5, -6}));
+    ASSERT_EQ(import("set/1/fid", "XWINNMR"), CODE_XWINNMR) << message;
+    const points xwin = output_points();
+    ASSERT_EQ(xwin, (points{{1, -2}, {-3, -4}, {5, 6}}));
+    ASSERT_EQ(import("set/1/fid", "BRUKERUNIX1"), CODE_BRUKERUNIX1) << message;
+    EXPECT_EQ(output_points(), xwin);
 }

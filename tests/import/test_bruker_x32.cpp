@@ -58,7 +58,7 @@ TEST_F(X32Import, FidBesideX32AcqusGivesItsHeaderAndPlainSamples) {
     ASSERT_EQ(import("lyso/3/fid"), CODE_BRUKERX32_1D) << message;
     EXPECT_EQ(message, "Starting translation for " + path("lyso/3/fid") + " of Bruker X32 1D data type.");
     EXPECT_EQ(output_name(), "$lyso");
-    EXPECT_EQ(output_points(), (points{{1, -2}, {3, 4}}));
+    EXPECT_EQ(output_points(), (points{{1, 2}, {3, -4}}));
     const cdff_header& h = import_header;
     EXPECT_STREQ(h.spectrometer, "Bruker X32 1D");
     EXPECT_EQ(h.points[0], 2);
@@ -163,7 +163,7 @@ TEST_F(X32Import, SerBesideX32Acqu2sIsTwoDimensional) {
     EXPECT_FLOAT_EQ(h.frequency[1], 125.7f);
     EXPECT_FLOAT_EQ(h.sweep_width[1], 3000.0f);
     EXPECT_FLOAT_EQ(h.offset[1], -20.0f);
-    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}}));
 
     // A text acqu2s makes the ser Bruker Unix data, whose reader finds no text in the X32 acqus;
     // none leaves the ser to the rest of the chain.
