@@ -304,6 +304,24 @@ void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* 
     }
 }
 
+float bruker_indirect_width::settle(float current, double frequency, int dimension) const {
+    const bool hertz = sw_h > 0 && std::isfinite(sw_h);
+    const bool ppm = sw_ppm > 0 && std::isfinite(sw_ppm) && frequency > 0 && std::isfinite(frequency);
+    if (!hertz || !ppm) return current;
+    const double from_ppm = sw_ppm * frequency;
+    if (std::fabs(sw_h - from_ppm) <= 0.01 * from_ppm) return to_float(sw_h);
+    if (get_header_dump()) {
+        if (std::FILE* dump = std::fopen("BRUKERHDR.TXT", "ab")) {
+            std::fprintf(dump,
+                         "Dimension %d: ##$SW_h= %.6f Hz differs from ##$SW= %.6f ppm x ##$SFO1= %.6f MHz = "
+                         "%.6f Hz by more than 1 %%; the sweep width is %.6f Hz.\r\n",
+                         dimension, sw_h, sw_ppm, frequency, from_ppm, from_ppm);
+            std::fclose(dump);
+        }
+    }
+    return to_float(from_ppm);
+}
+
 bool settle_word_size(const bruker_acquisition_words& w, int64_t data_bytes, int64_t rows,
                       const std::string& data_path) {
     int64_t td = 0;

@@ -115,6 +115,20 @@ bool settle_data_holds_point(int64_t data_bytes, int word_bytes, const std::stri
 // must be finite numbers above 0; one that is not is replaced by 1.0 with a warning that names
 // the value replaced. A value the file does not give stays unknown (-1).
 void settle_axis(cdff_header& header, const bruker_acquisition_words& words, const char* acqus);
+// The sweep width of an indirect dimension from what its acquisition file gave: ##$SW_h (Hz) and
+// ##$SW (ppm) times that dimension's ##$SFO1. The instrument often leaves SW_h stale, so where
+// the two differ by more than 1 % the ppm value times the frequency holds, and with the header
+// dump on a line in "BRUKERHDR.TXT" says so. `sw_h` and `sw_ppm` are negative when not given;
+// returns the width to use, or `current` when neither settles it.
+struct bruker_indirect_width {
+    double sw_h = -1, sw_ppm = -1;
+    void take(const std::string& key, double value) {
+        if (key == "##$SW_h") sw_h = value;
+        if (key == "##$SW") sw_ppm = value;
+    }
+    float settle(float current, double frequency, int dimension) const;
+};
+
 // 64-bit words (DTYPA 2) must fit the data file: a file of `data_bytes` that holds the TD words
 // of `rows` rows as 32-bit words but not as 64-bit ones holds integers, read as doubles they
 // would be nonsense. False after a warning naming `data_path`.

@@ -187,7 +187,16 @@ bool open_processed(const std::string& path, const xwin_set& set, xwin_files& fi
     }
     files.imaginary = bruker_path::open(data, "1i");
     files.data = bruker_path::open(data, "1r");
-    return files.imaginary && files.data;
+    // A processed spectrum needs both parts: say which one is missing.
+    for (const auto& [file, name] : {std::pair{files.data.get(), "1r"}, std::pair{files.imaginary.get(), "1i"}})
+        if (!file) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Failed to find the \"%s\" of the processed spectrum in\n%s\n\nError in XWIN_Parm Module",
+                          name, data.c_str());
+            warning_box(message_buffer);
+            return false;
+        }
+    return true;
 }
 
 bool open_raw(const std::string& path, const xwin_set& set, xwin_files& files) {
@@ -274,20 +283,21 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h) {
     if (!r.first()) return;
     h.acquisition_mode[1] = 1;
     bruker_nucleus nucleus;
+    bruker_indirect_width width;
     do {
         const std::string& key = r.key();
         if (key == "##$TD")
             h.points[1] = r.integer();
         else if (key == "##$SFO1")
             h.frequency[1] = to_float(r.number());
-        else if (key == "##$SW_h")
-            h.sweep_width[1] = to_float(r.number());
-        else if (key == "##$SW")
-            h.sweep_width[1] = to_float(r.number() * h.frequency[1]);
-        else
+        else if (key == "##$SW_h" || key == "##$SW") {
+            width.take(key, r.number());
+            h.sweep_width[1] = to_float(key == "##$SW" ? r.number() * h.frequency[1] : r.number());
+        } else
             nucleus.take(r);
     } while (r.next());
     nucleus.store(h, 2);
+    h.sweep_width[1] = width.settle(h.sweep_width[1], h.frequency[1], 2);
 }
 
 // The title of a raw data set's procs: from the first "<" to the next ">", over several lines

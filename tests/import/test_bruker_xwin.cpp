@@ -225,10 +225,14 @@ TEST_F(XwinImport, ProcessedSetWithoutProcsWarnsOnceAndWithoutImaginaryPartFails
               std::vector<std::string>{"Failed to find a \"proc\" or \"procs\"\nWill try to continue. "});
     EXPECT_EQ(import_header.points[0], 8);
 
+    // The missing companion is named.
     fs::remove(path("set/10/pdata/1/1i"));
     services().reset();
     EXPECT_EQ(import("set/10/pdata/1/1r"), 0);
     EXPECT_EQ(message, "Starting translation for " + path("set/10/pdata/1/1r") + " of TopSpin NMR type.");
+    ASSERT_FALSE(services().box_texts().empty());
+    EXPECT_EQ(services().box_texts().back(), "Failed to find the \"1i\" of the processed spectrum in\n" +
+                                                 path("set/10/pdata/1/") + "\n\nError in XWIN_Parm Module");
     EXPECT_FALSE(scratch_left());
 }
 
@@ -472,4 +476,46 @@ TEST_F(XwinImport, RealProcessedSpectraPeakWhereTheReferenceSays) {
         double hz = h.offset[0] + h.sweep_width[0] / 2 - double(best) * h.sweep_width[0] / h.points[0];
         EXPECT_NEAR(hz / h.frequency[0], c.ppm, 0.002);
     }
+}
+
+// The indirect sweep width: ##$SW_h and ##$SW (ppm) x SFO1 of acqu2s agree within 1 %, or the
+// ppm value holds (the instrument leaves SW_h stale), whichever comes last in the file; with the
+// header dump on, BRUKERHDR.TXT says which was taken.
+TEST_F(XwinImport, IndirectSweepWidthFollowsSwWhereSwHIsStale) {
+    raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4"), param("SFO1", "500")},
+            sample_words({1, 2, 3, 4, 5, 6, 7, 8}), "ser");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        float sweep_width;
+    } cases[] = {
+        {"stale SW_h", {param("SFO1", "500"), param("SW", "11"), param("SW_h", "6666.667"), param("TD", "2")}, 5500},
+        {"agreeing", {param("SFO1", "500"), param("SW", "11"), param("SW_h", "5510"), param("TD", "2")}, 5510},
+        {"SW_h alone", {param("SFO1", "500"), param("SW_h", "6666.667"), param("TD", "2")}, 6666.667f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, c.lines));
+        ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
+        EXPECT_FLOAT_EQ(import_header.sweep_width[1], c.sweep_width);
+    }
+    // The dump's note, written in the current folder.
+    put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, cases[0].lines));
+    const fs::path before = fs::current_path();
+    fs::current_path(path(""));
+    char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE] = "";
+    std::snprintf(in, sizeof in, "%s", path("set/1/ser").c_str());
+    std::snprintf(out, sizeof out, "%s", path("out/$x").c_str());
+    const std::string temp = path("tmp") + "/KAVOFILE.TMP";
+    const int16_t code = cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 1);
+    fs::current_path(before);
+    ASSERT_EQ(code, CODE_TOPSPIN) << msg;
+    EXPECT_EQ(kavo_test::read_file_bytes(path("BRUKERHDR.TXT")),
+              "Dimension 2: ##$SW_h= 6666.667000 Hz differs from ##$SW= 11.000000 ppm x ##$SFO1= 500.000000 MHz "
+              "= 5500.000000 Hz by more than 1 %; the sweep width is 5500.000000 Hz.\r\n");
+
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path cosy = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser";
+    ASSERT_EQ(import("", "", cosy.string()), CODE_TOPSPIN) << message;
+    EXPECT_NEAR(import_header.sweep_width[1], 10.9942 * 500.13224958474, 0.01);
 }
