@@ -7,6 +7,9 @@
 // NTUPLES: labels up to the first "##PAGE= N=..." and its ##DATA TABLE line; pages of (X++(R..R))
 // and (X++(I..I)) follow. The abscissa of the first and last points gives the sweep width and
 // offset; a rising abscissa is stored reversed. The ordinates are read by jcamp_data.cpp.
+// The FIDs of the Bruker and Nanalysis writers hold the conjugate of the signal this program
+// transforms (as a Bruker fid does): their imaginary pages are written negated. A FID without
+// ##$SW_h takes its sweep width from ##$SW (ppm) times the frequency, else from its time axis.
 // Tests write their files in tests/import/test_jcamp*.cpp.
 #include "import/jcamp.h"
 
@@ -92,7 +95,20 @@ class label_line {
 struct axis_labels {
     bool sweep_width = false, offset = false, reference = false;
     double offset_ppm = 0, reference_point = 0;
+    double sw_ppm = 0;          // ##$SW of a Bruker-style parameter block
+    int32_t table_points = 0;   // points of a page, from ##VAR_DIM
+    bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
+    bool own_writer = false;        // this program's own exports, which keep the signal as it is
+    bool conjugated() const { return conjugate_writer && !own_writer; }
 };
+
+// Writers known by their ##ORIGIN or ##OWNER text to store a FID as the conjugate of the signal.
+bool names_conjugating_writer(const char* value) {
+    static const char* const WRITERS[] = {"Bruker", "UXNMR", "XWIN", "TOPSPIN", "Nanalysis"};
+    for (const char* w : WRITERS)
+        if (strcasestr(value, w)) return true;
+    return false;
+}
 
 // A text of at most 40 characters; a longer one is cut to 39.
 void take_short_text(char* field, const char* value) {
@@ -123,7 +139,15 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
     if (line.is("##TITLE")) {
         if ((v = line.value(TEXT))) copy_text(h.comment, TEXT_SIZE, v, 127);
     } else if (line.is("##OWNER")) {
-        if ((v = line.value(TEXT))) copy_text(h.user, TEXT_SIZE, v, 127);
+        if ((v = line.value(TEXT))) {
+            copy_text(h.user, TEXT_SIZE, v, 127);
+            if (names_conjugating_writer(v)) axis.conjugate_writer = true;
+        }
+    } else if (line.is("##ORIGIN")) {
+        if ((v = line.value(TEXT))) {
+            if (names_conjugating_writer(v)) axis.conjugate_writer = true;
+            if (strcasestr(v, "KAVO")) axis.own_writer = true;
+        }
     } else if (line.is_exactly("##$DATE")) {
         if ((v = line.value(TEXT))) take_date(h, v);
     } else if (line.is("$$solvent") || line.is("$$.solvent")) {
@@ -143,6 +167,7 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
         if ((v = line.value(WORD))) h.decimation = integer(v);
     } else if (line.is_exactly("##$DSPFVS")) {
         if ((v = line.value(WORD))) h.dsp_firmware = integer(v);
+        axis.conjugate_writer = true;  // the firmware of the Bruker digital filter
     } else {
         return false;
     }
@@ -210,16 +235,17 @@ enum class ntuples_step { go_on, page, failed };
 
 // ##VAR_DIM: the smaller of the second and third values as the points of dimension 1, the fourth
 // halved as dimension 2, where no ##$TD gave them.
-void take_var_dim(label_line& line, cdff_header& h) {
+void take_var_dim(label_line& line, cdff_header& h, axis_labels& axis) {
     const int32_t second = integer(line.value(" =,\t"));
     const int32_t third = integer(line.value(" =,\t"));
     const int32_t fourth = integer(line.value(" =,\t"));
-    if (h.points[0] == -1) h.points[0] = second < third ? second : third;
+    axis.table_points = second < third ? second : third;
+    if (h.points[0] == -1) h.points[0] = axis.table_points;
     if (h.points[1] == -1) h.points[1] = fourth / 2;
 }
 
 // The chain of the table labels, from ##UNITS on.
-ntuples_step take_table_label(label_line& line, cdff_header& h) {
+ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axis) {
     const char* v = nullptr;
     if (line.is("##UNITS")) {
         if ((v = line.value(LIST))) {
@@ -231,7 +257,7 @@ ntuples_step take_table_label(label_line& line, cdff_header& h) {
         if (line.value(" =,\t\r\n") && (v = line.value(" =,\t\r\n")))
             jcamp.compressed = same(v, "ASDF") ? 1 : 0;
     } else if (line.is("##VAR_DIM")) {
-        if (line.value(" =,\t")) take_var_dim(line, h);
+        if (line.value(" =,\t")) take_var_dim(line, h, axis);
     } else if (line.is("##FIRST")) {
         if ((v = line.value(LIST))) jcamp.first = to_float(number(v));
     } else if (line.is("##LAST")) {
@@ -283,8 +309,12 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
         if ((v = line.value(WORD))) h.offset[line.is("##$O1") ? 0 : 1] = to_float(number(v));
     } else if (line.is("##$SFO2")) {
         if ((v = line.value(WORD))) h.frequency[1] = megahertz(number(v));
+    } else if (line.is("##$SW")) {
+        if ((v = line.value(WORD))) axis.sw_ppm = number(v);
+    } else if (line.is_exactly("##$BYTORDA") || line.is_exactly("##$AQ_mod")) {
+        axis.conjugate_writer = true;  // parameters only the Bruker writer puts in
     } else {
-        return take_table_label(line, h);
+        return take_table_label(line, h, axis);
     }
     return ntuples_step::go_on;
 }
@@ -323,9 +353,14 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
         jcamp.reverse = falling ? 0 : 1;
     } else {
         jcamp.reverse = 0;
-        // A time axis gives the sweep width as the inverse of the dwell time.
-        if (!falling && h.sweep_width[0] <= 0 && last > first && h.points[0] > 0)
-            h.sweep_width[0] = to_float(1.0 / ((last - first) / h.points[0]));
+        // Without ##$SW_h the sweep width is ##$SW (ppm) times the frequency, or else the inverse
+        // of the dwell time: the time axis spans one point fewer than the page holds. ##$TD
+        // counts real and imaginary words, so the page's own count is taken where it is given.
+        const int32_t n = axis.table_points > 1 ? axis.table_points : h.points[0];
+        if (h.sweep_width[0] <= 0 && axis.sw_ppm > 0 && sf > 0)
+            h.sweep_width[0] = to_float(axis.sw_ppm * sf);
+        else if (!falling && h.sweep_width[0] <= 0 && last > first && n > 1)
+            h.sweep_width[0] = to_float((n - 1) / (last - first));
     }
     if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point);
 }
@@ -364,6 +399,7 @@ int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h) {
         return 0;
     }
     settle_xydata_axis(h, axis);
+    if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
     return 1;
 }
 
@@ -384,6 +420,7 @@ int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h) {
     }
     if (!take_first_table(file)) return 0;
     settle_ntuples_axis(h, axis);
+    if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
     return 1;
 }
 

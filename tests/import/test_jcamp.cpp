@@ -166,10 +166,10 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
          1000,
          1500,
          false},
-        {"pages in seconds: the dwell time gives the sweep width",
+        {"pages in seconds: the dwell time gives the sweep width (4 points, 3 dwell times)",
          pages,
          {"##UNITS= SECONDS", "##VAR_DIM= 4, 4, 4", "##FIRST= 0, 0, 0", "##LAST= 0.4, 0, 0", "##$O1= 12"},
-         10,
+         7.5,
          12,
          false},
     };

@@ -68,11 +68,12 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         {"compression-squeezed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
         {"compression-difdup.dx", 16384, 400.1321303162, 5592.841, 2.5440},
         {"aspirin-1h.dx", 32768, 300.132250975, 4789.126, 2.2943},
+        // FIDs: their peaks after the transform are checked by tests/e2e/test_real_sets.cpp.
         {"aspirin-1h.fid.dx", 8192, 300.132250975, 4789.272, NO_PEAK},
         {"ethylvinylether-1h.jdx", 16384, 400.112, 4807.692, 1.3084},
         {"jeol-1h.dx", 16384, 399.784493896, 7991.520, 2.6123},
         {"cmdconv-isobutanol-1h.jdx", 2153, 300.149506, (3.9512 - 0.449892) * 300.149506, NO_PEAK},
-        {"nanalysis-1h.jdx", 2048, 60.12396860678224, 1724.980, NO_PEAK},
+        {"nanalysis-1h.jdx", 2048, 60.12396860678224, 862.069, NO_PEAK},
         {"bruker-fid-ft-link.jdx", 32768, 600.133900845, 12019.230, NO_PEAK},
         {"nmr2D.jdx", 0, 0, 0, 0, std::string("JCAMP NTUPLES pages of T1") + NOT_1D},
         {"hmqc-no-nucleus-2d.dx", 0, 0, 0, 0, std::string("JCAMP NTUPLES pages of F1") + NOT_1D},
@@ -143,5 +144,63 @@ TEST_F(JcampFiles, DamagedFilesFailWithAMessageOrImportWhole) {
         SCOPED_TRACE("byte " + std::to_string(at) + " made " + std::to_string(int(damaged[at])));
         put("damaged.dx", damaged);
         expect_clean_outcome("damaged.dx");
+    }
+}
+
+// A FID's imaginary page keeps its sign unless the file names a writer that stores the conjugate
+// of the signal (Bruker by its origin, owner or parameters, Nanalysis); a spectrum keeps its sign.
+TEST_F(JcampFiles, FidOfAConjugatingWriterHasItsImaginaryPageNegated) {
+    const lines axis{"##.OBSERVE FREQUENCY= 400.13", "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
+                     "##VAR_DIM= 3, 3, 3", "##FIRST= 0, 1, 4", "##LAST= 0.002, 3, 6", "##FACTOR= 0.001, 1, 1",
+                     "##$SW_h= 1000"};
+    const std::vector<kavo_test::page> pages{kavo_test::real_page({"0 1 2 3"}),
+                                             kavo_test::imaginary_page({"0 4 5 6"})};
+    struct Case {
+        const char* name;
+        std::string label, type;
+        float sign;
+    } cases[] = {
+        {"unknown writer", "##ORIGIN= somebody", "NMR FID", 1},
+        {"Bruker origin", "##ORIGIN= Bruker BioSpin GmbH", "NMR FID", -1},
+        {"UXNMR origin", "##ORIGIN= UXNMR, Bruker Analytische Messtechnik GmbH", "NMR FID", -1},
+        {"Bruker parameters", "##$BYTORDA= 0", "NMR FID", -1},
+        {"Nanalysis origin", "##ORIGIN=Nanalysis Corp.", "NMR FID", -1},
+        {"Nanalysis owner", "##OWNER=Nanalysis", "NMR FID", -1},
+        {"this program's own export", "##ORIGIN= KAVO FULL (RI) EXPORT\r\n##$AQ_mod=1, 1, 1, 1", "NMR FID", 1},
+        {"Bruker spectrum", "##ORIGIN= Bruker BioSpin GmbH", "NMR SPECTRUM", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines labels = axis;
+        labels.insert(labels.begin(), c.label);
+        ASSERT_EQ(import_text(kavo_test::ntuples_file(labels, pages, c.type)), CODE_JCAMP) << message;
+        EXPECT_EQ(real_parts(), (std::vector<float>{1, 2, 3}));
+        EXPECT_EQ(imaginary_parts(), (std::vector<float>{4 * c.sign, 5 * c.sign, 6 * c.sign}));
+    }
+}
+
+// Without ##$SW_h a FID's sweep width is ##$SW (ppm) times the frequency, else the inverse of its
+// dwell time; ##$TD counts real and imaginary words, so it does not give the points of the axis.
+TEST_F(JcampFiles, FidSweepWidthWithoutSwHComesFromSwOrTheDwellTime) {
+    const std::vector<kavo_test::page> pages{kavo_test::real_page({"0 1 2 3 4"}),
+                                             kavo_test::imaginary_page({"0 5 6 7 8"})};
+    const lines axis{"##.OBSERVE FREQUENCY= 60", "##$TD= 8", "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
+                     "##VAR_DIM= 4, 4, 4, 2", "##FIRST= 0, 1, 5", "##LAST= 0.003, 4, 8", "##FACTOR= 0.001, 1, 1"};
+    struct Case {
+        const char* name;
+        lines extra;
+        double sweep_width;
+    } cases[] = {
+        {"dwell time", {}, 1000.0},
+        {"SW in ppm", {"##$SW= 14.5"}, 14.5 * 60},
+        {"SW_h wins", {"##$SW= 14.5", "##$SW_h= 900"}, 900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines labels = c.extra;
+        labels.insert(labels.end(), axis.begin(), axis.end());
+        ASSERT_EQ(import_text(kavo_test::ntuples_file(labels, pages, "NMR FID")), CODE_JCAMP) << message;
+        EXPECT_EQ(import_header.points[0], 4);
+        EXPECT_NEAR(import_header.sweep_width[0], c.sweep_width, 1e-3);
     }
 }
