@@ -35,7 +35,7 @@ galactic_state galactic;
 namespace {
 
 constexpr int NEW_HEADER = 512, OLD_HEADER = 256, TRACE_HEADER = 32, LOG_HEADER = 64;
-constexpr int UNIT_PPM = 10;
+constexpr int UNIT_PPM = 10, UNIT_SECONDS = 4;
 constexpr int8_t FLOAT_EXPONENT = -128;
 constexpr unsigned char SINGLE_PRECISION = 0x01, OWN_ABSCISSA = 0x80;
 constexpr int COMMENT_CHARS = 87;
@@ -107,19 +107,48 @@ void no_date(cdff_header& h) {
     copy_text(h.date, TEXT_SIZE, "No date in file header.", TEXT_SIZE - 1);
 }
 
+// Abscissa units of time: seconds, minutes, days, years.
+bool time_unit(int unit) {
+    return unit == UNIT_SECONDS || unit == 5 || unit == 11 || unit == 12;
+}
+
 // Sweep width and offset from the abscissa ends: ppm ends scale by SF and make the trace a
-// spectrum.
-void take_abscissa(cdff_header& h, double sw, double last, bool ppm, bool spectrum_mode) {
+// spectrum. Point 0 of the data set is the high end of the axis, so a trace stored with a rising
+// abscissa is written reversed (both parts); a time signal (`time_trace`) is left in its order.
+void take_abscissa(cdff_header& h, double first, double last, bool ppm, bool spectrum_mode, bool time_trace) {
     const double sf = h.frequency[0];
-    if (ppm) {
-        if (spectrum_mode) h.domain[0] = h.domain[1] = 1, h.acquisition_mode[0] = 1;
-        sw *= sf;
-        h.offset[0] = storable(last * sf + sw / 2);
-    } else {
-        if (spectrum_mode) h.domain[0] = h.domain[1] = 0;
-        h.offset[0] = storable(last + sw / 2);
+    const double scale = ppm ? sf : 1.0;
+    if (spectrum_mode) {
+        if (ppm)
+            h.domain[0] = h.domain[1] = 1, h.acquisition_mode[0] = 1;
+        else
+            h.domain[0] = h.domain[1] = 0;
     }
+    const double sw = storable(std::fabs(first - last)) * scale;
     h.sweep_width[0] = storable(sw);
+    if (time_trace) {
+        h.offset[0] = storable(last * scale + sw / 2);
+        return;
+    }
+    h.offset[0] = storable(std::max(first, last) * scale - sw / 2);
+    if (first < last) galactic.real_reverse = galactic.imaginary_reverse = 1;
+}
+
+// A time signal: an abscissa in a unit of time, or an experiment code that says so (it leaves the
+// domain at 0).
+bool is_time_trace(float code, int unit, const cdff_header& h) {
+    return time_unit(unit) || (code != 0.0f && std::isfinite(code) && h.domain[0] == 0);
+}
+
+// What one abscissa unit counts in the sweep width: kHz and MHz in Hz, ppm at `sf`, any other
+// unit but one of time as itself (as the traces of other kinds take it); 0 for a unit of time.
+double hertz_per_unit(int unit, double sf) {
+    switch (unit) {
+        case 7: return 1000.0;
+        case 8: return 1000000.0;
+        case UNIT_PPM: return sf;
+        default: return time_unit(unit) ? 0.0 : 1.0;
+    }
 }
 
 // The point count of an old header (a float), or -1 when it is none.
@@ -138,8 +167,7 @@ int parm_old(cdff_header& h) {
     copy_comment(h, f, 64);
     h.frequency[0] = storable(f.f32(40) / 1000000.0);
     halve_interleaved(h);
-    const double first = f.f32(8), last = f.f32(12);
-    take_abscissa(h, std::fabs(first - last), last, f.byte(16) == UNIT_PPM, false);
+    take_abscissa(h, f.f32(8), f.f32(12), f.byte(16) == UNIT_PPM, false, is_time_trace(f.f32(36), f.byte(16), h));
     const int year = f.u16(18);
     if (year == 0) {
         no_date(h);
@@ -157,6 +185,24 @@ void packed_date(cdff_header& h) {
         GALACTIC_date(h);
 }
 
+// A kind-3 log without SW_HZ: the axis from the header's first and last abscissa values, in a
+// frequency unit or (a FID) in seconds; any other unit leaves the axis in points, with a warning.
+void log_abscissa_from_header(cdff_header& h, double first, double last, int unit) {
+    const double per_unit = hertz_per_unit(unit, h.frequency[0]);
+    const int32_t n = main_fields().i32(4);
+    if (per_unit > 0) {
+        const double sw = std::fabs(first - last) * per_unit;
+        h.sweep_width[0] = storable(sw);
+        h.offset[0] = storable(std::max(first, last) * per_unit - sw / 2);
+    } else if (unit == UNIT_SECONDS && n > 1 && first != last) {
+        h.sweep_width[0] = storable((n - 1) / std::fabs(last - first));
+        h.offset[0] = storable(h.sweep_width[0] / 2.0 - galactic.log_offset);
+    } else {
+        warning_box("The log of this SPC file gives no sweep width (SW_HZ), and its abscissa cannot give "
+                    "one: the axis counts points.");
+    }
+}
+
 int parm_new(std::FILE* file, cdff_header& h) {
     const fields f = main_fields();
     const double first = f.f64(8), last = f.f64(16);
@@ -168,9 +214,8 @@ int parm_new(std::FILE* file, cdff_header& h) {
             halve_interleaved(h);
             copy_comment(h, f, 88);
             h.frequency[0] = storable(f.f32(64) / 1000000.0);
-            const double sw = storable(first - last);
-            galactic.real_reverse = galactic.imaginary_reverse = sw < 0 ? 1 : 0;
-            take_abscissa(h, std::fabs(sw), last, ppm, true);
+            galactic.real_reverse = galactic.imaginary_reverse = 0;
+            take_abscissa(h, first, last, ppm, true, !ppm && is_time_trace(f.f32(60), f.byte(28), h));
             packed_date(h);
             return 1;
         }
@@ -181,13 +226,15 @@ int parm_new(std::FILE* file, cdff_header& h) {
             copy_comment(h, f, 88);
             galactic.imaginary_reverse = 0;
             galactic.real_reverse = first - last < 0 && h.domain[0] != 0 ? 1 : 0;
+            if (galactic.log_sweep_width == 0) log_abscissa_from_header(h, first, last, f.byte(28));
             packed_date(h);
             return 1;
         default:  // 4
             h.points[0] = f.i32(4);
             copy_comment(h, f, 88);
             h.frequency[0] = storable(f.f32(64) / 1000000.0);
-            take_abscissa(h, first - last, last, ppm, true);
+            galactic.real_reverse = galactic.imaginary_reverse = 0;
+            take_abscissa(h, first, last, ppm, true, !ppm && time_unit(f.byte(28)));
             return 1;
     }
 }
@@ -249,6 +296,15 @@ bool write_values(std::vector<float>& values, bool reverse, std::FILE* out) {
 
 // ---- Routines -----------------------------------------------------------------------------------
 
+bool is_zip_archive(const unsigned char* bytes, size_t n) {
+    // "PK" and a record mark: a local file header, an empty archive's end record, a spanned archive.
+    static const unsigned char MARKS[][2] = {{3, 4}, {5, 6}, {7, 8}};
+    if (n < 4 || bytes[0] != 'P' || bytes[1] != 'K') return false;
+    for (const auto& m : MARKS)
+        if (bytes[2] == m[0] && bytes[3] == m[1]) return true;
+    return false;
+}
+
 double GALACTIC_scale(int32_t word, int exponent) {
     return std::ldexp(static_cast<double>(word), exponent - 32);
 }
@@ -291,8 +347,9 @@ int GALACTIC_test(HWND, std::FILE* file) {
         return 0;
     }
     galactic.file_size = file_length(file);
-    unsigned char start[2] = {};
-    if (std::fread(start, 1, 2, file) != 2 || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    unsigned char start[4] = {};
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    if (got < 2 || std::fseek(file, 0, SEEK_SET) != 0 || is_zip_archive(start, got)) return 0;
     const int kind = start[1] == 'K' ? 2 : start[1] == 'L' ? 4 : start[1] == 'M' ? 1 : 0;
     const size_t kept = kind == 1 ? OLD_HEADER : NEW_HEADER;
     if (kind == 0 || std::fread(galactic.header, 1, kept, file) != kept) return 0;
@@ -328,8 +385,9 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h) {
         std::fseek(log_file, static_cast<long>(text), SEEK_SET))
         return fail("The text of its log block lies outside the file.");
     char line[LOG_LINE_LIMIT + 1];
-    double sf = h.frequency[0], sw = h.sweep_width[0], offset = h.offset[0];
-    bool any = false;
+    double sf = h.frequency[0], sw = h.sweep_width[0], offset = h.offset[0], sw_ppm = 0;
+    bool any = false, fid = false, delta_given = false;
+    galactic.log_sweep_width = 0;
     while (read_file_line(line, LOG_LINE_LIMIT, log_file)) {
         any = true;
         line_cursor c(line);
@@ -345,16 +403,29 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h) {
             sf = number;
         } else if (is("SW_HZ")) {
             sw = number;
+            galactic.log_sweep_width = 1;
+        } else if (is("SW_PPM")) {
+            sw_ppm = number;
         } else if (is("FID")) {
-            if (says("TRUE")) h.domain[0] = 0;
+            if (says("TRUE")) h.domain[0] = 0, fid = true;
             if (says("FALSE")) h.domain[0] = 1;
         } else if (is("SPC_REAL")) {
             if (says("TRUE")) h.acquisition_mode[0] = 0;
         } else if (is("DELTA_PPM")) {
             offset = number * sf;
+            delta_given = true;
         }
     }
     if (!any) return fail("Its log block holds no text.");
+    // A log whose NUCFREQ is 0 still gives the frequency through its sweep width in Hz and ppm.
+    if (!(sf > 0) && galactic.log_sweep_width && sw > 0 && sw_ppm > 0) sf = sw / sw_ppm;
+    if (!(sf > 0))
+        warning_box("The log of this SPC file gives no spectrometer frequency (NUCFREQ): its ppm axis "
+                    "is in Hz.");
+    // The NMR log files hold a FID as the spectrometer recorded it, the conjugate of the signal
+    // this program transforms.
+    galactic.conjugate = fid ? 1 : 0;
+    galactic.log_offset = delta_given ? offset : 0.0;
     h.frequency[0] = storable(sf);
     h.sweep_width[0] = storable(sw);
     h.offset[0] = storable(sw / 2 - offset);
@@ -431,7 +502,8 @@ int GALACTIC_data(HWND, std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdf
         else if (interleaved)
             im[i] = value_of(words[2 * i + 1], exponent);
         else if (!imaginary_words.empty())
-            im[i] = storable(std::bit_cast<float>(imaginary_words[i]));
+            im[i] = storable(galactic.conjugate ? -std::bit_cast<float>(imaginary_words[i])
+                                                : std::bit_cast<float>(imaginary_words[i]));
     }
     if (galactic.kind == 3 && !complex_trace) h.acquisition_mode[0] = 1;
     if (companion.file) GALACTIC_rephase(galactic.kind == 1 ? 1 : 2, n, re.data(), im.data());
@@ -462,5 +534,5 @@ int translate_galactic(import_job& job) {
 int16_t detect_galactic(detect_context& c) {
     const auto head = c.probe->head();
     const bool version = head.size() >= 2 && (head[1] == 'K' || head[1] == 'L' || head[1] == 'M');
-    return version ? CODE_GALACTIC : 0;
+    return version && !is_zip_archive(head.data(), head.size()) ? CODE_GALACTIC : 0;
 }

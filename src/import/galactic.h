@@ -23,9 +23,15 @@ struct galactic_state {
     int64_t file_size = 0;
     int real_reverse = 0;
     int imaginary_reverse = 0;
+    // What a kind-3 log said: SW_HZ given, the offset it gave (Hz), and a FID to be conjugated.
+    int log_sweep_width = 0;
+    double log_offset = 0;
+    int conjugate = 0;
 };
 extern galactic_state galactic;
 
+// True for the first bytes of a zip archive, whose second byte "K" is no SPC version.
+bool is_zip_archive(const unsigned char* bytes, size_t n);
 // 1 for an SPC file: sets the kind and keeps the main header.
 int GALACTIC_test(HWND window, std::FILE* file);
 // Fills the header; 1, or 0 (kind 0, or a refusal with its reason in a warning).

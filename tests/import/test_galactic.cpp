@@ -163,6 +163,7 @@ TEST_F(GalacticImport, ExperimentCodesSetTheKindOfData) {
         SCOPED_TRACE(c.code);
         old_spc o;
         o.code = c.code;
+        o.first = 1, o.last = 0;  // a falling abscissa, which reverses nothing itself
         std::vector<int32_t> values;
         for (int i = 1; i <= c.words; ++i) values.push_back(i);
         ASSERT_EQ(import_spc(o.header() + old_words(values)), CODE_GALACTIC) << message;
@@ -183,11 +184,43 @@ TEST_F(GalacticImport, NewFormatPpmSpectrumWithARisingAbscissaIsReversed) {
     const cdff_header& h = import_header;
     EXPECT_EQ(h.domain[0], 1);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 4 * 400.13f);
-    EXPECT_FLOAT_EQ(h.offset[0], 5 * 400.13f + 2 * 400.13f);
+    EXPECT_FLOAT_EQ(h.offset[0], 5 * 400.13f - 2 * 400.13f);  // point 0 at 5 ppm, the high end
     // Falling, it stays in its order; the code's sign does not reverse it.
     s.first = 5.0, s.last = 1.0, s.code = -4051;
     ASSERT_EQ(import_spc(s.header() + floats({1, 10, 2, 20, 3, 30, 4, 40})), CODE_GALACTIC) << message;
     EXPECT_EQ(output_points(), (points{{1, 10}, {2, 20}, {3, 30}, {4, 40}}));
+}
+
+// Point 0 is the high end of the axis: an old-format trace with a rising abscissa is reversed and
+// its axis runs from the last value down to the first; a time signal keeps its order.
+TEST_F(GalacticImport, RisingAbscissaPutsItsHighEndAtPointZero) {
+    old_spc o;
+    o.first = 400, o.last = 1000;
+    ASSERT_EQ(import_spc(o.header() + old_words({1, 2, 3, 4})), CODE_GALACTIC) << message;
+    EXPECT_EQ(reals(output_points()), (std::vector<float>{4, 3, 2, 1}));
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 600.0f);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 700.0f);  // the middle: point 0 at 1000, the last at 400
+    o.code = 4050;  // a complex time signal keeps its order
+    ASSERT_EQ(import_spc(o.header() + old_words({1, 2, 3, 4})), CODE_GALACTIC) << message;
+    EXPECT_EQ(reals(output_points()), (std::vector<float>{1, 3}));
+
+    KAVO_REQUIRE_TESTDATA();
+    const auto folder = kavo_test::testdata_dir() / "spc";
+    struct Case {
+        const char* file;
+        double high, low;  // the header's abscissa ends
+    } cases[] = {
+        {"cheminfo-s_evenx.spc", 4002.28173828125, 447.48406982421875},
+        {"cheminfo-m_ordz.spc", 4000.354736328125, 698.229736328125},
+        {"cheminfo-Ft-ir.spc", 4000.0, 450.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(import("", "", (folder / c.file).string()), CODE_GALACTIC) << message;
+        const cdff_header& h = import_header;
+        EXPECT_NEAR(h.sweep_width[0] / 2 + h.offset[0], c.high, 0.01) << "point 0";
+        EXPECT_NEAR(h.offset[0] - h.sweep_width[0] / 2, c.low, 0.01) << "last point";
+    }
 }
 
 // The imaginary parts of a spectrum come from its companion, read only, in any letter case.
@@ -232,6 +265,47 @@ TEST_F(GalacticImport, LogBlockGivesTheNmrValues) {
     EXPECT_EQ(import_header.acquisition_mode[0], 1);
     EXPECT_EQ(import_header.domain[0], 0);
     EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+}
+
+// A log without SW_HZ takes the axis from the header's abscissa ends; one whose NUCFREQ is 0
+// takes the frequency from SW_HZ / SW_PPM, and warns where it cannot. A FID of such a log holds
+// the conjugate of the signal: its imaginary parts are negated.
+TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
+    new_spc s;
+    s.exponent = 32;
+    s.unit = 10, s.first = 10.0, s.last = 2.0;
+    s.log = 544 + 16;
+    const std::string data = kavo_test::sample_words({1, 2, 3, 4});
+    ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), "NUCFREQ=100\r\nFID=FALSE\r\n")),
+              CODE_GALACTIC)
+        << message;
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 800.0f);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 600.0f);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+
+    s.unit = 4, s.first = 0, s.last = 0.003;  // a FID in seconds
+    const std::string fid_log = "DETMODE=SIM\r\nNUCFREQ=0\r\nSW_HZ=1000\r\nSW_PPM=10\r\nFID=TRUE\r\n";
+    ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), fid_log)), CODE_GALACTIC) << message;
+    EXPECT_FLOAT_EQ(import_header.frequency[0], 100.0f);
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1000.0f);
+    EXPECT_EQ(output_points(), (points{{1, -9}, {2, -8}, {3, -7}, {4, -6}}));
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+
+    ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), "NUCFREQ=0\r\nFID=TRUE\r\n")),
+              CODE_GALACTIC)
+        << message;
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1000.0f) << "from the time axis";
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The log of this SPC file gives no spectrometer frequency (NUCFREQ): its "
+                                       "ppm axis is in Hz."});
+}
+
+// A zip archive's second byte is "K", but it is no SPC file.
+TEST_F(GalacticImport, ZipArchiveIsAnUnknownDataSource) {
+    const std::string zip = std::string("PK\x03\x04", 4) + std::string(600, 'z');
+    EXPECT_EQ(import_spc(zip), 0);
+    EXPECT_EQ(message.rfind("Unknown data source for", 0), 0u) << message;
+    EXPECT_FALSE(scratch_left());
 }
 
 TEST_F(GalacticImport, BigEndianFileAndScaledIntegers) {
@@ -376,6 +450,9 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
     ASSERT_EQ(import("", "", (folder / "cheminfo-NMR_FID.SPC").string()), CODE_GALACTIC) << message;
     EXPECT_STREQ(import_header.comment, "1D NMR FID Example");
     EXPECT_FLOAT_EQ(import_header.sweep_width[0], 25062.656641604f);
+    // NUCFREQ=0 in its log: the frequency from SW_HZ / SW_PPM.
+    EXPECT_NEAR(import_header.frequency[0], 25062.656641604 / 249.072037893362, 1e-4);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
     EXPECT_EQ(import_header.acquisition_mode[0], 1);
     const points fid = output_points();
     EXPECT_EQ(reals(points(fid.begin(), fid.begin() + 8)),
