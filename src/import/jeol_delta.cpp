@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -37,7 +38,6 @@ constexpr int AXIS_TITLE_BYTES = 32;
 constexpr int RECORD_BYTES = 64;
 constexpr int SECTION_HEADER_BYTES = 16;
 constexpr int UID_MAX = 39;
-constexpr int SECONDS_UNIT = 28;
 constexpr int DIGITAL_FILTER_DECIMATION = 17;
 
 // The big-endian field of `bytes` bytes at `offset`, rewritten in the machine's order.
@@ -162,7 +162,7 @@ void take_sizes(cdff_header& h) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
         h.acquisition_mode[d] = 1;
         h.points[d] = 1;
-        h.domain[d] = byte_at(AXIS_UNIT + 2 * d) == SECONDS_UNIT ? 0 : 1;
+        h.domain[d] = byte_at(AXIS_UNIT + 2 * d) == UNIT_SECONDS ? 0 : 1;
     }
     h.decimation = 0;
     h.dsp_firmware = 0;
@@ -227,14 +227,36 @@ int read_records(std::FILE* input, cdff_header& h, parm_state& s) {
     return 1;
 }
 
+// Hz per unit of a spectrum's axis given in plain ppm or Hz; 0 for any other axis.
+double spectrum_axis_hertz(int d, double frequency) {
+    if (byte_at(AXIS_UNIT - 1 + 2 * d) != 1) return 0.0;
+    const int unit = byte_at(AXIS_UNIT + 2 * d);
+    return unit == UNIT_PPM ? frequency : unit == UNIT_HZ ? 1.0 : 0.0;
+}
+
+// A processed spectrum whose header gives no offset factor carries its axis as the values of its
+// first and last data points (a falling axis): the sweep width and offset come from those, already
+// clipped. False for any other file.
+bool axis_from_data_ends(cdff_header& h) {
+    if (double_at(OFFSET_FACTOR) != 0.0 || h.domain[0] == 0) return false;
+    const double per_unit = spectrum_axis_hertz(0, h.frequency[0]);
+    const double start = double_at(AXIS_START), stop = double_at(AXIS_STOP);
+    if (!(per_unit > 0) || !(start > stop) || !std::isfinite(start - stop)) return false;
+    h.sweep_width[0] = to_float((start - stop) * per_unit);
+    h.offset[0] = to_float((start + stop) / 2.0 * per_unit);
+    return true;
+}
+
 // The offsets follow from the sweep widths and the header's offset factors.
 void compute_offsets(cdff_header& h, const parm_state& s) {
     auto offset_axis = [&h](int d) {
         h.offset[d] = to_float(double{h.sweep_width[d]} * double_at(OFFSET_FACTOR + 8 * d));
         h.frequency[d] = to_float(double{h.frequency[d]} + double{h.offset[d]} / 1000000.0);
     };
-    offset_axis(0);
-    if (s.clipped) h.sweep_width[0] = to_float(0.8 * double{h.sweep_width[0]});
+    if (!axis_from_data_ends(h)) {
+        offset_axis(0);
+        if (s.clipped) h.sweep_width[0] = to_float(0.8 * double{h.sweep_width[0]});
+    }
     if (s.x90 > 0) h.pulse_angle = to_float(double{h.pulse_length} * 90.0 / s.x90);
     if (h.points[1] > 1) {
         for (int d = 1; d < MAX_DIMENSIONS; ++d) offset_axis(d);

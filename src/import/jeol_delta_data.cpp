@@ -215,19 +215,33 @@ int64_t copy_values(std::FILE* input, int64_t n, std::FILE* out) {
     return held;
 }
 
+// The points of a section between the header's data offsets: a spectrum stores padding points
+// beyond them. The whole section where the offsets name no narrower range.
+void data_range(int64_t n, int64_t& first, int64_t& count) {
+    const int64_t a = int_at(DATA_OFFSET_START), b = int_at(DATA_OFFSET_STOP);
+    first = 0, count = n;
+    if (a >= 0 && a < b && b < n) first = a, count = b - a + 1;
+}
+
 int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2, cdff_header& h) {
     const int64_t n = h.points[0];
     if (!import_size_fits(h) || !sections_fit(size, start, {n})) return 0;
-    if (copy_values(input, n, t1) != n) return 0;
+    int64_t first = 0, count = n;
+    data_range(n, first, count);
+    auto seek_value = [&](int64_t section, int64_t at) {
+        return std::fseek(input, static_cast<long>(start + (section * n + at) * VALUE_BYTES), SEEK_SET) == 0;
+    };
+    if (!seek_value(0, first) || copy_values(input, count, t1) != count) return 0;
+    h.points[0] = static_cast<int32_t>(count);
     if (byte_at(AXIS_TYPE) == AXIS_REAL) {
-        const std::vector<float> zeros(static_cast<size_t>(std::min(n, PIECE)), 0.0f);
-        for (int64_t left = n; left > 0; left -= PIECE)
+        const std::vector<float> zeros(static_cast<size_t>(std::min(count, PIECE)), 0.0f);
+        for (int64_t left = count; left > 0; left -= PIECE)
             if (!bruker_write_floats(t2, zeros.data(), std::min(left, PIECE), DATA_ROUTINE)) return 0;
         return 1;
     }
-    const int64_t held = copy_values(input, n, t2);
+    const int64_t held = seek_value(1, first) ? copy_values(input, count, t2) : 0;
     if (held < 0) return 0;
-    if (held < n) warning_box("Ran out of input data too soon.");
+    if (held < count) warning_box("Ran out of input data too soon.");
     return 1;
 }
 

@@ -16,6 +16,10 @@ constexpr int AXIS_TYPE = 24;   // dimensions 1 to 3, one byte each
 constexpr int AXIS_UNIT = 33;   // every second byte, dimensions 1 to 4
 constexpr int TITLE = 48;       // 124 bytes
 constexpr int AXIS_POINTS = 176;
+constexpr int DATA_OFFSET_START = 208;  // first and last point of the data, axes 1 to 8
+constexpr int DATA_OFFSET_STOP = 240;
+constexpr int AXIS_START = 272;         // the axis value at those points, in the axis unit
+constexpr int AXIS_STOP = 336;
 constexpr int CREATION_TIME = 400;
 constexpr int AUTHOR = 552;      // 128 bytes
 constexpr int COMMENT = 680;     // 128 bytes
@@ -25,6 +29,10 @@ constexpr int OFFSET_FACTOR = 1128;
 constexpr int PARAM_START = 1212;
 constexpr int PARAM_LENGTH = 1216;
 constexpr int DATA_START = 1284;
+
+// Unit codes of an axis (the second byte of its unit field; the first holds prefix and power, 1
+// for a plain unit).
+constexpr int UNIT_HZ = 13, UNIT_PPM = 26, UNIT_SECONDS = 28;
 
 // Axis types.
 constexpr int AXIS_REAL = 1, AXIS_COMPLEX = 3, AXIS_REAL_COMPLEX = 4;

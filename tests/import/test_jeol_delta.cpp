@@ -127,8 +127,9 @@ TEST_F(JeolDeltaImport, RealFilesImportWithTheirShapes) {
         {"Rutin_3080ug200uL_DMSOd6_qHNMR_400MHz_Jeol.jdf", 32768, 0, "Proton", 399.78219837825f},
         {"Rutin_3080ug200uL_DMSOd6_13CNMR_400MHz_Jeol.jdf", 32768, 0, "Carbon13", 100.525303325165f},
         {"phosphorus.jdf", 32768, 0, "Phosphorus31", 202.357765762718f},
-        // A processed real spectrum: its imaginary parts are zero.
-        {"PM032220_3000U200U_Bin_180218_qH-1-4.jdf", 104864, 1, "Proton", 399.78219837825f},
+        // A processed real spectrum: its imaginary parts are zero; the 3 + 3 padding points
+        // outside its data offsets are dropped.
+        {"PM032220_3000U200U_Bin_180218_qH-1-4.jdf", 104858, 1, "Proton", 399.78219837825f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -148,6 +149,44 @@ TEST_F(JeolDeltaImport, RealFilesImportWithTheirShapes) {
         }
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
     }
+}
+
+// A processed spectrum keeps the points between its data offsets, on the axis its header gives
+// for them, where the offset factor says nothing.
+TEST_F(JeolDeltaImport, ProcessedSpectrumTakesItsAxisAndDataRangeFromTheHeader) {
+    delta_file f;
+    f.units[0] = 26, f.unit_prefix = 1;  // ppm
+    f.axis_types[0] = 1;
+    f.sizes[0] = 8;
+    f.factor[0] = 0;
+    f.data_first = 2, f.data_last = 5;
+    f.axis_start = 12.5, f.axis_stop = -2.5;
+    f.params = {real_param("X_SWEEP", 8000.0), text_param("fft_clipped", "TRUE")};
+    f.values = {0, 0, 1, 2, 3, 4, 0, 0};
+    ASSERT_EQ(import_file(f), CODE_JEOL_DELTA) << message;
+    const cdff_header& h = import_header;
+    EXPECT_EQ(h.points[0], 4);
+    EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 15.0f * 400.0f);
+    EXPECT_FLOAT_EQ(h.offset[0], 5.0f * 400.0f);
+    EXPECT_FLOAT_EQ(h.frequency[0], 400.0f);
+    // With an offset factor the axis comes from the sweep width as before, and a file whose data
+    // offsets name no narrower range keeps every point.
+    f.factor[0] = 0.25;
+    f.data_first = f.data_last = 0;
+    ASSERT_EQ(import_file(f), CODE_JEOL_DELTA) << message;
+    EXPECT_EQ(import_header.points[0], 8);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 2000.0f);
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 6400.0f);
+
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path file = kavo_test::testdata_dir() / "jeol/PM032220_3000U200U_Bin_180218_qH-1-4.jdf";
+    if (!fs::exists(file)) GTEST_SKIP() << "not in the shared test data: " << file;
+    ASSERT_EQ(import("", "", file.string()), CODE_JEOL_DELTA) << message;
+    const double sw = h.sweep_width[0];
+    EXPECT_EQ(h.points[0], 104858);
+    EXPECT_NEAR((sw / 2 + h.offset[0]) / h.frequency[0], 12.498116, 1e-4) << "first point";
+    EXPECT_NEAR((h.offset[0] - sw / 2) / h.frequency[0], -2.497973, 1e-4) << "last point";
 }
 
 TEST_F(JeolDeltaImport, OneDimensionalValuesFollowTheEndianFlagAndTheAxisType) {

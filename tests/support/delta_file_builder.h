@@ -57,6 +57,11 @@ struct delta_file {
     std::vector<delta_param> params = {real_param("X_SWEEP", 8000.0)};
     std::vector<double> values = {1, 2, 3, 4, -1, -2, -3, -4};
     int32_t param_length = -1;  // -1: the real length
+    // Axis 1 of a processed spectrum: the unit's prefix-and-power byte (1: a plain unit), the
+    // first and last data points and the axis values at them (all 0: not written).
+    int unit_prefix = 0;
+    int32_t data_first = 0, data_last = 0;
+    double axis_start = 0, axis_stop = 0;
 
     std::string bytes() const {
         std::string b(HEADER_BYTES, '\0');
@@ -67,6 +72,11 @@ struct delta_file {
         for (int d = 0; d < 4; ++d) b[33 + 2 * d] = static_cast<char>(units[d]);
         delta_put_text(b, 48, title);
         for (int d = 0; d < 3; ++d) delta_put_be(b, 176 + 4 * d, static_cast<uint32_t>(sizes[d]), 4);
+        b[32] = static_cast<char>(unit_prefix);
+        delta_put_be(b, 208, static_cast<uint32_t>(data_first), 4);
+        delta_put_be(b, 240, static_cast<uint32_t>(data_last), 4);
+        delta_put_be(b, 272, std::bit_cast<uint64_t>(axis_start), 8);
+        delta_put_be(b, 336, std::bit_cast<uint64_t>(axis_stop), 8);
         delta_put_be(b, 400, created, 4);
         delta_put_text(b, 552, author);
         delta_put_text(b, 680, comment);
