@@ -38,6 +38,14 @@ void copy_rest(char* field, const char* rest) {
     field[n] = '\0';
 }
 
+// A word that reads as a number to its end (or to a tab, which does not separate words here).
+bool numeric_word(const char* word) {
+    if (!word) return false;
+    char* end = nullptr;
+    std::strtod(word, &end);
+    return end != word && (*end == '\0' || *end == '\t');
+}
+
 bool write_point(std::FILE* temp1, std::FILE* temp2, float re, float im, const char* routine) {
     return bruker_write_floats(temp1, &re, 1, routine) && bruker_write_floats(temp2, &im, 1, routine);
 }
@@ -184,9 +192,18 @@ int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     char line[ASC_LINE_LIMIT + 1];
     if (!read_asc_header(input, h) && !bruker_rewind(input, " in data input file.\n", ASC_ROUTINE)) return 0;
     int32_t count = 0;
+    // Lines that hold words and those whose words are numbers: a file of mostly other lines (a
+    // binary file, a text of words) is no file of columns.
+    int64_t worded = 0, numeric = 0;
     while (read_file_line(line, ASC_LINE_LIMIT, input)) {
         const line_words w(line, ASC_SEPARATORS);
         if (w.count() == 0) continue;
+        if (std::strcmp(line, BLANK_LINE_TEXT) != 0) {
+            ++worded;
+            bool numbers = true;
+            for (int i = 0; i < std::min(w.count(), 3); ++i) numbers = numbers && numeric_word(w[i]);
+            numeric += numbers ? 1 : 0;
+        }
         const int first = w.count() >= 3 ? 1 : 0;
         const float re = number_of(w[first]);
         const float im = w.count() >= 2 ? number_of(w[first + 1]) : 0.0f;
@@ -199,6 +216,11 @@ int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     }
     // No point after the header (a file that ends at its "DATA" line) is no data set.
     if (count == 0) return 0;
+    if (2 * numeric < worded) {
+        warning_box("Most lines of this file hold no numbers: it is no file of ASCII columns.\n\nError in "
+                    "ASC_Data Module");
+        return 0;
+    }
     h.points[0] = count;
     h.points[1] = 1;
     return 1;

@@ -119,7 +119,7 @@ TEST_F(AsciiImport, ColumnFiles) {
         {"a tab is no separator", "1\t2\n3\t4\n", {{1, 0}, {3, 0}}},
         {"an empty line is a zero point", "1 2\n\n3 4\n", {{1, 2}, {0, 0}, {3, 4}}},
         {"a line of separators is passed over", "1 2\n , ,\n3 4\n", {{1, 2}, {3, 4}}},
-        {"words that are no numbers read as 0", "x y\n", {{0, 0}}},
+        {"words that are no numbers read as 0", "x y\n1 2\n", {{0, 0}, {1, 2}}},
         {"the second /G ends the header", "/G a\nSF 300\n/G b\n5 6\n", {{5, 6}}},
         {"values beyond the float range are held at it",
          "1e999,-1e999\nnan,2\n",
@@ -140,6 +140,22 @@ TEST_F(AsciiImport, ColumnFiles) {
         ASSERT_EQ(code, CODE_ASC) << message;
         EXPECT_EQ(output_points(), c.expected);
         EXPECT_EQ(import_header.points[0], static_cast<int32_t>(c.expected.size()));
+    }
+}
+
+// A file most of whose lines hold no numbers (a binary file, a text of words) is no file of
+// columns: refused, rather than read as points of 0.
+TEST_F(AsciiImport, FileWithoutNumbersIsRefused) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 7) % 256);
+    for (const std::string& text : {std::string("x y\nsome words\n"), binary}) {
+        EXPECT_EQ(import_text(text, "ASC"), 0);
+        EXPECT_EQ(services().box_texts(),
+                  (std::vector<std::string>{
+                      "Most lines of this file hold no numbers: it is no file of ASCII columns.\n\nError in "
+                      "ASC_Data Module",
+                      "Error in translating ASC Data"}));
+        EXPECT_FALSE(scratch_left());
     }
 }
 
