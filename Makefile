@@ -2,6 +2,7 @@
 #   make run    build and start kavo; with no display, run its demo macro offscreen
 #   make test   install what is missing, build with sanitizers, run every test suite (cases shuffled)
 #   make bench  build and run the benchmarks (optimised build)
+#   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS (fuzz/README.md)
 
 JOBS ?= $(shell nproc)
 # The test programs run their cases in a random order, new each run; `make test SEED=n` repeats one.
@@ -11,7 +12,7 @@ endif
 TEST_BUILD := build/test
 RUN_BUILD := build/release
 
-.PHONY: deps test run bench clean
+.PHONY: deps test run bench fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -43,6 +44,10 @@ run: deps $(RUN_BUILD)/build.ninja
 bench: deps $(RUN_BUILD)/build.ninja
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 	@for b in $(RUN_BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+FUZZ_SECONDS ?= 60
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash fuzz/run.sh
 
 clean:
 	rm -rf build

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# make fuzz: builds the fuzz targets with clang (installed from Debian when missing), gathers their
+# seeds and runs each target for FUZZ_SECONDS seconds, FUZZ_JOBS targets at a time. An input that
+# fails is copied into fuzz/regressions/<target>/, where `make test` replays it. Each target's
+# executions are written to build/fuzz/report.txt.
+#   FUZZ_TARGETS="import_jcamp native"  runs only these targets
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+seconds=${FUZZ_SECONDS:-60}
+jobs=${FUZZ_JOBS:-2}
+build_jobs=${JOBS:-3}
+build=$root/build/fuzz
+testdata=${KAVO_TESTDATA:-$root/../shared/testdata}
+
+bash tools/install-deps.sh --fuzz || exit 1
+if [ ! -f $build/build.ninja ]; then
+  CC=clang CXX=clang++ cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=None -DKAVO_FUZZ=ON \
+    -DKAVO_TESTS=OFF -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DCMAKE_C_FLAGS="-O1 -gline-tables-only" || exit 1
+fi
+targets=(${FUZZ_TARGETS:-$(cd fuzz/targets && ls *.cpp | sed 's/\.cpp$//')})
+cmake --build $build -j "$build_jobs" --target "${targets[@]/#/fuzz_}" || exit 1
+
+# ---- Seeds: the project's own (fuzz/seeds/<target>/) and the sample sets beside the project,
+# packed as the targets read them (see fuzz/support/fuzz_files.h). They are made here, never kept
+# in the project.
+corpus=$build/corpus
+sep='#KFUZZ#'
+# pack <out> name=file|name==TEXT ...: the named files, in order, missing ones left out.
+pack() {
+  local out=$1; shift
+  : > "$out"
+  for pair in "$@"; do
+    local name=${pair%%=*} value=${pair#*=}
+    if [[ $value == =* ]]; then
+      printf '%s%s%s%s' "$name" "$sep" "${value#=}" "$sep" >> "$out"
+    elif [ -f "$value" ]; then
+      printf '%s%s' "$name" "$sep" >> "$out"; cat "$value" >> "$out"; printf '%s' "$sep" >> "$out"
+    fi
+  done
+}
+seed_bruker() {  # <target> [keyword]
+  local target=$1 keyword=${2:-} n=0
+  for acqus in $(find "$testdata/bruker" -name acqus | sort); do
+    local e=$(dirname "$acqus") p=$(dirname "$acqus")/pdata/1
+    local params=(set/1/acqus=$e/acqus set/1/acqu2s=$e/acqu2s set/1/pdata/1/procs=$p/procs set/1/pdata/1/proc2s=$p/proc2s)
+    [ -n "$keyword" ] && params=(keyword==$keyword "${params[@]}")
+    for data in fid ser pdata/1/1r pdata/1/2rr; do
+      [ -f "$e/$data" ] || continue
+      n=$((n + 1))
+      pack "$corpus/$target/testdata-$n" "${params[@]}" set/1/$data=$e/$data
+    done
+  done
+}
+seed_single() {  # <target> <name> <files...>
+  local target=$1 name=$2 n=0; shift 2
+  for f in "$@"; do
+    [ -f "$f" ] || continue
+    n=$((n + 1))
+    pack "$corpus/$target/testdata-$n" "$name=$f"
+  done
+}
+rm -rf "$corpus"
+for t in "${targets[@]}"; do
+  mkdir -p "$corpus/$t"
+  [ -d fuzz/seeds/$t ] && cp fuzz/seeds/$t/* "$corpus/$t/" 2>/dev/null
+done
+if [ -d "$testdata" ]; then
+  for t in "${targets[@]}"; do
+    case $t in
+      import_bruker_xwin) seed_bruker $t ;;
+      import_bruker_unix) seed_bruker $t BRUKERUNIX1 ;;
+      import_varian)
+        n=0
+        for d in "$testdata"/varian/*.fid; do
+          n=$((n + 1))
+          pack "$corpus/$t/testdata-$n" set.fid/procpar=$d/procpar set.fid/text=$d/text set.fid/fid=$d/fid
+        done ;;
+      import_jcamp) seed_single $t s.dx "$testdata"/jcamp/* ;;
+      import_jeol_delta) seed_single $t s.jdf "$testdata"/jeol/*.jdf ;;
+      import_galactic) seed_single $t s.spc "$testdata"/spc/* ;;
+    esac
+  done
+else
+  echo "No sample sets at $testdata: the targets start from the project's own seeds only."
+fi
+
+# ---- Runs.
+# Inputs beyond these sizes slow every execution down more than they find: a data file is cut
+# after its parameters.
+max_len() {
+  case $1 in
+    import_*|native|jcampdxb) echo 65536 ;;
+    *) echo 16384 ;;
+  esac
+}
+mkdir -p $build/runs
+report=$build/report.txt
+: > $report.new
+run_one() {
+  # Paths are absolute: the shell targets work in a folder of their own.
+  local t=$1 work=$build/runs/$1
+  rm -rf "$work"; mkdir -p "$work/new" "$work/artifacts"
+  TMPDIR=${FUZZ_TMPDIR:-/dev/shm} LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp "$build/bin/fuzz_$t" "$work/new" "$corpus/$t" -max_total_time="$seconds" \
+    -max_len="$(max_len $t)" -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/" -close_fd_mask=1 > "$work/log" 2>&1
+  local status=$? runs
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
+  local found=0
+  for a in "$work"/artifacts/*; do
+    [ -f "$a" ] || continue
+    mkdir -p "fuzz/regressions/$t"
+    cp "$a" "fuzz/regressions/$t/"
+    found=$((found + 1))
+  done
+  printf '%-22s %6s s  %12s executions  %s\n' "$t" "$seconds" "${runs:-?}" \
+    "$([ $found -eq 0 ] && [ $status -eq 0 ] && echo "nothing found" || echo "FAILED ($found inputs kept, log $work/log)")" \
+    | tee -a $report.new
+}
+running=0
+for t in "${targets[@]}"; do
+  run_one "$t" &
+  running=$((running + 1))
+  if [ $running -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
+done
+wait
+sort $report.new > $report; rm -f $report.new
+echo "Executions per target (build/fuzz/report.txt):"
+cat $report
+! grep -q FAILED $report

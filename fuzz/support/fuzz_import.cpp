@@ -1,0 +1,51 @@
+#include "support/fuzz_import.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/state.h"
+#include "import/import_formats.h"
+#include "import/state.h"
+#include "import/tranauto.h"
+#include "support/fuzz_files.h"
+
+namespace kavo_fuzz {
+
+void import_files(const uint8_t* data, size_t size, std::initializer_list<const char*> inputs,
+                  std::initializer_list<const char*> companions, std::initializer_list<const char*> keywords) {
+    std::vector<const char*> allowed(inputs);
+    allowed.insert(allowed.end(), companions);
+    allowed.push_back("keyword");
+    install_quiet_services();
+    reset_data_state();
+    reset_import_state();
+    set_ImportAskNoQuestions(1);
+
+    const std::vector<fuzz_file> files = split_files(data, size, allowed);
+
+    const std::string& folder = fresh_folder();
+    std::string input, keyword;
+    for (const fuzz_file& f : files) {
+        if (f.name == "keyword") {
+            for (const char* k : keywords)
+                if (f.content == k) keyword = k;
+            continue;
+        }
+        write_file(folder, f.name, f.content);
+        for (const char* name : inputs)
+            if (input.empty() && f.name == name) input = f.name;
+    }
+    if (input.empty()) return;
+    static const bool out_made = std::filesystem::create_directories(folder + "out");
+    (void)out_made;
+    char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
+    std::snprintf(in, sizeof in, "%s%s", folder.c_str(), input.c_str());
+    std::snprintf(out, sizeof out, "%sout/$x", folder.c_str());
+    const std::string temp = folder + "out/KAVOFILE.TMP";
+    cdff_main(nullptr, in, out, temp.c_str(), 0, keyword.c_str(), message, 1, 0);
+}
+
+}  // namespace kavo_fuzz

@@ -1,0 +1,33 @@
+#include "support/fuzz_lists.h"
+
+#include "analysis/integrals.h"
+#include "analysis/peak_list_text.h"
+#include "analysis/state.h"
+#include "data/state.h"
+#include "display/inserts.h"
+#include "display/meta_objects.h"
+#include "display/notes.h"
+#include "display/state.h"
+#include "processing/state.h"
+#include "support/fuzz_files.h"
+
+namespace kavo_fuzz {
+
+void fresh_native_state() {
+    install_quiet_services();
+    reset_data_state();
+    reset_processing_state();
+    reset_analysis_state();
+    reset_display_state();
+    static const bool installed = [] {
+        install_peak_list_section();
+        install_notes_section();
+        install_inserts_section();
+        install_Meta_objects([]() -> const char* { return "/nonexistent/"; });
+        install_integral_sections();
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace kavo_fuzz

@@ -1,0 +1,9 @@
+// JEOL Delta .jdf files.
+#include "support/fuzz_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    kavo_fuzz::import_files(data, size, {"s.jdf"},
+                            {},
+                            {"JEOL_DELTA"});
+    return 0;
+}

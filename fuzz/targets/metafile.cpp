@@ -1,0 +1,11 @@
+// Standard, placeable and enhanced metafiles: decoded, then played onto a recording DC.
+#include "platform/dc_recording.h"
+#include "platform/metafile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    metafile_picture picture;
+    if (!decode_metafile(data, size, &picture)) return 0;
+    recording_dc dc;
+    play_metafile(picture, dc, dc_rect{0, 0, 640, 480});
+    return 0;
+}
