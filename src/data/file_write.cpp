@@ -10,6 +10,7 @@
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/list_sections.h"
+#include "data/process_type.h"
 #include "data/services.h"
 #include "data/tailer.h"
 
@@ -122,6 +123,40 @@ bool finish(replacing_file& out, const char* path) {
     return false;
 }
 
+// While a file is written, headerA describes what the file holds, so that reading it back gives
+// every point: the counts of the dimensions the level holds (one vector: a 1D set), and a process
+// type that reads the file whole. A type is replaced by the level's own only where reading would
+// break or drop slices: pairs read row by row (or rows as pairs), planes or cubes under a type
+// that stops short of them. A 2D set called "1D" stays so: it is read slice by slice.
+class written_layout {
+   public:
+    // `level` is the arrayed level written; LEVEL_NONE for one vector.
+    explicit written_layout(int level) {
+        std::memcpy(points_, headerA.points, sizeof points_);
+        std::memcpy(type_, headerA.process_type, sizeof type_);
+        // The first dimension the level does not hold: 2 for one vector, 3 for rows or pairs, 4
+        // for planes.
+        const int held = level == LEVEL_NONE ? 1 : level <= LEVEL_PAIRWISE ? 2 : level == LEVEL_3D ? 3 : 4;
+        for (int i = held; i < MAX_DIMENSIONS; ++i) headerA.points[i] = 1;
+        const int read_as = process_type_level(headerA.validate_process_type());
+        const bool pairs_differ = (read_as == LEVEL_PAIRWISE) != (level == LEVEL_PAIRWISE);
+        if (pairs_differ || (level >= LEVEL_3D && read_as < level))
+            headerA.set_process_type(LEVEL_TYPES[level]);
+    }
+    ~written_layout() {
+        std::memcpy(headerA.points, points_, sizeof points_);
+        std::memcpy(headerA.process_type, type_, sizeof type_);
+    }
+    written_layout(const written_layout&) = delete;
+    written_layout& operator=(const written_layout&) = delete;
+
+   private:
+    static constexpr const char* LEVEL_TYPES[] = {"1D", "2D_MAGNITUDE", "2D_HYPERCOMPLEX", "3D_GENERIC",
+                                                  "4D_GENERIC"};
+    int32_t points_[MAX_DIMENSIONS];
+    char type_[PROCESS_TYPE_SIZE];
+};
+
 // Whatever the path names counts, readable or not (a FIFO is not opened to find out).
 bool file_exists(const char* path) {
     return ::access(path, F_OK) == 0;
@@ -177,9 +212,12 @@ int write_MD_file(HWND window, const char* path) {
         warn_cannot_write(path, out.error());
         return 0;
     }
-    if (!write_header(window, stream, headerA, 0)) {
-        warning_box("Could not write header in write_MD_file.");
-        return 0;
+    {
+        const written_layout layout(level);
+        if (!write_header(window, stream, headerA, 0)) {
+            warning_box("Could not write header in write_MD_file.");
+            return 0;
+        }
     }
     if (!write_levels(stream, path, level, type) || !write_trailing_sections(stream, path, type)) return 0;
     return finish(out, path) ? 1 : 0;
@@ -190,19 +228,14 @@ int FileWrite(HWND window, const char* path, const fcomplex* vector) {
         warning_box(NO_OVERWRITE_MESSAGE);
         return 0;
     }
-    // The vector is saved as a one-slice data set; the counts come back on every path.
-    struct counts_kept {
-        int32_t saved[3];
-        counts_kept() { std::memcpy(saved, headerA.points + 1, sizeof saved); }
-        ~counts_kept() { std::memcpy(headerA.points + 1, saved, sizeof saved); }
-    } kept;
     replacing_file out(path);
     std::FILE* stream = out.open();
     if (!stream) {
         warn_cannot_write(path, out.error());
         return 0;
     }
-    headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
+    // The vector is saved as a one-slice data set; the counts come back on every path.
+    const written_layout layout(LEVEL_NONE);
     const int type = get_header_type();
     if (!write_header(window, stream, headerA, 0)) {
         warning_box("Could not write header in FileWrite.");

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
+#include "data/process_type.h"
 #include "data/text_util.h"
 #include "data/units.h"
 
@@ -210,7 +211,10 @@ bool write_binary_end(std::FILE* file, line_writer& out, const cdff_header& h) {
           out.put("$$  Binary( Total # Points) = Total # Bytes, Intel Little Endian floats") &&
           out.put("$$  Complex Pairs packed RIRIRIRI...")))
         return false;
-    long long total = static_cast<long long>(h.points[0]) * h.points[1];
+    // Every point the slices hold: all four dimensions, and a pairwise set's pairs twice.
+    const char* type = h.process_type;
+    long long total = process_type_level(type) == LEVEL_PAIRWISE ? 2 : 1;
+    for (int32_t p : h.points) total *= p;
     char line[96];
     std::snprintf(line, sizeof line, "##BINARY(%lld)=%lld,IEEE32L", total, 8 * total);
     if (!write_text(file, line)) return false;

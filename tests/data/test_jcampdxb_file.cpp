@@ -1,11 +1,15 @@
 // Type-3 files through the native file reader: the process type decides the arrayed level, and
 // the command log travels with the file.
 #include <string>
+#include <vector>
 
+#include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/command_line.h"
 #include "data/file.h"
 #include "data/jcampdxb.h"
+#include "data/process_type.h"
+#include "data/slice.h"
 #include "file_fixture.h"
 #include "test_jcampdxb_fixture.h"
 
@@ -87,4 +91,140 @@ TEST_F(Type3File, CommandLogTravelsWithTheFile) {
     std::fflush(get_command_log_file());
     EXPECT_EQ(read_file_bytes(path("Cmd_log.tmp")),
               saved + "File log opened at " + type3_test::PINNED_DATE + "\r\n");
+}
+
+namespace {
+
+// Every vector of the current level in file order (pairs as A, B).
+std::vector<fcomplex*> vectors_of_level() {
+    std::vector<fcomplex*> v;
+    const int d2 = headerA.points[1], d3 = headerA.points[2], d4 = headerA.points[3];
+    switch (get_arrayed_level()) {
+        case LEVEL_NONE:
+            v.push_back(show.cvNMRdata);
+            break;
+        case LEVEL_COMPLEX:
+            for (int r = 0; r < d2; ++r) v.push_back(cvmxSlices[r]);
+            break;
+        case LEVEL_PAIRWISE:
+            for (int p = 0; p < d2; ++p) {
+                v.push_back(cvmxPairs[p]->A);
+                v.push_back(cvmxPairs[p]->B);
+            }
+            break;
+        case LEVEL_3D:
+            for (int p = 0; p < d3; ++p)
+                for (int r = 0; r < d2; ++r) v.push_back(cvmx3D[p][r]);
+            break;
+        default:
+            for (int c = 0; c < d4; ++c)
+                for (int p = 0; p < d3; ++p)
+                    for (int r = 0; r < d2; ++r) v.push_back(cvmx4D[c][p][r]);
+    }
+    return v;
+}
+
+// The bytes of every point of the current level.
+std::string level_bytes(int points) {
+    std::string bytes;
+    for (const fcomplex* v : vectors_of_level())
+        bytes.append(reinterpret_cast<const char*>(v), sizeof(fcomplex) * static_cast<size_t>(points));
+    return bytes;
+}
+
+// Every point of the data set in file order: the level's tables, or at level 0 every slice read
+// from File A in turn.
+std::string every_point(int points) {
+    if (get_arrayed_level() != LEVEL_NONE) return level_bytes(points);
+    std::string bytes;
+    for (int s = 0; s < headerA.points[1]; ++s) {
+        EXPECT_EQ(Set_sliceA(s), 1);
+        bytes.append(reinterpret_cast<const char*>(show.cvNMRdata),
+                     sizeof(fcomplex) * static_cast<size_t>(points));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// A set saved at any arrayed level comes back with every point, bit for bit, even where its
+// process type would have read the file another way (a set made pairwise from a 2D set, a 3D set
+// called 2D): the file then names the level's own type. A type that reads the file whole stays
+// (a 2D set called 1D is read slice by slice).
+TEST_F(Type3File, EverySavedLevelComesBackWholeBitForBit) {
+    struct {
+        const char* name;
+        const char* file_type;  // the type the set was read with (it decides the level)
+        int counts[4];
+        const char* type_in_memory;  // the type the set holds when it is saved
+        const char* type_written;
+        int read_level;
+    } cases[] = {
+        {"one vector of a pairwise set", "1D", {8, 1, 1, 1}, "2D_TPPI", "1D", LEVEL_NONE},
+        {"one vector", "1D", {8, 1, 1, 1}, "1D", "1D", LEVEL_NONE},
+        {"one vector of a 2D set", "1D", {8, 3, 1, 1}, "2D_MAGNITUDE", "2D_MAGNITUDE", LEVEL_COMPLEX},
+        {"rows", "2D_MAGNITUDE", {8, 3, 1, 1}, "2D_MAGNITUDE", "2D_MAGNITUDE", LEVEL_COMPLEX},
+        {"rows under a pairwise type",
+         "2D_MAGNITUDE",
+         {8, 3, 1, 1},
+         "2D_STATESTPPI",
+         "2D_MAGNITUDE",
+         LEVEL_COMPLEX},
+        {"rows of a set called 1D", "2D_MAGNITUDE", {8, 3, 1, 1}, "1D", "1D", LEVEL_NONE},
+        {"pairs", "2D_ECHOANTIECHO", {8, 4, 1, 1}, "2D_ECHOANTIECHO", "2D_ECHOANTIECHO", LEVEL_PAIRWISE},
+        {"pairs made from a 2D set",
+         "2D_TPPI",
+         {8, 4, 1, 1},
+         "2D_MAGNITUDE",
+         "2D_HYPERCOMPLEX",
+         LEVEL_PAIRWISE},
+        {"pairs made from a 1D set", "2D_TPPI", {8, 4, 1, 1}, "1D", "2D_HYPERCOMPLEX", LEVEL_PAIRWISE},
+        {"planes", "3D_GENERIC", {8, 3, 2, 1}, "3D_GENERIC", "3D_GENERIC", LEVEL_3D},
+        {"planes called 2D", "3D_GENERIC", {8, 3, 2, 1}, "2D_MAGNITUDE", "3D_GENERIC", LEVEL_3D},
+        {"planes called 4D", "3D_GENERIC", {8, 3, 2, 1}, "4D_GENERIC", "4D_GENERIC", LEVEL_4D},
+        {"cubes", "4D_GENERIC", {8, 2, 3, 2}, "4D_GENERIC", "4D_GENERIC", LEVEL_4D},
+        {"cubes called 3D", "4D_GENERIC", {8, 2, 3, 2}, "3D_GENERIC", "4D_GENERIC", LEVEL_4D},
+    };
+    set_header_type(3);
+    uint32_t bits = 0x3f800001u;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cdff_header h = type3_test::golden_record();
+        std::memcpy(h.points, c.counts, sizeof h.points);
+        h.set_process_type(c.file_type);
+        const bool pairs = process_type_level(c.file_type) == LEVEL_PAIRWISE;
+        const int vectors = c.counts[1] * c.counts[2] * c.counts[3] * (pairs ? 2 : 1);
+        std::FILE* f = std::fopen(path("in.dx").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(write_JCAMPDXB_header(nullptr, f, h, 1, 1), 1);
+        for (int k = 0; k < vectors * c.counts[0]; ++k) {
+            fcomplex v = native_file_builder::numbered(k / c.counts[0], k % c.counts[0]);
+            std::fwrite(&v, sizeof v, 1, f);
+        }
+        std::fclose(f);
+        ASSERT_EQ(FileRead(nullptr, path("in.dx").c_str()), 1);
+        const int level = get_arrayed_level();
+        // Every float gets its own bit pattern (small and large, signed, sub-normal).
+        for (fcomplex* v : vectors_of_level())
+            for (int k = 0; k < 2 * c.counts[0]; ++k) {
+                bits = bits * 1664525u + 1013904223u;
+                const uint32_t b = bits & 0xbfffffffu;  // no NaN or infinity
+                std::memcpy(reinterpret_cast<float*>(v) + k, &b, 4);
+            }
+        const std::string before = level_bytes(c.counts[0]);
+        headerA.set_process_type(c.type_in_memory);
+        const std::string out = path("out.dx");
+        ASSERT_EQ(level == LEVEL_NONE ? FileWrite(nullptr, out.c_str(), show.cvNMRdata)
+                                      : write_MD_file(nullptr, out.c_str()),
+                  1);
+        EXPECT_STREQ(headerA.process_type, c.type_in_memory) << "the set keeps its own type";
+        ASSERT_EQ(FileRead(nullptr, out.c_str()), 1);
+        EXPECT_EQ(get_arrayed_level(), c.read_level);
+        EXPECT_STREQ(headerA.process_type, c.type_written);
+        std::snprintf(fileA_name, PATH_SIZE, "%s", out.c_str());
+        EXPECT_EQ(every_point(c.counts[0]), before);
+        EXPECT_EQ(kavo_test::services().box_texts(), std::vector<std::string>{})
+            << "no warning about points left out or missing";
+        exit_arrayed_mode(nullptr);
+    }
 }

@@ -114,7 +114,8 @@ TEST_F(Type3Test, GoldenHeaderIsByteExact) {
     };
     std::string expected;
     for (const char* l : lines) expected += std::string(l) + "\r\n";
-    expected += "##BINARY(8)=64,IEEE32L\r\n\x1a";
+    // 2D_TPPI: two pairs of 4 points, 16 points in all.
+    expected += "##BINARY(16)=128,IEEE32L  \r\n\x1a";
     cdff_header h = golden_record();
     int result = 0;
     std::string bytes = write_header(h, "golden.dx", 1, 1, &result);
@@ -229,15 +230,32 @@ TEST_F(Type3Test, FullTextFieldsStayInsideTheirCapacity) {
     EXPECT_EQ(line_starting(bytes, "##$PATH"), "##$PATH=" + std::string(PATH_SIZE, 'p'));
 }
 
-// A 3D set counts only the slices of one plane in the binary line.
-TEST_F(Type3Test, BinaryCountsLeaveOutDimensionsThreeAndFour) {
+// The binary line counts every point the slices hold: every dimension, and a pairwise set's
+// pairs twice, as the reader takes them.
+TEST_F(Type3Test, BinaryCountsEveryPointTheSlicesHold) {
+    struct {
+        const char* type;
+        int32_t points[4];
+        const char* line;
+    } cases[] = {
+        {"1D", {8, 1, 1, 1}, "##BINARY(8)=64,IEEE32L"},
+        {"2D_TPPI", {8, 4, 1, 1}, "##BINARY(64)=512,IEEE32L"},
+        {"3D_GENERIC", {256, 64, 16, 1}, "##BINARY(262144)=2097152,IEEE32L"},
+        {"4D_GENERIC", {8, 4, 3, 2}, "##BINARY(192)=1536,IEEE32L"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        cdff_header h = golden_record();
+        std::memcpy(h.points, c.points, sizeof h.points);
+        h.set_process_type(c.type);
+        const std::string bytes = write_header(h);
+        EXPECT_NE(bytes.find(c.line), std::string::npos);
+    }
     cdff_header h = golden_record();
     h.points[0] = 256;
     h.points[1] = 64;
     h.points[2] = 16;
-    std::string bytes = write_header(h);
-    EXPECT_NE(bytes.find("##BINARY(16384)=131072,IEEE32L"), std::string::npos);
-    EXPECT_EQ(line_starting(bytes, "##VAR_DIM"), "##VAR_DIM= 256, 256, 256, 128");
+    EXPECT_EQ(line_starting(write_header(h), "##VAR_DIM"), "##VAR_DIM= 256, 256, 256, 128");
 }
 
 // The saved lists come between the delay list and the end of the parameters, in a fixed order.
