@@ -255,8 +255,22 @@ void add_integral_range(double a, double b, double value) {
 
 // ---- The text forms ---------------------------------------------------------------------------------
 
+namespace {
+
+// The VALUE column: the value scaled by REL_VALUE, or the sum itself while no scale is set (a
+// column of zeros would keep nothing of what was integrated).
+double written_value(const integral& r) {
+    return REL_VALUE != 0.0f ? static_cast<double>(REL_VALUE * r.value) : static_cast<double>(r.value);
+}
+
+}  // namespace
+
 int write_integrals(std::FILE* stream, int form) {
     if (!head || !stream) return 0;
+    // The values follow the data, whether or not a redraw has summed them since the data changed
+    // (a macro or link redraws nothing); integrals the data no longer hold are dropped here.
+    recalc_integrals();
+    if (!head) return 0;
     c_numeric_scope numbers;
     bool ok = true;
     auto put = [&](const char* format, auto... values) {
@@ -268,9 +282,9 @@ int write_integrals(std::FILE* stream, int form) {
             put("REL_VALUE = %e\r\n", static_cast<double>(REL_VALUE));
             put("START_PT  START_PPM END_PT  END_PPM         VALUE  LABEL POSITION\r\n");
             for (const integral* r = head; r; r = r->next)
-                put("% 6d% 9.3f  % 6d  % 9.3f  % 15.6f  % 3d\r\n", r->start, static_cast<double>(point_ppm(r->start)),
-                    r->end, static_cast<double>(point_ppm(r->end)), static_cast<double>(REL_VALUE * r->value),
-                    r->label_position);
+                put("% 6d% 9.3f  % 6d  % 9.3f  % 15.6f  % 3d\r\n", r->start,
+                    static_cast<double>(point_ppm(r->start)), r->end, static_cast<double>(point_ppm(r->end)),
+                    written_value(*r), r->label_position);
             put("END_INTEGRALS\r\n");
             break;
         case INTEGRALS_HEADER:
@@ -280,7 +294,7 @@ int write_integrals(std::FILE* stream, int form) {
             for (const integral* r = head; r; r = r->next)
                 put("##$ID\t%6d\t%9.3f\t%6d\t%9.3f\t%15.6f  \t%3d\t%d\r\n", r->start,
                     static_cast<double>(point_ppm(r->start)), r->end, static_cast<double>(point_ppm(r->end)),
-                    static_cast<double>(REL_VALUE * r->value), r->label_position, horizontal_font);
+                    written_value(*r), r->label_position, horizontal_font);
             put("##$END_INTEGRALS\r\n");
             break;
         case INTEGRALS_DATABASE:

@@ -21,6 +21,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
+#include "data/view_range.h"
 
 int16_t auto_tailer_read = 0;
 int16_t auto_tailer_overwrite = 0;
@@ -342,6 +343,9 @@ int read_tailer_of_file(HWND window, const char* path) {
         debug_note("Could not open File A.");
         return 0;
     }
+    // Peaks read from the sections take their relative heights from the range of the current
+    // data, which no redraw has worked out yet in a macro or link.
+    find_data_min_max();
     int type = 0;
     const int64_t offset = locate_tailer(stream, &type);
     int result = 0;

@@ -210,7 +210,11 @@ TEST_F(IntegralsTest, EmptyListWritesNothingInAnyForm) {
     for (int form : {INTEGRALS_TAILER, INTEGRALS_HEADER, INTEGRALS_DATABASE}) EXPECT_EQ(written(form), "");
 }
 
-TEST_F(IntegralsTest, WrittenFormsHoldScaledValuesExceptTheDatabaseForm) {
+// The values written are the sums over the current data, whatever the list held (no redraw has
+// summed them in a macro): scaled by REL_VALUE, or as they are while no scale is set (zeros would
+// keep nothing), and always as they are in the database form. 100..200 sum to 15251, 300..310 to
+// 3366.
+TEST_F(IntegralsTest, WrittenFormsHoldTheSumsOfTheData) {
     add(100, 200, 1.5f, 0);
     add(300, 310, 2.0f, 2);
     set_ID_horizontal_font(1);
@@ -218,21 +222,21 @@ TEST_F(IntegralsTest, WrittenFormsHoldScaledValuesExceptTheDatabaseForm) {
               "INTEGRALS\r\n"
               "REL_VALUE = 0.000000e+00\r\n"
               "START_PT  START_PPM END_PT  END_PPM         VALUE  LABEL POSITION\r\n"
-              "   100    4.000     200      3.000         0.000000    0\r\n"
-              "   300    2.000     310      1.900         0.000000    2\r\n"
+              "   100    4.000     200      3.000     15251.000000    0\r\n"
+              "   300    2.000     310      1.900      3366.000000    2\r\n"
               "END_INTEGRALS\r\n");
     REL_VALUE = 2.0f;
     EXPECT_EQ(written(INTEGRALS_HEADER),
               "##$INTEGRALS\r\n"
               "##$REL_VALUE = 2.000000e+00\r\n"
               "##$START_PT  START_PPM END_PT  END_PPM         VALUE  LABEL POSITION\r\n"
-              "##$ID\t   100\t    4.000\t   200\t    3.000\t       3.000000  \t  0\t1\r\n"
-              "##$ID\t   300\t    2.000\t   310\t    1.900\t       4.000000  \t  2\t1\r\n"
+              "##$ID\t   100\t    4.000\t   200\t    3.000\t   30502.000000  \t  0\t1\r\n"
+              "##$ID\t   300\t    2.000\t   310\t    1.900\t    6732.000000  \t  2\t1\r\n"
               "##$END_INTEGRALS\r\n");
     EXPECT_EQ(written(INTEGRALS_DATABASE),
               "INTEGRALS\r\n"
-              "    4.000       3.000          1.500000\r\n"
-              "    2.000       1.900          2.000000\r\n"
+              "    4.000       3.000      15251.000000\r\n"
+              "    2.000       1.900       3366.000000\r\n"
               "END_INTEGRALS\r\n");
 }
 
@@ -253,7 +257,7 @@ TEST_F(IntegralsTest, EachFormReadsBackItsIntegralsAndScale) {
         const int read = form == INTEGRALS_TAILER ? read_INTEGRALS_section(f) : read_JCAMP_INTEGRALS_section(f);
         EXPECT_EQ(read, 1);
         // The values read are the scaled ones, until the recalculation sums the data again.
-        EXPECT_EQ(rows(), (std::vector<row>{{100, 200, 0.75f, 0}, {300, 310, 1.0f, 2}}));
+        EXPECT_EQ(rows(), (std::vector<row>{{100, 200, 0.5f * 15251, 0}, {300, 310, 0.5f * 3366, 2}}));
         EXPECT_EQ(REL_VALUE, 0.5f);
         EXPECT_EQ(data_modified, form == INTEGRALS_TAILER ? 1 : 0);
         EXPECT_EQ(rest_of(f), form == INTEGRALS_TAILER ? "END_TAILER\r\n" : "##END=\r\n");
@@ -329,7 +333,8 @@ TEST_F(IntegralsTest, DataModelReachesTheListThroughItsSectionHandlers) {
     std::FILE* in = stream_of(saved.substr(saved.find("\r\n") + 2));
     EXPECT_EQ(read_list_section(nullptr, in, list_kind::integrals, LIST_FORM_HEADER), 1);
     std::fclose(in);
-    EXPECT_EQ(rows(), (std::vector<row>{{1, 2, 0, 2}}));
+    // The section holds the sum over the data (points 1 and 2 hold 2 and 3), not the list's 0.
+    EXPECT_EQ(rows(), (std::vector<row>{{1, 2, 5, 2}}));
     EXPECT_EQ(list_section_kept(list_kind::integrals), 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
+#include "analysis/peak_picking.h"
 #include "data/file.h"
 #include "data/memory.h"
 #include "data/path_util.h"
@@ -27,6 +28,7 @@
 #include "platform/window.h"
 #include "processing/zero_fill.h"
 #include "shell/key_dispatch.h"
+#include "shell/macros.h"
 #include "support/native_file_builder.h"
 #include "test_subroutines_fixture.h"
 
@@ -372,6 +374,83 @@ TEST_F(IntegralModeTest, IntegralsTravelWithTheDataFile) {
     }
     set_show_integrals(0);
     set_header_type(3);
+}
+
+// A macro saves a set with its peaks and integrals and reads them back. A macro redraws nothing,
+// so nothing a redraw works out may be missing from the file or from what is read: every peak
+// keeps its place, height, relative height, offsets and label, every integral its range, label
+// place and value (read back as the scaled value the file holds).
+TEST_F(IntegralModeTest, PeaksAndIntegralsKeepEveryValueThroughAMacrosSaveAndReload) {
+    const std::string b = std::string(data_dir) + "lists.dat";
+    set_header_type(3);
+    clear_peak_list();
+    const int n = headerA.points[0];
+    const float range = float(n - 1);  // the fixture's ramp: n down to 1
+    const int peaks[] = {20, 60, 100, 140, 180};
+    for (int p : peaks) {
+        current_peak = current_peak_values{};
+        current_peak.x_point = p;
+        current_peak.x_hz = current_peak.x_point_hz = peak_point_hz(p, 0);
+        current_peak.intensity = show.cvNMRdata[p].real();
+        current_peak.rel_intensity = current_peak.intensity / range * 100.0f;
+        current_peak.x_offset = float(p) / 10.0f;
+        current_peak.y_offset = -float(p) / 20.0f;
+        std::snprintf(current_peak.label, sizeof current_peak.label, "peak at %d", p);
+        ASSERT_EQ(add_peak(1), 1);
+    }
+    const int ranges[3][3] = {{10, 20, 0}, {50, 70, 2}, {200, 230, 1}};
+    for (const auto& r : ranges) {
+        ASSERT_EQ(add_integral(), 1);
+        get_current_integral()->start = r[0];
+        get_current_integral()->end = r[1];
+        get_current_integral()->label_position = r[2];
+    }
+    REL_VALUE = 0.5f;
+    // What a batch run has: the integrals never summed, no extremes of the data worked out.
+    show.data_min = show.data_max = 0.0f;
+    std::vector<PeakRecord> before;
+    for (const PeakRecord* r = peak_list; r; r = r->next) before.push_back(*r);
+
+    const std::string macro = std::string(data_dir) + "lists.mac";
+    std::FILE* f = std::fopen(macro.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nSA %s,\nGA %s,\nTA,\n", b.c_str(), b.c_str());
+    std::fclose(f);
+    show.data_min = show.data_max = 0.0f;
+    std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
+    ASSERT_EQ(load_macro_file(hWndMain), 1);
+    ASSERT_TRUE(settle());
+    set_two_letter_mode(1);
+    EXPECT_EQ(last_macro_outcome(), macro_outcome::completed);
+
+    std::vector<PeakRecord> after;
+    for (const PeakRecord* r = peak_list; r; r = r->next) after.push_back(*r);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(before[i].label);
+        EXPECT_EQ(after[i].x_point, before[i].x_point);
+        EXPECT_NEAR(after[i].x_point_hz, before[i].x_point_hz, 0.005);
+        EXPECT_FLOAT_EQ(after[i].intensity, before[i].intensity);
+        EXPECT_NEAR(after[i].rel_intensity, before[i].rel_intensity, 0.0005);
+        EXPECT_NE(after[i].rel_intensity, 0.0f);
+        EXPECT_NEAR(after[i].x_offset, before[i].x_offset, 0.0005);
+        EXPECT_NEAR(after[i].y_offset, before[i].y_offset, 0.0005);
+        EXPECT_STREQ(after[i].label, before[i].label);
+    }
+    ASSERT_EQ(count(), 3u);
+    const integral* r = get_integral_list();
+    for (const auto& want : ranges) {
+        SCOPED_TRACE(want[0]);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->start, want[0]);
+        EXPECT_EQ(r->end, want[1]);
+        EXPECT_EQ(r->label_position, want[2]);
+        EXPECT_NEAR(r->value, 0.5f * sum(want[0], want[1]), 0.0005);
+        r = r->next;
+    }
+    EXPECT_EQ(REL_VALUE, 0.5f);
+    clear_peak_list();
+    set_show_integrals(0);
 }
 
 TEST_F(IntegralModeTest, ShowIntegralsWords) {
