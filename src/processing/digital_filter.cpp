@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
@@ -16,6 +18,55 @@ namespace {
 float DF_cutoff = 0.0f;
 int DF_order = 16;
 df_dialog_fn DF_dialog = nullptr;
+// Set while the command line gave the cutoff: the dialog is then not asked.
+bool cutoff_typed = false;
+// The user cancelled the dialog: the command did what was asked (nothing).
+bool dialog_cancelled = false;
+
+const char* const USAGE[2] = {"  - USAGE:  DL   [Cutoff Hz]", "  - USAGE:  DH   [Cutoff Hz]"};
+const char* const NAME[2] = {"DL", "DH"};
+
+// A cutoff below one point step keeps nothing in the low-pass (DL would zero the data) and
+// removes nothing in the high-pass (DH would change nothing); one at or beyond half the sweep
+// width removes everything in the high-pass. Such a cutoff is refused, with the usage.
+bool cutoff_refused(int high, long n) {
+    // In points of the centre, as the kernel is designed (compared before any cast).
+    const float sw = headerA.sweep_width[0];
+    const double c = sw > 0.0f ? std::trunc(double(DF_cutoff) / double(sw / float(n))) : 0.0;
+    char reason[200];
+    if (!(c >= 1.0))
+        std::snprintf(reason, sizeof reason,
+                      "The cutoff must be at least %.1f Hz (one point step):\n"
+                      "DL would zero the data, DH would leave it unchanged.",
+                      double(sw / float(n)));
+    else if (high && c >= double(n / 2))
+        std::snprintf(reason, sizeof reason,
+                      "The cutoff must lie below %.1f Hz (half the sweep width):\nDH would zero the data.",
+                      double(sw / 2.0f));
+    else
+        return false;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.1f", double(DF_cutoff));
+    refuse_argument(NAME[high ? 1 : 0], shown, reason, USAGE[high ? 1 : 0]);
+    return true;
+}
+
+// DL and DH: an optional cutoff after the word is stored (as the dialog stores it, made positive)
+// and used without the dialog.
+int filter_command(HWND window, int high) {
+    const char* word = next_command_token(" ,\t\r\n");
+    if (word) {
+        double typed;
+        if (!finite_argument(word, &typed))
+            return refuse_argument(NAME[high], word, "The value is not a finite number.", USAGE[high]);
+        DF_cutoff = std::fabs(float(typed));
+    }
+    cutoff_typed = word != nullptr;
+    dialog_cancelled = false;
+    const int done = do_digital_filter(window, high);
+    cutoff_typed = false;
+    return done || dialog_cancelled ? 1 : 0;
+}
 
 }  // namespace
 
@@ -123,7 +174,12 @@ int do_digital_filter(HWND window, int high) {
         return 0;
     }
     begin_wait_cursor();
-    if (!is_macro_or_link_running() && !(DF_dialog && DF_dialog(window))) {
+    if (!cutoff_typed && !is_macro_or_link_running() && !(DF_dialog && DF_dialog(window))) {
+        dialog_cancelled = true;
+        end_wait_cursor();
+        return 0;
+    }
+    if (cutoff_refused(high, n)) {
         end_wait_cursor();
         return 0;
     }
@@ -156,10 +212,8 @@ int do_digital_filter(HWND window, int high) {
 }
 
 int dl_command(HWND window, const char*) {
-    do_digital_filter(window, 0);
-    return 1;
+    return filter_command(window, 0);
 }
 int dh_command(HWND window, const char*) {
-    do_digital_filter(window, 1);
-    return 1;
+    return filter_command(window, 1);
 }

@@ -648,7 +648,8 @@ int do_linear_prediction(HWND window) {
     }
     log_command(text);
     if (!macro_running) end_wait_cursor();
-    // A prediction refused for its parameters has been told and ends the command; one that LAPACK
-    // could not make (the library cannot be opened) fails it, so that a batch run stops there.
-    return done || lapack_zheev() ? 1 : 0;
+    // A prediction that was not made (refused for its parameters, diverging, or LAPACK missing)
+    // has been told and fails the command, so that a macro or link stops there. Typed by the
+    // user, only a missing library fails it: the refusal's box has said the rest.
+    return done || (!is_macro_or_link_running() && lapack_zheev()) ? 1 : 0;
 }

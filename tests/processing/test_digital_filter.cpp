@@ -93,6 +93,49 @@ TEST_F(DigitalFilter, DialogOutsideMacrosAndTheOrderCut) {
     EXPECT_FLOAT_EQ(out[3].real(), out[5].real());
 }
 
+// A cutoff that would zero the data (DL below one point step, DH at half the sweep width or
+// beyond) or leave it unchanged (DH below one point step) is refused with the usage; the data
+// stay as they were. 16 points over 1000 Hz: one step is 62.5 Hz.
+TEST_F(DigitalFilter, RefusesACutoffThatWouldZeroTheDataOrChangeNothing) {
+    struct {
+        int high;
+        float cutoff;
+        const char* refusal;  // null: filtered
+    } cases[] = {
+        {0, 0.0f,
+         "DL 0.0\nThe cutoff must be at least 62.5 Hz (one point step):\nDL would zero the data, DH would "
+         "leave it unchanged.\n  - USAGE:  DL   [Cutoff Hz]"},
+        {1, 62.0f,
+         "DH 62.0\nThe cutoff must be at least 62.5 Hz (one point step):\nDL would zero the data, DH would "
+         "leave it unchanged.\n  - USAGE:  DH   [Cutoff Hz]"},
+        {1, 500.0f,
+         "DH 500.0\nThe cutoff must lie below 500.0 Hz (half the sweep width):\nDH would zero the "
+         "data.\n  - USAGE:  DH   [Cutoff Hz]"},
+        {0, 62.5f, nullptr},
+        {1, 437.5f, nullptr},
+        {0, 3000.0f, nullptr},
+    };
+    macro_running = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutoff);
+        make_1D(line_fid(16, 100.0f, 1000.0f));
+        headerA.sweep_width[0] = 1000.0f;
+        data_modified = 0;
+        services().boxes.clear();
+        set_DF_cutoff(c.cutoff);
+        const row_values before = current();
+        EXPECT_EQ(do_digital_filter(nullptr, c.high), c.refusal ? 0 : 1);
+        if (c.refusal) {
+            EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(current(), before);
+            EXPECT_EQ(data_modified, 0);
+        } else {
+            EXPECT_TRUE(services().box_texts().empty());
+            EXPECT_EQ(data_modified, 1);
+        }
+    }
+}
+
 // A line inside the cutoff passes DL and is removed by DH; a line outside it the reverse. Away
 // from the ends, where the kernel is whole.
 TEST_F(DigitalFilter, LowPassKeepsTheLinesInsideTheCutoff) {

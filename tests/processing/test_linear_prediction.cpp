@@ -257,7 +257,7 @@ TEST_F(LinearPrediction, RefusalsNameTheirReasonAndChangeNothing) {
         LNpts = c.points;
         LNmdim = c.mdim;
         LNnsig = c.nsig;
-        EXPECT_EQ(run_LN(), 1);
+        EXPECT_EQ(run_LN(), 0) << "a macro stops at a prediction that was not made";
         EXPECT_EQ(services().box_texts(), c.boxes);
         EXPECT_EQ(headerA.points[0], c.n);
         EXPECT_EQ(rows(), before);
