@@ -20,6 +20,7 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/shell_hooks.h"
 #include "data/slice.h"
 #include "data/tailer.h"
 #include "data/text_util.h"
@@ -152,6 +153,14 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
     remember_data_dir(name);
     set_window_title(window, title);
     data_modified = 0;
+    // Inside a macro or link the warning above was not shown: the reply says what was written.
+    if (one_of_many && is_macro_or_link_running()) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "  Slice %d of %d saved as a 1D file: %s (S2 or ARRAY first saves the whole set)",
+                      slice_index + 1, slices, name);
+        to_command_line(message_buffer);
+        note_in_batch(message_buffer + 2);
+    }
     return 1;
 }
 
@@ -321,6 +330,26 @@ int save_LF_simulation(HWND window) {
         return 0;
     }
     return 1;
+}
+
+int keep_changes_in_new_file(HWND window, char* kept) {
+    const int level = get_arrayed_level();
+    if (!show.cvNMRdata || level < LEVEL_NONE || level > LEVEL_4D) return 0;
+    char base[PATH_SIZE];
+    if (!(fileA_name[0] ? compose_path(base, {fileA_name}) : compose_path(base, {data_dir, "untitled"})))
+        return 0;
+    for (int n = 1; n <= 99; ++n) {
+        const std::string suffix = n == 1 ? ".unsaved" : ".unsaved" + std::to_string(n);
+        if (!compose_path(kept, {base, suffix.c_str()})) return 0;
+        if (file_there(kept)) continue;
+        // The header's path text names the file for as long as it is written.
+        const header_kept header;
+        copy_path(headerA.path, kept);
+        const int written = write_data_set(window, kept, level);
+        header.restore_path();
+        return written;
+    }
+    return 0;
 }
 
 int fileA_is_tmp() {

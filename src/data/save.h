@@ -39,5 +39,11 @@ int File_2D_Write(HWND window, long slice, const char* path);
 // under a name chosen in the dialog; the data set and its names are not changed. 1 or 0.
 int save_LF_simulation(HWND window);
 
+// Keeps the data set (as a save at its level writes it) in a new file beside File A (in the data
+// folder as "untitled" when File A has no name): File A's name followed by ".unsaved", or
+// ".unsaved2" ... ".unsaved99" when that exists; no file is replaced. The data set, its names and
+// its modified flag stay as they were. 1 with the path in `kept` (PATH_SIZE), or 0.
+int keep_changes_in_new_file(HWND window, char* kept);
+
 // 1 when File A's extension is "tmp" in any case.
 int fileA_is_tmp();

@@ -46,3 +46,7 @@ void hide_toolbar_for_subroutine() {
 void restore_toolbar_after_subroutine(HWND window) {
     if (installed.restore_toolbar) installed.restore_toolbar(window);
 }
+
+void note_in_batch(const char* text) {
+    if (installed.note_in_batch && text) installed.note_in_batch(text);
+}

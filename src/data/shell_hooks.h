@@ -18,7 +18,13 @@ struct shell_hooks {
     // The tool bar around the sub-routines that need the whole window.
     void (*hide_toolbar)() = nullptr;
     void (*restore_toolbar)(HWND window) = nullptr;
+    // A line for the record of a headless macro run (stderr, after the macro's file and line).
+    void (*note_in_batch)(const char* text) = nullptr;
 };
+
+// Tells a headless macro run's record what a command did that nobody sees (a reply, a choice
+// the command made alone). Nothing without a shell or outside such a run.
+void note_in_batch(const char* text);
 
 // TP without a value: the shell's processing dialog at the total-phase fields; 1 when it was
 // shown. Until the shell installs it, "ProcessBox is not available yet" and 0.

@@ -25,6 +25,11 @@ void record(const char* kind, const std::string& detail) {
     requests.push_back({kind, detail});
 }
 
+// Recording only (a headless run, a test), nothing is started: stderr says what would have been.
+void say_not_started(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "kavo: %s: %s\n", what, detail.c_str());
+}
+
 // Words of a command line; double quotes group blanks into a word and are dropped.
 std::vector<std::string> split_command_line(const char* line) {
     std::vector<std::string> words;
@@ -124,7 +129,10 @@ std::string private_temp_folder(std::string* error) {
 bool start_program(const char* command_line, bool hidden) {
     const std::string line = command_line ? command_line : "";
     record("start", line);
-    if (recorded_only) return !split_command_line(line.c_str()).empty();
+    if (recorded_only) {
+        say_not_started("program not started", line);
+        return !split_command_line(line.c_str()).empty();
+    }
     return spawn_detached(split_command_line(line.c_str()), hidden);
 }
 
@@ -133,7 +141,7 @@ bool start_program(const char* command_line, bool hidden) {
 int launch_with_file(std::vector<std::string> words, const std::string& file, const char* what) {
     words.push_back(file);
     if (recorded_only) {
-        std::fprintf(stderr, "kavo: %s: %s\n", what, file.c_str());
+        say_not_started(what, file);
         return LAUNCH_OK;
     }
     if (find_program(words[0]).empty()) return LAUNCH_NOT_FOUND;
@@ -147,10 +155,10 @@ int start_text_editor(const char* path) {
         const char* value = std::getenv(variable);
         if (value && *value) {
             auto words = split_command_line(value);
-            if (!words.empty()) return launch_with_file(std::move(words), file, "text file");
+            if (!words.empty()) return launch_with_file(std::move(words), file, "text file not opened");
         }
     }
-    return launch_with_file({"xdg-open"}, file, "text file");
+    return launch_with_file({"xdg-open"}, file, "text file not opened");
 }
 
 void sleep_milliseconds(int milliseconds) {
@@ -196,7 +204,10 @@ bool play_wav_file(const char* path) {
     const std::string file = path ? path : "";
     record("sound", file);
     if (access(file.c_str(), R_OK) != 0) return false;
-    if (recorded_only) return true;
+    if (recorded_only) {
+        say_not_started("sound not played", file);
+        return true;
+    }
     for (const char* player : {"paplay", "aplay"})
         if (!find_program(player).empty()) return spawn_detached({player, file}, true);
     return false;
@@ -206,7 +217,10 @@ bool show_help_file(const char* path, const char* key) {
     const std::string file = path ? path : "";
     const std::string topic = key ? key : "";
     record("help", topic.empty() ? file : file + "#" + topic);
-    if (recorded_only) return true;
+    if (recorded_only) {
+        say_not_started("help not shown", topic.empty() ? file : file + "#" + topic);
+        return true;
+    }
     if (access(file.c_str(), R_OK) != 0 || find_program("xdg-open").empty()) return false;
     return spawn_detached({"xdg-open", file}, true);
 }

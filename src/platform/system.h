@@ -2,7 +2,8 @@
 // the clock, the system's version text, run-time libraries, sounds and help.
 //
 // Requests that reach outside the program (start a program, play a sound, show help, log off) are
-// recorded; with `set_system_requests_recorded_only` (tests, headless runs) they are only recorded.
+// recorded; with `set_system_requests_recorded_only` (tests, headless runs) they are only recorded,
+// and stderr says what was not started ("kavo: program not started: <command line>").
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ std::string private_temp_folder(std::string* error = nullptr);
 bool start_program(const char* command_line, bool hidden);
 
 // Opens a text file for the user in $VISUAL, else $EDITOR (either may hold words), else the
-// desktop's opener (xdg-open). Recording only, the path is also printed on stderr. Returns a
+// desktop's opener (xdg-open). Recording only, stderr names the file instead. Returns a
 // launcher code: LAUNCH_OK (32 and above) when started, LAUNCH_NOT_FOUND when no program ran.
 enum : int { LAUNCH_NOT_FOUND = 2, LAUNCH_OK = 33 };
 int start_text_editor(const char* path);

@@ -234,11 +234,11 @@ const command_entry WORDS[] = {
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
     {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
-    {{"DH"}, redraw, "do_digital_filter", 1, handler_action<dh_command>},  // 86
+    {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
     {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
-    {{"DL"}, redraw, "do_digital_filter", 0, handler_action<dl_command>},  // 90
+    {{"DL"}, checked, "do_digital_filter", 0, handler_action<dl_command>},  // 90
     {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
     {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
@@ -298,7 +298,7 @@ const command_entry WORDS[] = {
     {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147
     {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
     {{"IA"}, pass, "inline: next slice", 0, handler_action<next_slice_command>},  // 149
-    {{"IB"}, flag, "increment_file_name", 0, nullptr},  // 150
+    {{"IB"}, flag, "increment_file_name", 0, increment_B_action},  // 150
     {{"ID"}, redraw, "enter_ID", 0, window_action<ID_command>},  // 151
     {{"IncrementExt", "IE"}, pass, "inline: step numbered file names", 0, increment_ext_action},  // 152
     {{"IF", "info"}, plain, "info_dialog", 0, window_action<info_dialog>},  // 153

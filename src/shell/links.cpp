@@ -1,11 +1,13 @@
 #include "shell/links.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
@@ -30,6 +32,7 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "shell/key_dispatch.h"
+#include "shell/macros.h"
 #include "shell/message_boxes.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -204,12 +207,30 @@ int do_link_increment(HWND window) {
 }
 
 int do_increment_ext(HWND window) {
-    bool stepped = false;
+    struct stepped_name {
+        char* slot;
+        std::string before;
+    };
+    std::vector<stepped_name> stepped;
     for (char* name : {fileA_name, fileB_name, import_file_name}) {
-        if (name[0] && increment_file_name(name, 1)) stepped = true;
+        const std::string before = name;
+        if (name[0] && increment_file_name(name, 1)) stepped.push_back({name, before});
         if (unavailable_feature()) break;  // the stepping is not built: IE and IN say so
     }
-    if (stepped) return 1;
+    // Any name steps (a name without a number counts as 0), so the stepping goes on only while
+    // one of the stepped names is a file: else the link would run again forever. The names are
+    // then put back as they were, so that nothing is saved under a name that was never read.
+    for (const stepped_name& s : stepped)
+        if (::access(s.slot, F_OK) == 0) return 1;
+    if (!stepped.empty()) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No next file: %s; the stepping ends.",
+                      stepped[0].slot);
+        report_in_macro(message_buffer);
+        for (const stepped_name& s : stepped) std::snprintf(s.slot, PATH_SIZE, "%s", s.before.c_str());
+        char text[32];
+        std::snprintf(text, sizeof text, " Slice # %ld  ", slice_index + 1L);
+        set_command_line(text);
+    }
     const bool stepping = link_running != 0;
     end_link(window);
     ran_out = stepping;
@@ -239,6 +260,10 @@ int increment_ext_action(HWND window, const char*, int) {
     const char* count = next_command_token(INLINE_SEPARATORS);
     const int n = count ? static_cast<int>(std::strtol(count, nullptr, 10)) : 1;
     return increment_file_name(name, n) ? 1 : 0;
+}
+
+int increment_B_action(HWND, const char*, int) {
+    return increment_file_name(fileB_name, 1);
 }
 
 int redraw_all_action(HWND window, const char*, int) {

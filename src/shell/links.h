@@ -62,10 +62,11 @@ int get_link_limit();
 
 // Command table actions: A0..A9 start link string n; IN steps a running link (elsewhere it only
 // replies, 2); IE without a word is do_increment_ext, IE A [n] and IE B [n] step File A's or File
-// B's numbered name by n (1 without a number); UD redraws whatever runs.
+// B's numbered name by n (1 without a number), IB as IE B; UD redraws whatever runs.
 int link_string_action(HWND window, const char* word, int n);
 int link_increment_action(HWND window, const char* word, int argument);
 int increment_ext_action(HWND window, const char* word, int argument);
+int increment_B_action(HWND window, const char* word, int argument);
 int redraw_all_action(HWND window, const char* word, int argument);
 
 // Posts a size message with the client size: the window lays itself out and draws again.

@@ -525,6 +525,10 @@ void report_in_macro(const char* text) {
                           text);
 }
 
+const char* macro_line_text() {
+    return macro_line_copy;
+}
+
 void macro_command_failed(HWND window, const char* failure, const char* command) {
     if (!macro_running) return;
     report_in_macro(failure);

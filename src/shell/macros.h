@@ -74,5 +74,7 @@ const char* last_macro_end_text();
 void macro_command_failed(HWND window, const char* failure, const char* command);
 // In a headless run: "kavo: <macro file>:<line>: <text>" on stderr (headless::report_line).
 void report_in_macro(const char* text);
+// The line the running macro typed last, as read from its file.
+const char* macro_line_text();
 // The main window is going: a running macro stops quietly, its file closed and its flags cleared.
 void stop_macro();

@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/memory.h"
+#include "data/save.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/undo.h"
@@ -83,6 +84,17 @@ void end_unsaved(HWND window) {
     headless::report_line(std::string("changes in ") + (fileA_title[0] ? fileA_title : "(untitled)") +
                           " could not be saved; closed without saving.");
     program_exit_code = BATCH_EXIT_FAILED;
+    destroy_window(window);
+}
+
+// A batch run has nobody to answer the save question, and neither answer loses nothing: No drops
+// the changes, Yes would replace File A or need a name. It keeps the changes in a new file beside
+// File A and says where; only when that cannot be written does it end as unsaved.
+void close_batch_run_with_changes(HWND window) {
+    char kept[PATH_SIZE];
+    if (!keep_changes_in_new_file(window, kept)) return end_unsaved(window);
+    headless::report_line(std::string("changes in ") + (fileA_title[0] ? fileA_title : "(untitled)") +
+                          " not saved by the macro; kept in " + kept);
     destroy_window(window);
 }
 
@@ -457,6 +469,7 @@ void WM_KeyDown(HWND window, unsigned vkey) {
 
 void WM_Close(HWND window) {
     if (data_modified == 0) return destroy_window(window);
+    if (batch_run) return close_batch_run_with_changes(window);
     const int answer = ask_save_changes(window, fileA_title);
     if (answer == ID_NO) return destroy_window(window);
     batch_close = closing_in_batch();

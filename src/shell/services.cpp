@@ -31,6 +31,7 @@
 #include "resources/menu_ids.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
+#include "shell/macros.h"
 #include "shell/message_boxes.h"
 #include "shell/mouse.h"
 #include "shell/parameter_dialogs.h"
@@ -159,6 +160,9 @@ void install_shell_services() {
     hooks.open_phase_dialog = open_ProcessBox_on_phases;
     hooks.hide_toolbar = hide_toolbar;
     hooks.restore_toolbar = restore_toolbar;
+    hooks.note_in_batch = [](const char* text) {
+        if (macro_running) report_in_macro(text);
+    };
     install_shell_hooks(hooks);
     install_PH_window();
     install_peak_menu_hook(mark_peak_menu_item);

@@ -264,6 +264,8 @@ bool batch_request_usable(const char* command_line) {
 }
 
 int WinMain(const char* command_line, int show_state) {
+    // Nobody is there to use an editor, a player or a help viewer that a headless run would open.
+    if (headless::is_headless()) set_system_requests_recorded_only(true);
     if (!begin_program(command_line, show_state)) return 0;
     if (headless::is_headless()) start_batch_run(hWndMain);
     return run_program_loop();

@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
@@ -45,6 +47,7 @@
 #include "processing/phase_expanded.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
+#include "shell/macros.h"
 #include "shell/pending.h"
 #include "shell/subroutines.h"
 #include "simulation/pending.h"
@@ -126,6 +129,7 @@ key_outcome zoom_keys(HWND window, int key) {
             return KEY_TAKEN;
         default:
             message_beep(0);
+            key_not_taken(window, key);
             return KEY_TAKEN;
     }
 }
@@ -137,6 +141,7 @@ key_outcome dc_offset_keys(HWND window, int key) {
         redraw(window);
     } else {
         message_beep(0);
+        key_not_taken(window, key);
     }
     return KEY_TAKEN;
 }
@@ -257,11 +262,16 @@ key_outcome window_view_keys(HWND window, int key) {
     return KEY_TAKEN;
 }
 
-key_outcome PE_keys(HWND, int) {
+key_outcome PE_keys(HWND window, int key) {
+    key_not_taken(window, key);
     return KEY_TAKEN;
 }
 
 key_outcome PH_keys(HWND window, int key) {
+    // The keys PH acts on; every other key is ignored.
+    const bool acts =
+        key == '0' || key == '1' || key == '2' || upper(key) == 'Q' || upper(key) == 'P' || key == '\r';
+    if (!acts) key_not_taken(window, key);
     PH_key(window, key);
     return KEY_TAKEN;
 }
@@ -355,48 +365,63 @@ key_outcome readout_cursor_keys(HWND window, int key) {
 // ---- The order ------------------------------------------------------------------------------------
 // One mode in the key order: when it is active, its table (or its handler) sees the key.
 struct key_step {
+    const char* name;  // as a message names the sub-routine
     int (*active)();
     const key_table* table;
     key_outcome (*keys)(HWND window, int key);
 };
 
 const key_step KEY_ORDER[] = {
-    {is_LOOK_mode, &LOOK_KEYS, nullptr},
-    {is_shim_sim_active, &SHIM_SIM_KEYS, nullptr},
-    {is_BU_active, &BU_KEYS, nullptr},
-    {is_MT_mode, &MT_KEYS, nullptr},
-    {is_SP_mode, &SP_KEYS, nullptr},
-    {is_2D_display, nullptr, display_2D_keys},
-    {is_view_slices_active, nullptr,
+    {"LOOK", is_LOOK_mode, &LOOK_KEYS, nullptr},
+    {"shim simulation", is_shim_sim_active, &SHIM_SIM_KEYS, nullptr},
+    {"BU", is_BU_active, &BU_KEYS, nullptr},
+    {"MT", is_MT_mode, &MT_KEYS, nullptr},
+    {"SP", is_SP_mode, &SP_KEYS, nullptr},
+    {"2D display", is_2D_display, nullptr, display_2D_keys},
+    {"View Slices", is_view_slices_active, nullptr,
      [](HWND w, int k) { return view_slices_key(w, k) ? KEY_TAKEN : KEY_PASSES; }},
-    {is_DR_active, &DR_KEYS, nullptr},
-    {is_FB_active, &FB_KEYS, nullptr},
-    {is_RE_active, &RE_KEYS, nullptr},
-    {[] { return int(ZO_active && !ID_active); }, nullptr, zoom_keys},
-    {[] { return int(dc_scroll_on && outside_2D()); }, nullptr, dc_offset_keys},
-    {[] { return int(ID_active && outside_2D()); }, nullptr, integral_keys},
-    {[] { return int(get_LF_state() > 0); }, &LF_KEYS, nullptr},
-    {is_NS_active, &NS_KEYS, nullptr},
-    {is_DP_active, &DP_KEYS, nullptr},
-    {is_note_mode, &NOTE_KEYS, nullptr},
-    {is_inserts_mode, &INSERT_KEYS, nullptr},
-    {is_molecule_active, &MOLECULE_KEYS, nullptr},
-    {is_AS_active, &AS_KEYS, nullptr},
-    {is_MO_mode, &MO_KEYS, nullptr},
-    {[] { return int(in_window_view()); }, nullptr, window_view_keys},
-    {[] { return PE_active; }, nullptr, PE_keys},
-    {is_PH_active, nullptr, PH_keys},
-    {[] { return int(cursor_mode > 0); }, nullptr, readout_cursor_keys},
+    {"DR", is_DR_active, &DR_KEYS, nullptr},
+    {"FB", is_FB_active, &FB_KEYS, nullptr},
+    {"RE", is_RE_active, &RE_KEYS, nullptr},
+    {"ZO", [] { return int(ZO_active && !ID_active); }, nullptr, zoom_keys},
+    {"DC offset", [] { return int(dc_scroll_on && outside_2D()); }, nullptr, dc_offset_keys},
+    {"ID", [] { return int(ID_active && outside_2D()); }, nullptr, integral_keys},
+    {"LF", [] { return int(get_LF_state() > 0); }, &LF_KEYS, nullptr},
+    {"NS", is_NS_active, &NS_KEYS, nullptr},
+    {"DP", is_DP_active, &DP_KEYS, nullptr},
+    {"notes", is_note_mode, &NOTE_KEYS, nullptr},
+    {"inserts", is_inserts_mode, &INSERT_KEYS, nullptr},
+    {"molecule", is_molecule_active, &MOLECULE_KEYS, nullptr},
+    {"AS", is_AS_active, &AS_KEYS, nullptr},
+    {"MO", is_MO_mode, &MO_KEYS, nullptr},
+    {"WindowView", [] { return int(in_window_view()); }, nullptr, window_view_keys},
+    {"PE", [] { return PE_active; }, nullptr, PE_keys},
+    {"PH", is_PH_active, nullptr, PH_keys},
+    {"read-out cursor", [] { return int(cursor_mode > 0); }, nullptr, readout_cursor_keys},
 };
+
+// The sub-routine whose keys are being tried.
+const char* trying = nullptr;
 
 }  // namespace
 
 int subroutine_key(HWND window, int key) {
     for (const key_step& step : KEY_ORDER) {
         if (!step.active()) continue;
+        trying = step.name;
         const key_outcome outcome =
             step.table ? run_key_table(window, *step.table, key) : step.keys(window, key);
+        trying = nullptr;
         if (outcome == KEY_TAKEN) return 1;
     }
     return 0;
+}
+
+void key_not_taken(HWND window, int key) {
+    if (!macro_running || !link_running || !trying) return;
+    const bool shown = key > ' ' && key < 0x7f;
+    const std::string what = shown ? std::string("the key \"") + char(key) + "\"" : std::string("a key");
+    const std::string text =
+        std::string("The ") + trying + " sub-routine is active and does not take " + what + " of this line";
+    macro_command_failed(window, text.c_str(), macro_line_text());
 }

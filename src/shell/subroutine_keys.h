@@ -39,7 +39,12 @@ constexpr key_table make_key_table(const key_action (&actions)[N], key_outcome (
 // Runs the table's action for the key, or its rule for unknown keys.
 key_outcome run_key_table(HWND window, const key_table& table, int key);
 
-// The rules for unknown keys.
+// A key the active sub-routine does not act on. Typed by a running macro it would be dropped
+// without a word, and the line it belongs to with it: the macro stops there, naming the line and
+// the sub-routine. Nothing happens outside a macro.
+void key_not_taken(HWND window, int key);
+
+// The rules for unknown keys (those that keep the key stop a macro through key_not_taken).
 key_outcome unknown_sub_command(HWND window, int key);  // "Sub-Command not known.", redraw
 key_outcome unknown_command(HWND window, int key);      // "Command not known.", redraw
 key_outcome unknown_in_SP(HWND window, int key);        // "Not a legal command in the SP ...", redraw

@@ -484,30 +484,36 @@ key_outcome run_key_table(HWND window, const key_table& table, int key) {
     return table.unknown(window, key);
 }
 
-key_outcome unknown_sub_command(HWND window, int) {
+key_outcome unknown_sub_command(HWND window, int key) {
     warning_box("Sub-Command not known.");
     redraw(window);
+    key_not_taken(window, key);
     return KEY_TAKEN;
 }
-key_outcome unknown_command(HWND window, int) {
+key_outcome unknown_command(HWND window, int key) {
     warning_box("Command not known.");
     redraw(window);
+    key_not_taken(window, key);
     return KEY_TAKEN;
 }
-key_outcome unknown_in_SP(HWND window, int) {
+key_outcome unknown_in_SP(HWND window, int key) {
     warning_box("Not a legal command in the SP sub-routine.");
     redraw(window);
+    key_not_taken(window, key);
     return KEY_TAKEN;
 }
-key_outcome unknown_redraws(HWND window, int) {
+key_outcome unknown_redraws(HWND window, int key) {
     redraw(window);
+    key_not_taken(window, key);
     return KEY_TAKEN;
 }
-key_outcome unknown_ignored(HWND, int) {
+key_outcome unknown_ignored(HWND window, int key) {
+    key_not_taken(window, key);
     return KEY_TAKEN;
 }
-key_outcome unknown_beeps(HWND, int) {
+key_outcome unknown_beeps(HWND window, int key) {
     message_beep(0);
+    key_not_taken(window, key);
     return KEY_TAKEN;
 }
 key_outcome unknown_beeps_and_passes(HWND, int) {

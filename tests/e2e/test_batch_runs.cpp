@@ -12,8 +12,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/dataset.h"
+#include "data/file.h"
+#include "example_fid.h"
 #include "import/native_fixture.h"
 #include "shell/command_table.h"
 #include "support/temp_dir.h"
@@ -52,6 +56,7 @@ class BatchRuns : public kavo_test::TempDirTest {
         if (child == 0) {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             if (!library_folder_.empty()) ::setenv("LD_LIBRARY_PATH", library_folder_.c_str(), 1);
+            for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
             const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int null = ::open("/dev/null", O_WRONLY);
             if (err < 0 || null < 0 || ::dup2(err, 2) < 0 || ::dup2(null, 1) < 0) ::_exit(126);
@@ -75,6 +80,8 @@ class BatchRuns : public kavo_test::TempDirTest {
 
     // Where the loader looks first for the libraries the program opens by name; empty: as it is.
     std::string library_folder_;
+    // Further variables of the run's environment.
+    std::vector<std::pair<std::string, std::string>> environment_;
 
     // A file name of exactly `length` characters: `name` in a folder made long enough (names of
     // one length share it).
@@ -156,7 +163,8 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
              ",\n",
          {"-m", macro},
          0,
-         {},
+         {"kavo: " + macro + ":4: Slice 1 of 2 saved as a 1D file: " + saved +
+          " (S2 or ARRAY first saves the whole set)"},
          [&] {
              EXPECT_GT(read_file_bytes(saved).size(), read_file_bytes(data).size() / 2) << "SA wrote File A";
              EXPECT_TRUE(fs::exists(translated)) << "IM translated into the data folder SA left";
@@ -267,3 +275,226 @@ TEST_F(BatchRuns, CommandsFailTheRunWhenTheirLibraryCannotBeOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes after the Ctrl-Z that ends a type-3 header: the slices (and what follows them).
+std::string data_of(const std::string& file) {
+    const std::string bytes = read_file_bytes(file);
+    const size_t binary = bytes.find("IEEE32L");
+    const size_t end = binary == std::string::npos ? binary : bytes.find('\x1a', binary);
+    return end == std::string::npos ? std::string() : bytes.substr(end + 1);
+}
+
+// The header lines of `file` that begin with `key`.
+std::vector<std::string> lines_with(const std::string& file, const std::string& key) {
+    std::vector<std::string> found;
+    std::istringstream text(read_file_bytes(file));
+    for (std::string line; std::getline(text, line);)
+        if (line.rfind(key, 0) == 0) found.push_back(line);
+    return found;
+}
+
+// The `n`th blank-separated word of each line (the first is 0).
+std::vector<double> column(const std::vector<std::string>& lines, int n) {
+    std::vector<double> values;
+    for (const std::string& line : lines) {
+        std::istringstream words(line);
+        std::string word;
+        for (int k = 0; k <= n && (words >> word); ++k) {
+        }
+        values.push_back(std::strtod(word.c_str(), nullptr));
+    }
+    return values;
+}
+
+bool has_zero(const std::vector<double>& values) {
+    for (double v : values)
+        if (v == 0.0) return true;
+    return false;
+}
+
+struct work_case {
+    const char* name;
+    std::vector<std::string> lines;  // the macro after KAVOMACRO and the switch to whole words
+    int code;
+    std::vector<std::string> said;  // stderr lines of the program's own, in order; "*" ends a prefix
+    std::function<void()> check;    // the files the run wrote
+};
+
+// Each line of `said` matches the line of `got` at its place; one ending in "*" its beginning.
+void expect_said(const std::vector<std::string>& got, const std::vector<std::string>& said) {
+    ASSERT_EQ(got.size(), said.size()) << ::testing::PrintToString(got);
+    for (size_t i = 0; i < said.size(); ++i) {
+        const std::string& want = said[i];
+        if (!want.empty() && want.back() == '*')
+            EXPECT_EQ(got[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1));
+        else
+            EXPECT_EQ(got[i], want);
+    }
+}
+
+}  // namespace
+
+// Work a batch run used to lose without a word: each recipe runs through the built program, and
+// its exit status, what it says on stderr and the files it writes show that the work was done or
+// that the run stopped and said why.
+TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
+    const std::string macro = path("run.mac");
+    auto at = [&](int line, const std::string& text) {
+        return "kavo: " + macro + ":" + std::to_string(line) + ": " + text;
+    };
+    auto stopped = [&](int line, const std::string& command) {
+        return at(line, "Macro stopped at the failed command \"" + command + "\"");
+    };
+
+    // Eight rows of 256 points (File A read at level 0), and the example FID of the demo.
+    kavo_test::native_file rows(256, 256, 8);
+    std::string row_bytes;
+    for (int r = 0; r < 8; ++r) {
+        std::vector<float> words;
+        for (int k = 0; k < 256; ++k) {
+            const double decay = std::exp(-k / 40.0) * (r + 1);
+            words.push_back(float(1000 * decay * std::cos(0.2 * k + r)));
+            words.push_back(float(1000 * decay * std::sin(0.2 * k + r)));
+        }
+        rows.add_float_row(words);
+        row_bytes.append(reinterpret_cast<const char*>(words.data()), words.size() * sizeof(float));
+    }
+    const std::string rows_file = path("rows.dat");
+    write_file_bytes(rows_file, rows.bytes());
+    const std::string fid = path("ex.fid");
+    headerA = example_fid::header();
+    std::vector<fcomplex> points = example_fid::points();
+    ASSERT_EQ(FileWrite(nullptr, fid.c_str(), points.data()), 1);
+    headerA = cdff_header{};
+    const std::string fid_bytes = read_file_bytes(fid);
+    // An editor that would leave a mark if a run started it.
+    const std::string mark = path("editor-ran");
+    environment_ = {{"VISUAL", "touch " + mark}, {"EDITOR", "touch " + mark}};
+
+    const std::string pw = path("pw.dat"), pw2 = path("pw2.dat"), base = path("base.dat"),
+                      out = path("out.dat");
+    const std::vector<work_case> cases = {
+        {"a PairWise save reads back whole",
+         {"GA " + rows_file + ",", "SET ARRAY_PAIRWISECOMPLEX", "SA " + pw + ",", "GA " + pw + ",",
+          "SA " + pw2 + ","},
+         0,
+         {},
+         [&] {
+             EXPECT_EQ(data_of(pw), row_bytes) << "every pair, A then B";
+             EXPECT_EQ(data_of(pw2), row_bytes) << "read back at the PairWise level, all pairs";
+             EXPECT_EQ(lines_with(pw, "##$PROCESSTYPE"),
+                       std::vector<std::string>{"##$PROCESSTYPE=2D_HYPERCOMPLEX\r"});
+             EXPECT_EQ(lines_with(pw, "##BINARY(2048)=16384,IEEE32L").size(), 1u) << "the points written";
+         }},
+        {"peaks and integrals of a macro's set keep their values",
+         {"GA " + fid + ",", "EM 1,", "FT,", "PC 35,", "DP,", "A,", "SET Integral 4 3.5 100",
+          "SET Integral 2.2 1.9", "SET Integral 1.2 0.9", "SA " + base + ","},
+         0,
+         {},
+         [&] {
+             const std::vector<std::string> peaks = lines_with(base, "##$DP "),
+                                            integrals = lines_with(base, "##$ID");
+             EXPECT_GE(peaks.size(), 4u);
+             EXPECT_EQ(integrals.size(), 3u);
+             EXPECT_FALSE(has_zero(column(peaks, 5))) << "REL_INT";
+             EXPECT_FALSE(has_zero(column(integrals, 5))) << "VALUE";
+         }},
+        {"a set read with its peaks and integrals is saved with the same values",
+         {"GA " + base + ",", "TA,", "SA " + out + ","},
+         0,
+         {},
+         [&] {
+             EXPECT_EQ(lines_with(out, "##$DP "), lines_with(base, "##$DP "));
+             // The scale is written with seven digits: a value read back and scaled again may move
+             // in its seventh digit.
+             const std::vector<std::string> before = lines_with(base, "##$ID"),
+                                            after = lines_with(out, "##$ID");
+             ASSERT_EQ(after.size(), before.size());
+             for (int k : {1, 3, 6, 7}) EXPECT_EQ(column(after, k), column(before, k)) << "column " << k;
+             const std::vector<double> was = column(before, 5), is = column(after, 5);
+             for (size_t i = 0; i < was.size(); ++i)
+                 EXPECT_NEAR(is[i], was[i], 1e-6 * std::fabs(was[i])) << i;
+             EXPECT_EQ(lines_with(out, "##$REL_VALUE"), lines_with(base, "##$REL_VALUE"));
+         }},
+        {"DL without a cutoff is refused instead of zeroing the data",
+         {"GA " + fid + ",", "DL,", "SA " + path("dl0.dat") + ","},
+         1,
+         {"kavo: Kavo: DL 0.0 / The cutoff must be at least 1.0 Hz (one point step): / DL would zero the "
+          "data, DH "
+          "would leave it unchanged. /   - USAGE:  DL   [Cutoff Hz] -> OK",
+          at(4, "Not a Valid Command"), stopped(4, "DL  - USAGE:  DL   [Cutoff Hz]")},
+         [&] { EXPECT_FALSE(fs::exists(path("dl0.dat"))); }},
+        {"DL and DH take their cutoff after the word",
+         {"GA " + fid + ",", "DL 500,", "SA " + path("dl.dat") + ",", "DH 500,",
+          "SA " + path("dh.dat") + ","},
+         0,
+         {},
+         [&] {
+             EXPECT_NE(data_of(path("dl.dat")), data_of(fid));
+             EXPECT_NE(data_of(path("dh.dat")), data_of(path("dl.dat")));
+         }},
+        {"a line typed into PH stops the run and names itself",
+         {"GA " + fid + ",", "PH,", "PC 90", "SA " + path("ph.dat") + ","},
+         1,
+         {at(5, "The PH sub-routine is active and does not take the key \"C\" of this line"),
+          stopped(5, "PC 90")},
+         [&] { EXPECT_FALSE(fs::exists(path("ph.dat"))); }},
+        {"keys of ZO are its own, and Enter leaves it",
+         {"GA " + fid + ",", "ZO,", "1,", "PC 90,", "SA " + path("zo.dat") + ","},
+         0,
+         {},
+         [&] { EXPECT_TRUE(fs::exists(path("zo.dat"))); }},
+        {"LN refused for its parameters fails the run",
+         {"SET LNmdim 2100", "GA " + fid + ",", "LN,", "SA " + path("ln.dat") + ","},
+         1,
+         {"kavo: Kavo: matDimen = 2100*", "kavo: Kavo: Failed checkLinPredFrst -> OK",
+          at(5, "Not a Valid Command"), stopped(5, "LN")},
+         [&] { EXPECT_FALSE(fs::exists(path("ln.dat"))); }},
+        {"cmdlog of a file starts no editor and names the file",
+         {"cmdlog on,", "GA " + fid + ",", "SA " + path("logged.dat") + ",",
+          "cmdlog " + path("logged.dat") + ","},
+         0,
+         {"kavo: text file not opened: *"},
+         [&] { EXPECT_FALSE(fs::exists(mark)) << "the editor ran"; }},
+        {"IN on a one-slice set ends when no next file is there",
+         {"GA " + fid + ",", "IN,", "SA " + path("after-in.dat") + ","},
+         0,
+         {at(4, "No next file: " + path("ex.001") + "; the stepping ends.")},
+         [&] { EXPECT_TRUE(fs::exists(path("after-in.dat"))) << "the macro went on"; }},
+        {"XX with changes keeps them in a new file and says where",
+         {"GA " + fid + ",", "EM 1,", "PL,", "XX,"},
+         0,
+         {"kavo: printed to *",
+          "kavo: changes in ex.fid not saved by the macro; kept in " + fid + ".unsaved"},
+         [&] {
+             EXPECT_EQ(read_file_bytes(fid), fid_bytes) << "File A itself is not replaced";
+             EXPECT_TRUE(fs::exists(fid + ".unsaved"));
+         }},
+        {"IB steps File B's name",
+         {"GA " + fid + ",", "SET FILEB b.001", "IB,", "SB,"},
+         0,
+         {},
+         [&] {
+             EXPECT_TRUE(fs::exists(path("b.002")));
+             EXPECT_FALSE(fs::exists(path("b.001")));
+         }},
+        {"SA of one slice of a 2D set says so",
+         {"GA " + rows_file + ",", "SA " + path("one.dat") + ","},
+         0,
+         {at(4, "Slice 1 of 8 saved as a 1D file: " + path("one.dat") +
+                    " (S2 or ARRAY first saves the whole set)")},
+         [&] { EXPECT_EQ(data_of(path("one.dat")), row_bytes.substr(0, 256 * 8)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
+        for (const std::string& line : c.lines) text += line + "\n";
+        write_file_bytes(macro, text);
+        const run_result r = run({"-m", macro});
+        EXPECT_EQ(r.code, c.code);
+        expect_said(r.lines, c.said);
+        if (c.check) c.check();
+    }
+}

@@ -1,5 +1,6 @@
 // Links: the keys a link string types, its end, the command log around it, IN over slices and
 // IE over numbered names, and the redraw policy, on a window whose key road is the test's.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 
 using kavo_test::KeyWindowTest;
 using kavo_test::read_file_bytes;
+using kavo_test::write_file_bytes;
 
 class Links : public KeyWindowTest {
    protected:
@@ -240,50 +242,73 @@ TEST_F(Links, INMakesTheNextInMemorySliceCurrent) {
     EXPECT_EQ(current, (std::vector<const fcomplex*>{cvmxSlices[1], cvmxSlices[2], cvmxSlices[2]}));
 }
 
-// On a one-slice set IN (and IE) step the numbered names that are set; when none could be
-// stepped the link ends.
+// On a one-slice set IN (and IE) step the numbered names that are set, as long as one of the
+// stepped names is a file; when none could be stepped, or no stepped name is a file, the link ends
+// (the names then stay as they were).
 TEST_F(Links, IEStepsTheNamesThatAreSet) {
     struct {
         const char* name;
         const char *a, *b, *import;
         const char *a_after, *b_after, *import_after;
+        const char* present;  // a file that the stepping finds, or null
         int result;
     } cases[] = {
-        {"all three", "a.001", "b.001", "i.001", "a.002", "b.002", "i.002", 1},
-        {"only File B is set", "", "b.9", "", "", "b.10", "", 1},
-        {"no name set", "", "", "", "", "", "", 0},
-        {"no name holds a number", "a", "b", "", "a", "b", "", 0},
+        {"all three", "a.001", "b.001", "i.001", "a.002", "b.002", "i.002", "a.002", 1},
+        {"only the import file's next name is a file", "a.001", "b.001", "i.001", "a.002", "b.002", "i.002",
+         "i.002", 1},
+        {"only File B is set", "", "b.9", "", "", "b.10", "", "b.10", 1},
+        {"no stepped name is a file", "a.001", "b.001", "", "a.001", "b.001", "", nullptr, 0},
+        {"no name set", "", "", "", "", "", "", nullptr, 0},
+        {"no name holds a number", "a", "b", "", "a", "b", "", nullptr, 0},
     };
+    auto full = [this](const char* name) { return *name ? path(name) : std::string(); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::snprintf(fileA_name, PATH_SIZE, "%s", c.a);
-        std::snprintf(fileB_name, PATH_SIZE, "%s", c.b);
-        std::snprintf(import_file_name, PATH_SIZE, "%s", c.import);
+        if (c.present) write_file_bytes(path(c.present), "x");
+        std::snprintf(fileA_name, PATH_SIZE, "%s", full(c.a).c_str());
+        std::snprintf(fileB_name, PATH_SIZE, "%s", full(c.b).c_str());
+        std::snprintf(import_file_name, PATH_SIZE, "%s", full(c.import).c_str());
         ASSERT_EQ(start_link("AB"), 1);
         set_name_step_count(2);
         EXPECT_EQ(do_increment_ext(window), c.result);
         EXPECT_EQ(unavailable_feature(), nullptr);
-        EXPECT_STREQ(fileA_name, c.a_after);
-        EXPECT_STREQ(fileB_name, c.b_after);
-        EXPECT_STREQ(import_file_name, c.import_after);
+        EXPECT_EQ(std::string(fileA_name), full(c.a_after));
+        EXPECT_EQ(std::string(fileB_name), full(c.b_after));
+        EXPECT_EQ(std::string(import_file_name), full(c.import_after));
         EXPECT_EQ(link_running != 0, c.result == 1);
         if (c.result == 0) EXPECT_EQ(get_name_step_count(), 0);
         end_link(window);
         ASSERT_TRUE(settle());
+        if (c.present) std::filesystem::remove(path(c.present));
     }
 }
 
 TEST_F(Links, INOnOneSliceStepsTheFileNameEachPass) {
     run_IN_on_N();
     headerA.points[1] = 1;
-    std::snprintf(fileA_name, PATH_SIZE, "fid.001");
+    for (const char* next : {"fid.002", "fid.003", "fid.004"}) write_file_bytes(path(next), "x");
+    std::snprintf(fileA_name, PATH_SIZE, "%s", path("fid.001").c_str());
     set_link_limit(2);
     ASSERT_EQ(start_link("IN"), 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(count_of("IN"), 3);
     EXPECT_EQ(link_running, 0);
-    EXPECT_STREQ(fileA_name, "fid.004");
+    EXPECT_EQ(std::string(fileA_name), path("fid.004"));
     set_link_limit(0);
+}
+
+// Any name steps (a name without a number counts as 0): IN on a one-slice set ends at the first
+// name that is no file, instead of running the link again forever.
+TEST_F(Links, INOnOneSliceEndsWhereNoNextFileIs) {
+    run_IN_on_N();
+    headerA.points[1] = 1;
+    write_file_bytes(path("example.001"), "x");
+    std::snprintf(fileA_name, PATH_SIZE, "%s", path("example.fid").c_str());
+    ASSERT_EQ(start_link("IN"), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(count_of("IN"), 2);
+    EXPECT_EQ(link_running, 0);
+    EXPECT_EQ(std::string(fileA_name), path("example.001")) << "the last file found";
 }
 
 TEST_F(Links, AFindFileWalkRepeatsTheLinkWithoutSteppingSlices) {
