@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "data/c_locale.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/import_header.h"
@@ -311,12 +312,13 @@ float bruker_indirect_width::settle(float current, double frequency, int dimensi
     const double from_ppm = sw_ppm * frequency;
     if (std::fabs(sw_h - from_ppm) <= 0.01 * from_ppm) return to_float(sw_h);
     if (get_header_dump()) {
-        if (std::FILE* dump = std::fopen("BRUKERHDR.TXT", "ab")) {
-            std::fprintf(dump,
+        replacing_file dump("BRUKERHDR.TXT", false);
+        if (std::FILE* out = dump.open()) {
+            std::fprintf(out,
                          "Dimension %d: ##$SW_h= %.6f Hz differs from ##$SW= %.6f ppm x ##$SFO1= %.6f MHz = "
                          "%.6f Hz by more than 1 %%; the sweep width is %.6f Hz.\r\n",
                          dimension, sw_h, sw_ppm, frequency, from_ppm, from_ppm);
-            std::fclose(dump);
+            dump.commit();
         }
     }
     return to_float(from_ppm);

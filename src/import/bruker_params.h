@@ -118,7 +118,7 @@ void settle_axis(cdff_header& header, const bruker_acquisition_words& words, con
 // The sweep width of an indirect dimension from what its acquisition file gave: ##$SW_h (Hz) and
 // ##$SW (ppm) times that dimension's ##$SFO1. The instrument often leaves SW_h stale, so where
 // the two differ by more than 1 % the ppm value times the frequency holds, and with the header
-// dump on a line in "BRUKERHDR.TXT" says so. `sw_h` and `sw_ppm` are negative when not given;
+// dump on "BRUKERHDR.TXT" (written anew) says so. `sw_h` and `sw_ppm` are negative when not given;
 // returns the width to use, or `current` when neither settles it.
 struct bruker_indirect_width {
     double sw_h = -1, sw_ppm = -1;
