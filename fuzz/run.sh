@@ -86,11 +86,11 @@ else
 fi
 
 # ---- Runs.
-# Inputs beyond these sizes slow every execution down more than they find: a data file is cut
-# after its parameters.
+# Inputs beyond these sizes slow every execution down more than they find: the seeds are cut
+# there (a data file after its parameters).
 max_len() {
   case $1 in
-    import_*|native|jcampdxb) echo 65536 ;;
+    import_*|native|jcampdxb) echo 8192 ;;
     *) echo 16384 ;;
   esac
 }
@@ -100,7 +100,8 @@ report=$build/report.txt
 run_one() {
   # Paths are absolute: the shell targets work in a folder of their own.
   local t=$1 work=$build/runs/$1
-  rm -rf "$work"; mkdir -p "$work/new" "$work/artifacts"
+  # The corpus a run grew stays for the next run of the target.
+  rm -rf "$work/artifacts"; mkdir -p "$work/new" "$work/artifacts"
   TMPDIR=${FUZZ_TMPDIR:-/dev/shm} LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp "$build/bin/fuzz_$t" "$work/new" "$corpus/$t" -max_total_time="$seconds" \
     -max_len="$(max_len $t)" -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" -close_fd_mask=1 > "$work/log" 2>&1

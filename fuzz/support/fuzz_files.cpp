@@ -10,6 +10,7 @@
 #include <set>
 
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "data/user_services.h"
 
 namespace kavo_fuzz {
@@ -97,9 +98,10 @@ struct quiet_user_services final : stderr_user_services {
 
 }  // namespace
 
-void install_quiet_services() {
+void prepare_reader_process() {
     static quiet_user_services quiet;
     install_user_services(&quiet);
+    set_data_set_limit(int64_t{1} << 30);
 }
 
 }  // namespace kavo_fuzz

@@ -19,9 +19,9 @@ void import_files(const uint8_t* data, size_t size, std::initializer_list<const 
     std::vector<const char*> allowed(inputs);
     allowed.insert(allowed.end(), companions);
     allowed.push_back("keyword");
-    install_quiet_services();
     reset_data_state();
     reset_import_state();
+    prepare_reader_process();
     set_ImportAskNoQuestions(1);
 
     const std::vector<fuzz_file> files = split_files(data, size, allowed);

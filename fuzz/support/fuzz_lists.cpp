@@ -14,11 +14,11 @@
 namespace kavo_fuzz {
 
 void fresh_native_state() {
-    install_quiet_services();
     reset_data_state();
     reset_processing_state();
     reset_analysis_state();
     reset_display_state();
+    prepare_reader_process();
     static const bool installed = [] {
         install_peak_list_section();
         install_notes_section();

@@ -7,6 +7,7 @@
 #include "analysis/state.h"
 #include "data/state.h"
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "display/state.h"
 #include "import/state.h"
 #include "platform/headless.h"
@@ -51,6 +52,7 @@ HWND fresh_shell() {
     reset_display_state();
     reset_shell_state();
     install_shell_services();
+    set_data_set_limit(int64_t{1} << 30);  // as prepare_reader_process does
     if (chdir(fresh_folder().c_str()) != 0) std::abort();
     main_window_params params;
     params.title = "Kavo";
