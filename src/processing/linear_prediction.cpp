@@ -1,6 +1,7 @@
 #include "processing/linear_prediction.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,13 @@
 using zheev_function = void (*)(const char* jobz, const char* uplo, const int* n, dcomplex* a, const int* lda,
                                 double* w, dcomplex* work, const int* lwork, double* rwork, int* info,
                                 size_t jobz_length, size_t uplo_length);
+
+// LAPACK's zgeev_ (eigenvalues of a general complex matrix), for the roots of the prediction
+// polynomial.
+using zgeev_function = void (*)(const char* jobvl, const char* jobvr, const int* n, dcomplex* a, const int* lda,
+                                dcomplex* w, dcomplex* vl, const int* ldvl, dcomplex* vr, const int* ldvr,
+                                dcomplex* work, const int* lwork, double* rwork, int* info, size_t jobvl_length,
+                                size_t jobvr_length);
 
 int LNpts = 2;
 int LNmdim = 64;
@@ -177,76 +185,100 @@ void testLPCoefs(int M, const dcomplex* a, std::FILE* trace) {
 
 // ---- The prediction --------------------------------------------------------------------------
 
-// p times the conjugate of q.
-inline dcomplex times_conj(dcomplex p, dcomplex q) {
-    return {p.real() * q.real() + p.imag() * q.imag(), p.imag() * q.real() - p.real() * q.imag()};
-}
-
 // The work block of one prediction of order M.
 struct work_block {
     void* memory = nullptr;
-    dcomplex* mat = nullptr;   // M x M, column-major; the eigenvectors afterwards
-    dcomplex* work = nullptr;  // 4M
-    dcomplex* c = nullptr;     // M
-    dcomplex* b = nullptr;     // M
-    dcomplex* a = nullptr;     // M: the prediction coefficients
-    double* w = nullptr;       // M: the eigenvalues
-    double* rwork = nullptr;   // 4M
+    dcomplex* mat = nullptr;    // M x M, column-major: the normal matrix, then its eigenvectors; later the companion matrix
+    dcomplex* gram = nullptr;   // (M + 1) x (M + 1): the normal matrix with the right-hand side beside it
+    dcomplex* work = nullptr;   // 4M
+    dcomplex* c = nullptr;      // M
+    dcomplex* b = nullptr;      // M
+    dcomplex* a = nullptr;      // M: the prediction coefficients
+    dcomplex* h = nullptr;      // M: the right-hand side of the normal equations
+    dcomplex* roots = nullptr;  // M
+    double* w = nullptr;        // M: the eigenvalues
+    double* rwork = nullptr;    // 4M
 
     bool get(int M) {
         const size_t m = size_t(M);
-        memory = alloc_mem(sizeof(dcomplex) * (m * m + 7 * m) + sizeof(double) * 5 * m);
+        memory = alloc_mem(sizeof(dcomplex) * (m * m + (m + 1) * (m + 1) + 9 * m) + sizeof(double) * 5 * m);
         if (!memory) return false;
         mat = static_cast<dcomplex*>(memory);
-        work = mat + m * m;
+        gram = mat + m * m;
+        work = gram + (m + 1) * (m + 1);
         c = work + 4 * m;
         b = c + m;
         a = b + m;
-        w = reinterpret_cast<double*>(a + m);
+        h = a + m;
+        roots = h + m;
+        w = reinterpret_cast<double*>(roots + m);
         rwork = w + m;
         return true;
     }
     ~work_block() { free_mem(memory); }
 };
 
-// The upper triangle of A(m, l) = sum over w of x[m + w] conj(x[l + w]) (column-major), each row
-// from the one before it; the entries below the diagonal zero. With a trace, the entries as
-// computed.
-void build_data_matrix(const dcomplex* x, int M, dcomplex* mat, std::FILE* trace) {
-    std::fill(mat, mat + size_t(M) * size_t(M), dcomplex(0));
-    if (trace) std::fprintf(trace, "Before diagonalize call --  first row of data matrix.\r\n");
-    for (int l = 0; l < M; ++l) {
+// The Hermitian matrix G(m, l) = sum over w < rows of conj(y[m + w]) y[l + w] of order `order`
+// (column-major, both triangles): the normal matrix of the least-squares system whose row w is
+// y[w] ... y[w + order - 1]. The first row is summed, every other row follows from the one before
+// it. Reads y[0] to y[order + rows - 2].
+void build_gram(const dcomplex* y, int order, long rows, dcomplex* g) {
+    const size_t n = size_t(order);
+    for (int l = 0; l < order; ++l) {
         double re = 0, im = 0;
-        const dcomplex* y = x + l;
-        for (int w = 0; w < M; ++w) {
-            re += x[w].real() * y[w].real() + x[w].imag() * y[w].imag();
-            im += x[w].imag() * y[w].real() - x[w].real() * y[w].imag();
+        const dcomplex* u = y + l;
+        for (long w = 0; w < rows; ++w) {
+            re += y[w].real() * u[w].real() + y[w].imag() * u[w].imag();
+            im += y[w].real() * u[w].imag() - y[w].imag() * u[w].real();
         }
-        mat[size_t(l) * M] = {re, im};
-        if (trace) std::fprintf(trace, "cmat[%d][%d].r = %f     cmat[%d][%d].i = %f\r\n", 0, l, re, 0, l, im);
+        g[size_t(l) * n] = {re, im};
     }
-    if (trace) std::fprintf(trace, "\r\n\r\nBefore diagonalize call --  upper half of data matrix.\r\n");
+    for (int m = 1; m < order; ++m)
+        for (int l = m; l < order; ++l)
+            g[size_t(l) * n + m] = g[size_t(l - 1) * n + (m - 1)] - std::conj(y[m - 1]) * y[l - 1] +
+                                   std::conj(y[m - 1 + rows]) * y[l - 1 + rows];
+    for (int l = 0; l < order; ++l)
+        for (int m = l + 1; m < order; ++m) g[size_t(l) * n + m] = std::conj(g[size_t(m) * n + l]);
+}
+
+// The M x M block of the order-(M + 1) matrix g that starts at row and column `from` into mat,
+// upper triangle only (the solver reads no more), with its trace.
+void take_normal_matrix(const dcomplex* g, int M, int from, dcomplex* mat, std::FILE* trace) {
+    const size_t n = size_t(M) + 1;
+    std::fill(mat, mat + size_t(M) * size_t(M), dcomplex(0));
+    for (int l = 0; l < M; ++l)
+        for (int m = 0; m <= l; ++m) mat[size_t(l) * M + m] = g[size_t(l + from) * n + (m + from)];
+    if (!trace) return;
+    std::fprintf(trace, "Before diagonalize call --  first row of data matrix.\r\n");
+    for (int l = 0; l < M; ++l)
+        std::fprintf(trace, "cmat[%d][%d].r = %f     cmat[%d][%d].i = %f\r\n", 0, l, mat[size_t(l) * M].real(), 0,
+                     l, mat[size_t(l) * M].imag());
+    std::fprintf(trace, "\r\n\r\nBefore diagonalize call --  upper half of data matrix.\r\n");
     for (int m = 1; m < M; ++m)
         for (int l = m; l < M; ++l) {
-            const dcomplex v = mat[size_t(l - 1) * M + (m - 1)] - times_conj(x[m - 1], x[l - 1]) +
-                               times_conj(x[m + M - 1], x[l + M - 1]);
-            mat[size_t(l) * M + m] = v;
-            if (trace)
-                std::fprintf(trace, "cmat[%d][%d].r = %f    cmat[%d][%d].i = %f\r\n", m, l, v.real(), m, l,
-                             v.imag());
+            const dcomplex v = mat[size_t(l) * M + m];
+            std::fprintf(trace, "cmat[%d][%d].r = %f    cmat[%d][%d].i = %f\r\n", m, l, v.real(), m, l, v.imag());
         }
 }
 
-// c(f) = (z(M-1-f)^H y) / l(M-1-f) for the K strongest components, then b = sum of z(M-1-f) c(f).
+// Eigenvalues this far below the largest are rounding noise of the normal matrix: such components
+// carry no signal, and dividing by them would only amplify the noise.
+constexpr double NEGLIGIBLE_EIGENVALUE = 1e-13;
+
+// The least-squares solution restricted to the K strongest eigen-components of the normal matrix:
+// c(f) = (z(M-1-f)^H y) / l(M-1-f), then b = sum of z(M-1-f) c(f) (a truncated singular-value
+// solution of the data system, whose singular values are the roots of these eigenvalues).
 void project(const work_block& k, int M, int K, const dcomplex* y) {
+    const double floor = k.w[M - 1] * NEGLIGIBLE_EIGENVALUE;
     for (int f = 0; f < K; ++f) {
         const dcomplex* z = k.mat + size_t(M - 1 - f) * M;
+        const double l = k.w[M - 1 - f];
         double re = 0, im = 0;
         for (int w = 0; w < M; ++w) {
             re += z[w].real() * y[w].real() + z[w].imag() * y[w].imag();
             im += z[w].real() * y[w].imag() - z[w].imag() * y[w].real();
         }
-        k.c[f] = dcomplex(re, im) / k.w[M - 1 - f];
+        k.c[f] = l > floor && l > 0 ? dcomplex(re, im) / l : dcomplex(0);
     }
     for (int e = 0; e < M; ++e) {
         dcomplex sum = 0;
@@ -292,7 +324,8 @@ void set_LN_mdim(int n) {
     LNmdim = n <= 0 ? -1 : n;
 }
 void set_LN_nsig(int n) {
-    LNnsig = magnitude(n);
+    // -1 is the automatic count, which a macro must be able to go back to.
+    LNnsig = n == -1 ? -1 : magnitude(n);
 }
 void set_LN_direction(int forward) {
     LNdirection = forward;
@@ -306,14 +339,25 @@ void set_LN_dialog(LN_dialog_fn dialog) {
 
 namespace {
 
+template <class Function>
+Function lapack_function(const char* name) {
+    const auto found = reinterpret_cast<Function>(find_symbol(load_library(KAVO_LAPACK_LIBRARY), name));
+    if (!found) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Cannot load %s from the LAPACK library %s", name,
+                      KAVO_LAPACK_LIBRARY);
+        warning_box(message_buffer);
+    }
+    return found;
+}
+
 zheev_function lapack_zheev() {
-    static const zheev_function zheev = [] {
-        const auto found =
-            reinterpret_cast<zheev_function>(find_symbol(load_library(KAVO_LAPACK_LIBRARY), "zheev_"));
-        if (!found) warning_box("Cannot load zheev_ from the LAPACK library " KAVO_LAPACK_LIBRARY);
-        return found;
-    }();
+    static const zheev_function zheev = lapack_function<zheev_function>("zheev_");
     return zheev;
+}
+
+zgeev_function lapack_zgeev() {
+    static const zgeev_function zgeev = lapack_function<zgeev_function>("zgeev_");
+    return zgeev;
 }
 
 }  // namespace
@@ -328,18 +372,59 @@ int hermitian_eigen(int M, dcomplex* a, double* w, dcomplex* work, double* rwork
 }
 
 int signal_count(const double* l, int M, int K) {
-    if (K != -1) return K;
+    if (K > 0) return K;
     if (M <= 4) return M;
+    // The gap is measured as the ratio of neighbouring eigenvalues (the squares of the data's
+    // singular values): signals stand apart from the noise by a factor, whatever their size, and
+    // a strong line would otherwise always win over the weaker ones beside it. Values lost in
+    // rounding count as that floor, so that they show no gaps among themselves.
+    const double floor = std::max(l[M - 1] * NEGLIGIBLE_EIGENVALUE, DBL_MIN);
+    const auto at = [&](int i) { return std::max(l[i], floor); };
     int best = 1;
-    double widest = l[M - 1] - l[M - 2];
+    double widest = at(M - 1) / at(M - 2);
     for (int k = 2; k < M; ++k) {
-        const double gap = l[M - k] - l[M - k - 1];
+        const double gap = at(M - k) / at(M - k - 1);
         if (gap > widest) {
             widest = gap;
             best = k;
         }
     }
     return best;
+}
+
+int polynomial_roots(int M, const dcomplex* a, dcomplex* companion, dcomplex* roots, dcomplex* work, int lwork,
+                     double* rwork) {
+    const zgeev_function zgeev = lapack_zgeev();
+    if (!zgeev) return -1;
+    std::fill(companion, companion + size_t(M) * size_t(M), dcomplex(0));
+    for (int j = 0; j < M; ++j) companion[size_t(j) * M] = a[j];
+    for (int i = 1; i < M; ++i) companion[size_t(i - 1) * M + i] = 1.0;
+    int info = 0, one = 1;
+    dcomplex none;
+    zgeev("N", "N", &M, companion, &M, roots, &none, &one, &none, &one, work, &lwork, rwork, &info, 1, 1);
+    return info;
+}
+
+bool keep_roots_inside(int M, dcomplex* a, dcomplex* roots) {
+    bool reflected = false;
+    for (int i = 0; i < M; ++i) {
+        const double r2 = std::norm(roots[i]);
+        if (r2 > 1.0) {
+            roots[i] /= r2;  // 1 / conj(r): the same frequency, the decay of the growth
+            reflected = true;
+        }
+    }
+    if (!reflected) return false;
+    // The monic polynomial of the roots, q(z) = z^M + q[1] z^(M-1) + ... + q[M], built in a,
+    // whose recursion predicts x[p] = -(q[1] x[p-1] + ... + q[M] x[p-M]).
+    for (int j = 0; j < M; ++j) a[j] = 0;
+    for (int i = 0; i < M; ++i) {
+        // Multiply by (z - r): q[j] := q[j] - r q[j-1], from the highest index down (q[0] = 1).
+        for (int j = i; j >= 1; --j) a[j] -= roots[i] * a[j - 1];
+        a[0] -= roots[i];
+    }
+    for (int j = 0; j < M; ++j) a[j] = -a[j];
+    return true;
 }
 
 // ---- Backward ------------------------------------------------------------------------------------
@@ -390,22 +475,20 @@ int linPredFrst(long npt, dcomplex* x) {
         warning_box("Memory allocation error in linPredFrst.");
         return 0;
     }
-    build_data_matrix(x + S, M, k.mat, nullptr);
+    // Every equation x[p] = sum over j of a[j] x[p + 1 + j] that the measured points after F
+    // give, p = F + 1 ... npt - 1 - M, solved in the least-squares sense: the normal matrix of the
+    // columns x[p + 1 + j] with the column x[p] in front of them.
+    const long rows = npt - 1 - M - F;
+    build_gram(x + S - 1, M + 1, rows, k.gram);
+    take_normal_matrix(k.gram, M, 1, k.mat, nullptr);
+    for (int j = 0; j < M; ++j) k.h[j] = k.gram[size_t(j + 1)];  // column 0, rows 1..M
     if (hermitian_eigen(M, k.mat, k.w, k.work, k.rwork) != 0) {
         warning_box("Failed to diagonalize data matrix");
         return 0;
     }
     const int K = std::clamp(signal_count(k.w, M, maxNumSig), 0, M);
-    project(k, M, K, x + S - 1);
-    for (int j = 0; j < M; ++j) {
-        double re = 0, im = 0;
-        const dcomplex* y = x + S + j;
-        for (int m = 0; m < M; ++m) {
-            re += y[m].real() * k.b[m].real() + y[m].imag() * k.b[m].imag();
-            im += y[m].real() * k.b[m].imag() - y[m].imag() * k.b[m].real();
-        }
-        k.a[j] = {re, im};
-    }
+    project(k, M, K, k.h);
+    std::copy(k.b, k.b + M, k.a);
     for (int p = F; p >= 0; --p) {
         double re = 0, im = 0;
         const dcomplex* y = x + p + 1;
@@ -541,7 +624,12 @@ int linPredLast(long npt, dcomplex* x) {
         warning_box("Failed memory allocation in linPredLast");
         return 0;
     }
-    build_data_matrix(x, M, k.mat, trace);
+    // Every equation x[t] = sum over j of a[j] x[t - 1 - j] of the measured points, t = M ... npt - 1,
+    // solved in the least-squares sense: the normal matrix of the columns x[t - M] ... x[t - 1]
+    // with the column x[t] after them (so b[M - 1 - j] = a[j]).
+    build_gram(x, M + 1, npt - M, k.gram);
+    take_normal_matrix(k.gram, M, 0, k.mat, trace);
+    for (int j = 0; j < M; ++j) k.h[j] = k.gram[size_t(M) * (M + 1) + j];  // column M, rows 0..M-1
     dcomplex* kept = trace ? testInputMatrix(M, k.mat, trace) : nullptr;
     if (hermitian_eigen(M, k.mat, k.w, k.work, k.rwork) != 0) {
         free_zcvector(kept);
@@ -561,18 +649,17 @@ int linPredLast(long npt, dcomplex* x) {
             }
     }
     const int K = std::clamp(signal_count(k.w, M, nsig), 0, M);
-    project(k, M, K, x + M);
+    project(k, M, K, k.h);
     if (trace) testEVector(K, k.c, trace);
-    for (int j = 0; j < M; ++j) {
-        double re = 0, im = 0;
-        const dcomplex* y = x + M - 1 - j;
-        for (int m = 0; m < M; ++m) {
-            re += y[m].real() * k.b[m].real() + y[m].imag() * k.b[m].imag();
-            im += y[m].real() * k.b[m].imag() - y[m].imag() * k.b[m].real();
-        }
-        k.a[j] = {re, im};
-    }
+    for (int j = 0; j < M; ++j) k.a[j] = k.b[M - 1 - j];
     if (trace) testLPCoefs(M, k.a, trace);
+    // A root of the prediction polynomial outside the unit circle is a signal that grows without
+    // end; the measured decay has none, so such roots are reflected inside before predicting.
+    if (polynomial_roots(M, k.a, k.mat, k.roots, k.work, 4 * M, k.rwork) != 0) {
+        warning_box("Failed to find the roots of the prediction polynomial in linPredLast");
+        return 0;
+    }
+    keep_roots_inside(M, k.a, k.roots);
     for (long p = first_point; p <= last_point; ++p) {
         double re = 0, im = 0;
         const dcomplex* y = x + p - 1;  // y[-j] = x[p - 1 - j]
@@ -588,7 +675,6 @@ int linPredLast(long npt, dcomplex* x) {
             return 0;
         }
     }
-    (void)npt;
     return 1;
 }
 

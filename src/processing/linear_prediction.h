@@ -1,8 +1,10 @@
 // Linear prediction (LN): backward prediction replaces the first points of every vector by values
 // predicted from the points after them; forward prediction doubles the length of every vector and
-// fills the new half from the points before each new point. The prediction coefficients come from
-// an M x M Hermitian data matrix diagonalised by LAPACK's zheev, keeping the K strongest
-// eigen-components (K given, or found at the largest gap between eigenvalues).
+// fills the new half from the points before each new point. The M prediction coefficients solve
+// every equation the measured points give in the least-squares sense: the M x M normal matrix of
+// that system is diagonalised by LAPACK's zheev and only its K strongest eigen-components are kept
+// (K given, or found at the largest gap between eigenvalues). Forward, the roots of the prediction
+// polynomial are kept inside the unit circle, so that the prediction cannot grow.
 #pragma once
 
 #include "data/memory.h"
@@ -15,7 +17,8 @@ extern int LNmdim;
 extern int LNnsig;
 extern int LNdirection;
 
-// The SET setters: LNpts and LNnsig store the absolute value, LNmdim stores -1 for 0 or less.
+// The SET setters: LNpts stores the absolute value, LNnsig too except -1 (automatic), LNmdim
+// stores -1 for 0 or less.
 void set_LN_points(int n);
 void set_LN_mdim(int n);
 void set_LN_nsig(int n);
@@ -59,7 +62,17 @@ int linPredLast(long npt, dcomplex* x);
 // rwork 4M doubles. Returns LAPACK's INFO (0 on success), -1 when LAPACK cannot be loaded.
 int hermitian_eigen(int M, dcomplex* a, double* w, dcomplex* work, double* rwork);
 
-// The number of signals kept: K when it is not -1; else M for M <= 4, otherwise the k in 1..M-1
-// with the largest gap between the k-th and (k+1)-th largest of the ascending eigenvalues l
-// (the smaller k on ties).
+// The number of signals kept: K when it is 1 or more (the automatic count for -1, and for 0, which
+// would predict nothing); else M for M <= 4, otherwise the k in 1..M-1 with the largest ratio
+// between the k-th and (k+1)-th largest of the ascending eigenvalues l (the smaller k on ties),
+// values below 1e-13 of the largest counting as that floor.
 int signal_count(const double* l, int M, int K);
+
+// The M roots of the prediction polynomial z^M - a[0] z^(M-1) - ... - a[M-1], the eigenvalues of
+// its companion matrix (LAPACK's zgeev; companion M x M, work lwork >= 2M, rwork 2M). LAPACK's
+// INFO, -1 when LAPACK cannot be loaded.
+int polynomial_roots(int M, const dcomplex* a, dcomplex* companion, dcomplex* roots, dcomplex* work, int lwork,
+                     double* rwork);
+// Reflects every root outside the unit circle to 1/conj(r) and, when one was, rebuilds the
+// coefficients a from the roots; true when a changed.
+bool keep_roots_inside(int M, dcomplex* a, dcomplex* roots);

@@ -9,6 +9,8 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -276,11 +278,13 @@ TEST_F(LinearPrediction, OnePointAboveTheLimitPasses) {
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
 }
 
-// A vector that grows without bound stops the prediction; at level 2 the one diverging B vector
-// leaves every vector, and the length, as they were.
+// A predicted point past the divergence limit (1e35) stops the prediction; at level 2 the one
+// such B vector (a steady oscillation of 2e35, which the prediction carries on) leaves every
+// vector, and the length, as they were.
 TEST_F(LinearPrediction, DivergenceLeavesTheWholeSetUnchanged) {
     make_decays(LEVEL_PAIRWISE, 200, 2);
-    for (long i = 0; i < 200; ++i) cvmxPairs[1]->B[i] = fcomplex(std::pow(1.3f, float(i)), 0.0f);
+    for (long i = 0; i < 200; ++i)
+        cvmxPairs[1]->B[i] = fcomplex(float(2e35 * std::cos(0.3 * double(i))), float(2e35 * std::sin(0.3 * double(i))));
     const auto before = rows();
     EXPECT_EQ(forward_LP(8, -1), 0);
     EXPECT_EQ(services().box_texts(),
@@ -343,14 +347,18 @@ TEST_F(LinearPrediction, BackwardDebugBoxesPerVector) {
     EXPECT_LT(second_total - total, 1e-3f);
 }
 
-// The SET setters: absolute values for the points and the signals, -1 for an order of 0 or less.
+// The SET setters: absolute values for the points and the signals, except -1, the automatic count,
+// which a macro must be able to go back to; -1 for an order of 0 or less.
 TEST_F(LinearPrediction, SettersStoreWhatSetMeans) {
     set_LN_points(-3);
+    set_LN_nsig(4);
     set_LN_nsig(-1);
     set_LN_mdim(0);
     EXPECT_EQ(LNpts, 3);
-    EXPECT_EQ(LNnsig, 1);
+    EXPECT_EQ(LNnsig, -1);
     EXPECT_EQ(LNmdim, -1);
+    set_LN_nsig(-5);
+    EXPECT_EQ(LNnsig, 5);
     set_LN_mdim(-7);
     EXPECT_EQ(LNmdim, -1);
     set_LN_mdim(32);
@@ -359,16 +367,159 @@ TEST_F(LinearPrediction, SettersStoreWhatSetMeans) {
     EXPECT_EQ(LNdirection, 1);
 }
 
-// The automatic number of signals: all of them up to order 4, else the largest gap between
-// neighbouring eigenvalues from the top, the smaller count on equal gaps.
+// The automatic number of signals: all of them up to order 4, else the largest ratio between
+// neighbouring eigenvalues from the top, the smaller count on equal ratios. A strong line beside
+// weaker ones does not hide them (its difference to the next would be the largest), and the
+// rounding noise of a noiseless decay shows no gaps of its own.
 TEST_F(LinearPrediction, NumberOfSignals) {
-    const double four[] = {0, 1, 2, 3};
-    EXPECT_EQ(signal_count(four, 4, -1), 4);
-    EXPECT_EQ(signal_count(four, 4, 2), 2);
-    const double six[] = {0.0, 0.1, 0.2, 10.0, 11.0, 12.0};  // gaps from the top: 1, 1, 9.8, 0.1, 0.1
-    EXPECT_EQ(signal_count(six, 6, -1), 3);
-    const double ties[] = {0.0, 1.0, 5.0, 9.0, 13.0};  // gaps 4, 4, 4, 1
-    EXPECT_EQ(signal_count(ties, 5, -1), 1);
+    struct Case {
+        const char* name;
+        std::vector<double> ascending;
+        int K, want;
+    } const cases[] = {
+        {"order 4 keeps all", {0, 1, 2, 3}, -1, 4},
+        {"a given count stands", {0, 1, 2, 3}, 2, 2},
+        {"zero is automatic too", {0.5, 0.6, 0.7, 10.0, 11.0, 12.0}, 0, 3},
+        {"noise below three lines", {1.0, 1.1, 1.2, 10.0, 11.0, 12.0}, -1, 3},
+        {"a strong line beside two weak ones", {1.0, 1.2, 1.3, 9000.0, 10000.0, 1e6}, -1, 3},
+        {"equal ratios: the smaller count", {1.0, 2.0, 4.0, 8.0, 16.0}, -1, 1},
+        {"rounding noise below two lines", {-3e-12, 1e-13, 2e-11, 4e-9, 0.5, 1.0}, -1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(signal_count(c.ascending.data(), int(c.ascending.size()), c.K), c.want);
+    }
+}
+
+namespace {
+
+// Three lines in noise: amplitudes 1000, 600, 300 at 310, -520, 1210 Hz, R2 5, 8, 3 per second,
+// sweep width 4000 Hz; `noise` the standard deviation of the complex noise's parts.
+std::vector<dcomplex> three_lines(long n, double noise, unsigned seed = 89) {
+    struct line {
+        double amplitude, hz, r2;
+    } const lines[] = {{1000, 310, 5}, {600, -520, 8}, {300, 1210, 3}};
+    std::mt19937 random(seed);
+    std::normal_distribution<double> gauss(0.0, noise > 0 ? noise : 1.0);
+    std::vector<dcomplex> x(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        const double t = double(i) / 4000.0;
+        for (const auto& l : lines) x[size_t(i)] += l.amplitude * std::exp(dcomplex(-l.r2, 2 * M_PI * l.hz) * t);
+        if (noise > 0) x[size_t(i)] += dcomplex(gauss(random), gauss(random));
+    }
+    return x;
+}
+
+// |prediction - truth| over |truth| on points first..last (2-norms).
+double relative_error(const fcomplex* v, const std::vector<dcomplex>& truth, long first, long last) {
+    double e = 0, t = 0;
+    for (long i = first; i <= last; ++i) {
+        e += std::norm(dcomplex(v[i].real(), v[i].imag()) - truth[size_t(i)]);
+        t += std::norm(truth[size_t(i)]);
+    }
+    return std::sqrt(e / t);
+}
+
+}  // namespace
+
+// Three lines in noise, 256 measured of 512 points: forward prediction with M = 32 continues the
+// noiseless decay within 0.2 % with K = 3 and also with the automatic count, which finds the three
+// lines (with a single signal the continuation was 58 % off); backward prediction of 4 points
+// lands within a few noise deviations of the truth.
+TEST_F(LinearPrediction, ThreeLinesInNoiseAreFoundAndContinued) {
+    const std::vector<dcomplex> truth = three_lines(512, 0), measured = three_lines(256, 1.0);
+    const row_values points = [&] {
+        row_values r;
+        for (const dcomplex& v : measured) r.emplace_back(float(v.real()), float(v.imag()));
+        return r;
+    }();
+    struct Case {
+        int K;
+        double within;
+    } const cases[] = {{3, 0.002}, {-1, 0.002}};
+    std::vector<row_values> results;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.K);
+        make_1D(points);
+        ASSERT_EQ(forward_LP(32, c.K), 1);
+        ASSERT_EQ(headerA.points[0], 512);
+        const double error = relative_error(show.cvNMRdata, truth, 256, 511);
+        std::cout << "[ measured ] forward M 32 K " << c.K << ": relative error " << error << "\n";
+        EXPECT_LT(error, c.within);
+        results.push_back(current());
+    }
+    EXPECT_EQ(results[0], results[1]) << "the automatic count is 3";
+
+    make_1D(points);
+    ASSERT_EQ(backward_LP(4, 32, -1), 1);
+    double worst = 0;
+    for (long i = 0; i < 4; ++i)
+        worst = std::max(worst, std::abs(dcomplex(show.cvNMRdata[i].real(), show.cvNMRdata[i].imag()) - truth[size_t(i)]));
+    std::cout << "[ measured ] backward 4 points: worst miss " << worst << "\n";
+    EXPECT_LT(worst, 5.0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+}
+
+// The roots of the prediction polynomial: found as the companion matrix's eigenvalues, and those
+// outside the unit circle reflected to 1/conj(r) with the coefficients rebuilt from the roots.
+TEST_F(LinearPrediction, RootsOutsideTheUnitCircleAreReflected) {
+    struct Case {
+        const char* name;
+        std::vector<dcomplex> roots, want;
+    } const cases[] = {
+        {"one growing root", {{1.25, 0}, {0, 0.5}}, {{0.8, 0}, {0, 0.5}}},
+        {"a growing pair and a decay", {{0, 2}, {0, -2}, {0.9, 0.1}}, {{0, 0.5}, {0, -0.5}, {0.9, 0.1}}},
+        {"all inside: unchanged", {{0.5, 0.5}, {-0.7, 0}}, {{0.5, 0.5}, {-0.7, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int M = int(c.roots.size());
+        // a from the roots: z^M - a[0] z^(M-1) - ... = prod (z - r).
+        auto coefficients = [M](const std::vector<dcomplex>& roots) {
+            std::vector<dcomplex> q(static_cast<size_t>(M) + 1);
+            q[0] = 1;
+            for (int i = 0; i < M; ++i)
+                for (int j = i + 1; j >= 1; --j) q[size_t(j)] -= roots[size_t(i)] * q[size_t(j) - 1];
+            std::vector<dcomplex> a(static_cast<size_t>(M));
+            for (int j = 0; j < M; ++j) a[size_t(j)] = -q[size_t(j) + 1];
+            return a;
+        };
+        std::vector<dcomplex> a = coefficients(c.roots), companion(static_cast<size_t>(M * M)),
+            roots(static_cast<size_t>(M)), work(static_cast<size_t>(4 * M));
+        std::vector<double> rwork(static_cast<size_t>(2 * M));
+        ASSERT_EQ(polynomial_roots(M, a.data(), companion.data(), roots.data(), work.data(), 4 * M, rwork.data()), 0);
+        for (const dcomplex& r : c.roots) {
+            double nearest = 1e9;
+            for (const dcomplex& found : roots) nearest = std::min(nearest, std::abs(found - r));
+            EXPECT_LT(nearest, 1e-9) << r;
+        }
+        const bool changed = c.roots != c.want;
+        EXPECT_EQ(keep_roots_inside(M, a.data(), roots.data()), changed);
+        const std::vector<dcomplex> want = coefficients(c.want);
+        for (int j = 0; j < M; ++j) EXPECT_LT(std::abs(a[size_t(j)] - want[size_t(j)]), 1e-9) << j;
+    }
+}
+
+// Forward prediction cannot grow: on a short noisy decay, a high order with every component kept
+// has growing roots (unreflected, the tail rises to 1e4 times the data); the prediction stays
+// within the data's own envelope.
+TEST_F(LinearPrediction, ForwardPredictionStaysWithinTheDataEnvelope) {
+    const std::vector<dcomplex> measured = three_lines(100, 50.0, 5);
+    row_values points;
+    double largest = 0;
+    for (const dcomplex& v : measured) {
+        points.emplace_back(float(v.real()), float(v.imag()));
+        largest = std::max(largest, std::abs(v));
+    }
+    make_1D(points);
+    ASSERT_EQ(forward_LP(48, 48), 1);
+    double predicted = 0;
+    for (long i = 100; i < 200; ++i)
+        predicted = std::max(predicted, double(std::abs(show.cvNMRdata[i])));
+    std::cout << "[ measured ] M 48 K 48 on 100 noisy points: largest predicted " << predicted << " against "
+              << largest << "\n";
+    EXPECT_LE(predicted, largest);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
 }
 
 // The eigen-solver on the order-4 reference matrix: its eigenvalues, and eigenvectors that rebuild

@@ -228,7 +228,8 @@ TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
 TEST_F(Statements, LinearPredictionParameters) {
     run_cases({
         {"SET LNpts -3", DONE, [] { return std::to_string(LNpts); }, "3"},
-        {"SET LNnsig -1", DONE, [] { return std::to_string(LNnsig); }, "1"},
+        {"SET LNnsig -1", DONE, [] { return std::to_string(LNnsig); }, "-1"},
+        {"SET LNnsig -4", DONE, [] { return std::to_string(LNnsig); }, "4"},
         {"SET LNmdim 0", DONE, [] { return std::to_string(LNmdim); }, "-1"},
         {"SET LNmdim 16", DONE, [] { return std::to_string(LNmdim); }, "16"},
         {"SET LNpts", FAILED, [] { return std::to_string(LNpts); }, "3"},
