@@ -67,6 +67,23 @@ void subtract_line() {
     }
 }
 
+// What subtracting the fitted line would change in the summed squares of the real parts of the
+// points it touches: below 0 when the line takes away more than it puts in.
+double change_of_squares() {
+    const long c = ed_center;
+    double change = 0.0;
+    auto at = [&](long k, float x) {
+        const double l = line_at(x, ed_position, ed_width, ed_amplitude), v = ed_vector[k].real();
+        change += l * l - 2.0 * v * l;
+    };
+    for (long i = 0; i <= ed_points / 2; ++i) {
+        const float x = static_cast<float>(i);
+        if (c - i > 0) at(c - i, -x);
+        if (i > 0 && c + i < ed_points) at(c + i, x);
+    }
+    return change;
+}
+
 // The fit window and scale of the current data set; refused unless the zoom region holds the
 // centre and the sweep width gives a scale.
 bool set_fit_window() {
@@ -157,6 +174,10 @@ int remove_dispersion_line(int mode, float width, dispersion_minimiser minimiser
     else if (mode == 3)
         fitted = fit_dispersion_line(minimiser);
     if (!fitted) return 0;
+    // The simplex ends where its start led it, which need not be near the line (a line off the
+    // centre, a width far from the start's): a line that would leave the spectrum further from
+    // zero than it was is not subtracted.
+    if (!(change_of_squares() < 0.0)) return ED_WORSE;
     subtract_line();
     return 1;
 }
@@ -166,13 +187,26 @@ int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser) 
     if (!set_fit_window()) return 0;
     ed_points = headerA.points[0];
     bool failed = false;
+    long worse = 0;
     const long rows = for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
         if (failed) return;
         ed_vector = row;
-        failed = !remove_dispersion_line(mode, width, minimiser);
+        const int done = remove_dispersion_line(mode, width, minimiser);
+        failed = done == 0;
+        if (done == ED_WORSE) ++worse;
     });
     ed_vector = nullptr;
-    return rows > 0 && !failed ? 1 : 0;
+    if (rows > 0 && worse > 0) {
+        if (rows == 1)
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "The dispersion fit would leave the spectrum worse.\nThe data are unchanged.");
+        else
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "The dispersion fit would leave %ld of %ld spectra worse.\nThose are unchanged.", worse,
+                          rows);
+        warning_box(message_buffer);
+    }
+    return rows > 0 && !failed && worse < rows ? 1 : 0;
 }
 
 int do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser minimiser) {

@@ -44,11 +44,15 @@ int fit_dispersion_amplitude(dispersion_minimiser minimiser);
 int fit_dispersion_width(dispersion_minimiser minimiser);
 int fit_dispersion_line(dispersion_minimiser minimiser);
 
-// Fits the line of `mode` to ed_vector and subtracts it from points 1 .. N-1. 1 or 0.
+// Fits the line of `mode` to ed_vector and subtracts it from points 1 .. N-1: 1 done, 0 when the
+// minimiser failed, ED_WORSE (vector unchanged) when the line found would raise the summed
+// squares of the real parts it touches.
+constexpr int ED_WORSE = -1;
 int remove_dispersion_line(int mode, float width, dispersion_minimiser minimiser);
 
 // Corrects every vector of the arrayed level. Refused with a warning unless the zoom region holds
-// the centre point N/2. 1 done, 0 failed (vectors already corrected stay so).
+// the centre point N/2. Vectors whose fit would leave them worse stay as they were, told in one
+// warning at the end. 1 done, 0 failed (vectors already corrected stay so) or no vector improved.
 int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser);
 
 // ED, EliminateDispersion [1 [width] | 2 | 3]: no word is mode 1 with width 10. 1 done, 0 failed or

@@ -25,11 +25,11 @@ double line(double x, double position, double width, double amplitude, long n = 
     return amplitude * u / (1.0 / (width * width) + u * u);
 }
 
-// A centred dispersive line on a small offset, with imaginary parts of their own.
-row_values dispersive(double width, double amplitude, long n = N) {
+// A dispersive line on a small offset, with imaginary parts of their own.
+row_values dispersive(double width, double amplitude, long n = N, double position = 0.0) {
     row_values v;
     for (long i = 0; i < n; ++i)
-        v.emplace_back(float(line(double(i - n / 2), 0.0, width, amplitude, n) + 0.001 * std::sin(0.3 * i)),
+        v.emplace_back(float(line(double(i - n / 2), position, width, amplitude, n) + 0.001 * std::sin(0.3 * i)),
                        float(i) * 0.5f);
     return v;
 }
@@ -126,6 +126,7 @@ bool near(const row_values& a, const row_values& b, double tolerance) {
 }  // namespace
 
 // Each word chooses its fit, its parameters and its start simplex; the width is mode 1's alone.
+// (Each spectrum holds the line the scripted fit answers, so that subtracting it improves them.)
 TEST_F(Dispersion, WordsChooseTheFitAndItsStart) {
     struct Case {
         const char* line;
@@ -146,10 +147,11 @@ TEST_F(Dispersion, WordsChooseTheFitAndItsStart) {
         {"ED x", 0, 0, 0, {}, 0, 0, 0},
         {"ED 1 inf", 0, 0, 0, {}, 0, 0, 0},
     };
-    const row_values v = dispersive(10.0, 2.0);
-    const float a = v[N / 2 + 1].real(), b = v[N / 2].real();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
+        const row_values v =
+            c.ndim ? dispersive(c.fitted_width, c.amplitude, N, c.position) : dispersive(10.0, 2.0);
+        const float a = v[N / 2 + 1].real(), b = v[N / 2].real();
         make_line(LEVEL_NONE, v);
         calls.clear();
         scripted_answer = c.answer;
@@ -217,23 +219,57 @@ TEST_F(Dispersion, EveryVectorOfTheLevelAndTheFirstFailureEndsIt) {
         make_line(c.level, v, c.n2, c.n3, c.n4);
         const auto before = rows();
         calls.clear();
-        scripted_answer = {4.0f};
+        scripted_answer = {2.0f};
         EXPECT_EQ(ed("ED"), 1);
         EXPECT_EQ(calls.size(), c.rows);
         const auto after = rows();
         for (size_t r = 0; r < after.size(); ++r)
-            EXPECT_TRUE(near(after[r], subtracted(before[r], 0, 10, 4), 1e-4)) << r;
+            EXPECT_TRUE(near(after[r], subtracted(before[r], 0, 10, 2), 1e-4)) << r;
 
         make_line(c.level, v, c.n2, c.n3, c.n4);
         calls.clear();
         failing_call = 1;
         EXPECT_EQ(ed("ED"), 0);
         const auto partial = rows();
-        EXPECT_TRUE(near(partial[0], subtracted(before[0], 0, 10, 4), 1e-4));
+        EXPECT_TRUE(near(partial[0], subtracted(before[0], 0, 10, 2), 1e-4));
         for (size_t r = 1; r < partial.size(); ++r) EXPECT_EQ(partial[r], before[r]) << r;
         EXPECT_EQ(calls.size(), 2u);
         failing_call = -1;
     }
+}
+
+// A line that would leave a spectrum further from zero is not subtracted, and the command says so:
+// alone the spectrum stays and the command fails; among spectra that improve, it names how many
+// stayed as they were.
+TEST_F(Dispersion, AFitThatWouldWorsenLeavesTheSpectrum) {
+    const row_values v = dispersive(10.0, 2.0);
+    make_line(LEVEL_NONE, v);
+    data_modified = 0;
+    scripted_answer = {-2.0f};
+    EXPECT_EQ(ed("ED"), 0);
+    EXPECT_EQ(current(), v);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The dispersion fit would leave the spectrum worse.\nThe data are unchanged."});
+    EXPECT_EQ(services().redraws, 0);
+    EXPECT_EQ(data_modified, 0);
+
+    // Slice 1 holds the line turned over, which the answer 2 would double.
+    make(LEVEL_COMPLEX, N, 3, 1, 1, [&](long i, const row_position& at) {
+        const fcomplex p = v[size_t(i)];
+        return at.slice == 1 ? fcomplex(-p.real(), p.imag()) : p;
+    });
+    headerA.sweep_width[0] = SW;
+    show.zoom_x0 = 100;
+    show.zoom_x1 = 160;
+    const auto before = rows();
+    scripted_answer = {2.0f};
+    EXPECT_EQ(ed("ED"), 1);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"The dispersion fit would leave 1 of 3 spectra "
+                                                               "worse.\nThose are unchanged."});
+    const auto after = rows();
+    EXPECT_TRUE(near(after[0], subtracted(before[0], 0, 10, 2), 1e-4));
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_TRUE(near(after[2], subtracted(before[2], 0, 10, 2), 1e-4));
 }
 
 TEST_F(Dispersion, RefusedWithoutTheCentreInTheZoomRegionOrASweepWidth) {
