@@ -523,6 +523,34 @@ long current_points() {
     return dimension_points(1);
 }
 
+// A phase found that leaves clearly more negative area than the data had (by more than a tenth of
+// it) is refused: the searches judge by their own measure, which on broad lines with little
+// baseline between them can lead far from any sound phase.
+constexpr double WORSE_BY = 1.1;
+
+// The sum of negatives of the data as they came and at the phase found, each on a fresh reduced
+// copy with offset and tilt removed; true (after the warning) when the phase found is worse.
+// AP_phase keeps the phase found; AP_data is released.
+bool phase_found_is_worse(long N) {
+    const phase_triple found = AP_phase;
+    const int enhanced = AP_enhanced;
+    free_AP_data();
+    bool worse = false;
+    if (make_AP_data(show.cvNMRdata, N)) {
+        AP_enhanced = 0;
+        AP_phase = {};
+        const double start = quality_now();
+        turn_to(found.A, found.B);
+        const double end = quality_now();
+        worse = end > WORSE_BY * start;
+        AP_enhanced = enhanced;
+    }
+    free_AP_data();
+    AP_phase = found;
+    if (worse) warning_box("Automatic phasing found no better phase.\nThe data are unchanged.");
+    return worse;
+}
+
 // The search of a keyword form on a fresh reduced copy, with the log open, applied to the current
 // vector.
 template <class Search>
@@ -533,9 +561,10 @@ int keyword_search(HWND window, Search search) {
     search();
     close_AP_log();
     AP_flip_180(AP_data, AP_points);
+    if (phase_found_is_worse(N)) return 0;
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
-    free_AP_data();
     add_to_total_phase(AP_phase);
+    keep_zero_order_total_in_half_circle();
     data_modified = 1;
     redraw_after_command(window);
     return 1;
@@ -546,10 +575,11 @@ int full_autophase(HWND window) {
     if (!make_AP_data(show.cvNMRdata, N)) return 0;
     autophase_search(AP_stepA, AP_stepB);
     AP_flip_180(AP_data, AP_points);
-    free_AP_data();
+    if (phase_found_is_worse(N)) return 0;
     // A refused correction leaves the data as they were, and so the header's record of them.
     if (!phase_correct(AP_phase, 0, 0)) return 0;
     add_to_total_phase(AP_phase);
+    keep_zero_order_total_in_half_circle();
     log_total_phase();
     redraw_after_command(window);
     return 1;
@@ -692,8 +722,10 @@ int qa_command(HWND window, const char*) {
     if (!make_AP_data(show.cvNMRdata, N)) return 0;
     QA_search(30);
     AP_flip_180(AP_data, AP_points);
+    if (phase_found_is_worse(N)) return 0;
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
     add_to_total_phase(AP_phase);
+    keep_zero_order_total_in_half_circle();
     data_modified = 1;
     log_total_phase();
     free_AP_data();

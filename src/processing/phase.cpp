@@ -309,6 +309,16 @@ void add_to_total_phase(const phase_triple& phase) {
     add_to_header_totals(phase);
 }
 
+void keep_zero_order_total_in_half_circle() {
+    double a = headerA.phase_A[0];
+    if (!std::isfinite(a)) return;
+    a = std::fmod(a, 360.0);
+    if (a <= -180.0) a += 360.0;
+    if (a > 180.0) a -= 360.0;
+    headerA.phase_A[0] = float(a);
+    last_total_phase[0] = headerA.phase_A[0];
+}
+
 phase_triple phase_about_first_point(const phase_triple& phase) {
     if (pivot_point == 0) return phase;
     // The pivot as a fraction of the displayed width; an empty width leaves the phase as it is.

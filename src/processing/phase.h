@@ -44,6 +44,9 @@ int phase_correct(const phase_triple& phase, long pivot, int add_to_header);
 // Adds the phase to the header totals and copies them to the last total phase; skipped while a
 // macro or link runs on any slice but the first.
 void add_to_total_phase(const phase_triple& phase);
+// Brings the zero-order total (and its copy in the last total phase) into (-180, 180]: whole turns
+// change nothing in the data. The automatic phasing keeps its record so, whatever its walk added.
+void keep_zero_order_total_in_half_circle();
 // Rewrites a phase given about the PH pivot as the equal phase about point 0.
 phase_triple phase_about_first_point(const phase_triple& phase);
 // Gives each vector the phase times a factor of its slice index (PI); 1 done, 0 refused.

@@ -324,3 +324,60 @@ TEST_F(AutoPhase, LongLogLinesAreCut) {
         EXPECT_EQ(start, log.size());
     }
 }
+
+// Broad lines (solid-state widths, a few hundred points) leave the enhanced quality few baseline
+// segments to judge by, and QP's walk may then run far: the zero-order total stays in (-180, 180],
+// and a search that ends with a worse quality than the data had is refused, the data and totals
+// left as they were.
+TEST_F(AutoPhase, BroadLinesNeverEndWorseAndTotalsStayInAHalfCircle) {
+    const long n = 4096;
+    struct Case {
+        const char* line;
+        double a, b;
+    } const cases[] = {{"QP", 40, -60}, {"QP", 0, 0},    {"QP", 150, 20}, {"QP", 180, 0},
+                       {"AP", 40, -60}, {"AP", 0, 0}, {"QA", 40, 0},   {"QA", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line + std::string(" after a turn of ") + std::to_string(c.a) + ", " + std::to_string(c.b));
+        std::mt19937 random(3);
+        std::normal_distribution<double> noise(0.0, 100.0);
+        std::vector<fcomplex> v(static_cast<size_t>(n));
+        const line broad[] = {{0.35, 1.0, 200}, {0.62, 0.7, 350}};
+        for (long i = 0; i < n; ++i) {
+            double re = 0, im = 0;
+            for (const line& l : broad) {
+                const double d = double(i) - l.at * double(n), q = l.width * l.width + d * d;
+                re += 1e6 * l.height * l.width * l.width / q;
+                im += 1e6 * l.height * l.width * d / q;
+            }
+            v[size_t(i)] = fcomplex(float(re + noise(random)), float(im + noise(random)));
+        }
+        make(LEVEL_NONE, n, 1, 1, 1, [&](long i, const row_position&) { return v[size_t(i)]; });
+        apply_phase({c.a, c.b, 0}, 0, show.cvNMRdata, n);
+        headerA.domain[0] = 1;
+        services().reset();
+        const std::vector<fcomplex> before(show.cvNMRdata, show.cvNMRdata + n);
+        const double ratio_before = negative_ratio(show.cvNMRdata, n);
+        const int result = std::string(c.line) == "QA" ? run(qa_command, c.line) : ap(c.line);
+        const double ratio_after = negative_ratio(show.cvNMRdata, n);
+        std::cout << "[ measured ] " << c.line << " (" << c.a << ", " << c.b << "): result " << result << ", totals "
+                  << headerA.phase_A[0] << ", " << headerA.phase_B[0] << "; negative ratio " << ratio_before
+                  << " -> " << ratio_after << "\n";
+        EXPECT_GT(headerA.phase_A[0], -180.0f);
+        EXPECT_LE(headerA.phase_A[0], 180.0f);
+        EXPECT_EQ(services().wait_cursor_depth, 0);
+        if (result == 1) {
+            EXPECT_LE(ratio_after, 1.1 * ratio_before + 1e-3);
+        } else {
+            EXPECT_EQ(std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + n), before);
+            EXPECT_EQ(headerA.phase_A[0], 0.0f);
+            EXPECT_EQ(headerA.phase_B[0], 0.0f);
+            EXPECT_EQ(services().box_texts(),
+                      std::vector<std::string>{"Automatic phasing found no better phase.\nThe data are unchanged."});
+        }
+        // A turned spectrum always comes back to one without large negative lobes.
+        if (c.a != 0 || c.b != 0) {
+            EXPECT_EQ(result, 1);
+            EXPECT_LT(ratio_after, 0.01);
+        }
+    }
+}
