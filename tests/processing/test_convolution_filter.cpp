@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "processing/convolution_filter.h"
@@ -135,6 +136,38 @@ TEST_F(ConvolutionFilter, CalculateKeepsTheDataAndApplyChecksTheSize) {
               std::vector<std::string>{
                   "Convolution data curve and fid have different number of points.\nRe-Use CF command."});
     EXPECT_EQ(current(), row_values(2048, 1.0f));
+}
+
+// The filter of a known line: a Lorentzian of half width w points decays in its FID as
+// exp(-2 pi w i / N) a point, the ideal decay as exp(-pi LB i / SW), so the filter's real part is
+// 20 exp(-pi LB i / SW) / (20 exp(-2 pi w i / N) + 1) wherever the line's FID stands above the
+// ripple of its cut-off wings.
+TEST_F(ConvolutionFilter, FilterOfAKnownLineHasItsKnownRealPart) {
+    const long n = 1024;
+    const float sw = 5000.0f;
+    struct Case {
+        float lb;     // Hz: narrower than the line (enhancement) or broader
+        double half;  // the line's half width in points
+    } const cases[] = {{10.0f, 4.0}, {60.0f, 4.0}, {30.0f, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("LB " + std::to_string(c.lb) + ", half width " + std::to_string(c.half));
+        make_1D(lorentzian(n, 400, 1000.0f, float(c.half)));
+        headerA.sweep_width[0] = sw;
+        headerA.acquisition_mode[0] = 1;
+        set_LB(c.lb);
+        show.zoom_x0 = 200;
+        show.zoom_x1 = 600;
+        EXPECT_EQ(command(cf_command), 1);
+        ASSERT_EQ(convolution_filter_size, n);
+        const double d = M_PI * c.lb / sw, line = 2.0 * M_PI * c.half / double(n);
+        double worst = 0;
+        for (long i = 0; i < 60; ++i) {
+            const double want = 20.0 * std::exp(-d * i) / (20.0 * std::exp(-line * i) + 1.0);
+            worst = std::max(worst, std::fabs(convolution_filter[i].real() - want) / want);
+        }
+        std::cout << "[ measured ] CF real part: worst relative miss over points 0-59 " << worst << "\n";
+        EXPECT_LT(worst, 0.05);  // the sampled, cut-off line's FID is a few per cent off a pure decay
+    }
 }
 
 // The tallest point at 0 (a region from 0, or nothing above 0): XL reads no point before the
