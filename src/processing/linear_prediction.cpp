@@ -736,6 +736,9 @@ int do_linear_prediction(HWND window) {
     if (!macro_running) end_wait_cursor();
     // A prediction that was not made (refused for its parameters, diverging, or LAPACK missing)
     // has been told and fails the command, so that a macro or link stops there. Typed by the
-    // user, only a missing library fails it: the refusal's box has said the rest.
-    return done || (!is_macro_or_link_running() && lapack_zheev()) ? 1 : 0;
+    // user, only a missing library (the eigen-solver, or forward the root finder) fails it: the
+    // refusal's box has said the rest.
+    if (done) return 1;
+    if (is_macro_or_link_running()) return 0;
+    return lapack_zheev() && (LNdirection != 1 || lapack_zgeev()) ? 1 : 0;
 }

@@ -223,8 +223,8 @@ TEST_F(Statements, ANameThatWouldNotFitIsRefusedNotCut) {
     EXPECT_EQ(headless::box_texts()[0].rfind("Path longer than", 0), 0u);
 }
 
-// The parameters of linear prediction: the points and the signals stored as their size, an order
-// of 0 or less as -1 (which LN then refuses).
+// The parameters of linear prediction: the points and the signals stored as their size (but -1,
+// the automatic count of signals, as itself), an order of 0 or less as -1 (which LN then refuses).
 TEST_F(Statements, LinearPredictionParameters) {
     run_cases({
         {"SET LNpts -3", DONE, [] { return std::to_string(LNpts); }, "3"},
