@@ -392,6 +392,26 @@ int signal_count(const double* l, int M, int K) {
     return best;
 }
 
+bool roots_inside_unit_circle(int M, const dcomplex* a, dcomplex* c) {
+    // The step-down (Schur-Cohn) recursion on the monic polynomial c[0] = 1, c[j + 1] = -a[j]:
+    // its roots all lie inside the unit circle exactly when every reflection coefficient, the last
+    // coefficient of each lower degree, has a magnitude below 1.
+    c[0] = 1;
+    for (int j = 0; j < M; ++j) c[j + 1] = -a[j];
+    for (int m = M; m >= 1; --m) {
+        const dcomplex k = c[m];
+        const double kk = std::norm(k);
+        if (!(kk < 1.0)) return false;
+        const double d = 1.0 - kk;
+        for (int j = 1, l = m - 1; j <= l; ++j, --l) {
+            const dcomplex cj = c[j], cl = c[l];
+            c[j] = (cj - k * std::conj(cl)) / d;
+            if (l != j) c[l] = (cl - k * std::conj(cj)) / d;
+        }
+    }
+    return true;
+}
+
 int polynomial_roots(int M, const dcomplex* a, dcomplex* companion, dcomplex* roots, dcomplex* work, int lwork,
                      double* rwork) {
     const zgeev_function zgeev = lapack_zgeev();
@@ -655,11 +675,16 @@ int linPredLast(long npt, dcomplex* x) {
     if (trace) testLPCoefs(M, k.a, trace);
     // A root of the prediction polynomial outside the unit circle is a signal that grows without
     // end; the measured decay has none, so such roots are reflected inside before predicting.
-    if (polynomial_roots(M, k.a, k.mat, k.roots, k.work, 4 * M, k.rwork) != 0) {
-        warning_box("Failed to find the roots of the prediction polynomial in linPredLast");
-        return 0;
+    // The roots are looked for only when a quick test finds one outside; the normal matrix's room
+    // serves the solver as work area.
+    if (!roots_inside_unit_circle(M, k.a, k.work)) {
+        const int room = int(std::min<long>((long(M) + 1) * (long(M) + 1), INT_MAX));
+        if (polynomial_roots(M, k.a, k.mat, k.roots, k.gram, room, k.rwork) != 0) {
+            warning_box("Failed to find the roots of the prediction polynomial in linPredLast");
+            return 0;
+        }
+        keep_roots_inside(M, k.a, k.roots);
     }
-    keep_roots_inside(M, k.a, k.roots);
     for (long p = first_point; p <= last_point; ++p) {
         double re = 0, im = 0;
         const dcomplex* y = x + p - 1;  // y[-j] = x[p - 1 - j]

@@ -68,6 +68,9 @@ int hermitian_eigen(int M, dcomplex* a, double* w, dcomplex* work, double* rwork
 // values below 1e-13 of the largest counting as that floor.
 int signal_count(const double* l, int M, int K);
 
+// True when every root of the prediction polynomial z^M - a[0] z^(M-1) - ... - a[M-1] lies inside
+// the unit circle (a test in M^2 steps, without the roots); c holds M + 1 values of scratch.
+bool roots_inside_unit_circle(int M, const dcomplex* a, dcomplex* c);
 // The M roots of the prediction polynomial z^M - a[0] z^(M-1) - ... - a[M-1], the eigenvalues of
 // its companion matrix (LAPACK's zgeev; companion M x M, work lwork >= 2M, rwork 2M). LAPACK's
 // INFO, -1 when LAPACK cannot be loaded.

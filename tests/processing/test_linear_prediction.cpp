@@ -460,8 +460,9 @@ TEST_F(LinearPrediction, ThreeLinesInNoiseAreFoundAndContinued) {
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
 }
 
-// The roots of the prediction polynomial: found as the companion matrix's eigenvalues, and those
-// outside the unit circle reflected to 1/conj(r) with the coefficients rebuilt from the roots.
+// The roots of the prediction polynomial: found as the companion matrix's eigenvalues, the quick
+// test telling whether any lies outside the unit circle, and those outside reflected to 1/conj(r)
+// with the coefficients rebuilt from the roots.
 TEST_F(LinearPrediction, RootsOutsideTheUnitCircleAreReflected) {
     struct Case {
         const char* name;
@@ -470,6 +471,9 @@ TEST_F(LinearPrediction, RootsOutsideTheUnitCircleAreReflected) {
         {"one growing root", {{1.25, 0}, {0, 0.5}}, {{0.8, 0}, {0, 0.5}}},
         {"a growing pair and a decay", {{0, 2}, {0, -2}, {0.9, 0.1}}, {{0, 0.5}, {0, -0.5}, {0.9, 0.1}}},
         {"all inside: unchanged", {{0.5, 0.5}, {-0.7, 0}}, {{0.5, 0.5}, {-0.7, 0}}},
+        {"one just outside among many inside",
+         {{0.9, 0}, {0, 0.9}, {-0.9, 0}, {0, -0.9}, {0.71, 0.71}, {0.3, -0.2}},
+         {{0.9, 0}, {0, 0.9}, {-0.9, 0}, {0, -0.9}, {0.71 / 1.0082, 0.71 / 1.0082}, {0.3, -0.2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -494,6 +498,8 @@ TEST_F(LinearPrediction, RootsOutsideTheUnitCircleAreReflected) {
             EXPECT_LT(nearest, 1e-9) << r;
         }
         const bool changed = c.roots != c.want;
+        std::vector<dcomplex> scratch(static_cast<size_t>(M) + 1);
+        EXPECT_EQ(roots_inside_unit_circle(M, a.data(), scratch.data()), !changed);
         EXPECT_EQ(keep_roots_inside(M, a.data(), roots.data()), changed);
         const std::vector<dcomplex> want = coefficients(c.want);
         for (int j = 0; j < M; ++j) EXPECT_LT(std::abs(a[size_t(j)] - want[size_t(j)]), 1e-9) << j;
