@@ -1,8 +1,11 @@
 #include "support/fuzz_lists.h"
 
+#include <cstdio>
+
 #include "analysis/integrals.h"
 #include "analysis/peak_list_text.h"
 #include "analysis/state.h"
+#include "data/path_util.h"
 #include "data/state.h"
 #include "display/inserts.h"
 #include "display/meta_objects.h"
@@ -15,6 +18,8 @@ namespace kavo_fuzz {
 
 void fresh_native_state() {
     reset_data_state();
+    // %KavoRoot% in a Meta Object's file name points nowhere that holds a file.
+    std::snprintf(root_path, PATH_SIZE, "%s", "/nonexistent/");
     reset_processing_state();
     reset_analysis_state();
     reset_display_state();
@@ -23,7 +28,7 @@ void fresh_native_state() {
         install_peak_list_section();
         install_notes_section();
         install_inserts_section();
-        install_Meta_objects([]() -> const char* { return "/nonexistent/"; });
+        install_Meta_objects();
         install_integral_sections();
         return true;
     }();

@@ -1,6 +1,7 @@
 #include "data/path_util.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +9,15 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/services.h"
 
+char root_path[PATH_SIZE];
+char macro_dir[PATH_SIZE];
+char browser_path[PATH_SIZE];
 char data_dir[PATH_SIZE];
 char import_dir[PATH_SIZE];
 char temp_file_path[PATH_SIZE];
@@ -236,4 +241,46 @@ bool same_file(const char* a, const char* b) {
     if (std::strcmp(a, b) == 0) return true;
     struct stat sa, sb;
     return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// The entry `name` of `folder` that is a folder (want_folder) or a regular file: the exact name,
+// else the first in byte order of those equal to it in any letter case. Empty when none.
+std::string find_entry(const std::string& folder, const std::string& name, bool want_folder) {
+    namespace fs = std::filesystem;
+    if (name.empty()) return {};
+    const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    const auto as_found = [&](const std::string& entry) {
+        return folder.empty() ? entry : (dir / entry).string();
+    };
+    const auto fits = [want_folder](const fs::path& p) {
+        std::error_code ec;
+        return want_folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
+    };
+    if (fits(dir / name)) return as_found(name);
+    std::string best;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (strcasecmp(entry.c_str(), name.c_str()) != 0 || !fits(it->path())) continue;
+        if (best.empty() || entry < best) best = entry;
+    }
+    return best.empty() ? std::string() : as_found(best);
+}
+
+}  // namespace
+
+std::string find_companion(const std::string& folder, const std::string& name) {
+    return find_entry(folder, name, false);
+}
+
+std::string find_subfolder(const std::string& folder, const std::string& name) {
+    const std::string found = find_entry(folder, name, true);
+    return found.empty() ? found : found + "/";
+}
+
+std::FILE* open_companion(const std::string& folder, const std::string& name, const char* mode) {
+    const std::string path = find_companion(folder, name);
+    return path.empty() ? nullptr : std::fopen(path.c_str(), mode);
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "data/cdff_header.h"  // PATH_SIZE
 
@@ -11,6 +13,13 @@
 // code sets them; remember_data_dir and remember_import_dir follow the files chosen.
 extern char data_dir[PATH_SIZE];
 extern char import_dir[PATH_SIZE];
+// The program's folders, each ending with a separator, set at start-up: the program folder
+// (that of the executable), and the first folder of the macro dialog (root_path + "MAC/", or the
+// configuration's MACRODIR). Tables, reports and the molecule files are found under root_path.
+extern char root_path[PATH_SIZE];
+extern char macro_dir[PATH_SIZE];
+// The web browser's command for HTML reports (configuration key Browser; "NONE" for none).
+extern char browser_path[PATH_SIZE];
 // The scratch file whose folder receives every temporary file of the program ("KAVOFILE.TMP" in
 // the user's private temp folder), set at start-up.
 extern char temp_file_path[PATH_SIZE];
@@ -60,3 +69,18 @@ void get_file_date_time(const char* file, char* date, int date_size, char* time,
 int get_file_date(const char* file, char* date, int size);
 // The time alone; emptied when the file cannot be opened.
 void get_file_time(const char* file, char* time, int size);
+
+// The path of `name` in `folder` (a folder text ending in a separator, or empty for the current
+// folder): the exact name when it is a file there, else the regular file whose name equals it in
+// any letter case (the first in byte order when several do, so the choice never depends on the
+// order the system lists them in). Empty when there is none. Fixed names the program gives
+// (companion files of foreign formats, tables, the configuration file) are looked up this way,
+// since they come from systems that spell them in either case.
+std::string find_companion(const std::string& folder, const std::string& name);
+
+// The folder `name` in `folder`, found as find_companion finds a file, with a separator at its
+// end. Empty when there is none.
+std::string find_subfolder(const std::string& folder, const std::string& name);
+
+// find_companion, then fopen with `mode`; null when there is no such file or it does not open.
+std::FILE* open_companion(const std::string& folder, const std::string& name, const char* mode);

@@ -63,6 +63,7 @@ void reset_settings() {
     header_at_128 = 0;
     real_factor = imag_factor = 1.0f;
     data_dir[0] = import_dir[0] = temp_file_path[0] = '\0';
+    root_path[0] = macro_dir[0] = browser_path[0] = '\0';
     set_file_dialog_title(nullptr);
     reset_file_dialog_flags();
     set_alloc_failure_countdown(0);

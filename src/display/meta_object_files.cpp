@@ -224,8 +224,7 @@ int read_Meta_list(std::FILE* file, int mode) {
     return read_entries(file, mode);
 }
 
-void install_Meta_objects(const char* (*program_folder)()) {
-    set_Meta_program_folder(program_folder);
+void install_Meta_objects() {
     list_section_owner owner;
     owner.has_content = has_Meta_list;
     owner.write = [](std::FILE* f, int form) { return write_Meta_list(f, form); };

@@ -92,9 +92,9 @@ int write_Meta_list(std::FILE* file, int mode);
 // when the section is cut short before its entries or an entry cannot be added.
 int read_Meta_list(std::FILE* file, int mode);
 
-// Makes the Meta Objects the owner of the MO_LIST sections; `program_folder` gives the folder
-// that %KavoRoot% names (with its trailing separator).
-void install_Meta_objects(const char* (*program_folder)());
+// Makes the Meta Objects the owner of the MO_LIST sections. %KavoRoot% in their file names is
+// the program folder (root_path).
+void install_Meta_objects();
 
 // No objects, not in MO, the helper closed, the factor 3.0.
 void reset_Meta_objects_state();

@@ -30,8 +30,6 @@ namespace {
 
 constexpr const char* ROOT_SEPARATORS = " %\r\n";
 
-const char* (*program_folder)() = nullptr;
-
 bool is_standard(const metafile_picture& picture) {
     return picture.kind == metafile_kind::standard || picture.kind == metafile_kind::placeable;
 }
@@ -110,7 +108,7 @@ std::string Meta_file_path(const char* name) {
         for (char& c : tail)
             if (c == '\\') c = '/';
         tail.erase(0, tail.find_first_not_of('/'));
-        return std::string(program_folder ? program_folder() : "") + tail;
+        return std::string(root_path) + tail;
     }
     if (has_directory(name) || readable(name) || !fileA_name[0]) return name;
     char folder[PATH_SIZE];
@@ -139,10 +137,6 @@ std::shared_ptr<metafile_picture> read_standard_Meta_file(const char* name) {
     auto picture = std::make_shared<metafile_picture>();
     if (!name || !read_metafile_file(name, picture.get()) || !is_standard(*picture)) return nullptr;
     return picture;
-}
-
-void set_Meta_program_folder(const char* (*folder)()) {
-    program_folder = folder;
 }
 
 // ---- Recording and pasting -----------------------------------------------------------------------------

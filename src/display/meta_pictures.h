@@ -26,5 +26,3 @@ bool play_Meta_file(DC& dc, const char* name, int width, int height, const dc_re
 // A standard (or placeable) metafile file as a picture in memory; null when the file is none.
 std::shared_ptr<metafile_picture> read_standard_Meta_file(const char* name);
 
-// Where %KavoRoot% points (see install_Meta_objects).
-void set_Meta_program_folder(const char* (*folder)());

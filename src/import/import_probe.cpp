@@ -1,7 +1,5 @@
 #include "import/import_probe.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -75,22 +73,4 @@ int check_extent(int64_t file_size, int64_t offset, int64_t count, int64_t item_
                   "The file is shorter than its header says.\n\nError in %s Module", routine);
     warning_box(message_buffer);
     return 0;
-}
-
-std::string find_companion(const std::string& folder, const std::string& name) {
-    fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-    std::error_code ec;
-    fs::path exact = dir / name;
-    if (fs::is_regular_file(exact, ec)) return (folder.empty() ? fs::path(name) : exact).string();
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (strcasecmp(entry.c_str(), name.c_str()) == 0 && it->is_regular_file(ec))
-            return (folder.empty() ? fs::path(entry) : it->path()).string();
-    }
-    return {};
-}
-
-std::FILE* open_companion(const std::string& folder, const std::string& name, const char* mode) {
-    std::string path = find_companion(folder, name);
-    return path.empty() ? nullptr : std::fopen(path.c_str(), mode);
 }

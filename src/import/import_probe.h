@@ -1,5 +1,5 @@
 // What every detector and translator sees of an input file: one probe over the open stream, the
-// size check that every count read from a file goes through, and the finder of companion files.
+// size check that every count read from a file goes through.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "data/path_util.h"  // find_companion, open_companion: the companion files of a translator
 
 // An open input file seen by the detectors: its path, its real size, its first bytes, the names
 // beside it (read on first use) and reads at an offset that refuse to go past the end.
@@ -52,11 +54,3 @@ bool extent_fits(int64_t file_size, int64_t offset, int64_t count, int64_t item_
 // The check every translator makes before it trusts a size read from its file: 1 when the data
 // fit, else a warning that names `routine` and 0.
 int check_extent(int64_t file_size, int64_t offset, int64_t count, int64_t item_size, const char* routine);
-
-// The path of `name` in `folder` (a folder text ending in a separator, or empty for the current
-// folder): the exact name when it exists, else the first entry equal to it in any letter case.
-// Empty when there is neither.
-std::string find_companion(const std::string& folder, const std::string& name);
-
-// find_companion, then fopen with `mode`; null when there is no such file or it does not open.
-std::FILE* open_companion(const std::string& folder, const std::string& name, const char* mode);

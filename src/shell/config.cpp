@@ -8,9 +8,9 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "shell/config_keys.h"
@@ -66,18 +66,9 @@ char* take_token(char*& pos, const char* separators) {
 // Opens a regular file for reading; when the exact name is missing, a name in the same folder
 // that differs only in letter case is taken.
 FILE* open_regular_file(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) return std::fopen(path.c_str(), "r");
-    const fs::path wanted(path);
-    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-    const std::string name = wanted.filename().string();
-    if (name.empty()) return nullptr;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (strcasecmp(it->path().filename().c_str(), name.c_str()) != 0) continue;
-        if (fs::is_regular_file(it->path(), ec)) return std::fopen(it->path().c_str(), "r");
-    }
-    return nullptr;
+    const size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos) return open_companion("", path, "r");
+    return open_companion(path.substr(0, cut + 1), path.substr(cut + 1), "r");
 }
 
 // The KAVO.INI of the folder above the one that holds `path`: cut at the separator before the

@@ -169,7 +169,7 @@ void install_shell_services() {
     install_peak_list_section();
     install_notes_section();
     install_inserts_section();
-    install_Meta_objects([]() -> const char* { return root_path; });
+    install_Meta_objects();
     install_show_integrals_mark([](int on) { check_menu_item(hMainMenu, IDM_SHOW_INTEGRALS, on != 0); });
     install_integral_sections();
 }

@@ -48,10 +48,7 @@
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
 
-char root_path[PATH_SIZE];
-char macro_dir[PATH_SIZE];
 char help_file[PATH_SIZE];
-char browser_path[PATH_SIZE];
 
 HWND hWndMain = nullptr;
 HWND hWndStatus = nullptr;

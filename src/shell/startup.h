@@ -13,12 +13,10 @@
 #include "platform/window_handle.h"
 
 // ---- Program paths -------------------------------------------------------------------------------
-// Each folder ends with "/". data_dir, import_dir and temp_file_path live with the data model
-// (data/path_util.h); ini_path with the configuration reader.
-extern char root_path[PATH_SIZE];     // the program folder
-extern char macro_dir[PATH_SIZE];     // root_path + "MAC/": first folder of the macro dialog
-extern char help_file[PATH_SIZE];     // root_path + "KAVO.HLP"
-extern char browser_path[PATH_SIZE];  // web browser for HTML reports (configuration key Browser)
+// The folders (root_path, macro_dir, data_dir, import_dir), temp_file_path and browser_path live
+// with the data model (data/path_util.h), which every layer reads; ini_path with the configuration
+// reader.
+extern char help_file[PATH_SIZE];  // root_path + "KAVO.HLP"
 
 // Name of the scratch file in the private temp folder, and of the configuration file.
 inline constexpr const char* TEMP_FILE_NAME = "KAVOFILE.TMP";

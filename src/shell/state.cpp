@@ -22,7 +22,7 @@ void reset_settings() {
     sleep_time = 0;
     last_query_value[0] = '\0';
     toolbar_shown = toolbar_wanted = 1;
-    root_path[0] = macro_dir[0] = help_file[0] = browser_path[0] = '\0';
+    help_file[0] = '\0';
     helper_windows = 1;
 }
 

@@ -2,7 +2,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <string>
 
@@ -245,4 +247,43 @@ TEST_F(FileDates, MissingFile) {
     get_file_date_time(path("none").c_str(), date, sizeof date, time, sizeof time);
     EXPECT_STREQ(date, "");
     EXPECT_STREQ(time, "");
+}
+
+// Fixed names from other systems are found in any letter case: the exact name first, else the
+// first match in byte order, whatever order the folder lists them in; folders never match.
+class FindCompanion : public kavo_test::TempDirTest {};
+
+TEST_F(FindCompanion, FindsAFileInAnyLetterCaseAndTheSameOneEveryTime) {
+    for (const char* name : {"fid", "ACQUS", "Procs", "pROCS", "procpar"}) kavo_test::write_file_bytes(path(name), "x");
+    std::filesystem::create_directory(dir() / "PDATA");
+    const std::string folder = dir().string() + "/";
+    const struct {
+        const char* asked;
+        std::string found;
+    } cases[] = {
+        {"acqus", path("ACQUS")}, {"ACQUS", path("ACQUS")}, {"Fid", path("fid")},
+        {"procs", path("Procs")}, {"pROCS", path("pROCS")}, {"pdata", ""},
+        {"acqu2s", ""},           {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(find_companion(folder, c.asked), c.found);
+    }
+    std::FILE* companion = open_companion(folder, "Acqus", "rb");
+    ASSERT_NE(companion, nullptr);
+    std::fclose(companion);
+    EXPECT_EQ(open_companion(folder, "acqu2s", "rb"), nullptr);
+    EXPECT_EQ(open_companion(dir().string() + "/missing/", "acqus", "rb"), nullptr);
+    EXPECT_EQ(find_subfolder(folder, "pdata"), path("PDATA") + "/");
+    EXPECT_EQ(find_subfolder(folder, "fid"), "");
+}
+
+// Without a folder the current one is searched and the name comes back without one.
+TEST_F(FindCompanion, AnEmptyFolderIsTheCurrentOne) {
+    kavo_test::write_file_bytes(path("KAVO.INI"), "x");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir());
+    const std::string found = find_companion("", "kavo.ini");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(found, "KAVO.INI");
 }

@@ -9,6 +9,7 @@
 
 #include "data/dataset.h"
 #include "data/list_sections.h"
+#include "data/path_util.h"
 #include "data/window_state.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
@@ -453,9 +454,7 @@ TEST_F(MetaObjectsTest, ConfigurationHoldsStandardFilesInMemory) {
         const std::vector<uint8_t> b = encode_placeable_metafile(square_calls());
         return std::string(b.begin(), b.end());
     }());
-    static std::string folder;
-    folder = dir().string() + "/";
-    set_Meta_program_folder([]() -> const char* { return folder.c_str(); });
+    std::snprintf(root_path, PATH_SIZE, "%s/", dir().c_str());
     ASSERT_EQ(read_MO_ini_entry(nullptr, (logo + " 0.5 0.5 0.25 0.25").c_str()), 1);
     EXPECT_TRUE(current_Meta_object()->standard);
     ASSERT_EQ(read_MO_ini_entry(nullptr, "%KavoRoot%logo.wmf 0 0 0.25 0.25"), 1);
@@ -464,13 +463,13 @@ TEST_F(MetaObjectsTest, ConfigurationHoldsStandardFilesInMemory) {
     EXPECT_EQ(std::vector<int>({box.left, box.top}), std::vector<int>({0, 0}));
     EXPECT_NEAR(box.right, 300, 2);
     EXPECT_NEAR(box.bottom, 225, 2);
-    set_Meta_program_folder(nullptr);
 }
 
 // Files that are no metafiles, or too short for the header they announce, are passed over at
 // paint without a word; %KavoRoot% names the program folder.
 TEST_F(MetaObjectsTest, UnplayableFilesAreSkippedSilently) {
-    install_Meta_objects([]() -> const char* { return "/opt/kavo/"; });
+    install_Meta_objects();
+    std::snprintf(root_path, PATH_SIZE, "%s", "/opt/kavo/");
     EXPECT_EQ(Meta_file_path("%KavoRoot%logo.wmf"), "/opt/kavo/logo.wmf");
     EXPECT_EQ(Meta_file_path("%KAVOROOT%\\logos\\a.emf"), "/opt/kavo/logos/a.emf");
     const std::string cases[] = {
@@ -490,7 +489,6 @@ TEST_F(MetaObjectsTest, UnplayableFilesAreSkippedSilently) {
         EXPECT_EQ(services().boxes.size(), 0u);
     }
     remove_list_owners();
-    set_Meta_program_folder(nullptr);
 }
 
 // Positions a damaged section carries (no number, far beyond the drawing) are drawn without an

@@ -46,27 +46,13 @@ TEST_F(Probe, ReadsRefusePastTheEnd) {
     std::fclose(f);
 }
 
-TEST_F(Probe, SiblingsAndCompanionsAreFoundInAnyLetterCase) {
+TEST_F(Probe, SiblingsAreListed) {
     for (const char* name : {"fid", "ACQUS", "pdata"}) kavo_test::write_file_bytes(path(name), "x");
     std::FILE* f = std::fopen(path("fid").c_str(), "rb");
     import_probe probe(f, path("fid"));
     std::set<std::string> names(probe.siblings().begin(), probe.siblings().end());
     EXPECT_EQ(names, (std::set<std::string>{"fid", "ACQUS", "pdata"}));
     std::fclose(f);
-
-    std::string folder = dir().string() + "/";
-    struct Case {
-        const char* asked;
-        std::string found;
-    } cases[] = {{"acqus", path("ACQUS")}, {"ACQUS", path("ACQUS")}, {"Fid", path("fid")}, {"procs", ""}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.asked);
-        EXPECT_EQ(find_companion(folder, c.asked), c.found);
-    }
-    std::FILE* companion = open_companion(folder, "Acqus", "rb");
-    EXPECT_NE(companion, nullptr);
-    if (companion) std::fclose(companion);
-    EXPECT_EQ(open_companion(folder, "acqu2s", "rb"), nullptr);
 }
 
 TEST(SizeCheck, ProductsAndExtentsNeverOverflow) {

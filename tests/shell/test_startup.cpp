@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/path_util.h"
 #include "display/text_metrics.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
