@@ -1,0 +1,114 @@
+// Read-outs of long work drawn through the display's hooks: this program links no display, so the
+// hooks a test installs stand in for it and hand out recording drawing contexts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/window_text.h"
+#include "platform/dc_recording.h"
+
+namespace {
+
+// What the stand-in display saw: every context's calls (kept when the read-out closes it), the
+// fonts asked for, repaints and the times the window was brought to the screen.
+struct seen_by_display {
+    std::vector<std::string> calls;
+    std::vector<readout_font> fonts;
+    int opened = 0;
+    int shown = 0;
+};
+seen_by_display seen;
+
+class kept_recording : public recording_dc {
+   public:
+    ~kept_recording() override {
+        for (const std::string& line : log()) seen.calls.push_back(line);
+    }
+};
+
+HWND const WINDOW = reinterpret_cast<HWND>(0x1000);
+
+class WindowReadout : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        seen = {};
+        window_text_hooks hooks;
+        hooks.open = [](HWND window) -> std::unique_ptr<DC> {
+            ++seen.opened;
+            return window == WINDOW ? std::make_unique<kept_recording>() : nullptr;
+        };
+        hooks.select_font = [](DC& dc, readout_font font) {
+            seen.fonts.push_back(font);
+            dc.set_text_color(RGB(0, 0, 128));
+            return font == readout_font::command_line ? readout_metrics{16, 8, 11} : readout_metrics{20, 9, 13};
+        };
+        hooks.background = [] { return RGB(255, 255, 224); };
+        hooks.repaint = [](HWND, DC& dc) {
+            dc.set_text_align(TA_CENTER);
+            dc.move_to(0, 0);
+        };
+        hooks.show = [](HWND) { ++seen.shown; };
+        install_window_text_hooks(hooks);
+    }
+    void TearDown() override { install_window_text_hooks({}); }
+};
+
+// The lines of a simplex read-out below the tool bar, a cleared band for a counter, and a repaint
+// between them that leaves the read-out's font and alignment as they were.
+TEST_F(WindowReadout, WritesInCharacterCellsOverTheDisplaysBackground) {
+    {
+        window_readout readout(WINDOW, readout_font::command_line);
+        ASSERT_TRUE(readout);
+        EXPECT_EQ(readout.metrics().line_height, 16);
+        readout.text_in_cell(35, 4, "Simplex Loop   3", 21);
+        readout.text_in_cell(1, 2, "Finished Simplex Loop 2");
+        readout.clear_band(1000 - 21 * readout.metrics().caps_width, 21 + 16, 1000, 21 + 32);
+        readout.repaint();
+        readout.text_at(5, 7, "Done.  Total Scans =   8");
+    }
+    const std::vector<std::string> expected = {
+        "set_text_color rgb(0,0,128)",
+        "set_text_align 0",
+        "set_bk_mode 2",
+        "set_bk_color rgb(255,255,224)",
+        "text_out 280 85 \"Simplex Loop   3\"",
+        "text_out 8 32 \"Finished Simplex Loop 2\"",
+        "fill_rect 769 37 1000 53 rgb(255,255,224)",
+        "save_dc",
+        "set_text_align 6",
+        "move_to 0 0",
+        "restore_dc 1",
+        "text_out 5 7 \"Done.  Total Scans =   8\"",
+    };
+    EXPECT_EQ(seen.calls, expected);
+    EXPECT_EQ(seen.fonts, std::vector<readout_font>{readout_font::command_line});
+    EXPECT_EQ(seen.shown, 5) << "every write reaches the screen while the work goes on";
+}
+
+// No window, no context or no hooks at all: the work goes on and nothing is drawn.
+TEST_F(WindowReadout, DrawsNothingWithoutAWindowOrHooks) {
+    {
+        window_readout readout(nullptr, readout_font::clipboard_text);
+        EXPECT_FALSE(readout);
+        readout.text_in_cell(1, 1, "x");
+        readout.repaint();
+    }
+    {
+        window_readout readout(reinterpret_cast<HWND>(0x2000), readout_font::clipboard_text);
+        EXPECT_FALSE(readout);
+        readout.clear_band(0, 0, 10, 10);
+    }
+    install_window_text_hooks({});
+    {
+        window_readout readout(WINDOW, readout_font::command_line);
+        EXPECT_FALSE(readout);
+        readout.text_at(0, 0, "x");
+    }
+    EXPECT_EQ(seen.opened, 1);
+    EXPECT_TRUE(seen.calls.empty());
+    EXPECT_EQ(seen.shown, 0);
+}
+
+}  // namespace
