@@ -1,8 +1,11 @@
 #include "platform/state.h"
 
+#include "platform/random.h"
 #include "platform/system.h"
 
 void reset_platform_state() {
     clear_system_requests();
     pin_clock(std::nullopt);
+    replace_monotonic_clock(nullptr);
+    reset_random();
 }

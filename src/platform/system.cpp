@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,8 @@ namespace {
 std::vector<system_request> requests;
 bool recorded_only = false;
 std::optional<std::time_t> pinned_clock;
+int pinned_millisecond = 0;
+int64_t (*replaced_monotonic_clock)() = nullptr;
 
 void record(const char* kind, const std::string& detail) {
     requests.push_back({kind, detail});
@@ -63,10 +66,25 @@ std::string find_program(const std::string& name) {
         if (end == std::string::npos) end = dirs.size();
         const std::string dir = dirs.substr(start, end - start);
         const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        struct stat st {};
+        if (access(candidate.c_str(), X_OK) == 0 && stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return candidate;
         start = end + 1;
     }
     return {};
+}
+
+// Why the first word of a command line cannot be started, as a launch code; LAUNCH_OK when it can.
+int launch_check(const std::vector<std::string>& words) {
+    if (words.empty() || words[0].empty()) return LAUNCH_NOT_FOUND;
+    const std::string& name = words[0];
+    if (name.find('/') == std::string::npos) return find_program(name).empty() ? LAUNCH_NOT_FOUND : LAUNCH_OK;
+    const std::string folder = name.substr(0, name.find_last_of('/') + 1);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return LAUNCH_PATH_NOT_FOUND;
+    if (stat(name.c_str(), &st) != 0) return LAUNCH_NOT_FOUND;
+    if (!S_ISREG(st.st_mode) || access(name.c_str(), X_OK) != 0) return LAUNCH_NOT_EXECUTABLE;
+    return LAUNCH_OK;
 }
 
 // Starts the program detached (no zombie is left for us to reap); its output goes nowhere when hidden.
@@ -126,14 +144,17 @@ std::string private_temp_folder(std::string* error) {
     return folder;
 }
 
-bool start_program(const char* command_line, bool hidden) {
+int start_program(const char* command_line, bool hidden) {
     const std::string line = command_line ? command_line : "";
+    const std::vector<std::string> words = split_command_line(line.c_str());
+    const int code = launch_check(words);
+    if (!launched(code)) return code;
     record("start", line);
     if (recorded_only) {
         say_not_started("program not started", line);
-        return !split_command_line(line.c_str()).empty();
+        return LAUNCH_OK;
     }
-    return spawn_detached(split_command_line(line.c_str()), hidden);
+    return spawn_detached(words, hidden) ? LAUNCH_OK : LAUNCH_NOT_FOUND;
 }
 
 // A program started for the user on `file`: `words` with the file as one more word. Recording
@@ -144,7 +165,8 @@ int launch_with_file(std::vector<std::string> words, const std::string& file, co
         say_not_started(what, file);
         return LAUNCH_OK;
     }
-    if (find_program(words[0]).empty()) return LAUNCH_NOT_FOUND;
+    const int code = launch_check(words);
+    if (!launched(code)) return code;
     return spawn_detached(words, false) ? LAUNCH_OK : LAUNCH_NOT_FOUND;
 }
 
@@ -170,14 +192,41 @@ std::time_t current_time() {
 }
 
 utc_time current_utc_time() {
-    const std::time_t now = current_time();
+    std::time_t now = 0;
+    int millisecond = pinned_millisecond;
+    if (pinned_clock) {
+        now = *pinned_clock;
+    } else {
+        const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+        now = static_cast<std::time_t>(ms / 1000);
+        millisecond = static_cast<int>(ms % 1000);
+    }
     std::tm tm{};
     gmtime_r(&now, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millisecond};
 }
 
-void pin_clock(std::optional<std::time_t> when) {
+void pin_clock(std::optional<std::time_t> when, int millisecond) {
     pinned_clock = when;
+    pinned_millisecond = when ? std::clamp(millisecond, 0, 999) : 0;
+}
+
+int64_t monotonic_milliseconds() {
+    if (replaced_monotonic_clock) return replaced_monotonic_clock();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+void replace_monotonic_clock(int64_t (*clock)()) {
+    replaced_monotonic_clock = clock;
+}
+
+void wait_milliseconds(int milliseconds) {
+    const int64_t start = monotonic_milliseconds();
+    while (monotonic_milliseconds() - start < milliseconds) {
+        if (!replaced_monotonic_clock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::string os_version_text() {

@@ -20,25 +20,51 @@ std::string executable_path();
 // a directory of ours, or is a link. No trailing "/".
 std::string private_temp_folder(std::string* error = nullptr);
 
+// Results of starting another program, in the convention callers report on: 32 and above when
+// it was started, else why not.
+enum : int {
+    LAUNCH_NOT_FOUND = 2,       // no such program (or an empty command line)
+    LAUNCH_PATH_NOT_FOUND = 3,  // the folder the program's path names does not exist
+    LAUNCH_NOT_EXECUTABLE = 11, // the file is there but cannot be run (no right to, or a folder)
+    LAUNCH_OK = 33,
+};
+constexpr bool launched(int code) {
+    return code >= 32;
+}
+
 // Starts `command_line` (program and blank-separated words; double quotes group a word) without
-// waiting for it. Returns true when the program was started (or, recording only, recorded).
-bool start_program(const char* command_line, bool hidden);
+// waiting for it: a program named with a "/" is taken as it stands, any other is looked up along
+// PATH. The program is checked before anything is recorded; a request that passes is recorded
+// and, recording only, named on stderr instead of started. Returns a launch code.
+int start_program(const char* command_line, bool hidden);
 
 // Opens a text file for the user in $VISUAL, else $EDITOR (either may hold words), else the
-// desktop's opener (xdg-open). Recording only, stderr names the file instead. Returns a
-// launcher code: LAUNCH_OK (32 and above) when started, LAUNCH_NOT_FOUND when no program ran.
-enum : int { LAUNCH_NOT_FOUND = 2, LAUNCH_OK = 33 };
+// desktop's opener (xdg-open). Recording only, stderr names the file instead. Returns a launch
+// code: LAUNCH_OK when started, LAUNCH_NOT_FOUND when no program ran.
 int start_text_editor(const char* path);
 
+// Sleeps the thread (the caller does nothing meanwhile and nothing else may happen).
 void sleep_milliseconds(int milliseconds);
 
-// The clock as UTC calendar time. Tests pin it so that outputs are the same on every run.
+// The clock as UTC calendar time, to the millisecond. Tests pin it so that outputs are the same on
+// every run.
 struct utc_time {
     int year, month, day, hour, minute, second;  // month 1..12
+    int millisecond = 0;                         // 0..999
 };
 std::time_t current_time();
 utc_time current_utc_time();
-void pin_clock(std::optional<std::time_t> when);
+// Pins the calendar clock at `when` and `millisecond` past it; nullopt lets it run again.
+void pin_clock(std::optional<std::time_t> when, int millisecond = 0);
+
+// Milliseconds of a steady clock, for timing waits: unaffected by changes of the calendar clock,
+// and unlike the C library's clock() it counts time, not the processor's work. Tests replace it
+// (null puts the steady clock back).
+int64_t monotonic_milliseconds();
+void replace_monotonic_clock(int64_t (*clock)());
+// Waits until the monotonic clock has advanced by `milliseconds`, dozing between its reads. A
+// replaced clock decides alone when the wait ends: the thread then never sleeps.
+void wait_milliseconds(int milliseconds);
 
 // "<system> <release> (<machine>)", as the running kernel reports it.
 std::string os_version_text();

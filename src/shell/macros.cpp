@@ -236,7 +236,7 @@ int macro_GOTO(HWND) {
 // CALL program: started hidden, without arguments.
 int macro_CALL(HWND) {
     const char* program = next_command_token(COUNT_SEPARATORS);
-    return program && start_program(program, true) ? 1 : 0;
+    return program && launched(start_program(program, true)) ? 1 : 0;
 }
 
 // LOOP times lines: the next `lines` lines of the file are run `times` times.

@@ -83,17 +83,41 @@ TEST_F(SystemTest, TempFolderThatIsALinkOrAFileIsRefused) {
 TEST_F(SystemTest, StartedProgramRunsWithQuotedWordsKeptTogether) {
     const fs::path made = dir / "made by child";
     const std::string line = "touch \"" + made.string() + "\"";
-    ASSERT_TRUE(start_program(line.c_str(), true));
+    ASSERT_EQ(start_program(line.c_str(), true), LAUNCH_OK);
     EXPECT_TRUE(appears(made));
     ASSERT_EQ(system_requests().size(), 1u);
     EXPECT_EQ(system_requests()[0].kind, "start");
     EXPECT_EQ(system_requests()[0].detail, line);
 }
 
-TEST_F(SystemTest, MissingProgramIsNotStarted) {
-    EXPECT_FALSE(start_program("kavo-no-such-program-here --x", true));
-    EXPECT_FALSE(start_program("", true));
-    EXPECT_FALSE(start_program((dir / "not-executable").c_str(), false));
+// The launcher says why a program cannot start, before it records anything; recording only, a
+// program that could start is recorded and named on stderr, and nothing runs.
+TEST_F(SystemTest, LauncherAnswersWhyAProgramCannotStart) {
+    set_system_requests_recorded_only(true);
+    std::ofstream(dir / "not-executable") << "#!/bin/sh\n";
+    fs::create_directory(dir / "folder");
+    const struct {
+        std::string line;
+        int code;
+    } cases[] = {
+        {"", LAUNCH_NOT_FOUND},
+        {"kavo-no-such-program-here --x", LAUNCH_NOT_FOUND},
+        {(dir / "missing-tool").string(), LAUNCH_NOT_FOUND},
+        {(dir / "no-such-folder" / "tool").string() + " a b", LAUNCH_PATH_NOT_FOUND},
+        {(dir / "not-executable").string(), LAUNCH_NOT_EXECUTABLE},
+        {(dir / "folder").string(), LAUNCH_NOT_EXECUTABLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(start_program(c.line.c_str(), true), c.code);
+        EXPECT_FALSE(launched(c.code));
+    }
+    EXPECT_TRUE(system_requests().empty());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start_program("true \"two words\"", true), LAUNCH_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kavo: program not started: true \"two words\"\n");
+    ASSERT_EQ(system_requests().size(), 1u);
+    EXPECT_EQ(system_requests()[0].detail, "true \"two words\"");
 }
 
 // The editor is $VISUAL, else $EDITOR (with its own words), else the desktop's opener; the file
@@ -139,7 +163,7 @@ TEST_F(SystemTest, RecordedOnlyRequestsAreRecordedAndNotCarriedOut) {
     const fs::path made = dir / "must not exist";
     const fs::path wav = dir / "fid.wav";
     std::ofstream(wav) << "RIFF";
-    EXPECT_TRUE(start_program(("touch \"" + made.string() + "\"").c_str(), true));
+    EXPECT_EQ(start_program(("touch \"" + made.string() + "\"").c_str(), true), LAUNCH_OK);
     EXPECT_TRUE(play_wav_file(wav.c_str()));
     EXPECT_FALSE(play_wav_file((dir / "missing.wav").c_str()));
     EXPECT_TRUE(show_help_file("/opt/kavo/KAVO.HLP", "DP - Define Peaks"));
@@ -163,23 +187,54 @@ TEST_F(SystemTest, RecordedOnlyRequestsAreRecordedAndNotCarriedOut) {
 TEST_F(SystemTest, PinnedClockGivesItsCalendarTime) {
     const struct {
         std::time_t when;
+        int millisecond;
         utc_time expected;
     } cases[] = {
-        {0, {1970, 1, 1, 0, 0, 0}},
-        {1264636800 + 3723, {2010, 1, 28, 1, 2, 3}},
-        {951782400, {2000, 2, 29, 0, 0, 0}},
+        {0, 0, {1970, 1, 1, 0, 0, 0, 0}},
+        {1264636800 + 3723, 999, {2010, 1, 28, 1, 2, 3, 999}},
+        {951782400, 5, {2000, 2, 29, 0, 0, 0, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
-        pin_clock(c.when);
+        pin_clock(c.when, c.millisecond);
         const utc_time t = current_utc_time();
         EXPECT_EQ(current_time(), c.when);
-        EXPECT_EQ((std::array{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+        EXPECT_EQ((std::array{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}),
                   (std::array{c.expected.year, c.expected.month, c.expected.day, c.expected.hour,
-                              c.expected.minute, c.expected.second}));
+                              c.expected.minute, c.expected.second, c.expected.millisecond}));
     }
     pin_clock(std::nullopt);
     EXPECT_GT(current_time(), 1264636800);
+    const utc_time running = current_utc_time();
+    EXPECT_TRUE(running.millisecond >= 0 && running.millisecond <= 999);
+}
+
+// A wait ends on the monotonic clock alone: with the clock replaced, it reads the test's clock
+// until the time has passed, however long the real wait would be.
+TEST_F(SystemTest, WaitsFollowTheMonotonicClockThatATestReplaces) {
+    static int64_t now;
+    static int reads;
+    now = 5000;
+    reads = 0;
+    replace_monotonic_clock([]() -> int64_t {
+        ++reads;
+        return now += 7;
+    });
+    EXPECT_EQ(monotonic_milliseconds(), 5007);
+    const struct {
+        int milliseconds;
+        int reads;  // the start and every read until 7 x (reads - 1) >= milliseconds
+    } cases[] = {{0, 2}, {-5, 2}, {7, 2}, {8, 3}, {3600000, 514287}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        reads = 0;
+        wait_milliseconds(c.milliseconds);
+        EXPECT_EQ(reads, c.reads);
+    }
+    replace_monotonic_clock(nullptr);
+    const int64_t before = monotonic_milliseconds();
+    wait_milliseconds(20);
+    EXPECT_GE(monotonic_milliseconds() - before, 20);
 }
 
 TEST_F(SystemTest, LibrariesAndSymbolsLoadByNameAndMissingOnesGiveNull) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/path_util.h"
 #include "platform/choosers.h"
 #include "platform/cursor.h"
 #include "platform/msgbox.h"
@@ -198,14 +199,20 @@ TEST_F(Macros, ALoopEndsWithItsMacro) {
     EXPECT_EQ(typed(), "CD");
 }
 
+// A program that cannot be started (none given, none found) is a macro error; one that can is
+// recorded and the macro goes on.
 TEST_F(Macros, CallStartsItsProgramHidden) {
-    EXPECT_EQ(run("KAVOMACRO\nCALL =tool.sh more words\nAB\n"), 1);
+    EXPECT_EQ(run("KAVOMACRO\nCALL =true more words\nAB\n"), 1);
     EXPECT_EQ(typed(), "AB");
     ASSERT_EQ(system_requests().size(), 1u);
     EXPECT_EQ(system_requests()[0].kind, "start");
-    EXPECT_EQ(system_requests()[0].detail, "tool.sh");
-    EXPECT_EQ(run("KAVOMACRO\nCALL\nAB\n"), 1);
-    EXPECT_EQ(status(), "Macro error on line # 2");
+    EXPECT_EQ(system_requests()[0].detail, "true");
+    for (const char* line : {"CALL", "CALL =kavo-no-such-tool.sh"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run(std::string("KAVOMACRO\n") + line + "\nAB\n"), 1);
+        EXPECT_EQ(status(), "Macro error on line # 2");
+    }
+    EXPECT_EQ(system_requests().size(), 1u);
 }
 
 TEST_F(Macros, AMissingFileIsReported) {
