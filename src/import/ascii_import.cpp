@@ -96,30 +96,6 @@ bool read_asc_header(std::FILE* input, cdff_header& h) {
 
 constexpr const char* ATI_SEPARATORS = " ,\t\n\r";
 
-// One header line of an ATI file, read so that nothing after its line end is taken: the line ends
-// at CR (with the LF that follows it), LF or NUL, so binary points that follow the last header
-// line are read from their first byte. Keeps the bytes 32 to 126 and tab; an empty line reads as
-// ";blank line". Null at the end of the file before any byte.
-char* read_exact_line(char* buffer, int n, std::FILE* file) {
-    int kept = 0, c = 0;
-    bool any = false;
-    while ((c = std::fgetc(file)) != EOF) {
-        any = true;
-        if (c == '\r') {
-            const int next = std::fgetc(file);
-            if (next != '\n' && next != EOF) std::ungetc(next, file);
-            break;
-        }
-        if (c == '\n' || c == 0) break;
-        if ((c >= 32 && c <= 126) || c == '\t') buffer[kept++] = static_cast<char>(c);
-        if (kept == n) break;
-    }
-    if (!any) return nullptr;
-    buffer[kept] = '\0';
-    if (kept == 0) std::snprintf(buffer, static_cast<size_t>(n) + 1, "%s", BLANK_LINE_TEXT);
-    return buffer;
-}
-
 enum class ati_header { done, ended, missing_value };
 
 // The header commands up to the points line. `points` and `data_type` come from that line.

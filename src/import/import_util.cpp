@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/services.h"
+#include "data/text_util.h"
 
 int point_to_frequency(int i, int n, float centre, float width, float* result) {
     if (n == 1) return 0;
@@ -92,4 +93,24 @@ int report_refusal(const std::string& path, const std::string& reason, const cha
                   reason.c_str(), module);
     warning_box(message_buffer);
     return 0;
+}
+
+char* read_exact_line(char* buffer, int n, std::FILE* file) {
+    int kept = 0, c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\r') {
+            const int next = std::fgetc(file);
+            if (next != '\n' && next != EOF) std::ungetc(next, file);
+            break;
+        }
+        if (c == '\n' || c == 0) break;
+        if ((c >= 32 && c <= 126) || c == '\t') buffer[kept++] = static_cast<char>(c);
+        if (kept == n) break;
+    }
+    if (!any) return nullptr;
+    buffer[kept] = '\0';
+    if (kept == 0) std::snprintf(buffer, static_cast<size_t>(n) + 1, "%s", BLANK_LINE_TEXT);
+    return buffer;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // The frequency of point i of n points whose centre is `centre` and whose span is `width`:
@@ -44,3 +45,10 @@ int32_t big_endian_32(const unsigned char* bytes);
 // A translator's refusal: "<path>\n<reason>\n\nError in <module> Module" in a warning, unless
 // `reason` is empty (a warning has said it already). Returns 0.
 int report_refusal(const std::string& path, const std::string& reason, const char* module);
+
+// One line of an older text format, read so that nothing after its line end is taken: the line
+// ends at CR (with the LF that follows it), LF or NUL, so binary data that follow the last text
+// line are read from their first byte. Keeps the bytes 32 to 126 and tab, at most n of them
+// (buffer holds n + 1); an empty line reads as ";blank line". Null at the end of the file before
+// any byte.
+char* read_exact_line(char* buffer, int n, std::FILE* file);

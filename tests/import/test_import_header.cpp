@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -99,5 +101,41 @@ TEST(PointToFrequency, SpreadsTheWidthOverThePointsAroundTheCentre) {
         float out = -123;
         EXPECT_EQ(point_to_frequency(c.i, c.n, c.centre, c.width, &out), c.result);
         EXPECT_FLOAT_EQ(out, c.expected);
+    }
+}
+
+// The exact line reader takes nothing after a line's end, so the binary data behind the last
+// text line start at their first byte: CR (with its LF), LF and NUL end a line, a CR's next byte
+// stays unread unless it is the LF, control bytes vanish, an empty line reads as ";blank line".
+TEST(ReadExactLine, StopsAtTheLineEndAndLeavesTheRestUnread) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int n;
+        std::vector<std::string> lines;
+        int next;  // the byte after the last line read, EOF at the end
+    } cases[] = {
+        {"CR LF", std::string("/Sa\r\n\x01\x02", 7), 80, {"/Sa"}, 0x01},
+        {"CR alone", "/Sa\rline 2\n", 80, {"/Sa", "line 2"}, EOF},
+        {"CR before binary", std::string("/Sa\r\x7F\x10", 6), 80, {"/Sa"}, 0x7F},
+        {"LF and NUL", std::string("a\nb\0c", 5), 80, {"a", "b", "c"}, EOF},
+        {"control bytes", std::string("1\x07" "2\t3\x1B\n", 7), 80, {"12\t3"}, EOF},
+        {"empty lines", "\n\r\n", 80, {";blank line", ";blank line"}, EOF},
+        {"cut at n", "abcdef\n", 4, {"abcd", "ef"}, EOF},
+        {"no end", "last", 80, {"last"}, EOF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::rewind(f);
+        char line[81];
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < c.lines.size() && read_exact_line(line, c.n, f); ++i) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(std::fgetc(f), c.next);
+        if (c.next == EOF) EXPECT_EQ(read_exact_line(line, c.n, f), nullptr);
+        std::fclose(f);
     }
 }
