@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "test_open_file_fixture.h"
 
 using namespace kavo_test;
@@ -173,10 +174,8 @@ TEST(FilteredLine, Lines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::FILE* f = std::tmpfile();
+        std::FILE* f = kavo_test::stream_holding(c.bytes);
         ASSERT_NE(f, nullptr);
-        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-        std::rewind(f);
         std::vector<std::string> lines;
         char buffer[81];
         while (read_filtered_line(buffer, c.n, f, c.decode ? flip_case : nullptr)) lines.emplace_back(buffer);

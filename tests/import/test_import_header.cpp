@@ -8,6 +8,7 @@
 
 #include "import/import_header.h"
 #include "import/import_util.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -126,10 +127,8 @@ TEST(ReadExactLine, StopsAtTheLineEndAndLeavesTheRestUnread) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::FILE* f = std::tmpfile();
+        std::FILE* f = kavo_test::stream_holding(c.bytes);
         ASSERT_NE(f, nullptr);
-        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-        std::rewind(f);
         char line[81];
         std::vector<std::string> lines;
         for (size_t i = 0; i < c.lines.size() && read_exact_line(line, c.n, f); ++i) lines.push_back(line);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,9 @@ std::filesystem::path testdata_dir();
 
 std::string read_file_bytes(const std::string& path);
 void write_file_bytes(const std::string& path, const std::string& bytes);
+// An anonymous temporary file holding `bytes`, positioned at its start (null when none can be
+// made); the caller closes it.
+std::FILE* stream_holding(const std::string& bytes);
 
 }  // namespace kavo_test
 
