@@ -268,6 +268,11 @@ void set_default_PC(float degrees) {
 phase_triple get_last_total_phase() {
     return {last_total_phase[0], last_total_phase[1], last_total_phase[2]};
 }
+void set_last_total_phase(const phase_triple& totals) {
+    last_total_phase[0] = static_cast<float>(totals.A);
+    last_total_phase[1] = static_cast<float>(totals.B);
+    last_total_phase[2] = static_cast<float>(totals.C);
+}
 
 void apply_phase(const phase_triple& phase, long pivot, fcomplex* v, long n) {
     apply_phase_to(phase, pivot, v, n);

@@ -24,6 +24,8 @@ void set_default_PB(float degrees);
 void set_default_PC(float degrees);
 // A copy of the header totals taken after each correction that updates them; PS applies it again.
 phase_triple get_last_total_phase();
+// Replaces that copy (the transposes, whose dimension 1 takes another dimension's phase).
+void set_last_total_phase(const phase_triple& totals);
 
 // Turns point i of v by A + B (i - pivot) / n + C (i / n)^2 degrees, that is multiplies it by
 // exp(-j phi). Nothing happens for a null vector or n <= 0; the header is not touched.

@@ -62,7 +62,9 @@
 #include "processing/signal_noise.h"
 #include "processing/slice_edits.h"
 #include "processing/smoothing.h"
+#include "processing/symmetrize.h"
 #include "processing/tags.h"
+#include "processing/transpose.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"
 #include "processing/zeroing.h"
@@ -454,7 +456,7 @@ const command_entry WORDS[] = {
     {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>},  // 303
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, nullptr},  // 304
     {{"SUM", "SU"}, pass, "sum_command", 0, nullptr},  // 305
-    {{"SY"}, pass, "symmetrize_command", 0, nullptr},  // 306
+    {{"SY"}, pass, "symmetrize_command", 0, handler_action<symmetrize_command>},  // 306
     {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>},  // 307
     {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
     {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>},  // 309
@@ -463,10 +465,10 @@ const command_entry WORDS[] = {
     {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
     {{"TB", "tabs"}, pass, "do_tabs", 0, handler_action<do_tabs>},  // 313
     {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
-    {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, nullptr},  // 315
+    {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, handler_action<TD_command>},  // 315
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
     {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>},  // 317
-    {{"tilt", "TL"}, pass, "tilt_command", 0, nullptr},  // 318
+    {{"tilt", "TL"}, pass, "tilt_command", 0, handler_action<tilt_command>},  // 318
     {{"JEOLFT", "TJ"}, pass, "do_jeol_ft", 0, handler_action<tj_command>},  // 319
     {{"TM"}, pass, "trapezoid_multiply", 0, handler_action<tm_command>},  // 320
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321

@@ -1,0 +1,319 @@
+#include "processing/symmetrize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/filec.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "processing/transpose.h"
+#include "processing/wait_cursor.h"
+
+namespace {
+
+int reply(const char* format, int level = 0) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
+    to_command_line(message_buffer);
+    return 2;
+}
+
+void warn_path(const char* format, const char* path) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
+    warning_box(message_buffer);
+}
+
+// Rotates n points by `places` (any sign, any size): to the right when `right`, else to the left;
+// a negative count turns the other way.
+void rotate_by(fcomplex* v, long n, double places, bool right) {
+    if (n < 2 || !std::isfinite(places)) return;
+    long shift = static_cast<long>(std::fmod(std::trunc(places), static_cast<double>(n)));
+    if (shift < 0) {
+        shift = -shift;
+        right = !right;
+    }
+    if (shift == 0) return;
+    std::rotate(v, right ? v + n - shift : v + shift, v + n);
+}
+
+// The pair rule: of two mirror points the one whose real part is smaller in magnitude gives its
+// real part to the other; on a tie `second` gives its real part to `first`.
+inline void settle(fcomplex& first, fcomplex& second) {
+    const float a = first.real();
+    const float b = second.real();
+    if (std::fabs(a) < std::fabs(b))
+        second.real(a);
+    else
+        first.real(b);
+}
+
+// Reads the n slices of the n x n native file at `path` into the rows of `matrix`. False after
+// the message.
+bool read_square(const char* path, fcomplex** matrix, long n) {
+    cdff_header record;
+    std::FILE* stream = open_slices(path, record);
+    if (!stream) {
+        message_beep(0);
+        warn_path("Unable to open file %s", path);
+        return false;
+    }
+    bool ok = record.points[0] == n;
+    for (long i = 0; ok && i < n; ++i) {
+        if (!read_slice(stream, matrix[i], record)) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not get slice number %ld", i + 1);
+            warning_box(message_buffer);
+            ok = false;
+        }
+    }
+    std::fclose(stream);
+    return ok;
+}
+
+// The symmetrised file becomes File A.
+int take_output_as_fileA(HWND window, const std::string& output) {
+    remember_file_A_name(output.c_str());
+    if (!FileRead(window, fileA_name)) return 0;
+    set_window_title(window, fileA_title);
+    return 1;
+}
+
+// "SY.TMP" in the program's private temp folder (the system one before start-up has set it).
+std::string scratch_file() {
+    char folder[PATH_SIZE] = "";
+    if (temp_file_path[0] && split_path(temp_file_path, folder, nullptr, nullptr) && folder[0])
+        return std::string(folder) + "SY.TMP";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = (tmp && *tmp) ? tmp : "/tmp";
+    if (path.back() != '/') path += '/';
+    return path + "SY.TMP";
+}
+
+// The road for any size: the transpose of File A goes to "SY.TMP"; then row i of File A and
+// row i of the transpose (column i of File A) give output row i, two vectors at a time. The
+// output is the transpose of File A with symmetric real parts; on a tie the point of the higher
+// slice wins.
+int symmetrize_through_files(HWND window, const std::string& fileA, const std::string& output,
+                             const std::string& title) {
+    const long n = headerA.points[0];
+    const std::string scratch = scratch_file();
+    std::remove(scratch.c_str());
+    // Opening the scratch file as File C also ends whatever the matrix road had begun.
+    if (!open_fileC(window, scratch.c_str())) {
+        file_warning_box(window, "Could not open File: %s", title.c_str());
+        return 0;
+    }
+    if (!TD_2D_file(window, fileA.c_str())) {
+        warning_box("Unable to do TD in SY to a temp file.");
+        close_fileC(window, -1);
+        std::remove(scratch.c_str());
+        return 0;
+    }
+    if (!close_fileC(window, -1)) {
+        std::remove(scratch.c_str());
+        return 0;
+    }
+    if (!open_fileC(window, output.c_str())) {
+        file_warning_box(window, "Could not open File: %s", title.c_str());
+        std::remove(scratch.c_str());
+        return 0;
+    }
+    cdff_header record_a;
+    cdff_header record_t;
+    std::FILE* a = open_slices(fileA.c_str(), record_a);
+    std::FILE* t = a ? open_slices(scratch.c_str(), record_t) : nullptr;
+    fcomplex* row = alloc_cvector(n);
+    fcomplex* column = alloc_cvector(n);
+    bool ok = true;
+    if (!a || !t) {
+        message_beep(0);
+        warn_path("Unable to open file %s", a ? scratch.c_str() : fileA.c_str());
+        ok = false;
+    } else if (!row || !column) {
+        warning_box("Could not allocate memory SY operation!");
+        ok = false;
+    }
+    {
+        for (long i = 0; ok && i < n; ++i) {
+            if (!read_slice(a, row, record_a)) {
+                warning_box("Error getting bottom slice in SY function");
+                ok = false;
+            } else if (!read_slice(t, column, record_t)) {
+                warning_box("Error getting left slice in SY function");
+                ok = false;
+            } else {
+                // column[j] is point i of slice j, row[j] point j of slice i.
+                for (long j = 0; j < n; ++j) {
+                    const float from_j = column[j].real();
+                    const float from_i = row[j].real();
+                    const bool j_higher = j > i;
+                    const float higher = j_higher ? from_j : from_i;
+                    const float lower = j_higher ? from_i : from_j;
+                    column[j].real(std::fabs(lower) < std::fabs(higher) ? lower : higher);
+                }
+                ok = write_vector_to_fileC(column, n) != 0;
+            }
+        }
+    }
+    if (a) std::fclose(a);
+    if (t) std::fclose(t);
+    free_cvector(&row);
+    free_cvector(&column);
+    std::remove(scratch.c_str());
+    if (!close_fileC(window, -1) || !ok) return 0;
+    return take_output_as_fileA(window, output);
+}
+
+// Level 0: one n x n matrix when memory allows, else through files.
+int symmetrize_file(HWND window) {
+    const long n = headerA.points[0];
+    if (fileC_open) {
+        warning_box("File C is already opened!\nClose it before doing SY.");
+        return 0;
+    }
+    if (!may_drop_changes(window, "SY")) return 0;
+    const std::string fileA = fileA_name;
+    if (!choose_fileC_output(window, fileA.c_str())) return 0;
+    const std::string output = fileC_name;
+    const std::string title = fileC_title;
+    if (!open_fileC(window, output.c_str())) {
+        file_warning_box(window, "Could not open File: %s", title.c_str());
+        return 0;
+    }
+    fcomplex** matrix = alloc_cvmx(n, n);
+    if (matrix) {
+        if (!read_square(fileA.c_str(), matrix, n)) {
+            free_cvmx(matrix);
+            close_fileC(window, -1);
+            return 0;
+        }
+        const int written = symmetrize_matrix_to_fileC(window, matrix, n);
+        free_cvmx(matrix);
+        if (written) return close_fileC(window, -1) ? take_output_as_fileA(window, output) : 0;
+    }
+    return symmetrize_through_files(window, fileA, output, title);
+}
+
+}  // namespace
+
+void rotate_left_one(long n, fcomplex* vector) {
+    if (n > 1 && vector) std::rotate(vector, vector + 1, vector + n);
+}
+
+void rotate_right_one(long n, fcomplex* vector) {
+    if (n > 1 && vector) std::rotate(vector, vector + n - 1, vector + n);
+}
+
+int tilt_slices(int direction, double slope) {
+    const long n = headerA.points[0];
+    const long slices = headerA.points[1];
+    if (!cvmxSlices) return 1;
+    const long m = slices / 2;
+    const bool right = direction == 1;
+    for (long t = 1; m + t < slices; ++t) rotate_by(cvmxSlices[m + t], n, slope * double(t), right);
+    for (long t = 1; m - t >= 0; ++t) rotate_by(cvmxSlices[m - t], n, slope * double(t), !right);
+    return 1;
+}
+
+int tilt_command(HWND window, const char*) {
+    const int level = get_arrayed_level();
+    if (level != LEVEL_COMPLEX) return reply("  TILT command not supported in Arrayed mode level %d", level);
+    if (headerA.points[1] < 2) return reply("   Not a 2D file.");
+    // The ratio of the digital resolutions of dimensions 2 and 1.
+    const float resolution1 = headerA.sweep_width[0] / float(headerA.points[0]);
+    const float resolution2 = headerA.sweep_width[1] / float(headerA.points[1]);
+    float s0 = resolution2 / resolution1;
+    if (!std::isfinite(s0)) s0 = 0.0f;
+    const char* separators = " ,\r\n";
+    const char* first = next_command_token(separators);
+    const char* second = first ? next_command_token(separators) : nullptr;
+    int direction = 0;
+    double slope = s0;
+    if (first && second) {
+        direction = is_word(first, "c") ? 1 : 0;
+        slope = std::atof(second);
+    } else if (first) {
+        if (is_word(first, "c"))
+            direction = 1;
+        else if (!is_word(first, "cc"))
+            slope = std::atof(first);
+    }
+    if (!std::isfinite(slope)) return reply("   The tilt slope must be a finite number.");
+    tilt_slices(direction, slope);
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
+}
+
+int symmetrize_in_memory() {
+    const long n = headerA.points[0];
+    for (long i = 0; i < n; ++i)
+        for (long j = i + 1; j < n; ++j) settle(cvmxSlices[i][j], cvmxSlices[j][i]);
+    data_modified = 1;
+    return 1;
+}
+
+int symmetrize_matrix_to_fileC(HWND, fcomplex** matrix, long n) {
+    for (long i = 0; i < n; ++i)
+        for (long j = i + 1; j < n; ++j) settle(matrix[j][i], matrix[i][j]);
+    for (long i = 0; i < n; ++i)
+        if (!write_vector_to_fileC(matrix[i], n)) return 0;
+    return 1;
+}
+
+int symmetrize_tilted() {
+    const long n = headerA.points[0];
+    const long m = headerA.points[1] / 2 - 1;
+    for (long t = 0; t <= m; ++t) {
+        fcomplex* earlier = cvmxSlices[m - t];
+        fcomplex* later = cvmxSlices[m + 1 + t];
+        for (long x = 0; x < n; ++x) settle(earlier[x], later[x]);
+    }
+    data_modified = 1;
+    return 1;
+}
+
+int symmetrize_square(HWND window) {
+    if (!fileA_name[0]) {
+        warning_box("No file A.");
+        return 0;
+    }
+    if (headerA.points[1] < 2) {
+        warning_box("Not a 2D file.");
+        return 0;
+    }
+    if (headerA.points[1] != headerA.points[0]) {
+        warning_box("Not a Square 2D file.");
+        return 0;
+    }
+    const int level = get_arrayed_level();
+    if (level == LEVEL_COMPLEX) return symmetrize_in_memory();
+    if (level == LEVEL_NONE) return symmetrize_file(window);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Symmetrization not supported in Arrayed mode level %d", level);
+    warning_box(message_buffer);
+    return 0;
+}
+
+int symmetrize_command(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word) {
+        int result = 0;
+        {
+            wait_cursor_guard wait;
+            result = symmetrize_square(window);
+        }
+        redraw_after_command(window);
+        return result;
+    }
+    if (!is_word(word, "tilted")) return reply("   USAGE:  SY <tilted>");
+    const int level = get_arrayed_level();
+    if (level != LEVEL_COMPLEX) return reply("  [SY tilted]  command not supported in Arrayed mode level %d", level);
+    if (headerA.points[1] <= 1) return reply("   Not a 2D file.");
+    return symmetrize_tilted();
+}

@@ -1,0 +1,461 @@
+#include "processing/transpose.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/filec.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "processing/phase.h"
+#include "processing/wait_cursor.h"
+
+namespace {
+
+void warn(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
+    va_end(args);
+    warning_box(message_buffer);
+}
+
+// Rows and columns of a tile: 32 x 32 complex points (8 KB) of source and of destination stay in
+// the first-level cache together.
+constexpr long TILE = 32;
+
+// dst(c)[r] := src(r)[c] for r < rows and c < cols, a tile at a time, so that neither side is
+// walked across its rows point by point.
+template <class Src, class Dst>
+void transpose_tiles(long rows, long cols, Src src, Dst dst) {
+    fcomplex* out[TILE];
+    for (long c0 = 0; c0 < cols; c0 += TILE) {
+        const long c1 = std::min(cols, c0 + TILE);
+        for (long c = c0; c < c1; ++c) out[c - c0] = dst(c);
+        for (long r0 = 0; r0 < rows; r0 += TILE) {
+            const long r1 = std::min(rows, r0 + TILE);
+            for (long r = r0; r < r1; ++r) {
+                const fcomplex* in = src(r);
+                for (long c = c0; c < c1; ++c) out[c - c0][r] = in[c];
+            }
+        }
+    }
+}
+
+void swap_header_dims(cdff_header& h, int d) {
+    const int i = d - 1;
+    std::swap(h.points[0], h.points[i]);
+    auto clamp_order = [](int32_t v) { return std::clamp<int32_t>(v, 1, 4); };
+    const int32_t order0 = h.acq_order[0];
+    h.acq_order[0] = clamp_order(h.acq_order[i]);
+    h.acq_order[i] = clamp_order(order0);
+    char name0[TEXT_SIZE];
+    char name1[TEXT_SIZE];
+    std::snprintf(name0, TEXT_SIZE, "%s", h.nucleus[0]);
+    std::snprintf(name1, TEXT_SIZE, "%s", h.nucleus[i]);
+    set_nucleus_name(h, name1, 1);
+    set_nucleus_name(h, name0, d);
+    std::swap(h.acquisition_mode[0], h.acquisition_mode[i]);
+    std::swap(h.domain[0], h.domain[i]);
+    std::swap(h.axis_type[0], h.axis_type[i]);
+    std::swap(h.sweep_width[0], h.sweep_width[i]);
+    std::swap(h.frequency[0], h.frequency[i]);
+    std::swap(h.offset[0], h.offset[i]);
+    std::swap(h.group_word19[0], h.group_word19[i]);
+    std::swap(h.group_word20[0], h.group_word20[i]);
+    std::swap(h.phase_A[0], h.phase_A[i]);
+    std::swap(h.phase_B[0], h.phase_B[i]);
+    std::swap(h.phase_C[0], h.phase_C[i]);
+    set_last_total_phase({h.phase_A[0], h.phase_B[0], h.phase_C[0]});
+    std::swap(h.total_lb[0], h.total_lb[i]);
+    int* lower = d == 2 ? &show.zoom_y0 : d == 3 ? &show.zoom_z0 : &show.zoom_w0;
+    int* upper = d == 2 ? &show.zoom_y1 : d == 3 ? &show.zoom_z1 : &show.zoom_w1;
+    std::swap(show.zoom_x0, *lower);
+    std::swap(show.zoom_x1, *upper);
+}
+
+// The header of the data set after an in-memory exchange of dimensions 1 and d: the exchanged
+// dimension comes back complex.
+void exchange_in_header(int d) {
+    headerA.acquisition_mode[d - 1] = 1;
+    swap_header_dims(headerA, d);
+}
+
+int out_of_memory(const char* module) {
+    warn("Failed to get ** memory in %s", module);
+    return 0;
+}
+
+bool is_any_case(const char* word, const char* keyword) {
+    return strcasecmp(word, keyword) == 0;
+}
+
+// The transpose code of a command word, 0 for a word outside the table.
+int code_of_word(const char* word) {
+    if (std::strcmp(word, "2") == 0) return TD_DIM2;
+    if (std::strcmp(word, "3") == 0) return TD_DIM3;
+    if (std::strcmp(word, "4") == 0 || is_any_case(word, "AiBr") || is_any_case(word, "hyper")) return TD_HYPER;
+    if (is_any_case(word, "AiBi") || is_any_case(word, "echo")) return TD_ECHO;
+    if (is_any_case(word, "noswap")) return TD_NOSWAP;
+    return 0;
+}
+
+// Level 0: File A transposed into a new file, which becomes File A.
+int transpose_file(HWND window, const char* path) {
+    if (strcasecmp(path, fileA_name) != 0) {
+        warning_box("TD operation must be on the current File A.");
+        return 0;
+    }
+    // Refused before anything is read again or asked, so that nothing is lost by the refusal.
+    if (fileC_open) {
+        warning_box("File C is already opened!\nClose it before doing TD.");
+        return 0;
+    }
+    if (!may_drop_changes(window, "TD")) return 0;
+    const std::string file = fileA_name;
+    if (!FileRead(window, file.c_str())) {
+        file_warning_box(window, "Could not open file A - %s\nfor TD operation.", file.c_str());
+        return 0;
+    }
+    if (headerA.points[1] <= 1) {
+        message_beep(0);
+        warning_box("Not a 2D file");
+        return 0;
+    }
+    if (headerA.points[2] > 1 || headerA.points[3] > 1) {
+        warning_box("TD in a file transposes 2D files only.\nEnter the 3D or 4D arrayed mode to transpose this one.");
+        return 0;
+    }
+    if (!choose_fileC_output(window, file.c_str())) return 0;
+    if (!open_fileC(window, fileC_name)) return 0;
+    if (!TD_2D_file(window, file.c_str())) {
+        warning_box("Failed TD operation");
+        return 0;
+    }
+    headerC.acquisition_mode[1] = 1;
+    headerA.acquisition_mode[1] = 1;
+    swap_header_dims_1_2(headerA);
+    swap_header_dims_1_2(headerC);
+    const std::string output = fileC_name;
+    if (!close_fileC(window, -1)) return 0;
+    remember_file_A_name(output.c_str());
+    if (!FileRead(window, fileA_name)) return 0;
+    set_window_title(window, fileA_title);
+    data_modified = 1;
+    return 1;
+}
+
+// The slices of the file, read again from the first, each copied into rows [start, start + n)
+// of the matrix by `take`. False after the message.
+template <class Take>
+bool read_all_slices(std::FILE* stream, const cdff_header& record, long p2, fcomplex* slice, Take take) {
+    if (fseeko(stream, get_slice_offset(0, record), SEEK_SET) != 0) return false;
+    for (long k = 0; k < p2; ++k) {
+        if (!read_slice(stream, slice, record)) {
+            warn("Could not get slice number %ld", k + 1);
+            return false;
+        }
+        take(k, slice);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::FILE* open_slices(const char* path, cdff_header& record) {
+    std::FILE* stream = std::fopen(path, "rb");
+    if (!stream) return nullptr;
+    const int type = get_file_header_type(stream);
+    if (type == 0 || !read_header_record(stream, type, record) ||
+        fseeko(stream, get_slice_offset(0, record), SEEK_SET) != 0) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return stream;
+}
+
+bool choose_fileC_output(HWND window, const char* fileA) {
+    if (!is_macro_or_link_running() || !fileC_name[0]) {
+        if (!save_file_dialog(window, fileC_name, fileC_title)) {
+            file_warning_box(window, "Could not open File: %s", fileC_title);
+            return false;
+        }
+    } else if (!fileC_title[0]) {
+        title_of(fileC_name, fileC_title);
+    }
+    // File C is created empty before File A is read: File A itself as the output would be lost.
+    if (same_file(fileC_name, fileA)) {
+        warning_box("The output cannot be File A itself.\nChoose another file.");
+        return false;
+    }
+    return true;
+}
+
+bool may_drop_changes(HWND window, const char* command) {
+    if (!data_modified || is_macro_or_link_running()) return true;
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "Continue with %s without saving current data?", command);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "%s works on File A as it is on disk: the changes not saved will be lost.", command);
+    return ask_yes_no(window, caption, message_buffer) == ID_YES;
+}
+
+void swap_header_dims_1_2(cdff_header& header) {
+    swap_header_dims(header, 2);
+}
+void swap_header_dims_1_3(cdff_header& header) {
+    swap_header_dims(header, 3);
+}
+void swap_header_dims_1_4(cdff_header& header) {
+    swap_header_dims(header, 4);
+}
+
+int TD_2D_file(HWND window, const char* path) {
+    (void)window;
+    const long p1 = headerA.points[0];
+    const long p2 = headerA.points[1];
+    if (p1 < 1 || p2 < 1) return 0;
+    cdff_header record;
+    std::FILE* stream = open_slices(path, record);
+    if (!stream || record.points[0] != p1) {
+        if (stream) std::fclose(stream);
+        file_warning_box(window, "Could not open file A - %s\nfor TD operation.", path);
+        return 0;
+    }
+    fcomplex* slice = alloc_cvector(std::max(p1, p2));
+    if (!slice) {
+        std::fclose(stream);
+        warning_box("Not enough memory for TD in TD");
+        return 0;
+    }
+    // The largest block of output rows that fits: the whole transpose in one reading pass when
+    // memory allows, else as many passes as blocks.
+    long rows = p1;
+    fcomplex** m = alloc_cvmx(rows, p2);
+    while (!m && rows > 1) {
+        rows /= 2;
+        m = alloc_cvmx(rows, p2);
+    }
+    if (!m) {
+        free_cvector(&slice);
+        std::fclose(stream);
+        warning_box("Not enough memory for TD in TD");
+        return 0;
+    }
+    if (get_debug_messages()) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Allocated an array of:\n Rows = %ld\n Columns = %ld Complex Words", p2, rows);
+        warning_box(message_buffer);
+    }
+    bool ok = true;
+    for (long start = 0; ok && start < p1; start += rows) {
+        const long n = std::min(rows, p1 - start);
+        ok = read_all_slices(stream, record, p2, slice, [&](long k, const fcomplex* s) {
+            for (long r = 0; r < n; ++r) m[r][k] = s[start + r];
+        });
+        for (long r = 0; ok && r < n; ++r) {
+            if (!write_vector_to_fileC(m[r], p2)) {
+                warn("Could not save slice number %ld", start + r + 1);
+                ok = false;
+            }
+        }
+    }
+    free_cvmx(m);
+    free_cvector(&slice);
+    std::fclose(stream);
+    return ok ? 1 : 0;
+}
+
+int TD_2D() {
+    const long p1 = headerA.points[0];
+    const long p2 = headerA.points[1];
+    fcomplex** old = cvmxSlices;
+    fcomplex** table = old ? alloc_cvmx(p1, p2) : nullptr;
+    if (!table) return out_of_memory("TD");
+    transpose_tiles(p2, p1, [&](long k) { return old[k]; }, [&](long j) { return table[j]; });
+    exchange_in_header(2);
+    free_cvmx(old);
+    cvmxSlices = table;
+    slice_index = 0;
+    show.cvNMRdata = table[0];
+    return 1;
+}
+
+int PairWise(int code) {
+    const long p1 = headerA.points[0];
+    const long p2 = headerA.points[1];
+    cvpair** old = cvmxPairs;
+    cvpair** table = old ? alloc_cvpairs(p1, p2) : nullptr;
+    if (!table) return out_of_memory("PairWise TD");
+    for (long j0 = 0; j0 < p1; j0 += TILE) {
+        const long j1 = std::min(p1, j0 + TILE);
+        for (long k = 0; k < p2; ++k) {
+            const fcomplex* a = old[k]->A;
+            const fcomplex* b = old[k]->B;
+            for (long j = j0; j < j1; ++j) {
+                fcomplex& na = table[j]->A[k];
+                fcomplex& nb = table[j]->B[k];
+                if (code == TD_ECHO) {
+                    na = {a[j].real(), b[j].imag()};
+                    nb = {b[j].real(), a[j].imag()};
+                } else if (code == TD_NOSWAP) {
+                    na = a[j];
+                    nb = b[j];
+                } else {
+                    na = {a[j].real(), b[j].real()};
+                    nb = {a[j].imag(), b[j].imag()};
+                }
+            }
+        }
+    }
+    exchange_in_header(2);
+    free_cvpairs(old);
+    cvmxPairs = table;
+    slice_index = 0;
+    show.cvNMRdata = table[0]->A;
+    return 1;
+}
+
+int TD_2to1() {
+    const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2];
+    fcomplex*** old = cvmx3D;
+    fcomplex*** table = old ? alloc_cvmx3(p3, p1, p2) : nullptr;
+    if (!table) return out_of_memory("TD_2to1 module of TD");
+    for (long p = 0; p < p3; ++p)
+        transpose_tiles(p2, p1, [&](long k) { return old[p][k]; }, [&](long j) { return table[p][j]; });
+    exchange_in_header(2);
+    free_cvmx3(old);
+    cvmx3D = table;
+    slice_index = plane_index = 0;
+    show.cvNMRdata = table[0][0];
+    return 1;
+}
+
+int TD_3to1() {
+    const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2];
+    fcomplex*** old = cvmx3D;
+    fcomplex*** table = old ? alloc_cvmx3(p1, p2, p3) : nullptr;
+    if (!table) return out_of_memory("TD_3to1 module of TD");
+    for (long k = 0; k < p2; ++k)
+        transpose_tiles(p3, p1, [&](long p) { return old[p][k]; }, [&](long j) { return table[j][k]; });
+    exchange_in_header(3);
+    free_cvmx3(old);
+    cvmx3D = table;
+    slice_index = plane_index = 0;
+    show.cvNMRdata = table[0][0];
+    return 1;
+}
+
+namespace {
+
+void install_4D(fcomplex**** table) {
+    free_cvmx4(cvmx4D);
+    cvmx4D = table;
+    slice_index = plane_index = cube_index = 0;
+    show.cvNMRdata = table[0][0][0];
+}
+
+}  // namespace
+
+int TD_4D_2to1() {
+    const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
+    fcomplex**** old = cvmx4D;
+    fcomplex**** table = old ? alloc_cvmx4(p4, p3, p1, p2) : nullptr;
+    if (!table) return out_of_memory("TD_4D_2to1 module of TD");
+    for (long c = 0; c < p4; ++c)
+        for (long p = 0; p < p3; ++p)
+            transpose_tiles(p2, p1, [&](long k) { return old[c][p][k]; }, [&](long j) { return table[c][p][j]; });
+    exchange_in_header(2);
+    install_4D(table);
+    return 1;
+}
+
+int TD_4D_3to1() {
+    const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
+    fcomplex**** old = cvmx4D;
+    fcomplex**** table = old ? alloc_cvmx4(p4, p1, p2, p3) : nullptr;
+    if (!table) return out_of_memory("TD_4D_3to1 module of TD");
+    for (long c = 0; c < p4; ++c)
+        for (long k = 0; k < p2; ++k)
+            transpose_tiles(p3, p1, [&](long p) { return old[c][p][k]; }, [&](long j) { return table[c][j][k]; });
+    exchange_in_header(3);
+    install_4D(table);
+    return 1;
+}
+
+int TD_4D_4to1() {
+    const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
+    fcomplex**** old = cvmx4D;
+    fcomplex**** table = old ? alloc_cvmx4(p1, p3, p2, p4) : nullptr;
+    if (!table) return out_of_memory("TD_4D_4to1 module of TD");
+    for (long p = 0; p < p3; ++p)
+        for (long k = 0; k < p2; ++k)
+            transpose_tiles(p4, p1, [&](long c) { return old[c][p][k]; }, [&](long j) { return table[j][p][k]; });
+    exchange_in_header(4);
+    install_4D(table);
+    return 1;
+}
+
+int do_TD(HWND window, const char* path, int code) {
+    const int level = get_arrayed_level();
+    switch (level) {
+        case LEVEL_NONE:
+            return transpose_file(window, path ? path : "");
+        case LEVEL_COMPLEX:
+            return TD_2D();
+        case LEVEL_PAIRWISE:
+            return PairWise(code == TD_ECHO || code == TD_NOSWAP ? code : TD_HYPER);
+        case LEVEL_3D:
+            return code == TD_DIM3 ? TD_3to1() : TD_2to1();
+        case LEVEL_4D:
+            return code == TD_DIM3 ? TD_4D_3to1() : code == TD_HYPER ? TD_4D_4to1() : TD_4D_2to1();
+        default:
+            warn("TD not supported in Arrayed mode level %d", level);
+            return 0;
+    }
+}
+
+int TD_command(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    int code = 0;
+    if (word) {
+        code = code_of_word(word);
+        if (!code) return 0;
+    } else {
+        const int type = process_type_index(headerA.validate_process_type());
+        if (type == 0) {
+            if (headerA.points[1] < 2) {
+                warning_box("PT set to 1D\nUse argument or reset PT");
+                redraw_after_command(window);
+                return 0;
+            }
+            headerA.set_process_type("2D_MAGNITUDE");
+        }
+        static constexpr int codes[PROCESS_TYPE_COUNT] = {TD_DIM2, TD_DIM2,  TD_NOSWAP, TD_HYPER,
+                                                          TD_ECHO, TD_HYPER, 0,         0};
+        code = codes[std::max(0, type)];
+        if (!code) {
+            warning_box(type == 6 ? "TD needs a 2 or 3 argument." : "TD needs a 2, 3 or 4 argument.");
+            redraw_after_command(window);
+            return 0;
+        }
+    }
+    int result = 0;
+    {
+        wait_cursor_guard wait;
+        result = do_TD(window, fileA_name, code);
+    }
+    redraw_after_command(window);
+    return result;
+}

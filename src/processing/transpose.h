@@ -1,0 +1,51 @@
+// TRANSPOSE / TD: exchanging dimension 1 of the data set with dimension 2, 3 or 4, so that the
+// next transform or window reaches another dimension. At arrayed level 0 the file is transposed
+// into a new native file built through File C, which then becomes File A; at levels 1 to 4 the
+// slice table is replaced by a transposed copy (at level 2 with the pair recombinations). The
+// per-dimension header fields of the two exchanged dimensions are exchanged with the data.
+#pragma once
+
+#include <cstdio>
+
+#include "data/cdff_header.h"
+#include "platform/window_handle.h"
+
+// Transpose codes: 2, 3 and 4 exchange dimension 1 with that dimension (3 and 4 only where the
+// level has it); at level 2, 4 is the hypercomplex, 5 the echo/anti-echo recombination and 6 the
+// plain transpose of the pairs.
+enum : int { TD_DIM2 = 2, TD_DIM3 = 3, TD_HYPER = 4, TD_ECHO = 5, TD_NOSWAP = 6 };
+
+// TD [2|3|4|AiBr|hyper|AiBi|echo|noswap]; without a word the code comes from the process type.
+// 1 done, 0 failed or refused.
+int TD_command(HWND window, const char* word);
+// The driver by arrayed level; `path` must be File A's. 1, or 0 after the failure was reported.
+int do_TD(HWND window, const char* path, int code);
+// Appends the transpose of the 2D native file `path` (sizes of headerA) to the open File C: P1
+// slices of P2 points. 1, or 0 after the failure was reported.
+int TD_2D_file(HWND window, const char* path);
+
+// Opens the native file at `path` for reading at its first slice, its header in `record`; null
+// when it cannot be opened or its header read.
+std::FILE* open_slices(const char* path, cdff_header& record);
+// The output of a file transpose or symmetrisation, File C: the name a running macro or link has
+// set, else the save dialog's choice; never File A itself. False after the message.
+bool choose_fileC_output(HWND window, const char* fileA);
+// Commands that work on File A as it is on disk ask before unsaved changes are dropped (not
+// while a macro or link runs). True to go on.
+bool may_drop_changes(HWND window, const char* command);
+
+// The in-memory transposes of levels 1 to 4; each leaves the data set and header untouched when
+// it cannot allocate the new table. 1 or 0.
+int TD_2D();
+int PairWise(int code);
+int TD_2to1();
+int TD_3to1();
+int TD_4D_2to1();
+int TD_4D_3to1();
+int TD_4D_4to1();
+
+// Exchange the per-dimension fields of dimension 1 and dimension 2, 3 or 4 in `header`, the
+// stored phase totals and the zoom region with them.
+void swap_header_dims_1_2(cdff_header& header);
+void swap_header_dims_1_3(cdff_header& header);
+void swap_header_dims_1_4(cdff_header& header);
