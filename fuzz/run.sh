@@ -107,16 +107,22 @@ run_one() {
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" -close_fd_mask=1 > "$work/log" 2>&1
   local status=$? runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
-  local found=0
+  # A crash, a sanitizer report, a leak, a time-out or an allocation beyond the limit fails the
+  # run; an input slower than 10 s is only named (it stays in the run's folder).
+  local found=0 slow=0
   for a in "$work"/artifacts/*; do
     [ -f "$a" ] || continue
+    case $(basename "$a") in
+      slow-unit-*) slow=$((slow + 1)); continue ;;
+    esac
     mkdir -p "fuzz/regressions/$t"
     cp "$a" "fuzz/regressions/$t/"
     found=$((found + 1))
   done
-  printf '%-22s %6s s  %12s executions  %s\n' "$t" "$seconds" "${runs:-?}" \
-    "$([ $found -eq 0 ] && [ $status -eq 0 ] && echo "nothing found" || echo "FAILED ($found inputs kept, log $work/log)")" \
-    | tee -a $report.new
+  local outcome="nothing found"
+  [ $found -eq 0 ] && [ $status -eq 0 ] || outcome="FAILED ($found inputs kept, log $work/log)"
+  [ $slow -eq 0 ] || outcome="$outcome; $slow inputs slower than 10 s in $work/artifacts"
+  printf '%-22s %6s s  %12s executions  %s\n' "$t" "$seconds" "${runs:-?}" "$outcome" | tee -a $report.new
 }
 running=0
 for t in "${targets[@]}"; do

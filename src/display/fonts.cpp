@@ -3,7 +3,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,7 +160,10 @@ void scale_pair(HWND window, int first, int second, float factor) {
 // ---- Set-up ---------------------------------------------------------------------------------------
 
 int font_height(const DC& dc, int size) {
-    const int h = size * dc.get_device_caps(LOGPIXELSY) / 720;
+    // A configured size may be anything an int holds: the height is worked out in 64 bits and held
+    // to the int range.
+    const int64_t height = int64_t{size} * dc.get_device_caps(LOGPIXELSY) / 720;
+    const int h = static_cast<int>(std::clamp<int64_t>(height, -INT_MAX, INT_MAX));
     return h > 0 ? -h : h;
 }
 

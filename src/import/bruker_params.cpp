@@ -146,8 +146,10 @@ bool angle_text(const char* line, std::string& text) {
     return true;
 }
 
-std::string bruker_date_text(int64_t seconds, bool zero_is_now) {
-    if (seconds == 0 && zero_is_now) seconds = clock_seam ? clock_seam() : std::time(nullptr);
+std::string bruker_date_text(double seconds, bool zero_is_now) {
+    // Beyond a million years (or no number at all) no calendar date can follow.
+    if (!(std::fabs(seconds) < 3.2e13)) return {};
+    if (seconds == 0 && zero_is_now) seconds = static_cast<double>(clock_seam ? clock_seam() : std::time(nullptr));
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm utc{};
     if (!gmtime_r(&t, &utc) || utc.tm_year < -1900 || utc.tm_year > 9999 - 1900) return {};

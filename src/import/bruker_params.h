@@ -72,8 +72,8 @@ bool angle_text(const char* line, std::string& text);
 
 // The acquisition date: `seconds` since 1 January 1970 (0: now, when `zero_is_now`) as the UTC
 // text "Www Mmm dd hh:mm:ss yyyy" (the day right-aligned in two places). A time that the
-// calendar cannot hold gives an empty text.
-std::string bruker_date_text(int64_t seconds, bool zero_is_now);
+// calendar cannot hold, or a value that is no finite number, gives an empty text.
+std::string bruker_date_text(double seconds, bool zero_is_now);
 // Test seam for "now" (null: the system clock).
 void set_bruker_clock(std::time_t (*now)());
 

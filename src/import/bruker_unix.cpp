@@ -100,7 +100,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
         if (key == "##ORIGIN") {
             words.sgi = strcasecmp(r.value().c_str(), "UXNMR/P") == 0 ? 1 : 0;
         } else if (key == "##$DATE") {
-            copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
+            copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
         } else if (key == "##$SW_h") {
             h.sweep_width[0] = to_float(r.number());
             words.sw = r.value();

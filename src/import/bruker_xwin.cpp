@@ -261,7 +261,7 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words) {
             dated = true;
         } else if (key == "##$DATE") {
             if (dated) continue;
-            copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
+            copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
             dated = true;
         } else if (key == "##$SW") {
             h.sweep_width[0] = to_float(r.number() * h.frequency[0]);

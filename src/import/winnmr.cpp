@@ -388,7 +388,7 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h) {
         if (key == "$$") {
             take_comment_date(r, h, dated);
         } else if (key == "##$DATE") {
-            copy_text(h.date, TEXT_SIZE, bruker_date_text(static_cast<int64_t>(r.number()), true), 24);
+            copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
             dated = true;
         } else if (key == "##$TD") {
             h.points[0] = r.integer();
