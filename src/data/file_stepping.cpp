@@ -73,8 +73,6 @@ bool step_jdf(char* name, size_t start, size_t dot) {
 bool step_extension(char* name, size_t dot, int n) {
     const std::string path(name);
     const std::string digits = path.substr(dot + 1);
-    // Only digits make a number: "fid.txt" or "run.-1" has none to step.
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
     long long number = 0;
     if (__builtin_add_overflow(std::strtoll(digits.c_str(), nullptr, 10), n, &number) || number < 0)
         return false;

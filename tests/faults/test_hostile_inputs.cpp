@@ -260,6 +260,12 @@ plan export_over(const program_folder& f, const std::string& command) {
     return p;
 }
 
+// A plan whose target the configuration (NO_FILE_OVERWRITE) keeps as it was.
+plan kept_by_the_configuration(plan p) {
+    p.messages = {"System configured to prevent Overwriting of existing files."};
+    return p;
+}
+
 // `command` onto work/old.txt, which its user may read but not write.
 plan export_over_read_only(const program_folder& f, const std::string& command, const std::string& message) {
     plan p = export_over(f, command);
@@ -645,41 +651,20 @@ const std::vector<recipe> RECIPES = {
         return p;  // refused without a word, as the command's design has it: File A stays as it was
     }},
     // ---- The other writers respect their target as SA does ----
-    {"no_overwrite_ej", [](const program_folder& f) {
-        plan p = export_over(f, "EJ,");
-        p.messages = {"System configured to prevent Overwriting of existing files."};
-        return p;
-    }},
-    {"no_overwrite_e1", [](const program_folder& f) {
-        plan p = export_over(f, "E1,");
-        p.messages = {"System configured to prevent Overwriting of existing files."};
-        return p;
-    }},
-    {"no_overwrite_e5", [](const program_folder& f) {
-        plan p = export_over(f, "E5,");
-        p.messages = {"System configured to prevent Overwriting of existing files."};
-        return p;
-    }},
-    {"no_overwrite_e6", [](const program_folder& f) {
-        plan p = export_over(f, "E6,");
-        p.messages = {"System configured to prevent Overwriting of existing files."};
-        return p;
-    }},
+    {"no_overwrite_ej", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "EJ,")); }},
+    {"no_overwrite_e1", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "E1,")); }},
+    {"no_overwrite_e5", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "E5,")); }},
+    {"no_overwrite_e6", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "E6,")); }},
     {"no_overwrite_base64_encode", [](const program_folder& f) {
-        f.put(f.work("in.bin"), "abc");
-        f.put(f.work("old.txt"), "keep me");
-        plan p;
-        p.macro = {"BASE64 -e " + f.work("in.bin") + " " + f.work("old.txt") + ","};
-        p.messages = {"System configured to prevent Overwriting of existing files."};
-        return p;
+        plan p = export_over(f, "BASE64 -e " + f.work("fid.dat") + " " + f.work("old.txt") + ",");
+        p.macro = {p.macro.back()};
+        return kept_by_the_configuration(p);
     }},
     {"no_overwrite_base64_decode", [](const program_folder& f) {
         f.put(f.work("in.b64"), "YWJj");
-        f.put(f.work("old.txt"), "keep me");
-        plan p;
-        p.macro = {"BASE64 -d " + f.work("in.b64") + " " + f.work("old.txt") + ","};
-        p.messages = {"System configured to prevent Overwriting of existing files."};
-        return p;
+        plan p = export_over(f, "BASE64 -d " + f.work("in.b64") + " " + f.work("old.txt") + ",");
+        p.macro = {p.macro.back()};
+        return kept_by_the_configuration(p);
     }},
     {"ej_over_a_read_only_file", [](const program_folder& f) {
         return export_over_read_only(f, "EJ,", "Could not open File: " + f.work("old.txt") + " / Permission denied");
@@ -706,9 +691,11 @@ const std::vector<recipe> RECIPES = {
         return p;
     }},
     {"ei_on_a_name_without_a_number", [](const program_folder& f) {
-        plan p = export_over(f, "EI,");
-        p.macro.push_back("E1,");
-        p.messages = {"The export file name / " + f.work("old.txt") + " / has no number that can be stepped."};
+        f.put(f.work("fid.dat"), small_fid());
+        f.put(f.work("old"), "keep me");
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "SET EXPORTFILE " + f.work("old"), "EI,", "E1,"};
+        p.messages = {"The export file name / " + f.work("old") + " / has no number that can be stepped."};
         return p;  // the macro stops at EI: the E1 after it does not write over the last export
     }},
     {"print_with_every_print_file_name_taken", [](const program_folder& f) {

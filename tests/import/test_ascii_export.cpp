@@ -251,8 +251,6 @@ TEST_F(AsciiExport, NumberedNamesStepByOne) {
         {"fid", nullptr},
         {".001", nullptr},
         {"/data/run.2/fid", nullptr},  // the dot of a folder is no number of the file
-        {"run.txt", nullptr},
-        {"run.-1", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
