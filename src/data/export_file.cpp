@@ -1,10 +1,14 @@
 #include "data/export_file.h"
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "data/dataset.h"
 #include "data/open_file.h"
+#include "data/replacing_file.h"
 #include "data/save.h"
+#include "data/services.h"
 
 char export_filename[PATH_SIZE] = "";
 
@@ -16,4 +20,25 @@ int choose_export_file(HWND window) {
     if (!export_filename[0]) return save_file_dialog(window, fileB_name, fileB_title) ? 1 : 0;
     std::snprintf(fileB_name, sizeof fileB_name, "%s", export_filename);
     return 1;
+}
+
+void warn_export_failed(HWND window, const char* what, const replacing_file& out) {
+    if (out.error() == TARGET_KEPT) {
+        warning_box(NO_OVERWRITE_MESSAGE);
+        return;
+    }
+    const std::string reason = refusal_text(out.error());
+    file_warning_box(window, (std::string(what) + (reason.empty() ? "" : "\n" + reason)).c_str(), fileB_name);
+}
+
+bool export_data_finite() {
+    const fcomplex* v = show.cvNMRdata;
+    long bad = 0;
+    for (long i = 0; v && i < headerA.points[0]; ++i) bad += std::isfinite(v[i].real()) && std::isfinite(v[i].imag()) ? 0 : 1;
+    if (bad == 0) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s\nwas not written.", bad,
+                  fileB_name);
+    warning_box(message_buffer);
+    return false;
 }

@@ -16,3 +16,13 @@ void set_export_filename(const char* name);
 // the save dialog's choice (which refuses an existing file when overwriting is disabled). 1 when a
 // name was chosen, 0 when the dialog was cancelled or refused.
 int choose_export_file(HWND window);
+
+class replacing_file;
+
+// Says why the export file (fileB_name) could not be opened or put in place: the configuration's
+// refusal of an existing file, or `what` ("Could not open File: %s") with the system's reason.
+void warn_export_failed(HWND window, const char* what, const replacing_file& out);
+
+// The current slice holds only finite numbers; otherwise a warning that names the export file
+// (it is not written: its numbers would be nonsense) and false.
+bool export_data_finite();

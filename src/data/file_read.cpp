@@ -1,6 +1,8 @@
 // Reading a native file into the current data set, and the slice readers others share.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -292,6 +294,42 @@ void warn_points_mismatch(std::FILE* stream, const char* path, int level, int64_
             path, static_cast<long long>(extra), static_cast<long long>(all));
 }
 
+// A header that gives far more points than its file holds (far_fewer) is cut to what the file
+// holds before anything is allocated: a single slice to its points, more slices to the complete
+// ones. A few missing points still read as zero (warn_points_mismatch). False (after a message)
+// when the counts are refused or the file holds no point at all.
+bool cut_to_points_held(std::FILE* stream, const char* path, int level) {
+    if (!counts_are_sound(headerA, level)) return false;
+    const int64_t size = stream_size(stream), offset = get_data_offset(headerA);
+    const int64_t slice_bytes = get_slice_size(headerA), n = headerA.points[0];
+    const int64_t slices = int64_t{headerA.points[1]} * headerA.points[2] * headerA.points[3];
+    if (size < offset || slice_bytes <= 0 || slices > INT64_MAX / n) return true;
+    const int64_t full = (size - offset) / slice_bytes;
+    const int64_t partial = std::max<int64_t>(
+        0, ((size - offset) % slice_bytes - (headerA.hdr_type == 1 ? 4 : 0)) / int64_t{sizeof(fcomplex)});
+    const int64_t held = full * n + partial, declared = n * slices;
+    if (!far_fewer(held, declared)) return true;
+    if (held == 0) {
+        warn("The file\n%s\nholds none of the %lld points its header gives.\nFile not read.", path,
+             static_cast<long long>(declared));
+        return false;
+    }
+    if (full >= 1 && slices > 1) {
+        headerA.points[1] = static_cast<int32_t>(full);
+        headerA.points[2] = headerA.points[3] = 1;
+        warn("The file\n%s\nholds %lld of the %lld points its header gives;\nthe data set keeps its %lld complete "
+             "slices.",
+             path, static_cast<long long>(held), static_cast<long long>(declared), static_cast<long long>(full));
+    } else {
+        const int64_t kept = full >= 1 ? n : partial;
+        headerA.points[0] = static_cast<int32_t>(kept);
+        headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
+        warn("The file\n%s\nholds %lld of the %lld points its header gives;\nthe data set keeps the %lld points read.",
+             path, static_cast<long long>(held), static_cast<long long>(declared), static_cast<long long>(kept));
+    }
+    return true;
+}
+
 // Shows the new level in the status bar when the level is or was above 0.
 void announce_level(int old_level, int level) {
     set_arrayed_level(level);
@@ -361,7 +399,8 @@ int FileRead(HWND window, const char* path) {
     const int level = process_type_level(headerA.validate_process_type());
     const int old_level = get_arrayed_level();
     int64_t points_read = 0;
-    if (!header_length_is_sound(stream, headerA, path) || !read_level(stream, headerA, level, &points_read)) {
+    if (!header_length_is_sound(stream, headerA, path) || !cut_to_points_held(stream, path, level) ||
+        !read_level(stream, headerA, level, &points_read)) {
         headerA = kept;
         std::fclose(stream);
         return 0;

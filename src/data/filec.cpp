@@ -21,9 +21,11 @@
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/open_file.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/tailer.h"
+#include "platform/system.h"
 
 std::FILE* fileC = nullptr;
 int fileC_open = 0;
@@ -34,15 +36,41 @@ namespace {
 
 std::string fileC_tailer;  // the tailer of an existing File C, written back on closing
 
+int copy_bytes(std::FILE* in, std::FILE* out, int64_t bytes);
+
 void set_fileC_name(const char* path) {
     if (path != fileC_name) std::snprintf(fileC_name, PATH_SIZE, "%s", path);
 }
 
+// The working copy File C is built in: its target is written only when File C is closed, so a
+// failure on the way (a full disk, a size limit) leaves an existing file as it was.
+std::unique_ptr<replacing_file> fileC_work;
+
 void drop_fileC_stream() {
-    if (fileC) std::fclose(fileC);
+    fileC_work.reset();  // closes fileC and removes the working copy
     fileC = nullptr;
     fileC_open = 0;
     fileC_tailer.clear();
+}
+
+// Opens a fresh working copy as fileC; with `existing`, its bytes are copied in first. False after
+// a message naming `path`.
+bool open_fileC_work(const char* path, std::FILE* existing) {
+    std::string error;
+    const std::string folder = private_temp_folder(&error);
+    fileC_work = std::make_unique<replacing_file>((folder + "/fileC").c_str(), false);
+    fileC = folder.empty() ? nullptr : fileC_work->open();
+    bool ok = fileC != nullptr;
+    if (ok && existing) {
+        const int64_t size = stream_size(existing);
+        ok = size >= 0 && seek_to(existing, 0) == 0 && copy_bytes(existing, fileC, size) == 0;
+    }
+    if (!ok) {
+        warn("Could not open a working copy of File C for\n%s\n%s", path,
+             folder.empty() ? error.c_str() : refusal_text(fileC_work->error() ? fileC_work->error() : errno).c_str());
+        drop_fileC_stream();
+    }
+    return ok;
 }
 
 // Copies `bytes` bytes from the input's position to the output's in blocks. 0 done, 1 a read
@@ -129,12 +157,11 @@ int open_fileC(HWND window, const char* path) {
     set_fileC_name(name.c_str());
     // Only what a plain open for writing may write, and never a FIFO or device, which would block.
     const int refusal = write_target_refusal(fileC_name);
-    fileC = refusal ? nullptr : std::fopen(fileC_name, "w+b");
-    if (!fileC) {
-        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", fileC_name,
-             refusal_text(refusal ? refusal : errno).c_str());
+    if (refusal) {
+        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", fileC_name, refusal_text(refusal).c_str());
         return 0;
     }
+    if (!open_fileC_work(fileC_name, nullptr)) return 0;
     const int type = get_header_type();
     bool ok = write_header(window, fileC, headerA, 0) != 0;
     if (ok && type == 3) {
@@ -148,8 +175,8 @@ int open_fileC(HWND window, const char* path) {
         ok = std::fflush(fileC) == 0 && read_header_record(fileC, type, headerC);
     }
     if (!ok || seek_to(fileC, get_data_offset(headerC)) != 0) {
+        warn("Trouble writing header information to File C\n%s\n%s", fileC_name, std::strerror(errno));
         drop_fileC_stream();
-        ::unlink(fileC_name);
         return 0;
     }
     fileC_slice = 0;
@@ -166,13 +193,15 @@ int open_fileC_append(HWND, long n, const char* path) {
         warning_box(NO_OVERWRITE_MESSAGE);
         return 0;
     }
-    const int refusal = write_target_refusal(path);
-    fileC = refusal ? nullptr : std::fopen(path, "r+b");
-    if (!fileC) {
-        warn("Could not open a file called %s.\nName correct?\n%s", path,
-             refusal_text(refusal ? refusal : errno).c_str());
+    int refusal = write_target_refusal(path);
+    std::FILE* existing = refusal ? nullptr : open_for_reading(path, &refusal);
+    if (!existing) {
+        warn("Could not open a file called %s.\nName correct?\n%s", path, refusal_text(refusal).c_str());
         return 0;
     }
+    const bool opened = open_fileC_work(path, existing);
+    std::fclose(existing);
+    if (!opened) return 0;
     set_fileC_name(path);
     const int type = get_file_header_type(fileC);
     if (type == 0 || !read_header_record(fileC, type, headerC)) {
@@ -238,14 +267,11 @@ int close_fileC(HWND window, int n) {
         warning_box("Failed to write a slice in close_fileC");
         return 0;
     }
-    const bool closed = std::fclose(fileC) == 0;
-    fileC = nullptr;
-    drop_fileC_stream();
-    if (!closed) warning_box("Could Not Close FileC");
     if (!scratch.commit()) {
         warn("Could Not Copy Temp File back to FileC\n%s", refusal_text(scratch.error()).c_str());
         return 0;
     }
+    drop_fileC_stream();
     fileC_name[0] = '\0';
     return 1;
 }
@@ -335,6 +361,11 @@ int rewrite_fileA_data_set(HWND window, int type) {
 }
 
 }  // namespace
+
+void reset_fileC() {
+    drop_fileC_stream();
+    fileC_slice = 0;
+}
 
 int UpdateHeaderA(HWND window) {
     if (get_no_overwrite()) return 0;

@@ -29,6 +29,8 @@ int write_vector_to_fileC(const fcomplex* vector, long n);
 // Closes File C recording n slices when n is above 0, else the number written. 1 or 0; on a
 // failure File C stays open and unchanged.
 int close_fileC(HWND window, int n);
+// Drops an open File C without writing it (its target stays as it was): the data model's reset.
+void reset_fileC();
 // UH: rewrites File A with headerA (and the tailer of types 1 and 2), keeping the data set as it
 // is in memory. 1 or 0.
 int UpdateHeaderA(HWND window);

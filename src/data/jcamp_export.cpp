@@ -72,16 +72,16 @@ class export_target {
     // Chooses the name and opens the temporary; null (after the dialog's or our message) when
     // either fails.
     std::FILE* open() {
-        if (!choose_export_file(window_)) return nullptr;
-        out_.emplace(fileB_name);
+        if (!choose_export_file(window_) || !export_data_finite()) return nullptr;
+        out_.emplace(fileB_name, true, existing_file::as_configured);
         std::FILE* file = out_->open();
-        if (!file) file_warning_box(window_, "Could not open File: %s", fileB_name);
+        if (!file) warn_export_failed(window_, "Could not open File: %s", *out_);
         return file;
     }
     // The written file takes its target's place; 1 or 0 (with a message).
     int commit() {
         if (out_->commit()) return 1;
-        file_warning_box(window_, "Could not write File: %s", fileB_name);
+        warn_export_failed(window_, "Could not write File: %s", *out_);
         return 0;
     }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/dataset.h"
 #include "platform/system.h"
 
 namespace fs = std::filesystem;
@@ -124,6 +125,7 @@ int write_target_refusal(const char* path) {
 std::string refusal_text(int reason) {
     if (reason == 0) return {};
     if (reason == TARGET_NOT_REGULAR) return "It is not a regular file.";
+    if (reason == TARGET_KEPT) return NO_OVERWRITE_MESSAGE;
     return std::strerror(reason);
 }
 
@@ -149,8 +151,8 @@ void remove_stale_temporaries(const std::string& target) {
     remove_stale_in(folder_part(target), temp_prefix(name_part(target)));
 }
 
-replacing_file::replacing_file(const char* target, bool durable)
-    : target_(target ? target : ""), durable_(durable) {}
+replacing_file::replacing_file(const char* target, bool durable, existing_file existing)
+    : target_(target ? target : ""), durable_(durable), existing_(existing) {}
 
 replacing_file::~replacing_file() {
     abandon();
@@ -197,7 +199,9 @@ std::FILE* replacing_file::open() {
     struct stat st {};
     if (!error_) {
         exists_ = ::stat(real_.c_str(), &st) == 0;
-        if (exists_)
+        if (exists_ && existing_ == existing_file::as_configured && get_no_overwrite())
+            error_ = TARGET_KEPT;
+        else if (exists_)
             error_ = refusal_of_existing(real_, st);
         else if (errno != ENOENT)
             error_ = errno;

@@ -16,15 +16,22 @@
 #include <cstdio>
 #include <string>
 
-// A reason of ours beside the errno values: the target is not a regular file (nor a folder).
+// Reasons of ours beside the errno values: the target is not a regular file (nor a folder); the
+// target exists and the configuration forbids replacing files (NO_FILE_OVERWRITE).
 constexpr int TARGET_NOT_REGULAR = -1;
+constexpr int TARGET_KEPT = -2;
+
+// Whether a writer may replace an existing file: scratch files and the program's own files
+// always may; a file the user named is kept when the configuration says so.
+enum class existing_file { replace, as_configured };
 
 // 0 when `path` may be written as a plain open for writing would allow (a new name in a folder,
 // or an existing regular file the user may write); else why not: an errno value (EISDIR for a
 // folder, EACCES, EROFS, ELOOP, ...) or TARGET_NOT_REGULAR. Symbolic links are followed.
 int write_target_refusal(const char* path);
 
-// The text of a reason: the system's for an errno value, ours for TARGET_NOT_REGULAR; empty for 0.
+// The text of a reason: the system's for an errno value, ours for TARGET_NOT_REGULAR and
+// TARGET_KEPT; empty for 0.
 std::string refusal_text(int reason);
 
 // Opens an existing regular file for binary reading, never blocking on a FIFO or device: null when
@@ -38,8 +45,10 @@ std::string resolved_target(const std::string& path, int* error);
 class replacing_file {
    public:
     // `durable`: the data reach the disk before the file takes its place (not needed for scratch
-    // files, which no one misses after a crash).
-    explicit replacing_file(const char* target, bool durable = true);
+    // files, which no one misses after a crash). `existing`: whether an existing target is refused
+    // (TARGET_KEPT) while NO_FILE_OVERWRITE is set.
+    explicit replacing_file(const char* target, bool durable = true,
+                            existing_file existing = existing_file::replace);
     ~replacing_file();  // an uncommitted temporary is removed
     replacing_file(const replacing_file&) = delete;
     replacing_file& operator=(const replacing_file&) = delete;
@@ -64,6 +73,7 @@ class replacing_file {
     std::FILE* stream_ = nullptr;
     bool exists_ = false;
     bool durable_ = true;
+    existing_file existing_ = existing_file::replace;
     bool in_place_ = false;  // the finished copy is written into the target, not renamed over it
     int error_ = 0;
 };

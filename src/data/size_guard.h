@@ -19,3 +19,11 @@ int64_t data_set_bytes(const int32_t points[4], int copies);
 // names the counts and the need, followed by `closing` ("File not read.", "Import refused."), and
 // false.
 bool data_set_fits(const int32_t points[4], int copies, const char* closing);
+
+// Points a file lacks read as zero only while they are few: a header that claims far more points
+// than its file holds (more missing than held, and over a million) is cut to what the file holds,
+// so a small file never grows into gigabytes of zeros.
+constexpr int64_t FEW_MISSING_POINTS = int64_t{1} << 20;
+constexpr bool far_fewer(int64_t held, int64_t declared) {
+    return declared - held > (held > FEW_MISSING_POINTS ? held : FEW_MISSING_POINTS);
+}

@@ -40,10 +40,7 @@ void reset_data_set() {
     fileA_name[0] = fileB_name[0] = fileC_name[0] = fileA_title[0] = '\0';
     fileB_title[0] = '\0';
     export_filename[0] = '\0';
-    if (fileC) std::fclose(fileC);
-    fileC = nullptr;
-    fileC_open = 0;
-    fileC_slice = 0;
+    reset_fileC();
     fileC_title[0] = '\0';
     reset_zoom_store();
 }

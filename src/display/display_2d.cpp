@@ -1,6 +1,7 @@
 #include "display/display_2d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -170,31 +171,57 @@ void draw_intensity_plane(DC& dc, const map_frame& f, plane_rows& rows, const le
         });
 }
 
-// The grid of every shown point in pixels, then its contour lines. A slice that cannot be read
-// ends the map: a grid with a hole would draw lines that are not in the data.
+// The points of one row of the grid: one node for each `step` points, holding the value of
+// largest size among them, so a peak narrower than a node still reaches its level.
+void fold_row(const fcomplex* row, long first, long n, long step, float* values, bool first_row) {
+    for (long j = 0, k = 0; j < n; j += step, ++k) {
+        float v = first_row ? row[first + j].real() : values[k];
+        for (long i = first_row ? 1 : 0; i < step && j + i < n; ++i) {
+            const float w = row[first + j + i].real();
+            if (std::fabs(w) > std::fabs(v)) v = w;
+        }
+        values[k] = v;
+    }
+}
+
+// The grid of the shown points in pixels, then its contour lines. The grid has at most one node
+// per pixel each way: more points than pixels are folded together (the largest value of each
+// group stands for it), so the work and the memory of a drawing are bounded by what it can show,
+// on a window, a printed page or a recorded picture alike. A slice that cannot be read ends the
+// map: a grid with a hole would draw lines that are not in the data.
 void draw_contour_map(DC& dc, const map_frame& f, plane_rows& rows, const level_set& levels) {
     const long n = f.points.last - f.points.first + 1;
     const long r = f.slices.last - f.slices.first + 1;
+    const long step_x = std::max(1L, (n + std::max(f.plot.width(), 1) - 1) / std::max(f.plot.width(), 1));
+    const long step_y = std::max(1L, (r + std::max(f.plot.height(), 1) - 1) / std::max(f.plot.height(), 1));
+    const long nx = (n + step_x - 1) / step_x, ny = (r + step_y - 1) / step_y;
     std::vector<contour_node> grid;
+    std::vector<float> values;
     try {
-        grid.resize(static_cast<size_t>(n) * static_cast<size_t>(r));
+        grid.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+        values.resize(static_cast<size_t>(nx));
     } catch (const std::bad_alloc&) {
         warning_box("Memory error #1 for Contour in IP.CPP");
         return;
     }
+    const float dx = f.pixels_per_point * static_cast<float>(step_x);
+    const float dy = f.pixels_per_slice * static_cast<float>(step_y);
     float y = static_cast<float>(f.plot.bottom);
-    for (long i = 0; i < r; ++i) {
-        const fcomplex* row = rows.row(f.slices.first + i);
-        if (!row) return;
-        contour_node* node = grid.data() + i * n;
-        float x = static_cast<float>(f.plot.left);
-        for (long j = 0; j < n; ++j) {
-            node[j] = contour_node{x, y, row[f.points.first + j].real()};
-            x += f.pixels_per_point;
+    for (long i = 0; i < ny; ++i) {
+        for (long s = i * step_y; s < std::min(r, (i + 1) * step_y); ++s) {
+            const fcomplex* row = rows.row(f.slices.first + s);
+            if (!row) return;
+            fold_row(row, f.points.first, n, step_x, values.data(), s == i * step_y);
         }
-        y -= f.pixels_per_slice;
+        contour_node* node = grid.data() + i * nx;
+        float x = static_cast<float>(f.plot.left);
+        for (long j = 0; j < nx; ++j) {
+            node[j] = contour_node{x, y, values[static_cast<size_t>(j)]};
+            x += dx;
+        }
+        y -= dy;
     }
-    draw_contours(dc, grid.data(), static_cast<int>(n), static_cast<int>(r), levels.for_contours());
+    draw_contours(dc, grid.data(), static_cast<int>(nx), static_cast<int>(ny), levels.for_contours());
 }
 
 std::unique_ptr<DC> window_dc(HWND window) {

@@ -49,6 +49,8 @@ struct print_job_state {
     int user_abort = 0;
     HWND abort_dialog = nullptr;
     char document_name[DOCUMENT_NAME_SIZE] = {};
+    bool printed = false;    // the last print reached its page
+    bool cancelled = false;  // the user cancelled the last print dialog
 };
 
 print_job_state job;
@@ -427,9 +429,12 @@ void get_printer_dc(HWND window) {
         init_print_dialog(window);
         dc = show_print_dialog(window, true, &confirmed);
     }
+    job.cancelled = !confirmed;
     if (!dc) {
         message_beep(0);
         job.held = 0;
+        // A choice taken that still gives no printer says why, when the platform knows.
+        if (confirmed && !printer_refusal().empty()) warn(printer_refusal().c_str());
         return;
     }
     hold_printer(std::move(dc));
@@ -482,6 +487,7 @@ dc_point print_page_origin(const DC& dc) {
 // ---- Printing a page ------------------------------------------------------------------------------------
 
 void do_print(HWND window) {
+    job.printed = job.cancelled = false;
     // Nothing is printed when no printer is chosen; the dialog is not shown a second time.
     if (job.held == 0) get_printer_dc(window);
     if (job.held == 0) return;
@@ -503,7 +509,8 @@ void do_print(HWND window) {
     const int kept_quick = quick_display;
     quick_display = 0;
 
-    if (print_the_page(window, *dc, g.width, g.height) != 0) {
+    job.printed = print_the_page(window, *dc, g.width, g.height) == 0;
+    if (!job.printed) {
         message_beep(0);
         warn("Unable to print the page.");
     }
@@ -646,7 +653,7 @@ void print_header(DC& dc, int width, int height) {
 
 int print_command(HWND window, const char*) {
     do_print(window);
-    return 1;
+    return job.printed || job.cancelled ? 1 : 0;  // a dialog the user cancelled is no failure
 }
 
 int start_doc_command(HWND, const char*) {

@@ -273,10 +273,32 @@ void SP_pen::move_to(int x, int y) {
     at_ = {x, y};
 }
 
+// Points that share a pixel column are folded to at most four: where the line entered the
+// column, its lowest and highest pixels, and where it stands now. That covers the same pixels, so
+// a trace of many more points than pixels costs what its width does.
 void SP_pen::line_to(int x, int y) {
-    if (run_.empty()) run_.push_back(at_);
+    if (run_.empty()) {
+        run_.push_back(at_);
+        column_start_ = 0;
+        column_low_ = column_high_ = at_.y;
+    }
     at_ = {x, y};
-    run_.push_back(at_);
+    if (run_.back().x != x) {
+        column_start_ = run_.size();
+        column_low_ = column_high_ = y;
+        run_.push_back(at_);
+        return;
+    }
+    column_low_ = std::min(column_low_, y);
+    column_high_ = std::max(column_high_, y);
+    run_.resize(column_start_ + 1);
+    // The far extreme first, so a line that only rises or only falls stays one segment; an
+    // extreme where the line entered is reached already.
+    const int entry = run_.back().y;
+    const bool low_last = y - column_low_ < column_high_ - y;
+    for (const int v : {low_last ? column_high_ : column_low_, low_last ? column_low_ : column_high_})
+        if (v != entry && run_.back().y != v) run_.push_back({x, v});
+    if (run_.back().y != y) run_.push_back(at_);
 }
 
 void SP_pen::flush() {

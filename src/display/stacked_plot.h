@@ -66,6 +66,9 @@ class SP_pen {
     DC& dc_;
     dc_point at_{};
     std::vector<dc_point> run_;
+    // The points of run_ from column_start_ on lie in one pixel column, spanning these rows.
+    size_t column_start_ = 0;
+    int column_low_ = 0, column_high_ = 0;
 };
 
 // The plot in a drawing of width x height: caption, planes, and the axes of the front plane.

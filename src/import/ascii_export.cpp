@@ -55,28 +55,29 @@ bool write_content(HWND window, std::FILE* stream, content what) {
 }
 
 // The road of every export: the name, the file written beside it, the content, the file put in
-// place. Every failure has been shown when it returns.
+// place. Every failure has been shown when it returns 0; a dialog the user cancelled gives 1.
 int run_export(HWND window, content what) {
     if (!choose_export_file(window)) return 1;
-    replacing_file out(fileB_name);
+    if (what != content::header && !export_data_finite()) return 0;
+    replacing_file out(fileB_name, true, existing_file::as_configured);
     std::FILE* stream = out.open();
     if (!stream) {
-        file_warning_box(window, "Could not open File: %s", fileB_name);
-        return 1;
+        warn_export_failed(window, "Could not open File: %s", out);
+        return 0;
     }
     begin_wait_cursor();
     const bool written = write_content(window, stream, what);
     end_wait_cursor();
     if (!written) {
         out.abandon();
-        return 1;
+        return 0;
     }
-    if (!out.commit())
-        file_warning_box(window,
-                         what == content::header ? "Could write header information for File: %s"
-                                                 : "Could write data information for File: %s",
-                         fileB_name);
-    return 1;
+    if (out.commit()) return 1;
+    warn_export_failed(window,
+                       what == content::header ? "Could write header information for File: %s"
+                                               : "Could write data information for File: %s",
+                       out);
+    return 0;
 }
 
 }  // namespace
@@ -158,6 +159,9 @@ int increment_export_filename() {
 }
 
 int increment_export_command(HWND) {
-    increment_export_filename();
-    return 1;
+    if (increment_export_filename()) return 1;
+    // A name left as it was would have the next export write over the last one.
+    if (export_filename[0])
+        file_warning_box(nullptr, "The export file name\n%s\nhas no number that can be stepped.", export_filename);
+    return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "data/command_args.h"
+#include "data/dataset.h"  // NO_OVERWRITE_MESSAGE
 #include "data/replacing_file.h"
 #include "data/services.h"
 
@@ -218,10 +219,11 @@ int do_base64(HWND, const char*) {
     int reason = 0;
     std::FILE* input = open_for_reading(in_path.c_str(), &reason);
     if (!input) return warn("Could not open file:\n" + in_path + "\n" + refusal_text(reason));
-    replacing_file output(out_path.c_str());
+    replacing_file output(out_path.c_str(), true, existing_file::as_configured);
     std::FILE* out = output.open();
     if (!out) {
         std::fclose(input);
+        if (output.error() == TARGET_KEPT) return warn(NO_OVERWRITE_MESSAGE);
         return warn("Unable to open file\n" + out_path + "\nfor writing!\n" + refusal_text(output.error()));
     }
     begin_wait_cursor();

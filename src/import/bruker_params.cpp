@@ -21,6 +21,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/import_header.h"
+#include "import/import_util.h"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +118,10 @@ int32_t bruker_param_reader::to_int32(double value) {
 }
 
 float to_float(double value) {
-    if (std::isnan(value)) return 0.0f;
+    if (std::isnan(value)) {
+        count_nan_value();
+        return 0.0f;
+    }
     return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 

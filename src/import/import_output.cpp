@@ -1,6 +1,9 @@
 // The output stage of a translated import: the record's sizes are normalised and checked, the
 // type-3 header is written and the two scratch files are merged row by row into complex points.
 // Memory stays at one row of each kind, whatever the size of the data set.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -11,6 +14,7 @@
 #include "data/size_guard.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
+#include "import/import_util.h"
 
 namespace {
 
@@ -24,6 +28,63 @@ long rows_of(const cdff_header& h) {
         rows *= h.points[d];  // at most (2^31)^3, well inside 64 bits
     }
     return static_cast<long>(rows);
+}
+
+// ---- Values no data set may hold -------------------------------------------------------------------
+
+// A sample no data set may hold (NaN, infinite) is made one it may (0, the largest float); those
+// and samples a translator already held at the end of the float range are counted.
+float held_value(float v, int64_t& replaced) {
+    if (std::fabs(v) < FLT_MAX) return v;  // false for NaN too
+    ++replaced;
+    return std::isnan(v) ? 0.0f : std::copysign(FLT_MAX, v);
+}
+
+void warn_replaced_samples(int64_t replaced) {
+    if (replaced == 0) return;
+    if (replaced == 1)
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "1 value of the file is not a number or lies beyond the range of floats:\n"
+                      "it reads as 0 or as the largest float of its sign.");
+    else
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "%lld values of the file are not numbers or lie beyond the range of floats:\n"
+                      "they read as 0 or as the largest float of their sign.",
+                      static_cast<long long>(replaced));
+    warning_box(message_buffer);
+}
+
+// Frequencies beyond this many MHz, sweep widths beyond this many Hz and offsets beyond this many
+// Hz (some systems give the offset as the absolute frequency) are no instrument's: they come from
+// damaged or misread headers.
+constexpr double MAX_FREQUENCY_MHZ = 100000.0;
+constexpr double MAX_SWEEP_HZ = 1.0e8;
+constexpr double MAX_OFFSET_HZ = 1.0e12;
+
+// A header value that no data set can use is replaced, and the warning says by what.
+void replace_value(float& value, float by, const char* what, const char* unit, int dimension) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The %s of dimension %d the file gives (%g %s) is not one: %g %s is used instead.", what,
+                  dimension + 1, static_cast<double>(value), unit, static_cast<double>(by), unit);
+    warning_box(message_buffer);
+    value = by;
+}
+
+// Frequencies, sweep widths and offsets the data set can work with: values that are no numbers
+// or no instrument's are replaced. A negative frequency is taken by its size; 0 and -1 are the
+// translators' marks of a value not given, left to the rules for those.
+void settle_header_values(cdff_header& h) {
+    for (int d = 0; d < 2; ++d) {
+        if (d == 1 && h.points[1] < 2) break;
+        float& sf = h.frequency[d];
+        if (!(std::fabs(sf) <= MAX_FREQUENCY_MHZ))
+            replace_value(sf, 1.0f, "spectrometer frequency", "MHz", d);
+        else if (sf < -1.0f)
+            replace_value(sf, -sf, "spectrometer frequency", "MHz", d);
+        if (!(std::fabs(h.sweep_width[d]) <= MAX_SWEEP_HZ))
+            replace_value(h.sweep_width[d], 1.0f, "sweep width", "Hz", d);
+        if (!(std::fabs(h.offset[d]) <= MAX_OFFSET_HZ)) replace_value(h.offset[d], 0.0f, "offset", "Hz", d);
+    }
 }
 
 bool write_row(std::FILE* out, const fcomplex* row, long n) {
@@ -48,23 +109,62 @@ fcomplex make_point(float first, float second) {
 }
 
 int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, float* a, float* b,
-                  fcomplex* row) {
+                  fcomplex* row, int64_t& replaced) {
     for (long r = 0; r < rows; ++r) {
         read_floats(t1, a, n);
         read_floats(t2, b, n);
-        for (long i = 0; i < n; ++i) row[i] = make_point(a[i], b[i]);
+        for (long i = 0; i < n; ++i) row[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
         if (!write_row(out, row, n)) return 0;
     }
     return 1;
 }
 
 // Without row buffers the points go out one at a time, in the same order and with the same rule.
-int merge_by_points(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows) {
+int merge_by_points(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, int64_t& replaced) {
     for (long r = 0; r < rows; ++r)
         for (long i = 0; i < n; ++i) {
-            fcomplex point = make_point(read_float(t1), read_float(t2));
+            const float first = held_value(read_float(t1), replaced);
+            fcomplex point = make_point(first, held_value(read_float(t2), replaced));
             if (!write_row(out, &point, 1)) return 0;
         }
+    return 1;
+}
+
+int64_t points_held(std::FILE* t1, std::FILE* t2) {
+    const int64_t bytes = std::max(file_length(t1), file_length(t2));
+    return bytes < 0 ? 0 : bytes / static_cast<int64_t>(sizeof(float));
+}
+
+// Cuts the record's sizes to the points the scratch files hold when far fewer than it claims
+// (far_fewer):
+// a single row to the points read, more rows to the complete rows read. 0 (after a message) when
+// not one row is held.
+int bound_to_points_held(cdff_header& h, int64_t held) {
+    const int64_t n = h.points[0], rows = rows_of(h), declared = n * rows;
+    if (!far_fewer(held, declared)) return 1;  // the few missing read as zero
+    const int64_t kept_rows = held / n;
+    if (rows == 1 ? held == 0 : kept_rows == 0) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file holds %lld of the %lld points its header gives.\nImport refused.",
+                      static_cast<long long>(held), static_cast<long long>(declared));
+        warning_box(message_buffer);
+        return 0;
+    }
+    if (rows == 1) {
+        h.points[0] = static_cast<int32_t>(held);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld points read.",
+                      static_cast<long long>(held), static_cast<long long>(declared), static_cast<long long>(held));
+    } else {
+        h.points[1] = static_cast<int32_t>(kept_rows);
+        h.points[2] = h.points[3] = 1;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld complete "
+                      "rows of %lld points read.",
+                      static_cast<long long>(held), static_cast<long long>(declared),
+                      static_cast<long long>(kept_rows), static_cast<long long>(n));
+    }
+    warning_box(message_buffer);
     return 1;
 }
 
@@ -90,11 +190,13 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     fcomplex* row = alloc_cvector(n);
     if (!row) warning_box("Memory Error for temp out file.  Converting to slow method.");
 
-    int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, a, b, row)
-                             : merge_by_points(t1, t2, out, n, rows);
+    int64_t replaced = take_nan_samples();
+    int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, a, b, row, replaced)
+                             : merge_by_points(t1, t2, out, n, rows, replaced);
     free_mem(a);
     free_mem(b);
     free_cvector(&row);
+    if (ok) warn_replaced_samples(replaced);
     return ok;
 }
 
@@ -117,11 +219,12 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
         if (p < 1) p = 1;
+    if (!import_size_fits(h) || !bound_to_points_held(h, points_held(t1, t2))) return 0;
+    settle_header_values(h);
     if (h.domain[0] == 0) {
         h.td[0] = h.points[0];
         h.td[1] = h.points[1];
     }
-    if (!import_size_fits(h)) return 0;
     if (!write_JCAMPDXB_header(owner, out, h, 1, 1)) {
         warning_box("Could not write the header of the imported file.\nDisk Full ???");
         return 0;

@@ -35,6 +35,13 @@ constexpr int sample_bytes(sample_kind kind) {
 void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian,
                     float* values);
 
+// The values (samples or parameters) that the translators read as 0 because they were not
+// numbers, since the count was last taken (taking it starts it again): decode_samples counts
+// them, and every other reader that replaces one calls count_nan_value. The output stage of an
+// import says how many there were.
+void count_nan_value();
+int64_t take_nan_samples();
+
 // The text without the blanks (spaces only) at its two ends.
 std::string blank_trimmed(const std::string& text);
 

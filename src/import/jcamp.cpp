@@ -201,6 +201,8 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
         if ((v = line.value(TEXT))) h.sweep_width[0] = to_float(number(v)), axis.sweep_width = true;
     } else if (line.is("##LASTX")) {
         if ((v = line.value(TEXT))) jcamp.last = to_float(number(v));
+    } else if (line.is("##NPOINTS")) {
+        if ((v = line.value(WORD))) jcamp.declared_points = std::max(integer(v), 0);
     } else if (line.is("##XFACTOR")) {
         if ((v = line.value(TEXT))) jcamp.x_factor = to_float(number(v));
     } else if (line.is("##YFACTOR")) {

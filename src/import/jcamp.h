@@ -30,6 +30,9 @@ struct jcamp_state {
     // The line before ended in DIF form, so the first ordinate of this line repeats its last one
     // as a check value.
     int16_t dif_seen = 0;
+    // The points of a table or page as the labels give them (##NPOINTS, ##VAR_DIM); 0 unknown.
+    // A DUP count may not run a table far past them.
+    int64_t declared_points = 0;
 };
 extern jcamp_state jcamp;
 

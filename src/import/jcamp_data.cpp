@@ -106,6 +106,18 @@ struct destination {
     bool zero_beside;  // a plain (X++(Y..Y)) line also writes 0.0 to temp file 2
 };
 
+// A DUP count may take a table a little past the points its labels declare (a check value, a
+// miscounted label), never far: a count of millions in a small file would fill gigabytes.
+bool dup_within_declared(int64_t count, int64_t repeats) {
+    const int64_t declared = jcamp.declared_points;
+    if (declared <= 0 || count + repeats <= 2 * declared + 16) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "A DUP count takes the JCAMP data past the %lld points the file declares.\n\nError in %s Module",
+                  static_cast<long long>(declared), DATA_ROUTINE);
+    warning_box(message_buffer);
+    return false;
+}
+
 // Writes the point or points that a decoded token stands for; false after a warning.
 bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double factor, double value,
                      double& output, value_writer& out) {
@@ -120,6 +132,7 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
         return true;
     };
     if (jcamp.dup_count) {
+        if (!dup_within_declared(counter ? *counter : 0, jcamp.dup_count - 1)) return false;
         const bool ok = write(jcamp.dup_count - 1);
         last_was_dif = 0;
         return ok;
@@ -487,6 +500,8 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
+    // The pages of a table are as long as ##VAR_DIM (or ##$TD) gives.
+    if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0) jcamp.declared_points = h.points[0];
     data_reader reader(input, temp1, temp2);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
     if (!read || !reader.flush()) return 0;

@@ -5,6 +5,7 @@
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
+#include "import/import_util.h"
 #include "import/jcamp.h"
 #include "import/see.h"
 #include "import/tranauto.h"
@@ -18,6 +19,7 @@ void reset_import_state() {
     import_header_dump = 0;
     import_ri_order = -1;
     import_file_size = 0;
+    take_nan_samples();
     set_bRI(0);
     set_ImportAskNoQuestions(0);
     set_test_format({});

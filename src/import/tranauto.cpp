@@ -28,6 +28,7 @@
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
+#include "import/import_util.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ class import_call {
         job_.temp2 = scratch_.temp2();
         job_.scratch = scratch_.scratch();
         job_.companion = context_.companion;
+        take_nan_samples();  // the output stage counts this translation's alone
         int ok = run_translator(job_);
         code_ = job_.code;
         return ok != 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
 #include "import/import_header.h"
@@ -264,6 +265,9 @@ class trace_copier {
 
     // True once a value has been written.
     bool began() const { return began_; }
+    // The points read of the trace the file ended in, and whether zeros completed it.
+    int64_t cut_at() const { return cut_at_; }
+    bool filled() const { return filled_; }
 
     // One trace of `points` points: (real, imaginary) pairs when `complex`, else real values with
     // zero imaginary parts; `extra` values after them are passed over. A trace the file ends in
@@ -287,7 +291,11 @@ class trace_copier {
             began_ |= got > 0;
             done += got;
             if (got < want) {
-                if (done > 0 && !fill_zeros(points - done)) return outcome::write_failed;
+                cut_at_ = done;
+                // Zeros complete the trace only while few are missing: a trace that claims far
+                // more than the file holds is kept at the points read.
+                filled_ = done > 0 && !far_fewer(done, points);
+                if (filled_ && !fill_zeros(points - done)) return outcome::write_failed;
                 return outcome::ended;
             }
         }
@@ -312,6 +320,8 @@ class trace_copier {
     std::FILE* temp2_;
     int value_bytes_;
     bool began_ = false;
+    bool filled_ = false;
+    int64_t cut_at_ = 0;
     std::vector<unsigned char> bytes_;
     std::vector<float> values_, re_, im_, zeros_;
 };
@@ -323,14 +333,18 @@ void exchange_first_dimensions(cdff_header& h) {
 }
 
 // Says how much of a data set that ends early was kept.
-void warn_ended(const std::string& path, int64_t block, int64_t complete) {
+void warn_ended(const std::string& path, int64_t block, int64_t complete, const trace_copier& copier) {
     if (complete > 0)
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nends in block %lld of %d: its %lld complete traces are kept.",
                       path.c_str(), static_cast<long long>(block + 1), file_header.blocks,
                       static_cast<long long>(complete));
-    else
+    else if (copier.filled())
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nends inside its first trace: the values missing read as zero.",
                       path.c_str());
+    else
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "%s\nends inside its first trace: the data set keeps the %lld points read.", path.c_str(),
+                      static_cast<long long>(copier.cut_at()));
     warning_box(message_buffer);
 }
 
@@ -450,7 +464,11 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
                 return 0;
             }
             h.points[1] = static_cast<int32_t>(std::min<int64_t>(complete, INT32_MAX));
-            warn_ended(path, block, complete);
+            if (complete == 0 && !copier.filled()) {
+                h.points[0] = static_cast<int32_t>(copier.cut_at());
+                h.points[1] = 1;
+            }
+            warn_ended(path, block, complete, copier);
             return 1;
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -125,6 +126,12 @@ bool copy_points(const sample_plan& plan, int64_t total, std::FILE* t1, std::FIL
     return true;
 }
 
+// The points the data files can give whole.
+int64_t points_held(const sample_plan& plan) {
+    if (plan.paired) return plan.paired->values() / 2;
+    return std::max(plan.real ? plan.real->values() : 0, plan.imaginary ? plan.imaginary->values() : 0);
+}
+
 // What the data files held of what the parameters asked for: nothing refuses the import, a part
 // of it is said in a warning.
 bool report_shortfall(const float_file& data, const float_file& second) {
@@ -179,6 +186,10 @@ int WinNMR_Data(HWND, int16_t code, std::FILE* data, std::FILE* second, std::FIL
     other.find_start();
     const sample_plan plan = plan_of(code, h.acquisition_mode[0], first, other);
     const int64_t total = int64_t{h.points[0]} * h.points[1];
+    // Far fewer points than the parameters give are read as they are; the output stage cuts the
+    // sizes to them and says so.
+    const int64_t held = points_held(plan);
+    if (held > 0 && far_fewer(held, total)) return copy_points(plan, held, t1, t2) ? 1 : 0;
     if (!copy_points(plan, total, t1, t2)) return 0;
     return report_shortfall(first, other) ? 1 : 0;
 }

@@ -43,5 +43,8 @@ struct printer_choice {
     page_setup page;
 };
 std::unique_ptr<DC> create_printer_dc(const printer_choice& choice);
+// Why the last create_printer_dc gave no DC, when it knows (no free print file name, no private
+// temp folder); empty otherwise.
+std::string printer_refusal();
 // The PDF file the last document ended on a printer DC went to (empty when none went to a file).
 std::string last_print_file();

@@ -28,6 +28,7 @@ namespace {
 // The phase commands read their words up to a blank, CR or LF.
 constexpr const char* PHASE_SEPARATORS = " \r\n";
 constexpr const char* PC_USAGE = "  - USAGE:  PC   [A Value]   [B Value]   [C Value]";
+constexpr const char* PI_USAGE = "  - USAGE:  PI   [-cosy]   [A Value]   [B Value]   [C Value]";
 // Points of the PH preview outside the zoom-region layout.
 constexpr long PREVIEW_POINTS = 4096;
 constexpr int ZOOM_REGION_LAYOUT = 3;
@@ -402,7 +403,13 @@ int pi_command(HWND window, const char*) {
         if (!first) return 0;
     }
     const char* words[3] = {first, nullptr, nullptr};
-    do_phase_increment(cosy, first ? read_phase(words) : get_default_phase());
+    const phase_triple phase = first ? read_phase(words) : get_default_phase();
+    for (const char* word : words) {
+        double value;
+        if (word && !finite_argument(word, &value))
+            return refuse_argument("PI", word, "The value is not a finite number.", PI_USAGE);
+    }
+    do_phase_increment(cosy, phase);
     redraw_after_command(window);
     return 1;
 }

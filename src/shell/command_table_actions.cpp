@@ -3,7 +3,6 @@
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
-#include "data/jcamp_export.h"
 #include "data/services.h"
 #include "data/undo.h"
 #include "data/view_range.h"
@@ -75,11 +74,6 @@ int clear_peak_list_action(HWND, const char*, int) {
 }
 
 // A 1D data set gives 1 whatever the exporter answered.
-int export_jcamp_action(HWND window, const char*, int) {
-    const int result = export_jcamp_full(window);
-    return headerA.points[1] > 1 ? result : 1;
-}
-
 int undo_action(HWND, const char*, int on) {
     set_undo(on);
     return 1;

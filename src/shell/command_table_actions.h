@@ -40,7 +40,6 @@ int clear_projections_action(HWND window, const char* word, int argument);
 int peak_listing_action(HWND window, const char* word, int argument);     // PP
 int peak_labels_action(HWND window, const char* word, int on);            // PN, PF
 int clear_peak_list_action(HWND window, const char* word, int argument);  // ZL
-int export_jcamp_action(HWND window, const char* word, int argument);     // E6
 
 // The undo ring off (0) or on (1).
 int undo_action(HWND window, const char* word, int on);

@@ -247,15 +247,15 @@ const command_entry WORDS[] = {
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, nullptr},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
-    {{"E1"}, plain, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
-    {{"E2"}, plain, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
-    {{"E3"}, plain, "export_ascii_reals", 0, window_action<export_ascii_reals>},  // 99
-    {{"E4"}, plain, "export_ascii_data", 0, window_action<export_ascii_data>},  // 100
-    {{"E5"}, plain, "export_ascii_ppm", 0, window_action<export_ascii_ppm>},  // 101
-    {{"E6"}, pass, "export_jcamp_full", 0, export_jcamp_action},  // 102
+    {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
+    {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
+    {{"E3"}, flag, "export_ascii_reals", 0, window_action<export_ascii_reals>},  // 99
+    {{"E4"}, flag, "export_ascii_data", 0, window_action<export_ascii_data>},  // 100
+    {{"E5"}, flag, "export_ascii_ppm", 0, window_action<export_ascii_ppm>},  // 101
+    {{"E6"}, pass, "export_jcamp_full", 0, window_action<export_jcamp_full>},  // 102
     {{"EF"}, pass, "inline: mail the current file", 0, handler_action<mail_file_command>},  // 103
-    {{"EI"}, plain, "increment_export_filename", 0, window_action<increment_export_command>},  // 104
-    {{"EJ"}, redraw, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
+    {{"EI"}, flag, "increment_export_filename", 0, window_action<increment_export_command>},  // 104
+    {{"EJ"}, checked, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>},  // 107
     {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108
@@ -384,7 +384,7 @@ const command_entry WORDS[] = {
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
     {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>},  // 232
     {{"PJ"}, pass, "do_PJ", 0, nullptr},  // 233
-    {{"PL"}, redraw, "do_print", 0, handler_action<print_command>},  // 234
+    {{"PL"}, checked, "do_print", 0, handler_action<print_command>},  // 234
     {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action},  // 235
     {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
     {{"PR"}, redraw, "restore_reference", 0, handler_action<pr_command>},  // 237

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -230,7 +231,8 @@ void link_n(ini_entry& e, int n, int) {
 }
 
 void level_count(ini_entry& e, int, int) {
-    set_color_level_count(ini_integer(e.value) + 1);
+    const int levels = ini_integer(e.value);
+    set_color_level_count(levels < INT_MAX ? levels + 1 : levels);  // INT_MAX is refused as it stands
 }
 
 void contour_level(ini_entry& e, int level, int) {

@@ -164,6 +164,8 @@ int expert_mode_command(HWND, const char*) {
 }
 
 // A negative time waits for nothing.
+constexpr int MAX_SLEEP_MILLISECONDS = 3600 * 1000;
+
 int sleep_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
@@ -171,6 +173,14 @@ int sleep_command(HWND window, const char*) {
         return redraw(window);
     }
     const int milliseconds = read_int(word);
+    // A wait longer than an hour is a slip of the keyboard, not a pause: it would hold a batch run
+    // for days.
+    if (milliseconds > MAX_SLEEP_MILLISECONDS) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Sleep %d: a wait of more than an hour (%d ms) is refused.",
+                      milliseconds, MAX_SLEEP_MILLISECONDS);
+        warning_box(message_buffer);
+        return 0;
+    }
     sleep_milliseconds(milliseconds > 0 ? milliseconds : 0);
     message_beep(0);
     return redraw(window);

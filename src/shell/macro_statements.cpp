@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +70,16 @@ bool statement_real(double* value) {
     std::string word;
     if (!statement_word(&word)) return false;
     *value = std::strtod(word.c_str(), nullptr);
-    return true;
+    // No setting takes NaN or an infinity: the line fails and says why.
+    if (std::isfinite(*value)) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nThe value is not a finite number.", word.c_str());
+    warning_box(message_buffer);
+    return false;
+}
+
+// A finite value as an int, held within the int range (less its end, so one less still fits).
+static int int_within_range(double value) {
+    return static_cast<int>(std::clamp(value, -double{INT_MAX}, double{INT_MAX}));
 }
 
 std::string statement_rest() {
@@ -342,12 +354,12 @@ int set_zoom_edge(HWND, int variant) {
     double value = 0;
     if (!statement_real(&value)) return 0;
     if (kind <= ZOOM_HZ) {
-        const int point = kind == ZOOM_POINT ? static_cast<int>(value)
+        const int point = kind == ZOOM_POINT ? int_within_range(value)
                           : kind == ZOOM_PPM ? hz_to_point(value * headerA.frequency[0])
                                              : hz_to_point(value);
         second ? set_zoom_x1(point) : set_zoom_x0(point);
     } else if (kind == ZOOM_SLICE) {
-        const int slice = static_cast<int>(value);
+        const int slice = int_within_range(value);
         if (second)
             show.zoom_y1 = slice - 1;
         else

@@ -150,7 +150,7 @@ void move_zoom_region(int d) {
 }
 
 int middle_percent() {
-    return point_to_percent((show.zoom_x0 + show.zoom_x1) / 2);
+    return point_to_percent((long{show.zoom_x0} + show.zoom_x1) / 2);  // no overflow at the int range's ends
 }
 
 void set_ranges_for_view() {

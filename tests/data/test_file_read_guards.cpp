@@ -112,8 +112,11 @@ TEST_F(ReadGuards, PointsThatDifferFromTheDataAreSaid) {
         int32_t points;
         std::string message;
     } cases[] = {
-        {"more points than data", type3_file("##$POINTS=10000000, 1, 1, 1", data), 10000000,
-         "The file\n" + path("t3.dat") + "\nholds 8192 of the 10000000 points its header gives;\nthe rest read as zero."},
+        {"far more points than data", type3_file("##$POINTS=10000000, 1, 1, 1", data), 8192,
+         "The file\n" + path("t3.dat") + "\nholds 8192 of the 10000000 points its header gives;\nthe data set keeps the 8192 "
+         "points read."},
+        {"a few more points than data", type3_file("##$POINTS=10000, 1, 1, 1", data), 10000,
+         "The file\n" + path("t3.dat") + "\nholds 8192 of the 10000 points its header gives;\nthe rest read as zero."},
         {"fewer points than data", type3_file("##$POINTS=4096, 1, 1, 1", data), 4096,
          "The file\n" + path("t3.dat") + "\nholds 32768 bytes more than the 4096 points its header gives;\n"
          "they were not read."},

@@ -174,8 +174,11 @@ TEST_F(FileC, ClosingCopiesTheSlicesWhateverTheByteOrderSettings) {
         load_slice(s);
         ASSERT_EQ(write_slice_to_fileC(), 1);
     }
-    std::fflush(fileC);
-    const std::string before = read_file_bytes(path("c.dat")).substr(4104, 2 * 64);
+    // File C is built in a working copy: its target is first written when it is closed.
+    EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
+    std::string before(2 * 64, '\0');
+    ASSERT_EQ(std::fseek(fileC, 4104, SEEK_SET), 0);
+    ASSERT_EQ(std::fread(before.data(), 1, before.size(), fileC), before.size());
     ASSERT_EQ(close_fileC(nullptr, -1), 1);
     EXPECT_EQ(read_file_bytes(path("c.dat")).substr(4104), before);
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <sstream>
 
+#include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/jcamp_export.h"
 #include "data/jcampdxb.h"
@@ -16,6 +17,7 @@ namespace {
 using kavo_test::read_file_bytes;
 using kavo_test::SaveTest;
 using kavo_test::services;
+using kavo_test::write_file_bytes;
 using lines = std::vector<std::string>;
 
 class JcampExport : public SaveTest {
@@ -187,12 +189,24 @@ TEST_F(JcampExport, RefusalsWriteNothing) {
     EXPECT_EQ(dialogs(), 2u);
     EXPECT_FALSE(std::filesystem::exists(path("out.dx")));
 
-    // A target that cannot be written is named.
+    // A target that cannot be written is named with the reason.
     services().reset();
     set_export_filename(path("no/such/folder/out.dx").c_str());
     EXPECT_EQ(export_jcamp_full(nullptr), 0);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Could not open File: " + path("no/such/folder/out.dx")});
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: " +
+                                                               path("no/such/folder/out.dx") +
+                                                               "\nNo such file or directory"});
+
+    // An existing file is kept when overwriting is off, the export name notwithstanding.
+    services().reset();
+    write_file_bytes(path("kept.dx"), "kept");
+    set_export_filename(path("kept.dx").c_str());
+    set_no_overwrite(1);
+    EXPECT_EQ(export_jcamp_xydata(nullptr), 0);
+    EXPECT_EQ(export_jcamp_full(nullptr), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>(2, NO_OVERWRITE_MESSAGE));
+    EXPECT_EQ(read_file_bytes(path("kept.dx")), "kept");
+    set_no_overwrite(0);
 }
 
 // 64 slices: 128 pages, real before imaginary, numbered on; the slice shown before is shown again.

@@ -19,17 +19,12 @@ class TailerTest : public FileTest {
         auto_tailer_overwrite = 0;
         set_debug_messages(0);
         data_modified = 0;
-        if (fileC) std::fclose(fileC);
-        fileC = nullptr;
-        fileC_open = 0;
-        fileC_slice = 0;
+        reset_fileC();
         fileC_name[0] = fileC_title[0] = '\0';
         headerC = cdff_header{};
     }
     void TearDown() override {
-        if (fileC) std::fclose(fileC);
-        fileC = nullptr;
-        fileC_open = 0;
+        reset_fileC();
         remove_list_owners();
         FileTest::TearDown();
     }

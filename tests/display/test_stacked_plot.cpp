@@ -226,6 +226,46 @@ TEST_F(StackedPlotTest, ASegmentShowsOnlyAboveTheSkyline) {
     }
 }
 
+// Many points in one pixel column draw what the column's extremes draw: the pen keeps at most
+// four of them (entry, extremes, last), so a trace costs what its width does.
+TEST_F(StackedPlotTest, PointsSharingAPixelColumnFoldToItsExtremes) {
+    using line = std::vector<dc_point>;
+    struct {
+        const char* name;
+        line points;  // the first is moved to, the others lined to
+        line drawn;
+    } cases[] = {
+        {"rising in one column", {{0, 10}, {0, 12}, {0, 15}, {0, 20}}, {{0, 10}, {0, 20}}},
+        {"falling in one column", {{0, 20}, {0, 15}, {0, 10}, {0, 5}}, {{0, 20}, {0, 5}}},
+        {"zigzag in one column", {{0, 10}, {0, 30}, {0, 0}, {0, 15}}, {{0, 10}, {0, 0}, {0, 30}, {0, 15}}},
+        {"one point a column", {{0, 10}, {1, 30}, {2, 0}}, {{0, 10}, {1, 30}, {2, 0}}},
+        {"two columns", {{0, 10}, {0, 30}, {0, 0}, {1, 5}, {1, 25}, {1, 12}},
+         {{0, 10}, {0, 30}, {0, 0}, {1, 5}, {1, 25}, {1, 12}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dc.clear();
+        {
+            SP_pen pen(dc);
+            pen.move_to(c.points[0].x, c.points[0].y);
+            for (size_t i = 1; i < c.points.size(); ++i) pen.line_to(c.points[i].x, c.points[i].y);
+            EXPECT_EQ(pen.position(), c.points.back());
+        }
+        const std::vector<dc_record> polylines = records(dc, dc_op::polyline);
+        ASSERT_EQ(polylines.size(), 1u);
+        EXPECT_EQ(polylines[0].points, c.drawn);
+    }
+    dc.clear();
+    {
+        SP_pen pen(dc);
+        pen.move_to(0, 0);
+        for (int k = 1; k < 100000; ++k) pen.line_to(k / 1000, (k * 7919) % 401);
+    }
+    const std::vector<dc_record> polylines = records(dc, dc_op::polyline);
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_LE(polylines[0].points.size(), 4u * 100) << "100000 points over 100 columns";
+}
+
 // ---- The paint ------------------------------------------------------------------------------------------
 
 // One segment per point step on a plot where planes lie on each other: a plane lower than the

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,52 @@ plan header_length(const program_folder& f, int type, int32_t length, const char
                        "The header length word (" + std::to_string(length) + ") of file / " + f.work("in.dat") + " / " + said);
 }
 
+// The small FID read, then `command` run with work/old.txt, which holds "keep me", as the export
+// file name.
+plan export_over(const program_folder& f, const std::string& command) {
+    f.put(f.work("fid.dat"), small_fid());
+    f.put(f.work("old.txt"), "keep me");
+    plan p;
+    p.macro = {"GA " + f.work("fid.dat") + ",", "SF 400,", "SET EXPORTFILE " + f.work("old.txt"), command};
+    return p;
+}
+
+// A plan whose target the configuration (NO_FILE_OVERWRITE) keeps as it was.
+plan kept_by_the_configuration(plan p) {
+    p.messages = {"System configured to prevent Overwriting of existing files."};
+    return p;
+}
+
+// `command` onto work/old.txt, which its user may read but not write.
+plan export_over_read_only(const program_folder& f, const std::string& command, const std::string& message) {
+    plan p = export_over(f, command);
+    fs::permissions(f.work("old.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    p.messages = {message};
+    return p;
+}
+
+// An import whose file holds far fewer points than its header gives: the set keeps what was read
+// and stays small.
+plan cut_to_what_is_held(plan p, const std::string& out) {
+    p.may_change = {out};
+    p.check = [out] {
+        ASSERT_TRUE(fs::exists(out));
+        EXPECT_LT(fs::file_size(out), 1u << 20) << "no zeros written for points the file does not hold";
+    };
+    return p;
+}
+
+// An ATI file of 100 binary points whose points line gives `points`.
+std::string ati_file(int32_t points) {
+    std::string text = "/C fault\r\n/V 1 0\r\n/A 3 4000\r\n/S 1 400000000\r\n/X 1\r\n/X 2\r\n/X 3\r\n/X 4\r\n/X 5\r\n"
+                       "/G 1 1\r\n/G " + std::to_string(points) + " 2\r\n";
+    for (int i = 0; i < 100; ++i) {
+        const float pair[2] = {float(i), -float(i)};
+        text.append(reinterpret_cast<const char*>(pair), sizeof pair);
+    }
+    return text;
+}
+
 const char* INSIDE_THE_HEADER = "puts its data inside the header.";
 const char* NOT_TO_ITS_DATA = "does not lead to its data.";
 
@@ -283,9 +331,25 @@ const std::vector<recipe> RECIPES = {
     {"type1_claims_0x7fffffff_in_1068_bytes", [](const program_folder& f) {
         return read_refused(f, 0x7fffffff, [](int32_t points) { return native_file_builder(1, points).bytes().substr(0, 1068); });
     }},
-    {"type1_points_1e8_read_without_a_fill", [](const program_folder& f) {
-        return read_native(f, native_file_builder(1, 100000000).slice({{1, 2}, {3, 4}}).bytes(),
-                           "holds 2 of the 100000000 points its header gives; / the rest read as zero.");
+    {"type1_points_1e8_cut_to_the_points_held", [](const program_folder& f) {
+        plan p = read_native(f, native_file_builder(1, 100000000).slice({{1, 2}, {3, 4}}).bytes(),
+                             "holds 2 of the 100000000 points its header gives; / the data set keeps the 2 points read.");
+        // What was read is all the next command works on: FT and a save stay small.
+        p.macro.push_back("FT,");
+        p.macro.push_back("SA " + f.work("out.dat") + ",");
+        p.may_change = {f.work("out.dat")};
+        const std::string out = f.work("out.dat");
+        p.check = [out] { EXPECT_LT(fs::file_size(out), 1u << 16); };
+        return p;
+    }},
+    {"type3_points_1e8_in_a_small_file", [](const program_folder& f) {
+        return read_native(f, type3("##$POINTS=100000000, 1, 1, 1", 2 * 8192),
+                           "holds 8192 of the 100000000 points its header gives; / the data set keeps the 8192 points read.");
+    }},
+    {"type1_slices_beyond_the_file", [](const program_folder& f) {
+        plan p = read_native(f, native_file_builder(1, 4).group(2, 0, 2000000).numbered_slices(3).bytes(),
+                             "holds 12 of the 8000000 points its header gives; / the data set keeps its 3 complete slices.");
+        return p;
     }},
     {"varian_trace_of_2147483646_values", [](const program_folder& f) {
         return varian(f, varian_fid(1, 1, 2147483646, 4, int_words(8)),
@@ -586,6 +650,146 @@ const std::vector<recipe> RECIPES = {
         p.macro = {"GA " + f.work("fid.dat") + ",", "UH,"};
         return p;  // refused without a word, as the command's design has it: File A stays as it was
     }},
+    // ---- The other writers respect their target as SA does ----
+    {"no_overwrite_ej", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "EJ,")); }},
+    {"no_overwrite_e1", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "E1,")); }},
+    {"no_overwrite_e5", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "E5,")); }},
+    {"no_overwrite_e6", [](const program_folder& f) { return kept_by_the_configuration(export_over(f, "E6,")); }},
+    {"no_overwrite_base64_encode", [](const program_folder& f) {
+        plan p = export_over(f, "BASE64 -e " + f.work("fid.dat") + " " + f.work("old.txt") + ",");
+        p.macro = {p.macro.back()};
+        return kept_by_the_configuration(p);
+    }},
+    {"no_overwrite_base64_decode", [](const program_folder& f) {
+        f.put(f.work("in.b64"), "YWJj");
+        plan p = export_over(f, "BASE64 -d " + f.work("in.b64") + " " + f.work("old.txt") + ",");
+        p.macro = {p.macro.back()};
+        return kept_by_the_configuration(p);
+    }},
+    {"ej_over_a_read_only_file", [](const program_folder& f) {
+        return export_over_read_only(f, "EJ,", "Could not open File: " + f.work("old.txt") + " / Permission denied");
+    }},
+    {"e1_over_a_read_only_file", [](const program_folder& f) {
+        return export_over_read_only(f, "E1,", "Could not open File: " + f.work("old.txt") + " / Permission denied");
+    }},
+    {"e6_over_a_read_only_file", [](const program_folder& f) {
+        return export_over_read_only(f, "E6,", "Could not open File: " + f.work("old.txt") + " / Permission denied");
+    }},
+    {"base64_over_a_read_only_file", [](const program_folder& f) {
+        plan p = export_over_read_only(f, "BASE64 -e " + f.work("fid.dat") + " " + f.work("old.txt") + ",",
+                                       "Unable to open file / " + f.work("old.txt") + " / for writing! / Permission denied");
+        p.macro = {p.macro.back()};
+        return p;
+    }},
+    {"file_c_beyond_the_file_size_limit_keeps_the_old_file", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        f.put(f.work("c.dat"), "previous contents");
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "SET FULLFILEC " + f.work("c.dat"), "SC,"};
+        p.options.file_size_limit = 1500;
+        p.messages = {"Trouble writing header information to File C / " + f.work("c.dat") + " / File too large"};
+        return p;
+    }},
+    {"ei_on_a_name_without_a_number", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        f.put(f.work("old"), "keep me");
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "SET EXPORTFILE " + f.work("old"), "EI,", "E1,"};
+        p.messages = {"The export file name / " + f.work("old") + " / has no number that can be stepped."};
+        return p;  // the macro stops at EI: the E1 after it does not write over the last export
+    }},
+    {"print_with_every_print_file_name_taken", [](const program_folder& f) {
+        const std::string folder = (f.root() / "tmp" / ("kavo-" + std::to_string(::geteuid() == 0 ? 65534 : ::geteuid()))).string();
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        for (int n = 1; n < 1000; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/print-%03d.pdf", n);
+            f.put(folder + name, "");
+        }
+        f.put(f.work("fid.dat"), small_fid());
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "PL,"};
+        p.messages = {"print-001.pdf to print-999.pdf all exist in " + folder + ": no print file name is free."};
+        return p;
+    }},
+    {"e1_of_data_holding_nan", [](const program_folder& f) {
+        std::vector<std::complex<float>> points(16, {1.0f, 2.0f});
+        points[3] = {std::nanf(""), 0.0f};
+        points[9] = {0.0f, std::numeric_limits<float>::infinity()};
+        const std::string input = (f.root() / "prog" / "nan.dat").string();  // outside the folders searched for NaN
+        f.put(input, native_file_builder(1, 16).slice(points).bytes());
+        plan p;
+        p.macro = {"GA " + input + ",", "SET EXPORTFILE " + f.work("e.txt"), "E1,"};
+        p.messages = {"The data hold 2 points that are not finite numbers (NaN or infinite): / " + f.work("e.txt") +
+                      " / was not written."};
+        p.may_change = {input};
+        return p;
+    }},
+    // ---- Imports whose counts lie far beyond their file ----
+    {"ati_points_200000000_in_a_small_file", [](const program_folder& f) {
+        f.put(f.work("big.ati"), ati_file(200000000));
+        plan p;
+        p.macro = {"IM " + f.work("big.ati") + ","};
+        p.messages = {"The file holds 100 of the 200000000 points its header gives: / the data set keeps the 100 points read."};
+        return cut_to_what_is_held(p, f.data("$big.ati"));
+    }},
+    {"varian_np_400000000_in_a_small_fid", [](const program_folder& f) {
+        plan p = varian(f, varian_fid(1, 1, 400000000, 4, int_words(32000)),
+                        "ends inside its first trace: the data set keeps the 16000 points read.");
+        return cut_to_what_is_held(p, f.data("$v.fid"));
+    }},
+    {"winnmr_par_tdsize_536870910", [](const program_folder& f) {
+        f.put(f.work("w/lyso.1R"), int_words(64));
+        f.put(f.work("w/lyso.1I"), int_words(64));
+        f.put(f.work("w/lyso.PAR"), "TDSIZE I 536870910\r\nSF F 400\r\n");
+        plan p;
+        p.macro = {"IM " + f.work("w/lyso.1R") + ","};
+        p.messages = {"The file holds 64 of the 268435455 points its header gives: / the data set keeps the 64 points read."};
+        return cut_to_what_is_held(p, f.data("$lyso.1R"));
+    }},
+    {"jcamp_dup_count_beyond_npoints", [](const program_folder& f) {
+        std::string text = "##TITLE= dup\r\n##JCAMP-DX= 4.24\r\n##DATA TYPE= NMR SPECTRUM\r\n##XUNITS= HZ\r\n"
+                           "##YUNITS= ARBITRARY UNITS\r\n##.OBSERVE FREQUENCY= 400\r\n##FIRSTX= 4000\r\n##LASTX= 0\r\n"
+                           "##NPOINTS= 16\r\n##XFACTOR= 1\r\n##YFACTOR= 1\r\n";
+        for (int i = 0; i < 12; ++i) text += "$$ padding\r\n";
+        f.put(f.work("dup.jdx"), text + "##XYDATA= (X++(Y..Y))\r\n4000 A0S150000000\r\n##END=\r\n");
+        plan p;
+        p.macro = {"IM " + f.work("dup.jdx") + ","};
+        p.messages = {"takes the JCAMP data past the 16 points the file declares."};
+        return p;
+    }},
+    // ---- Arguments and settings at the ends of their range ----
+    {"set_zof1pt_nan", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"SET ZOF1PT nan", "PL,"});
+        p.messages = {"nan / The value is not a finite number."};
+        return p;  // the SET line stops the run: nothing printed, nothing saved
+    }},
+    {"set_zof1pt_2147483647_then_print", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"SET ZOF1PT 2147483647", "SET ZOF2PT 2147483647", "PL,"});
+        p.may_change = {f.work("out.dat")};
+        return p;
+    }},
+    {"set_zof1sl_1e300_then_2d", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"SET ZOF1SL 1e300", "SET ZOF2SL -1e300", "2D,"});
+        p.may_change = {f.work("out.dat")};
+        return p;
+    }},
+    {"ip_levels_2147483647_in_the_configuration", [](const program_folder& f) {
+        f.put((f.root() / "prog" / "KAVO.INI").string(), "IP_LEVELS=2147483647\r\nIP_LEVEL_10=nan\r\n");
+        plan p = save_to(f, f.work("out.dat"));
+        p.messages = {"Requested incorrect number of color levels"};
+        p.may_change = {f.work("out.dat")};
+        return p;
+    }},
+    {"sleep_2147483647", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"Sleep 2147483647,"});
+        p.messages = {"Sleep 2147483647: a wait of more than an hour (3600000 ms) is refused."};
+        return p;
+    }},
+    {"pi_inf", [](const program_folder& f) {
+        return refused_command(f, "PI inf", "PI inf", NOT_FINITE.c_str(), "  - USAGE:  PI   [-cosy]   [A Value]   [B Value]   [C Value]");
+    }},
     // ---- The raw binary reader and the base64 coder ----
     {"see_reads_roots_read_only_file", [](const program_folder& f) {
         const float values[] = {1.5f, -2.0f, 3.0f, 4.0f};
@@ -677,6 +881,7 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
     total_seconds_ += run.seconds;
     const std::string printed = fault_test::one_line(run.stderr_text);
     EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.stderr_text;
+    EXPECT_EQ(printed.find("runtime error:"), std::string::npos) << "undefined behaviour:\n" << run.stderr_text;
     for (const std::string& message : p.messages)
         EXPECT_NE(printed.find(fault_test::one_line(message)), std::string::npos)
             << "missing: " << message << "\nprinted:\n" << run.stderr_text;

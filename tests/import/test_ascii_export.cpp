@@ -2,6 +2,7 @@
 // the keyword text reader, on files in the test's folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <filesystem>
@@ -141,8 +142,8 @@ TEST_F(AsciiExport, E5WritesTheppmOfEachPointFromTheLeftEdge) {
     EXPECT_TRUE(services().box_texts().empty());
 }
 
-// A refused or failed export tells why and leaves the target as it was: an old file keeps its
-// content and a new name gets no file.
+// A refused or failed export tells why, fails (so a batch run stops) and leaves the target as it
+// was: an old file keeps its content and a new name gets no file.
 TEST_F(AsciiExport, FailuresAreReportedAndLeaveTheTargetAlone) {
     const std::string old_file = path("old.txt"), new_file = path("new.txt");
     write_file_bytes(old_file, "kept");
@@ -151,14 +152,14 @@ TEST_F(AsciiExport, FailuresAreReportedAndLeaveTheTargetAlone) {
         set_export_filename(file.c_str());
         headerA.frequency[0] = 0;
         services().reset();
-        EXPECT_EQ(export_ascii_ppm(nullptr), 1);
+        EXPECT_EQ(export_ascii_ppm(nullptr), 0);
         EXPECT_EQ(services().box_texts(),
                   (std::vector<std::string>{"No Spectrometer Frequency Entered\nCorrect and try again.",
                                             "Could write data information for File: " + file}));
         headerA.frequency[0] = 400;
         headerA.points[0] = 0;
         services().reset();
-        EXPECT_EQ(export_ascii_ppm(nullptr), 1);
+        EXPECT_EQ(export_ascii_ppm(nullptr), 0);
         EXPECT_EQ(services().box_texts(),
                   (std::vector<std::string>{"No Valid Data Set\nUse GA to load one and try again.",
                                             "Could write data information for File: " + file}));
@@ -170,12 +171,24 @@ TEST_F(AsciiExport, FailuresAreReportedAndLeaveTheTargetAlone) {
     const std::string nowhere = path("no such folder/out.txt");
     set_export_filename(nowhere.c_str());
     services().reset();
-    EXPECT_EQ(export_ascii_full(nullptr), 1);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: " + nowhere});
+    EXPECT_EQ(export_ascii_full(nullptr), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Could not open File: " + nowhere + "\nNo such file or directory"});
+
+    // Points that are no finite numbers would be written as nonsense: nothing is written.
+    set_export_filename(old_file.c_str());
+    set_data(points(4, {1, 2}));
+    show.cvNMRdata[2] = {std::nanf(""), 0};
+    services().reset();
+    EXPECT_EQ(export_ascii_reals(nullptr), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The data hold 1 points that are not finite numbers (NaN or infinite):\n" +
+                                       old_file + "\nwas not written."});
+    EXPECT_EQ(read_file_bytes(old_file), "kept");
 }
 
 // Without an export name the save dialog asks (and refuses an existing file when overwriting is
-// off); a name set by the macro replaces the file without a question, the setting notwithstanding.
+// off); a name set by the macro replaces the file without a question, unless overwriting is off.
 TEST_F(AsciiExport, TheDialogAsksOnlyWithoutAnExportName) {
     const std::string file = path("chosen.txt");
     write_file_bytes(file, "old");
@@ -200,13 +213,20 @@ TEST_F(AsciiExport, TheDialogAsksOnlyWithoutAnExportName) {
     EXPECT_EQ(std::string(fileB_name), file);
     EXPECT_STREQ(export_filename, "");  // a name chosen in the dialog is not kept for the next
 
-    set_no_overwrite(1);
     set_export_filename(file.c_str());
     services().reset();
     EXPECT_EQ(export_ascii_full(nullptr), 1);
     EXPECT_TRUE(services().file_dialogs.empty());
     EXPECT_TRUE(services().box_texts().empty());
     EXPECT_EQ(read_file_bytes(file).substr(0, 9), "COMMENT: ");
+
+    set_no_overwrite(1);
+    const std::string written = read_file_bytes(file);
+    services().reset();
+    EXPECT_EQ(export_ascii_reals(nullptr), 0);
+    EXPECT_TRUE(services().file_dialogs.empty());
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
+    EXPECT_EQ(read_file_bytes(file), written);
 }
 
 TEST_F(AsciiExport, NumberedNamesStepByOne) {
@@ -250,8 +270,16 @@ TEST_F(AsciiExport, NumberedNamesStepByOne) {
     EXPECT_STREQ(export_filename, "run.011");
     set_export_filename("");
     EXPECT_EQ(increment_export_filename(), 0);
-    EXPECT_EQ(increment_export_command(nullptr), 1);
+    EXPECT_EQ(increment_export_command(nullptr), 0);
     EXPECT_EQ(services().box_texts(), (std::vector<std::string>(2, "Blank file name for incrementing ??")));
+
+    // A name EI cannot step fails the command: the next export would write over the last one.
+    set_export_filename("/data/run");
+    services().reset();
+    EXPECT_EQ(increment_export_command(nullptr), 0);
+    EXPECT_STREQ(export_filename, "/data/run");
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The export file name\n/data/run\nhas no number that can be stepped."});
 }
 
 // ---- read_ascii_file -------------------------------------------------------------------------------

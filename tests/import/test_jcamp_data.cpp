@@ -81,6 +81,9 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         {"a repeat count beyond any data set", xydata_file({}, {"0A1S99999999999999"}),
          "The JCAMP data hold more points than a data set can take (268435455).\n\nError in JCAMP_Data "
          "Module"},
+        {"a repeat count far beyond the points declared", xydata_file({"##NPOINTS= 4"}, {"0A1S150000000"}),
+         "A DUP count takes the JCAMP data past the 4 points the file declares.\n\nError in "
+         "JCAMP_Data Module"},
         {"a data line longer than the reader takes", xydata_file({}, {overlong}),
          "A JCAMP data line is longer than 4095 characters.\n\nError in JCAMP_Data Module"},
         {"a table without its ##END line", cut,

@@ -205,7 +205,9 @@ TEST_F(JeolDeltaImport, OneDimensionalValuesFollowTheEndianFlagAndTheAxisType) {
          {{1, -1}, {2, -2}, {3, 0}, {4, 0}}, {"Ran out of input data too soon."}},
         {"not-a-number and values beyond a float",
          [](delta_file& f) { f.values = {NAN, 1e300, -1e300, 4, 0, 0, 0, 0}; },
-         {{0, 0}, {FLT_MAX, 0}, {-FLT_MAX, 0}, {4, 0}}, {}},
+         {{0, 0}, {FLT_MAX, 0}, {-FLT_MAX, 0}, {4, 0}},
+         {"3 values of the file are not numbers or lie beyond the range of floats:\n"
+          "they read as 0 or as the largest float of their sign."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

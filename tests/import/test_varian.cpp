@@ -151,6 +151,7 @@ TEST_F(VarianImport, ValuesFollowTheElementSizeAndTheBlockStatus) {
         const char* name;
         std::string fid;
         points expected;
+        std::vector<std::string> boxes = {};
     } cases[] = {
         {"32-bit integers", file_header(1, 1, 4, 4, INT_DATA) + block_header(INT_DATA) + ints({-70000, 2, 3, 100000}),
          {{-70000, 2}, {3, 100000}}},
@@ -170,14 +171,17 @@ TEST_F(VarianImport, ValuesFollowTheElementSizeAndTheBlockStatus) {
          {{1, 2}, {3, 4}}},
         {"infinite and not-a-number floats", file_header(1, 1, 4, 4, FLOAT_DATA) + block_header(FLOAT_DATA) +
                                                  floats({NAN, 1, -INFINITY, 2}),
-         {{0, 1}, {-FLT_MAX, 2}}},
+         {{0, 1}, {-FLT_MAX, 2}},
+         {"2 values of the file are not numbers or lie beyond the range of floats:\n"
+          "they read as 0 or as the largest float of their sign."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         experiment("v.fid", c.fid);
         ASSERT_EQ(import("v.fid/fid"), CODE_VARUNIX) << message;
         EXPECT_EQ(output_points(), c.expected);
-        EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+        EXPECT_EQ(services().box_texts(), c.boxes);
+        services().reset();
     }
 }
 

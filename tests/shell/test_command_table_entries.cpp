@@ -52,8 +52,8 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
     }
 }
 
-// A macro names the export file; EJ and E6 write it without a dialog and File B names it. E6 of a
-// 1D set gives 1 whatever the export answered, of a 2D set the export's answer.
+// A macro names the export file; EJ and E6 write it without a dialog and File B names it. E6
+// gives the export's answer for 1D and 2D sets alike: an export that wrote nothing fails.
 TEST_F(TableEntryTest, JcampExportsWriteTheMacrosExportFile) {
     make_fid(8);
     const std::string macro = path("m.mac"), out = path("out.dx");
@@ -67,7 +67,7 @@ TEST_F(TableEntryTest, JcampExportsWriteTheMacrosExportFile) {
     EXPECT_EQ(read_file_bytes(out).rfind("##TITLE=\r\n##JCAMP-DX= 5.0  $$Exported KAVO Data File\r\n", 0), 0u);
 
     headerA.frequency[0] = 0.0f;
-    EXPECT_EQ(interpret(">E6"), 1);
+    EXPECT_EQ(interpret(">E6"), 0);
     headerA.points[1] = 4;
     EXPECT_EQ(interpret(">E6"), 0);
     EXPECT_EQ(headless::box_texts(), (Strings{"Must have a Spectrometer Frequency", "Must have a Spectrometer Frequency"}));

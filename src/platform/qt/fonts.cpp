@@ -200,7 +200,7 @@ void draw_qtext(QPainter& painter, dc_point origin, std::string_view text, const
     painter.save();
     painter.setClipRect(paint.clip);
     painter.translate(origin.x, origin.y);
-    if (angle != 0) painter.rotate(-angle / 10.0);
+    if (angle != 0) painter.rotate(-static_cast<double>(angle) / 10.0);  // INT_MIN may not be negated
     painter.setFont(font);
     if (paint.opaque) {
         const QFontMetrics fm(font, painter.device());
