@@ -25,6 +25,20 @@ inline fcomplex decay_point(long i, long row, double noise) {
     return {float(v.real()), float(v.imag())};
 }
 
+// A COSY-like plane: peaks along the diagonal with cross peaks of both signs, over a little noise.
+inline float cosy_like_value(int s, int k) {
+    float v = 0.002f * std::sin(0.7f * float(k) + 1.3f * float(s));
+    for (int p = 0; p < 12; ++p) {
+        const float c = 60.0f + 80.0f * float(p);
+        const float d = (float(k) - c) * (float(k) - c) + (float(s) - c) * (float(s) - c);
+        v += std::exp(-d / 60.0f);
+        const float c2 = c + 160.0f;
+        const float x = (float(k) - c) * (float(k) - c) + (float(s) - c2) * (float(s) - c2);
+        v -= 0.3f * std::exp(-x / 40.0f);
+    }
+    return v;
+}
+
 // A value that tells every point of a set apart: row + i, row - i.
 inline fcomplex ramp_point(long i, long row) {
     return {float(row + i), float(row - i)};
