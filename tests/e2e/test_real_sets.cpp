@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 constexpr double PEAK_PPM_TOLERANCE = 0.02;
 constexpr double PEAK_POINTS_TOLERANCE = 2;
 // A macro command line is typed as a link of at most 79 characters.
-constexpr size_t LINK_LINE_MAX = 79;
-
 struct real_set {
     const char* name;
     const char* fid;       // below the shared test data folder
@@ -80,8 +78,7 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     const real_set& set = GetParam();
     const fs::path fid = fs::canonical(kavo_test::testdata_dir() / set.fid);
     const std::string import_line = "IM " + fid.string() + ",";
-    if (import_line.size() > LINK_LINE_MAX)
-        GTEST_SKIP() << "test data path too long for a macro line: " << fid;
+    ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << "a macro line holds the import";
 
     // The imports read the acquisition, not the stored processing, so they carry no phases to
     // apply; the largest peak is taken on the magnitude, which no phase moves.
