@@ -38,17 +38,8 @@ struct plane_fixture {
         headless::start_application();
         init_fonts();
         create_pens(1);
-        headerA = cdff_header{};
-        headerA.points[0] = headerA.points[1] = N;
-        headerA.points[2] = headerA.points[3] = 1;
-        cvmxSlices = alloc_cvmx(N, N);
-        for (int s = 0; s < N; ++s)
-            for (int k = 0; k < N; ++k) cvmxSlices[s][k] = {kavo_bench::cosy_like_value(s, k), 0.0f};
-        set_arrayed_level(LEVEL_COMPLEX);
-        slice_index = 0;
-        show.cvNMRdata = cvmxSlices[0];
+        kavo_bench::load_cosy_like_plane(N);
         show.display_layout = 1;
-        find_tallest_slice(nullptr);
         if (on_disk) {
             file = (std::filesystem::temp_directory_path() / "kavo_bench_plane.nmr").string();
             write_MD_file(nullptr, file.c_str());

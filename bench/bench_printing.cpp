@@ -6,13 +6,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
-#include "data/memory.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "display/fonts.h"
@@ -43,69 +43,57 @@ msg_result quiet_proc(HWND window, unsigned message, msg_wparam wparam, msg_lpar
     return message == MSG_PAINT ? 0 : def_window_proc(window, message, wparam, lparam);
 }
 
+// The fonts, pens and a main window that paints nothing, and PDF files as the printer.
+struct print_session {
+    print_session() {
+        init_fonts();
+        create_pens(1);
+        main_window_params params;
+        params.proc = quiet_proc;
+        window = create_frame_window(params);
+        set_client_area_size(window, 1200, 800);
+        set_printer_maker(pdf_printer);
+    }
+    ~print_session() {
+        std::remove(pdf_path().c_str());
+        reset_printing();
+        set_printer_maker(nullptr);
+        destroy_window(window);
+        delete_pens();
+        delete_fonts();
+    }
+    HWND window = nullptr;
+};
+
 void BM_PrintSlice1MA4At600Dpi(benchmark::State& state) {
     headless::start_application();
     kavo_bench::spectrum s(POINTS);
-    init_fonts();
-    create_pens(1);
-    main_window_params params;
-    params.proc = quiet_proc;
-    HWND window = create_frame_window(params);
-    set_client_area_size(window, 1200, 800);
-    set_printer_maker(pdf_printer);
-    for (auto _ : state) do_print(window);
-    std::remove(pdf_path().c_str());
-    reset_printing();
-    set_printer_maker(nullptr);
-    destroy_window(window);
-    delete_pens();
-    delete_fonts();
+    print_session session;
+    for (auto _ : state) do_print(session.window);
 }
 BENCHMARK(BM_PrintSlice1MA4At600Dpi)->Unit(benchmark::kMillisecond);
 
-// Goal: under 2 MB and 1 s.
+// Goal: under 2 MB and 1 s. The argument is the lowest level in hundredths of a percent of the
+// plane's range (MH): 500 draws the peaks; 5 also every ripple of the noise, a nearly black page.
 void BM_PrintContourPage1024x1024(benchmark::State& state) {
     headless::start_application();
-    constexpr int N = 1024;
-    headerA = cdff_header{};
-    headerA.points[0] = headerA.points[1] = N;
-    headerA.points[2] = headerA.points[3] = 1;
-    cvmxSlices = alloc_cvmx(N, N);
-    for (int s = 0; s < N; ++s)
-        for (int k = 0; k < N; ++k) cvmxSlices[s][k] = {kavo_bench::cosy_like_value(s, k), 0.0f};
-    set_arrayed_level(LEVEL_COMPLEX);
-    slice_index = 0;
-    show.cvNMRdata = cvmxSlices[0];
-    find_tallest_slice(nullptr);
-    MH = 5.0f;
+    kavo_bench::load_cosy_like_plane(1024);
+    MH = static_cast<float>(state.range(0)) / 100.0f;
     set_2D_display(1);
     set_2D_contour_mode(1);
     set_contour_sign(0);
-    init_fonts();
-    create_pens(1);
-    main_window_params params;
-    params.proc = quiet_proc;
-    HWND window = create_frame_window(params);
-    set_client_area_size(window, 1200, 800);
-    set_printer_maker(pdf_printer);
-    for (auto _ : state) do_print(window);
-    std::FILE* pdf = std::fopen(pdf_path().c_str(), "rb");
-    if (pdf) {
-        std::fseek(pdf, 0, SEEK_END);
-        state.counters["pdf_bytes"] = static_cast<double>(std::ftell(pdf));
-        std::fclose(pdf);
+    {
+        print_session session;
+        for (auto _ : state) do_print(session.window);
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(pdf_path(), error);
+        if (!error) state.counters["pdf_bytes"] = static_cast<double>(bytes);
     }
-    std::remove(pdf_path().c_str());
-    reset_printing();
-    set_printer_maker(nullptr);
-    destroy_window(window);
-    delete_pens();
-    delete_fonts();
     set_2D_display(0);
     show.cvNMRdata = nullptr;
     free_arrayed_data();
     set_arrayed_level(LEVEL_NONE);
 }
-BENCHMARK(BM_PrintContourPage1024x1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintContourPage1024x1024)->Arg(500)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

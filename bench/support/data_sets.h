@@ -9,7 +9,9 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "data/memory.h"
 #include "data/slice.h"
+#include "data/view_range.h"
 
 namespace kavo_bench {
 
@@ -37,6 +39,21 @@ inline float cosy_like_value(int s, int k) {
         v -= 0.3f * std::exp(-x / 40.0f);
     }
     return v;
+}
+
+// An n x n plane of cosy_like_value as the data set, its slices in memory (level 1), the first
+// slice current and the slices' extremes found.
+inline void load_cosy_like_plane(int n) {
+    headerA = cdff_header{};
+    headerA.points[0] = headerA.points[1] = n;
+    headerA.points[2] = headerA.points[3] = 1;
+    cvmxSlices = alloc_cvmx(n, n);
+    for (int s = 0; s < n; ++s)
+        for (int k = 0; k < n; ++k) cvmxSlices[s][k] = {cosy_like_value(s, k), 0.0f};
+    set_arrayed_level(LEVEL_COMPLEX);
+    slice_index = 0;
+    show.cvNMRdata = cvmxSlices[0];
+    find_tallest_slice(nullptr);
 }
 
 // A value that tells every point of a set apart: row + i, row - i.
