@@ -160,13 +160,7 @@ TEST_F(Real2DSet, CosyFirstPictureIsTheRightOne) {
     ASSERT_NO_FATAL_FAILURE(show_set(COSY, "pdata/1/2rr", "CP"));
     const drawn first = recorded();
     EXPECT_EQ(first.titles, (std::vector<std::string>{"PPM Direct Dimension", "PPM Indirect Dimension 1"}));
-    ASSERT_NO_FATAL_FAILURE(type("SS"));
-    const drawn after_ss = recorded();
-    std::cout << "[ measured ] contour plot: " << first.lines << " lines, after SS " << after_ss.lines << "\n";
-    EXPECT_EQ(first.lines, after_ss.lines);
-    EXPECT_GT(first.lines, 100u) << "the tallest peaks of the diagonal";
-
-    ASSERT_NO_FATAL_FAILURE(type("PL"));
+    ASSERT_NO_FATAL_FAILURE(type("PL"));  // before SS, as a batch run would print it
     const fs::path pdf = last_print_file();
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
     const auto bytes = fs::file_size(pdf);
@@ -179,6 +173,12 @@ TEST_F(Real2DSet, CosyFirstPictureIsTheRightOne) {
         std::cout << "[ measured ] printed contour page: " << dark * 100 << " % dark\n";
         EXPECT_LT(dark, 0.1) << "a page of contours, not a black one";
     }
+
+    ASSERT_NO_FATAL_FAILURE(type("SS"));
+    const drawn after_ss = recorded();
+    std::cout << "[ measured ] contour plot: " << first.lines << " lines, after SS " << after_ss.lines << "\n";
+    EXPECT_EQ(first.lines, after_ss.lines);
+    EXPECT_GT(first.lines, 100u) << "the tallest peaks of the diagonal";
 }
 
 // The image display of the same set opens with its diagonal bright: the grey scale reaches up to
