@@ -24,25 +24,12 @@
 #include "display/text_metrics.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
+#include "support/data_sets.h"
 
 namespace {
 
 constexpr int N = 1024;
 constexpr int WIDTH = 1200, HEIGHT = 800;
-
-// A COSY-like plane: peaks along the diagonal with cross peaks of both signs, over a little noise.
-float plane_value(int s, int k) {
-    float v = 0.002f * std::sin(0.7f * float(k) + 1.3f * float(s));
-    for (int p = 0; p < 12; ++p) {
-        const float c = 60.0f + 80.0f * float(p);
-        const float d = (float(k) - c) * (float(k) - c) + (float(s) - c) * (float(s) - c);
-        v += std::exp(-d / 60.0f);
-        const float c2 = c + 160.0f;
-        const float x = (float(k) - c) * (float(k) - c) + (float(s) - c2) * (float(s) - c2);
-        v -= 0.3f * std::exp(-x / 40.0f);
-    }
-    return v;
-}
 
 // The plane at level 1 (or, with `on_disk`, written to a file and read back at level 0), the
 // pens and fonts made, the margins at 0 so that the plot is the whole 1200 x 800.
@@ -51,17 +38,8 @@ struct plane_fixture {
         headless::start_application();
         init_fonts();
         create_pens(1);
-        headerA = cdff_header{};
-        headerA.points[0] = headerA.points[1] = N;
-        headerA.points[2] = headerA.points[3] = 1;
-        cvmxSlices = alloc_cvmx(N, N);
-        for (int s = 0; s < N; ++s)
-            for (int k = 0; k < N; ++k) cvmxSlices[s][k] = {plane_value(s, k), 0.0f};
-        set_arrayed_level(LEVEL_COMPLEX);
-        slice_index = 0;
-        show.cvNMRdata = cvmxSlices[0];
+        kavo_bench::load_cosy_like_plane(N);
         show.display_layout = 1;
-        find_tallest_slice(nullptr);
         if (on_disk) {
             file = (std::filesystem::temp_directory_path() / "kavo_bench_plane.nmr").string();
             write_MD_file(nullptr, file.c_str());
@@ -142,7 +120,7 @@ void run_skyline(benchmark::State& state, projection_edge edge) {
     headerA.points[2] = headerA.points[3] = 1;
     cvmxSlices = alloc_cvmx(1024, 4096);
     for (int s = 0; s < 1024; ++s)
-        for (int k = 0; k < 4096; ++k) cvmxSlices[s][k] = {plane_value(s % N, k % N), 0.0f};
+        for (int k = 0; k < 4096; ++k) cvmxSlices[s][k] = {kavo_bench::cosy_like_value(s % N, k % N), 0.0f};
     set_arrayed_level(LEVEL_COMPLEX);
     show.cvNMRdata = cvmxSlices[0];
     for (auto _ : state) benchmark::DoNotOptimize(compute_projection(edge));

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "data/memory.h"
 #include "data/slice.h"
+#include "data/view_range.h"
 
 namespace kavo_bench {
 
@@ -23,6 +25,35 @@ inline fcomplex decay_point(long i, long row, double noise) {
     const unsigned h = unsigned(i * 2654435761u + unsigned(row) * 40503u);
     v += std::complex<double>(double(h % 1000) * noise, double((h / 1000) % 1000) * noise);
     return {float(v.real()), float(v.imag())};
+}
+
+// A COSY-like plane: peaks along the diagonal with cross peaks of both signs, over a little noise.
+inline float cosy_like_value(int s, int k) {
+    float v = 0.002f * std::sin(0.7f * float(k) + 1.3f * float(s));
+    for (int p = 0; p < 12; ++p) {
+        const float c = 60.0f + 80.0f * float(p);
+        const float d = (float(k) - c) * (float(k) - c) + (float(s) - c) * (float(s) - c);
+        v += std::exp(-d / 60.0f);
+        const float c2 = c + 160.0f;
+        const float x = (float(k) - c) * (float(k) - c) + (float(s) - c2) * (float(s) - c2);
+        v -= 0.3f * std::exp(-x / 40.0f);
+    }
+    return v;
+}
+
+// An n x n plane of cosy_like_value as the data set, its slices in memory (level 1), the first
+// slice current and the slices' extremes found.
+inline void load_cosy_like_plane(int n) {
+    headerA = cdff_header{};
+    headerA.points[0] = headerA.points[1] = n;
+    headerA.points[2] = headerA.points[3] = 1;
+    cvmxSlices = alloc_cvmx(n, n);
+    for (int s = 0; s < n; ++s)
+        for (int k = 0; k < n; ++k) cvmxSlices[s][k] = {cosy_like_value(s, k), 0.0f};
+    set_arrayed_level(LEVEL_COMPLEX);
+    slice_index = 0;
+    show.cvNMRdata = cvmxSlices[0];
+    find_tallest_slice(nullptr);
 }
 
 // A value that tells every point of a set apart: row + i, row - i.

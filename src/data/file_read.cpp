@@ -417,5 +417,6 @@ int FileRead(HWND window, const char* path) {
     if (auto_tailer_read) read_tailer_of_file(window, path);
     check_zoom_region();
     set_axis_warning_shown(0);
+    mark_slices_extremes_stale();
     return 1;
 }

@@ -83,6 +83,7 @@ void reset_modes() {
     }
     clear_view_slices();
     clear_fixed_scale();
+    reset_slices_extremes_mark();
     set_axis_warning_shown(0);
     set_view_slice_number(0);
     draw_width = draw_height = toolbar_height = 0;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/view_range.h"
+
 namespace {
 
 user_services* installed = nullptr;
@@ -86,6 +88,9 @@ void to_status_bar(int part, const char* text) {
 }
 
 void redraw_after_command(HWND window) {
+    // Whatever asks for a redraw may have changed the points: the 2D painters find the slices'
+    // extremes again before they scale by them.
+    mark_slices_extremes_stale();
     current().redraw_after_command(window);
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 int fixed_scale_on = 0;
 float fixed_scale_range = 0.0f;
+bool slices_extremes_stale = false;
 
 // At least two indices: equal ends move the first one back, or to 0 and 1 at the start.
 void widen(int& first, int& last) {
@@ -174,6 +175,18 @@ void find_data_min_max() {
 }
 
 // ---- Tallest slice ----------------------------------------------------------------------------------
+
+void mark_slices_extremes_stale() {
+    slices_extremes_stale = true;
+}
+
+bool slices_extremes_are_stale() {
+    return slices_extremes_stale;
+}
+
+void reset_slices_extremes_mark() {
+    slices_extremes_stale = false;
+}
 
 void find_tallest_slice(HWND window) {
     const int slices = headerA.points[1];

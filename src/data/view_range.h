@@ -38,3 +38,9 @@ int16_t in_window_view();
 void find_data_min_max();
 // The extremes over every slice of a level 0, 1 or 2 set (SS); the current slice stays current.
 void find_tallest_slice(HWND window);
+// The slices extremes may no longer describe the data: a data set was read, or a command that may
+// have changed the points ran. The painters that scale by them (2D, image and stacked plot) find
+// them again first (the display's update_slices_extremes, which clears the mark).
+void mark_slices_extremes_stale();
+bool slices_extremes_are_stale();
+void reset_slices_extremes_mark();

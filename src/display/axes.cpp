@@ -300,8 +300,10 @@ void draw_ticks_and_labels(const axis_painter& ap, const tick_layout& t) {
     }
 }
 
+// The label of dimension `index` + 1, chosen by that dimension's acquisition order (numbered 1-4,
+// so the order of dimension d is acq_order[d]).
 const char* dimension_text(const cdff_header& header, int index) {
-    const int order = header.acq_order[index];
+    const int order = header.acq_order[index + 1];
     return dimension_label[order >= 1 && order <= 4 ? order - 1 : 0];
 }
 

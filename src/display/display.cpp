@@ -131,7 +131,8 @@ void draw_overlays(HWND window, DC& dc, int width, int height) {
     if (is_DP_active() || get_PP_draw_flag()) {
         draw_peak_markers(window, &dc, width, height);
         set_PP_draw_flag(0);
-        if (is_left_button_down()) draw_crosshair(window, dc, get_mouse_x(), get_mouse_y());
+        // The mouse position counts from the top of the client area, the view from below the tool bar.
+        if (is_left_button_down()) draw_crosshair(window, dc, get_mouse_x(), get_mouse_y() - toolbar_height);
     }
     if (get_debug_messages() && !is_printing()) draw_debug_text(dc);
     if (is_dc_scroll_on()) draw_dc_offset(dc);

@@ -249,6 +249,40 @@ const fcomplex* plane_rows::row(long s) {
     return read ? buffer_.data() : nullptr;
 }
 
+// ---- The slices' extremes ---------------------------------------------------------------------------
+
+void update_slices_extremes() {
+    if (!slices_extremes_are_stale()) return;
+    reset_slices_extremes_mark();
+    const long n = headerA.points[0], slices = headerA.points[1];
+    const int level = get_arrayed_level();
+    if (n < 1 || slices < 2 || level > LEVEL_PAIRWISE) return;
+    std::FILE* stream = nullptr;
+    if (level == LEVEL_NONE && !(stream = std::fopen(fileA_name, "rb"))) return;  // the painter says so
+    plane_rows rows(stream);
+    for (long s = 0; s < slices; ++s) {
+        const bool in_memory = level == LEVEL_NONE && s == slice_index && show.cvNMRdata;
+        const fcomplex* row = in_memory ? show.cvNMRdata : rows.row(s);
+        if (!row) break;
+        float low = row[0].real(), high = low;
+        for (long i = 1; i < n; ++i) {
+            const float v = row[i].real();
+            low = v < low ? v : low;
+            high = v > high ? v : high;
+        }
+        // The first slice that holds an extreme is the one noted, as SS notes it.
+        if (s == 0 || show.slices_min > low) {
+            show.slices_min = low;
+            show.slices_min_slice = static_cast<int>(s);
+        }
+        if (s == 0 || show.slices_max < high) {
+            show.slices_max = high;
+            show.slices_max_slice = static_cast<int>(s);
+        }
+    }
+    if (stream) std::fclose(stream);
+}
+
 // ---- The sub-routine ------------------------------------------------------------------------------
 
 int enter_2D_display(HWND window) {
@@ -332,6 +366,7 @@ int intensity_level(float value, const float* threshold, int count, int sign) {
 
 void paint_2D(HWND window, DC& dc, int width, int height) {
     if (get_show_integrals()) set_show_integrals(0);
+    update_slices_extremes();  // the levels are shares of their range
     const index_range points = points_shown();
     const index_range slices = slices_shown();
     abort_key_pressed();  // only a press during this paint stops it

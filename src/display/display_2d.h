@@ -48,6 +48,12 @@ struct index_range {
 index_range shown_2D_points();
 index_range shown_2D_slices();
 
+// After a change of the data (mark_slices_extremes_stale), the extremes over every slice of a
+// level 0, 1 or 2 set as SS finds them, without moving the current slice: at level 0 the other
+// slices are read from File A into a buffer of their own, the current one (which may hold unsaved
+// work) is taken as it is in memory. Nothing when the extremes are up to date.
+void update_slices_extremes();
+
 // The slices of the plane, one at a time. At level 0 they are read from File A (the open stream)
 // into a buffer of their own, so that the current slice in memory (which may hold unsaved work)
 // is never touched; at levels 1 to 4 they are the rows of the level's table.

@@ -25,11 +25,14 @@
 namespace {
 
 constexpr int GREY_LEVELS = 256;
+constexpr float GREY_SCALE_TOP = 65535.0f;  // the values the grey steps divide
+// The brightness the display starts at: the tallest value white, the rest in proportion.
+constexpr int START_BRIGHTNESS = 10;
 constexpr const char* USAGE = "   Usage:  IMAGE [ ActualSize / NegativeImage / SquareImage ]";
 constexpr const char* OPTION_SEPARATORS = " \r\n";
 
 int image_mode = 0;
-int image_scroll = 0;
+int image_scroll = START_BRIGHTNESS;
 image_options options;
 dc_rect image_plot_rect{};
 HBRUSH grey_brush[GREY_LEVELS] = {};
@@ -236,7 +239,7 @@ const dc_rect* get_image_plot_rect() {
 
 void reset_image_display() {
     image_mode = 0;
-    image_scroll = 0;
+    image_scroll = START_BRIGHTNESS;
     options = image_options{};
     image_plot_rect = dc_rect{};
     delete_grey_brushes();
@@ -245,16 +248,22 @@ void reset_image_display() {
 // ---- Painting ---------------------------------------------------------------------------------------
 
 int image_grey_index(float value) {
-    const float v = std::clamp(value, 0.0f, 65535.0f);
+    // The data's own tallest value is put at the top of the grey scale, so that data of any size
+    // (a processed 2D spectrum reaches 10^8, a normalised one 1) spread over the same 256 steps:
+    // at brightness 10 the tallest value is white.
+    const float tallest = show.slices_max;
+    const float scaled = tallest > 0.0f ? value / tallest * GREY_SCALE_TOP : value;
+    const float v = std::clamp(scaled, 0.0f, GREY_SCALE_TOP);
     const int a = trunc_to_int(v * (static_cast<float>(image_scroll) / 10.0f));
-    // The tallest value over 256 steps; a plane whose tallest value is below 256 still has steps.
-    const int step = std::max(trunc_to_int(show.slices_max) / 256, 1);
+    const int top = tallest > 0.0f ? static_cast<int>(GREY_SCALE_TOP) : trunc_to_int(tallest);
+    const int step = std::max(top / 256, 1);
     const int b = std::min(a / step, GREY_LEVELS - 1);
     return options.negative_image ? std::min(GREY_LEVELS - b, GREY_LEVELS - 1) : b;
 }
 
 void paint_image(HWND window, DC& dc, int width, int height) {
     if (get_show_integrals()) set_show_integrals(0);
+    update_slices_extremes();  // the grey scale ends at the tallest value
     picture_frame f{shown_2D_points(), shown_2D_slices(), {}};
     abort_key_pressed();  // only a press during this paint stops it
     f.rect = layout_picture(width, height);

@@ -3,7 +3,6 @@
 // every page is a document of its own; between StartDoc and EndDoc the pages gather into one.
 #include "display/printing.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -114,6 +113,13 @@ std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) 
     printer_choice chosen = job.choice;
     const bool ask = !headless::is_headless() || headless::has_dialog_answer("print");
     *confirmed = ask ? run_print_chooser(window, chosen, setup) : true;
+    if (!*confirmed && ask && last_chooser_error() == CHOOSER_ERROR_NO_PRINT_SUPPORT) {
+        // Without the printer module there is no dialog and no printer, but a PDF file can
+        // still be written: the user hears why and gets the page there.
+        warn("The printer module libkavo_printer.so could not be loaded,\n"
+             "so no printer can be chosen.\nThe page is printed to a PDF file instead.");
+        *confirmed = true;
+    }
     if (!*confirmed) return nullptr;
     job.choice = chosen;
     return maker ? maker(chosen) : create_printer_dc(chosen);
@@ -183,10 +189,12 @@ bool platform_error(const char* what, int code) {
     return false;
 }
 
-// A batch run says where the pages went.
+// Pages that went to a file say where: on the status bar, and on stderr in a batch run.
 void report_print_file(const std::string& before) {
-    if (!headless::is_headless() || last_print_file().empty() || last_print_file() == before) return;
-    headless::report_line("printed to " + last_print_file());
+    const std::string file = last_print_file();
+    if (file.empty() || file == before) return;
+    to_status_bar(0, ("Printed to " + file).c_str());
+    if (headless::is_headless()) headless::report_line("printed to " + file);
 }
 
 // Opens the document as the job state asks; false (after its message) when the printer refuses.
@@ -221,18 +229,6 @@ bool print_into_document(HWND window, DC& dc, int width, int height) {
     }
     debug_note("EndDoc Printing Message Sent");
     return true;
-}
-
-// ---- The parameter block -------------------------------------------------------------------------
-
-void text_at(DC& dc, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
-void text_at(DC& dc, int x, int y, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    dc.text_out(x, y, text);
 }
 
 // ---- The Page Setup dialog ---------------------------------------------------------------------------
@@ -582,71 +578,6 @@ void render_page(DC& dc, HWND window, int width, int height) {
     }
     if (job.print_parameters && !is_QEL_active()) print_header(dc, width, height);
     dc.select_clip_rect(nullptr);
-}
-
-void print_header(DC& dc, int width, int height) {
-    const HPEN kept_pen = dc.select_object(BlackPen);
-    select_parm_font(dc);
-    dc.set_bk_mode(TRANSPARENT);
-    const int W = width, H = height, L = line_height, cw = char_width;
-    const int c = W / 8, d = L / 6;
-    const int x[8] = {0, c, 2 * c, 3 * c, 4 * c, 5 * c, 6 * c - W / 32, 7 * c - W / 64};
-    const int row1 = H - 3 * L + d, row2 = H - 2 * L + d, row3 = H - L + d;
-    const auto col = [&](int k) { return k == 0 ? cw : x[k] + cw / 2; };
-    const cdff_header& h = headerA;
-
-    const unsigned kept_align = dc.set_text_align(TA_RIGHT | TA_TOP);
-    text_at(dc, W, row1, "USER: %.15s -- DATE: %.52s   ", h.user, h.date);
-    if (fileA_title[0]) text_at(dc, W - cw / 2, row3, "%s - %s  ", PROGRAM_CAPTION, fileA_title);
-    dc.set_text_align(TA_LEFT | TA_TOP);
-
-    text_at(dc, col(0), row1, "%.75s", h.comment);
-    const bool two_d = h.points[1] > 1;
-    text_at(dc, col(0), row2, "F1: %-7.3f", static_cast<double>(h.frequency[0]));
-    if (h.frequency[1] > 0) text_at(dc, col(1), row2, "F2: %-7.3f", static_cast<double>(h.frequency[1]));
-    text_at(dc, col(2), row2, "SW1: %-6.0f", static_cast<double>(h.sweep_width[0]));
-    if (two_d) text_at(dc, col(3), row2, "SW2: %-6.0f", static_cast<double>(h.sweep_width[1]));
-    text_at(dc, col(4), row2, "OF1: %-8.1f", static_cast<double>(h.offset[0]));
-    if (two_d) text_at(dc, col(5), row2, "OF2: %-8.1f", static_cast<double>(h.offset[1]));
-    if (h.td[0] > 1)
-        text_at(dc, col(6), row2, "PTS1d: %-8ld, %8ld", static_cast<long>(h.td[0]), static_cast<long>(h.points[0]));
-    else
-        text_at(dc, col(6), row2, "PTS1d: %-8ld", static_cast<long>(h.points[0]));
-    if (two_d)
-        text_at(dc, col(7), row2, "PTS2d: %-8ld, %8ld", static_cast<long>(h.td[1]), static_cast<long>(h.points[1]));
-
-    text_at(dc, col(0), row3, "EX: %.*s", TEXT_SIZE, h.pulse_program);
-    if (h.pulse_length >= 0 && h.pulse_angle > 0)
-        text_at(dc, col(2), row3, "PW: %-4.1fus, %4.0fdeg", static_cast<double>(h.pulse_length),
-                static_cast<double>(h.pulse_angle));
-    else if (h.pulse_length >= 0)
-        text_at(dc, col(2), row3, "PW: %-4.1f us", static_cast<double>(h.pulse_length));
-    else
-        text_at(dc, col(2), row3, "PW: ? usec");
-    if (h.delay >= 0)
-        text_at(dc, col(3), row3, "PD: %-5.1f sec", static_cast<double>(h.delay));
-    else
-        text_at(dc, col(3), row3, "PD: ? sec");
-    text_at(dc, col(4), row3, "NA: %-6.0ld", static_cast<long>(h.averages));
-    text_at(dc, col(5), row3, "LB: %-8.1f", static_cast<double>(h.total_lb[0]));
-    dc.set_text_align(kept_align);
-
-    const HBRUSH kept_brush = dc.select_object(get_stock_brush(NULL_BRUSH));
-    dc.select_object(BlackPen);
-    for (const int y : {H - 2 * L, H - L}) {
-        dc.move_to(0, y);
-        dc.line_to(W, y);
-    }
-    for (const int k : {1, 7}) {
-        dc.move_to(x[k], H - 2 * L);
-        dc.line_to(x[k], H - L);
-    }
-    for (const int k : {2, 3, 4, 5, 6}) {
-        dc.move_to(x[k], H - 2 * L);
-        dc.line_to(x[k], H);
-    }
-    if (kept_brush) dc.select_object(kept_brush);
-    if (kept_pen) dc.select_object(kept_pen);
 }
 
 // ---- Commands ----------------------------------------------------------------------------------------

@@ -354,6 +354,7 @@ void draw_SP_segment(SP_pen& pen, int x0, int y0, int x1, int y1, std::vector<in
 }
 
 void draw_stacked_plot(HWND window, DC& dc, int width, int height) {
+    update_slices_extremes();  // the planes are scaled by them
     abort_key_pressed();  // only a press during this paint stops it
     const int level = get_arrayed_level();
     select_axis_font(dc);

@@ -27,6 +27,7 @@ enum : int {
     CHOOSER_ERROR_INITIALIZATION = 2,          // no user interface to show it on
     CHOOSER_ERROR_INVALID_FILE_NAME = 0x3002,  // the name to start with is no usable file name
     CHOOSER_ERROR_BUFFER_TOO_SMALL = 0x3003,   // the chosen path is longer than the caller can hold
+    CHOOSER_ERROR_NO_PRINT_SUPPORT = 0x1006,   // the printer module could not be loaded
 };
 
 // One entry of the type list: what the user reads and the patterns ("*.nmr;*.fid"). Patterns
@@ -73,7 +74,8 @@ bool run_font_chooser(HWND owner, font_choice& choice);
 inline constexpr int SCREEN_DPI = 96;
 
 // Printer: the full print dialog, or with `setup_only` the page set-up. True with the printer,
-// an output file (when printing to a file) and the paper in `choice`; false when cancelled.
+// an output file (when printing to a file) and the paper in `choice`; false when cancelled, or
+// when the dialog cannot be shown (last_chooser_error says why).
 bool run_print_chooser(HWND owner, printer_choice& choice, bool setup_only = false);
 
 struct chooser_record {

@@ -181,11 +181,13 @@ void ID_button_down(HWND window, const point& p) {
     }
 }
 
+// The read-out measures the pointer as the message gives it; the crosshair is drawn in the view,
+// whose origin lies below the tool bar.
 void readout_button_down(HWND window, const point& p) {
     cursor_everywhere(window, CURSOR_HIDDEN);
     cursor_mode = 1;
     take_click(p.x, p.y);
-    draw_crosshair(window, click_x, click_y);
+    draw_crosshair(window, click_x, p.y_tb);
     show_cursor_readout(window, click_x, click_y);
 }
 
@@ -274,7 +276,7 @@ void readout_move(HWND window, const point& p) {
     if (is_2D_display() && get_2D_cursor_state() && is_left_button_down())
         draw_slice_trace_at(window, click_y);
     take_click(p.x, p.y);
-    draw_crosshair(window, click_x, click_y);
+    draw_crosshair(window, click_x, p.y_tb);
     show_cursor_readout(window, click_x, click_y);
 }
 

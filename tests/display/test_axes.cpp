@@ -10,6 +10,7 @@
 #include "data/command_args.h"
 #include "display/axes.h"
 #include "display/geometry.h"
+#include "display/ip_levels.h"
 #include "display/pens.h"
 #include "display_fixture.h"
 
@@ -173,6 +174,43 @@ TEST_F(AxisTest, BothPartsSideBySideGetOnlyTheBaseLine) {
     EXPECT_EQ(texts(dc), std::vector<std::string>{"PPM"});
     EXPECT_EQ(ticks_of_length(line_height / 2), 0);
     EXPECT_EQ(records(dc, dc_op::line_to).size(), 1u);
+}
+
+// In the 2D display each axis's unit label names its dimension by that dimension's acquisition
+// order (1 to 4; anything else takes the first label).
+TEST_F(AxisTest, TwoDimensionalAxesAreTitledByTheirAcquisitionOrder) {
+    const char* labels[4] = {"Direct Dimension", "Indirect Dimension 1", "Indirect Dimension 2",
+                             "Indirect Dimension 3"};
+    for (int d = 0; d < 4; ++d) std::strcpy(dimension_label[d], labels[d]);
+    headerA.points[1] = 64;
+    headerA.sweep_width[1] = 1200.0f;
+    headerA.offset[1] = 400.0f;
+    headerA.frequency[1] = 100.0003f;
+    headerA.domain[1] = 1;
+    headerA.axis_type[1] = AXIS_PPM;
+    set_2D_display(1);
+    const struct {
+        const char* name;
+        int order_1, order_2;
+        const char* horizontal;
+        const char* vertical;
+    } cases[] = {
+        {"as acquired", 1, 2, "PPM Direct Dimension", "PPM Indirect Dimension 1"},
+        {"swapped", 2, 1, "PPM Indirect Dimension 1", "PPM Direct Dimension"},
+        {"third and fourth", 3, 4, "PPM Indirect Dimension 2", "PPM Indirect Dimension 3"},
+        {"out of range", 0, 5, "PPM Direct Dimension", "PPM Direct Dimension"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        headerA.acq_order[1] = c.order_1;
+        headerA.acq_order[2] = c.order_2;
+        draw();
+        std::vector<std::string> titles;  // the tick labels are bare numbers
+        for (const std::string& t : texts(dc))
+            if (t.rfind("PPM ", 0) == 0) titles.push_back(t);
+        EXPECT_EQ(titles, (std::vector<std::string>{c.horizontal, c.vertical}));
+    }
+    set_2D_display(0);
 }
 
 TEST_F(AxisTest, NoAxisTypeDrawsNothing) {

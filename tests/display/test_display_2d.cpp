@@ -16,6 +16,7 @@
 #include "analysis/settings.h"
 #include "data/file.h"
 #include "data/memory.h"
+#include "data/services.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "display/axes.h"
@@ -345,6 +346,35 @@ TEST_F(Display2DTest, SlicesOnDiskAreDrawnWithoutTouchingTheCurrentSlice) {
     EXPECT_EQ(services().boxes[0].text, "Could not open file " + path("gone.nmr") + " in IP.CPP");
     EXPECT_TRUE(records(dc, dc_op::fill_rect).empty());
     EXPECT_FALSE(records(dc, dc_op::text_out).empty()) << "the axes are still drawn";
+}
+
+// After any change of the data the levels are shares of the data's own extremes, found over every
+// slice before the map is drawn, whatever the program held before (here a set a thousand times
+// taller). At level 0 the unsaved current slice counts as it is in memory and stays as it is.
+TEST_F(Display2DTest, TheFirstPaintAfterAChangeTakesTheSlicesOwnExtremes) {
+    for (const bool on_disk : {false, true}) {
+        SCOPED_TRACE(on_disk ? "level 0" : "level 1");
+        load_plane(16, 6, [](int s, int k) { return s == 4 && k == 9 ? 100.0f : (s == 2 && k == 3 ? -40.0f : 0.0f); });
+        if (on_disk) ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("extremes.nmr"));
+        fcomplex* current = show.cvNMRdata;
+        if (on_disk) current[5] = fcomplex(-50.0f, 0.0f);  // unsaved work in slice 0
+        show.slices_max = 1e5f, show.slices_min = -1e5f;
+        redraw_after_command(nullptr);
+        paint(160, 100);
+        EXPECT_EQ(show.slices_max, 100.0f);
+        EXPECT_EQ(show.slices_max_slice, 4);
+        EXPECT_EQ(show.slices_min, on_disk ? -50.0f : -40.0f);
+        EXPECT_EQ(show.slices_min_slice, on_disk ? 0 : 2);
+        // The map shows the slices as the file holds them.
+        EXPECT_EQ(records(dc, dc_op::fill_rect).size(), 2u) << "each value above a level";
+        EXPECT_EQ(show.cvNMRdata, current);
+        if (on_disk) EXPECT_EQ(current[5], fcomplex(-50.0f, 0.0f));
+
+        // Without a change, a paint does not look again.
+        show.slices_max = 1e5f;
+        paint(160, 100);
+        EXPECT_EQ(show.slices_max, 1e5f);
+    }
 }
 
 // A zoom region may come reversed or reaching beyond the data (typed in, or read from a file): the

@@ -152,7 +152,8 @@ TEST_F(ImageTest, OnlyASetOfSlicesEntersAndEnteringLeavesThe2DDisplay) {
 
 // ---- Grey levels ------------------------------------------------------------------------------------------
 
-// With brightness 10 the tallest value is white: the grey step is a 256th of the tallest slice.
+// With brightness 10 the tallest value is white and the others in proportion, whatever the size
+// of the data: the tallest value is the top of the grey scale.
 TEST_F(ImageTest, AValuesGreyGrowsWithItAndTheBrightness) {
     struct {
         const char* name;
@@ -161,14 +162,17 @@ TEST_F(ImageTest, AValuesGreyGrowsWithItAndTheBrightness) {
     } cases[] = {
         {"the tallest value, held at white", 25600.0f, 25600.0f, 10, 0, 255},
         {"half of it", 25600.0f, 12800.0f, 10, 0, 128},
-        {"step 3", 1000.0f, 500.0f, 10, 0, 166},
+        {"half of a small tallest value", 1000.0f, 500.0f, 10, 0, 128},
+        {"a processed 2D spectrum's tallest value is white", 4e8f, 4e8f, 10, 0, 255},
+        {"and its half mid grey", 4e8f, 2e8f, 10, 0, 128},
+        {"normalised data", 1e-3f, 0.5e-3f, 10, 0, 128},
         {"a negative value is black", 1000.0f, -500.0f, 10, 0, 0},
         {"brightness 0 paints black", 1000.0f, 900.0f, 0, 0, 0},
         {"brighter saturates", 25600.0f, 6400.0f, 50, 0, 255},
         {"darker", 25600.0f, 12800.0f, 5, 0, 64},
-        {"a tallest value under 256 still has steps", 100.0f, 50.0f, 10, 0, 50},
+        {"a tallest value under 256 still spreads over every step", 100.0f, 100.0f, 10, 0, 255},
         {"a tallest value of zero", 0.0f, 3.0f, 10, 0, 3},
-        {"values beyond 65535 are held there", 65535.0f, 1e30f, 10, 0, 255},
+        {"a value above the tallest is held at white", 65535.0f, 1e30f, 10, 0, 255},
         {"a huge tallest value", 1e20f, 65535.0f, 10, 0, 0},
         {"negative image: black becomes white", 1000.0f, 0.0f, 10, 1, 255},
         {"negative image: white becomes nearly black", 25600.0f, 25600.0f, 10, 1, 1},
@@ -181,6 +185,23 @@ TEST_F(ImageTest, AValuesGreyGrowsWithItAndTheBrightness) {
         set_image_options({0, c.negative, 1});
         EXPECT_EQ(image_grey_index(c.value), c.want);
     }
+}
+
+// The display opens at the brightness where a processed spectrum's tallest value (10^8 and more)
+// is white and a point at a hundredth of it nearly black.
+TEST_F(ImageTest, ASpectrumOfAnySizeOpensWithItsTallestValueWhite) {
+    reset_image_display();
+    EXPECT_EQ(get_image_scroll(), 10);
+    load_plane(512, 512, [](int s, int k) { return s == k ? 4e8f : 4e6f; });
+    ASSERT_EQ(enter_image_display(nullptr), 1);
+    paint(400, 300);
+    int brightest = 0, darkest = 255;
+    for (const dc_record& r : records(dc, dc_op::set_pixel)) {
+        brightest = std::max(brightest, red_of(static_cast<COLORREF>(r.args[2])));
+        darkest = std::min(darkest, red_of(static_cast<COLORREF>(r.args[2])));
+    }
+    EXPECT_EQ(brightest, 255);
+    EXPECT_LE(darkest, 3);
 }
 
 // ---- The picture ----------------------------------------------------------------------------------------

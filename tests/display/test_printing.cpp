@@ -17,6 +17,7 @@
 #include "display/axes.h"
 #include "display/printing.h"
 #include "display_fixture.h"
+#include "platform/choosers.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -287,6 +288,91 @@ TEST_F(ParameterBlockTest, SecondDimensionAndTitle) {
         EXPECT_NE(std::find(all.begin(), all.end(), want), all.end()) << want;
 }
 
+// The boxes the texts of a block cover, measured in the fonts they were drawn in, and its
+// vertical rules (x, top, bottom).
+struct block_drawing {
+    struct box {
+        int left, right, top, bottom;
+        std::string text;
+    };
+    std::vector<box> texts;
+    std::vector<std::vector<int>> rules;
+};
+
+block_drawing measure_block(int width, int height) {
+    const device_caps caps{DT_RASPRINTER, 4960, 7016, 210, 297, 600, 600};
+    recording_dc dc(caps);
+    set_printing(1);
+    print_header(dc, width, height);
+    set_printing(0);
+    recording_dc measure(caps);
+    std::vector<HFONT> made;
+    unsigned align = TA_LEFT;
+    dc_point at;
+    block_drawing out;
+    for (const dc_record& r : dc.records()) {
+        if (r.op == dc_op::select_font) {
+            made.push_back(create_font_indirect(r.font));
+            measure.select_object(made.back());
+        } else if (r.op == dc_op::set_text_align) {
+            align = static_cast<unsigned>(r.args[0]);
+        } else if (r.op == dc_op::move_to) {
+            at = {r.args[0], r.args[1]};
+        } else if (r.op == dc_op::line_to) {
+            if (r.args[0] == at.x) out.rules.push_back({at.x, std::min(at.y, r.args[1]), std::max(at.y, r.args[1])});
+            at = {r.args[0], r.args[1]};
+        } else if (r.op == dc_op::text_out) {
+            const std::string shown = r.text.substr(0, r.text.find_last_not_of(' ') + 1);
+            const dc_size whole = measure.get_text_extent(r.text), ink = measure.get_text_extent(shown);
+            const int left = (align & TA_RIGHT) ? r.args[0] - whole.cx : r.args[0];
+            out.texts.push_back({left, left + ink.cx, r.args[1], r.args[1] + whole.cy, r.text});
+        }
+    }
+    measure.select_object(get_stock_font(SYSTEM_FONT));
+    for (HFONT f : made) delete_object(f);
+    return out;
+}
+
+// Long values of a 2D set on an A4 page and on a small one: no text runs into its neighbour or
+// across a rule, and the last line stays on the page.
+TEST_F(ParameterBlockTest, EveryTextKeepsToItsCellAndToThePage) {
+    headerA.frequency[0] = 400.132f;
+    headerA.frequency[1] = 100.613f;
+    headerA.sweep_width[0] = 8223.68f;
+    headerA.sweep_width[1] = 25000.0f;
+    headerA.offset[0] = 2249.6f;
+    headerA.offset[1] = -12345.6f;
+    headerA.points[0] = 32768;
+    headerA.points[1] = 1024;
+    headerA.td[0] = 65536;
+    headerA.td[1] = 512;
+    headerA.averages = 128;
+    headerA.pulse_length = 9.5f;
+    headerA.pulse_angle = 90.0f;
+    headerA.delay = 1.0f;
+    headerA.total_lb[0] = 0.3f;
+    std::strcpy(headerA.user, "someone");
+    std::strcpy(headerA.date, "Mon Dec 12 23:59:59 2026");
+    std::strcpy(headerA.comment, "cyclosporin COSY in benzene-d6, 500 MHz, magnitude mode, symmetrised data");
+    std::strcpy(headerA.pulse_program, "cosygpppqf_with_a_long_name");
+    std::strcpy(fileA_title, "cyclosporin_cosy_processed.nmr");
+    for (const auto& [W, H] : std::vector<std::pair<int, int>>{{4952, 7008}, {1200, 1700}}) {
+        SCOPED_TRACE(W);
+        const block_drawing b = measure_block(W, H);
+        ASSERT_EQ(b.texts.size(), 16u);
+        for (const auto& t : b.texts) {
+            SCOPED_TRACE(t.text);
+            EXPECT_GE(t.left, 0);
+            EXPECT_LE(t.right, W);
+            EXPECT_LE(t.bottom, H) << "inside the page";
+            for (const auto& u : b.texts)
+                if (&u != &t && u.top == t.top) EXPECT_TRUE(t.right <= u.left || u.right <= t.left) << u.text;
+            for (const auto& rule : b.rules)
+                if (rule[1] < t.bottom && t.top < rule[2]) EXPECT_FALSE(t.left < rule[0] && rule[0] < t.right);
+        }
+    }
+}
+
 TEST_F(PrintingTest, FrameAndParameterBlockFollowTheirFlags) {
     struct flag_case {
         int box, parameters;
@@ -388,6 +474,36 @@ TEST_F(PrintingTest, PageSetupCancelKeepsWidthsAndMarginsOkTakesThem) {
     EXPECT_EQ(get_top_margin(), 0);
     EXPECT_EQ(get_left_margin(), 15);
     EXPECT_EQ(get_print_box(), 0);
+}
+
+// A page that went to a file says where, on the status bar and in a batch run's report; one that
+// went to a printer names no file.
+TEST_F(PrintingTest, APagePrintedToAFileSaysWhereItWent) {
+    fake.pdf_path = path("page.pdf");
+    run(print_command, window, "PL");
+    EXPECT_EQ(pdf_pages(fake.pdf_path), 1);
+    EXPECT_EQ(services().status[0], "Printed to " + fake.pdf_path);
+    EXPECT_EQ(headless::reported_lines(), std::vector<std::string>{"kavo: printed to " + fake.pdf_path});
+
+    reset_printing();
+    fake.pdf_path.clear();
+    services().status[0].clear();
+    run(print_command, window, "PL");
+    EXPECT_EQ(fake.calls.size(), 4u);
+    EXPECT_EQ(services().status[0], "");
+}
+
+// Without the printer module there is no print dialog: the user is told, and the page is
+// printed to a file all the same.
+TEST_F(PrintingTest, AMissingPrinterModuleIsSaidAndThePageGoesToAFile) {
+    fake.pdf_path = path("page.pdf");
+    headless::queue_dialog_answer("print", "?error " + std::to_string(CHOOSER_ERROR_NO_PRINT_SUPPORT));
+    run(print_command, window, "PL");
+    ASSERT_EQ(services().box_texts().size(), 1u);
+    EXPECT_NE(services().box_texts()[0].find("libkavo_printer.so could not be loaded"), std::string::npos);
+    EXPECT_EQ(services().beeps, 0);
+    EXPECT_EQ(pdf_pages(fake.pdf_path), 1);
+    EXPECT_EQ(services().status[0], "Printed to " + fake.pdf_path);
 }
 
 TEST_F(PrintingTest, CancelledPrinterDialogBeepsAndSaysSo) {

@@ -1,7 +1,14 @@
 // Real 2D Bruker sets in the 2D display: a macro imports each set and enters the contour plot or
 // the intensity map, and the picture painted at a screen's size must show the data: the diagonal
-// of the processed COSY, the slices of the J-resolved set.
+// of the processed COSY, the slices of the J-resolved set. The first picture after the import is
+// the right one: its levels come from the set's own extremes, its axes are titled by dimension,
+// its printed page is small and shows the map, and the image display shows the diagonal at the
+// brightness it starts at.
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,37 +17,43 @@
 
 #include "data/slice.h"
 #include "display/display_2d.h"
+#include "display/image_display.h"
 #include "display/ip_levels.h"
 #include "platform/dc_devices.h"
+#include "platform/dc_recording.h"
 #include "road_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t LINK_LINE_MAX = 79;
 constexpr int WIDTH = 1200, HEIGHT = 800;
+constexpr const char* COSY = "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
 
 class Real2DSet : public kavo_test::RoadTest {
    protected:
     // Imports file `file` of the experiment folder `experiment` and runs the display command on
-    // it; false when that did not work. The folder is reached through a link in the test's own
-    // folder, so that the import line fits a macro line.
-    bool show_set(const char* experiment, const char* file, const char* command) {
+    // it; the display must be on afterwards. The folder is reached through a link in the test's
+    // own folder, so that the import line is short.
+    void show_set(const char* experiment, const char* file, const char* command, const char* before = nullptr) {
         const fs::path link = dir() / "x";
         fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / experiment), link);
-        const fs::path set = link / file;
-        const std::string import_line = "IM " + set.string() + ",";
-        if (import_line.size() > LINK_LINE_MAX) {
-            std::cout << "test data path too long for a macro line: " << set << "\n";
-            return false;
-        }
-        const std::string macro = write_macro(
-            "show2d.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, std::string(command) + ","});
-        EXPECT_TRUE(run_macro(macro));
+        const std::string import_line = "IM " + (link / file).string() + ",";
+        ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << import_line;
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line};
+        if (before) lines.push_back(std::string(before) + ",");
+        lines.push_back(std::string(command) + ",");
+        const std::string macro = write_macro("show2d.mac", lines);
+        ASSERT_TRUE(run_macro(macro));
         EXPECT_EQ(boxes(), std::vector<std::string>{});
         EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
-        return is_2D_display() == 1;
+        ASSERT_EQ(is_2D_display(), 1) << command << " did not enter the 2D display";
+    }
+
+    // Types a command line and runs the loop until it rests.
+    void type(const std::string& line) {
+        headless::type(line + "\r");
+        ASSERT_TRUE(settle());
     }
 
     // Paints the view into an image of a screen's size; the pixels inside the plot rectangle
@@ -55,6 +68,22 @@ class Real2DSet : public kavo_test::RoadTest {
                 if (image->get_pixel(x, y) != RGB(255, 255, 255))
                     out.push_back({double(x - plot.left) / plot.width(), double(plot.bottom - y) / plot.height()});
         return out;
+    }
+
+    // The lines and texts of one paint of the 2D display.
+    struct drawn {
+        size_t lines = 0;
+        std::vector<std::string> titles;  // the texts that name a dimension
+    };
+    drawn recorded() {
+        recording_dc dc(device_caps{DT_RASDISPLAY, WIDTH, HEIGHT, 317, 211, 96, 96});
+        paint_2D(hWndMain, dc, WIDTH, HEIGHT);
+        drawn d;
+        for (const dc_record& r : dc.records()) {
+            if (r.op == dc_op::line_to) ++d.lines;
+            if (r.op == dc_op::text_out && r.text.find("Dimension") != std::string::npos) d.titles.push_back(r.text);
+        }
+        return d;
     }
 
     std::unique_ptr<DC> image;
@@ -86,9 +115,32 @@ void expect_diagonal(const std::vector<std::pair<double, double>>& pixels, const
     EXPECT_GE(tenths, 6) << form;
 }
 
+// The share of dark pixels of the first page of a PDF file rendered at 30 dpi, or -1 when the
+// renderer (pdftoppm) is not installed.
+double dark_share_of_pdf(const fs::path& pdf, const fs::path& folder) {
+    const fs::path out = folder / "page";
+    const std::string command = "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" + out.string() + "'";
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == 127) return -1;
+    std::FILE* f = std::fopen((out.string() + ".pgm").c_str(), "rb");
+    if (!f) return -1;
+    int w = 0, h = 0, top = 0;
+    double dark = 0;
+    if (std::fscanf(f, "P5 %d %d %d", &w, &h, &top) == 3 && w > 0 && h > 0) {
+        std::fgetc(f);
+        std::vector<unsigned char> grey(static_cast<size_t>(w) * h);
+        if (std::fread(grey.data(), 1, grey.size(), f) == grey.size())
+            dark = double(std::count_if(grey.begin(), grey.end(), [](unsigned char g) { return g < 128; })) /
+                   double(grey.size());
+    }
+    std::fclose(f);
+    return dark;
+}
+
+// The lowest level at 2 % of the set's range (MH 2), low enough for the weaker diagonal peaks.
 TEST_F(Real2DSet, CosyShowsItsDiagonal) {
     KAVO_REQUIRE_TESTDATA();
-    if (!show_set("bruker/cyclosporin_cosy/cyclosporin_cosy/1", "pdata/1/2rr", "CP")) GTEST_SKIP() << "not shown";
+    ASSERT_NO_FATAL_FAILURE(show_set(COSY, "pdata/1/2rr", "CP", "MH 2"));
     ASSERT_EQ(headerA.points[0], 1024);
     ASSERT_EQ(headerA.points[1], 1024);
     EXPECT_EQ(get_2D_contour_mode(), 1);
@@ -100,9 +152,56 @@ TEST_F(Real2DSet, CosyShowsItsDiagonal) {
     if (const char* out = std::getenv("KAVO_SAVE_2D")) save_dc_image(*image, std::string(out) + "/cosy_ip.png");
 }
 
+// The picture right after the import is the one SS leaves: the levels are shares of the set's
+// own extremes, whatever the program held before. Its axes name their dimensions, and a printed
+// page of it is small and shows the map, not every zero crossing.
+TEST_F(Real2DSet, CosyFirstPictureIsTheRightOne) {
+    KAVO_REQUIRE_TESTDATA();
+    ASSERT_NO_FATAL_FAILURE(show_set(COSY, "pdata/1/2rr", "CP"));
+    const drawn first = recorded();
+    EXPECT_EQ(first.titles, (std::vector<std::string>{"PPM Direct Dimension", "PPM Indirect Dimension 1"}));
+    ASSERT_NO_FATAL_FAILURE(type("PL"));  // before SS, as a batch run would print it
+    const fs::path pdf = last_print_file();
+    ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    const auto bytes = fs::file_size(pdf);
+    std::cout << "[ measured ] printed contour page: " << bytes << " bytes\n";
+    EXPECT_LT(bytes, 2u * 1024 * 1024);
+    const double dark = dark_share_of_pdf(pdf, dir());
+    if (dark < 0) {
+        std::cout << "pdftoppm is not installed: the printed page is not looked at\n";
+    } else {
+        std::cout << "[ measured ] printed contour page: " << dark * 100 << " % dark\n";
+        EXPECT_LT(dark, 0.1) << "a page of contours, not a black one";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(type("SS"));
+    const drawn after_ss = recorded();
+    std::cout << "[ measured ] contour plot: " << first.lines << " lines, after SS " << after_ss.lines << "\n";
+    EXPECT_EQ(first.lines, after_ss.lines);
+    EXPECT_GT(first.lines, 100u) << "the tallest peaks of the diagonal";
+}
+
+// The image display of the same set opens with its diagonal bright: the grey scale reaches up to
+// the set's tallest value, which for a processed spectrum is many times 65535.
+TEST_F(Real2DSet, CosyImageIsBrightAtTheStartBrightness) {
+    KAVO_REQUIRE_TESTDATA();
+    ASSERT_NO_FATAL_FAILURE(show_set(COSY, "pdata/1/2rr", "CP"));
+    ASSERT_NO_FATAL_FAILURE(type("IMAGE"));
+    ASSERT_EQ(is_image_display(), 1);
+    image = create_memory_dc(WIDTH, HEIGHT);
+    paint_image(hWndMain, *image, WIDTH, HEIGHT);
+    const dc_rect r = *get_image_plot_rect();
+    int brightest = 0;
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        for (int x = r.left + 1; x < r.right; ++x) brightest = std::max(brightest, red_of(image->get_pixel(x, y)));
+    std::cout << "[ measured ] image display: brightest pixel " << brightest << " of 255\n";
+    EXPECT_GE(brightest, 200);
+    if (const char* out = std::getenv("KAVO_SAVE_2D")) save_dc_image(*image, std::string(out) + "/cosy_image.png");
+}
+
 TEST_F(Real2DSet, JResolvedSetIsDrawn) {
     KAVO_REQUIRE_TESTDATA();
-    if (!show_set("bruker/coffee/23", "ser", "IP")) GTEST_SKIP() << "not shown";
+    ASSERT_NO_FATAL_FAILURE(show_set("bruker/coffee/23", "ser", "IP"));
     EXPECT_EQ(headerA.points[1], 40);
     EXPECT_GT(painted().size(), 100u) << "intensity map";
     set_2D_contour_mode(1);

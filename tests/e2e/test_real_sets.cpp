@@ -4,6 +4,7 @@
 // mirrored spectrum or a wrong axis puts it elsewhere.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 // lie further apart.
 constexpr double PEAK_PPM_TOLERANCE = 0.02;
 constexpr double PEAK_POINTS_TOLERANCE = 2;
-// A macro command line is typed as a link of at most 79 characters.
-constexpr size_t LINK_LINE_MAX = 79;
-
 struct real_set {
     const char* name;
     const char* fid;       // below the shared test data folder
@@ -80,8 +78,7 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     const real_set& set = GetParam();
     const fs::path fid = fs::canonical(kavo_test::testdata_dir() / set.fid);
     const std::string import_line = "IM " + fid.string() + ",";
-    if (import_line.size() > LINK_LINE_MAX)
-        GTEST_SKIP() << "test data path too long for a macro line: " << fid;
+    ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << "a macro line holds the import";
 
     // The imports read the acquisition, not the stored processing, so they carry no phases to
     // apply; the largest peak is taken on the magnitude, which no phase moves.
@@ -115,6 +112,37 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     std::cout << "[ measured ] " << set.name << ": " << count_peaks() << " peaks picked, nearest the reference by "
               << nearest << " ppm\n";
     EXPECT_LE(nearest, tolerance);
+    clear_peak_list();
+}
+
+// The label PP gives the methanol line of coffee/20 after AP is the ppm of its tallest point,
+// within a point and a half of the largest magnitude (which no phase moves) and of the readers'
+// 3.3702.
+class RealSetLabel : public kavo_test::RoadTest {};
+
+TEST_F(RealSetLabel, ThePhasedPeakIsLabelledAtItsTallestPoint) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path fid = fs::canonical(kavo_test::testdata_dir() / "bruker/coffee/20/fid");
+    const std::string import_line = "IM " + fid.string() + ",";
+    ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << "a macro line holds the import";
+    ASSERT_TRUE(run_macro(write_macro(
+        "label.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "EM 0.3,", "FT,", "AP,", "PP,"})));
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    const std::vector<fcomplex> v = kavo_test::current_slice();
+    ASSERT_GT(v.size(), 1u);
+    const long tallest = kavo_test::largest_magnitude(v);
+    const PeakRecord* nearest = nullptr;
+    for (const PeakRecord* r = peak_list; r; r = r->next)
+        if (!nearest || std::abs(r->x_point - tallest) < std::abs(nearest->x_point - tallest)) nearest = r;
+    ASSERT_NE(nearest, nullptr) << "PP picked no peak";
+    char text[64];
+    peak_label_text(text, sizeof text, *nearest);
+    const double label = std::atof(text);
+    const double point_ppm = headerA.sweep_width[0] / (headerA.points[0] - 1) / headerA.frequency[0];
+    std::cout << "[ measured ] coffee_20 after AP: label" << text << " ppm, tallest point at "
+              << kavo_test::point_ppm(headerA, double(tallest)) << " ppm\n";
+    EXPECT_NEAR(label, kavo_test::point_ppm(headerA, double(tallest)), 1.5 * point_ppm + 0.0005);
+    EXPECT_NEAR(label, 3.3702, 1.5 * point_ppm + 0.0005);
     clear_peak_list();
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t LINK_LINE_MAX = 79;
-
 struct ap_set {
     const char* name;
     const char* fid;  // below the shared test data folder
@@ -83,7 +81,7 @@ TEST_P(RealSetAP, LeavesNoLargeNegativeLobes) {
     if (!fs::exists(where)) GTEST_SKIP() << "not in the shared test data: " << set.fid;
     const fs::path fid = fs::canonical(where);
     const std::string import_line = "IM " + fid.string() + ",";
-    if (import_line.size() > LINK_LINE_MAX) GTEST_SKIP() << "test data path too long for a macro line: " << fid;
+    ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << "a macro line holds the import";
 
     ASSERT_TRUE(run_macro(write_macro("ft.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line,
                                                  "EM 1,", "FT,"})));

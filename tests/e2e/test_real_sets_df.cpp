@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 constexpr double PEAK_PPM_TOLERANCE = 0.02;
 // The signal's power reaches 3/4 of its top a little before the filter's nominal delay.
 constexpr int DELAY_TOLERANCE = 3;
-constexpr size_t LINK_LINE_MAX = 79;
-
 struct df_set {
     const char* name;
     const char* fid;
@@ -47,8 +45,7 @@ TEST_P(RealSetDF, DelayFoundOnTheDecayMatchesTheFilter) {
     const df_set& set = GetParam();
     const fs::path fid = fs::canonical(kavo_test::testdata_dir() / set.fid);
     const std::string import_line = "IM " + fid.string() + ",";
-    if (import_line.size() > LINK_LINE_MAX)
-        GTEST_SKIP() << "test data path too long for a macro line: " << fid;
+    ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << "a macro line holds the import";
     ASSERT_TRUE(run_macro(
         write_macro("df.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "EM 1,"})));
     ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");

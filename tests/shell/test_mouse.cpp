@@ -3,6 +3,7 @@
 // middle button.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "display/mapping.h"
 #include "display/readout.h"
 #include "platform/cursor.h"
+#include "platform/dc_devices.h"
 #include "platform/qt/queue_internal.h"
 #include "platform/window.h"
 #include "processing/phase.h"
@@ -96,6 +98,37 @@ TEST_F(MouseTest, TheReadOutCursorFollowsTheHeldButton) {
     EXPECT_EQ(cursor_mode, 0);
     EXPECT_EQ(current_cursor(), CURSOR_ARROW);
     EXPECT_EQ(is_left_button_down(), 0);
+}
+
+// The crosshair's row is the pointer's row in the window, whether the tool bar takes the top of
+// the client area (the 1D view) or not (the 2D display). Column 1 is away from the crosshair's
+// column and from the read-out strip.
+TEST_F(MouseTest, TheCrosshairLiesUnderThePointer) {
+    const auto column = [] {
+        std::vector<COLORREF> out;
+        int w = 0, h = 0;
+        get_client_area_size(hWndMain, &w, &h);
+        const std::unique_ptr<DC> dc = get_window_dc(hWndMain);
+        for (int y = 0; dc && y < h; ++y) out.push_back(dc->get_pixel(1, y));
+        return out;
+    };
+    for (const bool two_d : {false, true}) {
+        SCOPED_TRACE(two_d ? "2D display" : "1D view");
+        all_off();
+        if (two_d) on({"2D"});
+        if (!two_d) ASSERT_GT(toolbar_height, 0) << "the 1D view has its tool bar";
+        const std::vector<COLORREF> before = column();
+        ASSERT_GT(before.size(), 300u);
+        mouse(MSG_LBUTTON_DOWN, 120, 250, MOUSE_LBUTTON);
+        mouse(MSG_MOUSE_MOVE, 130, 200, MOUSE_LBUTTON);
+        const std::vector<COLORREF> during = column();
+        std::vector<int> changed;
+        for (size_t y = 0; y < before.size() && y < during.size(); ++y)
+            if (before[y] != during[y]) changed.push_back(static_cast<int>(y));
+        EXPECT_EQ(changed, std::vector<int>{200});
+        mouse(MSG_LBUTTON_UP, 130, 200);
+        EXPECT_EQ(column(), before) << "the crosshair is taken off again";
+    }
 }
 
 // Shift with the left button is the right button: with the read-out cursor up, it asks for the

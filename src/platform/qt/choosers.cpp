@@ -213,7 +213,10 @@ void take_qfont(const QFont& font, font_choice& c) {
 
 bool printer_on_screen(HWND owner, printer_choice& c, bool setup_only) {
     const printer_module* printers = printer_functions();
-    if (!printers) return false;
+    if (!printers) {
+        last_error = CHOOSER_ERROR_NO_PRINT_SUPPORT;
+        return false;
+    }
     printer_settings s;
     s.printer_name = text_from_bytes(c.printer_name);
     s.output_file = text_from_bytes(c.output_file);

@@ -2,6 +2,11 @@
 // QPainter in device pixels of the page. The mixes need the pixels beneath, which a page does
 // not have: they are worked out as if the paper were white, so an inverted mark prints as the
 // inverse of its colour and a NOT-XOR line in its own colour.
+//
+// A page may carry a million short lines (the contours of a 2D spectrum), so the painter's state
+// changes only when a call needs another clip, pen or brush, and solid lines of one pen gather
+// into one path, joined where one line ends at the next one's end, and stroked at once. A dot
+// set where the path's last line ends, in its colour, is already inked by the line's round cap.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +75,7 @@ class paged_dc : public DC {
     void dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                      const dev_paint& paint) override;
     void dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) override;
+    bool dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) override;
     COLORREF dev_get_pixel(int, int) const override { return CLR_INVALID; }
     void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                   const dev_text_paint& paint) override;
@@ -89,10 +95,18 @@ class paged_dc : public DC {
     void make_device(const QString& file = QString());
     bool drawing() const { return page_open_ && painter_.isActive(); }
     void begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint);
-    void end_shape() { painter_.restore(); }
     template <typename Draw>
     void shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint, Draw&& draw);
     void finish_temp(bool keep);
+    // The painter's state, changed only where it differs from what a call needs.
+    void use_clip(const dc_rect& clip);
+    void use_pen(const QPen& pen);
+    void use_brush(const QBrush& brush);
+    void forget_state() { state_known_ = false; }
+    // The gathered lines.
+    void add_to_path(const dc_point* points, int count, const QPen& pen, const dc_rect& clip);
+    void stroke_path();
+    bool inked_by_path(const dc_rect& box, const QColor& colour) const;
 
     page_target target_;
     std::unique_ptr<QPagedPaintDevice> device_;
@@ -101,7 +115,19 @@ class paged_dc : public DC {
     bool doc_open_ = false;
     bool page_open_ = false;
     int pages_ = 0;
+
+    bool state_known_ = false;  // clip_, pen_ and brush_ are the painter's
+    dc_rect clip_;
+    QPen pen_;
+    QBrush brush_;
+    QPainterPath path_;
+    QPen path_pen_;
+    dc_rect path_clip_;
+    QPointF last_start_, last_end_;  // the ends of the path's last line
 };
+
+// Lines gathered before the path is stroked, so that it never grows without bound.
+constexpr int PATH_ELEMENTS_MAX = 20000;
 
 QPageLayout layout_of(const page_setup& page) {
     const QPageSize size(QSizeF(page.width_mm, page.height_mm), QPageSize::Millimeter);
@@ -179,15 +205,18 @@ int paged_dc::dev_start_page() {
     if (!doc_open_ || page_open_) return -1;
     if (pages_ == 0) {
         if (!painter_.begin(device_.get())) return -1;
+        painter_.setRenderHint(QPainter::Antialiasing, true);
     } else if (!device_->newPage()) {
         return -1;
     }
+    forget_state();  // a new page starts from the device's own state
     page_open_ = true;
     return 1;
 }
 
 int paged_dc::dev_end_page() {
     if (!page_open_) return -1;
+    stroke_path();
     page_open_ = false;
     ++pages_;
     if (abort_proc proc = current_abort_proc(); proc != nullptr && proc(this, 0) == 0) {
@@ -208,6 +237,7 @@ void paged_dc::finish_temp(bool keep) {
 
 int paged_dc::dev_end_doc() {
     if (!doc_open_) return 0;
+    if (page_open_) stroke_path();
     page_open_ = false;
     const bool painted = painter_.isActive();
     const bool ok = painted ? painter_.end() : true;
@@ -222,6 +252,7 @@ int paged_dc::dev_end_doc() {
 
 int paged_dc::dev_abort_doc() {
     if (!doc_open_) return -1;
+    path_.clear();
     if (painter_.isActive()) {
         if (target_.pdf_path.empty()) printer_functions()->abort_printing(device_.get());
         painter_.end();
@@ -232,37 +263,88 @@ int paged_dc::dev_abort_doc() {
     return 1;
 }
 
-void paged_dc::begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint) {
-    painter_.save();
-    painter_.setClipRect(to_qrect(paint.clip));
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    if (pen.style == PS_NULL) {
-        painter_.setPen(Qt::NoPen);
-    } else {
-        QPen qpen(to_qcolor(on_white(paint.rop2, pen.color)), pen.width, to_qt_pen_style(pen.style),
-                  Qt::RoundCap, Qt::RoundJoin);
-        painter_.setPen(qpen);
+void paged_dc::use_clip(const dc_rect& clip) {
+    if (state_known_ && clip == clip_) return;
+    if (!state_known_) {
+        painter_.setPen(pen_);
+        painter_.setBrush(brush_);
     }
-    if (brush.null)
-        painter_.setBrush(Qt::NoBrush);
-    else
-        painter_.setBrush(to_qcolor(on_white(paint.rop2, brush.color)));
+    painter_.setClipRect(to_qrect(clip));
+    clip_ = clip;
+    state_known_ = true;
+}
+
+void paged_dc::use_pen(const QPen& pen) {
+    if (pen == pen_) return;
+    painter_.setPen(pen);
+    pen_ = pen;
+}
+
+void paged_dc::use_brush(const QBrush& brush) {
+    if (brush == brush_) return;
+    painter_.setBrush(brush);
+    brush_ = brush;
+}
+
+QPen qpen_of(int style, int width, COLORREF colour) {
+    return QPen(to_qcolor(colour), width, to_qt_pen_style(style), Qt::RoundCap, Qt::RoundJoin);
+}
+
+void paged_dc::begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint) {
+    stroke_path();
+    use_clip(paint.clip);
+    use_pen(pen.style == PS_NULL ? QPen(Qt::NoPen) : qpen_of(pen.style, pen.width, on_white(paint.rop2, pen.color)));
+    use_brush(brush.null ? QBrush(Qt::NoBrush) : QBrush(to_qcolor(on_white(paint.rop2, brush.color))));
+}
+
+void paged_dc::add_to_path(const dc_point* points, int count, const QPen& pen, const dc_rect& clip) {
+    if (!path_.isEmpty() && (pen != path_pen_ || !(clip == path_clip_) || path_.elementCount() > PATH_ELEMENTS_MAX))
+        stroke_path();
+    path_pen_ = pen;
+    path_clip_ = clip;
+    const QPointF first(points[0].x, points[0].y), last(points[count - 1].x, points[count - 1].y);
+    if (count == 2 && !path_.isEmpty() && path_.currentPosition() == last && path_.currentPosition() != first) {
+        // A line that ends where the path stands is stroked from that end: the same ink.
+        path_.lineTo(first);
+    } else {
+        if (path_.isEmpty() || path_.currentPosition() != first) path_.moveTo(first);
+        for (int i = 1; i < count; ++i) path_.lineTo(points[i].x, points[i].y);
+    }
+    last_start_ = count == 2 ? first : QPointF(points[count - 2].x, points[count - 2].y);
+    last_end_ = last;
+}
+
+void paged_dc::stroke_path() {
+    if (path_.isEmpty()) return;
+    use_clip(path_clip_);
+    use_pen(path_pen_);
+    use_brush(Qt::NoBrush);
+    painter_.drawPath(path_);
+    path_.clear();
+}
+
+bool paged_dc::inked_by_path(const dc_rect& box, const QColor& colour) const {
+    if (path_.isEmpty() || box.width() != 1 || box.height() != 1 || colour != path_pen_.color()) return false;
+    const QPointF at(box.left, box.top);
+    return at == last_start_ || at == last_end_;
 }
 
 void paged_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pen, int&,
                             const dev_paint& paint) {
     if (!drawing() || pen.style == PS_NULL || paint.rop2 == R2_NOP) return;
-    if (pen.style != PS_SOLID && paint.bk_mode == OPAQUE) {
+    if (pen.style == PS_SOLID) {
+        add_to_path(points, count, qpen_of(pen.style, pen.width, on_white(paint.rop2, pen.color)), paint.clip);
+        return;
+    }
+    if (paint.bk_mode == OPAQUE) {
         dev_pen under = pen;
         under.style = PS_SOLID;
         under.color = paint.bk_color;
         begin_shape(under, dev_brush{true, 0}, paint);
         painter_.drawPolyline(to_qpolygon(points, count));
-        end_shape();
     }
     begin_shape(pen, dev_brush{true, 0}, paint);
     painter_.drawPolyline(to_qpolygon(points, count));
-    end_shape();
 }
 
 template <typename Draw>
@@ -270,7 +352,6 @@ void paged_dc::shape(const dev_pen& pen, const dev_brush& brush, const dev_paint
     if (!drawing() || paint.rop2 == R2_NOP) return;
     begin_shape(pen, brush, paint);
     draw();
-    end_shape();
 }
 
 void paged_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen, const dev_brush& brush,
@@ -295,15 +376,35 @@ void paged_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_bru
 
 void paged_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) {
     if (!drawing() || rop2 == R2_NOP) return;
-    painter_.save();
-    painter_.setClipRect(to_qrect(clip));
-    painter_.fillRect(to_qrect(box), to_qcolor(on_white(rop2, color)));
-    painter_.restore();
+    const QColor colour = to_qcolor(on_white(rop2, color));
+    if (inked_by_path(box, colour)) return;
+    stroke_path();
+    use_clip(clip);
+    painter_.fillRect(to_qrect(box), colour);
+}
+
+// A row of pixels as runs of one colour: an intensity map prints as a few rectangles a row.
+bool paged_dc::dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) {
+    if (!drawing()) return true;
+    stroke_path();
+    use_clip(clip);
+    for (int i = 0; i < count;) {
+        if (colours[i] == CLR_INVALID) {
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < count && colours[end] == colours[i]) ++end;
+        painter_.fillRect(QRect(x + i, y, end - i, 1), to_qcolor(colours[i]));
+        i = end;
+    }
+    return true;
 }
 
 void paged_dc::dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                         const dev_text_paint& paint) {
     if (!drawing() || text.empty()) return;
+    stroke_path();
     draw_qtext(painter_, origin, text, font, angle,
                qtext_paint{to_qrect(paint.clip), paint.text_color, paint.opaque, paint.bk_color});
 }
