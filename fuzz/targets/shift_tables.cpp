@@ -1,0 +1,36 @@
+// The shift tables: the bytes as a main proton table and a carbon names table in the program's data
+// folder, each read row by row as the searches read them (no coder lies beside, so a decoded read
+// reads plain text, as it does in an installation without the coder).
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "data/path_util.h"
+#include "data/state.h"
+#include "simulation/shift_tables.h"
+#include "support/fuzz_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool prepared = [] {
+        reset_data_state();
+        kavo_fuzz::prepare_reader_process();
+        return true;
+    }();
+    (void)prepared;
+    const std::string& folder = kavo_fuzz::fresh_folder();
+    std::snprintf(root_path, PATH_SIZE, "%s", folder.c_str());
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    kavo_fuzz::write_file(folder, "data/!hppm.enc", bytes);
+    kavo_fuzz::write_file(folder, "data/!cnames.txt", bytes);
+    const struct {
+        const char* name;
+        bool decode;
+        int limit;
+    } reads[] = {{"!hppm.enc", true, SEARCH_ROW_LIMIT}, {"!cnames.txt", false, NAMES_ROW_LIMIT}};
+    for (const auto& r : reads) {
+        auto table = shift_table::open(r.name, r.decode, r.limit);
+        while (table && table->next_row()) {
+        }
+    }
+    return 0;
+}
