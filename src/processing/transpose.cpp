@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,11 +22,9 @@
 
 namespace {
 
-void warn(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
-    va_end(args);
+// A warning whose text holds one number.
+void warn_number(const char* format, long n) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, n);
     warning_box(message_buffer);
 }
 
@@ -51,6 +48,19 @@ void transpose_tiles(long rows, long cols, Src src, Dst dst) {
             }
         }
     }
+}
+
+// The same for a square table turned within itself: no second copy to allocate and fill.
+void transpose_square_in_place(fcomplex* const* m, long n) {
+    for (long i0 = 0; i0 < n; i0 += TILE)
+        for (long j0 = i0; j0 < n; j0 += TILE) {
+            const long i1 = std::min(n, i0 + TILE);
+            const long j1 = std::min(n, j0 + TILE);
+            for (long i = i0; i < i1; ++i) {
+                fcomplex* row = m[i];
+                for (long j = std::max(j0, i + 1); j < j1; ++j) std::swap(row[j], m[j][i]);
+            }
+        }
 }
 
 void swap_header_dims(cdff_header& h, int d) {
@@ -93,7 +103,8 @@ void exchange_in_header(int d) {
 }
 
 int out_of_memory(const char* module) {
-    warn("Failed to get ** memory in %s", module);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to get ** memory in %s", module);
+    warning_box(message_buffer);
     return 0;
 }
 
@@ -163,7 +174,7 @@ bool read_all_slices(std::FILE* stream, const cdff_header& record, long p2, fcom
     if (fseeko(stream, get_slice_offset(0, record), SEEK_SET) != 0) return false;
     for (long k = 0; k < p2; ++k) {
         if (!read_slice(stream, slice, record)) {
-            warn("Could not get slice number %ld", k + 1);
+            warn_number("Could not get slice number %ld", k + 1);
             return false;
         }
         take(k, slice);
@@ -266,7 +277,7 @@ int TD_2D_file(HWND window, const char* path) {
         });
         for (long r = 0; ok && r < n; ++r) {
             if (!write_vector_to_fileC(m[r], p2)) {
-                warn("Could not save slice number %ld", start + r + 1);
+                warn_number("Could not save slice number %ld", start + r + 1);
                 ok = false;
             }
         }
@@ -281,6 +292,13 @@ int TD_2D() {
     const long p1 = headerA.points[0];
     const long p2 = headerA.points[1];
     fcomplex** old = cvmxSlices;
+    if (old && p1 == p2) {
+        transpose_square_in_place(old, p1);
+        exchange_in_header(2);
+        slice_index = 0;
+        show.cvNMRdata = old[0];
+        return 1;
+    }
     fcomplex** table = old ? alloc_cvmx(p1, p2) : nullptr;
     if (!table) return out_of_memory("TD");
     transpose_tiles(p2, p1, [&](long k) { return old[k]; }, [&](long j) { return table[j]; });
@@ -330,6 +348,13 @@ int PairWise(int code) {
 int TD_2to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2];
     fcomplex*** old = cvmx3D;
+    if (old && p1 == p2) {
+        for (long p = 0; p < p3; ++p) transpose_square_in_place(old[p], p1);
+        exchange_in_header(2);
+        slice_index = plane_index = 0;
+        show.cvNMRdata = old[0][0];
+        return 1;
+    }
     fcomplex*** table = old ? alloc_cvmx3(p3, p1, p2) : nullptr;
     if (!table) return out_of_memory("TD_2to1 module of TD");
     for (long p = 0; p < p3; ++p)
@@ -371,6 +396,14 @@ void install_4D(fcomplex**** table) {
 int TD_4D_2to1() {
     const long p1 = headerA.points[0], p2 = headerA.points[1], p3 = headerA.points[2], p4 = headerA.points[3];
     fcomplex**** old = cvmx4D;
+    if (old && p1 == p2) {
+        for (long c = 0; c < p4; ++c)
+            for (long p = 0; p < p3; ++p) transpose_square_in_place(old[c][p], p1);
+        exchange_in_header(2);
+        slice_index = plane_index = cube_index = 0;
+        show.cvNMRdata = old[0][0][0];
+        return 1;
+    }
     fcomplex**** table = old ? alloc_cvmx4(p4, p3, p1, p2) : nullptr;
     if (!table) return out_of_memory("TD_4D_2to1 module of TD");
     for (long c = 0; c < p4; ++c)
@@ -421,7 +454,7 @@ int do_TD(HWND window, const char* path, int code) {
         case LEVEL_4D:
             return code == TD_DIM3 ? TD_4D_3to1() : code == TD_HYPER ? TD_4D_4to1() : TD_4D_2to1();
         default:
-            warn("TD not supported in Arrayed mode level %d", level);
+            warn_number("TD not supported in Arrayed mode level %ld", level);
             return 0;
     }
 }

@@ -119,7 +119,11 @@ TEST_F(Transpose, MovesEveryPointOfLevels1To4) {
         int level;
         const char* word;
         int d;  // the dimension exchanged with dimension 1
+        bool square = false;  // P2 = P1: turned within the table
     } cases[] = {
+        {"level 1, square", LEVEL_COMPLEX, "2", 2, true},
+        {"level 3, 2, square", LEVEL_3D, "2", 2, true},
+        {"level 4, 2, square", LEVEL_4D, "2", 2, true},
         {"level 1", LEVEL_COMPLEX, "2", 2},
         {"level 1, 3 means 2", LEVEL_COMPLEX, "3", 2},
         {"level 3, 2", LEVEL_3D, "2", 2},
@@ -132,7 +136,7 @@ TEST_F(Transpose, MovesEveryPointOfLevels1To4) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        long n[4] = {4, 3, c.level >= LEVEL_3D ? 2 : 1, c.level == LEVEL_4D ? 5 : 1};
+        long n[4] = {c.square ? 37 : 4, c.square ? 37 : 3, c.level >= LEVEL_3D ? 2 : 1, c.level == LEVEL_4D ? 5 : 1};
         make(c.level, n[0], n[1], n[2], n[3], tagged_fill);
         headerA.sweep_width[c.d - 1] = 77.0f;
         slice_index = 1;
