@@ -3,14 +3,13 @@
 #include <strings.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
-#include <string>
 
 #include "data/c_locale.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/jcampdxb.h"
+#include "data/jcampdxb_lines.h"
 #include "data/list_sections.h"
 #include "data/process_type.h"
 #include "data/text_util.h"
@@ -20,41 +19,6 @@ float real_factor = 1.0f;
 float imag_factor = 1.0f;
 
 namespace {
-
-// Formats one line, adds CR LF and writes it; false when the write failed.
-class line_writer {
-   public:
-    explicit line_writer(std::FILE* file) : file_(file) {}
-
-    // A line longer than the buffer (a long path) is formatted again at its full length.
-    [[gnu::format(printf, 2, 3)]] bool put(const char* format, ...) {
-        va_list args, again;
-        va_start(args, format);
-        va_copy(again, args);
-        const int n = std::vsnprintf(line_, sizeof line_, format, args);
-        va_end(args);
-        if (n < 0) {
-            va_end(again);
-            return false;
-        }
-        std::string line;
-        if (static_cast<size_t>(n) < sizeof line_) {
-            va_end(again);
-            line.assign(line_, static_cast<size_t>(n));
-        } else {
-            line.resize(static_cast<size_t>(n) + 1);
-            std::vsnprintf(line.data(), line.size(), format, again);
-            va_end(again);
-            line.resize(static_cast<size_t>(n));
-        }
-        line += "\r\n";
-        return write_text(file_, line.c_str()) != 0;
-    }
-
-   private:
-    std::FILE* file_;
-    char line_[2048];
-};
 
 // A text field as "%.*s" arguments: never read beyond its capacity.
 #define FIELD(f) static_cast<int>(strnlen((f), sizeof(f))), (f)
@@ -88,7 +52,7 @@ void normalise_record(cdff_header& h) {
     h.validate_process_type();
 }
 
-bool write_identity(line_writer& out, const cdff_header& h, bool native, const char* data_type) {
+bool write_identity(jcamp_line_writer& out, const cdff_header& h, bool native, const char* data_type) {
     const char* origin = native ? " KAVO NATIVE (RI)" : " KAVO FULL (RI) EXPORT";
     bool has_spectrometer = strnlen(h.spectrometer, sizeof h.spectrometer) != 0;
     return out.put("##TITLE=%.*s", FIELD(h.comment)) &&
@@ -107,7 +71,7 @@ bool write_identity(line_writer& out, const cdff_header& h, bool native, const c
 }
 
 // The block that only the full export carries, in the layout other programs expect.
-bool write_export_block(line_writer& out, const cdff_header& h) {
+bool write_export_block(jcamp_line_writer& out, const cdff_header& h) {
     auto four = [&](const char* key, const float* v) {
         return out.put("##$%s= %f  %f  %f  %f", key, v[0], v[1], v[2], v[3]);
     };
@@ -120,7 +84,7 @@ bool write_export_block(line_writer& out, const cdff_header& h) {
            out.put("$$ End of Bruker specific JCAMP parameters");
 }
 
-bool write_description(line_writer& out, const cdff_header& h) {
+bool write_description(jcamp_line_writer& out, const cdff_header& h) {
     return out.put("$$ KAVO specific parameters") && out.put("##$KAVO_VERSION=%d", h.writer_version) &&
            out.put("##$AXIS_TYPE=%d, %d, %d, %d", h.axis_type[0], h.axis_type[1], h.axis_type[2],
                    h.axis_type[3]) &&
@@ -138,7 +102,7 @@ bool write_description(line_writer& out, const cdff_header& h) {
            out.put("##$DECIM=%d", h.decimation);
 }
 
-bool write_sizes(line_writer& out, const cdff_header& h) {
+bool write_sizes(jcamp_line_writer& out, const cdff_header& h) {
     double f[4], sw[4];
     for (int d = 0; d < 4; ++d) {
         f[d] = written_frequency(h.frequency[d]);
@@ -155,7 +119,7 @@ bool write_sizes(line_writer& out, const cdff_header& h) {
            out.put("##$FREQ_OFFSET=%f, %f, %f, %f", h.offset[0], h.offset[1], h.offset[2], h.offset[3]);
 }
 
-bool write_acquisition(line_writer& out, const cdff_header& h) {
+bool write_acquisition(jcamp_line_writer& out, const cdff_header& h) {
     auto four = [&](const char* key, const float* v) {
         return out.put("##$%s= %f, %f, %f, %f", key, v[0], v[1], v[2], v[3]);
     };
@@ -191,37 +155,11 @@ void write_sections(std::FILE* file) {
     if (get_save_with_buffers() && saved_buffers_present()) write_saved_buffer_keywords(file);
 }
 
-bool write_ntuples(line_writer& out, const cdff_header& h, bool compressed, const char* data_type) {
-    bool spectrum = h.domain[0] != 0;
-    return out.put("$$ End of KAVO specific parameters") && out.put("##NTUPLES=%s", data_type) &&
-           out.put("##VAR_NAME= %s", spectrum ? "PPM, SPECTRUM/REAL, SPECTRUM/IMAG, PAGE NUMBER"
-                                              : "SEC, FID/REAL, FID/IMAG, PAGE NUMBER") &&
-           out.put("##SYMBOL= X, R, I, N") &&
-           out.put("##VAR_TYPE= INDEPENDENT, DEPENDENT, DEPENDENT, PAGE") &&
-           out.put("##VAR_FORM= %s", compressed ? "AFFN, ASDF, ASDF, AFFN" : "AFFN, AFFN, AFFN, AFFN") &&
-           out.put("##VAR_DIM= %d, %d, %d, %d", h.points[0], h.points[0], h.points[0], 2 * h.points[1]) &&
-           out.put("##UNITS= %s", spectrum ? "HZ, ARBITRARY UNITS, ARBITRARY UNITS"
-                                           : "SECONDS, ARBITRARY UNITS, ARBITRARY UNITS");
-}
-
-// The end of the binary form: the counts, a pad that puts the data at a multiple of 4 bytes
-// from the start of the file, and Ctrl-Z.
-bool write_binary_end(std::FILE* file, line_writer& out, const cdff_header& h) {
-    if (!(out.put("##YDATA=(Y..Y)") && out.put("$$  Binary Data follows Control Z") &&
-          out.put("$$  Binary( Total # Points) = Total # Bytes, Intel Little Endian floats") &&
-          out.put("$$  Complex Pairs packed RIRIRIRI...")))
-        return false;
-    // Every point the slices hold: all four dimensions, and a pairwise set's pairs twice.
-    const char* type = h.process_type;
-    long long total = process_type_level(type) == LEVEL_PAIRWISE ? 2 : 1;
+// Every point the slices hold: all four dimensions, and a pairwise set's pairs twice.
+long long native_point_count(const cdff_header& h) {
+    long long total = process_type_level(h.process_type) == LEVEL_PAIRWISE ? 2 : 1;
     for (int32_t p : h.points) total *= p;
-    char line[96];
-    std::snprintf(line, sizeof line, "##BINARY(%lld)=%lld,IEEE32L", total, 8 * total);
-    if (!write_text(file, line)) return false;
-    long position = std::ftell(file);
-    if (position < 0) return false;
-    static const char* const pads[4] = {" \r\n", "\r\n", "   \r\n", "  \r\n"};
-    return write_text(file, pads[position % 4]) && std::fputc(0x1A, file) != EOF;
+    return total;
 }
 
 // Smallest and largest imaginary value over the slices of the current level (the current plane
@@ -259,7 +197,7 @@ void imaginary_extremes_over_slices(int points, float& low, float& high) {
 }
 
 // The end of the text form: first and last points, extremes and the Y factors.
-bool write_text_end(line_writer& out, const cdff_header& h, double first, double last) {
+bool write_text_end(jcamp_line_writer& out, const cdff_header& h, double first, double last) {
     int p = h.points[0];
     fcomplex p0{}, pl{};
     if (show.cvNMRdata && p > 0) {
@@ -328,12 +266,12 @@ int write_JCAMPDXB_header(HWND, std::FILE* file, cdff_header& header, int16_t co
     double first = 0.0, last = 0.0;
     jcamp_abscissa_limits(h, first, last);
     const char* data_type = jcamp_data_type(h.domain[0]);
-    line_writer out(file);
+    jcamp_line_writer out(file);
     if (!write_identity(out, h, native != 0, data_type)) return 0;
     if (!native && !write_export_block(out, h)) return 0;
     if (!write_description(out, h) || !write_sizes(out, h) || !write_acquisition(out, h)) return 0;
     write_sections(file);
-    if (!write_ntuples(out, h, compressed != 0, data_type)) return 0;
-    if (native) return write_binary_end(file, out, h) ? 1 : 0;
+    if (!write_jcamp_ntuples(out, h, compressed != 0, data_type)) return 0;
+    if (native) return write_jcamp_binary_end(file, out, native_point_count(h)) ? 1 : 0;
     return write_text_end(out, h, first, last) ? 1 : 0;
 }

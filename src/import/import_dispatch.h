@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/cdff_header.h"
+#include "import/import_detect.h"
+#include "import/import_files.h"
 #include "import/import_probe.h"
 #include "platform/window_handle.h"
 
@@ -43,6 +45,12 @@ struct import_job {
     // Closes the input (a format that reads only its companions).
     void close_input();
 };
+
+// What a driver hands to a translator besides the code: the input's full path and its parts and
+// the header companion that the detection kept (from `context`), the open input's probe and the
+// scratch files.
+void hand_over_input(import_job& job, const detect_context& context, import_probe& probe,
+                     const import_scratch_files& scratch);
 
 // A translator: reads the parameters into `job.header` and the samples into the scratch files.
 // Nonzero on success; on failure it has reported the reason itself.

@@ -23,8 +23,9 @@ struct import_format {
 
 // The format codes: the 16-bit number that chooses a format and that an import returns. Each is
 // named after its keyword; a code that only detection reaches is named after what it holds. The
-// numbers never change: the import library's callers see them. FELIXNEW, CDFFDOS, CDFFUNIX and
-// CDFFINT are native files that the driver converts rather than translates.
+// numbers never change; the import library numbers some formats otherwise and maps its codes to
+// these (importlib/library_formats.h). FELIXNEW, CDFFDOS, CDFFUNIX and CDFFINT are native files
+// that the driver converts rather than translates.
 enum import_code : int16_t {
     CODE_NTDEX = 1,
     CODE_NTTMON = 2,

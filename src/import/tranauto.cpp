@@ -177,15 +177,7 @@ class import_call {
     bool translate() {
         if (is_native_code(code_, swap_request_) || code_ == CODE_CDFFDOS) return true;
         job_.code = code_;
-        job_.probe = &*probe_;
-        job_.path = in_path_;
-        job_.folder = context_.folder;
-        job_.name = context_.name;
-        job_.ext = context_.ext;
-        job_.temp1 = scratch_.temp1();
-        job_.temp2 = scratch_.temp2();
-        job_.scratch = scratch_.scratch();
-        job_.companion = context_.companion;
+        hand_over_input(job_, context_, *probe_, scratch_);
         take_nan_samples();  // the output stage counts this translation's alone
         int ok = run_translator(job_);
         code_ = job_.code;

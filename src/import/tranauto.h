@@ -1,5 +1,6 @@
-// The import driver: the one entry of the import road, shared by the import command and the
-// import library, and its two options.
+// The program's import driver: the one entry of the import road, which the import command and
+// the opening of a foreign file take, and its two options. (The import library has a driver of
+// its own over the same translators: importlib/library_driver.h.)
 #pragma once
 
 #include <cstdint>

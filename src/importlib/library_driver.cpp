@@ -169,15 +169,7 @@ class library_call {
     // The translators work in their own codes; a code they refine comes back as the library's.
     bool translate() {
         job_.code = import_code_of(code_);
-        job_.probe = &*probe_;
-        job_.path = in_path_;
-        job_.folder = context_.folder;
-        job_.name = context_.name;
-        job_.ext = context_.ext;
-        job_.temp1 = scratch_.temp1();
-        job_.temp2 = scratch_.temp2();
-        job_.scratch = scratch_.scratch();
-        job_.companion = context_.companion;
+        hand_over_input(job_, context_, *probe_, scratch_);
         const int ok = run_translator(job_);
         if (const int16_t refined = library_code_of(job_.code)) code_ = refined;
         return ok != 0 && give_back_output();

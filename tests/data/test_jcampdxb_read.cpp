@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/dataset.h"
+#include "support/decimal_comma.h"
 #include "test_jcampdxb_fixture.h"
 
 using kavo_test::services;
@@ -355,26 +356,15 @@ TEST_F(Type3Test, DamagedFilesNeverCrashTheReader) {
 
 // Numbers keep "." as the decimal point when the program runs in a locale with a decimal comma.
 TEST_F(Type3Test, NumbersIgnoreTheUserLocale) {
-    auto decimal_comma = [&]() -> bool {
-        for (const char* n : {"de_DE.UTF-8", "de_DE.utf8"})
-            if (std::setlocale(LC_ALL, n)) return true;
-        // Build one for this test where the locale sources are installed.
-        std::string dir = path("locales");
-        std::string cmd =
-            "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) return false;
-        ::setenv("LOCPATH", dir.c_str(), 1);
-        return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    };
-    if (!decimal_comma()) GTEST_SKIP() << "no locale with a decimal comma available";
+    if (!kavo_test::use_decimal_comma_locale(path("locales")))
+        GTEST_SKIP() << "no locale with a decimal comma available";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     cdff_header h = golden_record();
     std::string bytes = write_header(h);
     cdff_header back;
     int read = read_bytes(bytes, back);
-    std::setlocale(LC_ALL, "C");
-    ::unsetenv("LOCPATH");
+    kavo_test::restore_c_locale();
     EXPECT_STREQ(probe, "1,5");  // the locale really has a decimal comma
     EXPECT_NE(bytes.find("##.DELAY= 1.500000\r\n"), std::string::npos);
     ASSERT_EQ(read, 1);

@@ -14,6 +14,7 @@
 #include "import/native_fixture.h"
 #include "library_fixture.h"
 #include "program_import.h"
+#include "support/decimal_comma.h"
 
 namespace fs = std::filesystem;
 using kavo_test::read_file_bytes;
@@ -134,6 +135,22 @@ TEST_F(LoadedLibrary, RealJcampFidKeepsItsPointsAndKind) {
     ASSERT_EQ(FileRead(nullptr, path("out/aspirin.cdf").c_str()), 1);
     EXPECT_EQ(headerA.points[0], 8192);
     EXPECT_EQ(headerA.domain[0], 0);
+}
+
+// A host that runs in a locale with a decimal comma gets the numbers of the foreign file read and
+// written with their point.
+TEST_F(LoadedLibrary, NumbersKeepTheirPointInTheHostsLocale) {
+    write_file_bytes(path("spectrum.dx"), kavo_test::small_jcamp());
+    if (!kavo_test::use_decimal_comma_locale(path("locales")))
+        GTEST_SKIP() << "no locale with a decimal comma available";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    const auto result = convert("spectrum.dx", "out/x.cdf", "JCAMP");
+    kavo_test::restore_c_locale();
+    EXPECT_STREQ(probe, "1,5");  // the locale really has a decimal comma
+    ASSERT_EQ(result.code, 67) << result.message << result.err;
+    const std::string file = read_file_bytes(path("out/x.cdf"));
+    EXPECT_NE(file.find("##.OBSERVE FREQUENCY= 400.250000\r\n"), std::string::npos);
 }
 
 // The scratch files are made only once the input is open, and are gone after every call.
