@@ -324,6 +324,11 @@ void clipboard_text_off(HWND window) {
     check_clipboard_item(window, false);
 }
 
+void reset_clipboard_text_state() {
+    clipboard_text_shown = 0;
+    clipboard_y = clipboard_x = 0.0f;
+}
+
 void set_clipboard_text_pos(int y, int x) {
     clipboard_y = fraction(y, draw_height);
     clipboard_x = fraction(x, draw_width);

@@ -78,6 +78,8 @@ void dc_scroll_key(HWND window, int key);
 // ---- Clipboard text ------------------------------------------------------------------------------------
 int16_t is_clipboard_text_on();
 void clipboard_text_on(HWND window);
+// Clipboard text hidden and placed at the top left, as at start-up.
+void reset_clipboard_text_state();
 void clipboard_text_off(HWND window);
 void set_clipboard_text_pos(int y, int x);
 int draw_clipboard_text(HWND window, DC& dc, int width, int height);

@@ -51,5 +51,6 @@ void reset_display_state() {
     reset_MT_state();
     reset_inserts_state();
     reset_Meta_objects_state();
+    reset_clipboard_text_state();
     set_show_parameters(0);
 }
