@@ -34,9 +34,9 @@
 #include "display_2d_fixture.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
-#include "platform/window.h"
 #include "platform/headless.h"
 #include "platform/metafile.h"
+#include "platform/window.h"
 
 namespace kavo_test {
 namespace {
@@ -57,7 +57,9 @@ std::string hex(std::uint64_t h) {
     return text;
 }
 
-fs::path golden_file() { return fs::path(__FILE__).parent_path() / "golden" / "pictures.txt"; }
+fs::path golden_file() {
+    return fs::path(__FILE__).parent_path() / "golden" / "pictures.txt";
+}
 
 // name -> "calls pixels"
 std::map<std::string, std::string> read_golden() {
@@ -100,7 +102,9 @@ class golden_printer : public recording_dc {
     int dev_abort_doc() override { return 1; }
 };
 
-std::unique_ptr<DC> make_golden_printer(const printer_choice&) { return std::make_unique<golden_printer>(); }
+std::unique_ptr<DC> make_golden_printer(const printer_choice&) {
+    return std::make_unique<golden_printer>();
+}
 
 int run(int (*command)(HWND, const char*), HWND window, const std::string& line) {
     static char text[256];
@@ -162,7 +166,8 @@ class GoldenImageTest : public Display2DTest {
         std::vector<float> real(1024);
         for (int i = 0; i < 1024; ++i) {
             const float a = static_cast<float>(i - 300), b = static_cast<float>(i - 700);
-            real[static_cast<size_t>(i)] = 1000.0f / (1.0f + a * a / 25.0f) + 600.0f / (1.0f + b * b / 16.0f) +
+            real[static_cast<size_t>(i)] = 1000.0f / (1.0f + a * a / 25.0f) +
+                                           600.0f / (1.0f + b * b / 16.0f) +
                                            5.0f * std::sin(static_cast<float>(i) * 0.05f);
         }
         load(real);
@@ -173,7 +178,8 @@ class GoldenImageTest : public Display2DTest {
         load_plane(points, slices, [=](int s, int k) {
             const float x1 = float(k - points / 3), y1 = float(s - slices / 3);
             const float x2 = float(k - 2 * points / 3), y2 = float(s - 2 * slices / 3);
-            return 900.0f * std::exp(-(x1 * x1 + y1 * y1) / 40.0f) - 500.0f * std::exp(-(x2 * x2 + y2 * y2) / 30.0f);
+            return 900.0f * std::exp(-(x1 * x1 + y1 * y1) / 40.0f) -
+                   500.0f * std::exp(-(x2 * x2 + y2 * y2) / 30.0f);
         });
         headerA.sweep_width[0] = 1000.0f;
         headerA.frequency[0] = 100.0f;
@@ -184,7 +190,8 @@ class GoldenImageTest : public Display2DTest {
     }
 
     // Compares the picture the records make with its golden hashes.
-    void check(const std::string& name, const std::vector<dc_record>& records, int w = width, int h = height) {
+    void check(const std::string& name, const std::vector<dc_record>& records, int w = width,
+               int h = height) {
         SCOPED_TRACE(name);
         ASSERT_FALSE(records.empty()) << "nothing was drawn";
         std::string log;
@@ -205,7 +212,8 @@ class GoldenImageTest : public Display2DTest {
         }
         if (std::getenv("KAVO_UPDATE_GOLDEN")) return;
         const auto stored = golden.find(name);
-        ASSERT_NE(stored, golden.end()) << "no golden hashes for " << name << " (run with KAVO_UPDATE_GOLDEN=1)";
+        ASSERT_NE(stored, golden.end())
+            << "no golden hashes for " << name << " (run with KAVO_UPDATE_GOLDEN=1)";
         EXPECT_EQ(value, stored->second) << "the picture changed (KAVO_GOLDEN_OUT=<folder> saves it)";
     }
 
@@ -296,7 +304,7 @@ TEST_F(GoldenImageTest, LookPage) {
     for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<char>((i * 37) & 0xff));
     write_file_bytes(path("look.bin"), bytes);
     // The title shows the file's name and date: a fixed date, and the name from the folder it is in.
-    const struct utimbuf noon{1577880000, 1577880000};  // 1 January 2020, 12:00 UTC
+    const struct utimbuf noon { 1577880000, 1577880000 };  // 1 January 2020, 12:00 UTC
     ASSERT_EQ(utime(path("look.bin").c_str(), &noon), 0);
     const fs::path before = fs::current_path();
     fs::current_path(path(""));
