@@ -140,6 +140,10 @@ void delete_pens() {
 void set_axis_width_screen(int width) {
     axis_width_screen = width;
 }
+void reset_pen_widths() {
+    pen_width_screen = pen_width_print = axis_width_screen = axis_width_print = 1;
+}
+
 int get_axis_width_screen() {
     return axis_width_screen;
 }

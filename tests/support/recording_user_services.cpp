@@ -50,8 +50,9 @@ struct recording_user_services final : user_services {
     }
     void end_wait_cursor() override { --services().wait_cursor_depth; }
 
-    // The key state of the platform the test program links (a test sets it in the core programs).
-    bool key_down(unsigned vkey) override { return is_key_down(vkey); }
+    bool key_down(unsigned vkey) override {
+        return (vkey == VKEY_SHIFT && services().shift_down) || (vkey == VKEY_CONTROL && services().control_down);
+    }
 
     bool abort_key_pressed() override {
         auto& rec = services();
