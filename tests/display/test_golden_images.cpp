@@ -58,7 +58,7 @@ std::string hex(std::uint64_t h) {
 }
 
 fs::path golden_file() {
-    return fs::path(__FILE__).parent_path() / "golden" / "pictures.txt";
+    return fs::path(KAVO_GOLDEN_DIR) / "pictures.txt";
 }
 
 // name -> "calls pixels"
