@@ -3,6 +3,8 @@
 #   make test   install what is missing, build with sanitizers, run every test suite (cases shuffled)
 #   make bench  build and run the benchmarks (optimised build)
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS (fuzz/README.md)
+#   make format        format every source with clang-format (.clang-format)
+#   make check-format  list the sources that differ from clang-format's output; fail when one does
 
 JOBS ?= $(shell nproc)
 # The test programs run their cases in a random order, new each run; `make test SEED=n` repeats one.
@@ -12,7 +14,7 @@ endif
 TEST_BUILD := build/test
 RUN_BUILD := build/release
 
-.PHONY: deps test run bench fuzz clean
+.PHONY: deps test run bench fuzz format check-format clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -48,6 +50,12 @@ bench: deps $(RUN_BUILD)/build.ninja
 FUZZ_SECONDS ?= 60
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash fuzz/run.sh
+
+format: deps
+	@bash tools/check_format.sh
+
+check-format: deps
+	@bash tools/check_format.sh --check
 
 clean:
 	rm -rf build

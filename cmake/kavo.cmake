@@ -2,9 +2,8 @@
 # One shared library from every .cpp directly in src/<dir>, made of an object library
 # (<target>_objects) that the program also links whole (KAVO_PROGRAM_OBJECTS below). Every object
 # of a folder is in its library, so a function defined twice in one layer (a pending entry left
-# behind when its owner lands) stops the build, and every program that links a library must supply
-# all that the library calls: a call up the layers fails the link of the lower layers' test
-# programs. Nothing is made while the folder has no source yet, and dependencies that do not exist
+# behind when its owner lands) stops the build, and a library links only when the layers beneath it
+# supply all that it calls: a call up the layers fails the link of the layer itself. Nothing is made while the folder has no source yet, and dependencies that do not exist
 # yet are left out, so the tree can grow folder by folder. Core folders never link Qt; only the Qt
 # half of the platform, the display and the shell do.
 function(kavo_add_library target)
@@ -17,8 +16,9 @@ function(kavo_add_library target)
   add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
   # A layer's calls to its own functions stay inside it: no look-up through the loader at start-up
-  # or at the first call.
-  target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions")
+  # or at the first call. Every call a layer makes is met by itself or by the layers beneath it
+  # (--no-undefined): what only a higher layer or the program could give comes through a service.
+  target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions" "LINKER:--no-undefined")
   target_include_directories(${target}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)

@@ -3,7 +3,7 @@
 # With --fuzz: also clang and its fuzzer and sanitizer run-times (make fuzz).
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libfftw3-dev liblapack-dev

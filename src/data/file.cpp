@@ -64,13 +64,6 @@ void warn(const char* format, ...) {
     warning_box(message_buffer);
 }
 
-wait_cursor_scope::wait_cursor_scope() : shown_(!macro_running) {
-    if (shown_) begin_wait_cursor();
-}
-wait_cursor_scope::~wait_cursor_scope() {
-    if (shown_) end_wait_cursor();
-}
-
 void warn_cannot_write(const char* path, int reason) {
     if (reason == TARGET_NOT_REGULAR)
         warn("Unable to open file\n%s\nfor writing!\n %s", path, refusal_text(reason).c_str());

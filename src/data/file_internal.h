@@ -16,18 +16,6 @@ int64_t physical_memory();
 // Formats into the shared message buffer and shows it as a warning.
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The wait cursor for the length of a read or write, unless a macro runs.
-class wait_cursor_scope {
-   public:
-    wait_cursor_scope();
-    ~wait_cursor_scope();
-    wait_cursor_scope(const wait_cursor_scope&) = delete;
-    wait_cursor_scope& operator=(const wait_cursor_scope&) = delete;
-
-   private:
-    bool shown_;
-};
-
 // "Unable to open file\n<path>\nfor writing!\n Error Code <n>" and the reason (refusal_text).
 void warn_cannot_write(const char* path, int reason);
 // `format` (with the path) followed by "Disk Full ???" and, when known, the reason.

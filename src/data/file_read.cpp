@@ -19,6 +19,7 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_range.h"
+#include "data/wait_cursor.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ int read_data_from_file(std::FILE* stream, const cdff_header& header) {
 }
 
 int FileRead(HWND window, const char* path) {
-    wait_cursor_scope cursor;
+    wait_cursor_guard cursor(!macro_running);
     int reason = 0;
     std::FILE* stream = open_for_reading(path, &reason);
     if (!stream) {

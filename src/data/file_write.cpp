@@ -13,6 +13,7 @@
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/tailer.h"
+#include "data/wait_cursor.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ int write_slice(std::FILE* stream, const fcomplex* vector, long n, int header_ty
 }
 
 int write_MD_file(HWND window, const char* path) {
-    wait_cursor_scope cursor;
+    wait_cursor_guard cursor(!macro_running);
     const int level = get_arrayed_level();
     const int type = get_header_type();
     // Refuse before the target is touched: an existing file must survive a refused save.

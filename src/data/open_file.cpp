@@ -312,9 +312,13 @@ int import_and_read(HWND window, const char* path, const char* out_name, const c
                     const char* format) {
     char written[PATH_SIZE] = "";
     if (!import_road(window, path, out_name, out_dir, format, written)) return 0;
+    remember_import(written);
+    return 1;
+}
+
+void remember_import(const char* written) {
     copy_path(last_import_path, written);
     remember_file_A_name(written);
-    return 1;
 }
 
 void set_fileA_from_import() {

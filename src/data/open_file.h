@@ -62,6 +62,9 @@ using import_reader = int (*)(HWND window, const char* path, const char* out_nam
 void set_import_reader(import_reader reader);
 int import_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
                     const char* format);
+// After an import that wrote the native file `written`: it becomes File A and the file that
+// set_fileA_from_import takes. The import command, which translates itself, calls it.
+void remember_import(const char* written);
 // File A := the native file the last import wrote.
 void set_fileA_from_import();
 

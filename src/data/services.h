@@ -69,6 +69,9 @@ void begin_wait_cursor();
 void end_wait_cursor();
 // True when the abort key (Q or Esc) was pressed since the last poll; long loops call it.
 bool abort_key_pressed();
+// True while the key `vkey` (VKEY_... of platform/keys.h) is held down; false where the process
+// has no keyboard.
+bool key_down(unsigned vkey);
 
 // Draws one line of text straight onto the main window, at the foot of the first text line below
 // the tool bar, and leaves it there for `milliseconds` (the next redraw removes it).

@@ -102,6 +102,10 @@ void end_wait_cursor() {
     current().end_wait_cursor();
 }
 
+bool key_down(unsigned vkey) {
+    return current().key_down(vkey);
+}
+
 bool abort_key_pressed() {
     return current().abort_key_pressed();
 }

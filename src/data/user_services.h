@@ -19,6 +19,8 @@ struct user_services {
     virtual void begin_wait_cursor() = 0;
     virtual void end_wait_cursor() = 0;
     virtual bool abort_key_pressed() = 0;
+    // No keyboard unless the owner says otherwise.
+    virtual bool key_down(unsigned) { return false; }
     virtual void show_transient_text(HWND window, const char* text, int milliseconds) = 0;
     virtual void set_window_title(HWND window, const char* file_title) = 0;
     virtual int show_file_dialog(HWND owner, const file_dialog_request& request, char* path, char* name,

@@ -134,4 +134,6 @@ void reset_axis_settings() {
     set_label(label_sec, "sec");
     set_label(label_pts, "pts");
     set_label(label_slice, "slice");
+    // Empty until the configuration names them, as at start.
+    for (char* label : dimension_label) label[0] = '\0';
 }

@@ -393,6 +393,12 @@ void set_integral_font_color(const char* text) {
 void set_molecule_font_color(const char* text) {
     colour_from_text(molecule_colour, text);
 }
+void reset_font_colours() {
+    for (COLORREF* c : {&axis_colour, &clip_colour, &parm_colour, &cmdline_colour, &peak_colour, &integral_colour,
+                        &molecule_colour})
+        *c = 0;
+}
+
 COLORREF get_axis_font_color() {
     return axis_colour;
 }

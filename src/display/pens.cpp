@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +141,21 @@ void delete_pens() {
 void set_axis_width_screen(int width) {
     axis_width_screen = width;
 }
+void reset_pen_settings() {
+    pen_width_screen = pen_width_print = axis_width_screen = axis_width_print = 1;
+    RealColor = RGB(0, 0, 255);
+    ImagColor = RGB(0, 255, 0);
+    AxisColor = RGB(255, 0, 0);
+    IntColor = RGB(128, 128, 128);
+    BackgroundColor = WHITE;
+    const int red[3] = {255, 0, 0}, green[3] = {0, 128, 0}, grey[3] = {128, 128, 128};
+    std::copy(red, red + 3, NSCalcColor);
+    std::copy(red, red + 3, NSDigColor);
+    std::copy(green, green + 3, LFSumColor);
+    std::copy(red, red + 3, LFLineColor);
+    std::copy(grey, grey + 3, DiffColor);
+}
+
 int get_axis_width_screen() {
     return axis_width_screen;
 }

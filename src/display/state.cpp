@@ -26,6 +26,8 @@
 void reset_display_state() {
     AC_factor = 0.8f;
     reset_mapping_state();
+    reset_font_colours();
+    reset_pen_settings();
     reset_previous_zoom();
     reset_axis_settings();
     reset_zoom_state();

@@ -217,6 +217,19 @@ int translate_and_read(HWND window, const char* path, const char* out_name, cons
     return 1;
 }
 
+namespace {
+
+// The command's own import: the translator straight, not the road the data layer opens foreign
+// files through.
+int import_here(HWND window, const char* path, const char* out_dir, const char* format) {
+    char written[PATH_SIZE] = "";
+    if (!translate_and_read(window, path, nullptr, out_dir, format, written)) return 0;
+    remember_import(written);
+    return 1;
+}
+
+}  // namespace
+
 void register_import_road() {
     set_import_reader(translate_and_read);
 }
@@ -243,16 +256,16 @@ int do_import(HWND window, const char* keyword) {
     int done = 0;
     switch (IsFileCDFF(window, import_file_name)) {
         case 0:
-            done = import_and_read(window, import_file_name, nullptr, data_dir, keyword);
+            done = import_here(window, import_file_name, data_dir, keyword);
             break;
         case 1:
             done = read_native(window, import_file_name);
             break;
         case 2:
-            done = import_and_read(window, import_file_name, nullptr, data_dir, "CDFFINT");
+            done = import_here(window, import_file_name, data_dir, "CDFFINT");
             break;
         case 3:
-            done = import_and_read(window, import_file_name, nullptr, data_dir, "CDFFUNIX");
+            done = import_here(window, import_file_name, data_dir, "CDFFUNIX");
             break;
         default:
             file_warning_box(window, NOT_READ, import_file_name);
@@ -280,7 +293,7 @@ int import_command(HWND window, const char*) {
     split_path(import_file_name, nullptr, name, ext);
     copy_text(import_file_title, sizeof import_file_title, (std::string(name) + ext).c_str());
     log_command(import_file_name);
-    return import_and_read(window, import_file_name, nullptr, data_dir, nullptr) ? 1 : 0;
+    return import_here(window, import_file_name, data_dir, nullptr) ? 1 : 0;
 }
 
 // ---- The Bruker corrections ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "data/numbers.h"
 #include "data/pending.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "processing/baseline.h"
 #include "processing/data_walk.h"
 #include "processing/least_squares.h"
@@ -488,10 +489,6 @@ int AP_flip_180(const dcomplex* v, long L) {
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-struct wait_cursor_scope {
-    wait_cursor_scope() { begin_wait_cursor(); }
-    ~wait_cursor_scope() { end_wait_cursor(); }
-};
 
 bool is_one_of(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
     return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0) || (c && strcasecmp(word, c) == 0);
@@ -705,7 +702,7 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
 }  // namespace
 
 int autophase_command(HWND window, const char* word, autophase_minimiser minimiser) {
-    const wait_cursor_scope wait;
+    const wait_cursor_guard wait;
     AP_phase = {};
     QP_mode = word && strcasecmp(word, "QP") == 0 ? 1 : 0;
     const char* key = next_command_token(ARG_SEPARATORS);
@@ -716,7 +713,7 @@ int autophase_command(HWND window, const char* word, autophase_minimiser minimis
 }
 
 int qa_command(HWND window, const char*) {
-    const wait_cursor_scope wait;
+    const wait_cursor_guard wait;
     AP_phase = {};
     const long N = current_points();
     if (!make_AP_data(show.cvNMRdata, N)) return 0;

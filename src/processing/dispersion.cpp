@@ -9,6 +9,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "processing/data_walk.h"
 
 int ed_center = 0;
@@ -24,10 +25,6 @@ namespace {
 
 constexpr float DEFAULT_WIDTH = 10.0f;
 
-struct wait_cursor {
-    wait_cursor() { begin_wait_cursor(); }
-    ~wait_cursor() { end_wait_cursor(); }
-};
 
 // L(x) with u = (X0 - x) ed_scale. At u = 0 the antisymmetric line is 0, which the quotient would
 // not give once (1/W)^2 has run out of range (a very wide line).
@@ -183,7 +180,7 @@ int remove_dispersion_line(int mode, float width, dispersion_minimiser minimiser
 }
 
 int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser) {
-    const wait_cursor busy;
+    const wait_cursor_guard busy;
     if (!set_fit_window()) return 0;
     ed_points = headerA.points[0];
     bool failed = false;

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "platform/fft.h"
 #include "processing/zero_fill.h"
 
@@ -149,10 +150,6 @@ namespace {
 
 constexpr const char* REALFT_USAGE = "   Usage:  REALFT [forward / inverse]";
 
-struct wait_cursor {
-    wait_cursor() { begin_wait_cursor(); }
-    ~wait_cursor() { end_wait_cursor(); }
-};
 
 // The work array of n + 1 doubles, released on every way out.
 struct work_array {
@@ -223,7 +220,7 @@ int realft_command(HWND window, const char*) {
     work_array work(forward ? n + 1 : 2 * n + 1);
     if (!work.a) return 0;
     {
-        wait_cursor busy;
+        wait_cursor_guard busy;
         if (forward) {
             if (!realft_forward(n, work.a)) return 0;
         } else {

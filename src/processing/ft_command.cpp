@@ -6,6 +6,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "platform/fft.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
@@ -33,10 +34,6 @@ bool transform_failed(int done) {
     return !done && !fft_library_available();
 }
 
-struct wait_cursor {
-    wait_cursor() { begin_wait_cursor(); }
-    ~wait_cursor() { end_wait_cursor(); }
-};
 
 // The complex transform of a decay that may still carry the digital filter's delay.
 int rotated_complex_ft(HWND window) {
@@ -74,7 +71,7 @@ int ft_by_acquisition_mode(HWND window) {
     }
     int done;
     {
-        wait_cursor busy;
+        wait_cursor_guard busy;
         done = mode == 0 ? real_ft() : mode == 1 ? rotated_complex_ft(window) : sequential_ft();
     }
     if (!done) return 0;
@@ -92,7 +89,7 @@ int ft_complex(HWND window) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         {
-            wait_cursor busy;
+            wait_cursor_guard busy;
             if (transform_failed(rotated_complex_ft(window))) return 0;
         }
         redraw_after_command(window);
@@ -122,7 +119,7 @@ int ft_dimension(HWND window, int d) {
 
 int ft_complex_1D(HWND window, int exchange_halves) {
     {
-        wait_cursor busy;
+        wait_cursor_guard busy;
         if (transform_failed(complex_ft_1D(exchange_halves))) return 0;
     }
     redraw_after_command(window);
@@ -145,7 +142,7 @@ int ft_command(HWND window, const char*) {
     if (is_word(word, "real") || is_word(word, "sequential")) {
         int done;
         {
-            wait_cursor busy;
+            wait_cursor_guard busy;
             done = is_word(word, "real") ? real_ft() : sequential_ft();
         }
         if (!done) return 0;
@@ -167,7 +164,7 @@ int bt_command(HWND window, const char*) {
     if (!show.cvNMRdata) return 0;
     int done;
     {
-        wait_cursor busy;
+        wait_cursor_guard busy;
         done = sequential_ft();
     }
     if (done) redraw_after_command(window);
@@ -183,7 +180,7 @@ int rt_command(HWND window, const char*) {
 int it_command(HWND window, const char*) {
     if (!show.cvNMRdata) return 0;
     {
-        wait_cursor busy;
+        wait_cursor_guard busy;
         if (transform_failed(do_inverse_ft())) return 0;
     }
     redraw_after_command(window);
@@ -193,7 +190,7 @@ int it_command(HWND window, const char*) {
 int ht_command(HWND window, const char*) {
     if (!show.cvNMRdata) return 0;
     {
-        wait_cursor busy;
+        wait_cursor_guard busy;
         // The data are marked as a decay only when they were transformed.
         if (do_hilbert_ft()) headerA.domain[0] = 0;
     }

@@ -130,7 +130,7 @@ void add_to_header_totals(const phase_triple& phase) {
 
 int correct_phase(const phase_triple& phase, long pivot, int add) {
     const long n = dimension_points(1);
-    if (is_key_down(VKEY_SHIFT)) {
+    if (key_down(VKEY_SHIFT)) {
         if (!show.cvNMRdata || n <= 0) return 0;
         apply_phase(phase, pivot, show.cvNMRdata, n);
         if (add) add_to_total_phase(phase);

@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/point_swaps.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "processing/data_walk.h"
 #include "processing/zero_fill.h"
 
@@ -74,16 +75,12 @@ int shift_command(HWND window, const shift_texts& texts, void (*shift)(long)) {
 
 // ---- Interleaving -----------------------------------------------------------------------------------
 
-struct wait_cursor {
-    wait_cursor() { begin_wait_cursor(); }
-    ~wait_cursor() { end_wait_cursor(); }
-};
 
 // Replaces every row by m points filled from the old row; the header's points become m and the
 // acquisition mode `mode`, and the first vector becomes current (the position follows it).
 template <class Fill>
 int replace_all_rows(long m, int16_t mode, Fill&& fill) {
-    wait_cursor busy;
+    wait_cursor_guard busy;
     if (m < 1 || m > INT32_MAX) return 0;
     if (replace_rows(m, LEVELS_0_TO_4, new_current::first, fill) != RESIZE_DONE) return 0;
     headerA.points[0] = int32_t(m);

@@ -12,7 +12,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "processing/data_walk.h"
-#include "processing/wait_cursor.h"
+#include "data/wait_cursor.h"
 
 namespace {
 

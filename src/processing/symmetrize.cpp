@@ -15,7 +15,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "processing/transpose.h"
-#include "processing/wait_cursor.h"
+#include "data/wait_cursor.h"
 
 namespace {
 

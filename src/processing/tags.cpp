@@ -6,7 +6,7 @@
 #include "data/filec.h"
 #include "data/services.h"
 #include "processing/data_walk.h"
-#include "processing/wait_cursor.h"
+#include "data/wait_cursor.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "processing/phase.h"
-#include "processing/wait_cursor.h"
+#include "data/wait_cursor.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "data/numbers.h"
 #include "data/services.h"
 #include "data/view_range.h"
+#include "data/wait_cursor.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ void warn_level(const char* format, int level) {
 }
 
 // Shows the wait cursor for the life of the object.
-struct wait_cursor {
-    wait_cursor() { begin_wait_cursor(); }
-    ~wait_cursor() { end_wait_cursor(); }
-};
 
 // The length a zero fill gives: double a power of two, else the next power of two. 0 when the
 // result would not fit a point count.
@@ -179,7 +176,7 @@ int16_t do_zero_fill() {
 int do_shrink(int16_t halve) {
     const long n = headerA.points[0];
     const long m = (shrink_points <= 0 || halve) ? n / 2 : n - shrink_points;
-    wait_cursor busy;
+    wait_cursor_guard busy;
     const int level = get_arrayed_level();
     if (level > LEVEL_4D) {
         warn_level("Shrink not supported in Arrayed mode level %d", level);
@@ -198,7 +195,7 @@ int freq_domain_reduction(int n) {
     const long points = headerA.points[0];
     const long k = n >= 1 ? n : shrink_points >= 1 ? shrink_points : points / 4;
     const long long m = (long long)points - 2LL * k;
-    wait_cursor busy;
+    wait_cursor_guard busy;
     const int level = get_arrayed_level();
     if (level > LEVEL_3D) {
         warn_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);
@@ -219,7 +216,7 @@ int freq_domain_reduction(int n) {
 void time_domain_reduction() {
     const long n = headerA.points[0];
     const long m = n / 2;
-    wait_cursor busy;
+    wait_cursor_guard busy;
     const int level = get_arrayed_level();
     if (level != LEVEL_NONE && level != LEVEL_COMPLEX && level != LEVEL_3D) {
         warn_level("Time domain data reduction not supported in Arrayed mode level %d", level);
@@ -245,7 +242,7 @@ int do_brickwall(int n) {
 int expand_data(int n) {
     const long points = headerA.points[0];
     const long long m = n > 0 ? (long long)points + 2LL * n : zero_fill_length(points);
-    wait_cursor busy;
+    wait_cursor_guard busy;
     const int level = get_arrayed_level();
     if (level > LEVEL_3D) {
         warn_level("Frequency domain data reduction not supported in Arrayed mode level %d", level);

@@ -10,7 +10,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "processing/data_walk.h"
-#include "processing/wait_cursor.h"
+#include "data/wait_cursor.h"
 
 namespace {
 

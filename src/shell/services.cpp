@@ -84,6 +84,7 @@ struct shell_user_services final : user_services {
     void begin_wait_cursor() override { show_wait_cursor(); }
     void end_wait_cursor() override { restore_cursor_after_wait(); }
     bool abort_key_pressed() override { return poll_abort_key(); }
+    bool key_down(unsigned vkey) override { return is_key_down(vkey); }
     void show_transient_text(HWND window, const char* text, int milliseconds) override;
     void set_window_title(HWND window, const char* file_title) override {
         show_window_title(window, file_title);

@@ -1,25 +1,25 @@
 #include "support/platform_without_qt.h"
 
+#include "data/user_services.h"
 #include "data/window_state.h"
 #include "platform/cursor.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "support/recording_services.h"
 
 namespace {
-bool shift_down = false;
-bool control_down = false;
 cursor_kind cursor = CURSOR_ARROW;
 cursor_kind window_cursor = CURSOR_ARROW;
 }  // namespace
 
 void kavo_test::set_keys_down(bool shift, bool control) {
-    shift_down = shift;
-    control_down = control;
+    services().shift_down = shift;
+    services().control_down = control;
 }
 
 bool is_key_down(unsigned vkey) {
-    return (vkey == VKEY_SHIFT && shift_down) || (vkey == VKEY_CONTROL && control_down);
+    return installed_user_services().key_down(vkey);
 }
 cursor_kind set_cursor(cursor_kind kind) {
     const cursor_kind previous = cursor;

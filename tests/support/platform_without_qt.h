@@ -4,7 +4,8 @@
 
 namespace kavo_test {
 
-// What is_key_down reports for Shift and Ctrl; every other key is up.
+// What key_down (and is_key_down) reports for Shift and Ctrl; every other key is up. The state is
+// the recording services', cleared with them.
 void set_keys_down(bool shift, bool control);
 
 }  // namespace kavo_test

@@ -6,6 +6,7 @@
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "data/user_services.h"
+#include "platform/keys.h"
 #include "support/recording_services.h"
 
 using kavo_test::services;
@@ -48,6 +49,10 @@ struct recording_user_services final : user_services {
         ++services().wait_cursor_begins;
     }
     void end_wait_cursor() override { --services().wait_cursor_depth; }
+
+    bool key_down(unsigned vkey) override {
+        return (vkey == VKEY_SHIFT && services().shift_down) || (vkey == VKEY_CONTROL && services().control_down);
+    }
 
     bool abort_key_pressed() override {
         auto& rec = services();

@@ -1,0 +1,345 @@
+// Golden pictures: every kind of display drawn from fixed data, each picture pinned by two hashes,
+// one of the drawing calls as recorded (pens, fonts, coordinates, texts) and one of the pixels
+// those calls leave on an image. A change to a painter that moves any pixel, or draws the same
+// pixels through other calls, shows here.
+//
+// When a picture changes on purpose, run the test with KAVO_UPDATE_GOLDEN=1: it writes the new
+// hashes into golden/pictures.txt beside this file (commit that change with the repair). With
+// KAVO_GOLDEN_OUT=<folder> each picture is also saved there as a PNG with its drawing log.
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "analysis/integrals.h"
+#include "analysis/peak_list.h"
+#include "analysis/settings.h"
+#include "data/command_args.h"
+#include "display/display.h"
+#include "display/image_display.h"
+#include "display/inserts.h"
+#include "display/integral_display.h"
+#include "display/look.h"
+#include "display/metafiles.h"
+#include "display/notes.h"
+#include "display/printing.h"
+#include "display/projections.h"
+#include "display/stacked_plot.h"
+#include "display_2d_fixture.h"
+#include "platform/clipboard.h"
+#include "platform/dc_devices.h"
+#include "platform/headless.h"
+#include "platform/metafile.h"
+#include "platform/window.h"
+
+namespace kavo_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int width = 800, height = 500;
+
+std::uint64_t fnv1a(const void* bytes, size_t size, std::uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+std::string hex(std::uint64_t h) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+fs::path golden_file() {
+    return fs::path(KAVO_GOLDEN_DIR) / "pictures.txt";
+}
+
+// name -> "calls pixels"
+std::map<std::string, std::string> read_golden() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(golden_file());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string name, calls, pixels;
+        if (words >> name >> calls >> pixels) out[name] = calls + " " + pixels;
+    }
+    return out;
+}
+
+void write_golden(const std::map<std::string, std::string>& hashes) {
+    std::ofstream out(golden_file(), std::ios::trunc);
+    out << "# Golden pictures of tests/display/test_golden_images.cpp: name, hash of the drawing calls,\n"
+           "# hash of the pixels. Rewritten by running that test with KAVO_UPDATE_GOLDEN=1.\n";
+    for (const auto& [name, value] : hashes) out << name << ' ' << value << '\n';
+}
+
+// The records printed pages leave, kept as each page ends.
+std::vector<dc_record> printed_page;
+
+class golden_printer : public recording_dc {
+   public:
+    golden_printer() : recording_dc(device_caps{DT_RASPRINTER, 4960, 7016, 210, 297, 600, 600}) {}
+
+   protected:
+    int dev_start_doc(const char*) override { return 1; }
+    int dev_start_page() override {
+        clear();
+        return 1;
+    }
+    int dev_end_page() override {
+        printed_page = records();
+        return 1;
+    }
+    int dev_end_doc() override { return 1; }
+    int dev_abort_doc() override { return 1; }
+};
+
+std::unique_ptr<DC> make_golden_printer(const printer_choice&) {
+    return std::make_unique<golden_printer>();
+}
+
+int run(int (*command)(HWND, const char*), HWND window, const std::string& line) {
+    static char text[256];
+    std::snprintf(text, sizeof text, "%s", line.c_str());
+    set_command_tokens(text);
+    return command(window, next_command_token(ARG_SEPARATORS));
+}
+
+class GoldenImageTest : public Display2DTest {
+   protected:
+    void SetUp() override {
+        Display2DTest::SetUp();
+        set_2D_display(0);
+        headless::reset();
+        reset_printing();
+        reset_metafile_state();
+        reset_stacked_plot();
+        reset_image_display();
+        reset_projections_state();
+        reset_inserts_state();
+        reset_notes_state();
+        reset_LOOK_state();
+        reset_peak_list_state();
+        reset_integral_state();
+        reset_integral_display_state();
+        set_printer_maker(make_golden_printer);
+        window = create_test_window(width, height);
+        ASSERT_NE(window, nullptr);
+        golden = read_golden();
+    }
+    void TearDown() override {
+        reset_printing();
+        reset_metafile_state();
+        set_printer_maker(nullptr);
+        reset_stacked_plot();
+        reset_image_display();
+        reset_projections_state();
+        reset_inserts_state();
+        reset_notes_state();
+        reset_LOOK_state();
+        reset_peak_list_state();
+        reset_integral_state();
+        reset_integral_display_state();
+        set_show_integrals(0);
+        while (subroutine_depth(-1) > 0) {
+        }
+        destroy_window(window);
+        headless::reset();
+        if (std::getenv("KAVO_UPDATE_GOLDEN") && !HasFailure()) {
+            std::map<std::string, std::string> all = read_golden();
+            for (const auto& [name, value] : seen) all[name] = value;
+            write_golden(all);
+        }
+        Display2DTest::TearDown();
+    }
+
+    // A 1D spectrum of 1024 points: two Lorentzian lines on a small sine ripple.
+    void load_spectrum() {
+        std::vector<float> real(1024);
+        for (int i = 0; i < 1024; ++i) {
+            const float a = static_cast<float>(i - 300), b = static_cast<float>(i - 700);
+            real[static_cast<size_t>(i)] = 1000.0f / (1.0f + a * a / 25.0f) +
+                                           600.0f / (1.0f + b * b / 16.0f) +
+                                           5.0f * std::sin(static_cast<float>(i) * 0.05f);
+        }
+        load(real);
+    }
+
+    // A plane of two Gaussian peaks, one positive and one negative.
+    void load_peaks_plane(int points, int slices) {
+        load_plane(points, slices, [=](int s, int k) {
+            const float x1 = float(k - points / 3), y1 = float(s - slices / 3);
+            const float x2 = float(k - 2 * points / 3), y2 = float(s - 2 * slices / 3);
+            return 900.0f * std::exp(-(x1 * x1 + y1 * y1) / 40.0f) -
+                   500.0f * std::exp(-(x2 * x2 + y2 * y2) / 30.0f);
+        });
+        headerA.sweep_width[0] = 1000.0f;
+        headerA.frequency[0] = 100.0f;
+        headerA.sweep_width[1] = 800.0f;
+        headerA.frequency[1] = 100.0f;
+        headerA.axis_type[0] = headerA.axis_type[1] = AXIS_PPM;
+        headerA.domain[0] = headerA.domain[1] = 1;
+    }
+
+    // Compares the picture the records make with its golden hashes.
+    void check(const std::string& name, const std::vector<dc_record>& records, int w = width,
+               int h = height) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(records.empty()) << "nothing was drawn";
+        std::string log;
+        for (const dc_record& r : records) log += to_text(r) + '\n';
+        std::unique_ptr<DC> image = create_memory_dc(w, h);
+        replay(records, *image);
+        std::uint64_t pixels = 1469598103934665603ull;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const COLORREF c = image->get_pixel(x, y);
+                pixels = fnv1a(&c, sizeof c, pixels);
+            }
+        const std::string value = hex(fnv1a(log.data(), log.size())) + " " + hex(pixels);
+        seen[name] = value;
+        if (const char* out = std::getenv("KAVO_GOLDEN_OUT")) {
+            save_dc_image(*image, std::string(out) + "/" + name + ".png");
+            std::ofstream(std::string(out) + "/" + name + ".log") << log;
+        }
+        if (std::getenv("KAVO_UPDATE_GOLDEN")) return;
+        const auto stored = golden.find(name);
+        ASSERT_NE(stored, golden.end())
+            << "no golden hashes for " << name << " (run with KAVO_UPDATE_GOLDEN=1)";
+        EXPECT_EQ(value, stored->second) << "the picture changed (KAVO_GOLDEN_OUT=<folder> saves it)";
+    }
+
+    std::vector<dc_record> paint() {
+        recording_dc out;
+        paint_display(window, out, width, height);
+        return out.records();
+    }
+
+    HWND window = nullptr;
+    std::map<std::string, std::string> golden, seen;
+};
+
+TEST_F(GoldenImageTest, OneDimensionalViews) {
+    load_spectrum();
+    check("1d_trace", paint());
+
+    // Peaks with their labels, then integrals with their curves and values.
+    set_peak_labels_on(1);
+    for (int at : {300, 700}) {
+        current_peak.x_point = at;
+        current_peak.x_hz = 1000.0f - static_cast<float>(at);
+        std::snprintf(current_peak.label, PEAK_LABEL_SIZE, "%.2f", 10.0 - at / 102.4);
+        ASSERT_EQ(add_peak(PEAK_HORIZONTAL), 1);
+    }
+    check("1d_peaks", paint());
+    set_show_integrals(1);
+    for (const auto& [from, to] : {std::pair{250, 350}, std::pair{660, 740}}) {
+        ASSERT_EQ(add_integral(), 1);
+        integral* r = get_current_integral();
+        r->start = from;
+        r->end = to;
+        r->value = static_cast<float>(to - from);
+        r->label_position = 1;
+    }
+    check("1d_peaks_integrals", paint());
+    set_show_integrals(0);
+
+    // An insert of the first line and two notes, one of them the parameter note.
+    show.zoom_x0 = 250;
+    show.zoom_x1 = 350;
+    add_zoom_insert(nullptr);
+    show.zoom_x0 = 0;
+    show.zoom_x1 = 1023;
+    set_show_inserts(1);
+    ASSERT_NE(add_note(nullptr, "first line\r\nsecond", 0, NOTE_ORDINARY, 0, nullptr, 0, 500, 0.5f), nullptr);
+    ASSERT_NE(add_note(nullptr, "vertical", 0, NOTE_ORDINARY, 0, nullptr, 1, 800, 0.25f), nullptr);
+    set_note_show(1);
+    check("1d_inserts_notes", paint());
+}
+
+TEST_F(GoldenImageTest, TwoDimensionalViews) {
+    load_peaks_plane(128, 64);
+    set_2D_display(1);
+    // Room round the plot for the projections and the axes.
+    for (auto setter : {set_left_2D_margin, set_right_2D_margin, set_top_2D_margin, set_bottom_2D_margin})
+        setter(0.15f);
+    set_2D_contour_mode(1);
+    check("2d_contour", paint());
+    set_2D_contour_mode(0);
+    check("2d_intensity", paint());
+    for (projection_edge edge : {EDGE_TOP, EDGE_LEFT}) {
+        ASSERT_EQ(compute_projection(edge), 1);
+        show_edge_projection(edge, 1);
+    }
+    check("2d_intensity_projections", paint());
+    set_2D_contour_mode(1);
+    check("2d_contour_projections", paint());
+    reset_projections_state();
+    set_2D_display(0);
+
+    // The image and the stacked plot of the same plane, each through its own painter.
+    set_image_scroll(10);
+    set_image_options({0, 0, 0});
+    recording_dc image;
+    paint_image(window, image, width, height);
+    check("image", image.records());
+    set_SP_x_offset(10.0f);
+    set_SP_y_offset(4.0f);
+    set_SP_whitewash(1);
+    recording_dc stacked;
+    draw_stacked_plot(window, stacked, width, height);
+    check("stacked_plot", stacked.records());
+}
+
+TEST_F(GoldenImageTest, LookPage) {
+    std::string bytes;
+    for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<char>((i * 37) & 0xff));
+    write_file_bytes(path("look.bin"), bytes);
+    // The title shows the file's name and date: a fixed date, and the name from the folder it is in.
+    const struct utimbuf noon { 1577880000, 1577880000 };  // 1 January 2020, 12:00 UTC
+    ASSERT_EQ(utime(path("look.bin").c_str(), &noon), 0);
+    const fs::path before = fs::current_path();
+    fs::current_path(path(""));
+    set_LOOK_file_name("look.bin");
+    do_LOOK(window);
+    const bool shown = is_LOOK_mode();
+    const std::vector<dc_record> page = paint();
+    fs::current_path(before);
+    ASSERT_TRUE(shown);
+    check("look", page);
+}
+
+// A page through the printer, with its frame and parameter block, and a picture of the display.
+TEST_F(GoldenImageTest, PrintedPageAndMetafile) {
+    load_spectrum();
+    std::snprintf(fileA_title, sizeof fileA_title, "%s", "golden spectrum");
+    set_print_box(1);
+    set_print_parameters(1);
+    printed_page.clear();
+    ASSERT_EQ(run(print_command, window, "PL"), 1);
+    ASSERT_EQ(run(end_doc_command, window, "ED"), 1);
+    // The page is 4960 x 7016 pixels: the calls' hash pins all of it, the pixels' hash its top
+    // left part.
+    check("printed_page", printed_page, 1240, 1754);
+
+    const std::string file = path("display.emf");
+    headless::cancel_chooser("print");
+    ASSERT_EQ(write_enhanced_metafile(window, file.c_str(), 0), 1);
+    metafile_picture pic;
+    ASSERT_TRUE(read_metafile_file(file, &pic));
+    std::unique_ptr<DC> played = create_memory_dc(width, height);
+    recording_dc calls(*played);
+    ASSERT_TRUE(play_metafile(pic, calls, pic.bounds));
+    check("metafile", calls.records());
+}
+
+}  // namespace
+}  // namespace kavo_test
