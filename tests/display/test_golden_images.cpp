@@ -115,10 +115,8 @@ int run(int (*command)(HWND, const char*), HWND window, const std::string& line)
 
 class GoldenImageTest : public Display2DTest {
    protected:
-    void SetUp() override {
-        Display2DTest::SetUp();
-        set_2D_display(0);
-        headless::reset();
+    // Every owner of something a picture shows starts and ends each case as a fresh program has it.
+    static void reset_picture_state() {
         reset_printing();
         reset_metafile_state();
         reset_stacked_plot();
@@ -130,24 +128,20 @@ class GoldenImageTest : public Display2DTest {
         reset_peak_list_state();
         reset_integral_state();
         reset_integral_display_state();
+    }
+    void SetUp() override {
+        Display2DTest::SetUp();
+        set_2D_display(0);
+        headless::reset();
+        reset_picture_state();
         set_printer_maker(make_golden_printer);
         window = create_test_window(width, height);
         ASSERT_NE(window, nullptr);
         golden = read_golden();
     }
     void TearDown() override {
-        reset_printing();
-        reset_metafile_state();
         set_printer_maker(nullptr);
-        reset_stacked_plot();
-        reset_image_display();
-        reset_projections_state();
-        reset_inserts_state();
-        reset_notes_state();
-        reset_LOOK_state();
-        reset_peak_list_state();
-        reset_integral_state();
-        reset_integral_display_state();
+        reset_picture_state();
         set_show_integrals(0);
         while (subroutine_depth(-1) > 0) {
         }
