@@ -19,6 +19,7 @@
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
+#include "import/jeol_older.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
 
@@ -208,9 +209,9 @@ constexpr detect_step content_chain[] = {
     {"ACR-NEMA image", false, true, nullptr},
     {"DDF raw CSI", false, true, nullptr},
     {"Philips MR", false, true, nullptr},
-    {"JEOL Lambda", false, true, nullptr},
-    {"JEOL ALS", false, true, nullptr},
-    {"JEOL Alpha", false, true, nullptr},
+    {"JEOL Lambda", false, true, detect_jeol_lambda},
+    {"JEOL ALS", false, true, detect_jeol_als},
+    {"JEOL Alpha", false, true, detect_jeol_alpha},
     {"JEOL Delta", false, true, detect_jeol_delta},
     {"Azara", false, true, nullptr},
     // Bruker Aspect word 0; a weak code found above keeps the file.
@@ -223,7 +224,7 @@ constexpr detect_step content_chain[] = {
     {"Elcint", false, true, nullptr},
     {"Philips type II", false, true, nullptr},
     {"LYBRICS", false, true, nullptr},
-    {"JEOL FXQ", false, true, nullptr},
+    {"JEOL FXQ", false, true, detect_fxq},
     {"IRIS Felix", false, true, nullptr},
     // Known by extension; a native file under such a name is refused.
     {".GXD beside .gxp: JEOL", false, true, jeol_gxd},

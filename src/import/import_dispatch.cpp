@@ -17,6 +17,7 @@
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
+#include "import/jeol_older.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -42,6 +43,10 @@ constexpr translator_entry translators[] = {
     {CODE_JEOL_DELTA, CODE_JEOL_DELTA, translate_jeol_delta},
     {CODE_GALACTIC, CODE_GALACTIC, translate_galactic},
     {CODE_GAML, CODE_GAML, translate_gaml},
+    {CODE_JEOL_LAMBDA, CODE_JEOL_LAMBDA, translate_jeol_lambda},
+    {CODE_JEOL_ALS, CODE_JEOL_ALS, translate_jeol_als},
+    {CODE_JEOL_ALPHA, CODE_JEOL_ALPHA, translate_jeol_alpha},
+    {CODE_FXQ, CODE_FXQ, translate_fxq},
 };
 // clang-format on
 
