@@ -78,7 +78,10 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         {"a character no compressed form uses", xydata_file({}, {"0A1x2"}),
          "The character 'x' of this JCAMP data line is no compressed form:\n0A1x2\n\nError in JCAMP_Data "
          "Module"},
-        {"a repeat count beyond any data set", xydata_file({}, {"0A1S99999999999999"}),
+        {"a repeat count before the points are declared", xydata_file({}, {"0A1S99999999999999"}),
+         "A DUP count takes the JCAMP data past 1048576 points before the file declares how many it "
+         "holds.\n\nError in JCAMP_Data Module"},
+        {"a repeat count beyond any data set", xydata_file({"##NPOINTS= 999999999"}, {"0A1S300000000"}),
          "The JCAMP data hold more points than a data set can take (268435455).\n\nError in JCAMP_Data "
          "Module"},
         {"a repeat count far beyond the points declared", xydata_file({"##NPOINTS= 4"}, {"0A1S150000000"}),
