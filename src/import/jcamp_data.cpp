@@ -274,6 +274,17 @@ bool data_reader::take_compressed(const char* text, const destination& to) {
     }
 }
 
+// A damaged table (a lost line, a miscoded DUP) reads as more or fewer points than its labels
+// declare: the points read are kept, and the user is told.
+void say_count_against_declared(int64_t count) {
+    const int64_t declared = jcamp.declared_points;
+    if (declared <= 0 || count == declared) return;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The JCAMP data hold %lld points where the file declares %lld: the %lld points read are kept.",
+                  static_cast<long long>(count), static_cast<long long>(declared), static_cast<long long>(count));
+    warning_box(message_buffer);
+}
+
 bool data_reader::cut_short() const {
     data_warning("The JCAMP data end before their ##END line: the file is cut short.");
     return false;
@@ -294,6 +305,7 @@ int data_reader::read_table(cdff_header& h) {
         data_warning("The JCAMP file holds no data points.");
         return 0;
     }
+    say_count_against_declared(real_count_);
     h.points[0] = static_cast<int32_t>(real_count_);
     h.points[1] = 1;
     return 1;

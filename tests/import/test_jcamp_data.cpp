@@ -107,3 +107,14 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("out")), {}), 1);
     }
 }
+
+TEST_F(JcampData, ATableThatMissesItsDeclaredPointsIsKeptAndSaid) {
+    // A line lost from the middle of a table: the points read are all there is to keep.
+    ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0", "##NPOINTS= 6"}, {"0 1 2", "4 5 6"})),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{
+                  "The JCAMP data hold 4 points where the file declares 6: the 4 points read are kept."});
+    EXPECT_EQ(import_header.points[0], 4);
+}
