@@ -15,11 +15,14 @@
 #include "import/bruker_xwin.h"
 #include "import/galactic.h"
 #include "import/gaml.h"
+#include "import/ge_medi.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/siemens.h"
+#include "import/siemens_rda.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
 
@@ -218,9 +221,9 @@ constexpr detect_step content_chain[] = {
     {"Bruker Aspect magic word", true, true, aspect_magic},
     // Medical and other headers.
     {"Hitachi R-1500", false, true, nullptr},
-    {"Siemens spectroscopy", false, true, nullptr},
-    {"Siemens RDA", false, true, nullptr},
-    {"GE MEDI", false, true, nullptr},
+    {"Siemens spectroscopy", false, true, detect_siemens},
+    {"Siemens RDA", false, true, detect_siemens_rda},
+    {"GE MEDI", false, true, detect_ge_medi},
     {"Elcint", false, true, nullptr},
     {"Philips type II", false, true, nullptr},
     {"LYBRICS", false, true, nullptr},

@@ -12,12 +12,15 @@
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
 #include "import/galactic.h"
+#include "import/ge_medi.h"
 #include "import/gaml.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/siemens.h"
+#include "import/siemens_rda.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -47,6 +50,9 @@ constexpr translator_entry translators[] = {
     {CODE_JEOL_ALS, CODE_JEOL_ALS, translate_jeol_als},
     {CODE_JEOL_ALPHA, CODE_JEOL_ALPHA, translate_jeol_alpha},
     {CODE_FXQ, CODE_FXQ, translate_fxq},
+    {CODE_SIEMENS, CODE_SIEMENS, translate_siemens},
+    {CODE_GEMEDI, CODE_GEMEDI, translate_ge_medi},
+    {CODE_SIEMENS_RDA, CODE_SIEMENS_RDA, translate_siemens_rda},
 };
 // clang-format on
 

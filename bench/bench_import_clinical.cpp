@@ -1,0 +1,61 @@
+// Whole imports of the largest forms of the clinical spectroscopy formats: detection, parameters,
+// samples into the scratch files and the native file written by the output stage (warm cache).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "import/import_formats.h"
+#include "import/tranauto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct bench_folder {
+    fs::path root;
+    explicit bench_folder(const char* what) {
+        root = fs::temp_directory_path() / ("kavo-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
+        fs::create_directories(root / "tmp");
+    }
+    ~bench_folder() { fs::remove_all(root); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(root / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+template <class T>
+std::string ramp(size_t n) {
+    std::vector<T> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<T>((i * 31) % 20001) - static_cast<T>(10000);
+    return std::string(reinterpret_cast<const char*>(v.data()), n * sizeof(T));
+}
+
+void import_loop(benchmark::State& state, const bench_folder& folder, const std::string& input, int16_t code,
+                 int64_t bytes) {
+    const std::string temp = (folder.root / "tmp/KAVOFILE.TMP").string();
+    for (auto _ : state) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
+        std::snprintf(in, sizeof in, "%s", (folder.root / input).c_str());
+        std::snprintf(out, sizeof out, "%s", (folder.root / "out.cdf").c_str());
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != code) state.SkipWithError(msg);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+}  // namespace
+
+// An RDA file of 64 rows of 32768 points of two doubles (32 MB of samples).
+static void BM_ImportRda32MB(benchmark::State& state) {
+    bench_folder folder("rda");
+    const std::string header =
+        ">>> Begin of header <<<\r\nDwellTime: 833\r\nMRFrequency: 123.2\r\nVectorSize: 32768\r\n"
+        "AcquisitionNumber: 64\r\n>>> End of header <<<\r\n";
+    folder.write("set.rda", header + ramp<double>(size_t{64} * 32768 * 2));
+    import_loop(state, folder, "set.rda", CODE_SIEMENS_RDA, int64_t{64} * 32768 * 16);
+}
+BENCHMARK(BM_ImportRda32MB)->Unit(benchmark::kMillisecond);
