@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,3 +60,44 @@ static void BM_ImportRda32MB(benchmark::State& state) {
     import_loop(state, folder, "set.rda", CODE_SIEMENS_RDA, int64_t{64} * 32768 * 16);
 }
 BENCHMARK(BM_ImportRda32MB)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+std::string tag_le(uint16_t group, uint16_t element, const std::string& value) {
+    std::string b(8, '\0');
+    const int32_t n = static_cast<int32_t>(value.size());
+    std::memcpy(b.data(), &group, 2);
+    std::memcpy(b.data() + 2, &element, 2);
+    std::memcpy(b.data() + 4, &n, 4);
+    return b + value;
+}
+
+std::string tag_be(uint16_t group, uint16_t element, const std::string& value) {
+    const unsigned char head[8] = {static_cast<unsigned char>(group >> 8), static_cast<unsigned char>(group),
+                                   static_cast<unsigned char>(element >> 8), static_cast<unsigned char>(element),
+                                   static_cast<unsigned char>(value.size() >> 24), static_cast<unsigned char>(value.size() >> 16),
+                                   static_cast<unsigned char>(value.size() >> 8), static_cast<unsigned char>(value.size())};
+    return std::string(reinterpret_cast<const char*>(head), 8) + value;
+}
+
+}  // namespace
+
+// A Philips MR file of 1024 rows of 4096 points of two floats (32 MB of samples).
+static void BM_ImportPhilipsMr32MB(benchmark::State& state) {
+    bench_folder folder("philips-mr");
+    const std::string samples = std::string(6, '\0') + ramp<float>(size_t{1024} * 4096 * 2);
+    folder.write("set.spc", tag_le(0x0008, 0x0010, "ACR-NEMA 2.0") + tag_le(0x0019, 0x1084, "1024") +
+                                tag_le(0x0019, 0x1085, "4096") + tag_le(0x8201, 0x1001, samples));
+    import_loop(state, folder, "set.spc", CODE_PHILIP_MR, int64_t{1024} * 4096 * 8);
+}
+BENCHMARK(BM_ImportPhilipsMr32MB)->Unit(benchmark::kMillisecond);
+
+// An Elscint file of 1024 rows of 8192 points of two 16-bit integers (32 MB of samples).
+static void BM_ImportElscint32MB(benchmark::State& state) {
+    bench_folder folder("elscint");
+    const std::string rows("\x04\x00", 2);
+    folder.write("set.dat", tag_be(0x0018, 0x0084, "63.86") + tag_be(0x0018, 0x0095, "1000") +
+                                tag_be(0x0207, 0x1016, rows) + tag_be(0x72FF, 0x1041, ramp<int16_t>(size_t{1024} * 8192 * 2)));
+    import_loop(state, folder, "set.dat", CODE_ELCINT, int64_t{1024} * 8192 * 4);
+}
+BENCHMARK(BM_ImportElscint32MB)->Unit(benchmark::kMillisecond);

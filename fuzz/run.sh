@@ -80,6 +80,7 @@ if [ -d "$testdata" ]; then
       import_jeol_delta) seed_single $t s.jdf "$testdata"/jeol/*.jdf ;;
       import_galactic) seed_single $t s.spc "$testdata"/spc/* ;;
       import_siemens) seed_single $t s.rda "$testdata"/mrs/*.rda ;;
+      import_acr_nema) seed_single $t s.spc "$testdata"/mrs/*.dcm ;;
     esac
   done
 else

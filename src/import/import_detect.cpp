@@ -10,9 +10,11 @@
 
 #include "data/file.h"
 #include "data/services.h"
+#include "import/acr_nema.h"
 #include "import/ascii_import.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
+#include "import/elscint.h"
 #include "import/galactic.h"
 #include "import/gaml.h"
 #include "import/ge_medi.h"
@@ -209,9 +211,9 @@ constexpr detect_step content_chain[] = {
     {"Tecmag NT-NMR", false, false, nullptr},
     // Headers of their own again.
     {"NMRi", false, true, nullptr},
-    {"ACR-NEMA image", false, true, nullptr},
+    {"ACR-NEMA image", false, true, detect_acr_nema_image},
     {"DDF raw CSI", false, true, nullptr},
-    {"Philips MR", false, true, nullptr},
+    {"Philips MR", false, true, detect_philips_mr},
     {"JEOL Lambda", false, true, detect_jeol_lambda},
     {"JEOL ALS", false, true, detect_jeol_als},
     {"JEOL Alpha", false, true, detect_jeol_alpha},
@@ -224,7 +226,7 @@ constexpr detect_step content_chain[] = {
     {"Siemens spectroscopy", false, true, detect_siemens},
     {"Siemens RDA", false, true, detect_siemens_rda},
     {"GE MEDI", false, true, detect_ge_medi},
-    {"Elcint", false, true, nullptr},
+    {"Elcint", false, true, detect_elscint},
     {"Philips type II", false, true, nullptr},
     {"LYBRICS", false, true, nullptr},
     {"JEOL FXQ", false, true, detect_fxq},

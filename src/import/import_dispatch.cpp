@@ -6,11 +6,13 @@
 
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/acr_nema.h"
 #include "import/ascii_import.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
+#include "import/elscint.h"
 #include "import/galactic.h"
 #include "import/ge_medi.h"
 #include "import/gaml.h"
@@ -53,6 +55,9 @@ constexpr translator_entry translators[] = {
     {CODE_SIEMENS, CODE_SIEMENS, translate_siemens},
     {CODE_GEMEDI, CODE_GEMEDI, translate_ge_medi},
     {CODE_SIEMENS_RDA, CODE_SIEMENS_RDA, translate_siemens_rda},
+    {CODE_ARC_NEMA_IMAGE, CODE_ARC_NEMA_IMAGE, translate_acr_nema_image},
+    {CODE_PHILIP_MR, CODE_PHILIP_MR, translate_philips_mr},
+    {CODE_ELCINT, CODE_ELCINT, translate_elscint},
 };
 // clang-format on
 
