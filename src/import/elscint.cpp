@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/services.h"
 #include "import/acr_nema.h"
@@ -77,16 +79,43 @@ class tag_scanner {
     uint32_t window_ = 0;
 };
 
-bool elscint_test(const import_probe& probe) {
-    tag_scanner scan(probe);
-    while (scan.step()) {
-        if (scan.window() != FREQUENCY) continue;
-        const uint32_t n = scan.length();
-        if (n == 0 || n > LONGEST_FREQUENCY_TEXT) return false;
-        const double mhz = token_number(scan.text(n));
-        return mhz > 10 && mhz < 100;
+// Where the scan's window first holds (0018,0084): the file position after its four bytes, or -1.
+// The window starts as four zero bytes, so a file may begin with the last three bytes of the tag:
+// the search runs over a zero byte followed by the file, in chunks that overlap by three bytes.
+int64_t frequency_tag_end(const import_probe& probe) {
+    static constexpr unsigned char TAG[4] = {0x00, 0x18, 0x00, 0x84};
+    constexpr int64_t CHUNK = int64_t{1} << 20;
+    std::vector<unsigned char> buffer(static_cast<size_t>(CHUNK + 3));
+    buffer[0] = 0;
+    int64_t kept = 1, first = 0;  // bytes carried over; the searched index of buffer[0]
+    for (int64_t at = 0; at < probe.size();) {
+        const int64_t n = std::min(CHUNK, probe.size() - at);
+        if (!probe.read_at(at, buffer.data() + kept, n)) return -1;
+        const int64_t length = kept + n;
+        const void* hit = memmem(buffer.data(), static_cast<size_t>(length), TAG, sizeof TAG);
+        if (hit) return first + (static_cast<const unsigned char*>(hit) - buffer.data()) + 3;
+        at += n;
+        if (length < 3) break;
+        std::memmove(buffer.data(), buffer.data() + length - 3, 3);
+        first += length - 3;
+        kept = 3;
     }
-    return false;
+    return -1;
+}
+
+bool elscint_test(const import_probe& probe) {
+    const int64_t end = frequency_tag_end(probe);
+    if (end < 0) return false;
+    unsigned char b[4] = {};
+    if (!probe.read_at(end, b, 4)) return false;
+    const uint32_t n = static_cast<uint32_t>(big_endian_32(b));
+    if (n == 0 || n > LONGEST_FREQUENCY_TEXT) return false;
+    std::string text(n, '\0');
+    const int64_t held = std::min<int64_t>(n, probe.size() - end - 4);
+    if (held > 0) probe.read_at(end + 4, text.data(), held);
+    text.resize(static_cast<size_t>(std::max<int64_t>(held, 0)));
+    const double mhz = token_number(text.substr(0, text.find('\0')));
+    return mhz > 10 && mhz < 100;
 }
 
 void set_fixed_values(cdff_header& h) {

@@ -210,6 +210,11 @@ TEST_F(AcrNemaImport, ElscintFrequencyRowsAndBandwidth) {
         f.frequency = mhz;
         EXPECT_NE(import_as("x.dat", f.bytes()), CODE_ELCINT) << message;
     }
+    // The frequency tag is found where it spans two of the chunks the test searches (1 MiB each).
+    const std::string tags = elscint_file{}.bytes();
+    const size_t tag_at = tags.find(std::string("\x00\x18\x00\x84", 4));
+    ASSERT_NE(tag_at, std::string::npos);
+    EXPECT_EQ(import_as("x.dat", std::string((size_t{1} << 20) - 2 - tag_at, 'j') + tags), CODE_ELCINT) << message;
     // No bandwidth: the fixed sweep width stays; no rows: refused with its reason.
     elscint_file f;
     f.bandwidth.clear();
