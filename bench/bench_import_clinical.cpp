@@ -101,3 +101,38 @@ static void BM_ImportElscint32MB(benchmark::State& state) {
     import_loop(state, folder, "set.dat", CODE_ELCINT, int64_t{1024} * 8192 * 4);
 }
 BENCHMARK(BM_ImportElscint32MB)->Unit(benchmark::kMillisecond);
+
+// A GE Medical Systems version 9 file of 1024 rows of 4096 points of two 32-bit integers (32 MB).
+static void BM_ImportGeMedical32MB(benchmark::State& state) {
+    bench_folder folder("gems");
+    std::string header(61464, '\0');
+    const float version = 9.0f;
+    const int16_t rows = 1024, size = 4;
+    const uint16_t points = 4096;
+    std::memcpy(header.data(), &version, 4);
+    header.replace(34, 10, "GE_MED_NMR");
+    std::memcpy(header.data() + 74, &rows, 2);
+    std::memcpy(header.data() + 80, &points, 2);
+    std::memcpy(header.data() + 82, &size, 2);
+    folder.write("set.7", header + ramp<int32_t>(size_t{1025} * 4096 * 2));
+    import_loop(state, folder, "set.7", CODE_GEMS, int64_t{1024} * 4096 * 8);
+}
+BENCHMARK(BM_ImportGeMedical32MB)->Unit(benchmark::kMillisecond);
+
+// A Philips2 parameter file and a .sdat of 1024 rows of 4096 points of two VAX floats (32 MB).
+static void BM_ImportPhilips2_32MB(benchmark::State& state) {
+    bench_folder folder("philips2");
+    folder.write("set.spar", "!-----\r\n! Philips\r\n! GYROSCAN\r\nsamples : 4096\r\nrows : 1024\r\n");
+    folder.write("set.sdat", ramp<int32_t>(size_t{1024} * 4096 * 2));
+    import_loop(state, folder, "set.spar", CODE_PHILIPS2, int64_t{1024} * 4096 * 8);
+}
+BENCHMARK(BM_ImportPhilips2_32MB)->Unit(benchmark::kMillisecond);
+
+// A DDF .raw of 1024 x 8192 points of two 16-bit integers (32 MB) and its descriptor.
+static void BM_ImportDdfRaw32MB(benchmark::State& state) {
+    bench_folder folder("ddf");
+    folder.write("set.ddf", "version 3\r\nDATA DESCRIPTOR FILE\r\nDIM: 1\r\nnpts: 8192 a b 250\r\nDIM: 2\r\nnpts: 1024\r\n");
+    folder.write("set.raw", ramp<int16_t>(size_t{1024} * 8192 * 2));
+    import_loop(state, folder, "set.raw", CODE_DDF_RAW, int64_t{1024} * 8192 * 4);
+}
+BENCHMARK(BM_ImportDdfRaw32MB)->Unit(benchmark::kMillisecond);

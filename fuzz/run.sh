@@ -93,6 +93,7 @@ fi
 max_len() {
   case $1 in
     import_siemens) echo 20480 ;;  # its files hold 8192 bytes of samples after the header
+    import_ge_medical) echo 65536 ;;  # the raw files' headers are 40 to 60 KB
     import_*|native|jcampdxb) echo 8192 ;;
     *) echo 16384 ;;
   esac

@@ -14,15 +14,18 @@
 #include "import/ascii_import.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
+#include "import/ddf_raw.h"
 #include "import/elscint.h"
 #include "import/galactic.h"
 #include "import/gaml.h"
+#include "import/ge_medical.h"
 #include "import/ge_medi.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/philips2.h"
 #include "import/siemens.h"
 #include "import/siemens_rda.h"
 #include "import/winnmr.h"
@@ -205,14 +208,14 @@ constexpr detect_step content_chain[] = {
     {"ATI file", false, true, detect_ati},
     {"JCAMP-DX", false, true, detect_jcamp},
     {"GAML", false, true, detect_gaml},
-    {"GE Medical Systems", false, true, nullptr},
+    {"GE Medical Systems", false, true, detect_ge_medical},
     // Weak tests: their codes stand until a later test claims the file.
     {"MacFID and MacNMR", false, false, nullptr},
     {"Tecmag NT-NMR", false, false, nullptr},
     // Headers of their own again.
     {"NMRi", false, true, nullptr},
     {"ACR-NEMA image", false, true, detect_acr_nema_image},
-    {"DDF raw CSI", false, true, nullptr},
+    {"DDF raw CSI", false, true, detect_ddf_raw},
     {"Philips MR", false, true, detect_philips_mr},
     {"JEOL Lambda", false, true, detect_jeol_lambda},
     {"JEOL ALS", false, true, detect_jeol_als},
@@ -227,7 +230,7 @@ constexpr detect_step content_chain[] = {
     {"Siemens RDA", false, true, detect_siemens_rda},
     {"GE MEDI", false, true, detect_ge_medi},
     {"Elcint", false, true, detect_elscint},
-    {"Philips type II", false, true, nullptr},
+    {"Philips type II", false, true, detect_philips2},
     {"LYBRICS", false, true, nullptr},
     {"JEOL FXQ", false, true, detect_fxq},
     {"IRIS Felix", false, true, nullptr},

@@ -12,8 +12,10 @@
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
+#include "import/ddf_raw.h"
 #include "import/elscint.h"
 #include "import/galactic.h"
+#include "import/ge_medical.h"
 #include "import/ge_medi.h"
 #include "import/gaml.h"
 #include "import/import_files.h"
@@ -21,6 +23,7 @@
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/philips2.h"
 #include "import/siemens.h"
 #include "import/siemens_rda.h"
 #include "import/varian.h"
@@ -58,6 +61,9 @@ constexpr translator_entry translators[] = {
     {CODE_ARC_NEMA_IMAGE, CODE_ARC_NEMA_IMAGE, translate_acr_nema_image},
     {CODE_PHILIP_MR, CODE_PHILIP_MR, translate_philips_mr},
     {CODE_ELCINT, CODE_ELCINT, translate_elscint},
+    {CODE_GEMS, CODE_GEMS, translate_ge_medical},
+    {CODE_PHILIPS2, CODE_PHILIPS2, translate_philips2},
+    {CODE_DDF_RAW, CODE_DDF_RAW, translate_ddf_raw},
 };
 // clang-format on
 

@@ -151,3 +151,8 @@ int32_t token_integer(const std::string& token) {
 void import_of_comment(cdff_header& h, const char* what, const std::string& path) {
     std::snprintf(h.comment, TEXT_SIZE, "%s import of %s", what, path.c_str());
 }
+
+float frequency_in_mhz(double value) {
+    if (value > 1000000.0) value /= 1000000.0;
+    return std::isnan(value) ? 0.0f : static_cast<float>(std::clamp(value, -double{FLT_MAX}, double{FLT_MAX}));
+}
