@@ -32,20 +32,14 @@ constexpr protocol_key GE_MEDI_KEYS[] = {
 }  // namespace
 
 int16_t detect_ge_medi(detect_context& c) {
-    if (c.probe->size() - SIEMENS_SAMPLE_BYTES > TEST_REGION_LIMIT) return 0;
-    const auto region = searched_region(*c.probe, TEST_REGION_LIMIT);
-    return !region.empty() && manufacturer_is(region, "GE MEDI") ? CODE_GEMEDI : 0;
+    return is_tag_file_of(*c.probe, "GE MEDI", TEST_REGION_LIMIT) ? CODE_GEMEDI : 0;
 }
 
 int translate_ge_medi(import_job& job) {
+    if (!read_tag_file(job, {"GE MEDI", "GE MEDI", PARAMETER_REGION_LIMIT, GE_MEDI_KEYS, std::size(GE_MEDI_KEYS),
+                             "GEMEDI_Parm"}))
+        return 0;
     cdff_header& h = *job.header;
-    set_siemens_fixed_values(h);
-    const auto region = searched_region(*job.probe, PARAMETER_REGION_LIMIT);
-    if (region.empty() || !manufacturer_is(region, "GE MEDI"))
-        return report_refusal(job.path, "is not a GE MEDI file: no GE MEDI manufacturer tag lies before its "
-                                        "last 8192 bytes.", "GEMEDI_Parm");
-    read_protocol(region, GE_MEDI_KEYS, std::size(GE_MEDI_KEYS), h);
-    import_of_comment(h, "GE MEDI", job.path);
     const int64_t size = job.probe->size();
     const int64_t points = size / 8;
     if (points > INT32_MAX) return report_refusal(job.path, "holds more points than a data set can.", "GEMEDI_Data");

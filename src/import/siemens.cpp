@@ -133,22 +133,35 @@ std::string searched_region(const import_probe& probe, int64_t limit) {
     return region;
 }
 
+bool is_tag_file_of(const import_probe& probe, const char* maker, int64_t region_limit) {
+    if (probe.size() - SIEMENS_SAMPLE_BYTES > region_limit) return false;
+    const auto region = searched_region(probe, region_limit);
+    return !region.empty() && manufacturer_is(region, maker);
+}
+
+int read_tag_file(import_job& job, const tag_file_reading& r) {
+    cdff_header& h = *job.header;
+    set_siemens_fixed_values(h);
+    const auto region = searched_region(*job.probe, r.region_limit);
+    if (region.empty() || !manufacturer_is(region, r.maker))
+        return report_refusal(job.path, std::string("is not a ") + r.what + " file: no " + r.maker +
+                                            " manufacturer tag lies before its last 8192 bytes.",
+                              r.module);
+    read_protocol(region, r.keys, r.key_count, h);
+    import_of_comment(h, r.what, job.path);
+    return 1;
+}
+
 int16_t detect_siemens(detect_context& c) {
-    if (c.probe->size() - SIEMENS_SAMPLE_BYTES > SIEMENS_REGION_LIMIT) return 0;
-    const auto region = searched_region(*c.probe, SIEMENS_REGION_LIMIT);
-    return !region.empty() && manufacturer_is(region, "SIEMENS") ? CODE_SIEMENS : 0;
+    return is_tag_file_of(*c.probe, "SIEMENS", SIEMENS_REGION_LIMIT) ? CODE_SIEMENS : 0;
 }
 
 int translate_siemens(import_job& job) {
-    cdff_header& h = *job.header;
-    set_siemens_fixed_values(h);
-    const auto region = searched_region(*job.probe, SIEMENS_REGION_LIMIT);
-    if (region.empty() || !manufacturer_is(region, "SIEMENS"))
-        return report_refusal(job.path, "is not a Siemens spectroscopy file: no SIEMENS manufacturer tag lies "
-                                        "before its last 8192 bytes.", "SIEMENS_Parm");
-    read_protocol(region, SIEMENS_KEYS, std::size(SIEMENS_KEYS), h);
-    import_of_comment(h, "Siemens", job.path);
+    if (!read_tag_file(job, {"SIEMENS", "Siemens", SIEMENS_REGION_LIMIT, SIEMENS_KEYS, std::size(SIEMENS_KEYS),
+                             "SIEMENS_Parm"}))
+        return 0;
     // The file ends in one row of 1024 points: (imaginary, -real) pairs.
+    const cdff_header& h = *job.header;
     const pair_layout layout{.first_to_temp2 = true, .negate_second = true};
     const int64_t bytes = int64_t{h.points[0]} * point_bytes(layout);
     if (!rewind_scratch(job.temp1, job.temp2) ||

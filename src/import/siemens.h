@@ -47,5 +47,20 @@ bool manufacturer_is(std::string_view region, const char* maker);
 // The file before its last 8192 bytes, at most `limit` bytes of it; empty when there is none.
 std::string searched_region(const import_probe& probe, int64_t limit);
 
+// True when the file's region (not longer than `region_limit`) names `maker` as its manufacturer.
+bool is_tag_file_of(const import_probe& probe, const char* maker, int64_t region_limit);
+// The parameter stage of a Siemens or GE MEDI file: the fixed values, the manufacturer check (a
+// refusal in `module`'s name when it fails), the protocol keys and the comment
+// "<what> import of <path>". 1, or 0 after the refusal.
+struct tag_file_reading {
+    const char* maker;  // the manufacturer's first seven letters
+    const char* what;   // the format's name in texts
+    int64_t region_limit;
+    const protocol_key* keys;
+    size_t key_count;
+    const char* module;
+};
+int read_tag_file(import_job& job, const tag_file_reading& reading);
+
 int16_t detect_siemens(detect_context& context);
 int translate_siemens(import_job& job);

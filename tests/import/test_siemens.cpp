@@ -95,7 +95,7 @@ TEST_F(SiemensImport, ManufacturerAndRegionSizeDecideTheFile) {
     tag_file f;
     f.maker = "PHILIPS";
     EXPECT_EQ(import_as("x.ima", f.bytes(), "SIEMENS"), 0);
-    EXPECT_TRUE(box_says("is not a Siemens spectroscopy file")) << boxes();
+    EXPECT_TRUE(box_says("is not a Siemens file")) << boxes();
 }
 
 // Values that would give no sweep width, and values far longer than any field, leave the header
