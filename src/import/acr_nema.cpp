@@ -223,6 +223,7 @@ int translate_acr_nema_image(import_job& job) {
     walk_result r;
     if (!read_parameters(job, false, r)) return 0;
     cdff_header& h = *job.header;
+    if (!import_size_fits(h)) return 0;
     const int64_t pixels = int64_t{h.points[0]} * h.points[1];
     const pair_layout layout{.kind = sample_kind::int16, .big_endian = true, .one_value = true};
     if (!rewind_scratch(job.temp1, job.temp2) ||
