@@ -5,22 +5,6 @@
 #include "data/subroutine_state.h"
 
 // ---- Mouse and scroll handlers of the shell -----------------------------------------------------------
-int select_buffer_at_cursor(int, int) {
-    return 0;
-}
-void draw_buffer_drag_line(HWND, int) {
-    not_available_yet("BU");
-}
-void erase_buffer_drag_line(HWND) {}
-int is_buffer_dragging() {
-    return 0;
-}
-void drop_current_buffer() {
-    not_available_yet("BU");
-}
-void flash_current_buffer(HWND) {
-    not_available_yet("BU");
-}
 void set_LF_state(int) {
     not_available_yet("LF");
 }
@@ -164,20 +148,6 @@ void focus_AS_vertical() {
 int open_AS_Parm_Box(HWND) {
     return not_available_yet("AS");
 }
-// BU buffer list
-void exit_BU(HWND) {}
-void buffer_math(HWND, int) {
-    not_available_yet("BU");
-}
-void add_spectrum_as_buffer(HWND) {
-    not_available_yet("BU");
-}
-void delete_current_buffer(HWND) {
-    not_available_yet("BU");
-}
-void edit_current_buffer(HWND) {
-    not_available_yet("BU");
-}
 // DR relaxation
 int is_DR_active() {
     return 0;
@@ -276,12 +246,6 @@ void set_fraction_lorentzian(float) {
 }
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-int is_BU_active() {
-    return BU_active;
-}
-void scale_current_buffer(HWND, float) {
-    not_available_yet("BU");
-}
 int is_AS_active() {
     return AS_active;
 }
@@ -307,12 +271,10 @@ void data_table_cursor_right() {
     not_available_yet("Data table");
 }
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
-void free_buffer_storage() {}
 void free_exchange_data() {}
 void clear_LF_lines() {}
 void free_tables() {}
 void free_AI_segments() {}
-void clear_buffers() {}
 int free_AS_buffer() {
     return 0;
 }
@@ -326,9 +288,6 @@ int free_compare_markers() {
     return 0;
 }
 
-void toggle_buffers_outside_BU() {
-    not_available_yet("BU");
-}
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void paint_DR(DC&, int, int, int) {}
@@ -336,10 +295,6 @@ void draw_RE_resonance(DC&) {}
 int draw_data_table(HWND, DC&, int, int) {
     return 0;
 }
-int get_buffers_outside_BU() {
-    return 0;
-}
-void draw_buffers(DC&, int, int) {}
 int draw_compare_markers(DC&) {
     return 0;
 }

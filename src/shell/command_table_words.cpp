@@ -14,6 +14,7 @@
 #include "data/tailer.h"
 #include "data/view_slices.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
@@ -149,6 +150,13 @@ int fix_baseline_action(HWND window, const char* word, int) {
     return result;
 }
 
+// B+ and B-: the display is redrawn whether or not the slots could be combined.
+int combine_buffers_action(HWND window, const char*, int add) {
+    const int result = combine_Buffer1_Buffer2(add);
+    redraw_after_command(window);
+    return result;
+}
+
 // clang-format off
 const command_entry WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
@@ -185,10 +193,10 @@ const command_entry WORDS[] = {
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
     {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
-    {{"B+"}, redraw, "combine_Buffer1_Buffer2", 1, nullptr},  // 35
-    {{"B-"}, redraw, "combine_Buffer1_Buffer2", 0, nullptr},  // 36
-    {{"B1"}, plain, "store_Buffer1", 0, nullptr},  // 37
-    {{"B2"}, plain, "store_Buffer2", 0, nullptr},  // 38
+    {{"B+"}, pass, "combine_Buffer1_Buffer2", 1, combine_buffers_action},  // 35
+    {{"B-"}, pass, "combine_Buffer1_Buffer2", 0, combine_buffers_action},  // 36
+    {{"B1"}, flag, "store_Buffer1", 0, [](HWND, const char*, int) { return store_Buffer1(); }},  // 37
+    {{"B2"}, flag, "store_Buffer2", 0, [](HWND, const char*, int) { return store_Buffer2(); }},  // 38
     {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
     {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
@@ -199,7 +207,7 @@ const command_entry WORDS[] = {
     {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>},  // 46
     {{"BS"}, modified, "byte_swap_command", 0, handler_action<bs_command>},  // 47
     {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
-    {{"BU"}, redraw, "enter_BU", 0, nullptr},  // 49
+    {{"BU"}, redraw, "enter_BU", 0, window_action<enter_BU>},  // 49
     {{"BV"}, modified, "vax_swap_command", 0, handler_action<bv_command>},  // 50
     {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
     {{"BZ"}, pass, "do_BZ", 0, handler_action<bz_command>},  // 52

@@ -14,6 +14,7 @@
 #include "data/subroutine_state.h"
 #include "data/undo.h"
 #include "data/view_range.h"
+#include "display/buffer_display.h"
 #include "display/fonts.h"
 #include "display/inserts.h"
 #include "display/look.h"

@@ -18,6 +18,7 @@
 #include "data/view_slices.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"

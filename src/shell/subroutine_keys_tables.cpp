@@ -12,6 +12,7 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
@@ -179,7 +180,7 @@ const key_action BU_ACTIONS[] = {
     {'S',
      [](HWND w) {
          set_save_with_buffers(1);
-         save_file(w, fileA_name, fileA_title, 1, 0);
+         save_file(w, fileB_name, fileB_title, 1, 0);
          set_save_with_buffers(0);
      },
      KEY_REDRAW},

@@ -466,7 +466,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* feature;
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
-        {"BU", BU_KEYS, "+-*/ADE", "BU"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
@@ -558,7 +557,7 @@ TEST_F(SubroutineKeysTest, ShimProfileKeys) {
     }
 }
 
-// S in the buffer list saves File A's data with the buffers, asking for the name.
+// S in the buffer list saves the data with the buffers as SB does, asking for File B's name.
 TEST_F(SubroutineKeysTest, BufferListSSavesWithTheBuffers) {
     make_fid(64);
     all_off();
