@@ -122,32 +122,6 @@ int integral_to_memory(int, int) {
 }
 
 // ---- Sub-routine modes of the analysis ------------------------------------------------------------------
-// AS add/subtract
-void exit_AS(HWND) {}
-int add_subtract_AS_buffer(int) {
-    return not_available_yet("AS");
-}
-void set_AS_difference_mode(int) {
-    not_available_yet("AS");
-}
-void set_dual_display(int) {
-    not_available_yet("AS");
-}
-void load_AS_buffer(HWND) {
-    not_available_yet("AS");
-}
-void focus_AS_multiplier() {
-    not_available_yet("AS");
-}
-void focus_AS_offset() {
-    not_available_yet("AS");
-}
-void focus_AS_vertical() {
-    not_available_yet("AS");
-}
-int open_AS_Parm_Box(HWND) {
-    return not_available_yet("AS");
-}
 // DR relaxation
 int is_DR_active() {
     return 0;
@@ -235,26 +209,11 @@ double show_calc_dialog(HWND) {
     return not_available_yet("Calculator");
 }
 
-void set_AS_multiplier(float) {
-    not_available_yet("AS");
-}
-void set_AS_vertical_offset(float) {
-    not_available_yet("AS");
-}
 void set_fraction_lorentzian(float) {
     not_available_yet("LF");
 }
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-int is_AS_active() {
-    return AS_active;
-}
-int get_AS_offset() {
-    return 0;
-}
-void set_AS_offset(int) {
-    not_available_yet("AS");
-}
 int is_data_table_shown() {
     return data_table_shown;
 }
@@ -275,9 +234,6 @@ void free_exchange_data() {}
 void clear_LF_lines() {}
 void free_tables() {}
 void free_AI_segments() {}
-int free_AS_buffer() {
-    return 0;
-}
 int free_histogram_list() {
     return 0;
 }
@@ -310,7 +266,3 @@ void draw_LF_lines(DC&, int, int) {}
 void draw_LF_sum(DC&, int, int) {}
 void draw_LF_calc_spectrum(DC&, int, int) {}
 void draw_LF_difference(DC&, int, int) {}
-int get_dual_display() {
-    return 0;
-}
-void draw_AS_buffer(DC&, int, int) {}

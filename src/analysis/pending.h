@@ -58,17 +58,6 @@ int integral_to_memory(int n, int m);
 // ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.
-// AS add/subtract
-void exit_AS(HWND window);
-// 1 when the buffer was added (add 1) or subtracted (0); the data then changed.
-int add_subtract_AS_buffer(int add);
-void set_AS_difference_mode(int on);
-void set_dual_display(int on);
-void load_AS_buffer(HWND window);
-void focus_AS_multiplier();
-void focus_AS_offset();
-void focus_AS_vertical();
-int open_AS_Parm_Box(HWND window);
 // DR relaxation
 int is_DR_active();
 void exit_DR(HWND window);
@@ -106,17 +95,12 @@ void reset_RE_guesses();
 // The calculator dialog; its first memory value.
 double show_calc_dialog(HWND window);
 
-// ---- Configuration and macro settings: peak labels (DP), lists, add/subtract (AS), line fitting,
-// integral labels ------------------------------------------------------------------------------------
-void set_AS_multiplier(float multiplier);
-void set_AS_vertical_offset(float percent);
+// ---- Configuration and macro settings: peak labels (DP), lists, line fitting, integral
+// labels ------------------------------------------------------------------------------------
 void set_fraction_lorentzian(float fraction);
 
-// ---- Key road and shut-down: add/subtract (AS), the data table, integrals, peaks,
+// ---- Key road and shut-down: the data table, integrals, peaks,
 // line fitting, exchange, histograms, 2D comparison ------------------------------------------------
-int is_AS_active();
-int get_AS_offset();
-void set_AS_offset(int offset);
 int is_data_table_shown();
 void data_table_cursor_up();
 void data_table_cursor_down();
@@ -127,7 +111,6 @@ void clear_LF_lines();
 void free_tables();
 void free_AI_segments();
 // The releases at shut-down that say whether they held something: non-zero when they did.
-int free_AS_buffer();
 int free_histogram_list();
 int free_LF_calc_spectrum(HWND window);
 int free_compare_markers();
@@ -146,5 +129,3 @@ void draw_LF_lines(DC& dc, int width, int height);
 void draw_LF_sum(DC& dc, int width, int height);
 void draw_LF_calc_spectrum(DC& dc, int width, int height);
 void draw_LF_difference(DC& dc, int width, int height);
-int get_dual_display();
-void draw_AS_buffer(DC& dc, int width, int height);

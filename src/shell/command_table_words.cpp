@@ -3,6 +3,7 @@
 // and the two-character commands. An entry without an action names an operation not built yet.
 #include <iterator>
 
+#include "analysis/as_buffer.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -13,6 +14,7 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "display/as_display.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
 #include "display/define_peaks.h"
@@ -150,6 +152,17 @@ int fix_baseline_action(HWND window, const char* word, int) {
     return result;
 }
 
+int load_AS_action(HWND window, const char*, int) {
+    load_AS_buffer(window);
+    return 1;
+}
+
+// AS answers 1 whatever it did.
+int enter_AS_action(HWND window, const char*, int) {
+    enter_AS(window);
+    return 1;
+}
+
 // B+ and B-: the display is redrawn whether or not the slots could be combined.
 int combine_buffers_action(HWND window, const char*, int add) {
     const int result = combine_Buffer1_Buffer2(add);
@@ -184,12 +197,12 @@ const command_entry WORDS[] = {
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action},  // 24
     {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
-    {{"AL"}, redraw, "load_AS_buffer", 0, nullptr},  // 26
-    {{"AM"}, redraw, "AS_parm_dlg_proc", 0, nullptr},  // 27
+    {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action},  // 26
+    {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
-    {{"AS"}, redraw, "enter_AS", 0, nullptr},  // 31
+    {{"AS"}, redraw, "enter_AS", 0, enter_AS_action},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
     {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
@@ -242,7 +255,7 @@ const command_entry WORDS[] = {
     {{"DA"}, acquisition, "select_acq_DA", 0, acquisition_field_action<select_acq_DA>},  // 81
     {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>},  // 82
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
-    {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
+    {{"DD"}, redraw, "set_dual_display", 0, window_action<toggle_dual_display>},  // 84
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/as_buffer.h"
 #include "analysis/peak_picking.h"
 #include "analysis/pending.h"
 #include "analysis/simplex.h"
@@ -11,6 +12,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
+#include "display/as_display.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
 #include "display/fb_view.h"

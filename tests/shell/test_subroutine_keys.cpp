@@ -471,7 +471,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
-        {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -500,8 +499,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
     } calls[] = {
         {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
         {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
-        {"AS_Parm_Box", [] { return open_AS_Parm_Box(hWndMain); }, "AS"},
-        {"AS buffer", [] { return add_subtract_AS_buffer(1); }, "AS"},
         {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
         {"NS couplings", [] { return edit_NS_couplings(hWndMain); }, "NS"},
     };
