@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/as_buffer.h"
 #include "analysis/peak_picking.h"
 #include "analysis/pending.h"
 #include "analysis/simplex.h"
@@ -11,7 +12,9 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
+#include "display/as_display.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
@@ -179,7 +182,7 @@ const key_action BU_ACTIONS[] = {
     {'S',
      [](HWND w) {
          set_save_with_buffers(1);
-         save_file(w, fileA_name, fileA_title, 1, 0);
+         save_file(w, fileB_name, fileB_title, 1, 0);
          set_save_with_buffers(0);
      },
      KEY_REDRAW},
