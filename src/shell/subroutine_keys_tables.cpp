@@ -44,6 +44,8 @@
 #include "shell/pending.h"
 #include "shell/subroutine_keys.h"
 #include "simulation/pending.h"
+#include "simulation/simulation_file.h"
+#include "simulation/spin_system.h"
 
 namespace {
 
@@ -356,7 +358,7 @@ const key_action NS_ACTIONS[] = {
     {'A', [](HWND w) { edit_NS_dialogs(w, false); }, 0},
     {'J', [](HWND w) { edit_NS_dialogs(w, true); }, 0},
     {'F', NS_calculate_and_save_FID, KEY_REDRAW},
-    {'G', ReadSimulation, KEY_REDRAW},
+    {'G', [](HWND w) { ReadSimulation(w); }, KEY_REDRAW},
     {'L', change_NS_LB_amplitude, 0},
     {'R',
      [](HWND w) {
@@ -364,7 +366,7 @@ const key_action NS_ACTIONS[] = {
          NS_calculate(w);
      },
      KEY_REDRAW},
-    {'S', save_simulation, 0},
+    {'S', [](HWND w) { save_simulation(w); }, 0},
     {'V', create_virtual_sample, 0},
     {'Z', enter_zoom, 0},
     {'Q', [](HWND) {}, 0},

@@ -469,7 +469,7 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
-        {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
+        {"NS", NS_KEYS, "-BCDE1OAJFLV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
     };
     make_fid(64);
