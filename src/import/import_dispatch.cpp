@@ -18,6 +18,7 @@
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/jeol_gx.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -47,6 +48,8 @@ constexpr translator_entry translators[] = {
     {CODE_JEOL_ALS, CODE_JEOL_ALS, translate_jeol_als},
     {CODE_JEOL_ALPHA, CODE_JEOL_ALPHA, translate_jeol_alpha},
     {CODE_FXQ, CODE_FXQ, translate_fxq},
+    {CODE_JEOL, CODE_JEOL, translate_jeol_gx},
+    {CODE_JEOL_GENERIC, CODE_JEOL_GENERIC, translate_jeol_generic},
 };
 // clang-format on
 

@@ -1,0 +1,84 @@
+// Whole imports of 32 MB files of the older instruments' formats, each in its largest form:
+// detection, parameters, samples into the scratch files and the native file (warm cache).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import/import_formats.h"
+#include "import/tranauto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t FILE_BYTES = 32 << 20;
+
+// A folder of its own for one data set, removed afterwards.
+struct bench_folder {
+    fs::path root;
+    explicit bench_folder(const char* what) {
+        root = fs::temp_directory_path() / ("kavo-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
+        fs::create_directories(root / "tmp");
+    }
+    ~bench_folder() { fs::remove_all(root); }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(root / name, std::ios::binary) << bytes;
+    }
+    // `n` bytes whose words vary, made by `word` (index -> 4 bytes as stored).
+    void put_words(const std::string& name, int64_t n, const std::function<uint32_t(int64_t)>& word) const {
+        std::vector<uint32_t> words(static_cast<size_t>(n / 4));
+        for (size_t i = 0; i < words.size(); ++i) words[i] = word(static_cast<int64_t>(i));
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+    }
+};
+
+void run_import(benchmark::State& state, const bench_folder& set, const std::string& input, int16_t code) {
+    const std::string temp = (set.root / "tmp/KAVOFILE.TMP").string();
+    for (auto _ : state) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
+        std::snprintf(in, sizeof in, "%s", (set.root / input).c_str());
+        std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != code) state.SkipWithError(msg);
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+}
+
+int32_t varying(int64_t i) {
+    return static_cast<int32_t>((i * 7919) % 200001) - 100000;
+}
+
+}  // namespace
+
+// JEOL GX: 256 rows of 16384 pairs of 32-bit integers beside a text .gxp.
+static void BM_ImportJeolGx32MB(benchmark::State& state) {
+    bench_folder set("jeol-gx");
+    set.put("set.gxp", "JEOL GX\nexperiment\nsample\nblock\n256 rows\nPOINT     32768\nOBFRQ     399.78\n");
+    set.put_words("set.GXD", FILE_BYTES, [](int64_t i) { return static_cast<uint32_t>(varying(i)); });
+    run_import(state, set, "set.GXD", CODE_JEOL);
+}
+BENCHMARK(BM_ImportJeolGx32MB)->Unit(benchmark::kMillisecond);
+
+// JEOL generic export: 256 rows of 8192 points of big-endian 64-bit floats beside its .hdr.
+static void BM_ImportJeolGeneric32MB(benchmark::State& state) {
+    bench_folder set("jeol-generic");
+    set.put("set.hdr", "x_curr_points 8192\ny_curr_points 256\nx_sweep 10 kHz\n");
+    std::vector<uint64_t> values(static_cast<size_t>(FILE_BYTES / 8));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double v = varying(static_cast<int64_t>(i)) * 0.5;
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        values[i] = __builtin_bswap64(bits);
+    }
+    set.put("set.BIN", std::string(reinterpret_cast<const char*>(values.data()), values.size() * 8));
+    run_import(state, set, "set.BIN", CODE_JEOL_GENERIC);
+}
+BENCHMARK(BM_ImportJeolGeneric32MB)->Unit(benchmark::kMillisecond);
+
