@@ -7,6 +7,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "import/ascii_import.h"
+#include "import/bruker_aspect.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
@@ -50,6 +51,11 @@ constexpr translator_entry translators[] = {
     {CODE_FXQ, CODE_FXQ, translate_fxq},
     {CODE_JEOL, CODE_JEOL, translate_jeol_gx},
     {CODE_JEOL_GENERIC, CODE_JEOL_GENERIC, translate_jeol_generic},
+    {CODE_BRUKERASPECT, CODE_BRUKERASPECT, translate_aspect},
+    {CODE_BRUKERASPECTBS, CODE_BRUKERASPECTBS, translate_aspect_swapped},
+    {CODE_BRUKERETHERNET, CODE_BRUKERETHERNET, translate_aspect_ethernet},
+    {CODE_BRUKNET, CODE_BRUKNET, translate_bruknet},
+    {CODE_ASPECT_32BIT, CODE_ASPECT_32BIT, translate_aspect_32bit},
 };
 // clang-format on
 

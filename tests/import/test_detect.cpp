@@ -254,7 +254,6 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         {"ser", "hello", nullptr},
         {"nt.dat", bytes_of(NT_WORD, 6100), nullptr},
         {"nt.dat", bytes_of(NT_WORD, 6400), nullptr},
-        {"aspect.dat", bytes_of(ASPECT_PLAIN, 100), nullptr},
         {"omega.dat", std::string(1024, 'x'), "omega.hed"},
     };
     int n = 0;
