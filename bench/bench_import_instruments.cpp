@@ -82,3 +82,24 @@ static void BM_ImportJeolGeneric32MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportJeolGeneric32MB)->Unit(benchmark::kMillisecond);
 
+
+// Bruker Aspect, plain 24-bit words: a 768-byte header, then 1365 rows of 4096 complex points.
+static void BM_ImportAspect32MB(benchmark::State& state) {
+    bench_folder set("aspect");
+    constexpr int32_t td = 8192;
+    std::string bytes(size_t(FILE_BYTES / 3 * 3), '\0');
+    auto put_word = [&bytes](int64_t n, int32_t v) {
+        bytes[size_t(3 * n)] = char(v >> 16 & 0xFF);
+        bytes[size_t(3 * n + 1)] = char(v >> 8 & 0xFF);
+        bytes[size_t(3 * n + 2)] = char(v & 0xFF);
+    };
+    for (int64_t n = 256; n < FILE_BYTES / 3; ++n) put_word(n, varying(n) * 40);
+    put_word(0, 0x4784F5);
+    put_word(1, 1);
+    put_word(40, td);
+    put_word(43, td);
+    put_word(79, 0xFFFF);
+    set.put("set.fid", bytes);
+    run_import(state, set, "set.fid", CODE_BRUKERASPECT);
+}
+BENCHMARK(BM_ImportAspect32MB)->Unit(benchmark::kMillisecond);
