@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -40,7 +41,8 @@ struct bench_folder {
     }
 };
 
-void run_import(benchmark::State& state, const bench_folder& set, const std::string& input, int16_t code) {
+void run_import(benchmark::State& state, const bench_folder& set, const std::string& input, int16_t code,
+                int64_t file_bytes = FILE_BYTES) {
     const std::string temp = (set.root / "tmp/KAVOFILE.TMP").string();
     for (auto _ : state) {
         char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
@@ -48,7 +50,7 @@ void run_import(benchmark::State& state, const bench_folder& set, const std::str
         std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
         if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != code) state.SkipWithError(msg);
     }
-    state.SetBytesProcessed(state.iterations() * FILE_BYTES);
+    state.SetBytesProcessed(state.iterations() * file_bytes);
 }
 
 int32_t varying(int64_t i) {
@@ -103,3 +105,34 @@ static void BM_ImportAspect32MB(benchmark::State& state) {
     run_import(state, set, "set.fid", CODE_BRUKERASPECT);
 }
 BENCHMARK(BM_ImportAspect32MB)->Unit(benchmark::kMillisecond);
+
+// Nicolet NT TMON in the instruments' packing: a 512-word header, then 2^24 words (40 MB, the
+// size detection knows as TMON), 2048 rows of 4096 complex points (8192 words, a multiple of 512
+// read block by block).
+static void BM_ImportNicolet40MB(benchmark::State& state) {
+    bench_folder set("nicolet");
+    const int64_t words = 512 + (int64_t{1} << 24);
+    std::vector<int32_t> w(static_cast<size_t>(words));
+    for (int64_t n = 512; n < words; ++n) w[size_t(n)] = varying(n) * 5;
+    auto value = [&w](int n, double v) {  // a 30-bit fraction and a power of two
+        int e;
+        const auto f = static_cast<int64_t>(std::llround(std::frexp(v, &e) * (1 << 29)));
+        w[size_t(n)] = static_cast<int32_t>(f >> 10);
+        w[size_t(n + 1)] = e * 1024 + static_cast<int32_t>(f & 1023);
+    };
+    std::fill(w.begin(), w.begin() + 512, 0);
+    w[0] = 11378;
+    w[9] = 0xFFFF;  // complex
+    value(324, 1000);
+    value(326, 4099000);  // 4099 dwell times of 1 ms: 4096 points
+    value(330, 400.13);
+    std::string bytes;
+    bytes.reserve(size_t(FILE_BYTES));
+    for (size_t k = 0; k + 1 < w.size(); k += 2) {
+        const uint64_t pair = uint64_t(static_cast<uint32_t>(w[k]) & 0xFFFFF) << 20 | (static_cast<uint32_t>(w[k + 1]) & 0xFFFFF);
+        for (int b = 4; b >= 0; --b) bytes.push_back(static_cast<char>(pair >> (8 * b) & 0xFF));
+    }
+    set.put("set.dat", bytes);
+    run_import(state, set, "set.dat", CODE_NTTMON, static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ImportNicolet40MB)->Unit(benchmark::kMillisecond);

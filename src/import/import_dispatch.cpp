@@ -20,6 +20,7 @@
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
 #include "import/jeol_gx.h"
+#include "import/nicolet.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -56,6 +57,8 @@ constexpr translator_entry translators[] = {
     {CODE_BRUKERETHERNET, CODE_BRUKERETHERNET, translate_aspect_ethernet},
     {CODE_BRUKNET, CODE_BRUKNET, translate_bruknet},
     {CODE_ASPECT_32BIT, CODE_ASPECT_32BIT, translate_aspect_32bit},
+    {CODE_NTDEX, CODE_QE, translate_nicolet},
+    {CODE_NTTMON_NICNET, CODE_QE_NICNET, translate_nicolet},
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/jcamp.h"
+#include "import/jeol_gx.h"
 #include "import/see.h"
 #include "import/tranauto.h"
 
@@ -27,4 +28,6 @@ void reset_import_state() {
     reset_jcamp_state();
     reset_see_settings();
     galactic = galactic_state{};
+    jeol_mac_fork_found = 0;
+    jeol_generic_float = 1;
 }

@@ -252,8 +252,6 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         const char* beside;
     } cases[] = {
         {"ser", "hello", nullptr},
-        {"nt.dat", bytes_of(NT_WORD, 6100), nullptr},
-        {"nt.dat", bytes_of(NT_WORD, 6400), nullptr},
         {"omega.dat", std::string(1024, 'x'), "omega.hed"},
     };
     int n = 0;
