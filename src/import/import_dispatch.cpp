@@ -13,6 +13,7 @@
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
 #include "import/galactic.h"
+#include "import/ge_omega.h"
 #include "import/gaml.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
@@ -20,7 +21,9 @@
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
 #include "import/jeol_gx.h"
+#include "import/macfid.h"
 #include "import/nicolet.h"
+#include "import/tecmag.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -59,6 +62,10 @@ constexpr translator_entry translators[] = {
     {CODE_ASPECT_32BIT, CODE_ASPECT_32BIT, translate_aspect_32bit},
     {CODE_NTDEX, CODE_QE, translate_nicolet},
     {CODE_NTTMON_NICNET, CODE_QE_NICNET, translate_nicolet},
+    {CODE_OMEGA_ONE_FILE, CODE_OMEGA_ONE_FILE, translate_omega_one_file},
+    {CODE_OMEGA_TWO_FILE, CODE_OMEGA_TWO_FILE, translate_omega_two_file},
+    {CODE_NTNMR, CODE_NTNMR, translate_tecmag},
+    {CODE_MACFID1, CODE_MACNMR2, translate_macfid},
 };
 // clang-format on
 

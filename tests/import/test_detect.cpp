@@ -252,7 +252,6 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         const char* beside;
     } cases[] = {
         {"ser", "hello", nullptr},
-        {"omega.dat", std::string(1024, 'x'), "omega.hed"},
     };
     int n = 0;
     for (const auto& c : cases) {
