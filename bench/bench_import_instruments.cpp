@@ -136,3 +136,59 @@ static void BM_ImportNicolet40MB(benchmark::State& state) {
     run_import(state, set, "set.dat", CODE_NTTMON, static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ImportNicolet40MB)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// `n` varying floats stored big-endian (or little-endian).
+std::string float_bytes(int64_t n, bool big_endian) {
+    std::string bytes(static_cast<size_t>(4 * n), '\0');
+    for (int64_t i = 0; i < n; ++i) {
+        uint32_t w;
+        const float v = static_cast<float>(varying(i)) * 0.25f;
+        std::memcpy(&w, &v, 4);
+        if (big_endian) w = __builtin_bswap32(w);
+        std::memcpy(bytes.data() + 4 * i, &w, 4);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// GE Omega one-file export: the header lines, BEGIN DATA, then 512 rows of 8192 complex points.
+static void BM_ImportOmegaOneFile32MB(benchmark::State& state) {
+    bench_folder set("omega");
+    set.put("set.dat", "block_size = 1024\ngroupnum 1\ndim0 = 8192\ndim1 = 512\nBEGIN DATA\n" +
+                           float_bytes(FILE_BYTES / 4, true));
+    run_import(state, set, "set.dat", CODE_OMEGA_ONE_FILE);
+}
+BENCHMARK(BM_ImportOmegaOneFile32MB)->Unit(benchmark::kMillisecond);
+
+// Tecmag NT: the 1056-byte header, 512 rows of 8192 complex points, the second block.
+static void BM_ImportTecmag32MB(benchmark::State& state) {
+    bench_folder set("tecmag");
+    std::string header(1056, '\0');
+    header.replace(8, 4, "TMAG");
+    const int32_t counts[4] = {8192, 512, 1, 1};
+    std::memcpy(header.data() + 36, counts, sizeof counts);
+    std::string block(2080, '\0');
+    set.put("set.tnt", header + float_bytes(FILE_BYTES / 4, false) + block);
+    run_import(state, set, "set.tnt", CODE_NTNMR);
+}
+BENCHMARK(BM_ImportTecmag32MB)->Unit(benchmark::kMillisecond);
+
+// MacFID with a MacBinary header: 512 rows of 8192 complex points.
+static void BM_ImportMacFid32MB(benchmark::State& state) {
+    bench_folder set("macfid");
+    std::string mac(128, '\0');
+    mac.replace(65, 8, "TDATMFID");
+    std::string header(2048, '\0');
+    auto be32 = [&header](size_t at, uint32_t v) {
+        v = __builtin_bswap32(v);
+        std::memcpy(header.data() + at, &v, 4);
+    };
+    be32(0, 512);
+    be32(50, 8192);
+    set.put("set.fid", mac + header + float_bytes(FILE_BYTES / 4, true));
+    run_import(state, set, "set.fid", CODE_MACFID1);
+}
+BENCHMARK(BM_ImportMacFid32MB)->Unit(benchmark::kMillisecond);
