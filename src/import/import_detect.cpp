@@ -17,6 +17,7 @@
 #include "import/ddf_raw.h"
 #include "import/elscint.h"
 #include "import/galactic.h"
+#include "import/ge_omega.h"
 #include "import/gaml.h"
 #include "import/ge_medical.h"
 #include "import/ge_medi.h"
@@ -28,6 +29,8 @@
 #include "import/philips2.h"
 #include "import/siemens.h"
 #include "import/siemens_rda.h"
+#include "import/macfid.h"
+#include "import/tecmag.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
 
@@ -210,8 +213,8 @@ constexpr detect_step content_chain[] = {
     {"GAML", false, true, detect_gaml},
     {"GE Medical Systems", false, true, detect_ge_medical},
     // Weak tests: their codes stand until a later test claims the file.
-    {"MacFID and MacNMR", false, false, nullptr},
-    {"Tecmag NT-NMR", false, false, nullptr},
+    {"MacFID and MacNMR", false, false, detect_macfid},
+    {"Tecmag NT-NMR", false, false, detect_tecmag},
     // Headers of their own again.
     {"NMRi", false, true, nullptr},
     {"ACR-NEMA image", false, true, detect_acr_nema_image},
@@ -243,7 +246,7 @@ constexpr detect_step content_chain[] = {
     {"Nicolet or GE 1280 header word", false, false, nicolet_word},
     {"the same word in a NicNet copy", true, false, nicnet_word},
     {"native key word", true, false, native_key_words},
-    {"GE Omega one-file", false, true, nullptr},
+    {"GE Omega one-file", false, true, detect_omega_one_file},
     // Last resorts.
     {"GE Omega two-file: header beside a power-of-two data file", true, true, omega_two_file},
     {"Galactic SPC", true, true, detect_galactic},
