@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "data/dataset.h"
+#include "data/empty_data_set.h"
 #include "data/memory.h"
 #include "data/window_state.h"
 #include "data/window_text.h"
 #include "platform/dc_recording.h"
 #include "simulation/eigen_solvers.h"
+#include "simulation/ns_mode.h"
 #include "simulation/spin_system.h"
 
 namespace {
@@ -153,6 +156,40 @@ TEST_F(WindowReadout, SpinCalculationProgress) {
               seen.calls.end());
     free_fmatrix(a);
     free_fmatrix(v);
+}
+
+}  // namespace
+
+namespace {
+
+// One fit pass writes its loop, variance and evaluations to the right of the display, after a
+// repaint, and stops at its budget of 512 evaluations.
+TEST_F(WindowReadout, FitPassReadout) {
+    toolbar_height = 30;
+    headerA.points[0] = 256;
+    headerA.sweep_width[0] = 255.0f;
+    headerA.offset[0] = 100.0f;
+    headerA.frequency[0] = 100.0f;
+    ASSERT_EQ(make_empty_data_set(), 1);
+    spin_system& s = *init_spin_system(headerA, show);
+    s.shift_ppm[0] = 0.9f;
+    s.shift_ppm[1] = 1.1f;
+    s.line_width = 2.0f;
+    ASSERT_EQ(allocate_NS_digitized(256), 1);
+    ASSERT_EQ(NS_calculate(nullptr), 1);
+    for (int i = 0; i < 256; ++i) show.cvNMRdata[i] = get_NS_digitized()[i];
+    s.shift_ppm[1] = 1.12f;
+    seen = {};
+    ASSERT_EQ(NS_optimize(WINDOW, 1), 1);
+    auto has = [](const std::string& prefix) {
+        return std::any_of(seen.calls.begin(), seen.calls.end(),
+                           [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has("text_out 280 94 \"Simplex Loop   1\""));
+    EXPECT_TRUE(has("text_out 280 110 \"Normalized Variance = "));
+    EXPECT_TRUE(has("text_out 280 126 \"# Simplex Iterations = "));
+    EXPECT_TRUE(has("move_to 0 0")) << "the display was drawn again first";
+    EXPECT_NEAR(s.shift_ppm[1], 1.1f, 0.005f);
 }
 
 }  // namespace
