@@ -38,6 +38,7 @@ struct plan {
     std::vector<std::string> keep_root;   // as root: entries that stay root's, so "nobody" may not write them
     run_options options;
     std::function<void()> check;  // further checks after the run
+    int exit_status = -1;         // the batch run's exit status, when it matters
     std::string skip;             // why the recipe cannot run on this machine
 };
 
@@ -203,7 +204,15 @@ plan refused_command(const program_folder& f, const std::string& command, const 
                      const char* reason, const char* usage) {
     plan p = save_to(f, f.work("out.dat"), {command + ","});
     p.messages = {shown + " / " + reason + " / " + usage};
-    p.may_change = {f.work("out.dat")};
+    p.exit_status = 1;  // the run stops at the refused command: nothing is saved
+    return p;
+}
+
+// A value command (SW, SF) refused with its reply: the run stops there.
+plan refused_value(const program_folder& f, const std::string& command, const std::string& reply) {
+    plan p = save_to(f, f.work("out.dat"), {command + ","});
+    p.messages = {reply, "Macro stopped at the failed command"};
+    p.exit_status = 1;
     return p;
 }
 
@@ -473,6 +482,18 @@ const std::vector<recipe> RECIPES = {
     {"gm_1e308_1e308", [](const program_folder& f) { return refused_command(f, "GM 1e308 1e308", "GM 1e308", NOT_FINITE.c_str(), GM_USAGE); }},
     {"pc_nan", [](const program_folder& f) { return refused_command(f, "PC nan", "PC nan", NOT_FINITE.c_str(), PC_USAGE); }},
     {"pc_1e308", [](const program_folder& f) { return refused_command(f, "PC 1e308", "PC 1e308", NOT_FINITE.c_str(), PC_USAGE); }},
+    {"multiply_abc", [](const program_folder& f) {
+        return refused_command(f, "MULTIPLY abc", "MULTIPLY abc", NOT_FINITE.c_str(), "  - USAGE:  MULTIPLY <value>");
+    }},
+    {"divide_0", [](const program_folder& f) {
+        return refused_command(f, "DIVIDE 0", "DIVIDE 0", "Dividing by 0 would make the data infinite.", "  - USAGE:  DIVIDE <value>");
+    }},
+    {"sw_inf", [](const program_folder& f) {
+        return refused_value(f, "SW inf", "W1 = inf Hz is not a legal value for 1st Dimension Sweep Width.");
+    }},
+    {"sw2_1e39", [](const program_folder& f) {
+        return refused_value(f, "SW2 1e39", "Hz is not a legal value for 2nd Dimension Sweep Width.");
+    }},
     // ---- Messages that say why ----
     {"fid_without_acqus", [](const program_folder& f) {
         // A fid beside no parameter file at all is taken for a Varian fid, which needs procpar.
@@ -897,6 +918,7 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
     total_seconds_ += run.seconds;
     const std::string printed = fault_test::one_line(run.stderr_text);
     EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.stderr_text;
+    if (p.exit_status >= 0) EXPECT_EQ(run.status, p.exit_status) << run.stderr_text;
     EXPECT_EQ(printed.find("runtime error:"), std::string::npos) << "undefined behaviour:\n" << run.stderr_text;
     for (const std::string& message : p.messages)
         EXPECT_NE(printed.find(fault_test::one_line(message)), std::string::npos)
