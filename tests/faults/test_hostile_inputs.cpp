@@ -482,6 +482,20 @@ const std::vector<recipe> RECIPES = {
     {"gm_1e308_1e308", [](const program_folder& f) { return refused_command(f, "GM 1e308 1e308", "GM 1e308", NOT_FINITE.c_str(), GM_USAGE); }},
     {"pc_nan", [](const program_folder& f) { return refused_command(f, "PC nan", "PC nan", NOT_FINITE.c_str(), PC_USAGE); }},
     {"pc_1e308", [](const program_folder& f) { return refused_command(f, "PC 1e308", "PC 1e308", NOT_FINITE.c_str(), PC_USAGE); }},
+    // ---- Macro lines that would run nothing ----
+    {"macro_line_without_its_comma", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"PH 1e308 1e308"});
+        p.messages = {"Line 4 ends its last command without a comma, so it would never be entered"};
+        p.exit_status = 1;
+        return p;
+    }},
+    {"question_in_a_loop_body", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"),
+                         {"LOOP 2 1", "QUESTION", "Go on?", "YES_BUTTON CONTINUE", "END_QUESTION", "EM 1,"});
+        p.messages = {"Line 5: a QUESTION block cannot stand in the body of a LOOP"};
+        p.exit_status = 1;
+        return p;
+    }},
     {"multiply_abc", [](const program_folder& f) {
         return refused_command(f, "MULTIPLY abc", "MULTIPLY abc", NOT_FINITE.c_str(), "  - USAGE:  MULTIPLY <value>");
     }},
