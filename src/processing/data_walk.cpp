@@ -218,10 +218,8 @@ void point_at_first_vector() {
 }
 
 bool finite_argument(const char* word, double* value) {
-    char* end = nullptr;
-    const double v = word ? std::strtod(word, &end) : 0.0;
+    const double v = word ? std::atof(word) : 0.0;
     *value = v;
-    if (word && end == word) return false;  // a word that starts with no number is none
     return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
 }
 

@@ -2,6 +2,7 @@
 // square root of RO and the zeroing of imaginary, real or negative parts.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "data/dataset.h"
 #include "data/services.h"
@@ -59,8 +60,12 @@ int scale_slice(const char* word, bool divide) {
     if (!word) return 0;
     const char* name = divide ? "DIVIDE" : "MULTIPLY";
     const char* usage = divide ? "  - USAGE:  DIVIDE <value>" : "  - USAGE:  MULTIPLY <value>";
+    // A factor that is no number would read as 0 and wipe the slice.
+    char* end = nullptr;
+    std::strtod(word, &end);
     double typed = 0;
-    if (!finite_argument(word, &typed)) return refuse_argument(name, word, "The value is not a finite number.", usage);
+    if (end == word || !finite_argument(word, &typed))
+        return refuse_argument(name, word, "The value is not a finite number.", usage);
     const float v = static_cast<float>(typed);
     if (divide && v == 0.0f) return refuse_argument(name, word, "Dividing by 0 would make the data infinite.", usage);
     const std::span<fcomplex> points = current_slice();

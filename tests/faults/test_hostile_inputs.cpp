@@ -432,6 +432,25 @@ const std::vector<recipe> RECIPES = {
     {"td_0", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= 0"}, int_words(16), "##$TD= 0 in acqus" + BAD_TD); }},
     {"td_negative", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= -16"}, int_words(16), "##$TD= -16 in acqus" + BAD_TD); }},
     {"td_nan", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= nan"}, int_words(16), "##$TD= nan in acqus" + BAD_TD); }},
+    {"acqu2s_td_text", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(512), "The ##$TD of acqu2s gives 0 rows: not a number of rows." + REFUSED, "ser");
+        f.put(f.work("set/1/acqu2s"), acqus(TOPSPIN, {"##$TD= text"}));
+        p.exit_status = 1;
+        return p;
+    }},
+    {"ser_beside_td_2147483647", [](const program_folder& f) {
+        f.put(f.work("set/1/acqu2s"), acqus(TOPSPIN, {"##$TD= 8"}));
+        plan p = bruker(f, TOPSPIN, {"##$TD= 2147483647"}, int_words(512), "ser");
+        f.put(f.work("set/1/acqu2s"), acqus(TOPSPIN, {"##$TD= 8"}));
+        p.messages = {"The file holds 256 of the 1073741823 points its header gives: / the data set keeps the 256 points read.",
+                      "The file holds 1 of the 8 rows its parameters give: / the data set keeps the 1 rows read."};
+        return p;
+    }},
+    {"fid_of_8_bytes_td_16384", [](const program_folder& f) {
+        plan p = bruker(f, TOPSPIN, {"##$TD= 16384"}, int_words(2));
+        p.messages = {"The file holds 1 of the 8192 points its header gives: / the data set keeps the 1 points read."};
+        return p;
+    }},
     {"td_text", [](const program_folder& f) { return refused_import(f, UXNMR, {"##$TD= many"}, int_words(16), "##$TD= many in acqus" + BAD_TD); }},
     {"td_3_7", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= 3.7"}, int_words(16), "##$TD= 3.7 in acqus" + BAD_TD); }},
     {"sfo1_0_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SFO1", "0", SW_TD, NOT_A_FREQUENCY); }},
