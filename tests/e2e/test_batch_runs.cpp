@@ -436,10 +436,10 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
              EXPECT_NE(data_of(path("dh.dat")), data_of(path("dl.dat")));
          }},
         {"a line typed into PH stops the run and names itself",
-         {"GA " + fid + ",", "PH,", "PC 90", "SA " + path("ph.dat") + ","},
+         {"GA " + fid + ",", "PH,", "PC 90,", "SA " + path("ph.dat") + ","},
          1,
          {at(5, "The PH sub-routine is active and does not take the key \"C\" of this line"),
-          stopped(5, "PC 90")},
+          stopped(5, "PC 90,")},
          [&] { EXPECT_FALSE(fs::exists(path("ph.dat"))); }},
         {"PE takes no key of a macro line",
          {"GA " + fid + ",", "PE,", "FT,", "SA " + path("pe.dat") + ","},
