@@ -501,6 +501,16 @@ const std::vector<recipe> RECIPES = {
     {"gm_1e308_1e308", [](const program_folder& f) { return refused_command(f, "GM 1e308 1e308", "GM 1e308", NOT_FINITE.c_str(), GM_USAGE); }},
     {"pc_nan", [](const program_folder& f) { return refused_command(f, "PC nan", "PC nan", NOT_FINITE.c_str(), PC_USAGE); }},
     {"pc_1e308", [](const program_folder& f) { return refused_command(f, "PC 1e308", "PC 1e308", NOT_FINITE.c_str(), PC_USAGE); }},
+    {"ft_of_data_near_the_float_maximum", [](const program_folder& f) {
+        std::vector<std::complex<float>> points(256, {1e37f, -1e37f});
+        const std::string input = f.work("huge.dat");
+        f.put(input, native_file_builder(1, 256).slice(points).bytes());
+        plan p;
+        p.macro = {"GA " + input + ",", "FT,", "SA " + f.work("out.dat") + ","};
+        p.messages = {"The data are too large to transform: their largest value, 1e+37, times the 256 points"};
+        p.exit_status = 1;
+        return p;
+    }},
     // ---- Macro lines that would run nothing ----
     {"macro_line_without_its_comma", [](const program_folder& f) {
         plan p = save_to(f, f.work("out.dat"), {"PH 1e308 1e308"});
