@@ -668,6 +668,19 @@ const std::vector<recipe> RECIPES = {
         p.messages = {"Failed trying to save file / " + f.work("old.dat") + " / Disk Full ??? / File too large"};
         return p;
     }},
+    {"print_beyond_the_file_size_limit", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "PL,"};
+        p.options.file_size_limit = 4000;  // the page needs more: the PDF is cut
+        p.messages = {"Unable to print the page."};
+        p.exit_status = 1;
+        p.check = [&f] {
+            const std::string folder = (f.root() / "tmp" / ("kavo-" + std::to_string(::geteuid() == 0 ? 65534 : ::geteuid()))).string();
+            EXPECT_FALSE(fs::exists(folder + "/print-001.pdf")) << "a cut print file is not kept";
+        };
+        return p;
+    }},
     {"stale_temporary_of_a_killed_save", [](const program_folder& f) {
         const pid_t gone = ::fork();
         if (gone == 0) ::_exit(0);
