@@ -223,6 +223,7 @@ bool settle_rows(int32_t rows, const char* parameters);
 // The rows of dimensions 2 and 3 are cut to those that begin inside the file.
 struct bruker_raw_layout {
     int64_t row_bytes = 0;
+    int64_t first_byte = 0;  // where the first row begins
     // Takes the row length from points1 (rows padded to 1 KB where the file holds padded rows) and
     // cuts points3, then points2, to the rows that begin inside the file, saying so.
     void fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3, int word_bytes);
