@@ -467,7 +467,7 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
         {"LN refused for its parameters fails the run",
          {"SET LNmdim 2100", "GA " + fid + ",", "LN,", "SA " + path("ln.dat") + ","},
          1,
-         {"kavo: Kavo: matDimen = 2100*", "kavo: Kavo: Failed checkLinPredFrst -> OK",
+         {"kavo: Kavo: Points to use (ndim): 2100 / must be at most 512 -> OK", "kavo: Kavo: Failed checkLinPredFrst -> OK",
           at(5, "Not a Valid Command"), stopped(5, "LN")},
          [&] { EXPECT_FALSE(fs::exists(path("ln.dat"))); }},
         {"cmdlog of a file starts no editor and names the file",

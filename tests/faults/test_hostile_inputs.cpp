@@ -511,6 +511,12 @@ const std::vector<recipe> RECIPES = {
         p.exit_status = 1;
         return p;
     }},
+    {"ln_order_4096", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"SET LNmdim 4096", "LN,"});
+        p.messages = {"Points to use (ndim): 4096 / must be at most 512"};
+        p.exit_status = 1;
+        return p;
+    }},
     // ---- Macro lines that would run nothing ----
     {"macro_line_without_its_comma", [](const program_folder& f) {
         plan p = save_to(f, f.work("out.dat"), {"PH 1e308 1e308"});
