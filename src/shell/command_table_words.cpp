@@ -9,12 +9,15 @@
 #include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/filec.h"
+#include "data/find_file.h"
+#include "data/header_scan.h"
 #include "data/jcamp_export.h"
 #include "data/save.h"
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
 #include "display/as_display.h"
+#include "data/watched_file.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
 #include "display/data_table_display.h"
@@ -78,6 +81,7 @@
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
 #include "shell/contour_scale_convert.h"
+#include "shell/file_stepping_commands.h"
 #include "shell/help.h"
 #include "shell/info_dialog.h"
 #include "shell/inline_commands.h"
@@ -274,7 +278,7 @@ const command_entry WORDS[] = {
     {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
-    {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
+    {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
     {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
     {{"E3"}, flag, "export_ascii_reals", 0, window_action<export_ascii_reals>},  // 99
@@ -300,13 +304,13 @@ const command_entry WORDS[] = {
     {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
     {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action},  // 120
     {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
-    {{"FindNext", "FF"}, pass, "FF_command", 0, nullptr},  // 122
+    {{"FindNext", "FF"}, pass, "FF_command", 0, handler_action<FF_command>},  // 122
     {{"FH"}, redraw, "choose_peak_font_hor", 0, handler_action<choose_peak_font_hor>},  // 123
     {{"FI"}, redraw, "choose_integral_fonts", 0, handler_action<choose_integral_fonts>},  // 124
     {{"Fj"}, redraw, "choose_molecule_font", 0, handler_action<choose_molecule_font>},  // 125
     {{"FL"}, redraw, "choose_cmdline_font", 0, handler_action<choose_cmdline_font>},  // 126
     {{"FM"}, redraw, "choose_parm_font", 0, handler_action<choose_parm_font>},  // 127
-    {{"FN"}, redraw, "new_file_dialog", 0, nullptr},  // 128
+    {{"FN"}, redraw, "new_file_dialog", 0, handler_action<new_file_dialog>},  // 128
     {{"FP"}, plain, "plafid", 0, nullptr},  // 129
     {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>},  // 130
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
@@ -321,7 +325,7 @@ const command_entry WORDS[] = {
     {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
-    {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143
+    {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
     {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
@@ -370,7 +374,7 @@ const command_entry WORDS[] = {
     {{"LS"}, pass, "do_left_shift", 0, handler_action<do_left_shift>},  // 189
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
-    {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
+    {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, handler_action<load_current_file>},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
@@ -502,7 +506,7 @@ const command_entry WORDS[] = {
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
     {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>},  // 322
     {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>},  // 323
-    {{"uid"}, pass, "uid_command", 0, nullptr},  // 324
+    {{"uid"}, pass, "uid_command", 0, handler_action<uid_command>},  // 324
     {{"uudecode"}, pass, "do_uudecode", 0, nullptr},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, nullptr},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
@@ -575,7 +579,7 @@ const command_entry PAIRS[] = {
     {{"ZO"}, plain, "enter_zoom", 0, enter_zoom_action},
     {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>},
     {{"ZR"}, pass, "inline: zero the real parts", 0, handler_action<zero_reals_command>},
-    {{"ZZ"}, redraw, "ZZ_command", 0, nullptr},
+    {{"ZZ"}, redraw, "ZZ_command", 0, handler_action<ZZ_command>},
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"
+#include "data/watched_file.h"
 #include "data/services.h"
 #include "display/peak_labels.h"
 #include "display/zoom.h"
@@ -188,7 +189,6 @@ int do_zzwait(HWND, int) {
     long ms = ZZWAIT_DEFAULT_MS;
     if (!statement_int(&ms)) ms = ZZWAIT_DEFAULT_MS;
     int unchanged = ZZ_file_unchanged();
-    if (unavailable_feature()) return 0;  // no watched file to wait for: nothing is changed
     sleep_time = static_cast<int>(ms);
     poll_abort_key();  // a press from before the wait does not count
     redraw_in_macro = 1;
