@@ -188,6 +188,11 @@ int do_sleep(HWND window, int) {
 int do_zzwait(HWND, int) {
     long ms = ZZWAIT_DEFAULT_MS;
     if (!statement_int(&ms)) ms = ZZWAIT_DEFAULT_MS;
+    // Without a watched file nothing could ever end the wait.
+    if (!get_ZZ_file_path()[0]) {
+        warning_box("DO ZZWAIT: no watched file is set (ZZ_File_Path).");
+        return 0;
+    }
     int unchanged = ZZ_file_unchanged();
     sleep_time = static_cast<int>(ms);
     poll_abort_key();  // a press from before the wait does not count

@@ -337,11 +337,17 @@ TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
 }
 
 // DO ZZWAIT returns as soon as the watched file's time differs from the one seen before: the first
-// wait on an existing file goes on at once.
+// wait on an existing file goes on at once. Without a watched file it fails instead of waiting
+// for ever.
 TEST_F(Statements, ZZWaitGoesOnWhenTheWatchedFileIsNew) {
     set_ZZ_file_path(write_macro("watched.dat", "x").c_str());
     EXPECT_EQ(run("SET SLEEPTIME 500\nDO ZZWAIT 100"), DONE);
     EXPECT_EQ(ZZ_file_unchanged(), 1);
+
+    set_ZZ_file_path("");
+    EXPECT_NE(run("DO ZZWAIT 100\nSET SLEEPTIME 777"), DONE);
+    EXPECT_EQ(headless::box_texts(), std::vector<std::string>{"DO ZZWAIT: no watched file is set (ZZ_File_Path)."});
+    EXPECT_NE(sleep_time, 777);
 }
 
 // ---- ASK -----------------------------------------------------------------------------------------
