@@ -81,6 +81,8 @@
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
 #include "shell/contour_scale_convert.h"
+#include "shell/csa.h"
+#include "shell/fid_sound.h"
 #include "shell/file_stepping_commands.h"
 #include "shell/help.h"
 #include "shell/info_dialog.h"
@@ -94,6 +96,8 @@
 #include "shell/see_dialog.h"
 #include "shell/shrink_dialog.h"
 #include "shell/startup.h"
+#include "shell/system_commands.h"
+#include "shell/uucode.h"
 
 namespace {
 
@@ -149,6 +153,11 @@ int show_integrals_action(HWND, const char*, int on) {
 int MO_action(HWND window, const char*, int) {
     enter_MO(window, helper_windows);
     return 1;
+}
+
+// DE lets the user choose the file to delete.
+int delete_file_action(HWND window, const char*, int) {
+    return delete_file_dialog(window, "");
 }
 
 // FX redraws whatever it answers.
@@ -253,7 +262,7 @@ const command_entry WORDS[] = {
     {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, color_array_action},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
-    {{"CSA"}, pass, "do_csa", 0, nullptr},  // 71
+    {{"CSA"}, pass, "do_csa", 0, handler_action<do_csa>},  // 71
     {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
     {{"CX"}, redraw, "do_CX", 0, CX_action},  // 74
@@ -311,7 +320,7 @@ const command_entry WORDS[] = {
     {{"FL"}, redraw, "choose_cmdline_font", 0, handler_action<choose_cmdline_font>},  // 126
     {{"FM"}, redraw, "choose_parm_font", 0, handler_action<choose_parm_font>},  // 127
     {{"FN"}, redraw, "new_file_dialog", 0, handler_action<new_file_dialog>},  // 128
-    {{"FP"}, plain, "plafid", 0, nullptr},  // 129
+    {{"FP"}, plain, "plafid", 0, handler_action<play_fid_command>},  // 129
     {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>},  // 130
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
     {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
@@ -468,7 +477,7 @@ const command_entry WORDS[] = {
     {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
     {{"qel", "SM"}, plain, "enter_QEL_mode", 0, nullptr},  // 284
     {{"SEE", "SE"}, pass, "do_SEE", 0, see_action},  // 285
-    {{"SENDKEY"}, pass, "do_sendkey", 0, nullptr},  // 286
+    {{"SENDKEY"}, pass, "do_sendkey", 0, handler_action<do_sendkey>},  // 286
     {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>},  // 287
     {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>},  // 288
     {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>},  // 289
@@ -507,13 +516,13 @@ const command_entry WORDS[] = {
     {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>},  // 322
     {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>},  // 323
     {{"uid"}, pass, "uid_command", 0, handler_action<uid_command>},  // 324
-    {{"uudecode"}, pass, "do_uudecode", 0, nullptr},  // 325
-    {{"uuencode", "UU"}, pass, "do_uuencode", 0, nullptr},  // 326
+    {{"uudecode"}, pass, "do_uudecode", 0, handler_action<do_uudecode>},  // 325
+    {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
     {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, nullptr},  // 330
-    {{"WP", "WhichPath"}, plain, "do_which_path", 0, nullptr},  // 331
+    {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>},  // 332
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, nullptr},  // 333
     {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
@@ -525,7 +534,7 @@ const command_entry WORDS[] = {
 // The menu item "&Delete" types DE: the delete-file dialog, which the table's second "D1" entry
 // would call but which no typed word could reach behind the first one.
 const command_entry ADDED_WORDS[] = {
-    {{"DE"}, flag, "delete_file_dialog", 0, nullptr},
+    {{"DE"}, flag, "delete_file_dialog", 0, delete_file_action},
 };
 
 const command_entry PAIRS[] = {

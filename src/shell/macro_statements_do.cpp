@@ -17,6 +17,7 @@
 #include "shell/links.h"
 #include "shell/macro_statements.h"
 #include "shell/pending.h"
+#include "shell/system_commands.h"
 
 namespace {
 

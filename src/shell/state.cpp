@@ -2,6 +2,7 @@
 
 #include "shell/config.h"
 #include "shell/contour_scale_convert.h"
+#include "shell/csa.h"
 #include "shell/help.h"
 #include "shell/link_dialogs.h"
 #include "shell/macro_statements.h"
@@ -48,4 +49,5 @@ void reset_shell_state() {
     reset_parameter_dialogs();
     reset_link_dialogs();
     reset_contour_scale_convert();
+    reset_CSA();
 }

@@ -279,7 +279,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
         "SET LF_WRITE_FILENAME lf.txt",
         "SET MATH REGISTER 3 1.5",
-        "DO DELETEFILE gone.dat",
         "DO EXTRACT_PPM 1 2",
         "DO INCREMENT_LF_GET_FILENAME",
         "DO INCREMENT_LF_WRITE_FILENAME",
@@ -291,9 +290,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
         EXPECT_EQ(run(line), unavailable(statement.c_str()));
         EXPECT_EQ(headless::box_texts(), std::vector<std::string>{});
     }
-    const std::string file = write_macro("kept.dat", "x");
-    EXPECT_EQ(run("DO DELETEFILE " + file), unavailable("DO DELETEFILE"));
-    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 // ---- DO ------------------------------------------------------------------------------------------
