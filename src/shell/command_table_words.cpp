@@ -98,6 +98,7 @@
 #include "shell/startup.h"
 #include "shell/system_commands.h"
 #include "shell/uucode.h"
+#include "shell/window_view.h"
 
 namespace {
 
@@ -521,10 +522,10 @@ const command_entry WORDS[] = {
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
     {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
-    {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, nullptr},  // 330
+    {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>},  // 332
-    {{"WV", "WindowView"}, redraw, "enter_window_view", 0, nullptr},  // 333
+    {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>},  // 333
     {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
     {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335
     {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>},  // 336

@@ -6,8 +6,3 @@
 
 #include "platform/window_handle.h"
 
-// ---- Views the sub-routine tables open --------------------------------------------------------------
-// WindowView: its Ctrl+Z recalculation, and leaving it (keep: the result stays).
-void window_view_recalc();
-void exit_window_view(HWND window, int keep);
-

@@ -36,6 +36,7 @@
 #include "shell/acquisition_dialog.h"
 #include "shell/config.h"
 #include "shell/csa.h"
+#include "shell/window_view.h"
 #include "shell/config_defaults.h"
 #include "shell/links.h"
 #include "shell/ln_parm_dialog.h"
@@ -272,7 +273,7 @@ int WinMain(const char* command_line, int show_state) {
 
 int begin_program(const char* command_line, int show_state) {
     install_shell_services();
-    install_shell_view_painters({nullptr, nullptr, paint_CSA});
+    install_shell_view_painters({window_view_calc, window_view_paint, paint_CSA});
     if (!register_main_class()) return 0;
     if (!create_main_window(command_line, show_state)) return 0;
     accelerators = load_accelerator_resource(ACCELERATOR_TABLE_ID);

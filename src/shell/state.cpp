@@ -11,6 +11,7 @@
 #include "shell/scroll.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
+#include "shell/window_view.h"
 
 namespace {
 
@@ -50,4 +51,5 @@ void reset_shell_state() {
     reset_link_dialogs();
     reset_contour_scale_convert();
     reset_CSA();
+    reset_window_view();
 }
