@@ -11,42 +11,8 @@
 #include "data/open_file.h"
 #include "data/services.h"
 #include "import/import_command.h"
-#include "platform/dialog.h"
 #include "resources/new_file_dialog.h"
-
-namespace {
-
-void fill_fields(HWND dialog, const new_file_state& state) {
-    int count = 0;
-    const int* ids = new_file_state::field_ids(&count);
-    for (int i = 0; i < count; ++i) set_dialog_text(dialog, ids[i], state.text(ids[i]).c_str());
-    set_dialog_focus(dialog, NEW_FILE_COMMENT, true);
-}
-
-void new_file_proc(HWND dialog, const dialog_event& event) {
-    auto* state =
-        static_cast<new_file_state*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
-    switch (event.kind) {
-        case DIALOG_INIT:
-            fill_fields(dialog, *state);
-            break;
-        case DIALOG_EDIT_CHANGED:
-            state->edit(event.id, get_dialog_text(dialog, event.id).c_str());
-            break;
-        case DIALOG_COMMAND:
-            if (event.id == DIALOG_ID_OK) {
-                end_dialog(dialog, state->accept() ? 1 : 0);
-            } else if (event.id == DIALOG_ID_CANCEL) {
-                state->cancel();
-                end_dialog(dialog, 0);
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-}  // namespace
+#include "shell/field_dialog.h"
 
 int step_file_names_back(HWND, const char*) {
     const char* word = next_command_token(" \t,\r\n");
@@ -71,6 +37,6 @@ int load_current_file(HWND window, const char*) {
 
 int new_file_dialog(HWND window, const char*) {
     new_file_state state(headerA);
-    if (run_dialog(window, FILENEWBOX, &new_file_proc, &state) < 0) state.cancel();
+    run_field_dialog(window, FILENEWBOX, state, NEW_FILE_COMMENT);
     return 1;
 }
