@@ -11,8 +11,10 @@
 #include "data/file.h"
 #include "data/services.h"
 #include "import/ascii_import.h"
+#include "import/azara.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
+#include "import/felix.h"
 #include "import/galactic.h"
 #include "import/gaml.h"
 #include "import/import_dispatch.h"
@@ -20,6 +22,7 @@
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/nmri.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
 
@@ -196,7 +199,7 @@ constexpr detect_step content_chain[] = {
     {"fid without extension: Varian, or a renamed native file", false, true, varian_fid},
     // Tests of their own headers; the first that accepts the file decides.
     {"Analogic, with its .ANM file", false, true, nullptr},
-    {"AII Felix header", false, true, nullptr},
+    {"AII Felix header", false, true, detect_aii_felix},
     {"ATI file", false, true, detect_ati},
     {"JCAMP-DX", false, true, detect_jcamp},
     {"GAML", false, true, detect_gaml},
@@ -205,7 +208,7 @@ constexpr detect_step content_chain[] = {
     {"MacFID and MacNMR", false, false, nullptr},
     {"Tecmag NT-NMR", false, false, nullptr},
     // Headers of their own again.
-    {"NMRi", false, true, nullptr},
+    {"NMRi", false, true, detect_nmri},
     {"ACR-NEMA image", false, true, nullptr},
     {"DDF raw CSI", false, true, nullptr},
     {"Philips MR", false, true, nullptr},
@@ -213,7 +216,7 @@ constexpr detect_step content_chain[] = {
     {"JEOL ALS", false, true, detect_jeol_als},
     {"JEOL Alpha", false, true, detect_jeol_alpha},
     {"JEOL Delta", false, true, detect_jeol_delta},
-    {"Azara", false, true, nullptr},
+    {"Azara", false, true, detect_azara},
     // Bruker Aspect word 0; a weak code found above keeps the file.
     {"Bruker Aspect magic word", true, true, aspect_magic},
     // Medical and other headers.
@@ -225,7 +228,7 @@ constexpr detect_step content_chain[] = {
     {"Philips type II", false, true, nullptr},
     {"LYBRICS", false, true, nullptr},
     {"JEOL FXQ", false, true, detect_fxq},
-    {"IRIS Felix", false, true, nullptr},
+    {"IRIS Felix", false, true, detect_iris_felix},
     // Known by extension; a native file under such a name is refused.
     {".GXD beside .gxp: JEOL", false, true, jeol_gxd},
     {".BIN beside .hdr: JEOL generic export", false, true, jeol_generic_bin},

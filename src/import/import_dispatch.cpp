@@ -7,10 +7,12 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "import/ascii_import.h"
+#include "import/azara.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
+#include "import/felix.h"
 #include "import/galactic.h"
 #include "import/gaml.h"
 #include "import/import_files.h"
@@ -18,6 +20,7 @@
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/nmri.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -47,6 +50,10 @@ constexpr translator_entry translators[] = {
     {CODE_JEOL_ALS, CODE_JEOL_ALS, translate_jeol_als},
     {CODE_JEOL_ALPHA, CODE_JEOL_ALPHA, translate_jeol_alpha},
     {CODE_FXQ, CODE_FXQ, translate_fxq},
+    {CODE_FLXAII, CODE_FLXAII, translate_aii_felix},
+    {CODE_IRIS_FELIX, CODE_IRIS_FELIX, translate_iris_felix},
+    {CODE_AZARA, CODE_AZARA, translate_azara},
+    {CODE_NMRI, CODE_NMRI, translate_nmri},
 };
 // clang-format on
 
