@@ -182,3 +182,64 @@ static void BM_ImportNmriVax32MB(benchmark::State& state) {
     run_import(state, folder, "x.dat", CODE_NMRI);
 }
 BENCHMARK(BM_ImportNmriVax32MB)->Unit(benchmark::kMillisecond);
+
+// Analogic: one row of 4M integer pairs beside its .ANM companion.
+static void BM_ImportAnalogic32MB(benchmark::State& state) {
+    bench_folder folder("analogic");
+    image h(256);
+    h.text(1, "M").text(64, "ABCD").text(69, "LIVER");
+    write_file(folder.path("x.spc"), h.bytes(), SAMPLE_BYTES);
+    std::ofstream(folder.path("x.ANM"), std::ios::binary) << std::string(2800, '\0');
+    run_import(state, folder, "x.spc", CODE_ANALOGIC);
+}
+BENCHMARK(BM_ImportAnalogic32MB)->Unit(benchmark::kMillisecond);
+
+// LYBRICS: 2048 decays of 2048 words, reals then imaginary parts.
+static void BM_ImportLybrics32MB(benchmark::State& state) {
+    bench_folder folder("lybrics");
+    image f(2560);
+    f.text(0, "KEYS").text(4, "ACQK").put(8, int32_t{2}).text(12, "DATK").put(16, int32_t{5}).text(20, "ENDK");
+    f.text(1024, "SI L").put(1028, int32_t{4096}).text(1032, "DSTL").put(1036, int32_t{32 | 2048});
+    write_file(folder.path("x.lyb"), f.bytes(), SAMPLE_BYTES);
+    run_import(state, folder, "x.lyb", CODE_LYBRICS);
+}
+BENCHMARK(BM_ImportLybrics32MB)->Unit(benchmark::kMillisecond);
+
+// Process Control Technology: 32 MB of text, about 1.9M lines of one point each.
+static void BM_ImportPct32MB(benchmark::State& state) {
+    bench_folder folder("pct");
+    std::string head = "title\r\nzg\r\n";
+    for (int n = 3; n <= 82; ++n) head += n == 67 ? "1900000\r\n" : n == 70 ? "195\r\n" : "1\r\n";
+    {
+        std::ofstream out(folder.path("x.pct"), std::ios::binary);
+        out << head;
+        char line[64];
+        for (int i = 0; i < 1900000; ++i) {
+            const int n = std::snprintf(line, sizeof line, "%d.%03d, %d.%03d\r\n", i % 9973, i % 1000, -(i % 7919), i % 997);
+            out.write(line, n);
+        }
+    }
+    run_import(state, folder, "x.pct", CODE_PCT);
+}
+BENCHMARK(BM_ImportPct32MB)->Unit(benchmark::kMillisecond);
+
+// SMIS: 1024 rows of 4096 float pairs (256 rows x multiplier 4) and a short tail.
+static void BM_ImportSmis32MB(benchmark::State& state) {
+    bench_folder folder("smis");
+    image h(512);
+    h.put(0, int32_t{4096}).put(4, int32_t{256}).put(18, int16_t{21}).put(156, int32_t{4});
+    write_file(folder.path("x.MRD"), h.bytes(), SAMPLE_BYTES);
+    std::ofstream(folder.path("x.MRD"), std::ios::binary | std::ios::app) << ":SAMPLE_PERIOD 1 200\r\n:END\r\n";
+    run_import(state, folder, "x.MRD", CODE_SMIS);
+}
+BENCHMARK(BM_ImportSmis32MB)->Unit(benchmark::kMillisecond);
+
+// Hitachi R-1500: its only form, 4096 16-bit samples beside the .prm file.
+static void BM_ImportHitachi(benchmark::State& state) {
+    bench_folder folder("hitachi");
+    write_file(folder.path("x.dat"), "", 8192);
+    std::ofstream(folder.path("x.prm"), std::ios::binary) << std::string(384, '\0');
+    run_import(state, folder, "x.dat", CODE_HITACHI);
+    state.SetBytesProcessed(state.iterations() * int64_t{8192});
+}
+BENCHMARK(BM_ImportHitachi)->Unit(benchmark::kMillisecond);

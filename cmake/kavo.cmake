@@ -18,7 +18,11 @@ function(kavo_add_library target)
   # A layer's calls to its own functions stay inside it: no look-up through the loader at start-up
   # or at the first call. Every call a layer makes is met by itself or by the layers beneath it
   # (--no-undefined): what only a higher layer or the program could give comes through a service.
-  target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions" "LINKER:--no-undefined")
+  target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions")
+  # In the fuzz build the coverage and sanitizer hooks come from the fuzz program that loads it.
+  if(NOT KAVO_FUZZ)
+    target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+  endif()
   target_include_directories(${target}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)

@@ -10,6 +10,7 @@
 
 #include "data/file.h"
 #include "data/services.h"
+#include "import/analogic.h"
 #include "import/ascii_import.h"
 #include "import/azara.h"
 #include "import/bruker_unix.h"
@@ -17,11 +18,13 @@
 #include "import/felix.h"
 #include "import/galactic.h"
 #include "import/gaml.h"
+#include "import/hitachi.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/lybrics.h"
 #include "import/nmri.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -198,7 +201,7 @@ constexpr detect_step content_chain[] = {
     // A fid that no Bruker or Varian parameter file explained.
     {"fid without extension: Varian, or a renamed native file", false, true, varian_fid},
     // Tests of their own headers; the first that accepts the file decides.
-    {"Analogic, with its .ANM file", false, true, nullptr},
+    {"Analogic, with its .ANM file", false, true, detect_analogic},
     {"AII Felix header", false, true, detect_aii_felix},
     {"ATI file", false, true, detect_ati},
     {"JCAMP-DX", false, true, detect_jcamp},
@@ -220,13 +223,13 @@ constexpr detect_step content_chain[] = {
     // Bruker Aspect word 0; a weak code found above keeps the file.
     {"Bruker Aspect magic word", true, true, aspect_magic},
     // Medical and other headers.
-    {"Hitachi R-1500", false, true, nullptr},
+    {"Hitachi R-1500", false, true, detect_hitachi},
     {"Siemens spectroscopy", false, true, nullptr},
     {"Siemens RDA", false, true, nullptr},
     {"GE MEDI", false, true, nullptr},
     {"Elcint", false, true, nullptr},
     {"Philips type II", false, true, nullptr},
-    {"LYBRICS", false, true, nullptr},
+    {"LYBRICS", false, true, detect_lybrics},
     {"JEOL FXQ", false, true, detect_fxq},
     {"IRIS Felix", false, true, detect_iris_felix},
     // Known by extension; a native file under such a name is refused.

@@ -6,6 +6,7 @@
 
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/analogic.h"
 #include "import/ascii_import.h"
 #include "import/azara.h"
 #include "import/bruker_unix.h"
@@ -15,12 +16,16 @@
 #include "import/felix.h"
 #include "import/galactic.h"
 #include "import/gaml.h"
+#include "import/hitachi.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/lybrics.h"
 #include "import/nmri.h"
+#include "import/pct.h"
+#include "import/smis.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -54,6 +59,11 @@ constexpr translator_entry translators[] = {
     {CODE_IRIS_FELIX, CODE_IRIS_FELIX, translate_iris_felix},
     {CODE_AZARA, CODE_AZARA, translate_azara},
     {CODE_NMRI, CODE_NMRI, translate_nmri},
+    {CODE_ANALOGIC, CODE_ANALOGIC, translate_analogic},
+    {CODE_LYBRICS, CODE_LYBRICS, translate_lybrics},
+    {CODE_PCT, CODE_PCT, translate_pct},
+    {CODE_SMIS, CODE_SMIS, translate_smis},
+    {CODE_HITACHI, CODE_HITACHI, translate_hitachi},
 };
 // clang-format on
 
