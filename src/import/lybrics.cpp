@@ -199,18 +199,7 @@ int LYBRICS_Parm(std::FILE* input, cdff_header& h) {
 
 int LYBRICS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
     const int64_t size = file_length(input);
-    const char* failed = nullptr;
-    if (fseeko(input, static_cast<off_t>(lybrics.samples), SEEK_SET) != 0)
-        failed = "in data for LYBRICS input file.";
-    else if (std::fseek(temp1, 0, SEEK_SET) != 0)
-        failed = "in temporary file 1.";
-    else if (std::fseek(temp2, 0, SEEK_SET) != 0)
-        failed = "in temporary file 2.";
-    if (failed) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s", failed);
-        warning_box(message_buffer);
-        return 0;
-    }
+    if (!position_for_samples(input, lybrics.samples, temp1, temp2, "in data for LYBRICS input file.")) return 0;
     sample_layout layout{lybrics.samples, 4, decode::int32_le, row_layout::single, false};
     if (h.acquisition_mode[0] > 0) layout.layout = lybrics.interleaved ? row_layout::interleaved : row_layout::halves;
     return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "LYBRICS_Data").written ? 1 : 0;

@@ -109,18 +109,7 @@ int NMRi_Parm(std::FILE* input, cdff_header& h) {
 }
 
 int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
-    const char* failed = nullptr;
-    if (fseeko(input, NMRI_HEADER_BYTES, SEEK_SET) != 0)
-        failed = "in data for NMRi input file.";
-    else if (std::fseek(temp1, 0, SEEK_SET) != 0)
-        failed = "in temporary file 1.";
-    else if (std::fseek(temp2, 0, SEEK_SET) != 0)
-        failed = "in temporary file 2.";
-    if (failed) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s", failed);
-        warning_box(message_buffer);
-        return 0;
-    }
+    if (!position_for_samples(input, NMRI_HEADER_BYTES, temp1, temp2, "in data for NMRi input file.")) return 0;
     const sample_layout layout{NMRI_HEADER_BYTES, 4, nmri.form == nmri_form::vax ? decode::vax_f : decode::float32_be,
                                row_layout::halves, false};
     return pump_samples(input, file_length(input), layout, h.points[0], h.points[1], temp1, temp2, "NMRi_Data").written
