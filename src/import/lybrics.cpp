@@ -38,7 +38,7 @@ constexpr int DOMAIN_BIT = 16, COMPLEX_BIT = 32, INTERLEAVED_BIT = 64, SIMULTANE
 class entries {
    public:
     entries(std::FILE* input, int64_t offset, int bytes) : bytes_(static_cast<size_t>(bytes) + 4, 0) {
-        if (offseto_ok(input, offset)) (void)std::fread(bytes_.data(), 1, static_cast<size_t>(bytes), input);
+        if (seek_to(input, offset)) (void)std::fread(bytes_.data(), 1, static_cast<size_t>(bytes), input);
     }
     bool seek_failed() const { return failed_; }
     // The name at the cursor, compared as a text of at most four characters.
@@ -58,7 +58,7 @@ class entries {
     }
 
    private:
-    bool offseto_ok(std::FILE* input, int64_t offset) {
+    bool seek_to(std::FILE* input, int64_t offset) {
         failed_ = offset < 0 || fseeko(input, static_cast<off_t>(offset), SEEK_SET) != 0;
         return !failed_;
     }
@@ -98,6 +98,16 @@ void apply_status(int32_t bits, cdff_header& h) {
     }
 }
 
+// Where a float entry at the cursor goes, or null for a name that is none of them.
+float* float_field(const entries& e, cdff_header& h, float& o1) {
+    if (e.is("SW R")) return &h.sweep_width[0];
+    if (e.is("SF R")) return &h.frequency[0];
+    if (e.is("RD R")) return &h.delay;
+    if (e.is("O1 R")) return &o1;
+    if (e.is("O2 R")) return &h.offset[1];
+    return nullptr;
+}
+
 // The acquisition entries; false when SI is not a point count.
 bool read_acquisition(entries& e, cdff_header& h, float& o1) {
     for (int i = 0; i < BLOCK_NAMES; ++i) {
@@ -112,19 +122,12 @@ bool read_acquisition(entries& e, cdff_header& h, float& o1) {
             e.skip();
             const int32_t td = e.integer();
             if (td < h.points[0]) h.points[0] = td;
-        } else if (e.is("SW R") || e.is("SF R") || e.is("PW R") || e.is("RD R") || e.is("O1 R") || e.is("O2 R")) {
-            const char which = e.is("SW R") ? 'W' : e.is("SF R") ? 'F' : e.is("PW R") ? 'P' : e.is("RD R") ? 'D'
-                                                                          : e.is("O1 R") ? '1' : '2';
+        } else if (e.is("PW R")) {
             e.skip();
-            const float v = e.real();
-            switch (which) {
-                case 'W': h.sweep_width[0] = v; break;
-                case 'F': h.frequency[0] = v; break;
-                case 'P': h.pulse_length = held_float(double{v} * 1000000.0); break;
-                case 'D': h.delay = v; break;
-                case '1': o1 = v; break;
-                default: h.offset[1] = v; break;
-            }
+            h.pulse_length = held_float(double{e.real()} * 1000000.0);
+        } else if (float* target = float_field(e, h, o1)) {
+            e.skip();
+            *target = e.real();
         } else if (e.is("SWPL")) {
             e.skip();
             h.averages = e.integer();
