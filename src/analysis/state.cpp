@@ -1,5 +1,7 @@
 #include "analysis/state.h"
 
+#include "analysis/as_buffer.h"
+#include "analysis/buffers.h"
 #include "analysis/cursor_values.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
@@ -13,4 +15,6 @@ void reset_analysis_state() {
     reset_cursor_values();
     reset_peak_list_state();
     reset_integral_state();
+    reset_buffer_state();
+    reset_AS_state();
 }

@@ -1,5 +1,10 @@
 #include "data/dataset.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "data/services.h"
+
 cdff_header headerA;
 cdff_header headerC;
 show_record show;
@@ -30,6 +35,22 @@ int default_axis = 3;
 int interpolate_peaks = 0;
 int snap_to_peak = 0;
 }  // namespace
+
+long nonfinite_points() {
+    const fcomplex* v = show.cvNMRdata;
+    long bad = 0;
+    for (long i = 0; v && i < headerA.points[0]; ++i) bad += std::isfinite(v[i].real()) && std::isfinite(v[i].imag()) ? 0 : 1;
+    return bad;
+}
+
+bool warn_nonfinite_points(const char* consequence) {
+    const long bad = nonfinite_points();
+    if (bad == 0) return false;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s", bad, consequence);
+    warning_box(message_buffer);
+    return true;
+}
 
 int get_arrayed_level() { return arrayed_level; }
 void set_arrayed_level(int level) { arrayed_level = (level >= 0 && level <= 4) ? level : LEVEL_NONE; }

@@ -56,6 +56,12 @@ extern char fileB_name[PATH_SIZE];
 extern char fileC_name[PATH_SIZE];
 extern char fileA_title[PATH_SIZE];
 
+// Points of the current slice whose real or imaginary part is NaN or infinite.
+long nonfinite_points();
+// When the current slice holds such points, a warning that counts them and ends with `consequence`
+// ("the peak list made from them may be wrong."); true when it warned.
+bool warn_nonfinite_points(const char* consequence);
+
 int get_arrayed_level();
 void set_arrayed_level(int level);  // values outside 0..4 store 0
 

@@ -32,13 +32,5 @@ void warn_export_failed(HWND window, const char* what, const replacing_file& out
 }
 
 bool export_data_finite() {
-    const fcomplex* v = show.cvNMRdata;
-    long bad = 0;
-    for (long i = 0; v && i < headerA.points[0]; ++i) bad += std::isfinite(v[i].real()) && std::isfinite(v[i].imag()) ? 0 : 1;
-    if (bad == 0) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s\nwas not written.", bad,
-                  fileB_name);
-    warning_box(message_buffer);
-    return false;
+    return !warn_nonfinite_points((std::string(fileB_name) + "\nwas not written.").c_str());
 }

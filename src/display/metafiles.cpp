@@ -193,6 +193,8 @@ int save_metafile(HWND window, const char* file_name, int placeable) {
 
 int metafile_command(HWND window, const char*) {
     const char* word = next_command_token(" =-,\t\r\n");
+    if (!word || is_word(word, "enhanced_standard_clipboard") || is_word(word, "enhanced_printer_clipboard"))
+        warn_nonfinite_points("the picture drawn from them may be wrong.");
     if (!word || is_word(word, "enhanced_standard_clipboard"))
         return write_enhanced_metafile(window, nullptr, 0);
     if (is_word(word, "enhanced_printer_clipboard")) return write_enhanced_metafile(window, nullptr, 1);

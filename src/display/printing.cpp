@@ -583,6 +583,7 @@ void render_page(DC& dc, HWND window, int width, int height) {
 // ---- Commands ----------------------------------------------------------------------------------------
 
 int print_command(HWND window, const char*) {
+    warn_nonfinite_points("the plot drawn from them may be wrong.");
     do_print(window);
     return job.printed || job.cancelled ? 1 : 0;  // a dialog the user cancelled is no failure
 }

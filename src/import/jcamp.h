@@ -33,6 +33,9 @@ struct jcamp_state {
     // The points of a table or page as the labels give them (##NPOINTS, ##VAR_DIM); 0 unknown.
     // A DUP count may not run a table far past them.
     int64_t declared_points = 0;
+    // Without declared points, the most a table of this file may expand to: compression packs a
+    // flat run tightly, but not megapoints into a few bytes.
+    int64_t undeclared_bound = 0;
 };
 extern jcamp_state jcamp;
 

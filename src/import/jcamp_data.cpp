@@ -4,6 +4,8 @@
 // characters "S"-"Z", "s" a repeat count of the token before. A line that follows one ending in
 // DIF form repeats the last ordinate first (the check value), which is dropped. "$$" starts a
 // comment. Values go to the scratch files as 32-bit floats, real parts to temp file 1.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -110,12 +112,26 @@ struct destination {
 // miscounted label), never far: a count of millions in a small file would fill gigabytes.
 bool dup_within_declared(int64_t count, int64_t repeats) {
     const int64_t declared = jcamp.declared_points;
-    if (declared <= 0 || count + repeats <= 2 * declared + 16) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "A DUP count takes the JCAMP data past the %lld points the file declares.\n\nError in %s Module",
-                  static_cast<long long>(declared), DATA_ROUTINE);
+    if (declared > 0 && count + repeats <= 2 * declared + 16) return true;
+    if (declared <= 0 && count + repeats <= jcamp.undeclared_bound) return true;
+    if (declared <= 0)
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "A DUP count takes the JCAMP data past %lld points before the file declares how many it "
+                      "holds.\n\nError in %s Module",
+                      static_cast<long long>(jcamp.undeclared_bound), DATA_ROUTINE);
+    else
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "A DUP count takes the JCAMP data past the %lld points the file declares.\n\nError in %s Module",
+                      static_cast<long long>(declared), DATA_ROUTINE);
     warning_box(message_buffer);
     return false;
+}
+
+// 64 points a byte of the file, and never less than a megapoint.
+int64_t undeclared_bound(std::FILE* input) {
+    struct stat info {};
+    const int64_t bytes = fstat(fileno(input), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+    return std::min(std::max<int64_t>(int64_t{1} << 20, bytes * 64), MAX_VALUES);
 }
 
 // Writes the point or points that a decoded token stands for; false after a warning.
@@ -258,6 +274,17 @@ bool data_reader::take_compressed(const char* text, const destination& to) {
     }
 }
 
+// A damaged table (a lost line, a miscoded DUP) reads as more or fewer points than its labels
+// declare: the points read are kept, and the user is told.
+void say_count_against_declared(int64_t count) {
+    const int64_t declared = jcamp.declared_points;
+    if (declared <= 0 || count == declared) return;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The JCAMP data hold %lld points where the file declares %lld: the %lld points read are kept.",
+                  static_cast<long long>(count), static_cast<long long>(declared), static_cast<long long>(count));
+    warning_box(message_buffer);
+}
+
 bool data_reader::cut_short() const {
     data_warning("The JCAMP data end before their ##END line: the file is cut short.");
     return false;
@@ -278,6 +305,7 @@ int data_reader::read_table(cdff_header& h) {
         data_warning("The JCAMP file holds no data points.");
         return 0;
     }
+    say_count_against_declared(real_count_);
     h.points[0] = static_cast<int32_t>(real_count_);
     h.points[1] = 1;
     return 1;
@@ -502,6 +530,7 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
         return 0;
     // The pages of a table are as long as ##VAR_DIM (or ##$TD) gives.
     if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0) jcamp.declared_points = h.points[0];
+    jcamp.undeclared_bound = undeclared_bound(input);
     data_reader reader(input, temp1, temp2);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
     if (!read || !reader.flush()) return 0;

@@ -60,7 +60,9 @@ int clear_projections_action(HWND, const char*, int) {
 }
 
 int peak_listing_action(HWND window, const char*, int) {
-    if (!is_2D_display()) do_peak_listing(window);
+    if (is_2D_display()) return 1;
+    warn_nonfinite_points("the peak list made from them may be wrong.");
+    do_peak_listing(window);
     return 1;
 }
 

@@ -175,6 +175,16 @@ plan read_native(const program_folder& f, const std::string& bytes, const std::s
 }
 
 // The small FID read and saved as `target` (after `before`, the commands between).
+// A native file whose slice holds a NaN and an infinity, outside the folders searched for NaN.
+std::string data_holding_nan(const program_folder& f) {
+    std::vector<std::complex<float>> points(16, {1.0f, 2.0f});
+    points[3] = {std::nanf(""), 0.0f};
+    points[9] = {0.0f, std::numeric_limits<float>::infinity()};
+    const std::string input = (f.root() / "prog" / "nan.dat").string();
+    f.put(input, native_file_builder(1, 16).slice(points).bytes());
+    return input;
+}
+
 plan save_to(const program_folder& f, const std::string& target, const std::vector<std::string>& before = {}) {
     f.put(f.work("fid.dat"), small_fid());
     plan p;
@@ -714,15 +724,21 @@ const std::vector<recipe> RECIPES = {
         return p;
     }},
     {"e1_of_data_holding_nan", [](const program_folder& f) {
-        std::vector<std::complex<float>> points(16, {1.0f, 2.0f});
-        points[3] = {std::nanf(""), 0.0f};
-        points[9] = {0.0f, std::numeric_limits<float>::infinity()};
-        const std::string input = (f.root() / "prog" / "nan.dat").string();  // outside the folders searched for NaN
-        f.put(input, native_file_builder(1, 16).slice(points).bytes());
+        const std::string input = data_holding_nan(f);
         plan p;
         p.macro = {"GA " + input + ",", "SET EXPORTFILE " + f.work("e.txt"), "E1,"};
         p.messages = {"The data hold 2 points that are not finite numbers (NaN or infinite): / " + f.work("e.txt") +
                       " / was not written."};
+        p.may_change = {input};
+        return p;
+    }},
+    {"pp_pl_metafile_of_data_holding_nan", [](const program_folder& f) {
+        const std::string input = data_holding_nan(f);
+        plan p;
+        p.macro = {"GA " + input + ",", "PP,", "PL,", "metafile,"};
+        const std::string held = "The data hold 2 points that are not finite numbers (NaN or infinite): / ";
+        p.messages = {held + "the peak list made from them may be wrong.", held + "the plot drawn from them may be wrong.",
+                      held + "the picture drawn from them may be wrong."};
         p.may_change = {input};
         return p;
     }},

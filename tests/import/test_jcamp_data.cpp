@@ -78,7 +78,10 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         {"a character no compressed form uses", xydata_file({}, {"0A1x2"}),
          "The character 'x' of this JCAMP data line is no compressed form:\n0A1x2\n\nError in JCAMP_Data "
          "Module"},
-        {"a repeat count beyond any data set", xydata_file({}, {"0A1S99999999999999"}),
+        {"a repeat count before the points are declared", xydata_file({}, {"0A1S99999999999999"}),
+         "A DUP count takes the JCAMP data past 1048576 points before the file declares how many it "
+         "holds.\n\nError in JCAMP_Data Module"},
+        {"a repeat count beyond any data set", xydata_file({"##NPOINTS= 999999999"}, {"0A1S300000000"}),
          "The JCAMP data hold more points than a data set can take (268435455).\n\nError in JCAMP_Data "
          "Module"},
         {"a repeat count far beyond the points declared", xydata_file({"##NPOINTS= 4"}, {"0A1S150000000"}),
@@ -103,4 +106,15 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
         EXPECT_EQ(kavo_test::read_file_bytes(path("out/$x")), "the file that was there");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("out")), {}), 1);
     }
+}
+
+TEST_F(JcampData, ATableThatMissesItsDeclaredPointsIsKeptAndSaid) {
+    // A line lost from the middle of a table: the points read are all there is to keep.
+    ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0", "##NPOINTS= 6"}, {"0 1 2", "4 5 6"})),
+              CODE_JCAMP)
+        << message;
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{
+                  "The JCAMP data hold 4 points where the file declares 6: the 4 points read are kept."});
+    EXPECT_EQ(import_header.points[0], 4);
 }

@@ -466,13 +466,11 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* feature;
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
-        {"BU", BU_KEYS, "+-*/ADE", "BU"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
-        {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
+        {"NS", NS_KEYS, "-BCDE1OAJFLV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
-        {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -501,8 +499,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
     } calls[] = {
         {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
         {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
-        {"AS_Parm_Box", [] { return open_AS_Parm_Box(hWndMain); }, "AS"},
-        {"AS buffer", [] { return add_subtract_AS_buffer(1); }, "AS"},
         {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
         {"NS couplings", [] { return edit_NS_couplings(hWndMain); }, "NS"},
     };
@@ -558,7 +554,7 @@ TEST_F(SubroutineKeysTest, ShimProfileKeys) {
     }
 }
 
-// S in the buffer list saves File A's data with the buffers, asking for the name.
+// S in the buffer list saves the data with the buffers as SB does, asking for File B's name.
 TEST_F(SubroutineKeysTest, BufferListSSavesWithTheBuffers) {
     make_fid(64);
     all_off();
