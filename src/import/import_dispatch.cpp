@@ -7,6 +7,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "import/analogic.h"
+#include "import/acr_nema.h"
 #include "import/ascii_import.h"
 #include "import/azara.h"
 #include "import/bruker_aspect.h"
@@ -15,7 +16,11 @@
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
 #include "import/felix.h"
+#include "import/ddf_raw.h"
+#include "import/elscint.h"
 #include "import/galactic.h"
+#include "import/ge_medical.h"
+#include "import/ge_medi.h"
 #include "import/ge_omega.h"
 #include "import/gaml.h"
 #include "import/hitachi.h"
@@ -28,6 +33,9 @@
 #include "import/nmri.h"
 #include "import/pct.h"
 #include "import/smis.h"
+#include "import/philips2.h"
+#include "import/siemens.h"
+#include "import/siemens_rda.h"
 #include "import/jeol_gx.h"
 #include "import/macfid.h"
 #include "import/nicolet.h"
@@ -70,6 +78,15 @@ constexpr translator_entry translators[] = {
     {CODE_PCT, CODE_PCT, translate_pct},
     {CODE_SMIS, CODE_SMIS, translate_smis},
     {CODE_HITACHI, CODE_HITACHI, translate_hitachi},
+    {CODE_SIEMENS, CODE_SIEMENS, translate_siemens},
+    {CODE_GEMEDI, CODE_GEMEDI, translate_ge_medi},
+    {CODE_SIEMENS_RDA, CODE_SIEMENS_RDA, translate_siemens_rda},
+    {CODE_ARC_NEMA_IMAGE, CODE_ARC_NEMA_IMAGE, translate_acr_nema_image},
+    {CODE_PHILIP_MR, CODE_PHILIP_MR, translate_philips_mr},
+    {CODE_ELCINT, CODE_ELCINT, translate_elscint},
+    {CODE_GEMS, CODE_GEMS, translate_ge_medical},
+    {CODE_PHILIPS2, CODE_PHILIPS2, translate_philips2},
+    {CODE_DDF_RAW, CODE_DDF_RAW, translate_ddf_raw},
     {CODE_JEOL, CODE_JEOL, translate_jeol_gx},
     {CODE_JEOL_GENERIC, CODE_JEOL_GENERIC, translate_jeol_generic},
     {CODE_BRUKERASPECT, CODE_BRUKERASPECT, translate_aspect},
