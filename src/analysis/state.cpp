@@ -3,6 +3,7 @@
 #include "analysis/as_buffer.h"
 #include "analysis/buffers.h"
 #include "analysis/cursor_values.h"
+#include "analysis/data_table.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
@@ -17,4 +18,5 @@ void reset_analysis_state() {
     reset_integral_state();
     reset_buffer_state();
     reset_AS_state();
+    reset_data_table_state();
 }

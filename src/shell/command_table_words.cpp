@@ -17,6 +17,7 @@
 #include "display/as_display.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
@@ -29,6 +30,7 @@
 #include "display/meta_objects.h"
 #include "display/metafiles.h"
 #include "display/notes.h"
+#include "simulation/ns_mode.h"
 #include "display/parameter_listing.h"
 #include "display/pens.h"
 #include "display/ppm_lines.h"
@@ -152,6 +154,11 @@ int fix_baseline_action(HWND window, const char* word, int) {
     return result;
 }
 
+// HL and VL: the entry's argument says vertical.
+int HL_action(HWND window, const char*, int vertical) {
+    return HL_command(window, vertical);
+}
+
 int load_AS_action(HWND window, const char*, int) {
     load_AS_buffer(window);
     return 1;
@@ -266,7 +273,7 @@ const command_entry WORDS[] = {
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
     {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
-    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, nullptr},  // 95
+    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
     {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
@@ -316,7 +323,7 @@ const command_entry WORDS[] = {
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
-    {{"HL"}, redraw, "HL_command", 0, nullptr},  // 145
+    {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
     {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147
     {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
@@ -384,7 +391,7 @@ const command_entry WORDS[] = {
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
     {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, handler_action<noise_figure_command>},  // 211
     {{"NO"}, redraw, "enter_notes", 0, window_action<NO_command>},  // 212
-    {{"NS"}, pass, "NS_command", 0, nullptr},  // 213
+    {{"NS"}, pass, "NS_command", 0, handler_action<NS_command>},  // 213
     {{"Nucleus", "NU"}, pass, "do_nucleus", 0, handler_action<do_nucleus>},  // 214
     {{"o1"}, acquisition, "select_acq_O1", 0, acquisition_field_action<select_acq_O1>},  // 215
     {{"o2"}, acquisition, "select_acq_O2", 0, acquisition_field_action<select_acq_O2>},  // 216
@@ -523,7 +530,7 @@ const command_entry PAIRS[] = {
     {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>},
     {{"UN"}, pass, "set_undo", 1, undo_action},
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
-    {{"VL"}, redraw, "HL_command", 1, nullptr},
+    {{"VL"}, redraw, "HL_command", 1, HL_action},
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
     {{"VS"}, redraw, "view_search_results", 0, nullptr},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},

@@ -20,6 +20,7 @@
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
@@ -52,6 +53,7 @@
 #include "shell/macros.h"
 #include "shell/pending.h"
 #include "shell/subroutines.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "processing/phase_expanded.h"
 #include "shell/help.h"
 #include "shell/pending.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 #include "test_subroutines_fixture.h"
 
@@ -339,10 +340,10 @@ TEST_F(SubroutineKeysTest, IntegralBaselineCorrectionIsStartedAndDropped) {
     EXPECT_EQ(unavailable(), "");
 }
 
-// The read-out cursor's keys; those whose owners are not built say so in the status bar. Any
-// other key opens TargetBox (cancelled here, with its beep).
+// The read-out cursor's keys; without a data table the cell keys only beep. Any other key opens
+// TargetBox (cancelled here, with its beep).
 TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
-    const std::string cell = "Data table is not available yet";
+    const std::string cell = "";
     struct Case {
         const char* name;
         char key;
@@ -469,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
-        {"NS", NS_KEYS, "-BCDE1OAJFLV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
     };
     make_fid(64);
@@ -499,8 +499,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
     } calls[] = {
         {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
         {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
-        {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
-        {"NS couplings", [] { return edit_NS_couplings(hWndMain); }, "NS"},
     };
     for (const auto& c : calls) {
         SCOPED_TRACE(c.name);
