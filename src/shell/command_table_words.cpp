@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "analysis/as_buffer.h"
+#include "analysis/ernst.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -300,7 +301,7 @@ const command_entry WORDS[] = {
     {{"EJ"}, checked, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>},  // 107
-    {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108
+    {{"Ernst"}, pass, "ERNST_command", 0, handler_action<ERNST_command>},  // 108
     {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
