@@ -4,6 +4,7 @@
 #include "analysis/buffers.h"
 #include "analysis/cursor_values.h"
 #include "analysis/data_table.h"
+#include "analysis/exchange.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
@@ -19,4 +20,5 @@ void reset_analysis_state() {
     reset_buffer_state();
     reset_AS_state();
     reset_data_table_state();
+    reset_exchange_state();
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/as_buffer.h"
 #include "analysis/ernst.h"
+#include "analysis/exchange.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -305,7 +306,7 @@ const command_entry WORDS[] = {
     {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
-    {{"Exchange", "exc"}, pass, "exchange_command", 0, nullptr},  // 112
+    {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>},  // 112
     {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>},  // 113
     {{"EX"}, acquisition, "select_acq_EX", 0, acquisition_field_action<select_acq_EX>},  // 114
     {{"EZ"}, redraw, "zoom_regions_dialog", 0, zoom_regions_action},  // 115
