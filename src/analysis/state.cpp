@@ -5,6 +5,7 @@
 #include "analysis/cursor_values.h"
 #include "analysis/data_table.h"
 #include "analysis/exchange.h"
+#include "analysis/mrq.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
@@ -21,4 +22,5 @@ void reset_analysis_state() {
     reset_AS_state();
     reset_data_table_state();
     reset_exchange_state();
+    reset_mrq_state();
 }

@@ -6,6 +6,7 @@
 #include "analysis/as_buffer.h"
 #include "analysis/ernst.h"
 #include "analysis/exchange.h"
+#include "analysis/mrq.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -401,7 +402,7 @@ const command_entry WORDS[] = {
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
     {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>},  // 205
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>},  // 206
-    {{"mrq"}, pass, "do_mrq", 0, nullptr},  // 207
+    {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
