@@ -205,17 +205,11 @@ int free_histogram_list() {
 int free_LF_calc_spectrum(HWND) {
     return 0;
 }
-int free_compare_markers() {
-    return 0;
-}
 
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void paint_DR(DC&, int, int, int) {}
 void draw_RE_resonance(DC&) {}
-int draw_compare_markers(DC&) {
-    return 0;
-}
 int get_AI_show() {
     return 0;
 }

@@ -96,13 +96,11 @@ void free_AI_segments();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_histogram_list();
 int free_LF_calc_spectrum(HWND window);
-int free_compare_markers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
 // yet (no peaks or fits), so each draws nothing and each switch is off.
 void paint_DR(DC& dc, int unused, int width, int height);
 void draw_RE_resonance(DC& dc);
-int draw_compare_markers(DC& dc);
 int get_AI_show();
 void draw_AI_segments(DC& dc);
 int16_t get_LF_show_type();

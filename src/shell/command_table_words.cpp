@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "analysis/as_buffer.h"
+#include "analysis/compare_2d.h"
 #include "analysis/ernst.h"
 #include "analysis/exchange.h"
 #include "analysis/mrq.h"
@@ -272,7 +273,7 @@ const command_entry WORDS[] = {
     {{"CX"}, redraw, "do_CX", 0, CX_action},  // 74
     {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>},  // 75
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
-    {{"COMPARE"}, pass, "compare_2D_command", 0, nullptr},  // 77
+    {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>},  // 77
     {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>},  // 78
     {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>},  // 79
     {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>},  // 80

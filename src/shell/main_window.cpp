@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/as_buffer.h"
+#include "analysis/compare_2d.h"
 #include "analysis/exchange.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
