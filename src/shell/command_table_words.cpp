@@ -24,6 +24,7 @@
 #include "data/watched_file.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/calculator_display.h"
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
@@ -510,7 +511,7 @@ const command_entry WORDS[] = {
     {{"T2"}, processing, "select_proc_T2", 0, processing_field_action<select_proc_T2>},  // 311
     {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
     {{"TB", "tabs"}, pass, "do_tabs", 0, handler_action<do_tabs>},  // 313
-    {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
+    {{"TC"}, plain, "show_calculation_dialog", 0, window_action<show_calculation_dialog>},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, handler_action<TD_command>},  // 315
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
     {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>},  // 317
