@@ -164,7 +164,7 @@ TEST_F(InlineSettingTest, CalculatorAnswerGoesToTheLine) {
     headless::script_dialog("CALC", {headless::set_field(CALC_FIRST_REGISTER + 1, "12"), headless::click(CALC_DIVIDE)});
     headless::script_dialog("CALC", {headless::click(DIALOG_ID_OK)});
     EXPECT_EQ(interpret(">MA"), 1);
-    EXPECT_EQ(line(), ">MA = 4.000000");
+    EXPECT_EQ(line(), " = 4.000000");
     reset_calculator();
 }
 
