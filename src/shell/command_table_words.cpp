@@ -20,6 +20,7 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "display/archive_display.h"
 #include "display/as_display.h"
 #include "data/watched_file.h"
 #include "display/axes.h"
@@ -285,13 +286,13 @@ const command_entry WORDS[] = {
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
-    {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
+    {{"DIR2", "DI"}, pass, "show_directory_listing", 0, handler_action<directory_listing_command>},  // 88
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
     {{"DL"}, checked, "do_digital_filter", 0, handler_action<dl_command>},  // 90
-    {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
+    {{"DM"}, plain, "make_DB_list", 0, window_action<make_DB_list>},  // 91
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
     {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
-    {{"DS"}, plain, "search_database", 0, nullptr},  // 94
+    {{"DS"}, plain, "search_database", 0, window_action<search_database>},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
@@ -551,7 +552,7 @@ const command_entry PAIRS[] = {
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, HL_action},
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
-    {{"VS"}, redraw, "view_search_results", 0, nullptr},
+    {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
     {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
     {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action},

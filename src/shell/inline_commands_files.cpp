@@ -13,6 +13,7 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "display/archive_display.h"
 #include "processing/slice_edits.h"
 #include "processing/tags.h"
 #include "shell/config.h"
@@ -127,6 +128,10 @@ int mail_file_command(HWND window, const char*) {
     }
     email_file(window, fileA_name);
     return redraw(window);
+}
+
+int directory_listing_command(HWND window, const char*) {
+    return show_directory_listing(window, next_word());
 }
 
 int interleave_command(HWND window, const char*) {
