@@ -526,7 +526,7 @@ const command_entry WORDS[] = {
     {{"uudecode"}, pass, "do_uudecode", 0, handler_action<do_uudecode>},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
-    {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
+    {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331

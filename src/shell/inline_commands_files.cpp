@@ -23,6 +23,7 @@
 #include "shell/system_commands.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "simulation/water.h"
 
 using namespace inline_words;
 
@@ -132,6 +133,17 @@ int mail_file_command(HWND window, const char*) {
 
 int directory_listing_command(HWND window, const char*) {
     return show_directory_listing(window, next_word());
+}
+
+int water_line_shape_command(HWND window, const char*) {
+    const char* word = next_word();
+    if (!word || is_question(word)) return reply("  -- Useage: water <freq> <lifetime> <linewidth>");
+    const char* values[3] = {};
+    for (const char*& v : values) v = next_word();
+    int redraw_wanted = 0;
+    const int result = water_command(word, values[0], values[1], values[2], &redraw_wanted);
+    if (redraw_wanted) redraw_after_command(window);
+    return result;
 }
 
 int interleave_command(HWND window, const char*) {

@@ -16,6 +16,7 @@
 #include "processing/phase.h"
 #include "resources/calc_dialog.h"
 #include "shell/help.h"
+#include "simulation/water.h"
 #include "test_inline_fixture.h"
 
 namespace {
@@ -166,6 +167,17 @@ TEST_F(InlineSettingTest, CalculatorAnswerGoesToTheLine) {
     EXPECT_EQ(interpret(">MA"), 1);
     EXPECT_EQ(line(), " = 4.000000");
     reset_calculator();
+}
+
+// Water: its usage without a word; a word that needs a value and has none fails quietly.
+TEST_F(InlineSettingTest, WaterUsageAndMissingValue) {
+    make_fid(8);
+    EXPECT_EQ(interpret(">water"), 2);
+    EXPECT_EQ(line(), ">water  -- Useage: water <freq> <lifetime> <linewidth>");
+    EXPECT_EQ(interpret(">wat LT"), 0);
+    EXPECT_EQ(interpret(">water RATE 250"), 1);
+    EXPECT_FLOAT_EQ(water_state.lifetime, 0.004f);
+    reset_water_state();
 }
 
 // AC: the configured factor while a macro or link runs, else the amplitude dialog.
