@@ -179,7 +179,7 @@ void reset_archive_display() {
 int make_DB_list(HWND window) {
     // Indexing reads every file as File A: unsaved changes are not dropped without asking.
     if (!ask_before_replacing_data_set(window)) return 0;
-    char path[PATH_SIZE] = "*.*", name[PATH_SIZE] = "";
+    char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
     if (!open_file_dialog(window, path, name)) return 0;
     const std::string folder = folder_of(path);
     if (!write_DB_list(window, folder)) return 0;
@@ -223,7 +223,7 @@ int make_MASTER_database(HWND window, const std::string& folder) {
 }
 
 int search_database(HWND window) {
-    char path[PATH_SIZE] = "*.NDB", name[PATH_SIZE] = "";
+    char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
     if (!open_file_dialog(window, path, name)) return 0;
     results_folder = folder_of(path);
     ndb_criteria kept;
