@@ -20,31 +20,8 @@ int set_LF_get_filename(const char* name);
 int set_LF_write_filename(const char* name);
 int increment_LF_get_filename();
 int increment_LF_write_filename();
-// The calculator: registers 0..9, memories 0..99, integrals 0..9.
-void set_calc_decimals(int n);
-void set_calc_note_name(const char* text);
-int set_register(int n, double value);
-double get_register(int n);
-int set_memory(int n, double value);
-void clear_registers();
-int calc_add();
-int calc_subtract();
-int calc_multiply();
-int calc_divide();
-int calc_ln();
-int calc_log10();
-int calc_exp();
-int calc_power();
-int calc_reciprocal();
-void show_register_note(int n, int x, int y);
-int get_integral_values();
+// The calculator's integral values from the line-fit areas (the line fit is not built yet).
 int get_LF_areas();
-int enter_register(double value);
-int register_to_memory(int n, int m);
-int copy_register(int n, int m);
-int memory_to_register(int n, int m);
-int integral_to_register(int n, int m);
-int integral_to_memory(int n, int m);
 
 // ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
@@ -81,10 +58,6 @@ void subtract_RE_resonance(HWND window);
 void show_RE_parm_box(HWND window);
 void fit_RE(HWND window);
 void reset_RE_guesses();
-
-// ---- Inline commands: the calculator dialog (MA) --------------------------------------------------
-// The calculator dialog; its first memory value.
-double show_calc_dialog(HWND window);
 
 // ---- Configuration and macro settings: peak labels (DP), lists, line fitting, integral
 // labels ------------------------------------------------------------------------------------

@@ -3,11 +3,13 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/calculator.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/watched_file.h"
 #include "data/services.h"
+#include "display/calculator_display.h"
 #include "display/peak_labels.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"

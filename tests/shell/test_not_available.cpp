@@ -64,7 +64,6 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         const char* word;
         bool one_slice_fid;
     } cases[] = {
-        {"MA", "MA", false},          // the calculator
         {"SL -z 1", "SL", false},
     };
     for (const auto& c : cases) {
