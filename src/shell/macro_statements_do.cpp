@@ -11,6 +11,7 @@
 #include "display/peak_labels.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"
+#include "processing/zoom_extract.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/window.h"

@@ -279,7 +279,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
         "SET LF_WRITE_FILENAME lf.txt",
         "SET MATH REGISTER 3 1.5",
-        "DO EXTRACT_PPM 1 2",
         "DO INCREMENT_LF_GET_FILENAME",
         "DO INCREMENT_LF_WRITE_FILENAME",
         "DO MATH +",
