@@ -1,0 +1,200 @@
+// Raw 2D sets through the shipped 2D macros (MAC/), as a user runs them after the import, and
+// the result laid beside the instrument software's own processing of the same set.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "road_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One plane of a 2D spectrum: real parts, row k (dimension 2) by point j (dimension 1), and the
+// header that places them.
+struct plane {
+    cdff_header h;
+    std::vector<std::vector<float>> rows;
+    long n1() const { return h.points[0]; }
+    long n2() const { return h.points[1]; }
+    float at(long k, long j) const { return rows[size_t(k)][size_t(j)]; }
+};
+
+// The shift of point p of dimension d (0 or 1): point 0 is the high edge SW/2 + offset.
+double axis_ppm(const cdff_header& h, int d, double p) {
+    const double n = h.points[d];
+    const double hz = h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / (n - 1);
+    return hz / h.frequency[d];
+}
+double point_of_ppm(const cdff_header& h, int d, double ppm) {
+    const double n = h.points[d];
+    return (h.sweep_width[d] / 2 + h.offset[d] - ppm * h.frequency[d]) * (n - 1) / h.sweep_width[d];
+}
+double ppm_per_point(const cdff_header& h, int d) {
+    return h.sweep_width[d] / (h.points[d] - 1) / h.frequency[d];
+}
+
+// The data set in memory (level 1) as a plane.
+plane current_plane() {
+    plane p;
+    p.h = headerA;
+    for (long k = 0; k < headerA.points[1]; ++k) {
+        std::vector<float> row(size_t(headerA.points[0]));
+        for (long j = 0; j < headerA.points[0]; ++j) row[size_t(j)] = cvmxSlices[k][j].real();
+        p.rows.push_back(row);
+    }
+    return p;
+}
+
+struct peak {
+    long k, j;
+    float value;
+    double ppm1, ppm2;  // F2 (dimension 1), F1 (dimension 2)
+};
+
+// Local maxima of the plane (largest in their 5 x 5 neighbourhood) above `floor`, largest first.
+std::vector<peak> local_maxima(const plane& p, float floor) {
+    std::vector<peak> out;
+    for (long k = 2; k + 2 < p.n2(); ++k)
+        for (long j = 2; j + 2 < p.n1(); ++j) {
+            const float v = p.at(k, j);
+            if (v < floor) continue;
+            bool top = true;
+            for (long a = -2; a <= 2 && top; ++a)
+                for (long b = -2; b <= 2 && top; ++b)
+                    if ((a || b) && p.at(k + a, j + b) > v) top = false;
+            if (top) out.push_back({k, j, v, axis_ppm(p.h, 0, double(j)), axis_ppm(p.h, 1, double(k))});
+        }
+    std::sort(out.begin(), out.end(), [](const peak& a, const peak& b) { return a.value > b.value; });
+    return out;
+}
+
+// Of `candidates`, the one nearest (ppm1, ppm2), distances in each dimension counted in units of
+// that dimension's tolerance.
+peak nearest_of(const std::vector<peak>& candidates, double ppm1, double ppm2, double t1, double t2) {
+    peak best{0, 0, 0, 1e9, 1e9};
+    double best_d = 1e300;
+    for (const peak& c : candidates) {
+        const double d = std::hypot((c.ppm1 - ppm1) / t1, (c.ppm2 - ppm2) / t2);
+        if (d < best_d) {
+            best_d = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+std::string shipped_macro(const std::string& name) {
+    std::ifstream in(std::string(KAVO_SOURCE_DIR "/MAC/") + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Process2D : public kavo_test::RoadTest {
+   protected:
+    // Imports `file` of the experiment folder `experiment` (below the shared test data), reached
+    // through a short link, then runs the shipped macro `macro`, or puts every slice in memory.
+    void import_and_run(const char* experiment, const char* file, const char* macro) {
+        const fs::path link = dir() / ("d" + std::to_string(++links_));
+        fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / experiment), link);
+        const std::string import_line = "IM " + (link / file).string() + ",";
+        ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << import_line;
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line};
+        if (macro) {
+            kavo_test::write_file_bytes(path(std::string("MAC/") + macro), shipped_macro(macro));
+            lines.push_back(std::string("RU ") + macro + ",");
+        } else {
+            lines.push_back("ARRAY 1,");
+        }
+        ASSERT_TRUE(run_macro(write_macro("import.mac", lines)));
+        EXPECT_EQ(boxes(), std::vector<std::string>{});
+        EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        ASSERT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
+    }
+
+   private:
+    int links_ = 0;
+};
+
+constexpr const char* COSY = "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
+
+// The vendor's 2rr is a symmetrised magnitude COSY; ours is not symmetrised, so each of its peaks
+// is looked for where the 2rr has it, and must be the largest point there.
+TEST_F(Process2D, MagnitudeCosyLiesWhereTheVendorsSpectrumHasItsPeaks) {
+    KAVO_REQUIRE_TESTDATA();
+    ASSERT_NO_FATAL_FAILURE(import_and_run(COSY, "pdata/1/2rr", nullptr));
+    const plane vendor = current_plane();
+    ASSERT_NO_FATAL_FAILURE(import_and_run(COSY, "ser", "2d_magnitude.mac"));
+    const plane ours = current_plane();
+    EXPECT_EQ(ours.h.domain[0], 1);
+    EXPECT_EQ(ours.h.domain[1], 1);
+
+    const double span_vendor = axis_ppm(vendor.h, 1, 0) - axis_ppm(vendor.h, 1, vendor.n2() - 1);
+    const double span_ours = axis_ppm(ours.h, 1, 0) - axis_ppm(ours.h, 1, ours.n2() - 1);
+    std::cout << "[ measured ] F1 from " << axis_ppm(ours.h, 1, 0) << " to "
+              << axis_ppm(ours.h, 1, ours.n2() - 1) << " ppm; the vendor's from " << axis_ppm(vendor.h, 1, 0)
+              << " to " << axis_ppm(vendor.h, 1, vendor.n2() - 1) << "\n";
+    EXPECT_NEAR(span_ours / span_vendor, 1.0, 0.005) << "F1 span";
+
+    float top = 0;
+    for (const auto& r : vendor.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
+    const std::vector<peak> peaks = local_maxima(vendor, 0.02f * top);
+    std::vector<peak> cross, diagonal;
+    for (const peak& p : peaks) (std::abs(p.ppm1 - p.ppm2) < 0.1 ? diagonal : cross).push_back(p);
+    ASSERT_GE(cross.size(), 10u);
+    ASSERT_GE(diagonal.size(), 5u);
+    cross.resize(10);
+    diagonal.resize(5);
+    const double tolerance1 = std::max(0.03, 2 * ppm_per_point(ours.h, 0));
+    const double tolerance2 = std::max(0.03, 2 * ppm_per_point(ours.h, 1));
+    float our_top = 0;
+    for (const auto& r : ours.rows) our_top = std::max(our_top, *std::max_element(r.begin(), r.end()));
+    const std::vector<peak> our_peaks = local_maxima(ours, 0.01f * our_top);
+    for (const auto* set : {&diagonal, &cross})
+        for (const peak& p : *set) {
+            const peak found = nearest_of(our_peaks, p.ppm1, p.ppm2, tolerance1, tolerance2);
+            SCOPED_TRACE(testing::Message()
+                         << (set == &cross ? "cross" : "diagonal") << " peak at " << p.ppm1 << ", " << p.ppm2
+                         << " ppm; ours at " << found.ppm1 << ", " << found.ppm2);
+            std::cout << "[ measured ] " << (set == &cross ? "cross" : "diagonal") << " " << p.ppm1 << ", "
+                      << p.ppm2 << " -> " << found.ppm1 << ", " << found.ppm2 << "\n";
+            EXPECT_NEAR(found.ppm1, p.ppm1, tolerance1);
+            EXPECT_NEAR(found.ppm2, p.ppm2, tolerance2);
+        }
+}
+
+// The J-resolved coffee/23: 40 increments, F1 zero-filled to 64 and transformed; its axis in Hz
+// spans the acquisition's 52 Hz about 0, and the tallest lines (the singlets) lie at F1 = 0.
+TEST_F(Process2D, JResolvedSetHasItsCouplingsInHz) {
+    KAVO_REQUIRE_TESTDATA();
+    ASSERT_NO_FATAL_FAILURE(import_and_run("bruker/coffee/23", "ser", "2d_jres.mac"));
+    EXPECT_EQ(headerA.points[1], 64);
+    EXPECT_EQ(headerA.domain[0], 1);
+    EXPECT_EQ(headerA.domain[1], 1);
+    EXPECT_EQ(headerA.axis_type[1], 2) << "Hz";
+    EXPECT_NEAR(headerA.sweep_width[1], 52.0, 52.0 * 0.005);
+    const plane ours = current_plane();
+    const double hz_top = axis_ppm(ours.h, 1, 0) * ours.h.frequency[1];
+    const double hz_end = axis_ppm(ours.h, 1, ours.n2() - 1) * ours.h.frequency[1];
+    std::cout << "[ measured ] F1 from " << hz_top << " to " << hz_end << " Hz\n";
+    EXPECT_NEAR(hz_top, 26.0, 1.0);
+    EXPECT_NEAR(hz_end, -26.0, 1.0);
+    float top = 0;
+    for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
+    const std::vector<peak> peaks = local_maxima(ours, 0.3f * top);
+    ASSERT_FALSE(peaks.empty());
+    const double hz_per_point = ours.h.sweep_width[1] / (ours.n2() - 1);
+    for (size_t i = 0; i < std::min<size_t>(peaks.size(), 3); ++i) {
+        const double f1 = peaks[i].ppm2 * ours.h.frequency[1];
+        std::cout << "[ measured ] line at " << peaks[i].ppm1 << " ppm, F1 " << f1 << " Hz\n";
+        EXPECT_LE(std::abs(f1), 1.5 * hz_per_point);
+    }
+}
+
+}  // namespace
