@@ -51,6 +51,19 @@ plane current_plane() {
     return p;
 }
 
+// The hypercomplex set in memory (level 2) as a plane of the magnitude of its four parts.
+plane pairs_magnitude() {
+    plane p;
+    p.h = headerA;
+    for (long k = 0; k < headerA.points[1]; ++k) {
+        std::vector<float> row(size_t(headerA.points[0]));
+        for (long j = 0; j < headerA.points[0]; ++j)
+            row[size_t(j)] = std::sqrt(std::norm(cvmxPairs[k]->A[j]) + std::norm(cvmxPairs[k]->B[j]));
+        p.rows.push_back(row);
+    }
+    return p;
+}
+
 struct peak {
     long k, j;
     float value;
@@ -115,7 +128,8 @@ class Process2D : public kavo_test::RoadTest {
         ASSERT_TRUE(run_macro(write_macro("import.mac", lines)));
         EXPECT_EQ(boxes(), std::vector<std::string>{});
         EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
-        ASSERT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
+        ASSERT_EQ(get_arrayed_level(),
+                  macro && std::string(macro) == "2d_states.mac" ? LEVEL_PAIRWISE : LEVEL_COMPLEX);
     }
 
    private:
@@ -195,6 +209,38 @@ TEST_F(Process2D, JResolvedSetHasItsCouplingsInHz) {
         std::cout << "[ measured ] line at " << peaks[i].ppm1 << " ppm, F1 " << f1 << " Hz\n";
         EXPECT_LE(std::abs(f1), 1.5 * hz_per_point);
     }
+}
+
+// The gradient DQF-COSY of the Varian set (phase arrayed 1,2: States). The reference is the
+// spectrum's own symmetry, which holds whatever the processing: every peak of a COSY lies on its
+// diagonal or has a partner mirrored in it. The set references F1 13.63 Hz below F2 (rfl1 605.64
+// Hz, rfl 592.01 Hz at 599.79 MHz), so one spin lies at F1 = F2 - 0.0227 ppm: the diagonal and
+// the mirror are taken with that shift. A mirrored F1 puts the diagonal peaks on the other
+// diagonal and leaves the cross peaks without partners.
+TEST_F(Process2D, StatesCosyLiesOnItsDiagonalAndMirrorsItsCrossPeaks) {
+    KAVO_REQUIRE_TESTDATA();
+    ASSERT_NO_FATAL_FAILURE(import_and_run("varian/cheminfo-gDQCOSY.fid", "fid", "2d_states.mac"));
+    EXPECT_STREQ(headerA.process_type, "2D_HYPERCOMPLEX");
+    const plane ours = pairs_magnitude();
+    float top = 0;
+    for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
+    const std::vector<peak> peaks = local_maxima(ours, 0.05f * top);
+    ASSERT_GE(peaks.size(), 10u);
+    constexpr double F1_BELOW_F2 = (605.641142827 - 592.011622346) / 599.7931758;
+    const double t1 = std::max(0.03, 2 * ppm_per_point(ours.h, 0));
+    const double t2 = std::max(0.03, 2 * ppm_per_point(ours.h, 1));
+    int diagonal = 0;
+    for (size_t i = 0; i < 10; ++i) {
+        const peak& p = peaks[i];
+        const double f2 = p.ppm2 + F1_BELOW_F2;  // the peak's F1 shift on the F2 scale
+        const peak partner = nearest_of(peaks, f2, p.ppm1 - F1_BELOW_F2, t1, t2);
+        std::cout << "[ measured ] peak " << p.ppm1 << ", " << p.ppm2 << "; mirror at " << partner.ppm1
+                  << ", " << partner.ppm2 << "\n";
+        diagonal += std::abs(p.ppm1 - f2) < t1;
+        EXPECT_NEAR(partner.ppm1, f2, t1) << p.ppm1 << ", " << p.ppm2;
+        EXPECT_NEAR(partner.ppm2, p.ppm1 - F1_BELOW_F2, t2) << p.ppm1 << ", " << p.ppm2;
+    }
+    EXPECT_GE(diagonal, 1);
 }
 
 }  // namespace
