@@ -2,6 +2,7 @@
 // the result laid beside the instrument software's own processing of the same set.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/slice.h"
 #include "road_fixture.h"
 
 namespace {
@@ -242,5 +244,153 @@ TEST_F(Process2D, StatesCosyLiesOnItsDiagonalAndMirrorsItsCrossPeaks) {
     }
     EXPECT_GE(diagonal, 1);
 }
+
+// ---- Every acquisition mode on a synthetic set ------------------------------------------------------
+
+// One line at f2 = +300 Hz, f1 = -150 Hz from the carriers (SF 500 MHz in both dimensions, so
+// 0.6 and -0.3 ppm), 256 points over 2000 Hz in F2 and 64 increments over 1000 Hz in F1, as the
+// import leaves a set: a line above the carrier turns as exp(-i 2 pi f t) in t2 (the import
+// stores the conjugate of the recorded signal). The t1 forms, each from its scheme:
+//   magnitude (QF): one row per increment turning as exp(+i 2 pi f1 t1) (the conjugate's sense;
+//     the raw Bruker COSY above pins it);
+//   States: rows cos(w1 t1) and -sin(w1 t1) (the Varian States COSY above pins the sign);
+//   States-TPPI: the States pair of increment k times (-1)^k;
+//   TPPI: one real row per step of 1 / (2 SW1), the phase advanced 90 degrees a step:
+//     cos(w1 t1 + k pi / 2), so that every line lies above 0 in the real transform;
+//   echo/anti-echo: rows P = exp(-i w1 t1) and N = exp(+i w1 t1), P first.
+struct synthetic_mode {
+    const char* name;
+    const char* macro;
+    const char* type;
+    int level;  // the level the set is written at (and read back at)
+    bool tppi;  // one real row per step (written as plain slices, the way they are read)
+};
+
+constexpr double F2 = 300, F1 = -150, SW2 = 2000, SW1 = 1000, SF = 500;
+constexpr long N2 = 256, INCREMENTS = 64;
+
+// Row r of the set in F2 of the line, its t1 amplitude given.
+void fill_row(fcomplex* row, std::complex<double> t1_factor) {
+    for (long j = 0; j < N2; ++j) {
+        const double t = double(j) / SW2;
+        row[j] = fcomplex(t1_factor * std::polar(std::exp(-t * 30.0), -2 * M_PI * F2 * t));
+    }
+}
+
+void write_synthetic(const synthetic_mode& m, const std::string& file) {
+    free_arrayed_data();
+    headerA = cdff_header{};
+    const bool tppi = m.tppi;
+    const bool pairs = m.level == LEVEL_PAIRWISE;
+    const long rows = tppi ? 2 * INCREMENTS : INCREMENTS;
+    headerA.points[0] = int32_t(N2);
+    headerA.points[1] = int32_t(pairs ? rows : rows);
+    headerA.points[2] = headerA.points[3] = 1;
+    for (int d = 0; d < 2; ++d) {
+        headerA.frequency[d] = float(SF);
+        headerA.acquisition_mode[d] = 1;
+        headerA.axis_type[d] = 3;
+    }
+    headerA.sweep_width[0] = float(SW2);
+    headerA.sweep_width[1] = float(SW1);
+    headerA.set_process_type(m.type);
+    auto t1_decay = [](double t1) { return std::exp(-t1 * 15.0); };
+    if (pairs) {
+        cvmxPairs = alloc_cvpairs(rows, N2);
+        for (long k = 0; k < rows; ++k) {
+            const double t1 = double(k) / SW1, w = 2 * M_PI * F1 * t1, e = t1_decay(t1);
+            std::complex<double> a, b;
+            if (std::string(m.type) == "2D_ECHOANTIECHO") {
+                a = std::polar(e, -w);
+                b = std::polar(e, w);
+            } else {
+                const double sign = std::string(m.type) == "2D_STATESTPPI" && k % 2 ? -1 : 1;
+                a = sign * e * std::cos(w);
+                b = -sign * e * std::sin(w);
+            }
+            fill_row(cvmxPairs[k]->A, a);
+            fill_row(cvmxPairs[k]->B, b);
+        }
+        show.cvNMRdata = cvmxPairs[0]->A;
+    } else {
+        cvmxSlices = alloc_cvmx(rows, N2);
+        for (long k = 0; k < rows; ++k) {
+            if (tppi) {
+                const double t1 = double(k) / (2 * SW1);
+                fill_row(cvmxSlices[k], t1_decay(t1) * std::cos(2 * M_PI * F1 * t1 + k * M_PI / 2));
+            } else {
+                const double t1 = double(k) / SW1;
+                fill_row(cvmxSlices[k], std::polar(t1_decay(t1), 2 * M_PI * F1 * t1));
+            }
+        }
+        show.cvNMRdata = cvmxSlices[0];
+    }
+    set_arrayed_level(m.level);
+    ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
+    headerA = cdff_header{};
+}
+
+// The magnitude of every point of the set in memory (level 1: the row, level 2: both vectors).
+plane magnitude_plane() {
+    plane p;
+    p.h = headerA;
+    for (long k = 0; k < headerA.points[1]; ++k) {
+        std::vector<float> row(size_t(headerA.points[0]));
+        for (long j = 0; j < headerA.points[0]; ++j) {
+            double sq = get_arrayed_level() == LEVEL_PAIRWISE
+                            ? std::norm(cvmxPairs[k]->A[j]) + std::norm(cvmxPairs[k]->B[j])
+                            : std::norm(cvmxSlices[k][j]);
+            row[size_t(j)] = float(std::sqrt(sq));
+        }
+        p.rows.push_back(row);
+    }
+    return p;
+}
+
+class Process2DMode : public Process2D, public ::testing::WithParamInterface<synthetic_mode> {};
+
+void PrintTo(const synthetic_mode& m, std::ostream* out) {
+    *out << m.name;
+}
+
+TEST_P(Process2DMode, TheLineLandsWhereItWasPutAndNowhereElse) {
+    const synthetic_mode& m = GetParam();
+    const std::string file = path("DATA/synthetic.dat");
+    ASSERT_NO_FATAL_FAILURE(write_synthetic(m, file));
+    kavo_test::write_file_bytes(path(std::string("MAC/") + m.macro), shipped_macro(m.macro));
+    ASSERT_TRUE(run_macro(write_macro("mode.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                                   "GA " + file + ",", std::string("RU ") + m.macro + ","})));
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    EXPECT_EQ(headerA.domain[0], 1);
+    EXPECT_EQ(headerA.domain[1], 1);
+    const plane ours = magnitude_plane();
+    float top = 0;
+    for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
+    const std::vector<peak> peaks = local_maxima(ours, 0.1f * top);
+    ASSERT_FALSE(peaks.empty());
+    std::cout << "[ measured ] " << m.name << ": line at " << peaks[0].ppm1 << ", " << peaks[0].ppm2
+              << " ppm (" << ours.n1() << " x " << ours.n2() << "), " << peaks.size()
+              << " peaks above 10 %\n";
+    EXPECT_NEAR(peaks[0].ppm1, F2 / SF, 2 * ppm_per_point(ours.h, 0));
+    EXPECT_NEAR(peaks[0].ppm2, F1 / SF, 2 * ppm_per_point(ours.h, 1));
+    EXPECT_NEAR(ours.h.sweep_width[1], SW1, 1e-3);
+    EXPECT_EQ(peaks.size(), 1u) << "no replicated or mirrored line";
+}
+
+const synthetic_mode MODES[] = {
+    {"magnitude", "2d_magnitude.mac", "2D_MAGNITUDE", LEVEL_COMPLEX, false},
+    {"States", "2d_states.mac", "2D_HYPERCOMPLEX", LEVEL_PAIRWISE, false},
+    {"StatesTPPI", "2d_states_tppi.mac", "2D_STATESTPPI", LEVEL_PAIRWISE, false},
+    {"TPPI", "2d_tppi.mac", "2D_MAGNITUDE", LEVEL_COMPLEX, true},
+    {"EchoAntiecho", "2d_echo_antiecho.mac", "2D_ECHOANTIECHO", LEVEL_PAIRWISE, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, Process2DMode, ::testing::ValuesIn(MODES),
+                         [](const testing::TestParamInfo<synthetic_mode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
