@@ -68,15 +68,19 @@ void leave_2D(HWND window, leave_2D_action leave) {
     if (is_2D_display() && leave) leave(window);
 }
 
-// `points` (P1 of them) become the data set's one slice. False after the message when the row
-// cannot be had (the data set is then as it was).
-bool install_result(const fcomplex* points, const char* failure) {
+// `points` (P1 of them) become the data set's one slice, redrawn, marked modified when
+// `modified`; 1. When the row cannot be had: the message, the slice `kept` current again (level
+// 0 walks moved it) and 0, the data set otherwise as it was.
+int install_result(HWND window, const fcomplex* points, const char* failure, long kept, bool modified) {
     if (!make_empty_data_set()) {
         warn_text(failure);
-        return false;
+        restore_current_slice(kept);
+        return 0;
     }
     std::copy(points, points + headerA.points[0], show.cvNMRdata);
-    return true;
+    if (modified) data_modified = 1;
+    redraw_after_command(window);
+    return 1;
 }
 
 // A P1 work vector freed when the command ends, whichever way.
@@ -141,13 +145,8 @@ int sum_slices(HWND window, long first, long last, leave_2D_action leave) {
         }
         for (long j = 0; j < p1; ++j) sum.v[j] += row[j];
     }
-    if (!install_result(sum.v, "Memory allocation failure for read_data_from_file in SU")) {
-        restore_current_slice(kept);
-        return 0;
-    }
-    data_modified = 1;
-    redraw_after_command(window);
-    return 1;
+    return install_result(window, sum.v, "Memory allocation failure for read_data_from_file in SU", kept,
+                          true);
 }
 
 int sum_planes(HWND window, long first, long last) {
@@ -319,12 +318,8 @@ int block_average(HWND window, int digit) {
             add_shifted(sum.v, row, p1, top.at - reference);
         }
     }
-    if (!install_result(sum.v, "Memory allocation failure in block averaging")) {
-        restore_current_slice(kept);
-        return 0;
-    }
-    redraw_after_command(window);
-    return 1;
+    // The sum is not divided by the number of slices, and the data are not marked modified.
+    return install_result(window, sum.v, "Memory allocation failure in block averaging", kept, false);
 }
 
 // ---- PJ --------------------------------------------------------------------------------------------
@@ -368,13 +363,7 @@ int do_PJ(HWND window, leave_2D_action leave) {
             if (re < r.imag()) r.imag(re);
         }
     }
-    if (!install_result(sky.v, "Could not allocate memory for PJ file!")) {
-        restore_current_slice(kept);
-        return 0;
-    }
-    data_modified = 1;
-    redraw_after_command(window);
-    return 1;
+    return install_result(window, sky.v, "Could not allocate memory for PJ file!", kept, true);
 }
 
 // ---- SL -z -----------------------------------------------------------------------------------------
