@@ -197,7 +197,6 @@ void set_fraction_lorentzian(float) {
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
-void free_exchange_data() {}
 void clear_LF_lines() {}
 void free_AI_segments() {}
 int free_histogram_list() {
@@ -206,18 +205,11 @@ int free_histogram_list() {
 int free_LF_calc_spectrum(HWND) {
     return 0;
 }
-int free_compare_markers() {
-    return 0;
-}
 
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void paint_DR(DC&, int, int, int) {}
 void draw_RE_resonance(DC&) {}
-int draw_compare_markers(DC&) {
-    return 0;
-}
-void draw_exchange_data(DC&, int, int) {}
 int get_AI_show() {
     return 0;
 }

@@ -91,20 +91,16 @@ double show_calc_dialog(HWND window);
 void set_fraction_lorentzian(float fraction);
 
 // ---- Key road and shut-down: integrals, peaks, line fitting, exchange, histograms, 2D comparison ------------------------------------------------
-void free_exchange_data();
 void clear_LF_lines();
 void free_AI_segments();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_histogram_list();
 int free_LF_calc_spectrum(HWND window);
-int free_compare_markers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
 // yet (no peaks or fits), so each draws nothing and each switch is off.
 void paint_DR(DC& dc, int unused, int width, int height);
 void draw_RE_resonance(DC& dc);
-int draw_compare_markers(DC& dc);
-void draw_exchange_data(DC& dc, int width, int height);
 int get_AI_show();
 void draw_AI_segments(DC& dc);
 int16_t get_LF_show_type();
