@@ -21,15 +21,6 @@ void drop_current_buffer() {
 void flash_current_buffer(HWND) {
     not_available_yet("BU");
 }
-void set_LF_state(int) {
-    not_available_yet("LF");
-}
-void add_LF_line_at_cursor(HWND, int, int) {
-    not_available_yet("LF");
-}
-void set_LF_width_at_cursor(HWND, int, int) {
-    not_available_yet("LF");
-}
 int select_cell_at_cursor(HWND, int, int) {
     return not_available_yet("Data table");
 }
@@ -52,18 +43,6 @@ void note_J_value(HWND) {
 }
 
 // ---- Macro statements ---------------------------------------------------------------------------------
-int set_LF_get_filename(const char*) {
-    return not_available_yet("LF");
-}
-int set_LF_write_filename(const char*) {
-    return not_available_yet("LF");
-}
-int increment_LF_get_filename() {
-    return not_available_yet("LF");
-}
-int increment_LF_write_filename() {
-    return not_available_yet("LF");
-}
 void set_calc_decimals(int) {
     not_available_yet("Calculator");
 }
@@ -192,56 +171,6 @@ void optimize_DR_fit(HWND) {
 void DR_to_clipboard(HWND) {
     not_available_yet("DR");
 }
-// LF line fitting
-int get_LF_state() {
-    return 0;
-}
-void exit_LF(HWND) {}
-void show_fraction_lorentzian_box(HWND) {
-    not_available_yet("LF");
-}
-void set_LF_show_type(int) {
-    not_available_yet("LF");
-}
-int get_LF_pen_toggle() {
-    return 0;
-}
-void set_LF_pen_toggle(int) {
-    not_available_yet("LF");
-}
-void optimize_LF_lines(int) {
-    not_available_yet("LF");
-}
-void optimize_LF_lines_double() {
-    not_available_yet("LF");
-}
-void previous_LF_line() {
-    not_available_yet("LF");
-}
-void next_LF_line() {
-    not_available_yet("LF");
-}
-void delete_LF_line() {
-    not_available_yet("LF");
-}
-void read_LF_lines_file(HWND) {
-    not_available_yet("LF");
-}
-int open_LFBox(HWND) {
-    return not_available_yet("LF");
-}
-void LF_peak_pick(HWND) {
-    not_available_yet("LF");
-}
-void reorder_LF_lines() {
-    not_available_yet("LF");
-}
-int LF_lines_to_clipboard(HWND) {
-    return not_available_yet("LF");
-}
-void write_LF_lines_file(HWND) {
-    not_available_yet("LF");
-}
 // RE resonance extraction
 int is_RE_active() {
     return 0;
@@ -270,9 +199,6 @@ void set_AS_multiplier(float) {
 }
 void set_AS_vertical_offset(float) {
     not_available_yet("AS");
-}
-void set_fraction_lorentzian(float) {
-    not_available_yet("LF");
 }
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
@@ -309,7 +235,6 @@ void data_table_cursor_right() {
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
 void free_buffer_storage() {}
 void free_exchange_data() {}
-void clear_LF_lines() {}
 void free_tables() {}
 void free_AI_segments() {}
 void clear_buffers() {}
@@ -317,9 +242,6 @@ int free_AS_buffer() {
     return 0;
 }
 int free_histogram_list() {
-    return 0;
-}
-int free_LF_calc_spectrum(HWND) {
     return 0;
 }
 int free_compare_markers() {
@@ -348,13 +270,6 @@ int get_AI_show() {
     return 0;
 }
 void draw_AI_segments(DC&) {}
-int16_t get_LF_show_type() {
-    return 0;
-}
-void draw_LF_lines(DC&, int, int) {}
-void draw_LF_sum(DC&, int, int) {}
-void draw_LF_calc_spectrum(DC&, int, int) {}
-void draw_LF_difference(DC&, int, int) {}
 int get_dual_display() {
     return 0;
 }

@@ -10,17 +10,13 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: buffers (BU), line
-// fitting (LF), data table ----------------------------------------------------------------------------
+// ---- Mouse and scroll handlers of the shell: buffers (BU), data table -------------------------------
 int select_buffer_at_cursor(int x, int y);
 void draw_buffer_drag_line(HWND window, int y);
 void erase_buffer_drag_line(HWND window);
 int is_buffer_dragging();
 void drop_current_buffer();
 void flash_current_buffer(HWND window);
-void set_LF_state(int state);
-void add_LF_line_at_cursor(HWND window, int x, int y);
-void set_LF_width_at_cursor(HWND window, int x, int y);
 // 1 when a cell of the data table was selected or edited at the point.
 int select_cell_at_cursor(HWND window, int x, int y);
 int edit_cell_at_cursor(HWND window, int x, int y);
@@ -31,11 +27,7 @@ void put_cursor2_ppm_in_cell(HWND window);
 void append_J_to_cell(HWND window);
 void note_J_value(HWND window);
 
-// ---- Macro statements: line-fit files (LF), peak labels (DP), integrals (ID), the calculator -------
-int set_LF_get_filename(const char* name);
-int set_LF_write_filename(const char* name);
-int increment_LF_get_filename();
-int increment_LF_write_filename();
+// ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
 // The calculator: registers 0..9, memories 0..99, integrals 0..9.
 void set_calc_decimals(int n);
 void set_calc_note_name(const char* text);
@@ -88,25 +80,7 @@ void exit_DR(HWND window);
 void show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);
 void DR_to_clipboard(HWND window);
-// LF line fitting
-int get_LF_state();  // 1 to 5 while LF is on
-void exit_LF(HWND window);
-void show_fraction_lorentzian_box(HWND window);
-void set_LF_show_type(int type);
-int get_LF_pen_toggle();
-void set_LF_pen_toggle(int on);
-void optimize_LF_lines(int all);
-void optimize_LF_lines_double();
-void previous_LF_line();
-void next_LF_line();
-void delete_LF_line();
-void read_LF_lines_file(HWND window);
-int open_LFBox(HWND window);
-void LF_peak_pick(HWND window);
-void reorder_LF_lines();
 // 1 when the table of lines went to the clipboard.
-int LF_lines_to_clipboard(HWND window);
-void write_LF_lines_file(HWND window);
 // RE resonance extraction
 int is_RE_active();
 void exit_RE(HWND window);
@@ -123,7 +97,6 @@ double show_calc_dialog(HWND window);
 // integral labels ------------------------------------------------------------------------------------
 void set_AS_multiplier(float multiplier);
 void set_AS_vertical_offset(float percent);
-void set_fraction_lorentzian(float fraction);
 
 // ---- Key road and shut-down: buffers (BU), add/subtract (AS), the data table, integrals, peaks,
 // line fitting, exchange, histograms, 2D comparison ------------------------------------------------
@@ -139,7 +112,6 @@ void data_table_cursor_left();
 void data_table_cursor_right();
 void free_buffer_storage();
 void free_exchange_data();
-void clear_LF_lines();
 void free_tables();
 void free_AI_segments();
 // The buffer list emptied (BU key C, shut-down).
@@ -147,7 +119,6 @@ void clear_buffers();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_AS_buffer();
 int free_histogram_list();
-int free_LF_calc_spectrum(HWND window);
 int free_compare_markers();
 
 // ---- Menu commands: the DP menu's switches, buffers outside BU ---------------------------------------
@@ -164,10 +135,5 @@ int draw_compare_markers(DC& dc);
 void draw_exchange_data(DC& dc, int width, int height);
 int get_AI_show();
 void draw_AI_segments(DC& dc);
-int16_t get_LF_show_type();
-void draw_LF_lines(DC& dc, int width, int height);
-void draw_LF_sum(DC& dc, int width, int height);
-void draw_LF_calc_spectrum(DC& dc, int width, int height);
-void draw_LF_difference(DC& dc, int width, int height);
 int get_dual_display();
 void draw_AS_buffer(DC& dc, int width, int height);

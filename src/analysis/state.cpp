@@ -2,6 +2,8 @@
 
 #include "analysis/cursor_values.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 
@@ -13,4 +15,6 @@ void reset_analysis_state() {
     reset_cursor_values();
     reset_peak_list_state();
     reset_integral_state();
+    reset_line_fit_state();
+    reset_line_fit_names();
 }

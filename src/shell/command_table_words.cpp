@@ -3,6 +3,7 @@
 // and the two-character commands. An entry without an action names an operation not built yet.
 #include <iterator>
 
+#include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -332,7 +333,7 @@ const command_entry WORDS[] = {
     {{"L8"}, link, "select_link_L8", 8, link_box_action},  // 179
     {{"L9"}, link, "select_link_L9", 9, link_box_action},  // 180
     {{"LineBroadening", "LB"}, pass, "set_LB", 0, handler_action<line_broadening_command>},  // 181
-    {{"LF"}, redraw, "enter_LF", 0, nullptr},  // 182
+    {{"LF"}, redraw, "enter_LF", 0, window_action<enter_LF>},  // 182
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185

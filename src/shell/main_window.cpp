@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/line_fit.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "data/cmdlog.h"

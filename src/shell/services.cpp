@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/line_fit.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/peak_list_text.h"
@@ -175,4 +176,5 @@ void install_shell_services() {
     install_Meta_objects();
     install_show_integrals_mark([](int on) { check_menu_item(hMainMenu, IDM_SHOW_INTEGRALS, on != 0); });
     install_integral_sections();
+    install_LF_calc_spectrum_source();
 }

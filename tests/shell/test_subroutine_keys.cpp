@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/line_fit.h"
 #include "analysis/integrals.h"
 #include "platform/clipboard.h"
 #include "platform/headless.h"
@@ -469,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"BU", BU_KEYS, "+-*/ADE", "BU"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
-        {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
         {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
@@ -499,8 +499,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         int (*call)();
         const char* feature;
     } calls[] = {
-        {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
-        {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
         {"AS_Parm_Box", [] { return open_AS_Parm_Box(hWndMain); }, "AS"},
         {"AS buffer", [] { return add_subtract_AS_buffer(1); }, "AS"},
         {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
