@@ -19,8 +19,8 @@ constexpr int L = 8, F1 = 70, F2 = 140, W = 56, C = 204;
 constexpr dialog_control parameter_controls[] = {
     {CONTROL_STATIC, -1, "Line #", L, 8, 58, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, LF_LINE_NUMBER, "", F1, 6, W, 12, 0, 0},
-    {CONTROL_GROUP_BOX, -1, "Absolute", F1 - 4, 22, W + 8, 44, 0, 0},
-    {CONTROL_GROUP_BOX, -1, "Relative", F2 - 4, 22, W + 8, 44, 0, 0},
+    {CONTROL_GROUP_BOX, 470, "Absolute", F1 - 4, 22, W + 8, 44, 0, 0},
+    {CONTROL_GROUP_BOX, 471, "Relative", F2 - 4, 22, W + 8, 44, 0, 0},
     {CONTROL_STATIC, -1, "Area", L, 34, 58, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, LF_AREA, "", F1, 32, W, 12, 0, 0},
     {CONTROL_EDIT, LF_REL_AREA, "", F2, 32, W, 12, 0, 0},
