@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "analysis/line_shapes.h"
 #include "data/dataset.h"
@@ -31,6 +32,41 @@ int points() {
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
+}
+
+// The frequency of every point of dimension 1, kept while the axis stays as it was: the fits sum
+// the lines over the region thousands of times.
+struct hz_table {
+    int n = -1;
+    float sw = 0, offset = 0;
+    std::vector<float> hz;
+    const float* get() {
+        if (n != points() || sw != headerA.sweep_width[0] || offset != headerA.offset[0]) {
+            n = points();
+            sw = headerA.sweep_width[0];
+            offset = headerA.offset[0];
+            hz.resize(size_t(std::max(n, 0)));
+            for (int i = 0; i < n; ++i) hz[size_t(i)] = point_to_hz(float(i), sw, n, offset);
+        }
+        return hz.data();
+    }
+} point_hz;
+
+// The real parts of points first..last of the calculated spectrum := the sum of every line, each
+// line's Lorentzian and then its Gaussian part added in list order (the Gaussian's terms that are
+// exactly 0 are left out). Line by line, so the inner loops run over plain arrays.
+void sum_lines(int first, int last) {
+    using namespace line_shape;
+    const float* hz = point_hz.get();
+    for (int i = first; i <= last; ++i) calc_spectrum[i] = {0.0f, calc_spectrum[i].imag()};
+    auto* out = reinterpret_cast<float(*)[2]>(calc_spectrum);
+    for (const LF_line* line = LF_line_list.head; line; line = line->next) {
+        const float x0 = line->hz, w = line->width_hz;
+        const float h_l = line->fraction * line->height, h_g = (1.0f - line->fraction) * line->height;
+        for (int i = first; i <= last; ++i) out[i][0] += lorentzian_of(hz[i], x0, h_l, w);
+        if (h_g == 0.0f) continue;
+        for (int i = first; i <= last; ++i) out[i][0] += gaussian_term(h_g, gaussian_exponent(hz[i], x0, w));
+    }
 }
 
 }  // namespace
@@ -209,27 +245,16 @@ float LF_line_value(LF_line& line, float hz, float scale, bool drawing) {
 
 int fill_LF_calc_spectrum() {
     if (!calc_spectrum || !LF_line_list.head) return 0;
-    for (int i = 0; i < points(); ++i) {
-        const float hz = LF_point_to_hz(float(i));
-        float sum = 0.0f;
-        for (LF_line* line = LF_line_list.head; line; line = line->next) sum += LF_line_value(*line, hz, 1.0f, false);
-        calc_spectrum[i] = {sum, 0.0f};
-    }
+    for (LF_line* line = LF_line_list.head; line; line = line->next) line->fraction = clamp01(line->fraction);
+    sum_lines(0, points() - 1);
+    for (int i = 0; i < points(); ++i) calc_spectrum[i] = {calc_spectrum[i].real(), 0.0f};
     return 1;
 }
 
 int fill_LF_calc_region() {
     int first = 0, last = 0;
     if (!calc_spectrum || !LF_line_list.head || !LF_region(&first, &last)) return 0;
-    for (int i = first; i <= last; ++i) {
-        const float hz = LF_point_to_hz(float(i));
-        float sum = 0.0f;
-        for (const LF_line* line = LF_line_list.head; line; line = line->next) {
-            sum += lorentzian(hz, line->hz, line->fraction * line->height, line->width_hz);
-            sum += gaussian(hz, line->hz, (1.0f - line->fraction) * line->height, line->width_hz);
-        }
-        calc_spectrum[i] = {sum, calc_spectrum[i].imag()};
-    }
+    sum_lines(first, last);
     return 1;
 }
 
