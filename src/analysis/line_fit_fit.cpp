@@ -155,12 +155,20 @@ bool allocate(fit_memory& m, int ndim) {
 
 // ---- Costs ------------------------------------------------------------------------------------------
 
+namespace {
+
+// The calculated spectrum over the displayed region, for a cost; false after the message.
+bool fill_for_cost(int* first, int* last) {
+    if (show.cvNMRdata && fill_LF_calc_region() && LF_region(first, last)) return true;
+    warning_box("Error filling LF data set");
+    return false;
+}
+
+}  // namespace
+
 float LF_residual() {
     int first = 0, last = 0;
-    if (!show.cvNMRdata || !fill_LF_calc_region() || !LF_region(&first, &last)) {
-        warning_box("Error filling LF data set");
-        return 0.0f;
-    }
+    if (!fill_for_cost(&first, &last)) return 0.0f;
     const fcomplex* calc = get_LF_calc_spectrum();
     float sum = 0.0f;
     for (int i = first; i <= last; ++i) {
@@ -190,10 +198,7 @@ double LF_simplex_cost_double(double* x) {
         line->fraction = float(v[3]);
     }
     int first = 0, last = 0;
-    if (!show.cvNMRdata || !fill_LF_calc_region() || !LF_region(&first, &last)) {
-        warning_box("Error filling LF data set");
-        return 0.0;
-    }
+    if (!fill_for_cost(&first, &last)) return 0.0;
     const fcomplex* calc = get_LF_calc_spectrum();
     double sum = 0.0;
     for (int i = first; i <= last; ++i) sum += std::fabs(double(show.cvNMRdata[i].real()) - double(calc[i].real()));
