@@ -171,23 +171,6 @@ void optimize_DR_fit(HWND) {
 void DR_to_clipboard(HWND) {
     not_available_yet("DR");
 }
-// RE resonance extraction
-int is_RE_active() {
-    return 0;
-}
-void exit_RE(HWND) {}
-void subtract_RE_resonance(HWND) {
-    not_available_yet("RE");
-}
-void show_RE_parm_box(HWND) {
-    not_available_yet("RE");
-}
-void fit_RE(HWND) {
-    not_available_yet("RE");
-}
-void reset_RE_guesses() {
-    not_available_yet("RE");
-}
 
 // ---- Inline commands -------------------------------------------------------------------------------
 double show_calc_dialog(HWND) {
@@ -254,7 +237,6 @@ void toggle_buffers_outside_BU() {
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void paint_DR(DC&, int, int, int) {}
-void draw_RE_resonance(DC&) {}
 int draw_data_table(HWND, DC&, int, int) {
     return 0;
 }

@@ -81,13 +81,6 @@ void show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);
 void DR_to_clipboard(HWND window);
 // 1 when the table of lines went to the clipboard.
-// RE resonance extraction
-int is_RE_active();
-void exit_RE(HWND window);
-void subtract_RE_resonance(HWND window);
-void show_RE_parm_box(HWND window);
-void fit_RE(HWND window);
-void reset_RE_guesses();
 
 // ---- Inline commands: the calculator dialog (MA) --------------------------------------------------
 // The calculator dialog; its first memory value.
@@ -127,7 +120,6 @@ void toggle_buffers_outside_BU();
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
 // yet (no buffers, peaks, fits or table), so each draws nothing and each switch is off.
 void paint_DR(DC& dc, int unused, int width, int height);
-void draw_RE_resonance(DC& dc);
 int draw_data_table(HWND window, DC& dc, int width, int height);
 int get_buffers_outside_BU();
 void draw_buffers(DC& dc, int width, int height);

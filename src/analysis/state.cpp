@@ -4,6 +4,8 @@
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
+#include "analysis/lorentzian_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 
@@ -17,4 +19,6 @@ void reset_analysis_state() {
     reset_integral_state();
     reset_line_fit_state();
     reset_line_fit_names();
+    reset_resonance_state();
+    reset_lfit_state();
 }

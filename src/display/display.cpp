@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "analysis/resonance.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/resonance_display.h"
 #include "display/define_peaks.h"
 #include "display/image_display.h"
 #include "display/meta_objects.h"

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "analysis/line_fit.h"
+#include "analysis/lorentzian_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -344,7 +346,7 @@ const command_entry WORDS[] = {
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
-    {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
+    {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, handler_action<do_lfit>},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
@@ -408,7 +410,7 @@ const command_entry WORDS[] = {
     {{"R7"}, redraw, "do_register", 55, register_action},  // 254
     {{"R8"}, redraw, "do_register", 56, register_action},  // 255
     {{"R9"}, redraw, "do_register", 57, register_action},  // 256
-    {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
+    {{"RE"}, redraw, "enter_RE", 0, window_action<enter_RE>},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/resonance.h"
 #include "analysis/line_fit.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"

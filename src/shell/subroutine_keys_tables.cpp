@@ -4,6 +4,7 @@
 
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
+#include "analysis/resonance.h"
 #include "analysis/peak_picking.h"
 #include "analysis/pending.h"
 #include "analysis/simplex.h"
@@ -14,6 +15,7 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "display/line_fit_display.h"
+#include "display/resonance_display.h"
 #include "display/axes.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
@@ -300,7 +302,7 @@ const key_action FB_ACTIONS[] = {
 // ---- RE resonance extraction ------------------------------------------------------------------------
 const key_action RE_ACTIONS[] = {
     {'D', subtract_RE_resonance, KEY_REDRAW},
-    {'E', show_RE_parm_box, KEY_REDRAW},
+    {'E', [](HWND w) { show_RE_parm_box(w); }, KEY_REDRAW},
     {'F', fit_RE, KEY_REDRAW},
     {'R', [](HWND) { reset_RE_guesses(); }, KEY_REDRAW},
 };

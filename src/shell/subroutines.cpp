@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "analysis/resonance.h"
 #include "analysis/line_fit.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"

@@ -19,6 +19,7 @@
 
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 #include "data/command_args.h"
@@ -130,6 +131,7 @@ class GoldenImageTest : public Display2DTest {
         reset_integral_state();
         reset_integral_display_state();
         reset_line_fit_state();
+        reset_resonance_state();
     }
     void SetUp() override {
         Display2DTest::SetUp();
@@ -281,6 +283,12 @@ TEST_F(GoldenImageTest, LineFitOverlays) {
     set_LF_pen_toggle(1);
     check("1d_lf_lines_dotted", paint());
     set_LF_state(0);
+
+    // The resonance extraction's model over the trace.
+    RE_parameters = {700.0f, 400.0f, 0.5f, 30.0f, 10.0f};
+    ASSERT_EQ(enter_RE(window), 1);
+    check("1d_re_resonance", paint());
+    exit_RE(window);
 }
 
 TEST_F(GoldenImageTest, TwoDimensionalViews) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "analysis/line_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/integrals.h"
 #include "platform/clipboard.h"
 #include "platform/headless.h"
@@ -469,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"BU", BU_KEYS, "+-*/ADE", "BU"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
-        {"RE", RE_KEYS, "DEFR", "RE"},
         {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
         {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
