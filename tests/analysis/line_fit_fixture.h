@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/line_shapes.h"
 #include "data/dataset.h"
 #include "data/units.h"
@@ -35,6 +36,7 @@ class LineFitTest : public ::testing::Test {
    protected:
     void SetUp() override {
         reset_line_fit_state();
+        reset_line_fit_names();
         headerA = cdff_header{};
         show = show_record{};
         show.display_layout = 1;
@@ -48,6 +50,7 @@ class LineFitTest : public ::testing::Test {
     void TearDown() override {
         install_window_text_hooks({});
         reset_line_fit_state();
+        reset_line_fit_names();
         show.cvNMRdata = nullptr;
         headerA = cdff_header{};
     }
