@@ -92,14 +92,6 @@ void show_pass(HWND window, int pass, float error) {
     readout.text_at(readout.metrics().char_width, pass * readout.metrics().line_height + toolbar_height, text);
 }
 
-// The best vertex of a finished run into row 0, where the pass takes its result from.
-void best_to_row0(float** p, const float* y, int ndim) {
-    int best = 0;
-    for (int i = 1; i <= ndim; ++i)
-        if (y[i] < y[best]) best = i;
-    if (best != 0) std::copy(p[best], p[best] + ndim, p[0]);
-}
-
 // One pass of the single-precision autofit: the start simplex around the lines, a simplex run and
 // the lines taken from its result. The error shown for the pass.
 float autofit_pass(int h, const std::vector<LF_line*>& lines, fit_memory& m, float norm) {
@@ -120,7 +112,7 @@ float autofit_pass(int h, const std::vector<LF_line*>& lines, fit_memory& m, flo
     int evaluations = std::min(20 * h, 200);
     const float ftol = std::max(0.01f / std::pow(10.0f, float(h + 1)), 1e-10f);
     run_simplex(m.p, m.values, ndim, ftol, LF_simplex_cost, &evaluations);
-    best_to_row0(m.p, m.values, ndim);
+    best_vertex_first(m.p, m.values, ndim);
     for (int j = 0; j < n; ++j) {
         for (int k = 0; k < PARAMETERS; ++k)
             if (!iterated(*lines[size_t(j)], k)) m.p[0][PARAMETERS * j + k] = m.store[PARAMETERS * j + k];

@@ -69,14 +69,6 @@ void evaluate(float** p, float* values, simplex_cost cost) {
     for (int r = 0; r <= NDIM; ++r) values[r] = cost(p[r]);
 }
 
-// The best vertex of a finished run into row 0, where the fit takes its result from.
-void best_to_row0(float** p, const float* y) {
-    int best = 0;
-    for (int i = 1; i <= NDIM; ++i)
-        if (y[i] < y[best]) best = i;
-    if (best != 0) std::copy(p[best], p[best] + NDIM, p[0]);
-}
-
 void show_loop(HWND window, int k, float error) {
     window_readout readout(window, readout_font::command_line);
     if (!readout) return;
@@ -144,7 +136,7 @@ void fit_RE(HWND window) {
     evaluate(m.p, m.values, RE_cost_abs);
     int limit = 1000;
     run_simplex(m.p, m.values, NDIM, 1e-20f, RE_cost_abs, &limit);
-    best_to_row0(m.p, m.values);
+    best_vertex_first(m.p, m.values, NDIM);
     float start[NDIM];
     to_vector(RE_parameters, start);
     const float base = RE_cost_squares(start);
@@ -158,7 +150,7 @@ void fit_RE(HWND window) {
         evaluate(m.p, m.values, RE_cost_squares);
         limit = 1000 * k;
         run_simplex(m.p, m.values, NDIM, 1e-40f, RE_cost_squares, &limit);
-        best_to_row0(m.p, m.values);
+        best_vertex_first(m.p, m.values, NDIM);
         RE_parameters = from_vector(m.p[0]);
         error = base > 0.0f ? 100.0f * RE_cost_squares(before) / base : 0.0f;
         show_loop(window, k, error);

@@ -53,16 +53,12 @@ void take_snapshot(lfbox& box) {
 void restore_snapshot(const lfbox& box) {
     LF_line* line = LF_line_list.current;
     if (!line) return;
-    line->iterate_shift = box.snapshot.iterate_shift;
-    line->iterate_height = box.snapshot.iterate_height;
-    line->iterate_width = box.snapshot.iterate_width;
-    line->iterate_fraction = box.snapshot.iterate_fraction;
-    line->point = box.snapshot.point;
-    line->hz = box.snapshot.hz;
-    line->height = box.snapshot.height;
-    line->width_hz = box.snapshot.width_hz;
-    line->fraction = box.snapshot.fraction;
-    line->area = box.snapshot.area;
+    // Every value but the line's place in the list and its number.
+    LF_line* const next = line->next;
+    const int16_t number = line->number;
+    *line = box.snapshot;
+    line->next = next;
+    line->number = number;
 }
 
 float data_range() {
