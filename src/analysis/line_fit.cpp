@@ -239,7 +239,8 @@ float LF_line_value(LF_line& line, float hz, float scale, bool drawing) {
     line.fraction = clamp01(line.fraction);
     const float h = line.height * scale;
     float value = lorentzian(hz, line.hz, line.fraction * h, line.width_hz);
-    if (!drawing || line.fraction < 0.99f) value += gaussian(hz, line.hz, (1.0f - line.fraction) * h, line.width_hz);
+    if (!drawing || line.fraction < 0.99f)
+        value += gaussian(hz, line.hz, (1.0f - line.fraction) * h, line.width_hz);
     return value;
 }
 
@@ -285,8 +286,7 @@ int enter_LF(HWND window) {
         warning_box("Could not allocate memory for LF file!");
         return 1;
     }
-    if (!fill_LF_calc_spectrum())
-        std::fill(calc_spectrum, calc_spectrum + points(), fcomplex{});
+    if (!fill_LF_calc_spectrum()) std::fill(calc_spectrum, calc_spectrum + points(), fcomplex{});
     show_subroutine_title("Line Fit");
     set_mode_menu(window, MODE_MENU_LF);
     return 1;

@@ -13,12 +13,12 @@
 #include "platform/window_handle.h"
 
 struct LF_line {
-    int32_t point = 0;       // data point the line was made at; edits and fits leave it
-    float hz = 0;            // position
-    float height = 0;        // in data units, may be negative
-    float width_hz = 0;      // full width at half height
-    float fraction = 1;      // Lorentzian part 0..1; the Gaussian part has the rest of the height
-    float area = 0;          // digitised area, recomputed only where the fit's rules say
+    int32_t point = 0;   // data point the line was made at; edits and fits leave it
+    float hz = 0;        // position
+    float height = 0;    // in data units, may be negative
+    float width_hz = 0;  // full width at half height
+    float fraction = 1;  // Lorentzian part 0..1; the Gaussian part has the rest of the height
+    float area = 0;      // digitised area, recomputed only where the fit's rules say
     int32_t iterate_shift = 1;
     int32_t iterate_height = 1;
     int32_t iterate_width = 1;
@@ -78,7 +78,7 @@ bool LF_region(int* first, int* last);
 // ---- The calculated spectrum ----------------------------------------------------------------------
 // N points while the mode is on, else null.
 fcomplex* get_LF_calc_spectrum();
-int alloc_LF_calc_spectrum();  // 1, or 0 when memory is short
+int alloc_LF_calc_spectrum();                      // 1, or 0 when memory is short
 int free_LF_calc_spectrum(HWND window = nullptr);  // 1 when there was one
 // Sum of every line at each point (fractions clamped and stored); imaginary parts 0. 0 without
 // the spectrum or without lines.

@@ -1,11 +1,12 @@
 // The line fit's line-list file, its names for macros, the line table and the areas for the
 // calculator (line_fit_work.h).
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
@@ -84,7 +85,8 @@ bool read_row(char* line) {
 bool file_name(HWND window, char* stored, bool save) {
     if (is_macro_or_link_running()) {
         if (stored[0]) return true;
-        warning_box(save ? "In a macro and no LF write filename set." : "In a macro and no LF get filename set.");
+        warning_box(save ? "In a macro and no LF write filename set."
+                         : "In a macro and no LF get filename set.");
         return false;
     }
     char path[PATH_SIZE], title[PATH_SIZE] = "";
@@ -163,10 +165,12 @@ int write_LF_lines_file(HWND window) {
 int read_LF_lines(std::FILE* stream) {
     char line[LINE_LENGTH + 1];
     char* t[4];
-    if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 1) < 1 || std::strcmp(t[0], "KAVO") != 0)
+    if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 1) < 1 ||
+        std::strcmp(t[0], "KAVO") != 0)
         return 0;
     clear_LF_lines();
-    if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 2) < 2 || std::strcmp(t[0], "AreaScale") != 0)
+    if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 2) < 2 ||
+        std::strcmp(t[0], "AreaScale") != 0)
         return 0;
     const double scale = std::strtod(t[1], nullptr);
     if (std::isfinite(scale)) AreaScale = float(scale);
@@ -197,8 +201,9 @@ std::string LF_lines_table() {
     const bool tabs = get_use_tabs() != 0;
     const float f1 = headerA.frequency[0];
     const float range = show.data_max - show.data_min;
-    std::string text = tabs ? "LINE\tHZ\tPPM\tHEIGHT\tREL_HT\tWIDTH\tAREA\tREL_AREA\tFRACTION LORENTZIAN\r\n"
-                            : "LINE     HZ     PPM    HEIGHT     REL_HT   WIDTH   AREA   REL_AREA  FRACTION LORENTZIAN\r\n";
+    std::string text =
+        tabs ? "LINE\tHZ\tPPM\tHEIGHT\tREL_HT\tWIDTH\tAREA\tREL_AREA\tFRACTION LORENTZIAN\r\n"
+             : "LINE     HZ     PPM    HEIGHT     REL_HT   WIDTH   AREA   REL_AREA  FRACTION LORENTZIAN\r\n";
     for (const LF_line* l = LF_line_list.head; l; l = l->next) {
         char number[16];
         std::snprintf(number, sizeof number, tabs ? "%3d\t" : "%3d   ", l->number);

@@ -66,7 +66,8 @@ float stepped(const LF_line& line, int k, float B, bool all) {
         case 2:
             return line.width_hz / B + 1.0f;
         default: {
-            const float f = (all && line.fraction >= 0.5f) ? line.fraction - 1.0f / B : line.fraction + 1.0f / B;
+            const float f =
+                (all && line.fraction >= 0.5f) ? line.fraction - 1.0f / B : line.fraction + 1.0f / B;
             return std::clamp(f, 0.0f, 1.0f);
         }
     }
@@ -89,7 +90,8 @@ void show_pass(HWND window, int pass, float error) {
     if (!readout) return;
     char text[96];
     std::snprintf(text, sizeof text, "Finished Simplex Loop % 3d     Error = % 9.0f", pass, error);
-    readout.text_at(readout.metrics().char_width, pass * readout.metrics().line_height + toolbar_height, text);
+    readout.text_at(readout.metrics().char_width, pass * readout.metrics().line_height + toolbar_height,
+                    text);
 }
 
 // One pass of the single-precision autofit: the start simplex around the lines, a simplex run and
@@ -173,7 +175,8 @@ float LF_residual() {
 float LF_simplex_cost(float* x) {
     if (LF_fit_all) {
         int j = 0;
-        for (LF_line* line = LF_line_list.head; line; line = line->next, ++j) put_vector(*line, x + PARAMETERS * j);
+        for (LF_line* line = LF_line_list.head; line; line = line->next, ++j)
+            put_vector(*line, x + PARAMETERS * j);
     } else if (LF_line_list.current) {
         put_vector(*LF_line_list.current, x);
     }
@@ -193,7 +196,8 @@ double LF_simplex_cost_double(double* x) {
     if (!fill_for_cost(&first, &last)) return 0.0;
     const fcomplex* calc = get_LF_calc_spectrum();
     double sum = 0.0;
-    for (int i = first; i <= last; ++i) sum += std::fabs(double(show.cvNMRdata[i].real()) - double(calc[i].real()));
+    for (int i = first; i <= last; ++i)
+        sum += std::fabs(double(show.cvNMRdata[i].real()) - double(calc[i].real()));
     return sum;
 }
 

@@ -53,14 +53,17 @@ int lfit(const double* y, int n, double* c, double* A, double* w, double* scale)
     *scale = 1.0;
     const sums s = accumulate(y, n, scale);
     const double N = n, S1 = s.s1, S2 = s.s2, S3 = s.s3, S4 = s.s4, S5 = s.s5, S6 = s.s6, S7 = s.s7;
-    const double centre = (S7 * S1 * S1 - S1 * S3 * S6 - S1 * S4 * S5 - N * S2 * S7 + N * S5 * S6 + S2 * S3 * S4) /
-                          (2.0 * (S1 * S1 * S6 - 2.0 * S1 * S3 * S5 + N * S5 * S5 - N * S2 * S6 + S2 * S3 * S3));
+    const double centre =
+        (S7 * S1 * S1 - S1 * S3 * S6 - S1 * S4 * S5 - N * S2 * S7 + N * S5 * S6 + S2 * S3 * S4) /
+        (2.0 * (S1 * S1 * S6 - 2.0 * S1 * S3 * S5 + N * S5 * S5 - N * S2 * S6 + S2 * S3 * S3));
     const double amplitude = (2.0 * centre * S1 * S5 + S2 * S4 - S1 * S6 - 2.0 * centre * S2 * S3) /
                              (S1 * S4 + centre * centre * S1 * S1 + 2.0 * centre * N * S5 - N * S6 -
                               centre * centre * N * S2 - 2.0 * centre * S1 * S3);
-    const double width = 2.0 * std::sqrt((S4 + centre * centre * S1 - 2.0 * centre * S3) / (N * amplitude - S1));
+    const double width =
+        2.0 * std::sqrt((S4 + centre * centre * S1 - 2.0 * centre * S3) / (N * amplitude - S1));
     // Flat or noisy data leave a zero denominator or a negative square: no fit.
-    if (!std::isfinite(centre) || !std::isfinite(amplitude) || !std::isfinite(width) || width <= 0.0) return 1;
+    if (!std::isfinite(centre) || !std::isfinite(amplitude) || !std::isfinite(width) || width <= 0.0)
+        return 1;
     *c = centre;
     *A = amplitude;
     *w = width;

@@ -48,7 +48,9 @@ struct fit_memory {
         free_mem(values);
         free_fmatrix(p);
     }
-    static float* alloc_fvector_of(int n) { return static_cast<float*>(alloc_mem(sizeof(float) * size_t(n))); }
+    static float* alloc_fvector_of(int n) {
+        return static_cast<float*>(alloc_mem(sizeof(float) * size_t(n)));
+    }
     bool held() const { return trial && values && p; }
 };
 
@@ -100,7 +102,8 @@ fcomplex RE_model(const float* x, int i) {
 }
 
 float RE_cost_abs(float* x) {
-    return float(cost_over_points(x, [](float re, float im) { return std::fabs(double(re)) + std::fabs(double(im)); }));
+    return float(cost_over_points(
+        x, [](float re, float im) { return std::fabs(double(re)) + std::fabs(double(im)); }));
 }
 
 float RE_cost_squares(float* x) {

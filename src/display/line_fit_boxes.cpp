@@ -23,7 +23,8 @@ void fraction_proc(HWND dialog, const dialog_event& event) {
             set_dialog_focus(dialog, FRACTIONL_FIELD, true);
             break;
         case DIALOG_EDIT_CHANGED:
-            if (event.id == FRACTIONL_FIELD) set_fraction_lorentzian(float(get_field_real(dialog, FRACTIONL_FIELD)));
+            if (event.id == FRACTIONL_FIELD)
+                set_fraction_lorentzian(float(get_field_real(dialog, FRACTIONL_FIELD)));
             break;
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) {

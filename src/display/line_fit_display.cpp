@@ -45,7 +45,9 @@ void draw_calculated(DC& dc, int width, int height, bool difference) {
     if (!frame_of(height, &f) || !fill_LF_calc_region()) return;
     if (difference && !show.cvNMRdata) return;
     const fcomplex* calc = get_LF_calc_spectrum();
-    auto value = [&](int p) { return difference ? show.cvNMRdata[p].real() - calc[p].real() : calc[p].real(); };
+    auto value = [&](int p) {
+        return difference ? show.cvNMRdata[p].real() - calc[p].real() : calc[p].real();
+    };
     const HPEN old = dc.select_object(IntPen);
     const float step = f.last > f.first ? float(width) / float(f.last - f.first) : 0.0f;
     dc.move_to(0, int(float(f.y0) - f.scale * value(f.first)));
@@ -86,7 +88,8 @@ void draw_LF_sum(DC& dc, int width, int height) {
     for (int i = 0; i < width; ++i) {
         const float hz = column_hz(f, i, width);
         float sum = 0.0f;
-        for (LF_line* line = LF_line_list.head; line; line = line->next) sum += LF_line_value(*line, hz, 1.0f, true);
+        for (LF_line* line = LF_line_list.head; line; line = line->next)
+            sum += LF_line_value(*line, hz, 1.0f, true);
         dc.line_to(i, int(float(f.y0) - sum * f.scale));
     }
     dc.select_object(old);

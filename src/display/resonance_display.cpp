@@ -110,7 +110,8 @@ void draw_lfit_results(DC& dc) {
     select_clip_font(dc);
     dc.set_text_align(TA_LEFT | TA_TOP);
     char text[128];
-    if (lfit_result.scale > 0.0 && lfit_result.scale < 1.0) dc.text_out(char_width, line_height, "lfit routine overflow");
+    if (lfit_result.scale > 0.0 && lfit_result.scale < 1.0)
+        dc.text_out(char_width, line_height, "lfit routine overflow");
     const float f1 = headerA.frequency[0];
     std::snprintf(text, sizeof text, "Frequency = %6.3f Hz  %6.4f PPM", lfit_result.centre_hz,
                   f1 != 0.0f ? lfit_result.centre_hz / f1 : 0.0);

@@ -8,7 +8,8 @@ constexpr dialog_control fraction_controls[] = {
     {CONTROL_STATIC, -1, "LORENTIZAN / GAUSSIAN RATIO", 8, 6, 200, 9, DLG_CENTER, 0},
     {CONTROL_STATIC, -1, "Fraction Lorentzian Lineshape", 8, 22, 110, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, FRACTIONL_FIELD, "", 124, 20, 50, 12, 0, 0},
-    {CONTROL_STATIC, -1, "Sets the default fration of lineshapes which are Lorentzian. ", 8, 40, 200, 9, 0, 0},
+    {CONTROL_STATIC, -1, "Sets the default fration of lineshapes which are Lorentzian. ", 8, 40, 200, 9, 0,
+     0},
     {CONTROL_STATIC, -1, "The fraction of Gaussian lineshape is 1 minus this value.", 8, 50, 200, 9, 0, 0},
     {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 40, 66, 50, 14, DLG_DEFAULT, 0},
     {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 118, 66, 50, 14, 0, 0},
@@ -55,5 +56,6 @@ const dialog_template FRACTIONL_DIALOG = {
 };
 
 const dialog_template LF_PARAMETERS_DIALOG = {
-    "LFBOX", "LF Parameters", 252, 182, parameter_controls, static_cast<int>(std::size(parameter_controls)), 8,
+    "LFBOX", "LF Parameters", 252, 182, parameter_controls, static_cast<int>(std::size(parameter_controls)),
+    8,
 };

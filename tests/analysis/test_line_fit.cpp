@@ -1,13 +1,13 @@
 // The line fit's model: the list's order and numbering, the calculated spectrum, the autofits, peak
 // picking into lines, the line-list file, the macro's names and the line table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
@@ -114,7 +114,8 @@ TEST_F(Autofit, AllLinesConvergeFromTenPercentOffAndShowEachPass) {
     EXPECT_EQ(b.fraction, 0.7f);
     EXPECT_FLOAT_EQ(a.area, LF_area_of(a)) << "areas follow every pass";
     ASSERT_FALSE(readout_texts.empty());
-    EXPECT_EQ(readout_texts.front().rfind("Finished Simplex Loop   1     Error = ", 0), 0u) << readout_texts.front();
+    EXPECT_EQ(readout_texts.front().rfind("Finished Simplex Loop   1     Error = ", 0), 0u)
+        << readout_texts.front();
     EXPECT_EQ(services().wait_cursor_depth, 0);
 }
 
@@ -175,10 +176,11 @@ TEST_F(LineFitTest, LineListFileText) {
     LF_line_list.head->fraction = 0.75f;
     LF_line_list.head->area = 900.0f;
     add(-20.5f, -12.0f, 1.0f);
-    EXPECT_EQ(LF_lines_file_text(), HEAD +
-                                        "  100.00        500        2.50    0.750                     900 \r\n"
-                                        "    -20.50        -12        1.00    1.000                       0 \r\n"
-                                        "  END\r\n");
+    EXPECT_EQ(LF_lines_file_text(),
+              HEAD +
+                  "  100.00        500        2.50    0.750                     900 \r\n"
+                  "    -20.50        -12        1.00    1.000                       0 \r\n"
+                  "  END\r\n");
 }
 
 std::FILE* file_with(const std::string& text) {
@@ -212,7 +214,8 @@ TEST_F(LineFitTest, ReadingLineLists) {
         if (c.lines < 0) EXPECT_EQ(LF_line_list.head->hz, 7.0f) << "untouched";
     }
     clear_LF_lines();
-    std::FILE* f = file_with("KAVO LF Peak List\r\nAreaScale 2.5\r\nh\r\n100.00 500 2.50 0.750 900\r\n-3 4 5\r\n");
+    std::FILE* f =
+        file_with("KAVO LF Peak List\r\nAreaScale 2.5\r\nh\r\n100.00 500 2.50 0.750 900\r\n-3 4 5\r\n");
     ASSERT_EQ(read_LF_lines(f), 1);
     std::fclose(f);
     const LF_line& a = *LF_line_list.head;

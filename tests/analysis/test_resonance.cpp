@@ -68,7 +68,8 @@ TEST_F(Resonance, PointsTheCostsUse) {
         SCOPED_TRACE(c.name);
         std::vector<fcomplex> v(size_t(c.n), fcomplex(100.0f, 0.0f));
         if (c.falls_at >= 0)
-            for (int i = c.falls_at; i < c.n; ++i) v[size_t(i)] = fcomplex(i == c.falls_at ? 15.0f : 1.0f, 0.0f);
+            for (int i = c.falls_at; i < c.n; ++i)
+                v[size_t(i)] = fcomplex(i == c.falls_at ? 15.0f : 1.0f, 0.0f);
         headerA.points[0] = c.n;
         show.cvNMRdata = v.data();
         EXPECT_EQ(RE_points_for(100.0f), c.expected);
@@ -101,7 +102,8 @@ TEST_F(Resonance, MacroFitsSubtractsAndLeaves) {
     EXPECT_LT(residual, 0.01);
     EXPECT_NEAR(RE_parameters.omega / (2.0f * 3.1415927f), 4.0f, 0.2f);
     ASSERT_FALSE(readout_texts.empty());
-    EXPECT_EQ(readout_texts.front().rfind("Finished Simplex Loop  1     Error = ", 0), 0u) << readout_texts.front();
+    EXPECT_EQ(readout_texts.front().rfind("Finished Simplex Loop  1     Error = ", 0), 0u)
+        << readout_texts.front();
     EXPECT_EQ(services().wait_cursor_begins, 0) << "no wait cursor in a macro";
 }
 

@@ -178,7 +178,8 @@ TEST_F(LineFitModeTest, ParameterBox) {
     // No frequency: no ppm; a number no line has beeps and keeps the line.
     headerA.frequency[0] = 0.0f;
     clear_beep_log();
-    headless::script_dialog("LFBOX", {headless::set_field(LF_LINE_NUMBER, "7"), headless::click(DIALOG_ID_OK)});
+    headless::script_dialog("LFBOX",
+                            {headless::set_field(LF_LINE_NUMBER, "7"), headless::click(DIALOG_ID_OK)});
     type("I");
     EXPECT_EQ(last_dialog().opened.text(LF_PPM), "No F1");
     EXPECT_EQ(LF_line_list.current, second);
@@ -187,8 +188,8 @@ TEST_F(LineFitModeTest, ParameterBox) {
 
     // Cancel after Previous writes back what the newly current line had.
     const float kept = first->hz;
-    headless::script_dialog("LFBOX", {headless::click(LF_PREVIOUS), headless::set_field(LF_HZ, "12.5"),
-                                      headless::escape()});
+    headless::script_dialog(
+        "LFBOX", {headless::click(LF_PREVIOUS), headless::set_field(LF_HZ, "12.5"), headless::escape()});
     type("I");
     EXPECT_EQ(LF_line_list.current, first);
     EXPECT_EQ(first->hz, kept);
@@ -204,8 +205,8 @@ TEST_F(LineFitModeTest, ParameterBox) {
     // Iterate switches and recomputes the area.
     const float area = second->area;
     headless::script_dialog("LFBOX", {headless::set_field(LF_REL_AREA, std::to_string(2.0f * area)),
-                                      headless::check(LF_ITERATE_FRACTION), headless::set_field(LF_WIDTH, "9"),
-                                      headless::click(DIALOG_ID_OK)});
+                                      headless::check(LF_ITERATE_FRACTION),
+                                      headless::set_field(LF_WIDTH, "9"), headless::click(DIALOG_ID_OK)});
     type("I");
     EXPECT_FLOAT_EQ(AreaScale, 2.0f);
     EXPECT_EQ(second->iterate_fraction, 1);

@@ -41,7 +41,8 @@ TEST_F(ResonanceModeTest, ParameterBoxShowsHertzAndCancelRestores) {
     type("RE");
     ASSERT_EQ(is_RE_active(), 1);
     RE_parameters.omega = 62.831855f;
-    headless::script_dialog("RE_Parm", {headless::set_field(RE_FREQUENCY, "100"), headless::click(DIALOG_ID_OK)});
+    headless::script_dialog("RE_Parm",
+                            {headless::set_field(RE_FREQUENCY, "100"), headless::click(DIALOG_ID_OK)});
     type("E");
     EXPECT_EQ(dialog_log().back().opened.text(RE_FREQUENCY), "  10.0");
     EXPECT_FLOAT_EQ(RE_parameters.omega, 628.31855f);
