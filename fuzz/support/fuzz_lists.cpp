@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis/buffers.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list_text.h"
 #include "analysis/state.h"
@@ -30,6 +31,7 @@ void fresh_native_state() {
         install_inserts_section();
         install_Meta_objects();
         install_integral_sections();
+        install_buffer_sections(nullptr);
         return true;
     }();
     (void)installed;

@@ -1,5 +1,5 @@
 // The owners of the lists a native file carries (peak list, integrals, Meta Objects, notes,
-// inserts), installed as the program's start-up installs them, so that the native targets read
+// inserts, buffers), installed as the program's start-up installs them, so that the native targets read
 // those sections too, and their state put back after each input.
 #pragma once
 

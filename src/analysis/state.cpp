@@ -1,5 +1,7 @@
 #include "analysis/state.h"
 
+#include "analysis/as_buffer.h"
+#include "analysis/buffers.h"
 #include "analysis/cursor_values.h"
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
@@ -21,4 +23,6 @@ void reset_analysis_state() {
     reset_line_fit_names();
     reset_resonance_state();
     reset_lfit_state();
+    reset_buffer_state();
+    reset_AS_state();
 }

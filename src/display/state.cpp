@@ -3,6 +3,7 @@
 #include "display/stacked_plot.h"
 #include "display/state.h"
 
+#include "display/buffer_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/geometry.h"
@@ -49,6 +50,7 @@ void reset_display_state() {
     reset_PPM_lines_state();
     reset_notes_state();
     reset_integral_display_state();
+    reset_buffer_display_state();
     reset_define_peaks_state();
     reset_MT_state();
     reset_inserts_state();

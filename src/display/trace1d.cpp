@@ -6,11 +6,13 @@
 
 #include "analysis/line_fit.h"
 #include "display/line_fit_display.h"
+#include "analysis/as_buffer.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/numeric.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "display/as_display.h"
 #include "data/view_range.h"
 #include "data/view_slices.h"
 #include "data/window_state.h"

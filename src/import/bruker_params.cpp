@@ -518,7 +518,7 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
     for (int64_t r = 0; r < rows; ++r) {
         for (int64_t done = 0; done < points1; done += piece) {
             const int64_t k = std::min<int64_t>(piece, points1 - done);
-            reader.read(r * layout.row_bytes + done * pair_bytes, k * 2, pairs.data());
+            reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2, pairs.data());
             for (int64_t i = 0; i < k; ++i) {
                 re[static_cast<size_t>(i)] = pairs[2 * static_cast<size_t>(i)];
                 im[static_cast<size_t>(i)] = sign * pairs[2 * static_cast<size_t>(i) + 1];

@@ -219,6 +219,7 @@ class bruker_sample_reader {
 // The rows of dimensions 2 and 3 are cut to those that begin inside the file.
 struct bruker_raw_layout {
     int64_t row_bytes = 0;
+    int64_t first_byte = 0;  // where the first row begins
     void fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3, int word_bytes);
 };
 

@@ -14,12 +14,15 @@
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
 #include "import/galactic.h"
+#include "import/ge_omega.h"
 #include "import/gaml.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/macfid.h"
+#include "import/tecmag.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
 
@@ -202,8 +205,8 @@ constexpr detect_step content_chain[] = {
     {"GAML", false, true, detect_gaml},
     {"GE Medical Systems", false, true, nullptr},
     // Weak tests: their codes stand until a later test claims the file.
-    {"MacFID and MacNMR", false, false, nullptr},
-    {"Tecmag NT-NMR", false, false, nullptr},
+    {"MacFID and MacNMR", false, false, detect_macfid},
+    {"Tecmag NT-NMR", false, false, detect_tecmag},
     // Headers of their own again.
     {"NMRi", false, true, nullptr},
     {"ACR-NEMA image", false, true, nullptr},
@@ -235,7 +238,7 @@ constexpr detect_step content_chain[] = {
     {"Nicolet or GE 1280 header word", false, false, nicolet_word},
     {"the same word in a NicNet copy", true, false, nicnet_word},
     {"native key word", true, false, native_key_words},
-    {"GE Omega one-file", false, true, nullptr},
+    {"GE Omega one-file", false, true, detect_omega_one_file},
     // Last resorts.
     {"GE Omega two-file: header beside a power-of-two data file", true, true, omega_two_file},
     {"Galactic SPC", true, true, detect_galactic},

@@ -7,17 +7,23 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "import/ascii_import.h"
+#include "import/bruker_aspect.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
 #include "import/galactic.h"
+#include "import/ge_omega.h"
 #include "import/gaml.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/jeol_gx.h"
+#include "import/macfid.h"
+#include "import/nicolet.h"
+#include "import/tecmag.h"
 #include "import/varian.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -47,6 +53,19 @@ constexpr translator_entry translators[] = {
     {CODE_JEOL_ALS, CODE_JEOL_ALS, translate_jeol_als},
     {CODE_JEOL_ALPHA, CODE_JEOL_ALPHA, translate_jeol_alpha},
     {CODE_FXQ, CODE_FXQ, translate_fxq},
+    {CODE_JEOL, CODE_JEOL, translate_jeol_gx},
+    {CODE_JEOL_GENERIC, CODE_JEOL_GENERIC, translate_jeol_generic},
+    {CODE_BRUKERASPECT, CODE_BRUKERASPECT, translate_aspect},
+    {CODE_BRUKERASPECTBS, CODE_BRUKERASPECTBS, translate_aspect_swapped},
+    {CODE_BRUKERETHERNET, CODE_BRUKERETHERNET, translate_aspect_ethernet},
+    {CODE_BRUKNET, CODE_BRUKNET, translate_bruknet},
+    {CODE_ASPECT_32BIT, CODE_ASPECT_32BIT, translate_aspect_32bit},
+    {CODE_NTDEX, CODE_QE, translate_nicolet},
+    {CODE_NTTMON_NICNET, CODE_QE_NICNET, translate_nicolet},
+    {CODE_OMEGA_ONE_FILE, CODE_OMEGA_ONE_FILE, translate_omega_one_file},
+    {CODE_OMEGA_TWO_FILE, CODE_OMEGA_TWO_FILE, translate_omega_two_file},
+    {CODE_NTNMR, CODE_NTNMR, translate_tecmag},
+    {CODE_MACFID1, CODE_MACNMR2, translate_macfid},
 };
 // clang-format on
 

@@ -2,11 +2,14 @@
 
 #include "import/bruker_params.h"
 #include "import/galactic.h"
+#include "import/ge_omega.h"
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/jcamp.h"
+#include "import/jeol_gx.h"
+#include "import/macfid.h"
 #include "import/see.h"
 #include "import/tranauto.h"
 
@@ -27,4 +30,8 @@ void reset_import_state() {
     reset_jcamp_state();
     reset_see_settings();
     galactic = galactic_state{};
+    jeol_mac_fork_found = 0;
+    jeol_generic_float = 1;
+    omega_data_in_file = 0;
+    macf_header_position = 0;
 }

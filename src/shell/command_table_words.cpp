@@ -6,6 +6,7 @@
 #include "analysis/line_fit.h"
 #include "analysis/lorentzian_fit.h"
 #include "analysis/resonance.h"
+#include "analysis/as_buffer.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -16,7 +17,9 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "display/as_display.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
@@ -152,6 +155,24 @@ int fix_baseline_action(HWND window, const char* word, int) {
     return result;
 }
 
+int load_AS_action(HWND window, const char*, int) {
+    load_AS_buffer(window);
+    return 1;
+}
+
+// AS answers 1 whatever it did.
+int enter_AS_action(HWND window, const char*, int) {
+    enter_AS(window);
+    return 1;
+}
+
+// B+ and B-: the display is redrawn whether or not the slots could be combined.
+int combine_buffers_action(HWND window, const char*, int add) {
+    const int result = combine_Buffer1_Buffer2(add);
+    redraw_after_command(window);
+    return result;
+}
+
 // clang-format off
 const command_entry WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
@@ -179,19 +200,19 @@ const command_entry WORDS[] = {
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action},  // 24
     {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
-    {{"AL"}, redraw, "load_AS_buffer", 0, nullptr},  // 26
-    {{"AM"}, redraw, "AS_parm_dlg_proc", 0, nullptr},  // 27
+    {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action},  // 26
+    {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
-    {{"AS"}, redraw, "enter_AS", 0, nullptr},  // 31
+    {{"AS"}, redraw, "enter_AS", 0, enter_AS_action},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
     {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
-    {{"B+"}, redraw, "combine_Buffer1_Buffer2", 1, nullptr},  // 35
-    {{"B-"}, redraw, "combine_Buffer1_Buffer2", 0, nullptr},  // 36
-    {{"B1"}, plain, "store_Buffer1", 0, nullptr},  // 37
-    {{"B2"}, plain, "store_Buffer2", 0, nullptr},  // 38
+    {{"B+"}, pass, "combine_Buffer1_Buffer2", 1, combine_buffers_action},  // 35
+    {{"B-"}, pass, "combine_Buffer1_Buffer2", 0, combine_buffers_action},  // 36
+    {{"B1"}, flag, "store_Buffer1", 0, [](HWND, const char*, int) { return store_Buffer1(); }},  // 37
+    {{"B2"}, flag, "store_Buffer2", 0, [](HWND, const char*, int) { return store_Buffer2(); }},  // 38
     {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
     {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
@@ -202,7 +223,7 @@ const command_entry WORDS[] = {
     {{"BRUKER", "BR"}, checked, "do_bc_vendor", 0, handler_action<bruker_command>},  // 46
     {{"BS"}, modified, "byte_swap_command", 0, handler_action<bs_command>},  // 47
     {{"BT"}, pass, "do_sequential_ft", 0, handler_action<bt_command>},  // 48
-    {{"BU"}, redraw, "enter_BU", 0, nullptr},  // 49
+    {{"BU"}, redraw, "enter_BU", 0, window_action<enter_BU>},  // 49
     {{"BV"}, modified, "vax_swap_command", 0, handler_action<bv_command>},  // 50
     {{"BW"}, redraw, "set_display_mono", 1, handler_action<bw_command>},  // 51
     {{"BZ"}, pass, "do_BZ", 0, handler_action<bz_command>},  // 52
@@ -237,7 +258,7 @@ const command_entry WORDS[] = {
     {{"DA"}, acquisition, "select_acq_DA", 0, acquisition_field_action<select_acq_DA>},  // 81
     {{"DB"}, redraw, "data_to_filter_buffer", 0, handler_action<db_command>},  // 82
     {{"DC"}, redraw, "enter_dc_scroll", 0, handler_action<dc_command>},  // 83
-    {{"DD"}, redraw, "set_dual_display", 0, nullptr},  // 84
+    {{"DD"}, redraw, "set_dual_display", 0, window_action<toggle_dual_display>},  // 84
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87

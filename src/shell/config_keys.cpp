@@ -1,6 +1,7 @@
 // The configuration keys in the order they are compared, each handing its value to the setter of
 // the module that owns the setting. Setters not written yet are the stand-ins of
 // config_pending_setters.h.
+#include "analysis/as_buffer.h"
 #include "shell/config_keys.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+#include "analysis/as_buffer.h"
 #include "shell/help.h"
 
 #include <cmath>

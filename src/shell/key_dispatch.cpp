@@ -11,6 +11,7 @@
 #include "data/services.h"
 #include "data/undo.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/look.h"

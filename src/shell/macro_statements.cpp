@@ -1,4 +1,5 @@
 // SET, and the word reading the three statements share.
+#include "analysis/as_buffer.h"
 #include "shell/macro_statements.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+#include "analysis/as_buffer.h"
 #include "shell/main_window.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "data/subroutine_state.h"
 #include "data/undo.h"
 #include "data/view_range.h"
+#include "display/buffer_display.h"
 #include "display/fonts.h"
 #include "display/inserts.h"
 #include "display/look.h"

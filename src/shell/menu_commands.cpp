@@ -14,6 +14,7 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/view_range.h"
+#include "display/buffer_display.h"
 #include "display/geometry.h"
 #include "display/metafiles.h"
 #include "display/peak_labels.h"

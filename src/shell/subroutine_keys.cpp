@@ -1,6 +1,7 @@
 // The order in which the active sub-routines see a typed key, and the modes whose keys depend on
 // more than the key itself (the 2D display, zoom, DC offset, integrals, WindowView, the two
 // phasing modes and the read-out cursor).
+#include "analysis/as_buffer.h"
 #include "shell/subroutine_keys.h"
 
 #include <cctype>
@@ -20,6 +21,7 @@
 #include "data/view_slices.h"
 #include "data/window_state.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"

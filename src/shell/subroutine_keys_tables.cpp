@@ -5,6 +5,7 @@
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "analysis/resonance.h"
+#include "analysis/as_buffer.h"
 #include "analysis/peak_picking.h"
 #include "analysis/pending.h"
 #include "analysis/simplex.h"
@@ -16,7 +17,9 @@
 #include "data/view_range.h"
 #include "display/line_fit_display.h"
 #include "display/resonance_display.h"
+#include "display/as_display.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
@@ -46,6 +49,8 @@
 #include "shell/pending.h"
 #include "shell/subroutine_keys.h"
 #include "simulation/pending.h"
+#include "simulation/simulation_file.h"
+#include "simulation/spin_system.h"
 
 namespace {
 
@@ -184,7 +189,7 @@ const key_action BU_ACTIONS[] = {
     {'S',
      [](HWND w) {
          set_save_with_buffers(1);
-         save_file(w, fileA_name, fileA_title, 1, 0);
+         save_file(w, fileB_name, fileB_title, 1, 0);
          set_save_with_buffers(0);
      },
      KEY_REDRAW},
@@ -358,7 +363,7 @@ const key_action NS_ACTIONS[] = {
     {'A', [](HWND w) { edit_NS_dialogs(w, false); }, 0},
     {'J', [](HWND w) { edit_NS_dialogs(w, true); }, 0},
     {'F', NS_calculate_and_save_FID, KEY_REDRAW},
-    {'G', ReadSimulation, KEY_REDRAW},
+    {'G', [](HWND w) { ReadSimulation(w); }, KEY_REDRAW},
     {'L', change_NS_LB_amplitude, 0},
     {'R',
      [](HWND w) {
@@ -366,7 +371,7 @@ const key_action NS_ACTIONS[] = {
          NS_calculate(w);
      },
      KEY_REDRAW},
-    {'S', save_simulation, 0},
+    {'S', [](HWND w) { save_simulation(w); }, 0},
     {'V', create_virtual_sample, 0},
     {'Z', enter_zoom, 0},
     {'Q', [](HWND) {}, 0},

@@ -1,3 +1,4 @@
+#include "analysis/as_buffer.h"
 #include "shell/subroutines.h"
 
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "data/view_range.h"
 #include "data/view_slices.h"
 #include "display/axes.h"
+#include "display/buffer_display.h"
 #include "display/define_peaks.h"
 #include "display/fonts.h"
 #include "display/geometry.h"

@@ -83,16 +83,7 @@ int edit_NS_couplings(HWND) {
 void NS_calculate_and_save_FID(HWND) {
     not_available_yet("NS");
 }
-void ReadSimulation(HWND) {
-    not_available_yet("NS");
-}
 void change_NS_LB_amplitude(HWND) {
-    not_available_yet("NS");
-}
-void NS_calculate(HWND) {
-    not_available_yet("NS");
-}
-void save_simulation(HWND) {
     not_available_yet("NS");
 }
 void create_virtual_sample(HWND) {

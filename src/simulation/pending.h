@@ -41,10 +41,7 @@ void NS_optimize(int direction);
 int edit_NS_shifts(HWND window);     // 2: go on to the couplings
 int edit_NS_couplings(HWND window);  // 2: go on to the shifts
 void NS_calculate_and_save_FID(HWND window);
-void ReadSimulation(HWND window);
 void change_NS_LB_amplitude(HWND window);
-void NS_calculate(HWND window);
-void save_simulation(HWND window);
 void create_virtual_sample(HWND window);
 // Shim simulator
 void exit_shim_sim_mode(HWND window);

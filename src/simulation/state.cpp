@@ -1,3 +1,9 @@
 #include "simulation/state.h"
 
-void reset_simulation_state() {}
+#include "simulation/simulation_file.h"
+#include "simulation/spin_system.h"
+
+void reset_simulation_state() {
+    reset_spin_system_state();
+    reset_simulation_file_state();
+}

@@ -2,5 +2,5 @@
 // programs run their cases in any order.
 #pragma once
 
-// Nothing is kept yet; the commands of this subsystem put their globals back here as they land.
+// The commands of this subsystem put their globals back here as they land.
 void reset_simulation_state();

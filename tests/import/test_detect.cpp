@@ -252,11 +252,6 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         const char* beside;
     } cases[] = {
         {"ser", "hello", nullptr},
-        {"nt.dat", bytes_of(NT_WORD, 6100), nullptr},
-        {"nt.dat", bytes_of(NT_WORD, 6400), nullptr},
-        {"aspect.dat", bytes_of(ASPECT_PLAIN, 100), nullptr},
-        {"omega.dat", std::string(1024, 'x'), "omega.hed"},
-        {"x.GXD", "hello", "x.gxp"},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -119,7 +119,7 @@ TEST_F(LibraryDriver, UnknownKeywordLeavesTheFormatToDetection) {
 }
 
 // Codes with nothing to translate them fail before an output exists: the two WinNMR 97 codes (which
-// would otherwise give a header without data), and the formats whose translator this build lacks.
+// would otherwise give a header without data), and translators that find nothing to read.
 TEST_F(LibraryDriver, CodesWithoutTranslationFailAndWriteNothing) {
     struct row {
         const char* keyword;
@@ -129,10 +129,10 @@ TEST_F(LibraryDriver, CodesWithoutTranslationFailAndWriteNothing) {
     const row rows[] = {
         {"WINNMR1D97", "Bruker WinNMR 97 data cannot be translated: foreign.dat", ""},
         {"WINNMR2D97", "Bruker WinNMR 97 data cannot be translated: foreign.dat", ""},
-        {"NTDEX", start + "of NT Dexter data type.",
-         "Import Filter Message: No translator for this data type is available.\n"},
+        {"NTDEX", start + "of NT Dexter data type.", "Import Filter Message: Not a Nicolet NT header\n"},
+        // The library's JEOLDELTA is the generic export, whose translator wants foreign.hdr.
         {"JEOLDELTA", start + "of JEOL Delta type.",
-         "Import Filter Message: No translator for this data type is available.\n"},
+         "Import Filter Message: Can't open header file: " + path("foreign.hdr") + "\n\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.keyword);

@@ -11,6 +11,7 @@
 
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
+#include "analysis/as_buffer.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
@@ -224,6 +225,8 @@ std::string display_setting(const std::string& setter) {
     } settings[] = {
         {"set_fraction_lorentzian", [] { return std::to_string(fraction_lorentzian); }},
         {"set_real_color", [&] { return colour(get_real_color); }},
+        {"set_AS_multiplier", [] { return std::to_string(get_AS_multiplier()); }},
+        {"set_AS_vertical_offset", [] { return std::to_string(get_AS_vertical_offset()); }},
         {"set_imag_color", [&] { return colour(get_imag_color); }},
         {"set_axis_color", [&] { return colour(get_axis_color); }},
         {"set_integral_color", [&] { return colour(get_integral_color); }},
@@ -594,8 +597,8 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"AXIS_LABEL_SEC=s", "set_axis_label_sec", "s"},
         {"AXIS_LABEL_SLICE=l", "set_axis_label_slice", "l"},
         {"UseTabs=TRUE", "set_use_tabs", "1"},
-        {"AS_MULT=1.5", "set_AS_multiplier", "AS is not available yet"},
-        {"AS_DC=2.5", "set_AS_vertical_offset", "AS is not available yet"},
+        {"AS_MULT=1.5", "set_AS_multiplier", "1.500000"},
+        {"AS_DC=2.5", "set_AS_vertical_offset", "2.500000"},
         {"DP_PREVENT_OVERLAP=FALSE", "set_DP_prevent_overlap", "0"},
         {"DP_ONTOP=no", "set_DP_labels_at_top", "0"},
         {"DP_WITHLINE=false", "set_DP_with_line", "0"},

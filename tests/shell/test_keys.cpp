@@ -162,8 +162,8 @@ TEST_F(KeysTest, ControlKeysActAtOnce) {
         {"Ctrl+Y without data", "\x19", false, false, ""},
         {"<", "<", false, false, ""},
         {">", ">", false, false, ""},
-        {"< in BU", "<", true, false, "BU is not available yet"},
-        {"> in BU", ">", true, false, "BU is not available yet"},
+        {"< in BU without a buffer", "<", true, false, ""},
+        {"> in BU without a buffer", ">", true, false, ""},
         {"< in the shim simulator", "<", true, true, "Shim simulator is not available yet"},
         {"> in the shim simulator", ">", false, true, "Shim simulator is not available yet"},
     };

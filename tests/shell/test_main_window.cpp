@@ -144,8 +144,8 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         // The 2D display steps by the root of MH (20 at start).
         {"Up in 2D", two_d, VKEY_UP, 0, {"vscroll_pos 96"}},
         {"Down in 2D", two_d, VKEY_DOWN, 0, {"vscroll_pos 104"}},
-        {"Left in AS", as, VKEY_LEFT, 0, {"AS not available"}},
-        {"Shift+Right in AS", as, VKEY_RIGHT, KEYSTATE_SHIFT, {"AS not available"}},
+        {"Left in AS", as, VKEY_LEFT, 0, {}},  // the offset moves, no scroll bar
+        {"Shift+Right in AS", as, VKEY_RIGHT, KEYSTATE_SHIFT, {}},
         {"Caps Lock is only a lock key", plain, VKEY_CAPS_LOCK, 0, {}},
     };
     for (const auto& c : cases) {
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, ArrowsMoveTheZoomRegionWithinTheData) {
         {"Down at slice 0", VKEY_DOWN, 0, 10, 0, 5, false, 0, 10, 0, 5, {}},
         {"Left", VKEY_LEFT, 4, 10, 0, 7, false, 3, 9, 0, 7, {}},
         {"Left at point 0 scrolls", VKEY_LEFT, 0, 10, 0, 7, false, 0, 10, 0, 7, {"hscroll"}},
-        {"Left at point 0 in AS", VKEY_LEFT, 0, 10, 0, 7, true, 0, 10, 0, 7, {"AS not available"}},
+        {"Left at point 0 in AS", VKEY_LEFT, 0, 10, 0, 7, true, 0, 10, 0, 7, {}},
         {"Right", VKEY_RIGHT, 4, 10, 0, 7, false, 5, 11, 0, 7, {}},
         {"Right at the last point scrolls", VKEY_RIGHT, 50, 63, 0, 7, false, 50, 63, 0, 7, {"hscroll"}},
     };

@@ -468,11 +468,9 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* feature;
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
-        {"BU", BU_KEYS, "+-*/ADE", "BU"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
-        {"NS", NS_KEYS, "-BCDE1OAJFGLRSV", "NS"},
+        {"NS", NS_KEYS, "-BCDE1OAJFLV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
-        {"AS", AS_KEYS, "+=-BDSLMOV", "AS"},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -499,8 +497,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         int (*call)();
         const char* feature;
     } calls[] = {
-        {"AS_Parm_Box", [] { return open_AS_Parm_Box(hWndMain); }, "AS"},
-        {"AS buffer", [] { return add_subtract_AS_buffer(1); }, "AS"},
         {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
         {"NS couplings", [] { return edit_NS_couplings(hWndMain); }, "NS"},
     };
@@ -556,7 +552,7 @@ TEST_F(SubroutineKeysTest, ShimProfileKeys) {
     }
 }
 
-// S in the buffer list saves File A's data with the buffers, asking for the name.
+// S in the buffer list saves the data with the buffers as SB does, asking for File B's name.
 TEST_F(SubroutineKeysTest, BufferListSSavesWithTheBuffers) {
     make_fid(64);
     all_off();

@@ -1,0 +1,271 @@
+#include "analysis/as_buffer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/subroutine_state.h"
+#include "data/view_range.h"
+
+namespace {
+
+constexpr const char* NOT_LOADED = "Add Spectra buffer is not loaded.\n Use AL to load one.";
+constexpr const char* DIFFERENT_SIZE = "AS buffer is a different size\nfrom the current spectrum.";
+constexpr const char* LEVEL_NOT_SUPPORTED = "Add Spectra routines do not support this level of Arrayed Mode.";
+
+fcomplex* vector = nullptr;   // level 0: the copy; level 1: the matrix's first row
+fcomplex** matrix = nullptr;  // level 1 only
+int points = 0, slices = 0;
+float multiplier = 1.0f;
+float vertical_offset = 33.0f;
+int offset = 0;
+int difference_mode = 0;
+int dual_display = 0;
+int dual_display_at_entry = 0;
+int fixed_at_entry = 0;
+AS_focus focus_request = AS_FOCUS_NONE;
+void (*dual_display_mark)(int on) = nullptr;
+
+// Row `data` +/- the multiplier times `buffer`, buffer point k onto data point k + offset.
+void shift_add(fcomplex* data, const fcomplex* buffer, int n, bool add) {
+    const float m = add ? multiplier : -multiplier;
+    for (int i = 0; i < n; ++i) {
+        const long k = static_cast<long>(i) - offset;
+        if (k < 0 || k >= n) continue;
+        data[i] += m * buffer[k];
+    }
+}
+
+void say(const char* format, int a, int b) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, a, b);
+    std::strncat(message_buffer, "\nThey must be the same", MESSAGE_BUFFER_SIZE - std::strlen(message_buffer) - 1);
+    warning_box(message_buffer);
+}
+
+}  // namespace
+
+// ---- The buffer -------------------------------------------------------------------------------------
+
+void load_AS_buffer(HWND) {
+    free_AS_buffer();
+    const int n = headerA.points[0];
+    const int level = get_arrayed_level();
+    if (level == LEVEL_NONE) {
+        if (!show.cvNMRdata || n <= 0) return;
+        vector = alloc_cvector(n);
+        if (!vector) {
+            warning_box("Could not allocate memory for AS file!");
+            return;
+        }
+        std::memcpy(vector, show.cvNMRdata, sizeof(fcomplex) * static_cast<size_t>(n));
+        points = n;
+    } else if (level == LEVEL_COMPLEX) {
+        const int m = headerA.points[1];
+        if (!cvmxSlices || n <= 0 || m <= 0) return;
+        matrix = alloc_cvmx(m, n);
+        if (!matrix) {
+            warning_box("Could not allocate memory for AS file!");
+            return;
+        }
+        for (int r = 0; r < m; ++r) std::memcpy(matrix[r], cvmxSlices[r], sizeof(fcomplex) * static_cast<size_t>(n));
+        vector = matrix[0];
+        points = n;
+        slices = m;
+    } else {
+        warning_box(LEVEL_NOT_SUPPORTED);
+    }
+}
+
+int free_AS_buffer() {
+    const int held = vector || matrix ? 1 : 0;
+    if (matrix) {
+        free_cvmx(matrix);
+        matrix = nullptr;
+        vector = nullptr;
+    }
+    free_cvector(&vector);
+    points = slices = 0;
+    return held;
+}
+
+const fcomplex* get_AS_vector() {
+    return vector;
+}
+
+int get_AS_points() {
+    return points;
+}
+
+int get_AS_slices() {
+    return slices;
+}
+
+int add_subtract_AS_buffer(int add) {
+    const int n = headerA.points[0];
+    const int level = get_arrayed_level();
+    if (level == LEVEL_NONE) {
+        if (!vector) {
+            warning_box(NOT_LOADED);
+            return 0;
+        }
+        if (points != n) {
+            warning_box(DIFFERENT_SIZE);
+            return 0;
+        }
+        if (!show.cvNMRdata) return 0;
+        shift_add(show.cvNMRdata, vector, n, add != 0);
+    } else if (level == LEVEL_COMPLEX) {
+        const int m = headerA.points[1];
+        if (!matrix) {
+            warning_box("Add Spectra 2D matrix buffer is not loaded.\n Use AL to load one while in Arrayed Mode.");
+            return 0;
+        }
+        if (points != n) {
+            say("AS matix buffer is %d points\n while current spectrum has %d points", points, n);
+            return 0;
+        }
+        if (slices != m) {
+            say("AS matix buffer is %d slices\n while current spectrum has %d slices", slices, m);
+            return 0;
+        }
+        if (!cvmxSlices) return 0;
+        for (int r = 0; r < m && cvmxSlices[r]; ++r) shift_add(cvmxSlices[r], matrix[r], n, add != 0);
+    } else {
+        warning_box(LEVEL_NOT_SUPPORTED);
+        return 0;
+    }
+    data_modified = 1;
+    return 1;
+}
+
+// ---- The mode -------------------------------------------------------------------------------------
+
+int enter_AS(HWND window) {
+    const bool quiet = is_macro_or_link_running() != 0;
+    auto refuse = [quiet](const char* text) {
+        if (!quiet) warning_box(text);
+        return 0;
+    };
+    const int n = headerA.points[0];
+    const int level = get_arrayed_level();
+    if (!show.cvNMRdata) return refuse("No current spectrum to load to buffer.\n");
+    if (!vector) return refuse(NOT_LOADED);
+    if (points != n) return refuse(DIFFERENT_SIZE);
+    if (level == LEVEL_COMPLEX) {
+        if (!cvmxSlices) return refuse("No current matrix spectrum to load to buffer.\n");
+        if (!matrix) return refuse("Add Spectra matrix buffer is not loaded.\n Use AL in Arrayed Mode to load one.");
+        if (slices != headerA.points[1])
+            return refuse("AS buffer matrix has different number of slices\nfrom the current spectrum.");
+    } else if (level != LEVEL_NONE) {
+        warning_box(LEVEL_NOT_SUPPORTED);
+        return 0;
+    }
+    if (quiet) return add_subtract_AS_buffer(1);
+    exit_all_subroutines(window);
+    show_subroutine_title("AS");
+    set_mode_menu(window, MODE_MENU_AS);
+    AS_active = 1;
+    dual_display_at_entry = dual_display;
+    set_dual_display(1);
+    fixed_at_entry = is_fixed_scale();
+    if (!fixed_at_entry) set_fixed_scale();
+    return 1;
+}
+
+void exit_AS(HWND window) {
+    if (!AS_active) return;
+    if (!fixed_at_entry) clear_fixed_scale();
+    show_base_title();
+    restore_main_menu(window);
+    AS_active = 0;
+    set_dual_display(dual_display_at_entry);
+}
+
+int is_AS_active() {
+    return AS_active;
+}
+
+// ---- Settings -------------------------------------------------------------------------------------
+
+float get_AS_multiplier() {
+    return multiplier;
+}
+
+void set_AS_multiplier(float m) {
+    multiplier = m;
+}
+
+float get_AS_vertical_offset() {
+    return vertical_offset;
+}
+
+void set_AS_vertical_offset(float percent) {
+    vertical_offset = percent;
+}
+
+int get_AS_offset() {
+    return offset;
+}
+
+void set_AS_offset(int o) {
+    offset = o;
+}
+
+int get_AS_difference_mode() {
+    return difference_mode;
+}
+
+void set_AS_difference_mode(int on) {
+    difference_mode = on ? 1 : 0;
+}
+
+int get_dual_display() {
+    return dual_display;
+}
+
+void set_dual_display(int on) {
+    dual_display = on ? 1 : 0;
+    if (dual_display_mark) dual_display_mark(dual_display);
+}
+
+void install_dual_display_mark(void (*mark)(int on)) {
+    dual_display_mark = mark;
+}
+
+int toggle_dual_display(HWND window) {
+    set_dual_display(!dual_display);
+    redraw_after_command(window);
+    return 1;
+}
+
+void focus_AS_multiplier() {
+    focus_request = AS_FOCUS_MULTIPLIER;
+}
+
+void focus_AS_offset() {
+    focus_request = AS_FOCUS_OFFSET;
+}
+
+void focus_AS_vertical() {
+    focus_request = AS_FOCUS_VERTICAL;
+}
+
+AS_focus take_AS_focus_request() {
+    const AS_focus f = focus_request;
+    focus_request = AS_FOCUS_NONE;
+    return f;
+}
+
+void reset_AS_state() {
+    free_AS_buffer();
+    multiplier = 1.0f;
+    vertical_offset = 33.0f;
+    offset = 0;
+    difference_mode = 0;
+    dual_display = 0;
+    dual_display_at_entry = 0;
+    fixed_at_entry = 0;
+    focus_request = AS_FOCUS_NONE;
+    AS_active = 0;
+}

@@ -1,0 +1,234 @@
+#include "analysis/buffers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/subroutine_state.h"
+#include "data/units.h"
+
+namespace {
+
+Buffer* head = nullptr;
+Buffer* current = nullptr;
+int outside_BU = 0;
+void (*outside_mark)(int on) = nullptr;
+
+int points() {
+    return headerA.points[0];
+}
+
+// SF less the offset in MHz: what turns Hz of dimension 1 into ppm.
+double ppm_base() {
+    return headerA.frequency[0] - headerA.offset[0] / 1000000.0;
+}
+
+double hz_of_point(double point) {
+    return point_to_hz_d(point, headerA.sweep_width[0], points(), headerA.offset[0]);
+}
+
+}  // namespace
+
+Buffer::~Buffer() {
+    free_cvector(&points);
+}
+
+Buffer* get_buffer_list() {
+    return head;
+}
+
+Buffer* get_current_buffer() {
+    return current;
+}
+
+void set_current_buffer(Buffer* buffer) {
+    current = buffer;
+}
+
+int has_buffers() {
+    return head ? 1 : 0;
+}
+
+Buffer* append_buffer(COLORREF colour) {
+    auto* b = new (std::nothrow) Buffer(colour);
+    if (!b) return nullptr;
+    Buffer** end = &head;
+    while (*end) end = &(*end)->next;
+    *end = b;
+    current = b;
+    return b;
+}
+
+Buffer* add_buffer_from_spectrum(COLORREF colour, int pen_width_screen, int pen_width_print) {
+    const int n = points();
+    if (!show.cvNMRdata || n <= 0) return nullptr;
+    int first = 0, last = n - 1;
+    if (show.display_layout == 3 && show.zoom_x0 <= show.zoom_x1) {
+        first = std::max(0, show.zoom_x0);
+        last = std::min(n - 1, show.zoom_x1);
+        if (first > last) return nullptr;
+    }
+    int count = 0;
+    for (const Buffer* b = head; b; b = b->next) ++count;
+    fcomplex* copy = alloc_cvector(last - first + 1);
+    if (!copy) return nullptr;
+    Buffer* b = append_buffer(colour);
+    if (!b) {
+        free_cvector(&copy);
+        return nullptr;
+    }
+    b->points = copy;
+    std::memcpy(copy, show.cvNMRdata + first, sizeof(fcomplex) * static_cast<size_t>(last - first + 1));
+    b->pts = last - first + 1;
+    b->penWscr = std::max(1, pen_width_screen);
+    b->penWprt = std::max(1, pen_width_print);
+    const double sf = headerA.frequency[0];
+    const double base = ppm_base();
+    b->sf = sf;
+    if (sf > 0 && base != 0) {
+        b->startPPM = hz_of_point(first) / base;
+        b->endPPM = hz_of_point(last) / base;
+        if (n > 1) b->PPMperpt = (headerA.sweep_width[0] / base) / (n - 1);
+    }
+    float dc = 0.05f * static_cast<float>(count + 1);
+    if (dc > 0.6f) dc = 0.61f;
+    b->dc = dc;
+    b->scale = show.vscale;
+    std::snprintf(b->comment, sizeof b->comment, "%s", headerA.comment);
+    return b;
+}
+
+void delete_current_buffer(HWND) {
+    if (!current || !head) return;
+    Buffer* gone = current;
+    if (gone == head) {
+        head = gone->next;
+        current = head;
+    } else {
+        Buffer* before = head;
+        while (before && before->next != gone) before = before->next;
+        if (!before) return;
+        before->next = gone->next;
+        current = before;
+    }
+    DisplayObject* object = gone;
+    delete object;
+}
+
+void clear_buffers() {
+    while (head) {
+        DisplayObject* object = head;
+        head = head->next;
+        delete object;
+    }
+    current = nullptr;
+}
+
+void scale_current_buffer(HWND window, float factor) {
+    if (!current) return;
+    current->amp *= factor;
+    redraw_after_command(window);
+}
+
+bool buffer_index_at_ppm(double ppm, const Buffer& buffer, int* index, double* fraction) {
+    *index = 0;
+    *fraction = 0;
+    if (buffer.pts < 2 || buffer.startPPM == buffer.endPPM) return false;
+    const double step = (buffer.startPPM - buffer.endPPM) / (buffer.pts - 1);
+    const double p = (buffer.startPPM - ppm) / step;
+    if (!std::isfinite(p)) return false;
+    if (p >= buffer.pts) {
+        *index = buffer.pts - 1;
+        return false;
+    }
+    if (p <= -1.0) return false;
+    const int k = static_cast<int>(p);  // toward zero: -1 < p < 0 gives 0
+    *index = k;
+    *fraction = p - k;
+    return true;
+}
+
+fcomplex buffer_value_at_ppm(double ppm, const Buffer& buffer) {
+    int k = 0;
+    double f = 0;
+    if (!buffer.points || !buffer_index_at_ppm(ppm, buffer, &k, &f)) return {0.0f, 0.0f};
+    const fcomplex* v = buffer.points;
+    if (k + 1 >= buffer.pts) return v[k];
+    const double re = v[k].real() + f * (double(v[k + 1].real()) - v[k].real());
+    const double im = v[k].imag() + f * (double(v[k + 1].imag()) - v[k].imag());
+    return {static_cast<float>(re), static_cast<float>(im)};
+}
+
+void buffer_math(HWND, int operation) {
+    if (!current) {
+        warning_box("No Current buffer for operation");
+        return;
+    }
+    const int n = points();
+    if (current->pts <= 0 || !current->points || !show.cvNMRdata || n <= 0) return;
+    if (!(headerA.frequency[0] > 0)) {
+        warning_box("Routine requires a non-zero SF value for current spectrum.");
+        return;
+    }
+    const double base = ppm_base();
+    const float amp = current->amp;
+    fcomplex* data = show.cvNMRdata;
+    for (int i = 0; i < n; ++i) {
+        const float ppm = static_cast<float>(hz_of_point(i) / base);
+        const fcomplex b = buffer_value_at_ppm(ppm, *current);
+        const float br = b.real() * amp, bi = b.imag() * amp;
+        float re = data[i].real(), im = data[i].imag();
+        switch (operation) {
+            case 0:
+                re += br;
+                im += bi;
+                break;
+            case 1:
+                re -= br;
+                im -= bi;
+                break;
+            case 2:
+                re *= br;
+                im *= bi;
+                break;
+            case 3:
+                // Outside the buffer's range the divisor is 0: those points stay as they are.
+                if (br != 0.0f) re /= br;
+                if (bi != 0.0f) im /= bi;
+                break;
+            default:
+                return;
+        }
+        data[i] = {re, im};
+    }
+    data_modified = 1;
+}
+
+int is_BU_active() {
+    return BU_active;
+}
+
+int get_buffers_outside_BU() {
+    return outside_BU;
+}
+
+void set_buffers_outside_BU(int on) {
+    outside_BU = on ? 1 : 0;
+    mark_buffers_outside_BU();
+}
+
+void install_buffers_outside_mark(void (*mark)(int on)) {
+    outside_mark = mark;
+}
+
+void mark_buffers_outside_BU() {
+    if (outside_mark) outside_mark(outside_BU);
+}
+
+void reset_buffer_list_state() {
+    clear_buffers();
+    outside_BU = 0;
+}

@@ -1,0 +1,155 @@
+// The two-slot store of B1, B2, B+ and B- (declared in analysis/buffers.h).
+#include <cstdio>
+#include <cstring>
+
+#include "analysis/buffers.h"
+#include "data/dataset.h"
+#include "data/services.h"
+
+namespace {
+
+// One slot: the copy of a level-0 spectrum and that of a level-1 slice matrix live side by side.
+struct slot {
+    fcomplex* vector = nullptr;
+    int32_t vector_points = 0;
+    fcomplex** matrix = nullptr;
+    int32_t matrix_points = 0;
+    int32_t matrix_rows = 0;
+};
+
+slot slots[2];
+
+void release(slot& s) {
+    free_cvector(&s.vector);
+    s.vector_points = 0;
+    free_cvmx(s.matrix);
+    s.matrix = nullptr;
+    s.matrix_points = 0;
+    s.matrix_rows = 0;
+}
+
+void warn_level(int level) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Arrayed mode level = %d", level);
+    warning_box(message_buffer);
+}
+
+int store(int which) {
+    slot& s = slots[which];
+    const int n = headerA.points[0];
+    const int level = get_arrayed_level();
+    const size_t bytes = sizeof(fcomplex) * static_cast<size_t>(n > 0 ? n : 0);
+    if (level == LEVEL_NONE) {
+        free_cvector(&s.vector);
+        s.vector_points = 0;
+        if (!show.cvNMRdata || n <= 0) {
+            warning_box("No current spectrum to store.");
+            return 0;
+        }
+        s.vector = alloc_cvector(n);
+        if (!s.vector) {
+            warning_box(which == 0 ? "Could not allocate memory for Buffer1!" : "Could not allocate memory for Buffer2!");
+            return 0;
+        }
+        std::memcpy(s.vector, show.cvNMRdata, bytes);
+        s.vector_points = n;
+        return 1;
+    }
+    if (level == LEVEL_COMPLEX) {
+        const int rows = headerA.points[1];
+        free_cvmx(s.matrix);
+        s.matrix = nullptr;
+        s.matrix_points = s.matrix_rows = 0;
+        if (!cvmxSlices || n <= 0 || rows <= 0) {
+            warning_box("No current spectrum to store.");
+            return 0;
+        }
+        s.matrix = alloc_cvmx(rows, n);
+        if (!s.matrix) {
+            warning_box(which == 0 ? "Could not allocate memory for cvmxBuffer1!"
+                                   : "Could not allocate memory for cvmxBuffer2!");
+            return 0;
+        }
+        for (int r = 0; r < rows; ++r) std::memcpy(s.matrix[r], cvmxSlices[r], bytes);
+        s.matrix_points = n;
+        s.matrix_rows = rows;
+        return 1;
+    }
+    warn_level(level);
+    return 0;
+}
+
+// The checks of B+ and B- in their order: 1 when both slots fit the data.
+bool slots_fit(bool matrices, int n, int rows) {
+    const char* empty[2] = {"Buffer1 is empty", "Buffer2 is empty"};
+    for (int i = 0; i < 2; ++i) {
+        if (matrices ? !slots[i].matrix : !slots[i].vector) {
+            warning_box(empty[i]);
+            return false;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const int held = matrices ? slots[i].matrix_points : slots[i].vector_points;
+        if (held != n) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Pts1d = %d\nBuffer %d Points = %d\n They must be equal.", n,
+                          i + 1, held);
+            warning_box(message_buffer);
+            return false;
+        }
+    }
+    // A matrix of other slices would be walked past its rows.
+    for (int i = 0; matrices && i < 2; ++i) {
+        if (slots[i].matrix_rows != rows) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Slices = %d\nBuffer %d Slices = %d\n They must be equal.",
+                          rows, i + 1, slots[i].matrix_rows);
+            warning_box(message_buffer);
+            return false;
+        }
+    }
+    return true;
+}
+
+void combine_row(fcomplex* out, const fcomplex* a, const fcomplex* b, int n, bool add) {
+    for (int i = 0; i < n; ++i) out[i] = add ? a[i] + b[i] : a[i] - b[i];
+}
+
+}  // namespace
+
+int store_Buffer1() {
+    return store(0);
+}
+
+int store_Buffer2() {
+    return store(1);
+}
+
+int combine_Buffer1_Buffer2(int add) {
+    const int n = headerA.points[0];
+    const int level = get_arrayed_level();
+    if (level == LEVEL_NONE) {
+        if (!slots_fit(false, n, 1)) return 0;
+        if (!show.cvNMRdata) return 0;
+        combine_row(show.cvNMRdata, slots[0].vector, slots[1].vector, n, add != 0);
+    } else if (level == LEVEL_COMPLEX) {
+        const int rows = headerA.points[1];
+        if (!slots_fit(true, n, rows)) return 0;
+        if (!cvmxSlices) return 0;
+        for (int r = 0; r < rows && cvmxSlices[r]; ++r)
+            combine_row(cvmxSlices[r], slots[0].matrix[r], slots[1].matrix[r], n, add != 0);
+    } else {
+        warn_level(level);
+        return 0;
+    }
+    data_modified = 1;
+    return 1;
+}
+
+void free_buffer_storage() {
+    clear_buffers();
+    release(slots[0]);
+    release(slots[1]);
+}
+
+void reset_buffer_store_state() {
+    release(slots[0]);
+    release(slots[1]);
+}

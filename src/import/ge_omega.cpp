@@ -1,0 +1,178 @@
+// GE Omega exports.
+//
+// The header is text lines of a keyword and its value (separators blank, "=", ",", tab and angle
+// brackets; keywords in any case); the first two lines start with block_size and groupnum. A
+// line BEGIN DATA ends the header of a one-file export, and the samples start with the byte after
+// that line's end. Samples: rows of complex points, each a big-endian 32-bit float real part and
+// imaginary part. A two-file export's header beside its data is read the same way; its samples
+// are read from the data file's start even when the header holds a BEGIN DATA line.
+// Tests build their files with tests/import/test_ge_omega.cpp.
+#include "import/ge_omega.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/import_formats.h"
+#include "import/import_header.h"
+#include "import/import_probe.h"
+#include "import/import_util.h"
+#include "import/line_cursor.h"
+#include "import/sample_pump.h"
+
+int omega_data_in_file = 0;
+
+namespace {
+
+constexpr int LINE_MAX_CHARS = 255;
+constexpr int TEST_LINE_MAX = 127;
+constexpr int TEXT_MAX = 127;
+constexpr const char* SEPARATORS = " =,\t\n\r<>";
+
+bool is(const std::string& word, const char* keyword) {
+    return strcasecmp(word.c_str(), keyword) == 0;
+}
+
+// Integers are the leading digits of their token, reals its leading decimal number; 0 otherwise.
+int32_t integer_of(const std::string& token) {
+    return bruker_param_reader::to_int32(std::strtol(token.c_str(), nullptr, 10));
+}
+double real_of(const std::string& token) {
+    const double v = std::strtod(token.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// The first token of a line.
+std::string first_token(const char* line) {
+    line_cursor c(line);
+    return c.next(SEPARATORS);
+}
+
+// The pulse program of a seq_source path: the name after its last "/", up to its first ".",
+// at most 19 characters.
+std::string program_of(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    return name.substr(0, 19);
+}
+
+// Applies one header line; true when it ends the header (a BEGIN line with a further token).
+bool take_line(const char* line, cdff_header& h) {
+    line_cursor c(line);
+    std::string key;
+    if (!c.next(SEPARATORS, key)) return false;
+    const std::string rest = c.rest();
+    if (is(key, "comment")) {
+        const std::string text = OMEGA_copy_text(rest, rest.size());
+        if (!text.empty()) copy_text(h.comment, TEXT_SIZE, text, TEXT_MAX);
+        return false;
+    }
+    if (is(key, "date")) {
+        const std::string text = OMEGA_copy_text(rest, 39);
+        if (!text.empty()) copy_text(h.date, TEXT_SIZE, text, TEXT_MAX);
+        return false;
+    }
+    if (is(key, "seq_source")) {
+        line_cursor path(rest.c_str());
+        std::string token;
+        if (path.next(" \r\n", token)) copy_text(h.pulse_program, TEXT_SIZE, program_of(token), TEXT_MAX);
+        return false;
+    }
+    std::string value;
+    if (!c.next(SEPARATORS, value)) return false;
+    if (is(key, "BEGIN")) {
+        omega_data_in_file = is(value, "DATA") ? 1 : 0;
+        return true;
+    }
+    if (is(key, "dim0")) h.points[0] = integer_of(value);
+    else if (is(key, "dim1")) h.points[1] = integer_of(value);
+    else if (is(key, "ftflag0")) h.domain[0] = static_cast<int16_t>(integer_of(value));
+    else if (is(key, "ftflag1")) h.domain[1] = static_cast<int16_t>(integer_of(value));
+    else if (is(key, "reverse0")) import_ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
+    else if (is(key, "spec_width0")) h.sweep_width[0] = to_float(real_of(value));
+    else if (is(key, "spec_width1")) h.sweep_width[1] = to_float(real_of(value));
+    else if (is(key, "dim0_freq")) h.frequency[0] = to_float(real_of(value));
+    else if (is(key, "dim1_freq")) h.frequency[1] = to_float(real_of(value));
+    else if (is(key, "of0")) h.offset[0] = to_float(real_of(value));
+    else if (is(key, "of1")) h.offset[1] = to_float(real_of(value));
+    else if (is(key, "na")) h.averages = integer_of(value);
+    else if (is(key, "pd")) h.delay = to_float(real_of(value) / 1e6);
+    else if (is(key, "pw")) h.pulse_length = to_float(real_of(value));
+    return false;
+}
+
+int seek_failed(const char* where) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s", where);
+    warning_box(message_buffer);
+    return 0;
+}
+
+}  // namespace
+
+std::string OMEGA_copy_text(const std::string& source, size_t n) {
+    const size_t start = source.find_first_not_of(" \t");
+    if (start == std::string::npos || start >= n) return {};
+    return source.substr(start, std::min(n, source.size()) - start);
+}
+
+int OMEGA_Test(std::FILE* file) {
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    char line[TEST_LINE_MAX + 1];
+    if (!read_exact_line(line, TEST_LINE_MAX, file) || std::string(line) == BLANK_LINE_TEXT) return 0;
+    if (!is(first_token(line), "block_size")) return 0;
+    if (!read_exact_line(line, TEST_LINE_MAX, file)) return 0;
+    return is(first_token(line), "groupnum") ? 1 : 0;
+}
+
+int16_t detect_omega_one_file(detect_context& c) {
+    return c.probe && OMEGA_Test(c.probe->stream()) ? CODE_OMEGA_ONE_FILE : 0;
+}
+
+int OMEGAParm(std::FILE* file, cdff_header& h) {
+    omega_data_in_file = 0;
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return seek_failed("in data input file in OMEGAParm function.");
+    h.acquisition_mode[0] = 1;
+    h.total_lb[0] = 0.0f;
+    char line[LINE_MAX_CHARS + 1];
+    if (!read_exact_line(line, LINE_MAX_CHARS, file) || std::string(line) == BLANK_LINE_TEXT) return 0;
+    do {
+        if (take_line(line, h)) return 1;
+    } while (read_exact_line(line, LINE_MAX_CHARS, file));
+    return 1;
+}
+
+int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+    long start = 0;
+    if (omega_data_in_file) {
+        start = data ? std::ftell(data) : -1;
+        if (start < 0) return seek_failed("in data input file in TRANOMEG.");
+    } else if (!data || std::fseek(data, 0, SEEK_SET) != 0) {
+        return seek_failed("in data input file in TRANOMEG.");
+    }
+    if (std::fseek(temp1, 0, SEEK_SET) != 0) return seek_failed("in data temp file #1 in TRANOMEG.");
+    if (std::fseek(temp2, 0, SEEK_SET) != 0) return seek_failed("in data temp file #2 in TRANOMEG.");
+    if (!import_size_fits(h)) return 0;
+    const sample_layout layout{start, 4, decode::float32_be, row_layout::interleaved};
+    const pump_result pumped =
+        pump_samples(data, file_length(data), layout, h.points[0], std::max(h.points[1], 1), temp1, temp2, "TRANOMEG");
+    return pumped.written ? 1 : 0;
+}
+
+int translate_omega_one_file(import_job& job) {
+    if (!OMEGAParm(job.input, *job.header)) return 0;
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header);
+}
+
+int translate_omega_two_file(import_job& job) {
+    if (!OMEGAParm(job.format_files[0], *job.header)) return 0;
+    // The samples are the whole data file, whatever the header says of BEGIN DATA.
+    omega_data_in_file = 0;
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header);
+}

@@ -1,0 +1,37 @@
+// JEOL GX data (code 16): a .GXD sample file beside its .gxp parameter file, in text or binary
+// form, or damaged by a Macintosh resource fork; and the JEOL generic export (code 17): a .BIN
+// sample file beside its .hdr text header.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "data/cdff_header.h"
+#include "import/import_dispatch.h"
+
+// Set by JEOLParm when the parameter file carries a resource fork: the data file then holds 128
+// bytes before its first sample.
+extern int jeol_mac_fork_found;
+// Set by JEOL_GENERIC_Parm: 1 for 64-bit float samples, 0 for 32-bit integers.
+extern int jeol_generic_float;
+
+// The record readers of a .gxp file: a blank (32) with the five-character name and the value,
+// 0 at the end. Values are cut to 127 characters; the binary reader also gives the raw name and
+// value bytes.
+constexpr int JEOL_VALUE_MAX = 127;
+int JEOL_read_text_record(std::FILE* file, std::string& name, std::string& value);
+int JEOL_read_binary_record(std::FILE* file, std::string& name, std::string& value, std::string& raw);
+
+// The parameter stages: 1, or 0 after a warning (or silently where the file gives nothing to
+// go on).
+int JEOLParm(const std::string& path, cdff_header& header);
+int JEOL_mac_fork(std::FILE* file, cdff_header& header);
+int JEOL_GENERIC_Parm(const std::string& path, cdff_header& header);
+// The data stages: the samples into the scratch files; what the file does not hold reads as 0.
+int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int JEOL_GENERIC_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+
+// Translators of codes 16 and 17: the parameter file of the input's name beside it, then the
+// input's samples.
+int translate_jeol_gx(import_job& job);
+int translate_jeol_generic(import_job& job);

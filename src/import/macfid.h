@@ -1,0 +1,27 @@
+// MacFID and MacNMR files: a 2048-byte big-endian header (at byte 0, after a 128-byte MacBinary
+// header, at byte 1024, or where the first four bytes say), big-endian float samples and, in
+// MacNMR files, a 2048-byte tail block. Codes 40 to 43 (MACFID1, MACFID2, MACNMR1, MACNMR2).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "data/cdff_header.h"
+#include "import/import_detect.h"
+#include "import/import_dispatch.h"
+
+// Where MACF_test found the header.
+extern int64_t macf_header_position;
+
+// The type of the file, 1 to 4 (0 for none), and where its header stands.
+int MACF_test(std::FILE* file);
+int16_t detect_macfid(detect_context& context);
+// The 32-bit value of four bytes, the first the highest.
+int32_t make_long_be(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3);
+// The header and, with `read_tail`, the MacNMR tail block. 1, or 0 after a warning.
+int MACNMR2_parm(std::FILE* file, cdff_header& header, int read_tail);
+int read_MacTail(std::FILE* file, cdff_header& header);
+int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header);
+
+// Translator of codes 40 to 43.
+int translate_macfid(import_job& job);

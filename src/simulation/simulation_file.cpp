@@ -1,0 +1,368 @@
+#include "simulation/simulation_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "data/c_locale.h"
+#include "data/dataset.h"
+#include "data/open_file.h"
+#include "data/replacing_file.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "simulation/spin_system.h"
+
+namespace {
+
+constexpr int LINE_SIZE = 128;
+constexpr int MAX_TOKENS = 8;
+constexpr const char* SEPARATORS = " \t\r\n=";
+constexpr const char* TABLE_HEADING = "Number   Transitions(Hz)  Transitions(PPM)    Intensities";
+constexpr const char* TABLE_ROW = " %4d      % 10.4f        % 10.4f         % 7.3f";
+
+virtual_sample_values vs_values;
+char simulation_path[PATH_SIZE] = "";
+char vs_path[PATH_SIZE] = "";
+int (*simulation_review)(HWND) = nullptr;
+
+// The tokens of one line read with read_file_line.
+struct tokens {
+    char text[LINE_SIZE + 1] = {};
+    const char* word[MAX_TOKENS] = {};
+    int count = 0;
+
+    explicit tokens(const char* line) {
+        std::strncpy(text, line, LINE_SIZE);
+        char* rest = nullptr;
+        for (char* t = strtok_r(text, SEPARATORS, &rest); t && count < MAX_TOKENS; t = strtok_r(nullptr, SEPARATORS, &rest))
+            word[count++] = t;
+    }
+    bool is(int i, const char* keyword) const { return i < count && strcasecmp(word[i], keyword) == 0; }
+    bool has(int i) const { return i < count; }
+    float number(int i) const {
+        c_numeric_scope c_numbers;
+        return static_cast<float>(std::strtod(word[i], nullptr));
+    }
+    long integer(int i) const { return std::strtol(word[i], nullptr, 10); }
+};
+
+// "<letter>(<numbers>)": the numbers after the parenthesis, separated by commas.
+bool spin_numbers(const char* word, char letter, int* first, int* second) {
+    if (std::tolower(static_cast<unsigned char>(word[0])) != letter || word[1] != '(') return false;
+    char* end = nullptr;
+    *first = static_cast<int>(std::strtol(word + 2, &end, 10));
+    if (end == word + 2) return false;
+    if (!second) return true;
+    if (*end != ',') return false;
+    const char* after = end + 1;
+    *second = static_cast<int>(std::strtol(after, &end, 10));
+    return end != after;
+}
+
+// The two messages of a file that does not begin with the keyword (`keyword_seen` false: the file
+// had no first line), with a short beep between them.
+void report_bad_file(const char* path, bool first_line_read) {
+    if (first_line_read) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading keyword in file\n %s", path);
+        warning_box(message_buffer);
+    }
+    message_beep(0);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Error reading file for %s.", path);
+    warning_box(message_buffer);
+}
+
+// Opens `path` and checks its first token; null after the messages.
+std::FILE* open_simulation(const char* path) {
+    std::FILE* in = open_for_reading(path);
+    if (!in) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Unable to open file pointer for %s.", path);
+        warning_box(message_buffer);
+        return nullptr;
+    }
+    char line[LINE_SIZE + 1];
+    const bool read = read_file_line(line, LINE_SIZE, in) != nullptr;
+    if (read && tokens(line).is(0, "KAVOsimulation")) return in;
+    std::fclose(in);
+    report_bad_file(path, read);
+    return nullptr;
+}
+
+// A "Spins" value outside 2..12 would overrun the record's tables: refused, the count kept.
+void read_spin_count(spin_system& s, const tokens& t) {
+    const long spins = t.integer(1);
+    if (spins < MIN_SPINS || spins > MAX_SPINS) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "2-%d Spins allowed", MAX_SPINS);
+        warning_box(message_buffer);
+        return;
+    }
+    s.spins = static_cast<int32_t>(spins);
+    std::fill(s.shift_ppm, s.shift_ppm + MAX_SPINS, 0.0f);
+    std::fill(&s.coupling_hz[0][0], &s.coupling_hz[0][0] + MAX_SPINS * MAX_SPINS, 0.0f);
+}
+
+void read_transition_table(spin_system& s, std::FILE* in) {
+    char line[LINE_SIZE + 1];
+    while (read_file_line(line, LINE_SIZE, in)) {
+        const tokens t(line);
+        if (t.is(0, "End")) return;
+        if (!t.has(0)) continue;
+        const long row = t.integer(0);
+        if (row < 1 || row > BI_MAX) continue;
+        if (t.has(1)) s.transition_hz[row - 1] = t.number(1);
+        if (t.has(3)) s.transition_intensity[row - 1] = t.number(3);
+        s.transition_count = static_cast<int32_t>(row);
+    }
+}
+
+// One parameter line; false once the table or the end has been read.
+bool read_parameter_line(spin_system& s, const tokens& t, std::FILE* in) {
+    int h = 0, l = 0;
+    if (t.is(0, "End")) return false;
+    if (t.is(0, "Number")) {
+        read_transition_table(s, in);
+        return false;
+    }
+    if (t.is(0, "Nuclei") && t.has(1)) {
+        std::memset(s.nuclei, 0, sizeof s.nuclei);
+        std::strncpy(s.nuclei, t.word[1], MAX_SPINS);
+    } else if (t.is(0, "Scale") && t.has(1)) {
+        s.scale = t.number(1);
+    } else if (t.is(0, "Spectrometer") && t.has(2)) {
+        s.spectrometer_mhz = t.number(2);
+        if (std::fabs(headerA.frequency[0] - s.spectrometer_mhz) > 0.01f * headerA.frequency[0]) NS_SF_warning();
+    } else if (t.is(0, "LineWidth") && t.has(1)) {
+        s.line_width = t.number(1);
+    } else if (t.is(0, "Spins") && t.has(1)) {
+        read_spin_count(s, t);
+    } else if (t.has(1) && spin_numbers(t.word[0], 'v', &h, nullptr)) {
+        if (h >= 1 && h <= MAX_SPINS) s.shift_ppm[h - 1] = t.number(1);
+    } else if (t.has(1) && spin_numbers(t.word[0], 'j', &h, &l)) {
+        if (h >= 1 && h < l && l <= MAX_SPINS) s.coupling_hz[h - 1][l - 1] = s.coupling_hz[l - 1][h - 1] = t.number(1);
+    }
+    return true;
+}
+
+// Formats into the message buffer and writes it, without a line end.
+template <typename... Args>
+void put(std::FILE* out, const char* format, Args... args) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args...);
+    std::fputs(message_buffer, out);
+}
+void put_line(std::FILE* out, const char* text) {
+    std::fputs(text, out);
+    write_crlf(out);
+}
+
+// Writes a file through the replacing-file helper: `body` writes the lines.
+template <typename Body>
+int write_text_file(const char* path, Body body) {
+    replacing_file file(path, true, existing_file::as_configured);
+    std::FILE* out = file.open();
+    if (!out) {
+        file_warning_box(nullptr, "Could not open File: %s", path);
+        return 0;
+    }
+    {
+        c_numeric_scope c_numbers;
+        body(out);
+    }
+    if (!file.commit()) {
+        file_warning_box(nullptr, "Could not open File: %s", path);
+        return 0;
+    }
+    return 1;
+}
+
+// The save dialog from `last_path`; the chosen path is kept there. 0 after the message.
+int choose_file_to_save(HWND window, char* last_path) {
+    char path[PATH_SIZE];
+    char name[PATH_SIZE] = "";
+    std::strcpy(path, last_path);
+    if (!save_file_dialog(window, path, name)) {
+        file_warning_box(window, "Common Dialog failed to open File: %s", name);
+        return 0;
+    }
+    std::strcpy(last_path, path);
+    return 1;
+}
+
+spin_system& record_or_new() {
+    spin_system* s = get_spin_system();
+    return s ? *s : *init_spin_system(headerA, show);
+}
+
+}  // namespace
+
+virtual_sample_values& get_virtual_sample_values() {
+    return vs_values;
+}
+char* get_simulation_path() {
+    return simulation_path;
+}
+char* get_vs_path() {
+    return vs_path;
+}
+
+void write_crlf(std::FILE* file) {
+    std::fputs("\r\n", file);
+}
+
+int write_simulation_file(const char* path) {
+    const spin_system& s = record_or_new();
+    return write_text_file(path, [&](std::FILE* out) {
+        put_line(out, "KAVOsimulation");
+        put(out, "Nuclei = %s", s.nuclei);
+        write_crlf(out);
+        put(out, "Scale = %12.1f", s.scale);
+        write_crlf(out);
+        put(out, "Spectrometer Frequency = %11.6f  MHz", s.spectrometer_mhz);
+        write_crlf(out);
+        put(out, "LineWidth = %9.3f  Hz", s.line_width);
+        write_crlf(out);
+        put(out, "Spins = %d", s.spins);
+        write_crlf(out);
+        write_crlf(out);
+        for (int i = 1; i <= s.spins; ++i) {
+            put(out, "V(%d) = %10.4f  PPM", i, s.shift_ppm[i - 1]);
+            write_crlf(out);
+            for (int j = 1; j < i; ++j) {
+                put(out, "J(%d,%d) = %10.4f  Hz", j, i, s.coupling_hz[j - 1][i - 1]);
+                write_crlf(out);
+            }
+            write_crlf(out);
+        }
+        write_crlf(out);
+        write_crlf(out);
+        put_line(out, TABLE_HEADING);
+        write_crlf(out);
+        for (int e = 1; e <= s.transition_count; ++e) {
+            const float hz = s.transition_hz[e - 1];
+            put(out, TABLE_ROW, e, hz, hz / s.spectrometer_mhz, s.transition_intensity[e - 1]);
+            write_crlf(out);
+        }
+        write_crlf(out);
+        write_crlf(out);
+        put_line(out, "End KAVO Simulation File");
+        write_crlf(out);
+        write_crlf(out);
+    });
+}
+
+int save_simulation(HWND window) {
+    if (!choose_file_to_save(window, simulation_path)) return 0;
+    return write_simulation_file(simulation_path);
+}
+
+int read_simulation_file(const char* path) {
+    std::FILE* in = open_simulation(path);
+    if (!in) return 0;
+    spin_system& s = record_or_new();
+    char line[LINE_SIZE + 1];
+    while (read_file_line(line, LINE_SIZE, in))
+        if (!read_parameter_line(s, tokens(line), in)) break;
+    std::fclose(in);
+    return 1;
+}
+
+void set_simulation_review(int (*review)(HWND window)) {
+    simulation_review = review;
+}
+
+int ReadSimulation(HWND window) {
+    char path[PATH_SIZE];
+    char name[PATH_SIZE] = "";
+    std::strcpy(path, simulation_path);
+    if (!open_file_dialog(window, path, name)) return 0;
+    std::strcpy(simulation_path, path);
+    if (!read_simulation_file(path)) return 0;
+    if (simulation_review) simulation_review(window);
+    digitize_NS_spectrum();
+    return 1;
+}
+
+int write_virtual_sample_file(const char* path) {
+    const spin_system& s = record_or_new();
+    const int count = std::clamp(s.transition_count, 0, BI_MAX);
+    double sum = 0;
+    for (int e = 0; e < count; ++e) sum += s.transition_intensity[e];
+    // A list whose intensities add up to 0 gives no share to any line.
+    const double share = sum != 0.0 ? 100.0 / sum : 0.0;
+    return write_text_file(path, [&](std::FILE* out) {
+        put(out, "KAVOsimulation\r\n");
+        put(out, "Sample Name = %s\r\n", vs_values.name);
+        put(out, "Spectrometer Frequency = %11.6f  MHz\r\n", s.spectrometer_mhz);
+        put(out, "Concentration = %11.6f  \r\n", vs_values.concentration);
+        put(out, "EBsensitivity = %11.6f \r\n", vs_values.sensitivity);
+        put(out, "PW90 = %11.6f  \r\n", vs_values.pw90);
+        put(out, "\r\n\r\n");
+        put(out, "%s\r\n\r\n", TABLE_HEADING);
+        for (int e = 1; e <= count; ++e) {
+            const float hz = s.transition_hz[e - 1];
+            put(out, " %4d      % 10.4f        % 10.4f         % 7.3f\r\n", e, hz, hz / s.spectrometer_mhz,
+                static_cast<float>(s.transition_intensity[e - 1] * share));
+        }
+        put(out, "\r\n\r\nEnd KAVO Simulation File\r\n");
+    });
+}
+
+int write_virtual_sample(HWND window) {
+    if (!choose_file_to_save(window, vs_path)) return 0;
+    return write_virtual_sample_file(vs_path);
+}
+
+namespace {
+
+// The sample name: what follows "Sample Name" up to the next tab, CR, LF or equals sign after the
+// one that ends the keyword, blanks kept.
+void read_sample_name(const char* line, cdff_header& header) {
+    const char* p = line;
+    while (*p == ' ' || *p == '\t') ++p;
+    p += std::strcspn(p, "=");
+    if (*p == '=') ++p;
+    const size_t length = std::min<size_t>(std::strcspn(p, "\t\r\n="), 127);
+    std::memset(header.comment, 0, sizeof header.comment);
+    std::memcpy(header.comment, p, std::min(length, sizeof header.comment - 1));
+}
+
+}  // namespace
+
+int read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_header& values,
+                           const std::function<void(float hz, float intensity)>& add_line) {
+    if (header.acquisition_mode[0] == 0) header.acquisition_mode[0] = 1;
+    std::FILE* in = open_simulation(path);
+    if (!in) return 0;
+    char line[LINE_SIZE + 1];
+    bool table = false;
+    while (!table && read_file_line(line, LINE_SIZE, in)) {
+        const tokens t(line);
+        if (t.is(0, "End")) break;
+        if (t.is(0, "Number")) {
+            table = true;
+        } else if (t.is(0, "Sample")) {
+            read_sample_name(line, header);
+        } else if (t.is(0, "Spectrometer") && t.has(2)) {
+            header.frequency[0] = t.number(2);
+        } else if (t.has(1)) {
+            if (t.is(0, "EBsensitivity")) values.ebsensitivity = t.number(1);
+            if (t.is(0, "Concentration")) values.concentration = t.number(1);
+            if (t.is(0, "PW90")) values.pw90 = t.number(1);
+            if (t.is(0, "Intensity_per_spin")) values.intensity_per_spin = t.number(1);
+        }
+    }
+    while (table && read_file_line(line, LINE_SIZE, in)) {
+        const tokens t(line);
+        if (t.is(0, "End")) break;
+        if (t.count >= 4 && add_line) add_line(t.number(1), t.number(3));
+    }
+    std::fclose(in);
+    return 1;
+}
+
+void reset_simulation_file_state() {
+    vs_values = {};
+    simulation_path[0] = 0;
+    vs_path[0] = 0;
+    simulation_review = nullptr;
+}
