@@ -79,6 +79,8 @@ if [ -d "$testdata" ]; then
       import_jcamp) seed_single $t s.dx "$testdata"/jcamp/* ;;
       import_jeol_delta) seed_single $t s.jdf "$testdata"/jeol/*.jdf ;;
       import_galactic) seed_single $t s.spc "$testdata"/spc/* ;;
+      import_siemens) seed_single $t s.rda "$testdata"/mrs/*.rda ;;
+      import_acr_nema) seed_single $t s.spc "$testdata"/mrs/*.dcm ;;
     esac
   done
 else
@@ -90,6 +92,8 @@ fi
 # there (a data file after its parameters).
 max_len() {
   case $1 in
+    import_siemens) echo 20480 ;;  # its files hold 8192 bytes of samples after the header
+    import_ge_medical) echo 65536 ;;  # the raw files' headers are 40 to 60 KB
     import_*|native|jcampdxb) echo 8192 ;;
     *) echo 16384 ;;
   esac

@@ -25,6 +25,8 @@
 #include "display/text_metrics.h"
 #include "display/vrange.h"
 #include "processing/convolution_filter.h"
+#include "display/ns_display.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
 int quick_display = 1;
@@ -202,12 +204,15 @@ void draw_spin_simulation(DC& dc, int width, int height) {
     switch (get_NS_show_type()) {
         case 0:
         case 3:
-            return draw_NS_calculated(dc, width, height);
+            draw_NS_calculated(dc, width, height);
+            return;
         case 1:
         case 2:
-            return draw_NS_digitized(dc, width, height, 0);
+            draw_NS_digitized(dc, width, height, 0);
+            return;
         case 4:
-            return draw_NS_digitized(dc, width, height, 1);
+            draw_NS_digitized(dc, width, height, 1);
+            return;
         default:
             warning_box("No valid NS show type found in DISPLAY.C");
     }

@@ -10,17 +10,25 @@
 
 #include "data/file.h"
 #include "data/services.h"
+#include "import/acr_nema.h"
 #include "import/ascii_import.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
+#include "import/ddf_raw.h"
+#include "import/elscint.h"
 #include "import/galactic.h"
 #include "import/ge_omega.h"
 #include "import/gaml.h"
+#include "import/ge_medical.h"
+#include "import/ge_medi.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/philips2.h"
+#include "import/siemens.h"
+#include "import/siemens_rda.h"
 #include "import/macfid.h"
 #include "import/tecmag.h"
 #include "import/winnmr.h"
@@ -203,15 +211,15 @@ constexpr detect_step content_chain[] = {
     {"ATI file", false, true, detect_ati},
     {"JCAMP-DX", false, true, detect_jcamp},
     {"GAML", false, true, detect_gaml},
-    {"GE Medical Systems", false, true, nullptr},
+    {"GE Medical Systems", false, true, detect_ge_medical},
     // Weak tests: their codes stand until a later test claims the file.
     {"MacFID and MacNMR", false, false, detect_macfid},
     {"Tecmag NT-NMR", false, false, detect_tecmag},
     // Headers of their own again.
     {"NMRi", false, true, nullptr},
-    {"ACR-NEMA image", false, true, nullptr},
-    {"DDF raw CSI", false, true, nullptr},
-    {"Philips MR", false, true, nullptr},
+    {"ACR-NEMA image", false, true, detect_acr_nema_image},
+    {"DDF raw CSI", false, true, detect_ddf_raw},
+    {"Philips MR", false, true, detect_philips_mr},
     {"JEOL Lambda", false, true, detect_jeol_lambda},
     {"JEOL ALS", false, true, detect_jeol_als},
     {"JEOL Alpha", false, true, detect_jeol_alpha},
@@ -221,11 +229,11 @@ constexpr detect_step content_chain[] = {
     {"Bruker Aspect magic word", true, true, aspect_magic},
     // Medical and other headers.
     {"Hitachi R-1500", false, true, nullptr},
-    {"Siemens spectroscopy", false, true, nullptr},
-    {"Siemens RDA", false, true, nullptr},
-    {"GE MEDI", false, true, nullptr},
-    {"Elcint", false, true, nullptr},
-    {"Philips type II", false, true, nullptr},
+    {"Siemens spectroscopy", false, true, detect_siemens},
+    {"Siemens RDA", false, true, detect_siemens_rda},
+    {"GE MEDI", false, true, detect_ge_medi},
+    {"Elcint", false, true, detect_elscint},
+    {"Philips type II", false, true, detect_philips2},
     {"LYBRICS", false, true, nullptr},
     {"JEOL FXQ", false, true, detect_fxq},
     {"IRIS Felix", false, true, nullptr},

@@ -6,13 +6,18 @@
 
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/acr_nema.h"
 #include "import/ascii_import.h"
 #include "import/bruker_aspect.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
+#include "import/ddf_raw.h"
+#include "import/elscint.h"
 #include "import/galactic.h"
+#include "import/ge_medical.h"
+#include "import/ge_medi.h"
 #include "import/ge_omega.h"
 #include "import/gaml.h"
 #include "import/import_files.h"
@@ -20,6 +25,9 @@
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/philips2.h"
+#include "import/siemens.h"
+#include "import/siemens_rda.h"
 #include "import/jeol_gx.h"
 #include "import/macfid.h"
 #include "import/nicolet.h"
@@ -53,6 +61,15 @@ constexpr translator_entry translators[] = {
     {CODE_JEOL_ALS, CODE_JEOL_ALS, translate_jeol_als},
     {CODE_JEOL_ALPHA, CODE_JEOL_ALPHA, translate_jeol_alpha},
     {CODE_FXQ, CODE_FXQ, translate_fxq},
+    {CODE_SIEMENS, CODE_SIEMENS, translate_siemens},
+    {CODE_GEMEDI, CODE_GEMEDI, translate_ge_medi},
+    {CODE_SIEMENS_RDA, CODE_SIEMENS_RDA, translate_siemens_rda},
+    {CODE_ARC_NEMA_IMAGE, CODE_ARC_NEMA_IMAGE, translate_acr_nema_image},
+    {CODE_PHILIP_MR, CODE_PHILIP_MR, translate_philips_mr},
+    {CODE_ELCINT, CODE_ELCINT, translate_elscint},
+    {CODE_GEMS, CODE_GEMS, translate_ge_medical},
+    {CODE_PHILIPS2, CODE_PHILIPS2, translate_philips2},
+    {CODE_DDF_RAW, CODE_DDF_RAW, translate_ddf_raw},
     {CODE_JEOL, CODE_JEOL, translate_jeol_gx},
     {CODE_JEOL_GENERIC, CODE_JEOL_GENERIC, translate_jeol_generic},
     {CODE_BRUKERASPECT, CODE_BRUKERASPECT, translate_aspect},

@@ -5,8 +5,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
+#include "data/cdff_header.h"
 #include "data/services.h"
 #include "data/text_util.h"
 
@@ -127,4 +130,29 @@ char* read_exact_line(char* buffer, int n, std::FILE* file) {
     buffer[kept] = '\0';
     if (kept == 0) std::snprintf(buffer, static_cast<size_t>(n) + 1, "%s", BLANK_LINE_TEXT);
     return buffer;
+}
+
+double token_number(const std::string& token) {
+    const size_t start = token.find_first_not_of(" \t");
+    if (start == std::string::npos) return 0.0;
+    const char* p = token.c_str() + start;
+    const char* digits = p + (*p == '+' || *p == '-');
+    if (!(std::isdigit(static_cast<unsigned char>(*digits)) ||
+          (*digits == '.' && std::isdigit(static_cast<unsigned char>(digits[1])))))
+        return 0.0;
+    const double v = std::strtod(p, nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+int32_t token_integer(const std::string& token) {
+    return static_cast<int32_t>(std::clamp(std::trunc(token_number(token)), double{INT32_MIN}, double{INT32_MAX}));
+}
+
+void import_of_comment(cdff_header& h, const char* what, const std::string& path) {
+    std::snprintf(h.comment, TEXT_SIZE, "%s import of %s", what, path.c_str());
+}
+
+float frequency_in_mhz(double value) {
+    if (value > 1000000.0) value /= 1000000.0;
+    return std::isnan(value) ? 0.0f : static_cast<float>(std::clamp(value, -double{FLT_MAX}, double{FLT_MAX}));
 }

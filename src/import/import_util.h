@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+struct cdff_header;
+
 // The frequency of point i of n points whose centre is `centre` and whose span is `width`:
 // centre - ((n / 2 + 0.5) - i) x width / (n - 1), n / 2 a real division, stored in `result` as a
 // float. 0, leaving `result` alone, for n = 1.
@@ -59,3 +61,15 @@ int report_refusal(const std::string& path, const std::string& reason, const cha
 // (buffer holds n + 1); an empty line reads as ";blank line". Null at the end of the file before
 // any byte.
 char* read_exact_line(char* buffer, int n, std::FILE* file);
+
+// The leading decimal number of a token after its leading blanks and tabs, 0 when it begins with
+// none (or with a number no double holds); and the same truncated toward zero and held within the
+// 32-bit range.
+double token_number(const std::string& token);
+int32_t token_integer(const std::string& token);
+
+// Sets the header's comment to "<what> import of <path>", cut to 127 characters.
+void import_of_comment(cdff_header& header, const char* what, const std::string& path);
+
+// A spectrometer frequency in MHz as the native header takes it: a value above 1,000,000 is in Hz.
+float frequency_in_mhz(double value);

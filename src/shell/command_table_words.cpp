@@ -32,6 +32,7 @@
 #include "display/meta_objects.h"
 #include "display/metafiles.h"
 #include "display/notes.h"
+#include "simulation/ns_mode.h"
 #include "display/parameter_listing.h"
 #include "display/pens.h"
 #include "display/ppm_lines.h"
@@ -387,7 +388,7 @@ const command_entry WORDS[] = {
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210
     {{"NoiseFigure", "NF"}, pass, "do_noise_figure", 0, handler_action<noise_figure_command>},  // 211
     {{"NO"}, redraw, "enter_notes", 0, window_action<NO_command>},  // 212
-    {{"NS"}, pass, "NS_command", 0, nullptr},  // 213
+    {{"NS"}, pass, "NS_command", 0, handler_action<NS_command>},  // 213
     {{"Nucleus", "NU"}, pass, "do_nucleus", 0, handler_action<do_nucleus>},  // 214
     {{"o1"}, acquisition, "select_acq_O1", 0, acquisition_field_action<select_acq_O1>},  // 215
     {{"o2"}, acquisition, "select_acq_O2", 0, acquisition_field_action<select_acq_O2>},  // 216

@@ -30,6 +30,7 @@
 #include "resources/dialogs_help.h"
 #include "shell/about.h"
 #include "shell/startup.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
 int16_t use_html_help = 0;

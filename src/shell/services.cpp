@@ -21,6 +21,7 @@
 #include "display/notes.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
+#include "display/ns_display.h"
 #include "display/window_text_hooks.h"
 #include "platform/choosers.h"
 #include "platform/dc.h"
@@ -171,6 +172,7 @@ void install_shell_services() {
     install_shell_hooks(hooks);
     install_PH_window();
     install_display_window_text();
+    install_NS_dialogs();
     install_peak_menu_hook(mark_peak_menu_item);
     install_peak_list_section();
     install_notes_section();

@@ -54,6 +54,7 @@
 #include "shell/macros.h"
 #include "shell/pending.h"
 #include "shell/subroutines.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
 namespace {

@@ -48,6 +48,8 @@
 #include "shell/parameter_dialogs.h"
 #include "shell/pending.h"
 #include "shell/subroutine_keys.h"
+#include "display/ns_display.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
@@ -358,8 +360,8 @@ const key_action NS_ACTIONS[] = {
     {'C', [](HWND) { set_NS_show_type(0); }, KEY_REDRAW},
     {'D', [](HWND) { set_NS_show_type(1); }, KEY_REDRAW},
     {'E', [](HWND) { set_NS_show_type(2); }, KEY_REDRAW},
-    {'1', [](HWND) { NS_optimize(1); }, KEY_REDRAW},
-    {'O', [](HWND) { NS_optimize(-1); }, KEY_REDRAW},
+    {'1', [](HWND w) { NS_optimize(w, 1); }, KEY_REDRAW},
+    {'O', [](HWND w) { NS_optimize(w, -1); }, KEY_REDRAW},
     {'A', [](HWND w) { edit_NS_dialogs(w, false); }, 0},
     {'J', [](HWND w) { edit_NS_dialogs(w, true); }, 0},
     {'F', NS_calculate_and_save_FID, KEY_REDRAW},

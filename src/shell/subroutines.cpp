@@ -40,6 +40,7 @@
 #include "shell/pending.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
 namespace {
@@ -73,6 +74,7 @@ const mode_step LEAVE_ORDER[] = {
     {[] { return 1; }, leave_SP},  // SP returns at once when it is off
     {[] { return int(is_DP_active() && !ZO_active); }, exit_DP},
     {[] { return ZO_active; }, leave_zoom},
+    {is_NS_active, [](HWND w) { exit_NS_mode(w); }},
     {is_MT_mode, leave_MT},
     {[] { return dc_scroll_on; },
      [](HWND w) {

@@ -63,32 +63,6 @@ int get_molecule_shown() {
 void set_molecule_shown(int) {
     not_available_yet("Molecules");
 }
-// NS spin simulation
-int is_NS_active() {
-    return 0;
-}
-void exit_NS_mode(HWND) {}
-void set_NS_show_type(int) {
-    not_available_yet("NS");
-}
-void NS_optimize(int) {
-    not_available_yet("NS");
-}
-int edit_NS_shifts(HWND) {
-    return not_available_yet("NS");
-}
-int edit_NS_couplings(HWND) {
-    return not_available_yet("NS");
-}
-void NS_calculate_and_save_FID(HWND) {
-    not_available_yet("NS");
-}
-void change_NS_LB_amplitude(HWND) {
-    not_available_yet("NS");
-}
-void create_virtual_sample(HWND) {
-    not_available_yet("NS");
-}
 // Shim simulator: no Z1 profile can be begun, so there is none to end or remove.
 void exit_shim_sim_mode(HWND) {}
 void adjust_shim_by_key(int) {
@@ -166,8 +140,3 @@ int get_molecule_show() {
 }
 void draw_molecules(DC&, int, int) {}
 void draw_water_data(DC&, int, int) {}
-int get_NS_show_type() {
-    return 0;
-}
-void draw_NS_calculated(DC&, int, int) {}
-void draw_NS_digitized(DC&, int, int, int) {}

@@ -33,16 +33,6 @@ void next_molecule();
 void choose_molecule_line_color(HWND window);
 int get_molecule_shown();
 void set_molecule_shown(int on);
-// NS spin simulation
-int is_NS_active();
-void exit_NS_mode(HWND window);
-void set_NS_show_type(int type);
-void NS_optimize(int direction);
-int edit_NS_shifts(HWND window);     // 2: go on to the couplings
-int edit_NS_couplings(HWND window);  // 2: go on to the shifts
-void NS_calculate_and_save_FID(HWND window);
-void change_NS_LB_amplitude(HWND window);
-void create_virtual_sample(HWND window);
 // Shim simulator
 void exit_shim_sim_mode(HWND window);
 void adjust_shim_by_key(int key);
@@ -80,6 +70,3 @@ void draw_QEL_picture(HWND window, DC& dc, int width, int height);
 int get_molecule_show();
 void draw_molecules(DC& dc, int width, int height);
 void draw_water_data(DC& dc, int width, int height);
-int get_NS_show_type();
-void draw_NS_calculated(DC& dc, int width, int height);
-void draw_NS_digitized(DC& dc, int width, int height, int difference);

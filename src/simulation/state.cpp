@@ -1,9 +1,11 @@
 #include "simulation/state.h"
 
+#include "simulation/ns_mode.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
 
 void reset_simulation_state() {
     reset_spin_system_state();
     reset_simulation_file_state();
+    reset_NS_mode_state();
 }

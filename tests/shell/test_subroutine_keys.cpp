@@ -28,6 +28,7 @@
 #include "processing/phase_expanded.h"
 #include "shell/help.h"
 #include "shell/pending.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 #include "test_subroutines_fixture.h"
 
@@ -469,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
-        {"NS", NS_KEYS, "-BCDE1OAJFLV", "NS"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
     };
     make_fid(64);
@@ -489,22 +489,8 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     EXPECT_EQ(is_subroutine_active(), 0);
 }
 
-// The entries that answer with a value answer failure; the modes whose owners are missing are
-// never on.
+// The modes whose owners are missing are never on, and asking them acts on nothing.
 TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
-    struct Case {
-        const char* name;
-        int (*call)();
-        const char* feature;
-    } calls[] = {
-        {"NS shifts", [] { return edit_NS_shifts(hWndMain); }, "NS"},
-        {"NS couplings", [] { return edit_NS_couplings(hWndMain); }, "NS"},
-    };
-    for (const auto& c : calls) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.call(), 0);
-        EXPECT_EQ(unavailable(), c.feature);
-    }
     int (*const queries[])() = {
         is_SP_mode,
         is_PPM_line_mode,

@@ -1,13 +1,23 @@
-// Read-outs of long work drawn through the display's hooks: this program links no display, so the
+// Read-outs of long work drawn through the display's hooks (the simplex's lines, the spin
+// calculation's progress): this program links no display, so the
 // hooks a test installs stand in for it and hand out recording drawing contexts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "data/dataset.h"
+#include "data/empty_data_set.h"
+#include "data/memory.h"
+#include "data/window_state.h"
 #include "data/window_text.h"
 #include "platform/dc_recording.h"
+#include "simulation/eigen_solvers.h"
+#include "simulation/ns_mode.h"
+#include "simulation/spin_system.h"
 
 namespace {
 
@@ -109,6 +119,77 @@ TEST_F(WindowReadout, DrawsNothingWithoutAWindowOrHooks) {
     EXPECT_EQ(seen.opened, 1);
     EXPECT_TRUE(seen.calls.empty());
     EXPECT_EQ(seen.shown, 0);
+}
+
+}  // namespace
+
+// ---- The spin calculation's read-outs ------------------------------------------------------------
+
+namespace {
+
+// One line per block below the tool bar, one character in; the rotation count at the right edge
+// of the second line every thousand rotations.
+TEST_F(WindowReadout, SpinCalculationProgress) {
+    toolbar_height = 30;
+    draw_width = 1000;
+    spin_system& s = *init_spin_system(headerA, show);
+    s.shift_ppm[0] = 1.0f;
+    s.shift_ppm[1] = 2.0f;
+    ASSERT_EQ(NS_calculate(WINDOW), 1);
+    for (const char* line : {"text_out 8 30 \"Spin #\"", "text_out 8 46 \"   1\"", "text_out 8 62 \"   2\""})
+        EXPECT_NE(std::find(seen.calls.begin(), seen.calls.end(), line), seen.calls.end()) << line;
+
+    seen = {};
+    const int n = 60;
+    float** a = alloc_fmatrix(n, n);
+    float** v = alloc_fmatrix(n, n);
+    std::vector<float> d(n);
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c <= r; ++c) a[r][c] = a[c][r] = value(generator);
+    int rotations = 0;
+    ASSERT_EQ(JACOBI(WINDOW, a, n, d.data(), v, &rotations), 1);
+    ASSERT_GE(rotations, 1000);
+    // 11 pixels a capital: the band from 1000 - 21 x 11 on the second line.
+    EXPECT_NE(std::find(seen.calls.begin(), seen.calls.end(), "text_out 769 46 \"Matrix Rotations         1 K\""),
+              seen.calls.end());
+    free_fmatrix(a);
+    free_fmatrix(v);
+}
+
+}  // namespace
+
+namespace {
+
+// One fit pass writes its loop, variance and evaluations to the right of the display, after a
+// repaint, and stops at its budget of 512 evaluations.
+TEST_F(WindowReadout, FitPassReadout) {
+    toolbar_height = 30;
+    headerA.points[0] = 256;
+    headerA.sweep_width[0] = 255.0f;
+    headerA.offset[0] = 100.0f;
+    headerA.frequency[0] = 100.0f;
+    ASSERT_EQ(make_empty_data_set(), 1);
+    spin_system& s = *init_spin_system(headerA, show);
+    s.shift_ppm[0] = 0.9f;
+    s.shift_ppm[1] = 1.1f;
+    s.line_width = 2.0f;
+    ASSERT_EQ(allocate_NS_digitized(256), 1);
+    ASSERT_EQ(NS_calculate(nullptr), 1);
+    for (int i = 0; i < 256; ++i) show.cvNMRdata[i] = get_NS_digitized()[i];
+    s.shift_ppm[1] = 1.12f;
+    seen = {};
+    ASSERT_EQ(NS_optimize(WINDOW, 1), 1);
+    auto has = [](const std::string& prefix) {
+        return std::any_of(seen.calls.begin(), seen.calls.end(),
+                           [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has("text_out 280 94 \"Simplex Loop   1\""));
+    EXPECT_TRUE(has("text_out 280 110 \"Normalized Variance = "));
+    EXPECT_TRUE(has("text_out 280 126 \"# Simplex Iterations = "));
+    EXPECT_TRUE(has("move_to 0 0")) << "the display was drawn again first";
+    EXPECT_NEAR(s.shift_ppm[1], 1.1f, 0.005f);
 }
 
 }  // namespace

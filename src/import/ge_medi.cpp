@@ -1,0 +1,56 @@
+// GE MEDI import.
+//
+// Tags and protocol keys as in the Siemens spectroscopy file (siemens.h), searched in the part
+// before the last 8192 bytes: a part longer than 50000 bytes is no such file, and the parameters
+// are looked for in at most its first 100000 bytes. The samples are the whole file from byte
+// (size mod 8): size div 8 pairs of 32-bit little-endian floats, imaginary part first, the header
+// bytes included. Tests: tests/import/test_siemens.cpp.
+#include "import/ge_medi.h"
+
+#include <algorithm>
+
+#include "data/services.h"
+#include "import/import_formats.h"
+#include "import/import_header.h"
+#include "import/import_probe.h"
+#include "import/sample_pairs.h"
+#include "import/siemens.h"
+
+namespace {
+
+constexpr int64_t TEST_REGION_LIMIT = 50000;
+constexpr int64_t PARAMETER_REGION_LIMIT = 100000;
+
+constexpr protocol_key GE_MEDI_KEYS[] = {
+    {"tProtocolName", protocol_key::text},
+    {"lAverages", protocol_key::averages},
+    {"alTE[0]", protocol_key::echo_time},
+    {"sTXSPEC.lFrequency", protocol_key::frequency},
+    {"sRXSPEC.alDwellTime[0]", protocol_key::dwell_time},
+};
+
+}  // namespace
+
+int16_t detect_ge_medi(detect_context& c) {
+    return is_tag_file_of(*c.probe, "GE MEDI", TEST_REGION_LIMIT) ? CODE_GEMEDI : 0;
+}
+
+int translate_ge_medi(import_job& job) {
+    if (!read_tag_file(job, {"GE MEDI", "GE MEDI", PARAMETER_REGION_LIMIT, GE_MEDI_KEYS, std::size(GE_MEDI_KEYS),
+                             "GEMEDI_Parm"}))
+        return 0;
+    cdff_header& h = *job.header;
+    const int64_t size = job.probe->size();
+    const int64_t points = size / 8;
+    if (points > INT32_MAX) return report_refusal(job.path, "holds more points than a data set can.", "GEMEDI_Data");
+    h.points[0] = static_cast<int32_t>(points);
+    h.points[1] = 1;
+    if (!import_size_fits(h)) return 0;
+    const pair_layout layout{.first_to_temp2 = true};
+    if (!rewind_scratch(job.temp1, job.temp2) ||
+        copy_sample_points(job.input, size, size % 8, points, layout, job.temp1, job.temp2) < 0) {
+        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in GEMEDI_Data Module");
+        return 0;
+    }
+    return 1;
+}
