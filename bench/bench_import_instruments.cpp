@@ -13,45 +13,11 @@
 #include <vector>
 
 #include "import/import_formats.h"
-#include "import/tranauto.h"
-
-namespace fs = std::filesystem;
+#include "support/import_bench.h"
 
 namespace {
 
 constexpr int64_t FILE_BYTES = 32 << 20;
-
-// A folder of its own for one data set, removed afterwards.
-struct bench_folder {
-    fs::path root;
-    explicit bench_folder(const char* what) {
-        root = fs::temp_directory_path() / ("kavo-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
-        fs::create_directories(root / "tmp");
-    }
-    ~bench_folder() { fs::remove_all(root); }
-    void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root / name, std::ios::binary) << bytes;
-    }
-    // `n` bytes whose words vary, made by `word` (index -> 4 bytes as stored).
-    void put_words(const std::string& name, int64_t n, const std::function<uint32_t(int64_t)>& word) const {
-        std::vector<uint32_t> words(static_cast<size_t>(n / 4));
-        for (size_t i = 0; i < words.size(); ++i) words[i] = word(static_cast<int64_t>(i));
-        std::ofstream(root / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
-    }
-};
-
-void run_import(benchmark::State& state, const bench_folder& set, const std::string& input, int16_t code,
-                int64_t file_bytes = FILE_BYTES) {
-    const std::string temp = (set.root / "tmp/KAVOFILE.TMP").string();
-    for (auto _ : state) {
-        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
-        std::snprintf(in, sizeof in, "%s", (set.root / input).c_str());
-        std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
-        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != code) state.SkipWithError(msg);
-    }
-    state.SetBytesProcessed(state.iterations() * file_bytes);
-}
 
 int32_t varying(int64_t i) {
     return static_cast<int32_t>((i * 7919) % 200001) - 100000;

@@ -6,6 +6,14 @@
 # supply all that it calls: a call up the layers fails the link of the layer itself. Nothing is made while the folder has no source yet, and dependencies that do not exist
 # yet are left out, so the tree can grow folder by folder. Core folders never link Qt; only the Qt
 # half of the platform, the display and the shell do.
+# Clang's sanitizers leave their run-time to the program, so the libraries of the fuzz build may
+# not insist on resolving every symbol themselves.
+if(KAVO_FUZZ)
+  set(KAVO_NO_UNDEFINED "")
+else()
+  set(KAVO_NO_UNDEFINED "LINKER:--no-undefined")
+endif()
+
 function(kavo_add_library target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${ARG_DIR}/*.cpp)
@@ -18,7 +26,7 @@ function(kavo_add_library target)
   # A layer's calls to its own functions stay inside it: no look-up through the loader at start-up
   # or at the first call. Every call a layer makes is met by itself or by the layers beneath it
   # (--no-undefined): what only a higher layer or the program could give comes through a service.
-  target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions" "LINKER:--no-undefined")
+  target_link_options(${target} PRIVATE "LINKER:-O1,-Bsymbolic-functions" ${KAVO_NO_UNDEFINED})
   target_include_directories(${target}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)
@@ -53,7 +61,7 @@ function(kavo_add_shared_module name)
   target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects> ${objects})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX LINK_DEPENDS ${ARG_EXPORTS})
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${ARG_EXPORTS}" "LINKER:--no-undefined"
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${ARG_EXPORTS}" ${KAVO_NO_UNDEFINED}
                       "LINKER:-Bsymbolic")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()

@@ -4,28 +4,6 @@
 #include "data/pending.h"
 #include "data/subroutine_state.h"
 
-// ---- Mouse and scroll handlers of the shell -----------------------------------------------------------
-int select_cell_at_cursor(HWND, int, int) {
-    return not_available_yet("Data table");
-}
-int edit_cell_at_cursor(HWND, int, int) {
-    return not_available_yet("Data table");
-}
-
-// ---- Keys of the read-out cursor ----------------------------------------------------------------------
-void put_cursor1_ppm_in_cell(HWND) {
-    not_available_yet("Data table");
-}
-void put_cursor2_ppm_in_cell(HWND) {
-    not_available_yet("Data table");
-}
-void append_J_to_cell(HWND) {
-    not_available_yet("Data table");
-}
-void note_J_value(HWND) {
-    not_available_yet("Data table");
-}
-
 // ---- Macro statements ---------------------------------------------------------------------------------
 void set_calc_decimals(int) {
     not_available_yet("Calculator");
@@ -123,24 +101,8 @@ double show_calc_dialog(HWND) {
 
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-int is_data_table_shown() {
-    return data_table_shown;
-}
-void data_table_cursor_up() {
-    not_available_yet("Data table");
-}
-void data_table_cursor_down() {
-    not_available_yet("Data table");
-}
-void data_table_cursor_left() {
-    not_available_yet("Data table");
-}
-void data_table_cursor_right() {
-    not_available_yet("Data table");
-}
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
 void free_exchange_data() {}
-void free_tables() {}
 void free_AI_segments() {}
 int free_histogram_list() {
     return 0;
@@ -152,9 +114,6 @@ int free_compare_markers() {
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void paint_DR(DC&, int, int, int) {}
-int draw_data_table(HWND, DC&, int, int) {
-    return 0;
-}
 int draw_compare_markers(DC&) {
     return 0;
 }

@@ -10,17 +10,6 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: data table -----------------------------------------
-// 1 when a cell of the data table was selected or edited at the point.
-int select_cell_at_cursor(HWND window, int x, int y);
-int edit_cell_at_cursor(HWND window, int x, int y);
-
-// ---- Keys of the read-out cursor: positions and couplings into the data table ---------------------
-void put_cursor1_ppm_in_cell(HWND window);
-void put_cursor2_ppm_in_cell(HWND window);
-void append_J_to_cell(HWND window);
-void note_J_value(HWND window);
-
 // ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
 // The calculator: registers 0..9, memories 0..99, integrals 0..9.
 void set_calc_decimals(int n);
@@ -62,24 +51,16 @@ void DR_to_clipboard(HWND window);
 // The calculator dialog; its first memory value.
 double show_calc_dialog(HWND window);
 
-// ---- Key road and shut-down: the data table, integrals, peaks,
-// line fitting, exchange, histograms, 2D comparison ------------------------------------------------
-int is_data_table_shown();
-void data_table_cursor_up();
-void data_table_cursor_down();
-void data_table_cursor_left();
-void data_table_cursor_right();
+// ---- Key road and shut-down: integrals, peaks, exchange, histograms, 2D comparison -----------------
 void free_exchange_data();
-void free_tables();
 void free_AI_segments();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_histogram_list();
 int free_compare_markers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
-// yet (no peaks, fits or table), so each draws nothing and each switch is off.
+// yet (no peaks or fits), so each draws nothing and each switch is off.
 void paint_DR(DC& dc, int unused, int width, int height);
-int draw_data_table(HWND window, DC& dc, int width, int height);
 int draw_compare_markers(DC& dc);
 void draw_exchange_data(DC& dc, int width, int height);
 int get_AI_show();

@@ -3,6 +3,7 @@
 #include "analysis/as_buffer.h"
 #include "analysis/buffers.h"
 #include "analysis/cursor_values.h"
+#include "analysis/data_table.h"
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
@@ -25,4 +26,5 @@ void reset_analysis_state() {
     reset_lfit_state();
     reset_buffer_state();
     reset_AS_state();
+    reset_data_table_state();
 }

@@ -289,10 +289,20 @@ bool settle_points(cdff_header& h, const bruker_acquisition_words& w, int64_t da
         warn_text(named_value("TD", w.td_seen, w.td, acqus) + "\nis not a number of points.\nImport refused.");
         return false;
     }
-    const int64_t words = std::min(td, std::max<int64_t>(data_bytes, 0) / (w.doubles ? 8 : 4));
+    const int64_t held = std::max<int64_t>(data_bytes, 0) / (w.doubles ? 8 : 4);
+    const int64_t words = std::min(td, held);
     const int64_t points = std::min<int64_t>(raw ? words / 2 : words, INT32_MAX);
     if (points < 1) return refuse_no_point(data_bytes, data_path);
     h.points[0] = static_cast<int32_t>(points);
+    // A fid cut short by a little (an acquisition stopped early) is kept quietly; one that holds
+    // less than half of what TD says is no such fid, and the user hears of it.
+    if (raw && 2 * held < td) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld points read.",
+                      static_cast<long long>(raw ? held / 2 : held), static_cast<long long>(raw ? td / 2 : td),
+                      static_cast<long long>(points));
+        warning_box(message_buffer);
+    }
     return true;
 }
 
@@ -487,6 +497,14 @@ void bruker_sample_reader::convert(size_t n, float* values) const {
     }
 }
 
+bool settle_rows(int32_t rows, const char* parameters) {
+    if (rows >= 1) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The ##$TD of %s gives %d rows: not a number of rows.\nImport refused.", parameters, rows);
+    warning_box(message_buffer);
+    return false;
+}
+
 void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3,
                             int word_bytes) {
     int64_t p1 = std::max<int32_t>(points1, 0);
@@ -504,6 +522,11 @@ void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2
         points2 = static_cast<int32_t>(rows);
         if (points3 > 1) points3 = 1;
     }
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The file holds %lld of the %lld rows its parameters give:\nthe data set keeps the %lld rows read.",
+                  static_cast<long long>(rows), static_cast<long long>(p2 * p3),
+                  static_cast<long long>(int64_t{std::max(points2, 1)} * std::max(points3, 1)));
+    warning_box(message_buffer);
 }
 
 int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout& layout, int32_t points1,

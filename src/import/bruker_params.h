@@ -214,12 +214,18 @@ class bruker_sample_reader {
     std::vector<unsigned char> bytes_;
 };
 
+// The rows (##$TD of acqu2s or acqu3s) a ser file's parameters give; false after a message when
+// they give none (0, -1, a word that is no number).
+bool settle_rows(int32_t rows, const char* parameters);
+
 // The raw-data layout of a fid or ser file: `points1` complex points a row, rows that start every
 // `row_bytes` (a row is padded to the next 1024 bytes when the file's size shows that it is).
 // The rows of dimensions 2 and 3 are cut to those that begin inside the file.
 struct bruker_raw_layout {
     int64_t row_bytes = 0;
     int64_t first_byte = 0;  // where the first row begins
+    // Takes the row length from points1 (rows padded to 1 KB where the file holds padded rows) and
+    // cuts points3, then points2, to the rows that begin inside the file, saying so.
     void fit(int64_t file_size, int32_t points1, int32_t& points2, int32_t& points3, int word_bytes);
 };
 

@@ -296,12 +296,12 @@ int translate_bruker_unix(import_job& job) {
     if (bruker_file procs{bruker_path::open(s.data, "pdata/1/procs")})
         BRUU_procs(job.owner, procs.get(), h, 1);
     if (acqu2s) {
-        if (!BRUU_acqu2s(job.owner, acqu2s.get(), h)) return 0;
+        if (!BRUU_acqu2s(job.owner, acqu2s.get(), h) || !settle_rows(h.points[1], "acqu2s")) return 0;
         if (bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")})
             BRUU_procs(job.owner, proc2s.get(), h, 2);
         h.domain[1] = 0;
     }
-    if (acqu3s && !BRUU_acqu3s(job.owner, acqu3s.get(), h)) return 0;
+    if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h) || !settle_rows(h.points[2], "acqu3s"))) return 0;
     words.sgi = (job.code == CODE_BRUKERUNIXSGI1 || job.code == CODE_BRUKERUNIXSGI2) ? 1 : 0;
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
     if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;

@@ -219,7 +219,7 @@ int translate_bruker_x32(import_job& job) {
     bruker_file procs(bruker_path::open(job.folder, "pdata/1/procs"));
     if (procs && !BRUX_Procs_1D(job.owner, procs.get(), h)) return 0;
     if (two_d) {
-        if (!BRUX_Parm_2D(job.owner, acqu2s, h)) return 0;
+        if (!BRUX_Parm_2D(job.owner, acqu2s, h) || !settle_rows(h.points[1], "acqu2s")) return 0;
         h.domain[1] = 0;
     } else {
         h.points[1] = 1;

@@ -392,6 +392,7 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
     if (!XWIN_acqus(files.acqus.get(), h, words)) return 0;
     if (!settle_acqus(h, set, files, words, data_path)) return 0;
     if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h);
+    if (set.two_d && !set.processed && files.acqu2s && !settle_rows(h.points[1], "acqu2s")) return 0;
     h.domain[0] = h.domain[1] = set.processed ? 1 : 0;
     if (set.processed) {
         if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words);

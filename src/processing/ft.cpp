@@ -1,6 +1,7 @@
 #include "processing/ft.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 
 #include "data/dataset.h"
@@ -40,6 +41,20 @@ template <class Fn>
 bool on_every_row(int max_level, const char* refusal, Fn&& fn) {
     if (for_each_row(max_level, [&](fcomplex* row, const row_position&) { fn(row); }) >= 0) return true;
     warn_level(refusal, get_arrayed_level());
+    return false;
+}
+
+// A transform along a dimension of m points sums m values into each point: data near the top of
+// the float range would come out infinite, and then NaN. Such data are refused with a warning and
+// left as they are.
+bool transform_stays_finite(long m) {
+    const double largest = largest_component();
+    if (largest * 2.0 * double(std::max(m, 1L)) <= double(FLT_MAX)) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The data are too large to transform: their largest value, %g, times the %ld points\n"
+                  "would lie beyond the range of floats. Scale them down first (DIVIDE).\nFT process aborted.",
+                  largest, m);
+    warning_box(message_buffer);
     return false;
 }
 
@@ -128,6 +143,7 @@ long hilbert_ift(fcomplex* v, long n) {
 int complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata || !power_of_two_points()) return 0;
     const int32_t n = headerA.points[0];
+    if (!transform_stays_finite(n)) return 0;
     // A transform that fails (the library cannot be opened) fails on the first row: the command
     // then fails with one warning, and the other rows are left alone.
     bool failed = false;
@@ -162,6 +178,7 @@ int complex_ft_along(int d, int exchange_halves) {
         warning_box(message_buffer);
         return 0;
     }
+    if (!transform_stays_finite(m)) return 0;
     // A transform that fails (the library cannot be opened) fails on the first block: the command
     // then fails with one warning, and the other blocks are left alone.
     bool failed = false;
@@ -260,6 +277,7 @@ int16_t do_sequential_ft() {
 int do_real_ft() {
     if (!show.cvNMRdata || !power_of_two_points_or_end_link()) return 0;
     const long n = headerA.points[0];
+    if (!transform_stays_finite(n)) return 0;
     const long h = n / 2;
     const int level = get_arrayed_level();
     if (level > LEVEL_3D) {

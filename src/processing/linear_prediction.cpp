@@ -461,7 +461,23 @@ void getLinPredFrst(int* points, int* M, int* K) {
     *K = maxNumSig;
 }
 
+namespace {
+
+// The order's eigen-solutions cost its cube: 512 takes a second or two, 4096 minutes, long past
+// any order that prediction of measured data calls for.
+constexpr int MAX_LP_ORDER = 512;
+
+int refuse_order(int order) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Points to use (ndim): %d\nmust be at most %d", order,
+                  MAX_LP_ORDER);
+    warning_box(message_buffer);
+    return 0;
+}
+
+}  // namespace
+
 int checkLinPredFrst(long npt) {
+    if (matDimen > MAX_LP_ORDER) return refuse_order(matDimen);
     if (matDimen < 1) {
         // An order below one would give the matrix and the work block no size.
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "matDimen = %d\nmatDimen less than one", matDimen);
@@ -592,6 +608,7 @@ void getLinPredLast(long* first, long* last, int* M, int* K) {
 }
 
 int checkLinPredLast(long npt) {
+    if (ndim > MAX_LP_ORDER) return refuse_order(ndim);
     if (ndim < 1) {
         // An order below one would give the matrix and the work block no size.
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Points to use (ndim): %d\nmust be at least 1",

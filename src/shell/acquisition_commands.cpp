@@ -1,5 +1,6 @@
 #include "shell/acquisition_commands.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,11 +44,13 @@ int set_value(HWND window, const value_command& c) {
     }
     if (is_question(word)) return reply("%s", c.usage);
     const double v = read_double(word);
-    if (v > 0.0 && (c.most == 0.0 || v <= c.most)) {
+    // Without a limit of its own a value still has to fit the header's float.
+    const double most = c.most == 0.0 ? FLT_MAX : c.most;
+    if (v > 0.0 && v <= most) {
         *c.target = static_cast<float>(v);
         return reply(c.accepted, v);
     }
-    return reply(c.refused, v);
+    return refuse_reply(c.refused, v);
 }
 
 constexpr double MOST_SF = 2000.0;

@@ -2,10 +2,12 @@
 // square root of RO and the zeroing of imaginary, real or negative parts.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "processing/data_walk.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
 
@@ -56,12 +58,21 @@ double largest_part(std::span<const fcomplex> points) {
 // float range: each would leave infinities or NaN in the data.
 int scale_slice(const char* word, bool divide) {
     if (!word) return 0;
-    const float v = read_float(word);
-    if (!std::isfinite(v) || (divide && v == 0.0f)) return 0;
+    const char* name = divide ? "DIVIDE" : "MULTIPLY";
+    const char* usage = divide ? "  - USAGE:  DIVIDE <value>" : "  - USAGE:  MULTIPLY <value>";
+    // A factor that is no number would read as 0 and wipe the slice.
+    char* end = nullptr;
+    std::strtod(word, &end);
+    double typed = 0;
+    if (end == word || !finite_argument(word, &typed))
+        return refuse_argument(name, word, "The value is not a finite number.", usage);
+    const float v = static_cast<float>(typed);
+    if (divide && v == 0.0f) return refuse_argument(name, word, "Dividing by 0 would make the data infinite.", usage);
     const std::span<fcomplex> points = current_slice();
     const double factor =
         divide ? 1.0 / std::fabs(static_cast<double>(v)) : std::fabs(static_cast<double>(v));
-    if (largest_part(points) * factor > FLT_MAX) return 0;
+    if (largest_part(points) * factor > FLT_MAX)
+        return refuse_argument(name, word, "The result would lie beyond the range of floats.", usage);
     for (fcomplex& p : points) p = divide ? p / v : p * v;
     return 1;
 }
@@ -81,7 +92,7 @@ int test_line_1_command(HWND window, const char*) {
     } else if (level == LEVEL_COMPLEX || level == LEVEL_PAIRWISE) {
         fill_arrayed_test_lines();
     } else {
-        return refuse_level("21 command not supported in Arrayed mode level %d", level);
+        return inline_words::refuse_level("21 command not supported in Arrayed mode level %d", level);
     }
     data_modified = 1;
     return redraw(window);

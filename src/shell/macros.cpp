@@ -63,6 +63,7 @@ struct loop_state {
     bool active() const { return !lines.empty(); }
 };
 loop_state loop;
+bool line_from_loop = false;      // the line being run was handed out by the LOOP
 bool body_line_too_long = false;  // LOOP met a line longer than a macro line holds
 
 file_chooser macro_dialog;
@@ -142,7 +143,8 @@ std::string next_loop_line() {
 // The next line to run into macro_line: the active LOOP's, else the file's. False at the end.
 bool next_line(bool* cut) {
     *cut = false;
-    if (loop.active()) {
+    line_from_loop = loop.active();
+    if (line_from_loop) {
         copy_line(macro_line, next_loop_line());
         return true;
     }
@@ -321,14 +323,35 @@ size_t longest_command(const char* line) {
     return longest;
 }
 
+// True when the line types a command after its last comma: while commands wait for Enter, that
+// one is left on the command line, and the next line's keys run into it.
+bool leaves_command_unentered(const char* line) {
+    bool typed = false;
+    for (const char* c = line; *c && *c != ';'; ++c) {
+        if (*c == ',')
+            typed = false;
+        else if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n')
+            typed = true;
+    }
+    return typed;
+}
+
 // A command line goes to the window as a link; the next line is read once the link has ended.
 // While commands wait for Enter, one longer than the command line holds after its prompt would
-// run cut, so the line is refused.
+// run cut, so the line is refused; so is, in a batch run, where nobody can finish it, a command
+// the line never enters.
 void type_command_line(HWND window) {
     if (get_two_letter_mode() == 0 && longest_command(macro_line_copy) > size_t{COMMAND_TYPED_MAX - 1}) {
         char why[96];
         std::snprintf(why, sizeof why, "Line %d holds a command longer than %d characters", macro_line_number,
                       COMMAND_TYPED_MAX - 1);
+        return stop_on_error(window, nullptr, why);
+    }
+    if (get_two_letter_mode() == 0 && headless::is_headless() && macro_line_copy[0] != ':' &&
+        leaves_command_unentered(macro_line_copy)) {
+        char why[112];
+        std::snprintf(why, sizeof why, "Line %d ends its last command without a comma, so it would never be entered",
+                      macro_line_number);
         return stop_on_error(window, nullptr, why);
     }
     suspend_command_log();
@@ -352,6 +375,15 @@ void statement_failed(HWND window) {
 bool run_line(HWND window, const char* keyword) {
     const std::string word = keyword;
     if (same_word(word, "QUESTION")) {
+        // The block is read from the file, which a loop does not rewind: the second pass would
+        // take the lines after the block for its text and swallow them.
+        if (line_from_loop) {
+            char why[96];
+            std::snprintf(why, sizeof why, "Line %d: a QUESTION block cannot stand in the body of a LOOP",
+                          macro_line_number);
+            stop_on_error(window, nullptr, why);
+            return false;
+        }
         question_block(window);
         return false;
     }
@@ -566,6 +598,7 @@ void reset_macro_state() {
     outcome = macro_outcome::unopened;
     end_text.clear();
     loop = {};
+    line_from_loop = false;
     body_line_too_long = false;
     macro_file_title[0] = '\0';
 }

@@ -38,6 +38,7 @@ struct plan {
     std::vector<std::string> keep_root;   // as root: entries that stay root's, so "nobody" may not write them
     run_options options;
     std::function<void()> check;  // further checks after the run
+    int exit_status = -1;         // the batch run's exit status, when it matters
     std::string skip;             // why the recipe cannot run on this machine
 };
 
@@ -203,7 +204,15 @@ plan refused_command(const program_folder& f, const std::string& command, const 
                      const char* reason, const char* usage) {
     plan p = save_to(f, f.work("out.dat"), {command + ","});
     p.messages = {shown + " / " + reason + " / " + usage};
-    p.may_change = {f.work("out.dat")};
+    p.exit_status = 1;  // the run stops at the refused command: nothing is saved
+    return p;
+}
+
+// A value command (SW, SF) refused with its reply: the run stops there.
+plan refused_value(const program_folder& f, const std::string& command, const std::string& reply) {
+    plan p = save_to(f, f.work("out.dat"), {command + ","});
+    p.messages = {reply, "Macro stopped at the failed command"};
+    p.exit_status = 1;
     return p;
 }
 
@@ -423,6 +432,25 @@ const std::vector<recipe> RECIPES = {
     {"td_0", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= 0"}, int_words(16), "##$TD= 0 in acqus" + BAD_TD); }},
     {"td_negative", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= -16"}, int_words(16), "##$TD= -16 in acqus" + BAD_TD); }},
     {"td_nan", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= nan"}, int_words(16), "##$TD= nan in acqus" + BAD_TD); }},
+    {"acqu2s_td_text", [](const program_folder& f) {
+        plan p = refused_import(f, TOPSPIN, {"##$TD= 16"}, int_words(512), "The ##$TD of acqu2s gives 0 rows: not a number of rows." + REFUSED, "ser");
+        f.put(f.work("set/1/acqu2s"), acqus(TOPSPIN, {"##$TD= text"}));
+        p.exit_status = 1;
+        return p;
+    }},
+    {"ser_beside_td_2147483647", [](const program_folder& f) {
+        f.put(f.work("set/1/acqu2s"), acqus(TOPSPIN, {"##$TD= 8"}));
+        plan p = bruker(f, TOPSPIN, {"##$TD= 2147483647"}, int_words(512), "ser");
+        f.put(f.work("set/1/acqu2s"), acqus(TOPSPIN, {"##$TD= 8"}));
+        p.messages = {"The file holds 256 of the 1073741823 points its header gives: / the data set keeps the 256 points read.",
+                      "The file holds 1 of the 8 rows its parameters give: / the data set keeps the 1 rows read."};
+        return p;
+    }},
+    {"fid_of_8_bytes_td_16384", [](const program_folder& f) {
+        plan p = bruker(f, TOPSPIN, {"##$TD= 16384"}, int_words(2));
+        p.messages = {"The file holds 1 of the 8192 points its header gives: / the data set keeps the 1 points read."};
+        return p;
+    }},
     {"td_text", [](const program_folder& f) { return refused_import(f, UXNMR, {"##$TD= many"}, int_words(16), "##$TD= many in acqus" + BAD_TD); }},
     {"td_3_7", [](const program_folder& f) { return refused_import(f, TOPSPIN, {"##$TD= 3.7"}, int_words(16), "##$TD= 3.7 in acqus" + BAD_TD); }},
     {"sfo1_0_replaced", [](const program_folder& f) { return replaced_value(f, TOPSPIN, "SFO1", "0", SW_TD, NOT_A_FREQUENCY); }},
@@ -473,6 +501,48 @@ const std::vector<recipe> RECIPES = {
     {"gm_1e308_1e308", [](const program_folder& f) { return refused_command(f, "GM 1e308 1e308", "GM 1e308", NOT_FINITE.c_str(), GM_USAGE); }},
     {"pc_nan", [](const program_folder& f) { return refused_command(f, "PC nan", "PC nan", NOT_FINITE.c_str(), PC_USAGE); }},
     {"pc_1e308", [](const program_folder& f) { return refused_command(f, "PC 1e308", "PC 1e308", NOT_FINITE.c_str(), PC_USAGE); }},
+    {"ft_of_data_near_the_float_maximum", [](const program_folder& f) {
+        std::vector<std::complex<float>> points(256, {1e37f, -1e37f});
+        const std::string input = f.work("huge.dat");
+        f.put(input, native_file_builder(1, 256).slice(points).bytes());
+        plan p;
+        p.macro = {"GA " + input + ",", "FT,", "SA " + f.work("out.dat") + ","};
+        p.messages = {"The data are too large to transform: their largest value, 1e+37, times the 256 points"};
+        p.exit_status = 1;
+        return p;
+    }},
+    {"ln_order_4096", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"SET LNmdim 4096", "LN,"});
+        p.messages = {"Points to use (ndim): 4096 / must be at most 512"};
+        p.exit_status = 1;
+        return p;
+    }},
+    // ---- Macro lines that would run nothing ----
+    {"macro_line_without_its_comma", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"), {"PH 1e308 1e308"});
+        p.messages = {"Line 4 ends its last command without a comma, so it would never be entered"};
+        p.exit_status = 1;
+        return p;
+    }},
+    {"question_in_a_loop_body", [](const program_folder& f) {
+        plan p = save_to(f, f.work("out.dat"),
+                         {"LOOP 2 1", "QUESTION", "Go on?", "YES_BUTTON CONTINUE", "END_QUESTION", "EM 1,"});
+        p.messages = {"Line 5: a QUESTION block cannot stand in the body of a LOOP"};
+        p.exit_status = 1;
+        return p;
+    }},
+    {"multiply_abc", [](const program_folder& f) {
+        return refused_command(f, "MULTIPLY abc", "MULTIPLY abc", NOT_FINITE.c_str(), "  - USAGE:  MULTIPLY <value>");
+    }},
+    {"divide_0", [](const program_folder& f) {
+        return refused_command(f, "DIVIDE 0", "DIVIDE 0", "Dividing by 0 would make the data infinite.", "  - USAGE:  DIVIDE <value>");
+    }},
+    {"sw_inf", [](const program_folder& f) {
+        return refused_value(f, "SW inf", "W1 = inf Hz is not a legal value for 1st Dimension Sweep Width.");
+    }},
+    {"sw2_1e39", [](const program_folder& f) {
+        return refused_value(f, "SW2 1e39", "Hz is not a legal value for 2nd Dimension Sweep Width.");
+    }},
     // ---- Messages that say why ----
     {"fid_without_acqus", [](const program_folder& f) {
         // A fid beside no parameter file at all is taken for a Varian fid, which needs procpar.
@@ -602,6 +672,19 @@ const std::vector<recipe> RECIPES = {
         f.put(f.work("old.dat"), "previous contents");
         p.options.file_size_limit = 1500;
         p.messages = {"Failed trying to save file / " + f.work("old.dat") + " / Disk Full ??? / File too large"};
+        return p;
+    }},
+    {"print_beyond_the_file_size_limit", [](const program_folder& f) {
+        f.put(f.work("fid.dat"), small_fid());
+        plan p;
+        p.macro = {"GA " + f.work("fid.dat") + ",", "PL,"};
+        p.options.file_size_limit = 4000;  // the page needs more: the PDF is cut
+        p.messages = {"Unable to print the page."};
+        p.exit_status = 1;
+        p.check = [&f] {
+            const std::string folder = (f.root() / "tmp" / ("kavo-" + std::to_string(::geteuid() == 0 ? 65534 : ::geteuid()))).string();
+            EXPECT_FALSE(fs::exists(folder + "/print-001.pdf")) << "a cut print file is not kept";
+        };
         return p;
     }},
     {"stale_temporary_of_a_killed_save", [](const program_folder& f) {
@@ -897,6 +980,7 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
     total_seconds_ += run.seconds;
     const std::string printed = fault_test::one_line(run.stderr_text);
     EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.stderr_text;
+    if (p.exit_status >= 0) EXPECT_EQ(run.status, p.exit_status) << run.stderr_text;
     EXPECT_EQ(printed.find("runtime error:"), std::string::npos) << "undefined behaviour:\n" << run.stderr_text;
     for (const std::string& message : p.messages)
         EXPECT_NE(printed.find(fault_test::one_line(message)), std::string::npos)

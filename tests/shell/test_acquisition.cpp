@@ -46,28 +46,31 @@ class AcquisitionTest : public InlineTest {
 // ---- Single values --------------------------------------------------------------------------------
 
 TEST_F(AcquisitionTest, ValuesAreStoredWithinTheirLimitsAndRefusedOutside) {
+    // A refused value fails the command (0), so that a batch run stops there with the reply.
     struct Case {
         const char* line;
         const char* reply;
         float* target;
         float stored;  // what the target holds afterwards
+        int result;
     } cases[] = {
-        {">SF1 2000", "   SF1 set to 2000.000000 MHz", &headerA.frequency[0], 2000.0f},
-        {">SF 2000.1", "   F1 = 2000.100000 MHz is not a legal value for Spectrometer Frequency.", &headerA.frequency[0], 100.0f},
-        {">SF1 0", "   F1 = 0.000000 MHz is not a legal value for Spectrometer Frequency.", &headerA.frequency[0], 100.0f},
-        {">SF2 nonsense", "   F2 = 0.000000 MHz is not a legal value for Spectrometer Frequency 2.", &headerA.frequency[1], 0.0f},
-        {">F4 400.5", "   SF4 set to 400.500000 MHz", &headerA.frequency[3], 400.5f},
-        {">SW4 5", "   SWF4 set to 5.000000 Hz", &headerA.sweep_width[3], 5.0f},
-        {">W2 -3", "   W2 = -3.000000 Hz is not a legal value for 2nd Dimension Sweep Width.", &headerA.sweep_width[1], 0.0f},
-        {">SW3 12500", "   SW3 set to 12500.000000 Hz", &headerA.sweep_width[2], 12500.0f},
-        {">SW1 /?", "   SW1 or SW or W1 <value>", &headerA.sweep_width[0], 1000.0f},
-        {">SW4 ?", "   SW4 or W4 <value>", &headerA.sweep_width[3], 0.0f},
-        {">SF3 ?", "   SF3 or F3 <value>", &headerA.frequency[2], 0.0f},
+        {">SF1 2000", "   SF1 set to 2000.000000 MHz", &headerA.frequency[0], 2000.0f, 2},
+        {">SF 2000.1", "   F1 = 2000.100000 MHz is not a legal value for Spectrometer Frequency.", &headerA.frequency[0], 100.0f, 0},
+        {">SF1 0", "   F1 = 0.000000 MHz is not a legal value for Spectrometer Frequency.", &headerA.frequency[0], 100.0f, 0},
+        {">SF2 nonsense", "   F2 = 0.000000 MHz is not a legal value for Spectrometer Frequency 2.", &headerA.frequency[1], 0.0f, 0},
+        {">F4 400.5", "   SF4 set to 400.500000 MHz", &headerA.frequency[3], 400.5f, 2},
+        {">SW4 5", "   SWF4 set to 5.000000 Hz", &headerA.sweep_width[3], 5.0f, 2},
+        {">W2 -3", "   W2 = -3.000000 Hz is not a legal value for 2nd Dimension Sweep Width.", &headerA.sweep_width[1], 0.0f, 0},
+        {">SW1 inf", "   W1 = inf Hz is not a legal value for 1st Dimension Sweep Width.", &headerA.sweep_width[0], 1000.0f, 0},
+        {">SW3 12500", "   SW3 set to 12500.000000 Hz", &headerA.sweep_width[2], 12500.0f, 2},
+        {">SW1 /?", "   SW1 or SW or W1 <value>", &headerA.sweep_width[0], 1000.0f, 2},
+        {">SW4 ?", "   SW4 or W4 <value>", &headerA.sweep_width[3], 0.0f, 2},
+        {">SF3 ?", "   SF3 or F3 <value>", &headerA.frequency[2], 0.0f, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         make_fid(8);
-        EXPECT_EQ(interpret(c.line), 2);
+        EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(reply_of(c.line), c.reply);
         EXPECT_EQ(*c.target, c.stored);
     }

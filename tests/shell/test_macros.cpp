@@ -97,8 +97,8 @@ TEST_F(Macros, ACommandLongerThanTheCommandLineIsRefusedAtEnter) {
     } cases[] = {
         {"the longest command", longest + ",", longest + "\r", DONE},
         {"one character more, a whole macro line", longest + "Y", "", "Macro error on line # 3"},
-        {"two commands of a whole line", std::string(127, 'A') + "," + std::string(127, 'B'),
-         std::string(127, 'A') + "\r" + std::string(127, 'B'), DONE},
+        {"two commands of a whole line", std::string(127, 'A') + "," + std::string(126, 'B') + ",",
+         std::string(127, 'A') + "\r" + std::string(126, 'B') + "\r", DONE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

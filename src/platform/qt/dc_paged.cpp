@@ -235,13 +235,32 @@ void paged_dc::finish_temp(bool keep) {
     temp_path_.clear();
 }
 
+// The writer says nothing of a disk that filled up under it: a PDF file is whole only when its
+// last bytes hold the end-of-file mark.
+namespace {
+bool pdf_file_complete(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char tail[33] = {};
+    size_t got = 0;
+    if (std::fseek(file, -32, SEEK_END) == 0 || std::fseek(file, 0, SEEK_SET) == 0)
+        got = std::fread(tail, 1, 32, file);
+    std::fclose(file);
+    return std::string(tail, got).find("%%EOF") != std::string::npos;
+}
+}  // namespace
+
 int paged_dc::dev_end_doc() {
     if (!doc_open_) return 0;
     if (page_open_) stroke_path();
     page_open_ = false;
     const bool painted = painter_.isActive();
-    const bool ok = painted ? painter_.end() : true;
+    bool ok = painted ? painter_.end() : true;
     doc_open_ = false;
+    if (painted && ok && !temp_path_.empty()) {
+        device_.reset();  // the writer closes its file only when it goes
+        ok = pdf_file_complete(temp_path_);
+    }
     const bool wrote_file = !temp_path_.empty() && painted && ok;
     finish_temp(wrote_file);
     if (!target_.pdf_path.empty()) make_device();
