@@ -102,22 +102,14 @@ double show_calc_dialog(HWND) {
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
-void free_exchange_data() {}
 void free_AI_segments() {}
 int free_histogram_list() {
-    return 0;
-}
-int free_compare_markers() {
     return 0;
 }
 
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void paint_DR(DC&, int, int, int) {}
-int draw_compare_markers(DC&) {
-    return 0;
-}
-void draw_exchange_data(DC&, int, int) {}
 int get_AI_show() {
     return 0;
 }

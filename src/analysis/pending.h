@@ -51,17 +51,13 @@ void DR_to_clipboard(HWND window);
 // The calculator dialog; its first memory value.
 double show_calc_dialog(HWND window);
 
-// ---- Key road and shut-down: integrals, peaks, exchange, histograms, 2D comparison -----------------
-void free_exchange_data();
+// ---- Key road and shut-down: integrals, peaks, histograms ------------------------------------------
 void free_AI_segments();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_histogram_list();
-int free_compare_markers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
 // yet (no peaks or fits), so each draws nothing and each switch is off.
 void paint_DR(DC& dc, int unused, int width, int height);
-int draw_compare_markers(DC& dc);
-void draw_exchange_data(DC& dc, int width, int height);
 int get_AI_show();
 void draw_AI_segments(DC& dc);

@@ -4,6 +4,8 @@
 
 #include "analysis/resonance.h"
 #include "analysis/pending.h"
+#include "display/compare_display.h"
+#include "display/exchange_display.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
