@@ -3,6 +3,9 @@
 // and the two-character commands. An entry without an action names an operation not built yet.
 #include <iterator>
 
+#include "analysis/line_fit.h"
+#include "analysis/lorentzian_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/as_buffer.h"
 #include "analysis/compare_2d.h"
 #include "analysis/ernst.h"
@@ -400,7 +403,7 @@ const command_entry WORDS[] = {
     {{"L8"}, link, "select_link_L8", 8, link_box_action},  // 179
     {{"L9"}, link, "select_link_L9", 9, link_box_action},  // 180
     {{"LineBroadening", "LB"}, pass, "set_LB", 0, handler_action<line_broadening_command>},  // 181
-    {{"LF"}, redraw, "enter_LF", 0, nullptr},  // 182
+    {{"LF"}, redraw, "enter_LF", 0, window_action<enter_LF>},  // 182
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185
@@ -411,7 +414,7 @@ const command_entry WORDS[] = {
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, handler_action<load_current_file>},  // 192
-    {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
+    {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, handler_action<do_lfit>},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
@@ -475,7 +478,7 @@ const command_entry WORDS[] = {
     {{"R7"}, redraw, "do_register", 55, register_action},  // 254
     {{"R8"}, redraw, "do_register", 56, register_action},  // 255
     {{"R9"}, redraw, "do_register", 57, register_action},  // 256
-    {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
+    {{"RE"}, redraw, "enter_RE", 0, window_action<enter_RE>},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "analysis/settings.h"

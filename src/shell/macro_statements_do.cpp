@@ -3,6 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/integrals.h"
 #include "analysis/settings.h"
 #include "data/export_file.h"
@@ -262,7 +264,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET MATH SOMETHING", FAILED, nullptr, ""},
             {"SET SHIFT", FAILED, nullptr, ""},
             {"SET SHIFT 2 3", DONE, nullptr, ""},
-            {"SET LF_GET_FILENAME lf.txt", unavailable("SET LF_GET_FILENAME"), nullptr, ""},
+            {"SET LF_GET_FILENAME lf.txt", DONE, [] { return std::string(get_LF_get_filename()); }, "lf.txt"},
         },
         [] {
             set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL");
@@ -277,10 +279,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
 // with success: walked over the SET, DO and ASK items with well-formed values.
 TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
-        "SET LF_WRITE_FILENAME lf.txt",
         "SET MATH REGISTER 3 1.5",
-        "DO INCREMENT_LF_GET_FILENAME",
-        "DO INCREMENT_LF_WRITE_FILENAME",
         "DO MATH +",
     };
     for (const char* line : lines) {
