@@ -11,31 +11,7 @@
 #include "platform/window_handle.h"
 
 // ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
-// The calculator: registers 0..9, memories 0..99, integrals 0..9.
-void set_calc_decimals(int n);
-void set_calc_note_name(const char* text);
-int set_register(int n, double value);
-double get_register(int n);
-int set_memory(int n, double value);
-void clear_registers();
-int calc_add();
-int calc_subtract();
-int calc_multiply();
-int calc_divide();
-int calc_ln();
-int calc_log10();
-int calc_exp();
-int calc_power();
-int calc_reciprocal();
-void show_register_note(int n, int x, int y);
-int get_integral_values();
 int get_LF_areas();
-int enter_register(double value);
-int register_to_memory(int n, int m);
-int copy_register(int n, int m);
-int memory_to_register(int n, int m);
-int integral_to_register(int n, int m);
-int integral_to_memory(int n, int m);
 
 // ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
@@ -46,10 +22,6 @@ void exit_DR(HWND window);
 void show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);
 void DR_to_clipboard(HWND window);
-
-// ---- Inline commands: the calculator dialog (MA) --------------------------------------------------
-// The calculator dialog; its first memory value.
-double show_calc_dialog(HWND window);
 
 // ---- Key road and shut-down: integrals, peaks, histograms ------------------------------------------
 void free_AI_segments();

@@ -2,6 +2,7 @@
 
 #include "analysis/as_buffer.h"
 #include "analysis/buffers.h"
+#include "analysis/calculator.h"
 #include "analysis/compare_2d.h"
 #include "analysis/cursor_values.h"
 #include "analysis/data_table.h"
@@ -33,4 +34,5 @@ void reset_analysis_state() {
     reset_exchange_state();
     reset_mrq_state();
     reset_compare_state();
+    reset_calculator();
 }

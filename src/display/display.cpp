@@ -37,6 +37,7 @@
 #include "display/stacked_plot.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/water_display.h"
 #include "platform/cursor.h"
 #include "processing/pending.h"
 #include "processing/fit_baseline.h"

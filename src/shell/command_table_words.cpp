@@ -23,10 +23,12 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "display/archive_display.h"
 #include "display/as_display.h"
 #include "data/watched_file.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/calculator_display.h"
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
@@ -309,13 +311,13 @@ const command_entry WORDS[] = {
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
-    {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
+    {{"DIR2", "DI"}, pass, "show_directory_listing", 0, handler_action<directory_listing_command>},  // 88
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
     {{"DL"}, checked, "do_digital_filter", 0, handler_action<dl_command>},  // 90
-    {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
+    {{"DM"}, plain, "make_DB_list", 0, window_action<make_DB_list>},  // 91
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
     {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
-    {{"DS"}, plain, "search_database", 0, nullptr},  // 94
+    {{"DS"}, plain, "search_database", 0, window_action<search_database>},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
@@ -535,7 +537,7 @@ const command_entry WORDS[] = {
     {{"T2"}, processing, "select_proc_T2", 0, processing_field_action<select_proc_T2>},  // 311
     {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
     {{"TB", "tabs"}, pass, "do_tabs", 0, handler_action<do_tabs>},  // 313
-    {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
+    {{"TC"}, plain, "show_calculation_dialog", 0, window_action<show_calculation_dialog>},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, handler_action<TD_command>},  // 315
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
     {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>},  // 317
@@ -549,7 +551,7 @@ const command_entry WORDS[] = {
     {{"uudecode"}, pass, "do_uudecode", 0, handler_action<do_uudecode>},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
-    {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
+    {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331
@@ -575,7 +577,7 @@ const command_entry PAIRS[] = {
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, HL_action},
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
-    {{"VS"}, redraw, "view_search_results", 0, nullptr},
+    {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
     {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
     {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action},

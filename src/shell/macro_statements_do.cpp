@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/calculator.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "analysis/pending.h"
@@ -10,6 +11,7 @@
 #include "data/pending.h"
 #include "data/watched_file.h"
 #include "data/services.h"
+#include "display/calculator_display.h"
 #include "display/peak_labels.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"

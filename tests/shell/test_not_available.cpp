@@ -64,7 +64,7 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         const char* word;
         bool one_slice_fid;
     } cases[] = {
-        {"MA", "MA", false},          // the calculator
+        {"JJ 1", "JJ", false},  // the shift searches
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
