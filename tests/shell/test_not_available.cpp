@@ -96,7 +96,8 @@ TEST_F(NotAvailableTest, EveryStatementThatReachesAnUnbuiltSubsystemStopsTheMacr
         {"ZZWAIT", "1"},             {"ZOOM_REGION", "1 2 3"},      {"SHIFT", "2 3"},
     };
     auto values_for = [&](const char* item, const char* keyword) -> std::string {
-        if (std::string(keyword) == "DO" && std::string(item) == "MATH") return "+";
+        // The calculator is built; only its line-fit areas wait for their owner.
+        if (std::string(keyword) == "DO" && std::string(item) == "MATH") return "GET_LF_AREAS";
         for (const sample& s : samples)
             if (std::string(s.item) == item) return s.values;
         return "1 2 3";
