@@ -4,34 +4,9 @@
 #include "data/pending.h"
 #include "data/subroutine_state.h"
 
-// ---- Mouse and scroll handlers of the shell -----------------------------------------------------------
-void set_LF_state(int) {
-    not_available_yet("LF");
-}
-void add_LF_line_at_cursor(HWND, int, int) {
-    not_available_yet("LF");
-}
-void set_LF_width_at_cursor(HWND, int, int) {
-    not_available_yet("LF");
-}
-
-// ---- Keys of the read-out cursor ----------------------------------------------------------------------
-
 // ---- Macro statements ---------------------------------------------------------------------------------
-int set_LF_get_filename(const char*) {
-    return not_available_yet("LF");
-}
-int set_LF_write_filename(const char*) {
-    return not_available_yet("LF");
-}
-int increment_LF_get_filename() {
-    return not_available_yet("LF");
-}
-int increment_LF_write_filename() {
-    return not_available_yet("LF");
-}
 int get_LF_areas() {
-    return not_available_yet("LF");
+    return not_available_yet("Calculator");
 }
 
 // ---- Sub-routine modes of the analysis ------------------------------------------------------------------
@@ -49,103 +24,21 @@ void optimize_DR_fit(HWND) {
 void DR_to_clipboard(HWND) {
     not_available_yet("DR");
 }
-// LF line fitting
-int get_LF_state() {
-    return 0;
-}
-void exit_LF(HWND) {}
-void show_fraction_lorentzian_box(HWND) {
-    not_available_yet("LF");
-}
-void set_LF_show_type(int) {
-    not_available_yet("LF");
-}
-int get_LF_pen_toggle() {
-    return 0;
-}
-void set_LF_pen_toggle(int) {
-    not_available_yet("LF");
-}
-void optimize_LF_lines(int) {
-    not_available_yet("LF");
-}
-void optimize_LF_lines_double() {
-    not_available_yet("LF");
-}
-void previous_LF_line() {
-    not_available_yet("LF");
-}
-void next_LF_line() {
-    not_available_yet("LF");
-}
-void delete_LF_line() {
-    not_available_yet("LF");
-}
-void read_LF_lines_file(HWND) {
-    not_available_yet("LF");
-}
-int open_LFBox(HWND) {
-    return not_available_yet("LF");
-}
-void LF_peak_pick(HWND) {
-    not_available_yet("LF");
-}
-void reorder_LF_lines() {
-    not_available_yet("LF");
-}
-int LF_lines_to_clipboard(HWND) {
-    return not_available_yet("LF");
-}
-void write_LF_lines_file(HWND) {
-    not_available_yet("LF");
-}
-// RE resonance extraction
-int is_RE_active() {
-    return 0;
-}
-void exit_RE(HWND) {}
-void subtract_RE_resonance(HWND) {
-    not_available_yet("RE");
-}
-void show_RE_parm_box(HWND) {
-    not_available_yet("RE");
-}
-void fit_RE(HWND) {
-    not_available_yet("RE");
-}
-void reset_RE_guesses() {
-    not_available_yet("RE");
-}
 
 // ---- Inline commands -------------------------------------------------------------------------------
 
-void set_fraction_lorentzian(float) {
-    not_available_yet("LF");
-}
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
-void clear_LF_lines() {}
 void free_AI_segments() {}
 int free_histogram_list() {
-    return 0;
-}
-int free_LF_calc_spectrum(HWND) {
     return 0;
 }
 
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void paint_DR(DC&, int, int, int) {}
-void draw_RE_resonance(DC&) {}
 int get_AI_show() {
     return 0;
 }
 void draw_AI_segments(DC&) {}
-int16_t get_LF_show_type() {
-    return 0;
-}
-void draw_LF_lines(DC&, int, int) {}
-void draw_LF_sum(DC&, int, int) {}
-void draw_LF_calc_spectrum(DC&, int, int) {}
-void draw_LF_difference(DC&, int, int) {}

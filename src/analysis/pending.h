@@ -10,17 +10,7 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: line fitting (LF) -----------------------------------
-void set_LF_state(int state);
-void add_LF_line_at_cursor(HWND window, int x, int y);
-void set_LF_width_at_cursor(HWND window, int x, int y);
-
-// ---- Macro statements: line-fit files (LF), peak labels (DP), integrals (ID), the calculator -------
-int set_LF_get_filename(const char* name);
-int set_LF_write_filename(const char* name);
-int increment_LF_get_filename();
-int increment_LF_write_filename();
-// The calculator's integral values from the line-fit areas (the line fit is not built yet).
+// ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
 int get_LF_areas();
 
 // ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
@@ -32,52 +22,14 @@ void exit_DR(HWND window);
 void show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);
 void DR_to_clipboard(HWND window);
-// LF line fitting
-int get_LF_state();  // 1 to 5 while LF is on
-void exit_LF(HWND window);
-void show_fraction_lorentzian_box(HWND window);
-void set_LF_show_type(int type);
-int get_LF_pen_toggle();
-void set_LF_pen_toggle(int on);
-void optimize_LF_lines(int all);
-void optimize_LF_lines_double();
-void previous_LF_line();
-void next_LF_line();
-void delete_LF_line();
-void read_LF_lines_file(HWND window);
-int open_LFBox(HWND window);
-void LF_peak_pick(HWND window);
-void reorder_LF_lines();
-// 1 when the table of lines went to the clipboard.
-int LF_lines_to_clipboard(HWND window);
-void write_LF_lines_file(HWND window);
-// RE resonance extraction
-int is_RE_active();
-void exit_RE(HWND window);
-void subtract_RE_resonance(HWND window);
-void show_RE_parm_box(HWND window);
-void fit_RE(HWND window);
-void reset_RE_guesses();
 
-// ---- Configuration and macro settings: peak labels (DP), lists, line fitting, integral
-// labels ------------------------------------------------------------------------------------
-void set_fraction_lorentzian(float fraction);
-
-// ---- Key road and shut-down: integrals, peaks, line fitting, exchange, histograms, 2D comparison ------------------------------------------------
-void clear_LF_lines();
+// ---- Key road and shut-down: integrals, peaks, histograms ------------------------------------------
 void free_AI_segments();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_histogram_list();
-int free_LF_calc_spectrum(HWND window);
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
 // yet (no peaks or fits), so each draws nothing and each switch is off.
 void paint_DR(DC& dc, int unused, int width, int height);
-void draw_RE_resonance(DC& dc);
 int get_AI_show();
 void draw_AI_segments(DC& dc);
-int16_t get_LF_show_type();
-void draw_LF_lines(DC& dc, int width, int height);
-void draw_LF_sum(DC& dc, int width, int height);
-void draw_LF_calc_spectrum(DC& dc, int width, int height);
-void draw_LF_difference(DC& dc, int width, int height);

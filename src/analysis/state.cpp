@@ -9,6 +9,10 @@
 #include "analysis/exchange.h"
 #include "analysis/mrq.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
+#include "analysis/lorentzian_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 
@@ -20,6 +24,10 @@ void reset_analysis_state() {
     reset_cursor_values();
     reset_peak_list_state();
     reset_integral_state();
+    reset_line_fit_state();
+    reset_line_fit_names();
+    reset_resonance_state();
+    reset_lfit_state();
     reset_buffer_state();
     reset_AS_state();
     reset_data_table_state();

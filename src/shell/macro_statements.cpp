@@ -13,6 +13,8 @@
 #include <iterator>
 
 #include "analysis/calculator.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "analysis/settings.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/line_fit.h"
 #include "analysis/as_buffer.h"
 #include "analysis/compare_2d.h"
 #include "analysis/exchange.h"

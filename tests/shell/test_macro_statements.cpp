@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/calculator.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/integrals.h"
 #include "analysis/settings.h"
 #include "data/export_file.h"
@@ -265,7 +267,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET MATH SOMETHING", FAILED, nullptr, ""},
             {"SET SHIFT", FAILED, nullptr, ""},
             {"SET SHIFT 2 3", DONE, nullptr, ""},
-            {"SET LF_GET_FILENAME lf.txt", unavailable("SET LF_GET_FILENAME"), nullptr, ""},
+            {"SET LF_GET_FILENAME lf.txt", DONE, [] { return std::string(get_LF_get_filename()); }, "lf.txt"},
         },
         [] {
             set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL");
@@ -280,10 +282,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
 // with success: walked over the SET, DO and ASK items with well-formed values.
 TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
-        "SET LF_WRITE_FILENAME lf.txt",
-        "DO EXTRACT_PPM 1 2",
-        "DO INCREMENT_LF_GET_FILENAME",
-        "DO INCREMENT_LF_WRITE_FILENAME",
+        "DO MATH GET_LF_AREAS",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
