@@ -60,6 +60,7 @@
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
+#include "simulation/shift_search.h"
 #include "simulation/water.h"
 
 int16_t exit_windows = 0;
