@@ -1,7 +1,8 @@
 // The shift tables: the bytes as a main proton table and a carbon names table in the program's data
 // folder, each read row by row as the searches read them (no coder lies beside, so a decoded read
 // reads plain text, as it does in an installation without the coder); then the bytes as the carbon
-// tables of every kind of search, and as a pattern compared both ways with a fixed one.
+// tables of every kind of search, as the names table of every kind of report, and as a pattern
+// compared both ways with a fixed one.
 #include "simulation/shift_tables.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "data/path_util.h"
 #include "data/state.h"
+#include "simulation/shift_report.h"
 #include "simulation/shift_search.h"
 #include "support/fuzz_files.h"
 
@@ -41,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     search_table_range("0-1000", "!cppm.txt", true);
     search_table_number("1", "!cppm.txt", true);
     search_table_name("a", "!cnames.txt", false);
+    // The report looks every hit up in the names table the bytes make.
+    hit_list.push_back({"1-A", "1-A", 1.0f, "1"});
+    hit_list.push_back({"", "", 0.0f, std::string(bytes.substr(0, 40))});
+    auto search = make_shift_search("13C");
+    for (int kind = SEARCH_PATTERN; kind <= SEARCH_NUMBER; ++kind) write_hits_report(*search, kind);
     free_hit_list();
 
     const std::string text(bytes.substr(0, 600));

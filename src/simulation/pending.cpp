@@ -131,11 +131,6 @@ void free_molecule_list() {}
 void free_QEL_buffers() {}
 void free_vspec_sample() {}
 
-// ---- The shift searches' report ---------------------------------------------------------------------
-int write_hits_report(const shift_search&, int) {
-    return not_available_yet("Search report");
-}
-
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void draw_QEL_picture(HWND, DC&, int, int) {}
 int get_molecule_show() {

@@ -62,11 +62,6 @@ void free_molecule_list();
 void free_QEL_buffers();
 void free_vspec_sample();
 
-// ---- The shift searches' report ---------------------------------------------------------------------
-struct shift_search;
-// The hits of a search of `kind` as the HTML report: 1 when it was written.
-int write_hits_report(const shift_search& search, int kind);
-
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
 // simulation, molecule or shim model exists, with every switch off.
 void draw_QEL_picture(HWND window, DC& dc, int width, int height);

@@ -14,10 +14,11 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
-#include "simulation/pending.h"
+#include "simulation/row_fields.h"
+#include "simulation/shift_report.h"
 #include "simulation/shift_tables.h"
 
-std::vector<shift_hit> hit_list;
+std::deque<shift_hit> hit_list;
 double range_low = 0.0, range_high = 0.0;
 
 namespace {
@@ -27,27 +28,6 @@ shift_search_dialog search_dialog = nullptr;
 constexpr const char* JJ_SEPARATORS = " \r\n";
 constexpr const char* RANGE_SEPARATORS = " \t-\r\n";
 constexpr const char* NO_SEARCH_STRING = "No search string to search with";
-
-// Splits a row into fields as the table rows are written: each field is the next run of
-// characters that holds none of the separators given, runs of separators between fields being
-// passed over, so that a doubled tab makes no empty field.
-class row_fields {
-   public:
-    explicit row_fields(const char* row) : row_(row) {}
-    std::optional<std::string_view> next(const char* separators) {
-        while (at_ < row_.size() && std::strchr(separators, row_[at_])) ++at_;
-        if (at_ >= row_.size()) return std::nullopt;
-        const size_t start = at_;
-        while (at_ < row_.size() && !std::strchr(separators, row_[at_])) ++at_;
-        const std::string_view field = row_.substr(start, at_ - start);
-        if (at_ < row_.size()) ++at_;  // the separator that ended the field
-        return field;
-    }
-
-   private:
-    std::string_view row_;
-    size_t at_ = 0;
-};
 
 std::string cut(std::string_view text, size_t limit) {
     return std::string(text.substr(0, limit));
@@ -248,7 +228,7 @@ void reset_shift_search_state() {
 }
 
 void free_hit_list() {
-    std::vector<shift_hit>().swap(hit_list);
+    std::deque<shift_hit>().swap(hit_list);
 }
 
 void install_shift_search_dialog(shift_search_dialog dialog) {
@@ -329,7 +309,7 @@ int run_shift_search(shift_search& search, int kind) {
         warning_box(message_buffer);
         return 1;
     }
-    if (std::strcmp(browser_path, "NONE") != 0) write_hits_report(search, kind);
+    if (std::strcmp(browser_path, "NONE") != 0 && write_hits_report(search, kind)) start_report_browser();
     return 1;
 }
 

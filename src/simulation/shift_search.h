@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ struct shift_hit {
 };
 
 // The hits of the latest search in the order found: the main table's rows, then the user table's.
-extern std::vector<shift_hit> hit_list;
+extern std::deque<shift_hit> hit_list;
 // The bounds of the latest range search, smallest first.
 extern double range_low, range_high;
 
