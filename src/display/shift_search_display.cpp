@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
-
 #include "data/services.h"
 #include "platform/dialog.h"
 #include "resources/shift_search_dialog.h"
@@ -11,37 +9,17 @@
 
 namespace {
 
-char* query_field(shift_search& search, int id) {
-    switch (id) {
-        case CSEARCH_PATTERN:
-            return search.pattern;
-        case CSEARCH_RANGE:
-            return search.range;
-        case CSEARCH_NAME:
-            return search.name;
-        case CSEARCH_REFERENCE:
-            return search.number;
-        default:
-            return nullptr;
-    }
-}
-
-constexpr int QUERY_IDS[] = {CSEARCH_PATTERN, CSEARCH_RANGE, CSEARCH_NAME, CSEARCH_REFERENCE};
-
-int kind_of_button(int id) {
-    switch (id) {
-        case CSEARCH_SEARCH_PATTERN:
-            return SEARCH_PATTERN;
-        case CSEARCH_SEARCH_RANGE:
-            return SEARCH_RANGE;
-        case CSEARCH_SEARCH_NAME:
-            return SEARCH_NAME;
-        case CSEARCH_SEARCH_REFERENCE:
-            return SEARCH_NUMBER;
-        default:
-            return 0;
-    }
-}
+// Each kind's field and the button that starts it.
+constexpr struct {
+    int field;
+    int button;
+    int kind;
+} QUERIES[] = {
+    {CSEARCH_PATTERN, CSEARCH_SEARCH_PATTERN, SEARCH_PATTERN},
+    {CSEARCH_RANGE, CSEARCH_SEARCH_RANGE, SEARCH_RANGE},
+    {CSEARCH_NAME, CSEARCH_SEARCH_NAME, SEARCH_NAME},
+    {CSEARCH_REFERENCE, CSEARCH_SEARCH_REFERENCE, SEARCH_NUMBER},
+};
 
 // The search object always holds what the fields show and the nucleus the radio buttons name.
 void CSearch_dlg_proc(HWND dialog, const dialog_event& event) {
@@ -49,25 +27,26 @@ void CSearch_dlg_proc(HWND dialog, const dialog_event& event) {
     if (!search) return;
     switch (event.kind) {
         case DIALOG_INIT:
-            for (int id : QUERY_IDS) set_dialog_text(dialog, id, query_field(*search, id));
+            for (const auto& q : QUERIES) set_dialog_text(dialog, q.field, query_of(*search, q.kind));
             check_dialog_button(dialog,
                                 strcasecmp(search->nucleus, "1H") == 0 ? CSEARCH_PROTON : CSEARCH_CARBON);
             set_dialog_focus(dialog, CSEARCH_PATTERN, true);
             break;
         case DIALOG_EDIT_CHANGED:
-            if (char* field = query_field(*search, event.id))
-                get_dialog_text(dialog, event.id, field, QUERY_SIZE);
+            for (const auto& q : QUERIES)
+                if (q.field == event.id)
+                    get_dialog_text(dialog, q.field, query_of(*search, q.kind), QUERY_SIZE);
             break;
         case DIALOG_COMMAND:
             if (event.id == CSEARCH_CARBON) {
                 set_search_nucleus(*search, "13C");
             } else if (event.id == CSEARCH_PROTON) {
                 set_search_nucleus(*search, "1H");
-            } else if (const int kind = kind_of_button(event.id)) {
-                end_dialog(dialog, kind);
             } else if (event.id == DIALOG_ID_CANCEL) {
                 end_dialog(dialog, 0);
             }
+            for (const auto& q : QUERIES)
+                if (q.button == event.id) end_dialog(dialog, q.kind);
             break;
         default:
             break;

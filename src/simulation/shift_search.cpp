@@ -55,20 +55,7 @@ bool empty_query_refused(const char* query, const char* message) {
     return true;
 }
 
-// The query field of a kind, and the kind of a command's first word (0 for none).
-char* query_of(shift_search& search, int kind) {
-    switch (kind) {
-        case SEARCH_PATTERN:
-            return search.pattern;
-        case SEARCH_RANGE:
-            return search.range;
-        case SEARCH_NAME:
-            return search.name;
-        default:
-            return search.number;
-    }
-}
-
+// The kind of a command's first word (0 for none).
 int kind_of_word(const char* word) {
     static const struct {
         const char* short_word;
@@ -229,6 +216,19 @@ void reset_shift_search_state() {
 
 void free_hit_list() {
     std::deque<shift_hit>().swap(hit_list);
+}
+
+char* query_of(shift_search& search, int kind) {
+    switch (kind) {
+        case SEARCH_PATTERN:
+            return search.pattern;
+        case SEARCH_RANGE:
+            return search.range;
+        case SEARCH_NAME:
+            return search.name;
+        default:
+            return search.number;
+    }
 }
 
 void install_shift_search_dialog(shift_search_dialog dialog) {

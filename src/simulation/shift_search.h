@@ -57,6 +57,8 @@ void free_hit_list();
 // A new search for `nucleus` ("13C" or "1H"; cut to 9 characters): empty queries, the nucleus's
 // four table names (empty for any other nucleus), zero statistics. Null when out of memory.
 std::unique_ptr<shift_search> make_shift_search(const char* nucleus);
+// The query text of a kind (a reference-number search's for any other kind).
+char* query_of(shift_search& search, int kind);
 // Switches a search to another nucleus and its table set.
 void set_search_nucleus(shift_search& search, const char* nucleus);
 
