@@ -60,6 +60,7 @@
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
+#include "simulation/shift_search.h"
 #include "simulation/water.h"
 #include "simulation/vspec.h"
 
