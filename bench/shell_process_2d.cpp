@@ -8,7 +8,10 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "data/dataset.h"
 #include "data/file.h"
@@ -116,5 +119,69 @@ void BM_StatesSetToSavedSpectrum(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StatesSetToSavedSpectrum)->Unit(benchmark::kMillisecond);
+
+// The raw road of the instrument's file: a TopSpin ser of 1024 decays of 2048 complex 32-bit
+// points (16 MB) imported (IM), every slice put in memory (ARRAY), both dimensions transformed
+// (FT, FT complex 2D) and saved (SA); beside it the floor, reading a native set of the same size
+// once (GA).
+class ser_program {
+   public:
+    static constexpr long ROWS = 1024, COMPLEX = 2048;
+    ser_program() {
+        kavo_bench::start_program();
+        namespace fs = std::filesystem;
+        fs::create_directories(root + "/1");
+        const std::string title = "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1\r\n";
+        std::ofstream(root + "/1/acqus") << title << "##$TD= " << 2 * COMPLEX
+                                         << "\r\n##$SFO1= 600.13\r\n##$SW_h= 6000\r\n##$BYTORDA= 0\r\n";
+        std::ofstream(root + "/1/acqu2s") << title << "##$TD= " << ROWS
+                                          << "\r\n##$SFO1= 600.13\r\n##$SW_h= 6000\r\n##$FnMODE= 1\r\n";
+        std::ofstream ser(root + "/1/ser", std::ios::binary);
+        std::vector<int32_t> row(2 * COMPLEX);
+        for (long r = 0; r < ROWS; ++r) {
+            for (long j = 0; j < COMPLEX; ++j) {
+                const double e = 1e6 * std::exp(-j / 500.0 - r / 400.0);
+                row[2 * j] = static_cast<int32_t>(e * std::cos(0.3 * j + 0.11 * r));
+                row[2 * j + 1] = static_cast<int32_t>(e * std::sin(0.3 * j + 0.11 * r));
+            }
+            ser.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size() * 4));
+        }
+        ok = static_cast<bool>(ser);
+    }
+    ~ser_program() {
+        kavo_bench::stop_program();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    kavo_bench::program_folder folder;
+    const std::string root = scratch("serset");
+    const std::string output = scratch("ser.spectrum.dat");
+    bool ok = false;
+};
+
+void BM_ReadSerSizedSetOnce(benchmark::State& state) {
+    ser_program program;
+    // The native set of the same size: the road's own output, read back as a whole.
+    if (!program.ok || !run_lines("make.mac", "IM " + program.root + "/1/ser,\nSA " + program.output + ",\n"))
+        state.SkipWithError("could not make the set");
+    for (auto _ : state)
+        if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
+}
+BENCHMARK(BM_ReadSerSizedSetOnce)->Unit(benchmark::kMillisecond);
+
+void BM_SerToSavedSpectrum(benchmark::State& state) {
+    ser_program program;
+    if (!program.ok) state.SkipWithError("could not write the ser");
+    for (auto _ : state) {
+        std::remove(program.output.c_str());
+        data_modified = 0;
+        if (!run_lines("road.mac", "IM " + program.root + "/1/ser,\nARRAY 1,\nFT,\nFT complex 2D,\nSA " +
+                                       program.output + ",\n"))
+            state.SkipWithError("the macro did not end");
+        if (headerA.domain[1] != 1 || headerA.points[0] != ser_program::COMPLEX)
+            state.SkipWithError("the set was not transformed in both dimensions");
+    }
+}
+BENCHMARK(BM_SerToSavedSpectrum)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
+#include "platform/process_memory.h"
 #include "platform/statusbar.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -272,6 +273,7 @@ int WinMain(const char* command_line, int show_state) {
 }
 
 int begin_program(const char* command_line, int show_state) {
+    keep_freed_memory();
     install_shell_services();
     install_shell_view_painters({window_view_calc, window_view_paint, paint_CSA});
     if (!register_main_class()) return 0;
