@@ -134,8 +134,8 @@ class ser_program {
         const std::string title = "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1\r\n";
         std::ofstream(root + "/1/acqus") << title << "##$TD= " << 2 * COMPLEX
                                          << "\r\n##$SFO1= 600.13\r\n##$SW_h= 6000\r\n##$BYTORDA= 0\r\n";
-        std::ofstream(root + "/1/acqu2s") << title << "##$TD= " << ROWS
-                                          << "\r\n##$SFO1= 600.13\r\n##$SW_h= 6000\r\n##$FnMODE= 1\r\n";
+        std::ofstream(root + "/1/acqu2s")
+            << title << "##$TD= " << ROWS << "\r\n##$SFO1= 600.13\r\n##$SW_h= 6000\r\n##$FnMODE= 1\r\n";
         std::ofstream ser(root + "/1/ser", std::ios::binary);
         std::vector<int32_t> row(2 * COMPLEX);
         for (long r = 0; r < ROWS; ++r) {
@@ -144,7 +144,8 @@ class ser_program {
                 row[2 * j] = static_cast<int32_t>(e * std::cos(0.3 * j + 0.11 * r));
                 row[2 * j + 1] = static_cast<int32_t>(e * std::sin(0.3 * j + 0.11 * r));
             }
-            ser.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size() * 4));
+            ser.write(reinterpret_cast<const char*>(row.data()),
+                      static_cast<std::streamsize>(row.size() * 4));
         }
         ok = static_cast<bool>(ser);
     }

@@ -62,7 +62,8 @@ float noise_rms(const fcomplex* v, long n) {
         if (grouped) group_std_devs(v + j * width, width, group);
         const long count = grouped ? GROUP : 1;
         for (long g = 0; g < count; ++g, ++j) {
-            const float s = static_cast<float>(grouped ? group[g] : std_dev(v, j * width, j * width + width - 1));
+            const float s =
+                static_cast<float>(grouped ? group[g] : std_dev(v, j * width, j * width + width - 1));
             if (s != 0.0f && (smallest == 0.0f || s < smallest)) smallest = s;
         }
     }
