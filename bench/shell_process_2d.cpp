@@ -185,4 +185,36 @@ void BM_SerToSavedSpectrum(benchmark::State& state) {
 }
 BENCHMARK(BM_SerToSavedSpectrum)->Unit(benchmark::kMillisecond);
 
+// A 1D import of a TopSpin fid of 2^20 complex 32-bit points (8 MB), from the file to the decay
+// in memory (IM).
+void BM_ImportFid1M(benchmark::State& state) {
+    kavo_bench::program_folder folder;
+    kavo_bench::start_program();
+    const std::string root = scratch("fidset");
+    constexpr long POINTS_1D = 1L << 20;
+    std::filesystem::create_directories(root + "/1");
+    const std::string title = "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1\r\n";
+    std::ofstream(root + "/1/acqus") << title << "##$TD= " << 2 * POINTS_1D
+                                     << "\r\n##$SFO1= 600.13\r\n##$SW_h= 6000\r\n##$BYTORDA= 0\r\n";
+    {
+        std::ofstream fid(root + "/1/fid", std::ios::binary);
+        std::vector<int32_t> points(2 * POINTS_1D);
+        for (long j = 0; j < POINTS_1D; ++j) {
+            const double e = 1e6 * std::exp(-j / 50000.0);
+            points[size_t(2 * j)] = static_cast<int32_t>(e * std::cos(0.3 * j));
+            points[size_t(2 * j + 1)] = static_cast<int32_t>(e * std::sin(0.3 * j));
+        }
+        fid.write(reinterpret_cast<const char*>(points.data()), static_cast<std::streamsize>(points.size() * 4));
+    }
+    for (auto _ : state) {
+        data_modified = 0;
+        if (!run_lines("im.mac", "IM " + root + "/1/fid,\n")) state.SkipWithError("the macro did not end");
+        if (headerA.points[0] != POINTS_1D) state.SkipWithError("the decay was not imported");
+    }
+    kavo_bench::stop_program();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+BENCHMARK(BM_ImportFid1M)->Unit(benchmark::kMillisecond);
+
 }  // namespace
