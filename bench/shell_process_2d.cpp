@@ -204,7 +204,8 @@ void BM_ImportFid1M(benchmark::State& state) {
             points[size_t(2 * j)] = static_cast<int32_t>(e * std::cos(0.3 * j));
             points[size_t(2 * j + 1)] = static_cast<int32_t>(e * std::sin(0.3 * j));
         }
-        fid.write(reinterpret_cast<const char*>(points.data()), static_cast<std::streamsize>(points.size() * 4));
+        fid.write(reinterpret_cast<const char*>(points.data()),
+                  static_cast<std::streamsize>(points.size() * 4));
     }
     for (auto _ : state) {
         data_modified = 0;
