@@ -233,10 +233,6 @@ void data_table_cursor_right() {
 void free_exchange_data() {}
 void clear_LF_lines() {}
 void free_tables() {}
-void free_AI_segments() {}
-int free_histogram_list() {
-    return 0;
-}
 int free_LF_calc_spectrum(HWND) {
     return 0;
 }
@@ -255,10 +251,6 @@ int draw_compare_markers(DC&) {
     return 0;
 }
 void draw_exchange_data(DC&, int, int) {}
-int get_AI_show() {
-    return 0;
-}
-void draw_AI_segments(DC&) {}
 int16_t get_LF_show_type() {
     return 0;
 }

@@ -109,9 +109,7 @@ void data_table_cursor_right();
 void free_exchange_data();
 void clear_LF_lines();
 void free_tables();
-void free_AI_segments();
 // The releases at shut-down that say whether they held something: non-zero when they did.
-int free_histogram_list();
 int free_LF_calc_spectrum(HWND window);
 int free_compare_markers();
 
@@ -122,8 +120,6 @@ void draw_RE_resonance(DC& dc);
 int draw_data_table(HWND window, DC& dc, int width, int height);
 int draw_compare_markers(DC& dc);
 void draw_exchange_data(DC& dc, int width, int height);
-int get_AI_show();
-void draw_AI_segments(DC& dc);
 int16_t get_LF_show_type();
 void draw_LF_lines(DC& dc, int width, int height);
 void draw_LF_sum(DC& dc, int width, int height);

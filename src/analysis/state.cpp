@@ -1,8 +1,10 @@
 #include "analysis/state.h"
 
 #include "analysis/as_buffer.h"
+#include "analysis/auto_integrate.h"
 #include "analysis/buffers.h"
 #include "analysis/cursor_values.h"
+#include "analysis/histogram.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
@@ -15,6 +17,8 @@ void reset_analysis_state() {
     reset_cursor_values();
     reset_peak_list_state();
     reset_integral_state();
+    reset_AI_state();
+    reset_histogram_state();
     reset_buffer_state();
     reset_AS_state();
 }

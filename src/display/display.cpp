@@ -12,6 +12,8 @@
 #include "display/image_display.h"
 #include "display/meta_objects.h"
 #include "display/peak_labels.h"
+#include "analysis/auto_integrate.h"
+#include "display/ai_overlay.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
 #include "display/display_2d.h"

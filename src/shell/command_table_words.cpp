@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "analysis/as_buffer.h"
+#include "analysis/auto_integrate.h"
+#include "analysis/histogram.h"
 #include "analysis/peak_list.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -197,7 +199,7 @@ const command_entry WORDS[] = {
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action},  // 24
-    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
+    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>},  // 25
     {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action},  // 26
     {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
@@ -316,7 +318,7 @@ const command_entry WORDS[] = {
     {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143
-    {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
+    {{"histogram", "HI"}, pass, "do_histogram", 0, handler_action<do_histogram>},  // 144
     {{"HL"}, redraw, "HL_command", 0, nullptr},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
     {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/auto_integrate.h"
+#include "analysis/histogram.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "data/cmdlog.h"
