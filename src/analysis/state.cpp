@@ -7,6 +7,7 @@
 #include "analysis/histogram.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
+#include "analysis/relaxation.h"
 #include "analysis/settings.h"
 
 void reset_analysis_state() {
@@ -19,6 +20,7 @@ void reset_analysis_state() {
     reset_integral_state();
     reset_AI_state();
     reset_histogram_state();
+    reset_relaxation_state();
     reset_buffer_state();
     reset_AS_state();
 }

@@ -7,6 +7,7 @@
 #include "analysis/auto_integrate.h"
 #include "analysis/histogram.h"
 #include "analysis/peak_list.h"
+#include "analysis/relaxation.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
 #include "data/cmdlog.h"
@@ -435,7 +436,7 @@ const command_entry WORDS[] = {
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
-    {{"RR"}, plain, "read_relaxation_data", 0, nullptr},  // 261
+    {{"RR"}, plain, "read_relaxation_data", 0, window_action<read_relaxation_data>},  // 261
     {{"RS"}, pass, "do_right_shift", 0, handler_action<do_right_shift>},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
     {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264
