@@ -123,17 +123,7 @@ int integral_to_memory(int, int) {
 
 // ---- Sub-routine modes of the analysis ------------------------------------------------------------------
 // DR relaxation
-int is_DR_active() {
-    return 0;
-}
-void exit_DR(HWND) {}
 void show_DR_box(HWND) {
-    not_available_yet("DR");
-}
-void optimize_DR_fit(HWND) {
-    not_available_yet("DR");
-}
-void DR_to_clipboard(HWND) {
     not_available_yet("DR");
 }
 // LF line fitting
@@ -242,7 +232,6 @@ int free_compare_markers() {
 
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
-void paint_DR(DC&, int, int, int) {}
 void draw_RE_resonance(DC&) {}
 int draw_data_table(HWND, DC&, int, int) {
     return 0;

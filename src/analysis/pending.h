@@ -59,11 +59,7 @@ int integral_to_memory(int n, int m);
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.
 // DR relaxation
-int is_DR_active();
-void exit_DR(HWND window);
 void show_DR_box(HWND window);
-void optimize_DR_fit(HWND window);
-void DR_to_clipboard(HWND window);
 // LF line fitting
 int get_LF_state();  // 1 to 5 while LF is on
 void exit_LF(HWND window);
@@ -115,7 +111,6 @@ int free_compare_markers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
 // yet (no peaks, fits or table), so each draws nothing and each switch is off.
-void paint_DR(DC& dc, int unused, int width, int height);
 void draw_RE_resonance(DC& dc);
 int draw_data_table(HWND window, DC& dc, int width, int height);
 int draw_compare_markers(DC& dc);

@@ -12,6 +12,8 @@
 #include "data/c_locale.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/slice.h"
+#include "processing/point_interpolation.h"
 #include "data/open_file.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
@@ -213,6 +215,62 @@ std::string DR_table_text() {
     return out;
 }
 
+float measure_DR_slice(const fcomplex* data, int first, int last, int selection_type) {
+    if (!data || last < first) return 0;
+    if (selection_type == DR_POINT_HEIGHT) {
+        float v = 0;
+        for (int i = first; i <= last; ++i)
+            if (std::fabs(data[i].real()) > std::fabs(v)) v = data[i].real();
+        return v;
+    }
+    if (selection_type == DR_INTERPOLATED_HEIGHT) {
+        int top = first;
+        for (int i = first + 1; i <= last; ++i)
+            if (std::fabs(data[i].real()) > std::fabs(data[top].real())) top = i;
+        float hz = 0, height = 0, percent = 0;
+        point_interpolation(top, &hz, &height, &percent);
+        return (show.data_max - show.data_min) * percent / 100.0f;
+    }
+    return sum_real_points(data, first, last);
+}
+
+int collect_DR_values() {
+    const int n = headerA.points[0];
+    if (show.display_layout == 3) {
+        dr.first_point = show.zoom_x0;
+        dr.last_point = show.zoom_x1 - 1;
+    } else {
+        dr.first_point = 0;
+        dr.last_point = n - 2;
+    }
+    // One value per slice, as many as the table holds.
+    int count = headerA.points[1];
+    if (count > DR_MAX_PAIRS) count = DR_MAX_PAIRS;
+    if (count < 0) count = 0;
+    for (int j = 0; j < DR_MAX_PAIRS; ++j) dr.values[j] = 0;
+    int taken = 0;
+    // A slice that cannot be made current ends the series rather than measure another twice.
+    while (taken < count && Set_sliceA(taken)) {
+        dr.values[taken] = measure_DR_slice(show.cvNMRdata, dr.first_point, dr.last_point, dr.selection_type);
+        ++taken;
+    }
+    dr.count = taken;
+    dr.T = -1;
+    return taken;
+}
+
+namespace {
+int DR_flag = 0;
+}
+
+int is_DR_active() {
+    return DR_flag;
+}
+void set_DR_active(int on) {
+    DR_flag = on ? 1 : 0;
+}
+
 void reset_relaxation_state() {
     dr = relaxation_data{};
+    DR_flag = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/memory.h"
 #include "platform/window_handle.h"
 
 // Fit functions and selection types (the codes of the parameter dialog's buttons).
@@ -58,5 +59,15 @@ int read_relaxation_data(HWND window);
 
 // The table as the clipboard gets it: the region in ppm, the header line and one row per pair.
 std::string DR_table_text();
+
+// The value GR takes of one slice over first..last (inclusive) by the selection type.
+float measure_DR_slice(const fcomplex* data, int first, int last, int selection_type);
+// GR over the current data set: one value per slice (at most 64) of the shown region; T = -1.
+// The number of values taken.
+int collect_DR_values();
+
+// The DR flag: while it is set the paint dispatcher draws the DR display.
+int is_DR_active();
+void set_DR_active(int on);
 
 void reset_relaxation_state();

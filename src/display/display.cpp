@@ -39,6 +39,8 @@
 #include "processing/fit_baseline.h"
 #include "processing/phase.h"
 #include "simulation/pending.h"
+#include "analysis/relaxation.h"
+#include "display/dr_display.h"
 
 namespace {
 

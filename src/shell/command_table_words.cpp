@@ -92,6 +92,7 @@
 #include "shell/see_dialog.h"
 #include "shell/shrink_dialog.h"
 #include "shell/startup.h"
+#include "display/dr_display.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ const command_entry WORDS[] = {
     {{"DL"}, checked, "do_digital_filter", 0, handler_action<dl_command>},  // 90
     {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
-    {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
+    {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>},  // 93
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, nullptr},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
@@ -315,7 +316,7 @@ const command_entry WORDS[] = {
     {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
-    {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
+    {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143

@@ -31,6 +31,8 @@
 #include "shell/startup.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
+#include "analysis/relaxation.h"
+#include "display/dr_display.h"
 
 int16_t use_html_help = 0;
 int window_size_x = 0, window_size_y = 0;

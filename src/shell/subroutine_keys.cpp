@@ -54,6 +54,8 @@
 #include "shell/subroutines.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
+#include "analysis/relaxation.h"
+#include "display/dr_display.h"
 
 namespace {
 

@@ -48,6 +48,8 @@
 #include "simulation/pending.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "analysis/relaxation.h"
+#include "display/dr_display.h"
 
 namespace {
 

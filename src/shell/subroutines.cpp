@@ -40,6 +40,8 @@
 #include "shell/subroutine_keys.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
+#include "analysis/relaxation.h"
+#include "display/dr_display.h"
 
 namespace {
 

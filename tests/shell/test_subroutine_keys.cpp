@@ -26,6 +26,7 @@
 #include "processing/phase_expanded.h"
 #include "shell/help.h"
 #include "shell/pending.h"
+#include "analysis/relaxation.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 #include "test_subroutines_fixture.h"
@@ -467,7 +468,7 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* feature;
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
-        {"DR", DR_KEYS, "FKXOT", "DR"},
+        {"DR", DR_KEYS, "FKX", "DR"},
         {"RE", RE_KEYS, "DEFR", "RE"},
         {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
