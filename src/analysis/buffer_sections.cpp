@@ -18,12 +18,11 @@
 
 namespace {
 
-Buffer* tail = nullptr;  // what every line but "comment" applies to
+// Whether this file's lines have begun a buffer: until then key lines have nothing to apply to.
+int comment_seen = 0;
 int data_pending = 0;
 COLORREF (*default_colour)() = nullptr;
 
-// More points than this cannot come from a spectrum: such a count is a damaged or hostile header.
-constexpr int32_t MOST_BUFFER_POINTS = 1 << 24;
 constexpr char SEPARATORS[] = "=\r\n";
 
 bool holds_points(const Buffer& b) {
@@ -36,15 +35,21 @@ int write_line(std::FILE* stream, const char* format, int n, auto... values) {
     return write_text(stream, line);
 }
 
-// Storage for the buffer's pts points, released first; false after the warning when it cannot
-// be had (pts stays, without storage).
+// Storage for the buffer's pts points; false after the warning when it cannot be had.
 bool provide_points(Buffer& b) {
-    free_cvector(&b.points);
-    if (b.pts <= 0) return true;
-    if (b.pts <= MOST_BUFFER_POINTS) b.points = alloc_cvector(b.pts);
+    b.points = alloc_cvector(b.pts);
     if (b.points) return true;
     warning_box("Failed to allocate memory for buffer data");
     return false;
+}
+
+// Bytes from the stream's position to its end; -1 when that cannot be told.
+long bytes_left(std::FILE* stream) {
+    const long at = std::ftell(stream);
+    if (at < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(stream);
+    std::fseek(stream, at, SEEK_SET);
+    return end - at;
 }
 
 // The next token after *cursor (runs of separators skipped); null when none is left. *cursor is
@@ -108,20 +113,24 @@ int read_buffer_keyword(char* rest) {
     if (strcasecmp(key, "comment") == 0) {
         Buffer* b = append_buffer(default_colour ? default_colour() : RGB(0, 0, 0));
         if (!b) return 1;
-        tail = b;
+        comment_seen = 1;
         const size_t length = std::min(std::strcspn(cursor, "\r\n"), sizeof b->comment - 1);
         std::memcpy(b->comment, cursor, length);
         b->comment[length] = '\0';
         return 1;
     }
-    if (!tail) return 1;
+    // Every other line applies to the last buffer of the list.
+    Buffer* tail = get_buffer_list();
+    while (tail && tail->next) tail = tail->next;
+    if (!comment_seen || !tail) return 1;
     Buffer& b = *tail;
     c_numeric_scope numbers;
     const char* value = next_token(&cursor);
     if (!value) return 1;
     if (strcasecmp(key, "pts") == 0) {
+        // The storage waits for the blocks, whose size the file can vouch for.
+        free_cvector(&b.points);
         b.pts = std::max(0, to_int(value));
-        provide_points(b);
     } else if (strcasecmp(key, "sf") == 0) {
         b.sf = std::strtod(value, nullptr);
     } else if (strcasecmp(key, "startPPM") == 0) {
@@ -158,6 +167,9 @@ int read_buffer_data(std::FILE* stream) {
     if (!data_pending) return 1;
     for (Buffer* b = get_buffer_list(); b; b = b->next) {
         if (b->pts <= 0) continue;
+        // A count the rest of the file cannot hold is a damaged header: nothing is allocated for it.
+        const long left = bytes_left(stream);
+        if (left >= 0 && left / static_cast<long>(sizeof(fcomplex)) < b->pts) return 0;
         if (!b->points && !provide_points(*b)) return 0;
         if (!read_cvector(stream, b->points, b->pts)) return 0;
     }
@@ -171,8 +183,8 @@ int get_buffer_data_pending() {
 
 void set_buffer_data_pending(int pending) {
     data_pending = pending;
-    // A new file's lines start a new list: nothing read before is their tail.
-    if (!pending) tail = nullptr;
+    // A new file's lines must begin a buffer before they set anything.
+    if (!pending) comment_seen = 0;
 }
 
 void install_buffer_sections(COLORREF (*colour)()) {
@@ -182,7 +194,7 @@ void install_buffer_sections(COLORREF (*colour)()) {
     owner.write_keywords = write_buffer_keywords;
     owner.clear = [] {
         clear_buffers();
-        tail = nullptr;
+        comment_seen = 0;
     };
     owner.set_data_pending = set_buffer_data_pending;
     owner.read_keyword = read_buffer_keyword;
@@ -194,6 +206,6 @@ void install_buffer_sections(COLORREF (*colour)()) {
 void reset_buffer_state() {
     reset_buffer_list_state();
     reset_buffer_store_state();
-    tail = nullptr;
+    comment_seen = 0;
     data_pending = 0;
 }

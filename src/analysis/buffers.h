@@ -113,8 +113,9 @@ int write_buffer_keywords(std::FILE* stream);
 int write_buffer_data(std::FILE* stream);
 // What follows "##$BUFFER=" on a header line; always 1 (a line it cannot use is passed over).
 int read_buffer_keyword(char* rest);
-// The blocks announced by the header's lines, read into the buffers. 1 (also when none was
-// announced), or 0 when the file ends early or memory is short.
+// The blocks announced by the header's lines, read into the buffers (their storage is provided
+// here, once the rest of the file is known to hold them). 1 (also when none was announced), or 0
+// when the file ends early or memory is short.
 int read_buffer_data(std::FILE* stream);
 int get_buffer_data_pending();
 void set_buffer_data_pending(int pending);

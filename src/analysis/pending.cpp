@@ -14,26 +14,8 @@ void add_LF_line_at_cursor(HWND, int, int) {
 void set_LF_width_at_cursor(HWND, int, int) {
     not_available_yet("LF");
 }
-int select_cell_at_cursor(HWND, int, int) {
-    return not_available_yet("Data table");
-}
-int edit_cell_at_cursor(HWND, int, int) {
-    return not_available_yet("Data table");
-}
 
 // ---- Keys of the read-out cursor ----------------------------------------------------------------------
-void put_cursor1_ppm_in_cell(HWND) {
-    not_available_yet("Data table");
-}
-void put_cursor2_ppm_in_cell(HWND) {
-    not_available_yet("Data table");
-}
-void append_J_to_cell(HWND) {
-    not_available_yet("Data table");
-}
-void note_J_value(HWND) {
-    not_available_yet("Data table");
-}
 
 // ---- Macro statements ---------------------------------------------------------------------------------
 int set_LF_get_filename(const char*) {
@@ -204,25 +186,9 @@ void set_fraction_lorentzian(float) {
 }
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-int is_data_table_shown() {
-    return data_table_shown;
-}
-void data_table_cursor_up() {
-    not_available_yet("Data table");
-}
-void data_table_cursor_down() {
-    not_available_yet("Data table");
-}
-void data_table_cursor_left() {
-    not_available_yet("Data table");
-}
-void data_table_cursor_right() {
-    not_available_yet("Data table");
-}
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
 void free_exchange_data() {}
 void clear_LF_lines() {}
-void free_tables() {}
 int free_LF_calc_spectrum(HWND) {
     return 0;
 }
@@ -233,9 +199,6 @@ int free_compare_markers() {
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void draw_RE_resonance(DC&) {}
-int draw_data_table(HWND, DC&, int, int) {
-    return 0;
-}
 int draw_compare_markers(DC&) {
     return 0;
 }

@@ -10,19 +10,10 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: line fitting (LF), data table -------------------------------------------------------------------------------------
+// ---- Mouse and scroll handlers of the shell: line fitting (LF) -----------------------------------
 void set_LF_state(int state);
 void add_LF_line_at_cursor(HWND window, int x, int y);
 void set_LF_width_at_cursor(HWND window, int x, int y);
-// 1 when a cell of the data table was selected or edited at the point.
-int select_cell_at_cursor(HWND window, int x, int y);
-int edit_cell_at_cursor(HWND window, int x, int y);
-
-// ---- Keys of the read-out cursor: positions and couplings into the data table ---------------------
-void put_cursor1_ppm_in_cell(HWND window);
-void put_cursor2_ppm_in_cell(HWND window);
-void append_J_to_cell(HWND window);
-void note_J_value(HWND window);
 
 // ---- Macro statements: line-fit files (LF), peak labels (DP), integrals (ID), the calculator -------
 int set_LF_get_filename(const char* name);
@@ -95,24 +86,16 @@ double show_calc_dialog(HWND window);
 // labels ------------------------------------------------------------------------------------
 void set_fraction_lorentzian(float fraction);
 
-// ---- Key road and shut-down: the data table, integrals, peaks,
-// line fitting, exchange, histograms, 2D comparison ------------------------------------------------
-int is_data_table_shown();
-void data_table_cursor_up();
-void data_table_cursor_down();
-void data_table_cursor_left();
-void data_table_cursor_right();
+// ---- Key road and shut-down: integrals, peaks, line fitting, exchange, histograms, 2D comparison ------------------------------------------------
 void free_exchange_data();
 void clear_LF_lines();
-void free_tables();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_LF_calc_spectrum(HWND window);
 int free_compare_markers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
-// yet (no peaks, fits or table), so each draws nothing and each switch is off.
+// yet (no peaks or fits), so each draws nothing and each switch is off.
 void draw_RE_resonance(DC& dc);
-int draw_data_table(HWND window, DC& dc, int width, int height);
 int draw_compare_markers(DC& dc);
 void draw_exchange_data(DC& dc, int width, int height);
 int16_t get_LF_show_type();

@@ -5,6 +5,7 @@
 #include "analysis/buffers.h"
 #include "analysis/cursor_values.h"
 #include "analysis/histogram.h"
+#include "analysis/data_table.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/relaxation.h"
@@ -23,4 +24,5 @@ void reset_analysis_state() {
     reset_relaxation_state();
     reset_buffer_state();
     reset_AS_state();
+    reset_data_table_state();
 }

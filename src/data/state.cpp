@@ -73,7 +73,7 @@ void reset_modes() {
     std::snprintf(subroutine_title, sizeof subroutine_title, "Base Level");
     std::snprintf(base_title, sizeof base_title, "Base Level");
     ZO_active = ID_active = PE_active = 0;
-    LOOK_active = shim_sim_active = BU_active = AS_active = data_table_shown = 0;
+    LOOK_active = shim_sim_active = BU_active = AS_active = 0;
     set_show_integrals(0);
     PE_drag_1 = PE_drag_2 = PE_step_1 = PE_step_2 = 0;
     cursor_mode = 0;

@@ -14,7 +14,6 @@ int LOOK_active = 0;
 int shim_sim_active = 0;
 int BU_active = 0;
 int AS_active = 0;
-int data_table_shown = 0;
 int PH_active = 0;
 
 namespace {

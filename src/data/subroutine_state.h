@@ -24,7 +24,6 @@ extern int LOOK_active;  // the file viewer (display/look.h)
 extern int shim_sim_active;   // the shim simulator
 extern int BU_active;         // the buffers
 extern int AS_active;         // add and subtract
-extern int data_table_shown;  // the data table
 // Whether the integrals are drawn over the trace (a file's INTEGRALS section and the ID keys set it).
 int get_show_integrals();
 // Also checks or unchecks the main menu's "Show Integrals" item through the mark the shell installs.

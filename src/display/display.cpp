@@ -16,6 +16,7 @@
 #include "display/ai_overlay.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/display_2d.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "analysis/cursor_values.h"
+#include "analysis/data_table.h"
 #include "data/dataset.h"
 #include "data/units.h"
 #include "data/view_range.h"
@@ -102,6 +103,8 @@ void draw_2D_readout(DC& dc, int x, int y) {
     set_PPM_line_cursor(one.ppm, two.ppm);
     set_cursor_ppm_value(1, one.ppm);
     set_cursor_ppm_value(2, two.ppm);
+    format_cursor1_ppm(one.ppm);
+    format_cursor2_ppm(two.ppm);
     const int top = readout_box_top();
     char text[160];
     std::snprintf(text, sizeof text, "POINT=% 6ld   % 6.1f Hz-1D   % 7.3f PPM-1D", one.point + 1,
@@ -129,6 +132,7 @@ void draw_reference_line(DC& dc, const cursor_position& one, float slope, int st
             (steps > 0 ? static_cast<float>(x2) / static_cast<float>(steps) : 0.0f) * headerA.sweep_width[0];
     const float ppm2 = readout_hz_to_ppm(hz2, 0, -1.0f);
     set_cursor_J_value(one.hz - hz2);
+    format_J_value(one.hz - hz2);
     char text[160];
     std::snprintf(text, sizeof text, "AvgShift % 7.3f PPM    Difference==> PT=% 6ld   % 6.1f Hz   % 7.3f PPM",
                   static_cast<double>((one.ppm + ppm2) / 2.0f), one.point - point2,
@@ -145,6 +149,7 @@ void draw_1D_readout(DC& dc, int x, int y) {
                                      : hz_of(xpixel_to_point_f(x), 0);
     one.ppm = readout_hz_to_ppm(one.hz, 0, 0.0f);
     set_cursor_ppm_value(1, one.ppm);
+    format_cursor1_ppm(one.ppm);
     if (reference.set) draw_reference_line(dc, one, slope, steps);
     char text[160];
     std::snprintf(text, sizeof text, "PT=% 6ld   % 6.1f Hz   % 7.3f PPM   HT=%6.2f", one.point + 1,

@@ -4,6 +4,7 @@
 #include "display/state.h"
 
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/geometry.h"
@@ -51,6 +52,7 @@ void reset_display_state() {
     reset_notes_state();
     reset_integral_display_state();
     reset_buffer_display_state();
+    reset_data_table_display_state();
     reset_define_peaks_state();
     reset_MT_state();
     reset_inserts_state();

@@ -20,6 +20,7 @@
 #include "display/as_display.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"
@@ -157,6 +158,11 @@ int fix_baseline_action(HWND window, const char* word, int) {
     return result;
 }
 
+// HL and VL: the entry's argument says vertical.
+int HL_action(HWND window, const char*, int vertical) {
+    return HL_command(window, vertical);
+}
+
 int load_AS_action(HWND window, const char*, int) {
     load_AS_buffer(window);
     return 1;
@@ -271,7 +277,7 @@ const command_entry WORDS[] = {
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
     {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>},  // 93
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
-    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, nullptr},  // 95
+    {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
     {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
@@ -321,7 +327,7 @@ const command_entry WORDS[] = {
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, handler_action<do_histogram>},  // 144
-    {{"HL"}, redraw, "HL_command", 0, nullptr},  // 145
+    {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
     {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147
     {{"HZPERMM"}, pass, "do_hzpermm", 0, handler_action<hzpermm_command>},  // 148
@@ -528,7 +534,7 @@ const command_entry PAIRS[] = {
     {{"UH"}, redraw, "UpdateHeaderA", 0, window_action<UpdateHeaderA>},
     {{"UN"}, pass, "set_undo", 1, undo_action},
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
-    {{"VL"}, redraw, "HL_command", 1, nullptr},
+    {{"VL"}, redraw, "HL_command", 1, HL_action},
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
     {{"VS"}, redraw, "view_search_results", 0, nullptr},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},

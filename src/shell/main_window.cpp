@@ -1,13 +1,14 @@
-#include "analysis/as_buffer.h"
 #include "shell/main_window.h"
 
 #include <cstdio>
 #include <string>
 
+#include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
 #include "analysis/histogram.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
+#include "analysis/table_grid.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/filec.h"
@@ -18,6 +19,7 @@
 #include "data/undo.h"
 #include "data/view_range.h"
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/fonts.h"
 #include "display/inserts.h"
 #include "display/look.h"

@@ -9,6 +9,7 @@
 #include "data/view_range.h"
 #include "data/window_state.h"
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fb_view.h"

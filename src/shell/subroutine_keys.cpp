@@ -20,6 +20,7 @@
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/fonts.h"

@@ -304,6 +304,13 @@ TEST_F(SpectrumStoreTest, MatricesCombineRowByRowAndMustKeepTheirSlices) {
 
 // ---- Sections of type-3 files -------------------------------------------------------------------------
 
+std::FILE* file_of(const std::string& bytes) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    return f;
+}
+
 std::string written(int (*write)(std::FILE*)) {
     std::FILE* f = std::tmpfile();
     EXPECT_EQ(write(f), 1);
@@ -431,16 +438,34 @@ TEST_F(BuffersTest, LinesTheReaderPassesOverOrMends) {
     EXPECT_EQ(read[1]->points, nullptr);
     EXPECT_EQ(std::string(read[2]->comment), std::string(127, 'c'));
     EXPECT_EQ(read[2]->pts, 2);
+    // Storage comes with the blocks.
+    std::FILE* f = file_of(std::string(2 * sizeof(fcomplex), '\0'));
+    set_buffer_data_pending(1);
+    EXPECT_EQ(read_buffer_data(f), 1);
+    std::fclose(f);
     EXPECT_NE(read[2]->points, nullptr);
 }
 
-TEST_F(BuffersTest, ACountNoMemoryHoldsFailsTheRead) {
+// A count larger than the rest of the file fails the read before anything is allocated for it.
+TEST_F(BuffersTest, ACountTheFileCannotHoldFailsTheRead) {
     read_lines("##$BUFFER=0=comment=big\n##$BUFFER=0=pts=2000000000\n");
-    EXPECT_EQ(services().box_texts(), Strings{"Failed to allocate memory for buffer data"});
     set_buffer_data_pending(1);
-    std::FILE* f = std::tmpfile();
+    std::FILE* f = file_of(std::string(64, '\0'));
     EXPECT_EQ(read_buffer_data(f), 0);
     std::fclose(f);
+    EXPECT_EQ(get_buffer_list()->points, nullptr);
+    EXPECT_TRUE(services().box_texts().empty());
+
+    // Memory that cannot be had is reported.
+    clear_buffers();
+    set_buffer_data_pending(1);
+    read_lines("##$BUFFER=0=comment=small\n##$BUFFER=0=pts=2\n");
+    f = file_of(std::string(2 * sizeof(fcomplex), '\0'));
+    set_alloc_failure_countdown(1);
+    EXPECT_EQ(read_buffer_data(f), 0);
+    set_alloc_failure_countdown(0);
+    std::fclose(f);
+    EXPECT_EQ(services().box_texts(), Strings{"Failed to allocate memory for buffer data"});
 
     // A file that ends inside a block fails too.
     read_back("", "");

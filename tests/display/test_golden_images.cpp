@@ -37,6 +37,8 @@
 #include "platform/headless.h"
 #include "platform/metafile.h"
 #include "platform/window.h"
+#include "simulation/ns_mode.h"
+#include "simulation/spin_system.h"
 
 namespace kavo_test {
 namespace {
@@ -220,6 +222,29 @@ class GoldenImageTest : public Display2DTest {
     HWND window = nullptr;
     std::map<std::string, std::string> golden, seen;
 };
+
+// The spin simulation over the measured spectrum: each show type of the NS sub-routine.
+TEST_F(GoldenImageTest, SpinSimulationViews) {
+    load_spectrum();
+    headerA.sweep_width[0] = 1000.0f;
+    headerA.offset[0] = 500.0f;
+    headerA.frequency[0] = 100.0f;
+    headerA.axis_type[0] = AXIS_PPM;
+    ASSERT_EQ(enter_NS_mode(window, headerA, show), 1);
+    spin_system& s = *get_spin_system();
+    s.shift_ppm[0] = 3.0f;
+    s.shift_ppm[1] = 3.2f;
+    s.coupling_hz[0][1] = s.coupling_hz[1][0] = 12.0f;
+    s.line_width = 3.0f;
+    s.scale = 400.0f;
+    ASSERT_EQ(NS_calculate(nullptr), 1);
+    const char* names[] = {"ns_calculated", "ns_digitized", "ns_spectrum_digitized", "ns_both", "ns_difference"};
+    for (int type = 0; type <= 4; ++type) {
+        set_NS_show_type(type);
+        check(names[type], paint());
+    }
+    exit_NS_mode(window);
+}
 
 TEST_F(GoldenImageTest, OneDimensionalViews) {
     load_spectrum();

@@ -164,11 +164,11 @@ TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {
         asked.push_back(std::string(operation) + " " + std::to_string(argument));
         return 1;
     });
-    for (const char* line : {">y3", ">Y0", ">VL"}) {
+    for (const char* line : {">y3", ">Y0"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(interpret(line), 1);
     }
-    EXPECT_EQ(asked, (Strings{"block_average 51", "block_average 48", "HL_command 1"}));
+    EXPECT_EQ(asked, (Strings{"block_average 51", "block_average 48"}));
 }
 
 TEST_F(InterpreterTest, TheLoggedFlagBelongsToOneCommand) {

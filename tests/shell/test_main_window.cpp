@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/data_table.h"
 #include "analysis/settings.h"
 #include "data/file.h"
 #include "data/filec.h"
@@ -135,10 +136,10 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         {"Down", plain, VKEY_DOWN, 0, {"vscroll_pos 105"}},
         {"Left", plain, VKEY_LEFT, 0, {"hscroll"}},
         {"Right", plain, VKEY_RIGHT, 0, {"hscroll"}},
-        {"Up in the table", table, VKEY_UP, 0, {"Data table not available"}},
-        {"Down in the table", table, VKEY_DOWN, 0, {"Data table not available"}},
-        {"Left in the table", table, VKEY_LEFT, 0, {"Data table not available"}},
-        {"Right in the table", table, VKEY_RIGHT, 0, {"Data table not available"}},
+        {"Up in the table", table, VKEY_UP, 0, {}},  // the current cell moves
+        {"Down in the table", table, VKEY_DOWN, 0, {}},  // the current cell moves
+        {"Left in the table", table, VKEY_LEFT, 0, {}},  // the current cell moves
+        {"Right in the table", table, VKEY_RIGHT, 0, {}},  // the current cell moves
         {"Up in LOOK", look, VKEY_UP, 0, {}},
         {"Down in LOOK", look, VKEY_DOWN, 0, {}},
         // The 2D display steps by the root of MH (20 at start).
@@ -150,7 +151,7 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        data_table_shown = c.v.table;
+        c.v.table ? (void)make_default_data_table() : clear_data_table();
         LOOK_active = c.v.look;
         AS_active = c.v.as;
         display_2D_on = c.v.two_d;

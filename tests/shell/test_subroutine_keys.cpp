@@ -341,10 +341,10 @@ TEST_F(SubroutineKeysTest, IntegralBaselineCorrectionIsStartedAndDropped) {
     EXPECT_EQ(unavailable(), "");
 }
 
-// The read-out cursor's keys; those whose owners are not built say so in the status bar. Any
-// other key opens TargetBox (cancelled here, with its beep).
+// The read-out cursor's keys; without a data table the cell keys only beep. Any other key opens
+// TargetBox (cancelled here, with its beep).
 TEST_F(SubroutineKeysTest, ReadOutCursorKeys) {
-    const std::string cell = "Data table is not available yet";
+    const std::string cell = "";
     struct Case {
         const char* name;
         char key;

@@ -1,0 +1,461 @@
+#include "display/data_table_display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "analysis/data_table.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "data/window_state.h"
+#include "display/dialog_fields.h"
+#include "display/fonts.h"
+#include "display/mapping.h"
+#include "display/notes.h"
+#include "display/pens.h"
+#include "display/ppm_lines.h"
+#include "display/printing.h"
+#include "display/text_metrics.h"
+#include "platform/clipboard.h"
+#include "platform/dc_devices.h"
+#include "platform/dialog.h"
+#include "resources/data_table_dialog.h"
+
+namespace {
+
+int cell_highlighted = 0;
+
+constexpr int CELL_TEXT = 79;  // characters the editor takes
+
+int reply(const char* text) {
+    to_command_line(text);
+    return 2;
+}
+
+std::unique_ptr<DC> window_dc(HWND window) {
+    std::unique_ptr<DC> dc = window ? get_window_dc(window) : nullptr;
+    if (dc) set_drawing_mapping(*dc, draw_width, draw_height);
+    return dc;
+}
+
+// Inverts the cell's rectangle of its last drawing (1-based; below 1 counts as 1): a second call
+// takes the mark away.
+void highlight_cell(int row, int column) {
+    TableGrid* t = get_data_table();
+    if (!t) return;
+    row = std::max(row, 1);
+    column = std::max(column, 1);
+    if (row > t->rows() || column > t->columns()) return;
+    std::unique_ptr<DC> dc = window_dc(get_main_window());
+    if (!dc) return;
+    const TextString& c = t->cell(row - 1, column - 1);
+    HBRUSH kept = ZoomBrush ? dc->select_object(ZoomBrush) : nullptr;
+    dc->pat_blt(c.left, c.top, c.right - c.left, c.bottom - c.top, PATINVERT);
+    if (kept) dc->select_object(kept);
+}
+
+// Moves the current cell with the highlight.
+void move_current(int rows, int columns) {
+    TableGrid* t = get_data_table();
+    if (!t) return;
+    if (cell_highlighted) highlight_cell(t->current_row(), t->current_column());
+    t->move_current_row(rows);
+    t->move_current_column(columns);
+    highlight_cell(t->current_row(), t->current_column());
+    cell_highlighted = 1;
+}
+
+// The cell holding the point in its last drawing, 0-based; false when none does.
+bool cell_at(int x, int y, int* row, int* column) {
+    TableGrid* t = get_data_table();
+    if (!t || !t->show) return false;
+    for (int r = 0; r < t->rows(); ++r) {
+        for (int c = 0; c < t->columns(); ++c) {
+            const TextString& cell = t->cell(r, c);
+            if (x > cell.left && x < cell.right && y > cell.top && y < cell.bottom) {
+                *row = r;
+                *column = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int to_int(const char* word) {
+    return static_cast<int>(std::strtol(word, nullptr, 10));
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+// The save dialog on folder + name + extension; the table written in tab or comma form.
+int write_data_table(HWND window, const char* folder, const char* name, const char* extension, int comma) {
+    join_path(data_table_path, folder, name, extension);
+    join_path(data_table_file_name, nullptr, name, extension);
+    if (!save_file_dialog(window, data_table_path, data_table_file_name)) return 0;
+    return write_data_table_file(data_table_path, comma);
+}
+
+int export_data_table(HWND window, const char* form) {
+    char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
+    if (!split_path(data_table_path, folder, name, extension)) return 0;
+    const bool comma = form && is_word(form, "csv");
+    return write_data_table(window, data_dir, name, comma ? ".csv" : ".txt", comma ? 1 : 0);
+}
+
+int import_data_table(HWND window) {
+    if (!open_file_dialog(window, data_table_path, data_table_file_name)) return 0;
+    return read_data_table_file(data_table_path);
+}
+
+// ---- The cell editor ------------------------------------------------------------------------------
+
+struct cell_edit {
+    TableGrid* table = nullptr;
+    int row = 0, column = 0;
+    std::string text;
+    // What Cancel puts back.
+    int width = 0, decimals = 0;
+};
+
+void cell_proc(HWND dialog, const dialog_event& event) {
+    auto* e = static_cast<cell_edit*>(dialog_param(dialog));
+    if (!e) return;
+    switch (event.kind) {
+        case DIALOG_INIT:
+            e->width = e->table->width(e->column);
+            e->decimals = get_ppm_decimals();
+            e->text = e->table->cell(e->row, e->column).text();
+            set_field_int(dialog, DATA_TABLE_WIDTH, e->width);
+            set_field_int(dialog, DATA_TABLE_DECIMALS, e->decimals);
+            set_dialog_text(dialog, DATA_TABLE_TEXT, e->text.c_str());
+            set_dialog_focus(dialog, DATA_TABLE_TEXT, true);
+            break;
+        case DIALOG_EDIT_CHANGED: {
+            const std::string text = get_field_text(dialog, event.id);
+            const int v = to_int(text.c_str());
+            if (event.id == DATA_TABLE_TEXT)
+                e->text = text.substr(0, CELL_TEXT);
+            else if (event.id == DATA_TABLE_WIDTH && v >= 1 && v <= 79)
+                e->table->set_width(e->column, v);
+            else if (event.id == DATA_TABLE_DECIMALS && v >= 1 && v <= 79)
+                set_ppm_decimals(v);
+            break;
+        }
+        case DIALOG_COMMAND:
+            switch (event.id) {
+                case DIALOG_ID_CANCEL:
+                    e->table->set_width(e->column, e->width);
+                    set_ppm_decimals(e->decimals);
+                    end_dialog(dialog, 0);
+                    break;
+                case DIALOG_ID_OK:
+                    end_dialog(dialog, 1);
+                    break;
+                case DATA_TABLE_ADD_ROW:
+                    e->table->append_row();
+                    end_dialog(dialog, 1);
+                    break;
+                case DATA_TABLE_ADD_COLUMN:
+                    e->table->append_column();
+                    end_dialog(dialog, 1);
+                    break;
+                case DATA_TABLE_SAVE_TAB:
+                    end_dialog(dialog, 2);
+                    break;
+                case DATA_TABLE_SAVE_COMMA:
+                    end_dialog(dialog, 3);
+                    break;
+                case DATA_TABLE_LOAD_TAB:
+                    end_dialog(dialog, 4);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- DT's sub-words -------------------------------------------------------------------------------
+
+int DT_plain(HWND window) {
+    if (get_data_table()) {
+        if (ask_yes_no(window, "Clear Current Data Table??", "Do you really want to clear the current Data Table?") !=
+            ID_YES)
+            return 0;
+        clear_data_table();
+    }
+    make_default_data_table();
+    return 1;
+}
+
+int DT_columnwidth() {
+    TableGrid* t = get_data_table();
+    const char* index_word = next_command_token(ARG_SEPARATORS);
+    if (!index_word) return reply("   ERROR Need a index to modify");
+    const int index = to_int(index_word);
+    if (index < 0 || index >= t->columns()) return reply("   ERROR Illegal Column Index");
+    const char* size_word = next_command_token(ARG_SEPARATORS);
+    if (!size_word) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  --  ERROR Need a size for Column %d", index);
+        return reply(message_buffer);
+    }
+    const int size = to_int(size_word);
+    if (size <= 0) return reply("   ERROR Column Size of zero or negative is not allowed");
+    t->set_width(index, size);
+    return 1;
+}
+
+int DT_insert(bool row) {
+    TableGrid* t = get_data_table();
+    const char* word = next_command_token(ARG_SEPARATORS);
+    const int n = word ? to_int(word) : 1;
+    if (n < 0 || n > (row ? t->rows() : t->columns())) return reply(" Illegal number for BEFORE");
+    return row ? t->insert_row(n) : t->insert_column(n);
+}
+
+int DT_delete(bool row) {
+    TableGrid* t = get_data_table();
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word) return reply(row ? "   ERROR Need a row number to delete" : " Need a column number to delete");
+    return row ? t->delete_row(to_int(word)) : t->delete_column(to_int(word));
+}
+
+int DT_edit(HWND window) {
+    TableGrid* t = get_data_table();
+    const char* row_word = next_command_token(" \t\r\n");
+    const char* column_word = row_word ? next_command_token(" \t\r\n") : nullptr;
+    if (!column_word) return 0;
+    const int row = to_int(row_word), column = to_int(column_word);
+    if (row < 0 || row >= t->rows() || column < 0 || column >= t->columns()) return 0;
+    edit_cell(window, row, column);
+    return 1;
+}
+
+int journal_text(int (*make)(std::string*)) {
+    std::string text;
+    if (!make(&text)) return reply(text.c_str());
+    if (!clipboard_set_text(text)) return 0;
+    return reply("  ACS-formatted output copied to clipboard");
+}
+
+// The sub-words that need a table.
+int DT_table_word(HWND window, const char* word) {
+    TableGrid* t = get_data_table();
+    if (!t) return reply("    ERROR No current Data Table for this operation.");
+    if (is_word(word, "show") || is_word(word, "noshow")) {
+        t->show = is_word(word, "show") ? 1 : 0;
+        return 1;
+    }
+    if (is_word(word, "clear")) {
+        clear_data_table();
+        return 1;
+    }
+    if (is_word(word, "cell")) {
+        const char* row = next_command_token(" =\r\n");
+        const char* column = row ? next_command_token(" =,\r\n") : nullptr;
+        const char* contents = column ? next_command_token("\r\n") : nullptr;
+        if (!column || !DT_cell(to_int(row), to_int(column), contents))
+            return reply(" ??? - Usage: DT cell row# column# contents");
+        return 1;
+    }
+    if (is_word(word, "clipboard") || is_word(word, "clip")) {
+        clipboard_set_text(data_table_text());
+        return 1;
+    }
+    if (is_word(word, "HACS")) return journal_text(HACS_text);
+    if (is_word(word, "CACS")) return journal_text(CACS_text);
+    if (is_word(word, "edit")) return DT_edit(window);
+    if (is_word(word, "export")) return export_data_table(window, next_command_token(ARG_SEPARATORS));
+    if (is_word(word, "appendcolumn") || is_word(word, "addcolumn")) return t->append_column();
+    if (is_word(word, "appendrow") || is_word(word, "addrow")) return t->append_row();
+    if (is_word(word, "columnwidth")) return DT_columnwidth();
+    if (is_word(word, "deleterow")) return DT_delete(true);
+    if (is_word(word, "deletecolumn")) return DT_delete(false);
+    if (is_word(word, "insertcolumn")) return DT_insert(false);
+    if (is_word(word, "insertrow")) return DT_insert(true);
+    return reply("  Unrecognized argument");
+}
+
+int DT_word(HWND window, const char* word) {
+    if (!word) return DT_plain(window);
+    if (is_word(word, "import")) return import_data_table(window);
+    if (is_word(word, "getpeaks")) {
+        const int result = data_table_from_peaks(get_ppm_order_up());
+        // No peaks (-1) counts as done.
+        if (result == 0) return reply("  Error -- Peak List not found.");
+        return 1;
+    }
+    if (is_word(word, "ppmdecimals") || is_word(word, "ppmdecimal")) {
+        const char* n = next_command_token(ARG_SEPARATORS);
+        if (!n || to_int(n) < 0) return reply("    ERROR -- Illegal PPM format.");
+        set_ppm_decimals(to_int(n));
+        return 1;
+    }
+    if (is_word(word, "ppmorder")) {
+        const char* order = next_command_token(ARG_SEPARATORS);
+        if (order && (is_word(order, "down") || is_word(order, "up"))) {
+            set_ppm_order_up(is_word(order, "up") ? 1 : 0);
+            return 1;
+        }
+        return 0;
+    }
+    return DT_table_word(window, word);
+}
+
+}  // namespace
+
+int DT_command(HWND window, const char*) {
+    const int result = DT_word(window, next_command_token(" \t\r\n"));
+    if (result != 2) redraw_after_command(window);
+    return result;
+}
+
+int HL_command(HWND window, int vertical) {
+    if (TableGrid* t = get_data_table()) {
+        const float ppm = std::strtof(t->cell(t->current_row_index(), t->current_column_index()).text(), nullptr);
+        set_PPM_line_cursor(ppm, ppm);
+        add_PPM_line(vertical);
+    }
+    redraw_after_command(window);
+    return 1;
+}
+
+void draw_table_grid(DC& dc, TableGrid& grid, int width, int height) {
+    const int saved = dc.save_dc();
+    select_clip_font(dc);
+    dc.set_text_align(TA_LEFT | TA_TOP);
+    dc.set_bk_mode(TRANSPARENT);
+    store_text_metrics(dc);
+    if (!is_printing()) set_drawing_mapping(dc, width, height);
+    HPEN pen = create_pen(PS_DOT, 1, RGB(128, 128, 128));
+    HPEN kept = dc.select_object(pen);
+    const int top0 = static_cast<int>(height * grid.origin_y);
+    const int left0 = static_cast<int>(width * grid.origin_x);
+    for (int i = 0; i < grid.rows(); ++i) {
+        int left = left0;
+        for (int j = 0; j < grid.columns(); ++j) {
+            TextString& cell = grid.cell(i, j);
+            cell.row = i;
+            cell.column = j;
+            cell.top = top0 + i * line_height;
+            cell.bottom = cell.top + line_height;
+            cell.left = left;
+            cell.right = left + char_width * grid.width(j);
+            left = cell.right;
+            dc.move_to(cell.left, cell.top);
+            dc.line_to(cell.right, cell.top);
+            dc.line_to(cell.right, cell.bottom);
+            dc.line_to(cell.left, cell.bottom);
+            dc.line_to(cell.left, cell.top);
+            dc.text_out(cell.left, cell.top, cell.text());
+        }
+    }
+    dc.select_object(kept);
+    delete_object(pen);
+    dc.restore_dc(saved);
+}
+
+int draw_data_table(HWND, DC& dc, int width, int height) {
+    TableGrid* t = get_data_table();
+    if (!t || !t->show || t->rows() < 1 || t->columns() < 1) return 0;
+    cell_highlighted = 0;
+    draw_table_grid(dc, *t, width, height);
+    if (!is_printing()) {
+        // The mark goes on the picture itself, so that it shows on the window drawn from it.
+        const TextString& c = t->cell(t->current_row() - 1, t->current_column() - 1);
+        HBRUSH kept = ZoomBrush ? dc.select_object(ZoomBrush) : nullptr;
+        dc.pat_blt(c.left, c.top, c.right - c.left, c.bottom - c.top, PATINVERT);
+        if (kept) dc.select_object(kept);
+        cell_highlighted = 1;
+    }
+    return 1;
+}
+
+void data_table_cursor_up() {
+    move_current(-1, 0);
+}
+
+void data_table_cursor_down() {
+    move_current(1, 0);
+}
+
+void data_table_cursor_left() {
+    move_current(0, -1);
+}
+
+void data_table_cursor_right() {
+    move_current(0, 1);
+}
+
+int select_cell_at_cursor(HWND, int x, int y) {
+    int row = 0, column = 0;
+    if (!cell_at(x, y, &row, &column)) return 0;
+    TableGrid* t = get_data_table();
+    if (cell_highlighted) highlight_cell(t->current_row(), t->current_column());
+    t->set_current_row(row + 1);
+    t->set_current_column(column + 1);
+    highlight_cell(row + 1, column + 1);
+    cell_highlighted = 1;
+    return 1;
+}
+
+int edit_cell_at_cursor(HWND window, int x, int y) {
+    int row = 0, column = 0;
+    if (!cell_at(x, y, &row, &column)) return 0;
+    edit_cell(window, row, column);
+    redraw_after_command(window);
+    return 1;
+}
+
+void put_cursor1_ppm_in_cell(HWND window) {
+    if (cursor_ppm_to_cell(1)) redraw_after_command(window);
+}
+
+void put_cursor2_ppm_in_cell(HWND window) {
+    if (cursor_ppm_to_cell(2)) redraw_after_command(window);
+}
+
+void append_J_to_cell(HWND window) {
+    if (J_to_cell()) redraw_after_command(window);
+}
+
+void note_J_value(HWND window) {
+    if (get_J_text().empty()) return;
+    const std::string text = get_J_text() + " Hz";
+    const float height = draw_height > 0 ? static_cast<float>(get_mouse_y()) / static_cast<float>(draw_height) : 0.0f;
+    add_note(window, text.c_str(), 0, NOTE_ORDINARY, 80, "Arial", 0, xpixel_to_point(get_mouse_x()), height);
+    clear_J_text();
+}
+
+void edit_cell(HWND window, int row, int column) {
+    TableGrid* t = get_data_table();
+    if (!t || row < 0 || row >= t->rows() || column < 0 || column >= t->columns()) return;
+    cell_edit e;
+    e.table = t;
+    e.row = row;
+    e.column = column;
+    const int result = run_dialog(window, DATA_TABLE_DIALOG, cell_proc, &e);
+    if (result >= 1 && result <= 3 && get_data_table() == t && row < t->rows() && column < t->columns())
+        t->cell(row, column).assign(e.text.c_str());
+    if (result == 2 || result == 3) {
+        char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
+        if (split_path(data_table_path, folder, name, extension))
+            write_data_table(window, folder, name, result == 2 ? ".txt" : ".csv", result == 3);
+    } else if (result == 4) {
+        import_data_table(window);
+    }
+}
+
+void reset_data_table_display_state() {
+    cell_highlighted = 0;
+}
