@@ -56,28 +56,31 @@ bool put_number(char* name, size_t at, const char* number, const std::string& re
     return true;
 }
 
-// "name-7.jdf": the number after the last "-" of the name, 0 to 10000, raised by one.
-bool step_jdf(char* name, size_t start, size_t dot) {
+// "name-7.jdf": the number after the last "-" of the name, 0 to 10000, moved by one (`step`).
+bool step_jdf(char* name, size_t start, size_t dot, int step) {
     const std::string path(name);
     const size_t dash = path.rfind('-', dot);
     if (dash == std::string::npos || dash < start) return false;
     const std::string digits = path.substr(dash + 1, dot - dash - 1);
     const long number = std::strtol(digits.c_str(), nullptr, 10);
-    if (number < 0 || number > 10000) return false;
+    if (number < 0 || number > 10000 || number + step < 0) return false;
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", number + 1);
+    std::snprintf(text, sizeof text, "%ld", number + step);
     return put_number(name, dash + 1, text, path.substr(dot));
 }
 
-// "name.009": the digits after the last "." of the name, stepped by n with their count kept.
-bool step_extension(char* name, size_t dot, int n) {
+// "name.009": the digits after the last "." of the name, stepped by n (down: n is negative) with their
+// count kept; a one- or two-digit number gains a digit on reaching 10 or 100 upwards and loses one
+// on reaching 9 or 99 downwards.
+bool step_extension(char* name, size_t dot, long long n, bool up) {
     const std::string path(name);
     const std::string digits = path.substr(dot + 1);
     long long number = 0;
     if (__builtin_add_overflow(std::strtoll(digits.c_str(), nullptr, 10), n, &number) || number < 0)
         return false;
     size_t width = digits.size();
-    if (width < 3 && (number == 10 || number == 100)) ++width;
+    if (up && width < 3 && (number == 10 || number == 100)) ++width;
+    if (!up && width < 3 && width > 0 && (number == 9 || number == 99)) --width;
     char text[72];
     if (width >= 1 && width <= 3)
         std::snprintf(text, sizeof text, "%0*lld", static_cast<int>(width), number);
@@ -86,11 +89,10 @@ bool step_extension(char* name, size_t dot, int n) {
     return put_number(name, dot + 1, text, "");
 }
 
-}  // namespace
-
-int increment_file_name(char* name, int n) {
+// Both directions: `up` chooses the ".jdf" step and the warning's word.
+int step_file_name(char* name, long long n, bool up) {
     if (!name || !name[0]) {
-        warning_box("Blank file name for incrementing ??");
+        warning_box(up ? "Blank file name for incrementing ??" : "Blank file name for decrementing ??");
         return 0;
     }
     const std::string path(name);
@@ -100,9 +102,19 @@ int increment_file_name(char* name, int n) {
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot <= start) return 0;
     const bool jdf = strcasecmp(path.c_str() + dot, ".jdf") == 0;
-    if (!(jdf ? step_jdf(name, start, dot) : step_extension(name, dot, n))) return 0;
-    ++name_step_count;
+    if (!(jdf ? step_jdf(name, start, dot, up ? 1 : -1) : step_extension(name, dot, n, up))) return 0;
+    name_step_count += up ? 1 : -1;
     return 1;
+}
+
+}  // namespace
+
+int increment_file_name(char* name, int n) {
+    return step_file_name(name, n, true);
+}
+
+int decrement_file_name(char* name, int n) {
+    return step_file_name(name, -static_cast<long long>(n), false);
 }
 
 void reset_file_stepping() {

@@ -20,6 +20,11 @@ void set_find_target_dir(const char* folder);
 // when it has no such number, the result would be negative or not fit, and for an empty name
 // (with the warning "Blank file name for incrementing ??").
 int increment_file_name(char* name, int n);
+// The mirror of increment_file_name: steps down by n (a ".jdf" name by one); a one- or two-digit
+// number loses a digit on reaching exactly 9 or 99 ("fid.10" -> "fid.9"). A result below 0 is
+// refused (0, name unchanged); success lowers the step count. An empty name warns "Blank file name
+// for decrementing ??".
+int decrement_file_name(char* name, int n);
 
 // No stepping, no walk (reset_data_state).
 void reset_file_stepping();

@@ -32,15 +32,6 @@ void clear_unavailable_mark() {
 int extract_ppm_region(double, double) {
     return not_available_yet("Extract by ppm");
 }
-int ZZ_file_unchanged() {
-    return not_available_yet("ZZ");
-}
 int zero_slice(long) {
     return not_available_yet("Zero slice");
-}
-void set_ZZ_file_path(const char*) {
-    not_available_yet("ZZ");
-}
-void set_ZZ_file_type(const char*) {
-    not_available_yet("ZZ");
 }

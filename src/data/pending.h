@@ -19,10 +19,6 @@ void clear_unavailable_mark();
 // an entry deletes it here.
 // Cuts the data to the region between two ppm values; 1 or 0.
 int extract_ppm_region(double first, double second);
-// 1 while the watched file's last-write time is the one seen at the previous call.
-int ZZ_file_unchanged();
 // Zeroes slice n (1-based) at arrayed level 1; 1 or 0.
 int zero_slice(long n);
-// Configuration of the watched file of ZZ.
-void set_ZZ_file_path(const char* path);
-void set_ZZ_file_type(const char* type);
+

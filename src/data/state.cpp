@@ -9,6 +9,7 @@
 #include "data/export_file.h"
 #include "data/file_stepping.h"
 #include "data/filec.h"
+#include "data/find_file.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/memory.h"
@@ -25,6 +26,7 @@
 #include "data/undo.h"
 #include "data/view_range.h"
 #include "data/view_slices.h"
+#include "data/watched_file.h"
 #include "data/window_state.h"
 #include "data/zoom_store.h"
 
@@ -67,6 +69,8 @@ void reset_settings() {
     set_data_set_limit(0);
     reset_list_sections();
     reset_file_stepping();
+    reset_find_file();
+    reset_watched_file();
 }
 
 void reset_modes() {

@@ -11,21 +11,27 @@
 #include "data/file.h"
 #include "data/services.h"
 #include "import/acr_nema.h"
+#include "import/analogic.h"
 #include "import/ascii_import.h"
+#include "import/azara.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_xwin.h"
 #include "import/ddf_raw.h"
 #include "import/elscint.h"
+#include "import/felix.h"
 #include "import/galactic.h"
-#include "import/ge_omega.h"
 #include "import/gaml.h"
-#include "import/ge_medical.h"
 #include "import/ge_medi.h"
+#include "import/ge_medical.h"
+#include "import/ge_omega.h"
+#include "import/hitachi.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/lybrics.h"
+#include "import/nmri.h"
 #include "import/philips2.h"
 #include "import/siemens.h"
 #include "import/siemens_rda.h"
@@ -206,8 +212,8 @@ constexpr detect_step content_chain[] = {
     // A fid that no Bruker or Varian parameter file explained.
     {"fid without extension: Varian, or a renamed native file", false, true, varian_fid},
     // Tests of their own headers; the first that accepts the file decides.
-    {"Analogic, with its .ANM file", false, true, nullptr},
-    {"AII Felix header", false, true, nullptr},
+    {"Analogic, with its .ANM file", false, true, detect_analogic},
+    {"AII Felix header", false, true, detect_aii_felix},
     {"ATI file", false, true, detect_ati},
     {"JCAMP-DX", false, true, detect_jcamp},
     {"GAML", false, true, detect_gaml},
@@ -216,7 +222,7 @@ constexpr detect_step content_chain[] = {
     {"MacFID and MacNMR", false, false, detect_macfid},
     {"Tecmag NT-NMR", false, false, detect_tecmag},
     // Headers of their own again.
-    {"NMRi", false, true, nullptr},
+    {"NMRi", false, true, detect_nmri},
     {"ACR-NEMA image", false, true, detect_acr_nema_image},
     {"DDF raw CSI", false, true, detect_ddf_raw},
     {"Philips MR", false, true, detect_philips_mr},
@@ -224,19 +230,19 @@ constexpr detect_step content_chain[] = {
     {"JEOL ALS", false, true, detect_jeol_als},
     {"JEOL Alpha", false, true, detect_jeol_alpha},
     {"JEOL Delta", false, true, detect_jeol_delta},
-    {"Azara", false, true, nullptr},
+    {"Azara", false, true, detect_azara},
     // Bruker Aspect word 0; a weak code found above keeps the file.
     {"Bruker Aspect magic word", true, true, aspect_magic},
     // Medical and other headers.
-    {"Hitachi R-1500", false, true, nullptr},
+    {"Hitachi R-1500", false, true, detect_hitachi},
     {"Siemens spectroscopy", false, true, detect_siemens},
     {"Siemens RDA", false, true, detect_siemens_rda},
     {"GE MEDI", false, true, detect_ge_medi},
     {"Elcint", false, true, detect_elscint},
     {"Philips type II", false, true, detect_philips2},
-    {"LYBRICS", false, true, nullptr},
+    {"LYBRICS", false, true, detect_lybrics},
     {"JEOL FXQ", false, true, detect_fxq},
-    {"IRIS Felix", false, true, nullptr},
+    {"IRIS Felix", false, true, detect_iris_felix},
     // Known by extension; a native file under such a name is refused.
     {".GXD beside .gxp: JEOL", false, true, jeol_gxd},
     {".BIN beside .hdr: JEOL generic export", false, true, jeol_generic_bin},

@@ -6,13 +6,16 @@
 
 #include "data/path_util.h"
 #include "data/services.h"
+#include "import/analogic.h"
 #include "import/acr_nema.h"
 #include "import/ascii_import.h"
+#include "import/azara.h"
 #include "import/bruker_aspect.h"
 #include "import/bruker_unix.h"
 #include "import/bruker_x32.h"
 #include "import/bruker_xwin.h"
 #include "import/chemagnetics.h"
+#include "import/felix.h"
 #include "import/ddf_raw.h"
 #include "import/elscint.h"
 #include "import/galactic.h"
@@ -20,11 +23,16 @@
 #include "import/ge_medi.h"
 #include "import/ge_omega.h"
 #include "import/gaml.h"
+#include "import/hitachi.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/jcamp.h"
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
+#include "import/lybrics.h"
+#include "import/nmri.h"
+#include "import/pct.h"
+#include "import/smis.h"
 #include "import/philips2.h"
 #include "import/siemens.h"
 #include "import/siemens_rda.h"
@@ -61,6 +69,15 @@ constexpr translator_entry translators[] = {
     {CODE_JEOL_ALS, CODE_JEOL_ALS, translate_jeol_als},
     {CODE_JEOL_ALPHA, CODE_JEOL_ALPHA, translate_jeol_alpha},
     {CODE_FXQ, CODE_FXQ, translate_fxq},
+    {CODE_FLXAII, CODE_FLXAII, translate_aii_felix},
+    {CODE_IRIS_FELIX, CODE_IRIS_FELIX, translate_iris_felix},
+    {CODE_AZARA, CODE_AZARA, translate_azara},
+    {CODE_NMRI, CODE_NMRI, translate_nmri},
+    {CODE_ANALOGIC, CODE_ANALOGIC, translate_analogic},
+    {CODE_LYBRICS, CODE_LYBRICS, translate_lybrics},
+    {CODE_PCT, CODE_PCT, translate_pct},
+    {CODE_SMIS, CODE_SMIS, translate_smis},
+    {CODE_HITACHI, CODE_HITACHI, translate_hitachi},
     {CODE_SIEMENS, CODE_SIEMENS, translate_siemens},
     {CODE_GEMEDI, CODE_GEMEDI, translate_ge_medi},
     {CODE_SIEMENS_RDA, CODE_SIEMENS_RDA, translate_siemens_rda},

@@ -108,14 +108,20 @@ fcomplex make_point(float first, float second) {
     return import_ri_order > 0 ? fcomplex(second, first) : fcomplex(first, second);
 }
 
+// Points merged at a time: a long row goes in pieces, so its buffers stay small and warm.
+constexpr long MERGE_PIECE = 65536;
+
 int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, float* a, float* b,
                   fcomplex* row, int64_t& replaced) {
-    for (long r = 0; r < rows; ++r) {
-        read_floats(t1, a, n);
-        read_floats(t2, b, n);
-        for (long i = 0; i < n; ++i) row[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
-        if (!write_row(out, row, n)) return 0;
-    }
+    for (long r = 0; r < rows; ++r)
+        for (long done = 0; done < n;) {
+            const long k = std::min(n - done, MERGE_PIECE);
+            read_floats(t1, a, k);
+            read_floats(t2, b, k);
+            for (long i = 0; i < k; ++i) row[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
+            if (!write_row(out, row, k)) return 0;
+            done += k;
+        }
     return 1;
 }
 
@@ -183,11 +189,12 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     long rows = rows_of(h);
     if (n <= 0 || rows <= 0) return 1;
 
-    auto* a = static_cast<float*>(alloc_mem(static_cast<size_t>(n) * sizeof(float)));
+    const long piece = std::min(n, MERGE_PIECE);
+    auto* a = static_cast<float*>(alloc_mem(static_cast<size_t>(piece) * sizeof(float)));
     if (!a) warning_box("Memory Error for temp file #1.  Converting to slow method.");
-    auto* b = static_cast<float*>(alloc_mem(static_cast<size_t>(n) * sizeof(float)));
+    auto* b = static_cast<float*>(alloc_mem(static_cast<size_t>(piece) * sizeof(float)));
     if (!b) warning_box("Memory Error for temp file #2.  Converting to slow method.");
-    fcomplex* row = alloc_cvector(n);
+    fcomplex* row = alloc_cvector(piece);
     if (!row) warning_box("Memory Error for temp out file.  Converting to slow method.");
 
     int64_t replaced = take_nan_samples();

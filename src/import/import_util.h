@@ -8,10 +8,10 @@
 
 struct cdff_header;
 
-// The frequency of point i of n points whose centre is `centre` and whose span is `width`:
-// centre - ((n / 2 + 0.5) - i) x width / (n - 1), n / 2 a real division, stored in `result` as a
-// float. 0, leaving `result` alone, for n = 1.
-int point_to_frequency(int i, int n, float centre, float width, float* result);
+// The frequency of position i (a point, or a place between two) of n points whose centre is
+// `centre` and whose span is `width`: centre - ((n / 2 + 0.5) - i) x width / (n - 1), n / 2 a
+// real division, stored in `result` as a float. 0, leaving `result` alone, for n = 1.
+int point_to_frequency(float i, int n, float centre, float width, float* result);
 
 // The kinds of sample value a binary data file of a foreign system holds.
 enum class sample_kind { int8, int16, int32, float32, float64 };

@@ -180,6 +180,21 @@ bool rewind_scratch(std::FILE* temp1, std::FILE* temp2, const char* routine) {
     return false;
 }
 
+bool position_for_samples(std::FILE* input, int64_t offset, std::FILE* temp1, std::FILE* temp2,
+                          const char* input_text) {
+    const char* failed = nullptr;
+    if (offset < 0 || fseeko(input, static_cast<off_t>(offset), SEEK_SET) != 0)
+        failed = input_text;
+    else if (std::fseek(temp1, 0, SEEK_SET) != 0)
+        failed = "in temporary file 1.";
+    else if (std::fseek(temp2, 0, SEEK_SET) != 0)
+        failed = "in temporary file 2.";
+    if (!failed) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s", failed);
+    warning_box(message_buffer);
+    return false;
+}
+
 bool read_header_bytes(std::FILE* input, unsigned char* bytes, size_t n) {
     std::memset(bytes, 0, n);
     if (!input || std::fseek(input, 0, SEEK_SET) != 0) return false;

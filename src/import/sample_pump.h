@@ -64,6 +64,12 @@ bool write_zeros(std::FILE* file, int64_t n);
 // location\nin data temporary file 1.\n" (or "in temporary file 2.\n") "\nError in <routine> Module".
 bool rewind_scratch(std::FILE* temp1, std::FILE* temp2, const char* routine);
 
+// Seeks the input to `offset` and rewinds both scratch files; false after the warning "Can't move
+// file pointer to desired location\n" followed by `input_text`, "in temporary file 1." or "in
+// temporary file 2.".
+bool position_for_samples(std::FILE* input, int64_t offset, std::FILE* temp1, std::FILE* temp2,
+                          const char* input_text);
+
 // Reads the first `n` bytes of the file into `bytes`; those beyond its end are 0. False when the
 // file cannot be rewound.
 bool read_header_bytes(std::FILE* input, unsigned char* bytes, size_t n);

@@ -12,12 +12,15 @@
 #include "data/array.h"
 #include "data/cmdlog.h"
 #include "data/filec.h"
+#include "data/find_file.h"
+#include "data/header_scan.h"
 #include "data/jcamp_export.h"
 #include "data/save.h"
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
 #include "display/as_display.h"
+#include "data/watched_file.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
 #include "display/data_table_display.h"
@@ -81,6 +84,9 @@
 #include "shell/command_table.h"
 #include "shell/command_table_actions.h"
 #include "shell/contour_scale_convert.h"
+#include "shell/csa.h"
+#include "shell/fid_sound.h"
+#include "shell/file_stepping_commands.h"
 #include "shell/help.h"
 #include "shell/info_dialog.h"
 #include "shell/inline_commands.h"
@@ -93,6 +99,9 @@
 #include "shell/see_dialog.h"
 #include "shell/shrink_dialog.h"
 #include "shell/startup.h"
+#include "shell/system_commands.h"
+#include "shell/uucode.h"
+#include "shell/window_view.h"
 #include "display/dr_display.h"
 
 namespace {
@@ -149,6 +158,11 @@ int show_integrals_action(HWND, const char*, int on) {
 int MO_action(HWND window, const char*, int) {
     enter_MO(window, helper_windows);
     return 1;
+}
+
+// DE lets the user choose the file to delete.
+int delete_file_action(HWND window, const char*, int) {
+    return delete_file_dialog(window, "");
 }
 
 // FX redraws whatever it answers.
@@ -253,7 +267,7 @@ const command_entry WORDS[] = {
     {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action},  // 68
     {{"CR"}, redraw, "ColorArray_proc", 0, color_array_action},  // 69
     {{"CS"}, redraw, "clear_fixed_scale", 0, handler_action<cs_command>},  // 70
-    {{"CSA"}, pass, "do_csa", 0, nullptr},  // 71
+    {{"CSA"}, pass, "do_csa", 0, handler_action<do_csa>},  // 71
     {{"CT"}, pass, "complex_ft_1D", 0, handler_action<ct_command>},  // 72
     {{"CV"}, redraw, "view_convolution_filter", 0, handler_action<cv_command>},  // 73
     {{"CX"}, redraw, "do_CX", 0, CX_action},  // 74
@@ -278,7 +292,7 @@ const command_entry WORDS[] = {
     {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>},  // 93
     {{"DS"}, plain, "search_database", 0, nullptr},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
-    {{"DX"}, plain, "step_file_names_back", 0, nullptr},  // 96
+    {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
     {{"E2"}, flag, "export_ascii_header", 0, window_action<export_ascii_header>},  // 98
     {{"E3"}, flag, "export_ascii_reals", 0, window_action<export_ascii_reals>},  // 99
@@ -304,14 +318,14 @@ const command_entry WORDS[] = {
     {{"FA"}, redraw, "choose_axis_font", 0, handler_action<choose_axis_font>},  // 119
     {{"FITBASELINE", "FB"}, checked, "do_FB", 0, fit_baseline_action},  // 120
     {{"FC"}, redraw, "choose_clip_font", 0, handler_action<choose_clip_font>},  // 121
-    {{"FindNext", "FF"}, pass, "FF_command", 0, nullptr},  // 122
+    {{"FindNext", "FF"}, pass, "FF_command", 0, handler_action<FF_command>},  // 122
     {{"FH"}, redraw, "choose_peak_font_hor", 0, handler_action<choose_peak_font_hor>},  // 123
     {{"FI"}, redraw, "choose_integral_fonts", 0, handler_action<choose_integral_fonts>},  // 124
     {{"Fj"}, redraw, "choose_molecule_font", 0, handler_action<choose_molecule_font>},  // 125
     {{"FL"}, redraw, "choose_cmdline_font", 0, handler_action<choose_cmdline_font>},  // 126
     {{"FM"}, redraw, "choose_parm_font", 0, handler_action<choose_parm_font>},  // 127
-    {{"FN"}, redraw, "new_file_dialog", 0, nullptr},  // 128
-    {{"FP"}, plain, "plafid", 0, nullptr},  // 129
+    {{"FN"}, redraw, "new_file_dialog", 0, handler_action<new_file_dialog>},  // 128
+    {{"FP"}, plain, "plafid", 0, handler_action<play_fid_command>},  // 129
     {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>},  // 130
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
     {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132
@@ -325,7 +339,7 @@ const command_entry WORDS[] = {
     {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
-    {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, nullptr},  // 143
+    {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, handler_action<do_histogram>},  // 144
     {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
@@ -374,7 +388,7 @@ const command_entry WORDS[] = {
     {{"LS"}, pass, "do_left_shift", 0, handler_action<do_left_shift>},  // 189
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
-    {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, nullptr},  // 192
+    {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, handler_action<load_current_file>},  // 192
     {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
@@ -468,7 +482,7 @@ const command_entry WORDS[] = {
     {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
     {{"qel", "SM"}, plain, "enter_QEL_mode", 0, nullptr},  // 284
     {{"SEE", "SE"}, pass, "do_SEE", 0, see_action},  // 285
-    {{"SENDKEY"}, pass, "do_sendkey", 0, nullptr},  // 286
+    {{"SENDKEY"}, pass, "do_sendkey", 0, handler_action<do_sendkey>},  // 286
     {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>},  // 287
     {{"SETY"}, pass, "inline: slice, cube and plane index", 1, handler_action<set_y_command>},  // 288
     {{"SETZ"}, pass, "inline: slice, cube and plane index", 2, handler_action<set_z_command>},  // 289
@@ -506,16 +520,16 @@ const command_entry WORDS[] = {
     {{"TotalPhase", "TP"}, pass, "phase_correct", 0, handler_action<tp_command>},  // 321
     {{"TR"}, flag, "tag_reals", 0, handler_action<tr_command>},  // 322
     {{"TS"}, plain, "save_tailer", 0, window_action<save_tailer>},  // 323
-    {{"uid"}, pass, "uid_command", 0, nullptr},  // 324
-    {{"uudecode"}, pass, "do_uudecode", 0, nullptr},  // 325
-    {{"uuencode", "UU"}, pass, "do_uuencode", 0, nullptr},  // 326
+    {{"uid"}, pass, "uid_command", 0, handler_action<uid_command>},  // 324
+    {{"uudecode"}, pass, "do_uudecode", 0, handler_action<do_uudecode>},  // 325
+    {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
     {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
-    {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, nullptr},  // 330
-    {{"WP", "WhichPath"}, plain, "do_which_path", 0, nullptr},  // 331
+    {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
+    {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>},  // 332
-    {{"WV", "WindowView"}, redraw, "enter_window_view", 0, nullptr},  // 333
+    {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>},  // 333
     {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
     {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335
     {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>},  // 336
@@ -525,7 +539,7 @@ const command_entry WORDS[] = {
 // The menu item "&Delete" types DE: the delete-file dialog, which the table's second "D1" entry
 // would call but which no typed word could reach behind the first one.
 const command_entry ADDED_WORDS[] = {
-    {{"DE"}, flag, "delete_file_dialog", 0, nullptr},
+    {{"DE"}, flag, "delete_file_dialog", 0, delete_file_action},
 };
 
 const command_entry PAIRS[] = {
@@ -579,7 +593,7 @@ const command_entry PAIRS[] = {
     {{"ZO"}, plain, "enter_zoom", 0, enter_zoom_action},
     {{"ZP"}, pass, "phase_correct", 0, handler_action<zp_command>},
     {{"ZR"}, pass, "inline: zero the real parts", 0, handler_action<zero_reals_command>},
-    {{"ZZ"}, redraw, "ZZ_command", 0, nullptr},
+    {{"ZZ"}, redraw, "ZZ_command", 0, handler_action<ZZ_command>},
 };
 // clang-format on
 

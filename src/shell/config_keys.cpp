@@ -20,6 +20,7 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/pending.h"
+#include "data/watched_file.h"
 #include "data/services.h"
 #include "data/undo.h"
 #include "display/axes.h"

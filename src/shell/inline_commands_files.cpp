@@ -19,6 +19,7 @@
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
 #include "shell/pending.h"
+#include "shell/system_commands.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 
@@ -125,7 +126,6 @@ int mail_file_command(HWND window, const char*) {
         return 1;
     }
     email_file(window, fileA_name);
-    if (unavailable_feature()) return 0;
     return redraw(window);
 }
 

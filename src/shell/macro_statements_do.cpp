@@ -6,6 +6,7 @@
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"
+#include "data/watched_file.h"
 #include "data/services.h"
 #include "display/peak_labels.h"
 #include "display/zoom.h"
@@ -16,6 +17,7 @@
 #include "shell/links.h"
 #include "shell/macro_statements.h"
 #include "shell/pending.h"
+#include "shell/system_commands.h"
 
 namespace {
 
@@ -187,8 +189,12 @@ int do_sleep(HWND window, int) {
 int do_zzwait(HWND, int) {
     long ms = ZZWAIT_DEFAULT_MS;
     if (!statement_int(&ms)) ms = ZZWAIT_DEFAULT_MS;
+    // Without a watched file nothing could ever end the wait.
+    if (!get_ZZ_file_path()[0]) {
+        warning_box("DO ZZWAIT: no watched file is set (ZZ_File_Path).");
+        return 0;
+    }
     int unchanged = ZZ_file_unchanged();
-    if (unavailable_feature()) return 0;  // no watched file to wait for: nothing is changed
     sleep_time = static_cast<int>(ms);
     poll_abort_key();  // a press from before the wait does not count
     redraw_in_macro = 1;

@@ -43,6 +43,7 @@
 #include "processing/convolution_filter.h"
 #include "processing/pending.h"
 #include "processing/tags.h"
+#include "shell/csa.h"
 #include "shell/help.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"

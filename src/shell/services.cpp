@@ -33,6 +33,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "resources/menu_ids.h"
+#include "shell/file_stepping_commands.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
 #include "shell/macros.h"
@@ -42,6 +43,7 @@
 #include "shell/startup.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
+#include "simulation/ns_mode.h"
 
 // The program's style and answer values are the platform's.
 constexpr bool same(unsigned a, unsigned b) {
@@ -172,6 +174,7 @@ void install_shell_services() {
     install_PH_window();
     install_display_window_text();
     install_NS_dialogs();
+    set_NS_new_data_dialog([](HWND window) { return new_file_dialog(window, "FN"); });
     install_peak_menu_hook(mark_peak_menu_item);
     install_peak_list_section();
     install_notes_section();

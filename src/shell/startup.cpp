@@ -17,6 +17,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
+#include "display/shell_views.h"
 #include "display/axes.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
@@ -34,6 +35,8 @@
 #include "shell/about.h"
 #include "shell/acquisition_dialog.h"
 #include "shell/config.h"
+#include "shell/csa.h"
+#include "shell/window_view.h"
 #include "shell/config_defaults.h"
 #include "shell/links.h"
 #include "shell/ln_parm_dialog.h"
@@ -270,6 +273,7 @@ int WinMain(const char* command_line, int show_state) {
 
 int begin_program(const char* command_line, int show_state) {
     install_shell_services();
+    install_shell_view_painters({window_view_calc, window_view_paint, paint_CSA});
     if (!register_main_class()) return 0;
     if (!create_main_window(command_line, show_state)) return 0;
     accelerators = load_accelerator_resource(ACCELERATOR_TABLE_ID);

@@ -2,6 +2,7 @@
 
 #include "shell/config.h"
 #include "shell/contour_scale_convert.h"
+#include "shell/csa.h"
 #include "shell/help.h"
 #include "shell/link_dialogs.h"
 #include "shell/macro_statements.h"
@@ -10,6 +11,7 @@
 #include "shell/scroll.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
+#include "shell/window_view.h"
 
 namespace {
 
@@ -48,4 +50,6 @@ void reset_shell_state() {
     reset_parameter_dialogs();
     reset_link_dialogs();
     reset_contour_scale_convert();
+    reset_CSA();
+    reset_window_view();
 }

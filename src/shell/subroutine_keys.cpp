@@ -52,6 +52,7 @@
 #include "shell/key_dispatch.h"
 #include "shell/macros.h"
 #include "shell/pending.h"
+#include "shell/window_view.h"
 #include "shell/subroutines.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"

@@ -36,6 +36,7 @@
 #include "processing/phase.h"
 #include "processing/phase_expanded.h"
 #include "shell/pending.h"
+#include "shell/window_view.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"
 #include "simulation/ns_mode.h"

@@ -26,6 +26,7 @@ struct native_file {
         words[2] = points2 > 1 ? 2 : 1;
         words[3] = integer_mark;
         words[4] = header_length >= 1024 ? 2 : 1;
+        words[6] = 20100128;  // the writer's date, as every native writer stores it
         words[96] = points1;
         words[136] = points2;
     }

@@ -87,12 +87,14 @@ TEST(ImportReset, StoresTheStartValuesAndLeavesEveryOtherField) {
 
 TEST(PointToFrequency, SpreadsTheWidthOverThePointsAroundTheCentre) {
     struct Case {
-        int i, n;
+        float i;
+        int n;
         float centre, width;
         int result;
         float expected;
     } cases[] = {
         {0, 5, 100, 40, 1, 70},
+        {0.5f, 5, 0, 4, 1, -2.5f},  // between two points
         {4, 5, 100, 40, 1, 110},
         {2, 4, 0, 30, 1, -5},
         {0, 1, 100, 40, 0, -123},

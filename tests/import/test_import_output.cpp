@@ -122,6 +122,21 @@ TEST_F(OutputStage, ShortLastRowIsCompletedWithZerosNotThePreviousRow) {
                             {0, 0}}));
 }
 
+// A row longer than the pieces it is merged in: the piece a scratch file ends in is completed
+// with zeros, never with the values of the piece before it.
+TEST_F(OutputStage, LongRowEndingInsideAPieceIsCompletedWithZeros) {
+    const int n = 150000, held = 140000;
+    header.points[0] = n;
+    std::vector<float> first(n), second(held);
+    for (int i = 0; i < n; ++i) first[i] = static_cast<float>(i + 1);
+    for (int i = 0; i < held; ++i) second[i] = static_cast<float>(-(i + 1));
+    ASSERT_EQ(run(first, second), 1);
+    ASSERT_EQ(data.size(), static_cast<size_t>(n));
+    points expected;
+    for (int i = 0; i < n; ++i) expected.emplace_back(first[i], i < held ? second[i] : 0.0f);
+    EXPECT_EQ(data, expected);
+}
+
 TEST_F(OutputStage, RowsStillMergeWhenABufferCannotBeHad) {
     header.points[0] = 3;
     header.points[1] = 2;

@@ -374,8 +374,16 @@ TEST_F(ImportDriver, FailuresBeforeTranslationSayWhy) {
     EXPECT_EQ(message,
               "Unknown data source for " + path("text.txt") + "\n Don't know what to do with it!!!\n");
 
-    EXPECT_EQ(import(path("text.txt"), path("out.cdf"), "SMIS"), 0);
-    EXPECT_EQ(services().box_texts().back(), "No translator for this data type is available.");
+    // A keyword whose format this build cannot translate yet (none, once every format is in).
+    for (const import_format& f : import_formats()) {
+        if (!f.keyword || format_available(f.code) || is_native_code(f.code, false) ||
+            f.code == CODE_WINNMR1D97 || f.code == CODE_WINNMR2D97 || f.code == CODE_WINNMR2DOS)
+            continue;
+        SCOPED_TRACE(f.keyword);
+        EXPECT_EQ(import(path("text.txt"), path("out.cdf"), f.keyword), 0);
+        EXPECT_EQ(services().box_texts().back(), "No translator for this data type is available.");
+        break;
+    }
 
     temp_path = path("no/such/folder/KAVOFILE.TMP");
     EXPECT_EQ(import(path("swapped.dat"), path("out.cdf"), "CDFFUNIX"), 0);

@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/undo.h"
+#include "data/watched_file.h"
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
@@ -496,9 +497,9 @@ const key_case KEY_CASES[] = {
     {"AutoExecMacro is slot 0, trimmed", nullptr, "AutoExecMacro =  start up.mac \n",
      [] { return std::string(macro_slots[0]); }, "start up.mac"},
     {"ZZ file path keeps blanks", nullptr, "ZZ_File_Path= /my data/ \n",
-     [] { return pending("set_ZZ_file_path"); }, "ZZ is not available yet"},
-    {"ZZ file type is one word", nullptr, "ZZ_File_Type= fid x\n", [] { return pending("set_ZZ_file_type"); },
-     "ZZ is not available yet"},
+     [] { return std::string(get_ZZ_file_path()); }, "/my data/"},
+    {"ZZ file type is one word", nullptr, "ZZ_File_Type= fid x\n", [] { return std::string(get_ZZ_file_type()); },
+     "fid"},
     {"import out dir is one word", [] { set_import_out_dir(""); }, "DEFAULT_IMPORT_OUT_DIR=/out dir\n",
      [] { return std::string(default_import_out_dir); }, "/out"},
     {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.150000"},

@@ -164,17 +164,18 @@ TEST_F(InlineFileTest, ReadFileCThatIsNoDataFile) {
     EXPECT_EQ(boxes().back(), "Could not read file junk.dat!");
 }
 
-// Mail is not built yet: a saved file gets that answer, a modified one the warning first.
+// Only a saved file is mailed: a modified one gets the warning. Without the mail library nothing
+// is shown.
 TEST_F(InlineFileTest, MailOnlyASavedFile) {
     std::snprintf(fileA_name, sizeof fileA_name, "%s", "/d/a.dat");
     data_modified = 1;
     EXPECT_EQ(interpret(">EF"), 1);
     EXPECT_EQ(boxes(), Strings{"The file has changes not saved to disk.\nSave file first."});
-    EXPECT_EQ(get_unavailable_command(), nullptr);
     data_modified = 0;
-    EXPECT_EQ(interpret(">EF"), 0);
-    ASSERT_NE(get_unavailable_command(), nullptr);
-    EXPECT_STREQ(get_unavailable_command(), "EF");
+    clear_box_log();
+    EXPECT_EQ(interpret(">EF"), 1);
+    EXPECT_EQ(boxes(), Strings{});
+    EXPECT_EQ(get_unavailable_command(), nullptr);
 }
 
 TEST_F(InlineFileTest, InterleaveReadsTwoFilesFromTheDataFolder) {

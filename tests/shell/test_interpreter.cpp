@@ -7,6 +7,7 @@
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/interpreter.h"
+#include "shell/window_view.h"
 #include "test_keys_fixture.h"
 
 namespace {
@@ -140,8 +141,8 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
         {">Z", 0, nullptr, ">Z"},
         {">X5", 1, nullptr, ">X5"},
         {">XYZZY", 0, nullptr, ">XYZZY"},
-        {">WV", 0, "WV", ">WV"},  // a word, never a pair
         {">WA", 0, nullptr, ">WA"},
+        {">WV", 1, nullptr, ">WV"},  // a word, never a pair
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -153,6 +154,7 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
             EXPECT_EQ(get_unavailable_command(), nullptr);
         EXPECT_EQ(line(), c.line_after);
     }
+    exit_window_view(hWndMain, 0);
     make_fid(8);
     ASSERT_EQ(interpret(">ZF 1024"), 1);
     EXPECT_EQ(headerA.points[0], 16);  // ZF doubles, whatever follows it

@@ -14,6 +14,7 @@
 #include "data/path_util.h"
 #include "data/pending.h"
 #include "data/subroutine_state.h"
+#include "data/watched_file.h"
 #include "data/window_state.h"
 #include "data/zoom_store.h"
 #include "display/fonts.h"
@@ -156,7 +157,8 @@ TEST_F(Statements, ZoomEdgesAndStoredRegions) {
             {"SET ZOOM_REGION 10 1 2", FAILED, nullptr, ""},
             {"SET ZOOM_REGION -1 1 2", FAILED, nullptr, ""},
             {"SET ZOOM_REGION 3", FAILED, nullptr, ""},
-            {"SET ZOOM_REGION 3 7.5", FAILED, [] { return std::to_string(get_zoom_store_x0(3)); }, "0.000000"},
+            {"SET ZOOM_REGION 3 7.5", FAILED, [] { return std::to_string(get_zoom_store_x0(3)); },
+             "0.000000"},
             {"SET ZOOM_REGION 3 7.5 9", DONE,
              [] { return std::to_string(get_zoom_store_x0(3)) + " " + std::to_string(get_zoom_store_x1(3)); },
              "7.500000 9.000000"},
@@ -249,7 +251,10 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET Integral 1.5", FAILED, nullptr, ""},
             {"SET FONT_AXIS 5", DONE, [] { return std::to_string(get_font_size(AXIS_FONT_ID)); }, "125"},
             {"SET FONT_INTEGRAL_VERTICAL 5", DONE,
-             [] { return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID) * 10 + get_ID_horizontal_font()); },
+             [] {
+                 return std::to_string(get_font_size(INTEGRAL_VERTICAL_FONT_ID) * 10 +
+                                       get_ID_horizontal_font());
+             },
              "1250"},
             {"SET MATH DECPLACES 3", unavailable("SET MATH"), nullptr, ""},
             {"SET MATH REGISTER 3", FAILED, nullptr, ""},
@@ -274,12 +279,10 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
         "SET LF_WRITE_FILENAME lf.txt",
         "SET MATH REGISTER 3 1.5",
-        "DO DELETEFILE gone.dat",
         "DO EXTRACT_PPM 1 2",
         "DO INCREMENT_LF_GET_FILENAME",
         "DO INCREMENT_LF_WRITE_FILENAME",
         "DO MATH +",
-        "DO ZZWAIT 10",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -287,9 +290,6 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
         EXPECT_EQ(run(line), unavailable(statement.c_str()));
         EXPECT_EQ(headless::box_texts(), std::vector<std::string>{});
     }
-    const std::string file = write_macro("kept.dat", "x");
-    EXPECT_EQ(run("DO DELETEFILE " + file), unavailable("DO DELETEFILE"));
-    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 // ---- DO ------------------------------------------------------------------------------------------
@@ -332,12 +332,18 @@ TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
     EXPECT_EQ(headless::beeps().size(), beeps + 2);  // the sleep's and the completion's
 }
 
-// DO ZZWAIT waits for the watched file of ZZ, which is not built: the macro stops at once, with
-// the sleep time and the redraw setting left as they were.
-TEST_F(Statements, ZZWaitSaysTheWatchedFileIsNotAvailable) {
-    EXPECT_EQ(run("SET SLEEPTIME 500\nDO ZZWAIT 100\nDO SLEEP"), "DO ZZWAIT is not available yet");
-    EXPECT_EQ(sleep_time, 500);
-    EXPECT_EQ(get_redraw_in_macro(), 0);
+// DO ZZWAIT returns as soon as the watched file's time differs from the one seen before: the first
+// wait on an existing file goes on at once. Without a watched file it fails instead of waiting
+// for ever.
+TEST_F(Statements, ZZWaitGoesOnWhenTheWatchedFileIsNew) {
+    set_ZZ_file_path(write_macro("watched.dat", "x").c_str());
+    EXPECT_EQ(run("SET SLEEPTIME 500\nDO ZZWAIT 100"), DONE);
+    EXPECT_EQ(ZZ_file_unchanged(), 1);
+
+    set_ZZ_file_path("");
+    EXPECT_NE(run("DO ZZWAIT 100\nSET SLEEPTIME 777"), DONE);
+    EXPECT_EQ(headless::box_texts(), std::vector<std::string>{"DO ZZWAIT: no watched file is set (ZZ_File_Path)."});
+    EXPECT_NE(sleep_time, 777);
 }
 
 // ---- ASK -----------------------------------------------------------------------------------------

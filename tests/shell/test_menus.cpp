@@ -321,7 +321,7 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         int id;
         const char* unavailable;  // the feature whose owner is missing
     } cases[] = {
-        {"net time", IDM_NET_TIME, "NetTime"},
+        {"net time", IDM_NET_TIME, ""},  // no time library: nothing happens
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,6 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         bool one_slice_fid;
     } cases[] = {
         {"MA", "MA", false},          // the calculator
-        {"EF", "EF", false},
         {"SL -z 1", "SL", false},
     };
     for (const auto& c : cases) {

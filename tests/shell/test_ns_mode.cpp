@@ -101,9 +101,13 @@ TEST_F(NSModeTest, CommandEntersAndReturnLeaves) {
     EXPECT_NE(menu(), "NS_Menu");
 }
 
+// The new-data dialog proposes the spin system's window; accepted, it makes the zeroed set.
 TEST_F(NSModeTest, EnteringWithoutDataMakesAThousandPointSet) {
     ASSERT_EQ(show.cvNMRdata, nullptr);
+    headless::script_dialog("FILENEWBOX", {click(DIALOG_ID_OK)});
     enter();
+    ASSERT_FALSE(headless::dialog_names().empty());
+    EXPECT_EQ(headless::dialog_names().back(), "FILENEWBOX");
     ASSERT_TRUE(is_NS_active());
     ASSERT_NE(show.cvNMRdata, nullptr);
     EXPECT_EQ(headerA.points[0], 1024);

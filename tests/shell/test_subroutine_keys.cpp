@@ -127,7 +127,7 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         {"DC offset is off in the 2D display", {"DC", "2D"}, '5', "", ">5"},
         {"integrals are off in the 2D display", {"ID", "2D"}, 'L', "", ">L"},
         {"E outside the PPM lines is a letter of the 2D display's line", {"2D"}, 'E', "", ">E"},
-        {"WindowView before PE", {"WV", "PE"}, '\x1a', "WV", ">"},
+        {"WindowView before PE", {"WV", "PE"}, '\x1a', "", ">"},
         {"PE before the read-out cursor", {"PE"}, 'X', "", ">", 1},
     };
     for (const auto& c : cases) {

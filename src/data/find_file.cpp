@@ -1,0 +1,237 @@
+// The FindFile walk (see find_file.h).
+#include "data/find_file.h"
+
+#include <fnmatch.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/command_args.h"
+#include "data/file.h"
+#include "data/file_stepping.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TARGET_FOLDER = "_Target";
+constexpr unsigned FIND_DIALOG_FLAGS = 0x204;  // hide read-only, allow several files
+
+// The search: the folder and pattern searched, and the entries still to come (in order).
+char find_path[PATH_SIZE] = "";
+std::vector<std::string> entries;
+size_t next_entry = 0;
+bool search_open = false;
+
+struct entry_order {
+    bool operator()(const std::string& a, const std::string& b) const {
+        const int c = strcasecmp(a.c_str(), b.c_str());
+        return c != 0 ? c < 0 : a < b;
+    }
+};
+
+// The names of `folder` matching `pattern` without regard to case ("*.*" matches every name),
+// sorted without regard to case. False when the folder cannot be listed.
+bool list_folder(const std::string& folder, const std::string& pattern, std::vector<std::string>& names) {
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? "." : folder, error);
+    if (error) return false;
+    const bool all = pattern == "*.*" || pattern == "*";
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (all || fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), entry_order());
+    return true;
+}
+
+bool passed_over(const std::string& name) {
+    return name == "." || name == ".." || name == TARGET_FOLDER;
+}
+
+void close_search() {
+    entries.clear();
+    next_entry = 0;
+    search_open = false;
+}
+
+// The next name of the search that is no name to pass over; empty when there is none.
+std::string take_entry() {
+    while (next_entry < entries.size()) {
+        const std::string& name = entries[next_entry++];
+        if (!passed_over(name)) return name;
+    }
+    return {};
+}
+
+// Opens the entry `name` of `folder`: a sub-folder stands for its "fid", and a sub-folder without
+// a readable one is passed over (1, nothing opened).
+int open_entry(HWND window, const std::string& folder, const std::string& name) {
+    const std::string path = folder + name;
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        const std::string fid = path + "/fid";
+        std::FILE* f = std::fopen(fid.c_str(), "rb");
+        if (!f) return 1;
+        std::fclose(f);
+        return find_load_file(window, fid.c_str());
+    }
+    return find_load_file(window, path.c_str());
+}
+
+// Takes the next entry of the walk over `path` (folder and pattern) and opens it. Without an open
+// search one starts afresh, and the walk is marked running. 0 when no entry is left
+// (the walk then ends).
+int find_next_entry(HWND window, const char* path) {
+    char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
+    split_full_path(path, folder, name, extension);
+    if (!search_open) {
+        close_search();
+        if (!list_folder(folder, std::string(name) + extension, entries)) return 0;
+        search_open = true;
+    }
+    const std::string entry = take_entry();
+    if (entry.empty()) {
+        end_find_walk();
+        return 0;
+    }
+    set_in_find(1);
+    return open_entry(window, folder, entry);
+}
+
+// find_path := folder + pattern, a separator put between them when the folder lacks one.
+bool set_find_path(const char* folder, const char* pattern) {
+    const size_t n = std::strlen(folder);
+    const bool separated = n == 0 || is_path_separator(folder[n - 1]);
+    return compose_path(find_path, {folder, separated ? "" : "/", pattern}) != 0;
+}
+
+// The result folder beside the entries: created when missing. False, with a warning, when it
+// cannot be had.
+bool make_target_folder() {
+    char folder[PATH_SIZE], target[PATH_SIZE];
+    split_full_path(find_path, folder, nullptr, nullptr);
+    if (!compose_path(target, {folder, TARGET_FOLDER, "/"})) return false;
+    std::error_code error;
+    fs::create_directory(target, error);
+    if (!fs::is_directory(target, error)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not create the result folder\n%.300s",
+                      target);
+        warning_box(message_buffer);
+        return false;
+    }
+    set_find_target_dir(target);
+    return true;
+}
+
+// The first call of a walk: the folder and pattern searched and the result folder. False when
+// the walk cannot start.
+bool start_walk(HWND window, const char* folder, const char* pattern) {
+    close_search();
+    const char* searched = pattern && pattern[0] ? pattern : "*.*";
+    if (!folder || !folder[0]) {
+        char chosen[PATH_SIZE] = "", name[PATH_SIZE] = "";
+        set_file_dialog_title("Find");
+        set_file_dialog_flags(FIND_DIALOG_FLAGS);
+        if (!open_file_dialog(window, chosen, name)) return false;
+        char chosen_folder[PATH_SIZE];
+        split_full_path(chosen, chosen_folder, nullptr, nullptr);
+        if (!set_find_path(chosen_folder, searched)) return false;
+    } else if (!set_find_path(folder, searched)) {
+        return false;
+    }
+    return make_target_folder();
+}
+
+}  // namespace
+
+int find_load_file(HWND window, const char* path) {
+    switch (IsFileCDFF(window, path)) {
+        case 1:
+            if (!FileRead(window, path)) return 0;
+            remember_file_A_name(path);
+            return 1;
+        case 0:
+            // A foreign file that does not translate is passed over: the walk goes on.
+            import_and_read(window, path, nullptr, data_dir, nullptr);
+            return 1;
+        case 2:
+            return import_and_read(window, path, nullptr, data_dir, "CDFFINT");
+        case 3:
+            return import_and_read(window, path, nullptr, data_dir, "CDFFUNIX");
+        default:
+            return 0;
+    }
+}
+
+int find_step(HWND window, const char* folder, const char* pattern) {
+    // A flag set by a macro without a walk behind it starts one.
+    const bool running = get_in_find() && find_path[0];
+    if (!running && !start_walk(window, folder, pattern)) {
+        set_file_dialog_title(nullptr);
+        reset_file_dialog_flags();
+        find_path[0] = '\0';
+        return 0;
+    }
+    const int opened = find_next_entry(window, find_path);
+    set_file_dialog_title(nullptr);
+    if (opened) {
+        reset_file_dialog_flags();
+        return 1;
+    }
+    end_find_walk();
+    return 0;
+}
+
+void end_find_walk() {
+    close_search();
+    set_in_find(0);
+    find_path[0] = '\0';
+}
+
+int FF_command(HWND window, const char*) {
+    constexpr const char* separators = " \r\n";
+    const char* folder = next_command_token(separators);
+    int found = 0;
+    if (!folder) {
+        found = find_step(window, "", "");
+    } else {
+        const char* second = next_command_token(separators);
+        if (!second) {
+            to_command_line("  Found invalid first argument.");
+            return 2;
+        }
+        if (!std::strcmp(second, "?") || !std::strcmp(second, "-?") || !std::strcmp(second, "/?")) {
+            to_command_line("  Usage: FF [directory] [pattern]");
+            return 2;
+        }
+        if (strcasecmp(second, "reset") == 0) {
+            end_find_walk();
+            to_command_line("  FindFile status reset to zero.");
+            return 2;
+        }
+        // The word after the folder only says that no keyword follows; the pattern comes third.
+        const char* pattern = next_command_token(separators);
+        if (!pattern) {
+            to_command_line("  Found invalid second argument.");
+            return 2;
+        }
+        found = find_step(window, folder, pattern);
+    }
+    redraw_after_command(window);
+    return found ? 1 : 0;
+}
+
+void reset_find_file() {
+    close_search();
+    find_path[0] = '\0';
+}

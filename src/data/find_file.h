@@ -1,0 +1,24 @@
+// The FindFile walk (FindNext, FF): every entry of a folder is opened in turn as File A, and while
+// the walk runs every save goes into the folder's "_Target" sub-folder (data/save.h). A sub-folder
+// entry stands for the "fid" file inside it. Entries are taken in name order without regard to
+// case; ".", ".." and "_Target" are passed over.
+#pragma once
+
+#include "platform/window_handle.h"
+
+// FF [folder word pattern | folder reset | folder ?]: without words the walk starts on a folder
+// chosen in the open dialog (pattern "*.*") or goes on; "folder word pattern" starts on that
+// folder with that pattern. 1 when an entry
+// was opened or passed over, 0 when the walk ended or failed, 2 with a reply.
+int FF_command(HWND window, const char* word);
+// Starts a walk over `folder` + `pattern` (an empty folder: the open dialog asks for a file of the
+// folder; an empty pattern: "*.*") unless one runs, creating the result folder, then opens the
+// next entry. 1, or 0 when nothing was opened and the walk ended.
+int find_step(HWND window, const char* folder, const char* pattern);
+// Opens one file of the walk by its kind (native, foreign, native variants); 1 or 0.
+int find_load_file(HWND window, const char* path);
+// Ends the walk: the search closed, in_find 0, no folder searched.
+void end_find_walk();
+
+// No walk (reset_data_state).
+void reset_find_file();

@@ -1,0 +1,129 @@
+// Process Control Technology data.
+//
+// Text: lines of at most 80 characters, an empty line read as ";blank line". Line 1 the title,
+// line 2 the pulse program, then values at fixed lines: 67 points, 69 pulse length (tenths),
+// 70 dwell value d (dwell time (d + 5) / 10 microseconds), 71 delay (ms), 81 scans, 82 the
+// frequency in Hz. From line 83 one point a line: real and imaginary part. There is no content
+// test; the detection knows the file by its extension. Tests:
+// tests/import/test_small_instruments.cpp.
+#include "import/pct.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/import_header.h"
+#include "import/import_util.h"
+#include "import/line_cursor.h"
+#include "import/sample_pump.h"
+
+namespace {
+
+constexpr int LINE_CHARS = 80;
+constexpr const char* SEPARATORS = " ,\t\n\r";
+constexpr int COMMENT_CHARS = 127;
+constexpr size_t PIECE = 16384;
+
+// The first token of a line, empty when it holds none.
+std::string token_of(const char* line) {
+    return line_cursor(line).next(SEPARATORS);
+}
+
+// Applies the value of parameter line `number` (1-based); false when a needed value is missing.
+bool take_line(int number, const char* line, cdff_header& h) {
+    if (number == 1) {
+        copy_text(h.comment, TEXT_SIZE, line, COMMENT_CHARS);
+        return true;
+    }
+    if (number == 2) {
+        copy_text(h.pulse_program, TEXT_SIZE, line, TEXT_SIZE - 1);
+        return true;
+    }
+    if (number != 67 && number != 69 && number != 70 && number != 71 && number != 81 && number != 82) return true;
+    const std::string token = token_of(line);
+    if (token.empty()) return false;
+    const float v = held_float(std::strtod(token.c_str(), nullptr));
+    switch (number) {
+        case 67: h.points[0] = std::atoi(token.c_str()); break;
+        case 69: h.pulse_length = v / 10.0f; break;
+        case 70: {
+            // A dwell time of 0 gives no sweep width: the header keeps it unset.
+            const float dwell = ((v + 5.0f) / 10.0f) / 1000000.0f;
+            if (dwell != 0.0f) h.sweep_width[0] = held_float(1.0f / dwell);
+            break;
+        }
+        case 71: h.delay = v / 1000.0f; break;
+        case 81: h.averages = std::atoi(token.c_str()); break;
+        default: h.frequency[0] = v / 1000000.0f; break;
+    }
+    return true;
+}
+
+bool skip_parameter_lines(std::FILE* input) {
+    char line[LINE_CHARS + 1];
+    for (int i = 0; i < PCT_PARAMETER_LINES; ++i)
+        if (!read_file_line(line, LINE_CHARS, input)) return false;
+    return true;
+}
+
+bool write_values(std::FILE* file, const std::vector<float>& values) {
+    return values.empty() || std::fwrite(values.data(), 4, values.size(), file) == values.size();
+}
+
+int refuse_data(const std::string& text) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n\nError in PCT_Data Module", text.c_str());
+    warning_box(message_buffer);
+    return 0;
+}
+
+}  // namespace
+
+int PCT_parm(HWND, std::FILE* input, cdff_header& h) {
+    if (std::fseek(input, 0, SEEK_SET) != 0) warning_box("Seek error in PCT_parm.");
+    char line[LINE_CHARS + 1];
+    for (int number = 1; number <= PCT_PARAMETER_LINES; ++number)
+        if (!read_file_line(line, LINE_CHARS, input) || !take_line(number, line, h)) return 0;
+    h.points[1] = 1;
+    h.domain[0] = h.domain[1] = 0;
+    h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
+    return 1;
+}
+
+int PCT_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+    if (std::fseek(input, 0, SEEK_SET) != 0 || std::fseek(temp1, 0, SEEK_SET) != 0 ||
+        std::fseek(temp2, 0, SEEK_SET) != 0) {
+        warning_box("Seek error in PCT_Data.");
+        return 0;
+    }
+    if (!skip_parameter_lines(input)) return 0;
+    std::vector<float> re, im;
+    re.reserve(PIECE), im.reserve(PIECE);
+    char line[LINE_CHARS + 1];
+    for (int64_t i = 0; i < h.points[0]; ++i) {
+        line_cursor c(read_file_line(line, LINE_CHARS, input) ? line : "");
+        std::string a, b;
+        if (!c.next(SEPARATORS, a) || !c.next(SEPARATORS, b))
+            return refuse_data("The file holds " + std::to_string(i) + " of the " + std::to_string(h.points[0]) +
+                               " data lines its header gives.");
+        re.push_back(held_float(std::strtod(a.c_str(), nullptr)));
+        im.push_back(held_float(std::strtod(b.c_str(), nullptr)));
+        if (re.size() == PIECE || i + 1 == h.points[0]) {
+            if (!write_values(temp1, re) || !write_values(temp2, im))
+                return refuse_data("The temporary files could not be written (disk full?).");
+            re.clear(), im.clear();
+        }
+    }
+    return 1;
+}
+
+int translate_pct(import_job& job) {
+    if (!PCT_parm(job.owner, job.input, *job.header))
+        return report_refusal(job.path,
+                              "ends before its 82 parameter lines, or a line that gives a value holds none.",
+                              "PCT_parm");
+    if (!import_size_fits(*job.header)) return 0;
+    return PCT_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
+}

@@ -1,0 +1,139 @@
+// SMIS data.
+//
+// Little-endian: points per row at 0, rows at 4, the data type at 18 (21: complex float pairs),
+// a row multiplier at 156, the title from 256 to 342. Samples from byte 512, (real, imaginary)
+// float pairs row after row. After them a tail of text lines whose first token is a keyword
+// (":SAMPLE_PERIOD", ":OBSERVE_FREQUENCY", ":DECOUPLE_FREQUENCY", ":NO_AVERAGES", ":VAR",
+// ":VAR_ARRAY", ":END"), matched exactly. There is no content test; the detection knows the file
+// by its extension. Tests: tests/import/test_small_instruments.cpp.
+#include "import/smis.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "data/services.h"
+#include "data/text_util.h"
+#include "import/bruker_params.h"
+#include "import/import_header.h"
+#include "import/import_probe.h"
+#include "import/import_util.h"
+#include "import/line_cursor.h"
+#include "import/sample_pump.h"
+
+namespace {
+
+constexpr int16_t FLOAT_PAIRS = 21;
+constexpr int TITLE_AT = 256, TITLE_END = 343, COMMENT_CHARS = 87;
+constexpr int LINE_CHARS = 256;
+constexpr const char* SEPARATORS = " ,\t\n\r";
+
+double number(const std::string& token) {
+    return std::strtod(token.c_str(), nullptr);
+}
+
+// ":VAR_ARRAY": a value per row after the name and one skipped value, running on over the
+// following lines; rows beyond the delay list are read and dropped. False when the file ends
+// first.
+bool read_var_array(line_cursor& c, std::FILE* input, cdff_header& h) {
+    std::string token;
+    int taken = -1;  // the skipped value first
+    char line[LINE_CHARS + 1];
+    while (taken < h.points[1]) {
+        while (!c.next(SEPARATORS, token)) {
+            if (!read_file_line(line, LINE_CHARS, input)) return false;
+            c = line_cursor(line);
+        }
+        if (taken >= 0 && taken < D1_LIST_SIZE) h.d1_list[taken] = held_float(number(token) / 1000.0);
+        ++taken;
+    }
+    return true;
+}
+
+// One tail line; false when it ends the tail, `ran_out` when the file ended inside it.
+bool apply_tail_line(const char* line, std::FILE* input, cdff_header& h, bool& ran_out) {
+    line_cursor c(line);
+    const std::string key = c.next(SEPARATORS);
+    std::string skipped, value;
+    if (key == ":END") return false;
+    if (key == ":OBSERVE_FREQUENCY") {
+        if (c.next(",\r\n", skipped) && c.next(",\r\n", value)) h.frequency[0] = held_float(number(value) / 1000000.0);
+        return true;
+    }
+    if (key == ":VAR_ARRAY") {
+        if (h.points[1] > 1 && c.next(SEPARATORS, skipped)) ran_out = !read_var_array(c, input, h);
+        return !ran_out;
+    }
+    if (!c.next(SEPARATORS, skipped) || !c.next(SEPARATORS, value)) return true;
+    const double v = number(value);
+    if (key == ":SAMPLE_PERIOD") {
+        // A period of 0 gives no sweep width: the header keeps its value.
+        if (v != 0.0) h.sweep_width[0] = held_float(1000000.0 / (v / 10.0));
+    } else if (key == ":DECOUPLE_FREQUENCY") {
+        h.frequency[1] = held_float(v / 1000000.0);
+    } else if (key == ":NO_AVERAGES") {
+        h.averages = static_cast<int32_t>(std::clamp<double>(v, INT32_MIN, INT32_MAX));
+    } else if (key == ":VAR" && strcasecmp(skipped.c_str(), "p90") == 0) {
+        h.pulse_length = held_float(v / 10.0);
+    }
+    return true;
+}
+
+}  // namespace
+
+int SMIS_Parm(HWND, std::FILE* input, cdff_header& h) {
+    unsigned char b[SMIS_HEADER_BYTES];
+    if (!read_header_bytes(input, b, sizeof b)) return 0;
+    h.points[0] = le32_at(b, 0);
+    h.points[1] = le32_at(b, 4);
+    if (le16_at(b, 18) != FLOAT_PAIRS) {
+        warning_box("SMIS data not floating point complex pairs.");
+        return 0;
+    }
+    h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
+    h.domain[0] = h.domain[1] = 0;
+    const int32_t multiplier = le32_at(b, 156);
+    if (multiplier > 1)
+        h.points[1] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{h.points[1]} * multiplier, INT32_MIN, INT32_MAX));
+    if (h.points[1] < 1) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The header gives %d rows.\n\nError in SMIS_Parm Module", h.points[1]);
+        warning_box(message_buffer);
+        return 0;
+    }
+    copy_text(h.comment, TEXT_SIZE, fixed_text(b + TITLE_AT, TITLE_END - TITLE_AT), COMMENT_CHARS);
+    keep_printable(h.comment);
+    return 1;
+}
+
+int SMISData(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+    const int64_t size = file_length(input);
+    if (fseeko(input, SMIS_HEADER_BYTES, SEEK_SET) != 0) {
+        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in SMISData Module");
+        return 0;
+    }
+    if (!rewind_scratch(temp1, temp2, "SMISData")) return 0;
+    const sample_layout layout{SMIS_HEADER_BYTES, 4, decode::float32_le, row_layout::interleaved, false};
+    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "SMISData").written ? 1 : 0;
+}
+
+int SMIS_Tail(HWND, std::FILE* input, cdff_header& h) {
+    char line[LINE_CHARS + 1];
+    bool any = false, ran_out = false;
+    while (read_file_line(line, LINE_CHARS, input)) {
+        any = true;
+        if (!apply_tail_line(line, input, h, ran_out)) break;
+    }
+    return any && !ran_out ? 1 : 0;
+}
+
+int translate_smis(import_job& job) {
+    if (!SMIS_Parm(job.owner, job.input, *job.header)) return 0;
+    if (!import_size_fits(*job.header)) return 0;
+    if (!SMISData(job.owner, job.input, job.temp1, job.temp2, *job.header)) return 0;
+    SMIS_Tail(job.owner, job.input, *job.header);
+    return 1;
+}

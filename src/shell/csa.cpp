@@ -1,0 +1,196 @@
+// The CSA powder pattern (see csa.h).
+#include "shell/csa.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/units.h"
+#include "data/view_range.h"
+#include "display/geometry.h"
+#include "display/pens.h"
+#include "display/text_metrics.h"
+#include "display/trace1d.h"
+
+namespace {
+
+int CSA_on = 0;
+fcomplex* CSA_pattern = nullptr;
+long CSA_points = 0;
+float sigma_xx = 3.0f, sigma_yy = 0.0f, sigma_zz = -55.0f;
+float CSA_width = 40.0f;
+float CSA_amplitude = 1000.0f;
+
+constexpr const char* SEPARATORS = " \r\n";
+// The angle steps as single-precision values, the angles themselves in double precision.
+constexpr double THETA_STEP = static_cast<double>(0.01f);
+constexpr double PHI_STEP = static_cast<double>(0.1f);
+constexpr float PI_F = 3.14159265358979f;
+
+float number(const char* word) {
+    return word ? static_cast<float>(std::atof(word)) : 0.0f;
+}
+
+int usage() {
+    to_command_line("  -- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>");
+    end_wait_cursor();
+    return 2;
+}
+
+// A new pattern for the data set as it is now, shown at the next paint. 0 when memory is short.
+int compute_and_show(HWND window) {
+    free_CSA();
+    const long n = headerA.points[0];
+    CSA_pattern = n > 0 ? alloc_cvector(n) : nullptr;
+    if (!CSA_pattern) return 0;
+    CSA_points = n;
+    CSA_on = 1;
+    for (long i = 0; i < n; ++i) CSA_pattern[i] = fcomplex(0, 0);
+    calc_CSA(sigma_xx, sigma_yy, sigma_zz, CSA_amplitude, CSA_width, CSA_pattern, n);
+    redraw_after_command(window);
+    return 1;
+}
+
+// One named parameter and its value word; 0 when the value is missing.
+int set_named(float* parameter) {
+    const char* value = next_command_token(SEPARATORS);
+    if (!value) return 0;
+    *parameter = number(value);
+    return 1;
+}
+
+// Adds one orientation's line (centre c, weight w) to every point: the hot loop, written so that
+// the compiler can work on several points at once.
+void add_line(float* real_parts, const float* hz, long n, float w, float width2, float c) {
+    for (long i = 0; i < n; ++i) {
+        const float d = hz[i] - c;
+        real_parts[i] += w / (width2 + d * d);
+    }
+}
+
+}  // namespace
+
+void calc_CSA(float sxx, float syy, float szz, float amplitude, float width, fcomplex* pattern, long n) {
+    if (!pattern || n <= 0) return;
+    const float F = headerA.frequency[0];
+    std::vector<float> hz(static_cast<size_t>(n)), sum(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        hz[size_t(i)] = point_to_hz(static_cast<float>(i), headerA.sweep_width[0], static_cast<int>(n),
+                                    headerA.offset[0]);
+        sum[size_t(i)] = pattern[i].real();
+    }
+    const float width2 = width * width;
+    for (double theta = 0; theta < M_PI; theta += THETA_STEP) {
+        const float s = static_cast<float>(std::sin(theta));
+        const float ct = static_cast<float>(std::cos(theta));
+        const float w = s / PI_F * amplitude;
+        const float zz = ct * ct * szz;
+        const float s2 = s * s;
+        for (double phi = 0; phi < 2 * M_PI; phi += PHI_STEP) {
+            const float cp = static_cast<float>(std::cos(phi));
+            const float sp = static_cast<float>(std::sin(phi));
+            const float xx = cp * cp * sxx * s2;
+            const float yy = sp * sp * syy * s2;
+            const float c = -F * (1.0f - xx - yy - zz);
+            add_line(sum.data(), hz.data(), n, w, width2, c);
+        }
+    }
+    for (long i = 0; i < n; ++i) pattern[i] = fcomplex(sum[size_t(i)], pattern[i].imag());
+}
+
+int do_csa(HWND window, const char*) {
+    const char* word = next_command_token(SEPARATORS);
+    if (!word || !strcasecmp(word, "?") || !strcasecmp(word, "/?")) return usage();
+    if (!strcasecmp(word, "off")) {
+        CSA_on = 0;
+        return 1;
+    }
+    if (!strcasecmp(word, "on")) return compute_and_show(window);
+    if (!strcasecmp(word, "clear")) {
+        sigma_xx = sigma_yy = sigma_zz = 0;
+        return 1;
+    }
+    if (!strcasecmp(word, "sigma_xx")) return set_named(&sigma_xx);
+    if (!strcasecmp(word, "sigma_yy")) return set_named(&sigma_yy);
+    if (!strcasecmp(word, "sigma_zz")) return set_named(&sigma_zz);
+    if (!strcasecmp(word, "width")) return set_named(&CSA_width);
+    // The positional form: each value is kept as soon as it is read.
+    sigma_xx = number(word);
+    for (float* parameter : {&sigma_yy, &sigma_zz, &CSA_width})
+        if (!set_named(parameter)) return usage();
+    return compute_and_show(window);
+}
+
+void paint_CSA(DC& dc, int width, int height) {
+    if (!CSA_on) return;
+    if (!CSA_pattern) {
+        warning_box("No CSA Data to be displayed.");
+        return;
+    }
+    if (show.display_layout == 0) return;
+    const HPEN kept = dc.select_object(ImagPen);
+    const int p = get_plot_height(height);
+    const float range = get_display_range();
+    const float scale = (range != 0 ? static_cast<float>(p) / range : 0.0f) * show.vscale;
+    const int base = p / 10;
+    long first = 0, last = headerA.points[0] - 1;
+    if (show.display_layout == 3) {
+        first = show.zoom_x0;
+        last = show.zoom_x1;
+    }
+    if (first < 0) first = 0;
+    if (last > headerA.points[0] - 1) last = headerA.points[0] - 1;
+    if (last > CSA_points - 1) last = CSA_points - 1;  // a pattern made for fewer points ends there
+    if (first < last) draw_spectrum_polyline(dc, width, height, first, last, p, base, scale, CSA_pattern);
+    dc.set_text_align(TA_LEFT | TA_TOP);
+    char text[96];
+    const struct {
+        const char* format;
+        float value;
+    } lines[] = {{"Sigma_XX = %f", sigma_xx},
+                 {"Sigma_YY = %f", sigma_yy},
+                 {"Sigma_ZZ = %f", sigma_zz},
+                 {"LineWidth = %f", CSA_width},
+                 {"Amplitude = %f", CSA_amplitude}};
+    dc.text_out(caps_width, caps_width, "CSA Data Display");
+    int y = caps_width;
+    for (const auto& line : lines) {
+        y += line_height;
+        std::snprintf(text, sizeof text, line.format, double(line.value));
+        dc.text_out(caps_width, y, text);
+    }
+    dc.select_object(kept);
+}
+
+void free_CSA() {
+    if (CSA_pattern) free_cvector(&CSA_pattern);
+    CSA_pattern = nullptr;
+    CSA_points = 0;
+}
+
+int is_CSA_on() {
+    return CSA_on;
+}
+void set_CSA_on(int on) {
+    CSA_on = on;
+}
+const fcomplex* get_CSA_pattern(long* n) {
+    if (n) *n = CSA_points;
+    return CSA_pattern;
+}
+
+void reset_CSA() {
+    free_CSA();
+    CSA_on = 0;
+    sigma_xx = 3.0f;
+    sigma_yy = 0.0f;
+    sigma_zz = -55.0f;
+    CSA_width = 40.0f;
+    CSA_amplitude = 1000.0f;
+}

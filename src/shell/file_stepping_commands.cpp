@@ -1,0 +1,42 @@
+// DX, LC and FN (see file_stepping_commands.h).
+#include "shell/file_stepping_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/file_stepping.h"
+#include "data/new_file.h"
+#include "data/open_file.h"
+#include "data/services.h"
+#include "import/import_command.h"
+#include "resources/new_file_dialog.h"
+#include "shell/field_dialog.h"
+
+int step_file_names_back(HWND, const char*) {
+    const char* word = next_command_token(" \t,\r\n");
+    const int n = word ? static_cast<int>(std::strtol(word, nullptr, 10)) : 1;
+    if (n <= 0) return 1;
+    for (char* name : {fileA_name, fileB_name, import_file_name})
+        if (name[0] && !decrement_file_name(name, n)) break;
+    return 1;
+}
+
+int load_current_file(HWND window, const char*) {
+    char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
+    const char* word = next_command_token(" ,\r\n");
+    std::snprintf(path, sizeof path, "%s", word ? word : fileA_name);
+    if (!path[0] && !open_file_dialog(window, path, name)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not find - %s", path);
+        to_command_line(message_buffer);
+        return 2;
+    }
+    return open_data_file(window, path, name, 0);
+}
+
+int new_file_dialog(HWND window, const char*) {
+    new_file_state state(headerA);
+    run_field_dialog(window, FILENEWBOX, state, NEW_FILE_COMMENT);
+    return 1;
+}

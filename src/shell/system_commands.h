@@ -1,0 +1,27 @@
+// Small commands that reach outside the data set: deleting files (DE, DO DELETEFILE), mailing a
+// file through the mail library (EF), typing keys into the program's input (SENDKEY), setting the
+// clock through the time library (menu "Set NetTime") and showing the program's folders (WP).
+// The two libraries, libSendMail.so and libNetTime.so, are looked for in the program folder.
+#pragma once
+
+#include "platform/window_handle.h"
+
+// An empty pattern: the file chosen in the dialog "Delete" is deleted; else the files matching
+// the pattern. 1 or 0.
+int delete_file_dialog(HWND window, const char* pattern);
+// Deletes every file (never a folder) of the pattern's folder whose name matches its last part
+// ("*" and "?" as wildcards, "*.*" every name). 0 when nothing matches or the first match cannot
+// be deleted; later failures are passed over. 1.
+int delete_matching_files(const char* pattern);
+
+// Hands `path` to SendDoc of the mail library: 1 sent, 0 not sent or no library, -1 no entry.
+int email_file(HWND window, const char* path);
+// enter_NetTime of the time library: 1 when it set the clock, 0 when not or no library, -1 no
+// entry.
+int do_NetTime(HWND window);
+
+// SENDKEY <a-z> [alt | ctrl]: the key (as its capital) typed into the main window. 1, or 2 with a
+// reply.
+int do_sendkey(HWND window, const char* word);
+// WP: one box with the program, data, import, temporary-file and macro folders; the box's answer.
+int do_which_path(HWND window, const char* word);

@@ -1,0 +1,225 @@
+// Numbered file names stepped up and down, the FindFile walk over a folder with its result folder,
+// and the watched file.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/command_args.h"
+#include "data/file.h"
+#include "data/find_file.h"
+#include "data/open_file.h"
+#include "data/path_util.h"
+#include "data/save.h"
+#include "data/watched_file.h"
+#include "file_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::FileTest;
+using kavo_test::native_file_builder;
+using kavo_test::services;
+
+TEST(FileNames, StepUpAndDownKeepingTheirWidth) {
+    const struct {
+        const char* name;
+        int n;
+        const char* up;    // null: refused
+        const char* down;  // null: refused
+    } cases[] = {
+        {"fid.001", 1, "fid.002", "fid.000"},
+        {"fid.9", 1, "fid.10", "fid.8"},
+        {"fid.10", 1, "fid.11", "fid.9"},
+        {"fid.99", 1, "fid.100", "fid.98"},
+        {"fid.100", 1, "fid.101", "fid.099"},  // only a width below 3 shrinks
+        {"fid.09", 1, "fid.010", "fid.08"},
+        {"x.010", 2, "x.012", "x.008"},
+        {"x.001", 2, "x.003", nullptr},  // below zero
+        {"run-7.jdf", 5, "run-8.jdf", "run-6.jdf"},
+        {"run-0.JDF", 1, "run-1.JDF", nullptr},
+        {"data.fid", 1, "data.001", nullptr},  // no number counts as 0, its width of 3 kept
+        {"/data/run.2/fid", 1, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool up : {true, false}) {
+            char name[PATH_SIZE];
+            std::snprintf(name, sizeof name, "%s", c.name);
+            set_name_step_count(0);
+            const char* expected = up ? c.up : c.down;
+            EXPECT_EQ(up ? increment_file_name(name, c.n) : decrement_file_name(name, c.n), expected ? 1 : 0);
+            EXPECT_STREQ(name, expected ? expected : c.name);
+            EXPECT_EQ(get_name_step_count(), expected ? (up ? 1 : -1) : 0);
+        }
+    }
+    services().reset();
+    char empty[PATH_SIZE] = "";
+    EXPECT_EQ(decrement_file_name(empty, 1), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Blank file name for decrementing ??"});
+}
+
+// ---- FindFile --------------------------------------------------------------------------------------
+
+class FindWalk : public FileTest {
+   protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        std::snprintf(data_dir, PATH_SIZE, "%s/", dir().c_str());
+        fs::create_directories(folder());
+    }
+    void TearDown() override {
+        end_find_walk();
+        data_dir[0] = '\0';
+        FileTest::TearDown();
+    }
+    std::string folder() const { return path("walk/"); }
+    // A native file of 8 points whose first point is `mark`.
+    static void native(const std::string& file, float mark) {
+        native_file_builder(1, 8).slice(std::vector<std::complex<float>>(8, {mark, 0})).write(file);
+    }
+    // FF with the words of `args`; its result.
+    static int FF(const std::string& args) {
+        static char line[512];
+        std::snprintf(line, sizeof line, "%s", args.c_str());
+        set_command_tokens(line);
+        return FF_command(nullptr, "FF");
+    }
+    static float first_point() { return show.cvNMRdata ? show.cvNMRdata[0].real() : -1; }
+};
+
+TEST_F(FindWalk, OpensEachEntryInNameOrderThenEnds) {
+    native(folder() + "a.dat", 1);
+    fs::create_directories(folder() + "B");
+    native(folder() + "B/fid", 2);
+    fs::create_directories(folder() + "c");  // no fid inside: passed over, nothing opened
+    fs::create_directories(folder() + "_Target");
+    native(folder() + "_Target/$old.dat", 9);
+
+    EXPECT_EQ(FF(folder() + " x *.*"), 1);
+    EXPECT_EQ(get_in_find(), 1);
+    EXPECT_EQ(first_point(), 1);
+    EXPECT_EQ(std::string(fileA_name), folder() + "a.dat");
+    EXPECT_EQ(std::string(get_find_target_dir()), folder() + "_Target/");
+
+    EXPECT_EQ(FF(""), 1);
+    EXPECT_EQ(first_point(), 2);
+    EXPECT_EQ(std::string(fileA_name), folder() + "B/fid");
+    EXPECT_EQ(FF(""), 1);  // "c": nothing to open
+    EXPECT_EQ(first_point(), 2);
+
+    EXPECT_EQ(FF(""), 0);
+    EXPECT_EQ(get_in_find(), 0);
+    EXPECT_TRUE(services().box_texts().empty());
+}
+
+TEST_F(FindWalk, SavesGoIntoTheResultFolderWhileTheWalkRuns) {
+    native(folder() + "a.dat", 1);
+    native(folder() + "b.dat", 2);
+    ASSERT_EQ(FF(folder() + " x *.dat"), 1);
+    static char no_words[] = "";
+    set_command_tokens(no_words);
+    EXPECT_EQ(save_file_command(nullptr, "SA"), 1);
+    EXPECT_TRUE(fs::exists(folder() + "_Target/$a.dat"));
+    EXPECT_TRUE(services().file_dialogs.empty());
+    ASSERT_EQ(FF(""), 1);
+    EXPECT_EQ(save_file_command(nullptr, "SA"), 1);
+    EXPECT_TRUE(fs::exists(folder() + "_Target/$b.dat"));
+}
+
+TEST_F(FindWalk, RepliesAndTheEmptyFolder) {
+    const struct {
+        std::string args;
+        int result;
+        std::string reply;
+    } cases[] = {
+        {folder(), 2, "  Found invalid first argument."},
+        {folder() + " ?", 2, "  Usage: FF [directory] [pattern]"},
+        {folder() + " x", 2, "  Found invalid second argument."},
+        {folder() + " RESET", 2, "  FindFile status reset to zero."},
+        {folder() + " x *.*", 0, ""},  // nothing but the result folder it makes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        services().reset();
+        set_in_find(1);
+        EXPECT_EQ(FF(c.args), c.result);
+        EXPECT_EQ(services().command_line, c.reply);
+        EXPECT_EQ(get_in_find(), c.result == 2 && c.reply.find("reset") == std::string::npos ? 1 : 0);
+    }
+    EXPECT_TRUE(fs::is_directory(folder() + "_Target"));
+}
+
+TEST_F(FindWalk, ResetEndsTheWalkAndTheNextStartsAfresh) {
+    native(folder() + "a.dat", 1);
+    native(folder() + "b.dat", 2);
+    ASSERT_EQ(FF(folder() + " x *.dat"), 1);
+    EXPECT_EQ(FF(folder() + " reset"), 2);
+    EXPECT_EQ(get_in_find(), 0);
+    EXPECT_EQ(FF(folder() + " x *.dat"), 1);
+    EXPECT_EQ(first_point(), 1);
+}
+
+TEST_F(FindWalk, WithoutAFolderTheDialogChoosesOne) {
+    native(folder() + "a.dat", 1);
+    services().file_dialog_answers.push_back({folder() + "a.dat"});
+    EXPECT_EQ(FF(""), 1);
+    ASSERT_EQ(services().file_dialogs.size(), 1u);
+    EXPECT_EQ(services().file_dialogs[0].title, "Find");
+    EXPECT_EQ(services().file_dialogs[0].flags, 0x204u);
+    EXPECT_EQ(first_point(), 1);
+    EXPECT_EQ(FF(""), 0);
+    services().reset();
+    EXPECT_EQ(FF(""), 0);  // the dialog cancelled
+    EXPECT_EQ(get_in_find(), 0);
+}
+
+// ---- The watched file -------------------------------------------------------------------------------
+
+class WatchedFile : public FindWalk {
+   protected:
+    // Moves the file's last-write time `seconds` on.
+    static void touch_later(const std::string& file, int seconds) {
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(seconds));
+    }
+};
+
+TEST_F(WatchedFile, ChangesAreSeenOnceAndZZReadsTheNewContents) {
+    const std::string file = path("watched.dat");
+    set_ZZ_file_path(file.c_str());
+    EXPECT_EQ(ZZ_file_unchanged(), 1) << "no file yet";
+    native(file, 1);
+    EXPECT_EQ(ZZ_file_unchanged(), 0);
+    EXPECT_EQ(ZZ_file_unchanged(), 1);
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(first_point(), 1);
+    EXPECT_EQ(std::string(fileA_name), file);
+
+    native(file, 2);
+    touch_later(file, 5);
+    EXPECT_EQ(ZZ_file_unchanged(), 0);
+    data_modified = 1;
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(first_point(), 2);
+    EXPECT_EQ(data_modified, 0);
+    EXPECT_EQ(link_running, 0) << "put back";
+    EXPECT_TRUE(services().file_dialogs.empty());
+}
+
+TEST_F(WatchedFile, WithoutAPathTheDialogAsksAndAMissingFileIsReported) {
+    native(path("chosen.dat"), 3);
+    services().file_dialog_answers.push_back({path("chosen.dat")});
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(first_point(), 3);
+    EXPECT_EQ(std::string(get_ZZ_file_path()), path("chosen.dat"));
+
+    set_ZZ_file_path(path("gone.dat").c_str());
+    services().reset();
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Could not read file " + path("gone.dat") + "!"});
+    EXPECT_EQ(first_point(), 3);
+}
+
+}  // namespace
