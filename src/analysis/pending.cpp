@@ -187,22 +187,14 @@ void set_fraction_lorentzian(float) {
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
 // None of these lists or buffers exists yet, so there is nothing to clear or release.
-void free_exchange_data() {}
 void clear_LF_lines() {}
 int free_LF_calc_spectrum(HWND) {
-    return 0;
-}
-int free_compare_markers() {
     return 0;
 }
 
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void draw_RE_resonance(DC&) {}
-int draw_compare_markers(DC&) {
-    return 0;
-}
-void draw_exchange_data(DC&, int, int) {}
 int16_t get_LF_show_type() {
     return 0;
 }

@@ -87,17 +87,13 @@ double show_calc_dialog(HWND window);
 void set_fraction_lorentzian(float fraction);
 
 // ---- Key road and shut-down: integrals, peaks, line fitting, exchange, histograms, 2D comparison ------------------------------------------------
-void free_exchange_data();
 void clear_LF_lines();
 // The releases at shut-down that say whether they held something: non-zero when they did.
 int free_LF_calc_spectrum(HWND window);
-int free_compare_markers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
 // yet (no peaks or fits), so each draws nothing and each switch is off.
 void draw_RE_resonance(DC& dc);
-int draw_compare_markers(DC& dc);
-void draw_exchange_data(DC& dc, int width, int height);
 int16_t get_LF_show_type();
 void draw_LF_lines(DC& dc, int width, int height);
 void draw_LF_sum(DC& dc, int width, int height);

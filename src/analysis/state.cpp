@@ -3,9 +3,12 @@
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
 #include "analysis/buffers.h"
+#include "analysis/compare_2d.h"
 #include "analysis/cursor_values.h"
 #include "analysis/histogram.h"
 #include "analysis/data_table.h"
+#include "analysis/exchange.h"
+#include "analysis/mrq.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "analysis/relaxation.h"
@@ -25,4 +28,7 @@ void reset_analysis_state() {
     reset_buffer_state();
     reset_AS_state();
     reset_data_table_state();
+    reset_exchange_state();
+    reset_mrq_state();
+    reset_compare_state();
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "analysis/pending.h"
+#include "display/compare_display.h"
+#include "display/exchange_display.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"

@@ -6,6 +6,10 @@
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
 #include "analysis/histogram.h"
+#include "analysis/compare_2d.h"
+#include "analysis/ernst.h"
+#include "analysis/exchange.h"
+#include "analysis/mrq.h"
 #include "analysis/peak_list.h"
 #include "analysis/relaxation.h"
 #include "analysis/simplex.h"
@@ -273,7 +277,7 @@ const command_entry WORDS[] = {
     {{"CX"}, redraw, "do_CX", 0, CX_action},  // 74
     {{"CONTOUR"}, pass, "do_contour", 0, handler_action<do_contour>},  // 75
     {{"COSINE"}, pass, "do_cosine", 0, handler_action<cosine_command>},  // 76
-    {{"COMPARE"}, pass, "compare_2D_command", 0, nullptr},  // 77
+    {{"COMPARE"}, pass, "compare_2D_command", 0, handler_action<compare_2D_command>},  // 77
     {{"cmdlog", "commandlog"}, pass, "cmdlog_command", 0, handler_action<cmdlog_command>},  // 78
     {{"D1"}, pass, "do_time_array", 0, handler_action<do_time_array>},  // 79
     {{"D2"}, pass, "decimate_by_2", 0, handler_action<do_decimate_by_2>},  // 80
@@ -304,11 +308,11 @@ const command_entry WORDS[] = {
     {{"EJ"}, checked, "export_jcamp_xydata", 0, window_action<export_jcamp_xydata>},  // 105
     {{"EliminateDispersion", "ED"}, pass, "do_eliminate_dispersion", 0, eliminate_dispersion_action},  // 106
     {{"EndDoc"}, pass, "end_print_job", 0, handler_action<end_doc_command>},  // 107
-    {{"Ernst"}, pass, "ERNST_command", 0, nullptr},  // 108
+    {{"Ernst"}, pass, "ERNST_command", 0, handler_action<ERNST_command>},  // 108
     {{"ExpertMode"}, pass, "inline: expert mode on or off", 0, handler_action<expert_mode_command>},  // 109
     {{"EP"}, pass, "IP_display_dialog", 0, IP_display_action},  // 110
     {{"expand", "*2"}, pass, "do_expand", 0, handler_action<expand_command>},  // 111
-    {{"Exchange", "exc"}, pass, "exchange_command", 0, nullptr},  // 112
+    {{"Exchange", "exc"}, pass, "exchange_command", 0, handler_action<exchange_command>},  // 112
     {{"ExpMult", "EM"}, pass, "do_em", 0, handler_action<em_command>},  // 113
     {{"EX"}, acquisition, "select_acq_EX", 0, acquisition_field_action<select_acq_EX>},  // 114
     {{"EZ"}, redraw, "zoom_regions_dialog", 0, zoom_regions_action},  // 115
@@ -403,7 +407,7 @@ const command_entry WORDS[] = {
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204
     {{"MT"}, redraw, "enter_MT", 0, window_action<enter_MT>},  // 205
     {{"image", "mri", "MR"}, pass, "do_IMAGE", 0, handler_action<image_command>},  // 206
-    {{"mrq"}, pass, "do_mrq", 0, nullptr},  // 207
+    {{"mrq"}, pass, "do_mrq", 0, handler_action<do_mrq>},  // 207
     {{"MULTIPLY"}, pass, "inline: multiply the current slice", 0, handler_action<multiply_command>},  // 208
     {{"NA"}, acquisition, "select_acq_NA", 0, acquisition_field_action<select_acq_NA>},  // 209
     {{"NB"}, redraw, "set_debug_messages", 0, debug_messages_action},  // 210

@@ -6,6 +6,8 @@
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
 #include "analysis/histogram.h"
+#include "analysis/compare_2d.h"
+#include "analysis/exchange.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "analysis/table_grid.h"
@@ -276,7 +278,12 @@ const reporting_release REPORTING_RELEASES[] = {
     {[](HWND) { return free_AS_buffer(); }, "Released AS memory."},
     {[](HWND) { return free_histogram_list(); }, "Released HI list memory."},
     {[](HWND w) { return free_LF_calc_spectrum(w); }, "Released LF memory."},
-    {[](HWND) { return free_compare_markers(); }, "Released compare2D memory."},
+    {[](HWND) {
+         const int held = get_compare_markers().empty() ? 0 : 1;
+         free_compare_markers();
+         return held;
+     },
+     "Released compare2D memory."},
     {[](HWND) { return free_convolution_filter(); }, "Released CF memory."},
     {[](HWND) { return free_DF_buffer(); }, "Released DF memory."},
     {[](HWND) { return clear_projections(); }, "Released 2D edges memory."},

@@ -1,0 +1,131 @@
+#include "analysis/exchange.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/units.h"
+#include "processing/ft.h"
+#include "processing/window.h"
+
+namespace {
+
+exchange_parameters parameters;
+int show_flag = 0;
+std::vector<fcomplex> spectrum;
+bool have_spectrum = false;
+
+constexpr const char* exchange_separators = " \r\n";
+constexpr const char* exchange_usage = "  -- Useage: exchange <freq1> <freq2> <lifetime> <linewidth>";
+
+int usage_reply() {
+    to_command_line(exchange_usage);
+    end_wait_cursor();
+    return 2;
+}
+
+int calculate(HWND window) {
+    free_exchange_data();
+    const long n = headerA.points[0];
+    if (n <= 0) return 0;
+    try {
+        spectrum.assign(static_cast<size_t>(n), fcomplex{});
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    have_spectrum = true;
+    show_flag = 1;
+    const float sw = headerA.sweep_width[0], offset = headerA.offset[0];
+    const fcomplex* slice = show.cvNMRdata;
+    for (long i = 0; i < n; ++i) {
+        const float v = point_to_hz(static_cast<float>(i), sw, static_cast<int>(n), offset);
+        spectrum[i] = fcomplex(exchange_line_shape(parameters, v), slice ? slice[i].imag() : 0.0f);
+    }
+    hilbert_ift(spectrum.data(), n);
+    em_window(spectrum.data(), n, 0, parameters.linewidth, headerA.get_dwell_time(1), 0);
+    forward_fft(static_cast<int32_t>(n), spectrum.data(), 1);
+    redraw_after_command(window);
+    return 1;
+}
+
+// The value after a parameter's name; false when it is missing.
+bool read_value(float& target) {
+    const char* word = next_command_token(exchange_separators);
+    if (!word) return false;
+    target = static_cast<float>(std::atof(word));
+    return true;
+}
+
+}  // namespace
+
+float exchange_line_shape(const exchange_parameters& p, float v) {
+    const float d = p.freq1 - p.freq2;
+    const float centre = (p.freq1 + p.freq2) / 2.0f - v;
+    const float denominator = centre * centre + 39.478355f * p.lifetime * p.lifetime * (p.freq1 - v) *
+                                                    (p.freq1 - v) * (p.freq2 - v) * (p.freq2 - v);
+    return p.amp * p.lifetime * d * d / denominator;
+}
+
+int exchange_command(HWND window, const char*) {
+    const char* word = next_command_token(exchange_separators);
+    if (!word || is_word(word, "/?") || is_word(word, "?")) return usage_reply();
+    if (is_word(word, "off")) {
+        show_flag = 0;
+        redraw_after_command(window);
+        return 1;
+    }
+    if (is_word(word, "clear")) {
+        parameters.freq1 = parameters.freq2 = parameters.lifetime = parameters.linewidth = 0.0f;
+        redraw_after_command(window);
+        return 1;
+    }
+    if (is_word(word, "on")) {
+        show_flag = 1;
+        return calculate(window);
+    }
+    struct named {
+        const char* name;
+        float* value;
+    } const names[] = {{"lifetime", &parameters.lifetime},
+                       {"linewidth", &parameters.linewidth},
+                       {"freq1", &parameters.freq1},
+                       {"freq2", &parameters.freq2},
+                       {"amp", &parameters.amp}};
+    for (const auto& n : names) {
+        if (!is_word(word, n.name)) continue;
+        if (!read_value(*n.value)) return 0;
+        return calculate(window);
+    }
+    // The four numbers are taken whenever they are given, whatever the stored lifetime.
+    parameters.freq1 = static_cast<float>(std::atof(word));
+    if (!read_value(parameters.freq2) || !read_value(parameters.lifetime) || !read_value(parameters.linewidth))
+        return usage_reply();
+    return calculate(window);
+}
+
+const exchange_parameters& get_exchange_parameters() {
+    return parameters;
+}
+int get_exchange_show() {
+    return show_flag;
+}
+void set_exchange_show(int flag) {
+    show_flag = flag;
+}
+const fcomplex* get_exchange_data() {
+    return have_spectrum ? spectrum.data() : nullptr;
+}
+long get_exchange_points() {
+    return have_spectrum ? static_cast<long>(spectrum.size()) : 0;
+}
+void free_exchange_data() {
+    std::vector<fcomplex>().swap(spectrum);
+    have_spectrum = false;
+}
+void reset_exchange_state() {
+    free_exchange_data();
+    parameters = exchange_parameters{};
+    show_flag = 0;
+}

@@ -1,0 +1,31 @@
+// Two equally populated sites exchanging with a given lifetime: the simulated spectrum over the
+// frequency axis of the current data set, kept for the 1D display's overlay.
+#pragma once
+
+#include "data/services.h"
+#include "data/memory.h"
+
+struct exchange_parameters {
+    float freq1 = 1500.0f;     // Hz
+    float freq2 = 1660.0f;     // Hz
+    float lifetime = 0.002f;   // s
+    float linewidth = 48.0f;   // Hz, applied as an exponential window
+    float amp = 40000000.0f;
+};
+
+// "exchange <freq1> <freq2> <lifetime> <linewidth>", or on, off, clear, or a parameter name and
+// its value. 1 done, 2 usage reply, 0 a name without its value or no memory.
+int exchange_command(HWND window, const char* word);
+
+// The line shape at frequency v (Hz) before the linewidth window.
+float exchange_line_shape(const exchange_parameters& p, float v);
+
+const exchange_parameters& get_exchange_parameters();
+int get_exchange_show();
+void set_exchange_show(int flag);
+// The simulated spectrum (points of dimension 1 of headerA when it was made), or null.
+const fcomplex* get_exchange_data();
+long get_exchange_points();
+void free_exchange_data();
+// Start values, nothing shown, nothing held.
+void reset_exchange_state();
