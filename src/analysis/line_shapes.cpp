@@ -6,17 +6,10 @@
 
 namespace {
 
-template <typename T>
-T lorentzian_of(T x, T x0, T h, T w) {
-    const T e = (x0 - x) / w;
-    return h / (T(4) * e * e + T(1));
-}
-
-template <typename T>
-T gaussian_of(T x, T x0, T h, T w) {
-    const T d = x0 - x;
-    return h * std::exp(T(-2.772589) * d * d / (w * w));
-}
+using line_shape::gaussian_exponent;
+using line_shape::gaussian_of;
+using line_shape::gaussian_term;
+using line_shape::lorentzian_of;
 
 template <typename T>
 T gaussian_pow_of(T x, T x0, T h, T w) {
@@ -33,10 +26,10 @@ T line_area(T x0, T h, T w_hz, T frac) {
     const T width = T(n - 1) / T(headerA.get_SW(1)) * w_hz;
     T sum_lorentzian = 0;
     T sum_gaussian = 0;
-    for (long i = 0; i < n; ++i) {
-        sum_lorentzian += lorentzian_of(T(i), x0, h_lorentzian, width);
-        sum_gaussian += gaussian_of(T(i), x0, h_gaussian, width);
-    }
+    for (long i = 0; i < n; ++i) sum_lorentzian += lorentzian_of(T(i), x0, h_lorentzian, width);
+    // Terms whose exponential is 0 add nothing; a pure Lorentzian (h_gaussian 0) has no Gaussian part.
+    if (h_gaussian != T(0) || !std::isfinite(width))
+        for (long i = 0; i < n; ++i) sum_gaussian += gaussian_term(h_gaussian, gaussian_exponent(T(i), x0, width));
     return sum_lorentzian + sum_gaussian;
 }
 

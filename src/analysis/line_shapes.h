@@ -2,6 +2,8 @@
 // full widths at half height in the abscissa's unit, except for gaussian_pow.
 #pragma once
 
+#include <cmath>
+
 float lorentzian(float x, float x0, float h, float w);
 double lorentzian_d(double x, double x0, double h, double w);
 // h exp(-2.772589 (x0 - x)^2 / w^2): the factor is 4 ln 2 to six decimals.
@@ -19,3 +21,35 @@ double LF_line_area_d(double x0, double h, double w_hz, double frac);
 
 // 1 / (pi x).
 double inverse_pi_x(double x);
+
+// The shapes' arithmetic, inline for the loops that sum lines over many points (the calculated
+// spectrum of the line fit); the functions above give the same values.
+namespace line_shape {
+
+template <typename T>
+inline T lorentzian_of(T x, T x0, T h, T w) {
+    const T e = (x0 - x) / w;
+    return h / (T(4) * e * e + T(1));
+}
+
+// The Gaussian's exponent; below gaussian_floor its exponential is exactly 0 in T.
+template <typename T>
+inline T gaussian_exponent(T x, T x0, T w) {
+    const T d = x0 - x;
+    return T(-2.772589) * d * d / (w * w);
+}
+template <typename T>
+inline constexpr T gaussian_floor = sizeof(T) == sizeof(float) ? T(-150) : T(-800);
+
+template <typename T>
+inline T gaussian_of(T x, T x0, T h, T w) {
+    return h * std::exp(gaussian_exponent(x, x0, w));
+}
+
+// h exp(e), or exactly 0 where the exponential is 0 anyway (a NaN exponent is kept).
+template <typename T>
+inline T gaussian_term(T h, T e) {
+    return e < gaussian_floor<T> ? T(0) : h * std::exp(e);
+}
+
+}  // namespace line_shape

@@ -4,6 +4,7 @@
 // family keeps every coordinate, value, sum and spread in float between operations.
 #include "analysis/simplex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -237,4 +238,13 @@ int16_t is_Q_key_down() {
 
 void clear_Q_key() {
     abort_key_pressed();
+}
+
+void best_vertex_first(float** p, float* y, int ndim) {
+    int best = 0;
+    for (int i = 1; i <= ndim; ++i)
+        if (y[i] < y[best]) best = i;
+    if (best == 0) return;
+    std::swap_ranges(p[best], p[best] + ndim, p[0]);
+    std::swap(y[best], y[0]);
 }

@@ -18,6 +18,10 @@ int run_simplex(float** p, float* y, int ndim, float ftol, simplex_cost cost, in
 int run_simplex_double(double** p, double* y, int ndim, double ftol, simplex_cost_double cost,
                        int* evaluations);
 
+// The vertex of least cost moved into row 0 (and its value into y[0]), where the fits that run
+// single simplex runs take their result from.
+void best_vertex_first(float** p, float* y, int ndim);
+
 // Minimises from x (in: the start, out: the result), with x_alt holding a second value of each
 // parameter for the start simplex, then restarts around the result while the restarts pay. 1 when
 // it ran; 0 when its work memory is short (x unchanged, cost never called).

@@ -239,6 +239,10 @@ int open_with_questions(HWND window, char* path, char* name, int ask) {
 
 }  // namespace
 
+int ask_before_replacing_data_set(HWND window) {
+    return may_replace_data_set(window) ? 1 : 0;
+}
+
 // ---- the shared file dialog ----
 
 void init_file_dialog(HWND) {

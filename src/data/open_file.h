@@ -35,6 +35,9 @@ int file_exists(const char* path);
 int is_dir_writable(const char* folder);
 // fileA_name := path, fileA_title := its name and extension.
 void remember_file_A_name(const char* path);
+// 1 when File A may be replaced: it has no unsaved changes, a macro or link runs, or the user
+// agrees to drop them.
+int ask_before_replacing_data_set(HWND window);
 
 // ---- Opening a data set -----------------------------------------------------------------------
 // Opens a data set. While a macro or link runs (and `path` is not empty) no question is asked: a

@@ -27,11 +27,3 @@ void clear_unavailable_mark() {
     marked = false;
     feature_name.clear();
 }
-
-// ---- Entries of the data model not built yet -----------------------------------------------------------
-int extract_ppm_region(double, double) {
-    return not_available_yet("Extract by ppm");
-}
-int zero_slice(long) {
-    return not_available_yet("Zero slice");
-}

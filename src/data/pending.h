@@ -17,8 +17,3 @@ void clear_unavailable_mark();
 // ---- Entries of the data model that other parts call before it builds them ---------------------------
 // Each says "<feature> is not available yet" (not_available_yet) and fails. The module that builds
 // an entry deletes it here.
-// Cuts the data to the region between two ppm values; 1 or 0.
-int extract_ppm_region(double first, double second);
-// Zeroes slice n (1-based) at arrayed level 1; 1 or 0.
-int zero_slice(long n);
-

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis/resonance.h"
 #include "analysis/pending.h"
 #include "display/compare_display.h"
 #include "display/exchange_display.h"
@@ -10,6 +11,7 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/resonance_display.h"
 #include "display/define_peaks.h"
 #include "display/image_display.h"
 #include "display/meta_objects.h"
@@ -37,6 +39,7 @@
 #include "display/stacked_plot.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/water_display.h"
 #include "platform/cursor.h"
 #include "processing/pending.h"
 #include "processing/fit_baseline.h"

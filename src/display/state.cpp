@@ -1,3 +1,4 @@
+#include "display/archive_display.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "display/stacked_plot.h"
@@ -28,6 +29,7 @@
 void reset_display_state() {
     AC_factor = 0.8f;
     reset_mapping_state();
+    reset_archive_display();
     reset_font_colours();
     reset_pen_settings();
     reset_previous_zoom();

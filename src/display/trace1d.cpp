@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/line_fit.h"
+#include "display/line_fit_display.h"
 #include "analysis/as_buffer.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"

@@ -278,6 +278,21 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words) {
     return 1;
 }
 
+// The process type of the indirect acquisition mode FnMODE (MC2 of the processing parameters is
+// one less): 1 QF, 2 QSEQ, 3 TPPI, 4 States, 5 States-TPPI, 6 echo/anti-echo; null for any other
+// value (0 is "undefined").
+const char* process_type_of_mode(long fnmode) {
+    static const char* const types[] = {"2D_MAGNITUDE",    "2D_TPPI",       "2D_TPPI",
+                                        "2D_HYPERCOMPLEX", "2D_STATESTPPI", "2D_ECHOANTIECHO"};
+    return fnmode >= 1 && fnmode <= 6 ? types[fnmode - 1] : nullptr;
+}
+
+// FnMODE decides; MC2 only where acqu2s left the mode undefined.
+void take_indirect_mode(cdff_header& h, long fnmode) {
+    const char* type = process_type_of_mode(fnmode);
+    if (type && process_type_index(h.process_type) <= 0) h.set_process_type(type);
+}
+
 void XWIN_acqu2s(std::FILE* file, cdff_header& h) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
@@ -293,7 +308,9 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h) {
         else if (key == "##$SW_h" || key == "##$SW") {
             width.take(key, r.number());
             h.sweep_width[1] = to_float(key == "##$SW" ? r.number() * h.frequency[1] : r.number());
-        } else
+        } else if (key == "##$FnMODE")
+            take_indirect_mode(h, r.integer());
+        else
             nucleus.take(r);
     } while (r.next());
     nucleus.store(h, 2);
@@ -324,6 +341,8 @@ void XWIN_procs(std::FILE* file, cdff_header& h, int d) {
     do {
         if (r.key_is("##$OFFSET"))
             h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0);
+        else if (d == 1 && r.key_is("##$MC2"))
+            take_indirect_mode(h, r.integer() + 1);
         else if (d == 0 && r.key_is("##$TI"))
             raw_title(r, h);
     } while (r.next());
@@ -349,6 +368,8 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
             offset = r.number();
         else if (key == "##$XDIM")
             words.xdim[d] = r.integer();
+        else if (d == 1 && key == "##$MC2")
+            take_indirect_mode(h, r.integer() + 1);
         else if (d == 0 && key == "##$BYTORDP")
             words.byte_order = static_cast<int16_t>(r.integer());
         else if (d == 0 && key == "##$TI" && angle_text(r.line(), title))

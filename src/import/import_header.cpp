@@ -38,6 +38,8 @@ void reset_import_header(cdff_header& h) {
     clear(h.user);
     clear(h.comment);
     clear(h.pulse_program);
+    // The scheme of one 2D set must not become that of the next file.
+    clear(h.process_type);
     clear(h.solvent);
     clear(h.spectrometer);
     for (auto& nucleus : h.nucleus) clear(nucleus);

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/dataset.h"
 #include "data/file.h"
 #include "data/jcampdxb.h"
 #include "data/memory.h"
+#include "data/process_type.h"
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "import/import_header.h"
@@ -222,6 +224,21 @@ int import_size_fits(const cdff_header& h) {
     return data_set_fits(counts, 1, "Import refused.") ? 1 : 0;
 }
 
+// A set whose process type reads its slices two to a pair (hypercomplex, TPPI, echo/anti-echo,
+// States-TPPI) counts pairs in dimension 2 of the file; its rows are written as they are. An odd
+// number of rows cannot be read so: such a set keeps the type that reads plain slices.
+namespace {
+cdff_header header_as_written(const cdff_header& h) {
+    cdff_header written = h;
+    if (process_type_level(written.validate_process_type()) != LEVEL_PAIRWISE) return written;
+    if (h.points[1] % 2 == 0 && h.points[2] == 1 && h.points[3] == 1)
+        written.points[1] = h.points[1] / 2;
+    else
+        written.set_process_type("2D_MAGNITUDE");
+    return written;
+}
+}  // namespace
+
 int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h) {
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
@@ -232,7 +249,8 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
         h.td[0] = h.points[0];
         h.td[1] = h.points[1];
     }
-    if (!write_JCAMPDXB_header(owner, out, h, 1, 1)) {
+    cdff_header written = header_as_written(h);
+    if (!write_JCAMPDXB_header(owner, out, written, 1, 1)) {
         warning_box("Could not write the header of the imported file.\nDisk Full ???");
         return 0;
     }

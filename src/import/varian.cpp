@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
 #include <vector>
 
 #include "data/services.h"
@@ -163,7 +164,17 @@ float real_of(const std::string& token) {
 struct procpar_values {
     float rfl = 0, rfl1 = 0, rfp = 0, rfp1 = 0;
     int reference_source = 0;  // 1 sfrq, 2 dfrq
+    bool phase_arrayed = false;  // "phase" among the arrayed parameters
+    std::vector<long> phases;    // the values of phase
 };
+
+// The process type of a 2D set from its phase cycling in t1: phase arrayed as 1,2 is the
+// hypercomplex (States) scheme, a single phase 3 is TPPI; null when the parameters say neither.
+const char* varian_process_type(const procpar_values& v) {
+    if (v.phase_arrayed && v.phases == std::vector<long>{1, 2}) return "2D_HYPERCOMPLEX";
+    if (v.phases == std::vector<long>{3}) return "2D_TPPI";
+    return nullptr;
+}
 
 // The value of the real key `key` (second token of the value line) goes to its target.
 bool take_real(const std::string& key, const std::vector<std::string>& value, cdff_header& h, procpar_values& v) {
@@ -234,6 +245,26 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
         copy_text(h.solvent, TEXT_SIZE, blank_trimmed(text_after_quote(line, SOLVENT_MAX)), SOLVENT_MAX);
     } else if (key == "d2") {
         take_delays(value, h);
+    } else if (key == "array") {
+        if (quoted_text(line, text)) {
+            // Names separated by commas; a group in parentheses is arrayed together.
+            for (char& c : text)
+                if (c == '(' || c == ')') c = ',';
+            std::string name;
+            for (size_t i = 0; i <= text.size(); ++i) {
+                if (i == text.size() || text[i] == ',') {
+                    v.phase_arrayed |= blank_trimmed(name) == "phase";
+                    name.clear();
+                } else {
+                    name += text[i];
+                }
+            }
+        }
+    } else if (key == "phase") {
+        v.phases.clear();
+        const long n = value.empty() ? 0 : std::strtol(value[0].c_str(), nullptr, 10);
+        for (long i = 0; i < n && static_cast<size_t>(i) + 1 < value.size(); ++i)
+            v.phases.push_back(std::lround(std::strtod(value[static_cast<size_t>(i) + 1].c_str(), nullptr)));
     }
     return true;
 }
@@ -241,7 +272,7 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
 bool is_key(const std::string& name) {
     static const char* const keys[] = {"sfrq", "dfrq", "pw",   "d1",         "sw",     "sw1",
                                        "rfl",  "rfl1", "rfp",  "rfp1",       "ct",     "date",
-                                       "seqfil", "solvent", "d2", "refsource1"};
+                                       "seqfil", "solvent", "d2", "refsource1", "array", "phase"};
     for (const char* k : keys)
         if (name == k) return true;
     return false;
@@ -387,6 +418,7 @@ int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why) {
         if (!take_parameter(name[0], value_line.data(), h, v, why)) return 0;
     } while (read_file_line(name_line.data(), LINE_LIMIT, procpar));
     if (v.reference_source == 1) h.frequency[1] = h.frequency[0];
+    if (const char* type = varian_process_type(v)) h.set_process_type(type);
     h.offset[0] = h.sweep_width[0] / 2.0f + v.rfp - v.rfl;
     h.offset[1] = h.sweep_width[1] / 2.0f + v.rfp1 - v.rfl1;
     return 1;

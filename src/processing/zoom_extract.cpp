@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/empty_data_set.h"
 #include "data/numeric.h"
 #include "data/services.h"
 #include "data/units.h"
+#include "data/wait_cursor.h"
 #include "data/zoom_store.h"
 
 namespace {
@@ -33,27 +37,20 @@ edge edge_at(long point) {
         point};
 }
 
-int refuse_region(int n) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Zoom region %d lies outside the data.", n);
-    warning_box(message_buffer);
-    return 0;
-}
-
-}  // namespace
-
-int extract_zoom_region(int n) {
+// The current vector cut to the points between two edges (in either order, each held to the
+// data): the header follows the cut. False when the edges lie wholly on one side of the data or
+// nothing can be allocated; nothing is changed then.
+bool cut_between(edge left, edge right) {
     const long points = headerA.points[0];
-    if (!is_zoom_store_index(n) || !show.cvNMRdata || points < 1) return 0;
-    edge left = edge_of(get_zoom_store_x0(n));
-    edge right = edge_of(get_zoom_store_x1(n));
+    if (!show.cvNMRdata || points < 1) return false;
     if (left.point > right.point) std::swap(left, right);
-    if (right.point < 0 || left.point > points - 1) return refuse_region(n);
+    if (right.point < 0 || left.point > points - 1) return false;
     if (left.point < 0) left = edge_at(0);
     if (right.point > points - 1) right = edge_at(points - 1);
     const long m = right.point - left.point + 1;
 
     fcomplex* cut = alloc_cvector(m);
-    if (!cut) return 0;
+    if (!cut) return false;
     std::copy(show.cvNMRdata + left.point, show.cvNMRdata + left.point + m, cut);
     const cdff_header kept = headerA;
     const float width = left.hz - right.hz;
@@ -64,16 +61,128 @@ int extract_zoom_region(int n) {
     if (!make_empty_data_set()) {
         headerA = kept;
         free_cvector(&cut);
-        return 0;
+        return false;
     }
     std::copy(cut, cut + m, show.cvNMRdata);
     free_cvector(&cut);
     show.display_layout = 1;
     show.zoom_x0 = 0;
     show.zoom_x1 = static_cast<int>(m - 1);
-    return 1;
+    return true;
+}
+
+// Whether the edges lie on the data at all (the only refusal that is the user's to hear of).
+bool touches_data(edge a, edge b) {
+    const long points = headerA.points[0];
+    return std::max(a.point, b.point) >= 0 && std::min(a.point, b.point) <= points - 1;
+}
+
+int warn_outside(const char* format, double a, double b) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, a, b);
+    warning_box(message_buffer);
+    return 0;
+}
+
+}  // namespace
+
+int extract_zoom_region(int n) {
+    if (!is_zoom_store_index(n) || !show.cvNMRdata || headerA.points[0] < 1) return 0;
+    const edge left = edge_of(get_zoom_store_x0(n));
+    const edge right = edge_of(get_zoom_store_x1(n));
+    if (!touches_data(left, right)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Zoom region %d lies outside the data.", n);
+        warning_box(message_buffer);
+        return 0;
+    }
+    return cut_between(left, right) ? 1 : 0;
 }
 
 int extract_zoom_region_action(HWND, const char*, int n) {
     return extract_zoom_region(n);
+}
+
+int extract_displayed_region() {
+    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+    return cut_between(edge_at(show.zoom_x0), edge_at(show.zoom_x1)) ? 1 : 0;
+}
+
+int extract_ppm_region(double first, double second) {
+    if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+    const edge a = edge_of(static_cast<float>(first));
+    const edge b = edge_of(static_cast<float>(second));
+    if (!touches_data(a, b)) return warn_outside("The range %g to %g lies outside the data.", first, second);
+    return cut_between(a, b) ? 1 : 0;
+}
+
+// ---- XT ---------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* EXTRACT_SEPARATORS = " \r\n";
+
+int reply(const char* text) {
+    to_command_line(text);
+    return 2;
+}
+
+// The slices of XT -2: FirstHalf, LastHalf, or StartSlice EndSlice (one-based).
+int extract_slice_range(HWND window) {
+    const long p2 = headerA.points[1];
+    const char* word = next_command_token(EXTRACT_SEPARATORS);
+    if (is_word(word, "FirstHalf")) return extract_slices(window, 0, p2 / 2 - 1);
+    if (is_word(word, "LastHalf")) return extract_slices(window, p2 / 2, p2 - 1);
+    const char* end_word = word ? next_command_token(EXTRACT_SEPARATORS) : nullptr;
+    if (!word || !end_word) return reply("   Usage - extract -2 [StartSlice] [EndSlice]");
+    const long start = std::strtol(word, nullptr, 10);
+    const long end = std::strtol(end_word, nullptr, 10);
+    if (start < 1 || start > p2) return reply("   StartSlice is outside of allow reange.");
+    if (end < 2 || end > p2) return reply("   EndSlice is outside of allow reange.");
+    if (end < start) return reply("   EndSlice lies before StartSlice.");
+    return extract_slices(window, start - 1, end - 1);
+}
+
+}  // namespace
+
+int extract_command(HWND window, const char*) {
+    const char* word = next_command_token(EXTRACT_SEPARATORS);
+    if (!word) {
+        const int done = extract_displayed_region();
+        redraw_after_command(window);
+        return done;
+    }
+    if (std::string_view(word) == "-2") return extract_slice_range(window);
+    redraw_after_command(window);
+    return 1;
+}
+
+int extract_slices(HWND window, long start, long end) {
+    const int level = get_arrayed_level();
+    if (level == LEVEL_NONE) {
+        warning_box("Extract 2D data slices requires Arrayed Mode operation");
+        return 0;
+    }
+    if (level != LEVEL_COMPLEX) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Extract 2D data slices is not supported in Arrayed mode level %d", level);
+        warning_box(message_buffer);
+        return 0;
+    }
+    if (!cvmxSlices || start < 0 || end < start || end >= headerA.points[1]) return 0;
+    wait_cursor_guard busy;
+    const long p1 = headerA.points[0];
+    const long n = end - start + 1;
+    fcomplex** table = alloc_cvmx(n, p1);
+    if (!table) {
+        warning_box("Could not allocate memory for 2D extraction!");
+        return 0;
+    }
+    for (long k = 0; k < n; ++k) std::copy(cvmxSlices[start + k], cvmxSlices[start + k] + p1, table[k]);
+    free_cvmx(cvmxSlices);
+    cvmxSlices = table;
+    headerA.points[1] = static_cast<int32_t>(n);
+    if (slice_index < 0 || slice_index >= n) slice_index = 0;
+    show.cvNMRdata = table[slice_index];
+    data_modified = 1;
+    redraw_after_command(window);
+    return 1;
 }

@@ -1,4 +1,6 @@
-// X0 to X9: the data set cut to the part of the current vector that a stored zoom region covers.
+// Cutting the data set: the current vector cut to a stored zoom region (X0-X9), to the displayed
+// region or to a ppm range (extract / XT, the macro's DO EXTRACT_PPM), and the slice table cut to
+// a range of slices (XT -2).
 #pragma once
 
 #include "platform/window_handle.h"
@@ -13,3 +15,16 @@ int extract_zoom_region(int n);
 
 // Xn as the command table runs it, n being the entry's digit.
 int extract_zoom_region_action(HWND window, const char* word, int n);
+
+// The same cut to the zoom region shown (zoom_x0 .. zoom_x1). 0 without data.
+int extract_displayed_region();
+// The same cut between two shifts in ppm (in Hz when dimension 1 has no spectrometer frequency),
+// in either order; a range wholly outside the data is refused with a warning.
+int extract_ppm_region(double first, double second);
+
+// extract / XT: without a word the cut to the displayed region; "-2" FirstHalf, LastHalf or
+// StartSlice EndSlice (one-based) keeps those slices. 1 done, 2 a reply on the command line, 0
+// failed.
+int extract_command(HWND window, const char* word);
+// Keeps slices start..end (0-based) of a set at arrayed level 1. 1 or 0.
+int extract_slices(HWND window, long start, long end);

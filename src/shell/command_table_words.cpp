@@ -3,6 +3,9 @@
 // and the two-character commands. An entry without an action names an operation not built yet.
 #include <iterator>
 
+#include "analysis/line_fit.h"
+#include "analysis/lorentzian_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
 #include "analysis/histogram.h"
@@ -23,10 +26,12 @@
 #include "data/subroutine_state.h"
 #include "data/tailer.h"
 #include "data/view_slices.h"
+#include "display/archive_display.h"
 #include "display/as_display.h"
 #include "data/watched_file.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/calculator_display.h"
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
@@ -34,6 +39,7 @@
 #include "display/geometry.h"
 #include "display/image_display.h"
 #include "display/inserts.h"
+#include "display/ip_levels.h"
 #include "display/integral_display.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
@@ -75,7 +81,9 @@
 #include "processing/registering.h"
 #include "processing/reorder.h"
 #include "processing/signal_noise.h"
+#include "processing/su.h"
 #include "processing/slice_edits.h"
+#include "processing/slice_pairs.h"
 #include "processing/smoothing.h"
 #include "processing/symmetrize.h"
 #include "processing/tags.h"
@@ -199,6 +207,25 @@ int combine_buffers_action(HWND window, const char*, int add) {
     return result;
 }
 
+// SUM and PJ leave one slice of a 2D set: the 2D display goes first, back to the intensity map.
+void leave_2D_for_one_slice(HWND window) {
+    set_2D_contour_mode(0);
+    leave_2D_display(window);
+}
+
+int sum_action(HWND window, const char* word, int) {
+    return sum_command(window, word, leave_2D_for_one_slice);
+}
+
+int PJ_action(HWND window, const char*, int) {
+    return do_PJ(window, leave_2D_for_one_slice);
+}
+
+// Y0-Y9: the entry's argument is the region's digit.
+int block_average_action(HWND window, const char*, int digit) {
+    return block_average(window, digit);
+}
+
 // clang-format off
 const command_entry WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
@@ -256,10 +283,10 @@ const command_entry WORDS[] = {
     {{"C+"}, pass, "contour_plus", 0, handler_action<contour_plus>},  // 53
     {{"C-"}, pass, "contour_minus", 0, handler_action<contour_minus>},  // 54
     {{"C0"}, pass, "contour_both", 0, handler_action<contour_both>},  // 55
-    {{"C1"}, redraw, "combine_pairs_pp", 0, nullptr},  // 56
-    {{"C2"}, redraw, "combine_pairs_pm", 0, nullptr},  // 57
-    {{"C3"}, redraw, "combine_pairs_mp", 0, nullptr},  // 58
-    {{"C4"}, redraw, "combine_pairs_mm", 0, nullptr},  // 59
+    {{"C1"}, checked, "combine_pairs_pp", 0, window_action<combine_pairs_pp>},  // 56
+    {{"C2"}, checked, "combine_pairs_pm", 0, window_action<combine_pairs_pm>},  // 57
+    {{"C3"}, checked, "combine_pairs_mp", 0, window_action<combine_pairs_mp>},  // 58
+    {{"C4"}, checked, "combine_pairs_mm", 0, window_action<combine_pairs_mm>},  // 59
     {{"CA"}, redraw, "apply_convolution_filter", 0, handler_action<ca_command>},  // 60
     {{"clipboard", "CB"}, pass, "inline: clipboard text on or off", 0, handler_action<clipboard_command>},  // 61
     {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
@@ -288,13 +315,13 @@ const command_entry WORDS[] = {
     {{"DF"}, checked, "undigital_filter", 0, handler_action<df_command>},  // 85
     {{"DH"}, checked, "do_digital_filter", 1, handler_action<dh_command>},  // 86
     {{"DIMENSIONS", "DIMS"}, pass, "do_dimensions", 0, handler_action<do_dimensions>},  // 87
-    {{"DIR2", "DI"}, pass, "show_directory_listing", 0, nullptr},  // 88
+    {{"DIR2", "DI"}, pass, "show_directory_listing", 0, handler_action<directory_listing_command>},  // 88
     {{"DIVIDE"}, pass, "inline: divide the current slice", 0, handler_action<divide_command>},  // 89
     {{"DL"}, checked, "do_digital_filter", 0, handler_action<dl_command>},  // 90
-    {{"DM"}, plain, "make_DB_list", 0, nullptr},  // 91
+    {{"DM"}, plain, "make_DB_list", 0, window_action<make_DB_list>},  // 91
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
     {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>},  // 93
-    {{"DS"}, plain, "search_database", 0, nullptr},  // 94
+    {{"DS"}, plain, "search_database", 0, window_action<search_database>},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
     {{"E1"}, flag, "export_ascii_full", 0, window_action<export_ascii_full>},  // 97
@@ -382,7 +409,7 @@ const command_entry WORDS[] = {
     {{"L8"}, link, "select_link_L8", 8, link_box_action},  // 179
     {{"L9"}, link, "select_link_L9", 9, link_box_action},  // 180
     {{"LineBroadening", "LB"}, pass, "set_LB", 0, handler_action<line_broadening_command>},  // 181
-    {{"LF"}, redraw, "enter_LF", 0, nullptr},  // 182
+    {{"LF"}, redraw, "enter_LF", 0, window_action<enter_LF>},  // 182
     {{"LG"}, pass, "do_lorentz_gauss", 0, handler_action<lg_command>},  // 183
     {{"LI"}, link, "select_link_L1", 1, link_box_action},  // 184
     {{"LL", "ppmlines"}, pass, "do_PPM_lines", 0, handler_action<PPM_lines_command>},  // 185
@@ -393,7 +420,7 @@ const command_entry WORDS[] = {
     {{"LV"}, redraw, "LvlArray_proc", 0, level_array_action},  // 190
     {{"LZ"}, redraw, "swap_previous_zoom", 0, swap_previous_zoom_action},  // 191
     {{"LoadCurrentFile", "LC"}, pass, "load_current_file", 0, handler_action<load_current_file>},  // 192
-    {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, nullptr},  // 193
+    {{"LorentzianFit", "lfit"}, pass, "do_lfit", 0, handler_action<do_lfit>},  // 193
     {{"M2", "PowerSpectrum", "PwrSpec"}, pass, "do_power_spectrum", 0, handler_action<m2_command>},  // 194
     {{"MA"}, pass, "inline: calculator result into the line", 0, handler_action<calculator_command>},  // 195
     {{"MC"}, pass, "do_magnitude", 0, handler_action<mc_command>},  // 196
@@ -433,7 +460,7 @@ const command_entry WORDS[] = {
     {{"PF"}, redraw, "set_peak_labels_on", 0, peak_labels_action},  // 230
     {{"PhaseMouse", "PH"}, pass, "enter_PH", 0, handler_action<ph_command>},  // 231
     {{"PhaseIncrement", "PI"}, pass, "do_phase_increment", 0, handler_action<pi_command>},  // 232
-    {{"PJ"}, pass, "do_PJ", 0, nullptr},  // 233
+    {{"PJ"}, pass, "do_PJ", 0, PJ_action},  // 233
     {{"PL"}, checked, "do_print", 0, handler_action<print_command>},  // 234
     {{"PN"}, redraw, "set_peak_labels_on", 1, peak_labels_action},  // 235
     {{"PP"}, plain, "do_peak_listing", 0, peak_listing_action},  // 236
@@ -457,7 +484,7 @@ const command_entry WORDS[] = {
     {{"R7"}, redraw, "do_register", 55, register_action},  // 254
     {{"R8"}, redraw, "do_register", 56, register_action},  // 255
     {{"R9"}, redraw, "do_register", 57, register_action},  // 256
-    {{"RE"}, redraw, "enter_RE", 0, nullptr},  // 257
+    {{"RE"}, redraw, "enter_RE", 0, window_action<enter_RE>},  // 257
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
@@ -504,8 +531,8 @@ const command_entry WORDS[] = {
     {{"StackedPlot", "SP"}, redraw, "enter_SP", 0, handler_action<SP_command>},  // 301
     {{"Stardate"}, pass, "inline: stardate reply", 0, handler_action<stardate_command>},  // 302
     {{"StartDoc"}, pass, "start_print_job", 0, handler_action<start_doc_command>},  // 303
-    {{"SUBSTITUTE"}, pass, "substitute_command", 0, nullptr},  // 304
-    {{"SUM", "SU"}, pass, "sum_command", 0, nullptr},  // 305
+    {{"SUBSTITUTE"}, pass, "substitute_command", 0, handler_action<substitute_command>},  // 304
+    {{"SUM", "SU"}, pass, "sum_command", 0, sum_action},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, handler_action<symmetrize_command>},  // 306
     {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>},  // 307
     {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
@@ -514,7 +541,7 @@ const command_entry WORDS[] = {
     {{"T2"}, processing, "select_proc_T2", 0, processing_field_action<select_proc_T2>},  // 311
     {{"TA"}, redraw, "read_tailer", 0, window_action<read_tailer>},  // 312
     {{"TB", "tabs"}, pass, "do_tabs", 0, handler_action<do_tabs>},  // 313
-    {{"TC"}, plain, "show_calculation_dialog", 0, nullptr},  // 314
+    {{"TC"}, plain, "show_calculation_dialog", 0, window_action<show_calculation_dialog>},  // 314
     {{"TRANSPOSE", "TD"}, pass, "TD_command", 0, handler_action<TD_command>},  // 315
     {{"TF"}, pass, "do_TF", 0, handler_action<tf_command>},  // 316
     {{"TI"}, flag, "tag_imags", 0, handler_action<ti_command>},  // 317
@@ -528,13 +555,13 @@ const command_entry WORDS[] = {
     {{"uudecode"}, pass, "do_uudecode", 0, handler_action<do_uudecode>},  // 325
     {{"uuencode", "UU"}, pass, "do_uuencode", 0, handler_action<do_uuencode>},  // 326
     {{"unshuffle"}, checked_modified, "do_unshuffle", 0, handler_action<do_unshuffle>},  // 327
-    {{"Water", "wat"}, pass, "do_water", 0, nullptr},  // 328
+    {{"Water", "wat"}, pass, "do_water", 0, handler_action<water_line_shape_command>},  // 328
     {{"WC", "colors"}, pass, "do_colors", 0, handler_action<colors_command>},  // 329
     {{"WO", "WorkSheet"}, pass, "do_worksheet", 0, handler_action<do_worksheet>},  // 330
     {{"WP", "WhichPath"}, plain, "do_which_path", 0, handler_action<do_which_path>},  // 331
     {{"WS", "WindowSize"}, redraw, "do_window_size", 0, window_action<do_window_size>},  // 332
     {{"WV", "WindowView"}, redraw, "enter_window_view", 0, handler_action<enter_window_view>},  // 333
-    {{"extract", "XT"}, pass, "extract_command", 0, nullptr},  // 334
+    {{"extract", "XT"}, pass, "extract_command", 0, handler_action<extract_command>},  // 334
     {{"XZY", "XYZ"}, pass, "inline: slice, plane and cube index together", 0, handler_action<xyz_command>},  // 335
     {{"zero", "ZE"}, pass, "zero_points", 0, handler_action<zero_points>},  // 336
     {{"ZeroDiagonal"}, pass, "inline: zero the diagonal", 0, handler_action<zero_diagonal_command>},  // 337
@@ -554,7 +581,7 @@ const command_entry PAIRS[] = {
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, HL_action},
     {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
-    {{"VS"}, redraw, "view_search_results", 0, nullptr},
+    {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
     {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
     {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action},
@@ -569,16 +596,16 @@ const command_entry PAIRS[] = {
     {{"XC"}, redraw, "clear_projections", 0, clear_projections_action},
     {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>},
     {{"XX"}, pass, "inline: close the main window", 0, close_window_action},
-    {{"Y0"}, redraw, "block_average", 48, nullptr},
-    {{"Y1"}, redraw, "block_average", 49, nullptr},
-    {{"Y2"}, redraw, "block_average", 50, nullptr},
-    {{"Y3"}, redraw, "block_average", 51, nullptr},
-    {{"Y4"}, redraw, "block_average", 52, nullptr},
-    {{"Y5"}, redraw, "block_average", 53, nullptr},
-    {{"Y6"}, redraw, "block_average", 54, nullptr},
-    {{"Y7"}, redraw, "block_average", 55, nullptr},
-    {{"Y8"}, redraw, "block_average", 56, nullptr},
-    {{"Y9"}, redraw, "block_average", 57, nullptr},
+    {{"Y0"}, checked, "block_average", 48, block_average_action},
+    {{"Y1"}, checked, "block_average", 49, block_average_action},
+    {{"Y2"}, checked, "block_average", 50, block_average_action},
+    {{"Y3"}, checked, "block_average", 51, block_average_action},
+    {{"Y4"}, checked, "block_average", 52, block_average_action},
+    {{"Y5"}, checked, "block_average", 53, block_average_action},
+    {{"Y6"}, checked, "block_average", 54, block_average_action},
+    {{"Y7"}, checked, "block_average", 55, block_average_action},
+    {{"Y8"}, checked, "block_average", 56, block_average_action},
+    {{"Y9"}, checked, "block_average", 57, block_average_action},
     {{"Z0"}, redraw, "recall_zoom_region", 0, recall_zoom_region_action},
     {{"Z1"}, redraw, "recall_zoom_region", 1, recall_zoom_region_action},
     {{"Z2"}, redraw, "recall_zoom_region", 2, recall_zoom_region_action},

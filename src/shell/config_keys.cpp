@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
 #include "analysis/pending.h"
 #include "analysis/settings.h"

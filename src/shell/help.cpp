@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"

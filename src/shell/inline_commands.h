@@ -32,6 +32,8 @@ int get_file_A_command(HWND window, const char* word);  // GetFile, GA, OpenFile
 int get_file_B_command(HWND window, const char* word);  // GetFileB, GB, OpenFileB
 int get_file_C_command(HWND window, const char* word);  // GC
 int mail_file_command(HWND window, const char* word);   // EF
+int directory_listing_command(HWND window, const char* word);  // DI, DIR2
+int water_line_shape_command(HWND window, const char* word);   // Water
 int interleave_command(HWND window, const char* word);  // Interleave
 int read_ini_command(HWND window, const char* word);    // kavoini, ini
 int header_command(HWND window, const char* word);      // header

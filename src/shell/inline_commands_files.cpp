@@ -13,6 +13,7 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "display/archive_display.h"
 #include "processing/slice_edits.h"
 #include "processing/tags.h"
 #include "shell/config.h"
@@ -22,6 +23,7 @@
 #include "shell/system_commands.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "simulation/water.h"
 
 using namespace inline_words;
 
@@ -127,6 +129,21 @@ int mail_file_command(HWND window, const char*) {
     }
     email_file(window, fileA_name);
     return redraw(window);
+}
+
+int directory_listing_command(HWND window, const char*) {
+    return show_directory_listing(window, next_word());
+}
+
+int water_line_shape_command(HWND window, const char*) {
+    const char* word = next_word();
+    if (!word || is_question(word)) return reply("  -- Useage: water <freq> <lifetime> <linewidth>");
+    const char* values[3] = {};
+    for (const char*& v : values) v = next_word();
+    int redraw_wanted = 0;
+    const int result = water_command(word, values[0], values[1], values[2], &redraw_wanted);
+    if (redraw_wanted) redraw_after_command(window);
+    return result;
 }
 
 int interleave_command(HWND window, const char*) {

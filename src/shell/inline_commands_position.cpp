@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "data/dataset.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "processing/su.h"
 #include "processing/zeroing.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"

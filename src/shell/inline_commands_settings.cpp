@@ -13,6 +13,7 @@
 #include "data/numbers.h"
 #include "data/pending.h"
 #include "data/services.h"
+#include "display/calculator_display.h"
 #include "display/geometry.h"
 #include "display/peak_labels.h"
 #include "platform/system.h"

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "analysis/calculator.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "analysis/settings.h"
@@ -25,6 +28,7 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "display/calculator_display.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
 #include "display/peak_labels.h"

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/calculator.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/export_file.h"

@@ -3,14 +3,19 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/calculator.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/watched_file.h"
 #include "data/services.h"
+#include "display/calculator_display.h"
 #include "display/peak_labels.h"
 #include "display/zoom.h"
 #include "import/ascii_export.h"
+#include "processing/zoom_extract.h"
 #include "platform/keys.h"
 #include "platform/system.h"
 #include "platform/window.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/line_fit.h"
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
 #include "analysis/histogram.h"
@@ -61,6 +62,7 @@
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
+#include "simulation/water.h"
 
 int16_t exit_windows = 0;
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "analysis/line_fit_work.h"
 #include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/line_fit_display.h"
 #include "display/buffer_display.h"
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"

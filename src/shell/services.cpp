@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/line_fit.h"
 #include "analysis/as_buffer.h"
 #include "analysis/buffers.h"
 #include "analysis/integrals.h"
@@ -182,6 +183,7 @@ void install_shell_services() {
     install_Meta_objects();
     install_show_integrals_mark([](int on) { check_menu_item(hMainMenu, IDM_SHOW_INTEGRALS, on != 0); });
     install_integral_sections();
+    install_LF_calc_spectrum_source();
     install_buffer_sections(get_real_color);
     install_dual_display_mark([](int on) { check_menu_item(hMainMenu, IDM_DUAL_DISPLAY, on != 0); });
     install_buffers_outside_mark([](int on) { check_menu_item(hMenu_BU, IDM_BU_BUFFERS_OUTSIDE, on != 0); });

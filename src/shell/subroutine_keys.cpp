@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/resonance.h"
+#include "analysis/line_fit.h"
 #include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "analysis/settings.h"

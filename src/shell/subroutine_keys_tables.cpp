@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
+#include "analysis/resonance.h"
 #include "analysis/as_buffer.h"
 #include "analysis/peak_picking.h"
 #include "analysis/pending.h"
@@ -12,6 +15,8 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
+#include "display/line_fit_display.h"
+#include "display/resonance_display.h"
 #include "display/as_display.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
@@ -306,28 +311,28 @@ const key_action FB_ACTIONS[] = {
 // ---- RE resonance extraction ------------------------------------------------------------------------
 const key_action RE_ACTIONS[] = {
     {'D', subtract_RE_resonance, KEY_REDRAW},
-    {'E', show_RE_parm_box, KEY_REDRAW},
+    {'E', [](HWND w) { show_RE_parm_box(w); }, KEY_REDRAW},
     {'F', fit_RE, KEY_REDRAW},
     {'R', [](HWND) { reset_RE_guesses(); }, KEY_REDRAW},
 };
 
 // ---- LF line fitting ----------------------------------------------------------------------------------
 const key_action LF_ACTIONS[] = {
-    {'%', show_fraction_lorentzian_box, KEY_REDRAW},
+    {'%', [](HWND w) { show_fraction_lorentzian_box(w); }, KEY_REDRAW},
     {'+', [](HWND) { set_LF_show_type(2); }, KEY_REDRAW},
     {'-', [](HWND) { set_LF_show_type(4); }, KEY_REDRAW},
     {'C', [](HWND) { set_LF_show_type(3); }, KEY_REDRAW},
     {'L', [](HWND) { set_LF_show_type(0); }, KEY_REDRAW},
     {'S', [](HWND) { set_LF_show_type(1); }, KEY_REDRAW},
     {'.', [](HWND) { set_LF_pen_toggle(!get_LF_pen_toggle()); }, KEY_REDRAW},
-    {'A', [](HWND) { optimize_LF_lines(1); }, KEY_REDRAW},
-    {'O', [](HWND) { optimize_LF_lines(0); }, KEY_REDRAW},
+    {'A', [](HWND w) { optimize_LF_lines(w, 1); }, KEY_REDRAW},
+    {'O', [](HWND w) { optimize_LF_lines(w, 0); }, KEY_REDRAW},
     {'E', [](HWND) { optimize_LF_lines_double(); }, KEY_REDRAW},
     {'B', [](HWND) { previous_LF_line(); }, KEY_REDRAW},
     {'F', [](HWND) { next_LF_line(); }, KEY_REDRAW},
     {'D', [](HWND) { delete_LF_line(); }, KEY_REDRAW},
     {'K', [](HWND) { delete_LF_line(); }, KEY_REDRAW},
-    {'G', read_LF_lines_file, KEY_REDRAW},
+    {'G', [](HWND w) { read_LF_lines_file(w); }, KEY_REDRAW},
     {'I', [](HWND w) { open_LFBox(w); }, KEY_REDRAW},
     {'M',
      [](HWND w) {
@@ -335,7 +340,7 @@ const key_action LF_ACTIONS[] = {
          open_ProcessBox(w);
      },
      KEY_REDRAW},
-    {'P', LF_peak_pick, 0},
+    {'P', [](HWND w) { LF_peak_pick(w); }, 0},
     {'R', [](HWND) { reorder_LF_lines(); }, KEY_REDRAW},
     {'T',
      [](HWND w) {
@@ -345,7 +350,7 @@ const key_action LF_ACTIONS[] = {
          if (copied == 0) message_beep(0);
      },
      0},
-    {'W', write_LF_lines_file, KEY_REDRAW},
+    {'W', [](HWND w) { write_LF_lines_file(w); }, KEY_REDRAW},
     {'Z', [](HWND) { clear_LF_lines(); }, KEY_REDRAW},
     {'Q', [](HWND) {}, 0},
 };

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "analysis/resonance.h"
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"

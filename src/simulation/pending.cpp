@@ -129,7 +129,6 @@ int molecule_list_exists() {
 // None of these lists or buffers exists yet, so there is nothing to release.
 void free_molecule_list() {}
 void free_QEL_buffers() {}
-void free_water_data() {}
 void free_vspec_sample() {}
 void free_hit_list() {}
 
@@ -139,4 +138,3 @@ int get_molecule_show() {
     return 0;
 }
 void draw_molecules(DC&, int, int) {}
-void draw_water_data(DC&, int, int) {}

@@ -60,7 +60,6 @@ void increase_shim_sensitivity();
 int molecule_list_exists();
 void free_molecule_list();
 void free_QEL_buffers();
-void free_water_data();
 void free_vspec_sample();
 void free_hit_list();
 
@@ -69,4 +68,3 @@ void free_hit_list();
 void draw_QEL_picture(HWND window, DC& dc, int width, int height);
 int get_molecule_show();
 void draw_molecules(DC& dc, int width, int height);
-void draw_water_data(DC& dc, int width, int height);

@@ -1,11 +1,15 @@
 #include "simulation/state.h"
 
+#include "simulation/archive_db.h"
 #include "simulation/ns_mode.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "simulation/water.h"
 
 void reset_simulation_state() {
     reset_spin_system_state();
     reset_simulation_file_state();
     reset_NS_mode_state();
+    reset_archive_state();
+    reset_water_state();
 }

@@ -18,6 +18,8 @@
 #include <sstream>
 
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 #include "data/command_args.h"
@@ -130,6 +132,8 @@ class GoldenImageTest : public Display2DTest {
         reset_peak_list_state();
         reset_integral_state();
         reset_integral_display_state();
+        reset_line_fit_state();
+        reset_resonance_state();
     }
     void SetUp() override {
         Display2DTest::SetUp();
@@ -282,6 +286,34 @@ TEST_F(GoldenImageTest, OneDimensionalViews) {
     ASSERT_NE(add_note(nullptr, "vertical", 0, NOTE_ORDINARY, 0, nullptr, 1, 800, 0.25f), nullptr);
     set_note_show(1);
     check("1d_inserts_notes", paint());
+}
+
+// The line fit's overlays over the 1D trace: each line (the current one in the axis pen), their
+// sum, both, the calculated spectrum and the difference, and the lines in dotted pens.
+TEST_F(GoldenImageTest, LineFitOverlays) {
+    load_spectrum();
+    ASSERT_EQ(alloc_LF_calc_spectrum(), 1);
+    set_LF_state(1);
+    const float hz[] = {LF_point_to_hz(300.0f), LF_point_to_hz(700.0f)};
+    LF_default_line_width = 8.0f;
+    ASSERT_EQ(add_LF_line(300, hz[0] + 3.0f, 900.0f, 0.0f), 1);
+    fraction_lorentzian = 0.6f;
+    ASSERT_EQ(add_LF_line(700, hz[1], 600.0f, 0.0f), 1);
+    const char* names[] = {"1d_lf_lines", "1d_lf_sum", "1d_lf_both", "1d_lf_calculated", "1d_lf_difference"};
+    for (int type = 0; type < 5; ++type) {
+        set_LF_show_type(type);
+        check(names[type], paint());
+    }
+    set_LF_show_type(0);
+    set_LF_pen_toggle(1);
+    check("1d_lf_lines_dotted", paint());
+    set_LF_state(0);
+
+    // The resonance extraction's model over the trace.
+    RE_parameters = {700.0f, 400.0f, 0.5f, 30.0f, 10.0f};
+    ASSERT_EQ(enter_RE(window), 1);
+    check("1d_re_resonance", paint());
+    exit_RE(window);
 }
 
 TEST_F(GoldenImageTest, TwoDimensionalViews) {

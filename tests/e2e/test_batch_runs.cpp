@@ -119,12 +119,11 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
     const std::string translated = (fs::path(foreign).parent_path() / "$other.cdf").string();
     std::vector<batch_case> cases = {
         {"a macro that runs to its END", "KAVOMACRO\nIV,\nEND\nQQ,\n", {"-m", macro}, 0, {}, nullptr},
-        {"a statement whose subsystem is not built stops the run there",
+        {"a statement the line-fit model serves runs now that it is built",
          "KAVOMACRO\nSET LF_WRITE_FILENAME lf.txt\nIV,\n",
          {"-m", macro},
-         1,
-         {"kavo: " + macro + ":2: SET LF_WRITE_FILENAME is not available yet",
-          "kavo: " + macro + ":2: Macro error on line # 2"},
+         0,
+         {},
          nullptr},
         {"an unknown word stops the run there",
          "KAVOMACRO\nIV,\nQQ,\nIV,\n",

@@ -519,3 +519,39 @@ TEST_F(XwinImport, IndirectSweepWidthFollowsSwWhereSwHIsStale) {
     ASSERT_EQ(import("", "", cosy.string()), CODE_TOPSPIN) << message;
     EXPECT_NEAR(import_header.sweep_width[1], 10.9942 * 500.13224958474, 0.01);
 }
+
+// The process type comes from the indirect acquisition mode: FnMODE of acqu2s, or MC2 of the
+// processing parameters (one less) where FnMODE is 0 or missing.
+TEST_F(XwinImport, IndirectAcquisitionModeGivesTheProcessType) {
+    raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}), "ser");
+    struct Case {
+        const char* fnmode;  // null: no FnMODE line
+        const char* mc2;     // null: no proc2s
+        const char* type;
+    } cases[] = {
+        {"1", nullptr, "2D_MAGNITUDE"},
+        {"2", nullptr, "2D_TPPI"},
+        {"3", nullptr, "2D_TPPI"},
+        {"4", nullptr, "2D_HYPERCOMPLEX"},
+        {"5", nullptr, "2D_STATESTPPI"},
+        {"6", nullptr, "2D_ECHOANTIECHO"},
+        {"0", "3", "2D_HYPERCOMPLEX"},
+        {nullptr, "5", "2D_ECHOANTIECHO"},
+        {"4", "0", "2D_HYPERCOMPLEX"},
+        {"0", nullptr, ""},
+        {"7", "9", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "FnMODE " << (c.fnmode ? c.fnmode : "-") << ", MC2 " << (c.mc2 ? c.mc2 : "-"));
+        std::vector<std::string> lines{param("TD", "2")};
+        if (c.fnmode) lines.push_back(param("FnMODE", c.fnmode));
+        put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, lines));
+        fs::remove_all(path("set/1/pdata"));
+        if (c.mc2)
+            put("set/1/pdata/1/proc2s",
+                kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("MC2", c.mc2)}));
+        ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
+        EXPECT_STREQ(import_header.process_type, c.type);
+    }
+}

@@ -107,7 +107,7 @@ TEST(CommandTable, WordsReachTheirEntries) {
         {"de", false, 0, "delete_file_dialog", flag, 0},
         {"X3", true, 0, "extract_zoom_region", checked, 3},
         {"x3", true, 0, "extract_zoom_region", checked, 3},
-        {"Y3", true, 0, "block_average", redraw, '3'},
+        {"Y3", true, 0, "block_average", checked, '3'},
         {"Z9", true, 0, "recall_zoom_region", redraw, 9},
         {"us", true, 0, "select_acq_US", acquisition, 0},
         {"VL", true, 0, "HL_command", redraw, 1},

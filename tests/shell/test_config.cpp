@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/as_buffer.h"
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
@@ -222,6 +224,7 @@ std::string display_setting(const std::string& setter) {
         const char* setter;
         std::function<std::string()> read;
     } settings[] = {
+        {"set_fraction_lorentzian", [] { return std::to_string(fraction_lorentzian); }},
         {"set_real_color", [&] { return colour(get_real_color); }},
         {"set_AS_multiplier", [] { return std::to_string(get_AS_multiplier()); }},
         {"set_AS_vertical_offset", [] { return std::to_string(get_AS_vertical_offset()); }},
@@ -616,7 +619,8 @@ TEST_F(ConfigTest, EachKeyReachesItsOwnSetter) {
         {"TOP_2D_MARGIN=0.1", "set_top_2D_margin", "0.100000"},
         {"BOTTOM_2D_MARGIN=0.2", "set_bottom_2D_margin", "0.200000"},
         {"RIGHT_2D_MARGIN=0.4", "set_right_2D_margin", "0.400000"},
-        {"Fraction_Lorentzian=0.7", "set_fraction_lorentzian", "LF is not available yet"},
+        {"Fraction_Lorentzian=0.7", "set_fraction_lorentzian", "0.700000"},
+        {"Fraction_Lorentzian=1.7", "set_fraction_lorentzian", "1.000000"},
         {"ParmFont\nFace P", "set_font Parm", "Face P,120,0,0"},
         {"IntegralFont\nFace I", "set_font INTEGRAL_HORIZONTAL", "Face I,120,0,0"},
     };

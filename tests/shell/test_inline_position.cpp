@@ -40,16 +40,22 @@ TEST_F(InlinePositionTest, SliceNotFoundKeepsTheOldIndex) {
     EXPECT_EQ(boxes().back(), "Slice not found");
 }
 
-// Zeroing a slice and the acquisition dialog are not built: the command says so and nothing moves.
+// SL -z zeroes one slice, numbered from 1, at level 1; without a number, or with one outside the
+// set, nothing changes. The acquisition dialog opens without a word.
 TEST_F(InlinePositionTest, SliceZeroingAndTheDialog) {
     make_arrayed(LEVEL_COMPLEX, 4, 2);
     const std::vector<fcomplex> before = points();
-    EXPECT_EQ(interpret(">SL -z"), 0);  // the number is required
-    EXPECT_EQ(get_unavailable_command(), nullptr);
-    EXPECT_EQ(interpret(">SL -z 1"), 0);
-    ASSERT_NE(get_unavailable_command(), nullptr);
-    EXPECT_EQ(std::string(get_unavailable_command()), "SL");
+    for (const char* refused : {">SL -z", ">SL -z 0", ">SL -z 5"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(interpret(refused), 0);
+        EXPECT_EQ(get_unavailable_command(), nullptr);
+    }
+    EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(points(), before);
+    EXPECT_EQ(interpret(">SL -z 4"), 1);
+    EXPECT_EQ(std::vector<fcomplex>(cvmxSlices[3], cvmxSlices[3] + 2), std::vector<fcomplex>(2));
+    EXPECT_EQ(cvmxSlices[2][1], fcomplex(201, -201));
+    EXPECT_EQ(points(), before);  // slice 0 stays current and whole
 
     EXPECT_EQ(interpret(">SL"), 0);  // the acquisition dialog on the slice field, cancelled
     ASSERT_FALSE(headless::dialogs().empty());

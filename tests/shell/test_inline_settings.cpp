@@ -2,6 +2,7 @@
 // the clipboard-text and expert-mode switches, and the commands that wait or reply.
 #include <algorithm>
 
+#include "analysis/calculator.h"
 #include "analysis/settings.h"
 #include "data/pending.h"
 #include "data/subroutine_state.h"
@@ -9,9 +10,13 @@
 #include "data/window_state.h"
 #include "display/geometry.h"
 #include "display/scale_settings.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
 #include "platform/system.h"
 #include "processing/phase.h"
+#include "resources/calc_dialog.h"
 #include "shell/help.h"
+#include "simulation/water.h"
 #include "test_inline_fixture.h"
 
 namespace {
@@ -153,14 +158,26 @@ TEST_F(InlineSettingTest, SleepAndStardate) {
     EXPECT_EQ(line(), ">Stardate   Stardate =  2010.07808219");
 }
 
-// The calculator and the signal-to-noise measure are not built yet: no made-up value is written
-// into the line, the command says it is not available.
-TEST_F(InlineSettingTest, RepliesOfOtherServices) {
+// MA: the calculator, closed with OK, puts register 0 into the line.
+TEST_F(InlineSettingTest, CalculatorAnswerGoesToTheLine) {
     make_fid(8);
-    EXPECT_EQ(interpret(">MA"), 0);
-    EXPECT_EQ(line().find('='), std::string::npos) << line();
-    ASSERT_NE(get_unavailable_command(), nullptr);
-    EXPECT_STREQ(get_unavailable_command(), "MA");
+    set_register(0, 3.0);
+    headless::script_dialog("CALC", {headless::set_field(CALC_FIRST_REGISTER + 1, "12"), headless::click(CALC_DIVIDE)});
+    headless::script_dialog("CALC", {headless::click(DIALOG_ID_OK)});
+    EXPECT_EQ(interpret(">MA"), 1);
+    EXPECT_EQ(line(), " = 4.000000");
+    reset_calculator();
+}
+
+// Water: its usage without a word; a word that needs a value and has none fails quietly.
+TEST_F(InlineSettingTest, WaterUsageAndMissingValue) {
+    make_fid(8);
+    EXPECT_EQ(interpret(">water"), 2);
+    EXPECT_EQ(line(), ">water  -- Useage: water <freq> <lifetime> <linewidth>");
+    EXPECT_EQ(interpret(">wat LT"), 0);
+    EXPECT_EQ(interpret(">water RATE 250"), 1);
+    EXPECT_FLOAT_EQ(water_state.lifetime, 0.004f);
+    reset_water_state();
 }
 
 // AC: the configured factor while a macro or link runs, else the amplitude dialog.

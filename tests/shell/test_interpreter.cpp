@@ -4,6 +4,7 @@
 #include "data/pending.h"
 #include "data/undo.h"
 #include "data/version.h"
+#include "data/zoom_store.h"
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/interpreter.h"
@@ -135,9 +136,9 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
         {">zf", 1, nullptr, ">zf"},
         {">ZFILL", 1, nullptr, ">ZF"},
         {"> ZF", 0, nullptr, "> ZF"},  // the pair is taken from the text as typed
-        {">XT", 0, "XT", ">XT"},       // the word table's extract, not a pair
-        {">Y5", 0, "Y5", ">Y5"},
-        {">y5 more", 0, "y5", ">y5"},
+        {">XT", 1, nullptr, ">XT"},    // the word table's extract, not a pair
+        {">Y5", 1, nullptr, ">Y5"},
+        {">y5 more", 1, nullptr, ">y5"},
         {">Z", 0, nullptr, ">Z"},
         {">X5", 1, nullptr, ">X5"},
         {">XYZZY", 0, nullptr, ">XYZZY"},
@@ -161,16 +162,19 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
 }
 
 TEST_F(InterpreterTest, WordsPassTheirArgumentsOn) {
-    std::vector<std::string> asked;
-    set_unbuilt_operation_hook([&](const char* operation, int argument) {
-        asked.push_back(std::string(operation) + " " + std::to_string(argument));
-        return 1;
-    });
-    for (const char* line : {">y3", ">Y0"}) {
-        SCOPED_TRACE(line);
-        EXPECT_EQ(interpret(line), 1);
+    // X0-X9 hand their digit on: regions 3 and 7 lie far beyond the data, and each refusal names
+    // its own region.
+    make_fid(8);
+    for (int n : {3, 7}) {
+        set_zoom_store_x0(n, 1.0e6f);
+        set_zoom_store_x1(n, 9.0e5f);
     }
-    EXPECT_EQ(asked, (Strings{"block_average 51", "block_average 48"}));
+    for (const char* line : {">x3", ">X7"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(interpret(line), 0);
+    }
+    EXPECT_EQ(boxes(), (Strings{"Zoom region 3 lies outside the data.", "Zoom region 7 lies outside the data."}));
+    reset_zoom_store();
 }
 
 TEST_F(InterpreterTest, TheLoggedFlagBelongsToOneCommand) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/calculator.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/integrals.h"
 #include "analysis/settings.h"
 #include "data/export_file.h"
@@ -256,13 +259,15 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
                                        get_ID_horizontal_font());
              },
              "1250"},
-            {"SET MATH DECPLACES 3", unavailable("SET MATH"), nullptr, ""},
+            {"SET MATH DECPLACES 12", DONE, [] { return std::to_string(calculator.decimals); }, "9"},
             {"SET MATH REGISTER 3", FAILED, nullptr, ""},
-            {"SET MATH COMMENT two words  kept", unavailable("SET MATH"), nullptr, ""},
+            {"SET MATH REGISTER 3 1.5", DONE, [] { return real(get_register(3)); }, "1.5"},
+            {"SET MATH REGISTER 10 1.5", FAILED, nullptr, ""},
+            {"SET MATH COMMENT two words  kept", DONE, [] { return calculator.note_name; }, "two words  kept"},
             {"SET MATH SOMETHING", FAILED, nullptr, ""},
             {"SET SHIFT", FAILED, nullptr, ""},
             {"SET SHIFT 2 3", DONE, nullptr, ""},
-            {"SET LF_GET_FILENAME lf.txt", unavailable("SET LF_GET_FILENAME"), nullptr, ""},
+            {"SET LF_GET_FILENAME lf.txt", DONE, [] { return std::string(get_LF_get_filename()); }, "lf.txt"},
         },
         [] {
             set_font(nullptr, 120, 0, 0, "Arial", "INTEGRAL_VERTICAL");
@@ -277,12 +282,7 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
 // with success: walked over the SET, DO and ASK items with well-formed values.
 TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
     const char* lines[] = {
-        "SET LF_WRITE_FILENAME lf.txt",
-        "SET MATH REGISTER 3 1.5",
-        "DO EXTRACT_PPM 1 2",
-        "DO INCREMENT_LF_GET_FILENAME",
-        "DO INCREMENT_LF_WRITE_FILENAME",
-        "DO MATH +",
+        "DO MATH GET_LF_AREAS",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -294,36 +294,54 @@ TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
 
 // ---- DO ------------------------------------------------------------------------------------------
 
-// The calculator is not built: well-formed lines say so, malformed ones are macro errors as before.
+// The calculator's statements reach its registers, memories and integral values; an index outside
+// a table is a macro error.
 TEST_F(Statements, CalculatorOperations) {
-    const std::string math = unavailable("DO MATH");
-    run_cases({
-        {"DO MATH REGISTER 3 MEMORY 42", math, nullptr, ""},
-        {"DO MATH MEMORY 100 REGISTER 0", FAILED, nullptr, ""},
-        {"DO MATH REGISTER 10 MEMORY 1", FAILED, nullptr, ""},
-        {"DO MATH REGISTER 2 REGISTER 5", math, nullptr, ""},
-        {"DO MATH REGISTER 2 SW1", math, nullptr, ""},
-        {"DO MATH MEMORY 99 REGISTER 9", math, nullptr, ""},
-        {"DO MATH MEMORY 7 CHI", math, nullptr, ""},
-        {"DO MATH INTEGRAL 9 MEMORY 99", math, nullptr, ""},
-        {"DO MATH INTEGRAL 1 OF1", FAILED, nullptr, ""},
-        {"DO MATH reciprocal", math, nullptr, ""},
-        {"DO MATH NOTE 10", math, nullptr, ""},
-        {"DO MATH ENTER 4.5", math, nullptr, ""},
-        {"DO MATH ZOOM_REGION 4 1 2", math, nullptr, ""},
-        {"DO MATH ZOOM_REGION 4 1 10", FAILED, nullptr, ""},
-        {"DO MATH", FAILED, nullptr, ""},
-        {"DO NOTHING", FAILED, nullptr, ""},
-    });
+    auto reg = [](int n) { return [n] { return real(get_register(n)); }; };
+    auto mem = [](int n) { return [n] { return real(get_memory(n)); }; };
+    auto stack = [] {
+        reset_calculator();
+        for (int k = 0; k < 10; ++k) set_register(k, k + 1);
+        calculator.integrals[9] = 42;
+        headerA.sweep_width[0] = 6000.0f;
+        headerA.chi = 0.25;
+    };
+    run_cases(
+        {
+            {"DO MATH REGISTER 3 MEMORY 42", DONE, mem(42), "4"},
+            {"DO MATH MEMORY 100 REGISTER 0", FAILED, nullptr, ""},
+            {"DO MATH REGISTER 10 MEMORY 1", FAILED, mem(1), "0"},
+            {"DO MATH REGISTER 2 REGISTER 5", DONE, reg(5), "3"},
+            {"DO MATH REGISTER 2 SW1", DONE, reg(2), "6000"},
+            {"DO MATH MEMORY 7 CHI", DONE, mem(7), "0.25"},
+            {"DO MATH MEMORY 99 REGISTER 9", DONE, reg(9), "0"},
+            {"DO MATH INTEGRAL 9 MEMORY 99", DONE, mem(99), "42"},
+            {"DO MATH INTEGRAL 9 REGISTER 0", DONE, reg(0), "42"},
+            {"DO MATH INTEGRAL 1 OF1", FAILED, nullptr, ""},
+            {"DO MATH -", DONE, reg(0), "1"},
+            {"DO MATH /", DONE, reg(9), "0"},
+            {"DO MATH reciprocal", DONE, reg(0), "1"},
+            {"DO MATH ENTER 4.5", DONE, [] { return real(get_register(0)) + " " + real(get_register(1)); }, "4.5 1"},
+            {"DO MATH clear", DONE, reg(5), "0"},
+            {"DO MATH ZOOM_REGION 4 1 2", DONE, [] { return real(get_zoom_store_x0(4)) + " " + real(get_zoom_store_x1(4)); },
+             "2 3"},
+            {"DO MATH ZOOM_REGION 4 1 10", FAILED, nullptr, ""},
+            {"DO MATH", FAILED, nullptr, ""},
+            {"DO NOTHING", FAILED, nullptr, ""},
+        },
+        stack);
+    reset_calculator();
+    headerA = cdff_header{};
 }
 
-// A header value taken from register 0 stays as it was while there is no register to read.
-TEST_F(Statements, HeaderValuesWaitForTheCalculator) {
+// A header value takes register 0.
+TEST_F(Statements, HeaderValuesTakeRegisterZero) {
     headerA.frequency[1] = 100.5f;
-    headerA.freq_tms = 7.0;
-    EXPECT_EQ(run("DO MATH SF2\nDO MATH TMS"), unavailable("DO MATH"));
-    EXPECT_FLOAT_EQ(headerA.frequency[1], 100.5f);
+    set_register(0, 7.0);
+    EXPECT_EQ(run("DO MATH SF2\nDO MATH TMS"), DONE);
+    EXPECT_FLOAT_EQ(headerA.frequency[1], 7.0f);
     EXPECT_DOUBLE_EQ(headerA.freq_tms, 7.0);
+    reset_calculator();
 }
 
 TEST_F(Statements, SleepWaitsTheSleepTimeAndBeeps) {
@@ -371,9 +389,9 @@ TEST_F(Statements, AskTakesNumbersFromTheInputBox) {
          "Enter desired value for Trapezoidal Multiplcation (T1)."},
         {"ASK SHIFT", "2.5", DONE, [] { return real(get_SZ_ppm()); }, "2.5",
          "Enter desired shift in PPM for tallest peak in zoom region."},
-        {"ASK MATH REGISTER 4", "2.5", unavailable("ASK MATH"), [] { return real(get_LB()); }, "0",
+        {"ASK MATH REGISTER 4", "2.5", DONE, [] { return real(get_register(4)); }, "2.5",
          "Enter value for Register 4."},
-        {"ASK MATH MEMORY 42", "-1", unavailable("ASK MATH"), [] { return real(get_LB()); }, "0",
+        {"ASK MATH MEMORY 42", "-1", DONE, [] { return real(get_memory(42)); }, "-1",
          "Enter value for Memory 42."},
     };
     for (const auto& c : cases) {

@@ -64,8 +64,7 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         const char* word;
         bool one_slice_fid;
     } cases[] = {
-        {"MA", "MA", false},          // the calculator
-        {"SL -z 1", "SL", false},
+        {"JJ 1", "JJ", false},  // the shift searches
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -97,7 +96,8 @@ TEST_F(NotAvailableTest, EveryStatementThatReachesAnUnbuiltSubsystemStopsTheMacr
         {"ZZWAIT", "1"},             {"ZOOM_REGION", "1 2 3"},      {"SHIFT", "2 3"},
     };
     auto values_for = [&](const char* item, const char* keyword) -> std::string {
-        if (std::string(keyword) == "DO" && std::string(item) == "MATH") return "+";
+        // The calculator is built; only its line-fit areas wait for their owner.
+        if (std::string(keyword) == "DO" && std::string(item) == "MATH") return "GET_LF_AREAS";
         for (const sample& s : samples)
             if (std::string(s.item) == item) return s.values;
         return "1 2 3";

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/line_fit.h"
+#include "analysis/resonance.h"
 #include "analysis/integrals.h"
 #include "platform/clipboard.h"
 #include "platform/headless.h"
@@ -469,8 +471,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"DR", DR_KEYS, "FKX", "DR"},
-        {"RE", RE_KEYS, "DEFR", "RE"},
-        {"LF", LF_KEYS, "%+-CLS.AOEBFDKGIPRTW", "LF"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
     };
     make_fid(64);
@@ -490,22 +490,8 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     EXPECT_EQ(is_subroutine_active(), 0);
 }
 
-// The entries that answer with a value answer failure; the modes whose owners are missing are
-// never on.
+// The modes whose owners are missing are never on, and asking them acts on nothing.
 TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
-    struct Case {
-        const char* name;
-        int (*call)();
-        const char* feature;
-    } calls[] = {
-        {"LFBox", [] { return open_LFBox(hWndMain); }, "LF"},
-        {"LF to the clipboard", [] { return LF_lines_to_clipboard(hWndMain); }, "LF"},
-    };
-    for (const auto& c : calls) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.call(), 0);
-        EXPECT_EQ(unavailable(), c.feature);
-    }
     int (*const queries[])() = {
         is_SP_mode,
         is_PPM_line_mode,

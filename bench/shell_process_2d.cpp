@@ -1,0 +1,120 @@
+// A raw 2D set from the file to the saved spectrum, as a user's batch run takes it: a synthetic
+// States set of 1024 rows (512 increments, cosine and sine) of 2048 complex points (16 MB) read
+// (GA), turned into its 2D spectrum by the shipped States macro and saved (SA); beside it the
+// floor, the time to read the same file once.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/dataset.h"
+#include "data/file.h"
+#include "data/services.h"
+#include "data/slice.h"
+#include "platform/headless.h"
+#include "shell/macros.h"
+#include "shell/main_window.h"
+#include "support/program_folder.h"
+
+namespace {
+
+constexpr long POINTS = 2048, PAIRS = 512;
+
+std::string scratch(const std::string& name) {
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder ? folder : ".") + "/" + name;
+}
+
+void write_text(const std::string& file, const std::string& text) {
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+// Three lines in both dimensions, cosine and sine rows of each increment.
+bool write_states_set(const std::string& file) {
+    free_arrayed_data();
+    headerA = cdff_header{};
+    headerA.points[0] = POINTS;
+    headerA.points[1] = PAIRS;
+    headerA.points[2] = headerA.points[3] = 1;
+    for (int d = 0; d < 2; ++d) {
+        headerA.frequency[d] = 500.0f;
+        headerA.sweep_width[d] = 5000.0f;
+        headerA.acquisition_mode[d] = 1;
+    }
+    headerA.set_process_type("2D_HYPERCOMPLEX");
+    cvmxPairs = alloc_cvpairs(PAIRS, POINTS);
+    if (!cvmxPairs) return false;
+    const double f[3] = {0.11, -0.23, 0.31};
+    for (long k = 0; k < PAIRS; ++k)
+        for (long j = 0; j < POINTS; ++j) {
+            std::complex<double> a = 0, b = 0;
+            for (double x : f) {
+                const std::complex<double> t2 = std::polar(std::exp(-j / 800.0), -2 * M_PI * x * j);
+                const double w = 2 * M_PI * -x * k, e = std::exp(-k / 300.0);
+                a += e * std::cos(w) * t2;
+                b -= e * std::sin(w) * t2;
+            }
+            cvmxPairs[k]->A[j] = fcomplex(a);
+            cvmxPairs[k]->B[j] = fcomplex(b);
+        }
+    show.cvNMRdata = cvmxPairs[0]->A;
+    set_arrayed_level(LEVEL_PAIRWISE);
+    const bool written = write_MD_file(nullptr, file.c_str()) == 1;
+    free_arrayed_data();
+    set_arrayed_level(LEVEL_NONE);
+    headerA = cdff_header{};
+    return written;
+}
+
+// Runs a macro of `lines` to its end; false when it did not end.
+bool run_lines(const std::string& name, const std::string& lines) {
+    const std::string macro = scratch(name);
+    write_text(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n" + lines);
+    run_macro(hWndMain, macro.c_str());
+    headless::pump(100000000);
+    return !macro_running;
+}
+
+class states_program {
+   public:
+    states_program() {
+        kavo_bench::start_program();
+        ok = write_states_set(input);
+    }
+    ~states_program() { kavo_bench::stop_program(); }
+    kavo_bench::program_folder folder;
+    const std::string input = scratch("states.ser.dat");
+    const std::string output = scratch("states.spectrum.dat");
+    bool ok = false;
+};
+
+void BM_ReadStatesSetOnce(benchmark::State& state) {
+    states_program program;
+    if (!program.ok) state.SkipWithError("could not write the set");
+    for (auto _ : state)
+        if (!FileRead(nullptr, program.input.c_str())) state.SkipWithError("could not read the set");
+}
+BENCHMARK(BM_ReadStatesSetOnce)->Unit(benchmark::kMillisecond);
+
+void BM_StatesSetToSavedSpectrum(benchmark::State& state) {
+    states_program program;
+    if (!program.ok) state.SkipWithError("could not write the set");
+    const std::string macro = std::string(KAVO_SOURCE_DIR "/MAC/2d_states.mac");
+    for (auto _ : state) {
+        std::remove(program.output.c_str());
+        data_modified = 0;
+        if (!run_lines("read.mac", "GA " + program.input + ",\nRU " + macro + ",\n") ||
+            !run_lines("save.mac", "SA " + program.output + ",\n"))
+            state.SkipWithError("the macro did not end");
+        if (headerA.domain[1] != 1) state.SkipWithError("F1 was not transformed");
+    }
+}
+BENCHMARK(BM_StatesSetToSavedSpectrum)->Unit(benchmark::kMillisecond);
+
+}  // namespace

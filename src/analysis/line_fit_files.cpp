@@ -1,0 +1,232 @@
+// The line fit's line-list file, its names for macros, the line table and the areas for the
+// calculator (line_fit_work.h).
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
+#include "analysis/line_shapes.h"
+#include "analysis/peak_list.h"
+#include "data/cdff_header.h"
+#include "data/dataset.h"
+#include "data/file_stepping.h"
+#include "data/open_file.h"
+#include "data/replacing_file.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "data/units.h"
+
+namespace {
+
+constexpr int NAME_LENGTH = 259;
+constexpr int MAX_ROWS = 255;
+constexpr int LINE_LENGTH = 128;
+constexpr const char* SEPARATORS = " ,\t\r\n=";
+
+// PATH_SIZE so that the file dialogs and the name stepping can work in them; names are cut to 259.
+char LF_get_filename[PATH_SIZE] = "";
+char LF_write_filename[PATH_SIZE] = "";
+
+int set_name(char* stored, const char* name) {
+    if (!name || !name[0]) return 0;
+    std::snprintf(stored, NAME_LENGTH + 1, "%s", name);
+    return 1;
+}
+
+std::string format(const char* fmt, double value) {
+    char text[128];
+    std::snprintf(text, sizeof text, fmt, value);
+    return text;
+}
+
+// The tokens of a line, at most `max` of them.
+int tokens_of(char* line, char** t, int max) {
+    int n = 0;
+    for (char* word = std::strtok(line, SEPARATORS); word && n < max; word = std::strtok(nullptr, SEPARATORS))
+        t[n++] = word;
+    return n;
+}
+
+// How many of the first tokens are finite decimal numbers, read into `values`.
+int leading_numbers(char** t, int n, double* values) {
+    int count = 0;
+    for (; count < n; ++count) {
+        char* end = nullptr;
+        const double v = std::strtod(t[count], &end);
+        if (end == t[count] || *end != '\0' || !std::isfinite(v)) break;
+        values[count] = v;
+    }
+    return count;
+}
+
+// One row of the file: a line appended; false when the row ends the list.
+bool read_row(char* line) {
+    char* t[8];
+    const int n = tokens_of(line, t, 8);
+    if (n == 0 || strcasecmp(t[0], "END") == 0) return false;
+    double v[8];
+    const int numbers = leading_numbers(t, n, v);
+    if (numbers < 3) return false;
+    const float hz = float(v[0]), height = float(v[1]), width = float(v[2]);
+    const float fraction = numbers >= 4 ? std::clamp(float(v[3]), 0.0f, 1.0f) : 1.0f;
+    const float area = LF_line_area(LF_hz_to_point_f(hz), height, width, fraction);
+    LF_default_line_width = width;
+    fraction_lorentzian = fraction;
+    return add_LF_line(hz_to_point(hz), hz, height, area) != 0;
+}
+
+// The name for W or G: the macro's, else one from the dialog stored as the macro's. Empty when
+// there is none (after its message).
+bool file_name(HWND window, char* stored, bool save) {
+    if (is_macro_or_link_running()) {
+        if (stored[0]) return true;
+        warning_box(save ? "In a macro and no LF write filename set."
+                         : "In a macro and no LF get filename set.");
+        return false;
+    }
+    char path[PATH_SIZE], title[PATH_SIZE] = "";
+    std::snprintf(path, sizeof path, "%s", stored);
+    const int chosen = save ? save_file_dialog(window, path, title) : open_file_dialog(window, path, title);
+    if (!chosen) {
+        file_warning_box(window, "Common Dialog failed to open File: %s", title);
+        return false;
+    }
+    set_name(stored, path);
+    return true;
+}
+
+}  // namespace
+
+// ---- Names ------------------------------------------------------------------------------------------
+
+int set_LF_get_filename(const char* name) {
+    return set_name(LF_get_filename, name);
+}
+
+int set_LF_write_filename(const char* name) {
+    return set_name(LF_write_filename, name);
+}
+
+int increment_LF_get_filename() {
+    return increment_file_name(LF_get_filename, 1) ? 1 : 0;
+}
+
+int increment_LF_write_filename() {
+    return increment_file_name(LF_write_filename, 1) ? 1 : 0;
+}
+
+const char* get_LF_get_filename() {
+    return LF_get_filename;
+}
+
+const char* get_LF_write_filename() {
+    return LF_write_filename;
+}
+
+void reset_line_fit_names() {
+    LF_get_filename[0] = '\0';
+    LF_write_filename[0] = '\0';
+}
+
+// ---- The line-list file ------------------------------------------------------------------------------
+
+std::string LF_lines_file_text() {
+    std::string text = "KAVO LF Peak List\r\n";
+    text += format("AreaScale %f\r\n", AreaScale);
+    text += "    HZ      INTENSITY      WIDTH    FRACTION LORENTZIAN       AREA\r\n";
+    for (const LF_line* l = LF_line_list.head; l; l = l->next) {
+        text += format("%8.2f  ", l->hz) + format("%9.0f    ", l->height) + format("%8.2f    ", l->width_hz) +
+                format("%5.3f", l->fraction) + std::string(16, ' ') + format("%8.0f ", l->area) + "\r\n  ";
+    }
+    return text + "END\r\n";
+}
+
+int write_LF_lines_file(HWND window) {
+    if (!file_name(window, LF_write_filename, true)) return 0;
+    replacing_file out(LF_write_filename, true, existing_file::as_configured);
+    std::FILE* stream = out.open();
+    if (!stream) {
+        if (out.error() == TARGET_KEPT)
+            warning_box(NO_OVERWRITE_MESSAGE);
+        else
+            file_warning_box(window, "Could not open File: %s", LF_write_filename);
+        return 0;
+    }
+    const std::string text = LF_lines_file_text();
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) return 0;
+    return out.commit();
+}
+
+int read_LF_lines(std::FILE* stream) {
+    char line[LINE_LENGTH + 1];
+    char* t[4];
+    if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 1) < 1 ||
+        std::strcmp(t[0], "KAVO") != 0)
+        return 0;
+    clear_LF_lines();
+    if (!read_file_line(line, LINE_LENGTH, stream) || tokens_of(line, t, 2) < 2 ||
+        std::strcmp(t[0], "AreaScale") != 0)
+        return 0;
+    const double scale = std::strtod(t[1], nullptr);
+    if (std::isfinite(scale)) AreaScale = float(scale);
+    if (!read_file_line(line, LINE_LENGTH, stream)) return 0;
+    for (int row = 0; row < MAX_ROWS && read_file_line(line, LINE_LENGTH, stream); ++row)
+        if (!read_row(line)) break;
+    return 1;
+}
+
+int read_LF_lines_file(HWND window) {
+    if (!file_name(window, LF_get_filename, false)) return 0;
+    std::FILE* stream = open_for_reading(LF_get_filename);
+    if (!stream) {
+        file_warning_box(window, "Unable to open file pointer for %s.", LF_get_filename);
+        return 0;
+    }
+    const int read = read_LF_lines(stream);
+    std::fclose(stream);
+    if (read) fill_LF_calc_region();
+    redraw_after_command(window);
+    return read;
+}
+
+// ---- Tables -------------------------------------------------------------------------------------------
+
+std::string LF_lines_table() {
+    if (!LF_line_list.head) return {};
+    const bool tabs = get_use_tabs() != 0;
+    const float f1 = headerA.frequency[0];
+    const float range = show.data_max - show.data_min;
+    std::string text =
+        tabs ? "LINE\tHZ\tPPM\tHEIGHT\tREL_HT\tWIDTH\tAREA\tREL_AREA\tFRACTION LORENTZIAN\r\n"
+             : "LINE     HZ     PPM    HEIGHT     REL_HT   WIDTH   AREA   REL_AREA  FRACTION LORENTZIAN\r\n";
+    for (const LF_line* l = LF_line_list.head; l; l = l->next) {
+        char number[16];
+        std::snprintf(number, sizeof number, tabs ? "%3d\t" : "%3d   ", l->number);
+        text += number;
+        text += format(tabs ? "%6.2f\t" : "%6.2f  ", l->hz);
+        if (f1 > 0.0f)
+            text += format(tabs ? "%6.3f\t" : "%6.3f ", l->hz / (f1 - headerA.offset[0] / 1000000.0f));
+        else
+            text += tabs ? "\t" : "       ";
+        text += format(tabs ? "%8.0f\t" : "%8.0f    ", l->height);
+        text += format(tabs ? "%8.3f\t" : "%8.3f ", range != 0.0f ? l->height * 100.0f / range : 0.0f);
+        text += format(tabs ? "%6.2f\t" : "%6.2f ", l->width_hz);
+        text += format(tabs ? "%8.0f\t" : "%8.0f ", l->area);
+        text += format(tabs ? "%10.2f\t" : "%10.2f   ", AreaScale * l->area);
+        text += format("%5.3f\r\n", l->fraction);
+    }
+    return text;
+}
+
+void LF_areas_to_array(float areas[10]) {
+    const LF_line* l = LF_line_list.head;
+    for (int i = 0; i < 10; ++i) {
+        areas[i] = l ? l->area : 0.0f;
+        if (l) l = l->next;
+    }
+}

@@ -1,0 +1,291 @@
+// The line fit's autofits and its peak picking (line_fit_work.h).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
+#include "analysis/line_shapes.h"
+#include "analysis/settings.h"
+#include "analysis/simplex.h"
+#include "data/dataset.h"
+#include "data/noise.h"
+#include "data/services.h"
+#include "data/view_range.h"
+#include "data/wait_cursor.h"
+#include "data/window_state.h"
+#include "data/window_text.h"
+
+namespace {
+
+constexpr int PARAMETERS = 4;  // hz, height, width, fraction
+constexpr int PASSES = 20;
+
+// 1 while the single-precision cost writes into every line, 0 into the current line.
+int LF_fit_all = 1;
+
+void put_vector(LF_line& line, const float* x) {
+    line.hz = x[0];
+    line.height = x[1];
+    line.width_hz = x[2];
+    line.fraction = x[3];
+}
+
+void get_vector(const LF_line& line, float* x) {
+    x[0] = line.hz;
+    x[1] = line.height;
+    x[2] = line.width_hz;
+    x[3] = line.fraction;
+}
+
+// The lines a fit works on: every line in order, or the current one.
+std::vector<LF_line*> fitted_lines(int all) {
+    std::vector<LF_line*> lines;
+    if (!all) {
+        lines.push_back(LF_line_list.current);
+        return lines;
+    }
+    for (LF_line* line = LF_line_list.head; line; line = line->next) lines.push_back(line);
+    return lines;
+}
+
+bool iterated(const LF_line& line, int k) {
+    const int32_t flags[PARAMETERS] = {line.iterate_shift, line.iterate_height, line.iterate_width,
+                                       line.iterate_fraction};
+    return flags[k] != 0;
+}
+
+// Row 1 + k x n + j of the start simplex moves parameter k of line j by the pass's step B.
+float stepped(const LF_line& line, int k, float B, bool all) {
+    switch (k) {
+        case 0:
+            return line.hz + line.width_hz / B;
+        case 1:
+            return (1.0f - (all ? 4.0f : 0.5f) / B) * line.height;
+        case 2:
+            return line.width_hz / B + 1.0f;
+        default: {
+            const float f =
+                (all && line.fraction >= 0.5f) ? line.fraction - 1.0f / B : line.fraction + 1.0f / B;
+            return std::clamp(f, 0.0f, 1.0f);
+        }
+    }
+}
+
+// The work memory of one autofit, freed whatever way it ends.
+struct fit_memory {
+    float** p = nullptr;
+    float* store = nullptr;
+    float* values = nullptr;
+    ~fit_memory() {
+        free_fmatrix(p);
+        free_mem(store);
+        free_mem(values);
+    }
+};
+
+void show_pass(HWND window, int pass, float error) {
+    window_readout readout(window, readout_font::command_line);
+    if (!readout) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Finished Simplex Loop % 3d     Error = % 9.0f", pass, error);
+    readout.text_at(readout.metrics().char_width, pass * readout.metrics().line_height + toolbar_height,
+                    text);
+}
+
+// One pass of the single-precision autofit: the start simplex around the lines, a simplex run and
+// the lines taken from its result. The error shown for the pass.
+float autofit_pass(int h, const std::vector<LF_line*>& lines, fit_memory& m, float norm) {
+    const int n = static_cast<int>(lines.size());
+    const int ndim = PARAMETERS * n;
+    const bool all = LF_fit_all != 0;
+    const float B = (h < 10 ? float(h) : 10.0f) * (h % 2 ? -1.0f : 1.0f);
+    for (int j = 0; j < n; ++j) get_vector(*lines[size_t(j)], m.p[0] + PARAMETERS * j);
+    // The vector's order is four values per line; row 1 + k n + j steps value k of line j.
+    for (int r = 1; r <= ndim; ++r) {
+        std::copy(m.p[0], m.p[0] + ndim, m.p[r]);
+        const int k = (r - 1) / n, j = (r - 1) % n;
+        const LF_line& line = *lines[size_t(j)];
+        if (iterated(line, k)) m.p[r][PARAMETERS * j + k] = stepped(line, k, B, all);
+    }
+    if (h == 1) std::copy(m.p[0], m.p[0] + ndim, m.store);
+    for (int r = 0; r <= ndim; ++r) m.values[r] = LF_simplex_cost(m.p[r]);
+    int evaluations = std::min(20 * h, 200);
+    const float ftol = std::max(0.01f / std::pow(10.0f, float(h + 1)), 1e-10f);
+    run_simplex(m.p, m.values, ndim, ftol, LF_simplex_cost, &evaluations);
+    best_vertex_first(m.p, m.values, ndim);
+    for (int j = 0; j < n; ++j) {
+        for (int k = 0; k < PARAMETERS; ++k)
+            if (!iterated(*lines[size_t(j)], k)) m.p[0][PARAMETERS * j + k] = m.store[PARAMETERS * j + k];
+        float* x = m.p[0] + PARAMETERS * j;
+        x[3] = std::clamp(x[3], 0.0f, 1.0f);
+        put_vector(*lines[size_t(j)], x);
+        lines[size_t(j)]->area = LF_area_of(*lines[size_t(j)]);
+    }
+    return norm > 0.0f ? LF_simplex_cost(m.p[0]) / norm * 1000000.0f : LF_simplex_cost(m.p[0]);
+}
+
+bool allocate(fit_memory& m, int ndim) {
+    m.p = alloc_fmatrix(ndim + 1, ndim);
+    if (!m.p) {
+        warning_box("Memory Out - LF autofit pointers to pointers");
+        return false;
+    }
+    m.store = static_cast<float*>(alloc_mem(sizeof(float) * size_t(ndim)));
+    if (!m.store) {
+        warning_box("Memory Out - LF autofit store");
+        return false;
+    }
+    m.values = static_cast<float*>(alloc_mem(sizeof(float) * size_t(ndim + 1)));
+    if (!m.values) {
+        warning_box("Memory Out - LF autofit z");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Costs ------------------------------------------------------------------------------------------
+
+namespace {
+
+// The calculated spectrum over the displayed region, for a cost; false after the message.
+bool fill_for_cost(int* first, int* last) {
+    if (show.cvNMRdata && fill_LF_calc_region() && LF_region(first, last)) return true;
+    warning_box("Error filling LF data set");
+    return false;
+}
+
+}  // namespace
+
+float LF_residual() {
+    int first = 0, last = 0;
+    if (!fill_for_cost(&first, &last)) return 0.0f;
+    const fcomplex* calc = get_LF_calc_spectrum();
+    float sum = 0.0f;
+    for (int i = first; i <= last; ++i) {
+        const float d = show.cvNMRdata[i].real() - calc[i].real();
+        sum += d * d;
+    }
+    return sum;
+}
+
+float LF_simplex_cost(float* x) {
+    if (LF_fit_all) {
+        int j = 0;
+        for (LF_line* line = LF_line_list.head; line; line = line->next, ++j)
+            put_vector(*line, x + PARAMETERS * j);
+    } else if (LF_line_list.current) {
+        put_vector(*LF_line_list.current, x);
+    }
+    return LF_residual();
+}
+
+double LF_simplex_cost_double(double* x) {
+    int j = 0;
+    for (LF_line* line = LF_line_list.head; line; line = line->next, ++j) {
+        const double* v = x + PARAMETERS * j;
+        line->hz = float(v[0]);
+        line->height = float(v[1]);
+        line->width_hz = float(v[2]);
+        line->fraction = float(v[3]);
+    }
+    int first = 0, last = 0;
+    if (!fill_for_cost(&first, &last)) return 0.0;
+    const fcomplex* calc = get_LF_calc_spectrum();
+    double sum = 0.0;
+    for (int i = first; i <= last; ++i)
+        sum += std::fabs(double(show.cvNMRdata[i].real()) - double(calc[i].real()));
+    return sum;
+}
+
+// ---- Autofits -----------------------------------------------------------------------------------------
+
+int optimize_LF_lines(HWND window, int all) {
+    if (!LF_line_list.current) {
+        warning_box("No current LF line selected.");
+        return 0;
+    }
+    int first = 0, last = 0;
+    if (!show.cvNMRdata || !LF_region(&first, &last)) return 0;
+    const wait_cursor_guard wait;
+    clear_Q_key();
+    float norm = 0.0f;
+    for (int i = first; i < last; ++i) norm += show.cvNMRdata[i].real() * show.cvNMRdata[i].real();
+    LF_fit_all = all ? 1 : 0;
+    const std::vector<LF_line*> lines = fitted_lines(all);
+    fit_memory m;
+    if (!allocate(m, PARAMETERS * static_cast<int>(lines.size()))) return 0;
+    std::vector<float> errors;
+    for (int h = 1; h <= PASSES; ++h) {
+        if (h >= 10 && !(errors[size_t(h - 3)] - errors[size_t(h - 2)] > 1.0f)) break;
+        errors.push_back(autofit_pass(h, lines, m, norm));
+        show_pass(window, h, errors.back());
+        if (is_Q_key_down()) break;
+    }
+    return 1;
+}
+
+int optimize_LF_lines_double() {
+    const wait_cursor_guard wait;
+    const int n = count_LF_lines();
+    if (n == 0) return 0;
+    std::vector<double> x, x_alt;
+    x.reserve(size_t(PARAMETERS * n));
+    x_alt.reserve(size_t(PARAMETERS * n));
+    for (const LF_line* line = LF_line_list.head; line; line = line->next) {
+        x.insert(x.end(), {line->hz, line->height, line->width_hz, line->fraction});
+        double f = line->fraction;
+        if (line->iterate_fraction) f = 1.1 * f > 1.0 ? 0.9 * f : 1.1 * f;
+        x_alt.insert(x_alt.end(), {line->iterate_shift ? line->hz + line->width_hz / 2.0 : line->hz,
+                                   line->iterate_height ? 1.1 * line->height : line->height,
+                                   line->iterate_width ? 1.5 * line->width_hz : line->width_hz, f});
+    }
+    if (!simplex_optimize_double(PARAMETERS * n, x.data(), x_alt.data(), LF_simplex_cost_double)) return 0;
+    LF_simplex_cost_double(x.data());
+    return 1;
+}
+
+// ---- Peak picking -----------------------------------------------------------------------------------
+
+int LF_peak_pick(HWND window) {
+    int first = 0, last = 0;
+    const fcomplex* d = show.cvNMRdata;
+    if (!d || !LF_region(&first, &last)) return 1;
+    find_data_min_max();
+    const float noise = noise_rms(d, headerA.points[0]);
+    MH = clamp_threshold_percent(MH);
+    const float T = (show.data_max - show.data_min) * MH / 100.0f;
+    const float D = RM * noise;
+    auto mag = [d](int i) { return std::fabs(d[i].real()); };
+    int i = first;
+    while (i < last) {
+        if (mag(i) > T) {
+            float K = mag(i);
+            int L = i;
+            while (i < last && mag(i) > K - D) {
+                if (mag(i) > K) {
+                    K = mag(i);
+                    L = i;
+                }
+                ++i;
+            }
+            const float hz = LF_point_to_hz(float(L));
+            LF_default_line_width = LF_default_width();
+            const float area = LF_line_area(LF_hz_to_point_f(hz), d[L].real(), LF_default_line_width, 1.0f);
+            add_LF_line(L, hz, d[L].real(), area);
+            fill_LF_calc_region();
+            float K2 = mag(i);
+            while (i < last && mag(i) > T && mag(i) < K2 + D) {
+                if (mag(i) < K2) K2 = mag(i);
+                ++i;
+            }
+        }
+        ++i;
+    }
+    fill_LF_calc_region();
+    redraw_after_command(window);
+    return 1;
+}

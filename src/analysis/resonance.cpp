@@ -1,0 +1,202 @@
+#include "analysis/resonance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/simplex.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/subroutine_state.h"
+#include "data/wait_cursor.h"
+#include "data/window_text.h"
+
+RE_parameter_set RE_parameters;
+int RE_point_count = 0;
+
+namespace {
+
+constexpr int NDIM = 5;
+constexpr float PI = 3.1415927f;
+constexpr int LOOPS = 20;
+
+int RE_active = 0;
+
+int points() {
+    return show.cvNMRdata ? headerA.points[0] : 0;
+}
+
+void to_vector(const RE_parameter_set& p, float* x) {
+    x[0] = p.amplitude;
+    x[1] = p.omega;
+    x[2] = p.phase;
+    x[3] = p.width_lorentzian;
+    x[4] = p.width_gaussian;
+}
+
+RE_parameter_set from_vector(const float* x) {
+    return {x[0], x[1], x[2], x[3], x[4]};
+}
+
+// The three blocks of one fit, freed whatever way it ends.
+struct fit_memory {
+    float* trial = alloc_fvector_of(NDIM);
+    float* values = alloc_fvector_of(NDIM + 1);
+    float** p = alloc_fmatrix(NDIM + 1, NDIM);
+    ~fit_memory() {
+        free_mem(trial);
+        free_mem(values);
+        free_fmatrix(p);
+    }
+    static float* alloc_fvector_of(int n) {
+        return static_cast<float*>(alloc_mem(sizeof(float) * size_t(n)));
+    }
+    bool held() const { return trial && values && p; }
+};
+
+// Rows 1 to 5: row 0 with one parameter moved by its step (scaled by `factor` and signed by
+// `sign`; the amplitude is multiplied by 1 + sign x factor, or by 2 for the first run).
+void start_rows(float** p, float factor, float sign, bool first_run) {
+    const float steps[NDIM] = {0.0f, 0.25f, 1.0f, 40.0f, 40.0f};
+    for (int r = 1; r <= NDIM; ++r) {
+        std::copy(p[0], p[0] + NDIM, p[r]);
+        if (r == 1)
+            p[r][0] = first_run ? p[0][0] * 2.0f : p[0][0] * (1.0f + sign * factor);
+        else
+            p[r][r - 1] = p[0][r - 1] + sign * steps[r - 1] * factor;
+    }
+}
+
+void evaluate(float** p, float* values, simplex_cost cost) {
+    for (int r = 0; r <= NDIM; ++r) values[r] = cost(p[r]);
+}
+
+void show_loop(HWND window, int k, float error) {
+    window_readout readout(window, readout_font::command_line);
+    if (!readout) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Finished Simplex Loop % d     Error = % 9.3f", k, error);
+    readout.text_at(readout.metrics().char_width, k * readout.metrics().line_height, text);
+}
+
+template <typename Term>
+double cost_over_points(const float* x, Term term) {
+    const int n = std::min(RE_point_count, points());
+    double sum = 0.0;
+    for (int i = 2; i < n; ++i) {
+        const fcomplex m = RE_model(x, i);
+        sum += term(m.real() - show.cvNMRdata[i].real(), m.imag() - show.cvNMRdata[i].imag());
+    }
+    return sum;
+}
+
+}  // namespace
+
+fcomplex RE_model(const float* x, int i) {
+    const float sw = headerA.sweep_width[0];
+    const float t = sw > 0.0f ? float(i) / sw : 0.0f;
+    const float g = PI * x[4] * t;
+    const float envelope = x[0] * std::exp(-PI * x[3] * t) * std::exp(-(g * g) / 2.7724f);
+    const float angle = x[1] * t + x[2];
+    return {envelope * std::cos(angle), envelope * std::sin(angle)};
+}
+
+float RE_cost_abs(float* x) {
+    return float(cost_over_points(
+        x, [](float re, float im) { return std::fabs(double(re)) + std::fabs(double(im)); }));
+}
+
+float RE_cost_squares(float* x) {
+    return float(cost_over_points(x, [](float re, float im) { return double(re) * re + double(im) * im; }));
+}
+
+int RE_points_for(float amplitude) {
+    const int n = points();
+    for (int i = 5; i < n; ++i)
+        if (!(std::fabs(show.cvNMRdata[i].real()) > 0.15f * amplitude)) return std::min(5 * i, n);
+    return n;
+}
+
+void reset_RE_guesses() {
+    float re = 0.0f, im = 0.0f;
+    // The first five points, or as many as there are.
+    for (int i = 0; i < std::min(5, points()); ++i) {
+        re = std::max(re, std::fabs(show.cvNMRdata[i].real()));
+        im = std::max(im, std::fabs(show.cvNMRdata[i].imag()));
+    }
+    RE_parameters = {re + im, 0.25f, 1.0f, 30.0f, 10.0f};
+}
+
+void fit_RE(HWND window) {
+    if (points() <= 0) return;
+    const wait_cursor_guard wait(!macro_running);
+    clear_Q_key();
+    fit_memory m;
+    if (!m.held()) return;
+    to_vector(RE_parameters, m.p[0]);
+    start_rows(m.p, 1.0f, 1.0f, true);
+    RE_point_count = RE_points_for(m.p[0][0]);
+    evaluate(m.p, m.values, RE_cost_abs);
+    int limit = 1000;
+    run_simplex(m.p, m.values, NDIM, 1e-20f, RE_cost_abs, &limit);
+    best_vertex_first(m.p, m.values, NDIM);
+    float start[NDIM];
+    to_vector(RE_parameters, start);
+    const float base = RE_cost_squares(start);
+    float previous = 100.0f, error = 90.0f;
+    for (int k = 1; k <= LOOPS; ++k) {
+        if (k >= 5 && !(previous - error > 1e-6f)) break;
+        previous = error;
+        float before[NDIM];
+        std::copy(m.p[0], m.p[0] + NDIM, before);
+        start_rows(m.p, 1.0f / float(k), k % 2 ? 1.0f : -1.0f, false);
+        evaluate(m.p, m.values, RE_cost_squares);
+        limit = 1000 * k;
+        run_simplex(m.p, m.values, NDIM, 1e-40f, RE_cost_squares, &limit);
+        best_vertex_first(m.p, m.values, NDIM);
+        RE_parameters = from_vector(m.p[0]);
+        error = base > 0.0f ? 100.0f * RE_cost_squares(before) / base : 0.0f;
+        show_loop(window, k, error);
+        if (is_Q_key_down()) break;
+    }
+}
+
+void subtract_RE_resonance(HWND) {
+    const int n = points();
+    if (n <= 0) return;
+    float x[NDIM];
+    to_vector(RE_parameters, x);
+    show.cvNMRdata[0] = {0.0f, 0.0f};
+    for (int i = 1; i < n; ++i) show.cvNMRdata[i] -= RE_model(x, i);
+    // The data set changed: closing asks before dropping it.
+    data_modified = 1;
+}
+
+int enter_RE(HWND window) {
+    if (!show.cvNMRdata) return 1;
+    RE_active = 1;
+    set_mode_menu(window, MODE_MENU_RE);
+    if (RE_parameters.amplitude == 0.0f) reset_RE_guesses();
+    if (is_macro_or_link_running()) {
+        reset_RE_guesses();
+        fit_RE(window);
+        subtract_RE_resonance(window);
+        exit_RE(window);
+    }
+    return 1;
+}
+
+void exit_RE(HWND window) {
+    RE_active = 0;
+    restore_main_menu(window);
+}
+
+int is_RE_active() {
+    return RE_active;
+}
+
+void reset_resonance_state() {
+    RE_active = 0;
+    RE_parameters = {};
+    RE_point_count = 0;
+}

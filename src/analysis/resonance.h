@@ -1,0 +1,48 @@
+// Resonance extraction (RE): one resonance of the current FID modelled as a damped complex
+// exponential with a Lorentzian and a Gaussian decay, fitted with the downhill simplex, drawn over
+// the display and subtracted from the data, so that a strong line leaves the FID before the
+// transform. Inside a macro or link, RE fits, subtracts and leaves at once.
+//
+// The model at point i, t = i / SW (Hz of dimension 1):
+//   M(i) = A exp(-pi L t) exp(-(pi G t)^2 / 2.7724) (cos(w t + p), sin(w t + p)).
+#pragma once
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+struct RE_parameter_set {
+    float amplitude = 0;         // A, data units
+    float omega = 0;             // w, radians per second
+    float phase = 0;             // p, radians
+    float width_lorentzian = 0;  // L, Hz
+    float width_gaussian = 0;    // G, Hz
+};
+extern RE_parameter_set RE_parameters;
+// The points the costs use (2 to RE_point_count - 1), set by each fit.
+extern int RE_point_count;
+
+// The model at point i with the parameters in the simplex's order (A, w, p, L, G).
+fcomplex RE_model(const float* x, int i);
+
+// RE: with data, the mode on with its menu (start values when the amplitude is 0); in a macro or
+// link, reset, fit, subtract and leave. 1.
+int enter_RE(HWND window);
+void exit_RE(HWND window);
+int is_RE_active();
+// A from the first five points, w 0.25, p 1, L 30, G 10 (with fewer points, those there are).
+void reset_RE_guesses();
+// Over points 2 to RE_point_count - 1: the sum of the absolute differences of both parts, and
+// the sum of the squared ones.
+float RE_cost_abs(float* x);
+float RE_cost_squares(float* x);
+// F: a first simplex run on the absolute cost, then up to twenty on the squared cost, each
+// progress line ("Finished Simplex Loop ...") written on the window; Q ends it after a loop.
+void fit_RE(HWND window);
+// D: point 0 := 0 and the model taken from every other point; the data are then modified.
+void subtract_RE_resonance(HWND window);
+// The first point whose real part falls to 15 % of `amplitude` from point 5 on, times five (at
+// most N); N when none does.
+int RE_points_for(float amplitude);
+
+// The mode off, the parameters 0 (program start, test fixtures).
+void reset_resonance_state();

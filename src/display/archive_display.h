@@ -1,0 +1,28 @@
+// The archive database's commands: DM indexes a folder, DS searches a master file, VS pages through
+// the results and loads one, DI shows a folder listing in the text editor.
+#pragma once
+
+#include <string>
+
+#include "platform/window_handle.h"
+
+// DM: a file of the folder to index is chosen, DB_LIST.NDB written, then _MASTER.NDB. 1 when both
+// were written.
+int make_DB_list(HWND window);
+// _MASTER.NDB of `folder` from its DB_LIST.NDB; File A is read again afterwards. 1, or 0 when the
+// list is missing or empty or the master cannot be written.
+int make_MASTER_database(HWND window, const std::string& folder);
+// DS: a master file is chosen, SEARCH_DB gives the criteria, the matches go to _Results.NDB beside
+// it and VS shows them.
+int search_database(HWND window);
+// VS: the results of the last search, one record at a time; Load reads the file named. 1 when a
+// file was loaded.
+int view_search_results(HWND window);
+// DI, DIR2 [folder] (null: the program folder): the script "do_dir" in the program folder writes the folder's listing into
+// dir.txt in the temporary folder, which the text editor then shows. 0 when the script is missing
+// or cannot be started.
+int show_directory_listing(HWND window, const char* folder);
+
+// The folder of the last DS (where _Results.NDB and the files it names are).
+const std::string& archive_results_folder();
+void reset_archive_display();

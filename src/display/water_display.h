@@ -1,0 +1,7 @@
+// The water line shape over the 1D display: the simulation drawn with the imaginary-part pen, and
+// a panel of its parameters and the standard deviation.
+#pragma once
+
+#include "platform/dc.h"
+
+void draw_water_data(DC& dc, int width, int height);

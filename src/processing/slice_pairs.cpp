@@ -1,0 +1,90 @@
+#include "processing/slice_pairs.h"
+
+#include <cstdio>
+
+#include "data/dataset.h"
+#include "data/services.h"
+#include "data/wait_cursor.h"
+
+namespace {
+
+// The two signs of a combination: +1 or -1.
+struct signs {
+    float first;
+    float second;
+};
+
+// Level 1: the new table of half the slices is built whole before the old one goes, so a short
+// heap leaves the data set as it was.
+int combine_slices(signs s) {
+    const long p1 = headerA.points[0];
+    const long half = headerA.points[1] / 2;
+    fcomplex** table = cvmxSlices ? alloc_cvmx(half, p1) : nullptr;
+    if (!table) {
+        warning_box("Memory allocation failure in combining slices");
+        return 0;
+    }
+    for (long i = 0; i < half; ++i) {
+        const fcomplex* a = cvmxSlices[2 * i];
+        const fcomplex* b = cvmxSlices[2 * i + 1];
+        fcomplex* out = table[i];
+        for (long j = 0; j < p1; ++j)
+            out[j] = {a[j].real() + s.first * b[j].real(), a[j].imag() + s.second * b[j].imag()};
+    }
+    free_cvmx(cvmxSlices);
+    cvmxSlices = table;
+    headerA.points[1] = static_cast<int32_t>(half);
+    headerA.acquisition_mode[0] = headerA.acquisition_mode[1] = 1;
+    slice_index = 0;
+    show.cvNMRdata = table[0];
+    return 1;
+}
+
+int combine_vectors(signs s) {
+    const long p1 = headerA.points[0];
+    if (!cvmxPairs) return 0;
+    for (long k = 0; k < headerA.points[1]; ++k) {
+        fcomplex* a = cvmxPairs[k]->A;
+        fcomplex* b = cvmxPairs[k]->B;
+        for (long j = 0; j < p1; ++j) {
+            const fcomplex x = a[j];
+            const fcomplex y = b[j];
+            a[j] = x + s.first * y;
+            b[j] = x + s.second * y;
+        }
+    }
+    return 1;
+}
+
+int combine_pairs(signs s) {
+    const int level = get_arrayed_level();
+    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Non-Arrayed mode level = %d",
+                      level);
+        warning_box(message_buffer);
+        return 0;
+    }
+    if (headerA.points[1] % 2 != 0) {
+        warning_box("Must be an even number of slices.");
+        return 0;
+    }
+    wait_cursor_guard busy;
+    const int done = level == LEVEL_COMPLEX ? combine_slices(s) : combine_vectors(s);
+    if (done) data_modified = 1;
+    return done;
+}
+
+}  // namespace
+
+int combine_pairs_pp(HWND) {
+    return combine_pairs({1.0f, 1.0f});
+}
+int combine_pairs_pm(HWND) {
+    return combine_pairs({1.0f, -1.0f});
+}
+int combine_pairs_mp(HWND) {
+    return combine_pairs({-1.0f, 1.0f});
+}
+int combine_pairs_mm(HWND) {
+    return combine_pairs({-1.0f, -1.0f});
+}

@@ -1,0 +1,61 @@
+#include "resources/line_fit_dialogs.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr dialog_control fraction_controls[] = {
+    {CONTROL_STATIC, -1, "LORENTIZAN / GAUSSIAN RATIO", 8, 6, 200, 9, DLG_CENTER, 0},
+    {CONTROL_STATIC, -1, "Fraction Lorentzian Lineshape", 8, 22, 110, 9, DLG_RIGHT, 0},
+    {CONTROL_EDIT, FRACTIONL_FIELD, "", 124, 20, 50, 12, 0, 0},
+    {CONTROL_STATIC, -1, "Sets the default fration of lineshapes which are Lorentzian. ", 8, 40, 200, 9, 0,
+     0},
+    {CONTROL_STATIC, -1, "The fraction of Gaussian lineshape is 1 minus this value.", 8, 50, 200, 9, 0, 0},
+    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 40, 66, 50, 14, DLG_DEFAULT, 0},
+    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 118, 66, 50, 14, 0, 0},
+};
+
+constexpr int L = 8, F1 = 70, F2 = 140, W = 56, C = 204;
+
+constexpr dialog_control parameter_controls[] = {
+    {CONTROL_STATIC, -1, "Line #", L, 8, 58, 9, DLG_RIGHT, 0},
+    {CONTROL_EDIT, LF_LINE_NUMBER, "", F1, 6, W, 12, 0, 0},
+    {CONTROL_GROUP_BOX, 470, "Absolute", F1 - 4, 22, W + 8, 44, 0, 0},
+    {CONTROL_GROUP_BOX, 471, "Relative", F2 - 4, 22, W + 8, 44, 0, 0},
+    {CONTROL_STATIC, -1, "Area", L, 34, 58, 9, DLG_RIGHT, 0},
+    {CONTROL_EDIT, LF_AREA, "", F1, 32, W, 12, 0, 0},
+    {CONTROL_EDIT, LF_REL_AREA, "", F2, 32, W, 12, 0, 0},
+    {CONTROL_STATIC, -1, "Intensity", L, 50, 58, 9, DLG_RIGHT, 0},
+    {CONTROL_EDIT, LF_HEIGHT, "", F1, 48, W, 12, 0, 0},
+    {CONTROL_EDIT, LF_REL_HEIGHT, "", F2, 48, W, 12, 0, 0},
+    {CONTROL_CHECK_BOX, LF_ITERATE_HEIGHT, "Iterate", C, 48, 40, 12, 0, 0},
+    {CONTROL_STATIC, -1, "<---  Shift  --->", F1, 70, W * 2 + 14, 9, DLG_CENTER, 0},
+    {CONTROL_CHECK_BOX, LF_ITERATE_SHIFT, "Iterate", C, 78, 40, 12, 0, 0},
+    {CONTROL_STATIC, -1, "Hz", L, 84, 58, 9, DLG_RIGHT, 0},
+    {CONTROL_EDIT, LF_HZ, "", F1, 82, W, 12, 0, 0},
+    {CONTROL_STATIC, -1, "PPM", F2 - 2, 72, W, 9, 0, 0},
+    {CONTROL_EDIT, LF_PPM, "", F2, 82, W, 12, 0, 0},
+    {CONTROL_STATIC, -1, "Width (Hz)", L, 102, 58, 9, DLG_RIGHT, 0},
+    {CONTROL_EDIT, LF_WIDTH, "", F1, 100, W, 12, 0, 0},
+    {CONTROL_CHECK_BOX, LF_ITERATE_WIDTH, "Iterate", C, 100, 40, 12, 0, 0},
+    {CONTROL_STATIC, -1, "Fraction Lorentzian", L, 120, 58, 9, DLG_RIGHT, 0},
+    {CONTROL_EDIT, LF_FRACTION, "", F1, 118, W, 12, 0, 0},
+    {CONTROL_CHECK_BOX, LF_ITERATE_FRACTION, "Iterate", C, 118, 40, 12, 0, 0},
+    {CONTROL_PUSH_BUTTON, LF_PREVIOUS, "Previous", L, 140, 44, 14, 0, 0},
+    {CONTROL_PUSH_BUTTON, LF_NEXT, "Next", L + 48, 140, 44, 14, 0, 0},
+    {CONTROL_PUSH_BUTTON, LF_APPLY, "Apply", L + 96, 140, 44, 14, 0, 0},
+    {CONTROL_PUSH_BUTTON, LF_DELETE, "Delete", L + 144, 140, 44, 14, 0, 0},
+    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", L + 48, 160, 44, 14, DLG_DEFAULT, 0},
+    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", L + 96, 160, 44, 14, 0, 0},
+};
+
+}  // namespace
+
+const dialog_template FRACTIONL_DIALOG = {
+    "FRACTIONL_BOX", "", 216, 88, fraction_controls, static_cast<int>(std::size(fraction_controls)), 8,
+};
+
+const dialog_template LF_PARAMETERS_DIALOG = {
+    "LFBOX", "LF Parameters", 252, 182, parameter_controls, static_cast<int>(std::size(parameter_controls)),
+    8,
+};

@@ -1,0 +1,329 @@
+// The line fit's model: the list's order and numbering, the calculated spectrum, the autofits, peak
+// picking into lines, the line-list file, the macro's names and the line table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
+#include "analysis/peak_list.h"
+#include "analysis/settings.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "line_fit_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using kavo_test::services;
+using line_fit_test::LineFitTest;
+using line_fit_test::readout_texts;
+using line_fit_test::WINDOW;
+namespace fs = std::filesystem;
+
+void add(float hz, float height = 100.0f, float width = 2.0f) {
+    LF_default_line_width = width;
+    ASSERT_EQ(add_LF_line(0, hz, height, 0.0f), 1);
+}
+
+// ---- The list ---------------------------------------------------------------------------------------
+
+TEST_F(LineFitTest, ReorderPutsHighestFrequencyFirstAndKeepsEqualOnesInOrder) {
+    add(100);
+    add(300);
+    add(200);
+    LF_line* moved = LF_line_list.current;  // the record that held 200 Hz
+    ASSERT_EQ(reorder_LF_lines(), 1);
+    EXPECT_EQ(positions(), (std::vector<float>{300, 200, 100}));
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(LF_line_list.current, moved) << "the current pointer keeps its record";
+
+    clear_LF_lines();
+    add(50, 1);
+    add(80, 2);
+    add(50, 3);
+    reorder_LF_lines();
+    std::vector<float> heights;
+    for (const LF_line* l = LF_line_list.head; l; l = l->next) heights.push_back(l->height);
+    EXPECT_EQ(heights, (std::vector<float>{2, 1, 3}));
+}
+
+TEST_F(LineFitTest, DeletingMovesTheCurrentLineAndKeepsTheCounterUntilCleared) {
+    add(1);
+    add(2);
+    add(3);
+    LF_line_list.current = LF_line_list.head;
+    ASSERT_EQ(delete_LF_line(), 1);
+    EXPECT_EQ(LF_line_list.current->hz, 2) << "the head's successor";
+    next_LF_line();
+    ASSERT_EQ(delete_LF_line(), 1);
+    EXPECT_EQ(LF_line_list.current->hz, 2) << "the predecessor";
+    EXPECT_EQ(numbers(), std::vector<int>{1});
+    ASSERT_EQ(delete_LF_line(), 1);
+    EXPECT_EQ(LF_line_list.head, nullptr);
+    EXPECT_EQ(delete_LF_line(), 0);
+    EXPECT_EQ(next_LF_line() + previous_LF_line(), 0);
+    add(4);
+    EXPECT_EQ(LF_line_list.head->number, 2) << "the counter was not reset by deleting";
+    clear_LF_lines();
+    add(5);
+    EXPECT_EQ(LF_line_list.head->number, 1);
+}
+
+TEST_F(LineFitTest, CalculatedSpectrumAddsBothPartsAndDrawingsDropTheGaussianFrom099) {
+    load(std::vector<float>(64, 0.0f));
+    EXPECT_EQ(fill_LF_calc_spectrum(), 0) << "no lines";
+    fraction_lorentzian = 0.995f;
+    add(0.0f, 100.0f, 20.0f);
+    ASSERT_EQ(fill_LF_calc_spectrum(), 1);
+    LF_line& l = *LF_line_list.head;
+    const float hz = point_to_hz(10.0f, 1000.0f, 64, 0.0f);
+    const float both = lorentzian(hz, 0, 99.5f, 20) + gaussian(hz, 0, 0.5f, 20);
+    EXPECT_FLOAT_EQ(get_LF_calc_spectrum()[10].real(), both);
+    EXPECT_FLOAT_EQ(LF_line_value(l, hz, 1.0f, true), lorentzian(hz, 0, 99.5f, 20));
+    l.fraction = 1.5f;
+    fill_LF_calc_spectrum();
+    EXPECT_EQ(l.fraction, 1.0f) << "the whole spectrum stores the clamped fraction";
+}
+
+// ---- Autofit -----------------------------------------------------------------------------------------
+
+class Autofit : public LineFitTest {
+   protected:
+    void SetUp() override {
+        LineFitTest::SetUp();
+        load(lorentzians(512, {{100.0f, 1000.0f, 8.0f}, {-60.0f, 600.0f, 12.0f}}));
+    }
+};
+
+TEST_F(Autofit, AllLinesConvergeFromTenPercentOffAndShowEachPass) {
+    add(100.8f, 1100.0f, 8.8f);
+    add(-61.2f, 540.0f, 13.2f);
+    LF_line_list.head->next->fraction = 0.7f;  // its fraction is not iterated
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
+    const LF_line& a = *LF_line_list.head;
+    const LF_line& b = *a.next;
+    EXPECT_NEAR(a.hz, 100.0f, 0.05f);
+    EXPECT_NEAR(b.hz, -60.0f, 0.05f);
+    EXPECT_NEAR(a.height, 1000.0f, 20.0f);
+    EXPECT_EQ(b.fraction, 0.7f);
+    EXPECT_FLOAT_EQ(a.area, LF_area_of(a)) << "areas follow every pass";
+    ASSERT_FALSE(readout_texts.empty());
+    EXPECT_EQ(readout_texts.front().rfind("Finished Simplex Loop   1     Error = ", 0), 0u)
+        << readout_texts.front();
+    EXPECT_EQ(services().wait_cursor_depth, 0);
+}
+
+TEST_F(Autofit, CurrentLineAloneAndDoublePrecisionFit) {
+    add(100.8f, 1100.0f, 8.8f);
+    add(-61.2f, 540.0f, 13.2f);
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 0), 1);
+    EXPECT_NEAR(LF_line_list.head->next->hz, -60.0f, 0.1f) << "the current line";
+    EXPECT_EQ(LF_line_list.head->hz, 100.8f) << "the other line stays";
+
+    ASSERT_EQ(optimize_LF_lines_double(), 1);
+    EXPECT_NEAR(LF_line_list.head->hz, 100.0f, 0.1f);
+    EXPECT_NEAR(LF_line_list.head->next->hz, -60.0f, 0.1f);
+}
+
+TEST_F(Autofit, RefusesWithoutACurrentLine) {
+    add(100.8f);
+    LF_line_list.current = nullptr;
+    EXPECT_EQ(optimize_LF_lines(WINDOW, 1), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"No current LF line selected."});
+    EXPECT_EQ(LF_line_list.head->hz, 100.8f);
+}
+
+TEST_F(Autofit, QEndsTheFitAfterThePassItWasPressedIn) {
+    add(100.8f, 1100.0f, 8.8f);
+    services().abort_polls_until_abort = 0;
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
+    EXPECT_EQ(readout_texts.size(), 1u);
+}
+
+// ---- Peak picking ------------------------------------------------------------------------------------
+
+TEST_F(LineFitTest, PeakPickingFindsTheLargestPeakByItsSizeAndKeepsItsSign) {
+    std::vector<float> v = lorentzians(256, {{100.0f, -900.0f, 6.0f}, {-100.0f, 300.0f, 6.0f}});
+    load(v);
+    MH = 10.0f;
+    RM = 3.0f;
+    fraction_lorentzian = 0.5f;
+    ASSERT_EQ(LF_peak_pick(nullptr), 1);
+    ASSERT_EQ(count_LF_lines(), 2);
+    const LF_line& l = *LF_line_list.head;
+    EXPECT_LT(l.height, -800.0f);
+    EXPECT_NEAR(l.hz, 100.0f, 4.0f);
+    EXPECT_EQ(l.fraction, 0.5f);
+    EXPECT_FLOAT_EQ(l.area, LF_line_area(LF_hz_to_point_f(l.hz), l.height, l.width_hz, 1.0f));
+    EXPECT_GT(l.next->height, 250.0f);
+}
+
+// ---- The line-list file ------------------------------------------------------------------------------
+
+const std::string HEAD =
+    "KAVO LF Peak List\r\nAreaScale 1.000000\r\n"
+    "    HZ      INTENSITY      WIDTH    FRACTION LORENTZIAN       AREA\r\n";
+
+TEST_F(LineFitTest, LineListFileText) {
+    EXPECT_EQ(LF_lines_file_text(), HEAD + "END\r\n");
+    add(100.0f, 500.0f, 2.5f);
+    LF_line_list.head->fraction = 0.75f;
+    LF_line_list.head->area = 900.0f;
+    add(-20.5f, -12.0f, 1.0f);
+    EXPECT_EQ(LF_lines_file_text(),
+              HEAD +
+                  "  100.00        500        2.50    0.750                     900 \r\n"
+                  "    -20.50        -12        1.00    1.000                       0 \r\n"
+                  "  END\r\n");
+}
+
+std::FILE* file_with(const std::string& text) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+TEST_F(LineFitTest, ReadingLineLists) {
+    load(std::vector<float>(512, 0.0f));
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        int lines;
+    } cases[] = {
+        {"one row", HEAD + "  100.00 500 2.50 0.750 900\r\nEND\r\n", 1, 1},
+        {"wrong case banner", "kavo LF Peak List\r\nAreaScale 1\r\nh\r\n100 1 1\r\n", 0, -1},
+        {"no AreaScale", "KAVO LF Peak List\r\nScale 1\r\nh\r\n100 1 1\r\n", 0, 0},
+        {"short row ends", HEAD + "10 1 1\r\n20 1\r\n30 1 1\r\n", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_LF_lines();
+        add(7.0f);
+        std::FILE* f = file_with(c.text);
+        EXPECT_EQ(read_LF_lines(f), c.result);
+        std::fclose(f);
+        EXPECT_EQ(count_LF_lines(), c.lines < 0 ? 1 : c.lines);
+        if (c.lines < 0) EXPECT_EQ(LF_line_list.head->hz, 7.0f) << "untouched";
+    }
+    clear_LF_lines();
+    std::FILE* f =
+        file_with("KAVO LF Peak List\r\nAreaScale 2.5\r\nh\r\n100.00 500 2.50 0.750 900\r\n-3 4 5\r\n");
+    ASSERT_EQ(read_LF_lines(f), 1);
+    std::fclose(f);
+    const LF_line& a = *LF_line_list.head;
+    EXPECT_EQ(a.hz, 100.0f);
+    EXPECT_EQ(a.height, 500.0f);
+    EXPECT_EQ(a.width_hz, 2.5f);
+    EXPECT_EQ(a.fraction, 0.75f);
+    EXPECT_FLOAT_EQ(a.area, LF_line_area(LF_hz_to_point_f(100.0f), 500.0f, 2.5f, 0.75f));
+    EXPECT_NE(a.area, 900.0f);
+    EXPECT_EQ(a.point, hz_to_point(100.0f));
+    EXPECT_EQ(a.next->fraction, 1.0f) << "no fourth number";
+    EXPECT_EQ(AreaScale, 2.5f);
+    EXPECT_EQ(LF_default_line_width, 5.0f) << "the last row's width";
+
+    std::string many = HEAD;
+    for (int i = 0; i < 300; ++i) many += std::to_string(i) + " 1 1\r\n";
+    f = file_with(many);
+    ASSERT_EQ(read_LF_lines(f), 1);
+    std::fclose(f);
+    EXPECT_EQ(count_LF_lines(), 255);
+}
+
+class LineListFiles : public LineFitTest {
+   protected:
+    void SetUp() override {
+        LineFitTest::SetUp();
+        load(std::vector<float>(512, 0.0f));
+        macro_running = 1;
+    }
+    void TearDown() override {
+        macro_running = 0;
+        set_no_overwrite(0);
+        LineFitTest::TearDown();
+    }
+    // A folder of the test's own.
+    struct folder {
+        fs::path root = fs::temp_directory_path() / ("kavo-lf-" + std::to_string(::getpid()));
+        folder() { fs::create_directories(root); }
+        ~folder() { fs::remove_all(root); }
+        std::string path(const std::string& name) const { return (root / name).string(); }
+    } dir;
+};
+
+TEST_F(LineListFiles, MacroWritesUnderItsNameStepsItAndReadsItBack) {
+    EXPECT_EQ(write_LF_lines_file(nullptr), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"In a macro and no LF write filename set."});
+    EXPECT_EQ(read_LF_lines_file(nullptr), 0);
+    EXPECT_EQ(set_LF_write_filename(""), 0);
+
+    const std::string first = dir.path("lines.001");
+    ASSERT_EQ(set_LF_write_filename(first.c_str()), 1);
+    add(100.0f, 500.0f, 2.5f);
+    ASSERT_EQ(write_LF_lines_file(nullptr), 1);
+    ASSERT_EQ(increment_LF_write_filename(), 1);
+    EXPECT_EQ(std::string(get_LF_write_filename()), dir.path("lines.002"));
+    ASSERT_EQ(write_LF_lines_file(nullptr), 1);
+    std::ifstream in(first, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), LF_lines_file_text());
+
+    clear_LF_lines();
+    set_LF_get_filename(first.c_str());
+    ASSERT_EQ(read_LF_lines_file(nullptr), 1);
+    EXPECT_EQ(positions(), std::vector<float>{100.0f});
+}
+
+TEST_F(LineListFiles, MacroKeepsAnExistingFileWhenOverwritingIsForbidden) {
+    const std::string name = dir.path("kept.txt");
+    std::ofstream(name) << "old";
+    set_no_overwrite(1);
+    set_LF_write_filename(name.c_str());
+    EXPECT_EQ(write_LF_lines_file(nullptr), 0);
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
+    std::ifstream in(name);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "old");
+}
+
+TEST_F(LineListFiles, NamesAreCutTo259Characters) {
+    const std::string long_name(400, 'a');
+    ASSERT_EQ(set_LF_get_filename(long_name.c_str()), 1);
+    EXPECT_EQ(std::string(get_LF_get_filename()), long_name.substr(0, 259));
+}
+
+// ---- Tables ------------------------------------------------------------------------------------------
+
+TEST_F(LineFitTest, LineTableAndAreas) {
+    load(std::vector<float>{0.0f, 200.0f, 0.0f, 0.0f});
+    EXPECT_EQ(LF_lines_table(), "");
+    add(40.0f, 100.0f, 2.0f);
+    LF_line_list.head->area = 300.0f;
+    AreaScale = 0.5f;
+    set_use_tabs(1);
+    EXPECT_EQ(LF_lines_table(),
+              "LINE\tHZ\tPPM\tHEIGHT\tREL_HT\tWIDTH\tAREA\tREL_AREA\tFRACTION LORENTZIAN\r\n"
+              "  1\t 40.00\t 0.100\t     100\t  50.000\t  2.00\t     300\t    150.00\t1.000\r\n");
+    set_use_tabs(0);
+    headerA.frequency[0] = 0.0f;
+    EXPECT_EQ(LF_lines_table(),
+              "LINE     HZ     PPM    HEIGHT     REL_HT   WIDTH   AREA   REL_AREA  FRACTION LORENTZIAN\r\n"
+              "  1    40.00              100      50.000   2.00      300     150.00   1.000\r\n");
+    float areas[10];
+    LF_areas_to_array(areas);
+    EXPECT_EQ(areas[0], 300.0f);
+    EXPECT_EQ(areas[1], 0.0f);
+    EXPECT_EQ(areas[9], 0.0f);
+}
+
+}  // namespace
