@@ -8,9 +8,3 @@
 int get_LF_areas() {
     return not_available_yet("Calculator");
 }
-
-// ---- Sub-routine modes of the analysis ------------------------------------------------------------------
-// DR relaxation
-void show_DR_box(HWND) {
-    not_available_yet("DR");
-}

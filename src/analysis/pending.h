@@ -12,9 +12,3 @@
 
 // ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
 int get_LF_areas();
-
-// ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
-// A mode that cannot be entered yet is never active, and leaving it does nothing; every other
-// operation says so and fails.
-// DR relaxation
-void show_DR_box(HWND window);

@@ -107,6 +107,12 @@ int init_DR_fit() {
         dr.T = 1.45f * DR_time(smallest);
         dr.end_time = 1.25f * dr.largest_time;
     }
+    if (get_debug_messages()) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Ainf = %f\nW = %f\nTrelax = %f\nendtime=%f", double(dr.A_inf),
+                      double(dr.W), double(dr.T), double(dr.end_time));
+        warning_box(text);
+    }
     return result;
 }
 

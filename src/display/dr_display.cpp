@@ -12,8 +12,11 @@
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
+#include "display/dialog_fields.h"
 #include "platform/clipboard.h"
 #include "platform/dc.h"
+#include "platform/dialog.h"
+#include "resources/dr_box_dialog.h"
 
 namespace {
 
@@ -69,7 +72,130 @@ void draw_results(DC& dc, int width, int ph) {
     dc.text_out(x, ph / 2 - line_height, text);
 }
 
+// ---- DR_Box ------------------------------------------------------------------------------------
+
+// What the dialog found when it opened; Cancel puts it back.
+struct DR_box_settings {
+    int fit_function, selection_type;
+    float x_scale, T, A_inf, W;
+
+    DR_box_settings() {
+        const relaxation_data& d = get_relaxation_data();
+        fit_function = d.fit_function;
+        selection_type = d.selection_type;
+        x_scale = d.x_scale;
+        T = d.T;
+        A_inf = d.A_inf;
+        W = d.W;
+    }
+    void restore() const {
+        relaxation_data& d = get_relaxation_data();
+        d.fit_function = fit_function;
+        d.selection_type = selection_type;
+        d.x_scale = x_scale;
+        d.T = T;
+        d.A_inf = A_inf;
+        d.W = W;
+    }
+};
+
+bool is_kinetics(int code) {
+    return code == DR_PRODUCT || code == DR_REACTANT;
+}
+
+void fill_DR_box(HWND dialog) {
+    const relaxation_data& d = get_relaxation_data();
+    if (is_kinetics(d.fit_function)) {
+        set_field_real(dialog, DR_BOX_X_SCALE, "%6.1f", d.x_scale * 100.0);
+        set_field_real(dialog, DR_BOX_RATE_CONSTANT, "%6.2f", d.T != 0 ? 1.0 / d.T : 0.0);
+    } else {
+        if (d.fit_function != DR_T2_SINGLE) {
+            set_field_real(dialog, DR_BOX_INVERSION, "%6.1f", d.W);
+            set_field_real(dialog, DR_BOX_MAXIMUM_AMP, "%6.1f", d.A_inf);
+        }
+        set_field_real(dialog, DR_BOX_X_SCALE, "%6.1f", d.x_scale * 100.0);
+        set_field_real(dialog, DR_BOX_RELAXATION_TIME, "%6.1f", d.T);
+    }
+    set_dialog_focus(dialog, DR_BOX_X_SCALE, true);
+    check_dialog_button(dialog, d.fit_function);
+    check_dialog_button(dialog, d.selection_type);
+}
+
+void DR_box_field_changed(HWND dialog, int id) {
+    relaxation_data& d = get_relaxation_data();
+    const float v = float(get_field_real(dialog, id));
+    switch (id) {
+        case DR_BOX_X_SCALE:
+            d.x_scale = v / 100.0f;
+            if (d.x_scale < 0.01f) {
+                message_beep(0);
+                d.x_scale = 0.01f;
+            }
+            break;
+        case DR_BOX_MAXIMUM_AMP:
+            d.A_inf = v;
+            break;
+        case DR_BOX_RELAXATION_TIME:
+            d.T = v;
+            break;
+        case DR_BOX_INVERSION:
+            d.W = v;
+            break;
+        case DR_BOX_RATE_CONSTANT:
+            // The rate is the reciprocal of T; a rate of 0 or less names no time and is not taken.
+            if (v > 0) d.T = 1.0f / v;
+            break;
+        default:
+            break;
+    }
+}
+
+void DR_Box_proc(HWND dialog, const dialog_event& event) {
+    relaxation_data& d = get_relaxation_data();
+    switch (event.kind) {
+        case DIALOG_INIT:
+            fill_DR_box(dialog);
+            break;
+        case DIALOG_EDIT_CHANGED:
+            DR_box_field_changed(dialog, event.id);
+            break;
+        case DIALOG_COMMAND:
+            switch (event.id) {
+                case DIALOG_ID_OK:
+                    end_dialog(dialog, 1);
+                    break;
+                case DIALOG_ID_CANCEL:
+                    static_cast<const DR_box_settings*>(dialog_param(dialog))->restore();
+                    end_dialog(dialog, 0);
+                    break;
+                case DR_T1_IR:
+                case DR_T1_3IR:
+                case DR_T2_SINGLE:
+                case DR_T2_MULTIPLE:
+                case DR_PRODUCT:
+                case DR_REACTANT:
+                    d.fit_function = event.id;
+                    break;
+                case DR_AREA:
+                case DR_POINT_HEIGHT:
+                case DR_INTERPOLATED_HEIGHT:
+                    d.selection_type = event.id;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
+
+int show_DR_box(HWND window) {
+    DR_box_settings kept;
+    return run_dialog(window, DR_BOX_DIALOG, DR_Box_proc, &kept) == 1 ? 1 : 0;
+}
 
 int DR_time_to_x(int pw, float t, float end_time) {
     return end_time != 0 ? static_cast<int>(pw * (t / end_time)) : 0;

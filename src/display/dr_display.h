@@ -11,6 +11,9 @@ class DC;
 int collect_DR_data(HWND window);  // GR
 int enter_DR(HWND window);         // DR
 void exit_DR(HWND window);
+// Keys F, K and X: the DR_Box dialog of the fit function, selection type, X scale and the fit's
+// parameters. 1 after OK; Cancel puts back what it found.
+int show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);  // key O
 // Key T: the table to the clipboard, or the warning "Not enough memory for clipboard use in DR".
 void DR_to_clipboard(HWND window);

@@ -262,9 +262,9 @@ const key_action PPM_LINE_ACTIONS[] = {
 const key_action DR_ACTIONS[] = {
     {'C', move_clipboard_text, 0},
     {'D', [](HWND w) { open_TimeArray_box(w); }, KEY_REDRAW},
-    {'F', show_DR_box, KEY_REDRAW},
-    {'K', show_DR_box, KEY_REDRAW},
-    {'X', show_DR_box, KEY_REDRAW},
+    {'F', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
+    {'K', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
+    {'X', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
     {'O', optimize_DR_fit, KEY_REDRAW},
     {'P', do_print, KEY_REDRAW},
     {'S',

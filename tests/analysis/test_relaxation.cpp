@@ -10,6 +10,7 @@
 #include "analysis/integrals.h"
 #include "analysis/relaxation.h"
 #include "data/dataset.h"
+#include "data/services.h"
 #include "support/recording_services.h"
 
 namespace {
@@ -88,6 +89,14 @@ TEST_F(RelaxationTest, StartValuesAndNoPositiveTime) {
     EXPECT_FLOAT_EQ(d.A_inf, 950.0f);
     EXPECT_FLOAT_EQ(d.W, 1.0f);
     EXPECT_FLOAT_EQ(d.end_time, 5.0f);
+
+    // With debug messages on, the start values are shown; a fitted T is kept on re-entry.
+    services().boxes.clear();
+    set_debug_messages(1);
+    EXPECT_EQ(init_DR_fit(), 1);
+    set_debug_messages(0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Ainf = 950.000000\nW = 1.000000\nTrelax = 1.000500\nendtime=5.000000"});
 
     reset_relaxation_state();
     set_pairs({{0, 1}, {-1, 2}});

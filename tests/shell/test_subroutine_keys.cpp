@@ -470,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* feature;
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
-        {"DR", DR_KEYS, "FKX", "DR"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
     };
     make_fid(64);
