@@ -63,6 +63,7 @@
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
 #include "simulation/water.h"
+#include "simulation/vspec.h"
 
 int16_t exit_windows = 0;
 

@@ -4,6 +4,7 @@
 #include "simulation/ns_mode.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "simulation/vspec.h"
 #include "simulation/water.h"
 
 void reset_simulation_state() {
@@ -12,4 +13,5 @@ void reset_simulation_state() {
     reset_NS_mode_state();
     reset_archive_state();
     reset_water_state();
+    reset_vspec_state();
 }
