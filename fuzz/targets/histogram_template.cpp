@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)prepared;
     const std::string& folder = kavo_fuzz::fresh_folder();
-    kavo_fuzz::write_file(folder, "template.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    kavo_fuzz::write_file(folder, "template.txt",
+                          std::string_view(reinterpret_cast<const char*>(data), size));
     reset_histogram_state();
     read_histogram_template((folder + "template.txt").c_str());
     reset_histogram_state();

@@ -173,7 +173,8 @@ int auto_integrate(const fcomplex* data, int n) {
             r = next;
             continue;
         }
-        const bool inside = show.display_layout != ZOOM_LAYOUT || (r->start > show.zoom_x0 && r->end < show.zoom_x1);
+        const bool inside =
+            show.display_layout != ZOOM_LAYOUT || (r->start > show.zoom_x0 && r->end < show.zoom_x1);
         const float v = std::fabs(r->value);
         if (inside && (!seeded || v < smallest)) {
             smallest = v;

@@ -33,8 +33,8 @@ double descriptor_size = DEFAULT_DESCRIPTOR_SIZE;
 double include_upper = 0, include_lower = 0;
 
 double ppm_of(int i) {
-    return point_to_ppm(headerA.frequency[0], static_cast<float>(i), headerA.sweep_width[0], headerA.points[0],
-                        headerA.offset[0]);
+    return point_to_ppm(headerA.frequency[0], static_cast<float>(i), headerA.sweep_width[0],
+                        headerA.points[0], headerA.offset[0]);
 }
 
 int reply(const char* text) {
@@ -75,7 +75,8 @@ int read_keyword_lines(std::FILE* f, const char* file_name) {
             if (!next_value(&save, &b))
                 return file_warning_box(nullptr, "Invalid Eliminate end value in file \n%s", file_name), 0;
             if (!add_histogram_region(a, b))
-                return file_warning_box(nullptr, "Could not add Eliminate region from file \n%s", file_name), 0;
+                return file_warning_box(nullptr, "Could not add Eliminate region from file \n%s", file_name),
+                       0;
         } else if (strcasecmp(key, "Include") == 0) {
             if (!next_value(&save, &a))
                 return file_warning_box(nullptr, "Invalid Include start value in file \n%s", file_name), 0;
@@ -281,11 +282,13 @@ int do_histogram(HWND window, const char*) {
         std::snprintf(template_name, sizeof template_name, "%s", first);
         if (const char* second = next_command_token(ARG_SEPARATORS))
             std::snprintf(output, sizeof output, "%s", second);
-        if (!read_histogram_template(template_name)) failure = "  Error - Could not read histogram template file";
+        if (!read_histogram_template(template_name))
+            failure = "  Error - Could not read histogram template file";
     }
     if (!failure && !build_histogram_list()) failure = "  Error - Could not create the histogram list";
     if (!failure && !normalize_histogram_list()) failure = "  Error - Could not normalize the histogram list";
-    if (!failure && !write_histogram_file(window, output)) failure = "  Error - Could not save the histogram file";
+    if (!failure && !write_histogram_file(window, output))
+        failure = "  Error - Could not save the histogram file";
 
     free_histogram_list();
     free_histogram_regions();

@@ -7,7 +7,7 @@
 #include "platform/window_handle.h"
 
 struct histogram_bucket {
-    double width = 0;     // the descriptor size when it was made
+    double width = 0;  // the descriptor size when it was made
     double scale = 1.0;
     double raw_sum = 0;   // sum of the real parts of its points
     double value = 0;     // the raw sum, after normalisation the scaled value

@@ -12,12 +12,12 @@
 #include "data/c_locale.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
-#include "data/slice.h"
-#include "processing/point_interpolation.h"
 #include "data/open_file.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
+#include "data/slice.h"
 #include "data/text_util.h"
+#include "processing/point_interpolation.h"
 
 namespace {
 
@@ -211,11 +211,11 @@ std::string DR_table_text() {
     }
     for (int i = 0; i < dr.count && i < DR_MAX_PAIRS; ++i) {
         if (rel)
-            std::snprintf(row, sizeof row, "% 4d\t% 10.6f\t% 9.2f\r\n", i + 1, static_cast<double>(DR_time(i)),
-                          static_cast<double>(REL_VALUE * dr.values[i]));
+            std::snprintf(row, sizeof row, "% 4d\t% 10.6f\t% 9.2f\r\n", i + 1,
+                          static_cast<double>(DR_time(i)), static_cast<double>(REL_VALUE * dr.values[i]));
         else
-            std::snprintf(row, sizeof row, "% 4d\t% 10.6f\t% 9.0f\r\n", i + 1, static_cast<double>(DR_time(i)),
-                          static_cast<double>(dr.values[i]));
+            std::snprintf(row, sizeof row, "% 4d\t% 10.6f\t% 9.0f\r\n", i + 1,
+                          static_cast<double>(DR_time(i)), static_cast<double>(dr.values[i]));
         out += row;
     }
     return out;

@@ -24,9 +24,9 @@ constexpr int DR_MAX_PAIRS = 64;
 struct relaxation_data {
     float values[DR_MAX_PAIRS] = {};
     int count = 0;
-    float T = -1;      // relaxation time (reciprocal rate for kinetics); not positive: start values due
-    float A_inf = 0;   // amplitude at infinite time
-    float W = 1;       // inversion factor
+    float T = -1;     // relaxation time (reciprocal rate for kinetics); not positive: start values due
+    float A_inf = 0;  // amplitude at infinite time
+    float W = 1;      // inversion factor
     float end_time = 0;
     float largest_value = 0;  // largest |value|
     float largest_time = 0;

@@ -7,12 +7,12 @@
 #include "analysis/relaxation.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "display/dialog_fields.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
-#include "display/dialog_fields.h"
 #include "platform/clipboard.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -61,7 +61,8 @@ void draw_results(DC& dc, int width, int ph) {
     const int f = d.fit_function;
     if (f != DR_T1_IR && f != DR_T2_SINGLE && f != DR_T2_MULTIPLE && f != DR_PRODUCT && f != DR_REACTANT) {
         if (REL_VALUE > 0)
-            std::snprintf(text, sizeof text, "Rel. Amp. at Infinity = % 10.2f  ", double(REL_VALUE * d.A_inf));
+            std::snprintf(text, sizeof text, "Rel. Amp. at Infinity = % 10.2f  ",
+                          double(REL_VALUE * d.A_inf));
         else if (d.A_inf > 1000)
             std::snprintf(text, sizeof text, "A(inf) = % 10.2f K", double(d.A_inf / 1000));
         else
@@ -225,12 +226,14 @@ void paint_DR(DC& dc, int, int width, int height) {
     float t = 0;
     dc.move_to(0, DR_value_to_y(ph, DR_model(d.A_inf, d.W, d.T, 0), d.largest_value));
     for (int k = 0; k <= pw; ++k, t += dt)
-        dc.line_to(DR_time_to_x(pw, t, d.end_time), DR_value_to_y(ph, DR_model(d.A_inf, d.W, d.T, t), d.largest_value));
+        dc.line_to(DR_time_to_x(pw, t, d.end_time),
+                   DR_value_to_y(ph, DR_model(d.A_inf, d.W, d.T, t), d.largest_value));
 
     for (int i = 0; i < d.count && i < DR_MAX_PAIRS; ++i) {
         const float time = DR_time(i);
         dc.select_object(time < 0 ? IntPen : RealPen);
-        draw_point_box(dc, DR_time_to_x(pw, std::fabs(time), d.end_time), DR_value_to_y(ph, d.values[i], d.largest_value), u);
+        draw_point_box(dc, DR_time_to_x(pw, std::fabs(time), d.end_time),
+                       DR_value_to_y(ph, d.values[i], d.largest_value), u);
     }
     draw_results(dc, width, ph);
     dc.set_viewport_org(0, 0);

@@ -23,7 +23,8 @@ constexpr dialog_control field(int id, int row) {
 // The radio buttons carry the codes of the fit functions (201-204, 1365, 1366) and selection
 // types (130-132) of the relaxation data as their ids.
 constexpr dialog_control controls[] = {
-    {CONTROL_STATIC, -1, "Relaxation and Kinetics Processing Information", L, 6, WIDTH - 2 * L, 9, DLG_CENTER, 0},
+    {CONTROL_STATIC, -1, "Relaxation and Kinetics Processing Information", L, 6, WIDTH - 2 * L, 9, DLG_CENTER,
+     0},
     {CONTROL_GROUP_BOX, 339, "Fit Function", L, TOP, COLUMN_W, 6 * ROW + 16, 0, 0},
     radio(201, "T1&IR", L, 0, FIT_GROUP),
     radio(202, "T1&3IR", L, 1, FIT_GROUP),
@@ -33,10 +34,9 @@ constexpr dialog_control controls[] = {
     radio(1366, "Reactant", L, 5, FIT_GROUP),
     {CONTROL_GROUP_BOX, 340, "Pick Method", L, TOP + 6 * ROW + 20, COLUMN_W, 3 * ROW + 16, 0, 0},
     {CONTROL_RADIO_BUTTON, 130, "&Area", L + 6, TOP + 6 * ROW + 32, COLUMN_W - 12, 10, 0, PICK_GROUP},
-    {CONTROL_RADIO_BUTTON, 131, "&Point Height", L + 6, TOP + 7 * ROW + 32, COLUMN_W - 12, 10, 0,
+    {CONTROL_RADIO_BUTTON, 131, "&Point Height", L + 6, TOP + 7 * ROW + 32, COLUMN_W - 12, 10, 0, PICK_GROUP},
+    {CONTROL_RADIO_BUTTON, 132, "&Interploated Height", L + 6, TOP + 8 * ROW + 32, COLUMN_W - 12, 10, 0,
      PICK_GROUP},
-    {CONTROL_RADIO_BUTTON, 132, "&Interploated Height", L + 6, TOP + 8 * ROW + 32,
-     COLUMN_W - 12, 10, 0, PICK_GROUP},
     label("Percent X Axis Scale", 0),
     field(DR_BOX_X_SCALE, 0),
     label("Relaxation Time", 1),
@@ -54,6 +54,8 @@ constexpr dialog_control controls[] = {
 }  // namespace
 
 const dialog_template DR_BOX_DIALOG = {
-    "DR_Box", "Relaxation and Kinetics Processing Information", WIDTH, PUSH_Y + 14 + 8, controls,
-    static_cast<int>(std::size(controls)), 8,
+    "DR_Box", "Relaxation and Kinetics Processing Information",
+    WIDTH,    PUSH_Y + 14 + 8,
+    controls, static_cast<int>(std::size(controls)),
+    8,
 };

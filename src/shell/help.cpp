@@ -1,4 +1,3 @@
-#include "analysis/as_buffer.h"
 #include "shell/help.h"
 
 #include <cmath>
@@ -6,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
 #include "analysis/pending.h"
+#include "analysis/relaxation.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
@@ -17,6 +18,7 @@
 #include "data/window_state.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
+#include "display/dr_display.h"
 #include "display/ip_levels.h"
 #include "display/meta_objects.h"
 #include "display/peak_labels.h"
@@ -32,8 +34,6 @@
 #include "shell/startup.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
-#include "analysis/relaxation.h"
-#include "display/dr_display.h"
 
 int16_t use_html_help = 0;
 int window_size_x = 0, window_size_y = 0;

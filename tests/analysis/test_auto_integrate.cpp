@@ -178,7 +178,8 @@ TEST_F(AutoIntegrateTest, TheZoomLayoutAddsToTheListAndScalesOnlyByIntegralsInsi
     EXPECT_EQ(run(), 1);
     ASSERT_EQ(spans(), (std::vector<span>{{123, 173}, {1280, 1319}}));
     EXPECT_EQ(get_AI_segment_table()[0].start, 1024);
-    EXPECT_NEAR(shown(get_integral_list()->next), 1.0f, 1e-5) << "the integral outside does not set the scale";
+    EXPECT_NEAR(shown(get_integral_list()->next), 1.0f, 1e-5)
+        << "the integral outside does not set the scale";
 }
 
 TEST_F(AutoIntegrateTest, TypedCommand) {

@@ -1,7 +1,6 @@
 // The histogram: buckets from high to low ppm, the template's Include and Eliminate regions, the
 // normalisation to 10000, the output file and the template's failures.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,8 +112,9 @@ TEST_F(HistogramTest, IncludeAndEliminateKeepOnlyBucketsStartingInside) {
     // The Eliminate pair in either order names one region.
     for (const char* eliminate : {"Eliminate 5.5 4.5", "ELIMINATE=4.5,5.5"}) {
         SCOPED_TRACE(eliminate);
-        const std::string t = file("t.txt", std::string("Histogram_Template\r\nDescriptor_Size 0.1\r\nInclude 10 0\r\n") +
-                                                eliminate + "\r\nSomethingElse 1\r\n");
+        const std::string t =
+            file("t.txt", std::string("Histogram_Template\r\nDescriptor_Size 0.1\r\nInclude 10 0\r\n") +
+                              eliminate + "\r\nSomethingElse 1\r\n");
         EXPECT_EQ(command(t + " " + out), 1);
         const std::vector<line> l = lines();
         ASSERT_FALSE(l.empty());
@@ -162,7 +162,8 @@ TEST_F(HistogramTest, TemplateFailuresWarnAndReply) {
     }
     services().boxes.clear();
     EXPECT_EQ(command(dir + "missing.txt"), 2);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open file\n" + dir + "missing.txt"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Could not open file\n" + dir + "missing.txt"});
 }
 
 TEST_F(HistogramTest, AReadOnlyTemplateIsRead) {
@@ -186,7 +187,8 @@ TEST_F(HistogramTest, ExistingOutputIsKeptWhenOverwritingIsForbidden) {
     const std::string t = file("t.txt", "Histogram_Template\r\nDescriptor_Size 0.1\r\n");
     EXPECT_EQ(command(t + " " + out), 2);
     EXPECT_EQ(services().command_line, "  Error - Could not save the histogram file");
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"System configured to prevent Overwriting of existing files."});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"System configured to prevent Overwriting of existing files."});
     EXPECT_EQ(read(out), "keep");
     set_no_overwrite(0);
     EXPECT_EQ(command(t + " " + out), 1);

@@ -1,11 +1,11 @@
 // Relaxation data: the "Relaxation Data" file, the start values, the fit of an inversion-recovery
 // series and the table text.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "analysis/integrals.h"
 #include "analysis/relaxation.h"
@@ -50,9 +50,10 @@ class RelaxationTest : public ::testing::Test {
 };
 
 TEST_F(RelaxationTest, ReadsPairsUpToEndAndRefusesAFileWithoutKeywordLine) {
-    EXPECT_EQ(read("Relaxation Data\r\n0.1 -800\r\n; note\r\n\r\n0.5 -100\r\n1.0 200\r\n2.0 700\r\n4.0 950\r\n"
-                   "End\r\n8.0 1000\r\n"),
-              1);
+    EXPECT_EQ(
+        read("Relaxation Data\r\n0.1 -800\r\n; note\r\n\r\n0.5 -100\r\n1.0 200\r\n2.0 700\r\n4.0 950\r\n"
+             "End\r\n8.0 1000\r\n"),
+        1);
     const relaxation_data& d = get_relaxation_data();
     ASSERT_EQ(d.count, 5);
     EXPECT_EQ(d.T, -1);
@@ -95,8 +96,9 @@ TEST_F(RelaxationTest, StartValuesAndNoPositiveTime) {
     set_debug_messages(1);
     EXPECT_EQ(init_DR_fit(), 1);
     set_debug_messages(0);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Ainf = 950.000000\nW = 1.000000\nTrelax = 1.000500\nendtime=5.000000"});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"Ainf = 950.000000\nW = 1.000000\nTrelax = 1.000500\nendtime=5.000000"});
 
     reset_relaxation_state();
     set_pairs({{0, 1}, {-1, 2}});

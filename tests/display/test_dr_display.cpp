@@ -54,7 +54,8 @@ TEST_F(DRDisplayTest, AIOverlayInvertsTheMarkedSegments) {
     const std::vector<dc_record> bands = records(dc, dc_op::pat_blt);
     ASSERT_EQ(bands.size(), 1u);
     const int x0 = point_to_xpixel(200, draw_width), x1 = point_to_xpixel(207, draw_width);
-    EXPECT_EQ(bands[0].args, (std::vector<int>{x0, 0, x1 - x0 - 1, draw_height - 4 * line_height, PATINVERT}));
+    EXPECT_EQ(bands[0].args,
+              (std::vector<int>{x0, 0, x1 - x0 - 1, draw_height - 4 * line_height, PATINVERT}));
 }
 
 TEST_F(DRDisplayTest, GRTakesOneValuePerSliceUpToTheTableSize) {
@@ -77,7 +78,8 @@ TEST_F(DRDisplayTest, GRTakesOneValuePerSliceUpToTheTableSize) {
     EXPECT_EQ(d.T, -1);
     std::string text;
     ASSERT_TRUE(clipboard_get_text(&text));
-    EXPECT_NE(text.find("PEAK #     TIME      AREA\r\n   1\t  0.100000\t       15\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("PEAK #     TIME      AREA\r\n   1\t  0.100000\t       15\r\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("  64\t  6.400000\t      960\r\n"), std::string::npos);
 }
 
@@ -103,10 +105,11 @@ TEST_F(DRDisplayTest, PlotShowsTheResultsAndCopesWithAllZeroValues) {
     const std::vector<std::string> t = texts(dc);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0], "T1 = " + std::string([&] {
-                  char b[32];
-                  std::snprintf(b, sizeof b, "% 12.6f", double(d.T));
-                  return std::string(b);
-              }()) + " sec ");
+                        char b[32];
+                        std::snprintf(b, sizeof b, "% 12.6f", double(d.T));
+                        return std::string(b);
+                    }()) +
+                        " sec ");
     EXPECT_EQ(t[1], "A(inf) =       0.00");
     EXPECT_EQ(t[2], "Inversion =   100.00 %");
     EXPECT_EQ(DR_value_to_y(200, 5.0f, 0.0f), 0);

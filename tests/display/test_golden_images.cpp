@@ -19,9 +19,9 @@
 
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
-#include "analysis/resonance.h"
 #include "analysis/peak_list.h"
 #include "analysis/relaxation.h"
+#include "analysis/resonance.h"
 #include "analysis/settings.h"
 #include "data/command_args.h"
 #include "display/display.h"
@@ -328,7 +328,8 @@ TEST_F(GoldenImageTest, RelaxationPlot) {
     d.count = 7;
     for (int i = 0; i < d.count; ++i) {
         headerA.d1_list[i] = times[i];
-        d.values[i] = 1000.0f * (1.0f - 1.9f * std::exp(-std::fabs(times[i]) / 1.2f)) + (i % 2 ? 30.0f : -30.0f);
+        d.values[i] =
+            1000.0f * (1.0f - 1.9f * std::exp(-std::fabs(times[i]) / 1.2f)) + (i % 2 ? 30.0f : -30.0f);
     }
     set_DR_active(1);
     ASSERT_EQ(init_DR_fit(), 1);

@@ -41,9 +41,9 @@ TEST_F(RelaxationSeries, InversionRecoveryGivesTheT1OfTheSetsOwnAnalysis) {
     const fs::path link = dir() / "ir" / "1";
     fs::create_directory_symlink(
         fs::canonical(kavo_test::testdata_dir() / "bruker/inversionRecovery2D/inversionRecovery2D/1"), link);
-    ASSERT_TRUE(run_macro(write_macro("ir.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                                                 "IM " + (link / "ser").string() + ",", "LB 0.5,", "ARRAY 1,",
-                                                 "EM,", "ZF,", "FT,", "PC -10.95949 12.70477,", "BC,"})));
+    ASSERT_TRUE(run_macro(write_macro(
+        "ir.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + (link / "ser").string() + ",",
+                   "LB 0.5,", "ARRAY 1,", "EM,", "ZF,", "FT,", "PC -10.95949 12.70477,", "BC,"})));
     ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
     ASSERT_EQ(headerA.points[1], 10);
     EXPECT_FLOAT_EQ(headerA.d1_list[0], 10.0f);

@@ -579,10 +579,12 @@ TEST_F(XwinImport, VariableDelayListGivesTheTimesOfTheRows) {
         SCOPED_TRACE(c.name);
         fs::remove_all(path("set"));
         put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "2")}));
-        raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}), "ser");
+        raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}),
+                "ser");
         if (!c.vdlist.empty()) put("set/1/vdlist", c.vdlist);
         ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
-        for (size_t i = 0; i < c.times.size(); ++i) EXPECT_FLOAT_EQ(import_header.d1_list[i], c.times[i]) << i;
+        for (size_t i = 0; i < c.times.size(); ++i)
+            EXPECT_FLOAT_EQ(import_header.d1_list[i], c.times[i]) << i;
         if (c.vdlist == seventy) {
             EXPECT_FLOAT_EQ(import_header.d1_list[63], 64.0f);
         }

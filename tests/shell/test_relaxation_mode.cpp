@@ -93,7 +93,8 @@ TEST_F(RelaxationModeTest, OkKeepsTheChangesAndCancelPutsThemBack) {
     type("DR");
     ASSERT_EQ(is_DR_active(), 1);
     const std::string edits =
-        "click 1366; click 132; set 338 \"0.5\"; set 335 \"12\"; set 337 \"0.25\"; set 336 \"3\"; set 1367 \"4\"; ";
+        "click 1366; click 132; set 338 \"0.5\"; set 335 \"12\"; set 337 \"0.25\"; set 336 \"3\"; set 1367 "
+        "\"4\"; ";
     struct Case {
         std::string script;
         bool kept;
