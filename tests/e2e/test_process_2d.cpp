@@ -383,6 +383,18 @@ TEST_P(Process2DMode, TheLineLandsWhereItWasPutAndNowhereElse) {
     EXPECT_NEAR(peaks[0].ppm2, F1 / SF, 2 * ppm_per_point(ours.h, 1));
     EXPECT_NEAR(ours.h.sweep_width[1], SW1, 1e-3);
     EXPECT_EQ(peaks.size(), 1u) << "no replicated or mirrored line";
+    if (get_arrayed_level() != LEVEL_PAIRWISE) return;
+    // The phase-sensitive modes keep all four quadrants of the line: at every point the real-real,
+    // imaginary-real (vector A), real-imaginary and imaginary-imaginary (vector B) parts are the
+    // products of one F2 and one F1 line shape, so RR x II = IR x RI whatever the phases. A part
+    // turned 90 degrees breaks this.
+    for (const auto& [dk, dj] : {std::pair{0L, 0L}, {0L, 1L}, {0L, -1L}, {1L, 0L}, {-1L, 0L}}) {
+        const fcomplex a = cvmxPairs[peaks[0].k + dk]->A[peaks[0].j + dj];
+        const fcomplex b = cvmxPairs[peaks[0].k + dk]->B[peaks[0].j + dj];
+        const double rr = a.real(), ir = a.imag(), ri = b.real(), ii = b.imag();
+        EXPECT_LT(std::abs(rr * ii - ir * ri), 0.01 * (rr * rr + ir * ir + ri * ri + ii * ii))
+            << "quadrants at (" << dk << ", " << dj << "): A " << a << ", B " << b;
+    }
 }
 
 const synthetic_mode MODES[] = {
