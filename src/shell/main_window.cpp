@@ -62,8 +62,9 @@
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
-#include "simulation/vspec.h"
+#include "simulation/shift_search.h"
 #include "simulation/water.h"
+#include "simulation/vspec.h"
 
 int16_t exit_windows = 0;
 

@@ -60,7 +60,6 @@ void increase_shim_sensitivity();
 int molecule_list_exists();
 void free_molecule_list();
 void free_QEL_buffers();
-void free_hit_list();
 
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
 // simulation, molecule or shim model exists, with every switch off.
