@@ -47,8 +47,6 @@
 #include "display/meta_objects.h"
 #include "display/metafiles.h"
 #include "display/notes.h"
-#include "simulation/ns_mode.h"
-#include "simulation/shift_search.h"
 #include "display/parameter_listing.h"
 #include "display/pens.h"
 #include "display/ppm_lines.h"
@@ -117,6 +115,8 @@
 #include "shell/uucode.h"
 #include "shell/vspec_commands.h"
 #include "shell/window_view.h"
+#include "simulation/ns_mode.h"
+#include "simulation/shift_search.h"
 
 namespace {
 

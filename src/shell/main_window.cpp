@@ -63,8 +63,8 @@
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
 #include "simulation/shift_search.h"
-#include "simulation/water.h"
 #include "simulation/vspec.h"
+#include "simulation/water.h"
 
 int16_t exit_windows = 0;
 
