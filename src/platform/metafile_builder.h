@@ -72,6 +72,12 @@ class picture_builder {
         r.args.assign(args);
         push(std::move(r));
     }
+    // Room for `more` records beyond those held (and the lines waiting).
+    void reserve(std::size_t more) {
+        flush_lines();
+        std::vector<dc_record>& r = pic_.records;
+        if (r.capacity() - r.size() < more) r.reserve(std::max(r.size() + more, 2 * r.capacity()));
+    }
     // A long run of lines from point to point becomes the line to its first point, one polyline
     // and a move to its end, so that a file of millions of them is held and played as a few
     // records (the player thins a polyline to its target's pixels). Shorter runs stay lines.

@@ -139,6 +139,12 @@ void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& sour
     const int rows = std::clamp(shown.height(), 1, s.height());
     const auto column_at = [&](int c) { return s.left + int(std::int64_t(c) * s.width() / columns); };
     const auto row_at = [&](int r) { return s.top + int(std::int64_t(r) * s.height() / rows); };
+    std::size_t runs = 0;  // counted first, so that the records are made in place once
+    for (int cy = 0; cy < rows; ++cy) {
+        const COLORREF* row = &image.pixels[std::size_t(row_at(cy)) * std::size_t(image.width)];
+        for (int c = 0; c < columns; ++c) runs += c == 0 || row[column_at(c)] != row[column_at(c - 1)];
+    }
+    b.reserve(runs);
     for (int cy = 0; cy < rows; ++cy) {
         const int y = row_at(cy), y_end = row_at(cy + 1);
         const COLORREF* row = &image.pixels[std::size_t(y) * std::size_t(image.width)];
