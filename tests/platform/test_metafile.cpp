@@ -308,16 +308,22 @@ TEST(MetafileBytes, NumbersAtTheEndsOfTheirRangeAreHeld) {
     }
 }
 
+// The header and two colours (blue, white) of a bottom-up bitmap of one bit a pixel.
+bytes_t one_bit_dib_header(std::uint32_t width, std::uint32_t height) {
+    bytes_t dib;
+    for (std::uint32_t v : {40u, width, height}) put32(dib, v);
+    put16(dib, 1);
+    put16(dib, 1);
+    for (std::uint32_t v : {0u, 0u, 0u, 0u, 2u, 0u, 0x000000FFu, 0x00FFFFFFu}) put32(dib, v);
+    return dib;
+}
+
 // The bitmaps of a picture share one bound on the pixels drawn, so that a file of many large
 // bitmaps cannot make a picture of runs without end: of two that together pass it, the first is drawn.
 TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
     // 2048 x 1100 pixels of one colour, a little over half the bound, over 100 x 100 units: a run
     // for each of the 100 rows it covers.
-    bytes_t dib;
-    for (std::uint32_t v : {40u, 2048u, 1100u}) put32(dib, v);
-    put16(dib, 1);
-    put16(dib, 1);
-    for (std::uint32_t v : {0u, 0u, 0u, 0u, 2u, 0u, 0x000000FFu, 0x00FFFFFFu}) put32(dib, v);
+    bytes_t dib = one_bit_dib_header(2048, 1100);
     dib.resize(dib.size() + 256 * 1100);
     const std::vector<std::uint16_t> bitmap = stretch_dib_record(dib, 2048, 1100);
     const struct {
@@ -341,11 +347,7 @@ TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
 // each the first pixel of its group: a 200 x 200 checkerboard over 100 x 100 units is 100 rows of
 // one run of the colour of its even pixels, not 40,000 runs.
 TEST(MetafileBytes, ShrunkBitmapIsDrawnAtTheCellsItCovers) {
-    bytes_t dib;
-    for (std::uint32_t v : {40u, 200u, 200u}) put32(dib, v);
-    put16(dib, 1);
-    put16(dib, 1);
-    for (std::uint32_t v : {0u, 0u, 0u, 0u, 2u, 0u, 0x000000FFu, 0x00FFFFFFu}) put32(dib, v);
+    bytes_t dib = one_bit_dib_header(200, 200);
     for (int stored = 0; stored < 200; ++stored)  // bottom-up: stored row s is row 199 - s
         for (int i = 0; i < 28; ++i) dib.push_back(stored % 2 ? 0x55 : 0xAA);
     const bytes_t file = wmf_with({{0x020C, 100, 100}, stretch_dib_record(dib, 200, 200)});
