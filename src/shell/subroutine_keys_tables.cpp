@@ -57,6 +57,7 @@
 #include "simulation/shim_model.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "display/shim_display.h"
 
 namespace {
 

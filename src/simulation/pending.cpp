@@ -5,9 +5,6 @@
 #include "data/subroutine_state.h"
 
 // ---- Mouse and scroll handlers of the shell -----------------------------------------------------------
-int is_QEL_active() {
-    return 0;
-}
 void set_molecule_mouse_position(int, int) {
     not_available_yet("Molecules");
 }
@@ -60,22 +57,8 @@ int get_molecule_shown() {
 void set_molecule_shown(int) {
     not_available_yet("Molecules");
 }
-// Shim simulator: no Z1 profile can be begun, so there is none to end or remove.
-void exit_shim_sim_mode(HWND) {}
-void shim_sim_edit_parameters(HWND) {
-    not_available_yet("Shim simulator");
-}
-void shim_sim_set_gradients(HWND) {
-    not_available_yet("Shim simulator");
-}
-void shim_sim_set_increments(HWND) {
-    not_available_yet("Shim simulator");
-}
 
 // ---- Key road and shut-down ------------------------------------------------------------------------
-int is_shim_sim_active() {
-    return shim_sim_active;
-}
 int molecule_list_exists() {
     return 0;
 }
@@ -83,7 +66,6 @@ int molecule_list_exists() {
 void free_molecule_list() {}
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
-void draw_QEL_picture(HWND, DC&, int, int) {}
 int get_molecule_show() {
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "platform/window_handle.h"
 
 // ---- Mouse and scroll handlers of the shell: shim simulator, molecules ------------------------------
-int is_QEL_active();
 void set_molecule_mouse_position(int x, int y);
 // The current molecule fitted into the rubber band's rectangle (client pixels below the tool bar).
 void fit_molecule_to_rect(int left, int right, int top, int bottom);
@@ -32,19 +31,12 @@ void next_molecule();
 void choose_molecule_line_color(HWND window);
 int get_molecule_shown();
 void set_molecule_shown(int on);
-// Shim simulator
-void exit_shim_sim_mode(HWND window);
-void shim_sim_edit_parameters(HWND window);
-void shim_sim_set_gradients(HWND window);
-void shim_sim_set_increments(HWND window);
 
-// ---- Key road and shut-down: shim simulator, molecules, water, searches ----------------------------
-int is_shim_sim_active();
+// ---- Key road and shut-down: molecules, water, searches --------------------------------------------
 int molecule_list_exists();
 void free_molecule_list();
 
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
 // simulation, molecule or shim model exists, with every switch off.
-void draw_QEL_picture(HWND window, DC& dc, int width, int height);
 int get_molecule_show();
 void draw_molecules(DC& dc, int width, int height);

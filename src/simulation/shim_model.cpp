@@ -8,6 +8,7 @@
 
 #include "data/numbers.h"
 #include "data/sine_table.h"
+#include "data/subroutine_state.h"
 #include "platform/fft.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -63,6 +64,13 @@ fcomplex* make_buffer(int32_t n) {
 }
 
 }  // namespace
+
+int is_QEL_active() {
+    return shim_sim_active;
+}
+int is_shim_sim_active() {
+    return shim_sim_active;
+}
 
 int32_t truncated_to_int32(float v) {
     if (std::isnan(v)) return 0;
@@ -257,28 +265,32 @@ void QEL_FFT() {
     std::swap_ranges(QEL_spectrum, QEL_spectrum + n / 2, QEL_spectrum + n / 2);
 }
 
+namespace {
+
+// A figure of merit from its raw value: with `reference` the raw value becomes the mark of 10000,
+// else the figure is the raw value on that scale and the old figure becomes the previous one.
+void scale_figure(int reference, float raw, float& mark, int32_t& figure, int32_t& previous) {
+    if (reference) {
+        mark = raw;
+        previous = figure = 10000;
+    } else {
+        previous = figure;
+        figure = truncated_to_int32(10000.0f / mark * raw);
+    }
+}
+
+}  // namespace
+
 void measure_QEL_FID(int reference) {
     shim_model_record& m = shim_model;
     if (!QEL_FID || !QEL_spectrum) return;
     float area = 0.0f;
     for (int32_t i = 0; i < m.points; ++i)
         area += std::fabs(QEL_FID[i].real()) + std::fabs(QEL_FID[i].imag());
-    if (reference) {
-        QEL_references.FID_area = area;
-        m.previous_fid_area = m.fid_area = 10000;
-    } else {
-        m.previous_fid_area = m.fid_area;
-        m.fid_area = truncated_to_int32(10000.0f / QEL_references.FID_area * area);
-    }
     float lock = 0.0f;
     for (int32_t i = 0; i < m.points; ++i) lock = std::max(lock, QEL_spectrum[i].real());
-    if (reference) {
-        QEL_references.lock_maximum = lock;
-        m.previous_lock_level = m.lock_level = 10000;
-    } else {
-        m.previous_lock_level = m.lock_level;
-        m.lock_level = truncated_to_int32(10000.0f / QEL_references.lock_maximum * lock);
-    }
+    scale_figure(reference, area, QEL_references.FID_area, m.fid_area, m.previous_fid_area);
+    scale_figure(reference, lock, QEL_references.lock_maximum, m.lock_level, m.previous_lock_level);
 }
 
 void find_spectrum_maximum() {
@@ -390,14 +402,21 @@ void end_Z1_profile() {
     Z1_profile_on = 0;
 }
 
-void negative_Z1_profile() {
-    shim_model.setting[1] = static_cast<int32_t>(int64_t{parked_Z1} - PROFILE_STEP);
+namespace {
+void set_Z1_profile(int32_t offset) {
+    shim_model.setting[1] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{parked_Z1} + offset,
+                                                                     std::numeric_limits<int32_t>::min(),
+                                                                     std::numeric_limits<int32_t>::max()));
     term_changed[1] = 1;
+}
+}  // namespace
+
+void negative_Z1_profile() {
+    set_Z1_profile(-PROFILE_STEP);
 }
 
 void positive_Z1_profile() {
-    shim_model.setting[1] = static_cast<int32_t>(int64_t{parked_Z1} + PROFILE_STEP);
-    term_changed[1] = 1;
+    set_Z1_profile(PROFILE_STEP);
 }
 
 void remove_Z1_profile() {

@@ -76,6 +76,11 @@ struct shim_references {
 };
 extern shim_references QEL_references;
 
+// Whether the shimming sub-routine runs (the one flag of data/subroutine_state.h, by both names
+// its callers use).
+int is_QEL_active();
+int is_shim_sim_active();
+
 // Program start: both records zero, no buffers, no challenge.
 void reset_shim_model_state();
 

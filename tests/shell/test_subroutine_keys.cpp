@@ -124,7 +124,7 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         int zero_bar = 0;  // the integrals' zero bar afterwards
     } cases[] = {
         {"LOOK before everything", {"LOOK", "shim"}, 'A', "", ">"},  // it moves the page
-        {"shim simulator before BU", {"shim", "BU"}, 'E', "Shim simulator", ">"},
+        {"shim simulator before BU", {"shim", "BU"}, 'E', "", ">"},  // its parameters
         {"integrals under a zoom take its keys", {"ZO", "ID"}, 'Z', "", ">", 0, 1},
         {"the zoom before the DC offset", {"DC", "ZO"}, 'I', "", ">"},
         {"DC offset is off in the 2D display", {"DC", "2D"}, '5', "", ">5"},
@@ -470,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* keys;
         const char* feature;
     } cases[] = {
-        {"shim", SHIM_SIM_KEYS, "EGI", "Shim simulator"},
         {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
     };
     make_fid(64);
