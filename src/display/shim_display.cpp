@@ -27,10 +27,6 @@ int pixel(float v, int base) {
     return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f));
 }
 
-void text_at(DC& dc, int x, int y, const char* text) {
-    dc.text_out(x, y, text);
-}
-
 // ---- The pictures ------------------------------------------------------------------------------
 
 // The real parts from x = 0 across the width, one point per value.
@@ -106,11 +102,11 @@ void draw_QEL_text(DC& dc, int width, int height) {
     const int row = plot + line_height;
     dc.set_text_align(TA_LEFT | TA_TOP);
     static constexpr const char TITLE[] = "Q E L";
-    text_at(dc, width / 2 - static_cast<int>(std::strlen(TITLE) / 2) * caps_width, row, TITLE);
+    dc.text_out(width / 2 - static_cast<int>(std::strlen(TITLE) / 2) * caps_width, row, TITLE);
     std::snprintf(text, sizeof text, "SW = %5.1f", static_cast<double>(m.sweep_width));
-    text_at(dc, 2, row, text);
+    dc.text_out(2, row, text);
     dc.set_text_align(TA_RIGHT | TA_TOP);
-    text_at(dc, width - 4, row, "Shimming Simulator");
+    dc.text_out(width - 4, row, "Shimming Simulator");
 
     select_clip_font(dc);
     const int line = line_height;
@@ -118,17 +114,17 @@ void draw_QEL_text(DC& dc, int width, int height) {
     if (QEL_display_type == 2) {
         std::snprintf(text, sizeof text, " Current FID Area = %5d%s", m.fid_area,
                       trend(m.fid_area, m.previous_fid_area));
-        text_at(dc, 4, 4, text);
+        dc.text_out(4, 4, text);
         std::snprintf(text, sizeof text, "Previous FID Area = %5d", m.previous_fid_area);
     } else {
         std::snprintf(text, sizeof text, " Current Lock Level = %5d%s", m.lock_level,
                       trend(m.lock_level, m.previous_lock_level));
-        text_at(dc, 4, 4, text);
+        dc.text_out(4, 4, text);
         std::snprintf(text, sizeof text, "Previous Lock Level = %5d", m.previous_lock_level);
     }
-    text_at(dc, 4, line + 4, text);
+    dc.text_out(4, line + 4, text);
     std::snprintf(text, sizeof text, "Sensitivity = %d", m.sensitivity);
-    text_at(dc, 4, 3 * line + 4, text);
+    dc.text_out(4, 3 * line + 4, text);
 
     static constexpr const char* ROWS[SHIM_ORDERS] = {"%6d  Z0",  "%6d  Z1",  "% 6d  Z2",
                                                       "% 6d  Z3", "% 6d  Z4", "% 6d  Z5",
@@ -136,7 +132,7 @@ void draw_QEL_text(DC& dc, int width, int height) {
     dc.set_text_align(TA_RIGHT | TA_TOP);
     for (int i = 0; i < SHIM_ORDERS; ++i) {
         std::snprintf(text, sizeof text, ROWS[i], m.setting[i]);
-        text_at(dc, draw_width - 9, 2 + i * line, text);
+        dc.text_out(draw_width - 9, 2 + i * line, text);
     }
     dc.set_text_align(TA_LEFT | TA_TOP);
 }
@@ -147,15 +143,15 @@ void draw_QEL_score(DC& dc, int width) {
     dc.set_text_align(TA_LEFT | TA_TOP);
     for (int i = 0; i < SHIM_ORDERS; ++i) {
         const int length = std::snprintf(text, sizeof text, "%6d", magnet_gradients.setting[i]);
-        text_at(dc, width - (10 + length) * caps_width, 5 + i * line, text);
+        dc.text_out(width - (10 + length) * caps_width, 5 + i * line, text);
     }
     dc.set_text_align(TA_RIGHT | TA_TOP);
     std::snprintf(text, sizeof text, "Elasped Time (seconds)         %d", QEL_challenge.elapsed_seconds);
-    text_at(dc, width - 10, 10 * line + 5, text);
+    dc.text_out(width - 10, 10 * line + 5, text);
     std::snprintf(text, sizeof text, "Percent Lock Level Recovery     %4.1f", 100.0 * lock_recovery());
-    text_at(dc, width - 10, 11 * line + 5, text);
+    dc.text_out(width - 10, 11 * line + 5, text);
     std::snprintf(text, sizeof text, "Score    %d", QEL_score());
-    text_at(dc, width - 10, 12 * line + 5, text);
+    dc.text_out(width - 10, 12 * line + 5, text);
     dc.set_text_align(TA_LEFT | TA_TOP);
 }
 
