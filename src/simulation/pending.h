@@ -7,7 +7,7 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: shim simulator, molecules ------------------------------
+// ---- Mouse and scroll handlers of the shell: molecules ----------------------------------------------
 void set_molecule_mouse_position(int x, int y);
 // The current molecule fitted into the rubber band's rectangle (client pixels below the tool bar).
 void fit_molecule_to_rect(int left, int right, int top, int bottom);
@@ -37,6 +37,6 @@ int molecule_list_exists();
 void free_molecule_list();
 
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
-// simulation, molecule or shim model exists, with every switch off.
+// molecule exists, with every switch off.
 int get_molecule_show();
 void draw_molecules(DC& dc, int width, int height);
