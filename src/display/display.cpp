@@ -48,6 +48,8 @@
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "simulation/pending.h"
+#include "display/shim_display.h"
+#include "simulation/shim_model.h"
 
 namespace {
 

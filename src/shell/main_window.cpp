@@ -64,6 +64,7 @@
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
 #include "simulation/shift_search.h"
+#include "simulation/shim_model.h"
 #include "simulation/vspec.h"
 #include "simulation/water.h"
 

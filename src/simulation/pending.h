@@ -7,9 +7,7 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// ---- Mouse and scroll handlers of the shell: shim simulator, molecules ------------------------------
-int is_QEL_active();
-void set_QEL_vertical_scale(int position);
+// ---- Mouse and scroll handlers of the shell: molecules ----------------------------------------------
 void set_molecule_mouse_position(int x, int y);
 // The current molecule fitted into the rubber band's rectangle (client pixels below the tool bar).
 void fit_molecule_to_rect(int left, int right, int top, int bottom);
@@ -33,36 +31,12 @@ void next_molecule();
 void choose_molecule_line_color(HWND window);
 int get_molecule_shown();
 void set_molecule_shown(int on);
-// Shim simulator
-void exit_shim_sim_mode(HWND window);
-void adjust_shim_by_key(int key);
-int get_shim_sim_answer_display();
-void set_shim_sim_answer_display(int on);
-int is_Z1_profile_active();
-void begin_Z1_profile();
-void end_Z1_profile();
-void remove_Z1_profile();
-void negative_Z1_profile();
-void positive_Z1_profile();
-void randomize_shim();
-void do_people_type_shimming(HWND window);
-void do_CompUshim(HWND window);
-void shim_sim_edit_parameters(HWND window);
-void set_shim_sim_display_type(int type);  // 1 spectrum, 2 FID
-void shim_sim_set_gradients(HWND window);
-void shim_sim_set_increments(HWND window);
-void zero_magnet_gradients();
 
-// ---- Key road and shut-down: shim simulator, molecules, water, searches ----------------------------
-int is_shim_sim_active();
-void decrease_shim_sensitivity();
-void increase_shim_sensitivity();
+// ---- Key road and shut-down: molecules, water, searches --------------------------------------------
 int molecule_list_exists();
 void free_molecule_list();
-void free_QEL_buffers();
 
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
-// simulation, molecule or shim model exists, with every switch off.
-void draw_QEL_picture(HWND window, DC& dc, int width, int height);
+// molecule exists, with every switch off.
 int get_molecule_show();
 void draw_molecules(DC& dc, int width, int height);

@@ -3,6 +3,7 @@
 #include "simulation/archive_db.h"
 #include "simulation/ns_mode.h"
 #include "simulation/shift_search.h"
+#include "simulation/shim_model.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
 #include "simulation/vspec.h"
@@ -16,4 +17,5 @@ void reset_simulation_state() {
     reset_water_state();
     reset_shift_search_state();
     reset_vspec_state();
+    reset_shim_model_state();
 }
