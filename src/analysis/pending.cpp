@@ -4,11 +4,6 @@
 #include "data/pending.h"
 #include "data/subroutine_state.h"
 
-// ---- Macro statements ---------------------------------------------------------------------------------
-int get_LF_areas() {
-    return not_available_yet("Calculator");
-}
-
 // ---- Sub-routine modes of the analysis ------------------------------------------------------------------
 // DR relaxation
 int is_DR_active() {

@@ -10,9 +10,6 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
-int get_LF_areas();
-
 // ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.
