@@ -599,7 +599,7 @@ int end_doc_command(HWND, const char*) {
     if (next_command_token(ARG_SEPARATORS)) return 1;
     job.job_state = 0;
     job.keep_open = 0;
-    if (!job.dc) return 0;
+    if (!job.dc) return refuse_reply("   No print job is open.");
     const std::string before = last_print_file();
     if (job.dc->end_doc() <= 0) return 0;
     report_print_file(before);

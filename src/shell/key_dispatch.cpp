@@ -215,7 +215,7 @@ struct failure {
     std::string command;  // the line as typed, without the prompt
 };
 
-// A command that gave 0: beep, say why in the status bar, mark a short line with " ?".
+// A command that gave 0: beep, say why in the status bar, mark a short line without a reply " ?".
 failure report_failure(size_t short_line) {
     message_beep(0);
     failure f;
@@ -226,12 +226,14 @@ failure report_failure(size_t short_line) {
     else
         copy_cut(text, sizeof text, NOT_A_VALID_COMMAND, sizeof text);
     f.text = text;
-    if (failure_status_kept)
+    // A refusal's reply already stands in the line and says why; a line without one gets " ?".
+    const bool refused = failure_status_kept;
+    if (refused)
         f.text = kept_failure_text;
     else
         to_status_bar(0, text);
     failure_status_kept = false;
-    if (line_length() < short_line) to_command_line(" ?");
+    if (!refused && line_length() < short_line) to_command_line(" ?");
     return f;
 }
 
