@@ -2,45 +2,46 @@
 
 #include <cstdio>
 
-#include "analysis/resonance.h"
 #include "analysis/pending.h"
-#include "display/compare_display.h"
-#include "display/exchange_display.h"
+#include "analysis/resonance.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
-#include "display/resonance_display.h"
-#include "display/define_peaks.h"
-#include "display/image_display.h"
-#include "display/meta_objects.h"
-#include "display/peak_labels.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/compare_display.h"
 #include "display/data_table_display.h"
+#include "display/define_peaks.h"
 #include "display/display_2d.h"
+#include "display/exchange_display.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
+#include "display/image_display.h"
 #include "display/inserts.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
+#include "display/meta_objects.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
-#include "display/ppm_lines.h"
+#include "display/peak_labels.h"
 #include "display/pens.h"
+#include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"
+#include "display/resonance_display.h"
 #include "display/shell_views.h"
 #include "display/stacked_plot.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "display/water_display.h"
 #include "platform/cursor.h"
-#include "processing/pending.h"
 #include "processing/fit_baseline.h"
+#include "processing/pending.h"
 #include "processing/phase.h"
 #include "simulation/pending.h"
 
@@ -141,7 +142,7 @@ void draw_overlays(HWND window, DC& dc, int width, int height) {
         // The mouse position counts from the top of the client area, the view from below the tool bar.
         if (is_left_button_down()) draw_crosshair(window, dc, get_mouse_x(), get_mouse_y() - toolbar_height);
     }
-    if (get_debug_messages() && !is_printing()) draw_debug_text(dc);
+    if (get_debug_messages() && !view().on_paper) draw_debug_text(dc);
     if (is_dc_scroll_on()) draw_dc_offset(dc);
     draw_water_data(dc, width, height);
     draw_exchange_data(dc, width, height);
@@ -153,8 +154,6 @@ void draw_overlays(HWND window, DC& dc, int width, int height) {
 bool cursor_stored = false;
 cursor_kind saved_cursor = CURSOR_ARROW;
 
-HPEN kept_dotted_pen = nullptr;
-
 }  // namespace
 
 int paint_display(HWND window, DC& dc, int width, int height) {
@@ -162,9 +161,9 @@ int paint_display(HWND window, DC& dc, int width, int height) {
     store_text_metrics(dc);
     if (!paint_view(window, dc, width, height)) return 0;
     // The new picture has none of the read-out's marks; the overlays may draw the crosshair again.
-    if (!is_printing()) forget_readout_marks();
+    if (!view().on_paper) forget_readout_marks();
     draw_overlays(window, dc, width, height);
-    if (is_printing()) return 1;
+    if (view().on_paper) return 1;
     if (ZO_active && show.display_layout != LAYOUT_ZOOM)
         draw_region_box(window, show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1);
     else
@@ -184,25 +183,4 @@ void restore_cursor_after_wait() {
     if (!cursor_stored) return;
     if (!macro_running) set_cursor(saved_cursor);
     cursor_stored = false;
-}
-
-int move_to(DC& dc, int x, int y) {
-    return dc.move_to(x, y) ? 1 : 0;
-}
-
-int line_to(DC& dc, int x, int y) {
-    return dc.line_to(x, y) ? 1 : 0;
-}
-
-int set_pixel(DC& dc, int x, int y, COLORREF colour) {
-    return dc.set_pixel(x, y, colour) ? 1 : 0;
-}
-
-int select_dotted_gray_pen(DC& dc) {
-    kept_dotted_pen = DottedGrayPen ? dc.select_object(DottedGrayPen) : nullptr;
-    return kept_dotted_pen ? 1 : 0;
-}
-
-int restore_dotted_pen(DC& dc) {
-    return kept_dotted_pen && dc.select_object(kept_dotted_pen) ? 1 : 0;
 }

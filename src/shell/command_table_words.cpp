@@ -44,6 +44,7 @@
 #include "display/metafiles.h"
 #include "display/notes.h"
 #include "simulation/ns_mode.h"
+#include "simulation/shift_search.h"
 #include "display/parameter_listing.h"
 #include "display/pens.h"
 #include "display/ppm_lines.h"
@@ -110,6 +111,7 @@
 #include "shell/startup.h"
 #include "shell/system_commands.h"
 #include "shell/uucode.h"
+#include "shell/vspec_commands.h"
 #include "shell/window_view.h"
 
 namespace {
@@ -220,6 +222,11 @@ int PJ_action(HWND window, const char*, int) {
 // Y0-Y9: the entry's argument is the region's digit.
 int block_average_action(HWND window, const char*, int digit) {
     return block_average(window, digit);
+}
+
+// JJ and JJC search the carbon-13 tables, JJH (argument 1) the proton tables.
+int JJ_action(HWND window, const char*, int proton) {
+    return JJ_command(window, proton ? "1H" : "13C");
 }
 
 // clang-format off
@@ -364,7 +371,7 @@ const command_entry WORDS[] = {
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
-    {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
+    {{"GS"}, plain, "get_vspec_sample", 0, get_vspec_sample_action},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
@@ -391,8 +398,8 @@ const command_entry WORDS[] = {
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
     {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>},  // 166
     {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>},  // 167
-    {{"JJ", "JJC"}, pass, "JJ_command", 0, nullptr},  // 168
-    {{"JJH"}, pass, "JJ_command", 0, nullptr},  // 169
+    {{"JJ", "JJC"}, pass, "JJ_command", 0, JJ_action},  // 168
+    {{"JJH"}, pass, "JJ_command", 1, JJ_action},  // 169
     {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
     {{"L0"}, link, "select_link_L0", 0, link_box_action},  // 171
     {{"L1"}, link, "select_link_L1", 1, link_box_action},  // 172
@@ -576,7 +583,7 @@ const command_entry PAIRS[] = {
     {{"UN"}, pass, "set_undo", 1, undo_action},
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, HL_action},
-    {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
+    {{"VP"}, redraw, "vspec_parameters", 0, vspec_parameters_action},
     {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
     {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
@@ -613,7 +620,7 @@ const command_entry PAIRS[] = {
     {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action},
     {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action},
     {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
-    {{"ZG"}, plain, "collect_vspec_sample", 0, nullptr},
+    {{"ZG"}, pass, "collect_vspec_sample", 0, collect_vspec_sample_action},
     {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
     {{"ZL"}, redraw, "clear_peak_list", 0, clear_peak_list_action},
     {{"ZN"}, pass, "inline: zero the negative values", 0, handler_action<zero_negatives_command>},

@@ -129,8 +129,6 @@ int molecule_list_exists() {
 // None of these lists or buffers exists yet, so there is nothing to release.
 void free_molecule_list() {}
 void free_QEL_buffers() {}
-void free_vspec_sample() {}
-void free_hit_list() {}
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void draw_QEL_picture(HWND, DC&, int, int) {}

@@ -2,8 +2,10 @@
 
 #include "simulation/archive_db.h"
 #include "simulation/ns_mode.h"
+#include "simulation/shift_search.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "simulation/vspec.h"
 #include "simulation/water.h"
 
 void reset_simulation_state() {
@@ -12,4 +14,6 @@ void reset_simulation_state() {
     reset_NS_mode_state();
     reset_archive_state();
     reset_water_state();
+    reset_shift_search_state();
+    reset_vspec_state();
 }
