@@ -82,7 +82,7 @@ struct shell_user_services final : user_services {
     void to_command_line(const char* text) override { append_reply(text); }
     void refusal_reply(const char* text) override {
         append_reply(text);
-        keep_failure_status(text + std::strspn(text, " "));
+        keep_refusal_reply(text + std::strspn(text, " "));
     }
 
     // Without a status bar nothing is written; the part number counts as a 16-bit value.
