@@ -1,33 +1,36 @@
-#include "display/archive_display.h"
-#include "display/notes.h"
-#include "display/parameter_listing.h"
-#include "display/stacked_plot.h"
 #include "display/state.h"
 
+#include "display/archive_display.h"
 #include "display/buffer_display.h"
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
 #include "display/geometry.h"
 #include "display/image_display.h"
+#include "display/inserts.h"
 #include "display/integral_display.h"
 #include "display/ip_levels.h"
-#include "display/inserts.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
 #include "display/meta_objects.h"
 #include "display/metafiles.h"
+#include "display/notes.h"
+#include "display/parameter_listing.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/readout.h"
 #include "display/referencing.h"
 #include "display/scale_settings.h"
+#include "display/stacked_plot.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "display/zoom.h"
 
 void reset_display_state() {
     AC_factor = 0.8f;
+    quick_display = 1;
+    dc_scroll_on = 0;
     reset_mapping_state();
     reset_archive_display();
     reset_font_colours();
@@ -46,7 +49,7 @@ void reset_display_state() {
     reset_2D_display_scratch();
     reset_image_display();
     reset_stacked_plot();
-    set_printing(0);
+    reset_view_context();
     reset_metafile_state();
     reset_LOOK_state();
     reset_projections_state();

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/line_fit.h"
 #include "analysis/as_buffer.h"
+#include "analysis/auto_integrate.h"
 #include "analysis/compare_2d.h"
 #include "analysis/exchange.h"
+#include "analysis/histogram.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
 #include "analysis/table_grid.h"
 #include "data/cmdlog.h"
@@ -35,6 +37,7 @@
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/trace1d.h"
+#include "platform/fft.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
@@ -61,8 +64,8 @@
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
 #include "simulation/shift_search.h"
-#include "simulation/water.h"
 #include "simulation/vspec.h"
+#include "simulation/water.h"
 
 int16_t exit_windows = 0;
 
@@ -441,6 +444,7 @@ void idle_step(HWND window) {
 
 void start_batch_run(HWND window) {
     batch_run = true;
+    fft_plan_quick_only(true);
     batch_macro_ran = macro_running != 0 || last_macro_outcome() != macro_outcome::unopened;
     if (!is_macro_or_link_running()) end_batch_run(window);
 }
@@ -454,6 +458,7 @@ int batch_exit_code(bool macro_ran) {
 
 void end_batch_run(HWND window) {
     batch_run = false;
+    fft_plan_quick_only(false);
     program_exit_code = batch_exit_code(batch_macro_ran);
     destroy_window(window);
 }

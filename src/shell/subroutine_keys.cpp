@@ -1,7 +1,6 @@
 // The order in which the active sub-routines see a typed key, and the modes whose keys depend on
 // more than the key itself (the 2D display, zoom, DC offset, integrals, WindowView, the two
 // phasing modes and the read-out cursor).
-#include "analysis/as_buffer.h"
 #include "shell/subroutine_keys.h"
 
 #include <cctype>
@@ -9,10 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/resonance.h"
-#include "analysis/line_fit.h"
+#include "analysis/as_buffer.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
+#include "analysis/relaxation.h"
+#include "analysis/resonance.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/services.h"
@@ -25,6 +26,7 @@
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
+#include "display/dr_display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/inserts.h"
@@ -54,8 +56,8 @@
 #include "shell/key_dispatch.h"
 #include "shell/macros.h"
 #include "shell/pending.h"
-#include "shell/window_view.h"
 #include "shell/subroutines.h"
+#include "shell/window_view.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
@@ -422,6 +424,12 @@ int subroutine_key(HWND window, int key) {
         if (outcome == KEY_TAKEN) return 1;
     }
     return 0;
+}
+
+bool any_subroutine_active() {
+    for (const key_step& step : KEY_ORDER)
+        if (step.active()) return true;
+    return false;
 }
 
 void key_not_taken(HWND window, int key) {

@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
-#include "analysis/resonance.h"
-#include "analysis/as_buffer.h"
 #include "analysis/peak_picking.h"
 #include "analysis/pending.h"
+#include "analysis/relaxation.h"
+#include "analysis/resonance.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
@@ -15,25 +16,27 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
-#include "display/line_fit_display.h"
-#include "display/resonance_display.h"
 #include "display/as_display.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/dr_display.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/inserts.h"
+#include "display/line_fit_display.h"
 #include "display/look.h"
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
 #include "display/notes.h"
+#include "display/ns_display.h"
 #include "display/peak_labels.h"
 #include "display/peak_list_files.h"
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/readout.h"
+#include "display/resonance_display.h"
 #include "display/stacked_plot.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
@@ -48,7 +51,6 @@
 #include "shell/parameter_dialogs.h"
 #include "shell/pending.h"
 #include "shell/subroutine_keys.h"
-#include "display/ns_display.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 #include "simulation/simulation_file.h"
@@ -260,9 +262,9 @@ const key_action PPM_LINE_ACTIONS[] = {
 const key_action DR_ACTIONS[] = {
     {'C', move_clipboard_text, 0},
     {'D', [](HWND w) { open_TimeArray_box(w); }, KEY_REDRAW},
-    {'F', show_DR_box, KEY_REDRAW},
-    {'K', show_DR_box, KEY_REDRAW},
-    {'X', show_DR_box, KEY_REDRAW},
+    {'F', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
+    {'K', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
+    {'X', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
     {'O', optimize_DR_fit, KEY_REDRAW},
     {'P', do_print, KEY_REDRAW},
     {'S',

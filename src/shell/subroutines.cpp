@@ -1,11 +1,12 @@
-#include "analysis/as_buffer.h"
 #include "shell/subroutines.h"
 
 #include <iterator>
 
-#include "analysis/resonance.h"
+#include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
 #include "analysis/pending.h"
+#include "analysis/relaxation.h"
+#include "analysis/resonance.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/view_range.h"
@@ -13,6 +14,7 @@
 #include "display/axes.h"
 #include "display/buffer_display.h"
 #include "display/define_peaks.h"
+#include "display/dr_display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/inserts.h"
@@ -38,9 +40,9 @@
 #include "processing/phase.h"
 #include "processing/phase_expanded.h"
 #include "shell/pending.h"
-#include "shell/window_view.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"
+#include "shell/window_view.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
