@@ -198,9 +198,9 @@ int do_FX(HWND, const char*) {
     const char* path = first;
     if (first && first[0] == '-') {
         kind = option_kind(first);
-        if (kind < 0) return reply("  Error - Invalid option used");
+        if (kind < 0) return refuse_reply("  Error - Invalid option used");
         path = next_command_token(FX_SEPARATORS);
-        if (!path) return reply("  Error - No template on command line");
+        if (!path) return refuse_reply("  Error - No template on command line");
     }
     begin_wait_cursor();
     int done = 0;
