@@ -392,11 +392,6 @@ int toggle_projection_command(HWND window, projection_edge edge) {
 
 namespace {
 
-int reply(const char* text) {
-    to_command_line(text);
-    return 2;
-}
-
 int side_of(char c) {
     switch (c) {
         case '1': case 't': case 'T':

@@ -26,11 +26,6 @@ void free_FX_segments() {
     FX_segment_count = 0;
 }
 
-int reply(const char* text) {
-    to_command_line(text);
-    return 2;
-}
-
 // The fit kind an option names (-p/-1, -f/-2, -s/-3: only the character after the minus
 // counts), or -1.
 int option_kind(const char* word) {

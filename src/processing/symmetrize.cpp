@@ -19,12 +19,6 @@
 
 namespace {
 
-int reply(const char* format, int level = 0) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    to_command_line(message_buffer);
-    return 2;
-}
-
 void warn_path(const char* format, const char* path) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
     warning_box(message_buffer);

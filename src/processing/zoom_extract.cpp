@@ -120,11 +120,6 @@ namespace {
 
 constexpr const char* EXTRACT_SEPARATORS = " \r\n";
 
-int reply(const char* text) {
-    to_command_line(text);
-    return 2;
-}
-
 // The slices of XT -2: FirstHalf, LastHalf, or StartSlice EndSlice (one-based).
 int extract_slice_range(HWND window) {
     const long p2 = headerA.points[1];
