@@ -74,15 +74,24 @@ ssize_t memory_scratch::write(void* cookie, const char* buffer, size_t size) {
     if (n > INT64_MAX - m->position_) return -1;
     const size_t needed = static_cast<size_t>((m->position_ + n + BLOCK - 1) / BLOCK);
     if (needed > m->blocks_.size()) m->blocks_.resize(needed, nullptr);
+    // Bytes below the end read as written or as zero; beyond it a block may hold anything. A write
+    // past the end first zeroes the bytes it skips.
+    m->zero(m->size_, m->position_);
     for (int64_t done = 0; done < n;) {
         const int64_t at = m->position_ + done, in = at % BLOCK;
         const int64_t k = std::min(n - done, BLOCK - in);
         char*& block = m->blocks_[static_cast<size_t>(at / BLOCK)];
-        // Blocks come zeroed: a block begun beyond the end reads as zero before its bytes.
-        if (!block && !(block = static_cast<char*>(std::calloc(1, BLOCK)))) {
-            m->position_ += done;
-            m->size_ = std::max(m->size_, m->position_);
-            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (!block) {
+            if (!(block = static_cast<char*>(std::malloc(BLOCK)))) {
+                m->position_ += done;
+                m->size_ = std::max(m->size_, m->position_);
+                return done > 0 ? static_cast<ssize_t>(done) : -1;
+            }
+            // A new block stood for zeros: those of its bytes below the end that this write does not
+            // cover must stay zero.
+            const int64_t start = at - in, below_end = std::min(BLOCK, std::max<int64_t>(0, m->size_ - start));
+            std::memset(block, 0, static_cast<size_t>(in));
+            if (below_end > in + k) std::memset(block + in + k, 0, static_cast<size_t>(below_end - in - k));
         }
         std::memcpy(block + in, buffer + done, static_cast<size_t>(k));
         done += k;
@@ -90,6 +99,15 @@ ssize_t memory_scratch::write(void* cookie, const char* buffer, size_t size) {
     m->position_ += n;
     m->size_ = std::max(m->size_, m->position_);
     return static_cast<ssize_t>(n);
+}
+
+void memory_scratch::zero(int64_t from, int64_t to) {
+    for (int64_t at = from; at < to;) {
+        const int64_t in = at % BLOCK, k = std::min(to - at, BLOCK - in);
+        const size_t b = static_cast<size_t>(at / BLOCK);
+        if (b < blocks_.size() && blocks_[b]) std::memset(blocks_[b] + in, 0, static_cast<size_t>(k));
+        at += k;
+    }
 }
 
 int memory_scratch::seek(void* cookie, off64_t* offset, int whence) {

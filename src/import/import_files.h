@@ -26,11 +26,12 @@ class memory_scratch {
     void release();
 
    private:
-    static constexpr int64_t BLOCK = int64_t{1} << 20;
+    static constexpr int64_t BLOCK = int64_t{1} << 18;
     static ssize_t read(void* cookie, char* buffer, size_t size);
     static ssize_t write(void* cookie, const char* buffer, size_t size);
     static int seek(void* cookie, off64_t* offset, int whence);
     static int close(void* cookie);
+    void zero(int64_t from, int64_t to);
 
     std::vector<char*> blocks_;
     int64_t size_ = 0, position_ = 0;

@@ -45,7 +45,8 @@ struct import_rows {
 // or, with `import_ri_order` positive, (temp 2, temp 1). A row that the scratch files do not fill
 // is completed with zeros. 1 after the last row; 0 after a warning when a scratch file cannot be
 // rewound or the output cannot be written. With `kept`, the rows written are kept there as well
-// (its rows stay null when there is no memory for them; the merge goes on all the same).
+// when they are merged whole (rows of up to 65536 points); its rows stay null for longer rows and
+// when there is no memory for them, and the merge goes on all the same.
 int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header,
                      import_rows* kept = nullptr);
 

@@ -240,14 +240,20 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     if (!row) warning_box("Memory Error for temp out file.  Converting to slow method.");
 
     int64_t replaced = take_nan_samples();
-    kept_table table(rows, n, kept && a && b && row);
+    // Rows merged in one piece are kept: they are made in the memory the scratch files give back
+    // as they are read. A longer row would stand beside all of them.
+    kept_table table(rows, n, kept && a && b && row && n <= MERGE_PIECE);
     int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, a, b, row, replaced, table)
                              : merge_by_points(t1, t2, out, n, rows, replaced);
     free_mem(a);
     free_mem(b);
     free_cvector(&row);
     if (ok) warn_replaced_samples(replaced);
-    if (ok && kept) *kept = {table.release(), rows, n};
+    if (ok && kept) {
+        kept->rows = table.release();
+        kept->count = rows;
+        kept->n = n;
+    }
     return ok;
 }
 

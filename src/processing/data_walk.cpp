@@ -233,10 +233,19 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
 
 double largest_component() {
     const long n = dimension_points(1);
-    double largest = 0.0;
+    // Kept in floats, eight running maxima side by side (a NaN leaves each as it is); the largest
+    // float is the largest value whatever its precision.
+    constexpr int LANES = 8;
+    float largest[LANES] = {};
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
         const float* f = reinterpret_cast<const float*>(row);
-        for (long i = 0; i < 2 * n; ++i) largest = std::max(largest, double(std::fabs(f[i])));
+        const long m = 2 * n;
+        long i = 0;
+        for (; i + LANES <= m; i += LANES)
+            for (int k = 0; k < LANES; ++k) largest[k] = std::max(largest[k], std::fabs(f[i + k]));
+        for (; i < m; ++i) largest[0] = std::max(largest[0], std::fabs(f[i]));
     });
-    return largest;
+    float all = 0.0f;
+    for (float v : largest) all = std::max(all, v);
+    return double(all);
 }

@@ -212,4 +212,28 @@ TEST_F(ImportedRows, AreThoseOfTheOutput) {
     set_native_order(1);
 }
 
+// Rows handed over for the file are what the read installs at the level of the file's process
+// type (the first row alone, every row, or pairs of rows); the next read reads the file.
+TEST_F(ImportedRows, AReadInstallsTheRowsHandedOverForItsFile) {
+    set_test_format({CODE_BRUKERASPECT, four_rows_translator, CODE_TOPSPIN});
+    for (const char* type : {"1D", "2D_MAGNITUDE", "2D_HYPERCOMPLEX"}) {
+        SCOPED_TRACE(type);
+        process_type_of_rows = type;
+        reset_state();
+        kavo_test::write_file_bytes(path("import/ser"), "anything");
+        answer_dialog(path("import/ser"));
+        ASSERT_EQ(im("-type TOPSPIN"), 1);
+        const std::vector<points> from_file = held();
+        std::vector<points> other;
+        for (int r = 0; r < 4; ++r) other.push_back({{float(r), 0.5f}, {float(r), 1.5f}, {float(r), 2.5f}});
+        const int64_t offset = static_cast<int64_t>(fs::file_size(import_out_path)) - 4 * 3 * 8;
+        hand_over_rows(table_of(other), 4, 3, import_out_path, offset);
+        ASSERT_EQ(FileRead(nullptr, import_out_path), 1);
+        other.resize(from_file.size());
+        EXPECT_EQ(held(), other);
+        ASSERT_EQ(FileRead(nullptr, import_out_path), 1);
+        EXPECT_EQ(held(), from_file);
+    }
+}
+
 }  // namespace
