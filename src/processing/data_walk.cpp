@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -233,19 +235,27 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
 
 double largest_component() {
     const long n = dimension_points(1);
-    // Kept in floats, eight running maxima side by side (a NaN leaves each as it is); the largest
+    // Kept in floats, eight running maxima side by side, each left as it is by a NaN; the largest
     // float is the largest value whatever its precision.
-    constexpr int LANES = 8;
-    float largest[LANES] = {};
+    typedef float float4 __attribute__((vector_size(16)));
+    typedef int32_t int4 __attribute__((vector_size(16)));
+    float largest = 0.0f;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
         const float* f = reinterpret_cast<const float*>(row);
         const long m = 2 * n;
+        float4 a = {}, b = {};
         long i = 0;
-        for (; i + LANES <= m; i += LANES)
-            for (int k = 0; k < LANES; ++k) largest[k] = std::max(largest[k], std::fabs(f[i + k]));
-        for (; i < m; ++i) largest[0] = std::max(largest[0], std::fabs(f[i]));
+        for (; i + 8 <= m; i += 8) {
+            float4 u, v;
+            std::memcpy(&u, f + i, sizeof u);
+            std::memcpy(&v, f + i + 4, sizeof v);
+            u = reinterpret_cast<float4>(reinterpret_cast<int4>(u) & 0x7fffffff);  // |u|
+            v = reinterpret_cast<float4>(reinterpret_cast<int4>(v) & 0x7fffffff);
+            a = u > a ? u : a;
+            b = v > b ? v : b;
+        }
+        for (int k = 0; k < 4; ++k) largest = std::max(largest, std::max(a[k], b[k]));
+        for (; i < m; ++i) largest = std::max(largest, std::fabs(f[i]));
     });
-    float all = 0.0f;
-    for (float v : largest) all = std::max(all, v);
-    return double(all);
+    return double(largest);
 }
