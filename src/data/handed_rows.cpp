@@ -78,7 +78,8 @@ fcomplex** take_handed_rows(std::FILE* stream, int64_t data_offset, long needed,
     struct stat st {};
     if (!stream || ::fstat(::fileno(stream), &st) != 0 || !same(identity_of(st), kept.file)) return nullptr;
     // The data block must be the rows and nothing else: no point read as zero, none left over.
-    if (st.st_size != data_offset + static_cast<int64_t>(kept.count) * n * static_cast<int64_t>(sizeof(fcomplex)))
+    if (st.st_size !=
+        data_offset + static_cast<int64_t>(kept.count) * n * static_cast<int64_t>(sizeof(fcomplex)))
         return nullptr;
     fcomplex** rows = kept.rows;
     free_rows_from(rows, needed);

@@ -32,7 +32,9 @@ bool is_import_input(const char* full_input, const char* out_path) {
            std::filesystem::equivalent(full_input, out_path, ec);
 }
 
-memory_scratch::~memory_scratch() { release(); }
+memory_scratch::~memory_scratch() {
+    release();
+}
 
 void memory_scratch::release() {
     for (char* block : blocks_) std::free(block);
@@ -48,11 +50,13 @@ std::FILE* memory_scratch::open() {
 
 ssize_t memory_scratch::read(void* cookie, char* buffer, size_t size) {
     auto* m = static_cast<memory_scratch*>(cookie);
-    const int64_t n = std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(0, m->size_ - m->position_));
+    const int64_t n =
+        std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(0, m->size_ - m->position_));
     for (int64_t done = 0; done < n;) {
         const int64_t at = m->position_ + done, b = at / BLOCK, in = at % BLOCK;
         const int64_t k = std::min(n - done, BLOCK - in);
-        const char* block = static_cast<size_t>(b) < m->blocks_.size() ? m->blocks_[static_cast<size_t>(b)] : nullptr;
+        const char* block =
+            static_cast<size_t>(b) < m->blocks_.size() ? m->blocks_[static_cast<size_t>(b)] : nullptr;
         if (block)
             std::memcpy(buffer + done, block + in, static_cast<size_t>(k));
         else
@@ -89,7 +93,8 @@ ssize_t memory_scratch::write(void* cookie, const char* buffer, size_t size) {
             }
             // A new block stood for zeros: those of its bytes below the end that this write does not
             // cover must stay zero.
-            const int64_t start = at - in, below_end = std::min(BLOCK, std::max<int64_t>(0, m->size_ - start));
+            const int64_t start = at - in,
+                          below_end = std::min(BLOCK, std::max<int64_t>(0, m->size_ - start));
             std::memset(block, 0, static_cast<size_t>(in));
             if (below_end > in + k) std::memset(block + in + k, 0, static_cast<size_t>(below_end - in - k));
         }
@@ -120,7 +125,9 @@ int memory_scratch::seek(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
-int memory_scratch::close(void*) { return 0; }
+int memory_scratch::close(void*) {
+    return 0;
+}
 
 int import_scratch_files::create(const std::string& temp_path, bool in_memory) {
     static const char* const names[3] = {"CDFF1.TMP", "CDFF2.TMP", "CDFF3.TMP"};
@@ -176,8 +183,9 @@ bool import_output_file::commit() {
     stream_ = nullptr;
     const bool done = file_->commit() != 0;
     if (!done) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed trying to save file\n%s\nDisk Full ???\n%s",
-                      file_->target().c_str(), refusal_text(file_->error()).c_str());
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Failed trying to save file\n%s\nDisk Full ???\n%s", file_->target().c_str(),
+                      refusal_text(file_->error()).c_str());
         warning_box(message_buffer);
     }
     file_.reset();

@@ -4,8 +4,8 @@
 // stream and scratch file of the call is closed and removed before it returns.
 #include "import/tranauto.h"
 
-#include <strings.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +57,10 @@ class import_call {
    public:
     import_call(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
                 char* message, bool no_questions, bool hand_rows)
-        : in_path_(in_path), out_path_(out_path), message_(message), no_questions_(no_questions),
+        : in_path_(in_path),
+          out_path_(out_path),
+          message_(message),
+          no_questions_(no_questions),
           hand_rows_(hand_rows) {
         work_ = static_cast<char*>(alloc_mem(WORK_BUFFER_SIZE));
         context_.owner = owner;
@@ -315,11 +318,13 @@ int16_t run_import(HWND owner, char* in_path, char* out_path, const char* temp_p
 
 int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t,
                   const char* keyword, char* message, int16_t no_questions, int16_t header_dump) {
-    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, false);
+    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump,
+                      false);
 }
 
 int16_t cdff_main_handing_rows(HWND owner, char* in_path, char* out_path, const char* temp_path,
-                               const char* keyword, char* message, int16_t no_questions, int16_t header_dump) {
+                               const char* keyword, char* message, int16_t no_questions,
+                               int16_t header_dump) {
     return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, true);
 }
 

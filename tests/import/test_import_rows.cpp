@@ -119,8 +119,8 @@ TEST_F(HandedRows, TakenOnlyForTheFileAsWritten) {
         {"more rows", nullptr, 16, 4, 2, false},
         {"other row length", nullptr, 16, 2, 3, false},
         {"other data offset", nullptr, 8, 3, 2, false},
-        {"a longer file", [](HandedRows& t) { kavo_test::write_file_bytes(t.at("f"), std::string(80, 'q')); }, 16,
-         3, 2, false},
+        {"a longer file", [](HandedRows& t) { kavo_test::write_file_bytes(t.at("f"), std::string(80, 'q')); },
+         16, 3, 2, false},
         {"another file of the same size",
          [](HandedRows& t) {
              kavo_test::write_file_bytes(t.at("g"), std::string(64, 'q'));
