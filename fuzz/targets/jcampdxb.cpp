@@ -2,7 +2,6 @@
 // stream the way File A, File C and the slice reader read it.
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "data/cdff_header.h"
 #include "data/jcampdxb.h"
@@ -11,9 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo_fuzz::fresh_native_state();
-    const std::string& folder = kavo_fuzz::fresh_folder();
-    kavo_fuzz::write_file(folder, "s.dxb", std::string_view(reinterpret_cast<const char*>(data), size));
-    std::FILE* file = std::fopen((folder + "s.dxb").c_str(), "rb");
+    std::FILE* file = std::fopen(kavo_fuzz::input_file(data, size, "s.dxb").c_str(), "rb");
     if (!file) return 0;
     if (JCAMPDXB_test(file)) {
         cdff_header header{};
