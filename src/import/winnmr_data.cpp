@@ -144,7 +144,8 @@ int64_t values_read_by(const sample_plan& plan) {
 // of it is said in a warning.
 bool refuse_empty_data() {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The data file holds no sample values.\nImport refused.\n\nError in %s Module", DATA_ROUTINE);
+                  "The data file holds no sample values.\nImport refused.\n\nError in %s Module",
+                  DATA_ROUTINE);
     warning_box(message_buffer);
     return false;
 }
