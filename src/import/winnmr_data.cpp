@@ -140,8 +140,7 @@ int64_t values_read_by(const sample_plan& plan) {
     return (plan.real ? plan.real->values() : 0) + (plan.imaginary ? plan.imaginary->values() : 0);
 }
 
-// What the data files held of what the parameters asked for: nothing refuses the import, a part
-// of it is said in a warning.
+// The refusal of data files that hold no value; false.
 bool refuse_empty_data() {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "The data file holds no sample values.\nImport refused.\n\nError in %s Module",
@@ -150,6 +149,8 @@ bool refuse_empty_data() {
     return false;
 }
 
+// What the data files held of what the parameters asked for: nothing refuses the import, a part
+// of it is said in a warning.
 bool report_shortfall(const float_file& data, const float_file& second) {
     const int64_t read = data.read_count() + second.read_count();
     const int64_t wanted = data.wanted() + second.wanted();
@@ -200,7 +201,7 @@ int WinNMR_Data(HWND, int16_t code, std::FILE* data, std::FILE* second, std::FIL
     // sizes to them and says so.
     const int64_t held = points_held(plan);
     // Files without one value are refused before the scratch files fill with zeros.
-    if (values_read_by(plan) == 0) return refuse_empty_data() ? 1 : 0;
+    if (values_read_by(plan) == 0) return refuse_empty_data();
     if (held > 0 && far_fewer(held, total)) return copy_points(plan, held, t1, t2) ? 1 : 0;
     if (!copy_points(plan, total, t1, t2)) return 0;
     return report_shortfall(first, other) ? 1 : 0;
