@@ -42,6 +42,7 @@
 #include "processing/pending.h"
 #include "processing/fit_baseline.h"
 #include "processing/phase.h"
+#include "simulation/molecules.h"
 #include "simulation/pending.h"
 
 namespace {

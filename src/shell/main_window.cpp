@@ -59,6 +59,7 @@
 #include "shell/state.h"
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
+#include "simulation/molecules.h"
 #include "simulation/pending.h"
 #include "simulation/water.h"
 

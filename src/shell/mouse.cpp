@@ -40,6 +40,7 @@
 #include "shell/key_dispatch.h"
 #include "shell/scroll.h"
 #include "shell/state.h"
+#include "simulation/molecules.h"
 #include "simulation/pending.h"
 
 int dblclick_zoom_pending = 0;

@@ -50,6 +50,7 @@
 #include "shell/subroutine_keys.h"
 #include "display/ns_display.h"
 #include "simulation/ns_mode.h"
+#include "simulation/molecules.h"
 #include "simulation/pending.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
@@ -440,7 +441,7 @@ const key_action MOLECULE_ACTIONS[] = {
      KEY_REDRAW},
     {'D', [](HWND) { delete_current_molecule(); }, KEY_REDRAW},
     {'F', [](HWND w) { choose_molecule_font(w, "F"); }, KEY_REDRAW},
-    {'G', read_mol_file, KEY_REDRAW},
+    {'G', [](HWND w) { read_mol_file(w); }, KEY_REDRAW},
     {'I', [](HWND) { next_molecule(); }, KEY_REDRAW},
     {'L', choose_molecule_line_color, KEY_REDRAW},
     {'S', [](HWND) { set_molecule_shown(!get_molecule_shown()); }, KEY_REDRAW},

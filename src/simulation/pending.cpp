@@ -14,9 +14,6 @@ void set_QEL_vertical_scale(int) {
 void set_molecule_mouse_position(int, int) {
     not_available_yet("Molecules");
 }
-void fit_molecule_to_rect(int, int, int, int) {
-    not_available_yet("Molecules");
-}
 void pattern_search_at_point(HWND, int, int) {
     not_available_yet("Molecules");
 }
@@ -48,19 +45,10 @@ void edit_bonds(HWND) {
 void delete_current_molecule() {
     not_available_yet("Molecules");
 }
-void read_mol_file(HWND) {
-    not_available_yet("Molecules");
-}
 void next_molecule() {
     not_available_yet("Molecules");
 }
 void choose_molecule_line_color(HWND) {
-    not_available_yet("Molecules");
-}
-int get_molecule_shown() {
-    return 0;
-}
-void set_molecule_shown(int) {
     not_available_yet("Molecules");
 }
 // Shim simulator: no Z1 profile can be begun, so there is none to end or remove.
@@ -123,18 +111,11 @@ void decrease_shim_sensitivity() {
 void increase_shim_sensitivity() {
     not_available_yet("Shim simulator");
 }
-int molecule_list_exists() {
-    return 0;
-}
 // None of these lists or buffers exists yet, so there is nothing to release.
-void free_molecule_list() {}
 void free_QEL_buffers() {}
 void free_vspec_sample() {}
 void free_hit_list() {}
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void draw_QEL_picture(HWND, DC&, int, int) {}
-int get_molecule_show() {
-    return 0;
-}
 void draw_molecules(DC&, int, int) {}

@@ -11,8 +11,6 @@
 int is_QEL_active();
 void set_QEL_vertical_scale(int position);
 void set_molecule_mouse_position(int x, int y);
-// The current molecule fitted into the rubber band's rectangle (client pixels below the tool bar).
-void fit_molecule_to_rect(int left, int right, int top, int bottom);
 void pattern_search_at_point(HWND window, int x, int y);
 
 // ---- Sub-routine modes of the simulation: their tables' operations, Return and leaving -----------
@@ -28,11 +26,8 @@ void show_pattern_at_cursor(HWND window);
 void edit_atoms(HWND window);
 void edit_bonds(HWND window);
 void delete_current_molecule();
-void read_mol_file(HWND window);
 void next_molecule();
 void choose_molecule_line_color(HWND window);
-int get_molecule_shown();
-void set_molecule_shown(int on);
 // Shim simulator
 void exit_shim_sim_mode(HWND window);
 void adjust_shim_by_key(int key);
@@ -57,8 +52,6 @@ void zero_magnet_gradients();
 int is_shim_sim_active();
 void decrease_shim_sensitivity();
 void increase_shim_sensitivity();
-int molecule_list_exists();
-void free_molecule_list();
 void free_QEL_buffers();
 void free_vspec_sample();
 void free_hit_list();
@@ -66,5 +59,4 @@ void free_hit_list();
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
 // simulation, molecule or shim model exists, with every switch off.
 void draw_QEL_picture(HWND window, DC& dc, int width, int height);
-int get_molecule_show();
 void draw_molecules(DC& dc, int width, int height);

@@ -1,6 +1,7 @@
 #include "simulation/state.h"
 
 #include "simulation/archive_db.h"
+#include "simulation/molecules.h"
 #include "simulation/ns_mode.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
@@ -12,4 +13,5 @@ void reset_simulation_state() {
     reset_NS_mode_state();
     reset_archive_state();
     reset_water_state();
+    reset_molecule_state();
 }

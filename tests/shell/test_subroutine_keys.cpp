@@ -470,7 +470,7 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
-        {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
+        {"molecule", MOLECULE_KEYS, "#+-?ABDIL", "Molecules"},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -506,7 +506,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         get_LF_pen_toggle,
         get_peak_labels_hz,
         get_peak_info_label,
-        get_molecule_shown,
         get_shim_sim_answer_display,
     };
     for (auto query : queries) EXPECT_EQ(query(), 0);
