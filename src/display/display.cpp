@@ -15,6 +15,7 @@
 #include "display/define_peaks.h"
 #include "display/image_display.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/peak_labels.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"

@@ -21,6 +21,7 @@
 #include "display/ip_levels.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/peak_labels.h"
 #include "display/pens.h"

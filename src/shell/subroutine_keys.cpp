@@ -57,6 +57,7 @@
 #include "shell/window_view.h"
 #include "shell/subroutines.h"
 #include "simulation/ns_mode.h"
+#include "display/molecule_display.h"
 #include "simulation/pending.h"
 
 namespace {

@@ -23,6 +23,7 @@ namespace {
 Molecule* molecule_list = nullptr;
 Molecule* current_molecule = nullptr;
 int molecule_show = 0;
+int atom_numbers_shown = 0;
 molecule_window_hooks window_hooks;
 
 }  // namespace
@@ -115,6 +116,36 @@ void free_molecule_list() {
 
 int molecule_list_exists() {
     return molecule_list ? 1 : 0;
+}
+
+void delete_current_molecule() {
+    remove_molecule(current_molecule);
+}
+
+void next_molecule() {
+    if (!current_molecule) return;
+    current_molecule = current_molecule->next ? current_molecule->next : molecule_list;
+    compute_molecule_frame(*current_molecule, current_molecule_view());
+}
+
+void increment_molecule_line_width() {
+    if (!current_molecule) return;
+    ++current_molecule->pen_width;
+    ++current_molecule->print_pen_width;
+}
+
+void decrement_molecule_line_width() {
+    if (!current_molecule) return;
+    if (current_molecule->pen_width > 1) --current_molecule->pen_width;
+    if (current_molecule->print_pen_width > 1) --current_molecule->print_pen_width;
+}
+
+void toggle_atom_numbers() {
+    atom_numbers_shown = !atom_numbers_shown;
+}
+
+int get_atom_numbers_shown() {
+    return atom_numbers_shown;
 }
 
 int get_molecule_show() {
@@ -390,4 +421,5 @@ int read_mol_file(HWND window) {
 void reset_molecule_state() {
     free_molecule_list();
     molecule_show = 0;
+    atom_numbers_shown = 0;
 }

@@ -95,6 +95,16 @@ Molecule* new_molecule(int bonds, int atoms);
 void remove_molecule(Molecule* m);
 void free_molecule_list();
 int molecule_list_exists();
+// The editor's list keys; each does nothing without a current molecule.
+void delete_current_molecule();
+// The next molecule becomes current (after the last the first) and its frame is computed.
+void next_molecule();
+// The current molecule's pen (and print pen) one pixel wider, or narrower down to 1.
+void increment_molecule_line_width();
+void decrement_molecule_line_width();
+// Atom numbers drawn under the atoms.
+void toggle_atom_numbers();
+int get_atom_numbers_shown();
 
 // The show flag: the molecules are drawn over the 1D spectrum. Two names for one flag: the
 // painter asks the first pair, the editor's key S toggles through the second.

@@ -11,46 +11,8 @@ int is_QEL_active() {
 void set_QEL_vertical_scale(int) {
     not_available_yet("Shim simulator");
 }
-void set_molecule_mouse_position(int, int) {
-    not_available_yet("Molecules");
-}
-void pattern_search_at_point(HWND, int, int) {
-    not_available_yet("Molecules");
-}
 
 // ---- Sub-routine modes of the simulation ------------------------------------------------------------
-// Molecules
-int is_molecule_active() {
-    return 0;
-}
-void exit_molecule_mode(HWND) {}
-void toggle_atom_numbers() {
-    not_available_yet("Molecules");
-}
-void increment_molecule_line_width() {
-    not_available_yet("Molecules");
-}
-void decrement_molecule_line_width() {
-    not_available_yet("Molecules");
-}
-void show_pattern_at_cursor(HWND) {
-    not_available_yet("Molecules");
-}
-void edit_atoms(HWND) {
-    not_available_yet("Molecules");
-}
-void edit_bonds(HWND) {
-    not_available_yet("Molecules");
-}
-void delete_current_molecule() {
-    not_available_yet("Molecules");
-}
-void next_molecule() {
-    not_available_yet("Molecules");
-}
-void choose_molecule_line_color(HWND) {
-    not_available_yet("Molecules");
-}
 // Shim simulator: no Z1 profile can be begun, so there is none to end or remove.
 void exit_shim_sim_mode(HWND) {}
 void adjust_shim_by_key(int) {
@@ -118,4 +80,3 @@ void free_hit_list() {}
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void draw_QEL_picture(HWND, DC&, int, int) {}
-void draw_molecules(DC&, int, int) {}

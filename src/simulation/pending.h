@@ -10,24 +10,10 @@
 // ---- Mouse and scroll handlers of the shell: shim simulator, molecules ------------------------------
 int is_QEL_active();
 void set_QEL_vertical_scale(int position);
-void set_molecule_mouse_position(int x, int y);
-void pattern_search_at_point(HWND window, int x, int y);
 
 // ---- Sub-routine modes of the simulation: their tables' operations, Return and leaving -----------
 // A mode that cannot be entered yet is never active, and leaving it does nothing; every other
 // operation says so and fails.
-// Molecules
-int is_molecule_active();
-void exit_molecule_mode(HWND window);
-void toggle_atom_numbers();
-void increment_molecule_line_width();
-void decrement_molecule_line_width();
-void show_pattern_at_cursor(HWND window);
-void edit_atoms(HWND window);
-void edit_bonds(HWND window);
-void delete_current_molecule();
-void next_molecule();
-void choose_molecule_line_color(HWND window);
 // Shim simulator
 void exit_shim_sim_mode(HWND window);
 void adjust_shim_by_key(int key);
@@ -59,4 +45,3 @@ void free_hit_list();
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
 // simulation, molecule or shim model exists, with every switch off.
 void draw_QEL_picture(HWND window, DC& dc, int width, int height);
-void draw_molecules(DC& dc, int width, int height);

@@ -470,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
         {"DR", DR_KEYS, "FKXOT", "DR"},
-        {"molecule", MOLECULE_KEYS, "#+-?ABDIL", "Molecules"},
     };
     make_fid(64);
     for (const auto& c : cases) {
@@ -499,7 +498,6 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         get_LF_state,
         is_NS_active,
         is_DP_active,
-        is_molecule_active,
         is_Z1_profile_active,
         is_ID_zero_scroll_bar,
         get_SP_whitewash,

@@ -10,9 +10,9 @@
 
 #include "data/path_util.h"
 #include "data/services.h"
-#include "mol_file_builder.h"
 #include "simulation/molecules.h"
 #include "simulation/topology.h"
+#include "support/mol_file_builder.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
 
