@@ -197,10 +197,36 @@ void step(HWND dialog, int32_t& index, int count, int by) {
     end_dialog(dialog, 2);
 }
 
+// Previous, Next, Cancel (the kept values back) and OK of both dialogs.
+template <typename Edit>
+void dialog_command(HWND dialog, Edit& edit, int id, int next_id, int previous_id) {
+    if (id == next_id) {
+        step(dialog, edit.index(), edit.count(), 1);
+    } else if (id == previous_id) {
+        step(dialog, edit.index(), edit.count(), -1);
+    } else if (id == DIALOG_ID_CANCEL) {
+        edit.restore();
+        end_dialog(dialog, 0);
+    } else if (id == DIALOG_ID_OK) {
+        end_dialog(dialog, 1);
+    }
+}
+
 struct atom_edit {
     Molecule* m = nullptr;
     Atom kept;
     Atom& atom() const { return m->atoms[static_cast<size_t>(m->current_atom)]; }
+    int32_t& index() const { return m->current_atom; }
+    int count() const { return m->atom_count; }
+    // Number, symbol and coordinates as they were when the dialog opened.
+    void restore() const {
+        Atom& a = atom();
+        a.id = kept.id;
+        a.x = kept.x;
+        a.y = kept.y;
+        a.z = kept.z;
+        std::memcpy(a.symbol, kept.symbol, sizeof a.symbol);
+    }
 };
 
 void atom_proc(HWND dialog, const dialog_event& event) {
@@ -240,27 +266,7 @@ void atom_proc(HWND dialog, const dialog_event& event) {
             }
             break;
         case DIALOG_COMMAND:
-            switch (event.id) {
-                case ATOM_NEXT:
-                    step(dialog, edit->m->current_atom, edit->m->atom_count, 1);
-                    break;
-                case ATOM_PREVIOUS:
-                    step(dialog, edit->m->current_atom, edit->m->atom_count, -1);
-                    break;
-                case DIALOG_ID_CANCEL:
-                    a.id = edit->kept.id;
-                    a.x = edit->kept.x;
-                    a.y = edit->kept.y;
-                    a.z = edit->kept.z;
-                    std::memcpy(a.symbol, edit->kept.symbol, sizeof a.symbol);
-                    end_dialog(dialog, 0);
-                    break;
-                case DIALOG_ID_OK:
-                    end_dialog(dialog, 1);
-                    break;
-                default:
-                    break;
-            }
+            dialog_command(dialog, *edit, event.id, ATOM_NEXT, ATOM_PREVIOUS);
             break;
         default:
             break;
@@ -271,6 +277,9 @@ struct bond_edit {
     Molecule* m = nullptr;
     Bond kept;
     Bond& bond() const { return m->bonds[static_cast<size_t>(m->current_bond)]; }
+    int32_t& index() const { return m->current_bond; }
+    int count() const { return m->bond_count; }
+    void restore() const { bond() = kept; }
 };
 
 // The bond's fields by their edit ids.
@@ -309,23 +318,7 @@ void bond_proc(HWND dialog, const dialog_event& event) {
             if (int32_t* field = bond_field(b, event.id)) *field = field_int(dialog, event.id);
             break;
         case DIALOG_COMMAND:
-            switch (event.id) {
-                case BOND_NEXT:
-                    step(dialog, edit->m->current_bond, edit->m->bond_count, 1);
-                    break;
-                case BOND_PREVIOUS:
-                    step(dialog, edit->m->current_bond, edit->m->bond_count, -1);
-                    break;
-                case DIALOG_ID_CANCEL:
-                    b = edit->kept;
-                    end_dialog(dialog, 0);
-                    break;
-                case DIALOG_ID_OK:
-                    end_dialog(dialog, 1);
-                    break;
-                default:
-                    break;
-            }
+            dialog_command(dialog, *edit, event.id, BOND_NEXT, BOND_PREVIOUS);
             break;
         default:
             break;

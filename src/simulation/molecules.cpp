@@ -106,11 +106,7 @@ void remove_molecule(Molecule* m) {
 }
 
 void free_molecule_list() {
-    while (molecule_list) {
-        DisplayObject* object = molecule_list;
-        molecule_list = molecule_list->next;
-        delete object;
-    }
+    free_display_list(molecule_list);
     current_molecule = nullptr;
 }
 
