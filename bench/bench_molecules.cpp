@@ -1,6 +1,6 @@
 // Reading a mol file of 500 atoms, its rings found (target < 0.5 s): a ladder of 124 fused
 // hexagons, and one ring with a tail of 494 atoms numbered from its free end, which the pruning
-// takes off one atom per pass.
+// takes off one atom per pass. Counts and bond atoms are written apart, as the reader needs them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,14 +24,14 @@ struct shape {
     }
     void bond(int a, int b) {
         char line[32];
-        std::snprintf(line, sizeof line, "%3d%3d  1  0  0  0  0\n", a, b);
+        std::snprintf(line, sizeof line, "%4d %4d  1  0  0  0  0\n", a, b);
         bonds += line;
         ++bond_count;
     }
     std::string write(const char* name) const {
         const std::string path = (std::filesystem::temp_directory_path() / name).string();
         if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fprintf(f, "bench\n\n\n%3d%3d  0  0  0  0  0  0  0  0999 V2000\n%s%sM  END\n", atom_count,
+            std::fprintf(f, "bench\n\n\n%4d %4d  0  0  0  0  0  0  0  0999 V2000\n%s%sM  END\n", atom_count,
                          bond_count, atoms.c_str(), bonds.c_str());
             std::fclose(f);
         }
