@@ -5,6 +5,8 @@
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS (fuzz/README.md)
 #   make format        format every source with clang-format (.clang-format)
 #   make check-format  list the sources that differ from clang-format's output; fail when one does
+#   make check-format-changed  fail when a line changed since the merge base with main (BASE=ref
+#                      names another) differs from clang-format's output; CI runs this one
 
 JOBS ?= $(shell nproc)
 # The test programs run their cases in a random order, new each run; `make test SEED=n` repeats one.
@@ -14,7 +16,7 @@ endif
 TEST_BUILD := build/test
 RUN_BUILD := build/release
 
-.PHONY: deps test run bench fuzz format check-format clean
+.PHONY: deps test run bench fuzz format check-format check-format-changed clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -56,6 +58,9 @@ format: deps
 
 check-format: deps
 	@bash tools/check_format.sh --check
+
+check-format-changed: deps
+	@bash tools/check_format.sh --changed $(BASE)
 
 clean:
 	rm -rf build

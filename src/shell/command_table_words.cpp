@@ -111,6 +111,7 @@
 #include "shell/startup.h"
 #include "shell/system_commands.h"
 #include "shell/uucode.h"
+#include "shell/vspec_commands.h"
 #include "shell/window_view.h"
 
 namespace {
@@ -365,7 +366,7 @@ const command_entry WORDS[] = {
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
     {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
-    {{"GS"}, plain, "get_vspec_sample", 0, nullptr},  // 141
+    {{"GS"}, plain, "get_vspec_sample", 0, get_vspec_sample_action},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
     {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
@@ -577,7 +578,7 @@ const command_entry PAIRS[] = {
     {{"UN"}, pass, "set_undo", 1, undo_action},
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, HL_action},
-    {{"VP"}, redraw, "vspec_parameters", 0, nullptr},
+    {{"VP"}, redraw, "vspec_parameters", 0, vspec_parameters_action},
     {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
     {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
@@ -614,7 +615,7 @@ const command_entry PAIRS[] = {
     {{"Z8"}, redraw, "recall_zoom_region", 8, recall_zoom_region_action},
     {{"Z9"}, redraw, "recall_zoom_region", 9, recall_zoom_region_action},
     {{"ZF"}, pass, "do_zero_fill", 0, handler_action<zf_command>},
-    {{"ZG"}, plain, "collect_vspec_sample", 0, nullptr},
+    {{"ZG"}, pass, "collect_vspec_sample", 0, collect_vspec_sample_action},
     {{"ZI"}, pass, "inline: zero the imaginary parts", 0, handler_action<zero_imaginaries_command>},
     {{"ZL"}, redraw, "clear_peak_list", 0, clear_peak_list_action},
     {{"ZN"}, pass, "inline: zero the negative values", 0, handler_action<zero_negatives_command>},

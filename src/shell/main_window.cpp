@@ -62,6 +62,7 @@
 #include "simulation/molecules.h"
 #include "simulation/pending.h"
 #include "simulation/water.h"
+#include "simulation/vspec.h"
 
 int16_t exit_windows = 0;
 
@@ -526,7 +527,10 @@ void WM_Destroy(HWND window) {
     batch_run = batch_close = batch_macro_ran = false;
     if (exit_windows) log_off_user();
     if (hWndMain == window) hWndMain = nullptr;
+    // The bars go with the window. A handle kept after that could name a window of the next
+    // program in the same process (the memory is reused), which its start would then destroy.
     hWndStatus = nullptr;
+    hWndTB = nullptr;
 }
 
 void reset_main_window_state() {

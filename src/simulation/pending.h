@@ -34,12 +34,11 @@ void shim_sim_set_gradients(HWND window);
 void shim_sim_set_increments(HWND window);
 void zero_magnet_gradients();
 
-// ---- Key road and shut-down: shim simulator, molecules, water, virtual spectrometer, searches -----
+// ---- Key road and shut-down: shim simulator, molecules, water, searches ----------------------------
 int is_shim_sim_active();
 void decrease_shim_sensitivity();
 void increase_shim_sensitivity();
 void free_QEL_buffers();
-void free_vspec_sample();
 void free_hit_list();
 
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no

@@ -5,6 +5,7 @@
 #include "simulation/ns_mode.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "simulation/vspec.h"
 #include "simulation/water.h"
 
 void reset_simulation_state() {
@@ -14,4 +15,5 @@ void reset_simulation_state() {
     reset_archive_state();
     reset_water_state();
     reset_molecule_state();
+    reset_vspec_state();
 }

@@ -156,4 +156,21 @@ TEST_F(ToolbarTest, LeavingASubRoutineAppliesTheUsersSetting) {
     }
 }
 
+// Closing the window lets go of its bars: a handle kept could name a window of the next program
+// started in the same process (its memory reused), and that start destroyed its own main window
+// when it replaced "the old bar".
+TEST_F(ToolbarTest, AClosedWindowLeavesNoBarForTheNextStart) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(start(""));
+        ASSERT_TRUE(bar_shown());
+        destroy_window(hWndMain);
+        EXPECT_EQ(hWndMain, nullptr);
+        EXPECT_EQ(hWndTB, nullptr);
+        EXPECT_EQ(hWndStatus, nullptr);
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,22 @@
+// The virtual spectrometer's commands: VP (the acquisition parameters) and ZG (zero the data set and
+// acquire the sample scan by scan, showing the growing sum, playing each scan's FID and waiting the
+// recycle delay between scans). The sample itself and GS are the simulation's (simulation/vspec.h).
+#pragma once
+
+#include "data/memory.h"
+#include "platform/window_handle.h"
+
+// VP: the acquisition dialog; when the points, mode, offset, sweep width, first-point delay, pulse,
+// gain or recycle delay changed, the sample is built again before the next scan. 1.
+int vspec_parameters(HWND window);
+
+// ZG over `data` (n points, the current slice): 1 after an acquisition (the data then the sum of
+// the scans made, marked modified, in the time domain, its averages the scans made); 0 when the
+// user kept unsaved data, when there is no data set or when memory is short (nothing changed).
+int collect_vspec_sample(HWND window, fcomplex* data, long n);
+
+// The command table's entries: GS and VP give 1; ZG gives 0 only when it could not work (no
+// data set, memory short), so that a macro stops there; keeping unsaved data is the user's choice.
+int get_vspec_sample_action(HWND window, const char* word, int argument);
+int vspec_parameters_action(HWND window, const char* word, int argument);
+int collect_vspec_sample_action(HWND window, const char* word, int argument);
