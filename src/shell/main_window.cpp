@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/line_fit.h"
 #include "analysis/as_buffer.h"
 #include "analysis/compare_2d.h"
 #include "analysis/exchange.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
 #include "analysis/table_grid.h"
 #include "data/cmdlog.h"
@@ -61,8 +61,8 @@
 #include "shell/toolbar.h"
 #include "simulation/molecules.h"
 #include "simulation/pending.h"
-#include "simulation/water.h"
 #include "simulation/vspec.h"
+#include "simulation/water.h"
 
 int16_t exit_windows = 0;
 

@@ -1,7 +1,6 @@
 // The order in which the active sub-routines see a typed key, and the modes whose keys depend on
 // more than the key itself (the 2D display, zoom, DC offset, integrals, WindowView, the two
 // phasing modes and the read-out cursor).
-#include "analysis/as_buffer.h"
 #include "shell/subroutine_keys.h"
 
 #include <cctype>
@@ -9,10 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/resonance.h"
-#include "analysis/line_fit.h"
+#include "analysis/as_buffer.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
+#include "analysis/resonance.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/services.h"
@@ -34,6 +34,7 @@
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/peak_labels.h"
 #include "display/ppm_lines.h"
@@ -54,10 +55,9 @@
 #include "shell/key_dispatch.h"
 #include "shell/macros.h"
 #include "shell/pending.h"
-#include "shell/window_view.h"
 #include "shell/subroutines.h"
+#include "shell/window_view.h"
 #include "simulation/ns_mode.h"
-#include "display/molecule_display.h"
 #include "simulation/pending.h"
 
 namespace {

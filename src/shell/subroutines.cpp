@@ -1,11 +1,11 @@
-#include "analysis/as_buffer.h"
 #include "shell/subroutines.h"
 
 #include <iterator>
 
-#include "analysis/resonance.h"
+#include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
 #include "analysis/pending.h"
+#include "analysis/resonance.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/view_range.h"
@@ -39,9 +39,9 @@
 #include "processing/phase.h"
 #include "processing/phase_expanded.h"
 #include "shell/pending.h"
-#include "shell/window_view.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"
+#include "shell/window_view.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
