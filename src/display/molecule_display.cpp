@@ -73,8 +73,9 @@ void line(DC& dc, int x1, int y1, int x2, int y2) {
 // A bond of `type` from a to b: double bonds as two lines beside the axis, triple ones as the axis
 // and those two, aromatic ones double and single in turn along the bond block.
 void draw_bond(DC& dc, const Atom& a, const Atom& b, int type, int& aromatic) {
-    const int dx = b.screen_x - a.screen_x, dy = b.screen_y - a.screen_y;
-    const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    const double dx = static_cast<double>(b.screen_x) - a.screen_x,
+                 dy = static_cast<double>(b.screen_y) - a.screen_y;
+    const double length = std::sqrt(dx * dx + dy * dy);
     int wx = 0, wy = 0;
     if (length > 0) {
         const double f = std::max(1.0, length / 15);

@@ -49,14 +49,23 @@ molecule_view current_molecule_view() {
     return v;
 }
 
+namespace {
+
+// trunc(size x origin) + trunc(size x scale x value), each product truncated on its own; a
+// molecule scaled or placed far off the drawing stays within the range pixels are drawn in.
+int to_pixel(int size, float origin, float scale, float value) {
+    const double at = trunc_to_int(static_cast<double>(size * origin));
+    return trunc_to_int(at + trunc_to_int(static_cast<double>(size * scale * value)));
+}
+
+}  // namespace
+
 int molecule_screen_x(const Molecule& m, const molecule_view& v, float x) {
-    return trunc_to_int(static_cast<double>(v.width * m.origin_x)) +
-           trunc_to_int(static_cast<double>(v.width * m.scale_x * x));
+    return to_pixel(v.width, m.origin_x, m.scale_x, x);
 }
 
 int molecule_screen_y(const Molecule& m, const molecule_view& v, float y) {
-    return trunc_to_int(static_cast<double>(v.plot_height * m.origin_y)) +
-           trunc_to_int(static_cast<double>(v.plot_height * m.scale_y * y));
+    return to_pixel(v.plot_height, m.origin_y, m.scale_y, y);
 }
 
 // ---- The list ---------------------------------------------------------------------------------------
@@ -246,8 +255,8 @@ void compute_molecule_frame(Molecule& m, const molecule_view& v) {
 }
 
 void fit_molecule_into(Molecule& m, const molecule_view& v, int left, int right, int top, int bottom) {
-    const int old_width = m.frame[2] - m.frame[0], old_height = m.frame[3] - m.frame[1];
-    const int new_width = right - left, new_height = bottom - top;
+    const int64_t old_width = int64_t{m.frame[2]} - m.frame[0], old_height = int64_t{m.frame[3]} - m.frame[1];
+    const int64_t new_width = int64_t{right} - left, new_height = int64_t{bottom} - top;
     if (new_width != old_width || new_height != old_height) {
         // An old extent of 0 gives no ratio to scale by: that axis keeps its scale.
         if (old_width != 0) m.scale_x *= static_cast<float>(new_width) / static_cast<float>(old_width);

@@ -153,6 +153,15 @@ TEST_F(MoleculeDisplay, PassesOverABondBeyondTheAtoms) {
     EXPECT_EQ(lines_drawn(), 4);
 }
 
+// A molecule placed or scaled far beyond the drawing keeps its pixel positions in range.
+TEST_F(MoleculeDisplay, FarOffMoleculesDrawWithinThePixelRange) {
+    Molecule& m = make({{"C", -1e12f, 0}, {"C", 1e12f, 1e12f}}, {{1, 2, 2}});
+    m.origin_x = m.origin_y = 1e7f;
+    EXPECT_EQ(lines_drawn(), 2);
+    EXPECT_GT(m.atoms[1].screen_x, 1000000000);
+    EXPECT_GT(m.frame[2], m.frame[0]);
+}
+
 // Drawing computes the current molecule's frame and hands it to the rubber band.
 TEST_F(MoleculeDisplay, TheCurrentFrameBecomesTheRubberBand) {
     make({{"C", 0, 0}, {"C", 1, 0}}, {{1, 2, 1}});
