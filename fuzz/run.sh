@@ -70,6 +70,7 @@ if [ -d "$testdata" ]; then
     case $t in
       import_bruker_xwin) seed_bruker $t ;;
       import_bruker_unix) seed_bruker $t BRUKERUNIX1 ;;
+      importlib) seed_bruker $t ;;
       import_varian)
         n=0
         for d in "$testdata"/varian/*.fid; do

@@ -14,38 +14,49 @@
 
 namespace kavo_fuzz {
 
-void import_files(const uint8_t* data, size_t size, std::initializer_list<const char*> inputs,
-                  std::initializer_list<const char*> companions, std::initializer_list<const char*> keywords) {
+import_input write_import_files(const uint8_t* data, size_t size, std::initializer_list<const char*> inputs,
+                                std::initializer_list<const char*> companions,
+                                std::initializer_list<const char*> keywords) {
     std::vector<const char*> allowed(inputs);
     allowed.insert(allowed.end(), companions);
     allowed.push_back("keyword");
     reset_data_state();
     reset_import_state();
     prepare_reader_process();
-    set_ImportAskNoQuestions(1);
 
     const std::vector<fuzz_file> files = split_files(data, size, allowed);
 
     const std::string& folder = fresh_folder();
-    std::string input, keyword;
+    std::string input;
+    import_input result;
     for (const fuzz_file& f : files) {
         if (f.name == "keyword") {
             for (const char* k : keywords)
-                if (f.content == k) keyword = k;
+                if (f.content == k) result.keyword = k;
             continue;
         }
         write_file(folder, f.name, f.content);
         for (const char* name : inputs)
             if (input.empty() && f.name == name) input = f.name;
     }
-    if (input.empty()) return;
+    if (input.empty()) return result;
     static const bool out_made = std::filesystem::create_directories(folder + "out");
     (void)out_made;
+    result.path = folder + input;
+    result.out_path = folder + "out/$x";
+    result.temp_path = folder + "out/KAVOFILE.TMP";
+    return result;
+}
+
+void import_files(const uint8_t* data, size_t size, std::initializer_list<const char*> inputs,
+                  std::initializer_list<const char*> companions, std::initializer_list<const char*> keywords) {
+    const import_input input = write_import_files(data, size, inputs, companions, keywords);
+    if (input.path.empty()) return;
+    set_ImportAskNoQuestions(1);
     char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
-    std::snprintf(in, sizeof in, "%s%s", folder.c_str(), input.c_str());
-    std::snprintf(out, sizeof out, "%sout/$x", folder.c_str());
-    const std::string temp = folder + "out/KAVOFILE.TMP";
-    cdff_main(nullptr, in, out, temp.c_str(), 0, keyword.c_str(), message, 1, 0);
+    std::snprintf(in, sizeof in, "%s", input.path.c_str());
+    std::snprintf(out, sizeof out, "%s", input.out_path.c_str());
+    cdff_main(nullptr, in, out, input.temp_path.c_str(), 0, input.keyword.c_str(), message, 1, 0);
 }
 
 }  // namespace kavo_fuzz

@@ -14,6 +14,7 @@
 #include "data/cdff_header.h"
 #include "data/file.h"
 #include "data/services.h"
+#include "import/import_formats.h"
 #include "import/import_probe.h"
 
 namespace {
@@ -213,4 +214,15 @@ int16_t CDFF_UNIX_convert(std::FILE* input, std::FILE* output) {
 
 int16_t CDFF_INT_convert(std::FILE* input, std::FILE* output) {
     return static_cast<int16_t>(convert(input, output, conversion::integer, "CDFF_INT_convert"));
+}
+
+int convert_native_file(int code, std::FILE* input, std::FILE* output) {
+    switch (code) {
+        case CODE_CDFFDOS:
+            return CDFF_DOS_convert(input, output, 1);
+        case CODE_CDFFINT:
+            return CDFF_INT_convert(input, output);
+        default:
+            return CDFF_UNIX_convert(input, output);
+    }
 }

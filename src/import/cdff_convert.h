@@ -17,3 +17,8 @@ int16_t CDFF_UNIX_convert(std::FILE* input, std::FILE* output);
 
 // Turns 32-bit integer samples into floats and clears the integer mark (word 3) of the copy.
 int16_t CDFF_INT_convert(std::FILE* input, std::FILE* output);
+
+// The copy that a native file of `code` needs: CDFFDOS exchanges the two values of every point,
+// CDFFINT turns integer samples into floats, FELIXNEW and CDFFUNIX reverse every word. 1, or 0
+// after a warning.
+int convert_native_file(int code, std::FILE* input, std::FILE* output);

@@ -68,17 +68,19 @@ bool power_of_two(int64_t n) {
     return n > 1 && (n & (n - 1)) == 0;
 }
 
+}  // namespace
+
 // ---- Name steps -------------------------------------------------------------------------------
 
 // A fid or phasefile beside procpar, with no acqus for a Bruker reader.
-int16_t varian_by_procpar(detect_context& c) {
+int16_t detect_varian_procpar(detect_context& c) {
     const bool fid = named(c.name, "fid") && find_companion(c.folder, "acqus").empty();
     if (!fid && !named(c.name, "phasefile")) return 0;
     if (!companion_opens(c, "procpar")) return 0;
     return CODE_VARUNIX;
 }
 
-int16_t chemagnetics_by_names(detect_context& c) {
+int16_t detect_chemagnetics(detect_context& c) {
     if (named(c.name, "d") && companion_opens(c, "pb")) return CODE_CHEMAGNETICS2;
     if (named(c.name, "data") && companion_opens(c, "proc") && companion_opens(c, "acq"))
         return CODE_CHEMAGNETICS3;
@@ -90,16 +92,18 @@ int16_t chemagnetics_by_names(detect_context& c) {
 // A fid without an extension that nothing above claimed is a Varian fid, unless it is a native
 // file that someone renamed, or lies beside an acqus (a Bruker data set whose acqus could not be
 // read, which the unknown-source text then names).
-int16_t varian_fid(detect_context& c) {
+int16_t detect_varian_fid(detect_context& c) {
     if (!named(c.name, "fid") || !c.ext.empty()) return 0;
     if (!find_companion(c.folder, "acqus").empty()) return 0;
     if (starts_with_native_key(c)) return DETECT_NATIVE_KEY;
     return CODE_VARUNIX;
 }
 
-int16_t aspect_magic(detect_context& c) {
+int16_t detect_aspect_magic(detect_context& c) {
     return aspect_magic_code(*c.probe);
 }
+
+namespace {
 
 // Formats known by their extension (and a parameter file of the same name); a native file under
 // such a name is refused.
@@ -108,18 +112,23 @@ int16_t by_extension(detect_context& c, const char* ext, const char* companion_e
     if (companion_ext && !companion_opens(c, c.name + companion_ext)) return 0;
     return starts_with_native_key(c) ? DETECT_NATIVE_KEY : code;
 }
-int16_t jeol_gxd(detect_context& c) {
+
+}  // namespace
+
+int16_t detect_jeol_gxd(detect_context& c) {
     return by_extension(c, ".GXD", ".gxp", CODE_JEOL);
 }
-int16_t jeol_generic_bin(detect_context& c) {
+int16_t detect_jeol_generic_bin(detect_context& c) {
     return by_extension(c, ".BIN", ".hdr", CODE_JEOL_GENERIC);
 }
-int16_t smis_mrd(detect_context& c) {
+int16_t detect_smis_mrd(detect_context& c) {
     return by_extension(c, ".MRD", nullptr, CODE_SMIS);
 }
-int16_t pct_file(detect_context& c) {
+int16_t detect_pct_file(detect_context& c) {
     return by_extension(c, ".PCT", nullptr, CODE_PCT);
 }
+
+namespace {
 
 // An NT header: the file size tells a TMON file (1280-byte header) from a Dexter file (880 bytes)
 // when the rest holds a power-of-two number of 20-bit words; the Dexter test wins when both hold.
@@ -132,7 +141,9 @@ int16_t nt_form_by_size(const detect_context& c) {
     return format_available(CODE_NTDEX) || format_available(CODE_NTTMON) ? DETECT_ASK_NT_FORM : 0;
 }
 
-int16_t nicolet_word(detect_context& c) {
+}  // namespace
+
+int16_t detect_nicolet_word(detect_context& c) {
     auto word = nic_word(*c.probe, 0, false);
     if (!word) return 0;
     switch (*word) {
@@ -147,7 +158,7 @@ int16_t nicolet_word(detect_context& c) {
     }
 }
 
-int16_t nicnet_word(detect_context& c) {
+int16_t detect_nicnet_word(detect_context& c) {
     auto word = nic_word(*c.probe, 0, true);
     if (!word) return 0;
     switch (*word) {
@@ -164,7 +175,7 @@ int16_t nicnet_word(detect_context& c) {
 
 // A native file reaching the chain: reversed words are converted, integer samples converted, and
 // a plain native file is used as it stands.
-int16_t native_key_words(detect_context& c) {
+int16_t detect_native_key(detect_context& c) {
     auto key = c.probe->word_at(0);
     if (!key) return 0;
     if (*key == NATIVE_KEY_REVERSED) return CODE_CDFFUNIX;
@@ -174,7 +185,7 @@ int16_t native_key_words(detect_context& c) {
 }
 
 // GE Omega data in two files: a power-of-two number of 32-bit samples and a header beside it.
-int16_t omega_two_file(detect_context& c) {
+int16_t detect_omega_two_file(detect_context& c) {
     if (!power_of_two(4 * c.probe->size())) return 0;
     for (const char* ext : {".hed", ".h"}) {
         std::string header = find_companion(c.folder, c.name + ext);
@@ -186,6 +197,8 @@ int16_t omega_two_file(detect_context& c) {
     }
     return 0;
 }
+
+namespace {
 
 // ---- The chain --------------------------------------------------------------------------------
 
@@ -200,17 +213,17 @@ constexpr detect_step path_test_chain[] = {
 constexpr detect_step name_chain[] = {
     // Data files beside the parameter files of their folder layout.
     {"fid beside acqus: Bruker text or X32 parameters", true, true, detect_bruker_fid},
-    {"fid or phasefile beside procpar: Varian", true, true, varian_by_procpar},
+    {"fid or phasefile beside procpar: Varian", true, true, detect_varian_procpar},
     {"1r beside acqus or procs", true, true, detect_bruker_1r},
     {"ser beside acqu2s", true, true, detect_bruker_ser},
     {"WinNMR data and parameter files of one name", true, true, detect_winnmr},
-    {"d beside pb, data beside proc and acq: Chemagnetics", true, true, chemagnetics_by_names},
+    {"d beside pb, data beside proc and acq: Chemagnetics", true, true, detect_chemagnetics},
 };
 
 // Tests on the content, in this order; translators add their tests at their places.
 constexpr detect_step content_chain[] = {
     // A fid that no Bruker or Varian parameter file explained.
-    {"fid without extension: Varian, or a renamed native file", false, true, varian_fid},
+    {"fid without extension: Varian, or a renamed native file", false, true, detect_varian_fid},
     // Tests of their own headers; the first that accepts the file decides.
     {"Analogic, with its .ANM file", false, true, detect_analogic},
     {"AII Felix header", false, true, detect_aii_felix},
@@ -232,7 +245,7 @@ constexpr detect_step content_chain[] = {
     {"JEOL Delta", false, true, detect_jeol_delta},
     {"Azara", false, true, detect_azara},
     // Bruker Aspect word 0; a weak code found above keeps the file.
-    {"Bruker Aspect magic word", true, true, aspect_magic},
+    {"Bruker Aspect magic word", true, true, detect_aspect_magic},
     // Medical and other headers.
     {"Hitachi R-1500", false, true, detect_hitachi},
     {"Siemens spectroscopy", false, true, detect_siemens},
@@ -244,17 +257,17 @@ constexpr detect_step content_chain[] = {
     {"JEOL FXQ", false, true, detect_fxq},
     {"IRIS Felix", false, true, detect_iris_felix},
     // Known by extension; a native file under such a name is refused.
-    {".GXD beside .gxp: JEOL", false, true, jeol_gxd},
-    {".BIN beside .hdr: JEOL generic export", false, true, jeol_generic_bin},
-    {".MRD: SMIS", false, true, smis_mrd},
-    {".PCT: Process Control Technology", false, true, pct_file},
+    {".GXD beside .gxp: JEOL", false, true, detect_jeol_gxd},
+    {".BIN beside .hdr: JEOL generic export", false, true, detect_jeol_generic_bin},
+    {".MRD: SMIS", false, true, detect_smis_mrd},
+    {".PCT: Process Control Technology", false, true, detect_pct_file},
     // Nicolet and GE 1280 header words, then native files; the GE Omega test below still wins.
-    {"Nicolet or GE 1280 header word", false, false, nicolet_word},
-    {"the same word in a NicNet copy", true, false, nicnet_word},
-    {"native key word", true, false, native_key_words},
+    {"Nicolet or GE 1280 header word", false, false, detect_nicolet_word},
+    {"the same word in a NicNet copy", true, false, detect_nicnet_word},
+    {"native key word", true, false, detect_native_key},
     {"GE Omega one-file", false, true, detect_omega_one_file},
     // Last resorts.
-    {"GE Omega two-file: header beside a power-of-two data file", true, true, omega_two_file},
+    {"GE Omega two-file: header beside a power-of-two data file", true, true, detect_omega_two_file},
     {"Galactic SPC", true, true, detect_galactic},
 };
 
@@ -287,7 +300,7 @@ std::string companion_hint(const detect_context& c) {
 
 // What a step's answer means for the chain: the refusals and the question it calls for, and no
 // code that this build cannot import.
-int16_t settle(detect_context& c, int16_t answer) {
+int16_t settle(detect_context& c, int16_t answer, bool (*available)(int)) {
     switch (answer) {
         case DETECT_NATIVE_KEY:
             warning_box("Keyword of translated CDFF file found.");
@@ -301,19 +314,21 @@ int16_t settle(detect_context& c, int16_t answer) {
                                     "CANCEL will abort the file import.",
                                     "Dexter or TMON", MB_YES_NO_CANCEL | MB_ICON_QUESTION);
             if (reply == ID_YES || reply == ID_NO)
-                return settle(c, reply == ID_YES ? CODE_NTDEX : CODE_NTTMON);
+                return settle(c, reply == ID_YES ? CODE_NTDEX : CODE_NTTMON, available);
             std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Import of NT file canceled.");
             return DETECT_FAILED;
         }
         default:
-            return answer > 0 && !format_available(answer) ? 0 : answer;
+            return answer > 0 && !available(answer) ? 0 : answer;
     }
 }
 
-int16_t walk(std::span<const detect_step> chain, detect_context& c) {
+}  // namespace
+
+int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& c, bool (*available)(int)) {
     for (const auto& step : chain) {
         if (!step.run || (step.only_while_unset && c.code != 0)) continue;
-        int16_t code = settle(c, step.run(c));
+        int16_t code = settle(c, step.run(c), available);
         if (code == DETECT_FAILED) return c.code = DETECT_FAILED;
         if (code == 0) continue;
         c.code = code;
@@ -322,18 +337,16 @@ int16_t walk(std::span<const detect_step> chain, detect_context& c) {
     return c.code;
 }
 
-}  // namespace
-
 int16_t detect_by_path_test(detect_context& c) {
-    return walk(path_test_chain, c);
+    return walk_detect_steps(path_test_chain, c, format_available);
 }
 
 int16_t detect_by_names(detect_context& c) {
-    return walk(name_chain, c);
+    return walk_detect_steps(name_chain, c, format_available);
 }
 
 int16_t detect_by_content(detect_context& c) {
-    if (walk(content_chain, c) != 0) return c.code;
+    if (walk_detect_steps(content_chain, c, format_available) != 0) return c.code;
     const std::string hint = companion_hint(c);
     std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Unknown data source for %s\n Don't know what to do with it!!!\n%s",
                   c.path.c_str(), hint.c_str());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "data/cdff_header.h"
@@ -39,6 +40,34 @@ struct detect_step {
     bool ends_chain;        // a code from it is final; otherwise later steps may replace it
     int16_t (*run)(detect_context& context);
 };
+
+// Runs the steps of one stage in order over `context.code`: a step marked `only_while_unset` is
+// skipped once a code is set, a code from a step marked `ends_chain` ends the stage. The native key
+// word refuses the import with a warning; an NT header of an unexpected size asks which form it
+// is. A code for which `available` says no counts as "not this one". Returns the code (0 when none)
+// or DETECT_FAILED.
+int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& context, bool (*available)(int code));
+
+// Steps of the program's chain that other chains reuse; each answers in the import codes.
+// Names: a fid (with no acqus) or phasefile beside procpar (Varian); d beside pb, data beside proc
+// and acq (Chemagnetics).
+int16_t detect_varian_procpar(detect_context& context);
+int16_t detect_chemagnetics(detect_context& context);
+// Content: a fid without extension (Varian, or a renamed native file); the Aspect word 0; formats
+// known by their extension (.GXD beside .gxp, .BIN beside .hdr, .MRD, .PCT; a native file under
+// such a name is refused); the Nicolet and GE 1280 header words, plain (an NT header's form from
+// the file size, else the question) and as a NicNet copy; the native key words (reversed,
+// integer or plain); GE Omega data beside a .hed or .h header.
+int16_t detect_varian_fid(detect_context& context);
+int16_t detect_aspect_magic(detect_context& context);
+int16_t detect_jeol_gxd(detect_context& context);
+int16_t detect_jeol_generic_bin(detect_context& context);
+int16_t detect_smis_mrd(detect_context& context);
+int16_t detect_pct_file(detect_context& context);
+int16_t detect_nicolet_word(detect_context& context);
+int16_t detect_nicnet_word(detect_context& context);
+int16_t detect_native_key(detect_context& context);
+int16_t detect_omega_two_file(detect_context& context);
 
 // Each returns the code found (0 when none) or DETECT_FAILED, and leaves it in `context.code`.
 // A code that this build cannot import is not given: the chain goes on as if the step said no.

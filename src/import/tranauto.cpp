@@ -213,10 +213,7 @@ class import_call {
             warn_output(out_path_, "Error opening file %s for writung");
             return false;
         }
-        int converted = code_ == CODE_CDFFDOS   ? CDFF_DOS_convert(job_.input, output_.stream(), 1)
-                        : code_ == CODE_CDFFINT ? CDFF_INT_convert(job_.input, output_.stream())
-                                                : CDFF_UNIX_convert(job_.input, output_.stream());
-        return converted && output_.commit();
+        return convert_native_file(code_, job_.input, output_.stream()) && output_.commit();
     }
 
     bool translated_road() {

@@ -21,6 +21,7 @@
 #include "data/path_util.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
+#include "import/cdff_convert.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
 #include "import/import_files.h"
@@ -30,7 +31,6 @@
 #include "importlib/library_detect.h"
 #include "importlib/library_formats.h"
 #include "importlib/library_header.h"
-#include "importlib/pending.h"
 #include "importlib/state.h"
 
 namespace {
@@ -78,12 +78,11 @@ class library_call {
         code_ = context_.code;
         if (!open_scratch_files()) return 0;
         start_translation();
-        if (!is_library_native_copy(code_, swap_request_) && code_ != LIBRARY_CDFFDOS) {
-            if (!translate()) return 0;
-            if (swap_request_) import_ri_order = import_ri_order == 0 ? 1 : 0;
-            return translated_road() ? code_ : 0;
-        }
-        return library_native_copy(context_, job_.input, out_.data(), swap_request_) && give_back_output() ? code_ : 0;
+        if (code_ == LIBRARY_CDFFDOS && !swap_request_) return name_input_as_output() ? code_ : 0;
+        if (is_library_native_copy(code_, swap_request_)) return native_road() ? code_ : 0;
+        if (!translate()) return 0;
+        if (swap_request_) import_ri_order = import_ri_order == 0 ? 1 : 0;
+        return translated_road() ? code_ : 0;
     }
 
     // The text for the caller, cut to the room its buffer has: the full path and the margin.
@@ -188,10 +187,34 @@ class library_call {
         return true;
     }
 
-    bool may_replace() {
-        if (no_questions_ || library_ask_no_questions) return true;
+    // The native copies ask unless the stored setting says not to; translated files also take the
+    // call's own `no_questions`.
+    bool may_replace(bool no_questions) {
+        if (no_questions || library_ask_no_questions) return true;
         std::snprintf(work_, WORK_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?", out_.data());
         return message_box(context_.owner, work_, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
+    }
+
+    // A plain native file of ours is its own result: the caller gets its full path as the output.
+    bool name_input_as_output() {
+        std::snprintf(out_.data(), out_.size(), "%s", in_path_);
+        return give_back_output();
+    }
+
+    // A native file in another form (reversed words, integer samples, or real and imaginary parts
+    // to be exchanged) is copied into the form the program reads.
+    bool native_road() {
+        const char* out = out_.data();
+        if (is_import_input(in_path_, out)) {
+            message("%s", SAME_FILES);
+            return false;
+        }
+        if (::access(out, F_OK) == 0 && !may_replace(false)) return false;
+        if (!out_fits_ || !output_.create(out)) {
+            warning("Error opening file %s for writung", out);
+            return false;
+        }
+        return convert_native_file(import_code_of(code_), job_.input, output_.stream()) && output_.commit();
     }
 
     // The library's header and P2 rows of P1 points; the data go to a file beside the target that
@@ -205,7 +228,7 @@ class library_call {
             message("%s", SAME_FILES);
             return false;
         }
-        if (::access(out, F_OK) == 0 && !may_replace()) return false;
+        if (::access(out, F_OK) == 0 && !may_replace(no_questions_)) return false;
         if (!out_fits_ || !output_.create(out)) {
             warning(NO_OUTPUT, out);
             return false;

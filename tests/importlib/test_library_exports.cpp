@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "import/native_fixture.h"
+#include "import/test_bruker_fixture.h"
 #include "library_fixture.h"
 #include "program_import.h"
 #include "support/decimal_comma.h"
@@ -151,6 +152,51 @@ TEST_F(LoadedLibrary, NumbersKeepTheirPointInTheHostsLocale) {
     ASSERT_EQ(result.code, 67) << result.message << result.err;
     const std::string file = read_file_bytes(path("out/x.cdf"));
     EXPECT_NE(file.find("##.OBSERVE FREQUENCY= 400.250000\r\n"), std::string::npos);
+}
+
+// Experiments kept in folders, given without a keyword: the library finds the family from the
+// files beside the data, names the output after the experiment as the program does, and writes the
+// same points as the program's own import of the file.
+TEST_F(LoadedLibrary, ExperimentFoldersAreDetectedNamedAndTranslatedAsTheProgramDoes) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path varian = kavo_test::testdata_dir() / "varian/cheminfo-1H.fid";
+    fs::create_directories(path("exp1.fid"));
+    for (const char* name : {"fid", "procpar", "text"}) fs::copy_file(varian / name, path("exp1.fid") + "/" + name);
+    fs::create_directories(path("set/1"));
+    write_file_bytes(path("set/1/acqus"),
+                     kavo_test::bruker_params(kavo_test::UNIX_TITLE,
+                                              {kavo_test::param("TD", "8"), kavo_test::param("SW_h", "5000"),
+                                               kavo_test::param("SFO1", "400.1")}));
+    write_file_bytes(path("set/1/fid"), kavo_test::sample_words({1, 2, 3, -4, -5, 6, 7, 8}));
+    struct row {
+        std::string input;
+        int16_t code;
+        std::string output;  // the output's name; empty: the one the program gives
+        size_t points;
+    };
+    const row rows[] = {
+        {path("exp1.fid/fid"), 22, "$exp1.fid", 16384},
+        {path("set/1/fid"), 23, "$set", 4},
+        // XWinNMR parameter files: the translator names the output itself.
+        {(kavo_test::testdata_dir() / "bruker/aspirin-1h/1/fid").string(), 68, "", 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.input);
+        const auto result = convert(r.input, "out/given.cdf", "");
+        ASSERT_EQ(result.code, r.code) << result.message << result.err;
+        EXPECT_EQ(fs::path(result.out_path).parent_path(), fs::path(path("out")));
+        const points converted = type3_points(read_file_bytes(result.out_path));
+        if (r.points) {
+            EXPECT_EQ(converted.size(), r.points);
+        }
+        fs::remove(result.out_path);  // the program's import goes to the same name
+        const auto program = kavo_test::import_with_program(r.input, path("out/program.cdf"), temp_path(), "");
+        ASSERT_NE(program.code, 0) << program.message;
+        EXPECT_EQ(fs::path(result.out_path).filename(),
+                  r.output.empty() ? fs::path(program.out_path).filename() : fs::path(r.output));
+        EXPECT_EQ(converted, type3_points(read_file_bytes(program.out_path)));
+        EXPECT_FALSE(scratch_left());
+    }
 }
 
 // The scratch files are made only once the input is open, and are gone after every call.
