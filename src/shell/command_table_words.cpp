@@ -113,6 +113,7 @@
 #include "shell/vspec_commands.h"
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
+#include "simulation/shift_search.h"
 
 namespace {
 
@@ -222,6 +223,11 @@ int PJ_action(HWND window, const char*, int) {
 // Y0-Y9: the entry's argument is the region's digit.
 int block_average_action(HWND window, const char*, int digit) {
     return block_average(window, digit);
+}
+
+// JJ and JJC search the carbon-13 tables, JJH (argument 1) the proton tables.
+int JJ_action(HWND window, const char*, int proton) {
+    return JJ_command(window, proton ? "1H" : "13C");
 }
 
 // clang-format off
@@ -393,8 +399,8 @@ const command_entry WORDS[] = {
     {{"Interleave"}, pass, "inline: interleave two files", 0, handler_action<interleave_command>},  // 165
     {{"invert"}, pass, "do_invert", 0, handler_action<do_invert>},  // 166
     {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>},  // 167
-    {{"JJ", "JJC"}, pass, "JJ_command", 0, nullptr},  // 168
-    {{"JJH"}, pass, "JJ_command", 0, nullptr},  // 169
+    {{"JJ", "JJC"}, pass, "JJ_command", 0, JJ_action},  // 168
+    {{"JJH"}, pass, "JJ_command", 1, JJ_action},  // 169
     {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
     {{"L0"}, link, "select_link_L0", 0, link_box_action},  // 171
     {{"L1"}, link, "select_link_L1", 1, link_box_action},  // 172

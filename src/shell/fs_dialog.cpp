@@ -230,6 +230,11 @@ float get_FS_offset() {
     return fs_offset;
 }
 
+void reset_FS_dialog_state() {
+    fs_offset = 0.0f;
+    sequential_scheme = false;
+}
+
 int reset_fs_data() {
     return replace_data_set(headerA.points[0], headerA.points[0]);
 }

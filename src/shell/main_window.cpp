@@ -61,6 +61,7 @@
 #include "shell/toolbar.h"
 #include "simulation/molecules.h"
 #include "simulation/pending.h"
+#include "simulation/shift_search.h"
 #include "simulation/vspec.h"
 #include "simulation/water.h"
 

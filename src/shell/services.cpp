@@ -22,6 +22,7 @@
 #include "display/notes.h"
 #include "display/ns_display.h"
 #include "display/pens.h"
+#include "display/shift_search_display.h"
 #include "display/text_metrics.h"
 #include "display/window_text_hooks.h"
 #include "platform/choosers.h"
@@ -177,6 +178,7 @@ void install_shell_services() {
     install_display_window_text();
     install_NS_dialogs();
     install_molecule_window();
+    install_shift_search_window();
     set_NS_new_data_dialog([](HWND window) { return new_file_dialog(window, "FN"); });
     install_peak_menu_hook(mark_peak_menu_item);
     install_peak_list_section();

@@ -3,6 +3,7 @@
 #include "shell/config.h"
 #include "shell/contour_scale_convert.h"
 #include "shell/csa.h"
+#include "shell/fs_dialog.h"
 #include "shell/help.h"
 #include "shell/link_dialogs.h"
 #include "shell/macro_statements.h"
@@ -52,4 +53,5 @@ void reset_shell_state() {
     reset_contour_scale_convert();
     reset_CSA();
     reset_window_view();
+    reset_FS_dialog_state();
 }

@@ -75,7 +75,6 @@ void increase_shim_sensitivity() {
 }
 // None of these lists or buffers exists yet, so there is nothing to release.
 void free_QEL_buffers() {}
-void free_hit_list() {}
 
 // ---- What the paint dispatcher and the 1D painter draw ----------------------------------------------
 void draw_QEL_picture(HWND, DC&, int, int) {}

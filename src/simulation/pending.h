@@ -39,7 +39,6 @@ int is_shim_sim_active();
 void decrease_shim_sensitivity();
 void increase_shim_sensitivity();
 void free_QEL_buffers();
-void free_hit_list();
 
 // ---- What the paint dispatcher and the 1D painter draw of the simulation: nothing while no
 // simulation, molecule or shim model exists, with every switch off.

@@ -3,6 +3,7 @@
 #include "simulation/archive_db.h"
 #include "simulation/molecules.h"
 #include "simulation/ns_mode.h"
+#include "simulation/shift_search.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
 #include "simulation/vspec.h"
@@ -15,5 +16,6 @@ void reset_simulation_state() {
     reset_archive_state();
     reset_water_state();
     reset_molecule_state();
+    reset_shift_search_state();
     reset_vspec_state();
 }

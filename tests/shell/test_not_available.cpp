@@ -64,7 +64,7 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         const char* word;
         bool one_slice_fid;
     } cases[] = {
-        {"JJ 1", "JJ", false},  // the shift searches
+        {"AI 1", "AI", false},  // automatic integration
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

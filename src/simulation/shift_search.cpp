@@ -1,0 +1,468 @@
+#include "simulation/shift_search.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include "data/command_args.h"
+#include "data/path_util.h"
+#include "data/services.h"
+#include "data/text_util.h"
+#include "simulation/row_fields.h"
+#include "simulation/shift_report.h"
+#include "simulation/shift_tables.h"
+
+std::deque<shift_hit> hit_list;
+double range_low = 0.0, range_high = 0.0;
+
+namespace {
+
+shift_search_dialog search_dialog = nullptr;
+
+constexpr const char* JJ_SEPARATORS = " \r\n";
+constexpr const char* RANGE_SEPARATORS = " \t-\r\n";
+constexpr const char* NO_SEARCH_STRING = "No search string to search with";
+
+std::string cut(std::string_view text, size_t limit) {
+    return std::string(text.substr(0, limit));
+}
+
+// A number read from the start of a field; text that is no number reads as 0.
+double number_of(std::string_view field) {
+    const std::string text(field);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Appends a hit; false when there is no memory for it, which stops the table's search.
+bool append_hit(std::string query, std::string key, float shift, std::string reference) {
+    try {
+        hit_list.push_back({std::move(query), std::move(key), shift, std::move(reference)});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool empty_query_refused(const char* query, const char* message) {
+    if (query && query[0]) return false;
+    warning_box(message);
+    return true;
+}
+
+// The kind of a command's first word (0 for none).
+int kind_of_word(const char* word) {
+    static const struct {
+        const char* short_word;
+        const char* long_word;
+        int kind;
+    } WORDS[] = {
+        {"P", "Pattern", SEARCH_PATTERN},
+        {"R", "Range", SEARCH_RANGE},
+        {"N", "name", SEARCH_NAME},
+        {"#", "number", SEARCH_NUMBER},
+    };
+    for (const auto& w : WORDS)
+        if (strcasecmp(word, w.short_word) == 0 || strcasecmp(word, w.long_word) == 0) return w.kind;
+    return 0;
+}
+
+// ---- Pattern comparison ----------------------------------------------------------------------------
+
+bool is_small(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_capital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+// Where a substituent that does not begin with a small letter ends.
+bool ends_substituent(char c) {
+    return is_capital(c) || c == '*' || c == '(' || c == ')';
+}
+
+// One substituent from `text` at `at`; `last` is set when no further one may follow.
+std::string take_substituent(std::string_view text, size_t& at, bool& last) {
+    const size_t start = at, n = text.size();
+    const char first = text[at];
+    const bool has_second = at + 1 < n;
+    if (first == '(' && has_second && is_small(text[at + 1])) {
+        // A parenthesized group: through its ")", then a "-" right after it; nothing follows.
+        const size_t close = text.find(')', at);
+        at = close == std::string_view::npos ? n : close + 1;
+        const std::string group(text.substr(start, at - start));
+        if (at < n && text[at] == '-') ++at;
+        last = true;
+        return group;
+    }
+    if (first == '*') {
+        ++at;
+        return "*";
+    }
+    if (is_small(first)) {
+        const size_t dash = text.find('-', at);
+        at = dash == std::string_view::npos ? n : dash;
+        const std::string sub(text.substr(start, at - start));
+        if (at < n) ++at;
+        return sub;
+    }
+    // "(X)" and what follows it, or any other character and what follows it.
+    at += first == '(' ? std::min<size_t>(3, n - at) : 1;
+    while (at < n && !ends_substituent(text[at])) ++at;
+    return std::string(text.substr(start, at - start));
+}
+
+struct substituent_key {
+    char key = '\0';  // '\0' for an empty substituent
+    bool enclosed = false;
+    const char* rest = "";
+};
+
+substituent_key key_of(const std::string& sub) {
+    substituent_key k;
+    if (sub.empty()) return k;
+    const char* s = sub.c_str();
+    if (s[0] == '(' && is_small(s[1])) {
+        k.key = '(';
+        k.rest = s;
+    } else if (s[0] == '(' && s[1] != '\0') {
+        k.key = s[1];
+        k.enclosed = true;
+        k.rest = s + std::min<size_t>(3, sub.size());
+    } else if (is_small(s[0])) {
+        k.key = s[0] == 'a' ? '1' : s[0] == 'b' ? '2' : s[0] == 'g' ? '3' : '0';
+        k.rest = s + 1;
+    } else {
+        k.key = s[0];
+        k.rest = s + 1;
+    }
+    return k;
+}
+
+bool slot_matches(const parsed_pattern& q, const parsed_pattern& c, int s) {
+    const std::string& qs = q.sub[s];
+    const std::string& cs = c.sub[s];
+    if (qs.empty()) return false;
+    if (qs[0] == '*') return true;
+    return !cs.empty() && qs[0] == cs[0] && ordered_subset(qs.c_str() + 1, cs.c_str() + 1);
+}
+
+// Heads 11 to 14: the first substituents begin alike, then some of slots 2 to 4 must match.
+int branched_head_matches(const parsed_pattern& q, const parsed_pattern& c, bool eleven) {
+    const char first = c.sub[0].empty() ? '\0' : c.sub[0][0];
+    if (first == '\0' || q.sub[0].empty() || q.sub[0][0] != first) return 0;
+    const int matches = slot_matches(q, c, 1) + slot_matches(q, c, 2) + slot_matches(q, c, 3);
+    if (first == 'a') return slot_matches(q, c, 1) && slot_matches(q, c, 2);
+    if (eleven && (first == 'b' || first == 'g')) return matches == 3;
+    if (!eleven && first == 'b') return matches >= 2;
+    return 0;
+}
+
+// Any other head: Q's substituent keys are looked for among C's, both in ascending order.
+int ordered_walk(const parsed_pattern& q, const parsed_pattern& c) {
+    bool result = true;
+    int i = 0, j = 0;
+    for (;;) {
+        const substituent_key qk = i < 4 ? key_of(q.sub[i]) : substituent_key{};
+        if (qk.key == '\0') return result;
+        if (!result) return 0;
+        const substituent_key ck = j < 4 ? key_of(c.sub[j]) : substituent_key{};
+        if (ck.key == '\0') return 0;
+        if (qk.key == '(' || ck.key == '(') return qk.key == '(' && ck.key == '(' && q.sub[i] == c.sub[j];
+        if (i == 0 && (qk.key == '1' || qk.key == '2' || qk.key == '3')) {
+            if (ck.key != qk.key) return 0;
+            for (int s = 1; s < 4; ++s) {
+                const std::string& qs = q.sub[s];
+                if (qs.empty() || (qs[0] != '*' && strcasecmp(qs.c_str(), c.sub[s].c_str()) != 0)) return 0;
+            }
+            return 1;
+        }
+        const unsigned char qc = qk.key, cc = ck.key;
+        if (qc == cc) {
+            result = qk.enclosed == ck.enclosed && ordered_subset(qk.rest, ck.rest);
+            ++i;
+            ++j;
+        } else if (qc < cc) {
+            result = false;
+        } else {
+            ++j;
+        }
+    }
+}
+
+// ---- One table -------------------------------------------------------------------------------------
+
+// Reads every row of `table` into `row_action` (false stops the read, which then fails). 1 when
+// the table was read to its end.
+template <typename query_check, typename row_action>
+int search_table(const char* table, bool decode, query_check check, row_action action) {
+    auto reader = shift_table::open(table, decode, SEARCH_ROW_LIMIT, check);
+    if (!reader) return 0;
+    while (const char* row = reader->next_row())
+        if (!action(row)) return 0;
+    return 1;
+}
+
+}  // namespace
+
+void reset_shift_search_state() {
+    free_hit_list();
+    range_low = range_high = 0.0;
+}
+
+void free_hit_list() {
+    std::deque<shift_hit>().swap(hit_list);
+}
+
+char* query_of(shift_search& search, int kind) {
+    switch (kind) {
+        case SEARCH_PATTERN:
+            return search.pattern;
+        case SEARCH_RANGE:
+            return search.range;
+        case SEARCH_NAME:
+            return search.name;
+        default:
+            return search.number;
+    }
+}
+
+void install_shift_search_dialog(shift_search_dialog dialog) {
+    search_dialog = dialog;
+}
+
+void set_search_nucleus(shift_search& search, const char* nucleus) {
+    std::snprintf(search.nucleus, sizeof search.nucleus, "%s", nucleus ? nucleus : "");
+    const struct {
+        char* field;
+        table_role role;
+    } TABLES[] = {
+        {search.main_table, table_role::main_shift},
+        {search.user_table, table_role::user_shift},
+        {search.names_table, table_role::names},
+        {search.user_names_table, table_role::user_names},
+    };
+    for (const auto& t : TABLES)
+        std::snprintf(t.field, TABLE_NAME_SIZE, "%s", shift_table_file(search.nucleus, t.role));
+}
+
+std::unique_ptr<shift_search> make_shift_search(const char* nucleus) {
+    std::unique_ptr<shift_search> search(new (std::nothrow) shift_search);
+    if (search) set_search_nucleus(*search, nucleus);
+    return search;
+}
+
+int JJ_command(HWND window, const char* nucleus) {
+    const char* word = next_command_token(JJ_SEPARATORS);
+    if (!word) {
+        if (!search_dialog) return 0;
+        auto search = make_shift_search(nucleus);
+        if (!search) return 0;
+        search_dialog(window, *search);
+        redraw_after_command(window);
+        return 1;
+    }
+    const int kind = kind_of_word(word);
+    if (!kind) {
+        to_command_line(" - Usage: JJC [ pattern / p ] [string]");
+        return 2;
+    }
+    const char* query = next_command_token(JJ_SEPARATORS);
+    if (!query) {
+        to_command_line(" - missing second argument");
+        return 2;
+    }
+    auto search = make_shift_search(nucleus);
+    if (!search) return 0;
+    // A word longer than the query field is cut to it.
+    std::snprintf(query_of(*search, kind), QUERY_SIZE, "%s", query);
+    return run_shift_search(*search, kind);
+}
+
+int run_shift_search(shift_search& search, int kind) {
+    free_hit_list();
+    switch (kind) {
+        case SEARCH_PATTERN:
+            search_table_pattern(search.pattern, search.main_table, false);
+            search_table_pattern(search.pattern, search.user_table, false);
+            break;
+        case SEARCH_RANGE:
+            search_table_range(search.range, search.main_table, true);
+            search_table_range(search.range, search.user_table, false);
+            break;
+        case SEARCH_NAME:
+            search_table_name(search.name, search.names_table, false);
+            search_table_name(search.name, search.user_names_table, false);
+            break;
+        default:
+            kind = SEARCH_NUMBER;
+            search_table_number(search.number, search.main_table, true);
+            search_table_number(search.number, search.user_table, false);
+            break;
+    }
+    if (!hit_statistics(&search.hits, &search.smallest, &search.largest, &search.average)) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", "   No Matches");
+        warning_box(message_buffer);
+        return 1;
+    }
+    if (std::strcmp(browser_path, "NONE") != 0 && write_hits_report(search, kind)) start_report_browser();
+    return 1;
+}
+
+int run_pattern_search(shift_search& search) {
+    return run_shift_search(search, SEARCH_PATTERN);
+}
+int run_range_search(shift_search& search) {
+    return run_shift_search(search, SEARCH_RANGE);
+}
+int run_name_search(shift_search& search) {
+    return run_shift_search(search, SEARCH_NAME);
+}
+int run_number_search(shift_search& search) {
+    return run_shift_search(search, SEARCH_NUMBER);
+}
+
+int search_table_pattern(const char* query, const char* table, bool decode) {
+    parsed_pattern q;
+    auto check = [&] { return !empty_query_refused(query, NO_SEARCH_STRING) && parse_pattern(query, q); };
+    return search_table(table, decode, check, [&](const char* row) {
+        row_fields fields(row);
+        const auto key = fields.next("\t");
+        if (!key) return true;
+        const std::string key_text(*key);
+        parsed_pattern c;
+        if (!parse_pattern(key_text.c_str(), c)) return false;
+        if ((q.head != "*" && q.head != c.head) || !pattern_matches(q, c)) return true;
+        const auto shift = fields.next(" ,\t");
+        const auto reference = fields.next("\t");
+        if (!shift || !reference) return false;
+        return append_hit(cut(query, QUERY_SIZE - 1), cut(key_text, QUERY_SIZE - 1),
+                          static_cast<float>(number_of(*shift)), cut(*reference, REFERENCE_LIMIT));
+    });
+}
+
+int search_table_range(const char* query, const char* table, bool decode) {
+    auto check = [&] {
+        if (empty_query_refused(query, NO_SEARCH_STRING)) return false;
+        row_fields tokens(query);
+        const auto low = tokens.next(RANGE_SEPARATORS);
+        if (!low) {
+            warning_box("Could not parse RANGE string.");
+            return false;
+        }
+        const auto high = tokens.next(RANGE_SEPARATORS);
+        range_low = number_of(*low);
+        range_high = high ? number_of(*high) : range_low;
+        if (range_high < range_low) std::swap(range_low, range_high);
+        return true;
+    };
+    return search_table(table, decode, check, [&](const char* row) {
+        row_fields fields(row);
+        const auto key = fields.next("\t");
+        const auto shift_field = key ? fields.next("\t") : std::nullopt;
+        if (!shift_field) return true;
+        const double shift = number_of(*shift_field);
+        if (shift < range_low || shift > range_high) return true;
+        const auto reference = fields.next("\t");
+        if (!reference) return false;
+        return append_hit("", cut(*key, QUERY_SIZE - 1), static_cast<float>(shift),
+                          cut(*reference, REFERENCE_LIMIT));
+    });
+}
+
+int search_table_number(const char* query, const char* table, bool decode) {
+    auto check = [&] { return !empty_query_refused(query, "No reference number to search with"); };
+    return search_table(table, decode, check, [&](const char* row) {
+        row_fields fields(row);
+        const auto key = fields.next("\t");
+        const auto shift = key ? fields.next("\t") : std::nullopt;
+        const auto reference = shift ? fields.next("\t") : std::nullopt;
+        if (!reference) return true;
+        const std::string kept = cut(*reference, REFERENCE_LIMIT);
+        if (kept != query) return true;
+        return append_hit("", cut(*key, QUERY_SIZE - 1), static_cast<float>(number_of(*shift)), kept);
+    });
+}
+
+int search_table_name(const char* query, const char* table, bool decode) {
+    auto check = [&] { return !empty_query_refused(query, "No names string to search with"); };
+    return search_table(table, decode, check, [&](const char* row) {
+        row_fields fields(row);
+        const auto reference = fields.next(" \t");
+        const auto formula = reference ? fields.next("\t") : std::nullopt;
+        const auto name = formula ? fields.next("\t") : std::nullopt;
+        if (!name) return true;
+        if (!contains_nocase(query, std::string(*name).c_str())) return true;
+        return append_hit("", "", 0.0f, cut(*reference, REFERENCE_LIMIT));
+    });
+}
+
+bool parse_pattern(const char* text, parsed_pattern& out) {
+    out = parsed_pattern{};
+    if (!text) return false;
+    const std::string_view all(text);
+    size_t at = all.find_first_not_of('-');
+    if (at == std::string_view::npos) return false;
+    const size_t head_end = std::min(all.find('-', at), all.find_first_of("\r\n", at));
+    const std::string_view head =
+        all.substr(at, head_end == std::string_view::npos ? std::string_view::npos : head_end - at);
+    if (head.empty()) return false;
+    out.head = cut(head, 4);
+    if (head_end == std::string_view::npos || all[head_end] != '-') return true;
+    std::string_view subs = all.substr(head_end + 1);
+    subs = subs.substr(0, subs.find_first_of("\r\n"));
+    size_t pos = 0;
+    bool last = false;
+    for (int slot = 0; slot < 4 && pos < subs.size() && !last; ++slot)
+        out.sub[slot] = cut(take_substituent(subs, pos, last), QUERY_SIZE - 1);
+    return true;
+}
+
+int pattern_matches(const parsed_pattern& q, const parsed_pattern& c) {
+    const std::string& head = q.head;
+    if (head == "5" || head == "(5)" || head == "10") {
+        if (c.head != head) return 0;
+        for (int s = 0; s < 4; ++s)
+            if (!slot_matches(q, c, s)) return 0;
+        return 1;
+    }
+    if (head == "11") return branched_head_matches(q, c, true);
+    if (head == "12" || head == "13" || head == "14") return branched_head_matches(q, c, false);
+    return ordered_walk(q, c);
+}
+
+int ordered_subset(const char* q, const char* c) {
+    bool result = true;
+    while (*q && result) {
+        if (!*c) return 0;
+        const unsigned char qc = *q, cc = *c;
+        if (qc == cc) {
+            ++q;
+            ++c;
+        } else if (qc < cc) {
+            result = false;
+        } else {
+            ++c;
+        }
+    }
+    return result ? 1 : 0;
+}
+
+int hit_statistics(int32_t* count, float* smallest, float* largest, float* average) {
+    if (hit_list.empty()) return 0;
+    float sum = 0.0f, low = hit_list.front().shift, high = low;
+    for (const shift_hit& hit : hit_list) {
+        sum += hit.shift;
+        low = std::min(low, hit.shift);
+        high = std::max(high, hit.shift);
+    }
+    *count = static_cast<int32_t>(hit_list.size());
+    *smallest = low;
+    *largest = high;
+    *average = sum / static_cast<float>(hit_list.size());
+    return 1;
+}
