@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/command_args.h"
-#include "data/pending.h"
 #include "data/services.h"
 #include "simulation/molecules.h"
+#include "simulation/shift_search.h"
 
 namespace {
 
@@ -168,9 +168,7 @@ int search_for(HWND window, const char* code) {
     std::snprintf(line, sizeof line, "JJC Pattern %s", code);
     set_command_tokens(line);
     if (!next_command_token(" \t")) return 5;
-    // The shift searches are not built yet: the line gets the answer the typed JJC gets.
-    (void)window;
-    not_available_yet("JJC");
+    JJ_command(window, "13C");
     return 1;
 }
 

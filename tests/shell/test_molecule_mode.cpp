@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/path_util.h"
@@ -18,6 +21,7 @@
 #include "platform/window.h"
 #include "resources/molecule_dialogs.h"
 #include "simulation/molecules.h"
+#include "simulation/shift_search.h"
 #include "support/mol_file_builder.h"
 #include "test_subroutines_fixture.h"
 
@@ -136,22 +140,35 @@ TEST_F(MoleculeModeTest, KeysActOnTheList) {
 
 // A right click less than 5 pixels from a carbon searches the carbon tables for its code.
 TEST_F(MoleculeModeTest, RightClickNearACarbonSearchesForItsCode) {
+    std::filesystem::create_directories(std::string(root_path) + "data");
+    const std::pair<const char*, const char*> tables[] = {
+        {"!cppm.txt", "KAVOCarbonShiftTable\r\n9-OA\t200.5\t7\r\n1-C\t31.0\t8\r\n"},
+        {"!mycppm.txt", "MyCarbonShiftTable\r\n"},
+        {"!cnames.txt", "KAVOCarbonNamesTable\r\n7 C2H4O\tacetaldehyde\r\n"},
+        {"!mycnames.txt", "MyCarbonNamesTable\r\n"},
+    };
+    for (const auto& [name, text] : tables)
+        kavo_test::write_file_bytes(std::string(root_path) + "data/" + name, text);
+    std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
     enter_with(mol_file("a.mol"));
     const Atom& carbonyl = atom(2);
     const int x = carbonyl.screen_x, y = carbonyl.screen_y + toolbar_height;
-    clear_unavailable_mark();
+    free_hit_list();
     headless::mouse(MSG_RBUTTON_DOWN, x + 5, y);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(unavailable(), "") << "5 pixels away: nothing";
+    EXPECT_TRUE(hit_list.empty()) << "5 pixels away: nothing";
     headless::mouse(MSG_RBUTTON_DOWN, x + 4, y - 4);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(unavailable(), "JJC");
-    EXPECT_EQ(status(), "JJC is not available yet");
-    // The oxygen is no carbon.
+    ASSERT_EQ(hit_list.size(), 1u);
+    EXPECT_EQ(hit_list[0].query, "9-OA");
+    EXPECT_EQ(hit_list[0].reference, "7");
+    // The oxygen is no carbon: no search.
+    free_hit_list();
     const Atom& oxygen = atom(3);
     headless::mouse(MSG_RBUTTON_DOWN, oxygen.screen_x, oxygen.screen_y + toolbar_height);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(unavailable(), "");
+    EXPECT_TRUE(hit_list.empty());
+    EXPECT_TRUE(box_texts().empty());
 }
 
 // ?: the code of the atom under the mouse, written on the window below the tool bar.

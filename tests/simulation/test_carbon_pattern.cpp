@@ -3,12 +3,15 @@
 // atom outside the molecule.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "data/pending.h"
+#include "data/path_util.h"
 #include "simulation/carbon_pattern.h"
 #include "simulation/molecules.h"
+#include "simulation/shift_search.h"
 #include "support/mol_file_builder.h"
 #include "support/recording_services.h"
 #include "support/temp_dir.h"
@@ -123,12 +126,22 @@ TEST_F(CarbonPattern, PassesOverABondEditedBeyondTheAtoms) {
 
 // Without a text buffer the code goes to the carbon shift search as "JJC Pattern <code>".
 TEST_F(CarbonPattern, WithoutATextTheSearchRuns) {
-    const Molecule& m = read({{"C", 0, 0}, {"C", 1.5f, 0}}, {{1, 2, 1}});
-    clear_unavailable_mark();
-    EXPECT_EQ(JJC_pattern(nullptr, m, 1, nullptr), 1);
-    ASSERT_NE(unavailable_feature(), nullptr);
-    EXPECT_STREQ(unavailable_feature(), "JJC");
-    EXPECT_EQ(services().status[0], "JJC is not available yet");
+    std::snprintf(root_path, PATH_SIZE, "%s/", dir().c_str());
+    std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
+    std::filesystem::create_directory(dir() / "data");
+    const std::pair<const char*, const char*> tables[] = {
+        {"!cppm.txt", "KAVOCarbonShiftTable\r\n9-OA\t200.5\t7\r\n1-A\t7.0\t8\r\n9-OB\t201.0\t9\r\n"},
+        {"!mycppm.txt", "MyCarbonShiftTable\r\n"},
+        {"!cnames.txt", "KAVOCarbonNamesTable\r\n7 C2H4O\tacetaldehyde\r\n"},
+        {"!mycnames.txt", "MyCarbonNamesTable\r\n"},
+    };
+    for (const auto& [name, text] : tables) write_file_bytes(path(std::string("data/") + name), text);
+    const Molecule& m = read({{"C", 0, 0}, {"C", 1.3f, 0.7f}, {"O", 2.6f, 0}}, {{1, 2, 1}, {2, 3, 2}});
+    EXPECT_EQ(JJC_pattern(nullptr, m, 2, nullptr), 1);
+    ASSERT_EQ(hit_list.size(), 1u);
+    EXPECT_EQ(hit_list[0].query, "9-OA");
+    EXPECT_EQ(hit_list[0].reference, "7");
+    EXPECT_TRUE(services().boxes.empty()) << services().box_texts()[0];
 }
 
 }  // namespace
