@@ -19,17 +19,28 @@ from collections import defaultdict
 
 
 def symbols(obj):
-    out = subprocess.run(["nm", "--defined-only", obj], capture_output=True, text=True, check=True).stdout
-    defined = set()
-    for line in out.splitlines():
-        parts = line.split()
-        # Code and data of the file; local ('t', 'd', ...) and weak ('W', 'V': inline functions and
-        # templates every user has its own copy of) symbols bind no other file.
-        if len(parts) == 3 and parts[1] in "TDBRG":
-            defined.add(parts[2])
-    out = subprocess.run(["nm", "--undefined-only", obj], capture_output=True, text=True, check=True).stdout
-    used = {line.split()[-1] for line in out.splitlines() if line.strip()}
-    return defined, used
+    return symbols_of([obj])[obj]
+
+
+def symbols_of(objects):
+    """For each object file, the symbols it defines and those it uses; nm runs once per batch."""
+    found = {o: (set(), set()) for o in objects}
+    for start in range(0, len(objects), 200):
+        batch = objects[start : start + 200]
+        for flag, which in (("--defined-only", 0), ("--undefined-only", 1)):
+            out = subprocess.run(["nm", "-A", flag, *batch], capture_output=True, text=True, check=True).stdout
+            for line in out.splitlines():
+                path, _, rest = line.partition(":")
+                parts = rest.split()
+                if path not in found or not parts:
+                    continue
+                if which == 1:
+                    found[path][1].add(parts[-1])
+                # Code and data of the file; local ('t', 'd', ...) and weak ('W', 'V': inline
+                # functions and templates every user has its own copy of) symbols bind no other file.
+                elif len(parts) == 3 and parts[1] in "TDBRG":
+                    found[path][0].add(parts[2])
+    return found
 
 
 def strongly_connected(nodes, edges):
@@ -80,8 +91,9 @@ def layer_cycles(folder):
     name = {o: os.path.basename(o)[: -len(".cpp.o")] if o.endswith(".cpp.o") else os.path.basename(o) for o in objects}
     defined_by = {}
     uses = {}
+    table = symbols_of(objects)
     for o in objects:
-        defined, used = symbols(o)
+        defined, used = table[o]
         uses[o] = used
         for s in defined:
             defined_by[s] = o

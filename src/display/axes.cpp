@@ -14,8 +14,7 @@
 #include "display/meta_objects.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
-
-char dimension_label[4][DIMENSION_LABEL_SIZE];
+#include "display/view_context.h"
 
 namespace {
 acquisition_dialog_fn acquisition_dialog = nullptr;
@@ -369,7 +368,7 @@ int checked_type(HWND window, const cdff_header& header, const axis_state_record
 }  // namespace
 
 void draw_axis(DC& dc, HWND window, const cdff_header& header, const show_record& s, const dc_rect& plot) {
-    DC* reference = get_MO_reference_dc();
+    DC* reference = view().text_reference;
     select_axis_font(reference ? *reference : dc);
     if (!s.cvNMRdata) return;
     axis_state_record& a = *get_axis_state();

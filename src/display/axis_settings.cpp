@@ -10,6 +10,8 @@
 #include "display/axes.h"
 #include "display/state.h"
 
+char dimension_label[4][DIMENSION_LABEL_SIZE];
+
 namespace {
 
 axis_state_record axis_state;

@@ -22,6 +22,7 @@
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
@@ -58,7 +59,7 @@ void visible_points(int n, int* x0, int* x1) {
 HPEN make_pen(const Buffer& b) {
     int width = b.penWscr;
     COLORREF colour = b.colour;
-    if (is_printing()) {
+    if (view().on_paper) {
         width = b.penWprt;
         if (!is_print_color()) colour = RGB(0, 0, 0);
     } else if (is_display_mono()) {

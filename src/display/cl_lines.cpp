@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "display/geometry.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 
 void draw_CL_lines(DC& dc, int width, int height) {
     select_dotted_gray_pen(dc);

@@ -8,6 +8,7 @@
 #include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/dc.h"
 
 namespace {
@@ -23,7 +24,7 @@ double point_ppm(double point, int d) {
 int draw_compare_markers(DC& dc) {
     if (get_compare_shown() != 1 || !is_2D_display()) return 0;
     if (!(headerA.frequency[0] > 0.0f) || !(headerA.frequency[1] > 0.0f)) return 0;
-    const dc_rect* rect = get_2D_plot_rect();
+    const dc_rect* rect = &view().plot_2D;
     if (!rect) return 0;
     long x0 = 0, x1 = headerA.points[0] - 1, y0 = 0, y1 = headerA.points[1] - 1;
     if (show.display_layout == 3) {

@@ -8,6 +8,7 @@
 #include "data/numeric.h"
 #include "data/services.h"
 #include "display/display.h"
+#include "display/view_context.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "display/ppm_lines.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
 #include "platform/dialog.h"
@@ -336,7 +337,7 @@ void draw_table_grid(DC& dc, TableGrid& grid, int width, int height) {
     dc.set_text_align(TA_LEFT | TA_TOP);
     dc.set_bk_mode(TRANSPARENT);
     store_text_metrics(dc);
-    if (!is_printing()) set_drawing_mapping(dc, width, height);
+    if (!view().on_paper) set_drawing_mapping(dc, width, height);
     HPEN pen = create_pen(PS_DOT, 1, RGB(128, 128, 128));
     HPEN kept = dc.select_object(pen);
     const int top0 = static_cast<int>(height * grid.origin_y);
@@ -370,7 +371,7 @@ int draw_data_table(HWND, DC& dc, int width, int height) {
     if (!t || !t->show || t->rows() < 1 || t->columns() < 1) return 0;
     cell_highlighted = 0;
     draw_table_grid(dc, *t, width, height);
-    if (!is_printing()) {
+    if (!view().on_paper) {
         // The mark goes on the picture itself, so that it shows on the window drawn from it.
         const TextString& c = t->cell(t->current_row() - 1, t->current_column() - 1);
         HBRUSH kept = ZoomBrush ? dc.select_object(ZoomBrush) : nullptr;

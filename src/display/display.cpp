@@ -38,6 +38,7 @@
 #include "display/stacked_plot.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "display/water_display.h"
 #include "platform/cursor.h"
 #include "processing/fit_baseline.h"
@@ -143,7 +144,7 @@ void draw_overlays(HWND window, DC& dc, int width, int height) {
         // The mouse position counts from the top of the client area, the view from below the tool bar.
         if (is_left_button_down()) draw_crosshair(window, dc, get_mouse_x(), get_mouse_y() - toolbar_height);
     }
-    if (get_debug_messages() && !is_printing()) draw_debug_text(dc);
+    if (get_debug_messages() && !view().on_paper) draw_debug_text(dc);
     if (is_dc_scroll_on()) draw_dc_offset(dc);
     draw_water_data(dc, width, height);
     draw_exchange_data(dc, width, height);
@@ -155,8 +156,6 @@ void draw_overlays(HWND window, DC& dc, int width, int height) {
 bool cursor_stored = false;
 cursor_kind saved_cursor = CURSOR_ARROW;
 
-HPEN kept_dotted_pen = nullptr;
-
 }  // namespace
 
 int paint_display(HWND window, DC& dc, int width, int height) {
@@ -164,9 +163,9 @@ int paint_display(HWND window, DC& dc, int width, int height) {
     store_text_metrics(dc);
     if (!paint_view(window, dc, width, height)) return 0;
     // The new picture has none of the read-out's marks; the overlays may draw the crosshair again.
-    if (!is_printing()) forget_readout_marks();
+    if (!view().on_paper) forget_readout_marks();
     draw_overlays(window, dc, width, height);
-    if (is_printing()) return 1;
+    if (view().on_paper) return 1;
     if (ZO_active && show.display_layout != LAYOUT_ZOOM)
         draw_region_box(window, show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1);
     else
@@ -186,25 +185,4 @@ void restore_cursor_after_wait() {
     if (!cursor_stored) return;
     if (!macro_running) set_cursor(saved_cursor);
     cursor_stored = false;
-}
-
-int move_to(DC& dc, int x, int y) {
-    return dc.move_to(x, y) ? 1 : 0;
-}
-
-int line_to(DC& dc, int x, int y) {
-    return dc.line_to(x, y) ? 1 : 0;
-}
-
-int set_pixel(DC& dc, int x, int y, COLORREF colour) {
-    return dc.set_pixel(x, y, colour) ? 1 : 0;
-}
-
-int select_dotted_gray_pen(DC& dc) {
-    kept_dotted_pen = DottedGrayPen ? dc.select_object(DottedGrayPen) : nullptr;
-    return kept_dotted_pen ? 1 : 0;
-}
-
-int restore_dotted_pen(DC& dc) {
-    return kept_dotted_pen && dc.select_object(kept_dotted_pen) ? 1 : 0;
 }

@@ -1,9 +1,9 @@
 // The paint dispatcher: one routine draws the whole display on whatever device context it is
 // handed (the window during a paint, a printer page, a metafile being recorded). It picks one view
 // by the active sub-routine, lets that view's painter draw, then draws the overlays that may lie
-// over any view. Also the small services every painter uses: line primitives, the dotted grey pen
-// of the grid lines, and the wait cursor that frames long commands (the shell's begin_wait_cursor
-// and end_wait_cursor of data/services.h).
+// over any view. The line primitives every painter uses are the view context's
+// (display/view_context.h). Also the wait cursor that frames long commands (the shell's
+// begin_wait_cursor and end_wait_cursor of data/services.h).
 #pragma once
 
 #include "platform/dc.h"
@@ -17,14 +17,6 @@ void paint_PH(DC& dc, int width, int height);
 void paint_PE(DC& dc, int width, int height);
 // The phasing views' trace: a polyline of `count` points with RealPen.
 void draw_phasing_trace(DC& dc, const int* x, const int* y, int count);
-
-int move_to(DC& dc, int x, int y);
-int line_to(DC& dc, int x, int y);
-int set_pixel(DC& dc, int x, int y, COLORREF colour);
-// Selects DottedGrayPen keeping the pen it replaces in one slot (a second select before the
-// restore loses the first kept pen); 1 when a previous pen came back.
-int select_dotted_gray_pen(DC& dc);
-int restore_dotted_pen(DC& dc);
 
 // The hourglass while a long command works. Calls do not nest: a second show changes nothing.
 // While a macro runs nothing is shown; a restore while a macro runs forgets the kept cursor.

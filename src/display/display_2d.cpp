@@ -19,23 +19,22 @@
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
-#include "display/peak_labels.h"
 #include "display/axes.h"
 #include "display/contours.h"
 #include "display/display.h"
 #include "display/fonts.h"
 #include "display/ip_levels.h"
 #include "display/mapping.h"
+#include "display/peak_labels.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 
 namespace {
-
-dc_rect plot_2D_rect{};
 
 void say(const char* format, auto... values) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, values...);
@@ -75,8 +74,8 @@ class level_set {
         const display_2D_state& st = display_2D();
         count_ = std::clamp(st.level_count, 1, IP_LEVEL_COUNT);
         const float range = (show.slices_max - show.slices_min) * MH / 100.0f;
-        const bool black = is_printing() ? !is_print_color() : is_display_mono() != 0;
-        const int width = is_printing() ? get_pen_width_print() : get_pen_width_screen();
+        const bool black = view().on_paper ? !is_print_color() : is_display_mono() != 0;
+        const int width = view().on_paper ? get_pen_width_print() : get_pen_width_screen();
         for (int k = 0; k < count_; ++k) {
             threshold_[k] = range * st.contour_level[k];
             colour_[k] = black ? RGB(0, 0, 0) : level_colour(k);
@@ -319,28 +318,6 @@ void leave_2D_display(HWND window) {
 
 // ---- Painting ---------------------------------------------------------------------------------------
 
-dc_rect layout_2D_plot_rect(int width, int height) {
-    const display_2D_state& st = display_2D();
-    const int usable = height - 4 * line_height;
-    dc_rect r;
-    r.left = trunc_to_int(static_cast<float>(width) * st.left_2D_margin);
-    r.right = width - trunc_to_int(static_cast<float>(width) * st.right_2D_margin);
-    r.top = trunc_to_int(static_cast<float>(usable) * st.top_2D_margin);
-    r.bottom = usable - trunc_to_int(static_cast<float>(usable) * st.bottom_2D_margin);
-    if (is_printing() && get_square_2D()) {
-        const int w = r.right - r.left;
-        const int h = r.bottom - r.top;
-        if (w <= h) {
-            r.top += (h - w) / 2;
-            r.bottom -= (h - w) / 2;
-        } else {
-            r.left += (w - h) / 2;
-            r.right -= (w - h) / 2;
-        }
-    }
-    return r;
-}
-
 index_range shown_2D_points() {
     return points_shown();
 }
@@ -350,7 +327,7 @@ index_range shown_2D_slices() {
 }
 
 const dc_rect* get_2D_plot_rect() {
-    return &plot_2D_rect;
+    return &view().plot_2D;
 }
 
 int intensity_level(float value, const float* threshold, int count, int sign) {
@@ -370,13 +347,13 @@ void paint_2D(HWND window, DC& dc, int width, int height) {
     const index_range points = points_shown();
     const index_range slices = slices_shown();
     abort_key_pressed();  // only a press during this paint stops it
-    plot_2D_rect = layout_2D_plot_rect(width, height);
+    view().plot_2D = layout_2D_plot_rect(width, height);
     select_axis_font(dc);
     dc.set_bk_mode(TRANSPARENT);
     dc.set_text_align(TA_LEFT | TA_TOP);
     const int level = get_arrayed_level();
     // A set of one slice or one point (a 1D file read while the display was on) has no plane.
-    const bool drawable = headerA.points[0] >= 2 && headerA.points[1] >= 2 && !plot_2D_rect.empty();
+    const bool drawable = headerA.points[0] >= 2 && headerA.points[1] >= 2 && !view().plot_2D.empty();
     std::FILE* stream = nullptr;
     bool map = drawable;
     if (level == LEVEL_NONE && drawable) {
@@ -395,7 +372,7 @@ void paint_2D(HWND window, DC& dc, int width, int height) {
     if (map) {
         const level_set levels;
         plane_rows rows(stream);
-        const map_frame f = frame_of(points, slices, plot_2D_rect);
+        const map_frame f = frame_of(points, slices, view().plot_2D);
         if (display_2D().contour_mode)
             draw_contour_map(dc, f, rows, levels);
         else
@@ -403,8 +380,8 @@ void paint_2D(HWND window, DC& dc, int width, int height) {
     }
     if (stream) std::fclose(stream);
     draw_peak_labels(dc, width, height);
-    draw_projections(window, dc, plot_2D_rect);
-    draw_plane_axes(dc, window, plot_2D_rect);
+    draw_projections(window, dc, view().plot_2D);
+    draw_plane_axes(dc, window, view().plot_2D);
 }
 
 // ---- Around the map ---------------------------------------------------------------------------------
@@ -474,7 +451,7 @@ void draw_slice_trace(DC& dc, int slice, const dc_rect& plot) {
 void draw_slice_trace_at(HWND window, int y) {
     std::unique_ptr<DC> dc = window_dc(window);
     if (!dc) return;
-    draw_slice_trace(*dc, ypixel_to_slice(y, plot_2D_rect), plot_2D_rect);
+    draw_slice_trace(*dc, ypixel_to_slice(y, view().plot_2D), view().plot_2D);
 }
 
 void draw_2D_marker(DC& dc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -488,6 +465,6 @@ void draw_2D_marker(DC& dc, int x1, int y1, int x2, int y2, int x3, int y3, int 
 }
 
 void reset_2D_display_scratch() {
-    plot_2D_rect = dc_rect{};
+    view().plot_2D = dc_rect{};
     reset_contour_dot();
 }

@@ -30,12 +30,10 @@ int enter_2D_display(HWND window);
 void leave_2D_display(HWND window);
 
 // The whole 2D view: the map, the peak labels, the edge projections and the two axes. The plot
-// rectangle it lays out is kept for every pixel conversion of the display (get_2D_plot_rect).
+// rectangle it lays out (layout_2D_plot_rect of the view context) is kept there for every pixel
+// conversion of the display (get_2D_plot_rect).
 void paint_2D(HWND window, DC& dc, int width, int height);
 const dc_rect* get_2D_plot_rect();
-// The plot rectangle for a drawing of width x height: the margins less four text lines at the
-// foot, made square when printing with SQUARE_2D on.
-dc_rect layout_2D_plot_rect(int width, int height);
 
 // A range of points or slices as the painters use it: in order, inside 0..n-1 and at least two
 // wide (a stored zoom region may be reversed or reach beyond the data; it is left as it is).

@@ -1,5 +1,4 @@
 #include "display/fonts.h"
-#include "display/inserts.h"
 
 #include <strings.h>
 
@@ -15,8 +14,8 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "display/pens.h"
-#include "display/printing.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/choosers.h"
 #include "platform/dc_devices.h"
 #include "platform/dc_recording.h"
@@ -120,19 +119,19 @@ void fix_printer_turn(named_font& f) {
 }
 
 COLORREF text_colour(COLORREF colour) {
-    if (is_printing()) return is_print_color() ? colour : RGB(0, 0, 0);
+    if (view().on_paper) return is_print_color() ? colour : RGB(0, 0, 0);
     return is_display_mono() ? RGB(0, 0, 0) : colour;
 }
 
 void select_named(DC& dc, named_font& f) {
     dc.set_text_color(text_colour(*f.colour));
-    HFONT handle = is_printing() ? f.printer_font : f.screen_font;
+    HFONT handle = view().on_paper ? f.printer_font : f.screen_font;
     if (handle) dc.select_object(handle);
     store_text_metrics(dc);
 }
 
 int height_of(const named_font& f) {
-    const int h = std::abs(is_printing() ? f.printer.height : f.screen.height);
+    const int h = std::abs(view().on_paper ? f.printer.height : f.screen.height);
     return h == 0 ? line_height : h;
 }
 
@@ -247,8 +246,9 @@ void delete_fonts() {
 }
 
 void rebuild_printer_fonts(DC* dc, int id) {
-    if (!dc && !is_printing()) return;
-    DC* target = dc ? dc : printer_dc(get_main_window());
+    if (!dc && !view().on_paper) return;
+    // On paper the printer is held: the page or picture being drawn is laid out against it.
+    DC* target = dc ? dc : get_held_printer_dc();
     if (!target) return;
     for (named_font& f : fonts) {
         if (id != ALL_FONTS && f.id != id) continue;
@@ -263,9 +263,10 @@ void rebuild_printer_fonts(DC* dc, int id) {
 // ---- Select operations -------------------------------------------------------------------------------
 
 void select_axis_font(DC& dc) {
-    if (!is_drawing_insert()) return select_named(dc, font(AXIS_FONT_ID));
-    dc.set_text_color(text_colour(get_insert_color()));
-    if (HFONT handle = is_printing() ? get_insert_print_font() : get_insert_font()) dc.select_object(handle);
+    const insert_look* insert = view().insert;
+    if (!insert) return select_named(dc, font(AXIS_FONT_ID));
+    dc.set_text_color(text_colour(insert->colour));
+    if (HFONT handle = view().on_paper ? insert->printer_font : insert->screen_font) dc.select_object(handle);
     store_text_metrics(dc);
 }
 void select_axis_font_ver(DC& dc) {

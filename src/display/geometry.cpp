@@ -19,6 +19,7 @@
 #include "display/printing.h"
 #include "display/stacked_plot.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
@@ -36,12 +37,12 @@ int get_plot_height(int height) {
 }
 
 int get_frequency_plot_height(int height) {
-    if (is_printing()) return height - 3 * get_parm_font_height() - 4 * get_axis_font_height();
+    if (view().on_paper) return height - 3 * get_parm_font_height() - 4 * get_axis_font_height();
     return height - toolbar_height - 2 * get_cmdline_font_height() - 5 * get_axis_font_height();
 }
 
 int get_plot_width(int width) {
-    if (is_stacked_plot() || !is_2D_display() || headerA.axis_type[1] == 0) return width;
+    if (view().stacked_view || !is_2D_display() || headerA.axis_type[1] == 0) return width;
     if (std::unique_ptr<DC> dc = get_window_dc(get_main_window())) select_axis_font(*dc);
     return width - 7 * char_width;
 }

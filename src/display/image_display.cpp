@@ -21,6 +21,7 @@
 #include "display/mapping.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 
 namespace {
 
@@ -31,10 +32,8 @@ constexpr int START_BRIGHTNESS = 10;
 constexpr const char* USAGE = "   Usage:  IMAGE [ ActualSize / NegativeImage / SquareImage ]";
 constexpr const char* OPTION_SEPARATORS = " \r\n";
 
-int image_mode = 0;
 int image_scroll = START_BRIGHTNESS;
 image_options options;
-dc_rect image_plot_rect{};
 HBRUSH grey_brush[GREY_LEVELS] = {};
 
 COLORREF grey_colour(int i) {
@@ -188,7 +187,7 @@ int enter_image_display(HWND window) {
     exit_all_subroutines(window);
     if (is_2D_display()) leave_2D_display(window);
     if (get_show_integrals()) set_show_integrals(0);
-    image_mode = 1;
+    view().image_view = 1;
     find_tallest_slice(window);
     hide_toolbar_for_subroutine();
     set_mode_menu(window, MODE_MENU_IP);
@@ -200,7 +199,7 @@ int enter_image_display(HWND window) {
 }
 
 void leave_image_display(HWND window) {
-    image_mode = 0;
+    view().image_view = 0;
     show_base_title();
     restore_toolbar_after_subroutine(window);
     restore_main_menu(window);
@@ -214,7 +213,7 @@ void leave_image_display(HWND window) {
 }
 
 int is_image_display() {
-    return image_mode;
+    return view().image_view;
 }
 
 void set_image_scroll(int value) {
@@ -234,14 +233,14 @@ void set_image_options(const image_options& wanted) {
 }
 
 const dc_rect* get_image_plot_rect() {
-    return &image_plot_rect;
+    return &view().plot_image;
 }
 
 void reset_image_display() {
-    image_mode = 0;
+    view().image_view = 0;
     image_scroll = START_BRIGHTNESS;
     options = image_options{};
-    image_plot_rect = dc_rect{};
+    view().plot_image = dc_rect{};
     delete_grey_brushes();
 }
 
@@ -298,7 +297,7 @@ void paint_image(HWND window, DC& dc, int width, int height) {
         plane_rows rows(stream);
         draw_picture(dc, f, rows);
     }
-    image_plot_rect = f.rect;
+    view().plot_image = f.rect;
     if (stream) std::fclose(stream);
-    draw_plane_axes(dc, window, image_plot_rect);
+    draw_plane_axes(dc, window, view().plot_image);
 }

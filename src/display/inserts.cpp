@@ -22,6 +22,7 @@
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
 #include "platform/window.h"
@@ -44,9 +45,6 @@ int inserts_mode = 0;
 int show_inserts = 1;
 int new_rectangle = 0;
 HBRUSH frame_brush = nullptr;
-
-// The inset being drawn, whose fonts and colour the axis font stands in for.
-const insert_record* drawing = nullptr;
 
 void redraw(HWND window) {
     if (window) invalidate_window(window);
@@ -358,8 +356,8 @@ void draw_inserts(HWND window, DC& dc, int width, int height) {
         r->frame.top = trunc_to_int(double(height) * r->y_position);
         r->frame.right = trunc_to_int(r->frame.left + double(trunc_to_int(double(width) * r->x_size)));
         r->frame.bottom = trunc_to_int(r->frame.top + double(trunc_to_int(double(height) * r->y_size)));
-        if (is_printing()) make_printer_font(*r, dc);
-        HFONT font = is_printing() ? r->printer_font : r->screen_font;
+        if (view().on_paper) make_printer_font(*r, dc);
+        HFONT font = view().on_paper ? r->printer_font : r->screen_font;
         HFONT kept = font ? dc.select_object(font) : nullptr;
         store_text_metrics(dc);
         if (show_inserts) draw_insert(window, dc, *r, width, height);
@@ -372,10 +370,12 @@ void draw_insert(HWND window, DC& dc, insert_record& r, int width, int height) {
     long first = 0, last = 0;
     if (!drawable_range(r, &first, &last)) return;
     HPEN kept_pen = RealPen ? dc.select_object(RealPen) : nullptr;
-    drawing = &r;
+    // While the inset is drawn its fonts and colour stand in for the axis font.
+    const insert_look look{r.screen_font, r.printer_font, r.colour};
+    view().insert = &look;
     const int w = trunc_to_int(double(width) * r.x_size);
     const int h = trunc_to_int(double(height) * r.y_size);
-    const int t = is_printing() ? 0 : toolbar_height;
+    const int t = view().on_paper ? 0 : toolbar_height;
     const int baseline =
         trunc_to_int(double(trunc_to_int(double(r.plot_fraction) * r.y_size * height)) + r.frame.top);
     const int shift = scale_percent(trunc_to_int(double(r.y_size) * h), r.dc_offset);
@@ -386,25 +386,12 @@ void draw_insert(HWND window, DC& dc, insert_record& r, int width, int height) {
     draw_trace(dc, r, first, last, width, zero, scale);
     if (kept_pen) dc.select_object(kept_pen);
     draw_inset_axis(dc, window, r, first, last, baseline - t, w, h);
-    drawing = nullptr;
+    view().insert = nullptr;
 }
 
 void frame_insert(DC& dc, HBRUSH brush, const insert_record& r) {
     set_drag_rect(r.frame.left, r.frame.right, r.frame.top, r.frame.bottom, FRAME_HANDLE);
     draw_drag_rect(dc, brush);
-}
-
-int is_drawing_insert() {
-    return drawing ? 1 : 0;
-}
-HFONT get_insert_font() {
-    return drawing ? drawing->screen_font : nullptr;
-}
-HFONT get_insert_print_font() {
-    return drawing ? drawing->printer_font : nullptr;
-}
-COLORREF get_insert_color() {
-    return drawing ? drawing->colour : 0;
 }
 
 // ---- The mouse --------------------------------------------------------------------------------------------
@@ -476,5 +463,5 @@ void reset_inserts_state() {
     new_rectangle = 0;
     if (frame_brush) delete_object(frame_brush);
     frame_brush = nullptr;
-    drawing = nullptr;
+    view().insert = nullptr;
 }

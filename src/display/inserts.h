@@ -91,11 +91,7 @@ void draw_inserts(HWND window, DC& dc, int width, int height);
 void draw_insert(HWND window, DC& dc, insert_record& record, int width, int height);
 // The XOR frame with 10-pixel corner handles.
 void frame_insert(DC& dc, HBRUSH brush, const insert_record& record);
-// While one inset is drawn its fonts and colour stand in for the axis font.
-int is_drawing_insert();
-HFONT get_insert_font();
-HFONT get_insert_print_font();
-COLORREF get_insert_color();
+// While one inset is drawn its fonts and colour stand in for the axis font (view().insert).
 
 // ---- The mouse --------------------------------------------------------------------------------------------
 // Hit test of the frames (y less the tool bar); the insert hit is the one under the mouse.

@@ -1,5 +1,3 @@
-#include "display/display_2d.h"
-#include "display/image_display.h"
 #include "display/mapping.h"
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "display/printing.h"
 #include "display/state.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "display/vrange.h"
 #include "platform/dc_devices.h"
 #include "platform/messages.h"
@@ -30,11 +29,11 @@ int slices() {
 }
 
 bool in_2D_views() {
-    return is_2D_display() || is_image_display();
+    return is_2D_display() || view().image_view;
 }
 
 const dc_rect& views_2D_rect() {
-    return is_2D_display() ? *get_2D_plot_rect() : *get_image_plot_rect();
+    return is_2D_display() ? view().plot_2D : view().plot_image;
 }
 
 float ratio(float a, float b) {
@@ -86,7 +85,7 @@ bool is_point(long point) {
 }
 
 int toolbar_base() {
-    return is_printing() ? 0 : toolbar_height;
+    return view().on_paper ? 0 : toolbar_height;
 }
 
 int offset_pixels() {
@@ -234,7 +233,7 @@ float ypixel_to_percent(int y) {
     const int base = get_plot_height(draw_height);
     const float e = static_cast<float>(base) / range * show.vscale;
     if (e == 0.0f) return 0.0f;
-    const int from_top = is_printing() ? y : y - toolbar_height;
+    const int from_top = view().on_paper ? y : y - toolbar_height;
     return static_cast<float>(base - offset_pixels() - from_top) / e / range * 100.0f;
 }
 
@@ -289,7 +288,7 @@ void set_drawing_mapping(DC& dc, int width, int height) {
     dc.set_map_mode(MM_ANISOTROPIC);
     dc.set_window_ext(width, height);
     dc.set_viewport_ext(width, height);
-    if (is_printing()) {
+    if (view().on_paper) {
         const dc_point origin = print_page_origin(dc);
         dc.set_viewport_org(origin.x, origin.y);
     } else {
@@ -298,7 +297,7 @@ void set_drawing_mapping(DC& dc, int width, int height) {
 }
 
 void get_drawing_size(HWND window, const DC& dc) {
-    if (is_printing()) {
+    if (view().on_paper) {
         draw_height = print_area_height(dc);
         draw_width = print_area_width(dc);
     } else if (window) {

@@ -19,6 +19,7 @@
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
 #include "platform/dialog.h"
@@ -249,7 +250,7 @@ void draw_Meta_objects(DC& dc, int width, int height) {
     for (const auto& m : objects)
         if (m->SHOW) draw_one(dc, *m, width, height);
     dc.restore_dc(saved);
-    if (!MO_mode || is_printing()) return;
+    if (!MO_mode || view().on_paper) return;
     char text[64];
     std::snprintf(text, sizeof text, "Number of Meta Objects = %d", count_Meta_objects());
     dc.text_out(caps_width, 5, text);
@@ -281,9 +282,4 @@ void reset_Meta_objects_state() {
     free_Meta_list();
     MO_mode = 0;
     MO_scale = START_SCALE;
-}
-
-// Views are recorded as enhanced pictures, whose recorder measures text on the reference itself.
-DC* get_MO_reference_dc() {
-    return nullptr;
 }

@@ -77,9 +77,6 @@ void draw_Meta_objects(DC& dc, int width, int height);
 void frame_Meta_object(DC& dc);
 // The rubber band's rectangle into the current object's position and size.
 void set_Meta_object_rect(const drag_rect_record& rect);
-// The reference device of a view being recorded as a standard metafile (never on this system:
-// views are recorded as enhanced pictures); the axis painter measures text there.
-DC* get_MO_reference_dc();
 
 // ---- Files ----------------------------------------------------------------------------------------
 // A MetaObjectFile line of the configuration: a name and X0, Y0, XW, YW. 1 when an object was

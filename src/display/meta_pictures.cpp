@@ -22,6 +22,7 @@
 #include "display/printing.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
 #include "platform/metafile.h"
@@ -147,6 +148,7 @@ int add_MO_view(HWND window) {
     {
         kept_drawing_state kept;
         quick_display = 0;
+        view().device = view_device::picture;
         std::unique_ptr<DC> window_dc;
         DC* reference = printer_dc(window);
         if (reference) {
@@ -159,6 +161,7 @@ int add_MO_view(HWND window) {
         if (reference) added = record_view(window, *reference, kept);
     }
     set_printing(0);
+    view().device = view_device::window;
     end_wait_cursor();
     return added;
 }

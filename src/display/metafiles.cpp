@@ -20,6 +20,7 @@
 #include "display/printing.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
 #include "platform/metafile.h"
@@ -38,6 +39,7 @@ clipboard_picture standard_picture;
 class reference_device {
    public:
     reference_device(HWND window, bool want_printer) {
+        view().device = view_device::picture;
         if (want_printer) {
             printer_dc(window);  // asks for a printer when none is held
             dc_ = get_held_printer_dc();
@@ -54,6 +56,7 @@ class reference_device {
     }
     ~reference_device() {
         set_printing(0);
+        view().device = view_device::window;
         if (printer_) create_pens(is_display_mono() == 0 ? 1 : 0);
     }
     reference_device(const reference_device&) = delete;

@@ -22,6 +22,7 @@
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/stacked_plot.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 #include "platform/dc_recording.h"
 #include "platform/window.h"
@@ -80,7 +81,7 @@ void delete_note_fonts(note_record& n) {
 }
 
 COLORREF note_text_colour(const note_record& n) {
-    if (is_printing()) return is_print_color() ? n.colour : 0;
+    if (view().on_paper) return is_print_color() ? n.colour : 0;
     return is_display_mono() ? 0 : n.colour;
 }
 
@@ -109,7 +110,7 @@ void draw_one(DC& dc, note_record& n, HFONT font, int width, int height) {
     dc.set_text_color(note_text_colour(n));
     draw_note_text(n, dc, note_x(n, width), static_cast<int>(float(height) * n.height));
     if (kept) dc.select_object(kept);
-    if (note_mode && !is_printing() && frame_brush) frame_note(dc, frame_brush, n);
+    if (note_mode && !view().on_paper && frame_brush) frame_note(dc, frame_brush, n);
 }
 
 void begin_note_text(DC& dc) {
@@ -377,7 +378,7 @@ void draw_notes(DC& dc, int width, int height) {
     if (!note_show) return;
     begin_note_text(dc);
     for (auto& n : notes) {
-        const bool printing = is_printing() != 0;
+        const bool printing = view().on_paper;
         make_note_font(*n, dc, printing);
         draw_one(dc, *n, printing ? n->printer_font : n->screen_font, width, height);
     }
@@ -387,7 +388,7 @@ void draw_parameter_notes(DC& dc, int width, int height) {
     begin_note_text(dc);
     for (auto& n : notes) {
         if (n->type != NOTE_PARAMETERS) continue;
-        const bool printing = is_printing() != 0;
+        const bool printing = view().on_paper;
         if (printing && !n->printer_font) make_note_font(*n, dc, true);
         draw_one(dc, *n, printing ? n->printer_font : n->screen_font, width, height);
     }

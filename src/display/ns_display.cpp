@@ -19,6 +19,7 @@
 #include "display/geometry.h"
 #include "display/pens.h"
 #include "display/printing.h"
+#include "display/view_context.h"
 #include "platform/dialog.h"
 #include "resources/ns_dialogs.h"
 #include "simulation/ns_mode.h"
@@ -345,7 +346,7 @@ ns_frame frame_of(int height, const spin_system& s) {
 }
 
 void show_variance(DC& dc) {
-    if (is_printing()) return;
+    if (view().on_paper) return;
     char text[64];
     std::snprintf(text, sizeof text, "Normalized Variance = %9.6f", NS_normalized_variance());
     dc.set_bk_mode(TRANSPARENT);

@@ -17,6 +17,7 @@
 #include "display/meta_objects.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 
 namespace {
@@ -44,7 +45,7 @@ float real_at(long point) {
 
 dc_rect peak_plot_rect(int width, int height) {
     if (is_2D_display()) {
-        const dc_rect* plot = get_2D_plot_rect();
+        const dc_rect* plot = &view().plot_2D;
         return plot ? *plot : layout_2D_plot_rect(width, height);
     }
     dc_rect r;
@@ -102,7 +103,7 @@ void layout_peak_label(DC& dc, PeakRecord& r, const char* text, int prevent_over
     const dc_rect plot = peak_plot_rect(width, height);
     const int x = label_x_pixel(r, plot);
     int y = !is_2D_display() && r.at_top ? 0 : label_y_pixel(r, plot);
-    DC* reference = get_MO_reference_dc();
+    DC* reference = view().text_reference;
     DC& measure = reference ? *reference : dc;
     select_label_font(measure, r);
     const dc_size size = measure.get_text_extent(text);

@@ -11,6 +11,7 @@
 #include "data/command_args.h"
 #include "data/services.h"
 #include "display/printing.h"
+#include "display/view_context.h"
 #include "platform/choosers.h"
 #include "platform/window.h"
 
@@ -178,10 +179,10 @@ int get_pen_width_print() {
     return pen_width_print;
 }
 int get_pen_width() {
-    return is_printing() ? pen_width_print : pen_width_screen;
+    return view().on_paper ? pen_width_print : pen_width_screen;
 }
 int get_axis_width() {
-    return is_printing() ? axis_width_print : axis_width_screen;
+    return view().on_paper ? axis_width_print : axis_width_screen;
 }
 
 int is_print_color() {

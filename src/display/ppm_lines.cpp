@@ -18,6 +18,7 @@
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/readout.h"
+#include "display/view_context.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -87,7 +88,7 @@ void draw_line(DC& dc, PPM_line& line, const dc_rect& plot) {
 
 void draw_all(DC& dc) {
     if (lines.empty() || !is_2D_display()) return;
-    const dc_rect plot = *get_2D_plot_rect();
+    const dc_rect plot = view().plot_2D;
     HPEN kept = nullptr;
     for (PPM_line& line : lines) {
         HPEN pen = pen_of(line);
@@ -273,7 +274,7 @@ void flash_PPM_line(HWND window) {
 }
 
 void track_PPM_line_cursor(int x, int y) {
-    const dc_rect plot = *get_2D_plot_rect();
+    const dc_rect plot = view().plot_2D;
     const float hz1 = readout_2D_hz(x, plot);
     const float s = ypixel_to_slice_f(y, plot);
     const float hz2 = point_to_hz(s, headerA.sweep_width[1], headerA.points[1], headerA.offset[1]);

@@ -19,8 +19,10 @@
 #include "display/fonts.h"
 #include "display/mapping.h"
 #include "display/pens.h"
+#include "display/printer.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "platform/choosers.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -31,29 +33,23 @@ namespace {
 
 constexpr int DOCUMENT_NAME_SIZE = 512;
 
+// The page being printed; the printer, the page set-up and the document are the view context's.
 struct print_job_state {
-    // The print dialog's record: whom it belongs to, which dialog, and the printer, output file and
-    // paper last chosen (the next dialog starts from them).
-    HWND owner = nullptr;
-    printer_choice choice;
-    std::unique_ptr<DC> dc;  // the printer the dialog returned
-    int held = 0;            // 1 once a dialog returned a printer; 0 after a failure or a cancel
-    int top = 0, bottom = 0, left = 0, right = 0;  // margins, millimetres
-    int square_2D = 0;
-    int print_box = 1;
-    int print_parameters = 1;
-    int job_state = 0;  // 0 no job, 1 asked for by StartDoc, 2 open
-    int keep_open = 0;  // pages do not end the document
-    int printing = 0;
     int user_abort = 0;
     HWND abort_dialog = nullptr;
     char document_name[DOCUMENT_NAME_SIZE] = {};
-    bool printed = false;    // the last print reached its page
-    bool cancelled = false;  // the user cancelled the last print dialog
+    bool printed = false;  // the last print reached its page
 };
 
 print_job_state job;
-printer_maker maker = nullptr;
+
+printer_state& printer() {
+    return view().printer;
+}
+
+print_page_setup& page() {
+    return view().page;
+}
 
 int not_negative(int mm) {
     return mm < 0 ? 0 : mm;
@@ -69,85 +65,13 @@ void warn(const char* text) {
 
 // ---- Page geometry ---------------------------------------------------------------------------------
 
-// The page less four pixels on each side, its pixels per millimetre, and what the margins leave.
-struct page_geometry {
-    float sx = 0, sy = 0;
-    int width = 0, height = 0;  // inside the margins
-    int origin_x = 0, origin_y = 0;
-    int margins_x = 0, margins_y = 0;  // both margins of a direction, pixels
-};
-
-page_geometry geometry_of(const DC& dc) {
-    page_geometry g;
-    const int w = dc.get_device_caps(HORZRES) - 8;
-    const int h = dc.get_device_caps(VERTRES) - 8;
-    const int mm_x = dc.get_device_caps(HORZSIZE);
-    const int mm_y = dc.get_device_caps(VERTSIZE);
-    // A device that gives no paper size has no scale for the margins: they print as 0.
-    g.sx = mm_x > 0 ? static_cast<float>(w) / static_cast<float>(mm_x) : 0.0f;
-    g.sy = mm_y > 0 ? static_cast<float>(h) / static_cast<float>(mm_y) : 0.0f;
-    g.margins_x = static_cast<int>(static_cast<float>(job.left + job.right) * g.sx);
-    g.margins_y = static_cast<int>(static_cast<float>(job.top + job.bottom) * g.sy);
-    g.width = w - g.margins_x;
-    g.height = h - g.margins_y;
-    g.origin_x = static_cast<int>(static_cast<float>(job.left) * g.sx);
-    g.origin_y = static_cast<int>(static_cast<float>(job.top) * g.sy);
-    return g;
-}
-
 // Logical units are device pixels; the logical origin is the top-left corner inside the margins.
 void set_page_mapping(DC& dc, int width, int height) {
-    const page_geometry g = geometry_of(dc);
+    const dc_point origin = print_page_origin(dc);
     dc.set_map_mode(MM_ISOTROPIC);
     dc.set_window_ext(width, height);
     dc.set_viewport_ext(width, height);
-    dc.set_viewport_org(g.origin_x, g.origin_y);
-}
-
-// ---- The printer dialogs ------------------------------------------------------------------------------
-
-// Shows the print dialog (the set-up dialog or the full one) and makes a device context for the
-// printer chosen. *confirmed is false when the user cancelled. A headless run has nobody to ask:
-// unless a script answers, it takes the start choice, which prints to a PDF file.
-std::unique_ptr<DC> show_print_dialog(HWND window, bool setup, bool* confirmed) {
-    printer_choice chosen = job.choice;
-    const bool ask = !headless::is_headless() || headless::has_dialog_answer("print");
-    *confirmed = ask ? run_print_chooser(window, chosen, setup) : true;
-    if (!*confirmed && ask && last_chooser_error() == CHOOSER_ERROR_NO_PRINT_SUPPORT) {
-        // Without the printer module there is no dialog and no printer, but a PDF file can
-        // still be written: the user hears why and gets the page there.
-        warn("The printer module libkavo_printer.so could not be loaded,\n"
-             "so no printer can be chosen.\nThe page is printed to a PDF file instead.");
-        *confirmed = true;
-    }
-    if (!*confirmed) return nullptr;
-    job.choice = chosen;
-    return maker ? maker(chosen) : create_printer_dc(chosen);
-}
-
-// The open document is gone (its printer replaced or dropped, or its page failed): a job that
-// StartDoc asked for starts again on the next page.
-void document_lost() {
-    if (job.job_state == 2) job.job_state = job.keep_open ? 1 : 0;
-}
-
-// A new printer takes the place of the held one, and a document still open on the old one goes
-// with it.
-void hold_printer(std::unique_ptr<DC> dc) {
-    job.dc = std::move(dc);
-    job.held = 1;
-    document_lost();
-}
-
-void drop_printer() {
-    job.dc.reset();
-    document_lost();
-}
-
-void printer_error_or_cancel(HWND window) {
-    message_beep(0);
-    message_box(window, "Printer Error or Cancel.", PROGRAM_CAPTION, MB_OK_ONLY | MB_ICON_WARNING);
-    job.held = 0;
+    dc.set_viewport_org(origin.x, origin.y);
 }
 
 // ---- The abort dialog --------------------------------------------------------------------------------
@@ -167,9 +91,9 @@ const dialog_template abort_template{"PrintDlgBox", PROGRAM_CAPTION, 200, 74, ab
 void abort_dialog_proc(HWND dialog, const dialog_event& event) {
     if (event.kind != DIALOG_COMMAND || (event.id != ID_ABORT_CANCEL && event.id != DIALOG_ID_CANCEL)) return;
     job.user_abort = 1;
-    if (job.dc) job.dc->abort_doc();
-    job.held = 0;
-    enable_window(job.owner, true);
+    if (printer().dc) printer().dc->abort_doc();
+    printer().held = 0;
+    enable_window(printer().owner, true);
     end_dialog(dialog, 0);
     job.abort_dialog = nullptr;
 }
@@ -199,12 +123,12 @@ void report_print_file(const std::string& before) {
 
 // Opens the document as the job state asks; false (after its message) when the printer refuses.
 bool open_document(DC& dc) {
-    if (job.job_state == 2) return true;
+    if (printer().job_state == 2) return true;
     const int code = dc.start_doc(job.document_name);
     if (code <= 0) return platform_error("StartDoc", code);
-    if (job.job_state == 1) {
-        job.job_state = 2;
-        job.keep_open = 1;
+    if (printer().job_state == 1) {
+        printer().job_state = 2;
+        printer().keep_open = 1;
     }
     return true;
 }
@@ -222,7 +146,7 @@ bool print_into_document(HWND window, DC& dc, int width, int height) {
         return platform_error("EndPage", code);
     }
     debug_note("EndPage Printing Message Sent");
-    if (!job.keep_open) {
+    if (!printer().keep_open) {
         const std::string before = last_print_file();
         if (const int code = dc.end_doc(); code <= 0) return platform_error("EndDoc", code);
         report_print_file(before);
@@ -269,22 +193,32 @@ struct page_setup_values {
 };
 
 page_setup_values current_page_setup() {
-    return {job.square_2D,         job.print_box,          job.print_parameters,    is_print_color(),
-            is_display_mono(),     job.top,                job.bottom,              job.left,
-            job.right,             get_pen_width_screen(), get_axis_width_screen(), get_pen_width_print(),
-            get_axis_width_print(), get_axis_tick_density()};
+    return {page().square_2D,
+            page().print_box,
+            page().print_parameters,
+            is_print_color(),
+            is_display_mono(),
+            page().top,
+            page().bottom,
+            page().left,
+            page().right,
+            get_pen_width_screen(),
+            get_axis_width_screen(),
+            get_pen_width_print(),
+            get_axis_width_print(),
+            get_axis_tick_density()};
 }
 
 void restore_page_setup(const page_setup_values& v) {
-    job.square_2D = v.square_2D;
-    job.print_box = v.print_box;
-    job.print_parameters = v.print_parameters;
+    page().square_2D = v.square_2D;
+    page().print_box = v.print_box;
+    page().print_parameters = v.print_parameters;
     set_print_color(v.print_color);
     set_display_mono(v.display_mono);
-    job.top = v.top;
-    job.bottom = v.bottom;
-    job.left = v.left;
-    job.right = v.right;
+    page().top = v.top;
+    page().bottom = v.bottom;
+    page().left = v.left;
+    page().right = v.right;
     set_pen_width_screen(v.pen_screen);
     set_axis_width_screen(v.axis_screen);
     set_pen_width_print(v.pen_print);
@@ -296,15 +230,15 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
     auto* kept = static_cast<page_setup_values*>(dialog_param(dialog));
     switch (event.kind) {
         case DIALOG_INIT: {
-            check_dialog_button(dialog, ID_SQUARE_2D, job.square_2D != 0);
-            check_dialog_button(dialog, ID_PRINT_BOX, job.print_box != 0);
-            check_dialog_button(dialog, ID_PRINT_PARAMETERS, job.print_parameters != 0);
+            check_dialog_button(dialog, ID_SQUARE_2D, page().square_2D != 0);
+            check_dialog_button(dialog, ID_PRINT_BOX, page().print_box != 0);
+            check_dialog_button(dialog, ID_PRINT_PARAMETERS, page().print_parameters != 0);
             check_dialog_button(dialog, ID_PRINT_COLOR, is_print_color() != 0);
             check_dialog_button(dialog, ID_DISPLAY_MONO, is_display_mono() != 0);
-            set_field_int(dialog, ID_TOP_MARGIN, job.top);
-            set_field_int(dialog, ID_BOTTOM_MARGIN, job.bottom);
-            set_field_int(dialog, ID_LEFT_MARGIN, job.left);
-            set_field_int(dialog, ID_RIGHT_MARGIN, job.right);
+            set_field_int(dialog, ID_TOP_MARGIN, page().top);
+            set_field_int(dialog, ID_BOTTOM_MARGIN, page().bottom);
+            set_field_int(dialog, ID_LEFT_MARGIN, page().left);
+            set_field_int(dialog, ID_RIGHT_MARGIN, page().right);
             set_field_int(dialog, ID_PEN_SCREEN, get_pen_width_screen());
             set_field_int(dialog, ID_PEN_PRINT, get_pen_width_print());
             set_field_real(dialog, ID_TICK_DENSITY, "%6.2f", get_axis_tick_density());
@@ -314,10 +248,18 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
             const std::string text = get_field_text(dialog, event.id);
             const int value = std::atoi(text.c_str());
             switch (event.id) {
-                case ID_TOP_MARGIN: job.top = not_negative(value); break;
-                case ID_BOTTOM_MARGIN: job.bottom = not_negative(value); break;
-                case ID_LEFT_MARGIN: job.left = not_negative(value); break;
-                case ID_RIGHT_MARGIN: job.right = not_negative(value); break;
+                case ID_TOP_MARGIN:
+                    page().top = not_negative(value);
+                    break;
+                case ID_BOTTOM_MARGIN:
+                    page().bottom = not_negative(value);
+                    break;
+                case ID_LEFT_MARGIN:
+                    page().left = not_negative(value);
+                    break;
+                case ID_RIGHT_MARGIN:
+                    page().right = not_negative(value);
+                    break;
                 case ID_PEN_SCREEN:
                     set_pen_width_screen(value);
                     set_axis_width_screen(value);
@@ -333,9 +275,9 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
         }
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) {
-                job.square_2D = is_dialog_button_checked(dialog, ID_SQUARE_2D) ? 1 : 0;
-                job.print_box = is_dialog_button_checked(dialog, ID_PRINT_BOX) ? 1 : 0;
-                job.print_parameters = is_dialog_button_checked(dialog, ID_PRINT_PARAMETERS) ? 1 : 0;
+                page().square_2D = is_dialog_button_checked(dialog, ID_SQUARE_2D) ? 1 : 0;
+                page().print_box = is_dialog_button_checked(dialog, ID_PRINT_BOX) ? 1 : 0;
+                page().print_parameters = is_dialog_button_checked(dialog, ID_PRINT_PARAMETERS) ? 1 : 0;
                 set_print_color(is_dialog_button_checked(dialog, ID_PRINT_COLOR) ? 1 : 0);
                 set_display_mono(is_dialog_button_checked(dialog, ID_DISPLAY_MONO) ? 1 : 0);
                 end_dialog(dialog, 1);
@@ -353,89 +295,56 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
 
 // ---- Flags and margins ----------------------------------------------------------------------------------
 
-int is_printing() {
-    return job.printing;
-}
-
-void set_printing(int flag) {
-    job.printing = flag;
-}
-
 int get_square_2D() {
-    return job.square_2D;
+    return page().square_2D;
 }
 
 void set_square_2D(int flag) {
-    job.square_2D = flag ? 1 : 0;
+    page().square_2D = flag ? 1 : 0;
 }
 
 int get_print_box() {
-    return job.print_box;
+    return page().print_box;
 }
 
 void set_print_box(int flag) {
-    job.print_box = flag ? 1 : 0;
+    page().print_box = flag ? 1 : 0;
 }
 
 int get_print_parameters() {
-    return job.print_parameters;
+    return page().print_parameters;
 }
 
 void set_print_parameters(int flag) {
-    job.print_parameters = flag ? 1 : 0;
+    page().print_parameters = flag ? 1 : 0;
 }
 
 void set_top_margin(int mm) {
-    job.top = not_negative(mm);
+    page().top = not_negative(mm);
 }
 void set_bottom_margin(int mm) {
-    job.bottom = not_negative(mm);
+    page().bottom = not_negative(mm);
 }
 void set_left_margin(int mm) {
-    job.left = not_negative(mm);
+    page().left = not_negative(mm);
 }
 void set_right_margin(int mm) {
-    job.right = not_negative(mm);
+    page().right = not_negative(mm);
 }
 int get_top_margin() {
-    return job.top;
+    return page().top;
 }
 int get_bottom_margin() {
-    return job.bottom;
+    return page().bottom;
 }
 int get_left_margin() {
-    return job.left;
+    return page().left;
 }
 int get_right_margin() {
-    return job.right;
+    return page().right;
 }
 
-// ---- The printer ---------------------------------------------------------------------------------------
-
-void init_print_dialog(HWND window) {
-    job.owner = window;
-}
-
-void get_printer_dc(HWND window) {
-    init_print_dialog(window);
-    bool confirmed = false;
-    std::unique_ptr<DC> dc = show_print_dialog(window, true, &confirmed);
-    if (confirmed && !dc) {
-        drop_printer();
-        init_print_dialog(window);
-        dc = show_print_dialog(window, true, &confirmed);
-    }
-    job.cancelled = !confirmed;
-    if (!dc) {
-        message_beep(0);
-        job.held = 0;
-        // A choice taken that still gives no printer says why, when the platform knows.
-        if (confirmed && !printer_refusal().empty()) warn(printer_refusal().c_str());
-        return;
-    }
-    hold_printer(std::move(dc));
-    rebuild_printer_fonts(job.dc.get(), -1);
-}
+// ---- Printing a page ------------------------------------------------------------------------------------
 
 void print_setup(HWND window) {
     init_print_dialog(window);
@@ -452,50 +361,22 @@ void print_setup(HWND window) {
     do_print(window);
 }
 
-DC* printer_dc(HWND window) {
-    if (!job.dc || !job.held) get_printer_dc(window);
-    return job.dc.get();
-}
-
-DC* get_held_printer_dc() {
-    return job.dc && job.held ? job.dc.get() : nullptr;
-}
-
-int free_printer_dc() {
-    const int had = job.dc ? 1 : 0;
-    drop_printer();
-    return had;
-}
-
-int print_area_width(const DC& dc) {
-    return geometry_of(dc).width;
-}
-
-int print_area_height(const DC& dc) {
-    return geometry_of(dc).height;
-}
-
-dc_point print_page_origin(const DC& dc) {
-    const page_geometry g = geometry_of(dc);
-    return {g.origin_x, g.origin_y};
-}
-
-// ---- Printing a page ------------------------------------------------------------------------------------
-
 void do_print(HWND window) {
-    job.printed = job.cancelled = false;
+    job.printed = printer().cancelled = false;
     // Nothing is printed when no printer is chosen; the dialog is not shown a second time.
-    if (job.held == 0) get_printer_dc(window);
-    if (job.held == 0) return;
+    if (printer().held == 0) get_printer_dc(window);
+    if (printer().held == 0) return;
     DC* dc = printer_dc(window);
     if (!dc) return;
 
     text_layout layout;
     text_layout_init(layout, *dc);
-    const page_geometry g = geometry_of(*dc);
-    set_page_mapping(*dc, g.width, g.height);
+    const int width = print_area_width(*dc);
+    const int height = print_area_height(*dc);
+    set_page_mapping(*dc, width, height);
 
     set_printing(1);
+    view().device = view_device::printer_page;
     store_text_metrics(*dc);
     rebuild_printer_fonts(dc, -1);
     create_pens(is_print_color());
@@ -505,7 +386,7 @@ void do_print(HWND window) {
     const int kept_quick = quick_display;
     quick_display = 0;
 
-    job.printed = print_the_page(window, *dc, g.width, g.height) == 0;
+    job.printed = print_the_page(window, *dc, width, height) == 0;
     if (!job.printed) {
         message_beep(0);
         warn("Unable to print the page.");
@@ -518,6 +399,7 @@ void do_print(HWND window) {
     create_pens(is_display_mono() == 0 ? 1 : 0);
     debug_note("Preparing to reset TextMetrics for screen display.");
     set_printing(0);
+    view().device = view_device::window;
     std::unique_ptr<DC> window_dc = window ? get_window_dc(window) : nullptr;
     if (!window_dc) warning_box("Error obtaining Device Context after printing.");
     if (window_dc) store_text_metrics(*window_dc);
@@ -535,7 +417,7 @@ int print_the_page(HWND window, DC& dc, int width, int height) {
     {
         const kept_drawing_state kept;
         job.user_abort = 0;
-        job.owner = window;
+        printer().owner = window;
         job.abort_dialog = create_dialog(window, abort_template, abort_dialog_proc);
         if (!job.abort_dialog) {
             warning_box("Failed to get print dialog handle.");
@@ -551,7 +433,7 @@ int print_the_page(HWND window, DC& dc, int width, int height) {
     dc.set_abort_proc(nullptr);
     if (!ok) {
         dc.abort_doc();
-        job.held = 0;
+        printer().held = 0;
         document_lost();
     }
     if (job.abort_dialog) destroy_window(job.abort_dialog);
@@ -567,7 +449,7 @@ void render_page(DC& dc, HWND window, int width, int height) {
     const dc_rect clip{origin.x, origin.y, origin.x + width + 1, origin.y + height + 1};
     dc.select_clip_rect(&clip);
     paint_display(window, dc, width, height);
-    if (job.print_box) {
+    if (page().print_box) {
         const HPEN kept = dc.select_object(BlackPen);
         dc.move_to(0, 0);
         dc.line_to(width, 0);
@@ -576,7 +458,7 @@ void render_page(DC& dc, HWND window, int width, int height) {
         dc.line_to(0, 0);
         if (kept) dc.select_object(kept);
     }
-    if (job.print_parameters && !is_QEL_active()) print_header(dc, width, height);
+    if (page().print_parameters && !is_QEL_active()) print_header(dc, width, height);
     dc.select_clip_rect(nullptr);
 }
 
@@ -585,23 +467,23 @@ void render_page(DC& dc, HWND window, int width, int height) {
 int print_command(HWND window, const char*) {
     warn_nonfinite_points("the plot drawn from them may be wrong.");
     do_print(window);
-    return job.printed || job.cancelled ? 1 : 0;  // a dialog the user cancelled is no failure
+    return job.printed || printer().cancelled ? 1 : 0;  // a dialog the user cancelled is no failure
 }
 
 int start_doc_command(HWND, const char*) {
     if (next_command_token(ARG_SEPARATORS)) return 1;
-    job.job_state = 1;
-    job.keep_open = 1;
+    printer().job_state = 1;
+    printer().keep_open = 1;
     return 1;
 }
 
 int end_doc_command(HWND, const char*) {
     if (next_command_token(ARG_SEPARATORS)) return 1;
-    job.job_state = 0;
-    job.keep_open = 0;
-    if (!job.dc) return 0;
+    printer().job_state = 0;
+    printer().keep_open = 0;
+    if (!printer().dc) return 0;
     const std::string before = last_print_file();
-    if (job.dc->end_doc() <= 0) return 0;
+    if (printer().dc->end_doc() <= 0) return 0;
     report_print_file(before);
     return 1;
 }
@@ -609,11 +491,11 @@ int end_doc_command(HWND, const char*) {
 int square2d_command(HWND, const char*) {
     const char* word = next_command_token(" -=\t\r\n");
     if (!word) {
-        job.square_2D = job.square_2D ? 0 : 1;
+        page().square_2D = page().square_2D ? 0 : 1;
     } else if (is_word(word, "on")) {
-        job.square_2D = 1;
+        page().square_2D = 1;
     } else if (is_word(word, "off")) {
-        job.square_2D = 0;
+        page().square_2D = 0;
     } else {
         to_command_line("  - USAGE: square2d <on/off>");
         return 2;
@@ -629,11 +511,11 @@ int page_setup_dialog(HWND window) {
     return 0;
 }
 
-void set_printer_maker(printer_maker m) {
-    maker = m;
-}
-
 void reset_printing() {
     if (job.abort_dialog) destroy_window(job.abort_dialog);
     job = print_job_state{};
+    view().printer = printer_state{};
+    view().page = print_page_setup{};
+    view().on_paper = false;
+    view().device = view_device::window;
 }

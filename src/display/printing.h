@@ -1,17 +1,15 @@
-// Printing: the flag every painter reads to pick printer fonts, pens and layout; the printer
-// device context chosen through the print dialogs; the page margins and print flags; one printed
-// page of the display per print, gathered into one job between StartDoc and EndDoc.
+// Printing: one printed page of the display per print, gathered into one job between StartDoc and
+// EndDoc; the print dialogs and the printer they choose (printer.cpp); the page margins and print
+// flags. The printing flag, the printer held, the page set-up and the print area are the view
+// context's (display/view_context.h), which every painter reads.
 #pragma once
 
 #include <memory>
 
+#include "display/view_context.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
 #include "platform/window_handle.h"
-
-// 1 while a page is drawn for the printer or a metafile is recorded against it; 0 at start.
-int is_printing();
-void set_printing(int flag);
 
 // Flags of the configuration: SQUARE_2D (2D displays printed with a square plot, off at start),
 // PRINT_BOX (a frame round the page, on) and PRINT_PARAMETERS (the parameter block, on).
@@ -40,17 +38,8 @@ void get_printer_dc(HWND window);
 void print_setup(HWND window);
 // The held printer, asking for one first when none is held; null when still none.
 DC* printer_dc(HWND window);
-// The held printer only when one is held and usable, else null.
-DC* get_held_printer_dc();
 // Lets the held printer go; 0 when none was held.
 int free_printer_dc();
-
-// The drawing width and height of a printed page on dc: the page less four pixels on each side
-// and less the page margins. print_page_origin is the top-left corner inside the margins, in
-// device pixels.
-int print_area_width(const DC& dc);
-int print_area_height(const DC& dc);
-dc_point print_page_origin(const DC& dc);
 
 // Prints the display on one page (see printing.cpp).
 void do_print(HWND window);

@@ -1,4 +1,3 @@
-#include "display/display_2d.h"
 #include "display/readout.h"
 
 #include <algorithm>
@@ -12,13 +11,15 @@
 #include "data/units.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/display_2d.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/ip_levels.h"
 #include "display/mapping.h"
-#include "display/ppm_lines.h"
 #include "display/pens.h"
+#include "display/ppm_lines.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 
 namespace {
@@ -89,7 +90,7 @@ void put_line(DC& dc, int y, const char* text) {
 // ---- 2D display ---------------------------------------------------------------------------------------
 
 void draw_2D_readout(DC& dc, int x, int y) {
-    const dc_rect* plot = get_2D_plot_rect();
+    const dc_rect* plot = &view().plot_2D;
     if (!plot) return;
     x = std::clamp(x, plot->left, std::max(plot->left, plot->right));
     cursor_position one;

@@ -19,6 +19,7 @@
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/dialog.h"
 #include "resources/sp_dialog.h"
 
@@ -29,7 +30,6 @@ constexpr float START_Y_OFFSET = 1.0f;
 // A scaled value this many pixels or more from its plane's foot is drawn at the window's edge.
 constexpr float FAR_PIXELS = 10000.0f;
 
-int SP_on = 0;
 int SP_whitewash = 0;
 float SP_x_offset = START_X_OFFSET;
 float SP_y_offset = START_Y_OFFSET;
@@ -191,8 +191,8 @@ int SP_command(HWND window, const char*) {
 }
 
 int enter_SP(HWND window) {
-    if (SP_on) return 1;
-    SP_on = 1;
+    if (view().stacked_view) return 1;
+    view().stacked_view = 1;
     show_subroutine_title("Stacked Plot");
     if (show.zoom_y0 == 0 && show.zoom_y1 == 1) show.zoom_y1 = headerA.points[1] - 1;
     set_mode_menu(window, MODE_MENU_SP);
@@ -201,8 +201,8 @@ int enter_SP(HWND window) {
 }
 
 void leave_SP(HWND window) {
-    if (!SP_on) return;
-    SP_on = 0;
+    if (!view().stacked_view) return;
+    view().stacked_view = 0;
     show_base_title();
     subroutine_depth(-1);
     restore_main_menu(window);
@@ -211,11 +211,11 @@ void leave_SP(HWND window) {
 }
 
 int is_SP_mode() {
-    return SP_on;
+    return view().stacked_view;
 }
 
 int is_stacked_plot() {
-    return SP_on;
+    return view().stacked_view;
 }
 
 int get_SP_whitewash() {
@@ -252,7 +252,7 @@ int SP_box_dialog(HWND window) {
 }
 
 void reset_stacked_plot() {
-    SP_on = 0;
+    view().stacked_view = 0;
     SP_whitewash = 0;
     SP_x_offset = START_X_OFFSET;
     SP_y_offset = START_Y_OFFSET;

@@ -11,6 +11,7 @@
 #include "display/display_2d.h"
 #include "display/mapping.h"
 #include "display/readout.h"
+#include "display/view_context.h"
 #include "platform/dialog.h"
 #include "processing/point_interpolation.h"
 #include "resources/target_dialog.h"
@@ -166,7 +167,7 @@ int snap_to_maximum_rect(int x, const dc_rect& rect) {
 }
 
 void set_target_point(int x, int y) {
-    const dc_rect* plot = get_2D_plot_rect();
+    const dc_rect* plot = &view().plot_2D;
     if (!plot) return;
     target_point = xpixel_to_point_rect_f(x, *plot);
     target_slice = ypixel_to_slice_f(y, *plot);

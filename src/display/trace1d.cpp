@@ -4,28 +4,29 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/line_fit.h"
-#include "display/line_fit_display.h"
 #include "analysis/as_buffer.h"
+#include "analysis/line_fit.h"
 #include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/numeric.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
-#include "display/as_display.h"
 #include "data/view_range.h"
 #include "data/view_slices.h"
 #include "data/window_state.h"
-#include "display/integral_display.h"
-#include "display/peak_labels.h"
+#include "display/as_display.h"
 #include "display/geometry.h"
+#include "display/integral_display.h"
+#include "display/line_fit_display.h"
 #include "display/mapping.h"
+#include "display/ns_display.h"
+#include "display/peak_labels.h"
 #include "display/pens.h"
 #include "display/printing.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "display/vrange.h"
 #include "processing/convolution_filter.h"
-#include "display/ns_display.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 
@@ -125,7 +126,7 @@ void draw_real_part(DC& dc, int width, int height, const shown_range& r, const t
         return;
     }
     select_pen(dc, RealPen);
-    const bool quick = !is_printing() && quick_display && r.last - r.first + 1 > width;
+    const bool quick = !view().on_paper && quick_display && r.last - r.first + 1 > width;
     if (!quick || !draw_through_quick_display(dc, width, height, r.first, r.last, f, v, true)) {
         quick_display = 0;  // point by point for this paint
         draw_spectrum_polyline(dc, width, height, r.first, r.last, f.base, f.offset, f.scale, v);
@@ -313,7 +314,7 @@ int draw_spectrum_polyline(DC& dc, int width, int height, long first, long last,
                            float scale, const fcomplex* points) {
     if ((first == 0 && last == 0) || last - first <= 0 || !points) return 0;
     const long n = last - first + 1;
-    if (!is_printing() && quick_display && width < n) {
+    if (!view().on_paper && quick_display && width < n) {
         const trace_frame f{base, offset, scale};
         if (draw_through_quick_display(dc, width, height, first, last, f, points, false)) return 1;
     }

@@ -204,17 +204,24 @@ class library_call {
     // A native file in another form (reversed words, integer samples, or real and imaginary parts
     // to be exchanged) is copied into the form the program reads.
     bool native_road() {
+        return open_output(false, "Error opening file %s for writung") &&
+               convert_native_file(import_code_of(code_), job_.input, output_.stream()) && output_.commit();
+    }
+
+    // The output, never the input itself, and an existing one only when it may be replaced; it is
+    // written beside the target. `refusal` is the warning when it cannot be created.
+    bool open_output(bool no_questions, const char* refusal) {
         const char* out = out_.data();
         if (is_import_input(in_path_, out)) {
             message("%s", SAME_FILES);
             return false;
         }
-        if (::access(out, F_OK) == 0 && !may_replace(false)) return false;
+        if (::access(out, F_OK) == 0 && !may_replace(no_questions)) return false;
         if (!out_fits_ || !output_.create(out)) {
-            warning("Error opening file %s for writung", out);
+            warning(refusal, out);
             return false;
         }
-        return convert_native_file(import_code_of(code_), job_.input, output_.stream()) && output_.commit();
+        return true;
     }
 
     // The library's header and P2 rows of P1 points; the data go to a file beside the target that
@@ -223,16 +230,7 @@ class library_call {
         job_.close_input();
         scratch_.close_scratch();
         if (library_invert_ri) import_ri_order = import_ri_order > 0 ? 0 : 1;
-        const char* out = out_.data();
-        if (is_import_input(in_path_, out)) {
-            message("%s", SAME_FILES);
-            return false;
-        }
-        if (::access(out, F_OK) == 0 && !may_replace(no_questions_)) return false;
-        if (!out_fits_ || !output_.create(out)) {
-            warning(NO_OUTPUT, out);
-            return false;
-        }
+        if (!open_output(no_questions_, NO_OUTPUT)) return false;
         cdff_header rows = import_header;  // the header describes dimensions 1 and 2 only
         rows.points[2] = rows.points[3] = 1;
         return import_size_fits(rows) && write_library_header(context_.owner, output_.stream(), import_header) &&

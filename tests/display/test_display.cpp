@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/geometry.h"
 #include "display/shell_views.h"
+#include "display/view_context.h"
 #include "display_fixture.h"
 #include "processing/phase.h"
 

@@ -241,7 +241,7 @@ TEST_F(InsertsTest, ShowSwitchAndSubRoutineDecideWhatIsDrawn) {
             EXPECT_EQ(colours.back().args.at(0), 0x0000FF);
         }
         if (c.mode) leave_inserts(nullptr);
-        EXPECT_EQ(is_drawing_insert(), 0);
+        EXPECT_EQ(view().insert, nullptr);
     }
 }
 
