@@ -112,6 +112,24 @@ void BM_FT_1D_64k_first(benchmark::State& state) {
 }
 BENCHMARK(BM_FT_1D_64k_first)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Beside it, FFTW alone on the same decay: an estimated plan made with nothing learnt before, the
+// transform run, the plan destroyed.
+void BM_FFTW_estimate_and_run_64k(benchmark::State& state) {
+    std::vector<fcomplex> data(POINTS_1D);
+    for (long i = 0; i < POINTS_1D; ++i) data[size_t(i)] = sample(i, 0);
+    auto* d = reinterpret_cast<fftwf_complex*>(data.data());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fft_wait_for_best_plans();
+        fftwf_forget_wisdom();
+        state.ResumeTiming();
+        fftwf_plan p = fftwf_plan_dft_1d(int(POINTS_1D), d, d, FFTW_FORWARD, FFTW_ESTIMATE);
+        fftwf_execute(p);
+        fftwf_destroy_plan(p);
+    }
+}
+BENCHMARK(BM_FFTW_estimate_and_run_64k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // A macro's FT along dimension 1 and then along dimension 2, the first of both sizes in a run: the
 // second asks for its quick plan before the planner thread measures the first size.
 void BM_FT_1D_then_2D_first(benchmark::State& state) {

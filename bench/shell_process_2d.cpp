@@ -8,7 +8,10 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "data/dataset.h"
 #include "data/file.h"
@@ -116,5 +119,89 @@ void BM_StatesSetToSavedSpectrum(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StatesSetToSavedSpectrum)->Unit(benchmark::kMillisecond);
+
+// A TopSpin set in a scratch folder: a ser of `rows` decays of `points` complex 32-bit points with
+// its acqus and acqu2s, or for one row a fid with its acqus; the program started beside it.
+class topspin_program {
+   public:
+    topspin_program(long rows, long points) {
+        kavo_bench::start_program();
+        namespace fs = std::filesystem;
+        fs::create_directories(root + "/1");
+        const std::string title = "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1\r\n";
+        const std::string rate = "\r\n##$SFO1= 600.13\r\n##$SW_h= 6000\r\n";
+        std::ofstream(root + "/1/acqus") << title << "##$TD= " << 2 * points << rate << "##$BYTORDA= 0\r\n";
+        if (rows > 1)
+            std::ofstream(root + "/1/acqu2s") << title << "##$TD= " << rows << rate << "##$FnMODE= 1\r\n";
+        data = root + (rows > 1 ? "/1/ser" : "/1/fid");
+        std::ofstream out(data, std::ios::binary);
+        std::vector<int32_t> row(2 * static_cast<size_t>(points));
+        for (long r = 0; r < rows; ++r) {
+            for (long j = 0; j < points; ++j) {
+                const double e = 1e6 * std::exp(-j / (points / 4.0) - r / 400.0);
+                row[size_t(2 * j)] = static_cast<int32_t>(e * std::cos(0.3 * j + 0.11 * r));
+                row[size_t(2 * j + 1)] = static_cast<int32_t>(e * std::sin(0.3 * j + 0.11 * r));
+            }
+            out.write(reinterpret_cast<const char*>(row.data()),
+                      static_cast<std::streamsize>(row.size() * 4));
+        }
+        ok = static_cast<bool>(out);
+    }
+    ~topspin_program() {
+        kavo_bench::stop_program();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    kavo_bench::program_folder folder;
+    const std::string root = scratch("topspin");
+    const std::string output = scratch("topspin.spectrum.dat");
+    std::string data;
+    bool ok = false;
+};
+
+// The raw road of the instrument's file: a TopSpin ser of 1024 decays of 2048 complex 32-bit
+// points (16 MB) imported (IM), every slice put in memory (ARRAY), both dimensions transformed
+// (FT, FT complex 2D) and saved (SA); beside it the floor, reading a native set of the same size
+// once (GA).
+constexpr long SER_ROWS = 1024, SER_POINTS = 2048;
+
+void BM_ReadSerSizedSetOnce(benchmark::State& state) {
+    topspin_program program(SER_ROWS, SER_POINTS);
+    // The native set of the same size: the road's own output, read back as a whole.
+    if (!program.ok || !run_lines("make.mac", "IM " + program.data + ",\nSA " + program.output + ",\n"))
+        state.SkipWithError("could not make the set");
+    for (auto _ : state)
+        if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
+}
+BENCHMARK(BM_ReadSerSizedSetOnce)->Unit(benchmark::kMillisecond);
+
+void BM_SerToSavedSpectrum(benchmark::State& state) {
+    topspin_program program(SER_ROWS, SER_POINTS);
+    if (!program.ok) state.SkipWithError("could not write the ser");
+    for (auto _ : state) {
+        std::remove(program.output.c_str());
+        data_modified = 0;
+        if (!run_lines("road.mac", "IM " + program.data + ",\nARRAY 1,\nFT,\nFT complex 2D,\nSA " +
+                                       program.output + ",\n"))
+            state.SkipWithError("the macro did not end");
+        if (headerA.domain[1] != 1 || headerA.points[0] != SER_POINTS)
+            state.SkipWithError("the set was not transformed in both dimensions");
+    }
+}
+BENCHMARK(BM_SerToSavedSpectrum)->Unit(benchmark::kMillisecond);
+
+// A 1D import of a TopSpin fid of 2^20 complex 32-bit points (8 MB), from the file to the decay
+// in memory (IM).
+void BM_ImportFid1M(benchmark::State& state) {
+    constexpr long POINTS_1D = 1L << 20;
+    topspin_program program(1, POINTS_1D);
+    if (!program.ok) state.SkipWithError("could not write the fid");
+    for (auto _ : state) {
+        data_modified = 0;
+        if (!run_lines("im.mac", "IM " + program.data + ",\n")) state.SkipWithError("the macro did not end");
+        if (headerA.points[0] != POINTS_1D) state.SkipWithError("the decay was not imported");
+    }
+}
+BENCHMARK(BM_ImportFid1M)->Unit(benchmark::kMillisecond);
 
 }  // namespace

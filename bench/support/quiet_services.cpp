@@ -1,12 +1,14 @@
-// The main of the benchmarks of core code, which install quiet user services: boxes answer their
-// default button (warnings are written on stderr), nothing is shown, no key is down. No shell
-// hooks are installed: no sub-routine, link or macro runs in a benchmark.
+// The main of the benchmarks of core code, which keep freed memory as the program does and install
+// quiet user services: boxes answer their default button (warnings are written on stderr), nothing
+// is shown, no key is down. No shell hooks are installed: no sub-routine, link or macro runs in a
+// benchmark.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 #include "data/services.h"
 #include "data/user_services.h"
+#include "platform/process_memory.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct quiet_user_services final : stderr_user_services {
 int main(int argc, char** argv) {
     static quiet_user_services quiet;
     install_user_services(&quiet);
+    keep_freed_memory();  // as the program does when it starts
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

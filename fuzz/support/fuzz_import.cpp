@@ -49,7 +49,8 @@ import_input write_import_files(const uint8_t* data, size_t size, std::initializ
 }
 
 void import_files(const uint8_t* data, size_t size, std::initializer_list<const char*> inputs,
-                  std::initializer_list<const char*> companions, std::initializer_list<const char*> keywords) {
+                  std::initializer_list<const char*> companions,
+                  std::initializer_list<const char*> keywords) {
     const import_input input = write_import_files(data, size, inputs, companions, keywords);
     if (input.path.empty()) return;
     set_ImportAskNoQuestions(1);

@@ -46,7 +46,8 @@ struct detect_step {
 // word refuses the import with a warning; an NT header of an unexpected size asks which form it
 // is. A code for which `available` says no counts as "not this one". Returns the code (0 when none)
 // or DETECT_FAILED.
-int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& context, bool (*available)(int code));
+int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& context,
+                          bool (*available)(int code));
 
 // Steps of the program's chain that other chains reuse; each answers in the import codes.
 // Names: a fid (with no acqus) or phasefile beside procpar (Varian); d beside pb, data beside proc

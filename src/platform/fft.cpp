@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -105,12 +106,16 @@ constexpr uintptr_t ALIGN_SPAN = 64;
 // waits for it and a run that transforms a size once pays nothing for it. A first transform of
 // another size asked for while a measurement runs waits for the planner; the bound on the
 // measurement bounds that wait, and the quiet time before measuring spares the commands of a macro.
+// A batch run makes the quick plans only.
 constexpr unsigned QUICK_FLAGS = FFTW_ESTIMATE;
 constexpr unsigned BEST_FLAGS = FFTW_MEASURE;
 constexpr double BEST_PLANNING_SECONDS = 2.0;
 // Measuring starts only when no new size has been asked for during this long, so that the
 // commands of a macro that follow one another get their quick plans without waiting for it.
 constexpr std::chrono::milliseconds QUIET_BEFORE_MEASURING{50};
+
+// A batch run keeps to the quick plans: it plans only the transforms it does.
+std::atomic<bool> quick_plans_only{false};
 
 // The plans of one precision, kept for the run. FFTW's planner serves one caller at a time, so
 // every planner call (making and destroying plans) holds planner_; the map and the queue of plans
@@ -131,8 +136,9 @@ class plan_cache {
             if (auto* e = find(k)) return e->best ? e->best : e->quick;
         }
         std::lock_guard<std::mutex> planning(planner_);
-        typename P::plan quick =
-            make_on_scratch(k, QUICK_FLAGS, reinterpret_cast<uintptr_t>(data) % ALIGN_SPAN);
+        // An estimated plan leaves its array as it is, so it is made on the caller's own.
+        typename P::plan quick = P::make(n_of(k), howmany_of(k), static_cast<typename P::cplx*>(data),
+                                         sign_of(k), QUICK_FLAGS);
         std::lock_guard<std::mutex> lock(state_);
         if (auto* e = find(k)) {
             // Made meanwhile by another thread.
@@ -141,6 +147,7 @@ class plan_cache {
         }
         if (!quick) return nullptr;
         plans_.emplace(k, entry{quick, nullptr, reinterpret_cast<uintptr_t>(data) % ALIGN_SPAN});
+        if (quick_plans_only) return quick;
         queue_.push_back(k);
         last_new_size_ = std::chrono::steady_clock::now();
         start_planner_thread();
@@ -173,6 +180,10 @@ class plan_cache {
         typename P::plan best;
         uintptr_t offset;  // of the array the quick plan was asked for, within ALIGN_SPAN
     };
+
+    static int n_of(const key& k) { return std::get<0>(k); }
+    static int howmany_of(const key& k) { return std::get<1>(k); }
+    static int sign_of(const key& k) { return std::get<2>(k); }
 
     entry* find(const key& k) {
         auto found = plans_.find(k);
@@ -305,6 +316,10 @@ bool fft_library_available() {
 void fft_wait_for_best_plans() {
     cache<single_precision>().wait_for_best();
     cache<double_precision>().wait_for_best();
+}
+
+void fft_plan_quick_only(bool only) {
+    quick_plans_only = only;
 }
 
 void fft_forget_plans() {

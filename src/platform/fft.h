@@ -36,6 +36,10 @@ bool fft_library_available();
 // a time).
 void fft_wait_for_best_plans();
 
+// On: a new size gets its quick plan only, and no best effort is planned for it (a batch run
+// plans only the transforms it does). Off at start-up and after reset_platform_state.
+void fft_plan_quick_only(bool only);
+
 // Drops every plan kept and what the planner learnt (for tests and benchmarks; no transform may
 // be running); the next transform plans again.
 void fft_forget_plans();

@@ -1,5 +1,6 @@
 #include "platform/state.h"
 
+#include "platform/fft.h"
 #include "platform/random.h"
 #include "platform/system.h"
 
@@ -8,4 +9,5 @@ void reset_platform_state() {
     pin_clock(std::nullopt);
     replace_monotonic_clock(nullptr);
     reset_random();
+    fft_plan_quick_only(false);
 }

@@ -2,6 +2,6 @@
 // test programs run their cases in any order. The Qt half has its own, headless::reset().
 #pragma once
 
-// No recorded system requests, the clocks running, the random stream unseeded. Whether requests
-// are only recorded is chosen at start-up and stays.
+// No recorded system requests, the clocks running, the random stream unseeded, transforms planned
+// as at start-up. Whether requests are only recorded is chosen at start-up and stays.
 void reset_platform_state();

@@ -26,6 +26,7 @@
 #include "display/vrange.h"
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
+#include "platform/headless.h"
 #include "platform/scrollbar.h"
 #include "platform/window.h"
 #include "processing/phase.h"
@@ -265,6 +266,20 @@ void run_at_second_letter(HWND window) {
     finish_line(window);
 }
 
+// Headless, where nobody watches the line being typed, a link's key that does not end its line is
+// not echoed when the link's next key is sure to come straight after it and to be echoed with the
+// whole line: nothing waits in the queue, so the next turn types that key, and it is a plain
+// character (or a blank, which goes to the line too) that no control key and no sub-routine
+// takes. Each echo paints the whole command box, so the window ends as it would have.
+bool echo_follows() {
+    if (!headless::is_headless() || two_lettered_commands != 0 || !link_running || has_pending())
+        return false;
+    const char next = next_link_key();
+    if (next < ' ' || next > '~') return false;
+    if (next == ',' || next == ';' || next == '^' || next == '<' || next == '>') return false;
+    return !any_subroutine_active();
+}
+
 void command_line_key(HWND window, int key) {
     if (key == KEY_CTRL_Z) {
         if (restore_undo(window)) redraw(window);
@@ -279,13 +294,13 @@ void command_line_key(HWND window, int key) {
     if (first_key_latch == 0) {
         first_key_latch = static_cast<int16_t>(static_cast<signed char>(key));
         start_command_line(key);
-        draw_command_line(window);
+        if (!echo_follows()) draw_command_line(window);
         show_line();
         return;
     }
     command_line_append(key);
     show_line();
-    draw_command_line(window);
+    if (!echo_follows()) draw_command_line(window);
     if (two_lettered_commands == 1) run_at_second_letter(window);
 }
 

@@ -175,6 +175,10 @@ void link_feed(HWND window) {
     }
 }
 
+char next_link_key() {
+    return link_running ? link_buffer[link_position] : '\0';
+}
+
 int link_step_slice(HWND window) {
     if (headerA.points[1] == 1) return do_increment_ext(window);
     if (slice_index + 1L < headerA.points[1]) {

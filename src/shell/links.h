@@ -45,6 +45,9 @@ void suspend_command_log();
 // same turn), or ends the link at the end of its string or at ";". Returns at once while a message
 // for the window waits.
 void link_feed(HWND window);
+// The key the running link types next as it stands in its text (a blank, ',' or ';' included), or
+// 0 when no link runs or its text has ended.
+char next_link_key();
 
 // One step of IN over the slices: the next slice (1), or 0 at the last one. On a one-slice set the
 // step is IE's.

@@ -35,6 +35,7 @@
 #include "display/printing.h"
 #include "display/projections.h"
 #include "display/trace1d.h"
+#include "platform/fft.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
@@ -442,6 +443,7 @@ void idle_step(HWND window) {
 
 void start_batch_run(HWND window) {
     batch_run = true;
+    fft_plan_quick_only(true);
     batch_macro_ran = macro_running != 0 || last_macro_outcome() != macro_outcome::unopened;
     if (!is_macro_or_link_running()) end_batch_run(window);
 }
@@ -455,6 +457,7 @@ int batch_exit_code(bool macro_ran) {
 
 void end_batch_run(HWND window) {
     batch_run = false;
+    fft_plan_quick_only(false);
     program_exit_code = batch_exit_code(batch_macro_ran);
     destroy_window(window);
 }

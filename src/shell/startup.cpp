@@ -17,14 +17,15 @@
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
-#include "display/shell_views.h"
 #include "display/axes.h"
 #include "display/pens.h"
+#include "display/shell_views.h"
 #include "display/text_metrics.h"
 #include "import/import_command.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
+#include "platform/process_memory.h"
 #include "platform/statusbar.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -35,9 +36,9 @@
 #include "shell/about.h"
 #include "shell/acquisition_dialog.h"
 #include "shell/config.h"
-#include "shell/csa.h"
-#include "shell/window_view.h"
 #include "shell/config_defaults.h"
+#include "shell/csa.h"
+#include "shell/df_dialog.h"
 #include "shell/links.h"
 #include "shell/ln_parm_dialog.h"
 #include "shell/macros.h"
@@ -45,11 +46,11 @@
 #include "shell/menu_commands.h"
 #include "shell/message_boxes.h"
 #include "shell/pending.h"
-#include "shell/df_dialog.h"
 #include "shell/rotation_dialog.h"
 #include "shell/services.h"
 #include "shell/statusbar.h"
 #include "shell/toolbar.h"
+#include "shell/window_view.h"
 
 char help_file[PATH_SIZE];
 
@@ -272,6 +273,7 @@ int WinMain(const char* command_line, int show_state) {
 }
 
 int begin_program(const char* command_line, int show_state) {
+    keep_freed_memory();
     install_shell_services();
     install_shell_view_painters({window_view_calc, window_view_paint, paint_CSA});
     if (!register_main_class()) return 0;

@@ -425,6 +425,12 @@ int subroutine_key(HWND window, int key) {
     return 0;
 }
 
+bool any_subroutine_active() {
+    for (const key_step& step : KEY_ORDER)
+        if (step.active()) return true;
+    return false;
+}
+
 void key_not_taken(HWND window, int key) {
     if (!macro_running || !link_running || !trying) return;
     const bool shown = key > ' ' && key < 0x7f;

@@ -13,6 +13,8 @@
 // after its control keys). 1 when a mode took the key, so the key handler ends; 0 when no mode
 // took it and the key goes on to the command line.
 int subroutine_key(HWND window, int key);
+// True while any sub-routine that subroutine_key asks is active.
+bool any_subroutine_active();
 
 // Gives Return to the Enter handler of the active sub-routine, the first that applies in the
 // fixed order. 1 when one did (that is all Enter does), 0 when Enter goes on to the command line.

@@ -175,7 +175,9 @@ TEST_F(LibraryDetect, RefusalsSayWhyAndWriteNothing) {
          "CANCEL will abort the file import.\n"},
         {"junk.bin", {{"junk.bin", "nothing anyone wrote"}}, "<unknown>", ""},
         // WinNMR 2D spectra of the old conversion (.rr beside .PAR) cannot be translated.
-        {"r/run.rr", {{"r/run.rr", "x"}, {"r/run.PAR", "p"}}, "SMX files not supported",
+        {"r/run.rr",
+         {{"r/run.rr", "x"}, {"r/run.PAR", "p"}},
+         "SMX files not supported",
          "Import Filter Message: SMX files not supported\n"},
         // WinNMR data the library has no code for fall through to their content.
         {"f/run.1r", {{"f/run.1r", "x"}, {"f/run.fqs", "p"}}, "<unknown>", ""},

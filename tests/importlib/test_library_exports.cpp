@@ -161,7 +161,8 @@ TEST_F(LoadedLibrary, ExperimentFoldersAreDetectedNamedAndTranslatedAsTheProgram
     KAVO_REQUIRE_TESTDATA();
     const fs::path varian = kavo_test::testdata_dir() / "varian/cheminfo-1H.fid";
     fs::create_directories(path("exp1.fid"));
-    for (const char* name : {"fid", "procpar", "text"}) fs::copy_file(varian / name, path("exp1.fid") + "/" + name);
+    for (const char* name : {"fid", "procpar", "text"})
+        fs::copy_file(varian / name, path("exp1.fid") + "/" + name);
     fs::create_directories(path("set/1"));
     write_file_bytes(path("set/1/acqus"),
                      kavo_test::bruker_params(kavo_test::UNIX_TITLE,
@@ -190,7 +191,8 @@ TEST_F(LoadedLibrary, ExperimentFoldersAreDetectedNamedAndTranslatedAsTheProgram
             EXPECT_EQ(converted.size(), r.points);
         }
         fs::remove(result.out_path);  // the program's import goes to the same name
-        const auto program = kavo_test::import_with_program(r.input, path("out/program.cdf"), temp_path(), "");
+        const auto program =
+            kavo_test::import_with_program(r.input, path("out/program.cdf"), temp_path(), "");
         ASSERT_NE(program.code, 0) << program.message;
         EXPECT_EQ(fs::path(result.out_path).filename(),
                   r.output.empty() ? fs::path(program.out_path).filename() : fs::path(r.output));
