@@ -162,6 +162,15 @@ void remove_current_integral() {
     free_mem(r);
 }
 
+int make_integral_current(const integral* record) {
+    for (integral* r = head; r; r = r->next)
+        if (r == record) {
+            current = r;
+            return 1;
+        }
+    return 0;
+}
+
 int find_integral_at(int p) {
     for (integral* r = head; r; r = r->next)
         if (r->start <= p && p <= r->end) {

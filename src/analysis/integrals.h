@@ -39,6 +39,8 @@ void delete_last_integral();
 void remove_current_integral();
 // Makes current the first integral in list order holding data point p: 1, or 0 with none current.
 int find_integral_at(int p);
+// Makes `record` current when it is in the list: 1, else 0 with the current one unchanged.
+int make_integral_current(const integral* record);
 // Every value summed again over the current slice; integrals that no longer lie inside its N
 // points are dropped.
 void recalc_integrals();

@@ -12,24 +12,3 @@
 
 // ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
 int get_LF_areas();
-
-// ---- Sub-routine modes of the analysis: their tables' operations, Return and leaving -------------
-// A mode that cannot be entered yet is never active, and leaving it does nothing; every other
-// operation says so and fails.
-// DR relaxation
-int is_DR_active();
-void exit_DR(HWND window);
-void show_DR_box(HWND window);
-void optimize_DR_fit(HWND window);
-void DR_to_clipboard(HWND window);
-
-// ---- Key road and shut-down: integrals, peaks, histograms ------------------------------------------
-void free_AI_segments();
-// The releases at shut-down that say whether they held something: non-zero when they did.
-int free_histogram_list();
-
-// ---- What the paint dispatcher and the 1D painter draw of the analysis. Nothing of it exists
-// yet (no peaks or fits), so each draws nothing and each switch is off.
-void paint_DR(DC& dc, int unused, int width, int height);
-int get_AI_show();
-void draw_AI_segments(DC& dc);

@@ -8,6 +8,7 @@
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/view_range.h"
+#include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -63,10 +64,7 @@ void draw_axis_with_base(DC& dc, HWND window, const dc_rect& plot, const cdff_he
 void draw_insert_axis(DC& dc, HWND window, const cdff_header& header, const show_record& s, int width,
                       int height);
 
-// The four dimension labels ("Direct Dimension", ...) that the configuration sets and the 2D
-// axes and the acquisition dialog show, at most 79 characters each.
-constexpr int DIMENSION_LABEL_SIZE = 80;
-extern char dimension_label[4][DIMENSION_LABEL_SIZE];
+// The four dimension labels (dimension_label) are display state (display/state.h).
 
 // The acquisition-parameter dialog, which the shell registers at start: opened with the focus on
 // one field when an axis finds the sweep width or spectrometer frequency missing; the user may

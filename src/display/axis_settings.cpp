@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -137,5 +138,5 @@ void reset_axis_settings() {
     set_label(label_pts, "pts");
     set_label(label_slice, "slice");
     // Empty until the configuration names them, as at start.
-    for (char* label : dimension_label) label[0] = '\0';
+    std::memset(dimension_label, 0, sizeof dimension_label);
 }

@@ -2,19 +2,23 @@
 
 #include <cstdio>
 
+#include "analysis/auto_integrate.h"
 #include "analysis/pending.h"
+#include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
 #include "data/window_state.h"
+#include "display/ai_overlay.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
 #include "display/compare_display.h"
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
+#include "display/dr_display.h"
 #include "display/exchange_display.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"

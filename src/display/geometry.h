@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -59,7 +60,7 @@ int get_drag_flag();
 
 // ---- DC-offset scroll bar ----------------------------------------------------------------------------
 constexpr int DC_SCROLL_ID = 400;
-extern int dc_scroll_on;  // 1 while the bar is shown
+// dc_scroll_on (display/state.h) is 1 while the bar is shown.
 int enter_dc_scroll(HWND window);
 int leave_dc_scroll(HWND window);
 int size_dc_scroll(HWND window);

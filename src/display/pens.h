@@ -4,14 +4,12 @@
 // switch or the target (screen or printer) changes.
 #pragma once
 
+#include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// The pen set; null before the first create_pens and after delete_pens.
-extern HPEN BlackPen, RedPen, RealPen, ImagPen, AxisPen, IntPen, NSCalcPen, NSDigPen, LFSumPen, LFLinePen,
-    DiffPen;
-extern HPEN DottedRedPen, DottedBluePen, DottedGreenPen, DottedBlackPen, DottedGrayPen;
-extern HBRUSH ZoomBrush;
+// The pen set (BlackPen, RealPen, ..., ZoomBrush) is declared with the display's state
+// (display/state.h); null before the first create_pens and after delete_pens.
 
 // Builds the set in colour (colour non-zero and not monochrome) or all black, with the printer
 // widths while printing; the main window's background follows.

@@ -25,10 +25,13 @@
 #include "display/scale_settings.h"
 #include "display/stacked_plot.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "display/zoom.h"
 
 void reset_display_state() {
     AC_factor = 0.8f;
+    quick_display = 1;
+    dc_scroll_on = 0;
     reset_mapping_state();
     reset_archive_display();
     reset_font_colours();
@@ -47,7 +50,7 @@ void reset_display_state() {
     reset_2D_display_scratch();
     reset_image_display();
     reset_stacked_plot();
-    set_printing(0);
+    reset_view_context();
     reset_metafile_state();
     reset_LOOK_state();
     reset_projections_state();

@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-// 1 at start; QD sets it, SD clears it; printing and metafiles turn it off while they draw.
-extern int quick_display;
+// quick_display (display/state.h): 1 at start; QD sets it, SD clears it; printing and metafiles
+// turn it off while they draw.
 
 struct quick_display_column {
     float largest;

@@ -1,5 +1,7 @@
 #include "display/view_context.h"
 
+#include <utility>
+
 #include "data/numeric.h"
 #include "display/ip_levels.h"
 #include "display/pens.h"
@@ -41,7 +43,12 @@ view_context& view() {
 }
 
 void reset_view_context() {
+    // The printer and the page set-up are printing's (reset_printing).
+    printer_state printer = std::move(context.printer);
+    const print_page_setup page = context.page;
     context = view_context{};
+    context.printer = std::move(printer);
+    context.page = page;
     kept_dotted_pen = nullptr;
 }
 

@@ -65,7 +65,8 @@ struct view_context {
 
 // The one context of the process.
 view_context& view();
-// Back to the start: the window, no printer, the page set-up's start values, no plots laid out.
+// Back to the start: the window, no plots laid out, no view active, no insert drawn. The printer
+// and the page set-up stay (reset_printing puts them back).
 void reset_view_context();
 
 // 1 while a page is drawn for the printer or a picture is recorded against it; printing and the

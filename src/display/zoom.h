@@ -5,11 +5,10 @@
 #pragma once
 
 #include "data/zoom_store.h"
+#include "display/state.h"
 #include "platform/window_handle.h"
 
-// The mouse-zoom memory: zoom_x0 and zoom_x1 as they were before the last box dragged in ZO
-// became the region. A new drag starts from it again; ZoomFBox's OK keeps the region it opened on.
-extern int saved_zoom_x0, saved_zoom_x1;
+// The mouse-zoom memory (saved_zoom_x0, saved_zoom_x1) is display state (display/state.h).
 
 // Leaves the other sub-routines, sets ZO_active, puts up the zoom cursor, the ZO menu, the region
 // box (unless the zoom region is what is shown) and the title "Zoom", and lays the display out again.

@@ -16,11 +16,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "data/c_locale.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
 #include "import/import_files.h"
@@ -408,12 +411,59 @@ bool settle_acqus(cdff_header& h, const xwin_set& set, xwin_files& files, const 
     return true;
 }
 
+// One delay of a variable delay list: a number, then at most a unit (s seconds, m milliseconds,
+// u microseconds) and blanks. False for anything else, a negative or a non-finite delay.
+bool vdlist_delay(const char* line, double& seconds) {
+    c_numeric_scope c_numbers;
+    char* end = nullptr;
+    const double v = std::strtod(line, &end);
+    if (end == line || !std::isfinite(v) || v < 0) return false;
+    double unit = 1.0;
+    while (*end == ' ' || *end == '\t') ++end;
+    switch (std::tolower(static_cast<unsigned char>(*end))) {
+        case 's':
+            ++end;
+            break;
+        case 'm':
+            unit = 1e-3;
+            ++end;
+            break;
+        case 'u':
+            unit = 1e-6;
+            ++end;
+            break;
+        default:
+            break;
+    }
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
+    if (*end != '\0') return false;
+    seconds = v * unit;
+    return true;
+}
+
+// The delays of a series (the experiment's vdlist) into the D1 list, the relaxation times of its
+// rows. Blank lines are passed over; a line that is no delay ends the list there, and delays after
+// the 64th are not kept. Without a vdlist the list is left as it is.
+void XWIN_vdlist(const std::string& experiment, cdff_header& h) {
+    bruker_file file(bruker_path::open(experiment, "vdlist"));
+    if (!file) return;
+    char line[BRUKER_LINE + 1];
+    int n = 0;
+    while (n < D1_LIST_SIZE && std::fgets(line, sizeof line, file.get())) {
+        if (line[std::strspn(line, " \t\r\n")] == '\0') continue;
+        double seconds = 0;
+        if (!vdlist_delay(line, seconds)) break;
+        h.d1_list[n++] = to_float(seconds);
+    }
+}
+
 int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words,
                      const std::string& data_path) {
     if (!XWIN_acqus(files.acqus.get(), h, words)) return 0;
     if (!settle_acqus(h, set, files, words, data_path)) return 0;
     if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h);
     if (set.two_d && !set.processed && files.acqu2s && !settle_rows(h.points[1], "acqu2s")) return 0;
+    if (set.two_d) XWIN_vdlist(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h);
     h.domain[0] = h.domain[1] = set.processed ? 1 : 0;
     if (set.processed) {
         if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words);

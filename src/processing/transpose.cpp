@@ -325,8 +325,11 @@ int PairWise(int code) {
                 fcomplex& na = table[j]->A[k];
                 fcomplex& nb = table[j]->B[k];
                 if (code == TD_ECHO) {
+                    // a holds echo + anti-echo (2 cos), b their difference (2i sin): the sine
+                    // part is b / i, so the t1 signal of the F2 real parts is (Re a, Im b) and that
+                    // of the F2 imaginary parts (Im a, -Re b).
                     na = {a[j].real(), b[j].imag()};
-                    nb = {b[j].real(), a[j].imag()};
+                    nb = {a[j].imag(), -b[j].real()};
                 } else if (code == TD_NOSWAP) {
                     na = a[j];
                     nb = b[j];

@@ -4,13 +4,16 @@
 #include <iterator>
 
 #include "analysis/as_buffer.h"
+#include "analysis/auto_integrate.h"
 #include "analysis/compare_2d.h"
 #include "analysis/ernst.h"
 #include "analysis/exchange.h"
+#include "analysis/histogram.h"
 #include "analysis/line_fit.h"
 #include "analysis/lorentzian_fit.h"
 #include "analysis/mrq.h"
 #include "analysis/peak_list.h"
+#include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "analysis/simplex.h"
 #include "data/array.h"
@@ -32,6 +35,7 @@
 #include "display/data_table_display.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
+#include "display/dr_display.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/image_display.h"
@@ -256,7 +260,7 @@ const command_entry WORDS[] = {
     {{"ACQORDER"}, pass, "inline: acquisition order", 0, handler_action<acq_order_command>},  // 22
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action},  // 24
-    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, nullptr},  // 25
+    {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>},  // 25
     {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action},  // 26
     {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
@@ -324,7 +328,7 @@ const command_entry WORDS[] = {
     {{"DL"}, checked, "do_digital_filter", 0, handler_action<dl_command>},  // 90
     {{"DM"}, plain, "make_DB_list", 0, window_action<make_DB_list>},  // 91
     {{"DP"}, plain, "enter_DP", 0, window_action<enter_DP>},  // 92
-    {{"DR"}, redraw, "enter_DR", 0, nullptr},  // 93
+    {{"DR"}, redraw, "enter_DR", 0, window_action<enter_DR>},  // 93
     {{"DS"}, plain, "search_database", 0, window_action<search_database>},  // 94
     {{"DT", "DataTable", "SUMMARY"}, pass, "DT_command", 0, handler_action<DT_command>},  // 95
     {{"DX"}, plain, "step_file_names_back", 0, handler_action<step_file_names_back>},  // 96
@@ -371,11 +375,11 @@ const command_entry WORDS[] = {
     {{"GC"}, pass, "inline: read File C", 0, handler_action<get_file_C_command>},  // 137
     {{"GF"}, processing, "select_proc_GF", 0, processing_field_action<select_proc_GF>},  // 138
     {{"GaussMult", "GM"}, pass, "do_em", 1, handler_action<gm_command>},  // 139
-    {{"GR"}, redraw, "collect_DR_data", 0, nullptr},  // 140
+    {{"GR"}, redraw, "collect_DR_data", 0, window_action<collect_DR_data>},  // 140
     {{"GS"}, plain, "get_vspec_sample", 0, get_vspec_sample_action},  // 141
     {{"header"}, pass, "inline: header version for new files", 0, handler_action<header_command>},  // 142
     {{"hdrsearch", "headersearch"}, pass, "hdrsearch_command", 0, handler_action<hdrsearch_command>},  // 143
-    {{"histogram", "HI"}, pass, "do_histogram", 0, nullptr},  // 144
+    {{"histogram", "HI"}, pass, "do_histogram", 0, handler_action<do_histogram>},  // 144
     {{"HL"}, redraw, "HL_command", 0, HL_action},  // 145
     {{"HT"}, pass, "do_hilbert_ft", 0, handler_action<ht_command>},  // 146
     {{"HS"}, plain, "set_html_help", 0, switch_html_help},  // 147
@@ -492,7 +496,7 @@ const command_entry WORDS[] = {
     {{"RI"}, modified, "do_swap_re_im", 0, handler_action<do_swap_re_im>},  // 258
     {{"RM"}, processing, "select_proc_RM", 0, processing_field_action<select_proc_RM>},  // 259
     {{"RO"}, pass, "inline: signed square root", 0, handler_action<square_root_command>},  // 260
-    {{"RR"}, plain, "read_relaxation_data", 0, nullptr},  // 261
+    {{"RR"}, plain, "read_relaxation_data", 0, window_action<read_relaxation_data>},  // 261
     {{"RS"}, pass, "do_right_shift", 0, handler_action<do_right_shift>},  // 262
     {{"RT"}, pass, "do_real_ft", 0, handler_action<rt_command>},  // 263
     {{"realft"}, pass, "real_ft", 0, handler_action<realft_command>},  // 264

@@ -1,4 +1,3 @@
-#include "analysis/as_buffer.h"
 #include "shell/help.h"
 
 #include <cmath>
@@ -6,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
 #include "analysis/pending.h"
+#include "analysis/relaxation.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
@@ -17,6 +18,7 @@
 #include "data/window_state.h"
 #include "display/define_peaks.h"
 #include "display/display_2d.h"
+#include "display/dr_display.h"
 #include "display/ip_levels.h"
 #include "display/meta_objects.h"
 #include "display/peak_labels.h"

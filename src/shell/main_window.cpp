@@ -4,8 +4,10 @@
 #include <string>
 
 #include "analysis/as_buffer.h"
+#include "analysis/auto_integrate.h"
 #include "analysis/compare_2d.h"
 #include "analysis/exchange.h"
+#include "analysis/histogram.h"
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/pending.h"

@@ -7,6 +7,7 @@
 #include "analysis/line_fit_work.h"
 #include "analysis/peak_picking.h"
 #include "analysis/pending.h"
+#include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
@@ -18,6 +19,7 @@
 #include "display/as_display.h"
 #include "display/axes.h"
 #include "display/buffer_display.h"
+#include "display/dr_display.h"
 #include "display/fb_view.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
@@ -262,9 +264,9 @@ const key_action PPM_LINE_ACTIONS[] = {
 const key_action DR_ACTIONS[] = {
     {'C', move_clipboard_text, 0},
     {'D', [](HWND w) { open_TimeArray_box(w); }, KEY_REDRAW},
-    {'F', show_DR_box, KEY_REDRAW},
-    {'K', show_DR_box, KEY_REDRAW},
-    {'X', show_DR_box, KEY_REDRAW},
+    {'F', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
+    {'K', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
+    {'X', [](HWND w) { show_DR_box(w); }, KEY_REDRAW},
     {'O', optimize_DR_fit, KEY_REDRAW},
     {'P', do_print, KEY_REDRAW},
     {'S',

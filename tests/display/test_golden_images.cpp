@@ -19,8 +19,9 @@
 
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
-#include "analysis/resonance.h"
 #include "analysis/peak_list.h"
+#include "analysis/relaxation.h"
+#include "analysis/resonance.h"
 #include "analysis/settings.h"
 #include "data/command_args.h"
 #include "display/display.h"
@@ -134,6 +135,7 @@ class GoldenImageTest : public Display2DTest {
         reset_integral_display_state();
         reset_line_fit_state();
         reset_resonance_state();
+        reset_relaxation_state();
     }
     void SetUp() override {
         Display2DTest::SetUp();
@@ -314,6 +316,29 @@ TEST_F(GoldenImageTest, LineFitOverlays) {
     ASSERT_EQ(enter_RE(window), 1);
     check("1d_re_resonance", paint());
     exit_RE(window);
+}
+
+// The DR display: an inversion recovery's pairs (one with a negative time, left out of the fit,
+// drawn at its absolute time in the integral colour) with the curve and the result lines, at the
+// full X scale and at 50 %, where only the first half of the time axis fits the window.
+TEST_F(GoldenImageTest, RelaxationPlot) {
+    load_spectrum();
+    relaxation_data& d = get_relaxation_data();
+    const float times[] = {0.05f, 0.2f, 0.5f, 1.0f, -1.5f, 2.0f, 4.0f};
+    d.count = 7;
+    for (int i = 0; i < d.count; ++i) {
+        headerA.d1_list[i] = times[i];
+        d.values[i] =
+            1000.0f * (1.0f - 1.9f * std::exp(-std::fabs(times[i]) / 1.2f)) + (i % 2 ? 30.0f : -30.0f);
+    }
+    set_DR_active(1);
+    ASSERT_EQ(init_DR_fit(), 1);
+    d.T = 1.2f;
+    d.W = 0.9f;
+    check("dr_plot", paint());
+    d.x_scale = 0.5f;
+    check("dr_plot_half_scale", paint());
+    set_DR_active(0);
 }
 
 TEST_F(GoldenImageTest, TwoDimensionalViews) {

@@ -250,6 +250,32 @@ TEST_F(Process2D, StatesCosyLiesOnItsDiagonalAndMirrorsItsCrossPeaks) {
     EXPECT_GE(diagonal, 1);
 }
 
+// The same set against an independent transform: tools/reference/varian_states_cosy.py reads the
+// fid and procpar with numpy alone and makes the States spectrum the usual way (sine bells, zero
+// filling to 1024 x 512, FFTs, axes from sw, rfl, rfp and reffrq of each dimension; its F2 sense
+// is the one that puts the 1D sets' largest lines where the shared test data's README says). Its
+// six largest cross peaks (F2, F1 ppm, magnitude) must each have one of ours within 0.03 ppm (or
+// two points) in both dimensions.
+TEST_F(Process2D, StatesCosyCrossPeaksLieWhereAnIndependentTransformPutsThem) {
+    KAVO_REQUIRE_TESTDATA();
+    ASSERT_NO_FATAL_FAILURE(import_and_run("varian/cheminfo-gDQCOSY.fid", "fid", "2d_states.mac"));
+    const plane ours = pairs_magnitude();
+    float top = 0;
+    for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
+    const std::vector<peak> peaks = local_maxima(ours, 0.03f * top);
+    const double t1 = std::max(0.03, 2 * ppm_per_point(ours.h, 0));
+    const double t2 = std::max(0.03, 2 * ppm_per_point(ours.h, 1));
+    const std::pair<double, double> reference[] = {{0.9699, 2.1018}, {1.3222, 1.6713}, {2.1636, 1.6908},
+                                                   {1.4494, 2.0822}, {2.5452, 1.7495}, {2.1441, 0.9472}};
+    for (const auto& [f2, f1] : reference) {
+        const peak p = nearest_of(peaks, f2, f1, t1, t2);
+        std::cout << "[ measured ] reference " << f2 << ", " << f1 << "; ours " << p.ppm1 << ", " << p.ppm2
+                  << "\n";
+        EXPECT_NEAR(p.ppm1, f2, t1) << f2 << ", " << f1;
+        EXPECT_NEAR(p.ppm2, f1, t2) << f2 << ", " << f1;
+    }
+}
+
 // ---- Every acquisition mode on a synthetic set ------------------------------------------------------
 
 // One line at f2 = +300 Hz, f1 = -150 Hz from the carriers (SF 500 MHz in both dimensions, so
@@ -383,6 +409,18 @@ TEST_P(Process2DMode, TheLineLandsWhereItWasPutAndNowhereElse) {
     EXPECT_NEAR(peaks[0].ppm2, F1 / SF, 2 * ppm_per_point(ours.h, 1));
     EXPECT_NEAR(ours.h.sweep_width[1], SW1, 1e-3);
     EXPECT_EQ(peaks.size(), 1u) << "no replicated or mirrored line";
+    if (get_arrayed_level() != LEVEL_PAIRWISE) return;
+    // The phase-sensitive modes keep all four quadrants of the line: at every point the real-real,
+    // imaginary-real (vector A), real-imaginary and imaginary-imaginary (vector B) parts are the
+    // products of one F2 and one F1 line shape, so RR x II = IR x RI whatever the phases. A part
+    // turned 90 degrees breaks this.
+    for (const auto& [dk, dj] : {std::pair{0L, 0L}, {0L, 1L}, {0L, -1L}, {1L, 0L}, {-1L, 0L}}) {
+        const fcomplex a = cvmxPairs[peaks[0].k + dk]->A[peaks[0].j + dj];
+        const fcomplex b = cvmxPairs[peaks[0].k + dk]->B[peaks[0].j + dj];
+        const double rr = a.real(), ir = a.imag(), ri = b.real(), ii = b.imag();
+        EXPECT_LT(std::abs(rr * ii - ir * ri), 0.01 * (rr * rr + ir * ir + ri * ri + ii * ii))
+            << "quadrants at (" << dk << ", " << dj << "): A " << a << ", B " << b;
+    }
 }
 
 const synthetic_mode MODES[] = {

@@ -555,3 +555,43 @@ TEST_F(XwinImport, IndirectAcquisitionModeGivesTheProcessType) {
         EXPECT_STREQ(import_header.process_type, c.type);
     }
 }
+
+// The vdlist beside a ser gives the rows' delays in seconds (units s, m, u); blank lines are passed
+// over, a line that is no delay ends the list, and only 64 are kept. The real inversion-recovery
+// series has ten.
+TEST_F(XwinImport, VariableDelayListGivesTheTimesOfTheRows) {
+    std::string seventy;
+    for (int i = 1; i <= 70; ++i) seventy += std::to_string(i) + "s\n";
+    struct Case {
+        const char* name;
+        std::string vdlist;  // none when empty
+        std::vector<float> times;
+    } const cases[] = {
+        {"seconds with trailing blanks", "10s \n5s \n0.5s \n0.01s", {10, 5, 0.5f, 0.01f}},
+        {"milli, micro and no unit", "100m\r\n250u\r\n2\r\n", {0.1f, 0.00025f, 2}},
+        {"blank lines", "\n1s\n  \n3s\n", {1, 3}},
+        {"a bad line ends the list", "1s\n1x\n2s\n", {1, -1, -1}},
+        {"a negative delay ends it", "-1s\n2s\n", {-1}},
+        {"no list", "", {-1}},
+        {"seventy lines", seventy, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path("set"));
+        put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "2")}));
+        raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}),
+                "ser");
+        if (!c.vdlist.empty()) put("set/1/vdlist", c.vdlist);
+        ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
+        for (size_t i = 0; i < c.times.size(); ++i)
+            EXPECT_FLOAT_EQ(import_header.d1_list[i], c.times[i]) << i;
+        if (c.vdlist == seventy) {
+            EXPECT_FLOAT_EQ(import_header.d1_list[63], 64.0f);
+        }
+    }
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path set = kavo_test::testdata_dir() / "bruker/inversionRecovery2D/inversionRecovery2D/1/ser";
+    ASSERT_EQ(import("", "", set.string()), CODE_TOPSPIN) << message;
+    const float delays[] = {10, 5, 4, 3, 2, 1, 0.5f, 0.25f, 0.1f, 0.01f};
+    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(import_header.d1_list[i], delays[i]) << i;
+}

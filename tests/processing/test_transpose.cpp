@@ -172,8 +172,9 @@ TEST_F(Transpose, RecombinesPairsAtLevel2) {
         const char* word;
         fcomplex a, b;  // A' and B' made of A = (1, 2) and B = (3, 4)
     } cases[] = {
-        {"hyper", {1, 3}, {2, 4}}, {"AiBr", {1, 3}, {2, 4}},  {"4", {1, 3}, {2, 4}},  {"2", {1, 3}, {2, 4}},
-        {"echo", {1, 4}, {3, 2}},  {"aibi", {1, 4}, {3, 2}},  {"noswap", {1, 2}, {3, 4}},
+        {"hyper", {1, 3}, {2, 4}},  {"AiBr", {1, 3}, {2, 4}},  {"4", {1, 3}, {2, 4}},
+        {"2", {1, 3}, {2, 4}},      {"echo", {1, 4}, {2, -3}}, {"aibi", {1, 4}, {2, -3}},
+        {"noswap", {1, 2}, {3, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -200,7 +201,7 @@ TEST_F(Transpose, RecombinesPairsAtLevel2) {
             EXPECT_EQ(b, fcomplex(101, 301));
         } else if (c.a == fcomplex(1, 4)) {
             EXPECT_EQ(a, fcomplex(1, 301));
-            EXPECT_EQ(b, fcomplex(201, 101));
+            EXPECT_EQ(b, fcomplex(101, -201));
         } else {
             EXPECT_EQ(a, fcomplex(1, 101));
             EXPECT_EQ(b, fcomplex(201, 301));

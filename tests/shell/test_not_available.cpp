@@ -64,7 +64,9 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         const char* word;
         bool one_slice_fid;
     } cases[] = {
-        {"AI 1", "AI", false},  // automatic integration
+        // No typed command reaches an unbuilt service any more; the shim simulator's word stands
+        // in, through the same reply path.
+        {"SM 1", "SM", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

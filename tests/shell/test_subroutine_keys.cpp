@@ -6,13 +6,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "analysis/line_fit.h"
-#include "analysis/resonance.h"
 #include "analysis/integrals.h"
-#include "platform/clipboard.h"
-#include "platform/headless.h"
-#include "analysis/pending.h"
+#include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
+#include "analysis/pending.h"
+#include "analysis/relaxation.h"
+#include "analysis/resonance.h"
 #include "data/list_sections.h"
 #include "data/pending.h"
 #include "data/services.h"
@@ -24,6 +23,8 @@
 #include "display/readout.h"
 #include "display/stacked_plot.h"
 #include "display/zoom.h"
+#include "platform/clipboard.h"
+#include "platform/headless.h"
 #include "processing/pending.h"
 #include "processing/phase_expanded.h"
 #include "shell/help.h"
@@ -469,7 +470,6 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
         const char* feature;
     } cases[] = {
         {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
-        {"DR", DR_KEYS, "FKXOT", "DR"},
     };
     make_fid(64);
     for (const auto& c : cases) {

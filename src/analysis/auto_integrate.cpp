@@ -1,0 +1,222 @@
+#include "analysis/auto_integrate.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/integrals.h"
+#include "analysis/peak_list.h"
+#include "analysis/peak_picking.h"
+#include "analysis/settings.h"
+#include "data/command_args.h"
+#include "data/dataset.h"
+#include "data/noise.h"
+#include "data/services.h"
+#include "data/subroutine_state.h"
+
+namespace {
+
+constexpr int ZOOM_LAYOUT = 3;
+constexpr int MIN_SEGMENT_POINTS = 8;
+constexpr float SPREAD_FACTOR = 25.0f;
+constexpr double AREA_FRACTION = 0.1;
+
+int target_segments = 256;
+int show_flag = 0;
+AI_segment* table = nullptr;
+int table_count = 0;
+
+// Shift in ppm of a data point, as the integral list gives it.
+float point_ppm(int point) {
+    return peak_ppm(peak_point_hz(point, 0), 1);
+}
+
+int reply(const char* text) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text);
+    to_command_line(message_buffer);
+    return 2;
+}
+
+// A closed run of segments first..last becomes an integral widened by two segments each side
+// (as far as the table reaches). 1, or 0 when memory is short.
+int add_run(const fcomplex* data, int first, int last) {
+    const int s = table_count;
+    const int a = table[first >= 2 ? first - 2 : 0].start;
+    const int b = table[last + 2 <= s - 1 ? last + 2 : s - 1].end;
+    if (!add_integral()) return 0;
+    integral* r = get_current_integral();
+    r->start = a;
+    r->end = b;
+    r->value = sum_real_points(data, a, b);
+    return 1;
+}
+
+}  // namespace
+
+const AI_segment* get_AI_segment_table() {
+    return table;
+}
+int get_AI_segment_count() {
+    return table ? table_count : 0;
+}
+
+void free_AI_segments() {
+    std::free(table);
+    table = nullptr;
+    table_count = 0;
+}
+
+void set_AI_segments(int n) {
+    if (n > 3) target_segments = n;
+}
+int get_AI_segments() {
+    return target_segments;
+}
+void set_AI_show(int on) {
+    show_flag = on ? 1 : 0;
+}
+int get_AI_show() {
+    return show_flag;
+}
+
+void reset_AI_state() {
+    free_AI_segments();
+    target_segments = 256;
+    show_flag = 0;
+}
+
+int AI_segment_stats(const fcomplex* data, int a, int b, AI_segment* record) {
+    const float t = (show.data_max - show.data_min) * MH / 100.0f;
+    float lo = data[a].real(), hi = data[a].real();
+    int above = 0;
+    for (int i = a; i <= b; ++i) {
+        const float v = data[i].real();
+        if (v > hi) hi = v;
+        if (v < lo) lo = v;
+        if (v > t) above = 1;
+    }
+    record->min = lo;
+    record->max = hi;
+    return above;
+}
+
+int auto_integrate(const fcomplex* data, int n) {
+    if (!data) return 0;
+    int first = 0;
+    if (show.display_layout == ZOOM_LAYOUT) {
+        first = show.zoom_x0;
+        n = show.zoom_x1 - show.zoom_x0 + 1;
+    } else {
+        clear_integrals();
+    }
+    if (MIN_SEGMENT_POINTS > n || first < 0) return 0;
+    int s = target_segments;
+    int L = n / s;
+    while (L < MIN_SEGMENT_POINTS) {
+        s /= 2;
+        L = n / s;
+    }
+
+    free_AI_segments();
+    table = static_cast<AI_segment*>(std::calloc(static_cast<size_t>(s), sizeof(AI_segment)));
+    if (!table) return 0;
+    table_count = s;
+
+    for (int i = 0; i < s; ++i) {
+        AI_segment& g = table[i];
+        const int a = first + i * L;
+        const int b = a + L - 1;
+        g.sd = static_cast<float>(std_dev(data, a, b));
+        g.sum = sum_real_points(data, a, b);
+        g.above = AI_segment_stats(data, a, b, &g);
+        g.start = a;
+        g.end = b;
+    }
+
+    float m = table[0].sd;
+    for (int i = 1; i < s; ++i)
+        if (table[i].sd < m) m = table[i].sd;
+
+    const float top = show.data_max;
+    for (int i = 0; i < s; ++i) {
+        AI_segment& g = table[i];
+        const double q = top != 0 ? std::fabs(static_cast<double>(g.sum) / top) : std::fabs(g.sum);
+        const double r = m != 0 ? static_cast<double>(g.sd) / m : g.sd;
+        if (r >= SPREAD_FACTOR * RM || q > AREA_FRACTION) g.marked = g.marked_copy = 1;
+    }
+
+    int run_first = -1, run_last = -1, run_above = 0;
+    for (int i = 0; i <= s; ++i) {
+        if (i < s && table[i].marked) {
+            if (run_first < 0) run_first = i, run_above = 0;
+            run_last = i;
+            run_above |= table[i].above;
+            continue;
+        }
+        if (run_first >= 0 && run_above && !add_run(data, run_first, run_last)) return 0;
+        run_first = -1;
+    }
+
+    REL_VALUE = 0;
+    if (!have_integrals()) return 0;
+
+    // The smallest kept value sets the scale: one removed for straddling 0 ppm takes no part.
+    bool seeded = false;
+    float smallest = 0;
+    integral* r = get_integral_list();
+    while (r) {
+        integral* next = r->next;
+        const float p1 = point_ppm(r->start), p2 = point_ppm(r->end);
+        if (p1 > 0 && p2 < 0) {
+            if (make_integral_current(r)) remove_current_integral();
+            r = next;
+            continue;
+        }
+        const bool inside =
+            show.display_layout != ZOOM_LAYOUT || (r->start > show.zoom_x0 && r->end < show.zoom_x1);
+        const float v = std::fabs(r->value);
+        if (inside && (!seeded || v < smallest)) {
+            smallest = v;
+            seeded = true;
+        }
+        r = next;
+    }
+    REL_VALUE = smallest != 0 ? 1.0f / smallest : 0.0f;
+    set_show_integrals(have_integrals() ? 1 : 0);
+    return 1;
+}
+
+int AI_command(HWND window, const char*) {
+    const char* word = next_command_token(ARG_SEPARATORS);
+    if (!word) {
+        auto_integrate(show.cvNMRdata, headerA.points[0]);
+        redraw_after_command(window);
+        return 1;
+    }
+    if (is_word(word, "/?") || is_word(word, "-?") || is_word(word, "?"))
+        return reply("  Usage: AI <segments> <# segments>");
+    if (is_word(word, "segments")) {
+        const char* n = next_command_token(ARG_SEPARATORS);
+        if (!n) return reply("  No argument for AI segments");
+        const int value = static_cast<int>(std::strtol(n, nullptr, 10));
+        if (value > 3) {
+            set_AI_segments(value);
+            return 1;
+        }
+        return reply("  Illegal argument for AI segments, must be 4 or more.");
+    }
+    if (is_word(word, "show")) {
+        const char* w = next_command_token(ARG_SEPARATORS);
+        if (!w)
+            set_AI_show(!show_flag);
+        else if (is_word(w, "on"))
+            set_AI_show(1);
+        else if (is_word(w, "off"))
+            set_AI_show(0);
+        else
+            return reply("  Illegal argument for AI show command.");
+        return 1;
+    }
+    return 0;
+}

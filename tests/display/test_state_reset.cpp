@@ -1,0 +1,81 @@
+// The display's reset puts every global of its state header back to the value the program starts
+// with, and the view context's reset forgets the paint that filled it but keeps the printer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/state.h"
+#include "display/view_context.h"
+#include "platform/dc_recording.h"
+
+namespace {
+
+struct global_bytes {
+    const char* name;
+    unsigned char* address;
+    std::size_t size;
+    std::vector<unsigned char> fresh;  // as the program started
+};
+
+template <typename T>
+global_bytes bytes_of(const char* name, T& global) {
+    auto* at = reinterpret_cast<unsigned char*>(&global);
+    return {name, at, sizeof global, std::vector<unsigned char>(at, at + sizeof global)};
+}
+
+std::vector<global_bytes> take_fresh() {
+    std::vector<global_bytes> all;
+#define KAVO_TAKE(name) all.push_back(bytes_of(#name, name));
+    KAVO_DISPLAY_RESET_GLOBALS(KAVO_TAKE)
+#undef KAVO_TAKE
+    return all;
+}
+
+// Taken while the program starts, before any case or fixture ran: every one of these globals is
+// constant-initialised, so this is what a fresh process holds.
+const std::vector<global_bytes> fresh = take_fresh();
+
+TEST(DisplayStateReset, EveryGlobalOfTheStateHeaderComesBack) {
+    ASSERT_FALSE(fresh.empty());
+    for (const global_bytes& g : fresh)
+        for (std::size_t i = 0; i < g.size; ++i) g.address[i] = static_cast<unsigned char>(~g.fresh[i]);
+    reset_display_state();
+    std::string missed;
+    for (const global_bytes& g : fresh)
+        if (std::memcmp(g.address, g.fresh.data(), g.size) != 0) missed += std::string(" ") + g.name;
+    EXPECT_EQ(missed, "") << "reset_display_state leaves these as a case left them";
+}
+
+TEST(DisplayStateReset, TheViewContextForgetsThePaintAndKeepsThePrinter) {
+    view_context& v = view();
+    recording_dc reference;
+    const insert_look look{};
+    v.device = view_device::picture;
+    v.on_paper = true;
+    v.plot_2D = {1, 2, 3, 4};
+    v.plot_image = {5, 6, 7, 8};
+    v.image_view = v.stacked_view = true;
+    v.insert = &look;
+    v.text_reference = &reference;
+    v.page.top = 12;
+    v.printer.held = 1;
+    v.printer.job_state = 1;
+    reset_display_state();
+    EXPECT_EQ(v.device, view_device::window);
+    EXPECT_FALSE(v.on_paper);
+    EXPECT_EQ(is_printing(), 0);
+    EXPECT_TRUE(v.plot_2D.empty());
+    EXPECT_TRUE(v.plot_image.empty());
+    EXPECT_FALSE(v.image_view || v.stacked_view);
+    EXPECT_EQ(v.insert, nullptr);
+    EXPECT_EQ(v.text_reference, nullptr);
+    // The printer and its page are printing's own, put back by reset_printing.
+    EXPECT_EQ(v.page.top, 12);
+    EXPECT_EQ(v.printer.held, 1);
+    v.page = print_page_setup{};
+    v.printer = printer_state{};
+}
+
+}  // namespace

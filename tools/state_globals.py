@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""The mutable globals each layer exports, and whether its state header declares them.
+
+Every object file of a layer (CMakeFiles/kavo_<layer>_objects.dir of a build) is read with nm; its
+exported data ('D' and 'B': mutable, seen by other files) are the layer's globals. A layer's state
+header (src/<layer>/state.h) should declare every one of them, so that the layer's reset, which
+lives beside it, can be held to all of them. Prints each layer's globals that the header does not
+declare, and fails when a layer named with --require has one.
+
+    state_globals.py BUILD_DIR SOURCE_DIR [--require display ...]
+"""
+import argparse
+import glob
+import os
+import re
+import subprocess
+import sys
+
+
+def exported_globals(folder):
+    objects = sorted(glob.glob(os.path.join(folder, "**", "*.o"), recursive=True))
+    names = {}
+    for start in range(0, len(objects), 200):
+        batch = objects[start : start + 200]
+        out = subprocess.run(["nm", "-A", "--defined-only", *batch], capture_output=True, text=True, check=True).stdout
+        for line in out.splitlines():
+            path, _, rest = line.partition(":")
+            parts = rest.split()
+            # The sanitizer's own markers (__odr_asan.*) and mangled statics of classes and
+            # functions (guard variables, tables) are not the layer's plain globals.
+            if len(parts) != 3 or parts[1] not in "DB" or parts[2].startswith(("__", "_Z")):
+                continue
+            names[parts[2]] = os.path.basename(path)[: -len(".cpp.o")]
+    return names
+
+
+def declared_in(header):
+    if not os.path.exists(header):
+        return set()
+    text = re.sub(r"//[^\n]*", "", open(header, encoding="utf-8").read())
+    declared = set()
+    for statement in re.findall(r"\bextern\s+([^;(]*);", text):
+        # "extern HPEN A, B, C" or "extern char label[4][80]": the names before each comma.
+        for part in statement.split(","):
+            part = re.sub(r"\[.*?\]|=.*", "", part).strip()
+            m = re.search(r"([A-Za-z_]\w*)\s*$", part)
+            if m:
+                declared.add(m.group(1))
+    return declared
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("source")
+    parser.add_argument("--require", action="append", default=[], help="a layer whose state header must declare all")
+    args = parser.parse_args()
+    folders = sorted(glob.glob(os.path.join(args.build, "CMakeFiles", "kavo_*_objects.dir")))
+    if not folders:
+        print(f"state_globals: no object folders under {args.build}", file=sys.stderr)
+        return 2
+    failed = False
+    for folder in folders:
+        layer = os.path.basename(folder)[len("kavo_") : -len("_objects.dir")]
+        found = exported_globals(folder)
+        declared = declared_in(os.path.join(args.source, "src", layer, "state.h"))
+        outside = sorted(n for n in found if n not in declared)
+        required = layer in args.require
+        verdict = " (required: all)" if required else ""
+        print(f"{layer}: {len(found)} exported globals, {len(outside)} declared outside src/{layer}/state.h{verdict}")
+        if required and outside:
+            failed = True
+            for n in outside:
+                print(f"    {n} ({found[n]}.cpp) is not declared in src/{layer}/state.h")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
