@@ -107,6 +107,12 @@ def layer_cycles(folder):
     return sorted(parts, key=len, reverse=True)
 
 
+def layer_folders(build):
+    """Each layer of a build and the folder of its objects, by layer name."""
+    for folder in sorted(glob.glob(os.path.join(build, "CMakeFiles", "kavo_*_objects.dir"))):
+        yield os.path.basename(folder)[len("kavo_") : -len("_objects.dir")], folder
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -117,13 +123,12 @@ def main():
     for item in args.limit:
         layer, _, n = item.partition("=")
         limits[layer] = int(n)
-    folders = sorted(glob.glob(os.path.join(args.build, "CMakeFiles", "kavo_*_objects.dir")))
+    folders = list(layer_folders(args.build))
     if not folders:
         print(f"call_cycles: no object folders under {args.build}", file=sys.stderr)
         return 2
     failed = False
-    for folder in folders:
-        layer = os.path.basename(folder)[len("kavo_") : -len("_objects.dir")]
+    for layer, folder in folders:
         parts = layer_cycles(folder)
         sizes = [len(p) for p in parts]
         largest = sizes[0] if sizes else 0

@@ -16,6 +16,8 @@ import re
 import subprocess
 import sys
 
+from call_cycles import layer_folders
+
 
 def exported_globals(folder):
     objects = sorted(glob.glob(os.path.join(folder, "**", "*.o"), recursive=True))
@@ -55,13 +57,12 @@ def main():
     parser.add_argument("source")
     parser.add_argument("--require", action="append", default=[], help="a layer whose state header must declare all")
     args = parser.parse_args()
-    folders = sorted(glob.glob(os.path.join(args.build, "CMakeFiles", "kavo_*_objects.dir")))
+    folders = list(layer_folders(args.build))
     if not folders:
         print(f"state_globals: no object folders under {args.build}", file=sys.stderr)
         return 2
     failed = False
-    for folder in folders:
-        layer = os.path.basename(folder)[len("kavo_") : -len("_objects.dir")]
+    for layer, folder in folders:
         found = exported_globals(folder)
         declared = declared_in(os.path.join(args.source, "src", layer, "state.h"))
         outside = sorted(n for n in found if n not in declared)

@@ -50,6 +50,8 @@
 #include "processing/phase.h"
 #include "simulation/molecules.h"
 #include "simulation/pending.h"
+#include "display/shim_display.h"
+#include "simulation/shim_model.h"
 
 namespace {
 

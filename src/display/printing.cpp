@@ -28,6 +28,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "simulation/pending.h"
+#include "simulation/shim_model.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/foreign_words.h"
@@ -179,6 +180,23 @@ int32_t rows_inside(std::FILE* input, int64_t start, int32_t points, int32_t row
     return static_cast<int32_t>(std::min<int64_t>(rows, begun));
 }
 
+// A header may declare far more samples than its file holds; zero-filling them would write an
+// output of gigabytes from a few hundred bytes. A small shortfall is still read as zeros, but a
+// large declared size of which the file holds less than half is refused.
+bool holds_declared_values(std::FILE* input, int64_t start, const cdff_header& h, bool complex, int wb,
+                           const std::string& path, const char* routine) {
+    constexpr int64_t LARGE_SIZE = int64_t{1} << 20;
+    const int64_t declared = int64_t{std::max(h.points[0], 0)} * std::max(h.points[1], 1) * (complex ? 2 : 1);
+    if (declared <= LARGE_SIZE) return true;
+    const int64_t held = std::max<int64_t>(0, file_length(input) - start) / wb;
+    if (2 * held >= declared) return true;
+    report_refusal(path,
+                   "holds " + std::to_string(held) + " of the " + std::to_string(declared) +
+                       " values its parameters give.\nImport refused.",
+                   routine);
+    return false;
+}
+
 int aspect_data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, word_form form,
                 const char* routine) {
     const bool complex = complex_points(h);
@@ -187,6 +205,7 @@ int aspect_data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_heade
     h.points[1] = std::max(h.points[1], 1);
     h.points[1] = rows_inside(input, ASPECT_HEADER_BYTES, h.points[0], h.points[1], complex ? 2 : 1, 3);
     if (!import_size_fits(h)) return 0;
+    if (!holds_declared_values(input, ASPECT_HEADER_BYTES, h, complex, 3, "The data file", routine)) return 0;
     return copy_samples(input, temp1, temp2, form, ASPECT_HEADER_BYTES, h.points[0], h.points[1], complex, routine);
 }
 
@@ -278,6 +297,7 @@ int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
     }
     h.points[1] = rows_inside(input, start, h.points[0], std::max(h.points[1], 1), complex ? 2 : 1, 4);
     if (!import_size_fits(h)) return 0;
+    if (!holds_declared_values(input, start, h, complex, 4, path, ROUTINE)) return 0;
     return copy_samples(input, temp1, temp2, word_form::bruknet, start, h.points[0], h.points[1], complex, ROUTINE);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
+#include <tuple>
 #include <string_view>
 
 namespace {
@@ -202,7 +204,8 @@ void recording_dc::record(const dc_call& call) {
 
 namespace {
 
-// The objects made for one replay, shared between equal selections and deleted at the end.
+// The objects made for one replay, shared between equal selections and deleted at the end. A
+// picture may select tens of thousands of pens, so they are found by key.
 class replay_objects {
    public:
     ~replay_objects() {
@@ -211,27 +214,55 @@ class replay_objects {
         for (auto& [desc, h] : fonts_) delete_object(h);
     }
     HPEN pen(const log_pen& d) {
-        return find_or_make(pens_, d, [&] { return create_pen_indirect(d); });
+        auto [at, made] = pens_.try_emplace(std::tuple(d.style, d.width, d.color), nullptr);
+        if (made) at->second = create_pen_indirect(d);
+        return at->second;
     }
     HBRUSH brush(const log_brush& d) {
-        return find_or_make(brushes_, d, [&] { return create_brush_indirect(d); });
+        auto [at, made] = brushes_.try_emplace(std::pair(d.style, d.color), nullptr);
+        if (made) at->second = create_brush_indirect(d);
+        return at->second;
     }
     HFONT font(const log_font& d) {
-        return find_or_make(fonts_, d, [&] { return create_font_indirect(d); });
+        for (auto& [desc, h] : fonts_)
+            if (desc == d) return h;
+        fonts_.emplace_back(d, create_font_indirect(d));
+        return fonts_.back().second;
     }
+    bool thin = false;                      // polylines thinned to the target's pixels
+    std::vector<dc_point> points, device;  // scratch of the thinned lines
 
    private:
-    template <typename Desc, typename Handle, typename Make>
-    static Handle find_or_make(std::vector<std::pair<Desc, Handle>>& made, const Desc& d, Make make) {
-        for (auto& [desc, h] : made)
-            if (desc == d) return h;
-        made.emplace_back(d, make());
-        return made.back().second;
-    }
-    std::vector<std::pair<log_pen, HPEN>> pens_;
-    std::vector<std::pair<log_brush, HBRUSH>> brushes_;
+    std::map<std::tuple<int, int, COLORREF>, HPEN> pens_;
+    std::map<std::pair<int, COLORREF>, HBRUSH> brushes_;
     std::vector<std::pair<log_font, HFONT>> fonts_;
 };
+
+// Thins `points` (logical units of dc) to what can show on its pixels: of a run of points that
+// fall in one device column, only the first, the lowest, the highest and the last are kept, in
+// their order. A thin solid line through them touches the same pixels as through them all.
+// Returns the points to draw (`points` itself when nothing could go).
+const std::vector<dc_point>& thinned(const DC& dc, const std::vector<dc_point>& points, replay_objects& o) {
+    const std::size_t n = points.size();
+    o.device.assign(points.begin(), points.end());
+    dc.lp_to_dp(o.device.data(), int(n));
+    o.points.clear();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t end = i + 1, low = i, high = i;
+        while (end < n && o.device[end].x == o.device[i].x) {
+            if (o.device[end].y < o.device[low].y) low = end;
+            if (o.device[end].y > o.device[high].y) high = end;
+            ++end;
+        }
+        const std::size_t last = end - 1;
+        std::size_t keep[4] = {i, std::min(low, high), std::max(low, high), last};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (k == 0 || keep[k] != keep[k - 1]) o.points.push_back(points[keep[k]]);
+        i = end;
+    }
+    return o.points.size() < n ? o.points : points;
+}
 
 void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& objects) {
     const std::vector<int>& a = r.args;
@@ -302,9 +333,11 @@ void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& obje
         case dc_op::line_to:
             dc.line_to(a[0], a[1]);
             break;
-        case dc_op::polyline:
-            dc.polyline(r.points.data(), int(r.points.size()));
+        case dc_op::polyline: {
+            const std::vector<dc_point>& points = objects.thin ? thinned(dc, r.points, objects) : r.points;
+            dc.polyline(points.data(), int(points.size()));
             break;
+        }
         case dc_op::polygon:
             dc.polygon(r.points.data(), int(r.points.size()));
             break;
@@ -338,8 +371,9 @@ void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& obje
 
 }  // namespace
 
-void replay(const std::vector<dc_record>& records, DC& target) {
+void replay(const std::vector<dc_record>& records, DC& target, bool thin) {
     replay_objects objects;
+    objects.thin = thin;
     const int base_level = target.save_dc();
     for (const dc_record& r : records) replay_one(r, target, base_level, objects);
     target.restore_dc(base_level);

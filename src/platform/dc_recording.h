@@ -71,5 +71,6 @@ class recording_dc : public DC {
 };
 
 // Draws the records on `target`. The target's state (mapping, objects, attributes, clip) is as
-// before afterwards, and every object made for the replay is deleted again.
-void replay(const std::vector<dc_record>& records, DC& target);
+// before afterwards, and every object made for the replay is deleted again. With `thin`, a polyline
+// is drawn through no more points than show on the target's pixels (see thinned() in the source).
+void replay(const std::vector<dc_record>& records, DC& target, bool thin = false);

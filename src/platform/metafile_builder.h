@@ -63,23 +63,52 @@ class picture_builder {
     int length_y(int v) const { return held(v * std::fabs(sy_)); }
 
     void emit(dc_op op, std::initializer_list<int> args) {
+        if (op == dc_op::line_to) {
+            lines_.push_back({*args.begin(), *(args.begin() + 1)});
+            return;
+        }
         dc_record r;
         r.op = op;
         r.args.assign(args);
+        push(std::move(r));
+    }
+    // Room for `more` records beyond those held (and the lines waiting).
+    void reserve(std::size_t more) {
+        flush_lines();
+        std::vector<dc_record>& r = pic_.records;
+        if (r.capacity() - r.size() < more) r.reserve(std::max(r.size() + more, 2 * r.capacity()));
+    }
+    // A long run of lines from point to point becomes the line to its first point, one polyline
+    // and a move to its end, so that a file of millions of them is held and played as a few
+    // records (the player thins a polyline to its target's pixels). Shorter runs stay lines.
+    void flush_lines() {
+        if (lines_.empty()) return;
+        std::vector<dc_point> run;
+        run.swap(lines_);
+        if (run.size() < long_run) {
+            for (const dc_point& p : run) push_line(dc_op::line_to, p);
+            return;
+        }
+        const dc_point last = run.back();
+        push_line(dc_op::line_to, run.front());
+        dc_record r;
+        r.op = dc_op::polyline;
+        r.points = std::move(run);
         pic_.records.push_back(std::move(r));
+        push_line(dc_op::move_to, last);
     }
     void emit_record(dc_record r) {
         if (!enhanced_) {
             extend({r.args[0], r.args[1]});
             extend({r.args[2], r.args[3]});
         }
-        pic_.records.push_back(std::move(r));
+        push(std::move(r));
     }
     void emit_points(dc_op op, std::vector<dc_point> points) {
         dc_record r;
         r.op = op;
         r.points = std::move(points);
-        pic_.records.push_back(std::move(r));
+        push(std::move(r));
     }
     void emit_text(int x, int y, std::string text) {
         const dc_point p = point(x, y);
@@ -87,7 +116,7 @@ class picture_builder {
         r.op = dc_op::text_out;
         r.args = {p.x, p.y};
         r.text = std::move(text);
-        pic_.records.push_back(std::move(r));
+        push(std::move(r));
     }
     void emit_select(const file_object& o) {
         dc_record r;
@@ -106,7 +135,7 @@ class picture_builder {
         } else {
             return;
         }
-        pic_.records.push_back(std::move(r));
+        push(std::move(r));
     }
     void clip_to(const std::optional<dc_rect>& box) {
         emit(dc_op::select_clip_rect, {0});
@@ -157,6 +186,18 @@ class picture_builder {
     void update_mapping();
 
    private:
+    static constexpr std::size_t long_run = 64;
+    void push(dc_record r) {
+        flush_lines();
+        pic_.records.push_back(std::move(r));
+    }
+    void push_line(dc_op op, dc_point p) {
+        dc_record r;
+        r.op = op;
+        r.args = {p.x, p.y};
+        pic_.records.push_back(std::move(r));
+    }
+    std::vector<dc_point> lines_;  // lines waiting to be emitted
     static int convert(int v, double s, double o) { return held(v * s + o); }
     void extend(dc_point p) {
         if (!drawn_)

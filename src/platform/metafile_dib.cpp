@@ -132,18 +132,33 @@ void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& sour
     const auto down = [&](int y) {
         return destination.top + int(std::int64_t(y - source.top) * destination.height() / source.height());
     };
-    for (int y = s.top; y < s.bottom; ++y) {
+    // No more cells than the destination covers in the picture's units: a bitmap shrunk onto fewer
+    // units shows one pixel of each group of its source (the first), as runs of one colour.
+    const dc_rect shown = b.rect(across(s.left), down(s.top), across(s.right), down(s.bottom));
+    const int columns = std::clamp(shown.width(), 1, s.width());
+    const int rows = std::clamp(shown.height(), 1, s.height());
+    const auto column_at = [&](int c) { return s.left + int(std::int64_t(c) * s.width() / columns); };
+    const auto row_at = [&](int r) { return s.top + int(std::int64_t(r) * s.height() / rows); };
+    std::size_t runs = 0;  // counted first, so that the records are made in place once
+    for (int cy = 0; cy < rows; ++cy) {
+        const COLORREF* row = &image.pixels[std::size_t(row_at(cy)) * std::size_t(image.width)];
+        for (int c = 0; c < columns; ++c) runs += c == 0 || row[column_at(c)] != row[column_at(c - 1)];
+    }
+    b.reserve(runs);
+    for (int cy = 0; cy < rows; ++cy) {
+        const int y = row_at(cy), y_end = row_at(cy + 1);
         const COLORREF* row = &image.pixels[std::size_t(y) * std::size_t(image.width)];
-        for (int x = s.left; x < s.right;) {
-            int end = x + 1;
-            while (end < s.right && row[end] == row[x]) ++end;
-            const dc_rect r = b.rect(across(x), down(y), across(end), down(y + 1));
+        for (int c = 0; c < columns;) {
+            const COLORREF colour = row[column_at(c)];
+            int end = c + 1;
+            while (end < columns && row[column_at(end)] == colour) ++end;
+            const dc_rect r = b.rect(across(column_at(c)), down(y), across(column_at(end)), down(y_end));
             dc_record fill;
             fill.op = dc_op::fill_rect;
             fill.args = {r.left, r.top, r.right, r.bottom};
-            fill.brush = log_brush{BS_SOLID, row[x]};
+            fill.brush = log_brush{BS_SOLID, colour};
             b.emit_record(std::move(fill));
-            x = end;
+            c = end;
         }
     }
 }

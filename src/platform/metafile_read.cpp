@@ -286,6 +286,7 @@ bool decode_wmf(const std::uint8_t* bytes, std::size_t size, metafile_picture* o
         if (!wmf_record(function, params, b)) return false;
         pos += std::size_t(words) * 2;
     }
+    b.flush_lines();
     if (const auto window = b.window_bounds())
         pic.bounds = *window;
     else if (pic.kind == metafile_kind::placeable)
@@ -329,7 +330,7 @@ bool play_metafile(const metafile_picture& picture, DC& dc, const dc_rect& rect)
     dc.set_window_ext(b.width(), b.height());
     dc.set_viewport_org(corners[0].x, corners[0].y);
     dc.set_viewport_ext(width, height);
-    replay(picture.records, dc);
+    replay(picture.records, dc, true);
     dc.restore_dc(level);
     return true;
 }

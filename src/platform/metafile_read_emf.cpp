@@ -339,6 +339,8 @@ bool metafile_format::decode_emf(const std::uint8_t* bytes, std::size_t size, me
                          held(h.frame.right * px_x / 100), held(h.frame.bottom * px_y / 100)};
     if (pic.bounds.width() == 0 || pic.bounds.height() == 0)  // no frame: the bounds in pixels
         pic.bounds = dc_rect{held(r.i32(8)), held(r.i32(12)), held(r.i32(16) + 1.0), held(r.i32(20) + 1.0)};
+    // Room for the records the header counts, as far as the bytes can hold them.
+    pic.records.reserve(std::min<std::size_t>(r.u32(52), (size - pos) / 8));
     while (pos < size) {
         const std::uint32_t type = r.u32(pos), length = r.u32(pos + 4);
         if (r.bad() || length < 8 || !r.has(pos, length)) return false;
@@ -347,6 +349,7 @@ bool metafile_format::decode_emf(const std::uint8_t* bytes, std::size_t size, me
         if (!emf_record(type, record, b)) return false;
         pos += length;
     }
+    b.flush_lines();
     *out = std::move(pic);
     return true;
 }

@@ -110,6 +110,7 @@
 #include "shell/parameter_dialogs.h"
 #include "shell/pts2ave_dialog.h"
 #include "shell/see_dialog.h"
+#include "shell/shim_mode.h"
 #include "shell/shrink_dialog.h"
 #include "shell/startup.h"
 #include "shell/system_commands.h"
@@ -519,7 +520,7 @@ const command_entry WORDS[] = {
     {{"shuffle"}, checked_modified, "do_shuffle", 0, handler_action<do_shuffle>},  // 281
     {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
     {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
-    {{"qel", "SM"}, plain, "enter_QEL_mode", 0, nullptr},  // 284
+    {{"qel", "SM"}, plain, "enter_QEL_mode", 0, window_action<enter_QEL_mode>},  // 284
     {{"SEE", "SE"}, pass, "do_SEE", 0, see_action},  // 285
     {{"SENDKEY"}, pass, "do_sendkey", 0, handler_action<do_sendkey>},  // 286
     {{"SETX"}, pass, "inline: slice, cube and plane index", 0, handler_action<set_x_command>},  // 287

@@ -40,6 +40,7 @@
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
 #include "simulation/pending.h"
+#include "simulation/shim_model.h"
 
 char previous_line[PREVIOUS_LINE_SIZE] = {};
 int16_t first_key_latch = 0;

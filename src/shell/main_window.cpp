@@ -65,6 +65,7 @@
 #include "simulation/molecules.h"
 #include "simulation/pending.h"
 #include "simulation/shift_search.h"
+#include "simulation/shim_model.h"
 #include "simulation/vspec.h"
 #include "simulation/water.h"
 

@@ -26,6 +26,7 @@
 #include "shell/startup.h"
 #include "shell/statusbar.h"
 #include "simulation/pending.h"
+#include "simulation/shim_model.h"
 
 int vscroll_pos = 0, vscroll_min = -5000, vscroll_max = 5000;
 int hscroll_pos = 0, hscroll_min = 0, hscroll_max = 0;

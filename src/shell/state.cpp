@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "shell/window_view.h"
+#include "shell/shim_mode.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void reset_scrolling() {
 
 void reset_shell_state() {
     reset_key_dispatch_state();
+    reset_shim_mode_state();
     reset_macro_state();
     reset_link_state();
     reset_mouse_state();

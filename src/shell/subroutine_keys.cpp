@@ -61,6 +61,7 @@
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
+#include "simulation/shim_model.h"
 
 namespace {
 

@@ -54,9 +54,12 @@
 #include "shell/subroutine_keys.h"
 #include "simulation/molecules.h"
 #include "simulation/ns_mode.h"
+#include "simulation/auto_shim.h"
 #include "simulation/pending.h"
+#include "simulation/shim_model.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "display/shim_display.h"
 
 namespace {
 
@@ -169,8 +172,8 @@ const key_action SHIM_SIM_ACTIONS[] = {
      },
      KEY_REDRAW},
     {'?', [](HWND) { randomize_shim(); }, KEY_REDRAW},
-    {'A', do_people_type_shimming, KEY_REDRAW},
-    {'B', do_CompUshim, KEY_REDRAW},
+    {'A', [](HWND window) { do_people_type_shimming(window); }, KEY_REDRAW},
+    {'B', [](HWND window) { do_CompUshim(window); }, KEY_REDRAW},
     {'E', shim_sim_edit_parameters, KEY_REDRAW},
     {'F', [](HWND) { set_shim_sim_display_type(2); }, KEY_REDRAW},
     {'G', shim_sim_set_gradients, KEY_REDRAW},

@@ -46,6 +46,8 @@
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
+#include "shell/shim_mode.h"
+#include "simulation/shim_model.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "simulation/molecules.h"
 #include "simulation/ns_mode.h"
 #include "simulation/shift_search.h"
+#include "simulation/shim_model.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
 #include "simulation/vspec.h"
@@ -18,4 +19,5 @@ void reset_simulation_state() {
     reset_molecule_state();
     reset_shift_search_state();
     reset_vspec_state();
+    reset_shim_model_state();
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,7 @@
 #include "platform/metafile.h"
 #include "platform/window.h"
 #include "simulation/ns_mode.h"
+#include "simulation/shim_model.h"
 #include "simulation/spin_system.h"
 
 namespace kavo_test {
@@ -136,6 +138,7 @@ class GoldenImageTest : public Display2DTest {
         reset_line_fit_state();
         reset_resonance_state();
         reset_relaxation_state();
+        reset_shim_model_state();
     }
     void SetUp() override {
         Display2DTest::SetUp();
@@ -250,6 +253,29 @@ TEST_F(GoldenImageTest, SpinSimulationViews) {
         check(names[type], paint());
     }
     exit_NS_mode(window);
+}
+
+// The shimming simulator's FID picture with its panel and the challenge's answers. The drawing's
+// normaliser is fixed here: the model takes it from a transform whose last bits follow FFTW's plan.
+TEST_F(GoldenImageTest, ShimmingSimulatorFid) {
+    ASSERT_EQ(QEL_first_build(), 1);
+    QEL_references.spectrum = 51315000.0f;
+    headerA.domain[0] = 1;  // as the sub-routine sets it
+    set_shim_sim_display_type(2);
+    const int32_t shims[SHIM_ORDERS] = {3, 150, -80, 40, 0, 0, 0, 0, 0};
+    const int32_t magnet[SHIM_ORDERS] = {0, -120, 95, -33, 12, 0, 0, 0, 0};
+    std::copy(shims, shims + SHIM_ORDERS, shim_model.setting);
+    std::copy(magnet, magnet + SHIM_ORDERS, magnet_gradients.setting);
+    mark_all_terms_changed();
+    shim_model.sensitivity = 3;
+    QEL_challenge.elapsed_seconds = 75;
+    QEL_challenge.start_lock_level = 10000;
+    QEL_challenge.stop_lock_level = 9137;
+    QEL_challenge.answer_display = 1;
+    shim_sim_active = 1;
+    check("shim_fid", paint());
+    shim_sim_active = 0;
+    reset_shim_model_state();
 }
 
 TEST_F(GoldenImageTest, OneDimensionalViews) {

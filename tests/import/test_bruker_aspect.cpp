@@ -310,3 +310,30 @@ TEST_F(AspectImport, HeaderLargerThanTheFileStillReadsItsRow) {
     EXPECT_EQ(import("short.fid"), CODE_BRUKERASPECT);
     EXPECT_FALSE(scratch_left());
 }
+
+TEST_F(AspectImport, LargeDeclaredSizeThatTheFileDoesNotHoldIsRefused) {
+    // A header of a few hundred bytes declaring millions of points would zero-fill an output of
+    // gigabytes; it is refused before anything is written.
+    const aspect_header h = aspect_header::complex_fid(1 << 22);
+    const aspect_header single = aspect_header::complex_fid(1 << 22).set(0, 0x4D9383);
+    struct {
+        const aspect_header& h;
+        const char* name;
+        form f;
+        const char* text;
+    } cases[] = {
+        {h, "huge.fid", form::plain,
+         "The data file\nholds 4 of the 4194304 values its parameters give.\nImport refused.\n\n"
+         "Error in ASPECT_Data Module"},
+        {single, "huge.dat", form::bruknet, "holds 4 of the 4194304 values its parameters give."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        put(c.name, stored(c.h.with({1, 2, 3, 4}), c.f));
+        EXPECT_EQ(import(c.name), 0);
+        ASSERT_FALSE(services().box_texts().empty());
+        EXPECT_NE(services().box_texts()[0].find(c.text), std::string::npos) << services().box_texts()[0];
+        EXPECT_FALSE(scratch_left());
+    }
+}

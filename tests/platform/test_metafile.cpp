@@ -2,6 +2,7 @@
 // lying about their sizes, objects that do not pile up, and text in both encodings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -307,15 +308,22 @@ TEST(MetafileBytes, NumbersAtTheEndsOfTheirRangeAreHeld) {
     }
 }
 
-// The bitmaps of a picture share one bound on the pixels drawn, so that a file of many large
-// bitmaps cannot make a picture of runs without end: of two that together pass it, the first is drawn.
-TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
-    // 2048 x 1100 pixels of one colour, a little over half the bound: a run a row.
+// The header and two colours (blue, white) of a bottom-up bitmap of one bit a pixel.
+bytes_t one_bit_dib_header(std::uint32_t width, std::uint32_t height) {
     bytes_t dib;
-    for (std::uint32_t v : {40u, 2048u, 1100u}) put32(dib, v);
+    for (std::uint32_t v : {40u, width, height}) put32(dib, v);
     put16(dib, 1);
     put16(dib, 1);
     for (std::uint32_t v : {0u, 0u, 0u, 0u, 2u, 0u, 0x000000FFu, 0x00FFFFFFu}) put32(dib, v);
+    return dib;
+}
+
+// The bitmaps of a picture share one bound on the pixels drawn, so that a file of many large
+// bitmaps cannot make a picture of runs without end: of two that together pass it, the first is drawn.
+TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
+    // 2048 x 1100 pixels of one colour, a little over half the bound, over 100 x 100 units: a run
+    // for each of the 100 rows it covers.
+    bytes_t dib = one_bit_dib_header(2048, 1100);
     dib.resize(dib.size() + 256 * 1100);
     const std::vector<std::uint16_t> bitmap = stretch_dib_record(dib, 2048, 1100);
     const struct {
@@ -323,8 +331,8 @@ TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
         bytes_t file;
         std::size_t fills;
     } cases[] = {
-        {"one", wmf_with({{0x020C, 100, 100}, bitmap}), 1100},
-        {"two", wmf_with({{0x020C, 100, 100}, bitmap, bitmap}), 1100},
+        {"one", wmf_with({{0x020C, 100, 100}, bitmap}), 100},
+        {"two", wmf_with({{0x020C, 100, 100}, bitmap, bitmap}), 100},
     };
     for (const auto& c : cases) {
         metafile_picture pic;
@@ -333,6 +341,65 @@ TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
         for (const dc_record& r : pic.records) fills += r.op == dc_op::fill_rect;
         EXPECT_EQ(fills, c.fills) << c.name;
     }
+}
+
+// A bitmap shrunk onto fewer units than it has pixels is drawn at no more cells than it covers,
+// each the first pixel of its group: a 200 x 200 checkerboard over 100 x 100 units is 100 rows of
+// one run of the colour of its even pixels, not 40,000 runs.
+TEST(MetafileBytes, ShrunkBitmapIsDrawnAtTheCellsItCovers) {
+    bytes_t dib = one_bit_dib_header(200, 200);
+    for (int stored = 0; stored < 200; ++stored)  // bottom-up: stored row s is row 199 - s
+        for (int i = 0; i < 28; ++i) dib.push_back(stored % 2 ? 0x55 : 0xAA);
+    const bytes_t file = wmf_with({{0x020C, 100, 100}, stretch_dib_record(dib, 200, 200)});
+    metafile_picture pic;
+    ASSERT_TRUE(decode_metafile(file.data(), file.size(), &pic));
+    std::size_t fills = 0;
+    for (const dc_record& r : pic.records) {
+        if (r.op != dc_op::fill_rect) continue;
+        ++fills;
+        EXPECT_EQ(r.brush.color, RGB(0, 0, 255));
+        EXPECT_EQ(r.args[2] - r.args[0], 100);
+    }
+    EXPECT_EQ(fills, 100u);
+}
+
+// A long run of lines is held as one polyline (between the line to its first point and the move
+// to its last), and a polyline is played thinned to the target's pixels: of the points in one
+// device column the first, lowest, highest and last remain. Short runs stay as they were.
+TEST(MetafileBytes, LongRunsOfLinesAreThinnedToTheTargetsPixels) {
+    std::vector<std::vector<std::uint16_t>> records = {{0x020C, 1000, 1000}};
+    const auto lines = [&](int count) {
+        std::vector<std::vector<std::uint16_t>> r = records;
+        for (int i = 0; i < count; ++i)  // y then x
+            r.push_back({0x0213, std::uint16_t(i * 37 % 1000), std::uint16_t(i)});
+        return wmf_with(r);
+    };
+    metafile_picture few, many;
+    const bytes_t short_run = lines(10), long_run = lines(1000);
+    ASSERT_TRUE(decode_metafile(short_run.data(), short_run.size(), &few));
+    ASSERT_TRUE(decode_metafile(long_run.data(), long_run.size(), &many));
+    std::vector<std::string> ops;
+    for (const dc_record& r : few.records) ops.push_back(to_text(r).substr(0, to_text(r).find(' ')));
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "line_to"), 10);
+    ops.clear();
+    for (const dc_record& r : many.records) ops.push_back(to_text(r).substr(0, to_text(r).find(' ')));
+    EXPECT_EQ(ops, (std::vector<std::string>{"set_window_ext", "line_to", "polyline", "move_to"}));
+    EXPECT_EQ(many.records[2].points.size(), 1000u);
+    EXPECT_EQ(to_text(many.records[3]), "move_to 999 " + std::to_string(999 * 37 % 1000));
+
+    recording_dc target;
+    ASSERT_TRUE(play_metafile(many, target, dc_rect{0, 0, 10, 10}));
+    const dc_record* played = nullptr;
+    for (const dc_record& r : target.records())
+        if (r.op == dc_op::polyline) played = &r;
+    ASSERT_NE(played, nullptr);
+    EXPECT_LE(played->points.size(), 4u * 11);
+    EXPECT_EQ(played->points.front(), (dc_point{0, 0}));
+    EXPECT_EQ(played->points.back(), (dc_point{999, 999 * 37 % 1000}));
+    int low = 1000, high = -1;
+    for (const dc_point& p : played->points) low = std::min(low, p.y), high = std::max(high, p.y);
+    EXPECT_LT(low, 50);  // on the target's top and bottom rows, as the lowest and highest points are
+    EXPECT_GE(high, 950);
 }
 
 TEST(MetafileBytes, RestoreBeyondTheFilesOwnSavesIsLeftOut) {

@@ -17,6 +17,7 @@
 #include "processing/window.h"
 #include "shell/interpreter.h"
 #include "test_keys_fixture.h"
+#include "simulation/shim_model.h"
 
 namespace {
 
@@ -142,11 +143,16 @@ TEST_F(KeysTest, ACaretLineTypesAControlKey) {
 }
 
 TEST_F(KeysTest, CaretIsTheShimSimulatorsKeyWhileItRuns) {
+    QEL_model_defaults();
     shim_sim_active = 1;
     type("^");
-    EXPECT_EQ(status(), "Shim simulator is not available yet");
+    EXPECT_EQ(shim_model.setting[6], -5) << "Z6 lowered by one step";
     EXPECT_EQ(line(), ">");
     shim_sim_active = 0;
+    type("^");
+    EXPECT_EQ(shim_model.setting[6], -5);
+    EXPECT_EQ(line(), ">^");
+    reset_shim_model_state();
 }
 
 // What the keys reach that is not built yet says so in the status bar.
@@ -164,8 +170,8 @@ TEST_F(KeysTest, ControlKeysActAtOnce) {
         {">", ">", false, false, ""},
         {"< in BU without a buffer", "<", true, false, ""},
         {"> in BU without a buffer", ">", true, false, ""},
-        {"< in the shim simulator", "<", true, true, "Shim simulator is not available yet"},
-        {"> in the shim simulator", ">", false, true, "Shim simulator is not available yet"},
+        {"< in the shim simulator", "<", true, true, ""},
+        {"> in the shim simulator", ">", false, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,6 +31,7 @@
 #include "shell/pending.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
+#include "simulation/shim_model.h"
 #include "test_subroutines_fixture.h"
 
 namespace kavo_test {
@@ -123,7 +124,7 @@ TEST_F(SubroutineKeysTest, KeyOrder) {
         int zero_bar = 0;  // the integrals' zero bar afterwards
     } cases[] = {
         {"LOOK before everything", {"LOOK", "shim"}, 'A', "", ">"},  // it moves the page
-        {"shim simulator before BU", {"shim", "BU"}, 'A', "Shim simulator", ">"},
+        {"shim simulator before BU", {"shim", "BU"}, 'E', "", ">"},  // its parameters
         {"integrals under a zoom take its keys", {"ZO", "ID"}, 'Z', "", ">", 0, 1},
         {"the zoom before the DC offset", {"DC", "ZO"}, 'I', "", ">"},
         {"DC offset is off in the 2D display", {"DC", "2D"}, '5', "", ">5"},
@@ -459,35 +460,6 @@ TEST_F(SubroutineKeysTest, TheDotAsksForTheSecondCursorOnlyWhileTheButtonIsHeld)
     }
 }
 
-// Every operation of the single-key tables whose owner is not built: the key says
-// "<feature> is not available yet" in the status bar, marks the key's work as failed, and leaves
-// no mode on. Keys whose operations belong to modules built elsewhere are left out.
-TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
-    struct Case {
-        const char* mode;
-        const key_table& table;
-        const char* keys;
-        const char* feature;
-    } cases[] = {
-        {"shim", SHIM_SIM_KEYS, "012345678!#$%&)*@^:[]?ABEFGISZ", "Shim simulator"},
-    };
-    make_fid(64);
-    for (const auto& c : cases) {
-        for (const char* k = c.keys; *k; ++k) {
-            SCOPED_TRACE(std::string(c.mode) + " " + *k);
-            to_status_bar(0, "");
-            data_modified = 0;
-            EXPECT_EQ(run_key_table(hWndMain, c.table, *k), KEY_TAKEN);
-            EXPECT_EQ(unavailable(), c.feature);
-            EXPECT_EQ(status(), std::string(c.feature) + " is not available yet");
-            EXPECT_EQ(data_modified, 0);
-        }
-    }
-    EXPECT_EQ(line(), ">");
-    EXPECT_EQ(subroutine_enter(hWndMain), 0) << "no mode came on";
-    EXPECT_EQ(is_subroutine_active(), 0);
-}
-
 // The modes whose owners are missing are never on, and asking them acts on nothing.
 TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
     int (*const queries[])() = {
@@ -498,13 +470,11 @@ TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
         get_LF_state,
         is_NS_active,
         is_DP_active,
-        is_Z1_profile_active,
         is_ID_zero_scroll_bar,
         get_SP_whitewash,
         get_LF_pen_toggle,
         get_peak_labels_hz,
         get_peak_info_label,
-        get_shim_sim_answer_display,
     };
     for (auto query : queries) EXPECT_EQ(query(), 0);
     EXPECT_EQ(unavailable(), "") << "asking is not acting";
@@ -517,22 +487,32 @@ TEST_F(SubroutineKeysTest, LineFitTableToClipboardBeepsTwiceWhenNotCopied) {
     EXPECT_EQ(beep_count(), 2u);
 }
 
+// The profile keys park Z1 and set it 10000 away; "=" puts the parked value back, once.
 TEST_F(SubroutineKeysTest, ShimProfileKeys) {
     struct Case {
         const char* keys;
-        const char* unavailable;
+        int32_t z1;
+        int profile;
     } cases[] = {
-        {"[", "Shim simulator"},  {"]", "Shim simulator"}, {"=", ""},  // no profile to end
-        {"3)", "Shim simulator"}, {":", "Shim simulator"},
+        {"]", 30 + 10000, 1}, {"]]", 30 + 10000, 1},  {"[", 30 - 10000, 1}, {"]=", 30, 0},
+        {"=", 30, 0},         {"]=1=", 31, 0},        {"][", 30 - 10000, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         all_off();
+        reset_shim_model_state();
+        QEL_model_defaults();
+        shim_model.setting[1] = 30;
+        shim_model.increment[1] = 1;
         on({"shim"});
         type(c.keys);
-        EXPECT_EQ(unavailable(), c.unavailable);
+        EXPECT_EQ(shim_model.setting[1], c.z1);
+        EXPECT_EQ(is_Z1_profile_active(), c.profile);
+        EXPECT_EQ(unavailable(), "");
         EXPECT_EQ(line(), ">");
     }
+    all_off();
+    reset_shim_model_state();
 }
 
 // S in the buffer list saves the data with the buffers as SB does, asking for File B's name.

@@ -26,6 +26,7 @@ struct service_record {
     std::string command_line;  // everything appended by to_command_line
     std::string status[6];
     int redraws = 0;
+    std::function<void()> on_redraw;  // runs at every redraw request
     int wait_cursor_depth = 0;
     int wait_cursor_begins = 0;
     bool shift_down = false, control_down = false;  // the keys key_down() reports held

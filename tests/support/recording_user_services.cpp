@@ -42,7 +42,10 @@ struct recording_user_services final : user_services {
         if (part >= 0 && part < 6) services().status[part] = text ? text : "";
     }
 
-    void redraw_after_command(HWND) override { ++services().redraws; }
+    void redraw_after_command(HWND) override {
+        ++services().redraws;
+        if (services().on_redraw) services().on_redraw();
+    }
 
     void begin_wait_cursor() override {
         ++services().wait_cursor_depth;

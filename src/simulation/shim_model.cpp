@@ -1,0 +1,515 @@
+#include "simulation/shim_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "data/numbers.h"
+#include "data/sine_table.h"
+#include "data/subroutine_state.h"
+#include "platform/fft.h"
+#include "platform/random.h"
+#include "platform/system.h"
+
+shim_model_record shim_model;
+shim_model_record magnet_gradients;
+fcomplex* QEL_FID = nullptr;
+fcomplex* QEL_spectrum = nullptr;
+int32_t term_changed[SHIM_ORDERS] = {};
+int32_t QEL_display_type = 0;
+shim_challenge QEL_challenge;
+shim_references QEL_references;
+
+namespace {
+
+float order_term[SHIM_ORDERS][MAX_SAMPLE_POINTS];
+float sample_profile[MAX_SAMPLE_POINTS];
+int sample_count = 0;
+int32_t parked_Z1 = 0;
+int16_t Z1_profile_on = 0;
+
+constexpr int32_t PROFILE_STEP = 10000;  // the Z1 gradient of a profile
+constexpr int32_t FULL_TURN = 360000;    // millidegrees
+
+// Half the sample's point count: sample_length / 2 x minisamples, at most 250.
+int half_count() {
+    const float h = shim_model.sample_length / 2.0f * static_cast<float>(shim_model.minisamples);
+    if (!(h > 0.0f)) return 0;
+    if (h >= static_cast<float>(MAX_SAMPLE_HALF)) return MAX_SAMPLE_HALF;
+    return static_cast<int>(h);
+}
+
+void build_term(int n, int h) {
+    const int64_t total = int64_t{shim_model.setting[n]} + int64_t{magnet_gradients.setting[n]};
+    const float v = static_cast<float>(total) * shim_model.coefficient[n];
+    float* term = order_term[n];
+    if (n == 0) {
+        std::fill(term, term + 2 * h + 1, v);
+        return;
+    }
+    const float step = 1.0f / static_cast<float>(shim_model.minisamples);
+    float z = h > 0 ? -static_cast<float>(h) * step : 0.0f;
+    for (int i = 0; i <= h; ++i, z += step) {
+        float power = 1.0f;
+        for (int k = 0; k < n; ++k) power *= z;
+        term[i] = v * power;
+        if (i < h) term[2 * h - i] = (n % 2) ? -term[i] : term[i];
+    }
+}
+
+fcomplex* make_buffer(int32_t n) {
+    return alloc_cvector(n);
+}
+
+}  // namespace
+
+int is_QEL_active() {
+    return shim_sim_active;
+}
+int is_shim_sim_active() {
+    return shim_sim_active;
+}
+
+int32_t truncated_to_int32(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+void reset_shim_model_state() {
+    free_QEL_buffers();
+    shim_model = shim_model_record{};
+    magnet_gradients = shim_model_record{};
+    std::fill(std::begin(term_changed), std::end(term_changed), 0);
+    QEL_display_type = 0;
+    QEL_challenge = shim_challenge{};
+    QEL_references = shim_references{};
+    sample_count = 0;
+    parked_Z1 = 0;
+    Z1_profile_on = 0;
+}
+
+// ---- Building and recomputing -------------------------------------------------------------------
+
+int QEL_model_defaults() {
+    static constexpr float COEFFICIENTS[SHIM_ORDERS] = {0.03f,    0.001f,   0.003f,    0.0008f,  0.0002f,
+                                                        0.00008f, 0.00001f, 0.000008f, 0.000001f};
+    shim_model_record& m = shim_model;
+    for (int n = 0; n < SHIM_ORDERS; ++n) {
+        m.setting[n] = 0;
+        m.increment[n] = 5;
+        m.coefficient[n] = COEFFICIENTS[n];
+    }
+    m.sensitivity = 1;
+    m.line_width = 1.0f;
+    m.sample_length = 8.0f;
+    m.sweep_width = 100.0f;
+    m.minisamples = 16;
+    m.points = 256;
+    m.level = 4;
+    m.scale_position = 0;
+    m.vertical_scale = 1.0f;
+    magnet_gradients.level = 4;
+    QEL_display_type = 1;
+    init_sine_table();
+    return 1;
+}
+
+int QEL_model_built() {
+    return QEL_FID && QEL_spectrum ? 1 : 0;
+}
+
+int QEL_first_build() {
+    QEL_model_defaults();
+    free_QEL_buffers();
+    QEL_FID = make_buffer(shim_model.points);
+    QEL_spectrum = make_buffer(shim_model.points);
+    if (!QEL_model_built()) {
+        free_QEL_buffers();
+        return 0;
+    }
+    mark_all_terms_changed();
+    make_field_profile();
+    QEL_FFT();
+    measure_QEL_FID(1);
+    freeze_spectrum_reference();
+    return 1;
+}
+
+int make_field_profile() {
+    const int h = half_count();
+    for (int n = 0; n < SHIM_ORDERS; ++n) {
+        if (!term_changed[n]) continue;
+        term_changed[n] = 0;
+        build_term(n, h);
+    }
+    sample_count = 2 * h + 1;
+    for (int i = 0; i < sample_count; ++i) {
+        float f = order_term[0][i];
+        for (int n = 1; n < SHIM_ORDERS; ++n) f += order_term[n][i];
+        sample_profile[i] = f;
+    }
+    const int used = make_QEL_FID(sample_count);
+    const double k = static_cast<double>((1.0f / shim_model.sweep_width) * 3.1415927f) *
+                     static_cast<double>(shim_model.line_width);
+    broaden_QEL_FID(k);
+    return used;
+}
+
+namespace {
+
+// isin_mdeg / a of every angle from -360000 to 449999 millidegrees (the range of k x s within one
+// turn either way, and a quarter turn on for the cosine), made again only when the amplitude
+// divisor a changes: the FID synthesis takes two values per sample point and FID point, the bulk
+// of a repaint.
+constexpr int32_t TABLE_LOW = -FULL_TURN, TABLE_HIGH = FULL_TURN + 90000;
+const float* phasor_parts(float a) {
+    static std::vector<float> table;
+    static float table_divisor = 0.0f;
+    if (table.empty() || table_divisor != a) {
+        table.resize(static_cast<size_t>(TABLE_HIGH - TABLE_LOW));
+        for (int32_t angle = TABLE_LOW; angle < TABLE_HIGH; ++angle)
+            table[static_cast<size_t>(angle - TABLE_LOW)] = static_cast<float>(isin_mdeg(angle)) / a;
+        table_divisor = a;
+    }
+    return table.data() - TABLE_LOW;
+}
+
+int32_t phase_step(float f, float r) {
+    return static_cast<int32_t>(f * r * 180000.0f);
+}
+
+// Adds the phasors of k x s millidegrees, k = 0 ... n - 1, `times` times over to the FID. The
+// angle stays within one turn with the sign of k x s (which would overflow int32 for long FIDs):
+// isin_mdeg and icos_mdeg give the same values for both.
+void add_phasors(const float* parts, int32_t s, int32_t n, int times, float* fid) {
+    int32_t angle = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const float re = parts[angle + 90000];  // icos_mdeg
+        const float im = parts[angle];
+        for (int j = 0; j < times; ++j) {
+            fid[2 * k] += re;
+            fid[2 * k + 1] += im;
+        }
+        angle += s;
+        if (angle >= FULL_TURN) {
+            angle -= FULL_TURN;
+        } else if (angle <= -FULL_TURN) {
+            angle += FULL_TURN;
+        }
+    }
+}
+
+}  // namespace
+
+int make_QEL_FID(int count) {
+    const int32_t n = shim_model.points;
+    if (!QEL_FID) return 0;
+    std::fill(QEL_FID, QEL_FID + n, fcomplex(0.0f, 0.0f));
+    const float sw = shim_model.sweep_width;
+    const float r = 1.0f / sw;
+    const float a = 0.8f * sw;
+    auto inside = [sw](float f) { return -sw < f && f < sw; };
+    const float* parts = nullptr;
+    float* out = reinterpret_cast<float*>(QEL_FID);
+    int used = 0;
+    for (int i = 0; i < count;) {
+        const float f = sample_profile[i];
+        if (!inside(f)) {
+            ++i;
+            continue;
+        }
+        // Neighbouring points with the same phase step add the same phasors one after another;
+        // they are looked up once for the run (a nearly uniform field has long runs).
+        const int32_t s = phase_step(f, r);
+        int run = 1;
+        while (i + run < count && inside(sample_profile[i + run]) &&
+               phase_step(sample_profile[i + run], r) == s)
+            ++run;
+        i += run;
+        used += run;
+        if (!parts) parts = phasor_parts(a);
+        add_phasors(parts, s, n, run, out);
+    }
+    return used;
+}
+
+void broaden_QEL_FID(double k) {
+    if (!QEL_FID || !std::isfinite(k)) return;
+    // The factors change only with the line width, the sweep width or the point count.
+    static std::vector<double> factors;
+    static double factors_k = 0.0;
+    const auto n = static_cast<size_t>(shim_model.points);
+    if (factors.size() != n || factors_k != k) {
+        factors.resize(n);
+        for (size_t i = 0; i < n; ++i) factors[i] = std::exp(-static_cast<double>(i) * k);
+        factors_k = k;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const double e = factors[i];
+        QEL_FID[i] =
+            fcomplex(static_cast<float>(QEL_FID[i].real() * e), static_cast<float>(QEL_FID[i].imag() * e));
+    }
+}
+
+void QEL_FFT() {
+    const int32_t n = shim_model.points;
+    if (!QEL_FID || !QEL_spectrum || n < 1) return;
+    std::copy(QEL_FID, QEL_FID + n, QEL_spectrum);
+    QEL_spectrum[0] = fcomplex((QEL_spectrum[0].real() + QEL_spectrum[n - 1].real()) / 2.0f,
+                               (QEL_spectrum[0].imag() + QEL_spectrum[n - 1].imag()) / 2.0f);
+    if (!float_fft_4_2(QEL_spectrum, n, -1)) return;
+    std::swap_ranges(QEL_spectrum, QEL_spectrum + n / 2, QEL_spectrum + n / 2);
+}
+
+namespace {
+
+// A figure of merit from its raw value: with `reference` the raw value becomes the mark of 10000,
+// else the figure is the raw value on that scale and the old figure becomes the previous one.
+void scale_figure(int reference, float raw, float& mark, int32_t& figure, int32_t& previous) {
+    if (reference) {
+        mark = raw;
+        previous = figure = 10000;
+    } else {
+        previous = figure;
+        figure = truncated_to_int32(10000.0f / mark * raw);
+    }
+}
+
+}  // namespace
+
+void measure_QEL_FID(int reference) {
+    shim_model_record& m = shim_model;
+    if (!QEL_FID || !QEL_spectrum) return;
+    float area = 0.0f;
+    for (int32_t i = 0; i < m.points; ++i)
+        area += std::fabs(QEL_FID[i].real()) + std::fabs(QEL_FID[i].imag());
+    float lock = 0.0f;
+    for (int32_t i = 0; i < m.points; ++i) lock = std::max(lock, QEL_spectrum[i].real());
+    scale_figure(reference, area, QEL_references.FID_area, m.fid_area, m.previous_fid_area);
+    scale_figure(reference, lock, QEL_references.lock_maximum, m.lock_level, m.previous_lock_level);
+}
+
+void find_spectrum_maximum() {
+    float top = 0.0f;
+    if (QEL_spectrum)
+        for (int32_t i = 0; i < shim_model.points; ++i) top = std::max(top, QEL_spectrum[i].real());
+    shim_model.spectrum_maximum = top;
+}
+
+void freeze_spectrum_reference() {
+    find_spectrum_maximum();
+    QEL_references.spectrum = shim_model.spectrum_maximum;
+    QEL_references.spectrum_frozen = 1;
+}
+
+float spectrum_normaliser() {
+    return QEL_references.spectrum_frozen ? QEL_references.spectrum : shim_model.spectrum_maximum;
+}
+
+void recompute_shim_model() {
+    make_field_profile();
+    QEL_FFT();
+    measure_QEL_FID(0);
+}
+
+int32_t QEL_metric() {
+    return QEL_display_type == 2 ? shim_model.fid_area : shim_model.lock_level;
+}
+
+int QEL_sample_count() {
+    return sample_count;
+}
+const float* QEL_sample_profile() {
+    return sample_profile;
+}
+
+// ---- Settings ------------------------------------------------------------------------------------
+
+void shim_step(shim_model_record& record, int n, int up) {
+    if (n < 0 || n >= SHIM_ORDERS) return;
+    int64_t step = int64_t{record.increment[n]} * int64_t{record.sensitivity};
+    if (step == 0) step = 1;
+    const int64_t moved = int64_t{record.setting[n]} + (up ? step : -step);
+    record.setting[n] = static_cast<int32_t>(
+        std::clamp<int64_t>(moved, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void mark_all_terms_changed() {
+    std::fill(std::begin(term_changed), std::end(term_changed), 1);
+}
+
+void adjust_shim_by_key(int key) {
+    static constexpr char LOWER[] = ")!@#$%^&*";
+    int n = -1, up = 0;
+    if (key >= '0' && key <= '8') {
+        n = key - '0';
+        up = 1;
+    } else if (key > 0 && key < 128) {
+        if (const char* at = std::strchr(LOWER, key)) n = static_cast<int>(at - LOWER);
+    }
+    if (n < 0) return;
+    shim_step(shim_model, n, up);
+    term_changed[n] = 1;
+}
+
+void increase_shim_sensitivity() {
+    if (shim_model.sensitivity < 10) ++shim_model.sensitivity;
+}
+
+void decrease_shim_sensitivity() {
+    if (shim_model.sensitivity > 1) --shim_model.sensitivity;
+}
+
+int set_QEL_points(int32_t typed) {
+    const int32_t n = next_power_of_two(typed);
+    if (n < 1 || n > MAX_QEL_POINTS) return 0;
+    fcomplex* fid = make_buffer(n);
+    fcomplex* spectrum = make_buffer(n);
+    if (!fid || !spectrum) {
+        free_cvector(&fid);
+        free_cvector(&spectrum);
+        return 0;
+    }
+    free_QEL_buffers();
+    QEL_FID = fid;
+    QEL_spectrum = spectrum;
+    shim_model.points = n;
+    return 1;
+}
+
+void set_QEL_vertical_scale(int position) {
+    shim_model.scale_position = -position;
+    shim_model.vertical_scale = static_cast<float>(std::pow(2.0, shim_model.scale_position / 100.0));
+}
+
+void set_shim_sim_display_type(int type) {
+    if (type == 1 || type == 2) QEL_display_type = type;
+}
+
+// ---- The Z1 profile --------------------------------------------------------------------------------
+
+void begin_Z1_profile() {
+    parked_Z1 = shim_model.setting[1];
+    Z1_profile_on = 1;
+}
+
+void end_Z1_profile() {
+    shim_model.setting[1] = parked_Z1;
+    Z1_profile_on = 0;
+}
+
+namespace {
+void set_Z1_profile(int32_t offset) {
+    shim_model.setting[1] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{parked_Z1} + offset,
+                                                                     std::numeric_limits<int32_t>::min(),
+                                                                     std::numeric_limits<int32_t>::max()));
+    term_changed[1] = 1;
+}
+}  // namespace
+
+void negative_Z1_profile() {
+    set_Z1_profile(-PROFILE_STEP);
+}
+
+void positive_Z1_profile() {
+    set_Z1_profile(PROFILE_STEP);
+}
+
+void remove_Z1_profile() {
+    shim_model.setting[1] = parked_Z1;
+    parked_Z1 = 0;
+    term_changed[1] = 1;
+}
+
+int is_Z1_profile_active() {
+    return Z1_profile_on;
+}
+
+void clear_Z1_profile() {
+    parked_Z1 = 0;
+    Z1_profile_on = 0;
+}
+
+// ---- The challenge ---------------------------------------------------------------------------------
+
+void zero_magnet_gradients() {
+    std::fill(std::begin(magnet_gradients.setting), std::end(magnet_gradients.setting), 0);
+    mark_all_terms_changed();
+}
+
+void randomize_shim() {
+    zero_magnet_gradients();
+    std::fill(std::begin(shim_model.setting), std::end(shim_model.setting), 0);
+    mark_all_terms_changed();
+    clear_Z1_profile();
+    set_shim_sim_answer_display(0);
+    recompute_shim_model();
+    QEL_challenge.start_lock_level = shim_model.lock_level;
+    randomize_shims(magnet_gradients);
+    for (int n = 1; n < SHIM_ORDERS; ++n) term_changed[n] = 1;
+    QEL_challenge.start_time = current_time();
+}
+
+void randomize_shims(shim_model_record& record) {
+    const utc_time t = current_utc_time();
+    seed_random(static_cast<uint32_t>(t.hour) * static_cast<uint32_t>(t.minute) *
+                static_cast<uint32_t>(t.second) * static_cast<uint32_t>(t.millisecond));
+    const int magnitude = QEL_challenge.random_magnitude;
+    record.setting[0] = 0;
+    for (int n = 1; n < SHIM_ORDERS; ++n) {
+        if (n > record.level || magnitude <= 0) {
+            record.setting[n] = 0;
+        } else if (next_random() % 100 <= 50) {
+            record.setting[n] = -(next_random() % magnitude) / n;
+        } else {
+            record.setting[n] = (next_random() % magnitude) / n;
+        }
+    }
+}
+
+void set_shim_sim_answer_display(int on) {
+    QEL_challenge.answer_display = on ? 1 : 0;
+    if (on && QEL_challenge.start_time != 0) stop_QEL_clock();
+}
+
+int get_shim_sim_answer_display() {
+    return QEL_challenge.answer_display;
+}
+
+int32_t stop_QEL_clock() {
+    shim_challenge& c = QEL_challenge;
+    const std::time_t elapsed = current_time() - c.start_time;
+    c.elapsed_seconds = static_cast<int32_t>(std::clamp<std::time_t>(
+        elapsed, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    c.stop_lock_level = shim_model.lock_level;
+    c.start_time = 0;
+    return c.elapsed_seconds;
+}
+
+float lock_recovery() {
+    shim_challenge& c = QEL_challenge;
+    // Before the first challenge there is no lock level to recover to.
+    c.lock_recovery_ratio = c.start_lock_level != 0 ? static_cast<float>(c.stop_lock_level) /
+                                                          static_cast<float>(c.start_lock_level)
+                                                    : 0.0f;
+    return c.lock_recovery_ratio;
+}
+
+int32_t QEL_score() {
+    const float r = QEL_challenge.lock_recovery_ratio;
+    const int32_t t = QEL_challenge.elapsed_seconds;
+    if (t <= 0) return 0;
+    const float seconds = static_cast<float>(t);
+    const float s = (r * 100.0f) * (r * 1000.0f) - seconds * (seconds / 15.0f);
+    if (!(s > 0.0f)) return 0;
+    return truncated_to_int32(s);
+}
+
+void free_QEL_buffers() {
+    free_cvector(&QEL_FID);
+    free_cvector(&QEL_spectrum);
+}
