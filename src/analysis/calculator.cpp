@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "analysis/line_fit_work.h"
 #include "data/dataset.h"
 #include "data/zoom_store.h"
 
@@ -165,6 +166,13 @@ int get_integral_values() {
         for (long p = a; p < b; ++p) sum += data[p].real();
         calculator.integrals[k] = sum;
     }
+    return 1;
+}
+
+int get_LF_areas() {
+    float areas[CALC_INTEGRAL_COUNT] = {};
+    LF_areas_to_array(areas);
+    for (int k = 0; k < CALC_INTEGRAL_COUNT; ++k) calculator.integrals[k] = areas[k];
     return 1;
 }
 

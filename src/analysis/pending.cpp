@@ -4,7 +4,3 @@
 #include "data/pending.h"
 #include "data/subroutine_state.h"
 
-// ---- Macro statements ---------------------------------------------------------------------------------
-int get_LF_areas() {
-    return not_available_yet("Calculator");
-}

@@ -10,5 +10,3 @@
 #include "platform/messages.h"
 #include "platform/window_handle.h"
 
-// ---- Macro statements: peak labels (DP), integrals (ID), the calculator ---------------------------
-int get_LF_areas();

@@ -63,6 +63,10 @@ constexpr int FILE_WARNING_LIMIT = 575;
 void message_beep(unsigned kind);
 
 void to_command_line(const char* text);
+// A refusal of the typed command: the text (printf-style) is its reply on the command line and the
+// reason it failed, which the status bar shows and which stops a running macro with that line.
+// Returns 0, the command's result.
+int refuse_reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void to_status_bar(int part, const char* text);
 void redraw_after_command(HWND window);
 void begin_wait_cursor();

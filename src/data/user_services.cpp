@@ -2,6 +2,7 @@
 // stderr services that answer before anything is installed.
 #include "data/user_services.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -81,6 +82,16 @@ void message_beep(unsigned kind) {
 
 void to_command_line(const char* text) {
     current().to_command_line(text);
+}
+
+int refuse_reply(const char* format, ...) {
+    char text[MESSAGE_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    current().refusal_reply(text);
+    return 0;
 }
 
 void to_status_bar(int part, const char* text) {

@@ -14,6 +14,8 @@ struct user_services {
     virtual int message_box(HWND owner, const char* text, const char* caption, unsigned style) = 0;
     virtual void message_beep(unsigned kind) = 0;
     virtual void to_command_line(const char* text) = 0;
+    // The reply of a refused command; where nothing keeps the reason, it is the reply alone.
+    virtual void refusal_reply(const char* text) { to_command_line(text); }
     virtual void to_status_bar(int part, const char* text) = 0;
     virtual void redraw_after_command(HWND window) = 0;
     virtual void begin_wait_cursor() = 0;

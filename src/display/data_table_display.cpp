@@ -202,16 +202,16 @@ int DT_plain(HWND window) {
 int DT_columnwidth() {
     TableGrid* t = get_data_table();
     const char* index_word = next_command_token(ARG_SEPARATORS);
-    if (!index_word) return reply("   ERROR Need a index to modify");
+    if (!index_word) return refuse_reply("   ERROR Need a index to modify");
     const int index = to_int(index_word);
-    if (index < 0 || index >= t->columns()) return reply("   ERROR Illegal Column Index");
+    if (index < 0 || index >= t->columns()) return refuse_reply("   ERROR Illegal Column Index");
     const char* size_word = next_command_token(ARG_SEPARATORS);
     if (!size_word) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  --  ERROR Need a size for Column %d", index);
         return reply(message_buffer);
     }
     const int size = to_int(size_word);
-    if (size <= 0) return reply("   ERROR Column Size of zero or negative is not allowed");
+    if (size <= 0) return refuse_reply("   ERROR Column Size of zero or negative is not allowed");
     t->set_width(index, size);
     return 1;
 }
@@ -220,14 +220,14 @@ int DT_insert(bool row) {
     TableGrid* t = get_data_table();
     const char* word = next_command_token(ARG_SEPARATORS);
     const int n = word ? to_int(word) : 1;
-    if (n < 0 || n > (row ? t->rows() : t->columns())) return reply(" Illegal number for BEFORE");
+    if (n < 0 || n > (row ? t->rows() : t->columns())) return refuse_reply(" Illegal number for BEFORE");
     return row ? t->insert_row(n) : t->insert_column(n);
 }
 
 int DT_delete(bool row) {
     TableGrid* t = get_data_table();
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!word) return reply(row ? "   ERROR Need a row number to delete" : " Need a column number to delete");
+    if (!word) return refuse_reply(row ? "   ERROR Need a row number to delete" : " Need a column number to delete");
     return row ? t->delete_row(to_int(word)) : t->delete_column(to_int(word));
 }
 
@@ -252,7 +252,7 @@ int journal_text(int (*make)(std::string*)) {
 // The sub-words that need a table.
 int DT_table_word(HWND window, const char* word) {
     TableGrid* t = get_data_table();
-    if (!t) return reply("    ERROR No current Data Table for this operation.");
+    if (!t) return refuse_reply("    ERROR No current Data Table for this operation.");
     if (is_word(word, "show") || is_word(word, "noshow")) {
         t->show = is_word(word, "show") ? 1 : 0;
         return 1;
@@ -266,7 +266,7 @@ int DT_table_word(HWND window, const char* word) {
         const char* column = row ? next_command_token(" =,\r\n") : nullptr;
         const char* contents = column ? next_command_token("\r\n") : nullptr;
         if (!column || !DT_cell(to_int(row), to_int(column), contents))
-            return reply(" ??? - Usage: DT cell row# column# contents");
+            return refuse_reply(" ??? - Usage: DT cell row# column# contents");
         return 1;
     }
     if (is_word(word, "clipboard") || is_word(word, "clip")) {
@@ -284,7 +284,7 @@ int DT_table_word(HWND window, const char* word) {
     if (is_word(word, "deletecolumn")) return DT_delete(false);
     if (is_word(word, "insertcolumn")) return DT_insert(false);
     if (is_word(word, "insertrow")) return DT_insert(true);
-    return reply("  Unrecognized argument");
+    return refuse_reply("  Unrecognized argument");
 }
 
 int DT_word(HWND window, const char* word) {
@@ -293,12 +293,12 @@ int DT_word(HWND window, const char* word) {
     if (is_word(word, "getpeaks")) {
         const int result = data_table_from_peaks(get_ppm_order_up());
         // No peaks (-1) counts as done.
-        if (result == 0) return reply("  Error -- Peak List not found.");
+        if (result == 0) return refuse_reply("  Error -- Peak List not found.");
         return 1;
     }
     if (is_word(word, "ppmdecimals") || is_word(word, "ppmdecimal")) {
         const char* n = next_command_token(ARG_SEPARATORS);
-        if (!n || to_int(n) < 0) return reply("    ERROR -- Illegal PPM format.");
+        if (!n || to_int(n) < 0) return refuse_reply("    ERROR -- Illegal PPM format.");
         set_ppm_decimals(to_int(n));
         return 1;
     }

@@ -482,7 +482,7 @@ int end_doc_command(HWND, const char*) {
     if (next_command_token(ARG_SEPARATORS)) return 1;
     printer().job_state = 0;
     printer().keep_open = 0;
-    if (!printer().dc) return 0;
+    if (!printer().dc) return refuse_reply("   No print job is open.");
     const std::string before = last_print_file();
     if (printer().dc->end_doc() <= 0) return 0;
     report_print_file(before);

@@ -392,11 +392,6 @@ int toggle_projection_command(HWND window, projection_edge edge) {
 
 namespace {
 
-int reply(const char* text) {
-    to_command_line(text);
-    return 2;
-}
-
 int side_of(char c) {
     switch (c) {
         case '1': case 't': case 'T':
@@ -418,18 +413,18 @@ int projection_command(HWND window, const char*) {
     const char* separators = " ,\r\n";
     const char* first = next_command_token(separators);
     if (!first)
-        return reply("   Usage - projection -[1,2,3,4 or top, right, bottom, left ] [ -on, -off] [File Name]");
-    if (first[0] != '-') return reply("   First argument required. Use -[1,2,3,4 or top, right, bottom, left ]");
+        return refuse_reply("   Usage - projection -[1,2,3,4 or top, right, bottom, left ] [ -on, -off] [File Name]");
+    if (first[0] != '-') return refuse_reply("   First argument required. Use -[1,2,3,4 or top, right, bottom, left ]");
     const char* second = next_command_token(separators);
     if (!second || second[0] != '-' || std::strlen(second) < 3)
-        return reply("   Second argument required. Use -on or -off");
+        return refuse_reply("   Second argument required. Use -on or -off");
     const char* rest = next_command_token("\r\n");
     while (rest && (*rest == ' ' || *rest == ',' || *rest == '\t')) ++rest;
     const int side = side_of(first[1]);
-    if (side < 0) return reply("   Incorrect first argument use -[ 1,2,3,4 or top, right, bottom, left ]");
+    if (side < 0) return refuse_reply("   Incorrect first argument use -[ 1,2,3,4 or top, right, bottom, left ]");
     const char c = second[2];
     const int on = c == 'n' || c == 'N' ? 1 : c == 'f' || c == 'F' ? 0 : -1;
-    if (on < 0) return reply("   Incorrect second argument. Use -on or -off");
+    if (on < 0) return refuse_reply("   Incorrect second argument. Use -on or -off");
     const projection_edge edge = static_cast<projection_edge>(side);
     show_edge_projection(edge, on);
     if (rest && *rest) {
@@ -438,7 +433,7 @@ int projection_command(HWND window, const char*) {
         p.from_file = 1;
         if (!load_edge_projection(window, edge, rest)) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   %s - file not found.", rest);
-            return reply(message_buffer);
+            return refuse_reply("%s", message_buffer);
         }
     }
     check_projection_menu();

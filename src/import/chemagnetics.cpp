@@ -318,12 +318,39 @@ bool rewind_data_files(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cons
            bruker_rewind(temp2, "in temporary file 2.\n", routine);
 }
 
+// The most values a short data file is filled up to with zeros (4 MB of samples).
+constexpr int64_t ZERO_FILLED_AT_MOST = int64_t{1} << 20;
+
+// The 32-bit values from the stream's position to its end (the position is kept); -1 when the
+// size cannot be had.
+int64_t values_in(std::FILE* stream) {
+    const long at = std::ftell(stream);
+    if (at < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(stream);
+    if (std::fseek(stream, at, SEEK_SET) != 0 || end < at) return -1;
+    return (end - at) / 4;
+}
+
 // Copies the two halves of a data file (the first to `first`, the second to `second`), then says
 // how much of it was missing. 0 after a warning; a file without one value is refused.
 int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff_header& h, bool big_endian,
                 const std::string& path, const char* routine) {
     if (!import_size_fits(h)) return 0;
     const int64_t half = int64_t{std::max(h.points[0], 1)} * std::max(h.points[1], 1);
+    // A file holding less than one of the two large halves its parameters give is refused before
+    // any scratch file grows: filling the rest with zeros would write gigabytes for a few bytes.
+    const int64_t held = values_in(data);
+    if (held == 0 || (held >= 0 && held < half && 2 * half > ZERO_FILLED_AT_MOST)) {
+        if (held <= 0)
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nholds no sample values.\n\nError in %s Module",
+                          path.c_str(), routine);
+        else
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "%s\nholds %lld of the %lld values its parameters give.\nImport refused.\n\nError in %s Module",
+                          path.c_str(), static_cast<long long>(held), static_cast<long long>(2 * half), routine);
+        warning_box(message_buffer);
+        return 0;
+    }
     sample_copier copier(data, big_endian);
     if (!copier.copy(half, first, routine) || !copier.copy(half, second, routine)) return 0;
     if (copier.read() == 0) {

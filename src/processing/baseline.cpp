@@ -207,15 +207,15 @@ int do_bc_vendor(HWND window, const char*, const char* maker) {
         skip = long(double(headerA.points[0]) * share);
     } else if (strcasecmp(word, "ZeroPts") == 0) {
         long value = 0;
-        if (!keyword_value(&value)) return reply("   ZeroPts argument without following value");
+        if (!keyword_value(&value)) return refuse_reply("   ZeroPts argument without following value");
         set_zero_pts(value > 0 ? 1 : 0);
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   ZeroPts set to %d", zero_pts);
         return reply(message_buffer);
     } else if (strcasecmp(word, "Pts") == 0) {
-        if (!keyword_value(&skip)) return reply("   Pts argument without following value");
+        if (!keyword_value(&skip)) return refuse_reply("   Pts argument without following value");
         skip = std::clamp(skip, long(INT32_MIN), long(INT32_MAX));
     } else {
-        return reply("   Arguments:  ZeroPts / Pts ");
+        return refuse_reply("   Arguments:  ZeroPts / Pts ");
     }
     if (zero_pts && !freq_domain_reduction(int(skip))) return 0;
     do_bc(window, skip);

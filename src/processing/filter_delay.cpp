@@ -112,19 +112,19 @@ int rotate_command(HWND window, int d) {
     long n = points / 2;
     int direction = 0;
     if (!amount) {
-        if (d == 1) return reply(RD_1D_USAGE);
+        if (d == 1) return refuse_reply(RD_1D_USAGE);
     } else {
         n = std::clamp(std::strtol(amount, nullptr, 10), long(INT_MIN), long(INT_MAX));
         if (n < 0 || n > points) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "     Amount = %d is outside allowed range.",
                           int(n));
-            return reply(message_buffer);
+            return refuse_reply("%s", message_buffer);
         }
         if (const char* way = next_command_token(RD_SEPARATORS)) {
             if (!is_word(way, "RIGHT") && !is_word(way, "LEFT")) {
                 std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                               "     3rd Argument = %s is not understood.", way);
-                return reply(message_buffer);
+                return refuse_reply("%s", message_buffer);
             }
             direction = is_word(way, "RIGHT") ? 1 : 0;
         }
@@ -185,7 +185,7 @@ int rd_command(HWND window, const char*) {
     }
     if (is_word(word, "?") || is_word(word, "/?")) return reply(RD_USAGE);
     const int d = dimension_word(word);
-    if (!d) return reply(RD_FULL_USAGE);
+    if (!d) return refuse_reply(RD_FULL_USAGE);
     return rotate_command(window, d);
 }
 

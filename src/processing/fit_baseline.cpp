@@ -45,7 +45,7 @@ int reply(const char* text) {
 // FB -c on|off.
 int continuous_command() {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!word) return reply("  - No argument after -c flag. Use \"on\" or \"off\".");
+    if (!word) return refuse_reply("  - No argument after -c flag. Use \"on\" or \"off\".");
     if (is_word(word, "on")) {
         continuous_baseline = 1;
         return reply("  - Continuous Baseline set to TRUE");
@@ -54,7 +54,7 @@ int continuous_command() {
         continuous_baseline = 0;
         return reply("  - Continuous Baseline set to FALSE");
     }
-    return reply("  - Invalid argument after -c flag. Use \"on\" or \"off\".");
+    return refuse_reply("  - Invalid argument after -c flag. Use \"on\" or \"off\".");
 }
 
 // FB_work over the zoom region (kept inside the vector) or over the whole current vector.

@@ -26,11 +26,6 @@ void free_FX_segments() {
     FX_segment_count = 0;
 }
 
-int reply(const char* text) {
-    to_command_line(text);
-    return 2;
-}
-
 // The fit kind an option names (-p/-1, -f/-2, -s/-3: only the character after the minus
 // counts), or -1.
 int option_kind(const char* word) {
@@ -198,9 +193,9 @@ int do_FX(HWND, const char*) {
     const char* path = first;
     if (first && first[0] == '-') {
         kind = option_kind(first);
-        if (kind < 0) return reply("  Error - Invalid option used");
+        if (kind < 0) return refuse_reply("  Error - Invalid option used");
         path = next_command_token(FX_SEPARATORS);
-        if (!path) return reply("  Error - No template on command line");
+        if (!path) return refuse_reply("  Error - No template on command line");
     }
     begin_wait_cursor();
     int done = 0;

@@ -99,7 +99,7 @@ int ft_complex(HWND window) {
     if (!d) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "  - FT Complex command with illegal second argument of %s", word);
-        return reply(message_buffer);
+        return refuse_reply("%s", message_buffer);
     }
     if (transform_failed(complex_ft_along(d, 1))) return 0;
     redraw_after_command(window);
@@ -110,7 +110,7 @@ int ft_complex(HWND window) {
 int ft_dimension(HWND window, int d) {
     if (headerA.get_acquisition_mode(d) != 1) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  - FT in Dimension %d must be COMPLEX", d);
-        return reply(message_buffer);
+        return refuse_reply("%s", message_buffer);
     }
     if (transform_failed(complex_ft_along(d, 1))) return 0;
     redraw_after_command(window);
@@ -151,7 +151,7 @@ int ft_command(HWND window, const char*) {
     }
     if (is_word(word, "hilbert")) return ht_command(window, word);
     if (is_word(word, "inverse")) return it_command(window, word);
-    return 0;
+    return refuse_reply("%s", FT_USAGE);
 }
 
 int ct_command(HWND window, const char*) {

@@ -163,7 +163,7 @@ int dimension_form(const char* usage, int take_root) {
     const int d = dimension_word(word);
     if (!d) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  Illegal argument found - %s", word);
-        return reply(message_buffer);
+        return refuse_reply("%s", message_buffer);
     }
     // The workers along dimension 1 leave the flag to their caller.
     if (magnitude_in(d, take_root) && d == 1) data_modified = 1;

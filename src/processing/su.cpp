@@ -221,10 +221,11 @@ int substitute_command(HWND, const char*) {
     }
     const long first = decimal_word(words[0]);
     const long second = decimal_word(words[1]);
-    if (first <= 0 || !words[1] || second < 0) return 0;
+    constexpr const char* usage = "Usage: substitute [plane] target_slice source_slice";
+    if (first <= 0 || !words[1] || second < 0) return refuse_reply("%s", usage);
     if (!words[2]) return substitute_slice(first, second);
     const long third = decimal_word(words[2]);
-    return third < 0 ? 0 : substitute_slice_in_plane(first, second, third);
+    return third < 0 ? refuse_reply("%s", usage) : substitute_slice_in_plane(first, second, third);
 }
 
 int substitute_slice(long target, long source) {

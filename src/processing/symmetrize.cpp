@@ -19,12 +19,6 @@
 
 namespace {
 
-int reply(const char* format, int level = 0) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    to_command_line(message_buffer);
-    return 2;
-}
-
 void warn_path(const char* format, const char* path) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
     warning_box(message_buffer);
@@ -223,8 +217,8 @@ int tilt_slices(int direction, double slope) {
 
 int tilt_command(HWND window, const char*) {
     const int level = get_arrayed_level();
-    if (level != LEVEL_COMPLEX) return reply("  TILT command not supported in Arrayed mode level %d", level);
-    if (headerA.points[1] < 2) return reply("   Not a 2D file.");
+    if (level != LEVEL_COMPLEX) return refuse_reply("  TILT command not supported in Arrayed mode level %d", level);
+    if (headerA.points[1] < 2) return refuse_reply("   Not a 2D file.");
     // The ratio of the digital resolutions of dimensions 2 and 1.
     const float resolution1 = headerA.sweep_width[0] / float(headerA.points[0]);
     const float resolution2 = headerA.sweep_width[1] / float(headerA.points[1]);
@@ -244,7 +238,7 @@ int tilt_command(HWND window, const char*) {
         else if (!is_word(first, "cc"))
             slope = std::atof(first);
     }
-    if (!std::isfinite(slope)) return reply("   The tilt slope must be a finite number.");
+    if (!std::isfinite(slope)) return refuse_reply("   The tilt slope must be a finite number.");
     tilt_slices(direction, slope);
     data_modified = 1;
     redraw_after_command(window);
@@ -311,9 +305,9 @@ int symmetrize_command(HWND window, const char*) {
         redraw_after_command(window);
         return result;
     }
-    if (!is_word(word, "tilted")) return reply("   USAGE:  SY <tilted>");
+    if (!is_word(word, "tilted")) return refuse_reply("   USAGE:  SY <tilted>");
     const int level = get_arrayed_level();
-    if (level != LEVEL_COMPLEX) return reply("  [SY tilted]  command not supported in Arrayed mode level %d", level);
-    if (headerA.points[1] <= 1) return reply("   Not a 2D file.");
+    if (level != LEVEL_COMPLEX) return refuse_reply("  [SY tilted]  command not supported in Arrayed mode level %d", level);
+    if (headerA.points[1] <= 1) return refuse_reply("   Not a 2D file.");
     return symmetrize_tilted();
 }

@@ -467,7 +467,7 @@ int TD_command(HWND window, const char*) {
     int code = 0;
     if (word) {
         code = code_of_word(word);
-        if (!code) return 0;
+        if (!code) return refuse_reply("   TD %s: use 2, 3, 4 (hyper, AiBr), AiBi (echo) or noswap.", word);
     } else {
         const int type = process_type_index(headerA.validate_process_type());
         if (type == 0) {

@@ -278,7 +278,7 @@ int do_cosine(HWND, const char*) {
     long n = word ? std::strtol(word, nullptr, 10) : points;
     if (n < 0) {
         end_wait_cursor();
-        return 0;
+        return refuse_reply("   COSINE %s: the number of points may not be negative.", word);
     }
     if (n > points) n = points;
     const long rows = weight_rows(LEVEL_3D, n, [&](long i) {

@@ -120,11 +120,6 @@ namespace {
 
 constexpr const char* EXTRACT_SEPARATORS = " \r\n";
 
-int reply(const char* text) {
-    to_command_line(text);
-    return 2;
-}
-
 // The slices of XT -2: FirstHalf, LastHalf, or StartSlice EndSlice (one-based).
 int extract_slice_range(HWND window) {
     const long p2 = headerA.points[1];
@@ -132,12 +127,12 @@ int extract_slice_range(HWND window) {
     if (is_word(word, "FirstHalf")) return extract_slices(window, 0, p2 / 2 - 1);
     if (is_word(word, "LastHalf")) return extract_slices(window, p2 / 2, p2 - 1);
     const char* end_word = word ? next_command_token(EXTRACT_SEPARATORS) : nullptr;
-    if (!word || !end_word) return reply("   Usage - extract -2 [StartSlice] [EndSlice]");
+    if (!word || !end_word) return refuse_reply("   Usage - extract -2 [StartSlice] [EndSlice]");
     const long start = std::strtol(word, nullptr, 10);
     const long end = std::strtol(end_word, nullptr, 10);
-    if (start < 1 || start > p2) return reply("   StartSlice is outside of allow reange.");
-    if (end < 2 || end > p2) return reply("   EndSlice is outside of allow reange.");
-    if (end < start) return reply("   EndSlice lies before StartSlice.");
+    if (start < 1 || start > p2) return refuse_reply("   StartSlice is outside of allow reange.");
+    if (end < 2 || end > p2) return refuse_reply("   EndSlice is outside of allow reange.");
+    if (end < start) return refuse_reply("   EndSlice lies before StartSlice.");
     return extract_slices(window, start - 1, end - 1);
 }
 

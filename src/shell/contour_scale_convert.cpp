@@ -66,7 +66,7 @@ int do_contour(HWND window, const char*) {
     }
     for (const sign_word& s : SIGN_WORDS)
         if (is_word(word, s.word)) return set_sign(window, s.sign);
-    return 0;
+    return refuse_reply("   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
 }
 
 int contour_plus(HWND window, const char*) {

@@ -57,9 +57,9 @@ double largest_part(std::span<const fcomplex> points) {
 // no finite number, for division by zero and for a factor that would take any point beyond the
 // float range: each would leave infinities or NaN in the data.
 int scale_slice(const char* word, bool divide) {
-    if (!word) return 0;
     const char* name = divide ? "DIVIDE" : "MULTIPLY";
     const char* usage = divide ? "  - USAGE:  DIVIDE <value>" : "  - USAGE:  MULTIPLY <value>";
+    if (!word) return refuse_reply("%s", usage);
     // A factor that is no number would read as 0 and wipe the slice.
     char* end = nullptr;
     std::strtod(word, &end);

@@ -24,9 +24,6 @@ bool is_question(const char* word);  // "?" or "/?"
 
 // Appends the formatted reply to the command line; returns 2.
 int reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A refusal: the formatted text on the command line and, instead of the plain failure report, in
-// the status bar (and on stderr in a batch run); returns 0.
-int refuse_reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Replaces the command line by the value formatted (at most 79 characters); returns 1.
 int replace_line(const char* format, double value);
 // Refuses an arrayed level: the warning formatted with the level; returns 0.

@@ -128,9 +128,10 @@ int acq_order_command(HWND, const char*) {
         return order_reply(" - Dimensional Acquisition Order = %d, %d, %d, %d");
     int32_t order[4];
     for (int i = 0; i < 4; ++i, word = next_word(ARG_SEPARATORS)) {
-        if (!word) return 0;
+        if (!word) return refuse_reply("   Usage - ACQORDER <four dimensions, each 1 to 4>");
         order[i] = read_int(word);
-        if (order[i] < 1 || order[i] > 4) return 0;
+        if (order[i] < 1 || order[i] > 4)
+            return refuse_reply("   ACQORDER %s: each dimension must be 1 to 4.", word);
     }
     for (int i = 0; i < 4; ++i) headerA.acq_order[i + 1] = order[i];
     return order_reply(" - Dimensional Acquisition Order Reset to = %d, %d, %d, %d");

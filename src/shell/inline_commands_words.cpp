@@ -45,17 +45,6 @@ int reply(const char* format, ...) {
     return 2;
 }
 
-int refuse_reply(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
-    va_end(args);
-    to_command_line(message_buffer);
-    const char* text = message_buffer + std::strspn(message_buffer, " ");
-    keep_failure_status(text);
-    return 0;
-}
-
 int replace_line(const char* format, double value) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, value);
     put_command_line(message_buffer);

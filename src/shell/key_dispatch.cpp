@@ -74,6 +74,8 @@ size_t line_length() {
 // leaves it there.
 bool failure_status_kept = false;
 std::string kept_failure_text;
+// The kept reason is also the failed command's reply in the line.
+bool reason_in_line = false;
 
 // Copies at most `limit` characters of `text` over `out` (of `size` bytes).
 void copy_cut(char* out, size_t size, const char* text, size_t limit) {
@@ -217,7 +219,7 @@ struct failure {
     std::string command;  // the line as typed, without the prompt
 };
 
-// A command that gave 0: beep, say why in the status bar, mark a short line with " ?".
+// A command that gave 0: beep, say why in the status bar, mark a short line without a reply " ?".
 failure report_failure(size_t short_line) {
     message_beep(0);
     failure f;
@@ -232,8 +234,10 @@ failure report_failure(size_t short_line) {
         f.text = kept_failure_text;
     else
         to_status_bar(0, text);
-    failure_status_kept = false;
-    if (line_length() < short_line) to_command_line(" ?");
+    // A refusal's reply already stands in the line and says why; a line without one gets " ?".
+    const bool replied = failure_status_kept && reason_in_line;
+    failure_status_kept = reason_in_line = false;
+    if (!replied && line_length() < short_line) to_command_line(" ?");
     return f;
 }
 
@@ -256,7 +260,7 @@ void finish_line(HWND window) {
 
 // Two-letter mode: the line runs as soon as its second character is typed.
 void run_at_second_letter(HWND window) {
-    failure_status_kept = false;
+    failure_status_kept = reason_in_line = false;
     if (interpret_command(window) == 0) {
         const failure f = report_failure(FAILED_LINE_SHORT);
         if (link_running) end_link(window);
@@ -310,6 +314,11 @@ void command_line_key(HWND window, int key) {
 void keep_failure_status(const char* text) {
     failure_status_kept = true;
     kept_failure_text = text ? text : "";
+}
+
+void keep_refusal_reply(const char* text) {
+    keep_failure_status(text);
+    reason_in_line = true;
 }
 
 // ---- The command line -----------------------------------------------------------------------------
@@ -429,7 +438,7 @@ void do_enter(HWND window, int) {
         draw_command_line(window);
         first_key_latch = 0;
     } else {
-        failure_status_kept = false;
+        failure_status_kept = reason_in_line = false;
         const int result = interpret_command(window);
         if (result == 1)
             report_success();
@@ -455,5 +464,6 @@ void reset_key_dispatch_state() {
     zoom_dragging = 0;
     two_lettered_commands = 1;
     failure_status_kept = false;
+    reason_in_line = false;
     kept_failure_text.clear();
 }

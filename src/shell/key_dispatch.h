@@ -71,6 +71,8 @@ inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";
 // file that stopped at its first line) keeps that text there instead of the failure report's.
 // The mark lasts until the command's result has been handled.
 void keep_failure_status(const char* text);
+// The same for a refusal whose reply stands in the command line: no " ?" is added after it.
+void keep_refusal_reply(const char* text);
 
 // 1 while a zoom box is being dragged with the mouse; a key ends the drag.
 extern int zoom_dragging;

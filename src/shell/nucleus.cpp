@@ -44,7 +44,7 @@ int do_nucleus(HWND, const char*) {
     if (strcasecmp(word, "?") == 0 || strcasecmp(word, "/?") == 0)
         return reply("   Nucleus <WhichOne> [SetTo]");
     const int n = index_of(word);
-    if (n == 0) return reply("   Illegal Nucleus Index Number, use index between 1 and 4 inclusive.");
+    if (n == 0) return refuse_reply("   Illegal Nucleus Index Number, use index between 1 and 4 inclusive.");
 
     char* name = next_command_token(NUCLEUS_SEPARATORS);
     if (!name) {

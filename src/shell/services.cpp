@@ -81,6 +81,10 @@ struct shell_user_services final : user_services {
 
     void message_beep(unsigned kind) override { beep(kind); }
     void to_command_line(const char* text) override { append_reply(text); }
+    void refusal_reply(const char* text) override {
+        append_reply(text);
+        keep_refusal_reply(text + std::strspn(text, " "));
+    }
 
     // Without a status bar nothing is written; the part number counts as a 16-bit value.
     void to_status_bar(int part, const char* text) override {

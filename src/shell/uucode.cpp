@@ -17,12 +17,6 @@ namespace {
 constexpr int LINE_BYTES = 45;
 constexpr size_t LONGEST_LINE = 4096;  // what is kept of a line; the rest is passed over
 
-int reply(const char* format, const char* name) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, name);
-    to_command_line(message_buffer);
-    return 2;
-}
-
 char encode_char(int bits) {
     return static_cast<char>((bits & 63) + 32);
 }
@@ -102,20 +96,20 @@ int do_uuencode(HWND, const char*) {
     int result = 0;
     if (!read_names("   Usage - uuencode [FileIn] [FileOut]", file_in, file_out, &result)) return result;
     std::FILE* in = open_for_reading(file_in);
-    if (!in) return reply("   File - %s - not found.", file_in);
+    if (!in) return refuse_reply("   File - %s - not found.", file_in);
     struct stat st {};
     const unsigned mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
     replacing_file target(file_out);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);
-        return reply("   Could not create file - %s", file_out);
+        return refuse_reply("   Could not create file - %s", file_out);
     }
     std::fprintf(out, "begin %o %s\n", mode, file_out);
     uu_encode_body(in, out);
     std::fputs("end\n", out);
     std::fclose(in);
-    if (!target.commit()) return reply("   Could not create file - %s", file_out);
+    if (!target.commit()) return refuse_reply("   Could not create file - %s", file_out);
     return 1;
 }
 
@@ -124,27 +118,26 @@ int do_uudecode(HWND, const char*) {
     int result = 0;
     if (!read_names("   Usage - uudecode [FileIn] [FileOut]", file_in, file_out, &result)) return result;
     std::FILE* in = open_for_reading(file_in);
-    if (!in) return reply("File - %s - not found.", file_in);
+    if (!in) return refuse_reply("File - %s - not found.", file_in);
     std::string line;
     bool begun = false;
     while (!begun && read_line(in, line)) begun = line.compare(0, 6, "begin ") == 0;
     if (!begun) {
         std::fclose(in);
-        to_command_line("No begin line\n");
-        return 2;
+        return refuse_reply("%s", "No begin line\n");
     }
     replacing_file target(file_out);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);
-        return reply("   Could not create file - %s", file_out);
+        return refuse_reply("   Could not create file - %s", file_out);
     }
     const int complete = uu_decode_body(in, out);
     const bool ended = complete && read_line(in, line) && (line == "end" || line == "end\r");
     std::fclose(in);
     // What was decoded is kept even when the end is missing.
-    if (!target.commit()) return reply("   Could not create file - %s", file_out);
-    if (!complete) return reply("%s", "   Short file\n");
-    if (!ended) return reply("%s", "   No end line\n");
+    if (!target.commit()) return refuse_reply("   Could not create file - %s", file_out);
+    if (!complete) return refuse_reply("%s", "   Short file\n");
+    if (!ended) return refuse_reply("%s", "   No end line\n");
     return 1;
 }

@@ -230,7 +230,8 @@ const fcomplex* get_wv_window() {
 }
 
 int do_worksheet(HWND window, const char*) {
-    if (next_command_token(ARG_SEPARATORS)) return 0;
+    if (const char* word = next_command_token(ARG_SEPARATORS))
+        return refuse_reply("   WO takes no argument: %s", word);
     show_worksheet(window);
     return 1;
 }

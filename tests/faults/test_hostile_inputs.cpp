@@ -543,6 +543,26 @@ const std::vector<recipe> RECIPES = {
     {"sw2_1e39", [](const program_folder& f) {
         return refused_value(f, "SW2 1e39", "Hz is not a legal value for 2nd Dimension Sweep Width.");
     }},
+    // A word a command does not take is refused with the command's own reason, and the run stops.
+    {"sy_without_tilted", [](const program_folder& f) { return refused_value(f, "SY abc", "USAGE:  SY <tilted>"); }},
+    {"ft_of_an_unknown_word", [](const program_folder& f) {
+        return refused_value(f, "FT abc", "- USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]");
+    }},
+    {"multiply_without_a_value", [](const program_folder& f) {
+        return refused_value(f, "MULTIPLY", "- USAGE:  MULTIPLY <value>");
+    }},
+    {"acqorder_of_dimension_5", [](const program_folder& f) {
+        return refused_value(f, "ACQORDER 5 1 2 3", "ACQORDER 5: each dimension must be 1 to 4.");
+    }},
+    {"contour_of_an_unknown_sign", [](const program_folder& f) {
+        return refused_value(f, "CONTOUR abc", "Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
+    }},
+    {"enddoc_without_a_print_job", [](const program_folder& f) {
+        return refused_value(f, "EndDoc", "No print job is open.");
+    }},
+    {"rd_beyond_the_points", [](const program_folder& f) {
+        return refused_value(f, "RD 1D 99999", "Amount = 99999 is outside allowed range.");
+    }},
     // ---- Messages that say why ----
     {"fid_without_acqus", [](const program_folder& f) {
         // A fid beside no parameter file at all is taken for a Varian fid, which needs procpar.

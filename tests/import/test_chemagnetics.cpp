@@ -273,6 +273,17 @@ TEST_F(ChemagneticsImport, ShortDataReadAsZeroAndSayHowMuchWasThere) {
     EXPECT_EQ(services().box_texts().size(), 1u);
 }
 
+// Parameters that give far more values than a large share of the file holds are refused before
+// any scratch file is written: 12 bytes must not become megabytes of zeros.
+TEST_F(ChemagneticsImport, DataFarShorterThanLargeParametersAreRefused) {
+    type2("cmx", {"al=1000000"}, sample_words({10, 20, 30}, true));
+    EXPECT_EQ(import("cmx/d"), 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{path("cmx/d") +
+                                       "\nholds 3 of the 2000000 values its parameters give.\nImport refused."
+                                       "\n\nError in CHEMAG_Data Module"});
+}
+
 TEST_F(ChemagneticsImport, UnusableFilesAreRefusedWithTheirReason) {
     const std::vector<std::string> empty;
     struct Case {

@@ -242,9 +242,9 @@ TEST_F(Baseline, MakerCorrectionsSkipTheirShareAndAnswerTheirKeywords) {
         {"BR Pts -5: refused", bruker_command, "Pts -5", 1, "", -1, 0},
         {"BR ZeroPts 1", bruker_command, "ZeroPts 1", 2, "   ZeroPts set to 1", -1, 1},
         {"JE zeropts 0", jeol_command, "zeropts 0", 2, "   ZeroPts set to 0", -1, 0},
-        {"BR ZeroPts", bruker_command, "ZeroPts", 2, "   ZeroPts argument without following value", -1, 0},
-        {"BR Pts", bruker_command, "Pts", 2, "   Pts argument without following value", -1, 0},
-        {"BR foo", bruker_command, "foo", 2, "   Arguments:  ZeroPts / Pts ", -1, 0},
+        {"BR ZeroPts", bruker_command, "ZeroPts", 0, "   ZeroPts argument without following value", -1, 0},
+        {"BR Pts", bruker_command, "Pts", 0, "   Pts argument without following value", -1, 0},
+        {"BR foo", bruker_command, "foo", 0, "   Arguments:  ZeroPts / Pts ", -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

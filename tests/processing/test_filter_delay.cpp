@@ -61,15 +61,15 @@ TEST_F(RotateCommand, OneDimensionAmountsDirectionsAndReplies) {
         {"1D 3 LEFT", 1, "", 3, 1},
         {"1D 16 Right", 1, "", 0, 1},
         {"1D 0 right", 1, "", 0, 0},
-        {"1D 20", 2, "     Amount = 20 is outside allowed range.", 0, 0},
-        {"1D -1", 2, "     Amount = -1 is outside allowed range.", 0, 0},
-        {"1D 99999999999", 2, "     Amount = 2147483647 is outside allowed range.", 0, 0},
-        {"1D 3 up", 2, "     3rd Argument = up is not understood.", 0, 0},
-        {"1D", 2, "   Usage:  RD 1D [Amount] < Right or Left>", 0, 0},
+        {"1D 20", 0, "     Amount = 20 is outside allowed range.", 0, 0},
+        {"1D -1", 0, "     Amount = -1 is outside allowed range.", 0, 0},
+        {"1D 99999999999", 0, "     Amount = 2147483647 is outside allowed range.", 0, 0},
+        {"1D 3 up", 0, "     3rd Argument = up is not understood.", 0, 0},
+        {"1D", 0, "   Usage:  RD 1D [Amount] < Right or Left>", 0, 0},
         {"?", 2, "   Usage:  RD [1D / 2D / 3D / 4D]", 0, 0},
         {"/?", 2, "   Usage:  RD [1D / 2D / 3D / 4D]", 0, 0},
-        {"x", 2, "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>", 0, 0},
-        {"5D 3", 2, "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>", 0, 0},
+        {"x", 0, "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>", 0, 0},
+        {"5D 3", 0, "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);

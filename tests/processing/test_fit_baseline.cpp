@@ -362,16 +362,17 @@ TEST_F(FitBaseline, ContinuousFlagReplies) {
         const char* words;
         const char* reply;
         int flag;
+        int result;  // 2 for a reply, 0 for a refusal
     } cases[] = {
-        {"-c off", "  - Continuous Baseline set to FALSE", 0},
-        {"-C ON", "  - Continuous Baseline set to TRUE", 1},
-        {"-c", "  - No argument after -c flag. Use \"on\" or \"off\".", 1},
-        {"-c maybe", "  - Invalid argument after -c flag. Use \"on\" or \"off\".", 1},
+        {"-c off", "  - Continuous Baseline set to FALSE", 0, 2},
+        {"-C ON", "  - Continuous Baseline set to TRUE", 1, 2},
+        {"-c", "  - No argument after -c flag. Use \"on\" or \"off\".", 1, 0},
+        {"-c maybe", "  - Invalid argument after -c flag. Use \"on\" or \"off\".", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
         services().command_line.clear();
-        EXPECT_EQ(fb(c.words), 2);
+        EXPECT_EQ(fb(c.words), c.result);
         EXPECT_EQ(services().command_line, c.reply);
         EXPECT_EQ(get_continuous_baseline(), c.flag);
     }

@@ -86,7 +86,7 @@ TEST_F(FixBaseline, OptionRepliesChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
         services().command_line.clear();
-        EXPECT_EQ(fx(c.words), 2);
+        EXPECT_EQ(fx(c.words), 0);
         EXPECT_EQ(services().command_line, c.reply);
         EXPECT_EQ(rows(), before);
     }

@@ -208,11 +208,11 @@ TEST_F(FourierTransform, ArgumentFormsAndTheirReplies) {
     const form cases[] = {
         {"?", 2, "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]", {}, false},
         {"/?", 2, "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]", {}, false},
-        {"1D", 0, "", {}, false},
-        {"fourier", 0, "", {}, false},
-        {"2D", 2, "  - FT in Dimension 2 must be COMPLEX", {}, false},
-        {"4D", 2, "  - FT in Dimension 4 must be COMPLEX", {}, false},
-        {"complex xyz", 2, "  - FT Complex command with illegal second argument of xyz", {}, false},
+        {"1D", 0, "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]", {}, false},
+        {"fourier", 0, "  - USAGE: FT [Complex / Real / Hilbert / Inverse] [1D / 2D / 3D / 4D]", {}, false},
+        {"2D", 0, "  - FT in Dimension 2 must be COMPLEX", {}, false},
+        {"4D", 0, "  - FT in Dimension 4 must be COMPLEX", {}, false},
+        {"complex xyz", 0, "  - FT Complex command with illegal second argument of xyz", {}, false},
         {"complex 2D", 1, "", {"Data must be power of 2 in the 2nd dimension"}, false},
         {"complex,3D", 1, "", {"Data must be power of 2 in the 3rd dimension"}, false},
     };

@@ -143,8 +143,8 @@ TEST_F(Magnitude, CommandsByLevelDimensionAndWord) {
          "Power Spectrum in 4th dimension not supported in Arrayed mode level 3"},
         {"MC 3D", LEVEL_COMPLEX, 1, 1, NONE, "",
          "Magnitude Calculation in 3rd dimension not supported in Arrayed mode level 1"},
-        {"MC x", LEVEL_NONE, 1, 2, NONE, "  Illegal argument found - x", nullptr},
-        {"M2 5D", LEVEL_NONE, 1, 2, NONE, "  Illegal argument found - 5D", nullptr},
+        {"MC x", LEVEL_NONE, 1, 0, NONE, "  Illegal argument found - x", nullptr},
+        {"M2 5D", LEVEL_NONE, 1, 0, NONE, "  Illegal argument found - 5D", nullptr},
         {"MC ?", LEVEL_NONE, 1, 2, NONE, "  USAGE: MC [1D / 2D / 3D / 4D]", nullptr},
         {"M2 /?", LEVEL_NONE, 1, 2, NONE, "  USAGE: M2 [1D / 2D / 3D / 4D]", nullptr},
     };

@@ -333,19 +333,19 @@ TEST_F(SliceArithmetic, ExtractKeepsARangeOfSlices) {
         const char* line;
         int result;
         long lo, hi;       // slices kept (result 1)
-        const char* said;  // the reply (result 2)
+        const char* said;  // the refusal (result 0)
     } cases[] = {
         {"XT -2 FirstHalf", 1, 0, 2, ""},
         {"XT -2 lasthalf", 1, 3, 5, ""},
         {"extract -2 2 4", 1, 1, 3, ""},
         {"XT -2 6 6", 1, 5, 5, ""},
-        {"XT -2 2 1", 2, 0, 0, "   EndSlice is outside of allow reange."},
-        {"XT -2 3 7", 2, 0, 0, "   EndSlice is outside of allow reange."},
-        {"XT -2 5 3", 2, 0, 0, "   EndSlice lies before StartSlice."},
-        {"XT -2 0 3", 2, 0, 0, "   StartSlice is outside of allow reange."},
-        {"XT -2 7 7", 2, 0, 0, "   StartSlice is outside of allow reange."},
-        {"XT -2 3", 2, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
-        {"XT -2", 2, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
+        {"XT -2 2 1", 0, 0, 0, "   EndSlice is outside of allow reange."},
+        {"XT -2 3 7", 0, 0, 0, "   EndSlice is outside of allow reange."},
+        {"XT -2 5 3", 0, 0, 0, "   EndSlice lies before StartSlice."},
+        {"XT -2 0 3", 0, 0, 0, "   StartSlice is outside of allow reange."},
+        {"XT -2 7 7", 0, 0, 0, "   StartSlice is outside of allow reange."},
+        {"XT -2 3", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
+        {"XT -2", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

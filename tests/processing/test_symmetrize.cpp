@@ -88,7 +88,7 @@ TEST_F(Symmetrize, TiltAndSymmetrisationRefuseWithAReply) {
         make(c.level, 4, made);
         headerA.points[1] = int(c.slices);  // level 0 holds one slice of a file of several
         services().reset();
-        EXPECT_EQ(command(c.handler, c.words), 2);
+        EXPECT_EQ(command(c.handler, c.words), 0);
         EXPECT_EQ(services().command_line, c.reply);
         headerA.points[1] = int(made);
         EXPECT_EQ(rows(), original());

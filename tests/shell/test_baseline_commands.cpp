@@ -57,8 +57,8 @@ TEST_F(BaselineCommands, RepliesOnTheCommandLine) {
     } cases[] = {
         {">BR ZeroPts 1", 1, ">BR ZeroPts 1   ZeroPts set to 1"},
         {">JEOL ZeroPts -3", 1, ">JEOL ZeroPts -3   ZeroPts set to 0"},
-        {">BR Pts", 1, ">BR Pts   Pts argument without following value"},
-        {">BRUKER foo", 1, ">BRUKER foo   Arguments:  ZeroPts / Pts "},
+        {">BR Pts", 0, ">BR Pts   Pts argument without following value"},
+        {">BRUKER foo", 0, ">BRUKER foo   Arguments:  ZeroPts / Pts "},
         {">BZ x", 2, ">BZ x   Usage: BZ [ all ]"},
     };
     for (const auto& c : cases) {

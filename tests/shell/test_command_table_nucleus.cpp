@@ -41,7 +41,9 @@ TEST_F(NucleusTest, RepliesAndSets) {
         SCOPED_TRACE(c.line);
         std::strcpy(last_query_value, "kept");
         data_modified = 0;
-        EXPECT_EQ(interpret(c.line.c_str()), 2);
+        // A reply answers 2; an index out of range is refused (0).
+        const bool refused = c.reply.find("Illegal Nucleus Index") != std::string::npos;
+        EXPECT_EQ(interpret(c.line.c_str()), refused ? 0 : 2);
         EXPECT_EQ(line(), c.line + c.reply);
         if (c.dimension) EXPECT_EQ(std::string(headerA.nucleus[c.dimension - 1]), c.stored);
         EXPECT_STREQ(last_query_value,

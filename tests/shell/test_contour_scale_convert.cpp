@@ -50,7 +50,7 @@ class ContourScaleConvertTest : public InlineTest {
 };
 
 // The word after CONTOUR chooses the sign in any letter case; without one the usage is the reply,
-// and another word is no command and leaves the sign alone.
+// and another word is refused with the usage and leaves the sign alone.
 TEST_F(ContourScaleConvertTest, ContourWords) {
     make_fid(8);
     set_two_letter_mode(0);
@@ -60,8 +60,8 @@ TEST_F(ContourScaleConvertTest, ContourWords) {
         const char* previous;  // the line as the key road kept it
     } cases[] = {
         {"CONTOUR", 5, ">CONTOUR   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>"},
-        {"CONTOUR x", 5, ">CONTOUR x ?"},
-        {"contour Sideways", 5, ">contour Sideways ?"},
+        {"CONTOUR x", 5, ">CONTOUR x   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>"},
+        {"contour Sideways", 5, ">contour Sideways   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>"},
         {"CONTOUR POSITIVE", 1, ">CONTOUR POSITIVE"},
         {"contour +", 1, ">contour +"},
         {"Contour Negative", -1, ">Contour Negative"},

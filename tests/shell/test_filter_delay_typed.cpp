@@ -56,9 +56,9 @@ TEST_F(DelayCommands, CommandLinesReachTheirCommands) {
     } cases[] = {
         {">RD 1D 10 right", 1, "", 118.0f},
         {">RotateData 1D 20 left", 1, "", 20.0f},
-        {">RD 1D 200", 2, "     Amount = 200 is outside allowed range.", 0.0f},
-        {">RD 1D 3 up", 2, "     3rd Argument = up is not understood.", 0.0f},
-        {">RD x", 2, "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>", 0.0f},
+        {">RD 1D 200", 0, "     Amount = 200 is outside allowed range.", 0.0f},
+        {">RD 1D 3 up", 0, "     3rd Argument = up is not understood.", 0.0f},
+        {">RD x", 0, "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>", 0.0f},
         {">TJ ?", 2, "Usage: TJ or JeolFT  [Percent]", 0.0f},
         {">JEOLFT 1", 0, "", 0.0f},
     };

@@ -278,20 +278,6 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
     LNdirection = 0;
 }
 
-// Every item whose subsystem is not built yet stops the macro with the statement named, never
-// with success: walked over the SET, DO and ASK items with well-formed values.
-TEST_F(Statements, ItemsOfSubsystemsNotBuiltSayNotAvailable) {
-    const char* lines[] = {
-        "DO MATH GET_LF_AREAS",
-    };
-    for (const char* line : lines) {
-        SCOPED_TRACE(line);
-        const std::string statement = std::string(line).substr(0, std::string(line).find(' ', 4));
-        EXPECT_EQ(run(line), unavailable(statement.c_str()));
-        EXPECT_EQ(headless::box_texts(), std::vector<std::string>{});
-    }
-}
-
 // ---- DO ------------------------------------------------------------------------------------------
 
 // The calculator's statements reach its registers, memories and integral values; an index outside
@@ -303,6 +289,9 @@ TEST_F(Statements, CalculatorOperations) {
         reset_calculator();
         for (int k = 0; k < 10; ++k) set_register(k, k + 1);
         calculator.integrals[9] = 42;
+        clear_LF_lines();
+        add_LF_line(10, 100.0f, 5.0f, 12.5f);
+        add_LF_line(20, 200.0f, 3.0f, 7.25f);
         headerA.sweep_width[0] = 6000.0f;
         headerA.chi = 0.25;
     };
@@ -318,6 +307,12 @@ TEST_F(Statements, CalculatorOperations) {
             {"DO MATH INTEGRAL 9 MEMORY 99", DONE, mem(99), "42"},
             {"DO MATH INTEGRAL 9 REGISTER 0", DONE, reg(0), "42"},
             {"DO MATH INTEGRAL 1 OF1", FAILED, nullptr, ""},
+            {"DO MATH GET_LF_AREAS", DONE,
+             [] {
+                 return real(calculator.integrals[0]) + " " + real(calculator.integrals[1]) + " " +
+                        real(calculator.integrals[9]);
+             },
+             "12.5 7.25 0"},
             {"DO MATH -", DONE, reg(0), "1"},
             {"DO MATH /", DONE, reg(9), "0"},
             {"DO MATH reciprocal", DONE, reg(0), "1"},
@@ -331,6 +326,7 @@ TEST_F(Statements, CalculatorOperations) {
         },
         stack);
     reset_calculator();
+    clear_LF_lines();
     headerA = cdff_header{};
 }
 

@@ -32,7 +32,7 @@ TEST_F(MagnitudeCommands, TypedLinesReachTheirCommands) {
         {">M2", 8, 1, "", 8, {25, 4}},
         {">PowerSpectrum", 8, 1, "", 8, {25, 4}},
         {">pwrspec 1D", 8, 1, "", 8, {25, 4}},
-        {">MC x", 8, 2, "  Illegal argument found - x", 8, {3, 4}},
+        {">MC x", 8, 0, "  Illegal argument found - x", 8, {3, 4}},
         {">MC ?", 8, 2, "  USAGE: MC [1D / 2D / 3D / 4D]", 8, {3, 4}},
         {">M2 ?", 8, 2, "  USAGE: M2 [1D / 2D / 3D / 4D]", 8, {3, 4}},
         {">realft", 1000, 2, "   Data must be a power of 2 in size, do ZF first.", 1000, {3, 4}},

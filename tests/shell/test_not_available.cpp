@@ -84,28 +84,24 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
     fileA_name[0] = fileB_name[0] = '\0';
 }
 
-// Every SET and DO item, run with values of the right form: an item that reaches a subsystem not
-// built yet stops the macro with "<keyword> <item> is not available yet" and runs nothing after
-// it; any other item either succeeds or fails with the macro's own error line.
-TEST_F(NotAvailableTest, EveryStatementThatReachesAnUnbuiltSubsystemStopsTheMacro) {
+// Every SET and DO item, run with values of the right form, reaches a built subsystem: it either
+// succeeds or fails with the macro's own error line, and never answers "not available yet".
+TEST_F(NotAvailableTest, EveryStatementItemReachesABuiltSubsystem) {
     struct sample {
         const char* item;
         const char* values;
     };
     const sample samples[] = {
         {"LNdirection", "Forward"},  {"RDdirection", "Right"},      {"TWO_LETTERED_COMMANDS", "ON"},
-        {"Integral", "1 2"},         {"MATH", "DECPLACES 3"},       {"SLEEP", ""},
+        {"Integral", "1 2"},         {"MATH", "GET_LF_AREAS"},      {"SLEEP", ""},
         {"ZZWAIT", "1"},             {"ZOOM_REGION", "1 2 3"},      {"SHIFT", "2 3"},
     };
-    auto values_for = [&](const char* item, const char* keyword) -> std::string {
-        // The calculator is built; only its line-fit areas wait for their owner.
-        if (std::string(keyword) == "DO" && std::string(item) == "MATH") return "GET_LF_AREAS";
+    auto values_for = [&](const char* item) -> std::string {
         for (const sample& s : samples)
             if (std::string(s.item) == item) return s.values;
         return "1 2 3";
     };
     const std::string macro = path("walk.mac");
-    int unavailable_items = 0;
     struct table {
         const char* keyword;
         std::span<const statement_item> items;
@@ -116,22 +112,16 @@ TEST_F(NotAvailableTest, EveryStatementThatReachesAnUnbuiltSubsystemStopsTheMacr
             SCOPED_TRACE(statement);
             make_fid(8);
             sleep_time = 0;
-            kavo_test::write_file_bytes(macro, "KAVOMACRO\n" + statement + " " + values_for(item.word, t.keyword) +
+            kavo_test::write_file_bytes(macro, "KAVOMACRO\n" + statement + " " + values_for(item.word) +
                                                    "\nSET SLEEPTIME 777\n");
             clear_unavailable_mark();
             run_macro(hWndMain, macro.c_str());
             ASSERT_TRUE(settle());
-            if (unavailable_feature()) {
-                ++unavailable_items;
-                EXPECT_EQ(status(), statement + " is not available yet");
-                EXPECT_NE(sleep_time, 777) << "the macro went on after the statement";
-            } else {
-                EXPECT_TRUE(status() == "Macro Completed Successfully" || status() == "Macro error on line # 2")
-                    << status();
-            }
+            EXPECT_FALSE(unavailable_feature()) << status();
+            EXPECT_TRUE(status() == "Macro Completed Successfully" || status() == "Macro error on line # 2")
+                << status();
         }
     }
-    EXPECT_GT(unavailable_items, 0);
     clear_unavailable_mark();
 }
 

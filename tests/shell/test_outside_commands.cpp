@@ -240,13 +240,13 @@ TEST_F(OutsideCommands, UudecodeFaultsAndOddLines) {
         std::string reply;
         std::string decoded;  // "-": no file written
     } cases[] = {
-        {"missing end", "begin 644 x\n#0V%T\n \n", 2, "   No end line\n", "Cat"},
+        {"missing end", "begin 644 x\n#0V%T\n \n", 0, "   No end line\n", "Cat"},
         {"backquotes for 0", "begin 644 x\n#0V%T\n`\nend\n", 1, "", "Cat"},
         {"zeros as backquote", "begin 644 x\n#````\n \nend\n", 1, "", std::string(3, '\0')},
         {"blank stripped from the last line", "begin 644 x\n#0V%T\n\nend\n", 1, "", "Cat"},
         {"line shorter than it claims", "begin 644 x\nM0V%T\n \nend\n", 1, "", "Cat"},
-        {"no begin", "#0V%T\n \nend\n", 2, "No begin line\n", "-"},
-        {"ends before its last line", "begin 644 x\n#0V%T\n", 2, "   Short file\n", "Cat"},
+        {"no begin", "#0V%T\n \nend\n", 0, "No begin line\n", "-"},
+        {"ends before its last line", "begin 644 x\n#0V%T\n", 0, "   Short file\n", "Cat"},
         {"CR LF line ends", "begin 644 x\r\n#0V%T\r\n \r\nend\r\n", 1, "", "Cat"},
     };
     for (const auto& c : cases) {
@@ -270,9 +270,9 @@ TEST_F(OutsideCommands, UuReplies) {
     } cases[] = {
         {"uuencode one", 2, "   Usage - uuencode [FileIn] [FileOut]"},
         {"uudecode", 2, "   Usage - uudecode [FileIn] [FileOut]"},
-        {"uuencode gone.bin x.uu", 2, "   File - " + at("gone.bin") + " - not found."},
-        {"uudecode gone.uu x.bin", 2, "File - " + at("gone.uu") + " - not found."},
-        {"uuencode " + at("") + " x.uu", 2, "   File - " + at("") + " - not found."},
+        {"uuencode gone.bin x.uu", 0, "   File - " + at("gone.bin") + " - not found."},
+        {"uudecode gone.uu x.bin", 0, "File - " + at("gone.uu") + " - not found."},
+        {"uuencode " + at("") + " x.uu", 0, "   File - " + at("") + " - not found."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

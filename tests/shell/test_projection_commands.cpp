@@ -59,7 +59,7 @@ TEST_F(ProjectionCommandTest, MalformedWordsAreAnsweredOnTheCommandLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(interpret(c.line), 2);
+        EXPECT_EQ(interpret(c.line), 0);
         EXPECT_EQ(line(), std::string(c.line) + c.reply);
         for (projection_edge e : {EDGE_TOP, EDGE_RIGHT, EDGE_BOTTOM, EDGE_LEFT}) EXPECT_EQ(is_projection_shown(e), 0);
     }
@@ -94,7 +94,7 @@ TEST_F(ProjectionCommandTest, AMissingFileBeepsAndIsNamedInTheReply) {
         clear_box_log();
         clear_beep_log();
         const std::string typed = ">proj -2 -on " + name;
-        EXPECT_EQ(interpret(typed.c_str()), 2);
+        EXPECT_EQ(interpret(typed.c_str()), 0);
         if (name.size() < 100) EXPECT_EQ(line(), typed + "   " + name + " - file not found.");
         EXPECT_EQ(beep_count(), 1u);
         ASSERT_EQ(headless::box_texts().size(), 1u);
