@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "analysis/auto_integrate.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
@@ -49,7 +48,6 @@
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "simulation/molecules.h"
-#include "simulation/pending.h"
 #include "display/shim_display.h"
 #include "simulation/shim_model.h"
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -42,7 +41,6 @@
 #include "shell/scroll.h"
 #include "shell/state.h"
 #include "simulation/molecules.h"
-#include "simulation/pending.h"
 
 int dblclick_zoom_pending = 0;
 

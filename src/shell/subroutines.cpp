@@ -4,7 +4,6 @@
 
 #include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
@@ -45,7 +44,6 @@
 #include "shell/subroutine_keys.h"
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 #include "shell/shim_mode.h"
 #include "simulation/shim_model.h"
 

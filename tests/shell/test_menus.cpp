@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/pending.h"
 #include "analysis/peak_list.h"
 #include "data/dataset.h"
 #include "data/pending.h"

@@ -9,7 +9,6 @@
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/list_sections.h"
@@ -30,7 +29,6 @@
 #include "shell/help.h"
 #include "shell/pending.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 #include "test_subroutines_fixture.h"
 

@@ -1,2 +1,0 @@
-// See pending.h.
-#include "simulation/pending.h"
