@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "analysis/auto_integrate.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
@@ -29,6 +28,7 @@
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "display/peak_labels.h"
@@ -48,7 +48,7 @@
 #include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
-#include "simulation/pending.h"
+#include "simulation/molecules.h"
 #include "simulation/shim_model.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/numbers.h"

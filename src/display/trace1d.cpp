@@ -6,7 +6,6 @@
 
 #include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/numeric.h"
 #include "data/services.h"
@@ -28,7 +27,6 @@
 #include "display/vrange.h"
 #include "processing/convolution_filter.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 
 int quick_display = 1;
 
