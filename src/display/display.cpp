@@ -69,7 +69,7 @@ void paint_1D_view(view_context& view, HWND window, DC& dc, int width, int heigh
 // and leave no room for overlays.
 bool paint_view(view_context& view, HWND window, DC& dc, int width, int height) {
     if (is_DR_active()) {
-        paint_DR(dc, 0, width, height);
+        paint_DR(view, dc, 0, width, height);
         draw_notes(view, dc, width, height);
     } else if (is_PH_active()) {
         paint_PH(view, dc, width, height);
@@ -88,7 +88,7 @@ bool paint_view(view_context& view, HWND window, DC& dc, int width, int height) 
         draw_PPM_lines(view, dc, width, height);
         draw_data_table(view, window, dc, width, height);
     } else if (is_LOOK_mode()) {
-        draw_LOOK(dc, window);
+        draw_LOOK(view, dc, window);
         return false;
     } else if (is_RE_active()) {
         paint_1D_view(view, window, dc, width, height);
@@ -98,7 +98,7 @@ bool paint_view(view_context& view, HWND window, DC& dc, int width, int height) 
         draw_axes(view, dc, window, width, height, headerA, show, 1);
         draw_Meta_objects(view, dc, width, height);
     } else if (is_QEL_active()) {
-        draw_QEL_picture(window, dc, width, height);
+        draw_QEL_picture(view, window, dc, width, height);
     } else if (is_image_display()) {
         paint_image(view, window, dc, width, height);
         draw_notes(view, dc, width, height);
@@ -135,13 +135,13 @@ void draw_dc_offset(DC& dc) {
 }
 
 void draw_overlays(const view_context& view, HWND window, DC& dc, int width, int height) {
-    if (is_MT_mode()) draw_MT_regions(window, &dc);
+    if (is_MT_mode()) draw_MT_regions(view, window, &dc);
     if (is_BU_active() || get_buffers_outside_BU()) draw_buffers(view, dc, width, height);
-    if (is_FB_active()) draw_FB_overlay(dc, width, height);
-    if (is_RE_active()) draw_RE_resonance(dc);
+    if (is_FB_active()) draw_FB_overlay(view, dc, width, height);
+    if (is_RE_active()) draw_RE_resonance(view, dc);
     if (get_show_parameters()) draw_parameter_listing(view, dc, width, height);
     draw_compare_markers(view, dc);
-    if (is_clipboard_text_on()) draw_clipboard_text(window, dc, width, height);
+    if (is_clipboard_text_on()) draw_clipboard_text(view, window, dc, width, height);
     if (is_DP_active() || get_PP_draw_flag()) {
         draw_peak_markers(view, window, &dc, width, height);
         set_PP_draw_flag(0);
