@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,19 +49,67 @@ struct line_work {
     }
 };
 
+// Two points, moved as one.
+typedef double point_pair __attribute__((vector_size(16)));
+static_assert(sizeof(point_pair) == 2 * sizeof(fcomplex));
+
+point_pair load_pair(const fcomplex* p) {
+    point_pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store_pair(fcomplex* p, point_pair v) {
+    std::memcpy(static_cast<void*>(p), &v, sizeof v);
+}
+
+// The points k0 .. k0 + b - 1 of the rows into lines of m points (point k0 + c of row j at
+// lines[c m + j]), and back. A whole block of an even count of rows goes two rows and two
+// points at a time: the 2 x 2 tiles are turned in registers, and every store is of two points.
+void gather_block(const line_work& w, long m, long k0, long b) {
+    if (b == LINE_BLOCK && m % 2 == 0) {
+        for (long j = 0; j < m; j += 2) {
+            const fcomplex* upper = w.rows[j] + k0;
+            const fcomplex* lower = w.rows[j + 1] + k0;
+            for (long c = 0; c < LINE_BLOCK; c += 2) {
+                const point_pair u = load_pair(upper + c), l = load_pair(lower + c);
+                store_pair(w.lines + c * m + j, __builtin_shufflevector(u, l, 0, 2));
+                store_pair(w.lines + (c + 1) * m + j, __builtin_shufflevector(u, l, 1, 3));
+            }
+        }
+        return;
+    }
+    for (long j = 0; j < m; ++j) {
+        const fcomplex* src = w.rows[j] + k0;
+        for (long c = 0; c < b; ++c) w.lines[c * m + j] = src[c];
+    }
+}
+
+void scatter_block(const line_work& w, long m, long k0, long b) {
+    if (b == LINE_BLOCK && m % 2 == 0) {
+        for (long j = 0; j < m; j += 2) {
+            fcomplex* upper = w.rows[j] + k0;
+            fcomplex* lower = w.rows[j + 1] + k0;
+            for (long c = 0; c < LINE_BLOCK; c += 2) {
+                const point_pair x = load_pair(w.lines + c * m + j), y = load_pair(w.lines + (c + 1) * m + j);
+                store_pair(upper + c, __builtin_shufflevector(x, y, 0, 2));
+                store_pair(lower + c, __builtin_shufflevector(x, y, 1, 3));
+            }
+        }
+        return;
+    }
+    for (long j = 0; j < m; ++j) {
+        fcomplex* dst = w.rows[j] + k0;
+        for (long c = 0; c < b; ++c) dst[c] = w.lines[c * m + j];
+    }
+}
+
 // Every point index of dimension 1 of the group rows[0..m) runs through fn as one line of a block.
 void run_group(line_work& w, long m, long n, line_block_callback fn, void* context) {
     for (long k0 = 0; k0 < n; k0 += LINE_BLOCK) {
         const long b = std::min(LINE_BLOCK, n - k0);
-        for (long j = 0; j < m; ++j) {
-            const fcomplex* src = w.rows[j] + k0;
-            for (long c = 0; c < b; ++c) w.lines[c * m + j] = src[c];
-        }
+        gather_block(w, m, k0, b);
         fn(context, w.lines, m, b);
-        for (long j = 0; j < m; ++j) {
-            fcomplex* dst = w.rows[j] + k0;
-            for (long c = 0; c < b; ++c) dst[c] = w.lines[c * m + j];
-        }
+        scatter_block(w, m, k0, b);
     }
 }
 
@@ -231,12 +281,46 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
     return 0;
 }
 
+namespace {
+
+typedef float float4 __attribute__((vector_size(16)));
+typedef int32_t int4 __attribute__((vector_size(16)));
+
+// The larger of a and b lane by lane, keeping b where a is a NaN (a comparison with a NaN is false).
+float4 larger(float4 a, float4 b) {
+    return a > b ? a : b;
+}
+float larger(float a, float b) {
+    return a > b ? a : b;
+}
+
+// The largest magnitude of the floats f[0..count), NaNs left out. The largest of a set of values
+// does not depend on the order they are taken in, so four lanes of four run side by side.
+float largest_magnitude(const float* f, long count) {
+    constexpr long BLOCK = 16;
+    const int4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    float4 best[4] = {};
+    long i = 0;
+    for (; i + BLOCK <= count; i += BLOCK)
+        for (int k = 0; k < 4; ++k) {
+            int4 bits;
+            std::memcpy(&bits, f + i + 4 * k, sizeof bits);
+            best[k] = larger(reinterpret_cast<float4>(bits & magnitude), best[k]);
+        }
+    float largest = 0.0f;
+    for (const float4& b : best)
+        for (int k = 0; k < 4; ++k) largest = larger(b[k], largest);
+    for (; i < count; ++i) largest = larger(std::fabs(f[i]), largest);
+    return largest;
+}
+
+}  // namespace
+
 double largest_component() {
     const long n = dimension_points(1);
-    double largest = 0.0;
+    float largest = 0.0f;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        const float* f = reinterpret_cast<const float*>(row);
-        for (long i = 0; i < 2 * n; ++i) largest = std::max(largest, double(std::fabs(f[i])));
+        largest = larger(largest_magnitude(reinterpret_cast<const float*>(row), 2 * n), largest);
     });
-    return largest;
+    return double(largest);
 }

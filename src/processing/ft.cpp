@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "data/dataset.h"
 #include "data/numbers.h"
@@ -79,6 +81,20 @@ namespace {
 template <typename T>
 void negate_odd_points(std::complex<T>* v, long n) {
     for (long k = 1; k < n; k += 2) v[k] = -v[k];
+}
+
+// The same for floats, two points at a time: negating flips the sign bits and nothing else.
+template <>
+void negate_odd_points(fcomplex* v, long n) {
+    typedef uint32_t bits4 __attribute__((vector_size(16)));
+    constexpr uint32_t SIGN = 0x80000000u;
+    const bits4 second_point = {0, 0, SIGN, SIGN};
+    for (long k = 0; k + 1 < n; k += 2) {
+        bits4 pair;
+        std::memcpy(&pair, v + k, sizeof pair);
+        pair ^= second_point;
+        std::memcpy(static_cast<void*>(v + k), &pair, sizeof pair);
+    }
 }
 
 // The first-point step, v[0] := the mean of the first and the last point, with the halves
