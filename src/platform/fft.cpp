@@ -131,9 +131,17 @@ class plan_cache {
     typename P::plan get(int n, int howmany, int sign, void* data) {
         const int alignment = P::alignment_of(data);
         const key k{n, howmany, sign, alignment};
+        // A command transforms row after row of one size: the plan this thread was given last
+        // serves again without a lock while no plan has been improved or dropped since.
+        static thread_local recent last;
+        const uint64_t generation = generation_.load(std::memory_order_acquire);
+        if (last.plan && last.generation == generation && last.k == k) return last.plan;
         {
             std::lock_guard<std::mutex> lock(state_);
-            if (auto* e = find(k)) return e->best ? e->best : e->quick;
+            if (auto* e = find(k)) {
+                last = recent{k, e->best ? e->best : e->quick, generation};
+                return last.plan;
+            }
         }
         std::lock_guard<std::mutex> planning(planner_);
         // An estimated plan leaves its array as it is, so it is made on the caller's own.
@@ -169,12 +177,19 @@ class plan_cache {
             P::destroy(e.quick);
         }
         plans_.clear();
+        ++generation_;
         // What the planner learnt by measuring goes too, so that the next best effort starts afresh.
         P::forget_wisdom();
         idle_.notify_all();
     }
 
    private:
+    struct recent {
+        key k;
+        typename P::plan plan = nullptr;
+        uint64_t generation = 0;
+    };
+
     struct entry {
         typename P::plan quick;
         typename P::plan best;
@@ -237,8 +252,10 @@ class plan_cache {
             typename P::plan best = make_on_scratch(k, BEST_FLAGS, offset);
             std::lock_guard<std::mutex> lock(state_);
             entry* e = find(k);
-            if (e && best)
+            if (e && best) {
                 e->best = best;
+                ++generation_;
+            }
             else if (best)
                 P::destroy(best);  // the plans were dropped meanwhile
             busy_ = false;
@@ -252,6 +269,8 @@ class plan_cache {
     std::condition_variable idle_;
     std::map<key, entry> plans_;
     std::deque<key> queue_;
+    // Counts the plans improved and the times every plan was dropped.
+    std::atomic<uint64_t> generation_{0};
     std::chrono::steady_clock::time_point last_new_size_;
     bool busy_ = false;
     bool started_ = false;

@@ -174,10 +174,17 @@ int complex_ft_1D(int exchange_halves) {
 namespace {
 
 // forward_fft on each of the count lines of m points of a gathered block, the block handed to the
-// library as one batch. When the library cannot transform, only the first-point step stays, as
-// in forward_fft, and the result is false.
+// library as one batch. With exchange_halves the lines come with their odd points negated
+// already (gathered so), and the first-point step takes the last point's sign back. When the
+// library cannot transform, only the first-point step stays, as in forward_fft, and the result
+// is false.
 bool forward_lines(fcomplex* lines, long m, long count, int exchange_halves) {
-    for (long i = 0; i < count; ++i) before_forward(lines + i * m, m, exchange_halves);
+    const bool last_negated = exchange_halves && m % 2 == 0;
+    for (long i = 0; i < count; ++i) {
+        fcomplex* v = lines + i * m;
+        const fcomplex last = last_negated ? -v[m - 1] : v[m - 1];
+        v[0] = (v[0] + last) / 2.0f;
+    }
     if (float_fft_rows(lines, int32_t(m), int32_t(count), -1)) return true;
     if (exchange_halves)
         for (long i = 0; i < count; ++i) negate_odd_points(lines + i * m, m);
@@ -198,9 +205,12 @@ int complex_ft_along(int d, int exchange_halves) {
     // A transform that fails (the library cannot be opened) fails on the first block: the command
     // then fails with one warning, and the other blocks are left alone.
     bool failed = false;
-    const line_walk_result r = for_each_line_block(d, [&](fcomplex* lines, long points, long count) {
-        failed = failed || !forward_lines(lines, points, count, exchange_halves);
-    });
+    const line_walk_result r = for_each_line_block(
+        d,
+        [&](fcomplex* lines, long points, long count) {
+            failed = failed || !forward_lines(lines, points, count, exchange_halves);
+        },
+        exchange_halves && m % 2 == 0);
     char function[32];
     std::snprintf(function, sizeof function, "complex_ft_%dD", d);
     if (!line_walk_done(r, d, "Complex FT", function)) return 0;
