@@ -2,8 +2,9 @@
 
 #include <fftw3.h>
 
-#include <chrono>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -117,6 +118,10 @@ constexpr std::chrono::milliseconds QUIET_BEFORE_MEASURING{50};
 // A batch run keeps to the quick plans: it plans only the transforms it does.
 std::atomic<bool> quick_plans_only{false};
 
+// Held while the program works on the user's input, so that measuring starts only when it has
+// waited for input for QUIET_BEFORE_MEASURING.
+std::atomic<bool> planner_held{false};
+
 // The plans of one precision, kept for the run. FFTW's planner serves one caller at a time, so
 // every planner call (making and destroying plans) holds planner_; the map and the queue of plans
 // to improve are guarded by state_. Lock order: planner_, then state_. Executing a plan needs
@@ -161,6 +166,18 @@ class plan_cache {
         start_planner_thread();
         wake_.notify_all();
         return quick;
+    }
+
+    // The program's work began (held) or it waits for input again.
+    void hold(bool held) {
+        std::lock_guard<std::mutex> lock(state_);
+        if (!held) quiet_from_ = std::chrono::steady_clock::now();
+        wake_.notify_all();
+    }
+
+    int waiting() {
+        std::lock_guard<std::mutex> lock(state_);
+        return int(queue_.size());
     }
 
     void wait_for_best() {
@@ -238,10 +255,14 @@ class plan_cache {
             uintptr_t offset = 0;
             {
                 std::unique_lock<std::mutex> lock(state_);
-                wake_.wait(lock, [this] { return !queue_.empty(); });
-                while (std::chrono::steady_clock::now() - last_new_size_ < QUIET_BEFORE_MEASURING)
-                    wake_.wait_until(lock, last_new_size_ + QUIET_BEFORE_MEASURING);
-                if (queue_.empty()) continue;  // the plans were dropped meanwhile
+                // Measuring waits for sizes to improve, the program not working on the user's
+                // input, and a quiet time after the last new size and the end of the last work.
+                for (;;) {
+                    wake_.wait(lock, [this] { return !queue_.empty() && !planner_held; });
+                    const auto start = std::max(last_new_size_, quiet_from_) + QUIET_BEFORE_MEASURING;
+                    if (std::chrono::steady_clock::now() >= start) break;
+                    wake_.wait_until(lock, start);
+                }
                 k = queue_.front();
                 queue_.pop_front();
                 busy_ = true;
@@ -272,6 +293,7 @@ class plan_cache {
     // Counts the plans improved and the times every plan was dropped.
     std::atomic<uint64_t> generation_{0};
     std::chrono::steady_clock::time_point last_new_size_;
+    std::chrono::steady_clock::time_point quiet_from_;
     bool busy_ = false;
     bool started_ = false;
 };
@@ -339,6 +361,16 @@ void fft_wait_for_best_plans() {
 
 void fft_plan_quick_only(bool only) {
     quick_plans_only = only;
+}
+
+void fft_hold_planner(bool held) {
+    if (planner_held.exchange(held) == held) return;
+    cache<single_precision>().hold(held);
+    cache<double_precision>().hold(held);
+}
+
+int fft_best_plans_waiting() {
+    return cache<single_precision>().waiting() + cache<double_precision>().waiting();
 }
 
 void fft_forget_plans() {
