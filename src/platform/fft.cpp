@@ -164,7 +164,9 @@ class plan_cache {
         queue_.push_back(k);
         last_new_size_ = std::chrono::steady_clock::now();
         start_planner_thread();
-        wake_.notify_all();
+        // A held planner is woken when it is let go, not now: waking a thread here could take the
+        // processor from the command that asked.
+        if (!planner_held) wake_.notify_all();
         return quick;
     }
 
