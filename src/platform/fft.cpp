@@ -150,8 +150,8 @@ class plan_cache {
         }
         std::lock_guard<std::mutex> planning(planner_);
         // An estimated plan leaves its array as it is, so it is made on the caller's own.
-        typename P::plan quick = P::make(n_of(k), howmany_of(k), static_cast<typename P::cplx*>(data),
-                                         sign_of(k), QUICK_FLAGS);
+        typename P::plan quick =
+            P::make(n_of(k), howmany_of(k), static_cast<typename P::cplx*>(data), sign_of(k), QUICK_FLAGS);
         std::lock_guard<std::mutex> lock(state_);
         if (auto* e = find(k)) {
             // Made meanwhile by another thread.
@@ -278,8 +278,7 @@ class plan_cache {
             if (e && best) {
                 e->best = best;
                 ++generation_;
-            }
-            else if (best)
+            } else if (best)
                 P::destroy(best);  // the plans were dropped meanwhile
             busy_ = false;
             if (queue_.empty()) idle_.notify_all();

@@ -509,7 +509,8 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndSkipsNaN) {
             for (long at = 0; at < 2 * n; ++at) {
                 SCOPED_TRACE("n " + std::to_string(n) + " value " + std::to_string(c.value) + " at float " +
                              std::to_string(at));
-                make(LEVEL_COMPLEX, n, 3, 1, 1, [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
+                make(LEVEL_COMPLEX, n, 3, 1, 1,
+                     [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
                 reinterpret_cast<float*>(cvmxSlices[1])[at] = c.value;
                 EXPECT_EQ(largest_component(), c.largest);
             }
