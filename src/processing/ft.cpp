@@ -204,14 +204,19 @@ int complex_ft_along(int d, int exchange_halves) {
     }
     if (!transform_stays_finite(m)) return 0;
     // A transform that fails (the library cannot be opened) fails on the first block: the command
-    // then fails with one warning, and the other blocks are left alone.
+    // then fails with one warning, and the other blocks are left alone: they go back as they
+    // came, their odd points turned back.
     bool failed = false;
+    const bool negated = exchange_halves && m % 2 == 0;
     const line_walk_result r = for_each_line_block(
         d,
         [&](fcomplex* lines, long points, long count) {
-            failed = failed || !forward_lines(lines, points, count, exchange_halves);
+            if (!failed)
+                failed = !forward_lines(lines, points, count, exchange_halves);
+            else if (negated)
+                for (long i = 0; i < count; ++i) negate_odd_points(lines + i * points, points);
         },
-        exchange_halves && m % 2 == 0);
+        negated);
     char function[32];
     std::snprintf(function, sizeof function, "complex_ft_%dD", d);
     if (!line_walk_done(r, d, "Complex FT", function)) return 0;
