@@ -286,46 +286,29 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
     return 0;
 }
 
-namespace {
-
-typedef float float4 __attribute__((vector_size(16)));
-typedef int32_t int4 __attribute__((vector_size(16)));
-
-// The larger of a and b lane by lane, keeping b where a is a NaN (a comparison with a NaN is false).
-float4 larger(float4 a, float4 b) {
-    return a > b ? a : b;
-}
-float larger(float a, float b) {
-    return a > b ? a : b;
-}
-
-// The largest magnitude of the floats f[0..count), NaNs left out. The largest of a set of values
-// does not depend on the order they are taken in, so four lanes of four run side by side.
-float largest_magnitude(const float* f, long count) {
-    constexpr long BLOCK = 16;
-    const int4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    float4 best[4] = {};
-    long i = 0;
-    for (; i + BLOCK <= count; i += BLOCK)
-        for (int k = 0; k < 4; ++k) {
-            int4 bits;
-            std::memcpy(&bits, f + i + 4 * k, sizeof bits);
-            best[k] = larger(reinterpret_cast<float4>(bits & magnitude), best[k]);
-        }
-    float largest = 0.0f;
-    for (const float4& b : best)
-        for (int k = 0; k < 4; ++k) largest = larger(b[k], largest);
-    for (; i < count; ++i) largest = larger(std::fabs(f[i]), largest);
-    return largest;
-}
-
-}  // namespace
-
 double largest_component() {
     const long n = dimension_points(1);
+    // Kept in floats, eight running maxima side by side, each left as it is by a NaN; the largest
+    // float is the largest value whatever its precision.
+    typedef float float4 __attribute__((vector_size(16)));
+    typedef int32_t int4 __attribute__((vector_size(16)));
     float largest = 0.0f;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        largest = larger(largest_magnitude(reinterpret_cast<const float*>(row), 2 * n), largest);
+        const float* f = reinterpret_cast<const float*>(row);
+        const long m = 2 * n;
+        float4 a = {}, b = {};
+        long i = 0;
+        for (; i + 8 <= m; i += 8) {
+            float4 u, v;
+            std::memcpy(&u, f + i, sizeof u);
+            std::memcpy(&v, f + i + 4, sizeof v);
+            u = reinterpret_cast<float4>(reinterpret_cast<int4>(u) & 0x7fffffff);  // |u|
+            v = reinterpret_cast<float4>(reinterpret_cast<int4>(v) & 0x7fffffff);
+            a = u > a ? u : a;
+            b = v > b ? v : b;
+        }
+        for (int k = 0; k < 4; ++k) largest = std::max(largest, std::max(a[k], b[k]));
+        for (; i < m; ++i) largest = std::max(largest, std::fabs(f[i]));
     });
     return double(largest);
 }
