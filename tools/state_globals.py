@@ -2,7 +2,8 @@
 """The mutable globals each layer exports, and whether its state header declares them.
 
 Every object file of a layer (CMakeFiles/kavo_<layer>_objects.dir of a build) is read with nm; its
-exported data ('D' and 'B': mutable, seen by other files) are the layer's globals. A layer's state
+exported data ('D' and 'B': seen by other files, in a section the program may write) are the
+layer's globals; constant tables are not, even those that hold addresses. A layer's state
 header (src/<layer>/state.h) should declare every one of them, so that the layer's reset, which
 lives beside it, can be held to all of them. Prints each layer's globals that the header does not
 declare, and fails when a layer named with --require has one.
@@ -19,20 +20,31 @@ import sys
 from call_cycles import layer_folders
 
 
+# Sections whose contents are fixed once the program is loaded: constant tables, also those that
+# hold addresses (.data.rel.ro, which nm calls data all the same). They are no state.
+READ_ONLY_SECTIONS = (".rodata", ".data.rel.ro")
+
+
 def exported_globals(folder):
     objects = sorted(glob.glob(os.path.join(folder, "**", "*.o"), recursive=True))
     names = {}
     for start in range(0, len(objects), 200):
         batch = objects[start : start + 200]
-        out = subprocess.run(["nm", "-A", "--defined-only", *batch], capture_output=True, text=True, check=True).stdout
+        out = subprocess.run(
+            ["nm", "-A", "--defined-only", "--format=sysv", *batch], capture_output=True, text=True, check=True
+        ).stdout
         for line in out.splitlines():
-            path, _, rest = line.partition(":")
-            parts = rest.split()
+            # "object.o:name |value| class |type|size|line|section"
+            fields = line.split("|")
+            if len(fields) != 7:
+                continue
+            path, _, name = fields[0].rpartition(":")
+            name, kind, section = name.strip(), fields[2].strip(), fields[6].strip()
             # The sanitizer's own markers (__odr_asan.*) and mangled statics of classes and
             # functions (guard variables, tables) are not the layer's plain globals.
-            if len(parts) != 3 or parts[1] not in "DB" or parts[2].startswith(("__", "_Z")):
+            if kind not in ("D", "B") or name.startswith(("__", "_Z")) or section.startswith(READ_ONLY_SECTIONS):
                 continue
-            names[parts[2]] = os.path.basename(path)[: -len(".cpp.o")]
+            names[name] = os.path.basename(path)[: -len(".cpp.o")]
     return names
 
 
