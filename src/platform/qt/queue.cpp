@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/fft.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/qt/queue_internal.h"
@@ -200,12 +201,17 @@ bool dispatch_waiting_for(HWND window) {
 }
 
 int run_message_loop(const accelerator_table& accelerators) {
+    // The planner improves the transforms' plans only while the program waits for input.
+    fft_hold_planner(true);
     for (;;) {
         take_in_toolkit_events(false);
         if (quit_posted && queue.empty()) break;
         if (run_loop_turn(accelerators)) continue;
+        fft_hold_planner(false);
         take_in_toolkit_events(true);
+        fft_hold_planner(true);
     }
+    fft_hold_planner(false);
     quit_posted = false;
     return quit_code;
 }
