@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 
 #include "platform/headless.h"
@@ -200,11 +201,19 @@ bool dispatch_waiting_for(HWND window) {
 }
 
 int run_message_loop(const accelerator_table& accelerators) {
+    // While the loop stays busy, toolkit events are taken in once a millisecond, not at every
+    // turn: each take is a system call, and a macro runs many short turns.
+    using clock = std::chrono::steady_clock;
+    clock::time_point next_take{};
     for (;;) {
-        take_in_toolkit_events(false);
+        if (const clock::time_point now = clock::now(); now >= next_take) {
+            take_in_toolkit_events(false);
+            next_take = now + std::chrono::milliseconds(1);
+        }
         if (quit_posted && queue.empty()) break;
         if (run_loop_turn(accelerators)) continue;
         take_in_toolkit_events(true);
+        next_take = clock::now() + std::chrono::milliseconds(1);
     }
     quit_posted = false;
     return quit_code;
