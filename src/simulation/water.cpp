@@ -223,8 +223,12 @@ int water_command(const char* word, const char* value, const char* value2, const
         target = &w.dc_offset;
     else if (same(word, "Coupling", "J"))
         target = &w.coupling;
-    if (!target || !value) return 0;
+    if (!target)
+        return refuse_reply("   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
+    if (!value) return refuse_reply("   water %s: no value follows.", word);
     const float v = static_cast<float>(std::atof(value));
+    if (!std::isfinite(v) || (rate && v == 0.0f))
+        return refuse_reply("   water %s %s: The value is not a finite number.", word, value);
     *target = rate ? 1.0f / v : v;
     *redraw = 1;
     return recompute_water();
