@@ -412,7 +412,7 @@ int open_fileC_append_command(HWND window) {
 
 int close_fileC_command(HWND window) {
     if (!fileC_open)
-        refuse_with_box("File C not opened");
+        warning_box("File C not opened");
     else
         close_fileC(window, -1);  // empties the name once File C is closed
     return 1;
