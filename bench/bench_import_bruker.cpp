@@ -48,7 +48,8 @@ static void BM_ImportBrukerSer64MB(benchmark::State& state) {
         char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
         std::snprintf(in, sizeof in, "%s", (set.root / "set/1/ser").c_str());
         std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
-        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_TOPSPIN) state.SkipWithError(msg);
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_TOPSPIN)
+            state.SkipWithError(msg);
     }
     state.SetBytesProcessed(state.iterations() * int64_t{512} * 32768 * 4);
 }

@@ -43,10 +43,11 @@ std::string tag_le(uint16_t group, uint16_t element, const std::string& value) {
 }
 
 std::string tag_be(uint16_t group, uint16_t element, const std::string& value) {
-    const unsigned char head[8] = {static_cast<unsigned char>(group >> 8), static_cast<unsigned char>(group),
-                                   static_cast<unsigned char>(element >> 8), static_cast<unsigned char>(element),
-                                   static_cast<unsigned char>(value.size() >> 24), static_cast<unsigned char>(value.size() >> 16),
-                                   static_cast<unsigned char>(value.size() >> 8), static_cast<unsigned char>(value.size())};
+    const unsigned char head[8] = {
+        static_cast<unsigned char>(group >> 8),         static_cast<unsigned char>(group),
+        static_cast<unsigned char>(element >> 8),       static_cast<unsigned char>(element),
+        static_cast<unsigned char>(value.size() >> 24), static_cast<unsigned char>(value.size() >> 16),
+        static_cast<unsigned char>(value.size() >> 8),  static_cast<unsigned char>(value.size())};
     return std::string(reinterpret_cast<const char*>(head), 8) + value;
 }
 
@@ -57,7 +58,7 @@ static void BM_ImportPhilipsMr32MB(benchmark::State& state) {
     bench_folder folder("philips-mr");
     const std::string samples = std::string(6, '\0') + ramp<float>(size_t{1024} * 4096 * 2);
     folder.put("set.spc", tag_le(0x0008, 0x0010, "ACR-NEMA 2.0") + tag_le(0x0019, 0x1084, "1024") +
-                                tag_le(0x0019, 0x1085, "4096") + tag_le(0x8201, 0x1001, samples));
+                              tag_le(0x0019, 0x1085, "4096") + tag_le(0x8201, 0x1001, samples));
     run_import(state, folder, "set.spc", CODE_PHILIP_MR, int64_t{1024} * 4096 * 8);
 }
 BENCHMARK(BM_ImportPhilipsMr32MB)->Unit(benchmark::kMillisecond);
@@ -67,7 +68,8 @@ static void BM_ImportElscint32MB(benchmark::State& state) {
     bench_folder folder("elscint");
     const std::string rows("\x04\x00", 2);
     folder.put("set.dat", tag_be(0x0018, 0x0084, "63.86") + tag_be(0x0018, 0x0095, "1000") +
-                                tag_be(0x0207, 0x1016, rows) + tag_be(0x72FF, 0x1041, ramp<int16_t>(size_t{1024} * 8192 * 2)));
+                              tag_be(0x0207, 0x1016, rows) +
+                              tag_be(0x72FF, 0x1041, ramp<int16_t>(size_t{1024} * 8192 * 2)));
     run_import(state, folder, "set.dat", CODE_ELCINT, int64_t{1024} * 8192 * 4);
 }
 BENCHMARK(BM_ImportElscint32MB)->Unit(benchmark::kMillisecond);
@@ -101,7 +103,9 @@ BENCHMARK(BM_ImportPhilips2_32MB)->Unit(benchmark::kMillisecond);
 // A DDF .raw of 1024 x 8192 points of two 16-bit integers (32 MB) and its descriptor.
 static void BM_ImportDdfRaw32MB(benchmark::State& state) {
     bench_folder folder("ddf");
-    folder.put("set.ddf", "version 3\r\nDATA DESCRIPTOR FILE\r\nDIM: 1\r\nnpts: 8192 a b 250\r\nDIM: 2\r\nnpts: 1024\r\n");
+    folder.put(
+        "set.ddf",
+        "version 3\r\nDATA DESCRIPTOR FILE\r\nDIM: 1\r\nnpts: 8192 a b 250\r\nDIM: 2\r\nnpts: 1024\r\n");
     folder.put("set.raw", ramp<int16_t>(size_t{1024} * 8192 * 2));
     run_import(state, folder, "set.raw", CODE_DDF_RAW, int64_t{1024} * 8192 * 4);
 }

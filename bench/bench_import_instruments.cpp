@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -49,7 +49,6 @@ static void BM_ImportJeolGeneric32MB(benchmark::State& state) {
     run_import(state, set, "set.BIN", CODE_JEOL_GENERIC);
 }
 BENCHMARK(BM_ImportJeolGeneric32MB)->Unit(benchmark::kMillisecond);
-
 
 // Bruker Aspect, plain 24-bit words: a 768-byte header, then 1365 rows of 4096 complex points.
 static void BM_ImportAspect32MB(benchmark::State& state) {
@@ -95,7 +94,8 @@ static void BM_ImportNicolet40MB(benchmark::State& state) {
     std::string bytes;
     bytes.reserve(size_t(FILE_BYTES));
     for (size_t k = 0; k + 1 < w.size(); k += 2) {
-        const uint64_t pair = uint64_t(static_cast<uint32_t>(w[k]) & 0xFFFFF) << 20 | (static_cast<uint32_t>(w[k + 1]) & 0xFFFFF);
+        const uint64_t pair = uint64_t(static_cast<uint32_t>(w[k]) & 0xFFFFF) << 20 |
+                              (static_cast<uint32_t>(w[k + 1]) & 0xFFFFF);
         for (int b = 4; b >= 0; --b) bytes.push_back(static_cast<char>(pair >> (8 * b) & 0xFF));
     }
     set.put("set.dat", bytes);
@@ -190,7 +190,8 @@ void write_with_head(const std::string& path, const std::string& head, int64_t s
     std::vector<uint32_t> block(1 << 16);
     for (int64_t done = 0; done < sample_bytes;) {
         for (size_t i = 0; i < block.size(); ++i)
-            block[i] = 0x3F000000u + static_cast<uint32_t>((done / 4 + static_cast<int64_t>(i)) * 2654435761u % 0x800000);
+            block[i] = 0x3F000000u +
+                       static_cast<uint32_t>((done / 4 + static_cast<int64_t>(i)) * 2654435761u % 0x800000);
         const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()) * 4, sample_bytes - done);
         out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
         done += n;
@@ -261,9 +262,11 @@ static void BM_ImportAiiFelix32MB(benchmark::State& state) {
         std::vector<float> row(8192);
         const int32_t count = 8192;
         for (int r = 0; r < 1024; ++r) {
-            for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<float>((r * 31 + static_cast<int>(i)) % 977);
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<float>((r * 31 + static_cast<int>(i)) % 977);
             out.write(reinterpret_cast<const char*>(&count), 4);
-            out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size() * 4));
+            out.write(reinterpret_cast<const char*>(row.data()),
+                      static_cast<std::streamsize>(row.size() * 4));
         }
     }
     run_import(state, set, "x.flx", CODE_FLXAII);
@@ -283,8 +286,9 @@ BENCHMARK(BM_ImportIrisFelix32MB)->Unit(benchmark::kMillisecond);
 // Azara: 2048 x 4096 real values in blocks of 64 x 16 beside the parameter file.
 static void BM_ImportAzara32MB(benchmark::State& state) {
     bench_folder set("azara");
-    std::ofstream((set.root / "set.par").string()) << "! this file = set.par\nndim 2\nfile x.dat\ndim 1\nnpts 4096\nblock 64\n"
-                                             "sw 5000\nsf 500\ndim 2\nnpts 2048\nblock 16\nsw 5000\nsf 500\n";
+    std::ofstream((set.root / "set.par").string())
+        << "! this file = set.par\nndim 2\nfile x.dat\ndim 1\nnpts 4096\nblock 64\n"
+           "sw 5000\nsf 500\ndim 2\nnpts 2048\nblock 16\nsw 5000\nsf 500\n";
     write_with_head((set.root / "x.dat").string(), "", FILE_BYTES);
     run_import(state, set, "set.par", CODE_AZARA);
 }
@@ -317,7 +321,12 @@ BENCHMARK(BM_ImportAnalogic32MB)->Unit(benchmark::kMillisecond);
 static void BM_ImportLybrics32MB(benchmark::State& state) {
     bench_folder set("lybrics");
     image f(2560);
-    f.text(0, "KEYS").text(4, "ACQK").put(8, int32_t{2}).text(12, "DATK").put(16, int32_t{5}).text(20, "ENDK");
+    f.text(0, "KEYS")
+        .text(4, "ACQK")
+        .put(8, int32_t{2})
+        .text(12, "DATK")
+        .put(16, int32_t{5})
+        .text(20, "ENDK");
     f.text(1024, "SI L").put(1028, int32_t{4096}).text(1032, "DSTL").put(1036, int32_t{32 | 2048});
     write_with_head((set.root / "x.lyb").string(), f.bytes(), FILE_BYTES);
     run_import(state, set, "x.lyb", CODE_LYBRICS);
@@ -334,7 +343,8 @@ static void BM_ImportPct32MB(benchmark::State& state) {
         out << head;
         char line[64];
         for (int i = 0; i < 1900000; ++i) {
-            const int n = std::snprintf(line, sizeof line, "%d.%03d, %d.%03d\r\n", i % 9973, i % 1000, -(i % 7919), i % 997);
+            const int n = std::snprintf(line, sizeof line, "%d.%03d, %d.%03d\r\n", i % 9973, i % 1000,
+                                        -(i % 7919), i % 997);
             out.write(line, n);
         }
     }
@@ -348,7 +358,8 @@ static void BM_ImportSmis32MB(benchmark::State& state) {
     image h(512);
     h.put(0, int32_t{4096}).put(4, int32_t{256}).put(18, int16_t{21}).put(156, int32_t{4});
     write_with_head((set.root / "x.MRD").string(), h.bytes(), FILE_BYTES);
-    std::ofstream((set.root / "x.MRD").string(), std::ios::binary | std::ios::app) << ":SAMPLE_PERIOD 1 200\r\n:END\r\n";
+    std::ofstream((set.root / "x.MRD").string(), std::ios::binary | std::ios::app)
+        << ":SAMPLE_PERIOD 1 200\r\n:END\r\n";
     run_import(state, set, "x.MRD", CODE_SMIS);
 }
 BENCHMARK(BM_ImportSmis32MB)->Unit(benchmark::kMillisecond);

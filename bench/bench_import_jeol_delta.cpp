@@ -30,8 +30,8 @@ struct delta_set {
         fs::create_directories(root / "tmp");
         std::string b(1360, '\0');
         std::memcpy(b.data(), "JEOL.NMR", 8);
-        b[8] = 1;    // little-endian values
-        b[14] = 2;   // two-dimensional
+        b[8] = 1;   // little-endian values
+        b[14] = 2;  // two-dimensional
         b[24] = b[25] = 3;
         put_be(b, 176, static_cast<uint32_t>(p1), 4);
         put_be(b, 180, static_cast<uint32_t>(p2), 4);
@@ -47,8 +47,10 @@ struct delta_set {
         file << b << params;
         std::vector<double> section(static_cast<size_t>(p1) * p2);
         for (int s = 0; s < 4; ++s) {
-            for (size_t i = 0; i < section.size(); ++i) section[i] = double((i * 31 + s * 7919) % 20001) - 10000.0;
-            file.write(reinterpret_cast<const char*>(section.data()), static_cast<std::streamsize>(section.size() * 8));
+            for (size_t i = 0; i < section.size(); ++i)
+                section[i] = double((i * 31 + s * 7919) % 20001) - 10000.0;
+            file.write(reinterpret_cast<const char*>(section.data()),
+                       static_cast<std::streamsize>(section.size() * 8));
         }
     }
     ~delta_set() { fs::remove_all(root); }
@@ -61,7 +63,8 @@ void import_delta(benchmark::State& state, int p1, int p2) {
         char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
         std::snprintf(in, sizeof in, "%s", (set.root / "set.jdf").c_str());
         std::snprintf(out, sizeof out, "%s", (set.root / "out.cdf").c_str());
-        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_JEOL_DELTA) state.SkipWithError(msg);
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_JEOL_DELTA)
+            state.SkipWithError(msg);
     }
     state.SetBytesProcessed(state.iterations() * int64_t{4} * p1 * p2 * 8);
 }

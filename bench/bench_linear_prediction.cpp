@@ -43,9 +43,11 @@ BENCHMARK(BM_ForwardM64_64k)->Unit(benchmark::kMillisecond);
 // to a vector; target: at most 20 % of the LN time before the step).
 void BM_RootStepM64(benchmark::State& state) {
     constexpr int M = 64;
-    std::vector<dcomplex> roots(M), a(M, dcomplex(0)), kept(M), companion(size_t(M) * M), work((M + 1) * (M + 1));
+    std::vector<dcomplex> roots(M), a(M, dcomplex(0)), kept(M), companion(size_t(M) * M),
+        work((M + 1) * (M + 1));
     std::vector<double> rwork(2 * M);
-    for (int k = 0; k < M; ++k) roots[size_t(k)] = std::polar(k % 2 ? 1.05 : 0.95, 6.283185307179586 * k / M + 0.1);
+    for (int k = 0; k < M; ++k)
+        roots[size_t(k)] = std::polar(k % 2 ? 1.05 : 0.95, 6.283185307179586 * k / M + 0.1);
     // a from the roots: z^M - a[0] z^(M-1) - ... = prod (z - r).
     std::vector<dcomplex> q(M + 1, dcomplex(0));
     q[0] = 1;

@@ -1,7 +1,7 @@
 // Foreign enhanced metafiles decoded and played into a window-sized image (1200 x 800): a
 // 2048 x 2048 bitmap of one-pixel runs stretched over the picture, 1,000 spectrum traces of 16,000
-// points (polylines), one trace of 2,000,000 lines and 70,000 pens each drawing one line. Each pass decodes the file and
-// plays it.
+// points (polylines), one trace of 2,000,000 lines and 70,000 pens each drawing one line. Each pass decodes
+// the file and plays it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -65,7 +65,8 @@ constexpr int W = 1200, H = 800;
 // A spectrum-like trace: a few broad peaks over noise of some pixels, point i of n.
 int trace(int i, int n, int shift) {
     const double x = double(i) / n;
-    const double peaks = 300 * std::exp(-std::pow((x - 0.3) * 40, 2)) + 500 * std::exp(-std::pow((x - 0.7) * 80, 2));
+    const double peaks =
+        300 * std::exp(-std::pow((x - 0.3) * 40, 2)) + 500 * std::exp(-std::pow((x - 0.7) * 80, 2));
     return int(H - 50 - peaks - double((std::int64_t(i) * 7919 + shift) % 7));
 }
 

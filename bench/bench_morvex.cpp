@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using cdff_main_fn = int16_t (*)(void*, char*, char*, const char*, int16_t, const char*, char*, int16_t, int16_t);
+using cdff_main_fn = int16_t (*)(void*, char*, char*, const char*, int16_t, const char*, char*, int16_t,
+                                 int16_t);
 
 // An XWinNMR 2D data set in a temporary folder: set/1/ser of 1024 rows of 4096 complex points
 // (8192 words, 32 MB), acqus and acqu2s.
@@ -23,14 +24,17 @@ struct ser_set {
         fs::create_directories(root / "set/1");
         fs::create_directories(root / "tmp");
         const std::string title = "##TITLE= Parameter file, XWIN-NMR\t\tVersion 3.5\r\n";
-        std::ofstream(root / "set/1/acqus") << title << "##$TD= 8192\r\n##$SFO1= 600.13\r\n##$SW_h= 12000\r\n";
-        std::ofstream(root / "set/1/acqu2s") << title << "##$TD= 1024\r\n##$SFO1= 150.9\r\n##$SW_h= 25000\r\n";
+        std::ofstream(root / "set/1/acqus")
+            << title << "##$TD= 8192\r\n##$SFO1= 600.13\r\n##$SW_h= 12000\r\n";
+        std::ofstream(root / "set/1/acqu2s")
+            << title << "##$TD= 1024\r\n##$SFO1= 150.9\r\n##$SW_h= 25000\r\n";
         std::ofstream ser(root / "set/1/ser", std::ios::binary);
         std::vector<int32_t> row(8192);
         for (int r = 0; r < 1024; ++r) {
             for (size_t i = 0; i < row.size(); ++i)
                 row[i] = static_cast<int32_t>((r * 7919 + i * 31) % 200001) - 100000;
-            ser.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size() * 4));
+            ser.write(reinterpret_cast<const char*>(row.data()),
+                      static_cast<std::streamsize>(row.size() * 4));
         }
     }
     ~ser_set() { fs::remove_all(root); }

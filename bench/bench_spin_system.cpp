@@ -59,7 +59,13 @@ void BM_NS_fit_pass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NS_fit_pass)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NS_calculate)->Args({8, 1})->Args({10, 1})->Args({12, 1})->Args({8, 0})->Args({10, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NS_calculate)
+    ->Args({8, 1})
+    ->Args({10, 1})
+    ->Args({12, 1})
+    ->Args({8, 0})
+    ->Args({10, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NS_calculate)->Args({12, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include "processing/transpose.h"
 #include "support/data_sets.h"
 
-// TD of a level-1 set of 4096 x 4096 complex points (128 MB) in memory, and of 4096 x 2048; TD at level 0 of a
-// 2048 x 2048 file (32 MB) into a new file that becomes File A (File A read again, the transpose
-// in one reading pass, File C closed, the new file read); TL of a 1024 x 1024 set.
+// TD of a level-1 set of 4096 x 4096 complex points (128 MB) in memory, and of 4096 x 2048; TD at level 0 of
+// a 2048 x 2048 file (32 MB) into a new file that becomes File A (File A read again, the transpose in one
+// reading pass, File C closed, the new file read); TL of a 1024 x 1024 set.
 
 namespace {
 

@@ -9,7 +9,8 @@ namespace {
 // A level-1 data set of 1024 slices of 4096 points, filled with a decaying signal.
 struct window_data {
     window_data() {
-        kavo_bench::make_set(4096, 1024, [](long i, long j) { return fcomplex(1.0f / float(1 + i), float(j)); });
+        kavo_bench::make_set(4096, 1024,
+                             [](long i, long j) { return fcomplex(1.0f / float(1 + i), float(j)); });
         headerA.sweep_width[0] = headerA.sweep_width[1] = 5000.0f;
         headerA.acquisition_mode[0] = headerA.acquisition_mode[1] = 1;
     }

@@ -26,20 +26,22 @@ struct bench_folder {
     }
     ~bench_folder() { std::filesystem::remove_all(root); }
     void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     // `n` bytes whose words vary, made by `word` (index -> 4 bytes as stored).
     void put_words(const std::string& name, int64_t n, const std::function<uint32_t(int64_t)>& word) const {
         std::vector<uint32_t> words(static_cast<size_t>(n / 4));
         for (size_t i = 0; i < words.size(); ++i) words[i] = word(static_cast<int64_t>(i));
         std::ofstream(root / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+            .write(reinterpret_cast<const char*>(words.data()),
+                   static_cast<std::streamsize>(words.size() * 4));
     }
 };
 
 // Imports `input` of the folder each round, expecting `code`; counts `file_bytes` a round.
-inline void run_import(benchmark::State& state, const bench_folder& set, const std::string& input, int16_t code,
-                       int64_t file_bytes = int64_t{32} << 20) {
+inline void run_import(benchmark::State& state, const bench_folder& set, const std::string& input,
+                       int16_t code, int64_t file_bytes = int64_t{32} << 20) {
     const std::string temp = (set.root / "tmp/KAVOFILE.TMP").string();
     for (auto _ : state) {
         char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];

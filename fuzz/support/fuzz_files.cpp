@@ -15,7 +15,8 @@
 
 namespace kavo_fuzz {
 
-std::vector<fuzz_file> split_files(const uint8_t* data, size_t size, const std::vector<const char*>& allowed) {
+std::vector<fuzz_file> split_files(const uint8_t* data, size_t size,
+                                   const std::vector<const char*>& allowed) {
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> parts;
     for (size_t at = 0; at <= all.size();) {

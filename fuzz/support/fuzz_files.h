@@ -35,8 +35,8 @@ const std::string& fresh_folder();
 // Writes `content` to `name` (a relative path) in `folder`, making the folders between.
 void write_file(const std::string& folder, const std::string& name, std::string_view content);
 
-// After the layers' resets: installs user services that answer every box with its default button and show nothing (the
-// text of a box goes to stderr when KAVO_FUZZ_VERBOSE is set), and bounds a data set as on a
+// After the layers' resets: installs user services that answer every box with its default button and show
+// nothing (the text of a box goes to stderr when KAVO_FUZZ_VERBOSE is set), and bounds a data set as on a
 // machine of 2 GB: a data set may take half of the memory (data/size_guard.h), and a header that
 // asks for more than the fuzzer allows one allocation (2 GB) must be refused for that reason,
 // whatever memory the fuzzing machine has.

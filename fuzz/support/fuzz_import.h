@@ -23,7 +23,8 @@ import_input write_import_files(const uint8_t* data, size_t size, std::initializ
 // whose name is among `inputs`, with the keyword a "keyword" pair gives when it is among
 // `keywords`, else by detection. Nothing is imported when no input is there.
 void import_files(const uint8_t* data, size_t size, std::initializer_list<const char*> inputs,
-                  std::initializer_list<const char*> companions, std::initializer_list<const char*> keywords = {});
+                  std::initializer_list<const char*> companions,
+                  std::initializer_list<const char*> keywords = {});
 
 }  // namespace kavo_fuzz
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "analysis/state.h"
-#include "data/state.h"
 #include "data/services.h"
 #include "data/size_guard.h"
+#include "data/state.h"
 #include "display/state.h"
 #include "import/state.h"
 #include "platform/headless.h"

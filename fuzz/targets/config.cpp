@@ -1,8 +1,9 @@
 // The configuration file KAVO.INI, read and applied as the ini command does.
+#include "shell/config.h"
+
 #include <string>
 #include <string_view>
 
-#include "shell/config.h"
 #include "support/fuzz_files.h"
 #include "support/fuzz_shell.h"
 

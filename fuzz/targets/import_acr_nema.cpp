@@ -2,8 +2,7 @@
 #include "support/fuzz_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kavo_fuzz::import_files(data, size, {"s.mag", "s.spc", "s.dat"},
-                            {},
+    kavo_fuzz::import_files(data, size, {"s.mag", "s.spc", "s.dat"}, {},
                             {"ARC_NEMA_IMAGE", "PHILIP_MR", "ELCINT"});
     return 0;
 }

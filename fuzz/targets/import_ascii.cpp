@@ -2,8 +2,6 @@
 #include "support/fuzz_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kavo_fuzz::import_files(data, size, {"s.asc", "s.ati"},
-                            {},
-                            {"ASC", "ATI"});
+    kavo_fuzz::import_files(data, size, {"s.asc", "s.ati"}, {}, {"ASC", "ATI"});
     return 0;
 }

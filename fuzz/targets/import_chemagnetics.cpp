@@ -2,8 +2,7 @@
 #include "support/fuzz_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kavo_fuzz::import_files(data, size, {"set/d", "set/data"},
-                            {"set/pb", "set/proc", "set/acq", "set/acq_2"},
+    kavo_fuzz::import_files(data, size, {"set/d", "set/data"}, {"set/pb", "set/proc", "set/acq", "set/acq_2"},
                             {"CHEMAGNETICS2", "CHEMAGNETICS3"});
     return 0;
 }

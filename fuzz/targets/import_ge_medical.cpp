@@ -3,8 +3,7 @@
 #include "support/fuzz_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kavo_fuzz::import_files(data, size, {"s.7", "s.spar", "s.raw"},
-                            {"s.sdat", "s.ddf"},
+    kavo_fuzz::import_files(data, size, {"s.7", "s.spar", "s.raw"}, {"s.sdat", "s.ddf"},
                             {"GEMS", "PHILIPS2", "DDF_RAW"});
     return 0;
 }

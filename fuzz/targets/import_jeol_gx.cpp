@@ -3,6 +3,7 @@
 #include "support/fuzz_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kavo_fuzz::import_files(data, size, {"data.GXD", "data.BIN"}, {"data.gxp", "data.hdr"}, {"JEOL", "JEOL_GENERIC"});
+    kavo_fuzz::import_files(data, size, {"data.GXD", "data.BIN"}, {"data.gxp", "data.hdr"},
+                            {"JEOL", "JEOL_GENERIC"});
     return 0;
 }

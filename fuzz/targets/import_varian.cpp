@@ -3,7 +3,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo_fuzz::import_files(data, size, {"set.fid/fid", "set.fid/phasefile"},
-                            {"set.fid/procpar", "set.fid/text"},
-                            {"VARUNIX"});
+                            {"set.fid/procpar", "set.fid/text"}, {"VARUNIX"});
     return 0;
 }

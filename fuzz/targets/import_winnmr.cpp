@@ -4,6 +4,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo_fuzz::import_files(data, size, {"s.fid", "s.1r", "s.1i", "s.ser", "s.rr", "s.aqs", "s.fqs"},
                             {"s.par", "s.dis", "s.tit", "s.aqs", "s.1i"},
-                            {"WINNMR1DOF", "WINNMR1DOS", "WINNMR2DOF", "WINNMR1DNF", "WINNMR1DNS", "WINNMR2DNF", "WINNMR2DNS", "WINNMRFQS"});
+                            {"WINNMR1DOF", "WINNMR1DOS", "WINNMR2DOF", "WINNMR1DNF", "WINNMR1DNS",
+                             "WINNMR2DNF", "WINNMR2DNS", "WINNMRFQS"});
     return 0;
 }

@@ -39,7 +39,8 @@ void shift_add(fcomplex* data, const fcomplex* buffer, int n, bool add) {
 
 void say(const char* format, int a, int b) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, a, b);
-    std::strncat(message_buffer, "\nThey must be the same", MESSAGE_BUFFER_SIZE - std::strlen(message_buffer) - 1);
+    std::strncat(message_buffer, "\nThey must be the same",
+                 MESSAGE_BUFFER_SIZE - std::strlen(message_buffer) - 1);
     warning_box(message_buffer);
 }
 
@@ -68,7 +69,8 @@ void load_AS_buffer(HWND) {
             warning_box("Could not allocate memory for AS file!");
             return;
         }
-        for (int r = 0; r < m; ++r) std::memcpy(matrix[r], cvmxSlices[r], sizeof(fcomplex) * static_cast<size_t>(n));
+        for (int r = 0; r < m; ++r)
+            std::memcpy(matrix[r], cvmxSlices[r], sizeof(fcomplex) * static_cast<size_t>(n));
         vector = matrix[0];
         points = n;
         slices = m;
@@ -118,7 +120,8 @@ int add_subtract_AS_buffer(int add) {
     } else if (level == LEVEL_COMPLEX) {
         const int m = headerA.points[1];
         if (!matrix) {
-            warning_box("Add Spectra 2D matrix buffer is not loaded.\n Use AL to load one while in Arrayed Mode.");
+            warning_box(
+                "Add Spectra 2D matrix buffer is not loaded.\n Use AL to load one while in Arrayed Mode.");
             return 0;
         }
         if (points != n) {
@@ -154,7 +157,8 @@ int enter_AS(HWND window) {
     if (points != n) return refuse(DIFFERENT_SIZE);
     if (level == LEVEL_COMPLEX) {
         if (!cvmxSlices) return refuse("No current matrix spectrum to load to buffer.\n");
-        if (!matrix) return refuse("Add Spectra matrix buffer is not loaded.\n Use AL in Arrayed Mode to load one.");
+        if (!matrix)
+            return refuse("Add Spectra matrix buffer is not loaded.\n Use AL in Arrayed Mode to load one.");
         if (slices != headerA.points[1])
             return refuse("AS buffer matrix has different number of slices\nfrom the current spectrum.");
     } else if (level != LEVEL_NONE) {

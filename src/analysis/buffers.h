@@ -30,7 +30,7 @@ struct Buffer : DisplayObject {
     COLORREF colour = 0;
     int32_t penWscr = 1;  // pen widths, screen and printer, at least 1
     int32_t penWprt = 1;
-    int32_t pen_style = 0;  // 0 solid, 1 dash, 2 dot, 3 dash-dot
+    int32_t pen_style = 0;                   // 0 solid, 1 dash, 2 dot, 3 dash-dot
     char comment[BUFFER_COMMENT_SIZE] = {};  // a comment beginning with "!" is no label
     int32_t number = 0;                      // 1-based place in the list, set at every drawing
     int32_t pts = 0;
@@ -54,10 +54,10 @@ struct Buffer : DisplayObject {
 };
 
 // ---- The list ---------------------------------------------------------------------------------------
-Buffer* get_buffer_list();      // head, null when empty
-Buffer* get_current_buffer();   // what edit, delete, scale, drag and the arithmetic act on
+Buffer* get_buffer_list();     // head, null when empty
+Buffer* get_current_buffer();  // what edit, delete, scale, drag and the arithmetic act on
 void set_current_buffer(Buffer* buffer);
-int has_buffers();              // 1 when the list is not empty
+int has_buffers();  // 1 when the list is not empty
 // A new buffer with the start values and pen `colour`, appended and made current; null when
 // memory is short.
 Buffer* append_buffer(COLORREF colour);
@@ -126,5 +126,5 @@ void install_buffer_sections(COLORREF (*colour)());
 // The list and the slots emptied, flags off, no section owner's state left (program start, test
 // fixtures).
 void reset_buffer_state();
-void reset_buffer_list_state();  // the list and its flags only
+void reset_buffer_list_state();   // the list and its flags only
 void reset_buffer_store_state();  // the two slots only

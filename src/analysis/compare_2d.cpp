@@ -51,8 +51,8 @@ int compare_file(HWND window, const char* name, char letter) {
     const int read = compare_read_header(letter, file);
     std::fclose(file);
     if (!read) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not open read peaklist from header for file %s",
-                      name);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "   Could not open read peaklist from header for file %s", name);
         to_command_line(message_buffer);
         return 2;
     }
@@ -71,7 +71,8 @@ int compare_chosen_file(HWND window, char letter, bool advance) {
 
 }  // namespace
 
-int add_compare_marker(char letter, double ppm1, double ppm2, double intensity, double area, const char* label) {
+int add_compare_marker(char letter, double ppm1, double ppm2, double intensity, double area,
+                       const char* label) {
     compare_marker m;
     m.letter = letter;
     m.ppm1 = ppm1;

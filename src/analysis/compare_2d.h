@@ -24,7 +24,8 @@ int free_compare_markers();
 int compare_read_header(char letter, std::FILE* file);
 // Reads one peak-list section after its opening line; 0 on a short row or no memory.
 int read_compare_markers(char letter, std::FILE* file);
-int add_compare_marker(char letter, double ppm1, double ppm2, double intensity, double area, const char* label);
+int add_compare_marker(char letter, double ppm1, double ppm2, double intensity, double area,
+                       const char* label);
 
 const std::vector<compare_marker>& get_compare_markers();
 int get_compare_shown();

@@ -271,7 +271,8 @@ void clear_J_text() {
 
 int cursor_ppm_to_cell(int cursor) {
     if (!table || table->rows() < 1 || cursor < 1 || cursor > 2) return 0;
-    table->cell(table->current_row_index(), table->current_column_index()).assign(cursor_text[cursor - 1].c_str());
+    table->cell(table->current_row_index(), table->current_column_index())
+        .assign(cursor_text[cursor - 1].c_str());
     return 1;
 }
 

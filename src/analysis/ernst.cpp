@@ -41,8 +41,8 @@ int ERNST_command(HWND window, const char*) {
     }
     const double angle = std::acos(x) * 360.0 / 6.283185307179586;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "  - Ernst Angle for Recycle Time = %5.1f sec. with T1 = %5.1f sec. is %5.1f degrees", tr, t1,
-                  angle);
+                  "  - Ernst Angle for Recycle Time = %5.1f sec. with T1 = %5.1f sec. is %5.1f degrees", tr,
+                  t1, angle);
     reply(window, message_buffer);
     return 2;
 }

@@ -100,7 +100,8 @@ int exchange_command(HWND window, const char*) {
     }
     // The four numbers are taken whenever they are given, whatever the stored lifetime.
     parameters.freq1 = static_cast<float>(std::atof(word));
-    if (!read_value(parameters.freq2) || !read_value(parameters.lifetime) || !read_value(parameters.linewidth))
+    if (!read_value(parameters.freq2) || !read_value(parameters.lifetime) ||
+        !read_value(parameters.linewidth))
         return usage_reply();
     return calculate(window);
 }

@@ -2,14 +2,14 @@
 // frequency axis of the current data set, kept for the 1D display's overlay.
 #pragma once
 
-#include "data/services.h"
 #include "data/memory.h"
+#include "data/services.h"
 
 struct exchange_parameters {
-    float freq1 = 1500.0f;     // Hz
-    float freq2 = 1660.0f;     // Hz
-    float lifetime = 0.002f;   // s
-    float linewidth = 48.0f;   // Hz, applied as an exponential window
+    float freq1 = 1500.0f;    // Hz
+    float freq2 = 1660.0f;    // Hz
+    float lifetime = 0.002f;  // s
+    float linewidth = 48.0f;  // Hz, applied as an exponential window
     float amp = 40000000.0f;
 };
 

@@ -60,12 +60,12 @@ void append_ends(std::string& s, const integral& r, axis_unit unit, const freque
                 appendf(s, "%9ld pts %9ld pts ", static_cast<long>(r.start), static_cast<long>(r.end));
             break;
         case UNIT_HZ:
-            appendf(s, tabs ? "%.2f Hz\t%.2f Hz" : "%9.2f Hz   %9.2f Hz   ", static_cast<double>(f.hz(r.start)),
-                    static_cast<double>(f.hz(r.end)));
+            appendf(s, tabs ? "%.2f Hz\t%.2f Hz" : "%9.2f Hz   %9.2f Hz   ",
+                    static_cast<double>(f.hz(r.start)), static_cast<double>(f.hz(r.end)));
             break;
         case UNIT_PPM:
-            appendf(s, tabs ? "%.2f PPM\t%.2f PPM" : "%9.2f PPM %9.2f PPM ", static_cast<double>(f.ppm(r.start)),
-                    static_cast<double>(f.ppm(r.end)));
+            appendf(s, tabs ? "%.2f PPM\t%.2f PPM" : "%9.2f PPM %9.2f PPM ",
+                    static_cast<double>(f.ppm(r.start)), static_cast<double>(f.ppm(r.end)));
             break;
     }
 }
@@ -74,7 +74,8 @@ void append_ends(std::string& s, const integral& r, axis_unit unit, const freque
 
 std::string format_integral_table() {
     const bool tabs = get_use_tabs() != 0;
-    std::string s = tabs ? "NUMBER\tFROM\tTO\tVALUE\r\n" : "NUMBER         FROM           TO        VALUE            \r\n";
+    std::string s = tabs ? "NUMBER\tFROM\tTO\tVALUE\r\n"
+                         : "NUMBER         FROM           TO        VALUE            \r\n";
     const frequency_scale f;
     const axis_unit unit = table_unit();
     const bool scaled = REL_VALUE > 0.0f;

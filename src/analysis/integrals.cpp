@@ -12,8 +12,8 @@
 #include "data/c_locale.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
-#include "data/tailer.h"
 #include "data/services.h"
+#include "data/tailer.h"
 #include "data/text_util.h"
 #include "data/units.h"
 
@@ -50,7 +50,8 @@ int split(char* line, const char* tokens[MAX_TOKENS]) {
     int n = 0;
     if (std::strcmp(line, BLANK_LINE_TEXT) == 0) return 0;
     char* save = nullptr;
-    for (char* t = strtok_r(line, SEPARATORS, &save); t && n < MAX_TOKENS; t = strtok_r(nullptr, SEPARATORS, &save))
+    for (char* t = strtok_r(line, SEPARATORS, &save); t && n < MAX_TOKENS;
+         t = strtok_r(nullptr, SEPARATORS, &save))
         tokens[n++] = t;
     return n;
 }
@@ -242,7 +243,8 @@ void add_integral_range(double a, double b, double value) {
     auto tell_outside = [a, b] {
         char text[160];
         std::snprintf(text, sizeof text,
-                      "Attempted to set integral range outside of spectrum\nStart = % 9.3f\nEnd   = % 9.3f\n", a, b);
+                      "Attempted to set integral range outside of spectrum\nStart = % 9.3f\nEnd   = % 9.3f\n",
+                      a, b);
         warning_box(text);
     };
     if (outside(l)) {

@@ -29,7 +29,8 @@ T line_area(T x0, T h, T w_hz, T frac) {
     for (long i = 0; i < n; ++i) sum_lorentzian += lorentzian_of(T(i), x0, h_lorentzian, width);
     // Terms whose exponential is 0 add nothing; a pure Lorentzian (h_gaussian 0) has no Gaussian part.
     if (h_gaussian != T(0) || !std::isfinite(width))
-        for (long i = 0; i < n; ++i) sum_gaussian += gaussian_term(h_gaussian, gaussian_exponent(T(i), x0, width));
+        for (long i = 0; i < n; ++i)
+            sum_gaussian += gaussian_term(h_gaussian, gaussian_exponent(T(i), x0, width));
     return sum_lorentzian + sum_gaussian;
 }
 

@@ -39,11 +39,13 @@ void append(std::string& out, const char* format, auto... values) {
 }  // namespace
 
 mrq_matrix mrq_matrix_of(int rows, int columns) {
-    return mrq_matrix(static_cast<size_t>(rows) + 1, std::vector<double>(static_cast<size_t>(columns) + 1, 0.0));
+    return mrq_matrix(static_cast<size_t>(rows) + 1,
+                      std::vector<double>(static_cast<size_t>(columns) + 1, 0.0));
 }
 
-void mrq_coefficients(const double* x, const double* y, const double* sig, int n, const double* a, const int* ia,
-                      int ma, mrq_matrix& alpha, double* beta, double* chisq, mrq_model model) {
+void mrq_coefficients(const double* x, const double* y, const double* sig, int n, const double* a,
+                      const int* ia, int ma, mrq_matrix& alpha, double* beta, double* chisq,
+                      mrq_model model) {
     int mfit = 0;
     for (int j = 1; j <= ma; ++j)
         if (ia[j]) ++mfit;
@@ -278,11 +280,12 @@ int do_mrq(HWND, const char*) {
     double chisq = 0.0;
     for (int pass = 1; pass <= 2; ++pass) {
         double alamda = -1.0;
-        mrq_step(x.data(), y.data(), sig.data(), npt, a, ia, ma, covar, alpha, &chisq, sum_of_gaussians, &alamda);
+        mrq_step(x.data(), y.data(), sig.data(), npt, a, ia, ma, covar, alpha, &chisq, sum_of_gaussians,
+                 &alamda);
         int k = 1, small = 0;
         for (;;) {
-            append(log, "\r\n%s %2d %17s %10.4f %10s %10.2e\r\n", "Iteration #", k, "chi-squared:", chisq, "alamda:",
-                   alamda);
+            append(log, "\r\n%s %2d %17s %10.4f %10s %10.2e\r\n", "Iteration #", k, "chi-squared:", chisq,
+                   "alamda:", alamda);
             append(log, "%10s %10s %10s %10s %10s %10s\r\n", "a[1]", "a[2]", "a[3]", "a[4]", "a[5]", "a[6]");
             for (int i = 1; i <= ma; ++i) append(log, "%11.4f", a[i]);
             log += "\r\n";
@@ -299,13 +302,14 @@ int do_mrq(HWND, const char*) {
             if (small >= 6) break;
         }
         alamda = 0.0;
-        mrq_step(x.data(), y.data(), sig.data(), npt, a, ia, ma, covar, alpha, &chisq, sum_of_gaussians, &alamda);
+        mrq_step(x.data(), y.data(), sig.data(), npt, a, ia, ma, covar, alpha, &chisq, sum_of_gaussians,
+                 &alamda);
         log += "\r\nUncertainties:\r\n";
         for (int i = 1; i <= ma; ++i) append(log, "%9.4f", std::sqrt(covar[i][i]));
         log += "\r\n";
         log += "\r\nExpected results:\r\n";
-        append(log, " %7.2f %8.2f %8.2f %8.2f %8.2f %8.2f\r\n", truth[1], truth[2], truth[3], truth[4], truth[5],
-               truth[6]);
+        append(log, " %7.2f %8.2f %8.2f %8.2f %8.2f %8.2f\r\n", truth[1], truth[2], truth[3], truth[4],
+               truth[5], truth[6]);
         if (pass == 1) {
             log += "\r\n\r\nholding a[2] and a[5] constant\r\n";
             for (int i = 1; i <= ma; ++i) a[i] += 0.1;

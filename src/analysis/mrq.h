@@ -14,8 +14,8 @@ using mrq_model = void (*)(double x, const double* a, double* y, double* dyda, i
 mrq_matrix mrq_matrix_of(int rows, int columns);
 
 // Curvature alpha, gradient beta and chi-squared at a, over the free parameters.
-void mrq_coefficients(const double* x, const double* y, const double* sig, int n, const double* a, const int* ia,
-                      int ma, mrq_matrix& alpha, double* beta, double* chisq, mrq_model model);
+void mrq_coefficients(const double* x, const double* y, const double* sig, int n, const double* a,
+                      const int* ia, int ma, mrq_matrix& alpha, double* beta, double* chisq, mrq_model model);
 // One iteration; alamda < 0 starts a fit, alamda == 0 ends it and leaves the covariance in covar.
 void mrq_step(const double* x, const double* y, const double* sig, int n, double* a, const int* ia, int ma,
               mrq_matrix& covar, mrq_matrix& alpha, double* chisq, mrq_model model, double* alamda);

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <new>
 
+#include "analysis/exchange_sort.h"
+#include "analysis/settings.h"
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "data/services.h"
 #include "data/view_range.h"
-#include "analysis/exchange_sort.h"
-#include "analysis/settings.h"
 
 PeakRecord* peak_list = nullptr;
 PeakRecord* peak_cursor = nullptr;
@@ -144,7 +144,8 @@ int order_peak_list() {
         warning_box("Not enough memory to order records.");
         return 0;
     }
-    exchange_sort(peak_list, scratch, [](const PeakRecord& a, const PeakRecord& b) { return a.x_hz < b.x_hz; });
+    exchange_sort(peak_list, scratch,
+                  [](const PeakRecord& a, const PeakRecord& b) { return a.x_hz < b.x_hz; });
     free_record(scratch);
     renumber_peaks();
     return 1;
@@ -339,8 +340,8 @@ void peak_label_text(char* out, int size, const PeakRecord& r) {
     const float sf1 = headerA.frequency[0];
     if (is_2D_display()) {
         if (sf1 > 0 && headerA.frequency[1] > 0 && !get_peak_labels_hz())
-            std::snprintf(out, static_cast<size_t>(size), "% 7.3f, % 7.3f", static_cast<double>(peak_ppm(r.x_hz, 1)),
-                          static_cast<double>(peak_ppm(r.y_hz, 2)));
+            std::snprintf(out, static_cast<size_t>(size), "% 7.3f, % 7.3f",
+                          static_cast<double>(peak_ppm(r.x_hz, 1)), static_cast<double>(peak_ppm(r.y_hz, 2)));
         else
             std::snprintf(out, static_cast<size_t>(size), "% 8.1f, % 8.1f", static_cast<double>(r.x_hz),
                           static_cast<double>(r.y_hz));

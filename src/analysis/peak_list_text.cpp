@@ -22,8 +22,10 @@ constexpr int SECTION_PEAKS = 1024;
 constexpr int FILE_PEAKS = 512;
 constexpr const char* SEPARATORS = " ,\t\r\n=";
 
-const char* const COLUMNS_2D = "LINE        PPM1       PPM2  INTENSITY       AREA     XOFFSET     YOFFSET   HorV  LABEL\r\n";
-const char* const COLUMNS_1D = "LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   HorV  LABEL\r\n";
+const char* const COLUMNS_2D =
+    "LINE        PPM1       PPM2  INTENSITY       AREA     XOFFSET     YOFFSET   HorV  LABEL\r\n";
+const char* const COLUMNS_1D =
+    "LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   HorV  LABEL\r\n";
 
 bool has_sf(int d) {
     return headerA.frequency[d] > 0;
@@ -62,14 +64,23 @@ std::string row_text(const PeakRecord& r, int mode) {
     }
     if (r.kind == PEAK_2D) {
         append_int(s, mode == PEAK_TEXT_HEADER ? "##$DP2 % 3d     " : "% 3d     ", r.id);
-        if (has_sf(0)) append(s, "% 9.3f  ", peak_ppm(r.x_point_hz, 1)); else s += "   No SF1  ";
-        if (has_sf(1)) append(s, "% 9.3f  ", peak_ppm(r.y_slice_hz, 2)); else s += "   No SF2  ";
+        if (has_sf(0))
+            append(s, "% 9.3f  ", peak_ppm(r.x_point_hz, 1));
+        else
+            s += "   No SF1  ";
+        if (has_sf(1))
+            append(s, "% 9.3f  ", peak_ppm(r.y_slice_hz, 2));
+        else
+            s += "   No SF2  ";
         append(s, "% 9.3f   ", r.rel_intensity);
         append(s, "% 9.3f   ", r.rel_area);
     } else {
         append_int(s, mode == PEAK_TEXT_HEADER ? "##$DP % 3d     " : "% 3d     ", r.id);
         append(s, "% 9.2f ", r.x_point_hz);
-        if (has_sf(0)) append(s, "% 9.3f  ", peak_ppm(r.x_hz, 1)); else s += "          ";
+        if (has_sf(0))
+            append(s, "% 9.3f  ", peak_ppm(r.x_hz, 1));
+        else
+            s += "          ";
         append(s, "% 9.0f  ", r.intensity);
         append(s, "% 9.3f   ", r.rel_intensity);
     }
@@ -170,7 +181,8 @@ int write_peak_list(std::FILE* stream, int mode) {
                                : "PEAKLIST 1D\r\nPEAK   PPM   REL_INT   LABEL\r\n";
     } else {
         const char* columns = peak_list->kind == PEAK_2D ? COLUMNS_2D : COLUMNS_1D;
-        text = mode == PEAK_TEXT_HEADER ? std::string("##$PEAKLIST\r\n##$") + columns : std::string("PEAKLIST\r\n") + columns;
+        text = mode == PEAK_TEXT_HEADER ? std::string("##$PEAKLIST\r\n##$") + columns
+                                        : std::string("PEAKLIST\r\n") + columns;
     }
     for (const PeakRecord* r = peak_list; r; r = r->next) text += row_text(*r, mode);
     text += mode == PEAK_TEXT_HEADER ? "##$END_PEAKLIST\r\n" : "END_PEAKLIST\r\n";
@@ -262,14 +274,23 @@ std::string format_peak_table() {
         if (two_d) {
             append_int(s, tabs ? "% 6d\t" : "% 6d  ", r->x_point + 1);
             append_int(s, tabs ? "% 6d\t" : "% 6d  ", r->y_slice + 1);
-            if (has_sf(0)) append(s, tabs ? "% 9.3f\t" : "% 9.3f  ", peak_ppm(r->x_hz, 1)); else s += tabs ? "  No SF1\t" : "   No SF1  ";
-            if (has_sf(1)) append(s, tabs ? "% 9.3f\t" : "% 9.3f  ", peak_ppm(r->y_hz, 2)); else s += tabs ? "  No SF2\t" : "   No SF2  ";
+            if (has_sf(0))
+                append(s, tabs ? "% 9.3f\t" : "% 9.3f  ", peak_ppm(r->x_hz, 1));
+            else
+                s += tabs ? "  No SF1\t" : "   No SF1  ";
+            if (has_sf(1))
+                append(s, tabs ? "% 9.3f\t" : "% 9.3f  ", peak_ppm(r->y_hz, 2));
+            else
+                s += tabs ? "  No SF2\t" : "   No SF2  ";
             append(s, tabs ? "% 9.3f\t" : "% 9.3f   ", r->rel_intensity);
             append(s, tabs ? "% 12.2f\t" : "% 12.2f   ", r->rel_area);
         } else {
             append_int(s, tabs ? "% 6d\t" : "% 6d  ", r->x_point + 1);
             append(s, tabs ? "% 9.2f\t" : "% 9.2f ", r->x_hz);
-            if (has_sf(0)) append(s, tabs ? "% 9.3f\t" : "% 9.3f  ", peak_ppm(r->x_hz, 1)); else s += tabs ? "\t" : "          ";
+            if (has_sf(0))
+                append(s, tabs ? "% 9.3f\t" : "% 9.3f  ", peak_ppm(r->x_hz, 1));
+            else
+                s += tabs ? "\t" : "          ";
             append(s, tabs ? "% 9.0f\t" : "% 9.0f  ", r->intensity);
             append(s, tabs ? "% 9.3f\t" : "% 9.3f   ", r->rel_intensity);
         }
@@ -288,10 +309,19 @@ std::string format_peak_ppm_labels() {
     std::string s = two_d ? "PEAKLIST\r\nPPM1\tPPM2\tLABEL\r\n" : "PEAKLIST\r\nPPM\tLABEL\r\n";
     for (const PeakRecord* r = peak_list; r; r = r->next) {
         if (two_d) {
-            if (has_sf(0)) append(s, "% 9.3f\t", peak_ppm(r->x_hz, 1)); else s += "  No SF1\t";
-            if (has_sf(1)) append(s, "% 9.3f\t", peak_ppm(r->y_hz, 2)); else s += "  No SF2\t";
+            if (has_sf(0))
+                append(s, "% 9.3f\t", peak_ppm(r->x_hz, 1));
+            else
+                s += "  No SF1\t";
+            if (has_sf(1))
+                append(s, "% 9.3f\t", peak_ppm(r->y_hz, 2));
+            else
+                s += "  No SF2\t";
         } else {
-            if (has_sf(0)) append(s, "% 9.3f\t", peak_ppm(r->x_hz, 1)); else s += "\t";
+            if (has_sf(0))
+                append(s, "% 9.3f\t", peak_ppm(r->x_hz, 1));
+            else
+                s += "\t";
         }
         s += r->label;
         s += "\r\n";
@@ -300,12 +330,13 @@ std::string format_peak_ppm_labels() {
 }
 
 void install_peak_list_section() {
-    install_list_section(list_kind::peak_list,
-                         {[] { return has_peak_list(); },
-                          [](std::FILE* f, int form) {
-                              return write_peak_list(f, form == LIST_FORM_HEADER ? PEAK_TEXT_HEADER : PEAK_TEXT_TAILER);
-                          },
-                          [](HWND w, std::FILE* f, int form) {
-                              return form == LIST_FORM_HEADER ? read_tailer_peak_list(w, f) : read_peak_list_file(w, f);
-                          }});
+    install_list_section(
+        list_kind::peak_list,
+        {[] { return has_peak_list(); },
+         [](std::FILE* f, int form) {
+             return write_peak_list(f, form == LIST_FORM_HEADER ? PEAK_TEXT_HEADER : PEAK_TEXT_TAILER);
+         },
+         [](HWND w, std::FILE* f, int form) {
+             return form == LIST_FORM_HEADER ? read_tailer_peak_list(w, f) : read_peak_list_file(w, f);
+         }});
 }

@@ -81,7 +81,8 @@ const fcomplex* peak_row_2D(long j) {
 }
 
 float peak_point_hz(long point, int d) {
-    return point_to_hz(static_cast<float>(point), headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
+    return point_to_hz(static_cast<float>(point), headerA.sweep_width[d], headerA.points[d],
+                       headerA.offset[d]);
 }
 
 void place_current_peak_2D(HWND window, long point, long slice) {
@@ -97,8 +98,10 @@ void place_current_peak_2D(HWND window, long point, long slice) {
     current_peak.x_hz = current_peak.x_point_hz;
     current_peak.y_hz = current_peak.y_slice_hz;
     if (get_interpolate_peaks()) {
-        point_interpolation_1D(point, slice, &current_peak.x_hz, &current_peak.intensity, &current_peak.rel_intensity);
-        point_interpolation_2D(point, slice, &current_peak.y_hz, &current_peak.intensity, &current_peak.rel_intensity);
+        point_interpolation_1D(point, slice, &current_peak.x_hz, &current_peak.intensity,
+                               &current_peak.rel_intensity);
+        point_interpolation_2D(point, slice, &current_peak.y_hz, &current_peak.intensity,
+                               &current_peak.rel_intensity);
     }
     current_peak.area = peak_area(window, point, slice);
 }

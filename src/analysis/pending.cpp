@@ -3,4 +3,3 @@
 
 #include "data/pending.h"
 #include "data/subroutine_state.h"
-

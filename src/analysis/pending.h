@@ -9,4 +9,3 @@
 #include "platform/dc.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
-

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "data/subroutine_state.h"  // the integrals-shown flag
+#include "data/subroutine_state.h"         // the integrals-shown flag
 #include "processing/baseline_segments.h"  // RM, the noise multiple, lives with the baseline finders
 
-extern float MH;                  // peak-picking threshold, percent of the maximum; 20 at start
+extern float MH;                   // peak-picking threshold, percent of the maximum; 20 at start
 extern int16_t ID_label_position;  // integral labels: 0 top, 1 middle, 2 bottom; 1 at start
 extern int calculation_type;       // 1 native, 0 WIN32
 

@@ -47,7 +47,8 @@ int store(int which) {
         }
         s.vector = alloc_cvector(n);
         if (!s.vector) {
-            warning_box(which == 0 ? "Could not allocate memory for Buffer1!" : "Could not allocate memory for Buffer2!");
+            warning_box(which == 0 ? "Could not allocate memory for Buffer1!"
+                                   : "Could not allocate memory for Buffer2!");
             return 0;
         }
         std::memcpy(s.vector, show.cvNMRdata, bytes);
@@ -90,8 +91,8 @@ bool slots_fit(bool matrices, int n, int rows) {
     for (int i = 0; i < 2; ++i) {
         const int held = matrices ? slots[i].matrix_points : slots[i].vector_points;
         if (held != n) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Pts1d = %d\nBuffer %d Points = %d\n They must be equal.", n,
-                          i + 1, held);
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Pts1d = %d\nBuffer %d Points = %d\n They must be equal.", n, i + 1, held);
             warning_box(message_buffer);
             return false;
         }
@@ -99,8 +100,9 @@ bool slots_fit(bool matrices, int n, int rows) {
     // A matrix of other slices would be walked past its rows.
     for (int i = 0; matrices && i < 2; ++i) {
         if (slots[i].matrix_rows != rows) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Slices = %d\nBuffer %d Slices = %d\n They must be equal.",
-                          rows, i + 1, slots[i].matrix_rows);
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "Slices = %d\nBuffer %d Slices = %d\n They must be equal.", rows, i + 1,
+                          slots[i].matrix_rows);
             warning_box(message_buffer);
             return false;
         }

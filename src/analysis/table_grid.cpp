@@ -120,7 +120,8 @@ TextString*** TableGrid::new_cells(int rows, int columns) {
     for (int r = 0; r < rows; ++r) {
         cells[r] = new (std::nothrow) TextString*[static_cast<size_t>(columns)]();
         bool ok = cells[r] != nullptr;
-        for (int c = 0; ok && c < columns; ++c) ok = (cells[r][c] = new (std::nothrow) TextString()) != nullptr;
+        for (int c = 0; ok && c < columns; ++c)
+            ok = (cells[r][c] = new (std::nothrow) TextString()) != nullptr;
         if (!ok) {
             free_cells(cells, r + 1, columns);
             return nullptr;
@@ -212,7 +213,9 @@ TextString*** rebuild(TextString*** old, int rows, int columns, RowMap from_row,
 int TableGrid::insert_row(int n) {
     if (!cells_ || n < 0 || n > rows_ - 1) return 0;
     TextString*** cells = rebuild(
-        cells_, rows_ + 1, columns_, [n](int r) { return r < n ? r : r == n ? -1 : r - 1; },
+        cells_, rows_ + 1, columns_, [n](int r) { return r < n    ? r
+                                                         : r == n ? -1
+                                                                  : r - 1; },
         [](int c) { return c; }, new_cells);
     int32_t* widths = new_widths(columns_);
     if (!cells || !widths) return discard(cells, rows_ + 1, columns_, widths);
@@ -227,10 +230,13 @@ int TableGrid::insert_column(int n) {
     const int at = n - 1;
     TextString*** cells = rebuild(
         cells_, rows_, columns_ + 1, [](int r) { return r; },
-        [at](int c) { return c < at ? c : c == at ? -1 : c - 1; }, new_cells);
+        [at](int c) { return c < at    ? c
+                             : c == at ? -1
+                                       : c - 1; }, new_cells);
     int32_t* widths = new_widths(columns_ + 1);
     if (!cells || !widths) return discard(cells, rows_, columns_ + 1, widths);
-    for (int c = 0; c <= columns_; ++c) widths[c] = c < at ? widths_[c] : c == at ? NEW_COLUMN_WIDTH : widths_[c - 1];
+    for (int c = 0; c <= columns_; ++c)
+        widths[c] = c < at ? widths_[c] : c == at ? NEW_COLUMN_WIDTH : widths_[c - 1];
     cells[0][at]->assign("...");
     install(cells, rows_, columns_ + 1, widths);
     return 1;
@@ -270,7 +276,8 @@ int TableGrid::append_column() {
 int TableGrid::delete_row(int n) {
     if (!cells_ || rows_ <= 1 || n < 0 || n > rows_ - 1) return 0;
     TextString*** cells = rebuild(
-        cells_, rows_ - 1, columns_, [n](int r) { return r < n ? r : r + 1; }, [](int c) { return c; }, new_cells);
+        cells_, rows_ - 1, columns_, [n](int r) { return r < n ? r : r + 1; }, [](int c) { return c; },
+        new_cells);
     int32_t* widths = new_widths(columns_);
     if (!cells || !widths) return discard(cells, rows_ - 1, columns_, widths);
     std::copy(widths_, widths_ + columns_, widths);
@@ -282,7 +289,8 @@ int TableGrid::delete_row(int n) {
 int TableGrid::delete_column(int n) {
     if (!cells_ || columns_ <= 1 || n < 0 || n > columns_ - 1) return 0;
     TextString*** cells = rebuild(
-        cells_, rows_, columns_ - 1, [](int r) { return r; }, [n](int c) { return c < n ? c : c + 1; }, new_cells);
+        cells_, rows_, columns_ - 1, [](int r) { return r; }, [n](int c) { return c < n ? c : c + 1; },
+        new_cells);
     int32_t* widths = new_widths(columns_ - 1);
     if (!cells || !widths) return discard(cells, rows_, columns_ - 1, widths);
     for (int c = 0; c < columns_ - 1; ++c) widths[c] = widths_[c < n ? c : c + 1];

@@ -63,13 +63,13 @@ class TableGrid {
     int delete_column(int n);
 
     // The current cell, 1-based.
-    int current_row_index() const;     // current row - 1, 0 when out of range
+    int current_row_index() const;  // current row - 1, 0 when out of range
     int current_column_index() const;
-    int current_row() const;           // the value, or 1 (0 without rows) when out of range
+    int current_row() const;  // the value, or 1 (0 without rows) when out of range
     int current_column() const;
-    int set_current_row(int row);      // 1 when 1..rows, else 0 and unchanged
+    int set_current_row(int row);  // 1 when 1..rows, else 0 and unchanged
     int set_current_column(int column);
-    void move_current_row(int d);      // clamped to 1..rows
+    void move_current_row(int d);  // clamped to 1..rows
     void move_current_column(int d);
 
     int32_t show = 0;

@@ -1,5 +1,4 @@
 #include "data/cmdlog.h"
-#include "data/open_file.h"
 
 #include <strings.h>
 
@@ -10,10 +9,11 @@
 #include "data/command_args.h"
 #include "data/command_line.h"
 #include "data/dataset.h"
+#include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
-#include "data/version.h"
 #include "data/text_util.h"
+#include "data/version.h"
 #include "platform/system.h"
 
 int command_logged = 0;

@@ -76,4 +76,3 @@ void set_command_log_clock(std::time_t (*now)());
 extern int command_logged;
 int get_command_logged();
 void set_command_logged();
-

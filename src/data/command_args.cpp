@@ -1,13 +1,16 @@
 #include "data/command_args.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 namespace {
 char* token_position = nullptr;
 }
 
-void set_command_tokens(char* text) { token_position = text; }
+void set_command_tokens(char* text) {
+    token_position = text;
+}
 
 char* next_command_token(const char* separators) {
     if (!token_position) return nullptr;

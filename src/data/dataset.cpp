@@ -39,7 +39,8 @@ int snap_to_peak = 0;
 long nonfinite_points() {
     const fcomplex* v = show.cvNMRdata;
     long bad = 0;
-    for (long i = 0; v && i < headerA.points[0]; ++i) bad += std::isfinite(v[i].real()) && std::isfinite(v[i].imag()) ? 0 : 1;
+    for (long i = 0; v && i < headerA.points[0]; ++i)
+        bad += std::isfinite(v[i].real()) && std::isfinite(v[i].imag()) ? 0 : 1;
     return bad;
 }
 
@@ -47,15 +48,22 @@ bool warn_nonfinite_points(const char* consequence) {
     const long bad = nonfinite_points();
     if (bad == 0) return false;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s", bad, consequence);
+                  "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s", bad,
+                  consequence);
     warning_box(message_buffer);
     return true;
 }
 
-int get_arrayed_level() { return arrayed_level; }
-void set_arrayed_level(int level) { arrayed_level = (level >= 0 && level <= 4) ? level : LEVEL_NONE; }
+int get_arrayed_level() {
+    return arrayed_level;
+}
+void set_arrayed_level(int level) {
+    arrayed_level = (level >= 0 && level <= 4) ? level : LEVEL_NONE;
+}
 
-int get_header_type() { return header_type; }
+int get_header_type() {
+    return header_type;
+}
 int set_header_type(int type) {
     if (type >= 1 && type <= 3) {
         header_type = type;
@@ -65,17 +73,45 @@ int set_header_type(int type) {
     return 0;
 }
 
-int get_output_byte_order() { return output_byte_order; }
-void set_output_byte_order(int order) { output_byte_order = order; }
-int get_native_order() { return native_order; }
-void set_native_order(int native) { native_order = native; }
-int get_no_overwrite() { return no_overwrite; }
-void set_no_overwrite(int v) { no_overwrite = (v == 1) ? 1 : 0; }
-int get_axis_from_header() { return axis_from_header; }
-void set_axis_from_header(int v) { axis_from_header = v; }
-int get_default_axis() { return default_axis; }
-void set_default_axis(int axis) { default_axis = axis; }
-int get_interpolate_peaks() { return interpolate_peaks; }
-void set_interpolate_peaks(int v) { interpolate_peaks = v; }
-int get_snap_to_peak() { return snap_to_peak; }
-void set_snap_to_peak(int v) { snap_to_peak = v; }
+int get_output_byte_order() {
+    return output_byte_order;
+}
+void set_output_byte_order(int order) {
+    output_byte_order = order;
+}
+int get_native_order() {
+    return native_order;
+}
+void set_native_order(int native) {
+    native_order = native;
+}
+int get_no_overwrite() {
+    return no_overwrite;
+}
+void set_no_overwrite(int v) {
+    no_overwrite = (v == 1) ? 1 : 0;
+}
+int get_axis_from_header() {
+    return axis_from_header;
+}
+void set_axis_from_header(int v) {
+    axis_from_header = v;
+}
+int get_default_axis() {
+    return default_axis;
+}
+void set_default_axis(int axis) {
+    default_axis = axis;
+}
+int get_interpolate_peaks() {
+    return interpolate_peaks;
+}
+void set_interpolate_peaks(int v) {
+    interpolate_peaks = v;
+}
+int get_snap_to_peak() {
+    return snap_to_peak;
+}
+void set_snap_to_peak(int v) {
+    snap_to_peak = v;
+}

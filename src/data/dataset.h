@@ -9,8 +9,8 @@
 struct show_record {
     fcomplex* cvNMRdata = nullptr;  // the current slice: points[0] complex points, or null
     float vscale = 1.0f;
-    int vscale_scroll = 0;    // 100 x log2(vscale), the vertical-scale scroll position
-    float dc_offset = 0.0f;   // percent of the drawing height the 1D trace is lifted
+    int vscale_scroll = 0;         // 100 x log2(vscale), the vertical-scale scroll position
+    float dc_offset = 0.0f;        // percent of the drawing height the 1D trace is lifted
     int zoom_x0 = 0, zoom_x1 = 0;  // zoom region, points of dimension 1
     int zoom_y0 = 0, zoom_y1 = 0;  // zoom region, slices of dimension 2
     int zoom_z0 = 0, zoom_z1 = 0, zoom_w0 = 0, zoom_w1 = 0;  // dimensions 3 and 4

@@ -318,15 +318,21 @@ bool cut_to_points_held(std::FILE* stream, const char* path, int level) {
     if (full >= 1 && slices > 1) {
         headerA.points[1] = static_cast<int32_t>(full);
         headerA.points[2] = headerA.points[3] = 1;
-        warn("The file\n%s\nholds %lld of the %lld points its header gives;\nthe data set keeps its %lld complete "
-             "slices.",
-             path, static_cast<long long>(held), static_cast<long long>(declared), static_cast<long long>(full));
+        warn(
+            "The file\n%s\nholds %lld of the %lld points its header gives;\nthe data set keeps its %lld "
+            "complete "
+            "slices.",
+            path, static_cast<long long>(held), static_cast<long long>(declared),
+            static_cast<long long>(full));
     } else {
         const int64_t kept = full >= 1 ? n : partial;
         headerA.points[0] = static_cast<int32_t>(kept);
         headerA.points[1] = headerA.points[2] = headerA.points[3] = 1;
-        warn("The file\n%s\nholds %lld of the %lld points its header gives;\nthe data set keeps the %lld points read.",
-             path, static_cast<long long>(held), static_cast<long long>(declared), static_cast<long long>(kept));
+        warn(
+            "The file\n%s\nholds %lld of the %lld points its header gives;\nthe data set keeps the %lld "
+            "points read.",
+            path, static_cast<long long>(held), static_cast<long long>(declared),
+            static_cast<long long>(kept));
     }
     return true;
 }

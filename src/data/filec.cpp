@@ -67,7 +67,8 @@ bool open_fileC_work(const char* path, std::FILE* existing) {
     }
     if (!ok) {
         warn("Could not open a working copy of File C for\n%s\n%s", path,
-             folder.empty() ? error.c_str() : refusal_text(fileC_work->error() ? fileC_work->error() : errno).c_str());
+             folder.empty() ? error.c_str()
+                            : refusal_text(fileC_work->error() ? fileC_work->error() : errno).c_str());
         drop_fileC_stream();
     }
     return ok;
@@ -158,7 +159,8 @@ int open_fileC(HWND window, const char* path) {
     // Only what a plain open for writing may write, and never a FIFO or device, which would block.
     const int refusal = write_target_refusal(fileC_name);
     if (refusal) {
-        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", fileC_name, refusal_text(refusal).c_str());
+        warn("Could not open a file called %s.\nDisk full?\nIn use ?\n%s", fileC_name,
+             refusal_text(refusal).c_str());
         return 0;
     }
     if (!open_fileC_work(fileC_name, nullptr)) return 0;

@@ -29,7 +29,8 @@ bool jcamp_line_writer::put(const char* format, ...) {
     return write_text(file_, line.c_str()) != 0;
 }
 
-bool write_jcamp_ntuples(jcamp_line_writer& out, const cdff_header& h, bool compressed, const char* data_type) {
+bool write_jcamp_ntuples(jcamp_line_writer& out, const cdff_header& h, bool compressed,
+                         const char* data_type) {
     bool spectrum = h.domain[0] != 0;
     return out.put("$$ End of KAVO specific parameters") && out.put("##NTUPLES=%s", data_type) &&
            out.put("##VAR_NAME= %s", spectrum ? "PPM, SPECTRUM/REAL, SPECTRUM/IMAG, PAGE NUMBER"

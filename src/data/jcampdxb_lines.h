@@ -23,7 +23,8 @@ class jcamp_line_writer {
 // "$$ End of KAVO specific parameters" and the labels of the table: the data type, the variables
 // (time or frequency by the domain of dimension 1), the form (ASDF when `compressed`), the sizes
 // and the units.
-bool write_jcamp_ntuples(jcamp_line_writer& out, const cdff_header& h, bool compressed, const char* data_type);
+bool write_jcamp_ntuples(jcamp_line_writer& out, const cdff_header& h, bool compressed,
+                         const char* data_type);
 
 // The end of the binary form: the count of complex points that follow (`total`) and their bytes,
 // a pad that puts the data at a multiple of 4 bytes from the start of the file, and Ctrl-Z.

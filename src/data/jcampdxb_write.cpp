@@ -243,8 +243,8 @@ double jcamp_dwell(const cdff_header& h) {
 
 double jcamp_point_hz(const cdff_header& h, int point) {
     const float sf = h.frequency[0];
-    return static_cast<double>(point_to_ppm(sf, static_cast<float>(point), h.sweep_width[0], h.points[0],
-                                            h.offset[0])) *
+    return static_cast<double>(
+               point_to_ppm(sf, static_cast<float>(point), h.sweep_width[0], h.points[0], h.offset[0])) *
            sf;
 }
 

@@ -145,9 +145,13 @@ T** copy_matrix(T* const* source, long rows, long n) {
 
 }  // namespace
 
-void set_alloc_failure_countdown(long countdown) { failure_countdown = countdown; }
+void set_alloc_failure_countdown(long countdown) {
+    failure_countdown = countdown;
+}
 
-void* alloc_mem(size_t bytes) { return zeroed(bytes, 1); }
+void* alloc_mem(size_t bytes) {
+    return zeroed(bytes, 1);
+}
 
 int free_mem(void* block) {
     if (!block) return 0;
@@ -155,7 +159,9 @@ int free_mem(void* block) {
     return 1;
 }
 
-fcomplex* alloc_cvector(long n) { return alloc_vector<fcomplex>(n); }
+fcomplex* alloc_cvector(long n) {
+    return alloc_vector<fcomplex>(n);
+}
 
 int free_cvector(fcomplex** vector) {
     if (!vector || !*vector) return 0;
@@ -164,42 +170,87 @@ int free_cvector(fcomplex** vector) {
     return 1;
 }
 
-dcomplex* alloc_zcvector(long n) { return alloc_vector<dcomplex>(n); }
-void free_zcvector(dcomplex* vector) { std::free(vector); }
+dcomplex* alloc_zcvector(long n) {
+    return alloc_vector<dcomplex>(n);
+}
+void free_zcvector(dcomplex* vector) {
+    std::free(vector);
+}
 
-float** alloc_fmatrix(long rows, long n) { return alloc_matrix<float>(rows, n); }
-void free_fmatrix(float** m) { free_rows(m); }
-double** alloc_dmatrix(long rows, long n) { return alloc_matrix<double>(rows, n); }
-void free_dmatrix(double** m) { free_rows(m); }
-fcomplex** alloc_cvmx(long rows, long n) { return alloc_matrix<fcomplex>(rows, n); }
-void free_cvmx(fcomplex** m) { free_rows(m); }
-dcomplex** alloc_zcvmx(long rows, long n) { return alloc_matrix<dcomplex>(rows, n); }
-void free_zcvmx(dcomplex** m) { free_rows(m); }
+float** alloc_fmatrix(long rows, long n) {
+    return alloc_matrix<float>(rows, n);
+}
+void free_fmatrix(float** m) {
+    free_rows(m);
+}
+double** alloc_dmatrix(long rows, long n) {
+    return alloc_matrix<double>(rows, n);
+}
+void free_dmatrix(double** m) {
+    free_rows(m);
+}
+fcomplex** alloc_cvmx(long rows, long n) {
+    return alloc_matrix<fcomplex>(rows, n);
+}
+void free_cvmx(fcomplex** m) {
+    free_rows(m);
+}
+dcomplex** alloc_zcvmx(long rows, long n) {
+    return alloc_matrix<dcomplex>(rows, n);
+}
+void free_zcvmx(dcomplex** m) {
+    free_rows(m);
+}
 
 fcomplex*** alloc_cvmx3(long planes, long rows, long n) {
     if (rows <= 0 || n <= 0) return nullptr;
-    return alloc_table_of<fcomplex**>(planes, [&] { return alloc_cvmx(rows, n); }, free_cvmx);
+    return alloc_table_of<fcomplex**>(
+        planes, [&] { return alloc_cvmx(rows, n); }, free_cvmx);
 }
-void free_cvmx3(fcomplex*** a) { free_table_of(a, free_cvmx); }
+void free_cvmx3(fcomplex*** a) {
+    free_table_of(a, free_cvmx);
+}
 
 dcomplex*** alloc_zcvmx3(long planes, long rows, long n) {
     if (rows <= 0 || n <= 0) return nullptr;
-    return alloc_table_of<dcomplex**>(planes, [&] { return alloc_zcvmx(rows, n); }, free_zcvmx);
+    return alloc_table_of<dcomplex**>(
+        planes, [&] { return alloc_zcvmx(rows, n); }, free_zcvmx);
 }
-void free_zcvmx3(dcomplex*** a) { free_table_of(a, free_zcvmx); }
+void free_zcvmx3(dcomplex*** a) {
+    free_table_of(a, free_zcvmx);
+}
 
 fcomplex**** alloc_cvmx4(long cubes, long planes, long rows, long n) {
     if (planes <= 0 || rows <= 0 || n <= 0) return nullptr;
-    return alloc_table_of<fcomplex***>(cubes, [&] { return alloc_cvmx3(planes, rows, n); }, free_cvmx3);
+    return alloc_table_of<fcomplex***>(
+        cubes, [&] { return alloc_cvmx3(planes, rows, n); }, free_cvmx3);
 }
-void free_cvmx4(fcomplex**** a) { free_table_of(a, free_cvmx3); }
+void free_cvmx4(fcomplex**** a) {
+    free_table_of(a, free_cvmx3);
+}
 
-cvpair** alloc_cvpairs(long pairs, long n) { return alloc_pairs<cvpair, fcomplex>(pairs, n); }
-void free_cvpairs(cvpair** t) { free_pairs(t); }
-zcvpair** alloc_zcvpairs(long pairs, long n) { return alloc_pairs<zcvpair, dcomplex>(pairs, n); }
-void free_zcvpairs(zcvpair** t) { free_pairs(t); }
+cvpair** alloc_cvpairs(long pairs, long n) {
+    return alloc_pairs<cvpair, fcomplex>(pairs, n);
+}
+void free_cvpairs(cvpair** t) {
+    free_pairs(t);
+}
+zcvpair** alloc_zcvpairs(long pairs, long n) {
+    return alloc_pairs<zcvpair, dcomplex>(pairs, n);
+}
+void free_zcvpairs(zcvpair** t) {
+    free_pairs(t);
+}
 
-float* copy_fvector(const float* source, long n) { return copy_vector(source, n); }
-double* copy_dvector(const double* source, long n) { return copy_vector(source, n); }
-float** copy_fmatrix(float* const* source, long rows, long n) { return copy_matrix(source, rows, n); }
-double** copy_dmatrix(double* const* source, long rows, long n) { return copy_matrix(source, rows, n); }
+float* copy_fvector(const float* source, long n) {
+    return copy_vector(source, n);
+}
+double* copy_dvector(const double* source, long n) {
+    return copy_vector(source, n);
+}
+float** copy_fmatrix(float* const* source, long rows, long n) {
+    return copy_matrix(source, rows, n);
+}
+double** copy_dmatrix(double* const* source, long rows, long n) {
+    return copy_matrix(source, rows, n);
+}

@@ -43,7 +43,8 @@ std::string temp_prefix(const std::string& name) {
 
 // The process id in a temporary's name after `prefix`, or 0.
 pid_t temp_owner(const std::string& entry, const std::string& prefix) {
-    if (entry.size() <= prefix.size() + std::strlen(TEMP_END) || entry.compare(0, prefix.size(), prefix) != 0 ||
+    if (entry.size() <= prefix.size() + std::strlen(TEMP_END) ||
+        entry.compare(0, prefix.size(), prefix) != 0 ||
         entry.compare(entry.size() - std::strlen(TEMP_END), std::string::npos, TEMP_END) != 0)
         return 0;
     const char* digits = entry.c_str() + prefix.size();
@@ -243,11 +244,13 @@ std::FILE* replacing_file::open() {
 bool replacing_file::copy_into_target() {
     const int in = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = in < 0 ? -1 : ::open(real_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    struct stat from {}, to {};
+    struct stat from {
+    }, to{};
     struct statvfs space {};
     bool ok = in >= 0 && out >= 0 && ::fstat(in, &from) == 0 && ::fstat(out, &to) == 0;
     if (ok && ::fstatvfs(out, &space) == 0 &&
-        static_cast<double>(space.f_bavail) * space.f_frsize + to.st_size < static_cast<double>(from.st_size)) {
+        static_cast<double>(space.f_bavail) * space.f_frsize + to.st_size <
+            static_cast<double>(from.st_size)) {
         errno = ENOSPC;  // refused before the old contents are given up
         ok = false;
     }
@@ -278,7 +281,8 @@ int replacing_file::commit() {
         return 0;
     }
     errno = 0;
-    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_) && (!durable_ || ::fsync(::fileno(stream_)) == 0);
+    bool ok =
+        std::fflush(stream_) == 0 && !std::ferror(stream_) && (!durable_ || ::fsync(::fileno(stream_)) == 0);
     if (!ok) error_ = errno ? errno : EIO;
     if (std::fclose(stream_) != 0 && ok) {
         error_ = errno;

@@ -36,7 +36,8 @@ int restore_main_menu(HWND window) {
 }
 
 int open_phase_dialog(HWND window) {
-    return installed.open_phase_dialog ? installed.open_phase_dialog(window) : not_available_yet("ProcessBox");
+    return installed.open_phase_dialog ? installed.open_phase_dialog(window)
+                                       : not_available_yet("ProcessBox");
 }
 
 void hide_toolbar_for_subroutine() {

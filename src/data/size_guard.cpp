@@ -37,7 +37,8 @@ void set_data_set_limit(int64_t bytes) {
 int64_t data_set_bytes(const int32_t points[4], int copies) {
     int64_t bytes = static_cast<int64_t>(sizeof(fcomplex)) * copies;
     for (int d = 0; d < 4; ++d)
-        if (points[d] < 0 || __builtin_mul_overflow(bytes, static_cast<int64_t>(points[d]), &bytes)) return -1;
+        if (points[d] < 0 || __builtin_mul_overflow(bytes, static_cast<int64_t>(points[d]), &bytes))
+            return -1;
     return bytes;
 }
 

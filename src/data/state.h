@@ -4,8 +4,8 @@
 #pragma once
 
 // No data set, no file names, the settings at their defaults, an empty command line, no undo
-// steps, no open File C or command log, no sub-routine, macro or link running, no pending mark. Services and callbacks that a higher layer
-// installed stay installed.
+// steps, no open File C or command log, no sub-routine, macro or link running, no pending mark. Services and
+// callbacks that a higher layer installed stay installed.
 void reset_data_state();
 
 // The parts whose state is private to their own file.

@@ -15,15 +15,15 @@ extern char subroutine_title[SUBROUTINE_TITLE_SIZE];
 extern char base_title[SUBROUTINE_TITLE_SIZE];
 
 // Mode flags tested by the key, Return and mouse handlers.
-extern int ZO_active;  // zoom
-extern int ID_active;  // integrals
-extern int PE_active;  // two-region phasing
-extern int PH_active;  // phasing with the mouse (entered and left by the phase commands)
+extern int ZO_active;    // zoom
+extern int ID_active;    // integrals
+extern int PE_active;    // two-region phasing
+extern int PH_active;    // phasing with the mouse (entered and left by the phase commands)
 extern int LOOK_active;  // the file viewer (display/look.h)
 // Modes and views whose owners are not built yet: only their entries, still to come, set them.
-extern int shim_sim_active;   // the shim simulator
-extern int BU_active;         // the buffers
-extern int AS_active;         // add and subtract
+extern int shim_sim_active;  // the shim simulator
+extern int BU_active;        // the buffers
+extern int AS_active;        // add and subtract
 // Whether the integrals are drawn over the trace (a file's INTEGRALS section and the ID keys set it).
 int get_show_integrals();
 // Also checks or unchecks the main menu's "Show Integrals" item through the mark the shell installs.

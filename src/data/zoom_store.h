@@ -43,9 +43,9 @@ float get_zoom_store_y1(int n);
 // 1, or Hz when SF is not above 0 (the unit it was stored in).
 long zoom_store_edge_point(float edge);
 
-// Z0-Z9: zoom_x0 and zoom_x1 := the points of region n's edges (zoom_store_edge_point). A left edge before the data becomes 0 and one beyond it N - 2; a right
-// edge before the data becomes 1 and one beyond it N - 1. The slices, the layout and the stored
-// slice edges stay as they are.
+// Z0-Z9: zoom_x0 and zoom_x1 := the points of region n's edges (zoom_store_edge_point). A left edge before
+// the data becomes 0 and one beyond it N - 2; a right edge before the data becomes 1 and one beyond it N - 1.
+// The slices, the layout and the stored slice edges stay as they are.
 void recall_zoom_region(int n);
 
 // Every region back to 0.

@@ -72,7 +72,8 @@ std::string* criterion_of(int id) {
         default:
             break;
     }
-    if (id >= SEARCH_DB_NUCLEUS_1 && id < SEARCH_DB_NUCLEUS_1 + 4) return &c.nucleus[id - SEARCH_DB_NUCLEUS_1];
+    if (id >= SEARCH_DB_NUCLEUS_1 && id < SEARCH_DB_NUCLEUS_1 + 4)
+        return &c.nucleus[id - SEARCH_DB_NUCLEUS_1];
     if (id >= SEARCH_DB_SHIFT_1 && id < SEARCH_DB_SHIFT_1 + 9) {
         const int k = (id - SEARCH_DB_SHIFT_1) / 3, which = (id - SEARCH_DB_SHIFT_1) % 3;
         return which == 0 ? &c.shift[k] : which == 1 ? &c.minus[k] : &c.plus[k];
@@ -81,10 +82,10 @@ std::string* criterion_of(int id) {
 }
 
 constexpr int CRITERION_IDS[] = {
-    SEARCH_DB_USER,          SEARCH_DB_DATE,          SEARCH_DB_FILE_NAME,     SEARCH_DB_NAME,
-    SEARCH_DB_FORMULA,       SEARCH_DB_COMMENT,       SEARCH_DB_NUCLEUS_1,     SEARCH_DB_NUCLEUS_1 + 1,
-    SEARCH_DB_NUCLEUS_1 + 2, SEARCH_DB_NUCLEUS_1 + 3, SEARCH_DB_SHIFT_1,       SEARCH_DB_SHIFT_1 + 1,
-    SEARCH_DB_SHIFT_1 + 2,   SEARCH_DB_SHIFT_1 + 3,   SEARCH_DB_SHIFT_1 + 4,   SEARCH_DB_SHIFT_1 + 5,
+    SEARCH_DB_USER,          SEARCH_DB_DATE,          SEARCH_DB_FILE_NAME,   SEARCH_DB_NAME,
+    SEARCH_DB_FORMULA,       SEARCH_DB_COMMENT,       SEARCH_DB_NUCLEUS_1,   SEARCH_DB_NUCLEUS_1 + 1,
+    SEARCH_DB_NUCLEUS_1 + 2, SEARCH_DB_NUCLEUS_1 + 3, SEARCH_DB_SHIFT_1,     SEARCH_DB_SHIFT_1 + 1,
+    SEARCH_DB_SHIFT_1 + 2,   SEARCH_DB_SHIFT_1 + 3,   SEARCH_DB_SHIFT_1 + 4, SEARCH_DB_SHIFT_1 + 5,
     SEARCH_DB_SHIFT_1 + 6,   SEARCH_DB_SHIFT_1 + 7,   SEARCH_DB_SHIFT_1 + 8,
 };
 
@@ -134,15 +135,18 @@ std::string* result_field(int id) {
         default:
             break;
     }
-    if (id >= SEARCH_RESULT_NAME_1 && id < SEARCH_RESULT_NAME_1 + 3) return &f.name[id - SEARCH_RESULT_NAME_1];
-    if (id >= SEARCH_RESULT_NUCLEUS_1 && id < SEARCH_RESULT_NUCLEUS_1 + 4) return &f.nucleus[id - SEARCH_RESULT_NUCLEUS_1];
+    if (id >= SEARCH_RESULT_NAME_1 && id < SEARCH_RESULT_NAME_1 + 3)
+        return &f.name[id - SEARCH_RESULT_NAME_1];
+    if (id >= SEARCH_RESULT_NUCLEUS_1 && id < SEARCH_RESULT_NUCLEUS_1 + 4)
+        return &f.nucleus[id - SEARCH_RESULT_NUCLEUS_1];
     return nullptr;
 }
 
 constexpr int RESULT_IDS[] = {
-    SEARCH_RESULT_RECORD,      SEARCH_RESULT_USER,        SEARCH_RESULT_DATE,        SEARCH_RESULT_NAME_1,
-    SEARCH_RESULT_NAME_1 + 1,  SEARCH_RESULT_NAME_1 + 2,  SEARCH_RESULT_COMMENT,     SEARCH_RESULT_FORMULA,
-    SEARCH_RESULT_NUCLEUS_1,   SEARCH_RESULT_NUCLEUS_1 + 1, SEARCH_RESULT_NUCLEUS_1 + 2, SEARCH_RESULT_NUCLEUS_1 + 3,
+    SEARCH_RESULT_RECORD,        SEARCH_RESULT_USER,          SEARCH_RESULT_DATE,
+    SEARCH_RESULT_NAME_1,        SEARCH_RESULT_NAME_1 + 1,    SEARCH_RESULT_NAME_1 + 2,
+    SEARCH_RESULT_COMMENT,       SEARCH_RESULT_FORMULA,       SEARCH_RESULT_NUCLEUS_1,
+    SEARCH_RESULT_NUCLEUS_1 + 1, SEARCH_RESULT_NUCLEUS_1 + 2, SEARCH_RESULT_NUCLEUS_1 + 3,
     SEARCH_RESULT_FILE_NAME,
 };
 
@@ -156,8 +160,8 @@ void SEARCH_RESULT_dlg_proc(HWND dialog, const dialog_event& event) {
                 *f = get_dialog_text(dialog, event.id).substr(0, NDB_FIELD_SIZE - 1);
             break;
         case DIALOG_COMMAND:
-            if (event.id == DIALOG_ID_CANCEL || event.id == SEARCH_RESULT_NEXT || event.id == SEARCH_RESULT_FIRST ||
-                event.id == SEARCH_RESULT_LOAD)
+            if (event.id == DIALOG_ID_CANCEL || event.id == SEARCH_RESULT_NEXT ||
+                event.id == SEARCH_RESULT_FIRST || event.id == SEARCH_RESULT_LOAD)
                 end_dialog(dialog, event.id == DIALOG_ID_CANCEL ? 0 : event.id);
             break;
         default:
@@ -286,7 +290,8 @@ int show_directory_listing(HWND, const char* folder) {
     const std::string listed = folder && folder[0] ? folder : root;
     const std::string script = in_folder(root, "do_dir");
     const std::string output = in_folder(folder_of(temp_file_path), "dir.txt");
-    if (!file_exists(script.c_str())) return refuse_reply("   No listing script %s: the folder is not listed.", script.c_str());
+    if (!file_exists(script.c_str()))
+        return refuse_reply("   No listing script %s: the folder is not listed.", script.c_str());
     const std::string command = "\"" + script + "\" \"" + listed + "\" \"" + output + "\"";
     if (!launched(start_program(command.c_str(), true)))
         return refuse_reply("   The listing script %s did not start.", script.c_str());

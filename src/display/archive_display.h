@@ -18,9 +18,9 @@ int search_database(HWND window);
 // VS: the results of the last search, one record at a time; Load reads the file named. 1 when a
 // file was loaded.
 int view_search_results(HWND window);
-// DI, DIR2 [folder] (null: the program folder): the script "do_dir" in the program folder writes the folder's listing into
-// dir.txt in the temporary folder, which the text editor then shows. 0 when the script is missing
-// or cannot be started.
+// DI, DIR2 [folder] (null: the program folder): the script "do_dir" in the program folder writes the folder's
+// listing into dir.txt in the temporary folder, which the text editor then shows. 0 when the script is
+// missing or cannot be started.
 int show_directory_listing(HWND window, const char* folder);
 
 // The folder of the last DS (where _Results.NDB and the files it names are).

@@ -23,7 +23,8 @@ namespace {
 // A difference beyond this many pixels is put at the edge of the drawing.
 constexpr float FIRST_POINT_LIMIT = 1000000.0f, POINT_LIMIT = 100000.0f;
 
-void draw_difference(DC& dc, const fcomplex* buffer, int first, int last, float v, float g, int base, int height) {
+void draw_difference(DC& dc, const fcomplex* buffer, int first, int last, float v, float g, int base,
+                     int height) {
     const fcomplex* data = show.cvNMRdata;
     const int offset = get_AS_offset();
     const float m = get_AS_multiplier();
@@ -69,7 +70,8 @@ void parm_proc(HWND dialog, const dialog_event& event) {
             else if (event.id == AS_PARM_VERTICAL)
                 set_AS_vertical_offset(static_cast<float>(get_field_real(dialog, event.id)));
             else if (event.id == AS_PARM_OFFSET)
-                set_AS_offset(static_cast<int>(std::strtol(get_field_text(dialog, event.id).c_str(), nullptr, 10)));
+                set_AS_offset(
+                    static_cast<int>(std::strtol(get_field_text(dialog, event.id).c_str(), nullptr, 10)));
             break;
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) {
@@ -124,7 +126,8 @@ void draw_AS_buffer(DC& dc, int width, int height) {
         if (get_AS_difference_mode())
             draw_difference(dc, buffer, static_cast<int>(first), static_cast<int>(last), v, g, base, height);
         else
-            draw_spectrum_polyline(dc, width, height, first, last, plot_y, lift, v * get_AS_multiplier(), buffer);
+            draw_spectrum_polyline(dc, width, height, first, last, plot_y, lift, v * get_AS_multiplier(),
+                                   buffer);
     }
     if (AS_active) {
         char text[120];
@@ -132,7 +135,8 @@ void draw_AS_buffer(DC& dc, int width, int height) {
                       n > 0 ? double(offset) / n * headerA.sweep_width[0] : 0.0);
         dc.set_text_align(TA_LEFT | TA_TOP);
         dc.text_out(5, 5, text);
-        dc.text_out(5, base - line_height, get_AS_difference_mode() ? "Difference Mode" : "Buffer Display Mode");
+        dc.text_out(5, base - line_height,
+                    get_AS_difference_mode() ? "Difference Mode" : "Buffer Display Mode");
     }
     if (kept) dc.select_object(kept);
 }

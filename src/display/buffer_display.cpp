@@ -287,7 +287,8 @@ void draw_buffer(DC& dc, Buffer& b, int number) {
     const int n = headerA.points[0];
     const int plot_y = get_plot_height(height);
     const float range = get_display_range();
-    const double v = (show.data_max == show.data_min || range == 0.0f) ? 0.0 : plot_y / double(range) * show.vscale;
+    const double v =
+        (show.data_max == show.data_min || range == 0.0f) ? 0.0 : plot_y / double(range) * show.vscale;
     int x0 = 0, x1 = 0;
     visible_points(n, &x0, &x1);
     const double sw = headerA.sweep_width[0], offset = headerA.offset[0];

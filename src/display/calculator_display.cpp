@@ -23,7 +23,8 @@ struct calc_opening {
 double* value_of_field(int id) {
     if (id >= CALC_FIRST_REGISTER && id < CALC_FIRST_REGISTER + CALC_REGISTER_COUNT)
         return &calculator.registers[id - CALC_FIRST_REGISTER];
-    if (id >= CALC_FIRST_MEMORY && id < CALC_FIRST_MEMORY + 10) return &calculator.memory[id - CALC_FIRST_MEMORY];
+    if (id >= CALC_FIRST_MEMORY && id < CALC_FIRST_MEMORY + 10)
+        return &calculator.memory[id - CALC_FIRST_MEMORY];
     if (id >= CALC_FIRST_INTEGRAL && id < CALC_FIRST_INTEGRAL + CALC_INTEGRAL_COUNT)
         return &calculator.integrals[id - CALC_FIRST_INTEGRAL];
     return nullptr;

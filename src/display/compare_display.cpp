@@ -46,7 +46,8 @@ int draw_compare_markers(DC& dc) {
     for (const compare_marker& m : get_compare_markers()) {
         if (!(p1b < m.ppm1 && m.ppm1 < p1a && p2b < m.ppm2 && m.ppm2 < p2a)) continue;
         const int x = rect->left + static_cast<int>(w * (p1a - m.ppm1 + d1 / 2) / (p1a - p1b));
-        const int y = rect->bottom - static_cast<int>(h * (p2a - m.ppm2 + d2 / 2) / (p2a - p2b)) - line_height / 2;
+        const int y =
+            rect->bottom - static_cast<int>(h * (p2a - m.ppm2 + d2 / 2) / (p2a - p2b)) - line_height / 2;
         const char letter[2] = {m.letter, 0};
         select_molecule_font(dc);
         dc.set_text_align(TA_CENTER);

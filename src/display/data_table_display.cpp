@@ -190,8 +190,8 @@ void cell_proc(HWND dialog, const dialog_event& event) {
 
 int DT_plain(HWND window) {
     if (get_data_table()) {
-        if (ask_yes_no(window, "Clear Current Data Table??", "Do you really want to clear the current Data Table?") !=
-            ID_YES)
+        if (ask_yes_no(window, "Clear Current Data Table??",
+                       "Do you really want to clear the current Data Table?") != ID_YES)
             return 0;
         clear_data_table();
     }
@@ -227,7 +227,8 @@ int DT_insert(bool row) {
 int DT_delete(bool row) {
     TableGrid* t = get_data_table();
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!word) return refuse_reply(row ? "   ERROR Need a row number to delete" : " Need a column number to delete");
+    if (!word)
+        return refuse_reply(row ? "   ERROR Need a row number to delete" : " Need a column number to delete");
     return row ? t->delete_row(to_int(word)) : t->delete_column(to_int(word));
 }
 
@@ -323,7 +324,8 @@ int DT_command(HWND window, const char*) {
 
 int HL_command(HWND window, int vertical) {
     if (TableGrid* t = get_data_table()) {
-        const float ppm = std::strtof(t->cell(t->current_row_index(), t->current_column_index()).text(), nullptr);
+        const float ppm =
+            std::strtof(t->cell(t->current_row_index(), t->current_column_index()).text(), nullptr);
         set_PPM_line_cursor(ppm, ppm);
         add_PPM_line(vertical);
     }
@@ -433,7 +435,8 @@ void append_J_to_cell(HWND window) {
 void note_J_value(HWND window) {
     if (get_J_text().empty()) return;
     const std::string text = get_J_text() + " Hz";
-    const float height = draw_height > 0 ? static_cast<float>(get_mouse_y()) / static_cast<float>(draw_height) : 0.0f;
+    const float height =
+        draw_height > 0 ? static_cast<float>(get_mouse_y()) / static_cast<float>(draw_height) : 0.0f;
     add_note(window, text.c_str(), 0, NOTE_ORDINARY, 80, "Arial", 0, xpixel_to_point(get_mouse_x()), height);
     clear_J_text();
 }

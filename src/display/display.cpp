@@ -38,6 +38,7 @@
 #include "display/readout.h"
 #include "display/resonance_display.h"
 #include "display/shell_views.h"
+#include "display/shim_display.h"
 #include "display/stacked_plot.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
@@ -48,7 +49,6 @@
 #include "processing/pending.h"
 #include "processing/phase.h"
 #include "simulation/pending.h"
-#include "display/shim_display.h"
 #include "simulation/shim_model.h"
 
 namespace {

@@ -57,12 +57,14 @@ index_range held_range(long from, long to, long n) {
 
 index_range points_shown() {
     const long n = headerA.points[0];
-    return show.display_layout == LAYOUT_ZOOM ? held_range(show.zoom_x0, show.zoom_x1, n) : index_range{0, n - 1};
+    return show.display_layout == LAYOUT_ZOOM ? held_range(show.zoom_x0, show.zoom_x1, n)
+                                              : index_range{0, n - 1};
 }
 
 index_range slices_shown() {
     const long n = headerA.points[1];
-    return show.display_layout == LAYOUT_ZOOM ? held_range(show.zoom_y0, show.zoom_y1, n) : index_range{0, n - 1};
+    return show.display_layout == LAYOUT_ZOOM ? held_range(show.zoom_y0, show.zoom_y1, n)
+                                              : index_range{0, n - 1};
 }
 
 // ---- Levels -----------------------------------------------------------------------------------------
@@ -104,7 +106,7 @@ class level_set {
     COLORREF colour(int m) const { return m > 0 ? colour_[m] : colour_minus_[-m]; }
     HBRUSH brush(int m) const { return m > 0 ? brush_[m] : brush_minus_[-m]; }
     contour_levels for_contours() const {
-        return contour_levels{count_, display_2D().contour_sign, threshold_, colour_, colour_minus_, pen_,
+        return contour_levels{count_,    display_2D().contour_sign, threshold_, colour_, colour_minus_, pen_,
                               pen_minus_};
     }
 
@@ -424,7 +426,8 @@ void draw_slice_trace(DC& dc, int slice, const dc_rect& plot) {
     select_axis_font(dc);
     HPEN kept = RealPen ? dc.select_object(RealPen) : nullptr;
     dc.set_rop2(R2_NOTXORPEN);
-    const float step = static_cast<float>(plot.right - plot.left) / static_cast<float>(points.last - points.first);
+    const float step =
+        static_cast<float>(plot.right - plot.left) / static_cast<float>(points.last - points.first);
     Set_sliceA(slice);
     const fcomplex* v = show.cvNMRdata;
     if (v) {
@@ -435,7 +438,8 @@ void draw_slice_trace(DC& dc, int slice, const dc_rect& plot) {
                           : 0.0f;
         scale *= show.vscale / 2.0f;
         const auto y_of = [&](long i) {
-            return std::clamp(mid - trunc_to_int(scale * v[i].real()), plot.top, std::max(plot.top, plot.bottom));
+            return std::clamp(mid - trunc_to_int(scale * v[i].real()), plot.top,
+                              std::max(plot.top, plot.bottom));
         };
         float x = static_cast<float>(plot.left);
         move_to(dc, plot.left, y_of(points.first));

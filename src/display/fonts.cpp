@@ -395,8 +395,8 @@ void set_molecule_font_color(const char* text) {
     colour_from_text(molecule_colour, text);
 }
 void reset_font_colours() {
-    for (COLORREF* c : {&axis_colour, &clip_colour, &parm_colour, &cmdline_colour, &peak_colour, &integral_colour,
-                        &molecule_colour})
+    for (COLORREF* c : {&axis_colour, &clip_colour, &parm_colour, &cmdline_colour, &peak_colour,
+                        &integral_colour, &molecule_colour})
         *c = 0;
 }
 

@@ -283,8 +283,8 @@ void paint_image(HWND window, DC& dc, int width, int height) {
         dc.set_text_align(TA_LEFT | TA_TOP);
         draw_plane_caption(dc, level);
     } else if (level >= LEVEL_4D) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Image Display not supported in Arrayed mode level %d",
-                      level);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Image Display not supported in Arrayed mode level %d", level);
         warning_box(message_buffer);
         return;
     }

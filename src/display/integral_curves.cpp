@@ -78,10 +78,11 @@ void draw_label(DC& dc, const integral& r, const label_place& p, int y0) {
             break;
         default:
             // The position is a count of lines as the saved list gave it: held to a pixel an int carries.
-            dc.text_out(p.x_end,
-                        trunc_to_int(static_cast<double>(p.last_y) +
-                                     (static_cast<double>(r.label_position) - 1.0) * static_cast<double>(line_height)),
-                        text);
+            dc.text_out(
+                p.x_end,
+                trunc_to_int(static_cast<double>(p.last_y) + (static_cast<double>(r.label_position) - 1.0) *
+                                                                 static_cast<double>(line_height)),
+                text);
             break;
     }
     dc.set_text_align(kept_align);
@@ -125,7 +126,8 @@ void draw_broken_curves(DC& dc, const curve_frame& f, float scale, float x_step,
     dc.set_text_align(TA_RIGHT);
     // Strict bounds: an integral touching the edge of what is shown is not drawn.
     for (const integral* r = get_integral_list(); r; r = r->next)
-        if (r->start > lo && r->end < hi && r->start <= r->end) draw_broken_curve(dc, f, *r, scale, x_step, width, y0);
+        if (r->start > lo && r->end < hi && r->start <= r->end)
+            draw_broken_curve(dc, f, *r, scale, x_step, width, y0);
     dc.restore_dc(saved);
 }
 

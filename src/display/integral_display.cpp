@@ -243,9 +243,9 @@ void show_ID_cursor_readout(HWND window, int x) {
         const int p0 = xpixel_to_point(start.x);
         float sum = sum_between(p, p0);
         if (REL_VALUE > 0.0f) sum *= REL_VALUE;
-        std::snprintf(text, sizeof text, "% 9.2f Integral   PT=% 6ld   % 6.1f Hz   % 6.2f PPM", static_cast<double>(sum),
-                      static_cast<long>(std::abs(p - p0)), static_cast<double>(hz_at(p) - hz_at(p0)),
-                      static_cast<double>(ppm_at(p) - ppm_at(p0)));
+        std::snprintf(text, sizeof text, "% 9.2f Integral   PT=% 6ld   % 6.1f Hz   % 6.2f PPM",
+                      static_cast<double>(sum), static_cast<long>(std::abs(p - p0)),
+                      static_cast<double>(hz_at(p) - hz_at(p0)), static_cast<double>(ppm_at(p) - ppm_at(p0)));
         dc->text_out(draw_width, draw_height - 3 * line_height, text);
     }
     std::snprintf(text, sizeof text, "PT=% 6ld   % 6.1f Hz   % 6.2f PPM", static_cast<long>(p),

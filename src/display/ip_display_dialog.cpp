@@ -1,5 +1,7 @@
 // The IP_DISPLAY dialog (EP): amplitudes of the edge spectra and margins of the 2D plot, each
 // applied as it is typed; Cancel puts back what the fields showed at opening.
+#include "resources/ip_display_dialog.h"
+
 #include <iterator>
 
 #include "data/dataset.h"
@@ -9,7 +11,6 @@
 #include "display/ip_levels.h"
 #include "display/projections.h"
 #include "platform/dialog.h"
-#include "resources/ip_display_dialog.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ const ip_field FIELDS[] = {
     {IP_AMPLITUDE_TOP, "%9.1f", [] { return amplitude(EDGE_TOP); }, [](float v) { amplitude(EDGE_TOP) = v; }},
     {IP_AMPLITUDE_BOTTOM, "%9.1f", [] { return amplitude(EDGE_BOTTOM); },
      [](float v) { amplitude(EDGE_BOTTOM) = v; }},
-    {IP_AMPLITUDE_LEFT, "%9.1f", [] { return amplitude(EDGE_LEFT); }, [](float v) { amplitude(EDGE_LEFT) = v; }},
+    {IP_AMPLITUDE_LEFT, "%9.1f", [] { return amplitude(EDGE_LEFT); },
+     [](float v) { amplitude(EDGE_LEFT) = v; }},
     {IP_AMPLITUDE_RIGHT, "%9.1f", [] { return amplitude(EDGE_RIGHT); },
      [](float v) { amplitude(EDGE_RIGHT) = v; }},
     {IP_MARGIN_TOP, "%5.2f", get_top_2D_margin, set_top_2D_margin},

@@ -79,7 +79,8 @@ void set_color_level_count(int count) {
 
 float get_contour_level(int k) {
     if (k < 1 || k >= IP_LEVEL_COUNT) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Contour level number %d not allowed in IP.CPP", k);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Contour level number %d not allowed in IP.CPP",
+                      k);
         say(message_buffer);
         return 0.0f;
     }
@@ -87,7 +88,8 @@ float get_contour_level(int k) {
 }
 void set_contour_level(int k, float factor) {
     if (k < 1 || k >= IP_LEVEL_COUNT) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Contour level number %d not allowed in IP.CPP", k);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Contour level number %d not allowed in IP.CPP",
+                      k);
         say(message_buffer);
         return;
     }

@@ -482,7 +482,7 @@ std::unique_ptr<DC> get_drawing_dc(HWND window) {
 }
 
 double shown_points_per_pixel() {
-    const long points = show.display_layout == LAYOUT_ZOOM ? long(show.zoom_x1) - show.zoom_x0 + 1
-                                                           : long(headerA.points[0]);
+    const long points =
+        show.display_layout == LAYOUT_ZOOM ? long(show.zoom_x1) - show.zoom_x0 + 1 : long(headerA.points[0]);
     return draw_width > 0 ? double(points) / double(draw_width) : 0.0;
 }

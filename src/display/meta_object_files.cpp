@@ -156,7 +156,8 @@ int read_entries(std::FILE* f, int mode) {
 
 }  // namespace
 
-// ---- Loading ------------------------------------------------------------------------------------------------
+// ---- Loading
+// ------------------------------------------------------------------------------------------------
 
 int load_Meta_object(HWND window, const char* name) {
     if (!add_Meta_list()) return 0;
@@ -202,7 +203,8 @@ int read_MO_ini_entry(HWND window, const char* line) {
     return 1;
 }
 
-// ---- The sections --------------------------------------------------------------------------------------------
+// ---- The sections
+// --------------------------------------------------------------------------------------------
 
 int write_Meta_list(std::FILE* file, int mode) {
     if (!file || !has_Meta_list()) return 0;

@@ -94,7 +94,8 @@ void helper_proc(HWND dialog, const dialog_event& event) {
             break;
         case DIALOG_EDIT_CHANGED:
             if (event.id == MO_HELPER_FONT_SCALE)
-                MO_scale = static_cast<float>(std::atof(get_dialog_text(dialog, MO_HELPER_FONT_SCALE).c_str()));
+                MO_scale =
+                    static_cast<float>(std::atof(get_dialog_text(dialog, MO_HELPER_FONT_SCALE).c_str()));
             break;
         case DIALOG_COMMAND:
             helper_command(dialog, event.id);
@@ -243,7 +244,8 @@ void show_Meta_object_frame(HWND window) {
     frame_Meta_object(*dc);
 }
 
-// ---- Drawing and placing ------------------------------------------------------------------------------------
+// ---- Drawing and placing
+// ------------------------------------------------------------------------------------
 
 void draw_Meta_objects(DC& dc, int width, int height) {
     const int saved = dc.save_dc();

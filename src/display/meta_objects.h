@@ -40,7 +40,7 @@ int add_Meta_list();
 int count_Meta_objects();
 int has_Meta_list();
 Meta_object* Meta_object_at(int index);  // null past the end
-Meta_object* current_Meta_object();       // null when none
+Meta_object* current_Meta_object();      // null when none
 // The next (previous) entry becomes current; a beep at the end (the first).
 void next_Meta_object();
 void previous_Meta_object();

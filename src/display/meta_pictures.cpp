@@ -95,7 +95,8 @@ int record_view(HWND window, DC& reference, const kept_drawing_state& kept) {
 
 }  // namespace
 
-// ---- Playing -----------------------------------------------------------------------------------------------
+// ---- Playing
+// -----------------------------------------------------------------------------------------------
 
 void play_standard_picture(DC& dc, metafile_picture& picture, int width, int height, const dc_rect& rect) {
     picture.bounds = {0, 0, width, height};

@@ -25,4 +25,3 @@ bool play_Meta_file(DC& dc, const char* name, int width, int height, const dc_re
                     const dc_rect& enhanced);
 // A standard (or placeable) metafile file as a picture in memory; null when the file is none.
 std::shared_ptr<metafile_picture> read_standard_Meta_file(const char* name);
-

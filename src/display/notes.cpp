@@ -67,8 +67,8 @@ void set_text(note_record& n, std::string_view text, size_t limit = NOTE_TEXT_SI
 void make_note_font(note_record& n, const DC& dc, bool printer) {
     const log_font base = n.screen;
     log_font& lf = printer ? n.printer : n.screen;
-    FontName(nullptr, font_height(dc, n.font_size), font_width(dc, n.font_size), base.weight, n.vertical ? 900 : 0,
-             base.italic, base.face_name, &lf);
+    FontName(nullptr, font_height(dc, n.font_size), font_width(dc, n.font_size), base.weight,
+             n.vertical ? 900 : 0, base.italic, base.face_name, &lf);
     HFONT& font = printer ? n.printer_font : n.screen_font;
     if (font) delete_object(font);
     font = create_font_indirect(lf);
@@ -140,7 +140,8 @@ void note_dialog_proc(HWND dialog, const dialog_event& event) {
             set_dialog_focus(dialog, NOTE_TEXT, true);
             break;
         case DIALOG_EDIT_CHANGED:
-            if (event.id == NOTE_TEXT && current) set_text(*current, get_dialog_text(dialog, NOTE_TEXT), NOTE_EDIT_LIMIT);
+            if (event.id == NOTE_TEXT && current)
+                set_text(*current, get_dialog_text(dialog, NOTE_TEXT), NOTE_EDIT_LIMIT);
             break;
         case DIALOG_COMMAND:
             switch (event.id) {
@@ -286,8 +287,8 @@ note_font_setting get_note_font() {
     return {defaults.face, defaults.size, defaults.weight, defaults.italic};
 }
 
-note_record* add_note(HWND window, const char* text, int show_dialog, int type, int font_size, const char* face,
-                      int vertical, long point, float height) {
+note_record* add_note(HWND window, const char* text, int show_dialog, int type, int font_size,
+                      const char* face, int vertical, long point, float height) {
     auto n = std::make_unique<note_record>();
     set_text(*n, text ? text : "");
     n->type = type;
@@ -296,8 +297,8 @@ note_record* add_note(HWND window, const char* text, int show_dialog, int type, 
     n->vertical = vertical ? 1 : 0;
     n->font_size = font_size ? font_size : defaults.size;
     measuring_dc dc(window);
-    FontName(window, font_height(dc.get(), n->font_size), font_width(dc.get(), n->font_size), defaults.weight, 0,
-             defaults.italic, nullptr, &n->screen);
+    FontName(window, font_height(dc.get(), n->font_size), font_width(dc.get(), n->font_size), defaults.weight,
+             0, defaults.italic, nullptr, &n->screen);
     copy_face(n->screen.face_name, face && *face ? face : defaults.face);
     n->screen_font = create_font_indirect(n->screen);
     notes.push_back(std::move(n));
@@ -305,7 +306,8 @@ note_record* add_note(HWND window, const char* text, int show_dialog, int type, 
     current = added;
     if (show_dialog) note_dialog(window);
     // The dialog may have deleted it.
-    const bool kept = std::any_of(notes.begin(), notes.end(), [added](const auto& n) { return n.get() == added; });
+    const bool kept =
+        std::any_of(notes.begin(), notes.end(), [added](const auto& n) { return n.get() == added; });
     return kept ? added : nullptr;
 }
 
@@ -316,8 +318,9 @@ void add_note_at(HWND window, int x, int y) {
 }
 
 void add_middle_note(HWND window) {
-    const long middle = show.display_layout == LAYOUT_ZOOM ? (long(show.zoom_x1) - show.zoom_x0) / 2 + show.zoom_x0
-                                                           : long(headerA.points[0]) / 2;
+    const long middle = show.display_layout == LAYOUT_ZOOM
+                            ? (long(show.zoom_x1) - show.zoom_x0) / 2 + show.zoom_x0
+                            : long(headerA.points[0]) / 2;
     add_note(window, "", 1, NOTE_ORDINARY, 0, nullptr, 0, middle, 0.5f);
     redraw(window);
 }
@@ -340,7 +343,8 @@ void free_notes() {
 }
 
 int delete_note(note_record* note) {
-    const auto found = std::find_if(notes.begin(), notes.end(), [note](const auto& n) { return n.get() == note; });
+    const auto found =
+        std::find_if(notes.begin(), notes.end(), [note](const auto& n) { return n.get() == note; });
     if (found == notes.end()) return 0;
     delete_note_fonts(**found);
     if (current == note) current = nullptr;
@@ -354,7 +358,8 @@ void delete_current_note() {
     current = nullptr;
 }
 
-// ---- Painting ----------------------------------------------------------------------------------------------
+// ---- Painting
+// ----------------------------------------------------------------------------------------------
 
 void draw_note_text(note_record& n, DC& dc, int x, int y) {
     char rest[NOTE_TEXT_SIZE];
@@ -452,7 +457,8 @@ void choose_note_font(HWND window) {
     if (current) choose_record_font(window, *current);
 }
 
-// ---- The sub-routine ----------------------------------------------------------------------------------------
+// ---- The sub-routine
+// ----------------------------------------------------------------------------------------
 
 void enter_notes(HWND window) {
     kept_note_show = note_show;
@@ -485,7 +491,8 @@ int NO_command(HWND window) {
     return 1;
 }
 
-// ---- The NOTE section -----------------------------------------------------------------------------------------
+// ---- The NOTE section
+// -----------------------------------------------------------------------------------------
 
 int write_notes(std::FILE* file) {
     if (!file) return 0;
@@ -550,10 +557,11 @@ int write_notes_list(std::FILE* file) {
 }
 
 void install_notes_section() {
-    install_list_section(list_kind::notes,
-                         {[] { return has_notes(); },
-                          [](std::FILE* f, int form) { return form == LIST_FORM_HEADER ? write_notes(f) : 1; },
-                          [](HWND w, std::FILE* f, int) { return read_notes(w, f); }});
+    install_list_section(list_kind::notes, {[] { return has_notes(); },
+                                            [](std::FILE* f, int form) {
+                                                return form == LIST_FORM_HEADER ? write_notes(f) : 1;
+                                            },
+                                            [](HWND w, std::FILE* f, int) { return read_notes(w, f); }});
 }
 
 void reset_notes_state() {

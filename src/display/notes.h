@@ -18,7 +18,7 @@ constexpr int NOTE_FACE_LIMIT = 31;
 enum note_type : int { NOTE_ORDINARY = 0, NOTE_PARAMETERS = 1 };
 
 struct note_record {
-    long point = 0;       // data point (dimension 1) of the left edge
+    long point = 0;  // data point (dimension 1) of the left edge
     int type = NOTE_ORDINARY;
     int pixel_shift = 0;  // horizontal pixels moved during a drag
     float height = 0;     // y of the text's top as a fraction of the drawing height
@@ -62,8 +62,8 @@ note_font_setting get_note_font();
 
 // Appends a note, which becomes the current one: size 0 and a null face take the default font.
 // With show_dialog the NOTE dialog opens for it. Null when there is no room.
-note_record* add_note(HWND window, const char* text, int show_dialog, int type, int font_size, const char* face,
-                      int vertical, long point, float height);
+note_record* add_note(HWND window, const char* text, int show_dialog, int type, int font_size,
+                      const char* face, int vertical, long point, float height);
 // A new note where the mouse is, with the dialog.
 void add_note_at(HWND window, int x, int y);
 // Key A: a new note at half height in the middle of the points shown, with the dialog.

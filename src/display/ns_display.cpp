@@ -49,7 +49,8 @@ void show_shifts(HWND dialog, const spin_system& s) {
     const bool hz = get_NS_shift_units_hz();
     for (int i = 0; i < MAX_SPINS; ++i) {
         if (i < s.spins)
-            set_field_real(dialog, SIM_SHIFT_1 + i, "%9.3f", hz ? s.shift_ppm[i] * s.spectrometer_mhz : s.shift_ppm[i]);
+            set_field_real(dialog, SIM_SHIFT_1 + i, "%9.3f",
+                           hz ? s.shift_ppm[i] * s.spectrometer_mhz : s.shift_ppm[i]);
         else
             set_dialog_text(dialog, SIM_SHIFT_1 + i, s.blank_text);
     }
@@ -341,7 +342,8 @@ ns_frame frame_of(int height, const spin_system& s) {
     }
     f.base = get_plot_height(height);
     const float range = show.data_max - show.data_min;
-    f.k = (range != 0.0f ? static_cast<float>(f.base) / range : static_cast<float>(f.base) / s.scale) * show.vscale;
+    f.k = (range != 0.0f ? static_cast<float>(f.base) / range : static_cast<float>(f.base) / s.scale) *
+          show.vscale;
     return f;
 }
 

@@ -20,7 +20,8 @@ char shared_path[PATH_SIZE] = {};
 
 bool choose(HWND window, bool saving) {
     char name[PATH_SIZE] = {};
-    const int chosen = saving ? save_file_dialog(window, shared_path, name) : open_file_dialog(window, shared_path, name);
+    const int chosen =
+        saving ? save_file_dialog(window, shared_path, name) : open_file_dialog(window, shared_path, name);
     if (!chosen) return false;
     return true;
 }
@@ -79,19 +80,23 @@ void export_peak_list_spreadsheet(HWND window) {
     if (peak_list) {
         const bool two_d = is_2D_display();
         s = "#\r\n#\r\n#\r\n#\r\n";
-        s += two_d ? "\"ID\"\t\"Label\"\t\"X Pt\"\t\"Y Pt\"\t\"X Val\"\t\"Y Val\"\t\"J Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n"
+        s += two_d ? "\"ID\"\t\"Label\"\t\"X Pt\"\t\"Y Pt\"\t\"X Val\"\t\"Y Val\"\t\"J "
+                     "Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n"
                    : "\"ID\"\t\"Label\"\t\"X Pt\"\t\"X Val\"\t\"Mult\"\t\"Intensity\"\t\"File\"\r\n";
         char row[256];
         for (const PeakRecord* r = peak_list; r; r = r->next) {
             const bool sf1 = headerA.frequency[0] > 0, sf2 = headerA.frequency[1] > 0;
             char x[64], y[64];
             if (two_d) {
-                std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t", static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
-                std::snprintf(y, sizeof y, sf2 ? "%f\t" : "%fHz\t", static_cast<double>(sf2 ? peak_ppm(r->y_hz, 2) : r->y_hz));
-                std::snprintf(row, sizeof row, "%5d\t%d\t%d\t%d\t%s%s0.0000\tu\t%f\t", r->id, r->id, r->x_point, r->y_slice,
-                              x, y, static_cast<double>(r->intensity));
+                std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t",
+                              static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
+                std::snprintf(y, sizeof y, sf2 ? "%f\t" : "%fHz\t",
+                              static_cast<double>(sf2 ? peak_ppm(r->y_hz, 2) : r->y_hz));
+                std::snprintf(row, sizeof row, "%5d\t%d\t%d\t%d\t%s%s0.0000\tu\t%f\t", r->id, r->id,
+                              r->x_point, r->y_slice, x, y, static_cast<double>(r->intensity));
             } else {
-                std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t  ", static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
+                std::snprintf(x, sizeof x, sf1 ? "%f\t" : "%fHz\t  ",
+                              static_cast<double>(sf1 ? peak_ppm(r->x_hz, 1) : r->x_hz));
                 std::snprintf(row, sizeof row, "%d\t%5d\t%7d\t%su\t%f\t", r->id, r->id, r->x_point, x,
                               static_cast<double>(r->intensity));
             }

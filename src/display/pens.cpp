@@ -101,7 +101,8 @@ const pen_to_delete DELETION_ORDER[] = {
 void paint_window_background(COLORREF colour) {
     if (HWND window = get_main_window())
         set_erase_color(window, static_cast<unsigned char>(red_of(colour)),
-                        static_cast<unsigned char>(green_of(colour)), static_cast<unsigned char>(blue_of(colour)));
+                        static_cast<unsigned char>(green_of(colour)),
+                        static_cast<unsigned char>(blue_of(colour)));
 }
 
 // Replaces one pen, solid, in the screen width given.
@@ -236,7 +237,8 @@ void set_background_color(HWND window, COLORREF colour) {
     BackgroundColor = colour;
     if (window)
         set_erase_color(window, static_cast<unsigned char>(red_of(colour)),
-                        static_cast<unsigned char>(green_of(colour)), static_cast<unsigned char>(blue_of(colour)));
+                        static_cast<unsigned char>(green_of(colour)),
+                        static_cast<unsigned char>(blue_of(colour)));
 }
 
 bool parse_rgb_text(const char* text, COLORREF* colour) {

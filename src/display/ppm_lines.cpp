@@ -231,7 +231,8 @@ void leave_PPM_lines(HWND window) {
     set_cursor(CURSOR_ARROW);
 }
 
-// ---- Drawing and the mouse ---------------------------------------------------------------------------------
+// ---- Drawing and the mouse
+// ---------------------------------------------------------------------------------
 
 void draw_PPM_lines(DC& dc, int, int) {
     draw_all(dc);

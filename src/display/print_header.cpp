@@ -73,23 +73,30 @@ std::vector<cell> parameter_cells(const block_layout& b, const cdff_header& h) {
     std::vector<cell> cells;
     const bool two_d = h.points[1] > 1;
     cells.push_back(b.in(2, 0, 1, formatted("F1: %-7.3f", static_cast<double>(h.frequency[0]))));
-    if (h.frequency[1] > 0) cells.push_back(b.in(2, 1, 2, formatted("F2: %-7.3f", static_cast<double>(h.frequency[1]))));
+    if (h.frequency[1] > 0)
+        cells.push_back(b.in(2, 1, 2, formatted("F2: %-7.3f", static_cast<double>(h.frequency[1]))));
     cells.push_back(b.in(2, 2, 3, formatted("SW1: %-6.0f", static_cast<double>(h.sweep_width[0]))));
-    if (two_d) cells.push_back(b.in(2, 3, 4, formatted("SW2: %-6.0f", static_cast<double>(h.sweep_width[1]))));
+    if (two_d)
+        cells.push_back(b.in(2, 3, 4, formatted("SW2: %-6.0f", static_cast<double>(h.sweep_width[1]))));
     cells.push_back(b.in(2, 4, 5, formatted("OF1: %-8.1f", static_cast<double>(h.offset[0]))));
     if (two_d) cells.push_back(b.in(2, 5, 6, formatted("OF2: %-8.1f", static_cast<double>(h.offset[1]))));
     if (h.td[0] > 1)
-        cells.push_back(b.in(2, 6, 7, formatted("PTS1d: %-8ld, %8ld", static_cast<long>(h.td[0]), static_cast<long>(h.points[0]))));
+        cells.push_back(b.in(
+            2, 6, 7,
+            formatted("PTS1d: %-8ld, %8ld", static_cast<long>(h.td[0]), static_cast<long>(h.points[0]))));
     else
         cells.push_back(b.in(2, 6, 7, formatted("PTS1d: %-8ld", static_cast<long>(h.points[0]))));
     if (two_d)
-        cells.push_back(b.in(2, 7, 8, formatted("PTS2d: %-8ld, %8ld", static_cast<long>(h.td[1]), static_cast<long>(h.points[1]))));
+        cells.push_back(b.in(
+            2, 7, 8,
+            formatted("PTS2d: %-8ld, %8ld", static_cast<long>(h.td[1]), static_cast<long>(h.points[1]))));
 
     // Row 3 has no rule at columns 1 and 7.
     cells.push_back(b.in(3, 0, 2, formatted("EX: %.*s", TEXT_SIZE, h.pulse_program), true));
     if (h.pulse_length >= 0 && h.pulse_angle > 0)
-        cells.push_back(b.in(3, 2, 3, formatted("PW: %-4.1fus, %4.0fdeg", static_cast<double>(h.pulse_length),
-                                                static_cast<double>(h.pulse_angle))));
+        cells.push_back(b.in(3, 2, 3,
+                             formatted("PW: %-4.1fus, %4.0fdeg", static_cast<double>(h.pulse_length),
+                                       static_cast<double>(h.pulse_angle))));
     else if (h.pulse_length >= 0)
         cells.push_back(b.in(3, 2, 3, formatted("PW: %-4.1f us", static_cast<double>(h.pulse_length))));
     else
@@ -114,7 +121,8 @@ float fitting_scale(const DC& dc, const block_layout& b, const std::vector<cell>
     for (const cell& c : cells) {
         if (c.free_text) continue;
         const int w = shown_width(dc, c.text);
-        if (w > c.room) scale = std::min(scale, static_cast<float>(std::max(c.room, 1)) / static_cast<float>(w));
+        if (w > c.room)
+            scale = std::min(scale, static_cast<float>(std::max(c.room, 1)) / static_cast<float>(w));
     }
     const int text_height = dc.get_text_extent("Xg").cy;
     if (b.d + text_height > b.L && text_height > 0)
@@ -185,7 +193,8 @@ void print_header(DC& dc, int width, int height) {
     if (smaller) dc.select_object(smaller);
 
     // Row 1: the user and date at the right, the title in what they leave.
-    cell user{b.W, b.row[1], b.W - b.cw, true, true, formatted("USER: %.15s -- DATE: %.52s   ", h.user, h.date)};
+    cell user{b.W,  b.row[1], b.W - b.cw,
+              true, true,     formatted("USER: %.15s -- DATE: %.52s   ", h.user, h.date)};
     user.text = fitted_text(dc, user);
     const int user_width = user.text.empty() ? 0 : dc.get_text_extent(user.text).cx;
     cells.insert(cells.begin(), user);

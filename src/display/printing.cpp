@@ -85,8 +85,8 @@ const dialog_control abort_controls[] = {
     {CONTROL_STATIC, -1, "to cancel the printing operation.", 8, 34, 184, 10, DLG_CENTER},
     {CONTROL_PUSH_BUTTON, ID_ABORT_CANCEL, "Cancel", 75, 52, 50, 14, DLG_DEFAULT},
 };
-const dialog_template abort_template{"PrintDlgBox", PROGRAM_CAPTION, 200, 74, abort_controls,
-                                     static_cast<int>(std::size(abort_controls))};
+const dialog_template abort_template{
+    "PrintDlgBox", PROGRAM_CAPTION, 200, 74, abort_controls, static_cast<int>(std::size(abort_controls))};
 
 // Cancel (Escape and closing the frame too) stops the print at once.
 void abort_dialog_proc(HWND dialog, const dialog_event& event) {
@@ -182,8 +182,9 @@ const dialog_control page_setup_controls[] = {
     {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 140, 100, 44, 14, DLG_DEFAULT},
     {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 192, 100, 44, 14},
 };
-const dialog_template page_setup_template{"PAGESETUP", "Page Setup", 248, 124, page_setup_controls,
-                                          static_cast<int>(std::size(page_setup_controls))};
+const dialog_template page_setup_template{
+    "PAGESETUP", "Page Setup",        248,
+    124,         page_setup_controls, static_cast<int>(std::size(page_setup_controls))};
 
 // Every value the dialog can change, as it was when it opened.
 struct page_setup_values {
@@ -269,8 +270,11 @@ void page_setup_proc(HWND dialog, const dialog_event& event) {
                     set_pen_width_print(value);
                     set_axis_width_print(value);
                     break;
-                case ID_TICK_DENSITY: set_axis_tick_density(static_cast<float>(std::atof(text.c_str()))); break;
-                default: break;
+                case ID_TICK_DENSITY:
+                    set_axis_tick_density(static_cast<float>(std::atof(text.c_str())));
+                    break;
+                default:
+                    break;
             }
             return;
         }
@@ -494,7 +498,8 @@ bool end_open_print_job() {
     printer().job_state = 0;
     printer().keep_open = 0;
     if (!open) return true;
-    if (headless::is_headless()) headless::report_line("The print job opened by StartDoc had no EndDoc: it is ended now.");
+    if (headless::is_headless())
+        headless::report_line("The print job opened by StartDoc had no EndDoc: it is ended now.");
     const std::string before = last_print_file();
     if (const int code = printer().dc->end_doc(); code <= 0) {
         platform_error("EndDoc", code);

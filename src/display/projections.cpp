@@ -190,12 +190,13 @@ side_drawn draw_side(DC& dc, projection_edge edge, const edge_projection& p, con
         ++i;
         return h;
     };
-    const long first_index = horizontal ? hz_to_point(static_cast<float>(shift * c))
-                                        : hz_to_slice(static_cast<float>(shift * c));
+    const long first_index =
+        horizontal ? hz_to_point(static_cast<float>(shift * c)) : hz_to_slice(static_cast<float>(shift * c));
     double along = start_position(horizontal, first_index, shown, plot);
     const auto point_at = [&](float h) {
         const int across_at = height_position(edge, plot, h, clip_limit, clip);
-        return horizontal ? dc_point{trunc_to_int(along), across_at} : dc_point{across_at, trunc_to_int(along)};
+        return horizontal ? dc_point{trunc_to_int(along), across_at}
+                          : dc_point{across_at, trunc_to_int(along)};
     };
     float h = 0.0f;
     if (i >= 0) h = height();
@@ -394,13 +395,21 @@ namespace {
 
 int side_of(char c) {
     switch (c) {
-        case '1': case 't': case 'T':
+        case '1':
+        case 't':
+        case 'T':
             return EDGE_TOP;
-        case '2': case 'r': case 'R':
+        case '2':
+        case 'r':
+        case 'R':
             return EDGE_RIGHT;
-        case '3': case 'b': case 'B':
+        case '3':
+        case 'b':
+        case 'B':
             return EDGE_BOTTOM;
-        case '4': case 'l': case 'L':
+        case '4':
+        case 'l':
+        case 'L':
             return EDGE_LEFT;
         default:
             return -1;
@@ -413,15 +422,18 @@ int projection_command(HWND window, const char*) {
     const char* separators = " ,\r\n";
     const char* first = next_command_token(separators);
     if (!first)
-        return refuse_reply("   Usage - projection -[1,2,3,4 or top, right, bottom, left ] [ -on, -off] [File Name]");
-    if (first[0] != '-') return refuse_reply("   First argument required. Use -[1,2,3,4 or top, right, bottom, left ]");
+        return refuse_reply(
+            "   Usage - projection -[1,2,3,4 or top, right, bottom, left ] [ -on, -off] [File Name]");
+    if (first[0] != '-')
+        return refuse_reply("   First argument required. Use -[1,2,3,4 or top, right, bottom, left ]");
     const char* second = next_command_token(separators);
     if (!second || second[0] != '-' || std::strlen(second) < 3)
         return refuse_reply("   Second argument required. Use -on or -off");
     const char* rest = next_command_token("\r\n");
     while (rest && (*rest == ' ' || *rest == ',' || *rest == '\t')) ++rest;
     const int side = side_of(first[1]);
-    if (side < 0) return refuse_reply("   Incorrect first argument use -[ 1,2,3,4 or top, right, bottom, left ]");
+    if (side < 0)
+        return refuse_reply("   Incorrect first argument use -[ 1,2,3,4 or top, right, bottom, left ]");
     const char c = second[2];
     const int on = c == 'n' || c == 'N' ? 1 : c == 'f' || c == 'F' ? 0 : -1;
     if (on < 0) return refuse_reply("   Incorrect second argument. Use -on or -off");

@@ -157,7 +157,9 @@ bool draw_planes(DC& dc, const plot_frame& f, plot_rows& rows, std::vector<int>*
         const fcomplex* row = rows.row(s);
         if (!row) return false;
         const int foot = trunc_to_int(base);
-        auto y_of = [&](long j) { return SP_plane_ypixel(row[j].real(), f.scale, foot, f.offset, 0, f.height); };
+        auto y_of = [&](long j) {
+            return SP_plane_ypixel(row[j].real(), f.scale, foot, f.offset, 0, f.height);
+        };
         int x0 = std::clamp(trunc_to_int(origin), 0, f.width);
         int y0 = y_of(a);
         pen.move_to(x0, y0);
@@ -355,7 +357,7 @@ void draw_SP_segment(SP_pen& pen, int x0, int y0, int x1, int y1, std::vector<in
 
 void draw_stacked_plot(HWND window, DC& dc, int width, int height) {
     update_slices_extremes();  // the planes are scaled by them
-    abort_key_pressed();  // only a press during this paint stops it
+    abort_key_pressed();       // only a press during this paint stops it
     const int level = get_arrayed_level();
     select_axis_font(dc);
     dc.set_bk_mode(TRANSPARENT);
@@ -391,7 +393,8 @@ void draw_stacked_plot(HWND window, DC& dc, int width, int height) {
         if (previous) dc.select_object(previous);
     }
     if (stream) std::fclose(stream);
-    draw_axes(dc, window, width - trunc_to_int(static_cast<double>(width) * SP_x_offset), height, headerA, show, 1);
+    draw_axes(dc, window, width - trunc_to_int(static_cast<double>(width) * SP_x_offset), height, headerA,
+              show, 1);
 }
 
 void paint_stacked_plot(HWND window, DC& dc, int width, int height) {

@@ -45,8 +45,8 @@ extern int caps_width;
 void reset_display_state();
 
 // The parts whose state is private to their own file.
-void reset_mapping_state();   // mapping.cpp: the zoom box on the screen
-void reset_font_colours();    // fonts.cpp: the colours chosen for the named fonts (black)
-void reset_pen_settings();    // pens.cpp: the pens' colours and widths on screen and paper
-void reset_previous_zoom();   // previous_zoom.cpp
-void reset_axis_settings();   // axis_settings.cpp
+void reset_mapping_state();  // mapping.cpp: the zoom box on the screen
+void reset_font_colours();   // fonts.cpp: the colours chosen for the named fonts (black)
+void reset_pen_settings();   // pens.cpp: the pens' colours and widths on screen and paper
+void reset_previous_zoom();  // previous_zoom.cpp
+void reset_axis_settings();  // axis_settings.cpp

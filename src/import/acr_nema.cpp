@@ -107,8 +107,9 @@ walk_result read_tags(probe_window& bytes, cdff_header& h, bool philips, std::FI
     walk_tags(bytes, [&](const entry& e) {
         const std::string text = value_text(bytes, e);
         if (dump)
-            std::fprintf(dump, "Byte %lld  Group %u  Element %u  Length %lld\r\n", static_cast<long long>(e.value_at),
-                         e.tag >> 16, e.tag & 0xFFFF, static_cast<long long>(e.length));
+            std::fprintf(dump, "Byte %lld  Group %u  Element %u  Length %lld\r\n",
+                         static_cast<long long>(e.value_at), e.tag >> 16, e.tag & 0xFFFF,
+                         static_cast<long long>(e.length));
         switch (e.tag) {
             case PATIENT_NAME:
                 copy_text(h.comment, TEXT_SIZE, text + "; ", TEXT_SIZE - 1);
@@ -184,7 +185,8 @@ uint16_t make_short_le(unsigned char b0, unsigned char b1) {
 }
 
 int32_t make_long_le(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3) {
-    return static_cast<int32_t>(uint32_t{b0} | (uint32_t{b1} << 8) | (uint32_t{b2} << 16) | (uint32_t{b3} << 24));
+    return static_cast<int32_t>(uint32_t{b0} | (uint32_t{b1} << 8) | (uint32_t{b2} << 16) |
+                                (uint32_t{b3} << 24));
 }
 
 std::string tag_value_text(const unsigned char* bytes, int64_t held, int64_t length) {
@@ -218,8 +220,10 @@ int16_t detect_philips_mr(detect_context& c) {
 
 int translate_acr_nema_image(import_job& job) {
     if (!image_test(*job.probe, job.ext))
-        return report_refusal(job.path, "is not an ACR-NEMA image: a \".mag\" file of 140288 bytes whose tags "
-                                        "hold the recognition code ACR-NEMA.", "image_test");
+        return report_refusal(job.path,
+                              "is not an ACR-NEMA image: a \".mag\" file of 140288 bytes whose tags "
+                              "hold the recognition code ACR-NEMA.",
+                              "image_test");
     walk_result r;
     if (!read_parameters(job, false, r)) return 0;
     cdff_header& h = *job.header;
@@ -227,7 +231,8 @@ int translate_acr_nema_image(import_job& job) {
     const int64_t pixels = int64_t{h.points[0]} * h.points[1];
     const pair_layout layout{.kind = sample_kind::int16, .big_endian = true, .one_value = true};
     if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, job.probe->size(), IMAGE_PIXELS_AT, pixels, layout, job.temp1, job.temp2) < 0) {
+        copy_sample_points(job.input, job.probe->size(), IMAGE_PIXELS_AT, pixels, layout, job.temp1,
+                           job.temp2) < 0) {
         warning_box("Can't move file pointer to desired location\nin data for image input file.");
         return 0;
     }
@@ -236,8 +241,10 @@ int translate_acr_nema_image(import_job& job) {
 
 int translate_philips_mr(import_job& job) {
     if (!philips_mr_test(*job.probe))
-        return report_refusal(job.path, "is not a Philips MR file: its tags hold no recognition code ACR-NEMA, or "
-                                        "one of them has a negative length.", "PHIL test");
+        return report_refusal(job.path,
+                              "is not a Philips MR file: its tags hold no recognition code ACR-NEMA, or "
+                              "one of them has a negative length.",
+                              "PHIL test");
     walk_result r;
     if (!read_parameters(job, true, r)) return 0;
     cdff_header& h = *job.header;
@@ -248,7 +255,8 @@ int translate_philips_mr(import_job& job) {
     const int64_t points = int64_t{h.points[0]} * std::max(h.points[1], 1);
     const pair_layout layout{};
     if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1, job.temp2) < 0) {
+        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1,
+                           job.temp2) < 0) {
         warning_box("Can't move file pointer to desired location\nin data for PHIL input file.");
         return 0;
     }

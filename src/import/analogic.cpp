@@ -38,7 +38,8 @@ void take_float(const unsigned char* b, int64_t size, int at, float& field) {
 }  // namespace
 
 int32_t analogic_value(const unsigned char b[4]) {
-    return static_cast<int32_t>(uint32_t{b[2]} | uint32_t{b[3]} << 8 | uint32_t{b[0]} << 16 | uint32_t{b[1]} << 24);
+    return static_cast<int32_t>(uint32_t{b[2]} | uint32_t{b[3]} << 8 | uint32_t{b[0]} << 16 |
+                                uint32_t{b[1]} << 24);
 }
 
 int Analogic_test(HWND, std::FILE* input) {
@@ -60,8 +61,8 @@ int Analogic_SPCparm(HWND, std::FILE* input, cdff_header& h) {
     h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
-    const std::string comment = fixed_text(b + 64, ANALOGIC_HEADER_BYTES - 64) + " " +
-                                fixed_text(b + 69, ANALOGIC_HEADER_BYTES - 69);
+    const std::string comment =
+        fixed_text(b + 64, ANALOGIC_HEADER_BYTES - 64) + " " + fixed_text(b + 69, ANALOGIC_HEADER_BYTES - 69);
     copy_text(h.comment, TEXT_SIZE, comment, COMMENT_CHARS);
     keep_printable(h.comment);
     return 1;
@@ -100,7 +101,8 @@ int Analogic_data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cd
 
 int translate_analogic(import_job& job) {
     if (!Analogic_test(job.owner, job.input))
-        return report_refusal(job.path, "is not an Analogic data file: its second byte is not M.", "Analogic_test");
+        return report_refusal(job.path, "is not an Analogic data file: its second byte is not M.",
+                              "Analogic_test");
     if (!Analogic_SPCparm(job.owner, job.input, *job.header)) return 0;
     // The companion's values are taken when it is there; without it they stay unknown.
     if (job.format_files[0]) Analogic_ANMparm(job.owner, job.format_files[0], *job.header);

@@ -162,6 +162,7 @@ int increment_export_command(HWND) {
     if (increment_export_filename()) return 1;
     // A name left as it was would have the next export write over the last one.
     if (export_filename[0])
-        file_warning_box(nullptr, "The export file name\n%s\nhas no number that can be stepped.", export_filename);
+        file_warning_box(nullptr, "The export file name\n%s\nhas no number that can be stepped.",
+                         export_filename);
     return 0;
 }

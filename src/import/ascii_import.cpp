@@ -193,8 +193,9 @@ int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     // No point after the header (a file that ends at its "DATA" line) is no data set.
     if (count == 0) return 0;
     if (2 * numeric < worded) {
-        warning_box("Most lines of this file hold no numbers: it is no file of ASCII columns.\n\nError in "
-                    "ASC_Data Module");
+        warning_box(
+            "Most lines of this file hold no numbers: it is no file of ASCII columns.\n\nError in "
+            "ASC_Data Module");
         return 0;
     }
     h.points[0] = count;

@@ -82,9 +82,11 @@ bool apply_line(const std::string& key, const std::string& value, int& dim, cdff
 
 void fill_names(cdff_header& h) {
     char date[TEXT_SIZE] = "", time[TEXT_SIZE] = "";
-    if (!azara.data_path.empty()) get_file_date_time(azara.data_path.c_str(), date, TEXT_SIZE, time, TEXT_SIZE);
+    if (!azara.data_path.empty())
+        get_file_date_time(azara.data_path.c_str(), date, TEXT_SIZE, time, TEXT_SIZE);
     std::snprintf(h.date, TEXT_SIZE, "%s  %s", date, time);
-    std::snprintf(h.comment, TEXT_SIZE, "KAVO import of Azara Real blocked data of file = %s", azara.data_name.c_str());
+    std::snprintf(h.comment, TEXT_SIZE, "KAVO import of Azara Real blocked data of file = %s",
+                  azara.data_name.c_str());
     copy_text(h.user, TEXT_SIZE, "Azara", TEXT_SIZE - 1);
 }
 
@@ -93,8 +95,10 @@ void set_references(cdff_header& h) {
     const int dims = std::max(1, std::min(azara.ndim, 2));
     for (int d = 0; d < dims; ++d) {
         const float centre = held_float(double{azara.ref_ppm[d]} * h.frequency[d]);
-        if (!point_to_frequency(azara.ref_point[d] - 0.5f, h.points[d], centre, h.sweep_width[d], &h.offset[d])) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not set reference in dimension %d.", d + 1);
+        if (!point_to_frequency(azara.ref_point[d] - 0.5f, h.points[d], centre, h.sweep_width[d],
+                                &h.offset[d])) {
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not set reference in dimension %d.",
+                          d + 1);
             warning_box(message_buffer);
         }
     }
@@ -115,8 +119,10 @@ bool read_block_row(std::FILE* data, int64_t file_size, int64_t block_row, int64
     const int64_t blocks = (p1 + b1 - 1) / b1, block_values = b1 * b2;
     for (int64_t bc = 0; bc < blocks; ++bc) {
         const int64_t at = ((block_row * blocks) + bc) * block_values * 4;
-        if (!extent_fits(file_size, at, block_values, 4) || fseeko(data, static_cast<off_t>(at), SEEK_SET) != 0 ||
-            std::fread(bytes.data(), 4, static_cast<size_t>(block_values), data) != static_cast<size_t>(block_values))
+        if (!extent_fits(file_size, at, block_values, 4) ||
+            fseeko(data, static_cast<off_t>(at), SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 4, static_cast<size_t>(block_values), data) !=
+                static_cast<size_t>(block_values))
             return false;
         decode::float32_be(bytes.data(), static_cast<size_t>(block_values), values.data());
         for (int64_t r = 0; r < kept_rows; ++r) {
@@ -147,7 +153,8 @@ int AZARA_Test(std::FILE* input) {
 
 int AZARA_Parm(std::FILE* input, cdff_header& h, const std::string& folder) {
     if (std::fseek(input, 0, SEEK_SET) != 0) {
-        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in AZARA_Parm Module");
+        warning_box(
+            "Can't move file pointer to desired location\nin data input file.\n\nError in AZARA_Parm Module");
         return 0;
     }
     azara = azara_state{};
@@ -160,8 +167,9 @@ int AZARA_Parm(std::FILE* input, cdff_header& h, const std::string& folder) {
         std::string key, value;
         if (!c.next(SEPARATORS, key) || !c.next(SEPARATORS, value)) continue;
         if (!apply_line(key, value, dim, h)) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "The parameter file holds a value it cannot have:\n%s\n\nError in AZARA_Parm Module", line);
+            std::snprintf(
+                message_buffer, MESSAGE_BUFFER_SIZE,
+                "The parameter file holds a value it cannot have:\n%s\n\nError in AZARA_Parm Module", line);
             warning_box(message_buffer);
             return 0;
         }
@@ -182,10 +190,12 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
     if (!rewind_scratch(temp1, temp2, "AZARA_Data")) return 0;
     if (h.points[0] <= 0) return refuse("The parameter file gives no points for dimension 1.");
     if (azara.ndim < 1 || azara.ndim > 2) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      azara.ndim < 1 ? "Found ndim = %d\nDo not know what to do - aborting"
-                                     : "Found ndim = %d\nFilter not yet written to handle more than 2 dimensions - aborting",
-                      azara.ndim);
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            azara.ndim < 1
+                ? "Found ndim = %d\nDo not know what to do - aborting"
+                : "Found ndim = %d\nFilter not yet written to handle more than 2 dimensions - aborting",
+            azara.ndim);
         warning_box(message_buffer);
         return 0;
     }
@@ -195,7 +205,8 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
     if (azara.block[1] <= 0) azara.block[1] = 1;
     data_file data;
     if (azara.data_path.empty() || !(data.f = std::fopen(azara.data_path.c_str(), "rb"))) {
-        const std::string text = "Could not open the data file " + azara.data_name + " beside the parameter file.";
+        const std::string text =
+            "Could not open the data file " + azara.data_name + " beside the parameter file.";
         return refuse(text.c_str());
     }
     const int64_t size = file_length(data.f), p1 = h.points[0], p2 = h.points[1], b2 = azara.block[1];
@@ -210,7 +221,8 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
         if (!read_block_row(data.f, size, block_row, kept, rows, bytes, values, h))
             return refuse("The data file ends before its last block.");
         for (int64_t r = 0; r < kept; ++r)
-            if (std::fwrite(rows.data() + r * p1, 4, static_cast<size_t>(p1), temp1) != static_cast<size_t>(p1) ||
+            if (std::fwrite(rows.data() + r * p1, 4, static_cast<size_t>(p1), temp1) !=
+                    static_cast<size_t>(p1) ||
                 std::fwrite(zeros.data(), 4, static_cast<size_t>(p1), temp2) != static_cast<size_t>(p1))
                 return refuse("The temporary files could not be written (disk full?).");
     }
@@ -219,7 +231,8 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
 
 int translate_azara(import_job& job) {
     if (!AZARA_Test(job.input))
-        return report_refusal(job.path, "is not an Azara parameter file: its first line is not \"! this file =\".",
+        return report_refusal(job.path,
+                              "is not an Azara parameter file: its first line is not \"! this file =\".",
                               "AZARA_Test");
     if (!AZARA_Parm(job.input, *job.header, job.folder)) return 0;
     if (!import_size_fits(*job.header)) return 0;

@@ -46,7 +46,8 @@ int32_t word_value(const unsigned char* b, word_form form) {
         case word_form::bruknet:
             break;
     }
-    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                uint32_t{b[3]} << 24);
 }
 
 // The low 24 bits of a word as an Aspect word.
@@ -64,8 +65,10 @@ struct header_words {
         const int wb = word_bytes(form);
         unsigned char bytes[HEADER_WORDS * 4] = {};
         size_t got = 0;
-        if (file && std::fseek(file, 0, SEEK_SET) == 0) got = std::fread(bytes, 1, size_t(HEADER_WORDS) * wb, file);
-        for (size_t n = 0; n < HEADER_WORDS && (n + 1) * wb <= got; ++n) word[n] = word_value(bytes + n * wb, form);
+        if (file && std::fseek(file, 0, SEEK_SET) == 0)
+            got = std::fread(bytes, 1, size_t(HEADER_WORDS) * wb, file);
+        for (size_t n = 0; n < HEADER_WORDS && (n + 1) * wb <= got; ++n)
+            word[n] = word_value(bytes + n * wb, form);
     }
     // Integer parameters: the whole word.
     int32_t integer(int n) const { return word[n]; }
@@ -161,7 +164,8 @@ int copy_samples(std::FILE* input, std::FILE* temp1, std::FILE* temp2, word_form
                 im[size_t(i)] = 0.0f;
             }
         }
-        if (!bruker_write_floats(temp1, re.data(), k, routine) || !bruker_write_floats(temp2, im.data(), k, routine))
+        if (!bruker_write_floats(temp1, re.data(), k, routine) ||
+            !bruker_write_floats(temp2, im.data(), k, routine))
             return 0;
     }
     return 1;
@@ -206,7 +210,8 @@ int aspect_data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_heade
     h.points[1] = rows_inside(input, ASPECT_HEADER_BYTES, h.points[0], h.points[1], complex ? 2 : 1, 3);
     if (!import_size_fits(h)) return 0;
     if (!holds_declared_values(input, ASPECT_HEADER_BYTES, h, complex, 3, "The data file", routine)) return 0;
-    return copy_samples(input, temp1, temp2, form, ASPECT_HEADER_BYTES, h.points[0], h.points[1], complex, routine);
+    return copy_samples(input, temp1, temp2, form, ASPECT_HEADER_BYTES, h.points[0], h.points[1], complex,
+                        routine);
 }
 
 int fail_with(const char* text) {
@@ -269,8 +274,9 @@ int ASPECT_strip_ethernet(std::FILE* input, std::FILE* scratch) {
         const int from = n <= 2 ? 130 : 0;
         const int to = n == 1 ? 130 + 768 : n == 2 ? std::min(length, 130 + 1344) : std::min(length, 1344);
         if (std::fwrite(block.data() + from, 1, size_t(to - from), scratch) != size_t(to - from))
-            return fail_with("Failed trying to save the imported data.\nDisk Full ???\n\nError in "
-                             "ASPECT_strip_ethernet Module");
+            return fail_with(
+                "Failed trying to save the imported data.\nDisk Full ???\n\nError in "
+                "ASPECT_strip_ethernet Module");
     }
     return std::fflush(scratch) == 0 ? 1 : 0;
 }
@@ -291,14 +297,16 @@ int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
     if (!header_in_file) {
         // A file of samples only: its size gives the rows.
         if (h.points[0] <= 0)
-            return report_refusal(path, "The header gives no number of points: the rows cannot be counted.", ROUTINE);
+            return report_refusal(path, "The header gives no number of points: the rows cannot be counted.",
+                                  ROUTINE);
         const int64_t rows = file_length(input) / 4 / (2 * int64_t{h.points[0]});
         h.points[1] = static_cast<int32_t>(std::min<int64_t>(rows, INT32_MAX));
     }
     h.points[1] = rows_inside(input, start, h.points[0], std::max(h.points[1], 1), complex ? 2 : 1, 4);
     if (!import_size_fits(h)) return 0;
     if (!holds_declared_values(input, start, h, complex, 4, path, ROUTINE)) return 0;
-    return copy_samples(input, temp1, temp2, word_form::bruknet, start, h.points[0], h.points[1], complex, ROUTINE);
+    return copy_samples(input, temp1, temp2, word_form::bruknet, start, h.points[0], h.points[1], complex,
+                        ROUTINE);
 }
 
 int translate_aspect(import_job& job) {
@@ -323,7 +331,8 @@ int translate_aspect_ethernet(import_job& job) {
 
 int translate_bruknet(import_job& job) {
     BRUKNET_Parm(job.input, *job.header, 0);
-    const std::string data_path = job.folder + job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
+    const std::string data_path =
+        job.folder + job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
     if (BRUKNET_Data(job.format_files[0], job.temp1, job.temp2, *job.header, 0, data_path)) return 1;
     return fail_with("Error in translating BrukNet Data");
 }

@@ -32,8 +32,8 @@ int ASPECT_strip_ethernet(std::FILE* input, std::FILE* scratch);
 // 1, or 0 after a warning.
 int ASPECT_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
 int ASPECT_Data_BS(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
-int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header, int header_in_file,
-                 const std::string& path);
+int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                 int header_in_file, const std::string& path);
 
 // Translators of codes 11 (and of a BRUKERASPECT file of no known form), 19, 20, 29 and 64.
 int translate_aspect(import_job& job);

@@ -153,7 +153,8 @@ bool angle_text(const char* line, std::string& text) {
 std::string bruker_date_text(double seconds, bool zero_is_now) {
     // Beyond a million years (or no number at all) no calendar date can follow.
     if (!(std::fabs(seconds) < 3.2e13)) return {};
-    if (seconds == 0 && zero_is_now) seconds = static_cast<double>(clock_seam ? clock_seam() : std::time(nullptr));
+    if (seconds == 0 && zero_is_now)
+        seconds = static_cast<double>(clock_seam ? clock_seam() : std::time(nullptr));
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm utc{};
     if (!gmtime_r(&t, &utc) || utc.tm_year < -1900 || utc.tm_year > 9999 - 1900) return {};
@@ -252,7 +253,8 @@ bool usable(const std::string& text) {
 // "##$KEY= value in acqus" for the messages; "acqus gives no ##$KEY" when it is not there.
 std::string named_value(const char* key, bool seen, const std::string& value, const char* acqus) {
     if (!seen) return std::string(acqus) + " gives no ##$" + key;
-    return "##$" + std::string(key) + "= " + (value.empty() ? std::string("(nothing)") : value) + " in " + acqus;
+    return "##$" + std::string(key) + "= " + (value.empty() ? std::string("(nothing)") : value) + " in " +
+           acqus;
 }
 
 }  // namespace
@@ -270,7 +272,8 @@ namespace {
 bool refuse_no_point(int64_t data_bytes, const std::string& data_path) {
     char text[64];
     std::snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(std::max<int64_t>(data_bytes, 0)));
-    warn_text("The data file\n" + data_path + "\nholds " + text + ": not one complete point.\nImport refused.");
+    warn_text("The data file\n" + data_path + "\nholds " + text +
+              ": not one complete point.\nImport refused.");
     return false;
 }
 
@@ -286,7 +289,8 @@ bool settle_points(cdff_header& h, const bruker_acquisition_words& w, int64_t da
     const bool valid = w.td_seen && whole_number(w.td, td) && td >= (raw ? 2 : 1);
     if (!valid && !raw) return true;
     if (!valid) {
-        warn_text(named_value("TD", w.td_seen, w.td, acqus) + "\nis not a number of points.\nImport refused.");
+        warn_text(named_value("TD", w.td_seen, w.td, acqus) +
+                  "\nis not a number of points.\nImport refused.");
         return false;
     }
     const int64_t held = std::max<int64_t>(data_bytes, 0) / (w.doubles ? 8 : 4);
@@ -298,9 +302,10 @@ bool settle_points(cdff_header& h, const bruker_acquisition_words& w, int64_t da
     // less than half of what TD says is no such fid, and the user hears of it.
     if (raw && 2 * held < td) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld points read.",
-                      static_cast<long long>(raw ? held / 2 : held), static_cast<long long>(raw ? td / 2 : td),
-                      static_cast<long long>(points));
+                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld "
+                      "points read.",
+                      static_cast<long long>(raw ? held / 2 : held),
+                      static_cast<long long>(raw ? td / 2 : td), static_cast<long long>(points));
         warning_box(message_buffer);
     }
     return true;
@@ -522,10 +527,11 @@ void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2
         points2 = static_cast<int32_t>(rows);
         if (points3 > 1) points3 = 1;
     }
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The file holds %lld of the %lld rows its parameters give:\nthe data set keeps the %lld rows read.",
-                  static_cast<long long>(rows), static_cast<long long>(p2 * p3),
-                  static_cast<long long>(int64_t{std::max(points2, 1)} * std::max(points3, 1)));
+    std::snprintf(
+        message_buffer, MESSAGE_BUFFER_SIZE,
+        "The file holds %lld of the %lld rows its parameters give:\nthe data set keeps the %lld rows read.",
+        static_cast<long long>(rows), static_cast<long long>(p2 * p3),
+        static_cast<long long>(int64_t{std::max(points2, 1)} * std::max(points3, 1)));
     warning_box(message_buffer);
 }
 
@@ -546,7 +552,8 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
                 re[static_cast<size_t>(i)] = pairs[2 * static_cast<size_t>(i)];
                 im[static_cast<size_t>(i)] = sign * pairs[2 * static_cast<size_t>(i) + 1];
             }
-            if (!bruker_write_floats(temp1, re.data(), k, routine) || !bruker_write_floats(temp2, im.data(), k, routine))
+            if (!bruker_write_floats(temp1, re.data(), k, routine) ||
+                !bruker_write_floats(temp2, im.data(), k, routine))
                 return 0;
         }
     }

@@ -290,7 +290,8 @@ int translate_bruker_unix(import_job& job) {
     }
     if (!BRUU_acqus(job.owner, s.acqus.get(), h, words)) return 0;
     const int64_t data_bytes = job.probe ? job.probe->size() : 0;
-    if (!settle_byte_order(words, "acqus") || !settle_points(h, words, data_bytes, true, "acqus", job.path)) return 0;
+    if (!settle_byte_order(words, "acqus") || !settle_points(h, words, data_bytes, true, "acqus", job.path))
+        return 0;
     settle_axis(h, words, "acqus");
     h.domain[0] = 0;
     if (bruker_file procs{bruker_path::open(s.data, "pdata/1/procs")})

@@ -191,11 +191,13 @@ bool open_processed(const std::string& path, const xwin_set& set, xwin_files& fi
     files.imaginary = bruker_path::open(data, "1i");
     files.data = bruker_path::open(data, "1r");
     // A processed spectrum needs both parts: say which one is missing.
-    for (const auto& [file, name] : {std::pair{files.data.get(), "1r"}, std::pair{files.imaginary.get(), "1i"}})
+    for (const auto& [file, name] :
+         {std::pair{files.data.get(), "1r"}, std::pair{files.imaginary.get(), "1i"}})
         if (!file) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "Failed to find the \"%s\" of the processed spectrum in\n%s\n\nError in XWIN_Parm Module",
-                          name, data.c_str());
+            std::snprintf(
+                message_buffer, MESSAGE_BUFFER_SIZE,
+                "Failed to find the \"%s\" of the processed spectrum in\n%s\n\nError in XWIN_Parm Module",
+                name, data.c_str());
             warning_box(message_buffer);
             return false;
         }

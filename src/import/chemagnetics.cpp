@@ -149,7 +149,8 @@ void take_taus(int32_t n, cdff_header& h, ReadLine& read_line) {
 }
 
 template <typename ReadLine>
-void take_acq(const char* line, cdff_header& h, type3_values& v, const char*& separators, ReadLine& read_line) {
+void take_acq(const char* line, cdff_header& h, type3_values& v, const char*& separators,
+              ReadLine& read_line) {
     line_cursor c(line);
     std::string key;
     if (!c.next(separators, key)) return;
@@ -281,7 +282,9 @@ void type2_frequencies(cdff_header& h, const type2_values& v) {
 class sample_copier {
    public:
     sample_copier(std::FILE* input, bool big_endian)
-        : input_(input), kind_(float_samples ? sample_kind::float32 : sample_kind::int32), big_endian_(big_endian) {
+        : input_(input),
+          kind_(float_samples ? sample_kind::float32 : sample_kind::int32),
+          big_endian_(big_endian) {
         bytes_.resize(PIECE * 4);
         values_.resize(PIECE);
     }
@@ -291,7 +294,8 @@ class sample_copier {
             const size_t want = static_cast<size_t>(std::min<int64_t>(left, PIECE));
             const size_t got = std::fread(bytes_.data(), 4, want, input_);
             decode_samples(bytes_.data(), got, kind_, big_endian_, values_.data());
-            std::fill(values_.begin() + static_cast<long>(got), values_.begin() + static_cast<long>(want), 0.0f);
+            std::fill(values_.begin() + static_cast<long>(got), values_.begin() + static_cast<long>(want),
+                      0.0f);
             missing_ += static_cast<int64_t>(want - got);
             read_ += static_cast<int64_t>(got);
             if (!bruker_write_floats(temp, values_.data(), static_cast<int64_t>(want), routine)) return false;
@@ -342,27 +346,29 @@ int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff
     const int64_t held = values_in(data);
     if (held == 0 || (held >= 0 && held < half && 2 * half > ZERO_FILLED_AT_MOST)) {
         if (held <= 0)
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nholds no sample values.\n\nError in %s Module",
-                          path.c_str(), routine);
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                          "%s\nholds no sample values.\n\nError in %s Module", path.c_str(), routine);
         else
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "%s\nholds %lld of the %lld values its parameters give.\nImport refused.\n\nError in %s Module",
-                          path.c_str(), static_cast<long long>(held), static_cast<long long>(2 * half), routine);
+                          "%s\nholds %lld of the %lld values its parameters give.\nImport refused.\n\nError "
+                          "in %s Module",
+                          path.c_str(), static_cast<long long>(held), static_cast<long long>(2 * half),
+                          routine);
         warning_box(message_buffer);
         return 0;
     }
     sample_copier copier(data, big_endian);
     if (!copier.copy(half, first, routine) || !copier.copy(half, second, routine)) return 0;
     if (copier.read() == 0) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nholds no sample values.\n\nError in %s Module",
-                      path.c_str(), routine);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "%s\nholds no sample values.\n\nError in %s Module", path.c_str(), routine);
         warning_box(message_buffer);
         return 0;
     }
     if (copier.missing() > 0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "%s\nholds %lld of the %lld values its parameters give;\nthe rest read as zero.", path.c_str(),
-                      static_cast<long long>(copier.read()), static_cast<long long>(2 * half));
+                      "%s\nholds %lld of the %lld values its parameters give;\nthe rest read as zero.",
+                      path.c_str(), static_cast<long long>(copier.read()), static_cast<long long>(2 * half));
         warning_box(message_buffer);
     }
     return 1;
@@ -411,7 +417,8 @@ int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header&
            points_given(h.points[1], "proc", "current_size2", why);
 }
 
-int CHEMAG3_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h, const std::string& path) {
+int CHEMAG3_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
+                 const std::string& path) {
     constexpr const char* ROUTINE = "CHEMAG3_Data";
     if (!rewind_data_files(data, temp1, temp2, ROUTINE)) return 0;
     return copy_halves(data, temp1, temp2, h, true, path, ROUTINE);
@@ -427,7 +434,8 @@ int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why) {
     const bool spectrum = h.domain[0] != 0;
     const char* key = spectrum ? "dl" : "al";
     if (!(spectrum ? v.dl_seen : v.al_seen)) {
-        why = std::string("pb gives no ") + key + ", the number of points of " + (spectrum ? "a spectrum." : "a FID.");
+        why = std::string("pb gives no ") + key + ", the number of points of " +
+              (spectrum ? "a spectrum." : "a FID.");
         return 0;
     }
     h.points[0] = spectrum ? v.dl : v.al;
@@ -437,7 +445,8 @@ int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why) {
     return 1;
 }
 
-int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h, const std::string& path) {
+int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
+                const std::string& path) {
     constexpr const char* ROUTINE = "CHEMAG_Data";
     if (!rewind_data_files(data, temp1, temp2, ROUTINE)) return 0;
     return copy_halves(data, temp2, temp1, h, !newer_parameters, path, ROUTINE);

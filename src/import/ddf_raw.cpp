@@ -113,7 +113,8 @@ void take_line(const std::string& line, cdff_header& h, descriptor_state& s) {
         const auto second = split_tokens(rest_after(line, end_of_token(line, 0)), ":\r\n");
         if (!second.empty() && is(second[0], "frequency (MHz)")) {
             const size_t colon = line.find(':');
-            const float mhz = to_float(token_number(colon == std::string::npos ? "" : line.substr(colon + 1)));
+            const float mhz =
+                to_float(token_number(colon == std::string::npos ? "" : line.substr(colon + 1)));
             for (float& f : h.frequency) f = mhz;
             return;
         }
@@ -128,9 +129,11 @@ void take_line(const std::string& line, cdff_header& h, descriptor_state& s) {
     } else if (is(key, "comment:")) {
         append_text(h.comment, TEXT_SIZE, " -- " + rest_after(line, end_of_token(line, static_cast<int>(k))));
     } else if (is(key, "date/time:")) {
-        copy_text(h.date, TEXT_SIZE, rest_after(line, end_of_token(line, static_cast<int>(k))), TEXT_SIZE - 1);
+        copy_text(h.date, TEXT_SIZE, rest_after(line, end_of_token(line, static_cast<int>(k))),
+                  TEXT_SIZE - 1);
     } else if (is(key, "experimenter:")) {
-        copy_text(h.user, TEXT_SIZE, rest_after(line, end_of_token(line, static_cast<int>(k))), TEXT_SIZE - 1);
+        copy_text(h.user, TEXT_SIZE, rest_after(line, end_of_token(line, static_cast<int>(k))),
+                  TEXT_SIZE - 1);
     } else if (is(key, "DIM:")) {
         const std::string d = k + 1 < t.size() ? t[k + 1] : "";
         s.dimension = (d == "1" || d == "2" || d == "3" || d == "4") ? d[0] - '0' : 0;
@@ -141,7 +144,8 @@ void take_line(const std::string& line, cdff_header& h, descriptor_state& s) {
 void DDF_RAW_Parm(std::FILE* f, cdff_header& h) {
     h.comment[0] = '\0';
     h.date[0] = '\0';  // no date of an earlier import stays
-    for (int d = 0; d < MAX_DIMENSIONS; ++d) h.points[d] = 1, h.acquisition_mode[d] = 1, h.offset[d] = 0, h.domain[d] = 0;
+    for (int d = 0; d < MAX_DIMENSIONS; ++d)
+        h.points[d] = 1, h.acquisition_mode[d] = 1, h.offset[d] = 0, h.domain[d] = 0;
     h.set_process_type("4D_GENERIC");
     descriptor_state s;
     char line[LINE_LIMIT + 1];
@@ -158,11 +162,12 @@ int16_t detect_ddf_raw(detect_context& c) {
 int translate_ddf_raw(import_job& job) {
     descriptor d;
     if (!job.keyword.empty() || !DDF_RAW_Test(job.folder, job.name, job.ext, d))
-        return report_refusal(job.path, job.keyword.empty()
-                                            ? "has no data descriptor file beside it (the same name with \".ddf\" "
-                                              "whose second line begins DATA DESCRIPTOR FILE)."
-                                            : "DDF raw data are found by detection: import the \".raw\" file without "
-                                              "a format keyword.",
+        return report_refusal(job.path,
+                              job.keyword.empty()
+                                  ? "has no data descriptor file beside it (the same name with \".ddf\" "
+                                    "whose second line begins DATA DESCRIPTOR FILE)."
+                                  : "DDF raw data are found by detection: import the \".raw\" file without "
+                                    "a format keyword.",
                               "DDF_RAW_Parm");
     cdff_header& h = *job.header;
     DDF_RAW_Parm(d.file, h);

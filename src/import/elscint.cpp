@@ -61,8 +61,8 @@ class tag_scanner {
     // A text value of n bytes, cut to TEXT_LIMIT; the position moves past the whole value.
     std::string text(uint32_t n) {
         std::string t(static_cast<size_t>(std::min<int64_t>(n, TEXT_LIMIT)), '\0');
-        t.resize(static_cast<size_t>(bytes_.read(pos_, reinterpret_cast<unsigned char*>(t.data()),
-                                                 static_cast<int64_t>(t.size()))));
+        t.resize(static_cast<size_t>(
+            bytes_.read(pos_, reinterpret_cast<unsigned char*>(t.data()), static_cast<int64_t>(t.size()))));
         pos_ += n;
         return t.substr(0, t.find('\0'));
     }
@@ -171,7 +171,8 @@ void take_tag(tag_scanner& scan, cdff_header& h, scan_result& r) {
                 r.zero_rows = true;
                 break;
             }
-            h.points[0] = static_cast<int32_t>(std::min<uint32_t>(n / 4 / static_cast<uint32_t>(h.points[1]), INT32_MAX));
+            h.points[0] = static_cast<int32_t>(
+                std::min<uint32_t>(n / 4 / static_cast<uint32_t>(h.points[1]), INT32_MAX));
             break;
         }
         default:
@@ -180,7 +181,8 @@ void take_tag(tag_scanner& scan, cdff_header& h, scan_result& r) {
 }
 
 bool handled(uint32_t t) {
-    for (uint32_t h : {ACQUISITION_DATE, ACQUISITION_TIME, LENGTH_ONLY, FREQUENCY, NUCLEUS, BANDWIDTH, ROWS, SAMPLES})
+    for (uint32_t h :
+         {ACQUISITION_DATE, ACQUISITION_TIME, LENGTH_ONLY, FREQUENCY, NUCLEUS, BANDWIDTH, ROWS, SAMPLES})
         if (t == h) return true;
     return false;
 }
@@ -206,13 +208,16 @@ int16_t detect_elscint(detect_context& c) {
 
 int translate_elscint(import_job& job) {
     if (!elscint_test(*job.probe))
-        return report_refusal(job.path, "is not an Elscint file: its imaging frequency (0018,0084) is missing or "
-                                        "not between 10 and 100 MHz.", "ELCINT_Test");
+        return report_refusal(job.path,
+                              "is not an Elscint file: its imaging frequency (0018,0084) is missing or "
+                              "not between 10 and 100 MHz.",
+                              "ELCINT_Test");
     cdff_header& h = *job.header;
     const scan_result r = ELCINT_Parm(*job.probe, h);
     import_of_comment(h, "Elcint", job.path);
     if (r.zero_rows)
-        return report_refusal(job.path, "gives 0 rows (0207,1016) before its sample block: no point count follows.",
+        return report_refusal(job.path,
+                              "gives 0 rows (0207,1016) before its sample block: no point count follows.",
                               "ELCINT_Parm");
     if (r.data_offset == 0)
         return report_refusal(job.path, "holds no sample block (72FF,1041).", "ELCINT_Data");
@@ -220,8 +225,11 @@ int translate_elscint(import_job& job) {
     const int64_t points = int64_t{h.points[0]} * h.points[1];
     const pair_layout layout{.kind = sample_kind::int16, .big_endian = true};
     if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1, job.temp2) < 0) {
-        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in ELCINT_Data Module");
+        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1,
+                           job.temp2) < 0) {
+        warning_box(
+            "Can't move file pointer to desired location\nin data input file.\n\nError in ELCINT_Data "
+            "Module");
         return 0;
     }
     return 1;

@@ -42,7 +42,8 @@ int seek_failed(const char* text) {
 // One AII row: its count word and values, taken to `points` points.
 class aii_rows {
    public:
-    aii_rows(std::FILE* input, int64_t size, bool integers) : input_(input), size_(size), integers_(integers) {}
+    aii_rows(std::FILE* input, int64_t size, bool integers)
+        : input_(input), size_(size), integers_(integers) {}
 
     // Reads the row at the stream's position into re and im (`points` each, zeros past the
     // row's own points); false at the end of the file or when the file ends inside the row.
@@ -116,8 +117,10 @@ int FLX_AII_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdf
     int64_t position = felix.aii_data_position;
     if (position < 0 || fseeko(input, static_cast<off_t>(position), SEEK_SET) != 0)
         return seek_failed("File seek error for fin in FLX_AII_Data Module");
-    if (std::fseek(temp1, 0, SEEK_SET) != 0) return seek_failed("File seek error for fout1 in FLX_AII_Data Module");
-    if (std::fseek(temp2, 0, SEEK_SET) != 0) return seek_failed("File seek error for fout2 in FLX_AII_Data Module");
+    if (std::fseek(temp1, 0, SEEK_SET) != 0)
+        return seek_failed("File seek error for fout1 in FLX_AII_Data Module");
+    if (std::fseek(temp2, 0, SEEK_SET) != 0)
+        return seek_failed("File seek error for fout2 in FLX_AII_Data Module");
     aii_rows rows(input, size, felix.aii_integers != 0);
     int64_t points = 0, complete = 0;
     // Short rows are completed to the first row's length: their count alone bounds the data set.
@@ -129,7 +132,8 @@ int FLX_AII_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdf
             return import_size_fits(h);
         }
         if (!write_row(temp1, rows.re()) || !write_row(temp2, rows.im()))
-            return seek_failed("The temporary files could not be written (disk full?).\n\nError in FLX_AII_Data Module");
+            return seek_failed(
+                "The temporary files could not be written (disk full?).\n\nError in FLX_AII_Data Module");
         ++complete;
     }
     if (complete > 0) h.points[0] = static_cast<int32_t>(points);
@@ -182,10 +186,11 @@ int IRIS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
 int translate_aii_felix(import_job& job) {
     felix = felix_state{};
     if (!FLX_AII_Parm(job.owner, job.input, file_length(job.input)))
-        return report_refusal(job.path,
-                              "is not an AII Felix file: its key word, its word 24 or its first row's size does "
-                              "not fit.",
-                              "FLX_AII_Parm");
+        return report_refusal(
+            job.path,
+            "is not an AII Felix file: its key word, its word 24 or its first row's size does "
+            "not fit.",
+            "FLX_AII_Parm");
     if (!FLX_AII_Header(job.owner, job.input, *job.header)) return 0;
     return FLX_AII_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
 }

@@ -144,10 +144,14 @@ bool is_time_trace(float code, int unit, const cdff_header& h) {
 // unit but one of time as itself (as the traces of other kinds take it); 0 for a unit of time.
 double hertz_per_unit(int unit, double sf) {
     switch (unit) {
-        case 7: return 1000.0;
-        case 8: return 1000000.0;
-        case UNIT_PPM: return sf;
-        default: return time_unit(unit) ? 0.0 : 1.0;
+        case 7:
+            return 1000.0;
+        case 8:
+            return 1000000.0;
+        case UNIT_PPM:
+            return sf;
+        default:
+            return time_unit(unit) ? 0.0 : 1.0;
     }
 }
 
@@ -167,7 +171,8 @@ int parm_old(cdff_header& h) {
     copy_comment(h, f, 64);
     h.frequency[0] = storable(f.f32(40) / 1000000.0);
     halve_interleaved(h);
-    take_abscissa(h, f.f32(8), f.f32(12), f.byte(16) == UNIT_PPM, false, is_time_trace(f.f32(36), f.byte(16), h));
+    take_abscissa(h, f.f32(8), f.f32(12), f.byte(16) == UNIT_PPM, false,
+                  is_time_trace(f.f32(36), f.byte(16), h));
     const int year = f.u16(18);
     if (year == 0) {
         no_date(h);
@@ -198,8 +203,9 @@ void log_abscissa_from_header(cdff_header& h, double first, double last, int uni
         h.sweep_width[0] = storable((n - 1) / std::fabs(last - first));
         h.offset[0] = storable(h.sweep_width[0] / 2.0 - galactic.log_offset);
     } else {
-        warning_box("The log of this SPC file gives no sweep width (SW_HZ), and its abscissa cannot give "
-                    "one: the axis counts points.");
+        warning_box(
+            "The log of this SPC file gives no sweep width (SW_HZ), and its abscissa cannot give "
+            "one: the axis counts points.");
     }
 }
 
@@ -420,8 +426,9 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h) {
     // A log whose NUCFREQ is 0 still gives the frequency through its sweep width in Hz and ppm.
     if (!(sf > 0) && galactic.log_sweep_width && sw > 0 && sw_ppm > 0) sf = sw / sw_ppm;
     if (!(sf > 0))
-        warning_box("The log of this SPC file gives no spectrometer frequency (NUCFREQ): its ppm axis "
-                    "is in Hz.");
+        warning_box(
+            "The log of this SPC file gives no spectrometer frequency (NUCFREQ): its ppm axis "
+            "is in Hz.");
     // The NMR log files hold a FID as the spectrometer recorded it, the conjugate of the signal
     // this program transforms.
     galactic.conjugate = fid ? 1 : 0;

@@ -36,20 +36,23 @@ int16_t detect_ge_medi(detect_context& c) {
 }
 
 int translate_ge_medi(import_job& job) {
-    if (!read_tag_file(job, {"GE MEDI", "GE MEDI", PARAMETER_REGION_LIMIT, GE_MEDI_KEYS, std::size(GE_MEDI_KEYS),
-                             "GEMEDI_Parm"}))
+    if (!read_tag_file(job, {"GE MEDI", "GE MEDI", PARAMETER_REGION_LIMIT, GE_MEDI_KEYS,
+                             std::size(GE_MEDI_KEYS), "GEMEDI_Parm"}))
         return 0;
     cdff_header& h = *job.header;
     const int64_t size = job.probe->size();
     const int64_t points = size / 8;
-    if (points > INT32_MAX) return report_refusal(job.path, "holds more points than a data set can.", "GEMEDI_Data");
+    if (points > INT32_MAX)
+        return report_refusal(job.path, "holds more points than a data set can.", "GEMEDI_Data");
     h.points[0] = static_cast<int32_t>(points);
     h.points[1] = 1;
     if (!import_size_fits(h)) return 0;
     const pair_layout layout{.first_to_temp2 = true};
     if (!rewind_scratch(job.temp1, job.temp2) ||
         copy_sample_points(job.input, size, size % 8, points, layout, job.temp1, job.temp2) < 0) {
-        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in GEMEDI_Data Module");
+        warning_box(
+            "Can't move file pointer to desired location\nin data input file.\n\nError in GEMEDI_Data "
+            "Module");
         return 0;
     }
     return 1;

@@ -28,15 +28,15 @@ namespace {
 
 struct version_layout {
     int version;
-    int64_t block;         // header bytes read by the test
-    int64_t size_check;    // header bytes the size check counts (0: not known)
-    int64_t samples_at;    // where the skipped frame begins
-    const char* dump;      // header dump file, or null
+    int64_t block;       // header bytes read by the test
+    int64_t size_check;  // header bytes the size check counts (0: not known)
+    int64_t samples_at;  // where the skipped frame begins
+    const char* dump;    // header dump file, or null
 };
 constexpr version_layout LAYOUTS[] = {
-    {7, 39984, 39984, 39984, "GE_MED70.TXT"},   {8, 60464, 60464, 60464, "GE_MED80.TXT"},
-    {9, 61440, 61440, 61464, "GE_MED90.TXT"},   {10, 61440, 0, 0, nullptr},
-    {11, 61440, 66072, 66072, nullptr},         {14, 61440, 145908, 145908, nullptr},
+    {7, 39984, 39984, 39984, "GE_MED70.TXT"}, {8, 60464, 60464, 60464, "GE_MED80.TXT"},
+    {9, 61440, 61440, 61464, "GE_MED90.TXT"}, {10, 61440, 0, 0, nullptr},
+    {11, 61440, 66072, 66072, nullptr},       {14, 61440, 145908, 145908, nullptr},
 };
 constexpr int LABEL_AT = 34, LABEL_LENGTH = 10, DATE_AT = 16;
 constexpr const char* TOO_SHORT = "Expected file size is larger than actual file size, aborting";
@@ -124,7 +124,8 @@ int GEMS_Parm(import_job& job, const gems_header& g, gems_sizes& s) {
     const int version = g.layout->version;
     h.date[0] = '\0';  // no date of an earlier import stays
     if (version <= 9) {
-        dump_import_header(job.input, static_cast<long>(g.layout->block), g.layout->dump, 1, import_header_dump);
+        dump_import_header(job.input, static_cast<long>(g.layout->block), g.layout->dump, 1,
+                           import_header_dump);
         copy_text(h.date, TEXT_SIZE, g.text(DATE_AT), LABEL_LENGTH);
         copy_text(h.comment, TEXT_SIZE, g.text(LABEL_AT), LABEL_LENGTH);
     }
@@ -142,7 +143,8 @@ int GEMS_Parm(import_job& job, const gems_header& g, gems_sizes& s) {
     if (h.points[0] < 1 || h.points[1] < 1)
         return report_refusal(job.path, "gives no points in a row, or no rows.", "GEMS_Parm");
     if (s.point_size != 4 && s.point_size != 2)
-        return report_refusal(job.path, "gives a point size other than 2 or 4 bytes, which this import does not read.",
+        return report_refusal(job.path,
+                              "gives a point size other than 2 or 4 bytes, which this import does not read.",
                               "GEMS_Parm");
     s.frame = 2 * int64_t{s.point_size} * h.points[0];
     int64_t data = 0;
@@ -156,13 +158,15 @@ int GEMS_Data(import_job& job, const gems_header& g, const gems_sizes& s) {
     const cdff_header& h = *job.header;
     const pair_layout layout{.kind = s.point_size == 4 ? sample_kind::int32 : sample_kind::int16,
                              .big_endian = g.big()};
-    if (!rewind_scratch(job.temp1, job.temp2)) return fail(job.path, "File seek error for fout1 in GEMS_Data Module");
+    if (!rewind_scratch(job.temp1, job.temp2))
+        return fail(job.path, "File seek error for fout1 in GEMS_Data Module");
     const int64_t row_points = int64_t{h.points[0]} * h.points[1];
     int64_t at = g.layout->samples_at + s.frame;
     for (int32_t d4 = 0; d4 < std::max(h.points[3], 1); ++d4)
         for (int32_t r = 0; r < h.points[2]; ++r) {
             if (r > 0) at += s.frame;
-            if (copy_sample_points(job.input, job.probe->size(), at, row_points, layout, job.temp1, job.temp2) < 0)
+            if (copy_sample_points(job.input, job.probe->size(), at, row_points, layout, job.temp1,
+                                   job.temp2) < 0)
                 return fail(job.path, "File seek error for fin in GEMS_Data Module");
             at += row_points * point_bytes(layout);
         }
@@ -179,8 +183,10 @@ int16_t detect_ge_medical(detect_context& c) {
 int translate_ge_medical(import_job& job) {
     gems_header g;
     if (!GEMS_Test(*job.probe, g))
-        return report_refusal(job.path, "is not a GE Medical Systems file: no version 7 to 14 at its start, or no "
-                                        "GE_MED_NMR label in its header.", "GEMS_Test");
+        return report_refusal(job.path,
+                              "is not a GE Medical Systems file: no version 7 to 14 at its start, or no "
+                              "GE_MED_NMR label in its header.",
+                              "GEMS_Test");
     gems_sizes s;
     if (!GEMS_Parm(job, g, s) || !import_size_fits(*job.header)) return 0;
     return GEMS_Data(job, g, s);

@@ -91,25 +91,40 @@ bool take_line(const char* line, cdff_header& h) {
         omega_data_in_file = is(value, "DATA") ? 1 : 0;
         return true;
     }
-    if (is(key, "dim0")) h.points[0] = integer_of(value);
-    else if (is(key, "dim1")) h.points[1] = integer_of(value);
-    else if (is(key, "ftflag0")) h.domain[0] = static_cast<int16_t>(integer_of(value));
-    else if (is(key, "ftflag1")) h.domain[1] = static_cast<int16_t>(integer_of(value));
-    else if (is(key, "reverse0")) import_ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
-    else if (is(key, "spec_width0")) h.sweep_width[0] = to_float(real_of(value));
-    else if (is(key, "spec_width1")) h.sweep_width[1] = to_float(real_of(value));
-    else if (is(key, "dim0_freq")) h.frequency[0] = to_float(real_of(value));
-    else if (is(key, "dim1_freq")) h.frequency[1] = to_float(real_of(value));
-    else if (is(key, "of0")) h.offset[0] = to_float(real_of(value));
-    else if (is(key, "of1")) h.offset[1] = to_float(real_of(value));
-    else if (is(key, "na")) h.averages = integer_of(value);
-    else if (is(key, "pd")) h.delay = to_float(real_of(value) / 1e6);
-    else if (is(key, "pw")) h.pulse_length = to_float(real_of(value));
+    if (is(key, "dim0"))
+        h.points[0] = integer_of(value);
+    else if (is(key, "dim1"))
+        h.points[1] = integer_of(value);
+    else if (is(key, "ftflag0"))
+        h.domain[0] = static_cast<int16_t>(integer_of(value));
+    else if (is(key, "ftflag1"))
+        h.domain[1] = static_cast<int16_t>(integer_of(value));
+    else if (is(key, "reverse0"))
+        import_ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
+    else if (is(key, "spec_width0"))
+        h.sweep_width[0] = to_float(real_of(value));
+    else if (is(key, "spec_width1"))
+        h.sweep_width[1] = to_float(real_of(value));
+    else if (is(key, "dim0_freq"))
+        h.frequency[0] = to_float(real_of(value));
+    else if (is(key, "dim1_freq"))
+        h.frequency[1] = to_float(real_of(value));
+    else if (is(key, "of0"))
+        h.offset[0] = to_float(real_of(value));
+    else if (is(key, "of1"))
+        h.offset[1] = to_float(real_of(value));
+    else if (is(key, "na"))
+        h.averages = integer_of(value);
+    else if (is(key, "pd"))
+        h.delay = to_float(real_of(value) / 1e6);
+    else if (is(key, "pw"))
+        h.pulse_length = to_float(real_of(value));
     return false;
 }
 
 int seek_failed(const char* where) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s", where);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s",
+                  where);
     warning_box(message_buffer);
     return 0;
 }
@@ -137,7 +152,8 @@ int16_t detect_omega_one_file(detect_context& c) {
 
 int OMEGAParm(std::FILE* file, cdff_header& h) {
     omega_data_in_file = 0;
-    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return seek_failed("in data input file in OMEGAParm function.");
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0)
+        return seek_failed("in data input file in OMEGAParm function.");
     h.acquisition_mode[0] = 1;
     h.total_lb[0] = 0.0f;
     char line[LINE_MAX_CHARS + 1];
@@ -160,8 +176,8 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
     if (std::fseek(temp2, 0, SEEK_SET) != 0) return seek_failed("in data temp file #2 in TRANOMEG.");
     if (!import_size_fits(h)) return 0;
     const sample_layout layout{start, 4, decode::float32_be, row_layout::interleaved};
-    const pump_result pumped =
-        pump_samples(data, file_length(data), layout, h.points[0], std::max(h.points[1], 1), temp1, temp2, "TRANOMEG");
+    const pump_result pumped = pump_samples(data, file_length(data), layout, h.points[0],
+                                            std::max(h.points[1], 1), temp1, temp2, "TRANOMEG");
     return pumped.written ? 1 : 0;
 }
 

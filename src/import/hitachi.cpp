@@ -69,7 +69,10 @@ int Hitachi_Parm(std::FILE*, cdff_header& h) {
     if (!hitachi.read) return 0;
     const int16_t sequence = word_at(0);
     copy_text(h.pulse_program, TEXT_SIZE,
-              sequence == 0 ? "one_pulse" : sequence == 1 ? "two_pulse_sequence" : "undefined", TEXT_SIZE - 1);
+              sequence == 0   ? "one_pulse"
+              : sequence == 1 ? "two_pulse_sequence"
+                              : "undefined",
+              TEXT_SIZE - 1);
     h.sweep_width[0] = word_at(2) * h.frequency[0];
     h.averages = word_at(4);
     h.delay = word_at(8) * 0.1f;
@@ -84,15 +87,19 @@ int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
     const int64_t size = file_length(input);
     if (std::fseek(input, 0, SEEK_SET) != 0 || std::fseek(temp1, 0, SEEK_SET) != 0 ||
         std::fseek(temp2, 0, SEEK_SET) != 0) {
-        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in Hitachi_Data Module");
+        warning_box(
+            "Can't move file pointer to desired location\nin data input file.\n\nError in Hitachi_Data "
+            "Module");
         return 0;
     }
     const int64_t values = int64_t{h.points[0]} * h.points[1];
     const sample_layout layout{0, 2, decode::int16_be, row_layout::single, false};
-    const pump_result r = pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "Hitachi_Data");
+    const pump_result r =
+        pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "Hitachi_Data");
     if (!r.written) return 0;
     // The samples the file does not hold are zeros.
-    if (r.values < values && !(write_zeros(temp1, values - r.values) && write_zeros(temp2, values - r.values))) {
+    if (r.values < values &&
+        !(write_zeros(temp1, values - r.values) && write_zeros(temp2, values - r.values))) {
         warning_box("The temporary files could not be written (disk full?).\n\nError in Hitachi_Data Module");
         return 0;
     }
@@ -101,9 +108,9 @@ int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
 
 int translate_hitachi(import_job& job) {
     if (!Hitachi_Test(job.folder, job.name))
-        return report_refusal(job.path,
-                              "has no Hitachi R-1500 parameter file " + job.name + ".prm of 384 bytes beside it.",
-                              "Hitachi_Test");
+        return report_refusal(
+            job.path, "has no Hitachi R-1500 parameter file " + job.name + ".prm of 384 bytes beside it.",
+            "Hitachi_Test");
     if (!Hitachi_Parm(job.input, *job.header)) return 0;
     cdff_header& h = *job.header;
     if (std::strlen(h.comment) < COMMENT_CHARS) append_text(h.comment, COMMENT_CHARS + 1, "; ");

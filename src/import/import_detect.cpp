@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <span>
+#include <string>
 
 #include "data/file.h"
 #include "data/services.h"
@@ -31,11 +31,11 @@
 #include "import/jeol_delta.h"
 #include "import/jeol_older.h"
 #include "import/lybrics.h"
+#include "import/macfid.h"
 #include "import/nmri.h"
 #include "import/philips2.h"
 #include "import/siemens.h"
 #include "import/siemens_rda.h"
-#include "import/macfid.h"
 #include "import/tecmag.h"
 #include "import/winnmr.h"
 #include "import/word_readers.h"
@@ -348,7 +348,8 @@ int16_t detect_by_names(detect_context& c) {
 int16_t detect_by_content(detect_context& c) {
     if (walk_detect_steps(content_chain, c, format_available) != 0) return c.code;
     const std::string hint = companion_hint(c);
-    std::snprintf(c.message, IMPORT_MESSAGE_SIZE, "Unknown data source for %s\n Don't know what to do with it!!!\n%s",
-                  c.path.c_str(), hint.c_str());
+    std::snprintf(c.message, IMPORT_MESSAGE_SIZE,
+                  "Unknown data source for %s\n Don't know what to do with it!!!\n%s", c.path.c_str(),
+                  hint.c_str());
     return c.code = DETECT_FAILED;
 }

@@ -69,8 +69,9 @@ bool import_output_file::commit() {
     stream_ = nullptr;
     const bool done = file_->commit() != 0;
     if (!done) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed trying to save file\n%s\nDisk Full ???\n%s",
-                      file_->target().c_str(), refusal_text(file_->error()).c_str());
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Failed trying to save file\n%s\nDisk Full ???\n%s", file_->target().c_str(),
+                      refusal_text(file_->error()).c_str());
         warning_box(message_buffer);
     }
     file_.reset();

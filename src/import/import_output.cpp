@@ -120,7 +120,8 @@ int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long row
             const long k = std::min(n - done, MERGE_PIECE);
             read_floats(t1, a, k);
             read_floats(t2, b, k);
-            for (long i = 0; i < k; ++i) row[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
+            for (long i = 0; i < k; ++i)
+                row[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
             if (!write_row(out, row, k)) return 0;
             done += k;
         }
@@ -161,16 +162,19 @@ int bound_to_points_held(cdff_header& h, int64_t held) {
     if (rows == 1) {
         h.points[0] = static_cast<int32_t>(held);
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld points read.",
-                      static_cast<long long>(held), static_cast<long long>(declared), static_cast<long long>(held));
+                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld "
+                      "points read.",
+                      static_cast<long long>(held), static_cast<long long>(declared),
+                      static_cast<long long>(held));
     } else {
         h.points[1] = static_cast<int32_t>(kept_rows);
         h.points[2] = h.points[3] = 1;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld complete "
-                      "rows of %lld points read.",
-                      static_cast<long long>(held), static_cast<long long>(declared),
-                      static_cast<long long>(kept_rows), static_cast<long long>(n));
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld complete "
+            "rows of %lld points read.",
+            static_cast<long long>(held), static_cast<long long>(declared), static_cast<long long>(kept_rows),
+            static_cast<long long>(n));
     }
     warning_box(message_buffer);
     return 1;
@@ -214,10 +218,11 @@ int import_size_fits(const cdff_header& h) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) counts[d] = h.points[d] < 1 ? 1 : h.points[d];
     const int64_t bytes = data_set_bytes(counts, 1);
     if (bytes < 0 || bytes > MAX_NATIVE_DATA_BYTES) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "Data set too large: the sizes %d x %d x %d x %d points do not fit a native data file.\n"
-                      "Import refused.",
-                      counts[0], counts[1], counts[2], counts[3]);
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "Data set too large: the sizes %d x %d x %d x %d points do not fit a native data file.\n"
+            "Import refused.",
+            counts[0], counts[1], counts[2], counts[3]);
         warning_box(message_buffer);
         return 0;
     }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -145,7 +145,8 @@ double token_number(const std::string& token) {
 }
 
 int32_t token_integer(const std::string& token) {
-    return static_cast<int32_t>(std::clamp(std::trunc(token_number(token)), double{INT32_MIN}, double{INT32_MAX}));
+    return static_cast<int32_t>(
+        std::clamp(std::trunc(token_number(token)), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 void import_of_comment(cdff_header& h, const char* what, const std::string& path) {
@@ -154,5 +155,6 @@ void import_of_comment(cdff_header& h, const char* what, const std::string& path
 
 float frequency_in_mhz(double value) {
     if (value > 1000000.0) value /= 1000000.0;
-    return std::isnan(value) ? 0.0f : static_cast<float>(std::clamp(value, -double{FLT_MAX}, double{FLT_MAX}));
+    return std::isnan(value) ? 0.0f
+                             : static_cast<float>(std::clamp(value, -double{FLT_MAX}, double{FLT_MAX}));
 }

@@ -95,8 +95,8 @@ class label_line {
 struct axis_labels {
     bool sweep_width = false, offset = false, reference = false;
     double offset_ppm = 0, reference_point = 0;
-    double sw_ppm = 0;          // ##$SW of a Bruker-style parameter block
-    int32_t table_points = 0;   // points of a page, from ##VAR_DIM
+    double sw_ppm = 0;              // ##$SW of a Bruker-style parameter block
+    int32_t table_points = 0;       // points of a page, from ##VAR_DIM
     bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
     bool own_writer = false;        // this program's own exports, which keep the signal as it is
     bool conjugated() const { return conjugate_writer && !own_writer; }

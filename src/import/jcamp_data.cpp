@@ -115,14 +115,16 @@ bool dup_within_declared(int64_t count, int64_t repeats) {
     if (declared > 0 && count + repeats <= 2 * declared + 16) return true;
     if (declared <= 0 && count + repeats <= jcamp.undeclared_bound) return true;
     if (declared <= 0)
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "A DUP count takes the JCAMP data past %lld points before the file declares how many it "
-                      "holds.\n\nError in %s Module",
-                      static_cast<long long>(jcamp.undeclared_bound), DATA_ROUTINE);
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "A DUP count takes the JCAMP data past %lld points before the file declares how many it "
+            "holds.\n\nError in %s Module",
+            static_cast<long long>(jcamp.undeclared_bound), DATA_ROUTINE);
     else
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "A DUP count takes the JCAMP data past the %lld points the file declares.\n\nError in %s Module",
-                      static_cast<long long>(declared), DATA_ROUTINE);
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "A DUP count takes the JCAMP data past the %lld points the file declares.\n\nError in %s Module",
+            static_cast<long long>(declared), DATA_ROUTINE);
     warning_box(message_buffer);
     return false;
 }
@@ -279,9 +281,10 @@ bool data_reader::take_compressed(const char* text, const destination& to) {
 void say_count_against_declared(int64_t count) {
     const int64_t declared = jcamp.declared_points;
     if (declared <= 0 || count == declared) return;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The JCAMP data hold %lld points where the file declares %lld: the %lld points read are kept.",
-                  static_cast<long long>(count), static_cast<long long>(declared), static_cast<long long>(count));
+    std::snprintf(
+        message_buffer, MESSAGE_BUFFER_SIZE,
+        "The JCAMP data hold %lld points where the file declares %lld: the %lld points read are kept.",
+        static_cast<long long>(count), static_cast<long long>(declared), static_cast<long long>(count));
     warning_box(message_buffer);
 }
 
@@ -529,7 +532,8 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
         !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
     // The pages of a table are as long as ##VAR_DIM (or ##$TD) gives.
-    if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0) jcamp.declared_points = h.points[0];
+    if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0)
+        jcamp.declared_points = h.points[0];
     jcamp.undeclared_bound = undeclared_bound(input);
     data_reader reader(input, temp1, temp2);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);

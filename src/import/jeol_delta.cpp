@@ -177,7 +177,8 @@ void take_sizes(cdff_header& h) {
 void take_texts(cdff_header& h) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
         h.frequency[d] = to_float(double_at(BASE_FREQUENCY + 8 * d));
-        const std::string nucleus = without_trailing_blanks(text_at(AXIS_TITLE + AXIS_TITLE_BYTES * d, AXIS_TITLE_BYTES - 1));
+        const std::string nucleus =
+            without_trailing_blanks(text_at(AXIS_TITLE + AXIS_TITLE_BYTES * d, AXIS_TITLE_BYTES - 1));
         copy_text(h.nucleus[d], TEXT_SIZE, nucleus, AXIS_TITLE_BYTES - 1);
     }
     std::string comment = text_at(COMMENT, TEXT_BYTES);
@@ -273,7 +274,8 @@ namespace jeol_delta {
 
 void decode_values(const unsigned char* bytes, size_t count, float* values) {
     const bool big_endian = values_big_endian();
-    for (size_t i = 0; i < count; ++i) values[i] = to_float(std::bit_cast<double>(word64(bytes + 8 * i, big_endian)));
+    for (size_t i = 0; i < count; ++i)
+        values[i] = to_float(std::bit_cast<double>(word64(bytes + 8 * i, big_endian)));
 }
 
 }  // namespace jeol_delta
@@ -304,7 +306,9 @@ int16_t JEOL_DELTA_Test(HWND, std::FILE* input) {
     }
     if (std::fread(delta_header, 1, sizeof delta_header, input) < 8) return 0;
     const char* id = reinterpret_cast<const char*>(delta_header);
-    const int16_t result = strncasecmp(id, "JEOL.NMR", 8) == 0 ? 1 : strncasecmp(id, "RMN.LOEJ", 8) == 0 ? 2 : 0;
+    const int16_t result = strncasecmp(id, "JEOL.NMR", 8) == 0   ? 1
+                           : strncasecmp(id, "RMN.LOEJ", 8) == 0 ? 2
+                                                                 : 0;
     if (result) JEOL_DELTA_swap_header();
     return result;
 }
@@ -318,8 +322,8 @@ void JEOL_DELTA_date(uint32_t packed, char* text, size_t size) {
     // The instrument's own factor, slightly above 86400 / 65536.
     const int seconds = static_cast<int>((packed & 0xffff) * 1.318379);
     const int h = seconds / 3600, m = (seconds % 3600) / 60, s = seconds % 60;
-    std::snprintf(text, size, "%s%u, %u   %02d:%02d:%02d", month >= 1 && month <= 12 ? months[month - 1] : "Nonsense ",
-                  day, year, h, m, s);
+    std::snprintf(text, size, "%s%u, %u   %02d:%02d:%02d",
+                  month >= 1 && month <= 12 ? months[month - 1] : "Nonsense ", day, year, h, m, s);
 }
 
 int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h) {
@@ -338,10 +342,11 @@ int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h) {
 int translate_jeol_delta(import_job& job) {
     // Whether detected or named by its keyword, the file's own test reads its header.
     if (!JEOL_DELTA_Test(job.owner, job.input)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "%s\nis not a JEOL Delta file: it does not begin with JEOL.NMR.\n\nError in JEOL_DELTA_Test "
-                      "Module",
-                      job.path.c_str());
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "%s\nis not a JEOL Delta file: it does not begin with JEOL.NMR.\n\nError in JEOL_DELTA_Test "
+            "Module",
+            job.path.c_str());
         warning_box(message_buffer);
         return 0;
     }

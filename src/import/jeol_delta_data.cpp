@@ -116,7 +116,8 @@ int staged_reorder(int64_t block_rows, int blocks, int lines, int line_values, c
         if (!work.rewind_all()) return 0;
         for (int k = 0; k < lines; ++k)
             for (int s = 0; s < blocks; ++s)
-                if (std::fread(line.data(), sizeof(float), n, work[k]) != n || !write_values(output, line.data(), n))
+                if (std::fread(line.data(), sizeof(float), n, work[k]) != n ||
+                    !write_values(output, line.data(), n))
                     return 0;
         if (!work.rewind_all()) return 0;
     }
@@ -126,7 +127,8 @@ int staged_reorder(int64_t block_rows, int blocks, int lines, int line_values, c
 // ---- Messages ---------------------------------------------------------------------------------
 
 void data_warning(const std::string& text) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n\nError in %s Module", text.c_str(), DATA_ROUTINE);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\n\nError in %s Module", text.c_str(),
+                  DATA_ROUTINE);
     warning_box(message_buffer);
 }
 
@@ -135,9 +137,9 @@ void unsupported_format(int format) {
         int value;
         const char* name;
     };
-    static const named_format names[] = {{4, "Four_D"}, {5, "Five_D"}, {6, "Six_D"},   {7, "Seven_D"},
-                                         {8, "Eight_D"}, {9, "9"},     {10, "10"},     {11, "11"},
-                                         {13, "Small_Three_D"},        {34, "Small_Four_D"}};
+    static const named_format names[] = {
+        {4, "Four_D"}, {5, "Five_D"}, {6, "Six_D"}, {7, "Seven_D"},        {8, "Eight_D"},
+        {9, "9"},      {10, "10"},    {11, "11"},   {13, "Small_Three_D"}, {34, "Small_Four_D"}};
     for (const named_format& f : names) {
         if (f.value != format) continue;
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Data_Format Type %s is not supported", f.name);
@@ -172,8 +174,8 @@ bool whole_submatrices(const cdff_header& h, int dimensions, int edge) {
         if (h.points[d] >= edge && h.points[d] % edge == 0) continue;
         std::string sizes = std::to_string(h.points[0]);
         for (int e = 1; e < dimensions; ++e) sizes += " x " + std::to_string(h.points[e]);
-        data_warning("The sizes " + sizes + " points do not fill whole submatrices of " + std::to_string(edge) +
-                     " points a side.");
+        data_warning("The sizes " + sizes + " points do not fill whole submatrices of " +
+                     std::to_string(edge) + " points a side.");
         return false;
     }
     return true;
@@ -182,7 +184,8 @@ bool whole_submatrices(const cdff_header& h, int dimensions, int edge) {
 bool sections_known(int sections, int a, int b, const char* kind) {
     if (sections == a || sections == b) return true;
     data_warning("The axis types of this " + std::string(kind) + " file give " + std::to_string(sections) +
-                 " sections a point; only " + std::to_string(a) + " or " + std::to_string(b) + " can be read.");
+                 " sections a point; only " + std::to_string(a) + " or " + std::to_string(b) +
+                 " can be read.");
     return false;
 }
 
@@ -223,7 +226,8 @@ void data_range(int64_t n, int64_t& first, int64_t& count) {
     if (a >= 0 && a < b && b < n) first = a, count = b - a + 1;
 }
 
-int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2, cdff_header& h) {
+int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2,
+                    cdff_header& h) {
     const int64_t n = h.points[0];
     if (!import_size_fits(h) || !sections_fit(size, start, {n})) return 0;
     int64_t first = 0, count = n;
@@ -286,7 +290,8 @@ int two_dimensional(int edge, const char* temp_path, std::FILE* input, int64_t s
     if (!import_size_fits(h) || !sections_fit(size, start, {sections, p1, p2})) return 0;
     const int a = p1 / edge, b = p2 / edge;
     if (sections == 4) return hypercomplex_rows(a, b, edge, temp_path, input, t1, t2, p1, p2);
-    if (!JEOL_DELTA_reorder(a, b, edge, temp_path, input, t1) || !JEOL_DELTA_reorder(a, b, edge, temp_path, input, t2)) {
+    if (!JEOL_DELTA_reorder(a, b, edge, temp_path, input, t1) ||
+        !JEOL_DELTA_reorder(a, b, edge, temp_path, input, t2)) {
         reorder_failed(temp_path);
         return 0;
     }
@@ -297,7 +302,8 @@ struct cube_deleter {
     void operator()(fcomplex*** a) const { free_cvmx3(a); }
 };
 
-int three_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2, cdff_header& h) {
+int three_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2,
+                      cdff_header& h) {
     const int32_t p1 = h.points[0], p2 = h.points[1], p3 = h.points[2];
     const int sections = section_count();
     if (!whole_submatrices(h, 3, EDGE_3D) || !sections_known(sections, 2, 8, "three-dimensional")) return 0;
@@ -356,7 +362,8 @@ int JEOL_DELTA_reorder2(int a, int b, int c, fcomplex*** array, std::FILE* input
     return 1;
 }
 
-int JEOL_DELTA_Data(HWND, const char* temp_path, std::FILE* input, std::FILE* t1, std::FILE* t2, cdff_header& h) {
+int JEOL_DELTA_Data(HWND, const char* temp_path, std::FILE* input, std::FILE* t1, std::FILE* t2,
+                    cdff_header& h) {
     const int64_t size = file_length(input);
     const int32_t start = int_at(DATA_START);
     if (start < 0 || std::fseek(input, start, SEEK_SET) != 0) {
@@ -367,7 +374,8 @@ int JEOL_DELTA_Data(HWND, const char* temp_path, std::FILE* input, std::FILE* t1
         !bruker_rewind(t2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
     if (h.points[0] < 1) {
-        data_warning("The header gives " + std::to_string(h.points[0]) + " points in dimension 1: not a data set.");
+        data_warning("The header gives " + std::to_string(h.points[0]) +
+                     " points in dimension 1: not a data set.");
         return 0;
     }
     const int format = static_cast<signed char>(byte_at(DATA_FORMAT));

@@ -12,13 +12,13 @@ namespace jeol_delta {
 // Byte offsets in the header.
 constexpr int ENDIAN_FLAG = 8;
 constexpr int DATA_FORMAT = 14;
-constexpr int AXIS_TYPE = 24;   // dimensions 1 to 3, one byte each
-constexpr int AXIS_UNIT = 33;   // every second byte, dimensions 1 to 4
-constexpr int TITLE = 48;       // 124 bytes
+constexpr int AXIS_TYPE = 24;  // dimensions 1 to 3, one byte each
+constexpr int AXIS_UNIT = 33;  // every second byte, dimensions 1 to 4
+constexpr int TITLE = 48;      // 124 bytes
 constexpr int AXIS_POINTS = 176;
 constexpr int DATA_OFFSET_START = 208;  // first and last point of the data, axes 1 to 8
 constexpr int DATA_OFFSET_STOP = 240;
-constexpr int AXIS_START = 272;         // the axis value at those points, in the axis unit
+constexpr int AXIS_START = 272;  // the axis value at those points, in the axis unit
 constexpr int AXIS_STOP = 336;
 constexpr int CREATION_TIME = 400;
 constexpr int AUTHOR = 552;      // 128 bytes

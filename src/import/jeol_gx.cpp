@@ -168,7 +168,8 @@ int copy_pairs(std::FILE* data, std::FILE* first, std::FILE* second, cdff_header
         if (h.points[1] > begun) h.points[1] = static_cast<int32_t>(begun);
     }
     if (!import_size_fits(h)) return 0;
-    return bruker_write_raw_rows(reader, layout, points, std::max(h.points[1], 1), first, second, false, routine);
+    return bruker_write_raw_rows(reader, layout, points, std::max(h.points[1], 1), first, second, false,
+                                 routine);
 }
 
 }  // namespace
@@ -218,9 +219,10 @@ int JEOL_read_binary_record(std::FILE* file, std::string& name, std::string& val
 
 int JEOL_mac_fork(std::FILE* file, cdff_header& h) {
     const std::string type = field_at(file, 65, 4), creator = field_at(file, 69, 4);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "File corrupted by Macintosh Resource Fork\nType    = %s\nCreator = %s\nWill attempt basic import.",
-                  type.c_str(), creator.c_str());
+    std::snprintf(
+        message_buffer, MESSAGE_BUFFER_SIZE,
+        "File corrupted by Macintosh Resource Fork\nType    = %s\nCreator = %s\nWill attempt basic import.",
+        type.c_str(), creator.c_str());
     warning_box(message_buffer);
     auto number = [file](long offset) { return number_of(field_at(file, offset, 6)); };
     const int32_t rows = bruker_param_reader::to_int32(number(156));

@@ -47,7 +47,8 @@ bool same_text(const unsigned char* bytes, int at, const char* text) {
 // The "Can't move file pointer" warning of a data stage that could not seek its input.
 int input_seek_failed(const char* routine) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "Can't move file pointer to desired location\nin data input file.\n\nError in %s Module", routine);
+                  "Can't move file pointer to desired location\nin data input file.\n\nError in %s Module",
+                  routine);
     warning_box(message_buffer);
     return 0;
 }
@@ -184,14 +185,16 @@ int16_t JEOL_ALS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALS_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALS_Data")) return 0;
     if (h.points[0] <= 0 || h.points[0] > import_file_size / 4) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "pts1d=%d\nfile size =%d", h.points[0], import_file_size);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "pts1d=%d\nfile size =%d", h.points[0],
+                      import_file_size);
         warning_box(message_buffer);
         return 0;
     }
     // Each block as one half of a single row: the first block to temp file 2, the second to 1.
     const int64_t values = int64_t{h.points[0]} * rows_of(h);
     sample_layout layout{start, 4, decode::float32_le, row_layout::halves, true};
-    const pump_result r = pump_samples(input, file_length(input), layout, values, 1, temp1, temp2, "JEOL_ALS_Data");
+    const pump_result r =
+        pump_samples(input, file_length(input), layout, values, 1, temp1, temp2, "JEOL_ALS_Data");
     if (!r.written) return 0;
     if (r.values < 2 * values) {
         warning_box(r.values < values ? "can't read real pts" : "can't read imag pts");
@@ -213,7 +216,8 @@ int16_t JEOL_ALPHA_Test(HWND, std::FILE* input) {
         warning_box("Seek error in JEOL_ALPHA_Test.");
         return 0;
     }
-    return same_text(jeol_older.alpha_header, 0, "NFT1") && same_text(jeol_older.alpha_header, 4, "DT01") ? 1 : 0;
+    return same_text(jeol_older.alpha_header, 0, "NFT1") && same_text(jeol_older.alpha_header, 4, "DT01") ? 1
+                                                                                                          : 0;
 }
 
 int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h) {
@@ -246,23 +250,24 @@ int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* tem
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALPHA_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALPHA_Data")) return 0;
     if (h.points[0] <= 0 || h.points[0] > import_file_size / 4) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The header gives %d points a row for a file of %d bytes.\n\nError in JEOL_ALPHA_Data Module",
-                      h.points[0], import_file_size);
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "The header gives %d points a row for a file of %d bytes.\n\nError in JEOL_ALPHA_Data Module",
+            h.points[0], import_file_size);
         warning_box(message_buffer);
         return 0;
     }
     const bool vax = le32_at(b, 516) != 0;
     const int64_t n = h.points[0], rows = rows_of(h);
     sample_layout layout{start, 4, vax ? decode::vax_f : decode::int32_le, row_layout::interleaved, true};
-    const pump_result r = pump_samples(input, file_length(input), layout, n, rows, temp1, temp2, "JEOL_ALPHA_Data");
+    const pump_result r =
+        pump_samples(input, file_length(input), layout, n, rows, temp1, temp2, "JEOL_ALPHA_Data");
     if (!r.written) return 0;
     if (r.values < 2 * n * rows) {
         // The point the file ends in: a cut first row ends the data set after it; a cut later
         // row keeps the row length of those before it and is completed with zeros.
         const int64_t point = r.values / 2, row = point / n;
-        if (row == 0)
-            h.points[0] = static_cast<int32_t>(point + 1);
+        if (row == 0) h.points[0] = static_cast<int32_t>(point + 1);
         h.points[1] = static_cast<int32_t>(row + 1);
     }
     return 1;
@@ -319,8 +324,9 @@ int FXQ_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     }
     sample_layout layout{FXQ_HEADER_BYTES, 2, decode::int16_be, row_layout::interleaved, false};
     layout.scale = static_cast<float>(std::ldexp(1.0, std::clamp(jeol_older.fxq_scale_exponent, -200, 200)));
-    return pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2, "FXQ_Data").written ? 1
-                                                                                                               : 0;
+    return pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2, "FXQ_Data").written
+               ? 1
+               : 0;
 }
 
 // ---- Translators and detection ------------------------------------------------------------------
@@ -329,7 +335,8 @@ namespace {
 
 // The stages of one format: its test, its parameter and its data reader.
 template <typename Test, typename Parm, typename Data>
-int translate_with(import_job& job, Test test, Parm parm, Data data, const char* what, const char* test_name) {
+int translate_with(import_job& job, Test test, Parm parm, Data data, const char* what,
+                   const char* test_name) {
     jeol_older = jeol_older_state{};
     if (!test(job.owner, job.input)) return not_this_format(job, what, test_name);
     if (!parm(job.owner, job.input, *job.header)) return 0;
@@ -340,7 +347,8 @@ int translate_with(import_job& job, Test test, Parm parm, Data data, const char*
 bool head_text(const detect_context& c, int at, const char* text) {
     const auto head = c.probe->head();
     const size_t n = std::strlen(text);
-    return head.size() >= static_cast<size_t>(at) + n && strncasecmp(reinterpret_cast<const char*>(head.data() + at), text, n) == 0;
+    return head.size() >= static_cast<size_t>(at) + n &&
+           strncasecmp(reinterpret_cast<const char*>(head.data() + at), text, n) == 0;
 }
 
 }  // namespace
@@ -354,7 +362,8 @@ int translate_jeol_als(import_job& job) {
 }
 
 int translate_jeol_alpha(import_job& job) {
-    return translate_with(job, JEOL_ALPHA_Test, JEOL_ALPHA_Parm, JEOL_ALPHA_Data, "JEOL Alpha", "JEOL_ALPHA_Test");
+    return translate_with(job, JEOL_ALPHA_Test, JEOL_ALPHA_Parm, JEOL_ALPHA_Data, "JEOL Alpha",
+                          "JEOL_ALPHA_Test");
 }
 
 int translate_fxq(import_job& job) {

@@ -29,7 +29,8 @@ extern jeol_older_state jeol_older;
 // Lambda: the identifier "JEOLUSF001" in any letter case.
 int16_t JEOL_test(HWND owner, std::FILE* input);
 int16_t JEOL_Lambda_parm(HWND owner, std::FILE* input, cdff_header& header);
-int16_t JEOL_Lambda_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int16_t JEOL_Lambda_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2,
+                         cdff_header& header);
 
 // ALS: "WIN NMR VERSION" at byte 82 (version 1) or 258 (version 2).
 int16_t JEOL_ALS_test(HWND owner, std::FILE* input);
@@ -39,7 +40,8 @@ int16_t JEOL_ALS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE*
 // Alpha: "NFT1" then "DT01"; a VAX header.
 int16_t JEOL_ALPHA_Test(HWND owner, std::FILE* input);
 int16_t JEOL_ALPHA_Parm(HWND owner, std::FILE* input, cdff_header& header);
-int16_t JEOL_ALPHA_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int16_t JEOL_ALPHA_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2,
+                        cdff_header& header);
 // A VAX D-floating value from its first four bytes.
 float vax_double(const unsigned char bytes[8]);
 

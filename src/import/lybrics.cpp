@@ -202,16 +202,21 @@ int LYBRICS_Parm(std::FILE* input, cdff_header& h) {
 
 int LYBRICS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
     const int64_t size = file_length(input);
-    if (!position_for_samples(input, lybrics.samples, temp1, temp2, "in data for LYBRICS input file.")) return 0;
+    if (!position_for_samples(input, lybrics.samples, temp1, temp2, "in data for LYBRICS input file."))
+        return 0;
     sample_layout layout{lybrics.samples, 4, decode::int32_le, row_layout::single, false};
-    if (h.acquisition_mode[0] > 0) layout.layout = lybrics.interleaved ? row_layout::interleaved : row_layout::halves;
-    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "LYBRICS_Data").written ? 1 : 0;
+    if (h.acquisition_mode[0] > 0)
+        layout.layout = lybrics.interleaved ? row_layout::interleaved : row_layout::halves;
+    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "LYBRICS_Data").written
+               ? 1
+               : 0;
 }
 
 int translate_lybrics(import_job& job) {
     lybrics = lybrics_state{};
     if (!LYBRICS_test(job.input))
-        return report_refusal(job.path, "is not a LYBRICS file: it does not begin with KEYS.", "LYBRICS_test");
+        return report_refusal(job.path, "is not a LYBRICS file: it does not begin with KEYS.",
+                              "LYBRICS_test");
     if (!LYBRICS_Parm(job.input, *job.header)) return 0;
     if (!import_size_fits(*job.header)) return 0;
     return LYBRICS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);

@@ -68,8 +68,8 @@ bool version_ok(const unsigned char* h) {
 
 // The content checks of a header away from a MacBinary one.
 bool plausible(const unsigned char* h) {
-    return be32(h, 0) > 0 && be32(h, 50) > 0 && be32(h, 54) > 0 && be_double(h, 170) > 0 && be_double(h, 154) > 0 &&
-           version_ok(h);
+    return be32(h, 0) > 0 && be32(h, 50) > 0 && be32(h, 54) > 0 && be_double(h, 170) > 0 &&
+           be_double(h, 154) > 0 && version_ok(h);
 }
 
 bool named(const unsigned char* bytes, const char* type, const char* creator) {
@@ -80,7 +80,8 @@ bool named(const unsigned char* bytes, const char* type, const char* creator) {
 // The rows and points of the header as a byte count of samples.
 int64_t sample_bytes(const cdff_header& h) {
     int64_t bytes = 0;
-    return checked_product({std::max(h.points[1], 0), std::max(h.points[0], 0), 8}, bytes) ? bytes : INT64_MAX / 2;
+    return checked_product({std::max(h.points[1], 0), std::max(h.points[0], 0), 8}, bytes) ? bytes
+                                                                                           : INT64_MAX / 2;
 }
 
 }  // namespace
@@ -106,7 +107,8 @@ int MACF_test(std::FILE* file) {
             return 2;
         }
     }
-    if (!read_block(file, 1024, head, BLOCK)) return say("Seek error in MACF_test line 802 - No Resource Fork.");
+    if (!read_block(file, 1024, head, BLOCK))
+        return say("Seek error in MACF_test line 802 - No Resource Fork.");
     if (plausible(head)) {
         macf_header_position = 1024;
         return 2;
@@ -142,7 +144,8 @@ int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail) {
     copy_text(h.user, TEXT_SIZE, version, 39);
     const std::string program = text_at(b, 90, 19);
     copy_text(h.pulse_program, TEXT_SIZE, program.empty() ? NO_EXPERIMENT : program, TEXT_MAX);
-    const std::string comment = text_at(b, 122, 27) + "; " + text_at(b, 58, 31) + "; " + "; " + text_at(b, 1024, 1023);
+    const std::string comment =
+        text_at(b, 122, 27) + "; " + text_at(b, 58, 31) + "; " + "; " + text_at(b, 1024, 1023);
     copy_text(h.comment, TEXT_SIZE, comment, TEXT_MAX);
     return read_tail ? read_MacTail(file, h) : 1;
 }
@@ -167,12 +170,14 @@ int read_MacTail(std::FILE* file, cdff_header& h) {
 
 int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
     const int64_t start = macf_header_position + BLOCK;
-    if (!file || fseeko(file, static_cast<off_t>(start), SEEK_SET) != 0) return say("Seek error in MACF_data - fin.");
+    if (!file || fseeko(file, static_cast<off_t>(start), SEEK_SET) != 0)
+        return say("Seek error in MACF_data - fin.");
     if (std::fseek(temp1, 0, SEEK_SET) != 0) return say("Seek error in MACF_data - fout1.");
     if (std::fseek(temp2, 0, SEEK_SET) != 0) return say("Seek error in MACF_data - fout2.");
     if (!import_size_fits(h)) return 0;
     const sample_layout layout{start, 4, decode::float32_be, row_layout::interleaved};
-    return pump_samples(file, file_length(file), layout, h.points[0], h.points[1], temp1, temp2, "MACF_data").written;
+    return pump_samples(file, file_length(file), layout, h.points[0], h.points[1], temp1, temp2, "MACF_data")
+        .written;
 }
 
 int translate_macfid(import_job& job) {

@@ -189,7 +189,8 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
 // moves past them.
 class sample_source {
    public:
-    sample_source(std::FILE* file, int header_words) : file_(file), words_(file, false), header_words_(header_words) {}
+    sample_source(std::FILE* file, int header_words)
+        : file_(file), words_(file, false), header_words_(header_words) {}
 
     void read(int64_t& counter, int64_t count, float* values) {
         if (nic_option2) {
@@ -208,7 +209,8 @@ class sample_source {
             for (int64_t done = 0; done < count; done += PIECE) {
                 const int64_t n = std::min(PIECE, count - done);
                 std::fill(bytes_.begin(), bytes_.end(), 0);
-                if (std::fseek(file_, static_cast<long>(header_bytes + 5 * (counter + done - header_words_)), SEEK_SET) == 0)
+                if (std::fseek(file_, static_cast<long>(header_bytes + 5 * (counter + done - header_words_)),
+                               SEEK_SET) == 0)
                     (void)std::fread(bytes_.data(), 1, size_t(5 * n), file_);
                 for (int64_t i = 0; i < n; ++i) values[done + i] = nic_40bit_value(&bytes_[size_t(5 * i)]);
             }
@@ -301,7 +303,8 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
         !seek_start(temp2, "Can't move file pointer to desired location in temporary file 2.") ||
         !seek_start(input, "Can't move file pointer to desired location in the input file."))
         return 0;
-    if (h.points[0] < 1) return report_refusal(path, "The header gives no usable number of points.", "NIC_Data");
+    if (h.points[0] < 1)
+        return report_refusal(path, "The header gives no usable number of points.", "NIC_Data");
     if (!import_size_fits(h)) return 0;
     const int64_t points = h.points[0];
     const int64_t rows = std::max(h.points[1], 1);
@@ -320,7 +323,8 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
             if (nicnet) {
                 words.read(counter, n, raw.data());
                 counter += n;
-                std::transform(raw.begin(), raw.begin() + n, values.begin(), [](int32_t w) { return float(w); });
+                std::transform(raw.begin(), raw.begin() + n, values.begin(),
+                               [](int32_t w) { return float(w); });
             } else {
                 source.read(counter, n, values.data());
             }

@@ -109,10 +109,14 @@ int NMRi_Parm(std::FILE* input, cdff_header& h) {
 }
 
 int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
-    if (!position_for_samples(input, NMRI_HEADER_BYTES, temp1, temp2, "in data for NMRi input file.")) return 0;
-    const sample_layout layout{NMRI_HEADER_BYTES, 4, nmri.form == nmri_form::vax ? decode::vax_f : decode::float32_be,
+    if (!position_for_samples(input, NMRI_HEADER_BYTES, temp1, temp2, "in data for NMRi input file."))
+        return 0;
+    const sample_layout layout{NMRI_HEADER_BYTES, 4,
+                               nmri.form == nmri_form::vax ? decode::vax_f : decode::float32_be,
                                row_layout::halves, false};
-    return pump_samples(input, file_length(input), layout, h.points[0], h.points[1], temp1, temp2, "NMRi_Data").written
+    return pump_samples(input, file_length(input), layout, h.points[0], h.points[1], temp1, temp2,
+                        "NMRi_Data")
+                   .written
                ? 1
                : 0;
 }
@@ -120,10 +124,11 @@ int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
 int translate_nmri(import_job& job) {
     nmri = nmri_state{};
     if (!NMRi_test(job.input))
-        return report_refusal(job.path,
-                              "is not an NMRi file: its word 0 is not zero, or its words 106, 107 and 119 are out of "
-                              "range.",
-                              "NMRi_test");
+        return report_refusal(
+            job.path,
+            "is not an NMRi file: its word 0 is not zero, or its words 106, 107 and 119 are out of "
+            "range.",
+            "NMRi_test");
     if (!NMRi_Parm(job.input, *job.header)) return 0;
     if (!import_size_fits(*job.header)) return 0;
     return NMRi_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);

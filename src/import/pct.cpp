@@ -42,22 +42,33 @@ bool take_line(int number, const char* line, cdff_header& h) {
         copy_text(h.pulse_program, TEXT_SIZE, line, TEXT_SIZE - 1);
         return true;
     }
-    if (number != 67 && number != 69 && number != 70 && number != 71 && number != 81 && number != 82) return true;
+    if (number != 67 && number != 69 && number != 70 && number != 71 && number != 81 && number != 82)
+        return true;
     const std::string token = token_of(line);
     if (token.empty()) return false;
     const float v = held_float(std::strtod(token.c_str(), nullptr));
     switch (number) {
-        case 67: h.points[0] = std::atoi(token.c_str()); break;
-        case 69: h.pulse_length = v / 10.0f; break;
+        case 67:
+            h.points[0] = std::atoi(token.c_str());
+            break;
+        case 69:
+            h.pulse_length = v / 10.0f;
+            break;
         case 70: {
             // A dwell time of 0 gives no sweep width: the header keeps it unset.
             const float dwell = ((v + 5.0f) / 10.0f) / 1000000.0f;
             if (dwell != 0.0f) h.sweep_width[0] = held_float(1.0f / dwell);
             break;
         }
-        case 71: h.delay = v / 1000.0f; break;
-        case 81: h.averages = std::atoi(token.c_str()); break;
-        default: h.frequency[0] = v / 1000000.0f; break;
+        case 71:
+            h.delay = v / 1000.0f;
+            break;
+        case 81:
+            h.averages = std::atoi(token.c_str());
+            break;
+        default:
+            h.frequency[0] = v / 1000000.0f;
+            break;
     }
     return true;
 }
@@ -106,8 +117,8 @@ int PCT_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
         line_cursor c(read_file_line(line, LINE_CHARS, input) ? line : "");
         std::string a, b;
         if (!c.next(SEPARATORS, a) || !c.next(SEPARATORS, b))
-            return refuse_data("The file holds " + std::to_string(i) + " of the " + std::to_string(h.points[0]) +
-                               " data lines its header gives.");
+            return refuse_data("The file holds " + std::to_string(i) + " of the " +
+                               std::to_string(h.points[0]) + " data lines its header gives.");
         re.push_back(held_float(std::strtod(a.c_str(), nullptr)));
         im.push_back(held_float(std::strtod(b.c_str(), nullptr)));
         if (re.size() == PIECE || i + 1 == h.points[0]) {

@@ -44,7 +44,8 @@ bool banner_word(std::FILE* f, std::string& word) {
 
 bool Philips2_Test(std::FILE* f) {
     char line[LINE_LIMIT + 1];
-    if (std::fseek(f, 0, SEEK_SET) != 0 || !read_file_line(line, LINE_LIMIT, f) || std::strncmp(line, "!--", 3) != 0)
+    if (std::fseek(f, 0, SEEK_SET) != 0 || !read_file_line(line, LINE_LIMIT, f) ||
+        std::strncmp(line, "!--", 3) != 0)
         return false;
     std::string word;
     if (!banner_word(f, word) || !banner_word(f, word)) return false;  // line 2 is not used
@@ -74,8 +75,8 @@ bool take_line(const std::string& line, cdff_header& h, patient_texts& p) {
     if (tokens.empty()) return true;
     const std::string& key = tokens[0];
     auto is = [&key](const char* k) { return strcasecmp(key.c_str(), k) == 0; };
-    const auto numbers = split_tokens(std::string_view(line).substr(std::min(line.size(), line.find(key) + key.size())),
-                                      NUMBER_SEPARATORS);
+    const auto numbers = split_tokens(
+        std::string_view(line).substr(std::min(line.size(), line.find(key) + key.size())), NUMBER_SEPARATORS);
     const std::string number = numbers.empty() ? "" : numbers[0];
     if (is("samples") || is("rows")) {
         const int32_t n = token_integer(number);
@@ -106,7 +107,9 @@ bool take_line(const std::string& line, cdff_header& h, patient_texts& p) {
 
 int Philips2_Parm(std::FILE* f, cdff_header& h) {
     if (std::fseek(f, 0, SEEK_SET) != 0) {
-        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in Philips2_Parm Module");
+        warning_box(
+            "Can't move file pointer to desired location\nin data input file.\n\nError in Philips2_Parm "
+            "Module");
         return 0;
     }
     for (int d = 0; d < MAX_DIMENSIONS; ++d) h.domain[d] = 0, h.acquisition_mode[d] = 1, h.points[d] = 1;
@@ -115,7 +118,8 @@ int Philips2_Parm(std::FILE* f, cdff_header& h) {
     char line[LINE_LIMIT + 1];
     while (read_file_line(line, LINE_LIMIT, f))
         if (!take_line(line, h, p)) return 0;
-    copy_text(h.comment, TEXT_SIZE, p.name + "; " + p.birth + "; " + p.position + "; " + p.orientation, TEXT_SIZE - 1);
+    copy_text(h.comment, TEXT_SIZE, p.name + "; " + p.birth + "; " + p.position + "; " + p.orientation,
+              TEXT_SIZE - 1);
     return 1;
 }
 
@@ -127,18 +131,21 @@ int16_t detect_philips2(detect_context& c) {
 
 int translate_philips2(import_job& job) {
     if (!Philips2_Test(job.input))
-        return report_refusal(job.path, "is not a Philips2 parameter file: its first line does not begin \"!--\", or "
-                                        "its banner names neither GYROSCAN nor CAUTION.", "Philips2_Test");
+        return report_refusal(job.path,
+                              "is not a Philips2 parameter file: its first line does not begin \"!--\", or "
+                              "its banner names neither GYROSCAN nor CAUTION.",
+                              "Philips2_Test");
     cdff_header& h = *job.header;
     if (!Philips2_Parm(job.input, h))
-        return report_refusal(job.path, "gives no samples or rows (0 or less, or no number).", "Philips2_Parm");
+        return report_refusal(job.path, "gives no samples or rows (0 or less, or no number).",
+                              "Philips2_Parm");
     if (!import_size_fits(h)) return 0;
     const std::string found = find_companion(job.folder, job.name + ".sdat");
     const std::string data_path = found.empty() ? job.folder + job.name + ".sdat" : found;
     std::FILE* data = found.empty() ? nullptr : open_for_reading(data_path.c_str());
     if (!data) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't open file %s\n\nError in Philips2_Data Module",
-                      data_path.c_str());
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Can't open file %s\n\nError in Philips2_Data Module", data_path.c_str());
         warning_box(message_buffer);
         return 0;
     }
@@ -146,15 +153,19 @@ int translate_philips2(import_job& job) {
     const int64_t points = int64_t{h.points[0]} * h.points[1];
     const pair_layout layout{.vax = true, .first_to_temp2 = true};
     if (!rewind_scratch(job.temp1, job.temp2)) {
-        warning_box("Can't move file pointer to desired location\nin data temporary file 1.\n\nError in Philips2_Data Module");
+        warning_box(
+            "Can't move file pointer to desired location\nin data temporary file 1.\n\nError in "
+            "Philips2_Data Module");
         return 0;
     }
-    const int64_t copied = copy_sample_points(data, file_length(data), 0, points, layout, job.temp1, job.temp2);
+    const int64_t copied =
+        copy_sample_points(data, file_length(data), 0, points, layout, job.temp1, job.temp2);
     if (copied != points) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "%s\nholds %lld of the %lld points the parameter file gives.\n\nError in Philips2_Data Module",
-                      data_path.c_str(), static_cast<long long>(std::max<int64_t>(copied, 0)),
-                      static_cast<long long>(points));
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "%s\nholds %lld of the %lld points the parameter file gives.\n\nError in Philips2_Data Module",
+            data_path.c_str(), static_cast<long long>(std::max<int64_t>(copied, 0)),
+            static_cast<long long>(points));
         warning_box(message_buffer);
         return 0;
     }

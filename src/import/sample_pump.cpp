@@ -84,7 +84,8 @@ class value_source {
 };
 
 bool write_floats(std::FILE* file, const float* values, int64_t n) {
-    return n == 0 || std::fwrite(values, sizeof(float), static_cast<size_t>(n), file) == static_cast<size_t>(n);
+    return n == 0 ||
+           std::fwrite(values, sizeof(float), static_cast<size_t>(n), file) == static_cast<size_t>(n);
 }
 
 bool write_failed(const char* routine) {
@@ -174,8 +175,8 @@ bool rewind_scratch(std::FILE* temp1, std::FILE* temp2, const char* routine) {
     else if (std::fseek(temp2, 0, SEEK_SET) != 0)
         which = "in temporary file 2.\n";
     if (!which) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s\nError in %s Module",
-                  which, routine);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "Can't move file pointer to desired location\n%s\nError in %s Module", which, routine);
     warning_box(message_buffer);
     return false;
 }
@@ -190,7 +191,8 @@ bool position_for_samples(std::FILE* input, int64_t offset, std::FILE* temp1, st
     else if (std::fseek(temp2, 0, SEEK_SET) != 0)
         failed = "in temporary file 2.";
     if (!failed) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s", failed);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't move file pointer to desired location\n%s",
+                  failed);
     warning_box(message_buffer);
     return false;
 }

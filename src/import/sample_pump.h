@@ -77,7 +77,7 @@ bool read_header_bytes(std::FILE* input, unsigned char* bytes, size_t n);
 // Values at a byte offset of a kept header, least significant byte first.
 int16_t le16_at(const unsigned char* bytes, int at);
 int32_t le32_at(const unsigned char* bytes, int at);
-float le_float_at(const unsigned char* bytes, int at);   // NaN as 0, infinities held
+float le_float_at(const unsigned char* bytes, int at);    // NaN as 0, infinities held
 double le_double_at(const unsigned char* bytes, int at);  // NaN as 0
 
 // The text of at most `width` bytes at `bytes`, ended by its first NUL.

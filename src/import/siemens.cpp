@@ -88,7 +88,8 @@ std::optional<std::string> tag_value(std::string_view region, const unsigned cha
     return std::string(region.substr(v + 8, std::min(e - (v + 8), TAG_VALUE_LIMIT)));
 }
 
-std::optional<std::string> key_value(std::string_view region, std::string_view key, std::string_view separators) {
+std::optional<std::string> key_value(std::string_view region, std::string_view key,
+                                     std::string_view separators) {
     const size_t k = region.find(key);
     if (k == std::string_view::npos || k == 0) return std::nullopt;
     const size_t e = region.find('\n', k);
@@ -144,8 +145,9 @@ int read_tag_file(import_job& job, const tag_file_reading& r) {
     set_siemens_fixed_values(h);
     const auto region = searched_region(*job.probe, r.region_limit);
     if (region.empty() || !manufacturer_is(region, r.maker))
-        return report_refusal(job.path, std::string("is not a ") + r.what + " file: no " + r.maker +
-                                            " manufacturer tag lies before its last 8192 bytes.",
+        return report_refusal(job.path,
+                              std::string("is not a ") + r.what + " file: no " + r.maker +
+                                  " manufacturer tag lies before its last 8192 bytes.",
                               r.module);
     read_protocol(region, r.keys, r.key_count, h);
     import_of_comment(h, r.what, job.path);
@@ -157,8 +159,8 @@ int16_t detect_siemens(detect_context& c) {
 }
 
 int translate_siemens(import_job& job) {
-    if (!read_tag_file(job, {"SIEMENS", "Siemens", SIEMENS_REGION_LIMIT, SIEMENS_KEYS, std::size(SIEMENS_KEYS),
-                             "SIEMENS_Parm"}))
+    if (!read_tag_file(job, {"SIEMENS", "Siemens", SIEMENS_REGION_LIMIT, SIEMENS_KEYS,
+                             std::size(SIEMENS_KEYS), "SIEMENS_Parm"}))
         return 0;
     // The file ends in one row of 1024 points: (imaginary, -real) pairs.
     const cdff_header& h = *job.header;
@@ -167,7 +169,9 @@ int translate_siemens(import_job& job) {
     if (!rewind_scratch(job.temp1, job.temp2) ||
         copy_sample_points(job.input, job.probe->size(), job.probe->size() - bytes, h.points[0], layout,
                            job.temp1, job.temp2) < 0) {
-        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in Siemens_Data Module");
+        warning_box(
+            "Can't move file pointer to desired location\nin data input file.\n\nError in Siemens_Data "
+            "Module");
         return 0;
     }
     return 1;

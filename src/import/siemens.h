@@ -28,7 +28,8 @@ constexpr size_t TAG_VALUE_LIMIT = 4096;
 std::optional<std::string> tag_value(std::string_view region, const unsigned char tag[4]);
 // The second token of the line that begins at the first occurrence of `key` (not at byte 0) and
 // ends at the next LF, split at `separators`. Nothing when the key, the LF or the value is missing.
-std::optional<std::string> key_value(std::string_view region, std::string_view key, std::string_view separators);
+std::optional<std::string> key_value(std::string_view region, std::string_view key,
+                                     std::string_view separators);
 // The tokens of `text` split at any of `separators`.
 std::vector<std::string> split_tokens(std::string_view text, std::string_view separators);
 

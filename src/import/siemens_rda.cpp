@@ -121,7 +121,8 @@ int16_t detect_siemens_rda(detect_context& c) {
 int translate_siemens_rda(import_job& job) {
     cdff_header& h = *job.header;
     if (!SIEMENS_RDA_Parm(job.input, h))
-        return report_refusal(job.path, "ends before the line \">>> End of header <<<\".", "SIEMENS_RDA_Parm");
+        return report_refusal(job.path, "ends before the line \">>> End of header <<<\".",
+                              "SIEMENS_RDA_Parm");
     const long start = std::ftell(job.input);
     if (start < 0 || !import_size_fits(h)) return 0;
     const int64_t points = int64_t{std::max(h.points[0], 1)} * std::max(h.points[1], 1);

@@ -60,7 +60,8 @@ bool apply_tail_line(const char* line, std::FILE* input, cdff_header& h, bool& r
     std::string skipped, value;
     if (key == ":END") return false;
     if (key == ":OBSERVE_FREQUENCY") {
-        if (c.next(",\r\n", skipped) && c.next(",\r\n", value)) h.frequency[0] = held_float(number(value) / 1000000.0);
+        if (c.next(",\r\n", skipped) && c.next(",\r\n", value))
+            h.frequency[0] = held_float(number(value) / 1000000.0);
         return true;
     }
     if (key == ":VAR_ARRAY") {
@@ -97,7 +98,8 @@ int SMIS_Parm(HWND, std::FILE* input, cdff_header& h) {
     h.domain[0] = h.domain[1] = 0;
     const int32_t multiplier = le32_at(b, 156);
     if (multiplier > 1)
-        h.points[1] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{h.points[1]} * multiplier, INT32_MIN, INT32_MAX));
+        h.points[1] = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{h.points[1]} * multiplier, INT32_MIN, INT32_MAX));
     if (h.points[1] < 1) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "The header gives %d rows.\n\nError in SMIS_Parm Module", h.points[1]);
@@ -112,12 +114,14 @@ int SMIS_Parm(HWND, std::FILE* input, cdff_header& h) {
 int SMISData(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
     const int64_t size = file_length(input);
     if (fseeko(input, SMIS_HEADER_BYTES, SEEK_SET) != 0) {
-        warning_box("Can't move file pointer to desired location\nin data input file.\n\nError in SMISData Module");
+        warning_box(
+            "Can't move file pointer to desired location\nin data input file.\n\nError in SMISData Module");
         return 0;
     }
     if (!rewind_scratch(temp1, temp2, "SMISData")) return 0;
     const sample_layout layout{SMIS_HEADER_BYTES, 4, decode::float32_le, row_layout::interleaved, false};
-    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "SMISData").written ? 1 : 0;
+    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "SMISData").written ? 1
+                                                                                                         : 0;
 }
 
 int SMIS_Tail(HWND, std::FILE* input, cdff_header& h) {

@@ -128,37 +128,44 @@ int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std:
 
     int64_t sample_bytes = 0;
     if (!sample_bytes_of(h, sample_bytes) || sample_bytes > file_size)
-        return report_refusal(path, "Its point counts describe more samples than the file holds.", "TecMagNT_parm");
+        return report_refusal(path, "Its point counts describe more samples than the file holds.",
+                              "TecMagNT_parm");
     const int64_t block = HEADER_BYTES + sample_bytes;
     const int64_t after_block = block + BLOCK_BYTES;
     if (after_block > file_size)
-        return report_refusal(path, "The file ends before the parameter block after its samples.", "TecMagNT_parm");
+        return report_refusal(path, "The file ends before the parameter block after its samples.",
+                              "TecMagNT_parm");
     if (fseeko(file, static_cast<off_t>(block), SEEK_SET) != 0) return say("Seek error in TecMagNT_parm.");
     const auto second = bytes_at(file, block, BLOCK_BYTES);
     for (int d = 0; d < 4; ++d) h.domain[d] = le16_at(second.data(), 840 + 2 * d);
     const int64_t name_length = std::clamp<int64_t>(le32_at(second.data(), 2076), 0, TEXT_MAX);
-    const auto name = bytes_at(file, after_block, static_cast<size_t>(std::min(name_length, file_size - after_block)));
+    const auto name =
+        bytes_at(file, after_block, static_cast<size_t>(std::min(name_length, file_size - after_block)));
     const std::string program = text_of(name);
     copy_text(h.pulse_program, TEXT_SIZE, program.empty() ? NO_EXPERIMENT : program, TEXT_MAX);
 
     std::string comment;
-    if (find_comment(file, after_block, file_size, comment)) copy_text(h.comment, TEXT_SIZE, comment, TEXT_MAX);
+    if (find_comment(file, after_block, file_size, comment))
+        copy_text(h.comment, TEXT_SIZE, comment, TEXT_MAX);
     return 1;
 }
 
 int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
-    if (!file || std::fseek(file, HEADER_BYTES, SEEK_SET) != 0) return say("Seek error in TecMagNT_data - fin.");
+    if (!file || std::fseek(file, HEADER_BYTES, SEEK_SET) != 0)
+        return say("Seek error in TecMagNT_data - fin.");
     if (std::fseek(temp1, 0, SEEK_SET) != 0) return say("Seek error in TecMagNT_data - fout1.");
     if (std::fseek(temp2, 0, SEEK_SET) != 0) return say("Seek error in TecMagNT_data - fout2.");
     if (!import_size_fits(h)) return 0;
     // Every row of the file: those of dimensions 3 and 4 too.
     const int64_t rows = int64_t{h.points[1]} * h.points[2] * h.points[3];
     const sample_layout layout{HEADER_BYTES, 4, float32_le_negated_imaginary, row_layout::interleaved};
-    return pump_samples(file, file_length(file), layout, h.points[0], rows, temp1, temp2, "TecMagNT_data").written;
+    return pump_samples(file, file_length(file), layout, h.points[0], rows, temp1, temp2, "TecMagNT_data")
+        .written;
 }
 
 int translate_tecmag(import_job& job) {
-    if (!TecMagNT_parm(job.input, *job.header, job.probe ? job.probe->size() : file_length(job.input), job.path))
+    if (!TecMagNT_parm(job.input, *job.header, job.probe ? job.probe->size() : file_length(job.input),
+                       job.path))
         return 0;
     return TecMagNT_data(job.input, job.temp1, job.temp2, *job.header);
 }

@@ -4,8 +4,8 @@
 // stream and scratch file of the call is closed and removed before it returns.
 #include "import/tranauto.h"
 
-#include <strings.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

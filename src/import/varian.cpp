@@ -16,17 +16,17 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <vector>
 
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
-#include "import/import_header.h"
 #include "import/import_formats.h"
+#include "import/import_header.h"
 #include "import/import_util.h"
 
 namespace {
@@ -106,10 +106,12 @@ bool header_describes_data(const std::string& path, std::string& why) {
     const varian_file_header& f = file_header;
     char text[512];
     if (f.status == 0) {
-        std::snprintf(text, sizeof text, "%s\nholds no data: the status of its file header is 0.", path.c_str());
+        std::snprintf(text, sizeof text, "%s\nholds no data: the status of its file header is 0.",
+                      path.c_str());
     } else if (f.value_bytes != 2 && f.value_bytes != 4) {
-        std::snprintf(text, sizeof text, "%s\ngives %d bytes a value; only values of 2 and 4 bytes are known.",
-                      path.c_str(), f.value_bytes);
+        std::snprintf(text, sizeof text,
+                      "%s\ngives %d bytes a value; only values of 2 and 4 bytes are known.", path.c_str(),
+                      f.value_bytes);
     } else if (f.blocks < 1 || f.traces < 1 || f.values < 1) {
         std::snprintf(text, sizeof text, "%s\ngives %d blocks of %d traces of %d values: not a data set.",
                       path.c_str(), f.blocks, f.traces, f.values);
@@ -163,7 +165,7 @@ float real_of(const std::string& token) {
 // What procpar gives beside the record's own fields.
 struct procpar_values {
     float rfl = 0, rfl1 = 0, rfp = 0, rfp1 = 0;
-    int reference_source = 0;  // 1 sfrq, 2 dfrq
+    int reference_source = 0;    // 1 sfrq, 2 dfrq
     bool phase_arrayed = false;  // "phase" among the arrayed parameters
     std::vector<long> phases;    // the values of phase
 };
@@ -177,7 +179,8 @@ const char* varian_process_type(const procpar_values& v) {
 }
 
 // The value of the real key `key` (second token of the value line) goes to its target.
-bool take_real(const std::string& key, const std::vector<std::string>& value, cdff_header& h, procpar_values& v) {
+bool take_real(const std::string& key, const std::vector<std::string>& value, cdff_header& h,
+               procpar_values& v) {
     struct target {
         const char* key;
         float cdff_header::*field;
@@ -185,12 +188,16 @@ bool take_real(const std::string& key, const std::vector<std::string>& value, cd
         float procpar_values::*local;
     };
     static const target targets[] = {
-        {"sfrq", nullptr, 0, nullptr},       {"dfrq", nullptr, 1, nullptr},
-        {"sw", nullptr, 2, nullptr},         {"sw1", nullptr, 3, nullptr},
+        {"sfrq", nullptr, 0, nullptr},
+        {"dfrq", nullptr, 1, nullptr},
+        {"sw", nullptr, 2, nullptr},
+        {"sw1", nullptr, 3, nullptr},
         {"pw", &cdff_header::pulse_length, 0, nullptr},
         {"d1", &cdff_header::delay, 0, nullptr},
-        {"rfl", nullptr, 0, &procpar_values::rfl},   {"rfl1", nullptr, 0, &procpar_values::rfl1},
-        {"rfp", nullptr, 0, &procpar_values::rfp},   {"rfp1", nullptr, 0, &procpar_values::rfp1},
+        {"rfl", nullptr, 0, &procpar_values::rfl},
+        {"rfl1", nullptr, 0, &procpar_values::rfl1},
+        {"rfp", nullptr, 0, &procpar_values::rfp},
+        {"rfp1", nullptr, 0, &procpar_values::rfp1},
     };
     for (const target& t : targets) {
         if (key != t.key) continue;
@@ -215,7 +222,8 @@ void take_delays(const std::vector<std::string>& value, cdff_header& h) {
     const long n = std::strtol(value[0].c_str(), nullptr, 10);
     if (n < 2) return;
     for (long i = 0; i < n && i < D1_LIST_SIZE; ++i)
-        if (static_cast<size_t>(i) + 1 < value.size()) h.d1_list[i] = real_of(value[static_cast<size_t>(i) + 1]);
+        if (static_cast<size_t>(i) + 1 < value.size())
+            h.d1_list[i] = real_of(value[static_cast<size_t>(i) + 1]);
 }
 
 // One parameter whose name line named `key` and whose value line is `line`; false with the
@@ -226,7 +234,8 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
     if (take_real(key, value, h, v)) return true;
     std::string text;
     if (key == "ct") {
-        if (value.size() >= 2) h.averages = bruker_param_reader::to_int32(std::strtod(value[1].c_str(), nullptr));
+        if (value.size() >= 2)
+            h.averages = bruker_param_reader::to_int32(std::strtod(value[1].c_str(), nullptr));
     } else if (key == "date" || key == "refsource1") {
         if (!quoted_text(line, text)) {
             why = "procpar: the value of " + key + " holds no quoted text.";
@@ -270,9 +279,9 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
 }
 
 bool is_key(const std::string& name) {
-    static const char* const keys[] = {"sfrq", "dfrq", "pw",   "d1",         "sw",     "sw1",
-                                       "rfl",  "rfl1", "rfp",  "rfp1",       "ct",     "date",
-                                       "seqfil", "solvent", "d2", "refsource1", "array", "phase"};
+    static const char* const keys[] = {"sfrq",   "dfrq",    "pw",  "d1",         "sw",    "sw1",
+                                       "rfl",    "rfl1",    "rfp", "rfp1",       "ct",    "date",
+                                       "seqfil", "solvent", "d2",  "refsource1", "array", "phase"};
     for (const char* k : keys)
         if (name == k) return true;
     return false;
@@ -304,9 +313,9 @@ class trace_copier {
     // zero imaginary parts; `extra` values after them are passed over. A trace the file ends in
     // is completed with zeros when it had begun.
     outcome copy(int64_t points, bool complex, int extra) {
-        const sample_kind kind = value_bytes_ == 2                       ? sample_kind::int16
+        const sample_kind kind = value_bytes_ == 2                      ? sample_kind::int16
                                  : (block_header.status & STATUS_FLOAT) ? sample_kind::float32
-                                                                         : sample_kind::int32;
+                                                                        : sample_kind::int32;
         const int per_point = complex ? 2 : 1;
         for (int64_t done = 0; done < points;) {
             const int64_t want = std::min<int64_t>(PIECE, points - done);
@@ -338,7 +347,8 @@ class trace_copier {
     static constexpr int64_t PIECE = 1 << 15;
 
     bool write(const float* re, const float* im, int64_t n) {
-        return bruker_write_floats(temp1_, re, n, DATA_ROUTINE) && bruker_write_floats(temp2_, im, n, DATA_ROUTINE);
+        return bruker_write_floats(temp1_, re, n, DATA_ROUTINE) &&
+               bruker_write_floats(temp2_, im, n, DATA_ROUTINE);
     }
     bool fill_zeros(int64_t n) {
         for (int64_t left = n; left > 0; left -= PIECE)
@@ -366,16 +376,17 @@ void exchange_first_dimensions(cdff_header& h) {
 // Says how much of a data set that ends early was kept.
 void warn_ended(const std::string& path, int64_t block, int64_t complete, const trace_copier& copier) {
     if (complete > 0)
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nends in block %lld of %d: its %lld complete traces are kept.",
-                      path.c_str(), static_cast<long long>(block + 1), file_header.blocks,
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "%s\nends in block %lld of %d: its %lld complete traces are kept.", path.c_str(),
+                      static_cast<long long>(block + 1), file_header.blocks,
                       static_cast<long long>(complete));
     else if (copier.filled())
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nends inside its first trace: the values missing read as zero.",
-                      path.c_str());
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "%s\nends inside its first trace: the values missing read as zero.", path.c_str());
     else
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "%s\nends inside its first trace: the data set keeps the %lld points read.", path.c_str(),
-                      static_cast<long long>(copier.cut_at()));
+                      "%s\nends inside its first trace: the data set keeps the %lld points read.",
+                      path.c_str(), static_cast<long long>(copier.cut_at()));
     warning_box(message_buffer);
 }
 
@@ -429,7 +440,8 @@ int VARU_text(std::FILE* text, cdff_header& h) {
     if (std::fseek(text, 0, SEEK_SET) != 0) return 0;
     std::string title;
     int lines = 0;
-    for (; lines < TITLE_LINES && read_file_line(line.data(), LINE_LIMIT, text); ++lines) title += line.data();
+    for (; lines < TITLE_LINES && read_file_line(line.data(), LINE_LIMIT, text); ++lines)
+        title += line.data();
     if (lines == 0) return 0;
     copy_text(h.comment, TEXT_SIZE, title.substr(0, TITLE_MAX), TEXT_SIZE - 1);
     return 1;
@@ -514,6 +526,7 @@ int translate_varian(import_job& job) {
         if (!why.empty()) std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", why.c_str());
         return 0;
     };
-    if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why)) return say();
+    if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why))
+        return say();
     return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why) ? 1 : say();
 }

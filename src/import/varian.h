@@ -11,8 +11,8 @@
 
 // The parameter stage: the file header of `input` (whose path is `path`), then procpar, then the
 // title from `text` (null: none). 0 on failure, with the reason in `why`.
-int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header& header, const std::string& path,
-              std::string& why);
+int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header& header,
+              const std::string& path, std::string& why);
 // Reads procpar into the record: 1, or 0 with the reason in `why`.
 int VARU_procpar(std::FILE* procpar, cdff_header& header, std::string& why);
 // The title: up to 16 lines of `text` joined, at most 80 characters. 0 when it has no first line.
@@ -22,8 +22,8 @@ int VARU_block_header(std::FILE* input);
 // The data stage: the values of every block into the scratch files. A file that ends early keeps
 // its complete traces, with a warning. 0 on failure, with the reason in `why` unless a warning has
 // given it.
-int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header, const std::string& path,
-             std::string& why);
+int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+             const std::string& path, std::string& why);
 
 // Translator of code 22.
 int translate_varian(import_job& job);

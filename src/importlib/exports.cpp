@@ -1,11 +1,10 @@
 // The library's three entry points. Each call runs with the library's own user services (no
 // window: boxes on stderr with the library's caption, questions answered safely), and reads and
 // writes numbers with "." as the decimal point whatever locale the host program runs in.
-#include "importlib/morvex.h"
-
 #include "data/c_locale.h"
 #include "importlib/library_driver.h"
 #include "importlib/library_services.h"
+#include "importlib/morvex.h"
 #include "importlib/state.h"
 
 extern "C" int16_t cdff_main(void* owner, char* input_path, char* output_path, const char* temp_path, int16_t,

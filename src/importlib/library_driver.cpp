@@ -88,7 +88,8 @@ class library_call {
     // The text for the caller, cut to the room its buffer has: the full path and the margin.
     void hand_over_message() {
         if (!text_[0]) return;
-        const size_t path_length = std::min<size_t>(std::strlen(context_.path.c_str()), LIBRARY_PATH_SIZE - 1);
+        const size_t path_length =
+            std::min<size_t>(std::strlen(context_.path.c_str()), LIBRARY_PATH_SIZE - 1);
         std::snprintf(message_, path_length + LIBRARY_MESSAGE_MARGIN, "%s", text_);
     }
 
@@ -151,8 +152,8 @@ class library_call {
     bool open_scratch_files() {
         const int failed = scratch_.create(job_.temp_path);
         if (failed == 0) return true;
-        std::snprintf(text_, sizeof text_, "Can't open temporary file %d.  KAVO home directory disk full???\n",
-                      failed);
+        std::snprintf(text_, sizeof text_,
+                      "Can't open temporary file %d.  KAVO home directory disk full???\n", failed);
         return false;
     }
 
@@ -191,7 +192,8 @@ class library_call {
     // call's own `no_questions`.
     bool may_replace(bool no_questions) {
         if (no_questions || library_ask_no_questions) return true;
-        std::snprintf(work_, WORK_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?", out_.data());
+        std::snprintf(work_, WORK_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?",
+                      out_.data());
         return message_box(context_.owner, work_, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
     }
 
@@ -233,8 +235,10 @@ class library_call {
         if (!open_output(no_questions_, NO_OUTPUT)) return false;
         cdff_header rows = import_header;  // the header describes dimensions 1 and 2 only
         rows.points[2] = rows.points[3] = 1;
-        return import_size_fits(rows) && write_library_header(context_.owner, output_.stream(), import_header) &&
-               merge_temp_files(scratch_.temp1(), scratch_.temp2(), output_.stream(), rows) && output_.commit();
+        return import_size_fits(rows) &&
+               write_library_header(context_.owner, output_.stream(), import_header) &&
+               merge_temp_files(scratch_.temp1(), scratch_.temp2(), output_.stream(), rows) &&
+               output_.commit();
     }
 
     char* in_path_;
@@ -257,7 +261,8 @@ class library_call {
 }  // namespace
 
 int16_t library_cdff_main(HWND owner, char* input_path, char* output_path, const char* temp_path,
-                          const char* format_keyword, char* message, int16_t no_questions, int16_t header_dump) {
+                          const char* format_keyword, char* message, int16_t no_questions,
+                          int16_t header_dump) {
     import_header_dump = header_dump;
     library_call call(owner, input_path, output_path, temp_path, format_keyword, message, no_questions != 0);
     if (!call.has_work_buffer()) {

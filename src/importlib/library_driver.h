@@ -21,7 +21,8 @@ constexpr int LIBRARY_MESSAGE_MARGIN = 100;
 // LIBRARY_MESSAGE_MARGIN bytes. `no_questions` replaces an existing translated output without
 // asking; `header_dump` lets translators dump the foreign header.
 int16_t library_cdff_main(HWND owner, char* input_path, char* output_path, const char* temp_path,
-                          const char* format_keyword, char* message, int16_t no_questions, int16_t header_dump);
+                          const char* format_keyword, char* message, int16_t no_questions,
+                          int16_t header_dump);
 
 // Test seam: while non-zero, an input given without a keyword is taken to be of this library
 // code instead of being detected.

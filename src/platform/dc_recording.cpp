@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -229,7 +229,7 @@ class replay_objects {
         fonts_.emplace_back(d, create_font_indirect(d));
         return fonts_.back().second;
     }
-    bool thin = false;                      // polylines thinned to the target's pixels
+    bool thin = false;                     // polylines thinned to the target's pixels
     std::vector<dc_point> points, device;  // scratch of the thinned lines
 
    private:

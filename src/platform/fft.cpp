@@ -2,8 +2,8 @@
 
 #include <fftw3.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -137,8 +137,8 @@ class plan_cache {
         }
         std::lock_guard<std::mutex> planning(planner_);
         // An estimated plan leaves its array as it is, so it is made on the caller's own.
-        typename P::plan quick = P::make(n_of(k), howmany_of(k), static_cast<typename P::cplx*>(data),
-                                         sign_of(k), QUICK_FLAGS);
+        typename P::plan quick =
+            P::make(n_of(k), howmany_of(k), static_cast<typename P::cplx*>(data), sign_of(k), QUICK_FLAGS);
         std::lock_guard<std::mutex> lock(state_);
         if (auto* e = find(k)) {
             // Made meanwhile by another thread.

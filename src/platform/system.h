@@ -23,9 +23,9 @@ std::string private_temp_folder(std::string* error = nullptr);
 // Results of starting another program, in the convention callers report on: 32 and above when
 // it was started, else why not.
 enum : int {
-    LAUNCH_NOT_FOUND = 2,       // no such program (or an empty command line)
-    LAUNCH_PATH_NOT_FOUND = 3,  // the folder the program's path names does not exist
-    LAUNCH_NOT_EXECUTABLE = 11, // the file is there but cannot be run (no right to, or a folder)
+    LAUNCH_NOT_FOUND = 2,        // no such program (or an empty command line)
+    LAUNCH_PATH_NOT_FOUND = 3,   // the folder the program's path names does not exist
+    LAUNCH_NOT_EXECUTABLE = 11,  // the file is there but cannot be run (no right to, or a folder)
     LAUNCH_OK = 33,
 };
 constexpr bool launched(int code) {

@@ -200,7 +200,8 @@ double AP_sum_negatives(const dcomplex* v, long L) {
 }
 
 // Measures one segment on re - baseline(i) (baseline null: re itself).
-void measure_segment(segment& seg, const dcomplex* v, long first, long F, double T, double m, const double* c) {
+void measure_segment(segment& seg, const dcomplex* v, long first, long F, double T, double m,
+                     const double* c) {
     seg.cls = 0;
     seg.negative_sum = 0;
     double sum = 0;
@@ -469,7 +470,8 @@ double AP_phase_AB(autophase_minimiser minimiser, int limit, double sA, double s
     // search on that line.
     const double A = AP_phase.A, B = AP_phase.B;
     const double vertices[3][2] = {{A, B}, {A + sA, B}, {A, B + sB}};
-    return minimise_phase_AB(minimiser, vertices, limit, 0.0001, cost, "Memory allocation error in AP_phase_AB");
+    return minimise_phase_AB(minimiser, vertices, limit, 0.0001, cost,
+                             "Memory allocation error in AP_phase_AB");
 }
 
 int AP_flip_180(const dcomplex* v, long L) {
@@ -489,7 +491,6 @@ int AP_flip_180(const dcomplex* v, long L) {
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-
 bool is_one_of(const char* word, const char* a, const char* b = nullptr, const char* c = nullptr) {
     return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0) || (c && strcasecmp(word, c) == 0);
 }
@@ -500,7 +501,8 @@ int reply(const char* text) {
 }
 
 int missing_value(const char* name) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   %s argument received without following value,", name);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   %s argument received without following value,",
+                  name);
     return reply(message_buffer);
 }
 
@@ -614,9 +616,10 @@ bool read_double_setting(const char* name, double* value, int* result) {
         return false;
     }
     if (!finite_argument(word, value)) {
-        *result = refuse_argument("AP", word, "The value is not a finite number.",
-                                  "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / "
-                                  "Enhanced / RMS");
+        *result =
+            refuse_argument("AP", word, "The value is not a finite number.",
+                            "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / "
+                            "Enhanced / RMS");
         return false;
     }
     return true;
@@ -630,7 +633,8 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
     if (is_one_of(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
     if (is_one_of(key, "simplex")) {
         if (!minimiser) return not_available_yet("AP simplex");
-        return keyword_search(window, [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
+        return keyword_search(window,
+                              [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
     }
     if (is_one_of(key, "Quality", "Q")) return report_quality();
     if (is_one_of(key, "look")) return show_reduced_copy(0);
@@ -663,7 +667,8 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
         if (!word) return missing_value("Pts2Ave");
         const long n = read_int(word);
         AP_pts2ave = n < 1 || n > N / 4 ? 0 : int(n);
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Pts2Ave (Default = Auto = 0) set to %d", AP_pts2ave);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Pts2Ave (Default = Auto = 0) set to %d",
+                      AP_pts2ave);
         return reply(message_buffer);
     }
     if (is_one_of(key, "IgnorePts", "I")) {
@@ -674,8 +679,9 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
         const int checked = make_AP_data(show.cvNMRdata, N);
         free_AP_data();
         if (!checked) return 0;
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   EndIgnorePts set to %d ( Automatic %f Percent = -1)",
-                      AP_ignore_pts, AP_end_percent);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "   EndIgnorePts set to %d ( Automatic %f Percent = -1)", AP_ignore_pts,
+                      AP_end_percent);
         return reply(message_buffer);
     }
     if (is_one_of(key, "StepA", "SA")) {
@@ -693,7 +699,8 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
         return reply(message_buffer);
     }
     if (std::strcmp(key, "?") == 0)
-        return reply("   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS");
+        return reply(
+            "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS");
     return reply(
         "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A / "
         "Enhanced / RMS");
@@ -768,8 +775,8 @@ void reset_autophase_state() {
     AP_noise_level = NO_NOISE;
 }
 
-double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3][2], int limit, double tolerance,
-                         autophase_cost cost, const char* memory_message) {
+double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3][2], int limit,
+                         double tolerance, autophase_cost cost, const char* memory_message) {
     double* rows = static_cast<double*>(alloc_mem(sizeof(double) * 6));
     double* values = static_cast<double*>(alloc_mem(sizeof(double) * 3));
     if (!rows || !values) {

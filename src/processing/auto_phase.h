@@ -18,8 +18,8 @@ using autophase_minimiser = int (*)(double** p, double* y, int ndim, double ftol
 // evaluations, then turns the data to the best vertex by evaluating the cost there once more (the
 // best vertex may end in any row). The cost there; 0 after `memory_message` when the simplex
 // memory is short.
-double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3][2], int limit, double tolerance,
-                         autophase_cost cost, const char* memory_message);
+double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3][2], int limit,
+                         double tolerance, autophase_cost cost, const char* memory_message);
 
 // AP, AutoPhase and QP with their keywords: 1 done, 2 a reply was appended, 0 failed. Without a
 // minimiser the `simplex` keyword answers that it is not available.
@@ -29,12 +29,12 @@ int autophase_command(HWND window, const char* word, autophase_minimiser minimis
 int qa_command(HWND window, const char* word);
 
 // The settings (start values in brackets).
-double get_AP_stepA();      // degrees (30)
-double get_AP_stepB();      // degrees (90)
-double get_AP_end_percent();  // percent of the reduced points ignored at each end (3)
-int get_AP_ignore_pts();    // points ignored at each end, -1 automatic (-1)
-int get_AP_pts2ave();       // source points per reduced point, 0 automatic (0)
-int get_AP_enhanced();      // enhanced baseline detection (1)
+double get_AP_stepA();         // degrees (30)
+double get_AP_stepB();         // degrees (90)
+double get_AP_end_percent();   // percent of the reduced points ignored at each end (3)
+int get_AP_ignore_pts();       // points ignored at each end, -1 automatic (-1)
+int get_AP_pts2ave();          // source points per reduced point, 0 automatic (0)
+int get_AP_enhanced();         // enhanced baseline detection (1)
 double get_AP_rms_multiple();  // signal threshold in multiples of the noise (100)
 
 // Puts the settings back to their start values and closes a search log left open.

@@ -179,7 +179,8 @@ float segment_polynomial_misfit(const baseline_segment* segments, int segment_co
 float largest_selected_mean(const baseline_segment* segments, int segment_count) {
     float largest = 0.0f;
     for (int j = 0; j < segment_count; ++j)
-        if (segments[j].selected && std::fabs(segments[j].mean) > std::fabs(largest)) largest = segments[j].mean;
+        if (segments[j].selected && std::fabs(segments[j].mean) > std::fabs(largest))
+            largest = segments[j].mean;
     return largest;
 }
 
@@ -207,7 +208,8 @@ void fudge_baseline(fcomplex* v, long n, const baseline_segment* segments, int s
             const long gap_last = segments[after - 1].last;
             const float b = real_mean(v, n, gap_last - FUDGE_POINTS + 1, gap_last);
             const long start = long(segments[before].last) + 1;
-            subtract_ramp(v, n, start, long(segments[after].first) - 1, a, b, long(segments[after].first) - start);
+            subtract_ramp(v, n, start, long(segments[after].first) - 1, a, b,
+                          long(segments[after].first) - start);
             i = after - 1;  // goes on with the selected segment
             continue;
         }

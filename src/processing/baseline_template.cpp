@@ -70,7 +70,8 @@ class template_reader {
         *table = static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(segments_)));
         *count = *table ? segments_ : 0;
         if (!*table) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments", segments_);
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments",
+                          segments_);
             warning_box(message_buffer);
             return 0;
         }

@@ -71,8 +71,8 @@ int filter_buffer_to_data(fcomplex* v, long n) {
         return 0;
     }
     if (convolution_filter_size != n) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Buffer size = %ld\nData size = %ld\nThey must be equal",
-                      convolution_filter_size, n);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Buffer size = %ld\nData size = %ld\nThey must be equal", convolution_filter_size, n);
         warning_box(message_buffer);
         return 0;
     }
@@ -173,7 +173,8 @@ void apply_convolution_filter() {
     }
     const long n = headerA.points[0];
     if (convolution_filter_size != n) {
-        refuse_with_box("Convolution data curve and fid have different number of points.\nRe-Use CF command.");
+        refuse_with_box(
+            "Convolution data curve and fid have different number of points.\nRe-Use CF command.");
         return;
     }
     const fcomplex* filter = convolution_filter;
@@ -209,7 +210,8 @@ int write_convolution_filter(const char* path) {
         for (int p = 0; p < 2; ++p) {
             uint32_t u;
             std::memcpy(&u, &parts[p], 4);
-            for (int b = 0; b < 4; ++b) bytes[size_t(i) * 8 + size_t(p) * 4 + size_t(b)] = uint8_t(u >> (8 * b));
+            for (int b = 0; b < 4; ++b)
+                bytes[size_t(i) * 8 + size_t(p) * 4 + size_t(b)] = uint8_t(u >> (8 * b));
         }
     }
     // Written beside the target and renamed over it, so a failed write leaves no half file.
@@ -254,7 +256,8 @@ int read_convolution_filter(const char* path, long n) {
         float parts[2];
         for (int p = 0; p < 2; ++p) {
             uint32_t u = 0;
-            for (int b = 0; b < 4; ++b) u |= uint32_t(bytes[size_t(i) * 8 + size_t(p) * 4 + size_t(b)]) << (8 * b);
+            for (int b = 0; b < 4; ++b)
+                u |= uint32_t(bytes[size_t(i) * 8 + size_t(p) * 4 + size_t(b)]) << (8 * b);
             std::memcpy(&parts[p], &u, 4);
         }
         convolution_filter[i] = fcomplex(parts[0], parts[1]);

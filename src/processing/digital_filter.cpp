@@ -200,8 +200,9 @@ int do_digital_filter(HWND window, int high) {
         end_wait_cursor();
         return 0;
     }
-    design_digital_filter(buffer.data(), n, digital_filter_cutoff_points(DF_cutoff, headerA.sweep_width[0], n),
-                          high, taps.data(), m);
+    design_digital_filter(buffer.data(), n,
+                          digital_filter_cutoff_points(DF_cutoff, headerA.sweep_width[0], n), high,
+                          taps.data(), m);
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
         convolve_digital_filter(row, n, taps.data(), m, buffer.data());
         std::copy(buffer.begin(), buffer.end(), row);

@@ -25,7 +25,6 @@ namespace {
 
 constexpr float DEFAULT_WIDTH = 10.0f;
 
-
 // L(x) with u = (X0 - x) ed_scale. At u = 0 the antisymmetric line is 0, which the quotient would
 // not give once (1/W)^2 has run out of range (a very wide line).
 float line_at(float x, float position, float width, float amplitude) {
@@ -199,8 +198,8 @@ int eliminate_dispersion(int mode, float width, dispersion_minimiser minimiser) 
                           "The dispersion fit would leave the spectrum worse.\nThe data are unchanged.");
         else
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                          "The dispersion fit would leave %ld of %ld spectra worse.\nThose are unchanged.", worse,
-                          rows);
+                          "The dispersion fit would leave %ld of %ld spectra worse.\nThose are unchanged.",
+                          worse, rows);
         warning_box(message_buffer);
     }
     return rows > 0 && !failed && worse < rows ? 1 : 0;

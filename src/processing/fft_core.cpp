@@ -150,7 +150,6 @@ namespace {
 
 constexpr const char* REALFT_USAGE = "   Usage:  REALFT [forward / inverse]";
 
-
 // The work array of n + 1 doubles, released on every way out.
 struct work_array {
     explicit work_array(long count) : a(static_cast<double*>(alloc_mem(sizeof(double) * size_t(count)))) {}

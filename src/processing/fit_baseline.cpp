@@ -220,9 +220,11 @@ int find_baseline(fcomplex* v, long count, int mode, int n, float f, int templat
     }
     if (width <= 0 || FB_segment_count < 5) return 0;
     if (!template_flag) {
-        FB_segments = static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(FB_segment_count)));
+        FB_segments =
+            static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(FB_segment_count)));
         if (!FB_segments) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments", FB_segment_count);
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments",
+                          FB_segment_count);
             warning_box(message_buffer);
             FB_segment_count = 0;
             return -1;
@@ -332,8 +334,8 @@ int write_FB_mask(HWND window) {
 
 int write_FB_mask_file(const char* path) {
     const int last = FB_region_start + FB_work_count - 1;
-    return write_baseline_template(path, headerA.points[0], FB_work_is_copy, FB_region_start, last, FB_segments,
-                                   FB_segment_count);
+    return write_baseline_template(path, headerA.points[0], FB_work_is_copy, FB_region_start, last,
+                                   FB_segments, FB_segment_count);
 }
 
 int read_FB_mask(HWND window, const char* path) {

@@ -108,9 +108,11 @@ int FX_find_baseline(const fcomplex* v, long count, int template_flag) {
     }
     if (width <= 0 || FX_segment_count <= 4) return 0;
     if (!template_flag) {
-        FX_segments = static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(FX_segment_count)));
+        FX_segments =
+            static_cast<baseline_segment*>(alloc_mem(sizeof(baseline_segment) * size_t(FX_segment_count)));
         if (!FX_segments) {
-            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments", FX_segment_count);
+            std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not enough memory for %d segments",
+                          FX_segment_count);
             warning_box(message_buffer);
             FX_segment_count = 0;
             return 0;
@@ -130,7 +132,8 @@ int FX_find_baseline(const fcomplex* v, long count, int template_flag) {
         result = FX_segment_count;
     } else if (smallest > 0.0f) {
         float kept = RM;
-        result = select_quiet_segments(v, count, FX_segments, FX_segment_count, width, noises, smallest, RM, &kept);
+        result = select_quiet_segments(v, count, FX_segments, FX_segment_count, width, noises, smallest, RM,
+                                       &kept);
     }
     free_mem(noises);
     return result;

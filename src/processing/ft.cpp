@@ -50,10 +50,11 @@ bool on_every_row(int max_level, const char* refusal, Fn&& fn) {
 bool transform_stays_finite(long m) {
     const double largest = largest_component();
     if (largest * 2.0 * double(std::max(m, 1L)) <= double(FLT_MAX)) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The data are too large to transform: their largest value, %g, times the %ld points\n"
-                  "would lie beyond the range of floats. Scale them down first (DIVIDE).\nFT process aborted.",
-                  largest, m);
+    std::snprintf(
+        message_buffer, MESSAGE_BUFFER_SIZE,
+        "The data are too large to transform: their largest value, %g, times the %ld points\n"
+        "would lie beyond the range of floats. Scale them down first (DIVIDE).\nFT process aborted.",
+        largest, m);
     warning_box(message_buffer);
     return false;
 }

@@ -34,7 +34,6 @@ bool transform_failed(int done) {
     return !done && !fft_library_available();
 }
 
-
 // The complex transform of a decay that may still carry the digital filter's delay.
 int rotated_complex_ft(HWND window) {
     if (headerA.decimation > 0) rotate_data(window, 1);

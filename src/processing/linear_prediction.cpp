@@ -23,10 +23,10 @@ using zheev_function = void (*)(const char* jobz, const char* uplo, const int* n
 
 // LAPACK's zgeev_ (eigenvalues of a general complex matrix), for the roots of the prediction
 // polynomial.
-using zgeev_function = void (*)(const char* jobvl, const char* jobvr, const int* n, dcomplex* a, const int* lda,
-                                dcomplex* w, dcomplex* vl, const int* ldvl, dcomplex* vr, const int* ldvr,
-                                dcomplex* work, const int* lwork, double* rwork, int* info, size_t jobvl_length,
-                                size_t jobvr_length);
+using zgeev_function = void (*)(const char* jobvl, const char* jobvr, const int* n, dcomplex* a,
+                                const int* lda, dcomplex* w, dcomplex* vl, const int* ldvl, dcomplex* vr,
+                                const int* ldvr, dcomplex* work, const int* lwork, double* rwork, int* info,
+                                size_t jobvl_length, size_t jobvr_length);
 
 int LNpts = 2;
 int LNmdim = 64;
@@ -188,7 +188,8 @@ void testLPCoefs(int M, const dcomplex* a, std::FILE* trace) {
 // The work block of one prediction of order M.
 struct work_block {
     void* memory = nullptr;
-    dcomplex* mat = nullptr;    // M x M, column-major: the normal matrix, then its eigenvectors; later the companion matrix
+    dcomplex* mat =
+        nullptr;  // M x M, column-major: the normal matrix, then its eigenvectors; later the companion matrix
     dcomplex* gram = nullptr;   // (M + 1) x (M + 1): the normal matrix with the right-hand side beside it
     dcomplex* work = nullptr;   // 4M
     dcomplex* c = nullptr;      // M
@@ -251,13 +252,14 @@ void take_normal_matrix(const dcomplex* g, int M, int from, dcomplex* mat, std::
     if (!trace) return;
     std::fprintf(trace, "Before diagonalize call --  first row of data matrix.\r\n");
     for (int l = 0; l < M; ++l)
-        std::fprintf(trace, "cmat[%d][%d].r = %f     cmat[%d][%d].i = %f\r\n", 0, l, mat[size_t(l) * M].real(), 0,
-                     l, mat[size_t(l) * M].imag());
+        std::fprintf(trace, "cmat[%d][%d].r = %f     cmat[%d][%d].i = %f\r\n", 0, l,
+                     mat[size_t(l) * M].real(), 0, l, mat[size_t(l) * M].imag());
     std::fprintf(trace, "\r\n\r\nBefore diagonalize call --  upper half of data matrix.\r\n");
     for (int m = 1; m < M; ++m)
         for (int l = m; l < M; ++l) {
             const dcomplex v = mat[size_t(l) * M + m];
-            std::fprintf(trace, "cmat[%d][%d].r = %f    cmat[%d][%d].i = %f\r\n", m, l, v.real(), m, l, v.imag());
+            std::fprintf(trace, "cmat[%d][%d].r = %f    cmat[%d][%d].i = %f\r\n", m, l, v.real(), m, l,
+                         v.imag());
         }
 }
 
@@ -412,8 +414,8 @@ bool roots_inside_unit_circle(int M, const dcomplex* a, dcomplex* c) {
     return true;
 }
 
-int polynomial_roots(int M, const dcomplex* a, dcomplex* companion, dcomplex* roots, dcomplex* work, int lwork,
-                     double* rwork) {
+int polynomial_roots(int M, const dcomplex* a, dcomplex* companion, dcomplex* roots, dcomplex* work,
+                     int lwork, double* rwork) {
     const zgeev_function zgeev = lapack_zgeev();
     if (!zgeev) return -1;
     std::fill(companion, companion + size_t(M) * size_t(M), dcomplex(0));

@@ -74,8 +74,8 @@ bool roots_inside_unit_circle(int M, const dcomplex* a, dcomplex* c);
 // The M roots of the prediction polynomial z^M - a[0] z^(M-1) - ... - a[M-1], the eigenvalues of
 // its companion matrix (LAPACK's zgeev; companion M x M, work lwork >= 2M, rwork 2M). LAPACK's
 // INFO, -1 when LAPACK cannot be loaded.
-int polynomial_roots(int M, const dcomplex* a, dcomplex* companion, dcomplex* roots, dcomplex* work, int lwork,
-                     double* rwork);
+int polynomial_roots(int M, const dcomplex* a, dcomplex* companion, dcomplex* roots, dcomplex* work,
+                     int lwork, double* rwork);
 // Reflects every root outside the unit circle to 1/conj(r) and, when one was, rebuilds the
 // coefficients a from the roots; true when a changed.
 bool keep_roots_inside(int M, dcomplex* a, dcomplex* roots);

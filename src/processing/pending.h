@@ -5,7 +5,6 @@
 #pragma once
 
 #include "data/memory.h"
-
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 

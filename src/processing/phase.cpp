@@ -421,7 +421,8 @@ int tp_command(HWND window, const char*) {
         redraw_after_command(window);
         return 1;
     }
-    if (word[0] != '?' || word[1] != '\0') return refuse_reply("   Usage - TP [?]: the phase dialog, or ? for the total phase");
+    if (word[0] != '?' || word[1] != '\0')
+        return refuse_reply("   Usage - TP [?]: the phase dialog, or ? for the total phase");
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   " - Total Phase -- Zero Order = % 7.2f    First Order = % 7.2f    Second Order = % 7.2f",
                   headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]);

@@ -170,7 +170,8 @@ int do_QB(HWND window, const char*) {
         return refuse_reply("   QB %s: the window must be a number of points from 2 to %ld.", first, n);
     const char* second = next_command_token(QB_SEPARATORS);
     const float f = second ? float(std::atof(second)) : RM;
-    if (!std::isfinite(f)) return refuse_reply("   QB %s %s: the factor is not a finite number.", first, second);
+    if (!std::isfinite(f))
+        return refuse_reply("   QB %s %s: the factor is not a finite number.", first, second);
     const char* third = second ? next_command_token(QB_SEPARATORS) : nullptr;
     return quick_baseline(w, f, is_word(third, "show") ? 1 : 0);
 }

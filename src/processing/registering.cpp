@@ -146,7 +146,8 @@ int do_register(HWND window, char region) {
     const int n = region - '0';
     if (!is_zoom_store_index(n)) return 0;
     const int level = get_arrayed_level();
-    if (level == LEVEL_COMPLEX) return points_1D() > 0 && cvmxSlices ? register_slices(register_region(n)) : 0;
+    if (level == LEVEL_COMPLEX)
+        return points_1D() > 0 && cvmxSlices ? register_slices(register_region(n)) : 0;
     if (level == LEVEL_NONE) return register_fileA(window, n);
     refuse_level("Registering data not supported Arrayed mode level %d", level);
     return 0;

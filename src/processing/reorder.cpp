@@ -75,7 +75,6 @@ int shift_command(HWND window, const shift_texts& texts, void (*shift)(long)) {
 
 // ---- Interleaving -----------------------------------------------------------------------------------
 
-
 // Replaces every row by m points filled from the old row; the header's points become m and the
 // acquisition mode `mode`, and the first vector becomes current (the position follows it).
 template <class Fill>

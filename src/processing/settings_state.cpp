@@ -1,7 +1,5 @@
 // The processing settings alone, in an object of their own: programs without windows link them
 // without the phase commands.
-#include "processing/state.h"
-
 #include "processing/baseline.h"
 #include "processing/baseline_segments.h"
 #include "processing/convolution_filter.h"
@@ -12,6 +10,7 @@
 #include "processing/group_delay.h"
 #include "processing/reorder.h"
 #include "processing/signal_noise.h"
+#include "processing/state.h"
 #include "processing/tags.h"
 #include "processing/window.h"
 #include "processing/zero_fill.h"

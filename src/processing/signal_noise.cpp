@@ -71,8 +71,8 @@ int noise_figure(HWND window, const char* warm, const char* cold) {
     // The figure exists only when the cold recording is the quieter one.
     if (w > 0 && c >= 0 && c < w) {
         const double figure = -1.279 - 10.0 * std::log10(1.0 - c * c / (w * w));
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Noise Figure = %f\nWarm RMS = %f\nCold RMS   = %f",
-                      figure, w, c);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Noise Figure = %f\nWarm RMS = %f\nCold RMS   = %f", figure, w, c);
     } else {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "No Noise Figure: the cold recording is not quieter than the warm one.\n"
@@ -93,11 +93,12 @@ int do_noise_figure(HWND window) {
         keep_name(cold_path, cold);
         return noise_figure(window, warm_path, cold_path);
     }
-    if (data_modified == 1 &&
-        ask_yes_no(window, "Noise Figure Calculation", "This will overwrite the current data set.\nOkay?") != ID_YES)
+    if (data_modified == 1 && ask_yes_no(window, "Noise Figure Calculation",
+                                         "This will overwrite the current data set.\nOkay?") != ID_YES)
         return reply("   Noise Figure Calculation Cancelled");
     char* missing = nullptr;
-    if (!choose_recording(window, "Select the file with Room Temperature Resistor Noise", "RoomTempNoise", warm_path))
+    if (!choose_recording(window, "Select the file with Room Temperature Resistor Noise", "RoomTempNoise",
+                          warm_path))
         missing = warm_path;
     else if (!choose_recording(window, "Select the file with Liquid Nitrogen Temperature Resistor Noise",
                                "LiquidNitrogenNoise", cold_path))

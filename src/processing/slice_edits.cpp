@@ -11,8 +11,8 @@
 #include "data/open_file.h"
 #include "data/services.h"
 #include "data/slice.h"
-#include "processing/data_walk.h"
 #include "data/wait_cursor.h"
+#include "processing/data_walk.h"
 
 namespace {
 

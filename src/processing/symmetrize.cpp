@@ -14,8 +14,8 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
-#include "processing/transpose.h"
 #include "data/wait_cursor.h"
+#include "processing/transpose.h"
 
 namespace {
 
@@ -217,7 +217,8 @@ int tilt_slices(int direction, double slope) {
 
 int tilt_command(HWND window, const char*) {
     const int level = get_arrayed_level();
-    if (level != LEVEL_COMPLEX) return refuse_reply("  TILT command not supported in Arrayed mode level %d", level);
+    if (level != LEVEL_COMPLEX)
+        return refuse_reply("  TILT command not supported in Arrayed mode level %d", level);
     if (headerA.points[1] < 2) return refuse_reply("   Not a 2D file.");
     // The ratio of the digital resolutions of dimensions 2 and 1.
     const float resolution1 = headerA.sweep_width[0] / float(headerA.points[0]);
@@ -289,7 +290,8 @@ int symmetrize_square(HWND window) {
     const int level = get_arrayed_level();
     if (level == LEVEL_COMPLEX) return symmetrize_in_memory();
     if (level == LEVEL_NONE) return symmetrize_file(window);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Symmetrization not supported in Arrayed mode level %d", level);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "Symmetrization not supported in Arrayed mode level %d", level);
     warning_box(message_buffer);
     return 0;
 }
@@ -307,7 +309,8 @@ int symmetrize_command(HWND window, const char*) {
     }
     if (!is_word(word, "tilted")) return refuse_reply("   USAGE:  SY <tilted>");
     const int level = get_arrayed_level();
-    if (level != LEVEL_COMPLEX) return refuse_reply("  [SY tilted]  command not supported in Arrayed mode level %d", level);
+    if (level != LEVEL_COMPLEX)
+        return refuse_reply("  [SY tilted]  command not supported in Arrayed mode level %d", level);
     if (headerA.points[1] <= 1) return refuse_reply("   Not a 2D file.");
     return symmetrize_tilted();
 }

@@ -5,8 +5,8 @@
 #include "data/dataset.h"
 #include "data/filec.h"
 #include "data/services.h"
-#include "processing/data_walk.h"
 #include "data/wait_cursor.h"
+#include "processing/data_walk.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
-#include "processing/phase.h"
 #include "data/wait_cursor.h"
+#include "processing/phase.h"
 
 namespace {
 
@@ -116,7 +116,8 @@ bool is_any_case(const char* word, const char* keyword) {
 int code_of_word(const char* word) {
     if (std::strcmp(word, "2") == 0) return TD_DIM2;
     if (std::strcmp(word, "3") == 0) return TD_DIM3;
-    if (std::strcmp(word, "4") == 0 || is_any_case(word, "AiBr") || is_any_case(word, "hyper")) return TD_HYPER;
+    if (std::strcmp(word, "4") == 0 || is_any_case(word, "AiBr") || is_any_case(word, "hyper"))
+        return TD_HYPER;
     if (is_any_case(word, "AiBi") || is_any_case(word, "echo")) return TD_ECHO;
     if (is_any_case(word, "noswap")) return TD_NOSWAP;
     return 0;
@@ -145,7 +146,8 @@ int transpose_file(HWND window, const char* path) {
         return 0;
     }
     if (headerA.points[2] > 1 || headerA.points[3] > 1) {
-        warning_box("TD in a file transposes 2D files only.\nEnter the 3D or 4D arrayed mode to transpose this one.");
+        warning_box(
+            "TD in a file transposes 2D files only.\nEnter the 3D or 4D arrayed mode to transpose this one.");
         return 0;
     }
     if (!choose_fileC_output(window, file.c_str())) return 0;
@@ -301,7 +303,8 @@ int TD_2D() {
     }
     fcomplex** table = old ? alloc_cvmx(p1, p2) : nullptr;
     if (!table) return out_of_memory("TD");
-    transpose_tiles(p2, p1, [&](long k) { return old[k]; }, [&](long j) { return table[j]; });
+    transpose_tiles(
+        p2, p1, [&](long k) { return old[k]; }, [&](long j) { return table[j]; });
     exchange_in_header(2);
     free_cvmx(old);
     cvmxSlices = table;
@@ -361,7 +364,8 @@ int TD_2to1() {
     fcomplex*** table = old ? alloc_cvmx3(p3, p1, p2) : nullptr;
     if (!table) return out_of_memory("TD_2to1 module of TD");
     for (long p = 0; p < p3; ++p)
-        transpose_tiles(p2, p1, [&](long k) { return old[p][k]; }, [&](long j) { return table[p][j]; });
+        transpose_tiles(
+            p2, p1, [&](long k) { return old[p][k]; }, [&](long j) { return table[p][j]; });
     exchange_in_header(2);
     free_cvmx3(old);
     cvmx3D = table;
@@ -376,7 +380,8 @@ int TD_3to1() {
     fcomplex*** table = old ? alloc_cvmx3(p1, p2, p3) : nullptr;
     if (!table) return out_of_memory("TD_3to1 module of TD");
     for (long k = 0; k < p2; ++k)
-        transpose_tiles(p3, p1, [&](long p) { return old[p][k]; }, [&](long j) { return table[j][k]; });
+        transpose_tiles(
+            p3, p1, [&](long p) { return old[p][k]; }, [&](long j) { return table[j][k]; });
     exchange_in_header(3);
     free_cvmx3(old);
     cvmx3D = table;
@@ -411,7 +416,8 @@ int TD_4D_2to1() {
     if (!table) return out_of_memory("TD_4D_2to1 module of TD");
     for (long c = 0; c < p4; ++c)
         for (long p = 0; p < p3; ++p)
-            transpose_tiles(p2, p1, [&](long k) { return old[c][p][k]; }, [&](long j) { return table[c][p][j]; });
+            transpose_tiles(
+                p2, p1, [&](long k) { return old[c][p][k]; }, [&](long j) { return table[c][p][j]; });
     exchange_in_header(2);
     install_4D(table);
     return 1;
@@ -424,7 +430,8 @@ int TD_4D_3to1() {
     if (!table) return out_of_memory("TD_4D_3to1 module of TD");
     for (long c = 0; c < p4; ++c)
         for (long k = 0; k < p2; ++k)
-            transpose_tiles(p3, p1, [&](long p) { return old[c][p][k]; }, [&](long j) { return table[c][j][k]; });
+            transpose_tiles(
+                p3, p1, [&](long p) { return old[c][p][k]; }, [&](long j) { return table[c][j][k]; });
     exchange_in_header(3);
     install_4D(table);
     return 1;
@@ -437,7 +444,8 @@ int TD_4D_4to1() {
     if (!table) return out_of_memory("TD_4D_4to1 module of TD");
     for (long p = 0; p < p3; ++p)
         for (long k = 0; k < p2; ++k)
-            transpose_tiles(p4, p1, [&](long c) { return old[c][p][k]; }, [&](long j) { return table[j][p][k]; });
+            transpose_tiles(
+                p4, p1, [&](long c) { return old[c][p][k]; }, [&](long j) { return table[j][p][k]; });
     exchange_in_header(4);
     install_4D(table);
     return 1;

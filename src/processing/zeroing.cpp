@@ -9,8 +9,8 @@
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/text_util.h"
-#include "processing/data_walk.h"
 #include "data/wait_cursor.h"
+#include "processing/data_walk.h"
 
 namespace {
 

@@ -6,11 +6,13 @@ namespace {
 
 constexpr int LABEL_W = 70, FIELD_X = 8 + LABEL_W + 4, FIELD_W = 150, ROW = 15;
 
-#define LABELLED(id, text, row)                                                       \
-    {CONTROL_STATIC, -1, text, 8, 8 + (row) * ROW + 2, LABEL_W, 9, DLG_RIGHT, 0},     \
-        {CONTROL_EDIT, id, "", FIELD_X, 8 + (row) * ROW, FIELD_W, 12, 0, 0}
+#define LABELLED(id, text, row)                                                   \
+    {CONTROL_STATIC, -1, text, 8, 8 + (row)*ROW + 2, LABEL_W, 9, DLG_RIGHT, 0}, { \
+        CONTROL_EDIT, id, "", FIELD_X, 8 + (row)*ROW, FIELD_W, 12, 0, 0           \
+    }
 
-#define SMALL(id, x, row) {CONTROL_EDIT, id, "", x, 8 + (row) * ROW, 40, 12, 0, 0}
+#define SMALL(id, x, row) \
+    { CONTROL_EDIT, id, "", x, 8 + (row)*ROW, 40, 12, 0, 0 }
 
 constexpr int SHIFT_ROW = 7;
 
@@ -30,8 +32,8 @@ constexpr dialog_control search_controls[] = {
     SMALL(SEARCH_DB_NUCLEUS_1 + 2, FIELD_X + 112, 6),
     {CONTROL_STATIC, -1, "4", FIELD_X + 156, 8 + 6 * ROW + 2, 6, 9, 0, 0},
     SMALL(SEARCH_DB_NUCLEUS_1 + 3, FIELD_X + 164, 6),
-    {CONTROL_STATIC, -1, "Plus Range", FIELD_X + 48, 8 + SHIFT_ROW * ROW + 2, 44, 9, 0, 0},
-    {CONTROL_STATIC, -1, "Minus Range", FIELD_X + 96, 8 + SHIFT_ROW * ROW + 2, 44, 9, 0, 0},
+    {CONTROL_STATIC, -1, "Plus Range", FIELD_X + 48, 8 + SHIFT_ROW* ROW + 2, 44, 9, 0, 0},
+    {CONTROL_STATIC, -1, "Minus Range", FIELD_X + 96, 8 + SHIFT_ROW* ROW + 2, 44, 9, 0, 0},
     {CONTROL_STATIC, -1, "Shift 1 (ppm)", 8, 8 + (SHIFT_ROW + 1) * ROW + 2, LABEL_W, 9, DLG_RIGHT, 0},
     SMALL(SEARCH_DB_SHIFT_1, FIELD_X, SHIFT_ROW + 1),
     SMALL(SEARCH_DB_SHIFT_1 + 2, FIELD_X + 48, SHIFT_ROW + 1),
@@ -76,11 +78,21 @@ constexpr dialog_control result_controls[] = {
 }  // namespace
 
 const dialog_template SEARCH_DB_DIALOG = {
-    "SEARCH_DB", "Search Database", FIELD_X + FIELD_W + 60, 8 + 13 * ROW + 6, search_controls,
-    static_cast<int>(std::size(search_controls)), 8,
+    "SEARCH_DB",
+    "Search Database",
+    FIELD_X + FIELD_W + 60,
+    8 + 13 * ROW + 6,
+    search_controls,
+    static_cast<int>(std::size(search_controls)),
+    8,
 };
 
 const dialog_template SEARCH_RESULT_DIALOG = {
-    "SEARCH_RESULT", "Search Result", FIELD_X + FIELD_W + 10, 8 + 12 * ROW + 6, result_controls,
-    static_cast<int>(std::size(result_controls)), 8,
+    "SEARCH_RESULT",
+    "Search Result",
+    FIELD_X + FIELD_W + 10,
+    8 + 12 * ROW + 6,
+    result_controls,
+    static_cast<int>(std::size(result_controls)),
+    8,
 };

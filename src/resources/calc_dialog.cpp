@@ -15,16 +15,17 @@ constexpr int row_y(int r) {
     return TOP + r * ROW;
 }
 
-#define CALC_ROW(r)                                                                                  \
-    {CONTROL_STATIC, -1, "Reg " #r, column_x(0), row_y(r) + 2, LABEL_W, 9, DLG_RIGHT, 0},                \
+#define CALC_ROW(r)                                                                                            \
+    {CONTROL_STATIC, -1, "Reg " #r, column_x(0), row_y(r) + 2, LABEL_W, 9, DLG_RIGHT, 0},                      \
         {CONTROL_EDIT, CALC_FIRST_REGISTER + (r), "", column_x(0) + LABEL_W + 4, row_y(r), FIELD_W, 12, 0, 0}, \
-        {CONTROL_STATIC, -1, "Mem " #r, column_x(1), row_y(r) + 2, LABEL_W, 9, DLG_RIGHT, 0},            \
-        {CONTROL_EDIT, CALC_FIRST_MEMORY + (r), "", column_x(1) + LABEL_W + 4, row_y(r), FIELD_W, 12, 0, 0}, \
-        {CONTROL_STATIC, -1, "Int " #r, column_x(2), row_y(r) + 2, LABEL_W, 9, DLG_RIGHT, 0},            \
-        {CONTROL_EDIT, CALC_FIRST_INTEGRAL + (r), "", column_x(2) + LABEL_W + 4, row_y(r), FIELD_W, 12, 0, 0}
+        {CONTROL_STATIC, -1, "Mem " #r, column_x(1), row_y(r) + 2, LABEL_W, 9, DLG_RIGHT, 0},                  \
+        {CONTROL_EDIT, CALC_FIRST_MEMORY + (r), "", column_x(1) + LABEL_W + 4, row_y(r), FIELD_W, 12, 0, 0},   \
+        {CONTROL_STATIC, -1, "Int " #r, column_x(2), row_y(r) + 2, LABEL_W, 9, DLG_RIGHT, 0}, {                \
+        CONTROL_EDIT, CALC_FIRST_INTEGRAL + (r), "", column_x(2) + LABEL_W + 4, row_y(r), FIELD_W, 12, 0, 0    \
+    }
 
 #define CALC_BUTTON(id, text, r, c) \
-    {CONTROL_PUSH_BUTTON, id, text, BUTTONS_X + (c) * (BUTTON_W + 4), row_y(r), BUTTON_W, 12, 0, 0}
+    { CONTROL_PUSH_BUTTON, id, text, BUTTONS_X + (c) * (BUTTON_W + 4), row_y(r), BUTTON_W, 12, 0, 0 }
 
 constexpr int BOTTOM = row_y(10) + 4;
 
@@ -32,8 +33,16 @@ constexpr dialog_control calc_controls[] = {
     {CONTROL_STATIC, -1, "Registers", column_x(0), 6, COLUMN_W, 9, DLG_CENTER, 0},
     {CONTROL_STATIC, -1, "Memories", column_x(1), 6, COLUMN_W, 9, DLG_CENTER, 0},
     {CONTROL_STATIC, -1, "Integrals", column_x(2), 6, COLUMN_W, 9, DLG_CENTER, 0},
-    CALC_ROW(0), CALC_ROW(1), CALC_ROW(2), CALC_ROW(3), CALC_ROW(4),
-    CALC_ROW(5), CALC_ROW(6), CALC_ROW(7), CALC_ROW(8), CALC_ROW(9),
+    CALC_ROW(0),
+    CALC_ROW(1),
+    CALC_ROW(2),
+    CALC_ROW(3),
+    CALC_ROW(4),
+    CALC_ROW(5),
+    CALC_ROW(6),
+    CALC_ROW(7),
+    CALC_ROW(8),
+    CALC_ROW(9),
     CALC_BUTTON(CALC_ENTER, "Enter", 0, 0),
     CALC_BUTTON(CALC_SWAP, "0<>1", 0, 1),
     CALC_BUTTON(CALC_ADD, "+", 1, 0),
@@ -70,11 +79,17 @@ constexpr dialog_control calculation_controls[] = {
 }  // namespace
 
 const dialog_template CALC_DIALOG = {
-    "CALC", "KAVO Calculator", BUTTONS_X + 2 * BUTTON_W + 12, BOTTOM + 22, calc_controls,
-    static_cast<int>(std::size(calc_controls)), 8,
+    "CALC",      "KAVO Calculator", BUTTONS_X + 2 * BUTTON_W + 12,
+    BOTTOM + 22, calc_controls,     static_cast<int>(std::size(calc_controls)),
+    8,
 };
 
 const dialog_template CALCULATION_DIALOG = {
-    "CALCULATION", "Calculation Control", 174, 58, calculation_controls,
-    static_cast<int>(std::size(calculation_controls)), 8,
+    "CALCULATION",
+    "Calculation Control",
+    174,
+    58,
+    calculation_controls,
+    static_cast<int>(std::size(calculation_controls)),
+    8,
 };

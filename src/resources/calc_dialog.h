@@ -4,8 +4,8 @@
 #include "platform/dialog.h"
 
 enum : int {
-    CALC_COMMENT = 236,        // "Calculation Comment"
-    CALC_DECIMALS = 237,       // "Decimal Places"
+    CALC_COMMENT = 236,         // "Calculation Comment"
+    CALC_DECIMALS = 237,        // "Decimal Places"
     CALC_FIRST_INTEGRAL = 242,  // integral values 0..9: 242..251
     CALC_FIRST_MEMORY = 254,    // memories 0..9: 254..263
     CALC_FIRST_REGISTER = 268,  // registers 0..9: 268..277

@@ -32,6 +32,6 @@ constexpr dialog_control controls[] = {
 }  // namespace
 
 const dialog_template IP_DISPLAY_DIALOG = {
-    "IP_DISPLAY", "Intensity and Contour Display Parameters", WIDTH, PUSH_Y + 22, controls,
-    static_cast<int>(std::size(controls)), 8,
+    "IP_DISPLAY", "Intensity and Contour Display Parameters", WIDTH, PUSH_Y + 22,
+    controls,     static_cast<int>(std::size(controls)),      8,
 };

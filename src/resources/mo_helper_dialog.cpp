@@ -28,7 +28,8 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1, "Help", LABEL_X, row(6) + 3, LABEL_W, 9, 0, 0},
     {CONTROL_STATIC, -1, "Axis Font *", KEY_X, row(7) + 3, KEY_W, 9, 0, 0},
     {CONTROL_EDIT, MO_HELPER_FONT_SCALE, "", LABEL_X, row(7), 40, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, MO_HELPER_EXIT, "Exit MO", KEY_X, row(8) + 4, WIDTH - 2 * KEY_X, 14, DLG_DEFAULT, 0},
+    {CONTROL_PUSH_BUTTON, MO_HELPER_EXIT, "Exit MO", KEY_X, row(8) + 4, WIDTH - 2 * KEY_X, 14, DLG_DEFAULT,
+     0},
 };
 
 }  // namespace

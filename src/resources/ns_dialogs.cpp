@@ -13,8 +13,12 @@ constexpr int SHIFT_Y = 8 + 5 * ROW + 8, SHIFT_W = 44;
 constexpr std::array<dialog_control, 51> simdata_1_controls() {
     std::array<dialog_control, 51> c{};
     int n = 0;
-    auto label = [&](const char* text, int x, int y) { c[n++] = {CONTROL_STATIC, -1, text, x, y + 2, LW, 9, DLG_RIGHT, 0}; };
-    auto field = [&](int id, int x, int y, unsigned style = 0) { c[n++] = {CONTROL_EDIT, id, "", x, y, FW, 12, style, 0}; };
+    auto label = [&](const char* text, int x, int y) {
+        c[n++] = {CONTROL_STATIC, -1, text, x, y + 2, LW, 9, DLG_RIGHT, 0};
+    };
+    auto field = [&](int id, int x, int y, unsigned style = 0) {
+        c[n++] = {CONTROL_EDIT, id, "", x, y, FW, 12, style, 0};
+    };
     label("# of spins", L, 8);
     field(SIM_SPINS, FX, 8);
     label("Nuclei", COL2, 8);
@@ -34,7 +38,8 @@ constexpr std::array<dialog_control, 51> simdata_1_controls() {
     c[n++] = {CONTROL_GROUP_BOX, SIM_UNITS_GROUP, "Chemical Shift Units", L, 8 + 4 * ROW - 2, 110, 20, 0, 0};
     c[n++] = {CONTROL_RADIO_BUTTON, SIM_UNITS_HZ, "Hz", L + 8, 8 + 4 * ROW + 6, 40, 10, 0, 1};
     c[n++] = {CONTROL_RADIO_BUTTON, SIM_UNITS_PPM, "ppm", L + 56, 8 + 4 * ROW + 6, 40, 10, 0, 1};
-    c[n++] = {CONTROL_GROUP_BOX, SIM_METHOD_GROUP, "Calculation Method", COL2, 8 + 4 * ROW - 2, 110, 20, 0, 0};
+    c[n++] = {
+        CONTROL_GROUP_BOX, SIM_METHOD_GROUP, "Calculation Method", COL2, 8 + 4 * ROW - 2, 110, 20, 0, 0};
     c[n++] = {CONTROL_RADIO_BUTTON, SIM_QL, "QL", COL2 + 8, 8 + 4 * ROW + 6, 40, 10, 0, 2};
     c[n++] = {CONTROL_RADIO_BUTTON, SIM_JACOBI, "Jacobi", COL2 + 56, 8 + 4 * ROW + 6, 48, 10, 0, 2};
     c[n++] = {CONTROL_STATIC, -1, "Chemical Shifts", L, SHIFT_Y, 120, 9, 0, 0};
@@ -48,7 +53,15 @@ constexpr std::array<dialog_control, 51> simdata_1_controls() {
     constexpr int BY = SHIFT_Y + 12 + 6 * ROW + 8;
     c[n++] = {CONTROL_PUSH_BUTTON, SIM_RECALCULATE, "Accept && ReCalculate", L, BY, 100, 14, DLG_DEFAULT, 0};
     c[n++] = {CONTROL_PUSH_BUTTON, SIM_COUPLINGS, "Enter Coupling Values", L + 108, BY, 100, 14, 0, 0};
-    c[n++] = {CONTROL_PUSH_BUTTON, SIM_ACCEPT, "Accept Changes, Exit but do NOT ReCalculate", L, BY + 18, 208, 14, 0, 0};
+    c[n++] = {CONTROL_PUSH_BUTTON,
+              SIM_ACCEPT,
+              "Accept Changes, Exit but do NOT ReCalculate",
+              L,
+              BY + 18,
+              208,
+              14,
+              0,
+              0};
     c[n++] = {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "CANCEL", L, BY + 36, 60, 14, 0, 0};
     return c;
 }
@@ -68,10 +81,19 @@ constexpr std::array<dialog_control, PAIR_COUNT + 11 + 11 + 3> simdata_j_control
     }
     for (int i = 1; i <= 11; ++i)
         for (int j = i + 1; j <= 12; ++j)
-            c[n++] = {CONTROL_EDIT, pair_field(i, j), "", JX + (j - 2) * (JW + 2), 18 + (i - 1) * JROW, JW, 12, 0, 0};
+            c[n++] = {CONTROL_EDIT,
+                      pair_field(i, j),
+                      "",
+                      JX + (j - 2) * (JW + 2),
+                      18 + (i - 1) * JROW,
+                      JW,
+                      12,
+                      0,
+                      0};
     constexpr int BY = 18 + 11 * JROW + 8;
     c[n++] = {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", JX, BY, 50, 14, DLG_DEFAULT, 0};
-    c[n++] = {CONTROL_PUSH_BUTTON, SIMJ_SHIFTS, "Accept and Return to Chemical Shifts", JX + 58, BY, 150, 14, 0, 0};
+    c[n++] = {
+        CONTROL_PUSH_BUTTON, SIMJ_SHIFTS, "Accept and Return to Chemical Shifts", JX + 58, BY, 150, 14, 0, 0};
     c[n++] = {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", JX + 216, BY, 50, 14, 0, 0};
     return c;
 }
@@ -104,16 +126,38 @@ constexpr dialog_control VS_BOX_CONTROLS[] = {
 }  // namespace
 
 const dialog_template SIMDATA_1_DIALOG = {
-    "SIMDATA_1", "Simulation Data Entry", COL2_F + FW + 12, SIMDATA_1_HEIGHT, SIMDATA_1_CONTROLS.data(),
-    static_cast<int>(SIMDATA_1_CONTROLS.size()), 8,
+    "SIMDATA_1",
+    "Simulation Data Entry",
+    COL2_F + FW + 12,
+    SIMDATA_1_HEIGHT,
+    SIMDATA_1_CONTROLS.data(),
+    static_cast<int>(SIMDATA_1_CONTROLS.size()),
+    8,
 };
 const dialog_template SIMDATA_J_DIALOG = {
-    "SIMDATA_J", "Simulation Data Coupling Constant Entry", JX + 11 * (JW + 2) + 8, 18 + 11 * JROW + 32,
-    SIMDATA_J_CONTROLS.data(), static_cast<int>(SIMDATA_J_CONTROLS.size()), 8,
+    "SIMDATA_J",
+    "Simulation Data Coupling Constant Entry",
+    JX + 11 * (JW + 2) + 8,
+    18 + 11 * JROW + 32,
+    SIMDATA_J_CONTROLS.data(),
+    static_cast<int>(SIMDATA_J_CONTROLS.size()),
+    8,
 };
 const dialog_template NSAMPLB_DIALOG = {
-    "NSAMPLB", "NMR Simulation Parameters", 164, 70, NSAMPLB_CONTROLS, static_cast<int>(std::size(NSAMPLB_CONTROLS)), 8,
+    "NSAMPLB",
+    "NMR Simulation Parameters",
+    164,
+    70,
+    NSAMPLB_CONTROLS,
+    static_cast<int>(std::size(NSAMPLB_CONTROLS)),
+    8,
 };
 const dialog_template VS_BOX_DIALOG = {
-    "VS_BOX", "Create \"Virtual Sample\" file", 264, 106, VS_BOX_CONTROLS, static_cast<int>(std::size(VS_BOX_CONTROLS)), 8,
+    "VS_BOX",
+    "Create \"Virtual Sample\" file",
+    264,
+    106,
+    VS_BOX_CONTROLS,
+    static_cast<int>(std::size(VS_BOX_CONTROLS)),
+    8,
 };

@@ -9,8 +9,8 @@ constexpr int LEFT = 7, WIDTH = 200, PUSH_Y = 70;
 constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1, "Points to Average for BF and FR", LEFT, 6, WIDTH, 9, DLG_CENTER, 0},
     {CONTROL_EDIT, PTS2AVE_POINTS, "", LEFT, 22, 60, 12, 0, 0},
-    {CONTROL_STATIC, -1, "Enter zero to have KAVO automatically select the number of points to average.", LEFT,
-     42, WIDTH, 18, 0, 0},
+    {CONTROL_STATIC, -1, "Enter zero to have KAVO automatically select the number of points to average.",
+     LEFT, 42, WIDTH, 18, 0, 0},
     {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", LEFT + WIDTH - 110, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
     {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", LEFT + WIDTH - 50, PUSH_Y, 50, 14, 0, 0},
 };

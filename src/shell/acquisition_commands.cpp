@@ -71,9 +71,9 @@ constexpr const char* MASTER_CODE = "Kq9#vT";
 }  // namespace
 
 int set_SF1(HWND window, const char*) {
-    return set_value(window, {select_acq_F1, &headerA.frequency[0], MOST_SF, "   SF1 or SF or F1 <value>",
-                              "   SF1 set to %f MHz",
-                              "   F1 = %f MHz is not a legal value for Spectrometer Frequency."});
+    return set_value(
+        window, {select_acq_F1, &headerA.frequency[0], MOST_SF, "   SF1 or SF or F1 <value>",
+                 "   SF1 set to %f MHz", "   F1 = %f MHz is not a legal value for Spectrometer Frequency."});
 }
 int set_SF2(HWND window, const char*) {
     return set_value(window, {select_acq_F2, &headerA.frequency[1], MOST_SF, "   SF2 or F2 <value>",
@@ -86,29 +86,29 @@ int set_SF3(HWND window, const char*) {
                               "   F3 = %f MHz is not a legal value for Spectrometer Frequency 3."});
 }
 int set_SF4(HWND window, const char*) {
-    return set_value(window, {nullptr, &headerA.frequency[3], MOST_SF, "   SF4 or F4 <value>",
-                              "   SF4 set to %f MHz",
-                              "   F4 = %f MHz is not a legal value for Spectrometer Frequency 4."});
+    return set_value(window,
+                     {nullptr, &headerA.frequency[3], MOST_SF, "   SF4 or F4 <value>", "   SF4 set to %f MHz",
+                      "   F4 = %f MHz is not a legal value for Spectrometer Frequency 4."});
 }
 int set_SW1(HWND window, const char*) {
-    return set_value(window, {select_acq_W1, &headerA.sweep_width[0], 0, "   SW1 or SW or W1 <value>",
-                              "   SW1 set to %f Hz",
-                              "   W1 = %f Hz is not a legal value for 1st Dimension Sweep Width."});
+    return set_value(
+        window, {select_acq_W1, &headerA.sweep_width[0], 0, "   SW1 or SW or W1 <value>",
+                 "   SW1 set to %f Hz", "   W1 = %f Hz is not a legal value for 1st Dimension Sweep Width."});
 }
 int set_SW2(HWND window, const char*) {
-    return set_value(window, {select_acq_W2, &headerA.sweep_width[1], 0, "   SW2 or W2 <value>",
-                              "   SW2 set to %f Hz",
-                              "   W2 = %f Hz is not a legal value for 2nd Dimension Sweep Width."});
+    return set_value(
+        window, {select_acq_W2, &headerA.sweep_width[1], 0, "   SW2 or W2 <value>", "   SW2 set to %f Hz",
+                 "   W2 = %f Hz is not a legal value for 2nd Dimension Sweep Width."});
 }
 int set_SW3(HWND window, const char*) {
-    return set_value(window, {select_acq_W3, &headerA.sweep_width[2], 0, "   SW3 or W3 <value>",
-                              "   SW3 set to %f Hz",
-                              "   W3 = %f Hz is not a legal value for 3rd Dimension Sweep Width."});
+    return set_value(
+        window, {select_acq_W3, &headerA.sweep_width[2], 0, "   SW3 or W3 <value>", "   SW3 set to %f Hz",
+                 "   W3 = %f Hz is not a legal value for 3rd Dimension Sweep Width."});
 }
 int set_SW4(HWND window, const char*) {
-    return set_value(window, {nullptr, &headerA.sweep_width[3], 0, "   SW4 or W4 <value>",
-                              "   SWF4 set to %f Hz",
-                              "   W4 = %f Hz is not a legal value for 4th Dimension Sweep Width."});
+    return set_value(window,
+                     {nullptr, &headerA.sweep_width[3], 0, "   SW4 or W4 <value>", "   SWF4 set to %f Hz",
+                      "   W4 = %f Hz is not a legal value for 4th Dimension Sweep Width."});
 }
 
 int do_solvent(HWND window, const char*) {
@@ -133,7 +133,8 @@ int do_dimensions(HWND window, const char*) {
         return reply(" - Points 1D = %d  2D = %d  3D = %d  4D = %d", headerA.points[0], headerA.points[1],
                      headerA.points[2], headerA.points[3]);
     int32_t present[MAX_DIMENSIONS], counts[MAX_DIMENSIONS];
-    for (int d = 0; d < MAX_DIMENSIONS; ++d) counts[d] = present[d] = headerA.points[d] < 1 ? 1 : headerA.points[d];
+    for (int d = 0; d < MAX_DIMENSIONS; ++d)
+        counts[d] = present[d] = headerA.points[d] < 1 ? 1 : headerA.points[d];
     for (int d = 0; d < MAX_DIMENSIONS && word; ++d) {
         counts[d] = read_int(word);
         if (d + 1 < MAX_DIMENSIONS) word = next_word(WORD_END);
@@ -143,7 +144,8 @@ int do_dimensions(HWND window, const char*) {
     for (int32_t c : counts)
         if (c < 1) return reply("%s", " - Point counts must be 1 or more - aborted.");
     if (fifth) {
-        if (!is_word(fifth, "override")) return reply("%s", " - Point count differs and no OVERRIDE - aborted.");
+        if (!is_word(fifth, "override"))
+            return reply("%s", " - Point count differs and no OVERRIDE - aborted.");
     } else {
         int64_t before = 1, after = 1;
         for (int d = 0; d < MAX_DIMENSIONS; ++d) {
@@ -164,7 +166,8 @@ int do_dimensions(HWND window, const char*) {
         result = read_data_from_file(stream, headerA);
         std::fclose(stream);
     } else {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't find File A at %.1900s\nOperation aborted", fileA_name);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Can't find File A at %.1900s\nOperation aborted",
+                      fileA_name);
         warning_box(message_buffer);
     }
     // The slices in memory keep their old layout when the re-read failed: so must the counts.
@@ -222,9 +225,11 @@ int do_passwd(HWND, const char*) {
     if (!word)
         return reply("%s", "   Usage - passwd <New Password> <Current Password if one already exists>");
     const char* current = next_word("\r\n");
-    const bool allowed = headerA.access_code[0] == '\0' || std::strcmp(headerA.access_code, MASTER_CODE) == 0 ||
+    const bool allowed = headerA.access_code[0] == '\0' ||
+                         std::strcmp(headerA.access_code, MASTER_CODE) == 0 ||
                          (current && std::strcmp(headerA.access_code, current) == 0);
-    if (!allowed) return reply("%s", "   Password not changed. Requires current Password as second argument.");
+    if (!allowed)
+        return reply("%s", "   Password not changed. Requires current Password as second argument.");
     std::snprintf(headerA.access_code, sizeof headerA.access_code, "%s", word);
     return reply("   Password changed to: %s", headerA.access_code);
 }

@@ -16,11 +16,11 @@ int set_SW1(HWND window, const char* word);
 int set_SW2(HWND window, const char* word);
 int set_SW3(HWND window, const char* word);
 int set_SW4(HWND window, const char* word);
-int do_solvent(HWND window, const char* word);      // SOLVENT, SV
-int do_dimensions(HWND window, const char* word);   // DIMENSIONS, DIMS
-int do_time_array(HWND window, const char* word);   // D1
+int do_solvent(HWND window, const char* word);        // SOLVENT, SV
+int do_dimensions(HWND window, const char* word);     // DIMENSIONS, DIMS
+int do_time_array(HWND window, const char* word);     // D1
 int do_decimate_by_2(HWND window, const char* word);  // D2
-int do_passwd(HWND window, const char* word);       // passwd
+int do_passwd(HWND window, const char* word);         // passwd
 
 // Keeps every second point of the slice (points/2 of them): the new vector replaces the current
 // slice, points[1] of dimension 1 and its sweep width are halved. Level 0 only; 0 (nothing

@@ -21,7 +21,30 @@ namespace {
 
 // ---- Pending focus ----------------------------------------------------------------------------------
 
-enum focus_flag : int { UID, SV, CO, US, DA, F1, F2, F3, W1, W2, W3, O1, O2, O3, O4, NA, EX, PW, PD, SL, PLANE, FLAGS };
+enum focus_flag : int {
+    UID,
+    SV,
+    CO,
+    US,
+    DA,
+    F1,
+    F2,
+    F3,
+    W1,
+    W2,
+    W3,
+    O1,
+    O2,
+    O3,
+    O4,
+    NA,
+    EX,
+    PW,
+    PD,
+    SL,
+    PLANE,
+    FLAGS
+};
 short pending_focus[FLAGS] = {};
 
 struct focus_step {
@@ -30,24 +53,24 @@ struct focus_step {
 };
 // The order in which each template takes the flags; the last one set wins.
 const focus_step FOCUS_2D[] = {
-    {UID, ACQ_UID},           {CO, ACQ_COMMENT},         {SV, ACQ_SOLVENT},         {US, ACQ_USER},
-    {DA, ACQ_DATE},           {W1, ACQ_SWEEP},           {W2, ACQ_SWEEP + 1},       {O1, ACQ_OFFSET},
-    {O2, ACQ_OFFSET + 1},     {F1, ACQ_FREQUENCY},       {F2, ACQ_FREQUENCY + 1},   {EX, ACQ_EXPERIMENT},
-    {NA, ACQ_AVERAGES},       {SL, ACQ_SLICE},           {PW, ACQ_PULSE_WIDTH},     {PD, ACQ_DELAY},
+    {UID, ACQ_UID},       {CO, ACQ_COMMENT},   {SV, ACQ_SOLVENT},       {US, ACQ_USER},
+    {DA, ACQ_DATE},       {W1, ACQ_SWEEP},     {W2, ACQ_SWEEP + 1},     {O1, ACQ_OFFSET},
+    {O2, ACQ_OFFSET + 1}, {F1, ACQ_FREQUENCY}, {F2, ACQ_FREQUENCY + 1}, {EX, ACQ_EXPERIMENT},
+    {NA, ACQ_AVERAGES},   {SL, ACQ_SLICE},     {PW, ACQ_PULSE_WIDTH},   {PD, ACQ_DELAY},
 };
 const focus_step FOCUS_3D[] = {
-    {CO, ACQ_COMMENT},       {SV, ACQ_SOLVENT},       {US, ACQ_USER},          {DA, ACQ_DATE},
-    {W1, ACQ_SWEEP},         {W2, ACQ_SWEEP + 1},     {W3, ACQ_SWEEP + 2},     {O1, ACQ_OFFSET},
-    {O2, ACQ_OFFSET + 1},    {O3, ACQ_OFFSET + 2},    {F1, ACQ_FREQUENCY},     {F2, ACQ_FREQUENCY + 1},
-    {F3, ACQ_FREQUENCY + 2}, {EX, ACQ_EXPERIMENT},    {NA, ACQ_AVERAGES},      {SL, ACQ_SLICE},
-    {PLANE, ACQ_PLANE},      {PW, ACQ_PULSE_WIDTH},   {PD, ACQ_DELAY},
+    {CO, ACQ_COMMENT},       {SV, ACQ_SOLVENT},     {US, ACQ_USER},      {DA, ACQ_DATE},
+    {W1, ACQ_SWEEP},         {W2, ACQ_SWEEP + 1},   {W3, ACQ_SWEEP + 2}, {O1, ACQ_OFFSET},
+    {O2, ACQ_OFFSET + 1},    {O3, ACQ_OFFSET + 2},  {F1, ACQ_FREQUENCY}, {F2, ACQ_FREQUENCY + 1},
+    {F3, ACQ_FREQUENCY + 2}, {EX, ACQ_EXPERIMENT},  {NA, ACQ_AVERAGES},  {SL, ACQ_SLICE},
+    {PLANE, ACQ_PLANE},      {PW, ACQ_PULSE_WIDTH}, {PD, ACQ_DELAY},
 };
 const focus_step FOCUS_4D[] = {
-    {CO, ACQ_COMMENT},       {SV, ACQ_SOLVENT_4D},    {US, ACQ_USER},          {DA, ACQ_DATE},
-    {W1, ACQ_SWEEP},         {W2, ACQ_SWEEP + 1},     {W3, ACQ_SWEEP + 2},     {O1, ACQ_OFFSET},
-    {O2, ACQ_OFFSET + 1},    {O3, ACQ_OFFSET + 2},    {F1, ACQ_FREQUENCY},     {F2, ACQ_FREQUENCY + 1},
-    {F3, ACQ_FREQUENCY + 2}, {EX, ACQ_EXPERIMENT},    {NA, ACQ_AVERAGES},      {SL, ACQ_D2_INDEX},
-    {PLANE, ACQ_D3_INDEX},   {PW, ACQ_PULSE_WIDTH},   {PD, ACQ_DELAY},
+    {CO, ACQ_COMMENT},       {SV, ACQ_SOLVENT_4D},  {US, ACQ_USER},      {DA, ACQ_DATE},
+    {W1, ACQ_SWEEP},         {W2, ACQ_SWEEP + 1},   {W3, ACQ_SWEEP + 2}, {O1, ACQ_OFFSET},
+    {O2, ACQ_OFFSET + 1},    {O3, ACQ_OFFSET + 2},  {F1, ACQ_FREQUENCY}, {F2, ACQ_FREQUENCY + 1},
+    {F3, ACQ_FREQUENCY + 2}, {EX, ACQ_EXPERIMENT},  {NA, ACQ_AVERAGES},  {SL, ACQ_D2_INDEX},
+    {PLANE, ACQ_D3_INDEX},   {PW, ACQ_PULSE_WIDTH}, {PD, ACQ_DELAY},
 };
 
 // ---- The dialogs ------------------------------------------------------------------------------------
@@ -57,19 +80,46 @@ struct box_kind {
     int columns;
     const focus_step* focus;
     int focus_count;
-    int long_text;      // most characters of the comment
-    int short_text;     // most characters of date, experiment and solvent
-    int number_chars;   // most characters read of temperature, changer slot and 1H TMS frequency
+    int long_text;     // most characters of the comment
+    int short_text;    // most characters of date, experiment and solvent
+    int number_chars;  // most characters read of temperature, changer slot and 1H TMS frequency
     const char* offset_format;
     int solvent_id, temperature_id, changer_id, angle_id;
 };
 
-const box_kind KIND_2D = {2, FOCUS_2D, static_cast<int>(std::size(FOCUS_2D)), 127, 127, 127, "%6.3f",
-                          ACQ_SOLVENT, ACQ_TEMPERATURE, ACQ_CHANGER, ACQ_PULSE_ANGLE};
-const box_kind KIND_3D = {3, FOCUS_3D, static_cast<int>(std::size(FOCUS_3D)), 86, 38, 38, "%6.1f",
-                          ACQ_SOLVENT, ACQ_TEMPERATURE + 1, ACQ_CHANGER + 1, ACQ_PULSE_ANGLE};
-const box_kind KIND_4D = {4, FOCUS_4D, static_cast<int>(std::size(FOCUS_4D)), 86, 38, 38, "%6.1f",
-                          ACQ_SOLVENT_4D, ACQ_TEMPERATURE + 2, ACQ_CHANGER + 2, ACQ_PULSE_ANGLE_4D};
+const box_kind KIND_2D = {2,
+                          FOCUS_2D,
+                          static_cast<int>(std::size(FOCUS_2D)),
+                          127,
+                          127,
+                          127,
+                          "%6.3f",
+                          ACQ_SOLVENT,
+                          ACQ_TEMPERATURE,
+                          ACQ_CHANGER,
+                          ACQ_PULSE_ANGLE};
+const box_kind KIND_3D = {3,
+                          FOCUS_3D,
+                          static_cast<int>(std::size(FOCUS_3D)),
+                          86,
+                          38,
+                          38,
+                          "%6.1f",
+                          ACQ_SOLVENT,
+                          ACQ_TEMPERATURE + 1,
+                          ACQ_CHANGER + 1,
+                          ACQ_PULSE_ANGLE};
+const box_kind KIND_4D = {4,
+                          FOCUS_4D,
+                          static_cast<int>(std::size(FOCUS_4D)),
+                          86,
+                          38,
+                          38,
+                          "%6.1f",
+                          ACQ_SOLVENT_4D,
+                          ACQ_TEMPERATURE + 2,
+                          ACQ_CHANGER + 2,
+                          ACQ_PULSE_ANGLE_4D};
 
 // What the dialog found when it opened: Cancel puts it back, OK compares with it.
 struct box_state {
@@ -98,7 +148,8 @@ void set_text(HWND dialog, int id, const char* format, ...) {
 // The field's text, at most `most` characters.
 std::string field_text(HWND dialog, int id, int most) {
     char text[256];
-    get_dialog_text(dialog, id, text, most + 1 < static_cast<int>(sizeof text) ? most + 1 : static_cast<int>(sizeof text));
+    get_dialog_text(dialog, id, text,
+                    most + 1 < static_cast<int>(sizeof text) ? most + 1 : static_cast<int>(sizeof text));
     return text;
 }
 double field_number(HWND dialog, int id, int most = 79) {
@@ -239,7 +290,8 @@ void store(HWND dialog, const box_kind& k, int id) {
             copy_text(headerA.date, sizeof headerA.date, field_text(dialog, id, k.short_text));
             break;
         case ACQ_EXPERIMENT:
-            copy_text(headerA.pulse_program, sizeof headerA.pulse_program, field_text(dialog, id, k.short_text));
+            copy_text(headerA.pulse_program, sizeof headerA.pulse_program,
+                      field_text(dialog, id, k.short_text));
             break;
         case ACQ_AVERAGES:
             headerA.averages = static_cast<int32_t>(field_integer(dialog, id));
@@ -310,10 +362,12 @@ void accept(const box_state& s) {
             n = std::snprintf(text, sizeof text, "%s: You have changed # points in %s dimension.\n\r",
                               d == 0 ? "WARNING" : "Warning", ORDINALS[d]);
         else
-            n = std::snprintf(text, sizeof text, "DANGER DANGER Tovarsen, you have changed # points in %s dimension.\n\r",
+            n = std::snprintf(text, sizeof text,
+                              "DANGER DANGER Tovarsen, you have changed # points in %s dimension.\n\r",
                               ORDINALS[d]);
         std::snprintf(text + n, sizeof text - n, "%s",
-                      "Exiting with OK will ignore the change.\n\rExit with Update Header if you REALLY want to do this.\n\r");
+                      "Exiting with OK will ignore the change.\n\rExit with Update Header if you REALLY want "
+                      "to do this.\n\r");
         warning_box(text);
         headerA.points[d] = s.header.points[d];
     }
@@ -323,7 +377,8 @@ void update_header_and_exit(HWND dialog, const box_state& s) {
     UpdateHeaderA(dialog);
     bool changed = false;
     for (int d = 0; d < MAX_DIMENSIONS; ++d) changed = changed || headerA.points[d] != s.header.points[d];
-    if (changed && !FileRead(dialog, fileA_name)) warning_box("Failure to read modified file back from disk.");
+    if (changed && !FileRead(dialog, fileA_name))
+        warning_box("Failure to read modified file back from disk.");
 }
 
 void acquisition_proc(HWND dialog, const dialog_event& event) {
@@ -383,7 +438,8 @@ void time_array_proc(HWND dialog, const dialog_event& event) {
             break;
         case DIALOG_EDIT_CHANGED:
             if (event.id >= TIME_ARRAY_FIRST && event.id < TIME_ARRAY_FIRST + D1_LIST_SIZE)
-                headerA.d1_list[event.id - TIME_ARRAY_FIRST] = static_cast<float>(field_number(dialog, event.id, 80));
+                headerA.d1_list[event.id - TIME_ARRAY_FIRST] =
+                    static_cast<float>(field_number(dialog, event.id, 80));
             break;
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) end_dialog(dialog, 0);
@@ -399,27 +455,69 @@ void time_array_proc(HWND dialog, const dialog_event& event) {
 
 }  // namespace
 
-void select_acq_UID() { pending_focus[UID] = 1; }
-void select_acq_CO() { pending_focus[CO] = 1; }
-void select_acq_SV() { pending_focus[SV] = 1; }
-void select_acq_US() { pending_focus[US] = 1; }
-void select_acq_DA() { pending_focus[DA] = 1; }
-void select_acq_F1() { pending_focus[F1] = 1; }
-void select_acq_F2() { pending_focus[F2] = 1; }
-void select_acq_F3() { pending_focus[F3] = 1; }
-void select_acq_W1() { pending_focus[W1] = 1; }
-void select_acq_W2() { pending_focus[W2] = 1; }
-void select_acq_W3() { pending_focus[W3] = 1; }
-void select_acq_O1() { pending_focus[O1] = 1; }
-void select_acq_O2() { pending_focus[O2] = 1; }
-void select_acq_O3() { pending_focus[O3] = 1; }
-void select_acq_O4() { pending_focus[O4] = 1; }
-void select_acq_NA() { pending_focus[NA] = 1; }
-void select_acq_EX() { pending_focus[EX] = 1; }
-void select_acq_PW() { pending_focus[PW] = 1; }
-void select_acq_PD() { pending_focus[PD] = 1; }
-void select_acq_SL() { pending_focus[SL] = 1; }
-void select_acq_Plane() { pending_focus[PLANE] = 1; }
+void select_acq_UID() {
+    pending_focus[UID] = 1;
+}
+void select_acq_CO() {
+    pending_focus[CO] = 1;
+}
+void select_acq_SV() {
+    pending_focus[SV] = 1;
+}
+void select_acq_US() {
+    pending_focus[US] = 1;
+}
+void select_acq_DA() {
+    pending_focus[DA] = 1;
+}
+void select_acq_F1() {
+    pending_focus[F1] = 1;
+}
+void select_acq_F2() {
+    pending_focus[F2] = 1;
+}
+void select_acq_F3() {
+    pending_focus[F3] = 1;
+}
+void select_acq_W1() {
+    pending_focus[W1] = 1;
+}
+void select_acq_W2() {
+    pending_focus[W2] = 1;
+}
+void select_acq_W3() {
+    pending_focus[W3] = 1;
+}
+void select_acq_O1() {
+    pending_focus[O1] = 1;
+}
+void select_acq_O2() {
+    pending_focus[O2] = 1;
+}
+void select_acq_O3() {
+    pending_focus[O3] = 1;
+}
+void select_acq_O4() {
+    pending_focus[O4] = 1;
+}
+void select_acq_NA() {
+    pending_focus[NA] = 1;
+}
+void select_acq_EX() {
+    pending_focus[EX] = 1;
+}
+void select_acq_PW() {
+    pending_focus[PW] = 1;
+}
+void select_acq_PD() {
+    pending_focus[PD] = 1;
+}
+void select_acq_SL() {
+    pending_focus[SL] = 1;
+}
+void select_acq_Plane() {
+    pending_focus[PLANE] = 1;
+}
 void clear_acq_focus() {
     for (short& flag : pending_focus) flag = 0;
 }
@@ -440,10 +538,18 @@ int run_AcquisitionBox(HWND window) {
 
 int acquisition_box_for_axis(HWND window, acquisition_field field) {
     switch (field) {
-        case ACQ_SW1: select_acq_W1(); break;
-        case ACQ_SW2: select_acq_W2(); break;
-        case ACQ_SF1: select_acq_F1(); break;
-        case ACQ_SF2: select_acq_F2(); break;
+        case ACQ_SW1:
+            select_acq_W1();
+            break;
+        case ACQ_SW2:
+            select_acq_W2();
+            break;
+        case ACQ_SF1:
+            select_acq_F1();
+            break;
+        case ACQ_SF2:
+            select_acq_F2();
+            break;
     }
     return run_AcquisitionBox(window);
 }

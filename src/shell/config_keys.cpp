@@ -1,7 +1,6 @@
 // The configuration keys in the order they are compared, each handing its value to the setter of
 // the module that owns the setting. Setters not written yet are the stand-ins of
 // config_pending_setters.h.
-#include "analysis/as_buffer.h"
 #include "shell/config_keys.h"
 
 #include <strings.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "analysis/as_buffer.h"
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
@@ -21,9 +21,9 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/pending.h"
-#include "data/watched_file.h"
 #include "data/services.h"
 #include "data/undo.h"
+#include "data/watched_file.h"
 #include "display/axes.h"
 #include "display/fonts.h"
 #include "display/inserts.h"

@@ -28,16 +28,16 @@ int xyz_command(HWND window, const char* word);            // XZY, XYZ
 int zero_diagonal_command(HWND window, const char* word);  // ZeroDiagonal
 
 // ---- Files --------------------------------------------------------------------------------------
-int get_file_A_command(HWND window, const char* word);  // GetFile, GA, OpenFile
-int get_file_B_command(HWND window, const char* word);  // GetFileB, GB, OpenFileB
-int get_file_C_command(HWND window, const char* word);  // GC
-int mail_file_command(HWND window, const char* word);   // EF
+int get_file_A_command(HWND window, const char* word);         // GetFile, GA, OpenFile
+int get_file_B_command(HWND window, const char* word);         // GetFileB, GB, OpenFileB
+int get_file_C_command(HWND window, const char* word);         // GC
+int mail_file_command(HWND window, const char* word);          // EF
 int directory_listing_command(HWND window, const char* word);  // DI, DIR2
 int water_line_shape_command(HWND window, const char* word);   // Water
-int interleave_command(HWND window, const char* word);  // Interleave
-int read_ini_command(HWND window, const char* word);    // kavoini, ini
-int header_command(HWND window, const char* word);      // header
-int save_tags_command(HWND window, const char* word);   // ST
+int interleave_command(HWND window, const char* word);         // Interleave
+int read_ini_command(HWND window, const char* word);           // kavoini, ini
+int header_command(HWND window, const char* word);             // header
+int save_tags_command(HWND window, const char* word);          // ST
 
 // ---- Processing values -------------------------------------------------------------------------
 // With a word the value is set; without one the processing dialog opens on its field and the log

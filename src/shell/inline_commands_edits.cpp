@@ -67,7 +67,8 @@ int scale_slice(const char* word, bool divide) {
     if (end == word || !finite_argument(word, &typed))
         return refuse_argument(name, word, "The value is not a finite number.", usage);
     const float v = static_cast<float>(typed);
-    if (divide && v == 0.0f) return refuse_argument(name, word, "Dividing by 0 would make the data infinite.", usage);
+    if (divide && v == 0.0f)
+        return refuse_argument(name, word, "Dividing by 0 would make the data infinite.", usage);
     const std::span<fcomplex> points = current_slice();
     const double factor =
         divide ? 1.0 / std::fabs(static_cast<double>(v)) : std::fabs(static_cast<double>(v));

@@ -20,9 +20,9 @@
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
 #include "shell/pending.h"
-#include "shell/system_commands.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "shell/system_commands.h"
 #include "simulation/water.h"
 
 using namespace inline_words;

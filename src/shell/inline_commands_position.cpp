@@ -7,9 +7,9 @@
 #include "data/slice.h"
 #include "processing/su.h"
 #include "processing/zeroing.h"
+#include "shell/acquisition_dialog.h"
 #include "shell/inline_commands.h"
 #include "shell/inline_commands_internal.h"
-#include "shell/acquisition_dialog.h"
 #include "shell/pending.h"
 
 using namespace inline_words;

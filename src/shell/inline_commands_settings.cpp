@@ -178,8 +178,9 @@ int sleep_command(HWND window, const char*) {
     // A wait longer than an hour is a slip of the keyboard, not a pause: it would hold a batch run
     // for days.
     if (milliseconds > MAX_SLEEP_MILLISECONDS) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Sleep %d: a wait of more than an hour (%d ms) is refused.",
-                      milliseconds, MAX_SLEEP_MILLISECONDS);
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "Sleep %d: a wait of more than an hour (%d ms) is refused.", milliseconds,
+                      MAX_SLEEP_MILLISECONDS);
         warning_box(message_buffer);
         return 0;
     }

@@ -5,9 +5,8 @@
 // line and the command box drawn at the bottom of the window.
 #pragma once
 
-#include <string>
-
 #include <cstdint>
+#include <string>
 
 #include "data/command_line.h"
 #include "platform/dc.h"

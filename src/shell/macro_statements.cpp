@@ -1,5 +1,4 @@
 // SET, and the word reading the three statements share.
-#include "analysis/as_buffer.h"
 #include "shell/macro_statements.h"
 
 #include <strings.h>
@@ -12,10 +11,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "analysis/as_buffer.h"
 #include "analysis/calculator.h"
+#include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
-#include "analysis/integrals.h"
 #include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/array.h"

@@ -351,7 +351,8 @@ void type_command_line(HWND window) {
     if (get_two_letter_mode() == 0 && headless::is_headless() && macro_line_copy[0] != ':' &&
         leaves_command_unentered(macro_line_copy)) {
         char why[112];
-        std::snprintf(why, sizeof why, "Line %d ends its last command without a comma, so it would never be entered",
+        std::snprintf(why, sizeof why,
+                      "Line %d ends its last command without a comma, so it would never be entered",
                       macro_line_number);
         return stop_on_error(window, nullptr, why);
     }

@@ -454,7 +454,8 @@ void fail_on_unanswered_dialog(const std::string& what) {
     const std::string chooser = "chooser ";
     const std::string name =
         what.rfind(chooser, 0) == 0 ? "the " + what.substr(chooser.size()) + " chooser" : "the " + what;
-    fail_running_command(("Nobody can answer " + name + " in a batch run: the command was cancelled.").c_str());
+    fail_running_command(
+        ("Nobody can answer " + name + " in a batch run: the command was cancelled.").c_str());
 }
 
 }  // namespace

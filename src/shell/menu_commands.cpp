@@ -29,9 +29,9 @@
 #include "shell/key_dispatch.h"
 #include "shell/parameter_dialogs.h"
 #include "shell/pending.h"
-#include "shell/system_commands.h"
 #include "shell/startup.h"
 #include "shell/subroutines.h"
+#include "shell/system_commands.h"
 
 namespace {
 

@@ -2,4 +2,3 @@
 #include "shell/pending.h"
 
 #include "data/pending.h"
-

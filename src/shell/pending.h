@@ -5,4 +5,3 @@
 #pragma once
 
 #include "platform/window_handle.h"
-

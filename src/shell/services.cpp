@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/line_fit.h"
 #include "analysis/as_buffer.h"
 #include "analysis/buffers.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
 #include "analysis/peak_list_text.h"
 #include "data/dataset.h"
@@ -20,10 +20,10 @@
 #include "display/inserts.h"
 #include "display/meta_objects.h"
 #include "display/notes.h"
-#include "display/pens.h"
-#include "display/text_metrics.h"
 #include "display/ns_display.h"
+#include "display/pens.h"
 #include "display/shift_search_display.h"
+#include "display/text_metrics.h"
 #include "display/window_text_hooks.h"
 #include "platform/choosers.h"
 #include "platform/dc.h"

@@ -5,7 +5,8 @@
 #include "shell/dialog_values.h"
 
 int show_SH_Parm(HWND window) {
-    return run_integer_setting_dialog(window, SH_PARM_DIALOG, SH_PARM_POINTS, get_shrink_points, set_shrink_points);
+    return run_integer_setting_dialog(window, SH_PARM_DIALOG, SH_PARM_POINTS, get_shrink_points,
+                                      set_shrink_points);
 }
 
 int sh_parm_command(HWND window, const char*) {

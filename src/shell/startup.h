@@ -24,9 +24,9 @@ inline constexpr const char* INI_FILE_NAME = "KAVO.INI";
 
 // ---- Windows, menus and flags ---------------------------------------------------------------------
 extern HWND hWndMain;
-extern HWND hWndStatus;                // the status bar, child id STATUS_BAR_ID
-extern int16_t os_version_code;        // get_os_version's code
-extern int16_t helper_windows;         // main-menu item 961, 1 at start
+extern HWND hWndStatus;          // the status bar, child id STATUS_BAR_ID
+extern int16_t os_version_code;  // get_os_version's code
+extern int16_t helper_windows;   // main-menu item 961, 1 at start
 
 extern HMENU hMainMenu;
 extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,

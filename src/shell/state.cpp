@@ -10,10 +10,10 @@
 #include "shell/nucleus.h"
 #include "shell/parameter_dialogs.h"
 #include "shell/scroll.h"
+#include "shell/shim_mode.h"
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "shell/window_view.h"
-#include "shell/shim_mode.h"
 
 namespace {
 

@@ -37,6 +37,7 @@
 #include "display/printing.h"
 #include "display/readout.h"
 #include "display/resonance_display.h"
+#include "display/shim_display.h"
 #include "display/stacked_plot.h"
 #include "display/trace1d.h"
 #include "display/vrange.h"
@@ -51,13 +52,12 @@
 #include "shell/parameter_dialogs.h"
 #include "shell/pending.h"
 #include "shell/subroutine_keys.h"
-#include "simulation/ns_mode.h"
 #include "simulation/auto_shim.h"
+#include "simulation/ns_mode.h"
 #include "simulation/pending.h"
 #include "simulation/shim_model.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
-#include "display/shim_display.h"
 
 namespace {
 

@@ -40,12 +40,12 @@
 #include "processing/phase.h"
 #include "processing/phase_expanded.h"
 #include "shell/pending.h"
+#include "shell/shim_mode.h"
 #include "shell/startup.h"
 #include "shell/subroutine_keys.h"
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
 #include "simulation/pending.h"
-#include "shell/shim_mode.h"
 #include "simulation/shim_model.h"
 
 namespace {

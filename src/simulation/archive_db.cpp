@@ -193,7 +193,8 @@ int search_MASTER(const char* master, const char* results) {
 int write_DB_list(HWND window, const std::string& folder) {
     std::error_code error;
     std::vector<std::string> names;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->is_directory(error)) continue;
         const std::string name = it->path().filename().string();
         if (strcasecmp(name.c_str(), NDB_LIST_NAME) == 0) continue;
@@ -205,7 +206,8 @@ int write_DB_list(HWND window, const std::string& folder) {
     std::FILE* out = list.open();
     if (!out) return 0;
     for (const std::string& name : names)
-        if (IsFileCDFF(window, in_folder(folder, name.c_str()).c_str()) > 0) std::fprintf(out, "%s\r\n", name.c_str());
+        if (IsFileCDFF(window, in_folder(folder, name.c_str()).c_str()) > 0)
+            std::fprintf(out, "%s\r\n", name.c_str());
     return !std::ferror(out) && list.commit() ? 1 : 0;
 }
 

@@ -219,7 +219,8 @@ namespace {
 int split_point(const float* d, const float* e, int l, int n) {
     for (int m = l; m < n - 1; ++m) {
         const float dd = std::fabs(d[m]) + std::fabs(d[m + 1]);
-        if (static_cast<double>(std::fabs(e[m])) + static_cast<double>(dd) == static_cast<double>(dd)) return m;
+        if (static_cast<double>(std::fabs(e[m])) + static_cast<double>(dd) == static_cast<double>(dd))
+            return m;
     }
     return n - 1;
 }

@@ -267,7 +267,8 @@ void NS_calculate_and_save_FID(HWND window) {
         synthesize_NS_FID(fid, s->points);
         headerA.acquisition_mode[0] = 1;
         headerA.domain[0] = 0;
-        if (!FileWrite(window, fileA_name, fid)) file_warning_box(window, "Could not open File: %s to save it.", fileA_title);
+        if (!FileWrite(window, fileA_name, fid))
+            file_warning_box(window, "Could not open File: %s to save it.", fileA_title);
     }
     headerA.acquisition_mode[0] = mode;
     headerA.domain[0] = domain;

@@ -18,8 +18,8 @@ void set_NS_show_type(int type);
 int get_NS_shift_units_hz();
 void set_NS_shift_units_hz(int hz);
 
-// NS [Jacobi / QL] (the word read from the command line): the solver, then the mode. 1 when entered, 0 when it could not be, 2 after the
-// usage reply for another word.
+// NS [Jacobi / QL] (the word read from the command line): the solver, then the mode. 1 when entered, 0 when
+// it could not be, 2 after the usage reply for another word.
 int NS_command(HWND window, const char* word);
 // Enters the mode over the data set of `header` and `shown`, making a 1024-point data set first
 // when there is none. 1, or 0 when the digitised spectrum cannot be had ("Could not allocate

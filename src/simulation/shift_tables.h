@@ -44,7 +44,8 @@ class shift_table {
     // check of its query, made after the file opened and before the coder is seeded; false ends
     // the read (the search has said why). Null after the failure's warning, or at once and
     // silently for a file that is no table.
-    static std::unique_ptr<shift_table> open(const char* file_name, bool decode, int row_limit = SEARCH_ROW_LIMIT,
+    static std::unique_ptr<shift_table> open(const char* file_name, bool decode,
+                                             int row_limit = SEARCH_ROW_LIMIT,
                                              const std::function<bool()>& query_ok = {});
     ~shift_table();
     shift_table(const shift_table&) = delete;

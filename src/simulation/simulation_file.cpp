@@ -1,10 +1,11 @@
 #include "simulation/simulation_file.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "data/c_locale.h"
 #include "data/dataset.h"
@@ -36,7 +37,8 @@ struct tokens {
     explicit tokens(const char* line) {
         std::strncpy(text, line, LINE_SIZE);
         char* rest = nullptr;
-        for (char* t = strtok_r(text, SEPARATORS, &rest); t && count < MAX_TOKENS; t = strtok_r(nullptr, SEPARATORS, &rest))
+        for (char* t = strtok_r(text, SEPARATORS, &rest); t && count < MAX_TOKENS;
+             t = strtok_r(nullptr, SEPARATORS, &rest))
             word[count++] = t;
     }
     bool is(int i, const char* keyword) const { return i < count && strcasecmp(word[i], keyword) == 0; }
@@ -131,7 +133,8 @@ bool read_parameter_line(spin_system& s, const tokens& t, std::FILE* in) {
         s.scale = t.number(1);
     } else if (t.is(0, "Spectrometer") && t.has(2)) {
         s.spectrometer_mhz = t.number(2);
-        if (std::fabs(headerA.frequency[0] - s.spectrometer_mhz) > 0.01f * headerA.frequency[0]) NS_SF_warning();
+        if (std::fabs(headerA.frequency[0] - s.spectrometer_mhz) > 0.01f * headerA.frequency[0])
+            NS_SF_warning();
     } else if (t.is(0, "LineWidth") && t.has(1)) {
         s.line_width = t.number(1);
     } else if (t.is(0, "Spins") && t.has(1)) {
@@ -139,7 +142,8 @@ bool read_parameter_line(spin_system& s, const tokens& t, std::FILE* in) {
     } else if (t.has(1) && spin_numbers(t.word[0], 'v', &h, nullptr)) {
         if (h >= 1 && h <= MAX_SPINS) s.shift_ppm[h - 1] = t.number(1);
     } else if (t.has(1) && spin_numbers(t.word[0], 'j', &h, &l)) {
-        if (h >= 1 && h < l && l <= MAX_SPINS) s.coupling_hz[h - 1][l - 1] = s.coupling_hz[l - 1][h - 1] = t.number(1);
+        if (h >= 1 && h < l && l <= MAX_SPINS)
+            s.coupling_hz[h - 1][l - 1] = s.coupling_hz[l - 1][h - 1] = t.number(1);
     }
     return true;
 }

@@ -38,10 +38,10 @@ struct block {
 struct calculation_memory {
     block current, previous;
     float** hamiltonian = nullptr;
-    float** flipped = nullptr;    // previous states x current eigenstates: the flip step's sums
-    float** amplitudes = nullptr; // AMPLITUDE_ROWS x current eigenstates
+    float** flipped = nullptr;     // previous states x current eigenstates: the flip step's sums
+    float** amplitudes = nullptr;  // AMPLITUDE_ROWS x current eigenstates
     float* off_diagonal = nullptr;
-    int* state_index = nullptr;   // position of a state in the current block's list
+    int* state_index = nullptr;  // position of a state in the current block's list
     int (*pairs)[2] = nullptr;
 
     bool obtain(int spins, int largest) {
@@ -59,8 +59,9 @@ struct calculation_memory {
         off_diagonal = static_cast<float*>(alloc_mem(sizeof(float) * (n + 1)));
         state_index = static_cast<int*>(alloc_mem(sizeof(int) * basis));
         pairs = static_cast<int(*)[2]>(alloc_mem(sizeof(int[2]) * BI_MAX));
-        return current.states && previous.states && current.energies && previous.energies && current.vectors &&
-               previous.vectors && hamiltonian && flipped && amplitudes && off_diagonal && state_index && pairs;
+        return current.states && previous.states && current.energies && previous.energies &&
+               current.vectors && previous.vectors && hamiltonian && flipped && amplitudes && off_diagonal &&
+               state_index && pairs;
     }
     ~calculation_memory() {
         for (block* b : {&current, &previous}) {
@@ -104,7 +105,8 @@ void build_block_hamiltonian(const spin_system& s, const block& b, float** h) {
         float energy = 0.0f;
         for (int k = 0; k < n; ++k) energy += spin_m(state, k, n) * (s.spectrometer_mhz * s.shift_ppm[k]);
         for (int k = 0; k < n; ++k)
-            for (int l = k + 1; l < n; ++l) energy += spin_m(state, k, n) * spin_m(state, l, n) * s.coupling_hz[k][l];
+            for (int l = k + 1; l < n; ++l)
+                energy += spin_m(state, k, n) * spin_m(state, l, n) * s.coupling_hz[k][l];
         h[r][r] = energy;
         for (int c = r + 1; c < b.size; ++c) {
             const unsigned differ = static_cast<unsigned>(state ^ b.states[c]);
@@ -139,8 +141,8 @@ int connect_states(int spins, calculation_memory& w, int* count) {
             if (state & (1 << bit)) continue;
             if (*count == BI_MAX) {
                 std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                              "numIdx = %d which is larger than BI_MAX = %d,  Aborting calculation.", *count + 1,
-                              BI_MAX);
+                              "numIdx = %d which is larger than BI_MAX = %d,  Aborting calculation.",
+                              *count + 1, BI_MAX);
                 warning_box(message_buffer);
                 return 0;
             }
@@ -155,7 +157,8 @@ int connect_states(int spins, calculation_memory& w, int* count) {
 // flipped[p][e] = the sum of current eigenvector e's components over the states that p flips to.
 void flip_step(calculation_memory& w, int pair_count) {
     const int columns = w.current.size;
-    for (int p = 0; p < w.previous.size; ++p) std::memset(w.flipped[p], 0, sizeof(float) * static_cast<size_t>(columns));
+    for (int p = 0; p < w.previous.size; ++p)
+        std::memset(w.flipped[p], 0, sizeof(float) * static_cast<size_t>(columns));
     for (int i = 0; i < pair_count; ++i) {
         float* to = w.flipped[w.pairs[i][0]];
         const float* from = w.current.vectors[w.pairs[i][1]];
@@ -167,7 +170,8 @@ void flip_step(calculation_memory& w, int pair_count) {
 // U_p[p][a] x flipped[p][e].
 void amplitude_rows(calculation_memory& w, int first, int rows) {
     const int columns = w.current.size;
-    for (int r = 0; r < rows; ++r) std::memset(w.amplitudes[r], 0, sizeof(float) * static_cast<size_t>(columns));
+    for (int r = 0; r < rows; ++r)
+        std::memset(w.amplitudes[r], 0, sizeof(float) * static_cast<size_t>(columns));
     for (int p = 0; p < w.previous.size; ++p) {
         const float* f = w.flipped[p];
         const float* u = w.previous.vectors[p];
@@ -222,7 +226,8 @@ void sort_merge_transitions(spin_system& s) {
     static thread_local std::vector<std::pair<float, float>> lines;
     lines.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) lines[i] = {s.transition_hz[i], s.transition_intensity[i]};
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
     const float closest = s.line_width / 10.0f;
     int kept = 0;
     for (int j = 0; j < count; ++j) {

@@ -77,7 +77,8 @@ int digitize_NS_spectrum() {
     point_hz.resize(static_cast<size_t>(n));
     point_sum.assign(static_cast<size_t>(n), 0.0f);
     for (int i = 0; i < n; ++i)
-        point_hz[i] = point_to_hz(static_cast<float>(i), headerA.sweep_width[0], headerA.points[0], headerA.offset[0]);
+        point_hz[i] =
+            point_to_hz(static_cast<float>(i), headerA.sweep_width[0], headerA.points[0], headerA.offset[0]);
     const float pi = std::numbers::pi_v<float>;
     const float root = 1.0f / (pi * s.line_width);
     const float factor = root * root * 4.0f * pi * pi;  // 4 / line_width^2
@@ -125,11 +126,13 @@ void synthesize_NS_FID(fcomplex* fid, long n) {
                 phasor = std::polar(1.0, static_cast<double>(j) * w);
             else
                 phasor *= step;
-            fid[j] += fcomplex(static_cast<float>(intensity * phasor.real()), static_cast<float>(intensity * phasor.imag()));
+            fid[j] += fcomplex(static_cast<float>(intensity * phasor.real()),
+                               static_cast<float>(intensity * phasor.imag()));
         }
     }
     for (long j = 0; j < points; ++j)
-        fid[j] *= static_cast<float>(std::exp(-std::numbers::pi * s.line_width * static_cast<double>(j) * dt));
+        fid[j] *=
+            static_cast<float>(std::exp(-std::numbers::pi * s.line_width * static_cast<double>(j) * dt));
 }
 
 float NS_normalized_variance() {

@@ -16,23 +16,23 @@ inline constexpr int MAX_SPINS = 12;
 inline constexpr int MIN_SPINS = 2;
 
 struct spin_system {
-    int32_t rejected_count;   // transitions of the last calculation below threshold
-    int32_t overflow_count;   // transitions at or above threshold that found the list full
-    int32_t block_size;       // basis states of the block being calculated
+    int32_t rejected_count;  // transitions of the last calculation below threshold
+    int32_t overflow_count;  // transitions at or above threshold that found the list full
+    int32_t block_size;      // basis states of the block being calculated
     int32_t previous_block_size;
     int32_t spins;  // 2 to 12
     float shift_ppm[MAX_SPINS];
     float coupling_hz[MAX_SPINS][MAX_SPINS];  // symmetric; every writer stores both halves
-    char nuclei[MAX_SPINS + 1];  // one letter per spin; equal letters are strongly coupled
-    char blank_text[5];          // shown in dialog cells of spins and pairs beyond `spins`
-    float threshold;             // smallest intensity kept
-    float line_width;            // full width at half height, Hz
-    int32_t points;              // points of the digitised spectrum
-    float sweep_width;           // Hz
-    float low_edge;              // Hz, low edge of the window
-    float scale;                 // factor on intensities when digitised or drawn
-    float spectrometer_mhz;      // turns ppm into Hz for every spin
-    int32_t transition_count;    // 0 to BI_MAX; falling frequency after a calculation
+    char nuclei[MAX_SPINS + 1];               // one letter per spin; equal letters are strongly coupled
+    char blank_text[5];                       // shown in dialog cells of spins and pairs beyond `spins`
+    float threshold;                          // smallest intensity kept
+    float line_width;                         // full width at half height, Hz
+    int32_t points;                           // points of the digitised spectrum
+    float sweep_width;                        // Hz
+    float low_edge;                           // Hz, low edge of the window
+    float scale;                              // factor on intensities when digitised or drawn
+    float spectrometer_mhz;                   // turns ppm into Hz for every spin
+    int32_t transition_count;                 // 0 to BI_MAX; falling frequency after a calculation
     float transition_hz[BI_MAX];
     float transition_intensity[BI_MAX];
 };

@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -92,9 +92,7 @@ void water_model(fcomplex* v, long n, float freq, float split, float linewidth, 
     const float o1 = headerA.offset[0];
     const float half = headerA.sweep_width[0] / 2.0f;
     const float nu0 = o1 - freq;
-    const struct {
-        float nu, weight;
-    } lines[] = {{nu0 - split, 1.0f}, {nu0, 2.0f}, {nu0 + split, 1.0f}};
+    const struct { float nu, weight; } lines[] = {{nu0 - split, 1.0f}, {nu0, 2.0f}, {nu0 + split, 1.0f}};
     for (const auto& line : lines) {
         if (!(line.nu > o1 - std::fabs(half) && line.nu < o1 + std::fabs(half))) continue;
         const float step = TWO_PI * line.nu * dt;
@@ -224,7 +222,8 @@ int water_command(const char* word, const char* value, const char* value2, const
     else if (same(word, "Coupling", "J"))
         target = &w.coupling;
     if (!target)
-        return refuse_reply("   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
+        return refuse_reply(
+            "   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
     if (!value) return refuse_reply("   water %s: no value follows.", word);
     const float v = static_cast<float>(std::atof(value));
     if (!std::isfinite(v) || (rate && v == 0.0f))

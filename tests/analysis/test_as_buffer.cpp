@@ -56,7 +56,7 @@ TEST_F(ASBufferTest, TheOffsetShiftsTheBufferOntoTheData) {
         int offset;
         std::vector<float> after;
     } cases[] = {
-        {3, {1, 2, 3, 5, 7, 9, 11, 13, 15, 17}},   // buffer point 0 onto data point 3
+        {3, {1, 2, 3, 5, 7, 9, 11, 13, 15, 17}},    // buffer point 0 onto data point 3
         {-3, {5, 7, 9, 11, 13, 15, 17, 8, 9, 10}},  // buffer point 3 onto data point 0
         {10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {-25, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
@@ -164,7 +164,8 @@ TEST_F(ASBufferTest, LoadingReplacesAndFailsClean) {
     set_arrayed_level(3);
     services().reset();
     load_AS_buffer(nullptr);
-    EXPECT_EQ(services().box_texts(), Strings{"Add Spectra routines do not support this level of Arrayed Mode."});
+    EXPECT_EQ(services().box_texts(),
+              Strings{"Add Spectra routines do not support this level of Arrayed Mode."});
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ TEST_F(AutoPhaseSimplex, FindsThePhaseAndLogsEachTrial) {
 
     const std::filesystem::path kept = std::filesystem::current_path();
     std::filesystem::current_path(dir());
-    const int result = run([](HWND w, const char* word) { return autophase_command(w, word, run_simplex_double); },
-                           "AP simplex");
+    const int result =
+        run([](HWND w, const char* word) { return autophase_command(w, word, run_simplex_double); },
+            "AP simplex");
     std::filesystem::current_path(kept);
     ASSERT_EQ(result, 1);
     const double after = negative_ratio(show.cvNMRdata, n);

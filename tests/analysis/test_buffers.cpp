@@ -140,8 +140,8 @@ TEST_F(BuffersTest, ValuesOnThePpmAxis) {
         bool inside;
         float real;
     } cases[] = {
-        {4.0, true, 101.0f},  {3.995, true, 101.5f}, {3.01, true, 200.0f},
-        {4.5, false, 0.0f},   {2.99, false, 0.0f},    {4.005, true, 100.5f},  // just left: index 0, fraction < 0
+        {4.0, true, 101.0f}, {3.995, true, 101.5f}, {3.01, true, 200.0f}, {4.5, false, 0.0f},
+        {2.99, false, 0.0f}, {4.005, true, 100.5f},  // just left: index 0, fraction < 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ppm);
@@ -196,7 +196,8 @@ TEST_F(BuffersTest, ArithmeticRefusals) {
     headerA.frequency[0] = 0;
     buffer_math(nullptr, 0);
     EXPECT_EQ(services().box_texts(),
-              (Strings{"No Current buffer for operation", "Routine requires a non-zero SF value for current spectrum."}));
+              (Strings{"No Current buffer for operation",
+                       "Routine requires a non-zero SF value for current spectrum."}));
     EXPECT_EQ(data[0], fcomplex(1.0f, 7.0f));
     EXPECT_EQ(data_modified, 0);
 }

@@ -177,13 +177,13 @@ TEST_F(ZoomIntegralsTest, RegionsSumTheirPointsWithoutTheRightEdge) {
         float left, right;  // ppm
         double sum;
     } regions[] = {
-        {4.0f, 3.0f, 15050.0},     // points 100..199: 101 + ... + 200
-        {3.0f, 4.0f, 15050.0},     // the same, edges given the other way round
-        {2.5f, 2.5f, 0.0},         // one point
-        {9.0f, 8.0f, 1.0},         // both before the data: point 0 alone
-        {-8.0f, -9.0f, 1000.0},    // both beyond it: point 999 alone
-        {6.0f, -6.0f, 500500.0},   // the whole data but its last point
-        {5.0f, 5.0f, 1.0},         // both at point 0: the right edge moves to 1
+        {4.0f, 3.0f, 15050.0},    // points 100..199: 101 + ... + 200
+        {3.0f, 4.0f, 15050.0},    // the same, edges given the other way round
+        {2.5f, 2.5f, 0.0},        // one point
+        {9.0f, 8.0f, 1.0},        // both before the data: point 0 alone
+        {-8.0f, -9.0f, 1000.0},   // both beyond it: point 999 alone
+        {6.0f, -6.0f, 500500.0},  // the whole data but its last point
+        {5.0f, 5.0f, 1.0},        // both at point 0: the right edge moves to 1
     };
     for (int k = 0; k < 7; ++k) {
         set_zoom_store_x0(k, regions[k].left);

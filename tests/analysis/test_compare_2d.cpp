@@ -13,7 +13,7 @@ namespace {
 using kavo_test::services;
 
 class Compare2D : public kavo_test::TempDirTest {
-protected:
+   protected:
     void SetUp() override {
         TempDirTest::SetUp();
         reset_compare_state();
@@ -30,10 +30,13 @@ protected:
     // A header with one 2D section of `rows` peaks and one 1D section.
     void write(const std::string& name, int rows) {
         std::ofstream out(path(name), std::ios::binary);
-        out << "##TITLE= test\r\n##$PEAKLIST= 2D\r\n##$COLUMNS= ID PPM1 PPM2 INTENSITY AREA XOFFSET YOFFSET FLAGS LABEL\r\n";
+        out << "##TITLE= test\r\n##$PEAKLIST= 2D\r\n##$COLUMNS= ID PPM1 PPM2 INTENSITY AREA XOFFSET YOFFSET "
+               "FLAGS LABEL\r\n";
         for (int i = 0; i < rows; ++i)
-            out << "##$DP2= " << i + 1 << " " << 7.5 + i << " " << 120.25 << " 1000 20 0 0 0 Ala " << i + 1 << "\r\n";
-        out << "##$END_PEAKLIST=\r\n##$PEAKLIST= 1D\r\n##$COLUMNS= ID PPM INTENSITY\r\n##$DP= 1 3.5 100 0 0 0 0 x\r\n"
+            out << "##$DP2= " << i + 1 << " " << 7.5 + i << " " << 120.25 << " 1000 20 0 0 0 Ala " << i + 1
+                << "\r\n";
+        out << "##$END_PEAKLIST=\r\n##$PEAKLIST= 1D\r\n##$COLUMNS= ID PPM INTENSITY\r\n##$DP= 1 3.5 100 0 0 "
+               "0 0 x\r\n"
                "##$END_PEAKLIST=\r\n";
     }
     int run(const std::string& text) {

@@ -224,7 +224,8 @@ TEST_F(DataTableTest, FilesOutAndIn) {
     ASSERT_EQ(write_data_table_file(csv.c_str(), 1), 1);
     const std::string tab_rows = "ID\tPPM\tMult\t#Hs\tJ\tAssign\r\n1\t7.26\t \t \t \ta \"q\"\r\n";
     const std::string csv_rows =
-        "\"ID\",\"PPM\",\"Mult\",\"#Hs\",\"J\",\"Assign\"\r\n\"1\",\"7.26\",\" \",\" \",\" \",\"a \"q\"\"\r\n";
+        "\"ID\",\"PPM\",\"Mult\",\"#Hs\",\"J\",\"Assign\"\r\n\"1\",\"7.26\",\" \",\" \",\" \",\"a "
+        "\"q\"\"\r\n";
     EXPECT_EQ(text_of(tab).substr(0, tab_rows.size()), tab_rows);
     EXPECT_EQ(text_of(csv).substr(0, csv_rows.size()), csv_rows);
 

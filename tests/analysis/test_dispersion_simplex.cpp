@@ -60,7 +60,7 @@ TEST_F(DispersionSimplex, AFitNeverLeavesTheSpectrumWorse) {
         double offset;
         double improves_to;  // the largest share of the rms left when the fit must succeed; 0 when it may not
     } const cases[] = {
-        {"ED 3", 1.5, 0},    {"ED", 1.5, 0},       {"ED 1", 1.5, 0}, {"ED 2", 1.5, 0},
+        {"ED 3", 1.5, 0},         {"ED", 1.5, 0},   {"ED 1", 1.5, 0}, {"ED 2", 1.5, 0},
         {"ED 1 0.25", 0.0, 0.05}, {"ED 3", 0.0, 0}, {"ED", 0.0, 0},
     };
     for (const auto& c : cases) {
@@ -70,18 +70,20 @@ TEST_F(DispersionSimplex, AFitNeverLeavesTheSpectrumWorse) {
         services().reset();
         const double before = window_rms(show.cvNMRdata);
         const int result =
-            run([](HWND w, const char* word) { return do_eliminate_dispersion(w, word, simplex_optimize); }, c.line);
+            run([](HWND w, const char* word) { return do_eliminate_dispersion(w, word, simplex_optimize); },
+                c.line);
         const double after = window_rms(show.cvNMRdata);
-        std::cout << "[ measured ] " << c.line << " offset " << c.offset << ": rms " << before << " -> " << after
-                  << " (result " << result << ", position " << ed_position << ", width " << ed_width
+        std::cout << "[ measured ] " << c.line << " offset " << c.offset << ": rms " << before << " -> "
+                  << after << " (result " << result << ", position " << ed_position << ", width " << ed_width
                   << ", amplitude " << ed_amplitude << ")\n";
         if (result == 1) {
             EXPECT_LT(after, before);
             EXPECT_EQ(data_modified, 1);
         } else {
             EXPECT_EQ(std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + N), v);
-            EXPECT_EQ(services().box_texts(), std::vector<std::string>{"The dispersion fit would leave the spectrum "
-                                                                       "worse.\nThe data are unchanged."});
+            EXPECT_EQ(services().box_texts(),
+                      std::vector<std::string>{"The dispersion fit would leave the spectrum "
+                                               "worse.\nThe data are unchanged."});
             EXPECT_EQ(data_modified, 0);
         }
         if (c.improves_to > 0) {

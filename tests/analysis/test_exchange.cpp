@@ -17,7 +17,7 @@ using kavo_test::services;
 constexpr const char* usage = "  -- Useage: exchange <freq1> <freq2> <lifetime> <linewidth>";
 
 class Exchange : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         reset_exchange_state();
         kept = headerA;
@@ -45,8 +45,8 @@ TEST_F(Exchange, UsageAndMissingValues) {
         const char* line;
         int result;
         const char* reply;
-    } cases[] = {{"", 2, usage}, {"?", 2, usage}, {"/?", 2, usage}, {"lifetime", 0, ""}, {"AMP", 0, ""},
-                 {"1500 1660 0.002", 2, usage}};
+    } cases[] = {{"", 2, usage},      {"?", 2, usage}, {"/?", 2, usage},
+                 {"lifetime", 0, ""}, {"AMP", 0, ""},  {"1500 1660 0.002", 2, usage}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         services().command_line.clear();
@@ -106,7 +106,8 @@ TEST_F(Exchange, LineShapeAndWhereTheSpectrumPeaks) {
     const fcomplex* v = get_exchange_data();
     ASSERT_NE(v, nullptr);
     const long n = get_exchange_points();
-    const long top = std::max_element(v, v + n, [](fcomplex a, fcomplex b) { return a.real() < b.real(); }) - v;
+    const long top =
+        std::max_element(v, v + n, [](fcomplex a, fcomplex b) { return a.real() < b.real(); }) - v;
     EXPECT_NEAR(point_to_hz(static_cast<float>(top), 5000.0f, 1024, 0.0f), 1580.0f, 10.0f);
     // Slow exchange keeps two lines at the site frequencies.
     ASSERT_EQ(run("1500 1660 1 5"), 1);

@@ -179,9 +179,9 @@ TEST_F(IntegralsTest, RangeOutsideTheSpectrumIsReportedAndClamped) {
         double a, b;
         int start, end, warnings;
     } cases[] = {
-        {6.0, 3.0, 0, -1, 1},     // left of point 0
+        {6.0, 3.0, 0, -1, 1},      // left of point 0
         {4.0, -6.0, -1, 1000, 1},  // right of the last point
-        {6.0, -6.0, 0, 1000, 2},  // both
+        {6.0, -6.0, 0, 1000, 2},   // both
         // The first point past the end (N) is outside too: clamped, not made and then dropped.
         {4.0, -5.0, -1, 1000, 1},
     };
@@ -200,8 +200,8 @@ TEST_F(IntegralsTest, RangeOutsideTheSpectrumIsReportedAndClamped) {
         ASSERT_EQ(services().boxes.size(), static_cast<size_t>(c.warnings));
         char expected[160];
         std::snprintf(expected, sizeof expected,
-                      "Attempted to set integral range outside of spectrum\nStart = % 9.3f\nEnd   = % 9.3f\n", c.a,
-                      c.b);
+                      "Attempted to set integral range outside of spectrum\nStart = % 9.3f\nEnd   = % 9.3f\n",
+                      c.a, c.b);
         EXPECT_EQ(services().boxes[0].text, expected);
     }
 }
@@ -254,7 +254,8 @@ TEST_F(IntegralsTest, EachFormReadsBackItsIntegralsAndScale) {
         std::FILE* f = stream_of(text);
         char first[64];
         ASSERT_NE(std::fgets(first, sizeof first, f), nullptr);
-        const int read = form == INTEGRALS_TAILER ? read_INTEGRALS_section(f) : read_JCAMP_INTEGRALS_section(f);
+        const int read =
+            form == INTEGRALS_TAILER ? read_INTEGRALS_section(f) : read_JCAMP_INTEGRALS_section(f);
         EXPECT_EQ(read, 1);
         // The values read are the scaled ones, until the recalculation sums the data again.
         EXPECT_EQ(rows(), (std::vector<row>{{100, 200, 0.5f * 15251, 0}, {300, 310, 0.5f * 3366, 2}}));
@@ -298,9 +299,15 @@ TEST_F(IntegralsTest, MalformedSectionsKeepWhatWasReadAndLeaveTheNextLineUnread)
         // The tailer's end before the section's end belongs to the tailer.
         {false, "REL_VALUE = 1\r\nhead\r\n 4 0 5 0 6 2\r\nEND_TAILER\r\n", {{4, 5, 6, 2}}, "END_TAILER\r\n"},
         // A row without its start ends the section with an empty integral.
-        {true, "##$REL_VALUE = 1\r\nhead\r\n##$ID\r\n##$ID\t3\t0\t4\r\n", {{0, 0, 0, 1}}, "##$ID\t3\t0\t4\r\n"},
+        {true,
+         "##$REL_VALUE = 1\r\nhead\r\n##$ID\r\n##$ID\t3\t0\t4\r\n",
+         {{0, 0, 0, 1}},
+         "##$ID\t3\t0\t4\r\n"},
         // Any other line (here the binary data's mark) is left for the header reader.
-        {true, "##$REL_VALUE = 1\r\nhead\r\n##$ID\t3\t0\t4\r\n##BINARY(R)\r\n", {{3, 4, 0, 1}}, "##BINARY(R)\r\n"},
+        {true,
+         "##$REL_VALUE = 1\r\nhead\r\n##$ID\t3\t0\t4\r\n##BINARY(R)\r\n",
+         {{3, 4, 0, 1}},
+         "##BINARY(R)\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -61,7 +61,7 @@ TEST(MrqFit, GaussjInvertsAndRefusesSingular) {
 }
 
 class MrqCommand : public kavo_test::TempDirTest {
-protected:
+   protected:
     void SetUp() override {
         kavo_test::TempDirTest::SetUp();
         reset_mrq_state();

@@ -97,7 +97,7 @@ TEST_F(PeakListTest, ShortMemoryLeavesTheListAsItWas) {
     EXPECT_EQ(labels(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(peak_next_id, 2);
     EXPECT_EQ(services().box_texts(), (std::vector<std::string>{"Not enough memory to order records.",
-                                                                 "Could not allocate memory in DP"}));
+                                                                "Could not allocate memory in DP"}));
 }
 
 TEST_F(PeakListTest, NearestPeakPrefersTheEarlierOfEqualDistances) {
@@ -187,7 +187,8 @@ TEST_F(PeakListTest, LabelTexts) {
 TEST(ThresholdClamp, AbsoluteValueHeldWithinRange) {
     const struct {
         float in, out;
-    } cases[] = {{-0.5f, 0.5f}, {0.0f, 1e-7f}, {1000.0f, 100.0f}, {-30.0f, 30.0f}, {-250.0f, 100.0f}, {NAN, 1e-7f}};
+    } cases[] = {{-0.5f, 0.5f},   {0.0f, 1e-7f},     {1000.0f, 100.0f},
+                 {-30.0f, 30.0f}, {-250.0f, 100.0f}, {NAN, 1e-7f}};
     for (const auto& c : cases) EXPECT_EQ(clamp_threshold_percent(c.in), c.out) << c.in;
 }
 

@@ -232,17 +232,19 @@ TEST_F(PickTest, HeaderSectionRoundTrip) {
         ASSERT_EQ(write_peak_list(f, mode), 1);
         const std::string text = text_of(f);
         const std::string start = mode == PEAK_TEXT_HEADER ? "##$PEAKLIST\r\n##$" : "PEAKLIST\r\n";
-        EXPECT_EQ(text.rfind(start + "LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   "
-                                     "HorV  LABEL\r\n",
-                             0),
-                  0u);
+        EXPECT_EQ(
+            text.rfind(start + "LINE         HZ        PPM   INTENSITY    REL_INT     XOFFSET     YOFFSET   "
+                               "HorV  LABEL\r\n",
+                       0),
+            0u);
         EXPECT_NE(text.find(mode == PEAK_TEXT_HEADER ? "\r\n##$END_PEAKLIST\r\n" : "\r\nEND_PEAKLIST\r\n"),
                   std::string::npos);
         // The readers start after the section's first line.
         std::fseek(f, static_cast<long>(text.find('\n') + 1), SEEK_SET);
         set_DP_first_arg(0);
         clear_peak_list();
-        const int read = mode == PEAK_TEXT_HEADER ? read_tailer_peak_list(nullptr, f) : read_peak_list_file(nullptr, f);
+        const int read =
+            mode == PEAK_TEXT_HEADER ? read_tailer_peak_list(nullptr, f) : read_peak_list_file(nullptr, f);
         std::fclose(f);
         EXPECT_EQ(read, 1);
         ASSERT_EQ(count_peaks(), 3);
@@ -284,11 +286,14 @@ TEST_F(PickTest, RowReadingEdges) {
         const char* label;
         int vertical, first, info, line, top;
     } cases[] = {
-        {"H alone", "##$DP 1 100 0 0 0 0 0 H my label\r\n##$END_PEAKLIST\r\n", 1, 1, "my label", 0, 1, 0, 1, 1},
-        {"lower-case flags", "##$DP 1 100 0 0 0 0 0 vnnyy x\r\n##$END_PEAKLIST\r\n", 1, 1, "x", 1, 0, 0, 1, 1},
+        {"H alone", "##$DP 1 100 0 0 0 0 0 H my label\r\n##$END_PEAKLIST\r\n", 1, 1, "my label", 0, 1, 0, 1,
+         1},
+        {"lower-case flags", "##$DP 1 100 0 0 0 0 0 vnnyy x\r\n##$END_PEAKLIST\r\n", 1, 1, "x", 1, 0, 0, 1,
+         1},
         {"label cut to 79, next rows kept",
-         "##$DP 1 100 0 0 0 0 0 HYNYY " + std::string(120, 'a') + "\r\n##$DP 2 50 0 0 0 0 0 H b\r\n##$END_PEAKLIST\r\n", 1, 2,
-         nullptr, 0, 1, 0, 1, 1},
+         "##$DP 1 100 0 0 0 0 0 HYNYY " + std::string(120, 'a') +
+             "\r\n##$DP 2 50 0 0 0 0 0 H b\r\n##$END_PEAKLIST\r\n",
+         1, 2, nullptr, 0, 1, 0, 1, 1},
         {"missing flags stop", "##$DP 1 100 0 0 0\r\n", 0, 0, nullptr, 0, 1, 0, 1, 1},
         {"unknown row stops", "##$DP 1 100 0 0 0 0 0 H a\r\nXX\r\n", 0, 1, "a", 0, 1, 0, 1, 1},
     };
@@ -299,8 +304,10 @@ TEST_F(PickTest, RowReadingEdges) {
         std::fclose(f);
         EXPECT_EQ(count_peaks(), c.count);
         if (!peak_list) continue;
-        if (c.label) EXPECT_STREQ(peak_list->label, c.label);
-        else EXPECT_EQ(std::string(peak_list->label), std::string(79, 'a'));
+        if (c.label)
+            EXPECT_STREQ(peak_list->label, c.label);
+        else
+            EXPECT_EQ(std::string(peak_list->label), std::string(79, 'a'));
         EXPECT_EQ(peak_list->vertical, c.vertical);
         EXPECT_EQ(get_DP_first_arg(), c.first);
         EXPECT_EQ(get_DP_always_info(), c.info);
@@ -332,7 +339,8 @@ TEST_F(PickTest, ClipboardTables) {
     clear_peak_list();
     set_use_tabs(0);
     EXPECT_EQ(format_peak_table(),
-              "PEAKLIST\r\nLINE    POINT       HZ        PPM   INTENSITY    REL_INT  LABEL\r\n\r\nEND   Empty Peak List\r\n");
+              "PEAKLIST\r\nLINE    POINT       HZ        PPM   INTENSITY    REL_INT  LABEL\r\n\r\nEND   "
+              "Empty Peak List\r\n");
     set_use_tabs(1);
     EXPECT_EQ(format_peak_ppm_labels(),
               "PEAKLIST\r\nLINE\tPOINT\tHZ\tPPM\tINTENSITY\tREL_INT\tLABEL\r\n\r\nEND   Empty Peak List\r\n");
@@ -343,7 +351,8 @@ TEST_F(PickTest, ClipboardTables) {
     std::snprintf(current_peak.label, PEAK_LABEL_SIZE, "CH3");
     add_peak(PEAK_VERTICAL);
     EXPECT_EQ(format_peak_table(),
-              "PEAKLIST\r\nLINE\tPOINT\tHZ\tPPM\tINTENSITY\tREL_INT\tLABEL\r\n  1\t    10\t   800.00\t    2.000\t       12\t"
+              "PEAKLIST\r\nLINE\tPOINT\tHZ\tPPM\tINTENSITY\tREL_INT\tLABEL\r\n  1\t    10\t   800.00\t    "
+              "2.000\t       12\t"
               "   50.000\tCH3\r\n");
     EXPECT_EQ(format_peak_ppm_labels(), "PEAKLIST\r\nPPM\tLABEL\r\n    2.000\tCH3\r\n");
 }

@@ -51,7 +51,8 @@ class CoreRoad : public kavo_test::TempDirTest {
         long best = 0;
         for (long i = 1; i < n; ++i)
             if (std::norm(show.cvNMRdata[i]) > std::norm(show.cvNMRdata[best])) best = i;
-        return point_to_ppm(headerA.frequency[0], float(best), headerA.sweep_width[0], int(n), headerA.offset[0]);
+        return point_to_ppm(headerA.frequency[0], float(best), headerA.sweep_width[0], int(n),
+                            headerA.offset[0]);
     }
 };
 

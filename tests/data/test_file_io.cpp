@@ -194,9 +194,10 @@ TEST_F(FileIO, TablesLargerThanMemoryAreRefusedBeforeAllocation) {
     EXPECT_EQ(read_at_level(path("small.dat"), LEVEL_COMPLEX, layout), 0);
     set_data_set_limit(0);
     EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Data set too large: 1048576 x 1073741824 x 1 x 1 points need 8388608.0 GB;\n"
-                                       "at most 1.0 GB (half of the memory of this machine) may be used.\n"
-                                       "File not read."});
+              std::vector<std::string>{
+                  "Data set too large: 1048576 x 1073741824 x 1 x 1 points need 8388608.0 GB;\n"
+                  "at most 1.0 GB (half of the memory of this machine) may be used.\n"
+                  "File not read."});
     EXPECT_EQ(cvmxSlices, nullptr);
 }
 
@@ -263,7 +264,8 @@ TEST_F(FileIO, BothBinaryTypesRoundTripTheirSlices) {
         set_header_type(type);
         make_complex_arrayed(128, 6);
         ASSERT_EQ(write_MD_file(nullptr, path("rt.dat").c_str()), 1);
-        EXPECT_TRUE(tailer_starts_at(read_file_bytes(path("rt.dat")), type == 1 ? 1032u + 6 * 1028 : 4104u + 6 * 1024));
+        EXPECT_TRUE(tailer_starts_at(read_file_bytes(path("rt.dat")),
+                                     type == 1 ? 1032u + 6 * 1028 : 4104u + 6 * 1024));
         headerA.points[1] = 6;
         ASSERT_EQ(FileRead(nullptr, path("rt.dat").c_str()), 1);
         cdff_header layout = headerA;
@@ -454,9 +456,9 @@ TEST_F(FileIO, WriteFailuresAreReportedAndLeaveNoFileBehind) {
                              : FileWrite(nullptr, path("old.dat").c_str(), cvmxSlices[0]);
         }
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Failed trying to save file\n" +
-                                                                   path("old.dat") +
-                                                                   "\nDisk Full ???\nFile too large"});
+        EXPECT_EQ(services().box_texts(),
+                  std::vector<std::string>{"Failed trying to save file\n" + path("old.dat") +
+                                           "\nDisk Full ???\nFile too large"});
         EXPECT_EQ(read_file_bytes(path("old.dat")), "previous contents");
         EXPECT_EQ(folder(), std::vector<std::string>{"old.dat"});
     }

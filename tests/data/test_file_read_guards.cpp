@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/file.h"
@@ -48,7 +48,8 @@ class ReadGuards : public FileTest {
     }
     int read(const std::string& name) { return FileRead(nullptr, path(name).c_str()); }
     std::string only_box() const {
-        return services().boxes.size() == 1 ? services().boxes[0].text : "(" + std::to_string(services().boxes.size()) + " boxes)";
+        return services().boxes.size() == 1 ? services().boxes[0].text
+                                            : "(" + std::to_string(services().boxes.size()) + " boxes)";
     }
 };
 
@@ -63,19 +64,26 @@ TEST_F(ReadGuards, LyingHeadersAreRefusedWithTheirReason) {
         std::string message;
     } cases[] = {
         {"type 1 claiming 0x7fffffff points in 1068 bytes", huge_type1,
-         "Data set too large: 2147483647 x 1 x 1 x 1 points need 16.0 GB;\nat most 1.0 GB (half of the memory of "
+         "Data set too large: 2147483647 x 1 x 1 x 1 points need 16.0 GB;\nat most 1.0 GB (half of the "
+         "memory of "
          "this machine) may be used.\nFile not read."},
         {"type 3 claiming 1e9 points", type3_file("##$POINTS=1000000000, 1, 1, 1", counting(16)),
-         "Data set too large: 1000000000 x 1 x 1 x 1 points need 7.5 GB;\nat most 1.0 GB (half of the memory of "
+         "Data set too large: 1000000000 x 1 x 1 x 1 points need 7.5 GB;\nat most 1.0 GB (half of the memory "
+         "of "
          "this machine) may be used.\nFile not read."},
         {"type 1 header length 0", native_file_builder(1, 16).numbered_slices(1).word(1, 0).bytes(),
-         "The header length word (0) of file\n" + path("bad.dat") + "\nputs its data inside the header.\nFile not read."},
+         "The header length word (0) of file\n" + path("bad.dat") +
+             "\nputs its data inside the header.\nFile not read."},
         {"type 1 header length -1", native_file_builder(1, 16).numbered_slices(1).word(1, -1).bytes(),
-         "The header length word (-1) of file\n" + path("bad.dat") + "\nputs its data inside the header.\nFile not read."},
-        {"type 1 header length 200 on a full header", native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes(),
-         "The header length word (200) of file\n" + path("bad.dat") + "\ndoes not lead to its data.\nFile not read."},
+         "The header length word (-1) of file\n" + path("bad.dat") +
+             "\nputs its data inside the header.\nFile not read."},
+        {"type 1 header length 200 on a full header",
+         native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes(),
+         "The header length word (200) of file\n" + path("bad.dat") +
+             "\ndoes not lead to its data.\nFile not read."},
         {"type 2 header length 200", native_file_builder(2, 16).numbered_slices(1).word(1, 200).bytes(),
-         "The header length word (200) of file\n" + path("bad.dat") + "\nputs its data inside the header.\nFile not read."},
+         "The header length word (200) of file\n" + path("bad.dat") +
+             "\nputs its data inside the header.\nFile not read."},
     };
     native_file_builder(1, 16).numbered_slices(1).write(path("good.dat"));
     ASSERT_EQ(read("good.dat"), 1);
@@ -86,7 +94,8 @@ TEST_F(ReadGuards, LyingHeadersAreRefusedWithTheirReason) {
         write_file_bytes(path("bad.dat"), c.bytes);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(read("bad.dat"), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused before any work";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+            << "refused before any work";
         EXPECT_EQ(only_box(), c.message);
         EXPECT_EQ(show.cvNMRdata, kept) << "the data set in memory stays";
         EXPECT_EQ(headerA.points[0], 16);
@@ -96,7 +105,7 @@ TEST_F(ReadGuards, LyingHeadersAreRefusedWithTheirReason) {
 // A header of fewer than 256 words that really is that short is read from where it ends.
 TEST_F(ReadGuards, ATrulyShortHeaderIsRead) {
     std::string bytes = native_file_builder(1, 16).numbered_slices(1).word(1, 200).bytes();
-    bytes.erase(808, 1032 - 808);  // the data follow word 201
+    bytes.erase(808, 1032 - 808);           // the data follow word 201
     bytes.resize(1032 + 4 + 16 * 8, '\0');  // the reader takes 1032 bytes of header whatever the length
     write_file_bytes(path("short.dat"), bytes);
     ASSERT_EQ(read("short.dat"), 1);
@@ -113,15 +122,20 @@ TEST_F(ReadGuards, PointsThatDifferFromTheDataAreSaid) {
         std::string message;
     } cases[] = {
         {"far more points than data", type3_file("##$POINTS=10000000, 1, 1, 1", data), 8192,
-         "The file\n" + path("t3.dat") + "\nholds 8192 of the 10000000 points its header gives;\nthe data set keeps the 8192 "
-         "points read."},
+         "The file\n" + path("t3.dat") +
+             "\nholds 8192 of the 10000000 points its header gives;\nthe data set keeps the 8192 "
+             "points read."},
         {"a few more points than data", type3_file("##$POINTS=10000, 1, 1, 1", data), 10000,
-         "The file\n" + path("t3.dat") + "\nholds 8192 of the 10000 points its header gives;\nthe rest read as zero."},
+         "The file\n" + path("t3.dat") +
+             "\nholds 8192 of the 10000 points its header gives;\nthe rest read as zero."},
         {"fewer points than data", type3_file("##$POINTS=4096, 1, 1, 1", data), 4096,
-         "The file\n" + path("t3.dat") + "\nholds 32768 bytes more than the 4096 points its header gives;\n"
-         "they were not read."},
-        {"binary file cut short", native_file_builder(2, 64).numbered_slices(1).bytes().substr(0, 4104 + 50 * 8), 64,
-         "The file\n" + path("t3.dat") + "\nholds 50 of the 64 points its header gives;\nthe rest read as zero."},
+         "The file\n" + path("t3.dat") +
+             "\nholds 32768 bytes more than the 4096 points its header gives;\n"
+             "they were not read."},
+        {"binary file cut short",
+         native_file_builder(2, 64).numbered_slices(1).bytes().substr(0, 4104 + 50 * 8), 64,
+         "The file\n" + path("t3.dat") +
+             "\nholds 50 of the 64 points its header gives;\nthe rest read as zero."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +143,8 @@ TEST_F(ReadGuards, PointsThatDifferFromTheDataAreSaid) {
         write_file_bytes(path("t3.dat"), c.bytes);
         const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(read("t3.dat"), 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "no point-by-point fill";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+            << "no point-by-point fill";
         EXPECT_EQ(only_box(), c.message);
         EXPECT_EQ(headerA.points[0], c.points);
         if (c.bytes[0] == '#') EXPECT_EQ(show.cvNMRdata[0], fcomplex(1.0f, 2.0f));
@@ -141,9 +156,9 @@ TEST_F(ReadGuards, PointsThatDifferFromTheDataAreSaid) {
 TEST_F(ReadGuards, ADoubledCtrlZIsPassedOver) {
     write_file_bytes(path("twice.dat"), type3_file("##$POINTS=4, 1, 1, 1", counting(8), 2));
     ASSERT_EQ(read("twice.dat"), 1);
-    EXPECT_EQ(only_box(), "Found a second ^Z in read_JCAMPDXB_header:\nthe data are read from the byte after it.");
-    EXPECT_EQ(row(show.cvNMRdata, 4),
-              (std::vector<std::complex<float>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    EXPECT_EQ(only_box(),
+              "Found a second ^Z in read_JCAMPDXB_header:\nthe data are read from the byte after it.");
+    EXPECT_EQ(row(show.cvNMRdata, 4), (std::vector<std::complex<float>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
 
     services().reset();
     std::vector<float> data = counting(8);
@@ -162,8 +177,9 @@ TEST_F(ReadGuards, ADoubledCtrlZIsPassedOver) {
 TEST_F(ReadGuards, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     std::filesystem::create_directory(path("folder"));
-    for (const auto& [name, reason] : {std::pair<std::string, std::string>{"fifo", "It is not a regular file."},
-                                       {"folder", "Is a directory"}}) {
+    for (const auto& [name, reason] :
+         {std::pair<std::string, std::string>{"fifo", "It is not a regular file."},
+          {"folder", "Is a directory"}}) {
         SCOPED_TRACE(name);
         services().reset();
         EXPECT_EQ(IsFileCDFF(nullptr, path(name).c_str()), -1);

@@ -193,9 +193,9 @@ TEST_F(JcampExport, RefusalsWriteNothing) {
     services().reset();
     set_export_filename(path("no/such/folder/out.dx").c_str());
     EXPECT_EQ(export_jcamp_full(nullptr), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Could not open File: " +
-                                                               path("no/such/folder/out.dx") +
-                                                               "\nNo such file or directory"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Could not open File: " + path("no/such/folder/out.dx") +
+                                       "\nNo such file or directory"});
 
     // An existing file is kept when overwriting is off, the export name notwithstanding.
     services().reset();

@@ -6,7 +6,7 @@
 using kavo_test::services;
 
 class MemoryFamily : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { services().reset(); }
     void TearDown() override { set_alloc_failure_countdown(0); }
 };

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "data/path_util.h"
@@ -254,15 +254,17 @@ TEST_F(FileDates, MissingFile) {
 class FindCompanion : public kavo_test::TempDirTest {};
 
 TEST_F(FindCompanion, FindsAFileInAnyLetterCaseAndTheSameOneEveryTime) {
-    for (const char* name : {"fid", "ACQUS", "Procs", "pROCS", "procpar"}) kavo_test::write_file_bytes(path(name), "x");
+    for (const char* name : {"fid", "ACQUS", "Procs", "pROCS", "procpar"})
+        kavo_test::write_file_bytes(path(name), "x");
     std::filesystem::create_directory(dir() / "PDATA");
     const std::string folder = dir().string() + "/";
     const struct {
         const char* asked;
         std::string found;
     } cases[] = {
-        {"acqus", path("ACQUS")}, {"ACQUS", path("ACQUS")}, {"Fid", path("fid")},
-        {"procs", path("Procs")}, {"pROCS", path("pROCS")}, {"pdata", ""},
+        {"acqus", path("ACQUS")}, {"ACQUS", path("ACQUS")},
+        {"Fid", path("fid")},     {"procs", path("Procs")},
+        {"pROCS", path("pROCS")}, {"pdata", ""},
         {"acqu2s", ""},           {"", ""},
     };
     for (const auto& c : cases) {

@@ -52,7 +52,8 @@ TEST_F(SaveTargets, TargetsThatAreNoRegularFileAreRefusedUntouched) {
         {"folder", unable(path("folder"), "Error Code 21\nIs a directory")},
         {"fifo", unable(path("fifo"), "It is not a regular file.")},
         {"loop_a", unable(path("loop_a"), "Error Code 40\nToo many levels of symbolic links")},
-        {"no/such/folder/x.dat", unable(path("no/such/folder/x.dat"), "Error Code 2\nNo such file or directory")},
+        {"no/such/folder/x.dat",
+         unable(path("no/such/folder/x.dat"), "Error Code 2\nNo such file or directory")},
     };
     const std::vector<std::string> before = entries();
     for (const Case& c : cases) {

@@ -20,8 +20,8 @@
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
 #include "display_fixture.h"
-#include "support/plain_user.h"
 #include "platform/dc_recording.h"
+#include "support/plain_user.h"
 
 namespace kavo_test {
 
@@ -93,7 +93,8 @@ class Display2DTest : public DisplayTest {
     // The colours of the filled cells and of the set pixels, and how often each was used.
     std::map<COLORREF, int> colours_used(dc_op op) const {
         std::map<COLORREF, int> out;
-        for (const dc_record& r : records(dc, op)) ++out[op == dc_op::fill_rect ? r.brush.color : COLORREF(r.args[2])];
+        for (const dc_record& r : records(dc, op))
+            ++out[op == dc_op::fill_rect ? r.brush.color : COLORREF(r.args[2])];
         return out;
     }
 

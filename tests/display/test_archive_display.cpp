@@ -78,7 +78,8 @@ TEST_F(ArchiveDisplayTest, DMListsNativeFilesAndWritesOneRecordEach) {
     const std::string master = kavo_test::read_file_bytes(path("_MASTER.NDB"));
     for (int k = 1; k <= 3; ++k) {
         EXPECT_NE(master.find("_Record_#_ " + std::to_string(k) + "\r\n"), std::string::npos) << k;
-        EXPECT_NE(master.find("_End_Record_#_ " + std::to_string(k) + "\r\n\r\n\r\n"), std::string::npos) << k;
+        EXPECT_NE(master.find("_End_Record_#_ " + std::to_string(k) + "\r\n\r\n\r\n"), std::string::npos)
+            << k;
     }
     EXPECT_EQ(master.find("_Record_#_ 4"), std::string::npos);
     const size_t peaks = master.find("PEAKLIST");
@@ -97,7 +98,8 @@ TEST_F(ArchiveDisplayTest, DMListsNativeFilesAndWritesOneRecordEach) {
 
     // The search over it: Shift 1 alone, the hit paged and loaded.
     services().file_dialog_answers.push_back({path("_MASTER.NDB")});
-    headless::script_dialog("SEARCH_DB", {headless::set_field(SEARCH_DB_SHIFT_1, "7.26"), headless::click(SEARCH_DB_SEARCH)});
+    headless::script_dialog(
+        "SEARCH_DB", {headless::set_field(SEARCH_DB_SHIFT_1, "7.26"), headless::click(SEARCH_DB_SEARCH)});
     headless::script_dialog("SEARCH_RESULT", {headless::click(SEARCH_RESULT_NEXT)});
     EXPECT_EQ(search_database(nullptr), 1);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"1 matches found"});
@@ -120,9 +122,10 @@ TEST_F(ArchiveDisplayTest, SearchCriteriaStayUnlessCancelled) {
     NDB_criteria.plus[0] = "0.5";
     NDB_criteria.name = "benzene";
     services().file_dialog_answers.push_back({path("_MASTER.NDB")});
-    headless::script_dialog("SEARCH_DB", {headless::set_field(SEARCH_DB_SHIFT_1, "1"),
-                                          headless::set_field(SEARCH_DB_SHIFT_1 + 2, ""),
-                                          headless::set_field(SEARCH_DB_USER, "x"), headless::click(DIALOG_ID_CANCEL)});
+    headless::script_dialog(
+        "SEARCH_DB",
+        {headless::set_field(SEARCH_DB_SHIFT_1, "1"), headless::set_field(SEARCH_DB_SHIFT_1 + 2, ""),
+         headless::set_field(SEARCH_DB_USER, "x"), headless::click(DIALOG_ID_CANCEL)});
     EXPECT_EQ(search_database(nullptr), 0);
     EXPECT_EQ(NDB_criteria.shift[0], "7.26");
     EXPECT_EQ(NDB_criteria.plus[0], "0.5");

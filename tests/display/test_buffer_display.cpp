@@ -89,7 +89,7 @@ TEST_F(BufferDisplayTest, WhereTracesStartAndStop) {
 TEST_F(BufferDisplayTest, Labels) {
     struct Case {
         int BU;
-        const char* first, *second;
+        const char *first, *second;
         const char* title;
         std::vector<std::string> texts;
     } cases[] = {

@@ -42,7 +42,8 @@ class CalculatorDisplayTest : public DisplayTest {
     };
     static std::vector<placed> notes() {
         std::vector<placed> out;
-        for (int k = 0; note_at(k); ++k) out.push_back({note_at(k)->point, note_at(k)->height, note_at(k)->text});
+        for (int k = 0; note_at(k); ++k)
+            out.push_back({note_at(k)->point, note_at(k)->height, note_at(k)->text});
         return out;
     }
 };
@@ -115,11 +116,13 @@ TEST_F(CalculatorDisplayTest, AnswerToNoteStepsItsPosition) {
 
 TEST_F(CalculatorDisplayTest, CalculationTypeCancelRestores) {
     calculation_type = 0;
-    headless::script_dialog("CALCULATION", {headless::click(CALCULATION_NATIVE), headless::click(DIALOG_ID_CANCEL)});
+    headless::script_dialog("CALCULATION",
+                            {headless::click(CALCULATION_NATIVE), headless::click(DIALOG_ID_CANCEL)});
     EXPECT_EQ(show_calculation_dialog(nullptr), 1);
     EXPECT_EQ(calculation_type, 0);
     calculation_type = 1;
-    headless::script_dialog("CALCULATION", {headless::click(CALCULATION_WIN32), headless::click(DIALOG_ID_CANCEL)});
+    headless::script_dialog("CALCULATION",
+                            {headless::click(CALCULATION_WIN32), headless::click(DIALOG_ID_CANCEL)});
     EXPECT_EQ(show_calculation_dialog(nullptr), 1);
     EXPECT_EQ(calculation_type, 1);
 }

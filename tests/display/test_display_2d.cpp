@@ -137,7 +137,8 @@ TEST_F(Display2DTest, EachValueIsPaintedInItsLevelsColourInBothForms) {
                 ASSERT_EQ(used.size(), 1u);
                 EXPECT_EQ(used.begin()->first, c.want);
             }
-            EXPECT_TRUE(records(dc, form.op == dc_op::fill_rect ? dc_op::set_pixel : dc_op::fill_rect).empty());
+            EXPECT_TRUE(
+                records(dc, form.op == dc_op::fill_rect ? dc_op::set_pixel : dc_op::fill_rect).empty());
         }
     }
 }
@@ -175,14 +176,16 @@ TEST_F(Display2DTest, FewerDataThanPixelsFillOneRectangleForEachCell) {
 class ContourTest : public Display2DTest {
    protected:
     // A grid of rows x points nodes, `spacing` pixels apart, row 0 at the bottom.
-    std::vector<contour_node> grid(int points, int rows, float spacing, const std::function<float(int j, int k)>& value) {
+    std::vector<contour_node> grid(int points, int rows, float spacing,
+                                   const std::function<float(int j, int k)>& value) {
         std::vector<contour_node> g;
         for (int j = 0; j < rows; ++j)
             for (int k = 0; k < points; ++k)
                 g.push_back({k * spacing, (rows - 1 - j) * spacing, value(j, k)});
         return g;
     }
-    void draw(const std::vector<contour_node>& g, int points, int rows, std::vector<float> thresholds, int sign = 0) {
+    void draw(const std::vector<contour_node>& g, int points, int rows, std::vector<float> thresholds,
+              int sign = 0) {
         threshold = std::move(thresholds);
         threshold.insert(threshold.begin(), 0.0f);
         colour.assign(threshold.size(), RGB(0, 0, 255));
@@ -236,7 +239,8 @@ TEST_F(ContourTest, ALevelAcrossOneRowOfCellsIsOneJoinedLine) {
     std::sort(spans.begin(), spans.end());
     EXPECT_EQ(spans.front().first, 0);
     EXPECT_EQ(spans.back().second, 40);
-    for (size_t i = 1; i < spans.size(); ++i) EXPECT_EQ(spans[i].first, spans[i - 1].second) << "gap at " << i;
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_EQ(spans[i].first, spans[i - 1].second) << "gap at " << i;
 }
 
 // Inside the grid every crossing is shared by the two triangles on either side of its edge, so
@@ -266,7 +270,9 @@ TEST_F(ContourTest, LinesInsideTheGridHaveNoLooseEnds) {
 }
 
 TEST_F(ContourTest, TheContourSignChoosesWhichLevelsAreDrawn) {
-    const auto hill_and_pit = [](int j, int k) { return j == 1 && k == 1 ? 50.0f : j == 3 && k == 3 ? -50.0f : 0.0f; };
+    const auto hill_and_pit = [](int j, int k) {
+        return j == 1 && k == 1 ? 50.0f : j == 3 && k == 3 ? -50.0f : 0.0f;
+    };
     struct {
         int sign;
         std::set<COLORREF> want;
@@ -287,8 +293,11 @@ TEST_F(ContourTest, ASegmentEndsInItsPixelAndAPointIsOneDotNotRepeated) {
     draw_contour_segment(dc, RGB(1, 2, 3), 7, 7, 7, 7);
     draw_contour_segment(dc, RGB(1, 2, 3), 8, 8, 8, 8);
     draw_contour_segment(dc, RGB(1, 2, 3), 7, 7, 7, 7);
-    const std::vector<std::string> want = {"move_to 0 0", "line_to 5 5", "set_pixel 5 5 rgb(1,2,3)",
-                                           "set_pixel 7 7 rgb(1,2,3)", "set_pixel 8 8 rgb(1,2,3)",
+    const std::vector<std::string> want = {"move_to 0 0",
+                                           "line_to 5 5",
+                                           "set_pixel 5 5 rgb(1,2,3)",
+                                           "set_pixel 7 7 rgb(1,2,3)",
+                                           "set_pixel 8 8 rgb(1,2,3)",
                                            "set_pixel 7 7 rgb(1,2,3)"};
     EXPECT_EQ(dc.log(), want);
 }
@@ -320,7 +329,8 @@ TEST_F(Display2DTest, TheAbortKeyStopsTheMapButNotTheAxes) {
 }
 
 // At level 0 the slices come from File A (opened for reading only, so a read-only file does)
-// into a buffer of the painter's own: the current slice in memory, which may hold unsaved work, is left as it was.
+// into a buffer of the painter's own: the current slice in memory, which may hold unsaved work, is left as it
+// was.
 TEST_F(Display2DTest, SlicesOnDiskAreDrawnWithoutTouchingTheCurrentSlice) {
     load_plane(16, 6, [](int s, int k) { return s == 4 && k == 9 ? 100.0f : 0.0f; });
     ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("on_disk.nmr"));
@@ -354,7 +364,9 @@ TEST_F(Display2DTest, SlicesOnDiskAreDrawnWithoutTouchingTheCurrentSlice) {
 TEST_F(Display2DTest, TheFirstPaintAfterAChangeTakesTheSlicesOwnExtremes) {
     for (const bool on_disk : {false, true}) {
         SCOPED_TRACE(on_disk ? "level 0" : "level 1");
-        load_plane(16, 6, [](int s, int k) { return s == 4 && k == 9 ? 100.0f : (s == 2 && k == 3 ? -40.0f : 0.0f); });
+        load_plane(16, 6, [](int s, int k) {
+            return s == 4 && k == 9 ? 100.0f : (s == 2 && k == 3 ? -40.0f : 0.0f);
+        });
         if (on_disk) ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("extremes.nmr"));
         fcomplex* current = show.cvNMRdata;
         if (on_disk) current[5] = fcomplex(-50.0f, 0.0f);  // unsaved work in slice 0
@@ -415,7 +427,8 @@ TEST_F(Display2DTest, TheSliceTraceDrawnTwiceAtOneRowLeavesTheWindowAsItWas) {
         std::vector<COLORREF> pixels;
         std::unique_ptr<DC> wdc = get_window_dc(window);
         for (int y = plot.top; y <= plot.bottom; ++y)
-            for (int x = plot.left; x <= plot.right; ++x) pixels.push_back(wdc->get_pixel(x, y + toolbar_height));
+            for (int x = plot.left; x <= plot.right; ++x)
+                pixels.push_back(wdc->get_pixel(x, y + toolbar_height));
         return pixels;
     };
     const std::vector<COLORREF> before = snapshot();

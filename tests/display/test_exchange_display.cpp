@@ -38,9 +38,9 @@ TEST_F(ExchangeDisplayTest, OverlayDrawsSpectrumAndParameters) {
     recording_dc dc;
     draw_exchange_data(dc, draw_width, draw_height);
     EXPECT_FALSE(polyline_sizes(dc).empty());
-    const std::vector<std::string> expected = {"Exchange Data Display", "Freq1 = 1500.000000", "Freq2 = 1660.000000",
-                                               "LineWidth = 48.000000", "Lifetime = 0.002000",
-                                               "Amp = 40000000.000000"};
+    const std::vector<std::string> expected = {"Exchange Data Display", "Freq1 = 1500.000000",
+                                               "Freq2 = 1660.000000",   "LineWidth = 48.000000",
+                                               "Lifetime = 0.002000",   "Amp = 40000000.000000"};
     EXPECT_EQ(texts(dc), expected);
 }
 

@@ -1,8 +1,8 @@
 // The named fonts: sizes and heights, the select operations and their text colours, size steps,
 // the choose commands, deletion, and the page-measuring record.
-#include <climits>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -56,9 +56,15 @@ class FontTest : public DisplayTest {
 TEST(FontHeight, TenthsOfAPointOnTheDevice) {
     const struct {
         int size, dpi, height;
-    } cases[] = {{120, 96, -16}, {120, 600, -100}, {0, 96, 0}, {100, 72, -10}, {-120, 96, -16},
+    } cases[] = {{120, 96, -16},
+                 {120, 600, -100},
+                 {0, 96, 0},
+                 {100, 72, -10},
+                 {-120, 96, -16},
                  // a configured size as large as an int holds (an overflow once)
-                 {INT_MAX, 96, -286331152}, {INT_MIN, 96, -286331153}, {INT_MAX, 2400, -INT_MAX}};
+                 {INT_MAX, 96, -286331152},
+                 {INT_MIN, 96, -286331153},
+                 {INT_MAX, 2400, -INT_MAX}};
     for (const auto& c : cases)
         EXPECT_EQ(font_height(at_dpi(c.dpi), c.size), c.height) << c.size << " " << c.dpi;
     EXPECT_EQ(font_width(at_dpi(96), 120), 0);

@@ -247,7 +247,8 @@ TEST_F(GoldenImageTest, SpinSimulationViews) {
     s.line_width = 3.0f;
     s.scale = 400.0f;
     ASSERT_EQ(NS_calculate(nullptr), 1);
-    const char* names[] = {"ns_calculated", "ns_digitized", "ns_spectrum_digitized", "ns_both", "ns_difference"};
+    const char* names[] = {"ns_calculated", "ns_digitized", "ns_spectrum_digitized", "ns_both",
+                           "ns_difference"};
     for (int type = 0; type <= 4; ++type) {
         set_NS_show_type(type);
         check(names[type], paint());

@@ -2,15 +2,14 @@
 // the picture at actual size, in pixels and in cells, and what it does with bad ranges, files it
 // cannot open, levels it cannot show and the abort key.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/command_args.h"
@@ -99,8 +98,18 @@ TEST_F(ImageTest, TheCommandSetsItsOptionsAndAnswersItsUsage) {
         {"image n off", {0, 1, 1}, 1, "", {0, 0, 1}, 1},
         {"image s off", {0, 0, 1}, 1, "", {0, 0, 0}, 1},
         {"image square", {0, 0, 0}, 1, "", {0, 0, 1}, 1},
-        {"image ?", {1, 1, 0}, 2, "   Usage:  IMAGE [ ActualSize / NegativeImage / SquareImage ]", {1, 1, 0}, 0},
-        {"image /?", {0, 0, 1}, 2, "   Usage:  IMAGE [ ActualSize / NegativeImage / SquareImage ]", {0, 0, 1}, 0},
+        {"image ?",
+         {1, 1, 0},
+         2,
+         "   Usage:  IMAGE [ ActualSize / NegativeImage / SquareImage ]",
+         {1, 1, 0},
+         0},
+        {"image /?",
+         {0, 0, 1},
+         2,
+         "   Usage:  IMAGE [ ActualSize / NegativeImage / SquareImage ]",
+         {0, 0, 1},
+         0},
         {"image n maybe", {0, 0, 1}, 2, "   Usage:  IMAGE NegativeImage [ON / OFF]", {0, 0, 1}, 0},
         {"image SquareImage 1", {0, 0, 1}, 2, "   Usage:  IMAGE SquareImage [ON / OFF]", {0, 0, 1}, 0},
     };
@@ -225,7 +234,8 @@ TEST_F(ImageTest, AtActualSizeEachPointIsOnePixelWhateverTheWindow) {
     for (const dc_record& r : records(dc, dc_op::set_pixel)) at[{r.args[0], r.args[1]}] = r.args[2];
     const pixel_box b = pixels_set();
     EXPECT_EQ(at[std::make_pair(b.left, b.bottom)], 0);
-    EXPECT_EQ(at[std::make_pair(b.right, b.top)], static_cast<int>(RGB(255, 255, 255))) << "510 of tallest 510";
+    EXPECT_EQ(at[std::make_pair(b.right, b.top)], static_cast<int>(RGB(255, 255, 255)))
+        << "510 of tallest 510";
 }
 
 TEST_F(ImageTest, FineDataArePaintedPixelByPixelAndCoarseDataInCells) {
@@ -335,7 +345,8 @@ TEST_F(ImageTest, TheAbortKeyStopsThePictureButNotTheAxesAndLevel4IsRefused) {
     services().reset();
     set_arrayed_level(LEVEL_4D);
     paint(500, 500);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Image Display not supported in Arrayed mode level 4"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Image Display not supported in Arrayed mode level 4"});
     EXPECT_EQ(pixels_set().count, 0u);
     EXPECT_TRUE(records(dc, dc_op::text_out).empty());
     set_arrayed_level(LEVEL_COMPLEX);

@@ -105,11 +105,12 @@ TEST_F(IntegralCurveTest, PainterScalesTheFullIntegralToThePlot) {
     ASSERT_FALSE(lines.empty());
     const int y0 = get_plot_height(draw_height);
     const float zero = static_cast<float>(show.integral_zero);
-    const int top = y0 - draw_height * show.integral_zero / 100 -
-                    static_cast<int>(static_cast<float>(line_height) +
-                                     zero * static_cast<float>(line_height) / static_cast<float>(draw_height));
-    EXPECT_NEAR(static_cast<float>(top - lines.back().args[1]), 0.75f * static_cast<float>(y0 - 5 * line_height),
-                1.5f);
+    const int top =
+        y0 - draw_height * show.integral_zero / 100 -
+        static_cast<int>(static_cast<float>(line_height) +
+                         zero * static_cast<float>(line_height) / static_cast<float>(draw_height));
+    EXPECT_NEAR(static_cast<float>(top - lines.back().args[1]),
+                0.75f * static_cast<float>(y0 - 5 * line_height), 1.5f);
 }
 
 // A curve that climbs past the top comes in again from the bottom of the plot; an integral's first
@@ -262,9 +263,9 @@ TEST_F(IntegralCurveTest, ScrollBarsSetTheScaleOffsetAndZeroPosition) {
         int position;
         int offset;
     } cases[] = {
-        {SCROLL_LINE_DOWN, 0, -1}, {SCROLL_PAGE_DOWN, 0, -11}, {SCROLL_LINE_UP, 0, -10},
+        {SCROLL_LINE_DOWN, 0, -1}, {SCROLL_PAGE_DOWN, 0, -11},    {SCROLL_LINE_UP, 0, -10},
         {SCROLL_PAGE_UP, 0, 0},    {SCROLL_THUMB_TRACK, 37, -37}, {SCROLL_THUMB_POSITION, -5, 5},
-        {SCROLL_BOTTOM, 0, 0},     {SCROLL_TOP, 0, -100},      {SCROLL_PAGE_DOWN, 0, -100},
+        {SCROLL_BOTTOM, 0, 0},     {SCROLL_TOP, 0, -100},         {SCROLL_PAGE_DOWN, 0, -100},
         {SCROLL_END, 0, -100},
     };
     for (const auto& c : cases) {

@@ -46,8 +46,8 @@ TEST(IPLevels, OutOfRangeRequestsSayWhyAndChangeNothing) {
          "Contour level number 11 not allowed in IP.CPP"},
         {"level 0", [] { set_contour_level(0, 3.0f); }, [] { return get_contour_level(1); }, 1,
          "Contour level number 0 not allowed in IP.CPP"},
-        {"colour level 11", [] { set_level_color(1, 11, 9); }, [] { return float(get_level_color(10, 1)); }, 0,
-         "Requested an incorrect level in IP.CPP"},
+        {"colour level 11", [] { set_level_color(1, 11, 9); }, [] { return float(get_level_color(10, 1)); },
+         0, "Requested an incorrect level in IP.CPP"},
         {"colour level -11", [] { set_level_color(1, -11, 9); },
          [] { return float(get_level_color(-10, 1)); }, 255, "Requested an incorrect level in IP.CPP"},
     };

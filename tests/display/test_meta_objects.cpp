@@ -256,7 +256,8 @@ TEST_F(MetaObjectsTest, SectionsReadBackWhatWasWritten) {
         ASSERT_EQ(count_Meta_objects(), 3);
         const Meta_object& r = *Meta_object_at(0);
         EXPECT_STREQ(r.FileName, "/logos/a.wmf");
-        EXPECT_EQ(std::vector<float>({r.X0, r.Y0, r.XW, r.YW}), std::vector<float>({0.7f, 0.02f, 0.25f, 0.15f}));
+        EXPECT_EQ(std::vector<float>({r.X0, r.Y0, r.XW, r.YW}),
+                  std::vector<float>({0.7f, 0.02f, 0.25f, 0.15f}));
         EXPECT_EQ(r.SHOW, 0);
         EXPECT_EQ(Meta_object_at(1)->FileName, longest);
         EXPECT_EQ(Meta_object_at(1)->PlotX, 640);
@@ -279,17 +280,31 @@ TEST_F(MetaObjectsTest, ShortAndDamagedSections) {
         {"empty section empties the list", 0, "FileName\r\n" + columns + "END_MO_LIST\r\n", 1, {}, 0},
         {"end line at once", 1, "##$END_MO_LIST\r\n", 1, {}, 0},
         {"no column line", 0, "FileName\r\n", 0, {}, 0},
-        {"name line shorter than its prefix", 1,
-         "##$ FileName\r\n##$ " + columns + "##\r\n##$ 1 0 0 0 0 0.1 0.2 0.3 0.4\r\n##$END_MO_LIST\r\n", 1, {""},
+        {"name line shorter than its prefix",
+         1,
+         "##$ FileName\r\n##$ " + columns + "##\r\n##$ 1 0 0 0 0 0.1 0.2 0.3 0.4\r\n##$END_MO_LIST\r\n",
+         1,
+         {""},
          0.4f},
-        {"name line of the prefix's first three characters", 1,
-         "##$ FileName\r\n##$ " + columns + "##$\r\n##$ 1 0 0 0 0 0.1 0.2 0.3 0.5\r\n##$END_MO_LIST\r\n", 1, {""},
+        {"name line of the prefix's first three characters",
+         1,
+         "##$ FileName\r\n##$ " + columns + "##$\r\n##$ 1 0 0 0 0 0.1 0.2 0.3 0.5\r\n##$END_MO_LIST\r\n",
+         1,
+         {""},
          0.5f},
-        {"values cut short keep the defaults", 0, "FileName\r\n" + columns + "a.wmf\r\n1 0 0 0 0 0.5\r\nb.wmf\r\n", 1,
-         {"a.wmf"}, 0.25f},
+        {"values cut short keep the defaults",
+         0,
+         "FileName\r\n" + columns + "a.wmf\r\n1 0 0 0 0 0.5\r\nb.wmf\r\n",
+         1,
+         {"a.wmf"},
+         0.25f},
         {"no values line", 0, "FileName\r\n" + columns + "a.wmf\r\n", 0, {"a.wmf"}, 0.25f},
-        {"end of the file ends the list", 1, "##$ FileName\r\n##$ x\r\n##$ a.wmf\r\n##$ 1 0 0 0 0 0 0 1 1\r\n", 1,
-         {"a.wmf"}, 1.0f},
+        {"end of the file ends the list",
+         1,
+         "##$ FileName\r\n##$ x\r\n##$ a.wmf\r\n##$ 1 0 0 0 0 0 0 1 1\r\n",
+         1,
+         {"a.wmf"},
+         1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +327,8 @@ TEST_F(MetaObjectsTest, UnendedSectionLeavesTheFollowingLineToTheFile) {
         std::string body, next;
     } cases[] = {
         {0, "FileName\r\n" + columns + "a.wmf\r\n1 0 0 0 0 0 0 1 1\r\n", "END_TAILER\r\n"},
-        {1, "##$ FileName\r\n##$ " + columns + "##$ a.wmf\r\n##$ 1 0 0 0 0 0 0 1 1\r\n", "##BINARY(IEEE32)=x\r\n"},
+        {1, "##$ FileName\r\n##$ " + columns + "##$ a.wmf\r\n##$ 1 0 0 0 0 0 0 1 1\r\n",
+         "##BINARY(IEEE32)=x\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.next);
@@ -345,7 +361,8 @@ TEST_F(MetaObjectsTest, ConfigurationLineAddsAnObjectWhereTheFileAllows) {
         ASSERT_EQ(count_Meta_objects(), c.added);
         if (!c.added) continue;
         const Meta_object& m = *Meta_object_at(0);
-        EXPECT_EQ(std::vector<float>({m.X0, m.Y0, m.XW, m.YW}), std::vector<float>({0.70f, 0.02f, 0.25f, 0.15f}));
+        EXPECT_EQ(std::vector<float>({m.X0, m.Y0, m.XW, m.YW}),
+                  std::vector<float>({0.70f, 0.02f, 0.25f, 0.15f}));
         EXPECT_FALSE(m.standard) << "no metafile to hold";
     }
 }

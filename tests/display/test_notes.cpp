@@ -31,7 +31,8 @@ class NotesTest : public DisplayTest {
         reset_notes_state();
         DisplayTest::TearDown();
     }
-    static note_record* note(const char* text, long point = 100, float height = 0.25f, int type = NOTE_ORDINARY) {
+    static note_record* note(const char* text, long point = 100, float height = 0.25f,
+                             int type = NOTE_ORDINARY) {
         return add_note(nullptr, text, 0, type, 0, nullptr, 0, point, height);
     }
     // The section as written; read back from the lines after its first.
@@ -54,7 +55,8 @@ TEST_F(NotesTest, LinesAreDrawnOneByOneAndTheBoxTakesTheWidestLine) {
     for (int vertical : {0, 1}) {
         SCOPED_TRACE(vertical ? "vertical" : "horizontal");
         reset_notes_state();
-        note_record* n = add_note(nullptr, "ab\r\nabcdef\r\nabc", 0, NOTE_ORDINARY, 0, nullptr, vertical, 500, 0.5f);
+        note_record* n =
+            add_note(nullptr, "ab\r\nabcdef\r\nabc", 0, NOTE_ORDINARY, 0, nullptr, vertical, 500, 0.5f);
         recording_dc dc;
         draw_notes(dc, draw_width, draw_height);
         EXPECT_EQ(texts(dc), (std::vector<std::string>{"ab", "abcdef", "abc"}));
@@ -70,7 +72,8 @@ TEST_F(NotesTest, LinesAreDrawnOneByOneAndTheBoxTakesTheWidestLine) {
             EXPECT_EQ(drawn[size_t(i)].args.at(1), vertical ? y : y + k);
         }
         const int depth = 1 + 3 * line;
-        const dc_rect expected = vertical ? dc_rect{x, y - wide.cx, x + depth, y} : dc_rect{x, y, x + wide.cx, y + depth};
+        const dc_rect expected =
+            vertical ? dc_rect{x, y - wide.cx, x + depth, y} : dc_rect{x, y, x + wide.cx, y + depth};
         EXPECT_EQ(n->box.left, expected.left);
         EXPECT_EQ(n->box.top, expected.top);
         EXPECT_EQ(n->box.right, expected.right);
@@ -164,15 +167,22 @@ TEST_F(NotesTest, SectionReaderCopesWithOddAndDamagedInput) {
         int result;
         std::vector<std::string> texts;
     } cases[] = {
-        {"face cut to 31", "##$NOTE = 0, 120, 5, 0.1, " + std::string(40, 'f') + ", 0\r\nx\r\n##$NOTE_END\r\n", 1,
+        {"face cut to 31",
+         "##$NOTE = 0, 120, 5, 0.1, " + std::string(40, 'f') + ", 0\r\nx\r\n##$NOTE_END\r\n",
+         1,
          {"x\r\n"}},
         {"vertical missing", "##$NOTE = 0, 120, 5, 0.1, Arial\r\nx\r\n##$NOTE_END\r\n", 1, {"x\r\n"}},
         {"empty section", "##$NOTE_END\r\n", 1, {}},
         {"height missing", "##$NOTE = 0, 120, 5\r\nx\r\n##$NOTE_END\r\n", 0, {}},
         {"not a note line", "##$TD = 5\r\n##$NOTE_END\r\n", 0, {}},
-        {"damage after a note", "##$NOTE = 0, 120, 5, 0.1, Arial, 0\r\na\r\n##$NOTE = 0\r\nb\r\n##$NOTE_END\r\n", 0,
+        {"damage after a note",
+         "##$NOTE = 0, 120, 5, 0.1, Arial, 0\r\na\r\n##$NOTE = 0\r\nb\r\n##$NOTE_END\r\n",
+         0,
          {"a\r\n"}},
-        {"file ends inside a text", "##$NOTE = 0, 120, 5, 0.1, Arial, 0\r\nlast words\r\n", 0, {"last words\r\n"}},
+        {"file ends inside a text",
+         "##$NOTE = 0, 120, 5, 0.1, Arial, 0\r\nlast words\r\n",
+         0,
+         {"last words\r\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,8 +296,10 @@ TEST_F(NotesTest, PrintedAndMonochromeNotesTakeTheirFontAndColour) {
         int printing, print_colour, mono;
         bool coloured;
     } cases[] = {
-        {"screen", 0, 0, 0, true},       {"monochrome screen", 0, 0, 1, false},
-        {"paper", 1, 0, 0, false},       {"colour paper", 1, 1, 0, true},
+        {"screen", 0, 0, 0, true},
+        {"monochrome screen", 0, 0, 1, false},
+        {"paper", 1, 0, 0, false},
+        {"colour paper", 1, 1, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

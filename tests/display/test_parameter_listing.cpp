@@ -60,8 +60,8 @@ TEST_F(ParameterListingTest, OneDimensionalSetWithoutPulseProgram) {
                              "O1  =       0.0000 Hz \r\n", "LB1 =  0.00      Hz \r\n", "TP    A =   0.00\r\n",
                              "      B =   0.00 \r\n", "      C =   0.00 \r\n"})
         EXPECT_TRUE(has(lines, line)) << line;
-    for (const char* start : {"Scans", "Temperature", "Changer Slot", "PTS2d", "FID PTS1d", "SF2", "SW2", "O2",
-                              "LB2", "   A2", "   B2", "1H TMS", "Frequency Ratio"})
+    for (const char* start : {"Scans", "Temperature", "Changer Slot", "PTS2d", "FID PTS1d", "SF2", "SW2",
+                              "O2", "LB2", "   A2", "   B2", "1H TMS", "Frequency Ratio"})
         EXPECT_EQ(count_starting(lines, start), 0) << start;
     for (const std::string& line : lines) EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
 }
@@ -94,15 +94,19 @@ TEST_F(ParameterListingTest, LinesFollowTheirConditions) {
          [](cdff_header& h) { h.temperature = 25.0f, h.changer_slot = 3; },
          {"Temperature  =   25.0\r\n", "Changer Slot  = 3\r\n"},
          {}},
-        {"solvent listed twice", [](cdff_header& h) { std::snprintf(h.solvent, sizeof h.solvent, "CDCl3"); },
+        {"solvent listed twice",
+         [](cdff_header& h) { std::snprintf(h.solvent, sizeof h.solvent, "CDCl3"); },
          {"SOLVENT: CDCl3\r\n", "Solvent  = CDCl3\r\n"},
          {}},
-        {"one-character solvent listed once", [](cdff_header& h) { std::snprintf(h.solvent, sizeof h.solvent, "D"); },
+        {"one-character solvent listed once",
+         [](cdff_header& h) { std::snprintf(h.solvent, sizeof h.solvent, "D"); },
          {"SOLVENT: D\r\n"},
          {"Solvent  ="}},
         {"no scans without averages", [](cdff_header& h) { h.averages = 0; }, {}, {"Scans"}},
         {"scans", [](cdff_header& h) { h.averages = 16; }, {"Scans  =     16\r\n"}, {}},
-        {"negative A2 and B2 left out", [](cdff_header& h) { h.phase_A[1] = -5.0f, h.phase_B[1] = -1.0f; }, {},
+        {"negative A2 and B2 left out",
+         [](cdff_header& h) { h.phase_A[1] = -5.0f, h.phase_B[1] = -1.0f; },
+         {},
          {"   A2", "   B2"}},
         {"2D sizes and second dimension",
          [](cdff_header& h) {

@@ -93,7 +93,8 @@ TEST_F(PeakLabelTest, LabelsStandAboveOrBelowTheirPointAndInsideTheTop) {
     const int h = dc.get_text_extent("p").cy;
     // The positive peak's point is near the top, so its label is held at the text height + 4.
     EXPECT_EQ(positive->label_bottom, std::max(label_y_pixel(*positive, r), h + 4));
-    EXPECT_EQ(label_y_pixel(*positive, r), static_cast<int>(point_to_ypixel_rect(100, r) + 3.6f) - 2 * line_height);
+    EXPECT_EQ(label_y_pixel(*positive, r),
+              static_cast<int>(point_to_ypixel_rect(100, r) + 3.6f) - 2 * line_height);
     EXPECT_EQ(label_y_pixel(*negative, r), point_to_ypixel_rect(150, r) + 4 * line_height);
     EXPECT_EQ(label_y_pixel(*zero, r), point_to_ypixel_rect(20, r) - 2 * line_height);
     EXPECT_EQ(zero->label_bottom, point_to_ypixel_rect(20, r) - 2 * line_height);

@@ -45,7 +45,8 @@ class PeakListFileTest : public DisplayTest {
     }
     std::vector<std::string> folder_names() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir())) out.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(dir()))
+            out.push_back(e.path().filename().string());
         return out;
     }
 };

@@ -86,9 +86,9 @@ TEST_F(PPMLineTest, LinesOnOrOutsideTheShownRangeAreNotDrawn) {
         int vertical;
         bool drawn;
     } cases[] = {
-        {"inside, vertical", 1.0f, 1, true},   {"on the left edge", 5.0f, 1, false},
+        {"inside, vertical", 1.0f, 1, true},    {"on the left edge", 5.0f, 1, false},
         {"on the right edge", -5.0f, 1, false}, {"outside", 7.0f, 1, false},
-        {"inside, horizontal", 1.0f, 0, true}, {"on the top edge", -2.0f, 0, false},
+        {"inside, horizontal", 1.0f, 0, true},  {"on the top edge", -2.0f, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,14 +157,22 @@ TEST_F(PPMLineTest, TheDialogKeepsLimitsAndCancelPutsEverythingBack) {
         COLORREF colour;
     } cases[] = {
         {"Cancel after typing",
-         {set_field(PPM_PEN_WIDTH, "4"), set_field(PPM_PEN_STYLE, "1"), set_field(PPM_RED, "9"), click(DIALOG_ID_CANCEL)},
-         1, 2, RGB(0, 0, 0)},
+         {set_field(PPM_PEN_WIDTH, "4"), set_field(PPM_PEN_STYLE, "1"), set_field(PPM_RED, "9"),
+          click(DIALOG_ID_CANCEL)},
+         1,
+         2,
+         RGB(0, 0, 0)},
         {"OK holds each value to its range",
          {set_field(PPM_PEN_WIDTH, "0"), set_field(PPM_PEN_STYLE, "7"), set_field(PPM_RED, "300"),
           set_field(PPM_GREEN, "-4"), set_field(PPM_BLUE, "17"), click(DIALOG_ID_OK)},
-         1, 3, RGB(255, 0, 17)},
-        {"OK with a width and a negative style", {set_field(PPM_PEN_WIDTH, "3"), set_field(PPM_PEN_STYLE, "-2"), click(DIALOG_ID_OK)},
-         3, 0, RGB(255, 0, 17)},
+         1,
+         3,
+         RGB(255, 0, 17)},
+        {"OK with a width and a negative style",
+         {set_field(PPM_PEN_WIDTH, "3"), set_field(PPM_PEN_STYLE, "-2"), click(DIALOG_ID_OK)},
+         3,
+         0,
+         RGB(255, 0, 17)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -87,8 +87,8 @@ int pdf_pages(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page),
-                                          std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
 }
 
 class PrintingTest : public DisplayTest {
@@ -159,8 +159,8 @@ TEST_F(PrintingTest, PagesGatherIntoOneJobBetweenStartDocAndEndDoc) {
     EXPECT_EQ(run(start_doc_command, window, "StartDoc"), 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(run(print_command, window, "PL"), 1);
     EXPECT_EQ(run(end_doc_command, window, "EndDoc"), 1);
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"start_doc", "start_page", "end_page", "start_page", "end_page",
-                                                    "start_page", "end_page", "end_doc"}));
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"start_doc", "start_page", "end_page", "start_page",
+                                                    "end_page", "start_page", "end_page", "end_doc"}));
     EXPECT_TRUE(services().box_texts().empty());
 
     // Without StartDoc every page is a document of its own.
@@ -191,8 +191,8 @@ TEST_F(PrintingTest, Square2dCommand) {
         int before, result, after;
     };
     const square_case cases[] = {
-        {"square2d", 0, 1, 1},      {"square2d", 1, 1, 0},     {"square2d on", 0, 1, 1},
-        {"square2d ON", 1, 1, 1},   {"square2d -off", 1, 1, 0}, {"square2d=on", 0, 1, 1},
+        {"square2d", 0, 1, 1},       {"square2d", 1, 1, 0},      {"square2d on", 0, 1, 1},
+        {"square2d ON", 1, 1, 1},    {"square2d -off", 1, 1, 0}, {"square2d=on", 0, 1, 1},
         {"square2d maybe", 1, 2, 1},
     };
     for (const square_case& c : cases) {
@@ -270,7 +270,8 @@ TEST_F(ParameterBlockTest, ColumnsRowsAndFormats) {
         EXPECT_EQ(p->y, e.y) << e.text;
     }
     // A 1D set without a title: no second dimension, no title line.
-    for (const char* absent : {"F2:", "SW2:", "OF2:", "PTS2d:", "Kavo - "}) EXPECT_EQ(at(absent), nullptr) << absent;
+    for (const char* absent : {"F2:", "SW2:", "OF2:", "PTS2d:", "Kavo - "})
+        EXPECT_EQ(at(absent), nullptr) << absent;
     EXPECT_EQ(lines, 9u);
 }
 
@@ -283,8 +284,8 @@ TEST_F(ParameterBlockTest, SecondDimensionAndTitle) {
     const std::vector<placed> texts = block(4952, 7008);
     std::vector<std::string> all;
     for (const placed& p : texts) all.push_back(p.text);
-    for (const char* want : {"F2: 100.600", "SW2: 0     ", "PTS2d: 128     ,      256", "Kavo - hmqc.nmr  ",
-                             "PW: ? usec"})
+    for (const char* want :
+         {"F2: 100.600", "SW2: 0     ", "PTS2d: 128     ,      256", "Kavo - hmqc.nmr  ", "PW: ? usec"})
         EXPECT_NE(std::find(all.begin(), all.end(), want), all.end()) << want;
 }
 
@@ -319,7 +320,8 @@ block_drawing measure_block(int width, int height) {
         } else if (r.op == dc_op::move_to) {
             at = {r.args[0], r.args[1]};
         } else if (r.op == dc_op::line_to) {
-            if (r.args[0] == at.x) out.rules.push_back({at.x, std::min(at.y, r.args[1]), std::max(at.y, r.args[1])});
+            if (r.args[0] == at.x)
+                out.rules.push_back({at.x, std::min(at.y, r.args[1]), std::max(at.y, r.args[1])});
             at = {r.args[0], r.args[1]};
         } else if (r.op == dc_op::text_out) {
             const std::string shown = r.text.substr(0, r.text.find_last_not_of(' ') + 1);
@@ -368,7 +370,8 @@ TEST_F(ParameterBlockTest, EveryTextKeepsToItsCellAndToThePage) {
             for (const auto& u : b.texts)
                 if (&u != &t && u.top == t.top) EXPECT_TRUE(t.right <= u.left || u.right <= t.left) << u.text;
             for (const auto& rule : b.rules)
-                if (rule[1] < t.bottom && t.top < rule[2]) EXPECT_FALSE(t.left < rule[0] && rule[0] < t.right);
+                if (rule[1] < t.bottom && t.top < rule[2])
+                    EXPECT_FALSE(t.left < rule[0] && rule[0] < t.right);
         }
     }
 }
@@ -378,7 +381,8 @@ TEST_F(PrintingTest, FrameAndParameterBlockFollowTheirFlags) {
         int box, parameters;
         bool frame_drawn, block_drawn;
     };
-    for (const flag_case& c : {flag_case{1, 1, true, true}, flag_case{0, 0, false, false}, flag_case{1, 0, true, false}}) {
+    for (const flag_case& c :
+         {flag_case{1, 1, true, true}, flag_case{0, 0, false, false}, flag_case{1, 0, true, false}}) {
         set_print_box(c.box);
         set_print_parameters(c.parameters);
         fake_printer printer;
@@ -435,8 +439,8 @@ TEST_F(PrintingTest, AJobGoesOnAfterAFailedPage) {
     run(print_command, window, "PL");
     run(print_command, window, "PL");
     EXPECT_EQ(run(end_doc_command, window, "EndDoc"), 1);
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"start_doc", "start_page", "end_page", "start_page", "end_page",
-                                                    "end_doc"}));
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"start_doc", "start_page", "end_page", "start_page",
+                                                    "end_page", "end_doc"}));
     EXPECT_TRUE(services().box_texts().empty());
 }
 
@@ -457,7 +461,8 @@ TEST_F(PrintingTest, PageSetupCancelKeepsWidthsAndMarginsOkTakesThem) {
     set_axis_width_print(2);
     set_axis_tick_density(1.0f);
     ASSERT_TRUE(headless::script_dialog(
-        "PAGESETUP", "set 121 \"5\"; set 122 \"9\"; set 111 \"-4\"; set 113 \"15\"; set 123 \"2.5\"; escape"));
+        "PAGESETUP",
+        "set 121 \"5\"; set 122 \"9\"; set 111 \"-4\"; set 113 \"15\"; set 123 \"2.5\"; escape"));
     EXPECT_EQ(page_setup_dialog(window), 0);
     EXPECT_EQ(get_pen_width_screen(), 1);
     EXPECT_EQ(get_axis_width_screen(), 1);

@@ -42,7 +42,8 @@ class ProjectionTest : public Display2DTest {
     }
 
     // An edge spectrum set straight into a side: n values on the given scale, shown.
-    static edge_projection& put_spectrum(projection_edge edge, std::vector<float> values, float sw, float offset) {
+    static edge_projection& put_spectrum(projection_edge edge, std::vector<float> values, float sw,
+                                         float offset) {
         edge_projection& p = *get_edge_projection(edge);
         p.point_count = static_cast<int>(values.size());
         p.max_value = std::max(0.0f, *std::max_element(values.begin(), values.end()));
@@ -192,7 +193,8 @@ TEST_F(ProjectionTest, AFinerSpectrumOverTheSameShiftsSpansTheWholeWidth) {
     EXPECT_GE(path.back().x, plot.right - 2);
     EXPECT_LT(path.back().x, plot.right);
     // The peak in the middle of the shift range stands at the middle of the plot, 30 pixels high.
-    const auto peak = std::min_element(path.begin(), path.end(), [](dc_point a, dc_point b) { return a.y < b.y; });
+    const auto peak =
+        std::min_element(path.begin(), path.end(), [](dc_point a, dc_point b) { return a.y < b.y; });
     EXPECT_NEAR(peak->x, 256, 1);
     EXPECT_EQ(peak->y, plot.top - 30 - line_height / 8);
 }
@@ -229,7 +231,8 @@ TEST_F(ProjectionTest, LeftSideGrowsLeftwardFromHalfACharacterOutside) {
         EXPECT_GE(at.y, plot.top);
         EXPECT_LE(at.y, plot.bottom);
     }
-    const int widest = std::min_element(path.begin(), path.end(), [](dc_point a, dc_point b) { return a.x < b.x; })->x;
+    const int widest =
+        std::min_element(path.begin(), path.end(), [](dc_point a, dc_point b) { return a.x < b.x; })->x;
     EXPECT_EQ(widest, base - 30) << "the tallest value is a tenth of the plot height";
 }
 
@@ -239,7 +242,8 @@ TEST_F(ProjectionTest, ARangeBelowTheSpectrumWarnsAndStopsTheLaterSides) {
     put_spectrum(EDGE_BOTTOM, std::vector<float>(64, 1.0f), 1000.0f, 0.0f);
     draw_projections(nullptr, dc, plot);
     ASSERT_EQ(services().boxes.size(), 1u);
-    EXPECT_EQ(services().boxes[0].text, "Top spectrum has no data points in the displayed range.\nCheck referencing.");
+    EXPECT_EQ(services().boxes[0].text,
+              "Top spectrum has no data points in the displayed range.\nCheck referencing.");
     EXPECT_TRUE(pen_path().empty());
 }
 

@@ -90,8 +90,8 @@ TEST_F(StackedPlotTest, OffsetsOutsideTheirRangeStoreZero) {
         float x_percent, y;
         float want_x, want_y;
     } cases[] = {
-        {10.0f, 1.0f, 0.1f, 1.0f},    {150.0f, 2.5f, 0.0f, 2.5f}, {99.9f, 10.0f, 0.999f, 10.0f},
-        {100.0f, 10.5f, 0.0f, 0.0f},  {-1.0f, -2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+        {10.0f, 1.0f, 0.1f, 1.0f},   {150.0f, 2.5f, 0.0f, 2.5f}, {99.9f, 10.0f, 0.999f, 10.0f},
+        {100.0f, 10.5f, 0.0f, 0.0f}, {-1.0f, -2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
         {NAN, NAN, 0.0f, 0.0f},  // "nan" set by a macro
     };
     for (const auto& c : cases) {
@@ -173,16 +173,16 @@ TEST_F(StackedPlotTest, EnteringWidensTheUnzoomedSlicesAndLeavingUndoesItOnce) {
     EXPECT_EQ(show.zoom_y1, 3) << "a zoomed range stays";
 }
 
-// ---- Pixels and the hidden-line segment --------------------------------------------------------------------
+// ---- Pixels and the hidden-line segment
+// --------------------------------------------------------------------
 
 TEST_F(StackedPlotTest, AValueFarOffThePlaneIsDrawnAtTheWindowEdge) {
     struct {
         float value, scale;
         int want;
     } cases[] = {
-        {10.0f, 2.0f, 380},     {-10.0f, 2.0f, 420},       {0.0f, 5.0f, 400},
-        {5000.0f, 2.0f, 0},     {1e30f, 1.0f, 0},          {-5000.0f, 2.0f, 600},
-        {4999.5f, 2.0f, -9599}, {-4999.5f, 2.0f, 10399},
+        {10.0f, 2.0f, 380}, {-10.0f, 2.0f, 420},   {0.0f, 5.0f, 400},      {5000.0f, 2.0f, 0},
+        {1e30f, 1.0f, 0},   {-5000.0f, 2.0f, 600}, {4999.5f, 2.0f, -9599}, {-4999.5f, 2.0f, 10399},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -201,7 +201,13 @@ TEST_F(StackedPlotTest, ASegmentShowsOnlyAboveTheSkyline) {
         std::vector<int> horizon;  // columns 0..4 after the segment
     } cases[] = {
         {"entirely below", 0, 150, 4, 120, {}, {100, 100, 100, 100, 100}},
-        {"entirely above", 0, 50, 4, 90, {{{0, 50}, {1, 60}, {2, 70}, {3, 80}, {4, 90}}}, {50, 60, 70, 80, 90}},
+        {"entirely above",
+         0,
+         50,
+         4,
+         90,
+         {{{0, 50}, {1, 60}, {2, 70}, {3, 80}, {4, 90}}},
+         {50, 60, 70, 80, 90}},
         {"rising through", 0, 140, 4, 60, {{{2, 100}, {3, 80}, {4, 60}}}, {100, 100, 100, 80, 60}},
         {"falling through", 0, 60, 4, 140, {{{0, 60}, {1, 80}}}, {60, 80, 100, 100, 100}},
         {"vertical, both above", 2, 90, 2, 40, {{{2, 90}, {2, 40}}}, {100, 100, 40, 100, 100}},
@@ -239,7 +245,8 @@ TEST_F(StackedPlotTest, PointsSharingAPixelColumnFoldToItsExtremes) {
         {"falling in one column", {{0, 20}, {0, 15}, {0, 10}, {0, 5}}, {{0, 20}, {0, 5}}},
         {"zigzag in one column", {{0, 10}, {0, 30}, {0, 0}, {0, 15}}, {{0, 10}, {0, 0}, {0, 30}, {0, 15}}},
         {"one point a column", {{0, 10}, {1, 30}, {2, 0}}, {{0, 10}, {1, 30}, {2, 0}}},
-        {"two columns", {{0, 10}, {0, 30}, {0, 0}, {1, 5}, {1, 25}, {1, 12}},
+        {"two columns",
+         {{0, 10}, {0, 30}, {0, 0}, {1, 5}, {1, 25}, {1, 12}},
          {{0, 10}, {0, 30}, {0, 0}, {1, 5}, {1, 25}, {1, 12}}},
     };
     for (const auto& c : cases) {
@@ -274,7 +281,9 @@ TEST_F(StackedPlotTest, TheWhitewashHidesWhatLiesBehindTheFrontPlane) {
     const int w = 200, h = 400;
     set_SP_x_offset(0.0f);
     set_SP_y_offset(0.0f);
-    const auto peak = [](int k) { return 10.0f + std::max(0.0f, 80.0f - 2.0f * static_cast<float>(std::abs(k - 100))); };
+    const auto peak = [](int k) {
+        return 10.0f + std::max(0.0f, 80.0f - 2.0f * static_cast<float>(std::abs(k - 100)));
+    };
 
     load_plane(w + 1, 2, [](int s, int) { return s == 0 ? 50.0f : 10.0f; });
     set_SP_whitewash(1);
@@ -321,7 +330,8 @@ TEST_F(StackedPlotTest, EachPlaneStepsRightAndUp) {
         SCOPED_TRACE(s);
         const segment& first = segs[static_cast<size_t>(s) * 9];
         EXPECT_EQ(first.from.x, static_cast<int>(static_cast<float>(s) * 80.0f / 4.0f));
-        const float base = static_cast<float>(p) - static_cast<float>(s) * (static_cast<float>(p / 2) / 5.0f * 2.0f);
+        const float base =
+            static_cast<float>(p) - static_cast<float>(s) * (static_cast<float>(p / 2) / 5.0f * 2.0f);
         EXPECT_NEAR(first.from.y, static_cast<int>(base) - d, 1);
         EXPECT_EQ(segs[static_cast<size_t>(s) * 9 + 8].to.x - first.from.x, static_cast<int>(9.0f * 32.0f))
             << "x step 320 / 10 within a plane";

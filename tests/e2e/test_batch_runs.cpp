@@ -259,17 +259,18 @@ TEST_F(BatchRuns, CommandsFailTheRunWhenTheirLibraryCannotBeOpened) {
         fs::create_directories(folder);
         fs::copy_file(KAVO_EMPTY_LIBRARY, folder + "/" + name);
         library_folder_ = folder;
-        write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + data + ",\nARRAY complex,\n" +
-                                    c.command + ",\nIV,\n");
+        write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + data +
+                                    ",\nARRAY complex,\n" + c.command + ",\nIV,\n");
         const run_result r = run({"-m", macro});
         EXPECT_EQ(r.code, 1);
         std::vector<std::string> want;
         for (const std::string& w : c.warnings) want.push_back("kavo: Kavo: " + w + " -> OK");
         want.push_back("kavo: " + macro + ":5: Not a Valid Command");
-        want.push_back("kavo: " + macro + ":5: Macro stopped at the failed command \"" + std::string(c.command) +
-                       "\"");
+        want.push_back("kavo: " + macro + ":5: Macro stopped at the failed command \"" +
+                       std::string(c.command) + "\"");
         EXPECT_EQ(r.lines, want);
-        EXPECT_NE(read_file_bytes(path("stderr.txt")).find("Cannot load"), std::string::npos) << "names the library";
+        EXPECT_NE(read_file_bytes(path("stderr.txt")).find("Cannot load"), std::string::npos)
+            << "names the library";
     }
 }
 
@@ -445,13 +446,15 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
          1,
          {"kavo: Kavo: Invalid size of region 1.  Assuming 30-40% region. -> OK",
           "kavo: Kavo: Invalid size of region 2.  Assuming 70-80% region. -> OK",
-          at(5, "The PE sub-routine is active and does not take the key \"F\" of this line"), stopped(5, "FT,")},
+          at(5, "The PE sub-routine is active and does not take the key \"F\" of this line"),
+          stopped(5, "FT,")},
          [&] { EXPECT_FALSE(fs::exists(path("pe.dat"))); }},
         {"a key MT does not know stops the run after its warning",
          {"GA " + fid + ",", "MT,", "X,", "SA " + path("mt.dat") + ","},
          1,
          {"kavo: Kavo: Sub-Command not known. -> OK",
-          at(5, "The MT sub-routine is active and does not take the key \"X\" of this line"), stopped(5, "X,")},
+          at(5, "The MT sub-routine is active and does not take the key \"X\" of this line"),
+          stopped(5, "X,")},
          [&] { EXPECT_FALSE(fs::exists(path("mt.dat"))); }},
         {"keys of MT are its own, and Enter leaves it",
          {"GA " + fid + ",", "MT,", "A,", "FT,", "SA " + path("mt.dat") + ","},
@@ -466,8 +469,8 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
         {"LN refused for its parameters fails the run",
          {"SET LNmdim 2100", "GA " + fid + ",", "LN,", "SA " + path("ln.dat") + ","},
          1,
-         {"kavo: Kavo: Points to use (ndim): 2100 / must be at most 512 -> OK", "kavo: Kavo: Failed checkLinPredFrst -> OK",
-          at(5, "Not a Valid Command"), stopped(5, "LN")},
+         {"kavo: Kavo: Points to use (ndim): 2100 / must be at most 512 -> OK",
+          "kavo: Kavo: Failed checkLinPredFrst -> OK", at(5, "Not a Valid Command"), stopped(5, "LN")},
          [&] { EXPECT_FALSE(fs::exists(path("ln.dat"))); }},
         {"cmdlog of a file starts no editor and names the file",
          {"cmdlog on,", "GA " + fid + ",", "SA " + path("logged.dat") + ",",

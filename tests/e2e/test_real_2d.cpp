@@ -35,7 +35,8 @@ class Real2DSet : public kavo_test::RoadTest {
     // Imports file `file` of the experiment folder `experiment` and runs the display command on
     // it; the display must be on afterwards. The folder is reached through a link in the test's
     // own folder, so that the import line is short.
-    void show_set(const char* experiment, const char* file, const char* command, const char* before = nullptr) {
+    void show_set(const char* experiment, const char* file, const char* command,
+                  const char* before = nullptr) {
         const fs::path link = dir() / "x";
         fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / experiment), link);
         const std::string import_line = "IM " + (link / file).string() + ",";
@@ -66,7 +67,8 @@ class Real2DSet : public kavo_test::RoadTest {
         for (int y = plot.top + 1; y < plot.bottom; ++y)
             for (int x = plot.left + 1; x < plot.right; ++x)
                 if (image->get_pixel(x, y) != RGB(255, 255, 255))
-                    out.push_back({double(x - plot.left) / plot.width(), double(plot.bottom - y) / plot.height()});
+                    out.push_back(
+                        {double(x - plot.left) / plot.width(), double(plot.bottom - y) / plot.height()});
         return out;
     }
 
@@ -81,7 +83,8 @@ class Real2DSet : public kavo_test::RoadTest {
         drawn d;
         for (const dc_record& r : dc.records()) {
             if (r.op == dc_op::line_to) ++d.lines;
-            if (r.op == dc_op::text_out && r.text.find("Dimension") != std::string::npos) d.titles.push_back(r.text);
+            if (r.op == dc_op::text_out && r.text.find("Dimension") != std::string::npos)
+                d.titles.push_back(r.text);
         }
         return d;
     }
@@ -119,7 +122,8 @@ void expect_diagonal(const std::vector<std::pair<double, double>>& pixels, const
 // renderer (pdftoppm) is not installed.
 double dark_share_of_pdf(const fs::path& pdf, const fs::path& folder) {
     const fs::path out = folder / "page";
-    const std::string command = "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" + out.string() + "'";
+    const std::string command =
+        "pdftoppm -r 30 -gray -singlefile '" + pdf.string() + "' '" + out.string() + "'";
     const int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == 127) return -1;
     std::FILE* f = std::fopen((out.string() + ".pgm").c_str(), "rb");
@@ -145,11 +149,13 @@ TEST_F(Real2DSet, CosyShowsItsDiagonal) {
     ASSERT_EQ(headerA.points[1], 1024);
     EXPECT_EQ(get_2D_contour_mode(), 1);
     expect_diagonal(painted(), "contours");
-    if (const char* out = std::getenv("KAVO_SAVE_2D")) save_dc_image(*image, std::string(out) + "/cosy_cp.png");
+    if (const char* out = std::getenv("KAVO_SAVE_2D"))
+        save_dc_image(*image, std::string(out) + "/cosy_cp.png");
 
     set_2D_contour_mode(0);
     expect_diagonal(painted(), "intensity map");
-    if (const char* out = std::getenv("KAVO_SAVE_2D")) save_dc_image(*image, std::string(out) + "/cosy_ip.png");
+    if (const char* out = std::getenv("KAVO_SAVE_2D"))
+        save_dc_image(*image, std::string(out) + "/cosy_ip.png");
 }
 
 // The picture right after the import is the one SS leaves: the levels are shares of the set's
@@ -176,7 +182,8 @@ TEST_F(Real2DSet, CosyFirstPictureIsTheRightOne) {
 
     ASSERT_NO_FATAL_FAILURE(type("SS"));
     const drawn after_ss = recorded();
-    std::cout << "[ measured ] contour plot: " << first.lines << " lines, after SS " << after_ss.lines << "\n";
+    std::cout << "[ measured ] contour plot: " << first.lines << " lines, after SS " << after_ss.lines
+              << "\n";
     EXPECT_EQ(first.lines, after_ss.lines);
     EXPECT_GT(first.lines, 100u) << "the tallest peaks of the diagonal";
 }
@@ -193,10 +200,12 @@ TEST_F(Real2DSet, CosyImageIsBrightAtTheStartBrightness) {
     const dc_rect r = *get_image_plot_rect();
     int brightest = 0;
     for (int y = r.top + 1; y < r.bottom; ++y)
-        for (int x = r.left + 1; x < r.right; ++x) brightest = std::max(brightest, red_of(image->get_pixel(x, y)));
+        for (int x = r.left + 1; x < r.right; ++x)
+            brightest = std::max(brightest, red_of(image->get_pixel(x, y)));
     std::cout << "[ measured ] image display: brightest pixel " << brightest << " of 255\n";
     EXPECT_GE(brightest, 200);
-    if (const char* out = std::getenv("KAVO_SAVE_2D")) save_dc_image(*image, std::string(out) + "/cosy_image.png");
+    if (const char* out = std::getenv("KAVO_SAVE_2D"))
+        save_dc_image(*image, std::string(out) + "/cosy_image.png");
 }
 
 TEST_F(Real2DSet, JResolvedSetIsDrawn) {

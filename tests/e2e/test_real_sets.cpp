@@ -29,7 +29,7 @@ struct real_set {
     // The other line of a doublet whose two lines are of one height within 2 %: which of them is
     // the largest depends on the digital resolution, so either counts (0: no such line).
     double doublet_partner_ppm = 0;
-    bool spectrum = false;  // a processed spectrum: imported only, not broadened or transformed
+    bool spectrum = false;          // a processed spectrum: imported only, not broadened or transformed
     const char* warning = nullptr;  // the one warning the import gives, where the set lacks a file
 };
 
@@ -95,7 +95,8 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     std::cout << "[ measured ] " << set.name << ": largest peak at " << ppm << " ppm (reference "
               << set.reference_ppm << ")\n";
     const double point_ppm = headerA.sweep_width[0] / (headerA.points[0] - 1) / headerA.frequency[0];
-    const double line_ppm = set.doublet_partner_ppm != 0 && std::abs(ppm - set.doublet_partner_ppm) < std::abs(ppm - set.reference_ppm)
+    const double line_ppm = set.doublet_partner_ppm != 0 && std::abs(ppm - set.doublet_partner_ppm) <
+                                                                std::abs(ppm - set.reference_ppm)
                                 ? set.doublet_partner_ppm
                                 : set.reference_ppm;
     const double tolerance = std::max(PEAK_PPM_TOLERANCE, PEAK_POINTS_TOLERANCE * point_ppm);
@@ -109,8 +110,8 @@ TEST_P(RealSetRoad, LargestPeakLiesAtTheReferenceShift) {
     double nearest = 1e9;
     for (const PeakRecord* r = peak_list; r; r = r->next)
         nearest = std::min(nearest, std::abs(kavo_test::point_ppm(headerA, r->x_point) - line_ppm));
-    std::cout << "[ measured ] " << set.name << ": " << count_peaks() << " peaks picked, nearest the reference by "
-              << nearest << " ppm\n";
+    std::cout << "[ measured ] " << set.name << ": " << count_peaks()
+              << " peaks picked, nearest the reference by " << nearest << " ppm\n";
     EXPECT_LE(nearest, tolerance);
     clear_peak_list();
 }
@@ -125,8 +126,8 @@ TEST_F(RealSetLabel, ThePhasedPeakIsLabelledAtItsTallestPoint) {
     const fs::path fid = fs::canonical(kavo_test::testdata_dir() / "bruker/coffee/20/fid");
     const std::string import_line = "IM " + fid.string() + ",";
     ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << "a macro line holds the import";
-    ASSERT_TRUE(run_macro(write_macro(
-        "label.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "EM 0.3,", "FT,", "AP,", "PP,"})));
+    ASSERT_TRUE(run_macro(write_macro("label.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line,
+                                                    "EM 0.3,", "FT,", "AP,", "PP,"})));
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     const std::vector<fcomplex> v = kavo_test::current_slice();
     ASSERT_GT(v.size(), 1u);
@@ -193,7 +194,8 @@ class RealSetTwins : public kavo_test::RoadTest {
     // Runs a macro of `commands` after importing `file`; the current slice, or empty on failure.
     std::vector<fcomplex> run(const char* file, const std::vector<std::string>& commands) {
         const fs::path where = fs::canonical(kavo_test::testdata_dir() / file);
-        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + where.string() + ","};
+        std::vector<std::string> lines{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
+                                       "IM " + where.string() + ","};
         lines.insert(lines.end(), commands.begin(), commands.end());
         if (!run_macro(write_macro("twin.mac", lines)) ||
             headless::status_text(0) != "Macro Completed Successfully")

@@ -83,15 +83,15 @@ TEST_P(RealSetAP, LeavesNoLargeNegativeLobes) {
     const std::string import_line = "IM " + fid.string() + ",";
     ASSERT_LE(import_line.size(), static_cast<size_t>(MACRO_LINE_MAX)) << "a macro line holds the import";
 
-    ASSERT_TRUE(run_macro(write_macro("ft.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line,
-                                                 "EM 1,", "FT,"})));
+    ASSERT_TRUE(run_macro(
+        write_macro("ft.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "EM 1,", "FT,"})));
     if (headless::status_text(0) != "Macro Completed Successfully" || headerA.domain[0] != 1)
         GTEST_SKIP() << set.name << ": the import or transform of this format is not available: "
                      << headless::status_text(0);
     const double before = lobe_ratio(kavo_test::current_slice());
     const double best = best_grid_ratio(kavo_test::current_slice());
-    ASSERT_TRUE(run_macro(write_macro("ap.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line,
-                                                 "EM 1,", "FT,", "AP,"})));
+    ASSERT_TRUE(run_macro(write_macro(
+        "ap.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "EM 1,", "FT,", "AP,"})));
     EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
     EXPECT_EQ(boxes(), std::vector<std::string>{});
     const double after = lobe_ratio(kavo_test::current_slice());
@@ -103,6 +103,8 @@ TEST_P(RealSetAP, LeavesNoLargeNegativeLobes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Real, RealSetAP, ::testing::ValuesIn(AP_SETS),
-                         [](const ::testing::TestParamInfo<ap_set>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ap_set>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

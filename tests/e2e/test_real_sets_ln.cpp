@@ -25,8 +25,10 @@ TEST_F(RealSetLN, ForwardPredictionFollowsTheMeasuredCyclosporinDecay) {
     const fs::path fid =
         fs::canonical(kavo_test::testdata_dir() / "bruker/cyclosporin_1h/cyclosporin_1h/1/fid");
     const std::string import_line = "IM " + fid.string() + ",";
-    if (import_line.size() > LINK_LINE_MAX) GTEST_SKIP() << "test data path too long for a macro line: " << fid;
-    ASSERT_TRUE(run_macro(write_macro("ln.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "RD,"})));
+    if (import_line.size() > LINK_LINE_MAX)
+        GTEST_SKIP() << "test data path too long for a macro line: " << fid;
+    ASSERT_TRUE(
+        run_macro(write_macro("ln.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", import_line, "RD,"})));
     ASSERT_EQ(headless::status_text(0), "Macro Completed Successfully");
     const std::vector<fcomplex> measured = kavo_test::current_slice();
     ASSERT_GE(long(measured.size()), 2 * KEPT);
@@ -36,9 +38,10 @@ TEST_F(RealSetLN, ForwardPredictionFollowsTheMeasuredCyclosporinDecay) {
     } const cases[] = {{64, 8}, {64, 16}, {64, 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.K);
-        ASSERT_EQ(replace_rows(KEPT, LEVELS_0_TO_3, new_current::at_position,
-                               [&](const fcomplex*, fcomplex* row) { std::copy_n(measured.begin(), KEPT, row); }),
-                  RESIZE_DONE);
+        ASSERT_EQ(
+            replace_rows(KEPT, LEVELS_0_TO_3, new_current::at_position,
+                         [&](const fcomplex*, fcomplex* row) { std::copy_n(measured.begin(), KEPT, row); }),
+            RESIZE_DONE);
         headerA.points[0] = int(KEPT);
         ASSERT_EQ(forward_LP(c.M, c.K), 1);
         ASSERT_EQ(headerA.points[0], 2 * KEPT);
@@ -51,8 +54,8 @@ TEST_F(RealSetLN, ForwardPredictionFollowsTheMeasuredCyclosporinDecay) {
             total += std::norm(dcomplex(m));
         }
         const double relative = std::sqrt(error / total);
-        std::cout << "[ measured ] cyclosporin M " << c.M << " K " << c.K << ": largest predicted " << predicted_max
-                  << " (data " << data_max << "), relative error " << relative << "\n";
+        std::cout << "[ measured ] cyclosporin M " << c.M << " K " << c.K << ": largest predicted "
+                  << predicted_max << " (data " << data_max << "), relative error " << relative << "\n";
         EXPECT_LE(predicted_max, data_max);
         EXPECT_LT(relative, 1.0);
     }

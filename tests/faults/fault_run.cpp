@@ -59,8 +59,8 @@ size_t data_offset(const std::string& bytes) {
 void chown_tree(const fs::path& folder, const std::vector<std::string>& keep) {
     ::lchown(folder.c_str(), NOBODY, NOBODY);
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const std::string path = it->path().string();
         bool kept = it->path().filename() == "kavo";
         for (const std::string& k : keep) kept = kept || path == k;
@@ -114,7 +114,8 @@ run_result program_folder::run(const std::vector<std::string>& lines, const run_
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("XDG_RUNTIME_DIR");
         if (options.file_size_limit > 0) {
-            const rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+            const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                               static_cast<rlim_t>(options.file_size_limit)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::signal(SIGXFSZ, SIG_DFL);
@@ -141,9 +142,10 @@ tree_state program_folder::state() const {
     tree_state state;
     for (const char* top : {"work", "prog"}) {
         std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root_ / top, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            if (it->path() == root_ / "prog" / "kavo" || it->path() == root_ / "prog" / "MAC" / "fault.mac") continue;
+        for (auto it = fs::recursive_directory_iterator(root_ / top, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->path() == root_ / "prog" / "kavo" || it->path() == root_ / "prog" / "MAC" / "fault.mac")
+                continue;
             struct stat st;
             if (::lstat(it->path().c_str(), &st) != 0) continue;
             entry_state e;
@@ -154,9 +156,10 @@ tree_state program_folder::state() const {
                 e.content_or_link = fs::read_symlink(it->path(), ec).string();
             } else if (e.kind == 'f') {
                 // The inode, size and times tell a rewritten or replaced file from an untouched one.
-                e.content_or_link = std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-                                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
-                                    ":" + std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+                e.content_or_link =
+                    std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+                    std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
             }
             state[it->path().string()] = e;
         }
@@ -178,9 +181,10 @@ std::vector<std::string> changed_entries(const tree_state& before, const tree_st
 std::vector<std::string> files_with_nan(const fs::path& folder) {
     std::vector<std::string> found;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->file_size(ec) > SCAN_LIMIT || it->path().filename() == "kavo") continue;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->file_size(ec) > SCAN_LIMIT || it->path().filename() == "kavo")
+            continue;
         const std::string bytes = read_all(it->path());
         const size_t offset = data_offset(bytes);
         for (size_t at = offset; offset != std::string::npos && at + 4 <= bytes.size(); at += 4) {

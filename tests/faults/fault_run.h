@@ -16,7 +16,7 @@ namespace fault_test {
 
 // How a recipe's process runs.
 struct run_options {
-    bool unprivileged = true;   // as root, the run drops to the user "nobody" (so rights count)
+    bool unprivileged = true;     // as root, the run drops to the user "nobody" (so rights count)
     int64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes (0: none); SIGXFSZ keeps its default
 };
 

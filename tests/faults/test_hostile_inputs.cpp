@@ -111,7 +111,8 @@ plan refused_import(const program_folder& f, const char* title, const std::vecto
 
 // A Varian fid: the file header of `blocks` x `traces` x `values` values of `value_bytes`, each
 // block a header and `samples` (big-endian bytes as given).
-std::string varian_fid(int32_t blocks, int32_t traces, int32_t values, int32_t value_bytes, const std::string& samples) {
+std::string varian_fid(int32_t blocks, int32_t traces, int32_t values, int32_t value_bytes,
+                       const std::string& samples) {
     auto be32 = [](int32_t v) {
         const uint32_t w = __builtin_bswap32(static_cast<uint32_t>(v));
         return std::string(reinterpret_cast<const char*>(&w), 4);
@@ -119,16 +120,19 @@ std::string varian_fid(int32_t blocks, int32_t traces, int32_t values, int32_t v
     const std::string status("\0\x45", 2);
     std::string fid = be32(blocks) + be32(traces) + be32(values) + be32(value_bytes) + be32(0) + be32(0) +
                       std::string(2, '\0') + status + be32(1);
-    for (int32_t b = 0; b < std::min(blocks, 4); ++b) fid += std::string(2, '\0') + status + std::string(24, '\0') + samples;
+    for (int32_t b = 0; b < std::min(blocks, 4); ++b)
+        fid += std::string(2, '\0') + status + std::string(24, '\0') + samples;
     return fid;
 }
 
 // A Varian folder work/v.fid/ holding `fid` and a small procpar (unless `procpar` is false); the
 // import writes DATA/$v.fid.
-plan varian(const program_folder& f, const std::string& fid, const std::string& message, bool procpar = true) {
+plan varian(const program_folder& f, const std::string& fid, const std::string& message,
+            bool procpar = true) {
     f.put(f.work("v.fid/fid"), fid);
     if (procpar)
-        f.put(f.work("v.fid/procpar"), "sfrq 1 1 1e9 0 0 2 1 11 1 64\n1 400\n0\nsw 1 1 1e9 0 0 2 1 11 1 64\n1 4000\n0\n");
+        f.put(f.work("v.fid/procpar"),
+              "sfrq 1 1 1e9 0 0 2 1 11 1 64\n1 400\n0\nsw 1 1 1e9 0 0 2 1 11 1 64\n1 4000\n0\n");
     plan p;
     p.macro = {"IM " + f.work("v.fid/fid") + ","};
     p.messages = {message};
@@ -187,7 +191,8 @@ std::string data_holding_nan(const program_folder& f) {
     return input;
 }
 
-plan save_to(const program_folder& f, const std::string& target, const std::vector<std::string>& before = {}) {
+plan save_to(const program_folder& f, const std::string& target,
+             const std::vector<std::string>& before = {}) {
     f.put(f.work("fid.dat"), small_fid());
     plan p;
     p.macro = {"GA " + f.work("fid.dat") + ","};
@@ -256,7 +261,8 @@ plan print_job_left_open(const program_folder& f, const std::vector<std::string>
 class enhanced_metafile {
    public:
     enhanced_metafile() : bytes_(88, '\0') {
-        const uint32_t header[] = {1, 88, 0, 0, 1199, 799, 0, 0, 1200 * 2540 / 96, 800 * 2540 / 96, 0x464D4520, 0x10000};
+        const uint32_t header[] = {
+            1, 88, 0, 0, 1199, 799, 0, 0, 1200 * 2540 / 96, 800 * 2540 / 96, 0x464D4520, 0x10000};
         for (size_t i = 0; i < std::size(header); ++i) put(4 * i, header[i]);
         const uint32_t device[] = {1024, 768, 271, 203};
         for (size_t i = 0; i < std::size(device); ++i) put(72 + 4 * i, device[i]);
@@ -288,7 +294,8 @@ class enhanced_metafile {
 // small FID: the page must stay small whatever the picture holds.
 plan print_with_meta_object(const program_folder& f, const std::string& picture) {
     f.put(f.work("big.emf"), picture);
-    f.put((f.root() / "prog" / "KAVO.INI").string(), "MetaObjectFile\r\n" + f.work("big.emf") + " 0.1 0.1 0.2 0.2\r\n");
+    f.put((f.root() / "prog" / "KAVO.INI").string(),
+          "MetaObjectFile\r\n" + f.work("big.emf") + " 0.1 0.1 0.2 0.2\r\n");
     f.put(f.work("fid.dat"), small_fid());
     plan p;
     p.macro = {"GA " + f.work("fid.dat") + ",", "PL,"};
@@ -297,7 +304,8 @@ plan print_with_meta_object(const program_folder& f, const std::string& picture)
     p.messages = {"printed to " + printed};
     p.check = [printed] {
         ASSERT_TRUE(fs::exists(printed));
-        EXPECT_LT(fs::file_size(printed), 2u << 20) << "the picture is drawn at the page's pixels, not the file's";
+        EXPECT_LT(fs::file_size(printed), 2u << 20)
+            << "the picture is drawn at the page's pixels, not the file's";
     };
     return p;
 }
@@ -360,8 +368,9 @@ plan read_refused(const program_folder& f, int32_t wanted, const std::function<s
 }
 
 // A Bruker set whose acqus gives `key` as `value`, which the import replaces and says so.
-plan replaced_value(const program_folder& f, const char* title, const std::string& key, const std::string& value,
-                    const std::vector<std::string>& others, const std::string& said) {
+plan replaced_value(const program_folder& f, const char* title, const std::string& key,
+                    const std::string& value, const std::vector<std::string>& others,
+                    const std::string& said) {
     std::vector<std::string> lines = {"##$" + key + "= " + value};
     lines.insert(lines.end(), others.begin(), others.end());
     plan p = bruker(f, title, lines, int_words(16));
@@ -377,7 +386,8 @@ const std::vector<std::string> SFO1_TD = {"##$SFO1= 400", "##$TD= 16"};
 // A native file of header type `type` whose header-length word is `length`, read with GA.
 plan header_length(const program_folder& f, int type, int32_t length, const char* said) {
     return read_native(f, native_file_builder(type, 16).numbered_slices(1).word(1, length).bytes(),
-                       "The header length word (" + std::to_string(length) + ") of file / " + f.work("in.dat") + " / " + said);
+                       "The header length word (" + std::to_string(length) + ") of file / " +
+                           f.work("in.dat") + " / " + said);
 }
 
 // The small FID read, then `command` run with work/old.txt, which holds "keep me", as the export
@@ -399,7 +409,8 @@ plan kept_by_the_configuration(plan p) {
 // `command` onto work/old.txt, which its user may read but not write.
 plan export_over_read_only(const program_folder& f, const std::string& command, const std::string& message) {
     plan p = export_over(f, command);
-    fs::permissions(f.work("old.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(f.work("old.txt"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     p.messages = {message};
     return p;
 }
@@ -417,8 +428,10 @@ plan cut_to_what_is_held(plan p, const std::string& out) {
 
 // An ATI file of 100 binary points whose points line gives `points`.
 std::string ati_file(int32_t points) {
-    std::string text = "/C fault\r\n/V 1 0\r\n/A 3 4000\r\n/S 1 400000000\r\n/X 1\r\n/X 2\r\n/X 3\r\n/X 4\r\n/X 5\r\n"
-                       "/G 1 1\r\n/G " + std::to_string(points) + " 2\r\n";
+    std::string text =
+        "/C fault\r\n/V 1 0\r\n/A 3 4000\r\n/S 1 400000000\r\n/X 1\r\n/X 2\r\n/X 3\r\n/X 4\r\n/X 5\r\n"
+        "/G 1 1\r\n/G " +
+        std::to_string(points) + " 2\r\n";
     for (int i = 0; i < 100; ++i) {
         const float pair[2] = {float(i), -float(i)};
         text.append(reinterpret_cast<const char*>(pair), sizeof pair);
@@ -1125,8 +1138,9 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
     const std::string name = r.name;
     const bool no_overwrite = name.rfind("no_overwrite", 0) == 0;
     // Short folder names: a macro line holds at most 79 characters.
-    const program_folder f(base_, "r" + std::to_string(++recipes_run_), no_overwrite ? std::vector<std::string>{"NO_FILE_OVERWRITE=TRUE"}
-                                                      : std::vector<std::string>{});
+    const program_folder f(
+        base_, "r" + std::to_string(++recipes_run_),
+        no_overwrite ? std::vector<std::string>{"NO_FILE_OVERWRITE=TRUE"} : std::vector<std::string>{});
     plan p = r.make(f);
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
     f.hand_over(p.keep_root);
@@ -1137,10 +1151,12 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
     const std::string printed = fault_test::one_line(run.stderr_text);
     EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.stderr_text;
     if (p.exit_status >= 0) EXPECT_EQ(run.status, p.exit_status) << run.stderr_text;
-    EXPECT_EQ(printed.find("runtime error:"), std::string::npos) << "undefined behaviour:\n" << run.stderr_text;
+    EXPECT_EQ(printed.find("runtime error:"), std::string::npos) << "undefined behaviour:\n"
+                                                                 << run.stderr_text;
     for (const std::string& message : p.messages)
         EXPECT_NE(printed.find(fault_test::one_line(message)), std::string::npos)
-            << "missing: " << message << "\nprinted:\n" << run.stderr_text;
+            << "missing: " << message << "\nprinted:\n"
+            << run.stderr_text;
 
     std::vector<std::string> touched;
     for (const std::string& path : fault_test::changed_entries(before, f.state())) {
@@ -1157,6 +1173,8 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recipes, HostileInputs, ::testing::ValuesIn(RECIPES),
-                         [](const ::testing::TestParamInfo<recipe>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<recipe>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -30,7 +30,8 @@ std::string values_of(const std::vector<T>& values, bool big_endian = false) {
 }
 
 // A tag entry as the ACR-NEMA files store it: group, element, 32-bit length, value.
-inline std::string tag_entry(uint16_t group, uint16_t element, const std::string& value, bool big_endian = false) {
+inline std::string tag_entry(uint16_t group, uint16_t element, const std::string& value,
+                             bool big_endian = false) {
     return bytes_of(group, big_endian) + bytes_of(element, big_endian) +
            bytes_of(static_cast<int32_t>(value.size()), big_endian) + value;
 }

@@ -1,9 +1,10 @@
 // Before each test: the recording user services with an empty record, and the layers this program
 // links as the program starts.
+#include "support/program_state.h"
+
 #include "data/state.h"
 #include "import/state.h"
 #include "platform/state.h"
-#include "support/program_state.h"
 #include "support/recording_services.h"
 
 void kavo_test::reset_program_state() {

@@ -70,7 +70,8 @@ TEST_F(AcrNemaImport, ImageRefusals) {
         {"another extension", "x.img", mag_file(ACR, {})},
         {"ACR-NEM", "x.mag", mag_file(tag_entry(0x0008, 0x0010, "ACR-NEM"), {})},
         {"no recognition code", "x.mag", mag_file(patient_tags(), {})},
-        {"a negative length", "x.mag", mag_file(ACR + bytes_of<uint32_t>(0x00100010) + bytes_of<int32_t>(-4), {})},
+        {"a negative length", "x.mag",
+         mag_file(ACR + bytes_of<uint32_t>(0x00100010) + bytes_of<int32_t>(-4), {})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,9 +87,11 @@ TEST_F(AcrNemaImport, ValuesShowTheirUnprintableBytes) {
     } cases[] = {
         {"Doe", 3, "Doe"},
         {std::string("D\0e", 3), 3, "D e"},
-        {"Doe\nX", 5, "Doe A"},                        // one hex digit ends the text
-        {"Doe\x1b" "1234567rest", 15, "Doe 1B Hex rest"},  // the seven bytes after it are passed over
-        {"Doe", 10, "Doe"},                            // cut where the bytes end
+        {"Doe\nX", 5, "Doe A"},  // one hex digit ends the text
+        {"Doe\x1b"
+         "1234567rest",
+         15, "Doe 1B Hex rest"},  // the seven bytes after it are passed over
+        {"Doe", 10, "Doe"},       // cut where the bytes end
         {std::string(499, 'a'), 499, nullptr},
         {std::string(500, 'a'), 500, "String too long"},
     };
@@ -110,7 +113,8 @@ TEST_F(AcrNemaImport, ValuesShowTheirUnprintableBytes) {
 // `samples` at its last 8 x points bytes less two.
 std::string philips_file(const std::string& points_1, const std::string& points_2, int64_t at, int32_t length,
                          const std::vector<float>& samples) {
-    std::string b = ACR + patient_tags() + tag_entry(0x0019, 0x1084, points_2) + tag_entry(0x0019, 0x1085, points_1);
+    std::string b =
+        ACR + patient_tags() + tag_entry(0x0019, 0x1084, points_2) + tag_entry(0x0019, 0x1085, points_1);
     const int64_t filler = at - 8 - static_cast<int64_t>(b.size()) - 8;
     b += tag_entry(0x0029, 0x0001, std::string(static_cast<size_t>(filler), 'f'));
     std::string value(static_cast<size_t>(length), '\0');
@@ -214,7 +218,8 @@ TEST_F(AcrNemaImport, ElscintFrequencyRowsAndBandwidth) {
     const std::string tags = elscint_file{}.bytes();
     const size_t tag_at = tags.find(std::string("\x00\x18\x00\x84", 4));
     ASSERT_NE(tag_at, std::string::npos);
-    EXPECT_EQ(import_as("x.dat", std::string((size_t{1} << 20) - 2 - tag_at, 'j') + tags), CODE_ELCINT) << message;
+    EXPECT_EQ(import_as("x.dat", std::string((size_t{1} << 20) - 2 - tag_at, 'j') + tags), CODE_ELCINT)
+        << message;
     // No bandwidth: the fixed sweep width stays; no rows: refused with its reason.
     elscint_file f;
     f.bandwidth.clear();

@@ -181,9 +181,10 @@ TEST_F(AsciiExport, FailuresAreReportedAndLeaveTheTargetAlone) {
     show.cvNMRdata[2] = {std::nanf(""), 0};
     services().reset();
     EXPECT_EQ(export_ascii_reals(nullptr), 0);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"The data hold 1 points that are not finite numbers (NaN or infinite):\n" +
-                                       old_file + "\nwas not written."});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The data hold 1 points that are not finite numbers (NaN or infinite):\n" +
+                                 old_file + "\nwas not written."});
     EXPECT_EQ(read_file_bytes(old_file), "kept");
 }
 
@@ -278,8 +279,9 @@ TEST_F(AsciiExport, NumberedNamesStepByOne) {
     services().reset();
     EXPECT_EQ(increment_export_command(nullptr), 0);
     EXPECT_STREQ(export_filename, "/data/run");
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"The export file name\n/data/run\nhas no number that can be stepped."});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The export file name\n/data/run\nhas no number that can be stepped."});
 }
 
 // ---- read_ascii_file -------------------------------------------------------------------------------

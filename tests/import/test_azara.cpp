@@ -40,7 +40,8 @@ std::string blocked(int p1, int p2, int b1, int b2) {
 
 class AzaraImport : public kavo_test::BinaryImportTest {
    protected:
-    int16_t import_set(const std::vector<std::string>& lines, const std::string& data, const char* keyword = "") {
+    int16_t import_set(const std::vector<std::string>& lines, const std::string& data,
+                       const char* keyword = "") {
         put("a/set.par", params(lines));
         put("a/X.DAT", data);
         return import("a/set.par", keyword);
@@ -48,9 +49,13 @@ class AzaraImport : public kavo_test::BinaryImportTest {
 };
 
 TEST_F(AzaraImport, BlocksAreReorderedIntoRowsAndPaddingDropped) {
-    const std::vector<std::string> lines = {
-        "ndim 2", "file /home/user/spectra/x.dat", "dim 1", "npts 100", "block 64", "sw 4000", "sf 500",
-        "nuc 1H", "dim 2",  "npts 10",  "block 4", "sw 2000", "sf 50"};
+    const std::vector<std::string> lines = {"ndim 2",   "file /home/user/spectra/x.dat",
+                                            "dim 1",    "npts 100",
+                                            "block 64", "sw 4000",
+                                            "sf 500",   "nuc 1H",
+                                            "dim 2",    "npts 10",
+                                            "block 4",  "sw 2000",
+                                            "sf 50"};
     ASSERT_EQ(import_set(lines, blocked(100, 10, 64, 4)), CODE_AZARA) << message;
     const cdff_header& h = import_header;
     EXPECT_EQ(h.points[0], 100);
@@ -66,8 +71,8 @@ TEST_F(AzaraImport, BlocksAreReorderedIntoRowsAndPaddingDropped) {
 }
 
 TEST_F(AzaraImport, ReferencePointGivesTheOffset) {
-    const std::vector<std::string> one_d = {"ndim 1", "file x.dat", "dim 1", "npts 5", "block 5", "sw 4",
-                                            "sf 100", "refppm 0", "refpt 1"};
+    const std::vector<std::string> one_d = {"ndim 1", "file x.dat", "dim 1",    "npts 5", "block 5",
+                                            "sw 4",   "sf 100",     "refppm 0", "refpt 1"};
     ASSERT_EQ(import_set(one_d, blocked(5, 1, 5, 1)), CODE_AZARA) << message;
     EXPECT_FLOAT_EQ(import_header.offset[0], -2.5f);
     EXPECT_TRUE(services().boxes.empty()) << last_box();
@@ -86,14 +91,22 @@ TEST_F(AzaraImport, RefusalsSayWhy) {
         {"three dimensions",
          {"ndim 3", "file x.dat", "dim 1", "npts 4", "block 4"},
          "Found ndim = 3\nFilter not yet written to handle more than 2 dimensions - aborting"},
-        {"no ndim", {"file x.dat", "dim 1", "npts 4", "block 4"}, "Found ndim = 0\nDo not know what to do - aborting"},
-        {"no data file", {"ndim 1", "dim 1", "npts 4"}, "Did not find the data file name in the parameter file - aborting!"},
+        {"no ndim",
+         {"file x.dat", "dim 1", "npts 4", "block 4"},
+         "Found ndim = 0\nDo not know what to do - aborting"},
+        {"no data file",
+         {"ndim 1", "dim 1", "npts 4"},
+         "Did not find the data file name in the parameter file - aborting!"},
         {"dimension 5", {"ndim 1", "file x.dat", "dim 5"}, "dim 5"},
         {"npts before any dim", {"ndim 1", "file x.dat", "npts 4"}, "npts 4"},
         {"negative sweep width", {"ndim 1", "file x.dat", "dim 1", "sw -1"}, "sw -1"},
         {"no block size", {"ndim 1", "file x.dat", "dim 1", "npts 4"}, "no block size for dimension 1"},
-        {"data file missing", {"ndim 1", "file y.dat", "dim 1", "npts 4", "block 4"}, "Could not open the data file y.dat"},
-        {"data file short", {"ndim 1", "file x.dat", "dim 1", "npts 8", "block 4"}, "ends before its last block"},
+        {"data file missing",
+         {"ndim 1", "file y.dat", "dim 1", "npts 4", "block 4"},
+         "Could not open the data file y.dat"},
+        {"data file short",
+         {"ndim 1", "file x.dat", "dim 1", "npts 8", "block 4"},
+         "ends before its last block"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +120,8 @@ TEST_F(AzaraImport, RefusalsSayWhy) {
 // Nothing of an earlier set is kept: a set without block sizes of its own is refused rather
 // than read with the last set's.
 TEST_F(AzaraImport, EveryParseStartsClean) {
-    ASSERT_EQ(import_set({"ndim 1", "file x.dat", "dim 1", "npts 4", "block 4"}, blocked(4, 1, 4, 1)), CODE_AZARA);
+    ASSERT_EQ(import_set({"ndim 1", "file x.dat", "dim 1", "npts 4", "block 4"}, blocked(4, 1, 4, 1)),
+              CODE_AZARA);
     EXPECT_EQ(import_set({"ndim 1", "file x.dat", "dim 1", "npts 4"}, blocked(4, 1, 4, 1), "AZARA"), 0);
     EXPECT_TRUE(box_said("no block size")) << last_box();
 }

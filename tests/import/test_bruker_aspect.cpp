@@ -45,7 +45,8 @@ std::pair<int32_t, int32_t> aspect_float_words(double value) {
     const auto M = static_cast<int64_t>(std::llround(m * std::ldexp(1.0, 36))) & ((int64_t{1} << 37) - 1);
     const auto exponent = static_cast<uint32_t>(e) & 0x7FF;
     const auto w1 = static_cast<int32_t>(M >> 13);
-    const auto w2 = static_cast<int32_t>((exponent >> 3) << 16 | ((exponent & 7) << 5 | (M >> 8 & 31)) << 8 | (M & 0xFF));
+    const auto w2 =
+        static_cast<int32_t>((exponent >> 3) << 16 | ((exponent & 7) << 5 | (M >> 8 & 31)) << 8 | (M & 0xFF));
     return {w1, w2};
 }
 
@@ -96,7 +97,10 @@ double float_of_bytes(std::initializer_list<int> six, bool swapped) {
 }  // namespace
 
 TEST(AspectWords, FloatsPackedDecimalsDatesAndTexts) {
-    struct { std::initializer_list<int> bytes; double value; } floats[] = {
+    struct {
+        std::initializer_list<int> bytes;
+        double value;
+    } floats[] = {
         {{0x00, 0x00, 0x01, 0x00, 0x00, 0x00}, std::ldexp(1.0, -23)},
         {{0x40, 0x00, 0x00, 0x00, 0x00, 0x00}, 0.5},
         {{0xC0, 0x00, 0x00, 0x00, 0x00, 0x00}, -0.5},
@@ -105,7 +109,8 @@ TEST(AspectWords, FloatsPackedDecimalsDatesAndTexts) {
     };
     for (const auto& f : floats) {
         EXPECT_DOUBLE_EQ(float_of_bytes(f.bytes, false), f.value);
-        EXPECT_DOUBLE_EQ(float_of_bytes(f.bytes, true), f.value);  // a byte-swapped file stores each word reversed
+        EXPECT_DOUBLE_EQ(float_of_bytes(f.bytes, true),
+                         f.value);  // a byte-swapped file stores each word reversed
     }
     for (double v : {400.13, -1500.25, 1e-6, 6.02e23}) {
         auto [w1, w2] = aspect_float_words(v);
@@ -118,8 +123,13 @@ TEST(AspectWords, FloatsPackedDecimalsDatesAndTexts) {
     EXPECT_FLOAT_EQ(Aspect_packed_int(4095 << 3 | 7), 4.095e9f);
     EXPECT_FLOAT_EQ(Aspect_packed_value(0x7F8000 | 163), 0.002f);  // only the low 15 bits count
 
-    struct { int32_t word; const char* text; } dates[] = {
-        {0x152389, "23/15/1989"}, {0x010105, "01/01/2005"}, {0x010180, "01/01/1980"}, {0x0A0B79, "0b/0a/2079"}};
+    struct {
+        int32_t word;
+        const char* text;
+    } dates[] = {{0x152389, "23/15/1989"},
+                 {0x010105, "01/01/2005"},
+                 {0x010180, "01/01/1980"},
+                 {0x0A0B79, "0b/0a/2079"}};
     for (const auto& d : dates) {
         char text[16];
         Aspect_date_text(d.word, text);
@@ -181,14 +191,14 @@ TEST_F(AspectImport, ModeWordDwellTimeAndFrequencySettleTheAxis) {
         {"00 FF FF is complex", aspect_header::complex_fid(8).set(79, 0x00FFFF), 1, 4, 1250, 400.13f},
         {"mode 0 is real, word 43 points", aspect_header::complex_fid(8).set(79, 0), 0, 8, 1250, 400.13f},
         {"mode 1 is sequential", aspect_header::complex_fid(8).set(79, 1), 2, 4, 1250, 400.13f},
-        {"a long dwell time takes the second reference",
-         aspect_header::complex_fid(8).set(44, 1000), 1, 4, 600, 400.13f},
-        {"close frequencies add the offset to the base",
-         aspect_header::complex_fid(8).real(77, 400.05), 1, 4, 1250, static_cast<float>(400.0 + 1500 / 1e6)},
-        {"a spectrum halves the transformed size", aspect_header::complex_fid(8).set(86, 16).set(40, 16), 1, 8,
-         1250, 400.13f},
-        {"a sweep width of 0 gives no dwell flag", aspect_header::complex_fid(8).real(53, 0).set(44, 1000), 1, 4,
-         1250, 400.13f},
+        {"a long dwell time takes the second reference", aspect_header::complex_fid(8).set(44, 1000), 1, 4,
+         600, 400.13f},
+        {"close frequencies add the offset to the base", aspect_header::complex_fid(8).real(77, 400.05), 1, 4,
+         1250, static_cast<float>(400.0 + 1500 / 1e6)},
+        {"a spectrum halves the transformed size", aspect_header::complex_fid(8).set(86, 16).set(40, 16), 1,
+         8, 1250, 400.13f},
+        {"a sweep width of 0 gives no dwell flag", aspect_header::complex_fid(8).real(53, 0).set(44, 1000), 1,
+         4, 1250, 400.13f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +262,8 @@ TEST_F(AspectImport, EthernetCopyIsRebuiltFromItsBlocksUntilALengthEndsIt) {
     services().reset();
     put("eth.fid", copy.substr(0, 1474 + 2 + 500));
     EXPECT_EQ(import("eth.fid"), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Error in stripping a Bruker Ethernet Aspect Data"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Error in stripping a Bruker Ethernet Aspect Data"});
     EXPECT_FALSE(scratch_left());
 }
 
@@ -287,7 +298,7 @@ TEST_F(AspectImport, BrukNetSamplesLieInTheCompanionAfterTheFirstTwoLetters) {
 TEST_F(AspectImport, SingleFileCopyAndUnknownWordsUnderTheKeywordReadBrukNetWords) {
     aspect_header h = aspect_header::complex_fid(4);
     h.set(0, 0x4D9383);  // bytes 83 93 4D 00
-    h.set(86, 1);  // not "!": a spectrum, whose points are half the transformed size
+    h.set(86, 1);        // not "!": a spectrum, whose points are half the transformed size
     put("single.dat", stored(h.with({9, -9, 8, -8}), form::bruknet));
     ASSERT_EQ(import("single.dat"), CODE_ASPECT_32BIT) << message;
     EXPECT_EQ(import_header.domain[0], 1);

@@ -104,11 +104,15 @@ TEST_F(BrukerParams, DateIsUtcTextAndZeroMeansNow) {
         bool zero_is_now;
         const char* text;
     } cases[] = {
-        {1138699492, true, "Tue Jan 31 09:24:52 2006"}, {259200, true, "Sun Jan  4 00:00:00 1970"},
-        {0, true, "Fri Jan  2 00:00:00 1970"},          {0, false, "Thu Jan  1 00:00:00 1970"},
-        {-86400, false, "Wed Dec 31 00:00:00 1969"},    {double(INT64_MAX), false, ""},
+        {1138699492, true, "Tue Jan 31 09:24:52 2006"},
+        {259200, true, "Sun Jan  4 00:00:00 1970"},
+        {0, true, "Fri Jan  2 00:00:00 1970"},
+        {0, false, "Thu Jan  1 00:00:00 1970"},
+        {-86400, false, "Wed Dec 31 00:00:00 1969"},
+        {double(INT64_MAX), false, ""},
         // A ##$DATE no integer can hold, or no number, is no date rather than undefined behaviour.
-        {1.79769e308, true, ""},                        {-1.11111e95, true, ""},
+        {1.79769e308, true, ""},
+        {-1.11111e95, true, ""},
         {std::nan(""), true, ""},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,8 @@ class BrukerRefusals : public kavo_test::BrukerImportTest {
         fs::remove_all(path("set"));
         put("set/1/acqus", title.empty() ? lines.at(0) : kavo_test::bruker_params(title, lines));
         put(std::string("set/1/") + data_name, data);
-        if (std::string(data_name) == "ser") put("set/1/acqu2s", kavo_test::bruker_params(title, {param("TD", "2")}));
+        if (std::string(data_name) == "ser")
+            put("set/1/acqu2s", kavo_test::bruker_params(title, {param("TD", "2")}));
     }
     std::string data_path(const char* name = "fid") const { return path(std::string("set/1/") + name); }
 };
@@ -57,14 +58,30 @@ TEST_F(BrukerRefusals, LyingParametersAndDataFilesAreRefused) {
         {"TD NaN", kavo_test::TOPSPIN_21, td("nan"), eight_points, "##$TD= nan in acqus" + bad_td},
         {"TD text", kavo_test::UNIX_TITLE, td("many"), eight_points, "##$TD= many in acqus" + bad_td},
         {"TD 3.7", kavo_test::TOPSPIN_21, td("3.7"), eight_points, "##$TD= 3.7 in acqus" + bad_td},
-        {"acqus with its title only", kavo_test::TOPSPIN_21, {}, eight_points, "acqus gives no ##$TD" + bad_td},
-        {"acqus of random bytes", "", {std::string("\x93\x07\xff\x12\x00\x41\xfe\x80\x0a\x33", 10)}, eight_points,
+        {"acqus with its title only",
+         kavo_test::TOPSPIN_21,
+         {},
+         eight_points,
          "acqus gives no ##$TD" + bad_td},
-        {"BYTORDA NaN", kavo_test::TOPSPIN_21, {param("BYTORDA", "nan"), param("TD", "16")}, eight_points,
+        {"acqus of random bytes",
+         "",
+         {std::string("\x93\x07\xff\x12\x00\x41\xfe\x80\x0a\x33", 10)},
+         eight_points,
+         "acqus gives no ##$TD" + bad_td},
+        {"BYTORDA NaN",
+         kavo_test::TOPSPIN_21,
+         {param("BYTORDA", "nan"), param("TD", "16")},
+         eight_points,
          "##$BYTORDA= nan in acqus\nis not a byte order (0 little-endian, 1 big-endian)." + REFUSED},
-        {"BYTORDA text", kavo_test::UNIX_TITLE, {param("BYTORDA", "big"), param("TD", "16")}, eight_points,
+        {"BYTORDA text",
+         kavo_test::UNIX_TITLE,
+         {param("BYTORDA", "big"), param("TD", "16")},
+         eight_points,
          "##$BYTORDA= big in acqus\nis not a byte order (0 little-endian, 1 big-endian)." + REFUSED},
-        {"DTYPA 2 on integer data", kavo_test::TOPSPIN_21, {param("DTYPA", "2"), param("TD", "16")}, eight_points,
+        {"DTYPA 2 on integer data",
+         kavo_test::TOPSPIN_21,
+         {param("DTYPA", "2"), param("TD", "16")},
+         eight_points,
          "##$DTYPA= 2 says 8-byte samples, but the data file\n" + data_path() +
              "\nholds 64 bytes, as 16 words of 4 bytes would;\nits samples are not 8-byte values." + REFUSED},
     };
@@ -87,14 +104,26 @@ TEST_F(BrukerRefusals, UnusableAxisValuesAreReplacedWithAWarning) {
         std::string warning;
         float frequency, sweep;
     } cases[] = {
-        {"SFO1 0", {param("SFO1", "0"), param("SW", "10"), param("TD", "8")},
-         "##$SFO1= 0 in acqus\nis not a frequency: 1.0 MHz is used instead.", 1.0f, 10.0f},
-        {"SFO1 NaN", {param("SFO1", "nan"), param("SW", "10"), param("TD", "8")},
-         "##$SFO1= nan in acqus\nis not a frequency: 1.0 MHz is used instead.", 1.0f, 10.0f},
-        {"SW inf", {param("SFO1", "400"), param("SW", "inf"), param("TD", "8")},
-         "##$SW= inf in acqus\nis not a sweep width: 1.0 Hz is used instead.", 400.0f, 1.0f},
-        {"SW text", {param("SFO1", "400"), param("SW", "wide"), param("TD", "8")},
-         "##$SW= wide in acqus\nis not a sweep width: 1.0 Hz is used instead.", 400.0f, 1.0f},
+        {"SFO1 0",
+         {param("SFO1", "0"), param("SW", "10"), param("TD", "8")},
+         "##$SFO1= 0 in acqus\nis not a frequency: 1.0 MHz is used instead.",
+         1.0f,
+         10.0f},
+        {"SFO1 NaN",
+         {param("SFO1", "nan"), param("SW", "10"), param("TD", "8")},
+         "##$SFO1= nan in acqus\nis not a frequency: 1.0 MHz is used instead.",
+         1.0f,
+         10.0f},
+        {"SW inf",
+         {param("SFO1", "400"), param("SW", "inf"), param("TD", "8")},
+         "##$SW= inf in acqus\nis not a sweep width: 1.0 Hz is used instead.",
+         400.0f,
+         1.0f},
+        {"SW text",
+         {param("SFO1", "400"), param("SW", "wide"), param("TD", "8")},
+         "##$SW= wide in acqus\nis not a sweep width: 1.0 Hz is used instead.",
+         400.0f,
+         1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,9 +145,11 @@ TEST_F(BrukerRefusals, AHugeTdBesideAHugeSparseFidIsRefusedAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(import("set/1/fid"), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"Data set too large: the sizes 536870912 x 1 x 1 x 1 points do not fit a "
-                                       "native data file." + REFUSED});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"Data set too large: the sizes 536870912 x 1 x 1 x 1 points do not fit a "
+                                 "native data file." +
+                                 REFUSED});
     EXPECT_FALSE(fs::exists(out_path));
     EXPECT_FALSE(scratch_left());
 }

@@ -251,7 +251,8 @@ TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
     ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX3) << message;
     EXPECT_EQ(import_header.points[1], 4);
     EXPECT_EQ(import_header.points[2], 1);
-    EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {11, -12}, {13, -14}, {0, 0}}));
+    EXPECT_EQ(output_points(),
+              (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {11, -12}, {13, -14}, {0, 0}}));
 }
 
 TEST_F(BrukerUnixImport, DamagedDataSetsFailCleanlyOrImport) {

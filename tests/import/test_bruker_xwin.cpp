@@ -489,8 +489,12 @@ TEST_F(XwinImport, IndirectSweepWidthFollowsSwWhereSwHIsStale) {
         std::vector<std::string> lines;
         float sweep_width;
     } cases[] = {
-        {"stale SW_h", {param("SFO1", "500"), param("SW", "11"), param("SW_h", "6666.667"), param("TD", "2")}, 5500},
-        {"agreeing", {param("SFO1", "500"), param("SW", "11"), param("SW_h", "5510"), param("TD", "2")}, 5510},
+        {"stale SW_h",
+         {param("SFO1", "500"), param("SW", "11"), param("SW_h", "6666.667"), param("TD", "2")},
+         5500},
+        {"agreeing",
+         {param("SFO1", "500"), param("SW", "11"), param("SW_h", "5510"), param("TD", "2")},
+         5510},
         {"SW_h alone", {param("SFO1", "500"), param("SW_h", "6666.667"), param("TD", "2")}, 6666.667f},
     };
     for (const auto& c : cases) {
@@ -510,9 +514,10 @@ TEST_F(XwinImport, IndirectSweepWidthFollowsSwWhereSwHIsStale) {
     const int16_t code = cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 1);
     fs::current_path(before);
     ASSERT_EQ(code, CODE_TOPSPIN) << msg;
-    EXPECT_EQ(kavo_test::read_file_bytes(path("BRUKERHDR.TXT")),
-              "Dimension 2: ##$SW_h= 6666.667000 Hz differs from ##$SW= 11.000000 ppm x ##$SFO1= 500.000000 MHz "
-              "= 5500.000000 Hz by more than 1 %; the sweep width is 5500.000000 Hz.\r\n");
+    EXPECT_EQ(
+        kavo_test::read_file_bytes(path("BRUKERHDR.TXT")),
+        "Dimension 2: ##$SW_h= 6666.667000 Hz differs from ##$SW= 11.000000 ppm x ##$SFO1= 500.000000 MHz "
+        "= 5500.000000 Hz by more than 1 %; the sweep width is 5500.000000 Hz.\r\n");
 
     KAVO_REQUIRE_TESTDATA();
     const fs::path cosy = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser";

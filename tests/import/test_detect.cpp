@@ -261,7 +261,8 @@ TEST_F(Detection, FormatsWithoutTranslatorAreNotChosen) {
         files({folder + c.input}, c.content);
         if (c.beside) files({folder + c.beside});
         EXPECT_EQ(detect(folder + c.input).code, 0);
-        EXPECT_EQ(message, unknown(folder + c.input, c.input == std::string("ser") ? "No acqu2s lies beside it." : ""));
+        EXPECT_EQ(message, unknown(folder + c.input,
+                                   c.input == std::string("ser") ? "No acqu2s lies beside it." : ""));
         EXPECT_TRUE(services().boxes.empty());
     }
 }

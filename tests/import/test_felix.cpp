@@ -26,7 +26,8 @@ struct aii_file {
         h.put(0, int32_t{0x04030201}).put(4, int32_t{AII_HEADER_BYTES / 4 - 2}).put(12, integers);
         h.put(24, word24).put(384, points).put(448, 6000.0f).put(452, 600.13f).put(456, 120.0f);
         std::string file = h.bytes();
-        for (const auto& row : rows) file += stored<int32_t>({static_cast<int32_t>(row.size())}) + stored(row);
+        for (const auto& row : rows)
+            file += stored<int32_t>({static_cast<int32_t>(row.size())}) + stored(row);
         return file + tail;
     }
 };

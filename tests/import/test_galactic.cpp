@@ -200,7 +200,7 @@ TEST_F(GalacticImport, RisingAbscissaPutsItsHighEndAtPointZero) {
     EXPECT_EQ(reals(output_points()), (std::vector<float>{4, 3, 2, 1}));
     EXPECT_FLOAT_EQ(import_header.sweep_width[0], 600.0f);
     EXPECT_FLOAT_EQ(import_header.offset[0], 700.0f);  // the middle: point 0 at 1000, the last at 400
-    o.code = 4050;  // a complex time signal keeps its order
+    o.code = 4050;                                     // a complex time signal keeps its order
     ASSERT_EQ(import_spc(o.header() + old_words({1, 2, 3, 4})), CODE_GALACTIC) << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{1, 3}));
 
@@ -285,7 +285,8 @@ TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
 
     s.unit = 4, s.first = 0, s.last = 0.003;  // a FID in seconds
     const std::string fid_log = "DETMODE=SIM\r\nNUCFREQ=0\r\nSW_HZ=1000\r\nSW_PPM=10\r\nFID=TRUE\r\n";
-    ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), fid_log)), CODE_GALACTIC) << message;
+    ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), fid_log)), CODE_GALACTIC)
+        << message;
     EXPECT_FLOAT_EQ(import_header.frequency[0], 100.0f);
     EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1000.0f);
     EXPECT_EQ(output_points(), (points{{1, -9}, {2, -8}, {3, -7}, {4, -6}}));
@@ -295,9 +296,10 @@ TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
               CODE_GALACTIC)
         << message;
     EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1000.0f) << "from the time axis";
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"The log of this SPC file gives no spectrometer frequency (NUCFREQ): its "
-                                       "ppm axis is in Hz."});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The log of this SPC file gives no spectrometer frequency (NUCFREQ): its "
+                                 "ppm axis is in Hz."});
 }
 
 // A zip archive's second byte is "K", but it is no SPC file.

@@ -1,7 +1,6 @@
 // GE Medical Systems raw files, Philips2 parameter and .sdat files, and DDF .raw and .ddf files
 // built in the test's folder and imported through the driver.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <bit>
@@ -27,12 +26,16 @@ struct gems_file {
     std::vector<int16_t> receivers = {0, 1, 0, 0, 0, 0, 0, 0};
     float sw = 5000, second_sw = 0, sw_2 = 12.5f;
     int32_t frequency_x10 = 638600000;  // in Hz, ten times
-    std::vector<int32_t> samples;  // from the skipped frame on
+    std::vector<int32_t> samples;       // from the skipped frame on
 
     bool big() const { return version < 8.5f; }
     int64_t block() const { return version < 7.5f ? 39984 : version < 8.5f ? 60464 : 61440; }
     int64_t samples_at() const {
-        return version < 7.5f ? 39984 : version < 8.5f ? 60464 : version < 9.5f ? 61464 : version < 11.5f ? 66072 : 145908;
+        return version < 7.5f    ? 39984
+               : version < 8.5f  ? 60464
+               : version < 9.5f  ? 61464
+               : version < 11.5f ? 66072
+                                 : 145908;
     }
     template <class T>
     void put(std::string& b, size_t at, T v, bool big_endian) const {
@@ -76,7 +79,8 @@ TEST_F(GeMedicalImport, ReceiversFollowTheirSkippedFrames) {
         EXPECT_FLOAT_EQ(h.sweep_width[0], 5000.0f);
         EXPECT_FLOAT_EQ(h.sweep_width[1], 12.5f);
         EXPECT_FLOAT_EQ(h.frequency[0], 63.86f);
-        EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}));
+        EXPECT_EQ(output_points(),
+                  (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}));
         EXPECT_STREQ(h.comment, version < 10 ? "ge_med_nmr" : "");
         EXPECT_STREQ(h.date, version < 10 ? "2026-12-12" : "");
     }
@@ -113,14 +117,45 @@ TEST_F(GeMedicalImport, Refusals) {
         gems_file file;
         const char* says;
     } cases[] = {
-        {"version 12", [] { gems_file f; f.version = 12.0f; return f; }(), "Unknown data source"},
-        {"another label", [] { gems_file f; f.label = "GE_MED_NMX"; return f; }(), "Unknown data source"},
+        {"version 12",
+         [] {
+             gems_file f;
+             f.version = 12.0f;
+             return f;
+         }(),
+         "Unknown data source"},
+        {"another label",
+         [] {
+             gems_file f;
+             f.label = "GE_MED_NMX";
+             return f;
+         }(),
+         "Unknown data source"},
         {"a file too short", gems_file{}, "Expected file size is larger than actual file size, aborting"},
-        {"version 10", [] { gems_file f; f.version = 10.0f; f.samples.assign(24, 1); return f; }(),
+        {"version 10",
+         [] {
+             gems_file f;
+             f.version = 10.0f;
+             f.samples.assign(24, 1);
+             return f;
+         }(),
          "Expected file size is larger than actual file size, aborting"},
-        {"3-byte points", [] { gems_file f; f.point_size = 3; f.samples.assign(24, 1); return f; }(),
+        {"3-byte points",
+         [] {
+             gems_file f;
+             f.point_size = 3;
+             f.samples.assign(24, 1);
+             return f;
+         }(),
          "point size other than 2 or 4"},
-        {"no rows", [] { gems_file f; f.rows = 0; f.samples.assign(24, 1); return f; }(), "no rows"},
+        {"no rows",
+         [] {
+             gems_file f;
+             f.rows = 0;
+             f.samples.assign(24, 1);
+             return f;
+         }(),
+         "no rows"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,7 +174,8 @@ uint32_t vax_word(float v) {
     return (ieee << 16) | (ieee >> 16);
 }
 
-std::string spar(const std::vector<std::string>& lines, const std::string& banner_3 = "!   GYROSCAN spectro") {
+std::string spar(const std::vector<std::string>& lines,
+                 const std::string& banner_3 = "!   GYROSCAN spectro") {
     std::string text = "!-----------\r\n! Philips\r\n" + banner_3 + "\r\n!\r\n";
     for (const auto& line : lines) text += line + "\r\n";
     return text;
@@ -150,11 +186,12 @@ class Philips2Import : public kavo_test::MedicalImportTest {};
 TEST_F(Philips2Import, ParametersAndVaxPairs) {
     put("s/x.SDAT", values_of<uint32_t>({vax_word(1.5f), vax_word(-2.0f), vax_word(3.0f), vax_word(4.0f)}));
     ::chmod(path("s/x.SDAT").c_str(), 0444);
-    ASSERT_EQ(import_as("x.spar", spar({"samples : 2", "rows : 1", "averages : -3",
-                                        "synthesizer_frequency : 63895000", "sample_frequency : 2000",
-                                        "scan_date : 2001.01.01 12:00:00", "scan_id : " + std::string(200, 'i'),
-                                        "patient_name : Doe", "patient_orientation : HFS"})),
-              CODE_PHILIPS2)
+    ASSERT_EQ(
+        import_as("x.spar", spar({"samples : 2", "rows : 1", "averages : -3",
+                                  "synthesizer_frequency : 63895000", "sample_frequency : 2000",
+                                  "scan_date : 2001.01.01 12:00:00", "scan_id : " + std::string(200, 'i'),
+                                  "patient_name : Doe", "patient_orientation : HFS"})),
+        CODE_PHILIPS2)
         << message << boxes();
     const cdff_header& h = import_header;
     EXPECT_EQ(h.points[0], 2);
@@ -177,7 +214,8 @@ TEST_F(Philips2Import, BannerAndRefusals) {
         int16_t code;
         const char* says;
     } cases[] = {
-        {"CAUTION on line 7", spar({"samples : 2"}, "!!! " + std::string("\r\n") + lines_4_to_7), CODE_PHILIPS2, ""},
+        {"CAUTION on line 7", spar({"samples : 2"}, "!!! " + std::string("\r\n") + lines_4_to_7),
+         CODE_PHILIPS2, ""},
         {"!- only", "!-x\r\n!\r\n! GYROSCAN\r\nsamples : 2\r\n", 0, "Unknown data source"},
         {"rows 0", spar({"samples : 2", "rows : 0"}), 0, "gives no samples or rows"},
         {"samples no number", spar({"samples : many"}), 0, "gives no samples or rows"},
@@ -193,13 +231,14 @@ TEST_F(Philips2Import, BannerAndRefusals) {
     }
     std::filesystem::remove(path("s/x.sdat"));
     EXPECT_EQ(import_as("x.spar", spar({"samples : 2"}), "PHILIPS2"), 0);
-    EXPECT_TRUE(box_says("Can't open file " + path("s/") + "x.sdat\n\nError in Philips2_Data Module")) << boxes();
+    EXPECT_TRUE(box_says("Can't open file " + path("s/") + "x.sdat\n\nError in Philips2_Data Module"))
+        << boxes();
 }
 
 // ---- DDF raw ------------------------------------------------------------------------------------
 
-std::string descriptor(const std::vector<std::string>& lines, const std::string& first_lines =
-                                                                    "version 3\r\nDATA DESCRIPTOR FILE\r\n") {
+std::string descriptor(const std::vector<std::string>& lines,
+                       const std::string& first_lines = "version 3\r\nDATA DESCRIPTOR FILE\r\n") {
     std::string text = first_lines;
     for (const auto& line : lines) text += line + "\r\n";
     return text;
@@ -208,9 +247,10 @@ std::string descriptor(const std::vector<std::string>& lines, const std::string&
 class DdfRawImport : public kavo_test::MedicalImportTest {};
 
 TEST_F(DdfRawImport, DescriptorGivesTheDimensions) {
-    put("s/x.ddf", descriptor({"root name: brain scan", "comment: test", "date/time: 2026-12-12 10:11",
-                               "experimenter: Doe", "spectrometer frequency (MHz): 63.86", "DIM: 1",
-                               "npts: 4 a b 250", "DIM: 2", "npts: 2 a b c 1000", "DIM: 5", "npts: 9 a b 1"}));
+    put("s/x.ddf",
+        descriptor({"root name: brain scan", "comment: test", "date/time: 2026-12-12 10:11",
+                    "experimenter: Doe", "spectrometer frequency (MHz): 63.86", "DIM: 1", "npts: 4 a b 250",
+                    "DIM: 2", "npts: 2 a b c 1000", "DIM: 5", "npts: 9 a b 1"}));
     std::vector<int16_t> samples;
     for (int16_t i = 1; i <= 16; ++i) samples.push_back(i);
     ASSERT_EQ(import_as("x.RAW", values_of(samples)), CODE_DDF_RAW) << message << boxes();
@@ -224,7 +264,8 @@ TEST_F(DdfRawImport, DescriptorGivesTheDimensions) {
     EXPECT_STREQ(h.date, "2026-12-12 10:11");
     EXPECT_STREQ(h.user, "Doe");
     EXPECT_STREQ(h.process_type, "4D_GENERIC");
-    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}));
+    EXPECT_EQ(output_points(),
+              (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}));
 }
 
 TEST_F(DdfRawImport, Refusals) {
@@ -235,8 +276,10 @@ TEST_F(DdfRawImport, Refusals) {
         const char* keyword;
         const char* says;
     } cases[] = {
-        {"on line 1", descriptor({"npts: 1"}, "DATA DESCRIPTOR FILE\r\nversion 3\r\n"), "", "Unknown data source"},
-        {"in lower case", descriptor({"npts: 1"}, "version 3\r\ndata descriptor file\r\n"), "", "Unknown data source"},
+        {"on line 1", descriptor({"npts: 1"}, "DATA DESCRIPTOR FILE\r\nversion 3\r\n"), "",
+         "Unknown data source"},
+        {"in lower case", descriptor({"npts: 1"}, "version 3\r\ndata descriptor file\r\n"), "",
+         "Unknown data source"},
         {"named by keyword", descriptor({"DIM: 1", "npts: 1"}), "DDF_RAW", "found by detection"},
     };
     for (const auto& c : cases) {

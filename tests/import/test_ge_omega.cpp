@@ -57,7 +57,8 @@ TEST_F(OmegaImport, OneFileHeaderThenSamplesRightAfterBeginData) {
     const std::string samples = be_floats({0.0f, 2.0f, std::bit_cast<float>(0x0A000000u), 4.0f, 5, 6, 7, 8});
     put("one.dat", HEADER + "BEGIN DATA\r\n" + samples);
     ASSERT_EQ(import("one.dat"), CODE_OMEGA_ONE_FILE) << message;
-    EXPECT_EQ(message, "Starting translation for " + path("one.dat") + " of Raw GE Omega one File data type.");
+    EXPECT_EQ(message,
+              "Starting translation for " + path("one.dat") + " of Raw GE Omega one File data type.");
     const cdff_header& h = import_header;
     EXPECT_STREQ(h.spectrometer, "GE Omega 1-file export");
     EXPECT_EQ(h.points[0], 2);
@@ -88,17 +89,20 @@ TEST_F(OmegaImport, HeaderLinesTestAndEndAsTheirKeywordsSay) {
         int16_t code;
         std::function<void()> check;
     } cases[] = {
-        {"Block_Size in capitals passes the test", "Block_Size = 1024\nGROUPNUM 1\ndim0 2\nBEGIN DATA\n" + samples,
-         CODE_OMEGA_ONE_FILE, [] { EXPECT_EQ(import_header.points[0], 2); }},
-        {"a blank first line is no Omega header", "\nblock_size = 1024\ngroupnum 1\ndim0 2\nBEGIN DATA\n" + samples, 0,
-         [] {}},
+        {"Block_Size in capitals passes the test",
+         "Block_Size = 1024\nGROUPNUM 1\ndim0 2\nBEGIN DATA\n" + samples, CODE_OMEGA_ONE_FILE,
+         [] { EXPECT_EQ(import_header.points[0], 2); }},
+        {"a blank first line is no Omega header",
+         "\nblock_size = 1024\ngroupnum 1\ndim0 2\nBEGIN DATA\n" + samples, 0, [] {}},
         {"seq_source without a folder, cut to 19 characters",
          "block_size 1\ngroupnum 1\nseq_source noesy_long_program_name.pp\nBEGIN DATA\n", CODE_OMEGA_ONE_FILE,
          [] { EXPECT_STREQ(import_header.pulse_program, "noesy_long_program_"); }},
-        {"a long comment is cut to 127", "block_size 1\ngroupnum 1\ncomment " + std::string(200, 'c') + "\nBEGIN DATA\n",
-         CODE_OMEGA_ONE_FILE, [] { EXPECT_EQ(std::string(import_header.comment), std::string(127, 'c')); }},
+        {"a long comment is cut to 127",
+         "block_size 1\ngroupnum 1\ncomment " + std::string(200, 'c') + "\nBEGIN DATA\n", CODE_OMEGA_ONE_FILE,
+         [] { EXPECT_EQ(std::string(import_header.comment), std::string(127, 'c')); }},
         {"BEGIN HEADER ends the header; samples from the file's start",
-         "block_size 1\ngroupnum 1\ndim0 1\nBEGIN HEADER\ndim0 5\n", CODE_OMEGA_ONE_FILE, [this] {
+         "block_size 1\ngroupnum 1\ndim0 1\nBEGIN HEADER\ndim0 5\n", CODE_OMEGA_ONE_FILE,
+         [this] {
              EXPECT_EQ(import_header.points[0], 1);
              const std::string b = kavo_test::read_file_bytes(path("case.dat")).substr(0, 8);
              float re, im;
@@ -110,8 +114,11 @@ TEST_F(OmegaImport, HeaderLinesTestAndEndAsTheirKeywordsSay) {
              im = std::bit_cast<float>(i);
              EXPECT_EQ(output_points(), (points{{re, im}}));
          }},
-        {"reverse0 sets the order of the parts", "block_size 1\ngroupnum 1\ndim0 2\nreverse0 1\nBEGIN DATA\n" + samples,
-         CODE_OMEGA_ONE_FILE, [this] { EXPECT_EQ(output_points(), (points{{2, 1}, {4, 3}})); }},
+        {"reverse0 sets the order of the parts",
+         "block_size 1\ngroupnum 1\ndim0 2\nreverse0 1\nBEGIN DATA\n" + samples, CODE_OMEGA_ONE_FILE,
+         [this] {
+             EXPECT_EQ(output_points(), (points{{2, 1}, {4, 3}}));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

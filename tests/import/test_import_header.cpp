@@ -93,11 +93,8 @@ TEST(PointToFrequency, SpreadsTheWidthOverThePointsAroundTheCentre) {
         int result;
         float expected;
     } cases[] = {
-        {0, 5, 100, 40, 1, 70},
-        {0.5f, 5, 0, 4, 1, -2.5f},  // between two points
-        {4, 5, 100, 40, 1, 110},
-        {2, 4, 0, 30, 1, -5},
-        {0, 1, 100, 40, 0, -123},
+        {0, 5, 100, 40, 1, 70},  {0.5f, 5, 0, 4, 1, -2.5f},  // between two points
+        {4, 5, 100, 40, 1, 110}, {2, 4, 0, 30, 1, -5},      {0, 1, 100, 40, 0, -123},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.i << " of " << c.n);
@@ -122,7 +119,13 @@ TEST(ReadExactLine, StopsAtTheLineEndAndLeavesTheRestUnread) {
         {"CR alone", "/Sa\rline 2\n", 80, {"/Sa", "line 2"}, EOF},
         {"CR before binary", std::string("/Sa\r\x7F\x10", 6), 80, {"/Sa"}, 0x7F},
         {"LF and NUL", std::string("a\nb\0c", 5), 80, {"a", "b", "c"}, EOF},
-        {"control bytes", std::string("1\x07" "2\t3\x1B\n", 7), 80, {"12\t3"}, EOF},
+        {"control bytes",
+         std::string("1\x07"
+                     "2\t3\x1B\n",
+                     7),
+         80,
+         {"12\t3"},
+         EOF},
         {"empty lines", "\n\r\n", 80, {";blank line", ";blank line"}, EOF},
         {"cut at n", "abcdef\n", 4, {"abcd", "ef"}, EOF},
         {"no end", "last", 80, {"last"}, EOF},

@@ -150,8 +150,12 @@ TEST_F(JcampFiles, DamagedFilesFailWithAMessageOrImportWhole) {
 // A FID's imaginary page keeps its sign unless the file names a writer that stores the conjugate
 // of the signal (Bruker by its origin, owner or parameters, Nanalysis); a spectrum keeps its sign.
 TEST_F(JcampFiles, FidOfAConjugatingWriterHasItsImaginaryPageNegated) {
-    const lines axis{"##.OBSERVE FREQUENCY= 400.13", "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
-                     "##VAR_DIM= 3, 3, 3", "##FIRST= 0, 1, 4", "##LAST= 0.002, 3, 6", "##FACTOR= 0.001, 1, 1",
+    const lines axis{"##.OBSERVE FREQUENCY= 400.13",
+                     "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
+                     "##VAR_DIM= 3, 3, 3",
+                     "##FIRST= 0, 1, 4",
+                     "##LAST= 0.002, 3, 6",
+                     "##FACTOR= 0.001, 1, 1",
                      "##$SW_h= 1000"};
     const std::vector<kavo_test::page> pages{kavo_test::real_page({"0 1 2 3"}),
                                              kavo_test::imaginary_page({"0 4 5 6"})};
@@ -166,7 +170,8 @@ TEST_F(JcampFiles, FidOfAConjugatingWriterHasItsImaginaryPageNegated) {
         {"Bruker parameters", "##$BYTORDA= 0", "NMR FID", -1},
         {"Nanalysis origin", "##ORIGIN=Nanalysis Corp.", "NMR FID", -1},
         {"Nanalysis owner", "##OWNER=Nanalysis", "NMR FID", -1},
-        {"this program's own export", "##ORIGIN= KAVO FULL (RI) EXPORT\r\n##$AQ_mod=1, 1, 1, 1", "NMR FID", 1},
+        {"this program's own export", "##ORIGIN= KAVO FULL (RI) EXPORT\r\n##$AQ_mod=1, 1, 1, 1", "NMR FID",
+         1},
         {"Bruker spectrum", "##ORIGIN= Bruker BioSpin GmbH", "NMR SPECTRUM", 1},
     };
     for (const auto& c : cases) {
@@ -184,8 +189,10 @@ TEST_F(JcampFiles, FidOfAConjugatingWriterHasItsImaginaryPageNegated) {
 TEST_F(JcampFiles, FidSweepWidthWithoutSwHComesFromSwOrTheDwellTime) {
     const std::vector<kavo_test::page> pages{kavo_test::real_page({"0 1 2 3 4"}),
                                              kavo_test::imaginary_page({"0 5 6 7 8"})};
-    const lines axis{"##.OBSERVE FREQUENCY= 60", "##$TD= 8", "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
-                     "##VAR_DIM= 4, 4, 4, 2", "##FIRST= 0, 1, 5", "##LAST= 0.003, 4, 8", "##FACTOR= 0.001, 1, 1"};
+    const lines axis{
+        "##.OBSERVE FREQUENCY= 60", "##$TD= 8",         "##UNITS= SECONDS, ARBITRARY UNITS, ARBITRARY UNITS",
+        "##VAR_DIM= 4, 4, 4, 2",    "##FIRST= 0, 1, 5", "##LAST= 0.003, 4, 8",
+        "##FACTOR= 0.001, 1, 1"};
     struct Case {
         const char* name;
         lines extra;

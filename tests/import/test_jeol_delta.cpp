@@ -51,7 +51,8 @@ std::vector<double> cubes(int sections, int p1, int p2, int p3) {
                 for (int c = 0; c < p1 / 8; ++c)
                     for (int z = 0; z < 8; ++z)
                         for (int y = 0; y < 8; ++y)
-                            for (int x = 0; x < 8; ++x) v.push_back(marked(s, 8 * c + x, 8 * r + y, 8 * q + z));
+                            for (int x = 0; x < 8; ++x)
+                                v.push_back(marked(s, 8 * c + x, 8 * r + y, 8 * q + z));
     return v;
 }
 
@@ -198,11 +199,25 @@ TEST_F(JeolDeltaImport, OneDimensionalValuesFollowTheEndianFlagAndTheAxisType) {
     } cases[] = {
         {"little-endian", [](delta_file&) {}, {{1, -1}, {2, -2}, {3, -3}, {4, -4}}, {}},
         {"big-endian", [](delta_file& f) { f.endian = 0; }, {{1, -1}, {2, -2}, {3, -3}, {4, -4}}, {}},
-        {"identifier in lower case", [](delta_file& f) { f.id = "jeol.nmr"; }, {{1, -1}, {2, -2}, {3, -3}, {4, -4}}, {}},
-        {"reversed identifier", [](delta_file& f) { f.id = "RMN.LOEJ"; }, {{1, -1}, {2, -2}, {3, -3}, {4, -4}}, {}},
-        {"real axis", [](delta_file& f) { f.axis_types[0] = 1; f.values.resize(4); }, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, {}},
-        {"imaginary parts cut short", [](delta_file& f) { f.values.resize(6); },
-         {{1, -1}, {2, -2}, {3, 0}, {4, 0}}, {"Ran out of input data too soon."}},
+        {"identifier in lower case",
+         [](delta_file& f) { f.id = "jeol.nmr"; },
+         {{1, -1}, {2, -2}, {3, -3}, {4, -4}},
+         {}},
+        {"reversed identifier",
+         [](delta_file& f) { f.id = "RMN.LOEJ"; },
+         {{1, -1}, {2, -2}, {3, -3}, {4, -4}},
+         {}},
+        {"real axis",
+         [](delta_file& f) {
+             f.axis_types[0] = 1;
+             f.values.resize(4);
+         },
+         {{1, 0}, {2, 0}, {3, 0}, {4, 0}},
+         {}},
+        {"imaginary parts cut short",
+         [](delta_file& f) { f.values.resize(6); },
+         {{1, -1}, {2, -2}, {3, 0}, {4, 0}},
+         {"Ran out of input data too soon."}},
         {"not-a-number and values beyond a float",
          [](delta_file& f) { f.values = {NAN, 1e300, -1e300, 4, 0, 0, 0, 0}; },
          {{0, 0}, {FLT_MAX, 0}, {-FLT_MAX, 0}, {4, 0}},
@@ -335,7 +350,8 @@ TEST_F(JeolDeltaImport, ComplexAndSmallSubmatricesBecomeRows) {
         const bool hyper = c.file.axis_types[1] == 3;
         for (int j = 0; j < c.file.sizes[1]; ++j)
             for (int half = 0; half < (hyper ? 2 : 1); ++half)
-                for (int x = 0; x < c.p1; ++x) expected.emplace_back(marked(2 * half, x, j), marked(2 * half + 1, x, j));
+                for (int x = 0; x < c.p1; ++x)
+                    expected.emplace_back(marked(2 * half, x, j), marked(2 * half + 1, x, j));
         EXPECT_EQ(output_points(), expected);
         EXPECT_FALSE(scratch_left());
     }
@@ -387,18 +403,32 @@ TEST_F(JeolDeltaImport, UnreadableShapesAreRefusedWithTheirReason) {
         {"small four-dimensional", format(34), "Data_Format Type Small_Four_D is not supported"},
         {"format 0", format(0), "Not one of the documented Data_Format Types - not supported"},
         {"format byte 200", format(200), "Not one of the documented Data_Format Types - not supported"},
-        {"two-dimensional of real axes", [](delta_file& f) { f = two_d(64, 32, 2, 2); f.axis_types[0] = 1; },
-         "The axis types of this two-dimensional file give 1 sections a point; only 2 or 4 can be read." + module},
-        {"rows that fill no submatrix", [](delta_file& f) { f = two_d(64, 32); f.sizes[1] = 40; },
+        {"two-dimensional of real axes",
+         [](delta_file& f) {
+             f = two_d(64, 32, 2, 2);
+             f.axis_types[0] = 1;
+         },
+         "The axis types of this two-dimensional file give 1 sections a point; only 2 or 4 can be read." +
+             module},
+        {"rows that fill no submatrix",
+         [](delta_file& f) {
+             f = two_d(64, 32);
+             f.sizes[1] = 40;
+         },
          "The sizes 64 x 40 points do not fill whole submatrices of 32 points a side." + module},
         {"no points", [](delta_file& f) { f.sizes[0] = 0; },
          "The header gives 0 points in dimension 1: not a data set." + module},
         {"samples beyond the file", [](delta_file& f) { f.values.resize(3); },
          "The file is shorter than its header says." + module},
-        {"hypercomplex sections beyond the file", [](delta_file& f) { f = two_d(64, 32); f.values.resize(64 * 32 * 3); },
+        {"hypercomplex sections beyond the file",
+         [](delta_file& f) {
+             f = two_d(64, 32);
+             f.values.resize(64 * 32 * 3);
+         },
          "The file is shorter than its header says." + module},
         {"no parameter section", [](delta_file& f) { f.param_length = 0; },
-         "The header gives the parameter section a length of 0 bytes: there are no parameters to read.\n\nError in "
+         "The header gives the parameter section a length of 0 bytes: there are no parameters to "
+         "read.\n\nError in "
          "JEOL_DELTA_Parm Module"},
     };
     for (const auto& c : cases) {
@@ -427,10 +457,11 @@ TEST_F(JeolDeltaImport, KeywordImportReadsTheFilesOwnHeader) {
     services().reset();
     put("other.dat", "not a Delta file at all");
     EXPECT_EQ(import("other.dat", "JEOL_DELTA"), 0);
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{path("other.dat") +
-                                       "\nis not a JEOL Delta file: it does not begin with JEOL.NMR.\n\nError in "
-                                       "JEOL_DELTA_Test Module"});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{path("other.dat") +
+                                 "\nis not a JEOL Delta file: it does not begin with JEOL.NMR.\n\nError in "
+                                 "JEOL_DELTA_Test Module"});
 }
 
 // The section files of hypercomplex data go also when a submatrix reorder fails.
@@ -439,7 +470,8 @@ TEST_F(JeolDeltaImport, WorkFilesAreRemovedWhenAReorderFails) {
     EXPECT_EQ(import_file(two_d(64, 32)), 0);
     EXPECT_EQ(services().box_texts().size(), 1u);
     std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(path("tmp"))) left.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path("tmp")))
+        left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"delta7.TMP"});
 }
 
@@ -486,7 +518,8 @@ TEST_F(JeolDeltaImport, DamagedFilesFailCleanlyOrImport) {
     };
     for (size_t cut = 0; cut <= one.size(); cut += 37) run(one.substr(0, cut));
     for (size_t cut = 0; cut <= hyper.size(); cut += 4099) run(hyper.substr(0, cut));
-    const size_t fields[] = {8, 14, 24, 25, 26, 176, 177, 180, 181, 1212, 1213, 1216, 1217, 1284, 1285, 1376, 1408};
+    const size_t fields[] = {8,    14,   24,   25,   26,   176,  177,  180, 181,
+                             1212, 1213, 1216, 1217, 1284, 1285, 1376, 1408};
     for (const std::string& file : {one, hyper})
         for (size_t at : fields)
             for (char flip : {'\x01', '\x80', '\x7f'}) {
@@ -499,7 +532,9 @@ TEST_F(JeolDeltaImport, DamagedFilesFailCleanlyOrImport) {
 // With debug messages on, the parameter records are listed in DELTAHDR.TXT in the current folder.
 TEST_F(JeolDeltaImport, HeaderDumpListsTheParameterRecords) {
     delta_file f;
-    f.params = {real_param("X_SWEEP", 8000.0), int_param("SCANS", 16), text_param("SOLVENT", "CDCL3"),
+    f.params = {real_param("X_SWEEP", 8000.0),
+                int_param("SCANS", 16),
+                text_param("SOLVENT", "CDCL3"),
                 {"ODD", 9, ""}};
     put("set.jdf", f.bytes());
     const fs::path before = fs::current_path();
@@ -511,7 +546,8 @@ TEST_F(JeolDeltaImport, HeaderDumpListsTheParameterRecords) {
     const int16_t code = cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 1);
     fs::current_path(before);
     ASSERT_EQ(code, CODE_JEOL_DELTA) << msg;
-    EXPECT_EQ(kavo_test::read_file_bytes(path("DELTAHDR.TXT")),
-              "X_SWEEP = 8000.000000 as a double\r\nSCANS = 16 as an integer\r\nSOLVENT = CDCL3 as a string\r\n"
-              "ODD as a type 9\r\n");
+    EXPECT_EQ(
+        kavo_test::read_file_bytes(path("DELTAHDR.TXT")),
+        "X_SWEEP = 8000.000000 as a double\r\nSCANS = 16 as an integer\r\nSOLVENT = CDCL3 as a string\r\n"
+        "ODD as a type 9\r\n");
 }

@@ -67,10 +67,11 @@ class JeolGxImport : public kavo_test::BrukerImportTest {
 }  // namespace
 
 TEST_F(JeolGxImport, TextParameterFileGivesTheSizesAndValuesOfItsRecords) {
-    put("a.gxp", gxp_text("2", {"POINT     4", "SCANS     16", "OBFRQ     399.78", "OBFIN     500 Hz",
-                                "FREQU     6000.5", "CLFRQ     120.25", "IRFRQ     100", "DATIM     12-MAR-1991",
-                                "COMNT     " + std::string(90, 'c'), "EXPCM     " + std::string(45, 'e'),
-                                "PW1       7.5", "PD        2.5", "SMODE     0", "clmod     1", "XXXXX     99"}));
+    put("a.gxp",
+        gxp_text("2", {"POINT     4", "SCANS     16", "OBFRQ     399.78", "OBFIN     500 Hz",
+                       "FREQU     6000.5", "CLFRQ     120.25", "IRFRQ     100", "DATIM     12-MAR-1991",
+                       "COMNT     " + std::string(90, 'c'), "EXPCM     " + std::string(45, 'e'),
+                       "PW1       7.5", "PD        2.5", "SMODE     0", "clmod     1", "XXXXX     99"}));
     put("a.GXD", gxd({{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
     ASSERT_EQ(import("a.GXD"), CODE_JEOL) << message;
     EXPECT_EQ(message, "Starting translation for " + path("a.GXD") + " of JEOL type.");
@@ -108,9 +109,18 @@ TEST_F(JeolGxImport, PointCountAndObserveOffsetFollowTheRecords) {
         {"POINT beyond the file is replaced the same way", {"POINT     1000000"}, 10000, 1024, 1, 0},
         {"rows that would begin beyond the file are dropped", {"POINT     2048"}, 8192 + 8, 1024, 2, 0},
         {"OBFIN in Hz", {"POINT     4", "OBFRQ     400", "OBFIN     500 Hz"}, 48, 2, 3, 400.0005},
-        {"OBFIN in MHz adds as it stands", {"POINT     4", "OBFRQ     400", "OBFIN     500 MHz"}, 48, 2, 3, 900},
+        {"OBFIN in MHz adds as it stands",
+         {"POINT     4", "OBFRQ     400", "OBFIN     500 MHz"},
+         48,
+         2,
+         3,
+         900},
         {"OBFIN without a unit ends the records",
-         {"POINT     4", "OBFRQ     400", "OBFIN     500", "OBFRQ     100", "POINT     8"}, 48, 2, 3, 400},
+         {"POINT     4", "OBFRQ     400", "OBFIN     500", "OBFRQ     100", "POINT     8"},
+         48,
+         2,
+         3,
+         400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +140,7 @@ TEST_F(JeolGxImport, BinaryParameterFileIsReadRecordByRecord) {
     ASSERT_EQ(gxp[0], 6);
     gxp += binary_record("POINT", "4");
     gxp += std::string(1, '\0') + binary_record("SCANS", "8");  // a pad byte before the length
-    gxp += binary_record("COMNT", std::string(200, 'v'));        // longer than the value field
+    gxp += binary_record("COMNT", std::string(200, 'v'));       // longer than the value field
     gxp += binary_record("PD", "1.5");
     gxp += binary_record("", "");  // the end
     gxp += binary_record("SCANS", "99");
@@ -198,10 +208,12 @@ TEST_F(JeolGxImport, GxdPairsHoldTheImaginaryPartFirstAndAShortFileEndsInZeros) 
 TEST_F(JeolGxImport, MissingOrEmptyParameterFilesFail) {
     put("f.GXD", gxd({{1, 2}}));
     EXPECT_EQ(import("f.GXD", "JEOL"), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Can't open header file: " + path("f.gxp") + "\n"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Can't open header file: " + path("f.gxp") + "\n"});
     // A preamble cut short, or a fifth line without a word, fails without a message (the first
     // line counts whole, however short).
-    for (const std::string& gxp : {std::string("one\ntwo\n"), std::string("1\n2\n3\n4\n\t= \nPOINT     2\n")}) {
+    for (const std::string& gxp :
+         {std::string("one\ntwo\n"), std::string("1\n2\n3\n4\n\t= \nPOINT     2\n")}) {
         services().reset();
         put("f.gxp", gxp);
         EXPECT_EQ(import("f.GXD", "JEOL"), 0);
@@ -261,7 +273,8 @@ TEST_F(JeolGxImport, GenericExportReadsItsHeaderKeysWithCase) {
 TEST_F(JeolGxImport, GenericExportWithoutHeaderFails) {
     put("h.BIN", big_endian_doubles({1, 2}));
     EXPECT_EQ(import("h.BIN", "JEOL_GENERIC"), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Can't open header file: " + path("h.hdr") + "\n"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Can't open header file: " + path("h.hdr") + "\n"});
     services().reset();
     put("h.hdr", "");
     EXPECT_EQ(import("h.BIN", "JEOL_GENERIC"), 0);

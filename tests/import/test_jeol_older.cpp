@@ -203,7 +203,8 @@ TEST_F(JeolOlderImport, AlphaReadsIntegersFromBlockOne) {
     put("p/x.dat", at_zero.bytes());
     ASSERT_EQ(import("p/x.dat", "JEOL_ALPHA"), CODE_JEOL_ALPHA) << message;
     // The first pair is "nft1" "dt01" as integers: imaginary first.
-    EXPECT_EQ(output_points()[0], std::complex<float>(static_cast<float>(0x31307464), static_cast<float>(0x3174666e)));
+    EXPECT_EQ(output_points()[0],
+              std::complex<float>(static_cast<float>(0x31307464), static_cast<float>(0x3174666e)));
     f.block = 33;  // past the header
     put("p/y.dat", f.bytes());
     ASSERT_EQ(import("p/y.dat"), CODE_JEOL_ALPHA) << message;
@@ -233,7 +234,8 @@ TEST_F(JeolOlderImport, AlphaFileCutShortKeepsWhatItHolds) {
         EXPECT_EQ(import_header.points[1], c.want_p2);
         const points out = output_points();
         ASSERT_EQ(out.size(), static_cast<size_t>(c.want_p1) * c.want_p2);
-        EXPECT_EQ(out[c.complete_points - 1], std::complex<float>(c.complete_points - 1, 1 - c.complete_points));
+        EXPECT_EQ(out[c.complete_points - 1],
+                  std::complex<float>(c.complete_points - 1, 1 - c.complete_points));
         EXPECT_EQ(out[c.complete_points], std::complex<float>(0, 99));  // its real part is missing
         EXPECT_EQ(out.back(), c.want_p2 > 1 ? std::complex<float>(0, 0) : out[c.complete_points]);
     }

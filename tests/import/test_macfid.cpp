@@ -40,7 +40,13 @@ struct mac_header {
     // One row of two complex points, version 9500, 400 MHz.
     static mac_header fid(int32_t rows = 1, int32_t points = 2) {
         mac_header h;
-        h.i32(0, rows).i16(6, 9500).i32(50, points).i32(54, 16).real(154, 1.0).real(162, 400.13).real(170, 2500);
+        h.i32(0, rows)
+            .i16(6, 9500)
+            .i32(50, points)
+            .i32(54, 16)
+            .real(154, 1.0)
+            .real(162, 400.13)
+            .real(170, 2500);
         h.real(202, 100.6).real(218, 1.5).real(438, 12.5);
         h.text(58, "second").text(90, "s2pul").text(122, "first").text(1024, "free text");
         return h;
@@ -104,8 +110,10 @@ TEST_F(MacFidImport, HeaderPlaceAndVersionDecideTheType) {
         std::string file;
         int16_t code;
     } cases[] = {
-        {"NDAT MNM5 is type 4", macbinary("ndat", "mnm5") + mac_header::fid().bytes + samples + tail, CODE_MACNMR2},
-        {"NDAT MFD2 is type 3", macbinary("NDAT", "MFD2") + mac_header::fid().bytes + samples + tail, CODE_MACNMR1},
+        {"NDAT MNM5 is type 4", macbinary("ndat", "mnm5") + mac_header::fid().bytes + samples + tail,
+         CODE_MACNMR2},
+        {"NDAT MFD2 is type 3", macbinary("NDAT", "MFD2") + mac_header::fid().bytes + samples + tail,
+         CODE_MACNMR1},
         {"NDAT MFD5 is type 2", macbinary("NDAT", "MFD5") + mac_header::fid().bytes + samples, CODE_MACFID2},
         {"a header where the first word says", pointed, CODE_MACFID2},
         {"a header at 1024", at_1024(mac_header::fid()), CODE_MACFID2},

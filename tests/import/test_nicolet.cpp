@@ -134,7 +134,7 @@ TEST(NicoletWords, WordsAndValuesOfTheirBits) {
     EXPECT_FLOAT_EQ(nic_40bit_value(one), 1.0f);
     const unsigned char high[5] = {0x00, 0x10, 0x00, 0x00, 0x01};  // W0 = 256, W1 = 1
     EXPECT_FLOAT_EQ(nic_40bit_value(high), 4097.0f * 65536.0f);
-    const unsigned char negative[5] = {0x00, 0x00, 0x5F, 0xFF, 0xFF};  // W0 = 5, W1 = -1
+    const unsigned char negative[5] = {0x00, 0x00, 0x5F, 0xFF, 0xFF};             // W0 = 5, W1 = -1
     EXPECT_FLOAT_EQ(nic_40bit_value(negative), -4096.0f * 65536.0f + (5 - 256));  // H = 0xFFFFF000
     EXPECT_EQ(NIC_round_up_352(0), 0);
     EXPECT_EQ(NIC_round_up_352(352), 352);
@@ -144,7 +144,8 @@ TEST(NicoletWords, WordsAndValuesOfTheirBits) {
 TEST_F(NicoletImport, TmonFileGivesItsHeaderAndRows) {
     const nic_file f = nic_file::nt();
     // 6400 bytes: the 1280-byte header and four rows of 512 words.
-    put("nt.dat", f.with_rows(512, {{1, 2, 3, 4, 10, 20, 30, 40}, {5, 6, 7, 8, -1, -2, -3, -4}, {}, {}}, 512));
+    put("nt.dat",
+        f.with_rows(512, {{1, 2, 3, 4, 10, 20, 30, 40}, {5, 6, 7, 8, -1, -2, -3, -4}, {}, {}}, 512));
     ASSERT_EQ(import("nt.dat"), CODE_NTTMON) << message << testing::PrintToString(services().box_texts());
     EXPECT_EQ(message, "Starting translation for " + path("nt.dat") + " of NT TMON data type.");
     const cdff_header& h = import_header;
@@ -245,7 +246,13 @@ TEST_F(NicoletImport, GeHeadersTakeTheirOwnWords) {
     }
     // QE: the second frequency is a - a b / 10^6 of the values at 335 and 337.
     nic_file q(QE);
-    q.set(9, 0xFFFF).set(20, 0xFFFF).value(323, 1000).value(329, 300.1).value(325, 7000).value(335, 300).value(337, 2000);
+    q.set(9, 0xFFFF)
+        .set(20, 0xFFFF)
+        .value(323, 1000)
+        .value(329, 300.1)
+        .value(325, 7000)
+        .value(335, 300)
+        .value(337, 2000);
     put("qe.dat", q.with_rows(512, {{1, 2, 3, 4, 5, 6, 7, 8}}, 512));
     ASSERT_EQ(import("qe.dat"), CODE_QE) << message;
     EXPECT_FLOAT_EQ(import_header.frequency[1], static_cast<float>(300 - 300 * 2000 / 1e6));
@@ -255,8 +262,9 @@ TEST_F(NicoletImport, GeHeadersTakeTheirOwnWords) {
 TEST_F(NicoletImport, NicNetCopyHoldsOneWordInEachLongAndRowsWithoutPadding) {
     const nic_file f = nic_file::nt();
     // Two rows of 8 words, then zeros up to the 1024 words that make two rows of 512 by the size.
-    const std::string bytes = f.with_rows(512, {{1, 2, 3, 4, 10, 20, 30, 40}, {-5, 6, -7, 8, 50, 60, 70, 80}, {}}, 8, true) +
-                              std::string(4 * (1024 - 24), '\0');
+    const std::string bytes =
+        f.with_rows(512, {{1, 2, 3, 4, 10, 20, 30, 40}, {-5, 6, -7, 8, 50, 60, 70, 80}, {}}, 8, true) +
+        std::string(4 * (1024 - 24), '\0');
     put("net.dat", bytes);
     ASSERT_EQ(import("net.dat"), CODE_NTTMON_NICNET) << message;
     EXPECT_EQ(import_header.points[1], 2);

@@ -22,9 +22,9 @@ std::string word_bytes(float v, bool vax) {
 
 struct nmri_file {
     bool vax = true;
-    std::map<int, float> words = {{99, 2},    {100, 1000}, {101, 10},  {103, 8},  {106, 1},  {107, 0},
-                                  {112, 2e6}, {118, 75},   {119, 300}, {128, 9},  {199, 0.5}, {219, 0},
-                                  {229, 500}};
+    std::map<int, float> words = {{99, 2},    {100, 1000}, {101, 10}, {103, 8},   {106, 1},
+                                  {107, 0},   {112, 2e6},  {118, 75}, {119, 300}, {128, 9},
+                                  {199, 0.5}, {219, 0},    {229, 500}};
     std::string title = "eHll";
     std::vector<float> samples = {1, 2, 3, 4};  // one row: reals, then imaginary parts
 
@@ -71,12 +71,9 @@ TEST_F(NmriImport, HeaderWordsDecideTheTest) {
         bool accepted;
         int16_t mode;  // acquisition mode when accepted
     } cases[] = {
-        {"mode word 0 is complex", 106, 0, true, 1},
-        {"mode word 2 is real", 106, 2, true, 0},
-        {"mode word beyond 2", 106, 2.5f, false, 0},
-        {"frequency 1000 MHz", 119, 1000, true, 2},
-        {"frequency 1000.5 MHz", 119, 1000.5f, false, 0},
-        {"domain word 2", 107, 2, false, 0},
+        {"mode word 0 is complex", 106, 0, true, 1},      {"mode word 2 is real", 106, 2, true, 0},
+        {"mode word beyond 2", 106, 2.5f, false, 0},      {"frequency 1000 MHz", 119, 1000, true, 2},
+        {"frequency 1000.5 MHz", 119, 1000.5f, false, 0}, {"domain word 2", 107, 2, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,8 +26,9 @@ struct tag_file {
     std::vector<float> samples;
 
     std::string header() const {
-        std::string r = std::string(16, 'x') + tag_entry(0x0008, 0x0022, "20160429\b") + std::string(1, '\0') +
-                        tag_entry(0x0008, 0x0070, maker) + std::string(1, '\0') + "### ASCCONV BEGIN ###\n";
+        std::string r = std::string(16, 'x') + tag_entry(0x0008, 0x0022, "20160429\b") +
+                        std::string(1, '\0') + tag_entry(0x0008, 0x0070, maker) + std::string(1, '\0') +
+                        "### ASCCONV BEGIN ###\n";
         for (const auto& line : protocol) r += line + "\n";
         if (static_cast<int64_t>(r.size()) < region) r.resize(static_cast<size_t>(region), ' ');
         return r;
@@ -43,8 +44,11 @@ class SiemensImport : public kavo_test::MedicalImportTest {};
 
 TEST_F(SiemensImport, ProtocolKeysFillTheHeader) {
     tag_file f;
-    f.protocol = {"tProtocolName\t = \t\"\"svs se\"\"", "lAverages\t = \t64", "alTE[0] = 30000",
-                  "sTXSPEC.lFrequency = 1000000", "sTXSPEC.asNucleusInfo[0].lFrequency\t = \t63600000",
+    f.protocol = {"tProtocolName\t = \t\"\"svs se\"\"",
+                  "lAverages\t = \t64",
+                  "alTE[0] = 30000",
+                  "sTXSPEC.lFrequency = 1000000",
+                  "sTXSPEC.asNucleusInfo[0].lFrequency\t = \t63600000",
                   "sRXSPEC.alDwellTime[0] = 250000"};
     f.samples = {1, 2, 3, 4};
     ASSERT_EQ(import_as("x.ima", f.bytes()), CODE_SIEMENS) << message << boxes();
@@ -151,12 +155,11 @@ TEST_F(SiemensImport, RdaHeaderAndSamplesRightAfterTheEndLine) {
     // The samples begin with eight NUL bytes and then an LF byte: nothing of them is a line end.
     const double after_zero = std::bit_cast<double>(uint64_t{0x400000000000000A});
     const std::string samples = values_of<double>({0.0, after_zero, 3, 4, 5, 6});
-    ASSERT_EQ(import_as("x.RDA",
-                        rda({"PatientName: Doe", "StudyDescription:", "InstitutionName: Clinic",
-                             "StudyDate: 20160429", "DwellTime: 500", "MRFrequency: 123.2",
-                             "NumberOfAverages: 64.700000", "Nucleus: " + nucleus41, "VectorSize: 3",
-                             "AcquisitionNumber: 1"},
-                            samples)),
+    ASSERT_EQ(import_as("x.RDA", rda({"PatientName: Doe", "StudyDescription:", "InstitutionName: Clinic",
+                                      "StudyDate: 20160429", "DwellTime: 500", "MRFrequency: 123.2",
+                                      "NumberOfAverages: 64.700000", "Nucleus: " + nucleus41, "VectorSize: 3",
+                                      "AcquisitionNumber: 1"},
+                                     samples)),
               CODE_SIEMENS_RDA)
         << message << boxes();
     const cdff_header& h = import_header;
@@ -211,7 +214,8 @@ TEST_F(SiemensImport, InstrumentRdaFileGivesItsHeaderValues) {
     ASSERT_EQ(p.size(), 1024u);
     for (size_t i : {size_t{0}, size_t{1}, size_t{1023}}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(p[i], std::complex<float>(static_cast<float>(stored[2 * i]), static_cast<float>(stored[2 * i + 1])));
+        EXPECT_EQ(p[i], std::complex<float>(static_cast<float>(stored[2 * i]),
+                                            static_cast<float>(stored[2 * i + 1])));
     }
 }
 

@@ -206,7 +206,8 @@ TEST_F(SmallInstrumentImport, PctFailuresAndADwellOfZero) {
         const char* text;  // empty: imported
     } cases[] = {
         {"a data line short", pct_file("1000", "195", 999), "holds 999 of the 1000 data lines"},
-        {"blanks where the point count stands", pct_file("   ", "195", 10), "ends before its 82 parameter lines"},
+        {"blanks where the point count stands", pct_file("   ", "195", 10),
+         "ends before its 82 parameter lines"},
         {"header cut short", pct_file("10", "195", 0).substr(0, 100), "ends before its 82 parameter lines"},
         {"dwell value -5", pct_file("10", "-5", 10), ""},
     };
@@ -227,7 +228,8 @@ TEST_F(SmallInstrumentImport, PctFailuresAndADwellOfZero) {
 
 // ---- SMIS -------------------------------------------------------------------------------------
 
-std::string smis_file(int32_t points, int32_t rows, int32_t multiplier, int16_t type, const std::string& tail) {
+std::string smis_file(int32_t points, int32_t rows, int32_t multiplier, int16_t type,
+                      const std::string& tail) {
     byte_image h(SMIS_HEADER_BYTES);
     h.put(0, points).put(4, rows).put(18, type).put(156, multiplier).text(256, "smis title");
     const int64_t n = int64_t{points} * rows * std::max(multiplier, 1);
@@ -347,8 +349,8 @@ TEST_F(SmallInstrumentImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
         {"analogic", analogic_data(800), ANALOGIC_HEADER_BYTES, "ANALOGIC"},
         {"lybrics", lybrics_file{}.bytes(), 2560, "LYBRICS"},
         {"pct", pct_file("20", "195", 20), 400, "PCT"},
-        {"smis", smis_file(8, 2, 2, 21, ":SAMPLE_PERIOD 1 200\r\n:VAR_ARRAY vd 0 1 2 3 4\r\n"), SMIS_HEADER_BYTES,
-         "SMIS"},
+        {"smis", smis_file(8, 2, 2, 21, ":SAMPLE_PERIOD 1 200\r\n:VAR_ARRAY vd 0 1 2 3 4\r\n"),
+         SMIS_HEADER_BYTES, "SMIS"},
         {"hitachi", std::string(8192, '\x01'), 64, "HITACHI"},
     };
     for (const auto& c : cases) {

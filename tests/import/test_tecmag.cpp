@@ -24,7 +24,9 @@ struct tecmag_file {
     static void put(std::string& bytes, size_t at, T v) {
         std::memcpy(bytes.data() + at, &v, sizeof v);
     }
-    static void put_text(std::string& bytes, size_t at, const std::string& t) { bytes.replace(at, t.size(), t); }
+    static void put_text(std::string& bytes, size_t at, const std::string& t) {
+        bytes.replace(at, t.size(), t);
+    }
 
     tecmag_file() {
         put_text(header, 8, "TMAG");
@@ -68,7 +70,8 @@ class TecmagImport : public kavo_test::BrukerImportTest {
 TEST_F(TecmagImport, DetectedFileGivesItsHeaderBlocksAndNegatedImaginaryParts) {
     tecmag_file f;
     tecmag_file::put_text(f.header, 8, "tmag");  // the tag in any case
-    f.tail = "TAGS" + std::string(8, 'x') + "CMNT" + std::string(4, '\0') + std::string("\x05\0\0\0", 4) + "hello world";
+    f.tail = "TAGS" + std::string(8, 'x') + "CMNT" + std::string(4, '\0') + std::string("\x05\0\0\0", 4) +
+             "hello world";
     put("exp.tnt", f.bytes());
     ASSERT_EQ(import("exp.tnt"), CODE_NTNMR) << message;
     EXPECT_EQ(message, "Starting translation for " + path("exp.tnt") + " of TecMag NTNMR type.");
@@ -103,7 +106,8 @@ TEST_F(TecmagImport, HeaderWordsChangeTheAxisAndTheParts) {
         std::function<void(tecmag_file&)> change;
         std::function<void()> check;
     } cases[] = {
-        {"channel 2 exchanges the frequencies", [](tecmag_file& f) { tecmag_file::put<int16_t>(f.header, 216, 2); },
+        {"channel 2 exchanges the frequencies",
+         [](tecmag_file& f) { tecmag_file::put<int16_t>(f.header, 216, 2); },
          [] {
              EXPECT_FLOAT_EQ(import_header.frequency[0], 100.6f);
              EXPECT_FLOAT_EQ(import_header.frequency[1], 400.13f);
@@ -121,10 +125,14 @@ TEST_F(TecmagImport, HeaderWordsChangeTheAxisAndTheParts) {
         {"an empty sequence name", [](tecmag_file& f) { f.name.clear(); },
          [] { EXPECT_STREQ(import_header.pulse_program, "No Experiment listed in imported data header"); }},
         {"a comment of 300 bytes gives 127",
-         [](tecmag_file& f) { f.tail = "CMNT" + std::string(4, '\0') + std::string("\x2C\x01\0\0", 4) + std::string(300, 'c'); },
+         [](tecmag_file& f) {
+             f.tail = "CMNT" + std::string(4, '\0') + std::string("\x2C\x01\0\0", 4) + std::string(300, 'c');
+         },
          [] { EXPECT_EQ(std::string(import_header.comment), std::string(127, 'c')); }},
         {"a comment length beyond the file takes what is there",
-         [](tecmag_file& f) { f.tail = "CMNT" + std::string(4, '\0') + std::string("\x64\0\0\0", 4) + "short"; },
+         [](tecmag_file& f) {
+             f.tail = "CMNT" + std::string(4, '\0') + std::string("\x64\0\0\0", 4) + "short";
+         },
          [] { EXPECT_STREQ(import_header.comment, "short"); }},
         {"a third dimension keeps all its rows",
          [](tecmag_file& f) {

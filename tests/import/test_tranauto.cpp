@@ -203,9 +203,9 @@ TEST_F(ImportDriver, InputThatCannotBeOpenedIsNamed) {
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     fs::create_symlink("loop", path("loop"));
     const std::pair<std::string, std::string> cases[] = {{path("missing.dat"), "No such file or directory"},
-                                                          {path("folder"), "Is a directory"},
-                                                          {path("fifo"), "It is not a regular file."},
-                                                          {path("loop"), "Too many levels of symbolic links"}};
+                                                         {path("folder"), "Is a directory"},
+                                                         {path("fifo"), "It is not a regular file."},
+                                                         {path("loop"), "Too many levels of symbolic links"}};
     for (const auto& [input, reason] : cases) {
         SCOPED_TRACE(input);
         EXPECT_EQ(import(input, path("out.cdf"), ""), 0);

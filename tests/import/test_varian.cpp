@@ -78,16 +78,28 @@ std::string procpar(const std::vector<std::pair<std::string, std::string>>& para
 }
 
 const std::vector<std::pair<std::string, std::string>> BASIC = {
-    {"sfrq", "1 599.7931758"}, {"dfrq", "1 150.8318042"}, {"sw", "1 6000"},          {"sw1", "1 2000"},
-    {"rfl", "1 592.5"},        {"rfp", "1 100"},          {"rfl1", "1 40"},           {"rfp1", "1 10"},
-    {"pw", "1 4.35"},          {"d1", "1 1.5"},           {"ct", "1 32"},             {"date", "1 \"Nov 11 2021\""},
-    {"seqfil", "1 \"s2pul\""}, {"solvent", "1 \"cdcl3\""}, {"np", "1 8"},
+    {"sfrq", "1 599.7931758"},
+    {"dfrq", "1 150.8318042"},
+    {"sw", "1 6000"},
+    {"sw1", "1 2000"},
+    {"rfl", "1 592.5"},
+    {"rfp", "1 100"},
+    {"rfl1", "1 40"},
+    {"rfp1", "1 10"},
+    {"pw", "1 4.35"},
+    {"d1", "1 1.5"},
+    {"ct", "1 32"},
+    {"date", "1 \"Nov 11 2021\""},
+    {"seqfil", "1 \"s2pul\""},
+    {"solvent", "1 \"cdcl3\""},
+    {"np", "1 8"},
 };
 
 // A 16-bit FID of 2 blocks x 1 trace x 8 values.
 std::string short_fid() {
-    return file_header(2, 1, 8, 2, SHORT_DATA) + block_header(SHORT_DATA) + shorts({1, -2, 3, -4, 5, -6, 7, -8}) +
-           block_header(SHORT_DATA, 2) + shorts({9, 10, 11, 12, 13, 14, 15, 16});
+    return file_header(2, 1, 8, 2, SHORT_DATA) + block_header(SHORT_DATA) +
+           shorts({1, -2, 3, -4, 5, -6, 7, -8}) + block_header(SHORT_DATA, 2) +
+           shorts({9, 10, 11, 12, 13, 14, 15, 16});
 }
 
 class VarianImport : public kavo_test::BrukerImportTest {
@@ -120,7 +132,8 @@ TEST_F(VarianImport, SixteenBitFidBecomesRowsOfComplexPointsWithTheParameters) {
     ASSERT_EQ(import("s2.fid/fid"), CODE_VARUNIX) << message;
     EXPECT_EQ(message, "Starting translation for " + path("s2.fid/fid") + " of Varian UNIX data type.");
     EXPECT_EQ(output_name(), "$s2.fid");
-    EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}));
+    EXPECT_EQ(output_points(),
+              (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}));
     const cdff_header& h = import_header;
     EXPECT_STREQ(h.spectrometer, "Varian Unix");
     EXPECT_EQ(h.points[0], 4);
@@ -153,24 +166,29 @@ TEST_F(VarianImport, ValuesFollowTheElementSizeAndTheBlockStatus) {
         points expected;
         std::vector<std::string> boxes = {};
     } cases[] = {
-        {"32-bit integers", file_header(1, 1, 4, 4, INT_DATA) + block_header(INT_DATA) + ints({-70000, 2, 3, 100000}),
+        {"32-bit integers",
+         file_header(1, 1, 4, 4, INT_DATA) + block_header(INT_DATA) + ints({-70000, 2, 3, 100000}),
          {{-70000, 2}, {3, 100000}}},
-        {"floats", file_header(1, 1, 4, 4, FLOAT_DATA) + block_header(FLOAT_DATA) + floats({1.5f, -2.25f, 3e6f, 4}),
+        {"floats",
+         file_header(1, 1, 4, 4, FLOAT_DATA) + block_header(FLOAT_DATA) + floats({1.5f, -2.25f, 3e6f, 4}),
          {{1.5f, -2.25f}, {3e6f, 4}}},
         {"two traces a block",
-         file_header(1, 2, 2, 4, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 3, 4}), {{1, 2}, {3, 4}}},
-        {"two headers a block", file_header(2, 1, 2, 4, INT_DATA, 2) + block_header(INT_DATA) + block_header(7) +
-                                    ints({1, 2}) + block_header(INT_DATA) + block_header(7) + ints({3, 4}),
+         file_header(1, 2, 2, 4, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 3, 4}),
+         {{1, 2}, {3, 4}}},
+        {"two headers a block",
+         file_header(2, 1, 2, 4, INT_DATA, 2) + block_header(INT_DATA) + block_header(7) + ints({1, 2}) +
+             block_header(INT_DATA) + block_header(7) + ints({3, 4}),
          {{1, 2}, {3, 4}}},
         {"one more header when the status asks",
-         file_header(1, 1, 4, 4, INT_DATA) + block_header(INT_DATA | 0x20) + block_header(0) + ints({5, 6, 7, 8}),
+         file_header(1, 1, 4, 4, INT_DATA) + block_header(INT_DATA | 0x20) + block_header(0) +
+             ints({5, 6, 7, 8}),
          {{5, 6}, {7, 8}}},
         {"an odd count of values leaves the last of each trace out",
-         file_header(2, 1, 3, 4, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 99}) + block_header(INT_DATA) +
-             ints({3, 4, 99}),
+         file_header(2, 1, 3, 4, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 99}) +
+             block_header(INT_DATA) + ints({3, 4, 99}),
          {{1, 2}, {3, 4}}},
-        {"infinite and not-a-number floats", file_header(1, 1, 4, 4, FLOAT_DATA) + block_header(FLOAT_DATA) +
-                                                 floats({NAN, 1, -INFINITY, 2}),
+        {"infinite and not-a-number floats",
+         file_header(1, 1, 4, 4, FLOAT_DATA) + block_header(FLOAT_DATA) + floats({NAN, 1, -INFINITY, 2}),
          {{0, 1}, {-FLT_MAX, 2}},
          {"2 values of the file are not numbers or lie beyond the range of floats:\n"
           "they read as 0 or as the largest float of their sign."}},
@@ -186,8 +204,9 @@ TEST_F(VarianImport, ValuesFollowTheElementSizeAndTheBlockStatus) {
 }
 
 TEST_F(VarianImport, PhasefileIsASpectrumWithTheFirstTwoDimensionsExchanged) {
-    experiment("p.fid", file_header(2, 1, 3, 4, SPECTRUM) + block_header(SPECTRUM) + floats({1, 2, 3}) +
-                            block_header(SPECTRUM) + floats({4, 5, 6}),
+    experiment("p.fid",
+               file_header(2, 1, 3, 4, SPECTRUM) + block_header(SPECTRUM) + floats({1, 2, 3}) +
+                   block_header(SPECTRUM) + floats({4, 5, 6}),
                BASIC, "title", "phasefile");
     ASSERT_EQ(import("p.fid/phasefile"), CODE_VARUNIX) << message;
     EXPECT_EQ(output_name(), "$p.fid");
@@ -216,7 +235,8 @@ TEST_F(VarianImport, ProcparValuesAreReadAsTheirKeysSay) {
          [](const cdff_header& h) { EXPECT_FLOAT_EQ(h.frequency[1], 599.7931758f); }},
         {"refsource1 dfrq keeps dfrq", with({{"refsource1", "1 \"dfrq\""}}),
          [](const cdff_header& h) { EXPECT_FLOAT_EQ(h.frequency[1], 150.8318042f); }},
-        {"no rfl and rfp: half the sweep width", {{"sw", "1 5000"}, {"sw1", "1 300"}, {"date", "1 \"\""}},
+        {"no rfl and rfp: half the sweep width",
+         {{"sw", "1 5000"}, {"sw1", "1 300"}, {"date", "1 \"\""}},
          [](const cdff_header& h) {
              EXPECT_FLOAT_EQ(h.offset[0], 2500.0f);
              EXPECT_FLOAT_EQ(h.offset[1], 150.0f);
@@ -224,9 +244,13 @@ TEST_F(VarianImport, ProcparValuesAreReadAsTheirKeysSay) {
              EXPECT_STREQ(h.date, "");
          }},
         {"empty seqfil", with({{"seqfil", "1 \"\""}}),
-         [](const cdff_header& h) { EXPECT_STREQ(h.pulse_program, "No Experiment listed in imported data header"); }},
+         [](const cdff_header& h) {
+             EXPECT_STREQ(h.pulse_program, "No Experiment listed in imported data header");
+         }},
         {"seqfil without quotes", with({{"seqfil", "1 s2pul"}}),
-         [](const cdff_header& h) { EXPECT_STREQ(h.pulse_program, "No Experiment listed in imported data header"); }},
+         [](const cdff_header& h) {
+             EXPECT_STREQ(h.pulse_program, "No Experiment listed in imported data header");
+         }},
         {"seqfil of 200 characters", with({{"seqfil", "1 \"" + long_name + "\""}}),
          [&](const cdff_header& h) { EXPECT_EQ(std::string(h.pulse_program), long_name.substr(0, 127)); }},
         {"solvent between blanks", with({{"solvent", "1 \"  dmso  \""}}),
@@ -237,14 +261,16 @@ TEST_F(VarianImport, ProcparValuesAreReadAsTheirKeysSay) {
          [](const cdff_header& h) { EXPECT_FLOAT_EQ(h.d1_list[0], -1.0f); }},
         {"d2 of three values", with({{"d2", "3 0.1 0.2 0.3"}}),
          [](const cdff_header& h) {
-             EXPECT_EQ(std::vector<float>(h.d1_list, h.d1_list + 4), (std::vector<float>{0.1f, 0.2f, 0.3f, -1.0f}));
+             EXPECT_EQ(std::vector<float>(h.d1_list, h.d1_list + 4),
+                       (std::vector<float>{0.1f, 0.2f, 0.3f, -1.0f}));
          }},
-        {"d2 of 70 values keeps the 64 the list holds", with({{"d2", [] {
-                                                                   std::string v = "70";
-                                                                   for (int i = 1; i <= 70; ++i)
-                                                                       v += " " + std::to_string(i);
-                                                                   return v;
-                                                               }()}}),
+        {"d2 of 70 values keeps the 64 the list holds",
+         with({{"d2",
+                [] {
+                    std::string v = "70";
+                    for (int i = 1; i <= 70; ++i) v += " " + std::to_string(i);
+                    return v;
+                }()}}),
          [](const cdff_header& h) {
              EXPECT_FLOAT_EQ(h.d1_list[0], 1.0f);
              EXPECT_FLOAT_EQ(h.d1_list[63], 64.0f);
@@ -297,14 +323,25 @@ TEST_F(VarianImport, FidThatEndsEarlyKeepsItsCompleteTraces) {
         int32_t rows;
         std::string warning;
     } cases[] = {
-        {"cut inside the second trace", fid.substr(0, fid.size() - 5),
-         {{1, -2}, {3, -4}, {5, -6}, {7, -8}}, 1, path("v.fid/fid") + "\nends in block 2 of 2: its 1 complete traces are kept."},
-        {"cut before the second block header", first_block_end + block_header(SHORT_DATA).substr(0, 10),
-         {{1, -2}, {3, -4}, {5, -6}, {7, -8}}, 1, path("v.fid/fid") + "\nends in block 2 of 2: its 1 complete traces are kept."},
-        {"cut inside the first trace", fid.substr(0, 32 + 28 + 10),
-         {{1, -2}, {3, -4}, {0, 0}, {0, 0}}, 1, path("v.fid/fid") + "\nends inside its first trace: the values missing read as zero."},
-        {"more blocks said than written", file_header(1000000, 1, 8, 2, SHORT_DATA) + fid.substr(32),
-         {{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}, 2,
+        {"cut inside the second trace",
+         fid.substr(0, fid.size() - 5),
+         {{1, -2}, {3, -4}, {5, -6}, {7, -8}},
+         1,
+         path("v.fid/fid") + "\nends in block 2 of 2: its 1 complete traces are kept."},
+        {"cut before the second block header",
+         first_block_end + block_header(SHORT_DATA).substr(0, 10),
+         {{1, -2}, {3, -4}, {5, -6}, {7, -8}},
+         1,
+         path("v.fid/fid") + "\nends in block 2 of 2: its 1 complete traces are kept."},
+        {"cut inside the first trace",
+         fid.substr(0, 32 + 28 + 10),
+         {{1, -2}, {3, -4}, {0, 0}, {0, 0}},
+         1,
+         path("v.fid/fid") + "\nends inside its first trace: the values missing read as zero."},
+        {"more blocks said than written",
+         file_header(1000000, 1, 8, 2, SHORT_DATA) + fid.substr(32),
+         {{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}},
+         2,
          path("v.fid/fid") + "\nends in block 3 of 1000000: its 2 complete traces are kept."},
     };
     for (const auto& c : cases) {
@@ -329,17 +366,20 @@ TEST_F(VarianImport, UnusableFilesAreRefusedWithTheirReason) {
     } cases[] = {
         {"file status 0", file_header(1, 1, 4, 4, 0) + block_header(INT_DATA) + ints({1, 2, 3, 4}), BASIC,
          fid + "\nholds no data: the status of its file header is 0."},
-        {"3 bytes a value", file_header(1, 1, 4, 3, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 3}), BASIC,
-         fid + "\ngives 3 bytes a value; only values of 2 and 4 bytes are known."},
-        {"negative block count", file_header(-1, 1, 4, 4, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 3, 4}),
-         BASIC, fid + "\ngives -1 blocks of 1 traces of 4 values: not a data set."},
+        {"3 bytes a value", file_header(1, 1, 4, 3, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 3}),
+         BASIC, fid + "\ngives 3 bytes a value; only values of 2 and 4 bytes are known."},
+        {"negative block count",
+         file_header(-1, 1, 4, 4, INT_DATA) + block_header(INT_DATA) + ints({1, 2, 3, 4}), BASIC,
+         fid + "\ngives -1 blocks of 1 traces of 4 values: not a data set."},
         {"no values", file_header(1, 1, 0, 4, INT_DATA) + block_header(INT_DATA), BASIC,
          fid + "\ngives 1 blocks of 1 traces of 0 values: not a data set."},
         {"header cut", short_fid().substr(0, 20), BASIC, fid + "\nends inside its file header."},
-        {"no block header", short_fid().substr(0, 40), BASIC, fid + "\nends before the header of its first block."},
+        {"no block header", short_fid().substr(0, 40), BASIC,
+         fid + "\nends before the header of its first block."},
         {"no value", short_fid().substr(0, 60), BASIC, fid + "\nends before its first value."},
-        {"FID block without data", file_header(1, 1, 4, 4, INT_DATA) + block_header(0x44) + ints({1, 2, 3, 4}),
-         BASIC, fid + "\nholds no data: the status of its first block says none are there."},
+        {"FID block without data",
+         file_header(1, 1, 4, 4, INT_DATA) + block_header(0x44) + ints({1, 2, 3, 4}), BASIC,
+         fid + "\nholds no data: the status of its first block says none are there."},
         {"empty procpar", short_fid(), {}, "procpar is empty."},
         {"name on the last line", short_fid(), with({}), "procpar ends after the name sw, before its value."},
         {"date without quotes", short_fid(), with({{"date", "1 today"}}),
@@ -400,9 +440,16 @@ TEST_F(VarianImport, RealSetsKeepTheirShapes) {
         int32_t points, rows;
         float frequency[2], sweep_width[2];
     } cases[] = {
-        {"varian/cheminfo-gDQCOSY.fid/fid", 901, 400, {599.7931758f, 599.7931758f}, {6009.61538462f, 6009.61538462f}},
+        {"varian/cheminfo-gDQCOSY.fid/fid",
+         901,
+         400,
+         {599.7931758f, 599.7931758f},
+         {6009.61538462f, 6009.61538462f}},
         {"varian/nmrpy-test1.fid/fid", 15542, 24, {161.8947806f, 399.9328148f}, {9713.45313259f, -1.0f}},
-        {"varian/cheminfo-2-Ketobutyric_acid_noesy.fid/fid", 28800, 1, {599.4094446f, 599.4094446f},
+        {"varian/cheminfo-2-Ketobutyric_acid_noesy.fid/fid",
+         28800,
+         1,
+         {599.4094446f, 599.4094446f},
          {7200.07200072f, 8391.90181475f}},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,7 @@ library_entries linked_library() {
 
 const library_entries* loaded_library(std::string* why) {
     static std::string reason;
-    static const library_entries* entries = [] () -> const library_entries* {
+    static const library_entries* entries = []() -> const library_entries* {
         void* handle = ::dlopen(MORVEX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             reason = ::dlerror();
@@ -44,7 +44,8 @@ std::string full_path_of(const std::string& path) {
 std::string small_jcamp() {
     std::string text =
         "##TITLE= test spectrum\r\n##JCAMP-DX= 5.01\r\n##DATA TYPE= NMR SPECTRUM\r\n##DATA CLASS= XYDATA\r\n"
-        "##.OBSERVE FREQUENCY= 400.25\r\n##.OBSERVE NUCLEUS= ^1H\r\n##XUNITS= HZ\r\n##YUNITS= ARBITRARY UNITS\r\n"
+        "##.OBSERVE FREQUENCY= 400.25\r\n##.OBSERVE NUCLEUS= ^1H\r\n##XUNITS= HZ\r\n##YUNITS= ARBITRARY "
+        "UNITS\r\n"
         "##FIRSTX= 700\r\n##LASTX= 0\r\n##NPOINTS= 8\r\n##XFACTOR= 1\r\n##YFACTOR= 1\r\n";
     for (int n = 13; n < 20; ++n) text += "$$ header line " + std::to_string(n) + "\r\n";
     return text + "##XYDATA= (X++(Y..Y))\r\n700 1 2 3 4\r\n300 5 6 7 8\r\n##END=\r\n";

@@ -14,7 +14,8 @@
 
 namespace kavo_test {
 
-using cdff_main_fn = int16_t (*)(void*, char*, char*, const char*, int16_t, const char*, char*, int16_t, int16_t);
+using cdff_main_fn = int16_t (*)(void*, char*, char*, const char*, int16_t, const char*, char*, int16_t,
+                                 int16_t);
 using setter_fn = int16_t (*)(int16_t);
 
 struct library_entries {

@@ -46,7 +46,8 @@ int test_translator(import_job& job) {
     job.header->domain[0] = 0;
     import_ri_order = script.ri_order;
     script.header_dump_seen = get_header_dump();
-    if (!script.message.empty()) std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
+    if (!script.message.empty())
+        std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
     return script.result;
 }
 
@@ -79,9 +80,9 @@ TEST_F(LibraryDriver, SwapRequestAndRealImaginaryOptionSetTheOrderOfThePoints) {
         bool swapped;
     };
     const row rows[] = {
-        {"", 0, -1, false},    {"", 0, 1, true},      {"SR1", 0, 0, true},   {"SR1", 0, -1, false},
-        {"SR1", 0, 1, false},  {"", 1, 0, true},      {"", 1, -1, true},     {"", 1, 1, false},
-        {"SR1", 1, 0, false},  {"SR1", 1, -1, true},  {"sr1", 1, 1, true},   {"SR0", 1, -1, true},
+        {"", 0, -1, false},   {"", 0, 1, true},     {"SR1", 0, 0, true}, {"SR1", 0, -1, false},
+        {"SR1", 0, 1, false}, {"", 1, 0, true},     {"", 1, -1, true},   {"", 1, 1, false},
+        {"SR1", 1, 0, false}, {"SR1", 1, -1, true}, {"sr1", 1, 1, true}, {"SR0", 1, -1, true},
     };
     set_library_test_detection(LIBRARY_ASC);
     for (const row& r : rows) {
@@ -101,8 +102,8 @@ TEST_F(LibraryDriver, KeywordInAnyLetterCaseSelectsItsFormatAndTheStartText) {
     ASSERT_EQ(::chdir(dir().c_str()), 0);
     for (const char* keyword : {"ASC", "asc", "Asc"}) {
         SCOPED_TRACE(keyword);
-        const auto result = LibraryTest::convert(kavo_test::linked_library(), "./foreign.dat", "out/x.cdf", keyword,
-                                                 1, 3);
+        const auto result =
+            LibraryTest::convert(kavo_test::linked_library(), "./foreign.dat", "out/x.cdf", keyword, 1, 3);
         ASSERT_EQ(result.code, LIBRARY_ASC) << result.message << result.err;
         const std::string full = path("foreign.dat");
         EXPECT_EQ(result.in_path, full);
@@ -180,7 +181,8 @@ TEST_F(LibraryDriver, FullPathLongerThanTheInputBufferIsRefused) {
     fs::create_directories(deep);
     ASSERT_EQ(::chdir(deep.c_str()), 0);
     write_file_bytes("foreign.dat", "foreign bytes");
-    const auto result = LibraryTest::convert(kavo_test::linked_library(), "./foreign.dat", path("out/x.cdf"), "ASC");
+    const auto result =
+        LibraryTest::convert(kavo_test::linked_library(), "./foreign.dat", path("out/x.cdf"), "ASC");
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.in_path, "./foreign.dat");
     const std::string text = "Unable to open file pointer for " + (deep / "foreign.dat").string() + ".";

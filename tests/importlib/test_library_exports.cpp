@@ -73,7 +73,8 @@ class LoadedLibrary : public kavo_test::LibraryTest {
 TEST(LibraryFile, ExportsItsThreeEntryPointsAndNothingElse) {
     const std::string listing = command_output(std::string("nm -D --defined-only ") + MORVEX_LIBRARY);
     ASSERT_FALSE(listing.empty());
-    EXPECT_EQ(symbol_names(listing), (std::set<std::string>{"cdff_main", "set_ImportAskNoQuestions", "set_bRI"}))
+    EXPECT_EQ(symbol_names(listing),
+              (std::set<std::string>{"cdff_main", "set_ImportAskNoQuestions", "set_bRI"}))
         << listing;
 }
 
@@ -82,7 +83,8 @@ TEST(LibraryFile, ProgramNeitherLinksNorExportsIt) {
     ASSERT_NE(needed.find("NEEDED"), std::string::npos);
     EXPECT_EQ(needed.find("Morvex"), std::string::npos) << needed;
     const auto names = symbol_names(command_output(std::string("nm -D --defined-only ") + KAVO_PROGRAM));
-    for (const char* entry : {"cdff_main", "set_ImportAskNoQuestions", "set_bRI"}) EXPECT_EQ(names.count(entry), 0u);
+    for (const char* entry : {"cdff_main", "set_ImportAskNoQuestions", "set_bRI"})
+        EXPECT_EQ(names.count(entry), 0u);
 }
 
 TEST_F(LoadedLibrary, SettersStoreAndReturnTheirValue) {
@@ -105,8 +107,8 @@ TEST_F(LoadedLibrary, ConvertsAJcampFileNamedByItsKeyword) {
     EXPECT_FALSE(scratch_left());
 
     const std::string file = read_file_bytes(path("out/spectrum.cdf"));
-    for (const char* line : {"##TITLE= ", "##SPECTROMETER/DATA SYSTEM= JCAMP\r\n", "##ORIGIN= KAVO NATIVE (RI)\r\n",
-                             "##BINARY(8)=64,IEEE32L"})
+    for (const char* line : {"##TITLE= ", "##SPECTROMETER/DATA SYSTEM= JCAMP\r\n",
+                             "##ORIGIN= KAVO NATIVE (RI)\r\n", "##BINARY(8)=64,IEEE32L"})
         EXPECT_NE(file.find(line), std::string::npos) << line;
     const size_t data = file.find('\x1A', file.find("IEEE32L")) + 1;
     EXPECT_EQ(data % 4, 0u);
@@ -228,7 +230,8 @@ TEST_F(LoadedLibrary, ExistingOutputIsReplacedOnlyWhenQuestionsAreOff) {
     };
     const row rows[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}};
     for (const row& r : rows) {
-        SCOPED_TRACE("no_questions " + std::to_string(r.no_questions) + " stored " + std::to_string(r.stored));
+        SCOPED_TRACE("no_questions " + std::to_string(r.no_questions) + " stored " +
+                     std::to_string(r.stored));
         write_file_bytes(path("out/x.cdf"), "OLD");
         library_->ask_no_questions(r.stored);
         const auto result = convert("spectrum.dx", "out/x.cdf", "JCAMP", r.no_questions);

@@ -40,7 +40,8 @@ cdff_header filled_header() {
     std::snprintf(h.nucleus[1], sizeof h.nucleus[1], "13C");
     const int16_t modes[4] = {1, 1, 0, 0};
     const int32_t points[4] = {4, 2, 1, 1};
-    const float frequency[4] = {400.25f, 100.5f, 0, 0}, sweep[4] = {5000, 200, 0, 0}, offset[4] = {12.5f, 0, 0, 0};
+    const float frequency[4] = {400.25f, 100.5f, 0, 0}, sweep[4] = {5000, 200, 0, 0},
+                offset[4] = {12.5f, 0, 0, 0};
     for (int d = 0; d < 4; ++d) {
         h.acquisition_mode[d] = modes[d];
         h.domain[d] = 0;
@@ -133,7 +134,8 @@ TEST(LibraryHeader, DomainOfDimensionOneChoosesTheDataTypeNamesAndUnits) {
         EXPECT_TRUE(has_line(text, std::string("##DATA TYPE= ") + r.type));
         EXPECT_TRUE(has_line(text, std::string("##NTUPLES=") + r.type));
         EXPECT_TRUE(has_line(text, std::string("##VAR_NAME= ") + r.names + ", PAGE NUMBER"));
-        EXPECT_TRUE(has_line(text, std::string("##UNITS= ") + r.units + ", ARBITRARY UNITS, ARBITRARY UNITS"));
+        EXPECT_TRUE(
+            has_line(text, std::string("##UNITS= ") + r.units + ", ARBITRARY UNITS, ARBITRARY UNITS"));
     }
 }
 
@@ -173,10 +175,11 @@ TEST(LibraryHeader, UnfilledValuesArePrintedAsTheyStand) {
     cdff_header h;
     reset_import_header(h);
     const std::string text = header_text(h);
-    for (const char* line : {"##.OBSERVE FREQUENCY= -1.000000", "##.DELAY= -1.000000", "##.AVERAGES= -1",
-                             "##$AQ_mod=-1, -1, -1, -1", "##$DOMAIN=-1, -1, -1, -1", "##$PULSE_LENGTH= -1.000000",
-                             "##$SWEEP_WIDTH=-1.000000, -1.000000, 0.000000, 0.000000", "##TITLE= ",
-                             "##SPECTROMETER/DATA SYSTEM= "}) {
+    for (const char* line :
+         {"##.OBSERVE FREQUENCY= -1.000000", "##.DELAY= -1.000000", "##.AVERAGES= -1",
+          "##$AQ_mod=-1, -1, -1, -1", "##$DOMAIN=-1, -1, -1, -1", "##$PULSE_LENGTH= -1.000000",
+          "##$SWEEP_WIDTH=-1.000000, -1.000000, 0.000000, 0.000000",
+          "##TITLE= ", "##SPECTROMETER/DATA SYSTEM= "}) {
         EXPECT_TRUE(has_line(text, line)) << line;
     }
 }

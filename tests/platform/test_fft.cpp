@@ -302,7 +302,8 @@ TEST(FftLayer, TransformsOnSeveralThreadsAtOnceWhileThePlannerImprovesThem) {
             } else {
                 std::vector<cd> storage(size_t(n) + shift);
                 std::copy(x.begin(), x.end(), storage.begin() + long(shift));
-                right = fft_4_2(storage.data() + shift, n, -1) == 1 && fft_4_2(storage.data() + shift, n, 1) == 1 &&
+                right = fft_4_2(storage.data() + shift, n, -1) == 1 &&
+                        fft_4_2(storage.data() + shift, n, 1) == 1 &&
                         relative_error(std::vector<cd>(storage.begin() + long(shift), storage.end()), x) <
                             DOUBLE_TOLERANCE;
             }

@@ -37,7 +37,8 @@ TEST(Random, SeedFromTheCalendarClockGivesItsDraws) {
     const uint32_t seed = static_cast<uint32_t>(t.hour * t.minute * t.second * t.millisecond);
     ASSERT_EQ(seed, 6017895u);
     seed_random(seed);
-    EXPECT_EQ(first_ten(), (std::vector<int>{23919, 1959, 32020, 22332, 5483, 16670, 26292, 10643, 32004, 18873}));
+    EXPECT_EQ(first_ten(),
+              (std::vector<int>{23919, 1959, 32020, 22332, 5483, 16670, 26292, 10643, 32004, 18873}));
     seed_random(0xFFFFFFFFu);
     for (int i = 0; i < 1000; ++i) {
         const int r = next_random();

@@ -125,7 +125,8 @@ TEST_F(SystemTest, LauncherAnswersWhyAProgramCannotStart) {
 TEST_F(SystemTest, TextEditorIsTheUsersAndGetsTheFileAsOneWord) {
     const fs::path script = dir / "editor.sh";
     // The words land beside the file and are renamed: the file appears with them in it.
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"$2.part\" && mv \"$2.part\" \"$2.seen\"\n";
+    std::ofstream(script)
+        << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"$2.part\" && mv \"$2.part\" \"$2.seen\"\n";
     fs::permissions(script, fs::perms::owner_all);
     const fs::path text = dir / "command log.txt";
     struct example {

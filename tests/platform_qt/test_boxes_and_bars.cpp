@@ -151,7 +151,8 @@ const toolbar_button program_buttons[] = {
 };
 
 TEST_F(WindowTest, ToolbarHasAHeightWhileItExistsAndNoneAfter) {
-    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    HWND bar =
+        create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(get_toolbar(window), bar);
     EXPECT_GT(window_height(bar), 0);
@@ -164,7 +165,8 @@ TEST_F(WindowTest, ToolbarHasAHeightWhileItExistsAndNoneAfter) {
 
 // The icons are drawn when a button is first painted; each shows the dark strokes of its picture.
 TEST_F(WindowTest, ToolbarButtonsShowTheirIconsWhenPainted) {
-    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    HWND bar =
+        create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     ASSERT_NE(bar, nullptr);
     const QList<QToolButton*> buttons = window_widget(bar)->findChildren<QToolButton*>();
     ASSERT_EQ(buttons.size(), 12);
@@ -179,7 +181,8 @@ TEST_F(WindowTest, ToolbarButtonsShowTheirIconsWhenPainted) {
 }
 
 TEST_F(WindowTest, ToolbarClicksPostTheirCommandsAndSeparatorsDoNothing) {
-    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    HWND bar =
+        create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     EXPECT_TRUE(click_toolbar_button(bar, 0));
     EXPECT_FALSE(click_toolbar_button(bar, 2));
     EXPECT_TRUE(click_toolbar_button(bar, 15));
@@ -200,7 +203,8 @@ TEST_F(WindowTest, TooltipTextIsAskedOfTheWindowForTheButtonsCommand) {
         }
         return 0;
     };
-    HWND bar = create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
+    HWND bar =
+        create_toolbar_control(window, 1269, program_buttons, static_cast<int>(std::size(program_buttons)));
     EXPECT_EQ(toolbar_tooltip(bar, 15), "Kavo Help");
     EXPECT_EQ(toolbar_tooltip(bar, 4), "Command 1149");
     EXPECT_EQ(toolbar_tooltip(bar, 2), "");  // a separator has none

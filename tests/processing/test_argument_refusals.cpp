@@ -69,7 +69,8 @@ TEST_F(ArgumentRefusals, PhaseTotalsStayFinite) {
     headerA.phase_A[0] = 3e38f;
     EXPECT_EQ(run(pc_command, "PC 3e38"), 0);
     EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{std::string("PC 3e38\nThe phase would not stay a finite angle.\n") + PC_USAGE});
+              std::vector<std::string>{std::string("PC 3e38\nThe phase would not stay a finite angle.\n") +
+                                       PC_USAGE});
     EXPECT_EQ(snapshot(), original());
     EXPECT_EQ(headerA.phase_A[0], 3e38f);
 }

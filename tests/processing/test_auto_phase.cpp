@@ -64,17 +64,15 @@ class AutoPhase : public DataSetTest {
 TEST_F(AutoPhase, SearchesUndoAKnownTurn) {
     struct Case {
         const char* line;
-        double a, b;        // the turn given to the spectrum
-        double tolerance;   // degrees
+        double a, b;       // the turn given to the spectrum
+        double tolerance;  // degrees
     } cases[] = {
-        {"AP", 40, -60, 3},
-        {"AutoPhase", 180, 0, 3},
-        {"QP", 40, -60, 3},
-        {"AP", -120, 30, 3},
-        {"QA", 75, 0, 3},
+        {"AP", 40, -60, 3},  {"AutoPhase", 180, 0, 3}, {"QP", 40, -60, 3},
+        {"AP", -120, 30, 3}, {"QA", 75, 0, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line + std::string(" after a turn of ") + std::to_string(c.a) + ", " + std::to_string(c.b));
+        SCOPED_TRACE(c.line + std::string(" after a turn of ") + std::to_string(c.a) + ", " +
+                     std::to_string(c.b));
         make_dephased(16384, c.a, c.b);
         const std::string before = logged();
         const int result = std::string(c.line) == "QA" ? run(qa_command, c.line) : ap(c.line);
@@ -103,18 +101,14 @@ TEST_F(AutoPhase, LookShowsTheReducedCopy) {
         const char* line;
         long points;
     } cases[] = {
-        {nullptr, "QP look", 4096},
-        {nullptr, "AP look", 5461},
-        {nullptr, "AP See", 5461},
-        {"AP pts2ave 8", "AP look", 2048},
-        {"AP pts2ave 5000", "QP look", 4096},  // above N/4: automatic
+        {nullptr, "QP look", 4096},        {nullptr, "AP look", 5461},           {nullptr, "AP See", 5461},
+        {"AP pts2ave 8", "AP look", 2048}, {"AP pts2ave 5000", "QP look", 4096},  // above N/4: automatic
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         reset_autophase_state();
-        make(LEVEL_NONE, 16384, 1, 1, 1, [](long i, const row_position&) {
-            return fcomplex(1000.0f + float(i % 13), float(i % 5));
-        });
+        make(LEVEL_NONE, 16384, 1, 1, 1,
+             [](long i, const row_position&) { return fcomplex(1000.0f + float(i % 13), float(i % 5)); });
         if (c.setting) {
             ASSERT_EQ(ap(c.setting), 2);
         }
@@ -154,9 +148,11 @@ TEST_F(AutoPhase, SettingsAndTheirReplies) {
         {"AP Enhanced", 2, "   Enhanced argument received without following value,"},
         {"AP Pts2Ave", 2, "   Pts2Ave argument received without following value,"},
         {"AP IgnorePts", 2, "   EndIgnorePts argument received without following value,"},
-        {"AP ?", 2, "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS"},
+        {"AP ?", 2,
+         "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS"},
         {"QP foo", 2,
-         "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A / "
+         "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A "
+         "/ "
          "Enhanced / RMS"},
     };
     make(LEVEL_NONE, 8192);
@@ -197,9 +193,10 @@ TEST_F(AutoPhase, NonFiniteStepsAreRefused) {
 TEST_F(AutoPhase, RefusalsLeaveDataAndTotals) {
     make(LEVEL_NONE, 16384);
     ASSERT_EQ(ap("AP IgnorePts 10000"), 0) << "16384 / 5 = 3276 is more than half of 5461";
-    EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"IgnorePts set to more than half reduced data buffer size.\nSet to -1 for "
-                                       "auto please.\n Current Buffer size = 5461"});
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"IgnorePts set to more than half reduced data buffer size.\nSet to -1 for "
+                                 "auto please.\n Current Buffer size = 5461"});
     services().boxes.clear();
     for (const char* line : {"AP", "QP", "AP Q", "AP look", "AP log"}) {
         SCOPED_TRACE(line);
@@ -242,11 +239,11 @@ TEST_F(AutoPhase, QualityIsReportedWithCommas) {
 TEST_F(AutoPhase, KeywordSearchesWriteTheSearchLog) {
     struct Case {
         const char* line;
-        double a, b;            // the turn given to the spectrum
-        double tolerance;       // degrees
-        const char* first;      // how the log begins
-        const char* contains;   // a line it holds
-        int map_lines;          // lines "A = ... B = ..." of the map over B
+        double a, b;           // the turn given to the spectrum
+        double tolerance;      // degrees
+        const char* first;     // how the log begins
+        const char* contains;  // a line it holds
+        int map_lines;         // lines "A = ... B = ..." of the map over B
     } cases[] = {
         {"AP log", 40, -60, 3, "Start AP\tA = ", "Done OptAB  \tA = ", 0},
         {"AP A", 75, 0, 3, "StepA+  \tA = ", "Done OptA\tA = ", 0},
@@ -334,10 +331,11 @@ TEST_F(AutoPhase, BroadLinesNeverEndWorseAndTotalsStayInAHalfCircle) {
     struct Case {
         const char* line;
         double a, b;
-    } const cases[] = {{"QP", 40, -60}, {"QP", 0, 0},    {"QP", 150, 20}, {"QP", 180, 0},
+    } const cases[] = {{"QP", 40, -60}, {"QP", 0, 0}, {"QP", 150, 20}, {"QP", 180, 0},
                        {"AP", 40, -60}, {"AP", 0, 0}, {"QA", 40, 0},   {"QA", 0, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line + std::string(" after a turn of ") + std::to_string(c.a) + ", " + std::to_string(c.b));
+        SCOPED_TRACE(c.line + std::string(" after a turn of ") + std::to_string(c.a) + ", " +
+                     std::to_string(c.b));
         std::mt19937 random(3);
         std::normal_distribution<double> noise(0.0, 100.0);
         std::vector<fcomplex> v(static_cast<size_t>(n));
@@ -359,9 +357,9 @@ TEST_F(AutoPhase, BroadLinesNeverEndWorseAndTotalsStayInAHalfCircle) {
         const double ratio_before = negative_ratio(show.cvNMRdata, n);
         const int result = std::string(c.line) == "QA" ? run(qa_command, c.line) : ap(c.line);
         const double ratio_after = negative_ratio(show.cvNMRdata, n);
-        std::cout << "[ measured ] " << c.line << " (" << c.a << ", " << c.b << "): result " << result << ", totals "
-                  << headerA.phase_A[0] << ", " << headerA.phase_B[0] << "; negative ratio " << ratio_before
-                  << " -> " << ratio_after << "\n";
+        std::cout << "[ measured ] " << c.line << " (" << c.a << ", " << c.b << "): result " << result
+                  << ", totals " << headerA.phase_A[0] << ", " << headerA.phase_B[0] << "; negative ratio "
+                  << ratio_before << " -> " << ratio_after << "\n";
         EXPECT_GT(headerA.phase_A[0], -180.0f);
         EXPECT_LE(headerA.phase_A[0], 180.0f);
         EXPECT_EQ(services().wait_cursor_depth, 0);
@@ -372,7 +370,8 @@ TEST_F(AutoPhase, BroadLinesNeverEndWorseAndTotalsStayInAHalfCircle) {
             EXPECT_EQ(headerA.phase_A[0], 0.0f);
             EXPECT_EQ(headerA.phase_B[0], 0.0f);
             EXPECT_EQ(services().box_texts(),
-                      std::vector<std::string>{"Automatic phasing found no better phase.\nThe data are unchanged."});
+                      std::vector<std::string>{
+                          "Automatic phasing found no better phase.\nThe data are unchanged."});
         }
         // A turned spectrum always comes back to one without large negative lobes.
         if (c.a != 0 || c.b != 0) {

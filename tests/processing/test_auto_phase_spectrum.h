@@ -15,7 +15,7 @@ struct line {
     double at, height, width;
 };
 inline const line LINES[] = {{0.15, 1.0, 2}, {0.3, 0.6, 1.5}, {0.42, 0.8, 2.5}, {0.55, 0.3, 1.2},
-                      {0.6, 0.5, 2},  {0.71, 0.9, 3}, {0.83, 0.4, 1.5}};
+                             {0.6, 0.5, 2},  {0.71, 0.9, 3},  {0.83, 0.4, 1.5}};
 
 // Absorption plus dispersion of every line, scaled to 1e6, with Gaussian noise of 2e-4 of the
 // tallest line.

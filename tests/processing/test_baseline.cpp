@@ -106,7 +106,8 @@ TEST_F(Baseline, BcOnSpectraSubtractsTheLineThroughTheEndMeans) {
                 left /= 16.0f;
                 right /= 16.0f;
                 for (long i : {0L, 15L, 16L, n - 1}) {
-                    const fcomplex want = before[r][size_t(i)] - (left + float(i) * (right - left) / float(n));
+                    const fcomplex want =
+                        before[r][size_t(i)] - (left + float(i) * (right - left) / float(n));
                     EXPECT_NEAR(after[r][size_t(i)].real(), want.real(), 1e-4) << i;
                     EXPECT_NEAR(after[r][size_t(i)].imag(), want.imag(), 1e-4) << i;
                 }
@@ -155,7 +156,7 @@ TEST_F(Baseline, LineEndsAverageByRegionLength) {
         long length;
         int setting;
         long averaged;
-    } cases[] = {{16, 0, 1},  {17, 0, 2},  {64, 0, 2},  {65, 0, 8},  {256, 0, 8},
+    } cases[] = {{16, 0, 1},   {17, 0, 2}, {64, 0, 2},   {65, 0, 8}, {256, 0, 8},
                  {257, 0, 16}, {40, 3, 3}, {40, 50, 40}, {40, -4, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.length) + " points, setting " + std::to_string(c.setting));
@@ -297,8 +298,8 @@ TEST_F(Baseline, BzZeroesTheZoomRegion) {
         bool every_row;
         long first, end;  // zeroed points; first == end: none
     } cases[] = {
-        {"", 4, 9, 1, false, 4, 9},        {"all", 4, 9, 1, true, 4, 9},   {"ALL", 60, 200, 1, true, 60, 64},
-        {"all", 9, 4, 1, true, 0, 0},      {"", 60, 200, 1, false, 60, 64}, {"", 70, 80, 1, false, 0, 0},
+        {"", 4, 9, 1, false, 4, 9},   {"all", 4, 9, 1, true, 4, 9},    {"ALL", 60, 200, 1, true, 60, 64},
+        {"all", 9, 4, 1, true, 0, 0}, {"", 60, 200, 1, false, 60, 64}, {"", 70, 80, 1, false, 0, 0},
         {"x", 4, 9, 2, false, 0, 0},
     };
     for (const auto& c : cases) {

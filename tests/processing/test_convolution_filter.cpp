@@ -63,7 +63,10 @@ TEST_F(ConvolutionFilter, SmoothingGivesTheWorkedValues) {
         {smooth_command, "", row_values(16, {2.5f, -1.25f}), row_values(16, {2.5f, -1.25f})},
         {smooth_command, "3", {0, 0, 6, 0, 0, 0, 0, 3}, {0, 2, 2, 2, 0, 0, 1, 1.5f}},
         // 2 points take the same three-point window as 3; two passes smooth the smoothed values.
-        {smooth_command, "2 2", {0, 0, 6, 0, 0, 0, 0, 3}, {1, 4.0f / 3, 2, 4.0f / 3, 2.0f / 3, third, 5.0f / 6, 1.25f}},
+        {smooth_command,
+         "2 2",
+         {0, 0, 6, 0, 0, 0, 0, 3},
+         {1, 4.0f / 3, 2, 4.0f / 3, 2.0f / 3, third, 5.0f / 6, 1.25f}},
         // Five points: the ends average the three points from themselves inward.
         {smooth_command, "4", {0, 0, 0, 0, 10, 0, 0, 0, 0, 5}, {0, 0, 2, 2, 2, 2, 2, 1, 0, 5.0f / 3}},
     };
@@ -103,7 +106,8 @@ TEST_F(ConvolutionFilter, BufferRoundTripAndRefusals) {
 
     make_1D(row_values(2048, 1.0f));
     EXPECT_EQ(command(bd_command), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Buffer size = 1024\nData size = 2048\nThey must be equal"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Buffer size = 1024\nData size = 2048\nThey must be equal"});
     EXPECT_EQ(current(), row_values(2048, 1.0f));
 }
 
@@ -128,7 +132,8 @@ TEST_F(ConvolutionFilter, CalculateKeepsTheDataAndApplyChecksTheSize) {
     // CA multiplies both parts by the filter's real part.
     const row_values filter(convolution_filter, convolution_filter + 1024);
     EXPECT_EQ(command(ca_command), 1);
-    for (long i = 0; i < 1024; i += 97) EXPECT_EQ(current()[size_t(i)], before[size_t(i)] * filter[size_t(i)].real());
+    for (long i = 0; i < 1024; i += 97)
+        EXPECT_EQ(current()[size_t(i)], before[size_t(i)] * filter[size_t(i)].real());
 
     make_1D(row_values(2048, 1.0f));
     EXPECT_EQ(command(ca_command), 1);

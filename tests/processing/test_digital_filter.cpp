@@ -146,7 +146,8 @@ TEST_F(DigitalFilter, LowPassKeepsTheLinesInsideTheCutoff) {
         float f;
         int high;
         bool kept;
-    } cases[] = {{50.0f, 0, true}, {400.0f, 0, false}, {50.0f, 1, false}, {400.0f, 1, true}, {-350.0f, 0, false}};
+    } cases[] = {
+        {50.0f, 0, true}, {400.0f, 0, false}, {50.0f, 1, false}, {400.0f, 1, true}, {-350.0f, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.f) + (c.high ? " DH" : " DL"));
         make_1D(line_fid(1024, c.f, 1000.0f));
@@ -183,7 +184,8 @@ TEST_F(DigitalFilter, ConvolutionMatchesTheDirectSum) {
         for (long m : {0L, 3L, 5L}) {
             SCOPED_TRACE(std::to_string(n) + " points, m " + std::to_string(m));
             row_values x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-            for (long i = 0; i < n; ++i) x[size_t(i)] = fcomplex(float((i * 37) % 11) - 5.0f, float((i * 13) % 7));
+            for (long i = 0; i < n; ++i)
+                x[size_t(i)] = fcomplex(float((i * 37) % 11) - 5.0f, float((i * 13) % 7));
             std::vector<float> taps(static_cast<size_t>(2 * m + 1));
             for (long k = 0; k <= 2 * m; ++k) taps[size_t(k)] = 0.25f + 0.125f * float(k);
             convolve_digital_filter(x.data(), n, taps.data(), m, y.data());

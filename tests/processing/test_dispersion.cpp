@@ -29,8 +29,9 @@ double line(double x, double position, double width, double amplitude, long n = 
 row_values dispersive(double width, double amplitude, long n = N, double position = 0.0) {
     row_values v;
     for (long i = 0; i < n; ++i)
-        v.emplace_back(float(line(double(i - n / 2), position, width, amplitude, n) + 0.001 * std::sin(0.3 * i)),
-                       float(i) * 0.5f);
+        v.emplace_back(
+            float(line(double(i - n / 2), position, width, amplitude, n) + 0.001 * std::sin(0.3 * i)),
+            float(i) * 0.5f);
     return v;
 }
 
@@ -78,7 +79,8 @@ std::vector<float> scripted_answer;
 int failing_call = -1;  // this call (0-based) fails
 
 int scripted(int ndim, float* x, const float* x_alt, dispersion_cost) {
-    calls.push_back({ndim, std::vector<float>(x, x + ndim), std::vector<float>(x_alt, x_alt + ndim), ed_width});
+    calls.push_back(
+        {ndim, std::vector<float>(x, x + ndim), std::vector<float>(x_alt, x_alt + ndim), ed_width});
     if (int(calls.size()) - 1 == failing_call) return 0;
     for (int k = 0; k < ndim && k < int(scripted_answer.size()); ++k) x[k] = scripted_answer[size_t(k)];
     return 1;
@@ -212,7 +214,9 @@ TEST_F(Dispersion, EveryVectorOfTheLevelAndTheFirstFailureEndsIt) {
         int level;
         long n2, n3, n4;
         size_t rows;
-    } cases[] = {{LEVEL_COMPLEX, 3, 1, 1, 3}, {LEVEL_PAIRWISE, 2, 1, 1, 4}, {LEVEL_3D, 2, 2, 1, 4},
+    } cases[] = {{LEVEL_COMPLEX, 3, 1, 1, 3},
+                 {LEVEL_PAIRWISE, 2, 1, 1, 4},
+                 {LEVEL_3D, 2, 2, 1, 4},
                  {LEVEL_4D, 2, 2, 2, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -249,7 +253,8 @@ TEST_F(Dispersion, AFitThatWouldWorsenLeavesTheSpectrum) {
     EXPECT_EQ(ed("ED"), 0);
     EXPECT_EQ(current(), v);
     EXPECT_EQ(services().box_texts(),
-              std::vector<std::string>{"The dispersion fit would leave the spectrum worse.\nThe data are unchanged."});
+              std::vector<std::string>{
+                  "The dispersion fit would leave the spectrum worse.\nThe data are unchanged."});
     EXPECT_EQ(services().redraws, 0);
     EXPECT_EQ(data_modified, 0);
 
@@ -264,8 +269,9 @@ TEST_F(Dispersion, AFitThatWouldWorsenLeavesTheSpectrum) {
     const auto before = rows();
     scripted_answer = {2.0f};
     EXPECT_EQ(ed("ED"), 1);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"The dispersion fit would leave 1 of 3 spectra "
-                                                               "worse.\nThose are unchanged."});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"The dispersion fit would leave 1 of 3 spectra "
+                                       "worse.\nThose are unchanged."});
     const auto after = rows();
     EXPECT_TRUE(near(after[0], subtracted(before[0], 0, 10, 2), 1e-4));
     EXPECT_EQ(after[1], before[1]);
@@ -279,10 +285,12 @@ TEST_F(Dispersion, RefusedWithoutTheCentreInTheZoomRegionOrASweepWidth) {
         float sw;
         const char* message;
     } cases[] = {
-        {"region left of the centre", 0, 127, SW, "Zoom region not set around center of spectrum.\nCorrect and repeat."},
+        {"region left of the centre", 0, 127, SW,
+         "Zoom region not set around center of spectrum.\nCorrect and repeat."},
         {"region right of the centre", 129, 255, SW,
          "Zoom region not set around center of spectrum.\nCorrect and repeat."},
-        {"no sweep width", 100, 160, 0.0f, "The sweep width of the 1st dimension is not set.\nCorrect and repeat."},
+        {"no sweep width", 100, 160, 0.0f,
+         "The sweep width of the 1st dimension is not set.\nCorrect and repeat."},
     };
     const row_values v = dispersive(10.0, 2.0);
     for (const auto& c : cases) {
@@ -324,6 +332,7 @@ TEST(ComplexExpSum, TermsByTheirPole) {
     complex_exp_sum(5, 2.0, 3, poles, amplitudes, out);
     for (int j = 0; j < 5; ++j) {
         const double t = j * 2.0 / 5;
-        EXPECT_NEAR(out[j], 4.0 * std::exp(-2.0 * t) + 2.0 * std::exp(-0.5 * t) * std::sin(3.0 * t), 1e-12) << j;
+        EXPECT_NEAR(out[j], 4.0 * std::exp(-2.0 * t) + 2.0 * std::exp(-0.5 * t) * std::sin(3.0 * t), 1e-12)
+            << j;
     }
 }

@@ -47,7 +47,8 @@ std::vector<double> reference_fit(const std::vector<double>& x, const std::vecto
     for (double v : x) lo = std::min(lo, v), hi = std::max(hi, v);
     auto scaled = [&](double v) { return hi > lo ? (2.0 * v - lo - hi) / (hi - lo) : 0.0; };
     std::vector<std::vector<double>> q(static_cast<size_t>(terms), std::vector<double>(m));
-    std::vector<std::vector<double>> r(static_cast<size_t>(terms), std::vector<double>(static_cast<size_t>(terms), 0.0));
+    std::vector<std::vector<double>> r(static_cast<size_t>(terms),
+                                       std::vector<double>(static_cast<size_t>(terms), 0.0));
     for (int k = 0; k < terms; ++k) {
         for (size_t i = 0; i < m; ++i) q[size_t(k)][i] = std::pow(scaled(x[i]), k);
         for (int j = 0; j < k; ++j) {
@@ -112,9 +113,8 @@ class FitBaseline : public FtDataSetTest {
         row_values v = noise(n, sd);
         for (long i = 0; i < n; ++i) {
             const float base = float(a + b * double(i) + c * double(i) * double(i));
-            v[size_t(i)] += fcomplex(base + peak(i, float(n) * 0.3f, 500.0f, 3.0f) +
-                                         peak(i, float(n) * 0.7f, 300.0f, 4.0f),
-                                     0.0f);
+            v[size_t(i)] += fcomplex(
+                base + peak(i, float(n) * 0.3f, 500.0f, 3.0f) + peak(i, float(n) * 0.7f, 300.0f, 4.0f), 0.0f);
         }
         return v;
     }
@@ -135,12 +135,9 @@ TEST_F(FitBaseline, SegmentsFollowTheWidthRule) {
         int width;  // 0: refused
         int segments;
     } cases[] = {
-        {"1024 points", 1024, "", 16, 64},
-        {"100 points", 100, "", 12, 8},
-        {"64 points: 4 segments", 64, "", 0, 0},
-        {"40 points", 40, "", 0, 0},
-        {"FB 16 on 1024", 1024, "16", 16, 64},
-        {"FB 64 on 1024", 1024, "64", 64, 16},
+        {"1024 points", 1024, "", 16, 64},       {"100 points", 100, "", 12, 8},
+        {"64 points: 4 segments", 64, "", 0, 0}, {"40 points", 40, "", 0, 0},
+        {"FB 16 on 1024", 1024, "16", 16, 64},   {"FB 64 on 1024", 1024, "64", 64, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +145,9 @@ TEST_F(FitBaseline, SegmentsFollowTheWidthRule) {
         const int entered = fb(c.words);
         if (c.width == 0) {
             EXPECT_EQ(entered, 0);
-            EXPECT_EQ(services().box_texts(),
-                      std::vector<std::string>{"Not enough data points in displayed region to use FB routine,"});
+            EXPECT_EQ(
+                services().box_texts(),
+                std::vector<std::string>{"Not enough data points in displayed region to use FB routine,"});
             EXPECT_EQ(is_FB_active(), 0);
             continue;
         }
@@ -208,7 +206,8 @@ TEST_F(FitBaseline, LeastSquaresFlattensAQuadraticBaseline) {
     ASSERT_GE(x.size(), 6u);
     for (long i = 0; i < n; i += 31) at.push_back(double(i));
     const std::vector<double> expected = reference_fit(x, y, 6, at);
-    for (size_t k = 0; k < at.size(); ++k) EXPECT_NEAR(FB_polynomial_at(long(at[k])), expected[k], 0.05) << at[k];
+    for (size_t k = 0; k < at.size(); ++k)
+        EXPECT_NEAR(FB_polynomial_at(long(at[k])), expected[k], 0.05) << at[k];
 
     apply_FB_polynomial(nullptr);
     exit_FB(nullptr);
@@ -271,7 +270,8 @@ TEST_F(FitBaseline, SimplexStartsFromTheLargestMean) {
         misfit += std::fabs(FB_segments[j].mean);
     }
     ASSERT_EQ(seen_steps.size(), 6u);
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(seen_steps[size_t(i)], largest / 100.0f / std::pow(10.0f, float(i + 1)));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(seen_steps[size_t(i)], largest / 100.0f / std::pow(10.0f, float(i + 1)));
     EXPECT_NEAR(start_cost, misfit, 1e-3 * misfit);
     EXPECT_LT(best_cost, 0.1f * start_cost);
     EXPECT_EQ(FB_coefficients[0], -40.0f);
@@ -472,7 +472,8 @@ TEST_F(FitBaselineMask, WritesAndReadsBack) {
     const std::string mask = path("t.msk");
     ASSERT_EQ(write_FB_mask_file(mask.c_str()), 1);
     const std::string bytes = kavo_test::read_file_bytes(mask);
-    EXPECT_EQ(bytes.substr(0, 64), "FB_Mask\r\nPoints = 1024\r\nFull_Display \r\nSegments = 64\r\n1, 0, 15\r\n");
+    EXPECT_EQ(bytes.substr(0, 64),
+              "FB_Mask\r\nPoints = 1024\r\nFull_Display \r\nSegments = 64\r\n1, 0, 15\r\n");
     EXPECT_NE(bytes.find("\r\n0, 48, 63\r\n"), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 17), "\r\n1, 1008, 1023\r\n");
 
@@ -503,7 +504,8 @@ TEST_F(FitBaselineMask, RefusesTemplatesThatDoNotFit) {
         {"2048 points", "FB_Mask\r\nPoints = 2048\r\nFull_Display \r\nSegments = 5\r\n" + rest,
          "Template is for a different number of points in 1st dimension."},
         {"flag 2", good_head + "2, 0, 15\r\n" + rest, "Wrong USE indicator inline 5 in file \n%s"},
-        {"segment past the end", good_head + "1, 0, 15\r\n1, 16, 31\r\n1, 4090, 4100\r\n1, 64, 79\r\n1, 80, 95\r\n",
+        {"segment past the end",
+         good_head + "1, 0, 15\r\n1, 16, 31\r\n1, 4090, 4100\r\n1, 64, 79\r\n1, 80, 95\r\n",
          "Invalid line 7 in file \n%s"},
         {"negative first", good_head + "1, -20, 15\r\n" + rest, "Invalid line 5 in file \n%s"},
         {"last before first", good_head + "1, 15, 0\r\n" + rest, "Invalid line 5 in file \n%s"},
@@ -517,7 +519,8 @@ TEST_F(FitBaselineMask, RefusesTemplatesThatDoNotFit) {
          "File %s\ndoes not have zoom region values."},
         {"zoom missing", "FB_Mask\r\nPoints = 4096\r\nZoomed_Display 10\r\nSegments = 5\r\n" + rest,
          "File %s\ndoes not have zoom region values."},
-        {"no mode", "FB_Mask\r\nPoints = 4096\r\nHalf_Display\r\n", "File %s\ndoes not indicate display mode correctly."},
+        {"no mode", "FB_Mask\r\nPoints = 4096\r\nHalf_Display\r\n",
+         "File %s\ndoes not indicate display mode correctly."},
         {"not a mask", "FB_Mosk\r\n", "Invalid first line in file \n%s"},
         {"no Points", "FB_Mask\r\nPunkte = 4096\r\n", "Second line of\n%s\ndoes not start with Points"},
         {"empty", "", "Could not read first line in file \n%s"},
@@ -559,8 +562,9 @@ TEST_F(FitBaselineMask, ZoomedTemplateSetsTheRegion) {
     make_1D(noise(1024, 1.0f));
     ASSERT_EQ(fb(), 1);
     const std::string mask = path("z.msk");
-    kavo_test::write_file_bytes(mask, "FB_Mask\r\nPoints = 1024\r\nZoomed_Display 100 299\r\nSegments = 5\r\n"
-                                      "1, 0, 39\r\n0, 40, 79\r\n1, 80, 119\r\n1, 120, 159\r\n1, 160, 199\r\n");
+    kavo_test::write_file_bytes(mask,
+                                "FB_Mask\r\nPoints = 1024\r\nZoomed_Display 100 299\r\nSegments = 5\r\n"
+                                "1, 0, 39\r\n0, 40, 79\r\n1, 80, 119\r\n1, 120, 159\r\n1, 160, 199\r\n");
     ASSERT_EQ(read_FB_mask(nullptr, mask.c_str()), 1);
     EXPECT_EQ(show.display_layout, ZOOM_LAYOUT);
     EXPECT_EQ(show.zoom_x0, 100);

@@ -140,12 +140,12 @@ TEST_F(FixBaseline, RefusalsLeaveTheDataAsItWas) {
 // A vector without noise stops the walk; the slices before it stay corrected, those after it
 // are not touched.
 TEST_F(FixBaseline, AFailingSliceStopsTheWalk) {
-    make(LEVEL_COMPLEX, 1024, 6, 1, 1, [](long i, const row_position& at) {
-        return at.slice == 3 ? fcomplex(0.0f, 0.0f) : sloped(i, at);
-    });
+    make(LEVEL_COMPLEX, 1024, 6, 1, 1,
+         [](long i, const row_position& at) { return at.slice == 3 ? fcomplex(0.0f, 0.0f) : sloped(i, at); });
     const auto before = rows();
     EXPECT_EQ(fx(), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Minimum noise region is zero, can not continue."});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Minimum noise region is zero, can not continue."});
     const auto after = rows();
     for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(quiet_mean(after[k]), 0.0, 0.5) << k;
     for (size_t k = 3; k < 6; ++k) EXPECT_EQ(after[k], before[k]) << k;
@@ -170,7 +170,8 @@ TEST_F(FixBaseline, ZoomRegionWithAndWithoutJoin) {
             for (long i = 0; i < 1024; ++i) {
                 if (i >= 200 && i <= 799) continue;
                 const float step = continuous ? (i < 200 ? left_step : right_step) : 0.0f;
-                ASSERT_NEAR(after[k][size_t(i)].real(), before[k][size_t(i)].real() - step, 1e-3f) << k << " " << i;
+                ASSERT_NEAR(after[k][size_t(i)].real(), before[k][size_t(i)].real() - step, 1e-3f)
+                    << k << " " << i;
                 ASSERT_EQ(after[k][size_t(i)].imag(), before[k][size_t(i)].imag());
             }
             EXPECT_NEAR(quiet_mean(after[k]), 0.0, 0.5) << k;

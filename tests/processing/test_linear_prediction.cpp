@@ -284,7 +284,8 @@ TEST_F(LinearPrediction, OnePointAboveTheLimitPasses) {
 TEST_F(LinearPrediction, DivergenceLeavesTheWholeSetUnchanged) {
     make_decays(LEVEL_PAIRWISE, 200, 2);
     for (long i = 0; i < 200; ++i)
-        cvmxPairs[1]->B[i] = fcomplex(float(2e35 * std::cos(0.3 * double(i))), float(2e35 * std::sin(0.3 * double(i))));
+        cvmxPairs[1]->B[i] =
+            fcomplex(float(2e35 * std::cos(0.3 * double(i))), float(2e35 * std::sin(0.3 * double(i))));
     const auto before = rows();
     EXPECT_EQ(forward_LP(8, -1), 0);
     EXPECT_EQ(services().box_texts(),
@@ -404,7 +405,8 @@ std::vector<dcomplex> three_lines(long n, double noise, unsigned seed = 89) {
     std::vector<dcomplex> x(static_cast<size_t>(n));
     for (long i = 0; i < n; ++i) {
         const double t = double(i) / 4000.0;
-        for (const auto& l : lines) x[size_t(i)] += l.amplitude * std::exp(dcomplex(-l.r2, 2 * M_PI * l.hz) * t);
+        for (const auto& l : lines)
+            x[size_t(i)] += l.amplitude * std::exp(dcomplex(-l.r2, 2 * M_PI * l.hz) * t);
         if (noise > 0) x[size_t(i)] += dcomplex(gauss(random), gauss(random));
     }
     return x;
@@ -454,7 +456,8 @@ TEST_F(LinearPrediction, ThreeLinesInNoiseAreFoundAndContinued) {
     ASSERT_EQ(backward_LP(4, 32, -1), 1);
     double worst = 0;
     for (long i = 0; i < 4; ++i)
-        worst = std::max(worst, std::abs(dcomplex(show.cvNMRdata[i].real(), show.cvNMRdata[i].imag()) - truth[size_t(i)]));
+        worst = std::max(
+            worst, std::abs(dcomplex(show.cvNMRdata[i].real(), show.cvNMRdata[i].imag()) - truth[size_t(i)]));
     std::cout << "[ measured ] backward 4 points: worst miss " << worst << "\n";
     EXPECT_LT(worst, 5.0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
@@ -489,9 +492,11 @@ TEST_F(LinearPrediction, RootsOutsideTheUnitCircleAreReflected) {
             return a;
         };
         std::vector<dcomplex> a = coefficients(c.roots), companion(static_cast<size_t>(M * M)),
-            roots(static_cast<size_t>(M)), work(static_cast<size_t>(4 * M));
+                              roots(static_cast<size_t>(M)), work(static_cast<size_t>(4 * M));
         std::vector<double> rwork(static_cast<size_t>(2 * M));
-        ASSERT_EQ(polynomial_roots(M, a.data(), companion.data(), roots.data(), work.data(), 4 * M, rwork.data()), 0);
+        ASSERT_EQ(
+            polynomial_roots(M, a.data(), companion.data(), roots.data(), work.data(), 4 * M, rwork.data()),
+            0);
         for (const dcomplex& r : c.roots) {
             double nearest = 1e9;
             for (const dcomplex& found : roots) nearest = std::min(nearest, std::abs(found - r));
@@ -520,8 +525,7 @@ TEST_F(LinearPrediction, ForwardPredictionStaysWithinTheDataEnvelope) {
     make_1D(points);
     ASSERT_EQ(forward_LP(48, 48), 1);
     double predicted = 0;
-    for (long i = 100; i < 200; ++i)
-        predicted = std::max(predicted, double(std::abs(show.cvNMRdata[i])));
+    for (long i = 100; i < 200; ++i) predicted = std::max(predicted, double(std::abs(show.cvNMRdata[i])));
     std::cout << "[ measured ] M 48 K 48 on 100 noisy points: largest predicted " << predicted << " against "
               << largest << "\n";
     EXPECT_LE(predicted, largest);

@@ -64,11 +64,11 @@ class Registering : public FtDataSetTest {
 
 TEST_F(Registering, SlicesMoveOntoTheReferencePeakAtLevel1) {
     const std::vector<row_values> slices = {
-        peaked(10),                // the reference
-        peaked(15),                // 5 right: moves 5 left, its last 5 points 0
-        peaked(5),                 // 5 left: moves 5 right, its first 5 points 0
-        peaked(12, 50.0f, 14),     // equal maxima: the leftmost counts
-        [] {                       // a larger value outside the region does not count
+        peaked(10),             // the reference
+        peaked(15),             // 5 right: moves 5 left, its last 5 points 0
+        peaked(5),              // 5 left: moves 5 right, its first 5 points 0
+        peaked(12, 50.0f, 14),  // equal maxima: the leftmost counts
+        [] {                    // a larger value outside the region does not count
             row_values v = peaked(10);
             v[30].real(900.0f);
             return v;
@@ -194,9 +194,9 @@ TEST_F(RegisteringFileA, Level0WritesFileCWhichBecomesFileA) {
     EXPECT_EQ(current(), slices[0]);
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(read_file_bytes(path("a.dat")), before);
-    const std::vector<row_values> want = {slices[0],           moved(slices[1], 5), moved(slices[2], -5),
-                                          moved(slices[3], 2), slices[4],           moved(slices[5], 1),
-                                          moved(slices[6], 14), moved(slices[7], -6)};
+    const std::vector<row_values> want = {
+        slices[0], moved(slices[1], 5), moved(slices[2], -5), moved(slices[3], 2),
+        slices[4], moved(slices[5], 1), moved(slices[6], 14), moved(slices[7], -6)};
     EXPECT_EQ(slices_of("c.dat"), want);
 }
 
@@ -222,12 +222,10 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
         int beeps;
     } cases[] = {
         {"no File A", 2, [] { fileA_name[0] = '\0'; }, "No current file loaded.  Load a file.", 0},
-        {"File A gone", 2,
-         [this] { std::remove(path("a.dat").c_str()); },
+        {"File A gone", 2, [this] { std::remove(path("a.dat").c_str()); },
          "Could not open file A - " + path("a.dat") + "\nfor registering operation.", 1},
         {"one slice", 1, nullptr, "This file has only one slice.", 1},
-        {"File C open", 2,
-         [this] { open_fileC(nullptr, path("other.dat").c_str()); },
+        {"File C open", 2, [this] { open_fileC(nullptr, path("other.dat").c_str()); },
          "File C is already opened!\nClose it before doing registering operation.", 0},
         {"dialog cancelled", 2,
          [] {
@@ -236,7 +234,9 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
          },
          "Could not open File: c.dat", 0},
         {"File C is File A", 2,
-         [this] { services().file_dialog_answers.push_back({path("a.dat"), 0}); },
+         [this] {
+             services().file_dialog_answers.push_back({path("a.dat"), 0});
+         },
          "File C cannot be File A:\na.dat\nChoose another name for the registered data.", 0},
     };
     for (const auto& c : cases) {

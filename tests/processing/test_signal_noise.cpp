@@ -50,8 +50,12 @@ TEST_F(SignalNoise, RatioOfTheZoomRegion) {
         int x0, x1;
         float want;
     } cases[] = {
-        {400, 600, 40.0f / noise / 2}, {0, 1000, 90.0f / noise / 2}, {-5, 30, 90.0f / noise / 2},
-        {400, 1001, 0.0f},             {1001, 1002, 0.0f},           {600, 400, 0.0f},
+        {400, 600, 40.0f / noise / 2},
+        {0, 1000, 90.0f / noise / 2},
+        {-5, 30, 90.0f / noise / 2},
+        {400, 1001, 0.0f},
+        {1001, 1002, 0.0f},
+        {600, 400, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x0) + ".." + std::to_string(c.x1));

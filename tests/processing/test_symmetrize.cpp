@@ -50,7 +50,7 @@ TEST_F(Symmetrize, TiltRotatesEachSliceByItsDistanceFromTheMiddle) {
         {"c -1.5", 6, {4, 3, 1, 0, -1, -3}},  // a negative slope turns the other way
         {"c", 4, {-4, -2, 0, 2}},             // the default slope: (500 / 4) / (1000 / 8) * 2 = 2
         {"", 4, {4, 2, 0, -2}},
-        {"c 19", 3, {-19, 0, 19}},            // more places than points
+        {"c 19", 3, {-19, 0, 19}},  // more places than points
         {"c word", 4, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -79,7 +79,8 @@ TEST_F(Symmetrize, TiltAndSymmetrisationRefuseWithAReply) {
         {LEVEL_NONE, 4, tilt_command, "", "  TILT command not supported in Arrayed mode level 0"},
         {LEVEL_COMPLEX, 1, tilt_command, "", "   Not a 2D file."},
         {LEVEL_COMPLEX, 4, symmetrize_command, "foo", "   USAGE:  SY <tilted>"},
-        {LEVEL_NONE, 4, symmetrize_command, "tilted", "  [SY tilted]  command not supported in Arrayed mode level 0"},
+        {LEVEL_NONE, 4, symmetrize_command, "tilted",
+         "  [SY tilted]  command not supported in Arrayed mode level 0"},
         {LEVEL_COMPLEX, 1, symmetrize_command, "TILTED", "   Not a 2D file."},
     };
     for (const auto& c : cases) {
@@ -192,7 +193,8 @@ TEST_F(Symmetrize, Level0ThroughTheMatrixAndThroughFilesAgree) {
             }
             for (long i = 0; i < n; ++i)
                 for (long j = 0; j < n; ++j) {
-                    EXPECT_EQ(re[size_t(i)][size_t(j)], re[size_t(j)][size_t(i)]) << "symmetric at " << i << "," << j;
+                    EXPECT_EQ(re[size_t(i)][size_t(j)], re[size_t(j)][size_t(i)])
+                        << "symmetric at " << i << "," << j;
                     const float a = fill(j, {int(i), 0, 0}).real(), b = fill(i, {int(j), 0, 0}).real();
                     if (!is_tie(i, j)) {
                         EXPECT_EQ(re[size_t(i)][size_t(j)], std::fabs(a) < std::fabs(b) ? a : b);
@@ -215,7 +217,8 @@ TEST_F(Symmetrize, Level0RefusesWithFileCOpen) {
     macro_running = 1;
     services().reset();
     EXPECT_EQ(command(symmetrize_command), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"File C is already opened!\nClose it before doing SY."});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"File C is already opened!\nClose it before doing SY."});
     EXPECT_EQ(fileC_slice, 0);
 }
 

@@ -61,7 +61,8 @@ TEST_F(Transpose, Level1TurnsThe2DSetAndTwiceRestoresItsHeader) {
     EXPECT_EQ(headerA.points[0], 5);
     EXPECT_EQ(headerA.points[1], 3);
     for (long j = 0; j < 3; ++j)
-        for (long k = 0; k < 5; ++k) EXPECT_EQ(cvmxSlices[j][k], numbered(j, {int(k), 0, 0})) << j << "," << k;
+        for (long k = 0; k < 5; ++k)
+            EXPECT_EQ(cvmxSlices[j][k], numbered(j, {int(k), 0, 0})) << j << "," << k;
     EXPECT_EQ(show.cvNMRdata, cvmxSlices[0]);
     EXPECT_FLOAT_EQ(headerA.sweep_width[0], 250.0f);
     EXPECT_FLOAT_EQ(headerA.frequency[0], 100.0f);
@@ -118,7 +119,7 @@ TEST_F(Transpose, MovesEveryPointOfLevels1To4) {
         const char* name;
         int level;
         const char* word;
-        int d;  // the dimension exchanged with dimension 1
+        int d;                // the dimension exchanged with dimension 1
         bool square = false;  // P2 = P1: turned within the table
     } cases[] = {
         {"level 1, square", LEVEL_COMPLEX, "2", 2, true},
@@ -136,7 +137,8 @@ TEST_F(Transpose, MovesEveryPointOfLevels1To4) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        long n[4] = {c.square ? 37 : 4, c.square ? 37 : 3, c.level >= LEVEL_3D ? 2 : 1, c.level == LEVEL_4D ? 5 : 1};
+        long n[4] = {c.square ? 37 : 4, c.square ? 37 : 3, c.level >= LEVEL_3D ? 2 : 1,
+                     c.level == LEVEL_4D ? 5 : 1};
         make(c.level, n[0], n[1], n[2], n[3], tagged_fill);
         headerA.sweep_width[c.d - 1] = 77.0f;
         slice_index = 1;
@@ -284,7 +286,8 @@ TEST_F(Transpose, Level0RefusesBeforeWritingAndAsksBeforeDroppingChanges) {
     ASSERT_EQ(open_fileC(nullptr, c_file.c_str()), 1);
     macro_running = 1;
     EXPECT_EQ(command(TD_command, "2"), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"File C is already opened!\nClose it before doing TD."});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"File C is already opened!\nClose it before doing TD."});
     EXPECT_EQ(fileC_slice, 0);
     ASSERT_EQ(close_fileC(nullptr, -1), 1);
 

@@ -1,5 +1,7 @@
 // Before each test: every layer as the program starts, and the program's own user services and
 // shell hooks, as its start-up installs them.
+#include "support/program_state.h"
+
 #include "analysis/state.h"
 #include "data/state.h"
 #include "display/state.h"
@@ -10,7 +12,6 @@
 #include "shell/services.h"
 #include "shell/state.h"
 #include "simulation/state.h"
-#include "support/program_state.h"
 
 void kavo_test::reset_program_state() {
     reset_platform_state();

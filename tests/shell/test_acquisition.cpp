@@ -55,13 +55,18 @@ TEST_F(AcquisitionTest, ValuesAreStoredWithinTheirLimitsAndRefusedOutside) {
         int result;
     } cases[] = {
         {">SF1 2000", "   SF1 set to 2000.000000 MHz", &headerA.frequency[0], 2000.0f, 2},
-        {">SF 2000.1", "   F1 = 2000.100000 MHz is not a legal value for Spectrometer Frequency.", &headerA.frequency[0], 100.0f, 0},
-        {">SF1 0", "   F1 = 0.000000 MHz is not a legal value for Spectrometer Frequency.", &headerA.frequency[0], 100.0f, 0},
-        {">SF2 nonsense", "   F2 = 0.000000 MHz is not a legal value for Spectrometer Frequency 2.", &headerA.frequency[1], 0.0f, 0},
+        {">SF 2000.1", "   F1 = 2000.100000 MHz is not a legal value for Spectrometer Frequency.",
+         &headerA.frequency[0], 100.0f, 0},
+        {">SF1 0", "   F1 = 0.000000 MHz is not a legal value for Spectrometer Frequency.",
+         &headerA.frequency[0], 100.0f, 0},
+        {">SF2 nonsense", "   F2 = 0.000000 MHz is not a legal value for Spectrometer Frequency 2.",
+         &headerA.frequency[1], 0.0f, 0},
         {">F4 400.5", "   SF4 set to 400.500000 MHz", &headerA.frequency[3], 400.5f, 2},
         {">SW4 5", "   SWF4 set to 5.000000 Hz", &headerA.sweep_width[3], 5.0f, 2},
-        {">W2 -3", "   W2 = -3.000000 Hz is not a legal value for 2nd Dimension Sweep Width.", &headerA.sweep_width[1], 0.0f, 0},
-        {">SW1 inf", "   W1 = inf Hz is not a legal value for 1st Dimension Sweep Width.", &headerA.sweep_width[0], 1000.0f, 0},
+        {">W2 -3", "   W2 = -3.000000 Hz is not a legal value for 2nd Dimension Sweep Width.",
+         &headerA.sweep_width[1], 0.0f, 0},
+        {">SW1 inf", "   W1 = inf Hz is not a legal value for 1st Dimension Sweep Width.",
+         &headerA.sweep_width[0], 1000.0f, 0},
         {">SW3 12500", "   SW3 set to 12500.000000 Hz", &headerA.sweep_width[2], 12500.0f, 2},
         {">SW1 /?", "   SW1 or SW or W1 <value>", &headerA.sweep_width[0], 1000.0f, 2},
         {">SW4 ?", "   SW4 or W4 <value>", &headerA.sweep_width[3], 0.0f, 2},
@@ -103,7 +108,8 @@ TEST_F(AcquisitionTest, PasswordNeedsTheCurrentOneOnceSet) {
         {">passwd x ABC", "   Password not changed. Requires current Password as second argument.", "abc"},
         {">passwd x abc", "   Password changed to: x", "x"},
         {">passwd 123456789012345678901234567890123456789012345 x",
-         "   Password changed to: 123456789012345678901234567890123456789", "123456789012345678901234567890123456789"},
+         "   Password changed to: 123456789012345678901234567890123456789",
+         "123456789012345678901234567890123456789"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.line);
@@ -144,7 +150,8 @@ TEST_F(AcquisitionTest, DimsChangesTheLayoutAndReadsFileAAgain) {
         EXPECT_EQ(headerA.points[0], c.p1);
         EXPECT_EQ(headerA.points[1], c.p2);
         ASSERT_NE(show.cvNMRdata, nullptr);
-        EXPECT_EQ(show.cvNMRdata[c.p1 - 1], fcomplex(float(1024 - (c.p1 - 1)), 0.5f)) << "read with the new layout";
+        EXPECT_EQ(show.cvNMRdata[c.p1 - 1], fcomplex(float(1024 - (c.p1 - 1)), 0.5f))
+            << "read with the new layout";
     }
 }
 
@@ -274,15 +281,11 @@ TEST_F(AcquisitionTest, CommandsOpenTheDialogOnTheirField) {
         int result;  // the command's
         int focus;
     } cases[] = {
-        {">CO", 1, false, 0, ACQ_COMMENT},
-        {">CO", 1, true, 1, ACQ_COMMENT},
+        {">CO", 1, false, 0, ACQ_COMMENT},   {">CO", 1, true, 1, ACQ_COMMENT},
         {">F1", 2, false, 1, ACQ_FREQUENCY},  // F1 takes the 1D/2D template and never fails
-        {">o2", 1, true, 1, ACQ_OFFSET + 1},
-        {">o4", 1, false, 0, ACQ_COMMENT},  // no template has O4
-        {">SW2", 1, true, 1, ACQ_SWEEP + 1},
-        {">SF3", 2, true, 1, ACQ_FREQUENCY + 2},
-        {">SW4", 1, true, 1, ACQ_COMMENT},
-        {">PD", 2, true, 1, ACQ_DELAY},
+        {">o2", 1, true, 1, ACQ_OFFSET + 1}, {">o4", 1, false, 0, ACQ_COMMENT},  // no template has O4
+        {">SW2", 1, true, 1, ACQ_SWEEP + 1}, {">SF3", 2, true, 1, ACQ_FREQUENCY + 2},
+        {">SW4", 1, true, 1, ACQ_COMMENT},   {">PD", 2, true, 1, ACQ_DELAY},
         {">EX", 1, true, 1, ACQ_EXPERIMENT},
     };
     set_two_letter_mode(0);
@@ -292,7 +295,8 @@ TEST_F(AcquisitionTest, CommandsOpenTheDialogOnTheirField) {
         headerA.points[2] = c.p3;
         std::snprintf(headerA.comment, sizeof headerA.comment, "%s", "a comment");
         std::snprintf(headerA.pulse_program, sizeof headerA.pulse_program, "%s", "zg30");
-        if (c.ok) script(c.p3 > 1 && std::strcmp(c.line, ">F1") ? "AcquisitionBox3D" : "AcquisitionBox", "click 1");
+        if (c.ok)
+            script(c.p3 > 1 && std::strcmp(c.line, ">F1") ? "AcquisitionBox3D" : "AcquisitionBox", "click 1");
         EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(last_dialog().opened.focus, c.focus);
         EXPECT_TRUE(last_dialog().opened.focus_all_selected);
@@ -351,9 +355,10 @@ TEST_F(AcquisitionTest, CancelPutsBackAllButTypeAndDomain) {
     std::snprintf(headerA.uid, sizeof headerA.uid, "%s", "UID-1");
     std::snprintf(headerA.access_code, sizeof headerA.access_code, "%s", "pw");
     std::snprintf(dimension_label[0], DIMENSION_LABEL_SIZE, "%s", "Direct");
-    script("AcquisitionBox",
-           "set 701 \"changed\"; set 693 \"Other\"; set 286 \"real\"; set 317 \"frequency\"; set 606 \"400\"; "
-           "set 285 \"x\"; set 549 \"16\"; set 1370 \"400.13\"; escape");
+    script(
+        "AcquisitionBox",
+        "set 701 \"changed\"; set 693 \"Other\"; set 286 \"real\"; set 317 \"frequency\"; set 606 \"400\"; "
+        "set 285 \"x\"; set 549 \"16\"; set 1370 \"400.13\"; escape");
     EXPECT_EQ(interpret(">CO"), 0);
     EXPECT_STREQ(headerA.uid, "UID-1") << "guarded by the password";
     EXPECT_STREQ(dimension_label[0], "Direct");
@@ -380,7 +385,9 @@ TEST_F(AcquisitionTest, ChangedPointsAreWarnedAboutOnOkAndWrittenByUpdateHeader)
     headerA.points[2] = 2;
     script("AcquisitionBox3D", "set 550 \"3\"; click 1");
     EXPECT_EQ(interpret(">CO"), 1);
-    EXPECT_EQ(boxes().back().rfind("DANGER DANGER Tovarsen, you have changed # points in 2nd dimension.\n\r", 0), 0u);
+    EXPECT_EQ(
+        boxes().back().rfind("DANGER DANGER Tovarsen, you have changed # points in 2nd dimension.\n\r", 0),
+        0u);
     EXPECT_EQ(headerA.points[1], 1);
 
     // "&UH and Exit" writes the edited header into File A.

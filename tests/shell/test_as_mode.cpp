@@ -97,7 +97,8 @@ TEST_F(ASModeTest, DualDisplayWithABufferOfAnotherSize) {
     make_fid(32);
     type("DD");
     ASSERT_TRUE(settle());
-    EXPECT_EQ(box_texts(), Strings{"Secondary Spectrum buffer is a different size\nfrom the current spectrum."});
+    EXPECT_EQ(box_texts(),
+              Strings{"Secondary Spectrum buffer is a different size\nfrom the current spectrum."});
     EXPECT_EQ(get_dual_display(), 0);
     EXPECT_FALSE(menu_item_state(hMainMenu, IDM_DUAL_DISPLAY) & MENU_CHECKED);
     redraw_after_command(hWndMain);
@@ -124,9 +125,10 @@ TEST_F(ASModeTest, ParameterBoxFocusesAndCancelPutsBack) {
     set_AS_multiplier(1.5f);
     set_AS_offset(2);
     set_AS_vertical_offset(40.0f);
-    headless::script_dialog("AS_Parm_Box",
-                            {headless::set_field(AS_PARM_MULTIPLIER, "3"), headless::set_field(AS_PARM_OFFSET, "9"),
-                             headless::set_field(AS_PARM_VERTICAL, "80"), headless::click(DIALOG_ID_CANCEL)});
+    headless::script_dialog(
+        "AS_Parm_Box",
+        {headless::set_field(AS_PARM_MULTIPLIER, "3"), headless::set_field(AS_PARM_OFFSET, "9"),
+         headless::set_field(AS_PARM_VERTICAL, "80"), headless::click(DIALOG_ID_CANCEL)});
     clear_beep_log();
     type("O");
     ASSERT_FALSE(dialog_log().empty());
@@ -137,7 +139,8 @@ TEST_F(ASModeTest, ParameterBoxFocusesAndCancelPutsBack) {
     EXPECT_EQ(get_AS_vertical_offset(), 40.0f);
     EXPECT_EQ(beep_count(), 1u);
 
-    headless::script_dialog("AS_Parm_Box", {headless::set_field(AS_PARM_MULTIPLIER, "0.25"), headless::click(DIALOG_ID_OK)});
+    headless::script_dialog("AS_Parm_Box",
+                            {headless::set_field(AS_PARM_MULTIPLIER, "0.25"), headless::click(DIALOG_ID_OK)});
     type("M");
     EXPECT_EQ(dialog_log().back().opened.focus, AS_PARM_MULTIPLIER);
     EXPECT_EQ(get_AS_multiplier(), 0.25f);

@@ -131,7 +131,8 @@ TEST_F(BaselineCommands, PointsToAverageDialog) {
         SCOPED_TRACE(c.last);
         set_points_to_average(5);
         std::string error;
-        ASSERT_TRUE(headless::script_dialog("PTS2AVE", std::string("set 551 \"12\"; ") + c.last, &error)) << error;
+        ASSERT_TRUE(headless::script_dialog("PTS2AVE", std::string("set 551 \"12\"; ") + c.last, &error))
+            << error;
         type("2A");
         EXPECT_EQ(previous(), ">2A");
         EXPECT_EQ(get_points_to_average(), c.kept);

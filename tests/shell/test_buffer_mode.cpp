@@ -129,8 +129,9 @@ TEST_F(BufferModeTest, TheDialogStoresAsYouTypeAndCancelPutsBack) {
     type("BU");
     type("A");
     Buffer* b = get_current_buffer();
-    headless::script_dialog("BUFFERS", {headless::set_field(BUFFER_SHOW, "0"), headless::set_field(BUFFER_AMPLITUDE, "3.5"),
-                                        headless::set_field(BUFFER_RED, "300"), headless::click(DIALOG_ID_CANCEL)});
+    headless::script_dialog(
+        "BUFFERS", {headless::set_field(BUFFER_SHOW, "0"), headless::set_field(BUFFER_AMPLITUDE, "3.5"),
+                    headless::set_field(BUFFER_RED, "300"), headless::click(DIALOG_ID_CANCEL)});
     data_modified = 0;
     type("E");
     ASSERT_FALSE(dialog_log().empty());
@@ -139,9 +140,10 @@ TEST_F(BufferModeTest, TheDialogStoresAsYouTypeAndCancelPutsBack) {
     EXPECT_FLOAT_EQ(b->amp, 1.0f);
     EXPECT_EQ(data_modified, 0);
 
-    headless::script_dialog("BUFFERS", {headless::set_field(BUFFER_COMMENT, std::string(100, 'x')),
-                                        headless::set_field(BUFFER_RED, "300"), headless::set_field(BUFFER_GREEN, "-4"),
-                                        headless::set_field(BUFFER_PEN_STYLE, "9"), headless::click(DIALOG_ID_OK)});
+    headless::script_dialog("BUFFERS",
+                            {headless::set_field(BUFFER_COMMENT, std::string(100, 'x')),
+                             headless::set_field(BUFFER_RED, "300"), headless::set_field(BUFFER_GREEN, "-4"),
+                             headless::set_field(BUFFER_PEN_STYLE, "9"), headless::click(DIALOG_ID_OK)});
     type("E");
     EXPECT_EQ(std::strlen(b->comment), 79u);
     EXPECT_EQ(b->colour, RGB(255, 0, blue_of(b->colour)));

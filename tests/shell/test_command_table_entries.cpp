@@ -33,8 +33,8 @@ TEST_F(TableEntryTest, DisplayDependentEntries) {
         Strings asked;
     } cases[] = {
         {">EP", false, 1, 1, 0, {}},  // outside the 2D display: not a valid command
-        {">EP", true, 1, 0, 1, {}},  // the dialog (Cancel headless)
-        {">PP", true, 1, 0, 1, {}},  // nothing to do in 2D
+        {">EP", true, 1, 0, 1, {}},   // the dialog (Cancel headless)
+        {">PP", true, 1, 0, 1, {}},   // nothing to do in 2D
         {">PP", false, 1, 0, 1, {}},  // the listing is built
     };
     for (const auto& c : cases) {
@@ -64,13 +64,15 @@ TEST_F(TableEntryTest, JcampExportsWriteTheMacrosExportFile) {
     EXPECT_EQ(read_file_bytes(out).rfind("##TITLE=\r\n##JCAMP-DX= 5  $$Exported KAVO Data File\r\n", 0), 0u);
     EXPECT_EQ(std::string(fileB_name), out);
     EXPECT_EQ(interpret(">E6"), 1);
-    EXPECT_EQ(read_file_bytes(out).rfind("##TITLE=\r\n##JCAMP-DX= 5.0  $$Exported KAVO Data File\r\n", 0), 0u);
+    EXPECT_EQ(read_file_bytes(out).rfind("##TITLE=\r\n##JCAMP-DX= 5.0  $$Exported KAVO Data File\r\n", 0),
+              0u);
 
     headerA.frequency[0] = 0.0f;
     EXPECT_EQ(interpret(">E6"), 0);
     headerA.points[1] = 4;
     EXPECT_EQ(interpret(">E6"), 0);
-    EXPECT_EQ(headless::box_texts(), (Strings{"Must have a Spectrometer Frequency", "Must have a Spectrometer Frequency"}));
+    EXPECT_EQ(headless::box_texts(),
+              (Strings{"Must have a Spectrometer Frequency", "Must have a Spectrometer Frequency"}));
 }
 
 TEST_F(TableEntryTest, EPOutsideTheDisplayIsNotAValidCommand) {

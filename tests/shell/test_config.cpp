@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "analysis/line_fit.h"
-#include "analysis/line_fit_work.h"
 #include "analysis/as_buffer.h"
 #include "analysis/integrals.h"
+#include "analysis/line_fit.h"
+#include "analysis/line_fit_work.h"
 #include "analysis/peak_list.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
@@ -26,8 +26,8 @@
 #include "data/window_state.h"
 #include "display/axes.h"
 #include "display/fonts.h"
-#include "display/ip_levels.h"
 #include "display/inserts.h"
+#include "display/ip_levels.h"
 #include "display/meta_objects.h"
 #include "display/notes.h"
 #include "display/pens.h"
@@ -308,7 +308,8 @@ std::string meta_objects() {
 
 std::string note_font() {
     const note_font_setting f = get_note_font();
-    return f.face + "," + std::to_string(f.size) + "," + std::to_string(f.weight) + "," + std::to_string(f.italic);
+    return f.face + "," + std::to_string(f.size) + "," + std::to_string(f.weight) + "," +
+           std::to_string(f.italic);
 }
 
 const key_case KEY_CASES[] = {
@@ -363,18 +364,19 @@ const key_case KEY_CASES[] = {
      [] { return pending("set_font Clip"); }, "MH=9,0,0,0"},
     {"font face kept to 31 characters", nullptr, "CmdLineFont\n" + std::string(40, 'f') + "\n",
      [] { return pending("set_font CmdLine"); }, "fffffffffffffffffffffffffffffff,120,0,0"},
-    {"note font face over 30 cut to 29", nullptr, "NoteFont\n" + std::string(31, 'n') + "\n12\n",
-     note_font, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnn,12,0,0"},
+    {"note font face over 30 cut to 29", nullptr, "NoteFont\n" + std::string(31, 'n') + "\n12\n", note_font,
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnn,12,0,0"},
     {"note font face of 30 kept", nullptr, "NoteFont\n" + std::string(30, 'n') + "\n", note_font,
      "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnn,120,0,0"},
-    {"note font in full", nullptr, "NoteFont\nArial Narrow\n100\n700\n1\n", note_font, "Arial Narrow,100,700,1"},
+    {"note font in full", nullptr, "NoteFont\nArial Narrow\n100\n700\n1\n", note_font,
+     "Arial Narrow,100,700,1"},
     {"Meta Object line read raw", nullptr, "MetaObjectFile\n[%KavoRoot%logo.wmf 0.7 0.02 0.25 0.15]\n",
      meta_objects, "%KavoRoot%logo.wmf 0.70 0.02 0.25 0.15;"},
     {"Meta Object line not read as a key", nullptr, "MetaObjectFile\nMH=9\n", meta_objects, ""},
     {"Meta Object without its line", nullptr, "MetaObjectFile\n", meta_objects, ""},
     {"each MetaObjectFile adds one", nullptr,
-     "MetaObjectFile=x\n%KavoRoot%a.wmf, 0, 0, 1, 1\nMetaObjectFile\n%KavoRoot%b.emf 0.5 0.5 0.5 0.5\n", meta_objects,
-     "%KavoRoot%a.wmf 0.00 0.00 1.00 1.00;%KavoRoot%b.emf 0.50 0.50 0.50 0.50;"},
+     "MetaObjectFile=x\n%KavoRoot%a.wmf, 0, 0, 1, 1\nMetaObjectFile\n%KavoRoot%b.emf 0.5 0.5 0.5 0.5\n",
+     meta_objects, "%KavoRoot%a.wmf 0.00 0.00 1.00 1.00;%KavoRoot%b.emf 0.50 0.50 0.50 0.50;"},
     {"flag TRUE", nullptr, "GRIDLINES=true\n", [] { return pending("set_gridlines"); }, "1"},
     {"flag empty is off", nullptr, "GRIDLINES=\n", [] { return pending("set_gridlines"); }, "0"},
     {"flag other word is off", nullptr, "GRIDLINES=yes\n", [] { return pending("set_gridlines"); }, "0"},
@@ -501,13 +503,13 @@ const key_case KEY_CASES[] = {
      [] { return std::string(macro_slots[0]); }, "start up.mac"},
     {"ZZ file path keeps blanks", nullptr, "ZZ_File_Path= /my data/ \n",
      [] { return std::string(get_ZZ_file_path()); }, "/my data/"},
-    {"ZZ file type is one word", nullptr, "ZZ_File_Type= fid x\n", [] { return std::string(get_ZZ_file_type()); },
-     "fid"},
+    {"ZZ file type is one word", nullptr, "ZZ_File_Type= fid x\n",
+     [] { return std::string(get_ZZ_file_type()); }, "fid"},
     {"import out dir is one word", [] { set_import_out_dir(""); }, "DEFAULT_IMPORT_OUT_DIR=/out dir\n",
      [] { return std::string(default_import_out_dir); }, "/out"},
     {"2D margin", nullptr, "LEFT_2D_MARGIN=0.15\n", [] { return pending("set_left_2D_margin"); }, "0.150000"},
-    {"2D margin above one half", nullptr, "RIGHT_2D_MARGIN=0.7\n", [] { return pending("set_right_2D_margin"); },
-     "0.500000"},
+    {"2D margin above one half", nullptr, "RIGHT_2D_MARGIN=0.7\n",
+     [] { return pending("set_right_2D_margin"); }, "0.500000"},
     {"2D margin below 0", nullptr, "RIGHT_2D_MARGIN=-1\n", [] { return pending("set_right_2D_margin"); },
      "0.000000"},
     {"KAVOBUG", [] { set_debug_messages(0); }, "KAVOBUG=3\n",
@@ -523,7 +525,8 @@ const key_case KEY_CASES[] = {
          return wanted;
      },
      "00"},
-    {"stacked plot y offset", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); }, "2.500000"},
+    {"stacked plot y offset", nullptr, "Y_OFFSET=2.5\n", [] { return pending("set_SP_y_offset"); },
+     "2.500000"},
     {"stacked plot y offset below 0", nullptr, "Y_OFFSET=-2\n", [] { return pending("set_SP_y_offset"); },
      "0.000000"},
     {"stacked plot x offset above 99.9 percent", nullptr, "X_OFFSET=150\n",

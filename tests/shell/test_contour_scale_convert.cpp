@@ -61,7 +61,8 @@ TEST_F(ContourScaleConvertTest, ContourWords) {
     } cases[] = {
         {"CONTOUR", 5, ">CONTOUR   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>"},
         {"CONTOUR x", 5, ">CONTOUR x   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>"},
-        {"contour Sideways", 5, ">contour Sideways   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>"},
+        {"contour Sideways", 5,
+         ">contour Sideways   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>"},
         {"CONTOUR POSITIVE", 1, ">CONTOUR POSITIVE"},
         {"contour +", 1, ">contour +"},
         {"Contour Negative", -1, ">Contour Negative"},

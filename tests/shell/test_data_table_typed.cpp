@@ -101,7 +101,8 @@ TEST_F(DataTableTypedTest, SubWordsAndTheirReplies) {
 TEST_F(DataTableTypedTest, JournalTextOnTheClipboard) {
     run("DT");
     run("DT deleterow 2");
-    for (const char* cell : {"DT cell 1 1 7.26", "DT cell 1 2 d", "DT cell 1 3 1", "DT cell 1 4 8.0", "DT cell 1 5 H-1"})
+    for (const char* cell :
+         {"DT cell 1 1 7.26", "DT cell 1 2 d", "DT cell 1 3 1", "DT cell 1 4 8.0", "DT cell 1 5 H-1"})
         run(cell);
     EXPECT_EQ(run("DT HACS"), ">DT HACS  ACS-formatted output copied to clipboard");
     std::string text;
@@ -140,9 +141,10 @@ TEST_F(DataTableTypedTest, MouseAndArrowsOnTheTable) {
     ASSERT_TRUE(settle());
     const TextString& target = get_data_table()->cell(2, 3);
     ASSERT_LT(target.left, target.right);
-    headless::mouse(MSG_LBUTTON_DOWN, (target.left + target.right) / 2, (target.top + target.bottom) / 2 + toolbar_height,
-                    MOUSE_LBUTTON);
-    headless::mouse(MSG_LBUTTON_UP, (target.left + target.right) / 2, (target.top + target.bottom) / 2 + toolbar_height);
+    headless::mouse(MSG_LBUTTON_DOWN, (target.left + target.right) / 2,
+                    (target.top + target.bottom) / 2 + toolbar_height, MOUSE_LBUTTON);
+    headless::mouse(MSG_LBUTTON_UP, (target.left + target.right) / 2,
+                    (target.top + target.bottom) / 2 + toolbar_height);
     ASSERT_TRUE(settle());
     EXPECT_EQ(get_data_table()->current_row(), 3);
     EXPECT_EQ(get_data_table()->current_column(), 4);

@@ -145,7 +145,7 @@ TEST_F(HelpTest, ScaleKeysByView) {
         Modes modes;
         bool right_button;
         unsigned vkey;
-        int scroll_change;   // of vscale_scroll
+        int scroll_change;  // of vscale_scroll
         std::string status;
     } cases[] = {
         {"Page Up in 2D with the right button", {"2D"}, true, VKEY_PAGE_UP, 5, ""},

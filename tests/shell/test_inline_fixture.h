@@ -14,9 +14,7 @@ class InlineTest : public KeyRoadTest {
    protected:
     using Strings = std::vector<std::string>;
 
-    void SetUp() override {
-        KeyRoadTest::SetUp();
-    }
+    void SetUp() override { KeyRoadTest::SetUp(); }
     void TearDown() override {
         link_running = macro_running = 0;
         KeyRoadTest::TearDown();

@@ -162,7 +162,8 @@ TEST_F(InlineSettingTest, SleepAndStardate) {
 TEST_F(InlineSettingTest, CalculatorAnswerGoesToTheLine) {
     make_fid(8);
     set_register(0, 3.0);
-    headless::script_dialog("CALC", {headless::set_field(CALC_FIRST_REGISTER + 1, "12"), headless::click(CALC_DIVIDE)});
+    headless::script_dialog(
+        "CALC", {headless::set_field(CALC_FIRST_REGISTER + 1, "12"), headless::click(CALC_DIVIDE)});
     headless::script_dialog("CALC", {headless::click(DIALOG_ID_OK)});
     EXPECT_EQ(interpret(">MA"), 1);
     EXPECT_EQ(line(), " = 4.000000");

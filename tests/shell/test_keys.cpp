@@ -16,8 +16,8 @@
 #include "processing/phase.h"
 #include "processing/window.h"
 #include "shell/interpreter.h"
-#include "test_keys_fixture.h"
 #include "simulation/shim_model.h"
+#include "test_keys_fixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "analysis/calculator.h"
+#include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
-#include "analysis/integrals.h"
 #include "analysis/settings.h"
 #include "data/export_file.h"
 #include "data/filec.h"
@@ -263,7 +263,8 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET MATH REGISTER 3", FAILED, nullptr, ""},
             {"SET MATH REGISTER 3 1.5", DONE, [] { return real(get_register(3)); }, "1.5"},
             {"SET MATH REGISTER 10 1.5", FAILED, nullptr, ""},
-            {"SET MATH COMMENT two words  kept", DONE, [] { return calculator.note_name; }, "two words  kept"},
+            {"SET MATH COMMENT two words  kept", DONE, [] { return calculator.note_name; },
+             "two words  kept"},
             {"SET MATH SOMETHING", FAILED, nullptr, ""},
             {"SET SHIFT", FAILED, nullptr, ""},
             {"SET SHIFT 2 3", DONE, nullptr, ""},
@@ -316,10 +317,11 @@ TEST_F(Statements, CalculatorOperations) {
             {"DO MATH -", DONE, reg(0), "1"},
             {"DO MATH /", DONE, reg(9), "0"},
             {"DO MATH reciprocal", DONE, reg(0), "1"},
-            {"DO MATH ENTER 4.5", DONE, [] { return real(get_register(0)) + " " + real(get_register(1)); }, "4.5 1"},
+            {"DO MATH ENTER 4.5", DONE, [] { return real(get_register(0)) + " " + real(get_register(1)); },
+             "4.5 1"},
             {"DO MATH clear", DONE, reg(5), "0"},
-            {"DO MATH ZOOM_REGION 4 1 2", DONE, [] { return real(get_zoom_store_x0(4)) + " " + real(get_zoom_store_x1(4)); },
-             "2 3"},
+            {"DO MATH ZOOM_REGION 4 1 2", DONE,
+             [] { return real(get_zoom_store_x0(4)) + " " + real(get_zoom_store_x1(4)); }, "2 3"},
             {"DO MATH ZOOM_REGION 4 1 10", FAILED, nullptr, ""},
             {"DO MATH", FAILED, nullptr, ""},
             {"DO NOTHING", FAILED, nullptr, ""},
@@ -356,7 +358,8 @@ TEST_F(Statements, ZZWaitGoesOnWhenTheWatchedFileIsNew) {
 
     set_ZZ_file_path("");
     EXPECT_NE(run("DO ZZWAIT 100\nSET SLEEPTIME 777"), DONE);
-    EXPECT_EQ(headless::box_texts(), std::vector<std::string>{"DO ZZWAIT: no watched file is set (ZZ_File_Path)."});
+    EXPECT_EQ(headless::box_texts(),
+              std::vector<std::string>{"DO ZZWAIT: no watched file is set (ZZ_File_Path)."});
     EXPECT_NE(sleep_time, 777);
 }
 

@@ -36,7 +36,8 @@ class MainWindowTest : public ProgramTest {
     // What the keys and messages reached that is not built yet, then the help requests.
     std::vector<std::string> key_calls() {
         std::vector<std::string> out;
-        if (const char* feature = unavailable_feature()) out.push_back(std::string(feature) + " not available");
+        if (const char* feature = unavailable_feature())
+            out.push_back(std::string(feature) + " not available");
         for (const system_request& r : system_requests())
             if (r.kind == "help") out.push_back("help " + r.detail);
         if (vscroll_pos != VSCROLL_BEFORE) out.push_back("vscroll_pos " + std::to_string(vscroll_pos));
@@ -136,9 +137,9 @@ TEST_F(MainWindowTest, PageAndArrowKeysByView) {
         {"Down", plain, VKEY_DOWN, 0, {"vscroll_pos 105"}},
         {"Left", plain, VKEY_LEFT, 0, {"hscroll"}},
         {"Right", plain, VKEY_RIGHT, 0, {"hscroll"}},
-        {"Up in the table", table, VKEY_UP, 0, {}},  // the current cell moves
-        {"Down in the table", table, VKEY_DOWN, 0, {}},  // the current cell moves
-        {"Left in the table", table, VKEY_LEFT, 0, {}},  // the current cell moves
+        {"Up in the table", table, VKEY_UP, 0, {}},        // the current cell moves
+        {"Down in the table", table, VKEY_DOWN, 0, {}},    // the current cell moves
+        {"Left in the table", table, VKEY_LEFT, 0, {}},    // the current cell moves
         {"Right in the table", table, VKEY_RIGHT, 0, {}},  // the current cell moves
         {"Up in LOOK", look, VKEY_UP, 0, {}},
         {"Down in LOOK", look, VKEY_DOWN, 0, {}},
@@ -319,11 +320,13 @@ const std::vector<std::string> MENUS_DESTROYED = {
 const std::vector<std::string> DRAWING_RELEASED = {"Released color object's memory.",
                                                    "Released metafile's memory.",
                                                    "Released metalist's memory.", "Released font's memory."};
-const std::vector<std::string> RELEASES_REPORTED = {
-    "Released AS memory.",       "Released HI list memory.",
-    "Released LF memory.",       "Released compare2D memory.",
-    "Released DF memory.",
-    "Released 2D edges memory.", "Released memory used for printing operations."};
+const std::vector<std::string> RELEASES_REPORTED = {"Released AS memory.",
+                                                    "Released HI list memory.",
+                                                    "Released LF memory.",
+                                                    "Released compare2D memory.",
+                                                    "Released DF memory.",
+                                                    "Released 2D edges memory.",
+                                                    "Released memory used for printing operations."};
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;

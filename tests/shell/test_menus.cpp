@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/pending.h"
 #include "analysis/peak_list.h"
+#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"

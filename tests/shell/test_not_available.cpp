@@ -92,9 +92,15 @@ TEST_F(NotAvailableTest, EveryStatementItemReachesABuiltSubsystem) {
         const char* values;
     };
     const sample samples[] = {
-        {"LNdirection", "Forward"},  {"RDdirection", "Right"},      {"TWO_LETTERED_COMMANDS", "ON"},
-        {"Integral", "1 2"},         {"MATH", "GET_LF_AREAS"},      {"SLEEP", ""},
-        {"ZZWAIT", "1"},             {"ZOOM_REGION", "1 2 3"},      {"SHIFT", "2 3"},
+        {"LNdirection", "Forward"},
+        {"RDdirection", "Right"},
+        {"TWO_LETTERED_COMMANDS", "ON"},
+        {"Integral", "1 2"},
+        {"MATH", "GET_LF_AREAS"},
+        {"SLEEP", ""},
+        {"ZZWAIT", "1"},
+        {"ZOOM_REGION", "1 2 3"},
+        {"SHIFT", "2 3"},
     };
     auto values_for = [&](const char* item) -> std::string {
         for (const sample& s : samples)
@@ -112,8 +118,8 @@ TEST_F(NotAvailableTest, EveryStatementItemReachesABuiltSubsystem) {
             SCOPED_TRACE(statement);
             make_fid(8);
             sleep_time = 0;
-            kavo_test::write_file_bytes(macro, "KAVOMACRO\n" + statement + " " + values_for(item.word) +
-                                                   "\nSET SLEEPTIME 777\n");
+            kavo_test::write_file_bytes(
+                macro, "KAVOMACRO\n" + statement + " " + values_for(item.word) + "\nSET SLEEPTIME 777\n");
             clear_unavailable_mark();
             run_macro(hWndMain, macro.c_str());
             ASSERT_TRUE(settle());

@@ -20,7 +20,8 @@ class NotesTyped : public KeyRoadTest {
     void SetUp() override {
         KeyRoadTest::SetUp();
         make_fid(64);
-        headless::on_unscripted_dialog([](const std::string& what) { ADD_FAILURE() << "unscripted " << what; });
+        headless::on_unscripted_dialog(
+            [](const std::string& what) { ADD_FAILURE() << "unscripted " << what; });
     }
     void TearDown() override {
         headless::on_unscripted_dialog(nullptr);

@@ -27,10 +27,10 @@
 
 namespace {
 
-using kavo_test::SubroutineTest;
 using headless::check;
 using headless::click;
 using headless::set_field;
+using kavo_test::SubroutineTest;
 
 class NSModeTest : public SubroutineTest {
    protected:
@@ -122,8 +122,9 @@ TEST_F(NSModeTest, EnteringWithoutDataMakesAThousandPointSet) {
 TEST_F(NSModeTest, ShiftDialogRefusals) {
     enter_with_ab_system();
     get_spin_system()->spectrometer_mhz = 0.0f;
-    headless::script_dialog("SIMDATA_1", {set_field(SIM_SPINS, "13"), set_field(SIM_THRESHOLD, "0"),
-                                          check(SIM_UNITS_PPM), set_field(SIM_NUCLEI, "ABC"), click(SIM_ACCEPT)});
+    headless::script_dialog("SIMDATA_1",
+                            {set_field(SIM_SPINS, "13"), set_field(SIM_THRESHOLD, "0"), check(SIM_UNITS_PPM),
+                             set_field(SIM_NUCLEI, "ABC"), click(SIM_ACCEPT)});
     type("A");
     const spin_system& s = *get_spin_system();
     EXPECT_EQ(s.spins, 2);
@@ -140,8 +141,8 @@ TEST_F(NSModeTest, ShiftDialogRefusals) {
 // back; "Accept && ReCalculate" recalculates with the shifts typed in Hz.
 TEST_F(NSModeTest, ShiftDialogEditsAndCancel) {
     enter_with_ab_system();
-    headless::script_dialog("SIMDATA_1", {set_field(SIM_SPINS, "4"), set_field(SIM_SHIFT_1 + 3, "2.5"),
-                                          click(DIALOG_ID_CANCEL)});
+    headless::script_dialog(
+        "SIMDATA_1", {set_field(SIM_SPINS, "4"), set_field(SIM_SHIFT_1 + 3, "2.5"), click(DIALOG_ID_CANCEL)});
     type("A");
     EXPECT_EQ(get_spin_system()->spins, 2);
     EXPECT_EQ(get_spin_system()->shift_ppm[3], 0.0f);
@@ -244,15 +245,15 @@ TEST_F(NSModeTest, SavesTheSimulatedFid) {
 TEST_F(NSModeTest, LineWidthAndScaleDialog) {
     enter_with_ab_system();
     const spin_system& s = *get_spin_system();
-    headless::script_dialog("NSAMPLB", {set_field(NSAMP_LINE_WIDTH, "3"), set_field(NSAMP_SCALE, "50"),
-                                        click(DIALOG_ID_CANCEL)});
+    headless::script_dialog(
+        "NSAMPLB", {set_field(NSAMP_LINE_WIDTH, "3"), set_field(NSAMP_SCALE, "50"), click(DIALOG_ID_CANCEL)});
     type("L");
     EXPECT_EQ(s.line_width, 0.25f);
     EXPECT_EQ(s.scale, 10000.0f);
     float peak = 0;
     for (int i = 0; i < 1024; ++i) peak = std::max(peak, get_NS_digitized()[i].real());
-    headless::script_dialog("NSAMPLB", {set_field(NSAMP_LINE_WIDTH, "3"), set_field(NSAMP_SCALE, "50"),
-                                        click(DIALOG_ID_OK)});
+    headless::script_dialog(
+        "NSAMPLB", {set_field(NSAMP_LINE_WIDTH, "3"), set_field(NSAMP_SCALE, "50"), click(DIALOG_ID_OK)});
     type("L");
     EXPECT_EQ(s.line_width, 3.0f);
     EXPECT_EQ(s.scale, 50.0f);
@@ -287,10 +288,12 @@ TEST_F(NSModeTest, WarningsOfTheMode) {
     headless::script_dialog("SIMDATA_1", {click(SIM_ACCEPT)});
     type("A");
     ASSERT_FALSE(boxes().empty());
-    EXPECT_EQ(boxes()[0],
-              "WARNING\nCalculation Spectrometer Frequency and\nactual data SF are different by\nmore than 1%!\n\n"
-              "Do not compare calculated spectrum\nwith actual spectrum.\n\nDisplayed Axis is incorrect until this\n"
-              "is corrected!!");
+    EXPECT_EQ(
+        boxes()[0],
+        "WARNING\nCalculation Spectrometer Frequency and\nactual data SF are different by\nmore than 1%!\n\n"
+        "Do not compare calculated spectrum\nwith actual spectrum.\n\nDisplayed Axis is incorrect until "
+        "this\n"
+        "is corrected!!");
 }
 
 }  // namespace

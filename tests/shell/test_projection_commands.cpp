@@ -61,7 +61,8 @@ TEST_F(ProjectionCommandTest, MalformedWordsAreAnsweredOnTheCommandLine) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(interpret(c.line), 0);
         EXPECT_EQ(line(), std::string(c.line) + c.reply);
-        for (projection_edge e : {EDGE_TOP, EDGE_RIGHT, EDGE_BOTTOM, EDGE_LEFT}) EXPECT_EQ(is_projection_shown(e), 0);
+        for (projection_edge e : {EDGE_TOP, EDGE_RIGHT, EDGE_BOTTOM, EDGE_LEFT})
+            EXPECT_EQ(is_projection_shown(e), 0);
     }
 }
 
@@ -72,8 +73,8 @@ TEST_F(ProjectionCommandTest, OnComputesTheSkylineAndOffHidesAndFreesIt) {
         int shown;
         size_t values;
     } steps[] = {
-        {">proj -t -on", EDGE_TOP, 1, 32},     {">proj -T -OFF", EDGE_TOP, 0, 0},
-        {">proj -top -on", EDGE_TOP, 1, 32},   {">proj -top -of", EDGE_TOP, 0, 0},
+        {">proj -t -on", EDGE_TOP, 1, 32},      {">proj -T -OFF", EDGE_TOP, 0, 0},
+        {">proj -top -on", EDGE_TOP, 1, 32},    {">proj -top -of", EDGE_TOP, 0, 0},
         {">proj -Right -oN", EDGE_RIGHT, 1, 4}, {">proj -3,-on", EDGE_BOTTOM, 1, 32},
         {">proj -l -on", EDGE_LEFT, 1, 4},
     };
@@ -131,8 +132,9 @@ TEST_F(ProjectionCommandTest, EPAppliesFieldsAtOnceAndCancelPutsThemBack) {
     for (int button : {DIALOG_ID_CANCEL, DIALOG_ID_OK}) {
         SCOPED_TRACE(button);
         data_modified = 0;
-        headless::script_dialog("IP_DISPLAY", {headless::set_field(IP_AMPLITUDE_TOP, "7.5"),
-                                               headless::set_field(IP_MARGIN_TOP, "0.9"), headless::click(button)});
+        headless::script_dialog("IP_DISPLAY",
+                                {headless::set_field(IP_AMPLITUDE_TOP, "7.5"),
+                                 headless::set_field(IP_MARGIN_TOP, "0.9"), headless::click(button)});
         EXPECT_EQ(interpret(">EP"), 1);
         const bool ok = button == DIALOG_ID_OK;
         EXPECT_FLOAT_EQ(get_top_projection()->amplitude, ok ? 7.5f : 2.0f);

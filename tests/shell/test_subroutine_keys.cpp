@@ -201,7 +201,7 @@ TEST_F(SubroutineKeysTest, ZoomKeysThatChangeTheData) {
         int display_2D;
         const char* unavailable;
         int modified;
-        float point_12;  // the real part of point 12 afterwards (64 - 12 before)
+        float point_12;     // the real part of point 12 afterwards (64 - 12 before)
         int integrals = 0;  // ID_active afterwards
     } cases[] = {
         {"\x1a", 0, "", 1, 0.0f},                     // the region zeroed
@@ -307,7 +307,8 @@ TEST_F(SubroutineKeysTest, IntegralKeys) {
         int count = 0;
         for (const integral* r = get_integral_list(); r; r = r->next) ++count;
         const std::string list =
-            count ? std::to_string(count) + " label " + std::to_string(get_integral_list()->label_position) : "0";
+            count ? std::to_string(count) + " label " + std::to_string(get_integral_list()->label_position)
+                  : "0";
         EXPECT_EQ(list, c.list);
         EXPECT_EQ(unavailable(), "");
         EXPECT_EQ(cursor_mode, c.cursor_after);
@@ -492,20 +493,9 @@ TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
 // The modes whose owners are missing are never on, and asking them acts on nothing.
 TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
     int (*const queries[])() = {
-        is_SP_mode,
-        is_PPM_line_mode,
-        is_DR_active,
-        is_RE_active,
-        get_LF_state,
-        is_NS_active,
-        is_DP_active,
-        is_molecule_active,
-        is_ID_zero_scroll_bar,
-        get_SP_whitewash,
-        get_LF_pen_toggle,
-        get_peak_labels_hz,
-        get_peak_info_label,
-        get_molecule_shown,
+        is_SP_mode,        is_PPM_line_mode,   is_DR_active,        is_RE_active,          get_LF_state,
+        is_NS_active,      is_DP_active,       is_molecule_active,  is_ID_zero_scroll_bar, get_SP_whitewash,
+        get_LF_pen_toggle, get_peak_labels_hz, get_peak_info_label, get_molecule_shown,
     };
     for (auto query : queries) EXPECT_EQ(query(), 0);
     EXPECT_EQ(unavailable(), "") << "asking is not acting";
@@ -525,8 +515,8 @@ TEST_F(SubroutineKeysTest, ShimProfileKeys) {
         int32_t z1;
         int profile;
     } cases[] = {
-        {"]", 30 + 10000, 1}, {"]]", 30 + 10000, 1},  {"[", 30 - 10000, 1}, {"]=", 30, 0},
-        {"=", 30, 0},         {"]=1=", 31, 0},        {"][", 30 - 10000, 1},
+        {"]", 30 + 10000, 1}, {"]]", 30 + 10000, 1}, {"[", 30 - 10000, 1},  {"]=", 30, 0},
+        {"=", 30, 0},         {"]=1=", 31, 0},       {"][", 30 - 10000, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -158,7 +158,8 @@ TEST_F(SubroutineTest, FinishingTheIntegralRegion) {
         EXPECT_EQ(unavailable(), c.unavailable);
         const long probes[] = {0, 15, 63};
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(show.cvNMRdata[probes[k]].real(), float(64 - probes[k]) + c.added[k], 1e-4) << probes[k];
+            EXPECT_NEAR(show.cvNMRdata[probes[k]].real(), float(64 - probes[k]) + c.added[k], 1e-4)
+                << probes[k];
         EXPECT_EQ(ID_active, c.ID_after);
         EXPECT_EQ(ID_baseline_active, 0);
         EXPECT_EQ(full_integrals, 0);

@@ -57,16 +57,11 @@ class SubroutineTest : public KeyRoadTest {
     static void on(const Modes& modes) {
         for (const std::string& m : modes) {
             const std::vector<std::pair<const char*, std::function<void()>>> switches = {
-                {"LOOK", [] { LOOK_active = 1; }},
-                {"shim", [] { shim_sim_active = 1; }},
-                {"BU", [] { BU_active = 1; }},
-                {"2D", [] { display_2D_on = 1; }},
-                {"ZO", [] { ZO_active = 1; }},
-                {"DC", [] { dc_scroll_on = 1; }},
-                {"ID", [] { ID_active = 1; }},
-                {"AS", [] { AS_active = 1; }},
-                {"WV", [] { window_view_on = 1; }},
-                {"PE", [] { PE_active = 1; }},
+                {"LOOK", [] { LOOK_active = 1; }},  {"shim", [] { shim_sim_active = 1; }},
+                {"BU", [] { BU_active = 1; }},      {"2D", [] { display_2D_on = 1; }},
+                {"ZO", [] { ZO_active = 1; }},      {"DC", [] { dc_scroll_on = 1; }},
+                {"ID", [] { ID_active = 1; }},      {"AS", [] { AS_active = 1; }},
+                {"WV", [] { window_view_on = 1; }}, {"PE", [] { PE_active = 1; }},
             };
             bool known = false;
             for (const auto& [name, turn_on] : switches) {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "data/window_state.h"
+#include "platform/listbox.h"
 #include "platform/system.h"
 #include "platform/toolbar.h"
 #include "platform/window.h"
 #include "resources/menu_ids.h"
 #include "shell/help.h"
-#include "platform/listbox.h"
 #include "shell/key_dispatch.h"
 #include "shell/notify_log.h"
 #include "shell/toolbar.h"
@@ -77,7 +77,8 @@ TEST_F(ToolbarTest, NotificationsAreAnsweredAndLoggedWhileTheLogIsOpen) {
     ASSERT_TRUE(start(""));
     const auto notify = [](int code, int id = 0) {
         notify_header header{hWndTB, id, code};
-        return send_message(hWndMain, MSG_NOTIFY, static_cast<msg_wparam>(id), reinterpret_cast<msg_lparam>(&header));
+        return send_message(hWndMain, MSG_NOTIFY, static_cast<msg_wparam>(id),
+                            reinterpret_cast<msg_lparam>(&header));
     };
     EXPECT_EQ(notify(NOTIFY_TOOLBAR_QUERY_INSERT), 1);
     EXPECT_EQ(notify(NOTIFY_TOOLBAR_QUERY_DELETE), 1);
@@ -103,8 +104,8 @@ TEST_F(ToolbarTest, NotificationsAreAnsweredAndLoggedWhileTheLogIsOpen) {
         int code;
         const char* name;
         int found;
-    } names[] = {{-1, "NM_OUTOFMEMORY", 1}, {-720, "TBN_GETBUTTONINFOW", 1}, {-530, "TTN_NEEDTEXTW", 1},
-                 {-209, "PSN_QUERYCANCEL", 1}, {-722, "UDN_DELTAPOS", 1}, {0, "** Unknown **", 0}};
+    } names[] = {{-1, "NM_OUTOFMEMORY", 1},    {-720, "TBN_GETBUTTONINFOW", 1}, {-530, "TTN_NEEDTEXTW", 1},
+                 {-209, "PSN_QUERYCANCEL", 1}, {-722, "UDN_DELTAPOS", 1},       {0, "** Unknown **", 0}};
     for (const auto& n : names) {
         EXPECT_EQ(notify_code_name(n.code, name), n.found);
         EXPECT_STREQ(name, n.name);

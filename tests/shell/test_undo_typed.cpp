@@ -60,7 +60,7 @@ TEST_F(UndoTyped, CtrlZWalksBackThroughTheStatesBeforeEachCommand) {
         EXPECT_EQ(slice_index, 0);
         EXPECT_EQ(show.cvNMRdata, cvmxSlices[0]);
     }
-    EXPECT_EQ(headerA.domain[0], 0);  // back before FT
+    EXPECT_EQ(headerA.domain[0], 0);   // back before FT
     EXPECT_EQ(headerA.points[0], 64);  // and before ZF
 }
 

@@ -21,7 +21,8 @@ using matrix = std::vector<std::vector<float>>;
 
 struct fmatrix {
     float** rows;
-    explicit fmatrix(const matrix& m) : rows(alloc_fmatrix(static_cast<long>(m.size()), static_cast<long>(m.size()))) {
+    explicit fmatrix(const matrix& m)
+        : rows(alloc_fmatrix(static_cast<long>(m.size()), static_cast<long>(m.size()))) {
         for (size_t r = 0; r < m.size(); ++r)
             for (size_t c = 0; c < m.size(); ++c) rows[r][c] = m[r][c];
     }
@@ -89,7 +90,11 @@ TEST(EigenSolvers, KnownSmallMatricesOnBothPaths) {
                 size_t got = 0;
                 while (got < s.values.size() && std::fabs(s.values[got] - c.values[want]) > 1e-4f) ++got;
                 ASSERT_LT(got, s.values.size()) << "eigenvalue " << c.values[want] << " missing";
-                const float sign = s.vectors[got][0] * c.vectors[want][0] + s.vectors[got].back() * c.vectors[want].back() < 0 ? -1.0f : 1.0f;
+                const float sign =
+                    s.vectors[got][0] * c.vectors[want][0] + s.vectors[got].back() * c.vectors[want].back() <
+                            0
+                        ? -1.0f
+                        : 1.0f;
                 for (size_t r = 0; r < c.values.size(); ++r)
                     EXPECT_NEAR(sign * s.vectors[got][r], c.vectors[want][r], 1e-5f);
             }
@@ -159,7 +164,8 @@ TEST(EigenSolvers, QLGivesUpOnAnUndefinedElement) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const solution s = solve({{1, nan, 0}, {nan, 2, 1}, {0, 1, 3}}, false);
     EXPECT_EQ(s.result, 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Too many iterations in routine TridiagonalQL"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Too many iterations in routine TridiagonalQL"});
 }
 
 TEST(EigenSolvers, ShortMemoryFailsJacobiSilently) {
@@ -180,7 +186,11 @@ TEST(EigenSolvers, SafeHypot) {
     struct hypot_case {
         float a, b, expected;
     };
-    const hypot_case cases[] = {{3, 4, 5}, {-4, 3, 5}, {0, 0, 0}, {0, -2, 2}, {1e30f, 1e30f, 1.41421356e30f},
+    const hypot_case cases[] = {{3, 4, 5},
+                                {-4, 3, 5},
+                                {0, 0, 0},
+                                {0, -2, 2},
+                                {1e30f, 1e30f, 1.41421356e30f},
                                 {1e-30f, 1e-30f, 1.41421356e-30f}};
     for (const hypot_case& c : cases) EXPECT_FLOAT_EQ(safe_hypot(c.a, c.b), c.expected) << c.a << ", " << c.b;
 }

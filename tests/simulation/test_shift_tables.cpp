@@ -112,7 +112,8 @@ TEST_F(ShiftTables, LineOneMustCarryTheTablesKeyWord) {
         if (c.bytes) write_table(c.name, *c.bytes);
         const bool is_table = table_keyword(c.name) != nullptr;
         EXPECT_EQ(rows(c.name, false).has_value(), c.message.empty() && is_table);
-        EXPECT_EQ(boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(boxes(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
 }
 
@@ -198,7 +199,8 @@ TEST_F(ShiftTables, TheCoderSeesEveryByteOnceAfterOneSeeding) {
     ASSERT_NE(counter, nullptr) << dlerror();
     auto take = reinterpret_cast<void (*)(int*, int*, int*)>(dlsym(counter, "take_coder_calls"));
     ASSERT_NE(take, nullptr);
-    const std::string body = "KAVOProtonShiftTable\r\n;x\rY\n\x01\x02\t\n" + std::string(250, 'h') + "\r\n  H\t1\t2";
+    const std::string body =
+        "KAVOProtonShiftTable\r\n;x\rY\n\x01\x02\t\n" + std::string(250, 'h') + "\r\n  H\t1\t2";
     write_table("!hppm.enc", body);
     int initialize = 0, decoded = 0, early = 0;
     take(&initialize, &decoded, &early);
@@ -206,14 +208,16 @@ TEST_F(ShiftTables, TheCoderSeesEveryByteOnceAfterOneSeeding) {
     const auto rows_read = rows("!hppm.enc", true);
     take(&initialize, &decoded, &early);
     ASSERT_TRUE(rows_read);
-    EXPECT_EQ(*rows_read, (std::vector<std::string>{"\t", std::string(200, 'h'), std::string(50, 'h'), "H\t1\t2"}))
+    EXPECT_EQ(*rows_read,
+              (std::vector<std::string>{"\t", std::string(200, 'h'), std::string(50, 'h'), "H\t1\t2"}))
         << "the byte after a CR is dropped unseen";
     EXPECT_EQ(initialize, 1);
     EXPECT_EQ(decoded, static_cast<int>(body.size()));
     EXPECT_EQ(early, 0);
 
     int checked = 0;
-    EXPECT_EQ(shift_table::open("!hppm.enc", true, SEARCH_ROW_LIMIT, [&] { return ++checked, false; }), nullptr);
+    EXPECT_EQ(shift_table::open("!hppm.enc", true, SEARCH_ROW_LIMIT, [&] { return ++checked, false; }),
+              nullptr);
     take(&initialize, &decoded, &early);
     EXPECT_EQ(checked, 1);
     EXPECT_EQ(initialize + decoded, 0);

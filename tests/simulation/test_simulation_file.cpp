@@ -84,7 +84,8 @@ TEST_F(SimulationFile, RoundTripRestoresTheWholeSystem) {
     for (int k = 0; k < 5; ++k) {
         s->shift_ppm[k] = 0.5f + 1.25f * static_cast<float>(k);
         for (int l = k + 1; l < 5; ++l)
-            s->coupling_hz[k][l] = s->coupling_hz[l][k] = static_cast<float>(k + 1) * 1.5f - static_cast<float>(l);
+            s->coupling_hz[k][l] = s->coupling_hz[l][k] =
+                static_cast<float>(k + 1) * 1.5f - static_cast<float>(l);
     }
     s->transition_count = 7;
     for (int t = 0; t < 7; ++t) {
@@ -178,7 +179,9 @@ TEST_F(SimulationFile, RefusesAFileWithoutItsKeyword) {
         std::vector<std::string> messages;  // %s stands for the path
     };
     const bad_case cases[] = {
-        {"other keyword", "KAVOsim\r\nSpins = 5\r\n", {"Error reading keyword in file\n %s", "Error reading file for %s."}},
+        {"other keyword",
+         "KAVOsim\r\nSpins = 5\r\n",
+         {"Error reading keyword in file\n %s", "Error reading file for %s."}},
         {"empty file", "", {"Error reading file for %s."}},
     };
     for (const bad_case& c : cases) {
@@ -204,7 +207,8 @@ TEST_F(SimulationFile, DialogsChooseTheFiles) {
     make_ab();
     services().file_dialog_answers.push_back({"", 0});
     EXPECT_EQ(save_simulation(nullptr), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Common Dialog failed to open File: (untitled)"});
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Common Dialog failed to open File: (untitled)"});
     services().reset();
     services().file_dialog_answers.push_back({path("chosen.sim"), 0});
     ASSERT_EQ(save_simulation(nullptr), 1);
@@ -254,7 +258,9 @@ TEST_F(SimulationFile, VirtualSampleLayoutAndReadBack) {
     vspec_sample_header values;
     std::vector<std::pair<float, float>> lines;
     ASSERT_EQ(read_vspec_sample_file(path("vs.sim").c_str(), headerA, values,
-                                     [&](float hz, float intensity) { lines.push_back({hz, intensity}); }),
+                                     [&](float hz, float intensity) {
+                                         lines.push_back({hz, intensity});
+                                     }),
               1);
     EXPECT_STREQ(headerA.comment, " my sample");
     EXPECT_EQ(headerA.frequency[0], 100.0f);
@@ -283,12 +289,15 @@ TEST_F(SimulationFile, VirtualSampleWithoutIntensities) {
 
     s->transition_count = 0;
     ASSERT_EQ(write_virtual_sample_file(path("none.sim").c_str()), 1);
-    EXPECT_NE(read_file_bytes(path("none.sim")).find("Intensities\r\n\r\n\r\n\r\nEnd KAVO"), std::string::npos);
+    EXPECT_NE(read_file_bytes(path("none.sim")).find("Intensities\r\n\r\n\r\n\r\nEnd KAVO"),
+              std::string::npos);
 
-    write_file_bytes(path("head.sim"), "KAVOsimulation\r\nSample Name = x\r\nPW90 = 3\r\nEnd\r\n 1 2 3 4\r\n");
+    write_file_bytes(path("head.sim"),
+                     "KAVOsimulation\r\nSample Name = x\r\nPW90 = 3\r\nEnd\r\n 1 2 3 4\r\n");
     vspec_sample_header values;
     int added = 0;
-    ASSERT_EQ(read_vspec_sample_file(path("head.sim").c_str(), headerA, values, [&](float, float) { ++added; }), 1);
+    ASSERT_EQ(
+        read_vspec_sample_file(path("head.sim").c_str(), headerA, values, [&](float, float) { ++added; }), 1);
     EXPECT_EQ(added, 0);
     EXPECT_EQ(values.pw90, 3.0f);
     EXPECT_EQ(values.concentration, 1.0f);

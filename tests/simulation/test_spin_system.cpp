@@ -41,7 +41,8 @@ struct line {
 
 std::vector<line> lines_of(const spin_system& s) {
     std::vector<line> lines;
-    for (int t = 0; t < s.transition_count; ++t) lines.push_back({s.transition_hz[t], s.transition_intensity[t]});
+    for (int t = 0; t < s.transition_count; ++t)
+        lines.push_back({s.transition_hz[t], s.transition_intensity[t]});
     return lines;
 }
 
@@ -60,13 +61,20 @@ struct system_case {
     const char* nuclei;
     std::vector<float> shifts;
     std::vector<std::array<float, 3>> couplings;  // spin k, spin l, Hz
-    std::vector<line> lines;                       // by falling frequency
+    std::vector<line> lines;                      // by falling frequency
 };
 
 const system_case system_cases[] = {
-    {"AB, strongly coupled", "HH", {1.00f, 1.10f}, {{0, 1, 10}},
+    {"AB, strongly coupled",
+     "HH",
+     {1.00f, 1.10f},
+     {{0, 1, 10}},
      {{117.07f, 0.293f}, {107.07f, 1.707f}, {102.93f, 1.707f}, {92.93f, 0.293f}}},
-    {"AX, different letters", "HX", {1.0f, 3.0f}, {{0, 1, 7}}, {{303.5f, 1}, {296.5f, 1}, {103.5f, 1}, {96.5f, 1}}},
+    {"AX, different letters",
+     "HX",
+     {1.0f, 3.0f},
+     {{0, 1, 7}},
+     {{303.5f, 1}, {296.5f, 1}, {103.5f, 1}, {96.5f, 1}}},
     {"four uncoupled spins", "ABCD", {1, 2, 3, 4}, {}, {{400, 8}, {300, 8}, {200, 8}, {100, 8}}},
     {"A2 without coupling", "HH", {2, 2}, {}, {{200, 4}}},
     {"A2 with coupling", "HH", {2, 2}, {{0, 1, 12}}, {{200, 4}}},
@@ -136,7 +144,8 @@ TEST(SpinSystem, TwelveStronglyCoupledSpins) {
         EXPECT_LT(s.transition_hz[t], s.transition_hz[t - 1]) << t;
         EXPECT_GE(s.transition_hz[t - 1] - s.transition_hz[t], s.line_width / 10.0f) << t;
     }
-    const double total = std::accumulate(s.transition_intensity, s.transition_intensity + s.transition_count, 0.0);
+    const double total =
+        std::accumulate(s.transition_intensity, s.transition_intensity + s.transition_count, 0.0);
     if (s.overflow_count == 0) {
         EXPECT_NEAR(total, 12 * 2048, 12 * 2048 * 0.01);
     }

@@ -41,7 +41,8 @@ class WaterTest : public ::testing::Test {
         std::complex<double> sum = 0.0;
         const double dt = 1.0 / headerA.sweep_width[0];
         for (size_t k = 0; k < fid.size(); ++k)
-            sum += std::complex<double>(fid[k]) * std::polar(1.0, -2.0 * M_PI * nu * dt * static_cast<double>(k));
+            sum += std::complex<double>(fid[k]) *
+                   std::polar(1.0, -2.0 * M_PI * nu * dt * static_cast<double>(k));
         return std::abs(sum) / static_cast<double>(fid.size());
     }
     std::vector<fcomplex> data;
@@ -58,7 +59,7 @@ TEST_F(WaterTest, CommandWords) {
         const char* value;
         int result;
     } cases[] = {
-        {nullptr, nullptr, 2}, {"?", nullptr, 2},  {"/?", nullptr, 2}, {"LT", nullptr, 0},
+        {nullptr, nullptr, 2},    {"?", nullptr, 2}, {"/?", nullptr, 2},  {"LT", nullptr, 0},
         {"lifetime", nullptr, 0}, {"bogus", "1", 0}, {"off", nullptr, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(command(c.word, c.value), c.result) << (c.word ? c.word : "(none)");
@@ -104,7 +105,8 @@ TEST_F(WaterTest, ModelHasTheTripletInsideTheWindow) {
     }
     // Cleared: no split, no decay, one line of four times the amplitude.
     water_model(fid.data(), 1024, 0.0f, exchange_split(80.0f, 0.0f), 0.0f, 5.0f);
-    for (size_t k = 0; k < fid.size(); k += 97) EXPECT_NEAR(std::abs(fid[k] - fcomplex(20.0f, 0.0f)), 0.0f, 1e-4f);
+    for (size_t k = 0; k < fid.size(); k += 97)
+        EXPECT_NEAR(std::abs(fid[k] - fcomplex(20.0f, 0.0f)), 0.0f, 1e-4f);
     // The decay: exp(-pi dt linewidth k).
     water_model(fid.data(), 1024, 0.0f, 0.0f, 10.0f, 5.0f);
     EXPECT_NEAR(std::abs(fid[512]), 20.0 * std::exp(-M_PI * 10.0 * 512.0 / 1024.0), 1e-4);

@@ -52,7 +52,8 @@ class WindowReadout : public ::testing::Test {
         hooks.select_font = [](DC& dc, readout_font font) {
             seen.fonts.push_back(font);
             dc.set_text_color(RGB(0, 0, 128));
-            return font == readout_font::command_line ? readout_metrics{16, 8, 11} : readout_metrics{20, 9, 13};
+            return font == readout_font::command_line ? readout_metrics{16, 8, 11}
+                                                      : readout_metrics{20, 9, 13};
         };
         hooks.background = [] { return RGB(255, 255, 224); };
         hooks.repaint = [](HWND, DC& dc) {
@@ -152,8 +153,9 @@ TEST_F(WindowReadout, SpinCalculationProgress) {
     ASSERT_EQ(JACOBI(WINDOW, a, n, d.data(), v, &rotations), 1);
     ASSERT_GE(rotations, 1000);
     // 11 pixels a capital: the band from 1000 - 21 x 11 on the second line.
-    EXPECT_NE(std::find(seen.calls.begin(), seen.calls.end(), "text_out 769 46 \"Matrix Rotations         1 K\""),
-              seen.calls.end());
+    EXPECT_NE(
+        std::find(seen.calls.begin(), seen.calls.end(), "text_out 769 46 \"Matrix Rotations         1 K\""),
+        seen.calls.end());
     free_fmatrix(a);
     free_fmatrix(v);
 }

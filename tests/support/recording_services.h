@@ -30,8 +30,8 @@ struct service_record {
     int wait_cursor_depth = 0;
     int wait_cursor_begins = 0;
     bool shift_down = false, control_down = false;  // the keys key_down() reports held
-    int abort_polls_until_abort = -1;  // abort_key_pressed() answers true after this many polls
-    std::string window_title;          // the last title set_window_title was given
+    int abort_polls_until_abort = -1;               // abort_key_pressed() answers true after this many polls
+    std::string window_title;                       // the last title set_window_title was given
     struct transient_text {
         std::string text;
         int milliseconds = 0;

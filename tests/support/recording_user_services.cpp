@@ -54,7 +54,8 @@ struct recording_user_services final : user_services {
     void end_wait_cursor() override { --services().wait_cursor_depth; }
 
     bool key_down(unsigned vkey) override {
-        return (vkey == VKEY_SHIFT && services().shift_down) || (vkey == VKEY_CONTROL && services().control_down);
+        return (vkey == VKEY_SHIFT && services().shift_down) ||
+               (vkey == VKEY_CONTROL && services().control_down);
     }
 
     bool abort_key_pressed() override {
@@ -73,11 +74,12 @@ struct recording_user_services final : user_services {
         services().window_title = file_title ? file_title : "";
     }
 
-    int show_file_dialog(HWND, const file_dialog_request& request, char* path, char* name, int* error) override;
+    int show_file_dialog(HWND, const file_dialog_request& request, char* path, char* name,
+                         int* error) override;
 };
 
-int recording_user_services::show_file_dialog(HWND, const file_dialog_request& request, char* path, char* name,
-                                              int* error) {
+int recording_user_services::show_file_dialog(HWND, const file_dialog_request& request, char* path,
+                                              char* name, int* error) {
     auto& rec = services();
     rec.file_dialogs.push_back({request.save, request.title ? request.title : "",
                                 request.folder ? request.folder : "", path, request.flags});
@@ -92,7 +94,8 @@ int recording_user_services::show_file_dialog(HWND, const file_dialog_request& r
     if (answer.error || answer.path.empty()) return 0;
     const auto slash = answer.path.find_last_of('/');
     std::snprintf(path, PATH_SIZE, "%s", answer.path.c_str());
-    std::snprintf(name, PATH_SIZE, "%s", answer.path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+    std::snprintf(name, PATH_SIZE, "%s",
+                  answer.path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
     return 1;
 }
 
@@ -108,4 +111,3 @@ void install_recording_services() {
 }
 
 }  // namespace kavo_test
-

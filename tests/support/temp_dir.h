@@ -10,14 +10,14 @@
 namespace kavo_test {
 
 class TempDirTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override;
     void TearDown() override;
     // Path of `name` inside the test's folder.
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+   private:
     std::filesystem::path dir_;
     std::string old_tmpdir_;
     bool had_tmpdir_ = false;
@@ -34,7 +34,7 @@ std::FILE* stream_holding(const std::string& bytes);
 
 }  // namespace kavo_test
 
-#define KAVO_REQUIRE_TESTDATA()                                                                    \
-    do {                                                                                           \
-        if (kavo_test::testdata_dir().empty()) GTEST_SKIP() << "shared/testdata not present";     \
+#define KAVO_REQUIRE_TESTDATA()                                                               \
+    do {                                                                                      \
+        if (kavo_test::testdata_dir().empty()) GTEST_SKIP() << "shared/testdata not present"; \
     } while (0)

@@ -312,17 +312,20 @@ QPen qpen_of(int style, int width, COLORREF colour) {
 void paged_dc::begin_shape(const dev_pen& pen, const dev_brush& brush, const dev_paint& paint) {
     stroke_path();
     use_clip(paint.clip);
-    use_pen(pen.style == PS_NULL ? QPen(Qt::NoPen) : qpen_of(pen.style, pen.width, on_white(paint.rop2, pen.color)));
+    use_pen(pen.style == PS_NULL ? QPen(Qt::NoPen)
+                                 : qpen_of(pen.style, pen.width, on_white(paint.rop2, pen.color)));
     use_brush(brush.null ? QBrush(Qt::NoBrush) : QBrush(to_qcolor(on_white(paint.rop2, brush.color))));
 }
 
 void paged_dc::add_to_path(const dc_point* points, int count, const QPen& pen, const dc_rect& clip) {
-    if (!path_.isEmpty() && (pen != path_pen_ || !(clip == path_clip_) || path_.elementCount() > PATH_ELEMENTS_MAX))
+    if (!path_.isEmpty() &&
+        (pen != path_pen_ || !(clip == path_clip_) || path_.elementCount() > PATH_ELEMENTS_MAX))
         stroke_path();
     path_pen_ = pen;
     path_clip_ = clip;
     const QPointF first(points[0].x, points[0].y), last(points[count - 1].x, points[count - 1].y);
-    if (count == 2 && !path_.isEmpty() && path_.currentPosition() == last && path_.currentPosition() != first) {
+    if (count == 2 && !path_.isEmpty() && path_.currentPosition() == last &&
+        path_.currentPosition() != first) {
         // A line that ends where the path stands is stroked from that end: the same ink.
         path_.lineTo(first);
     } else {
@@ -352,7 +355,8 @@ void paged_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
                             const dev_paint& paint) {
     if (!drawing() || pen.style == PS_NULL || paint.rop2 == R2_NOP) return;
     if (pen.style == PS_SOLID) {
-        add_to_path(points, count, qpen_of(pen.style, pen.width, on_white(paint.rop2, pen.color)), paint.clip);
+        add_to_path(points, count, qpen_of(pen.style, pen.width, on_white(paint.rop2, pen.color)),
+                    paint.clip);
         return;
     }
     if (paint.bk_mode == OPAQUE) {
