@@ -95,7 +95,7 @@ void draw_AS_buffer(DC& dc, int width, int height) {
     const int n = headerA.points[0];
     const fcomplex* buffer = get_AS_vector();
     if (!buffer) {
-        refuse_with_box("Secondary Spectrum buffer is not loaded.\n Use AL to load one.");
+        warning_box("Secondary Spectrum buffer is not loaded.\n Use AL to load one.");
         set_dual_display(0);
         return;
     }

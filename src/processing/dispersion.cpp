@@ -86,12 +86,12 @@ bool set_fit_window() {
     const long n = headerA.points[0];
     ed_center = static_cast<int>(n / 2);
     if (show.zoom_x0 > ed_center || ed_center > show.zoom_x1) {
-        warning_box("Zoom region not set around center of spectrum.\nCorrect and repeat.");
+        refuse_with_box("Zoom region not set around center of spectrum.\nCorrect and repeat.");
         return false;
     }
     const float sw = headerA.sweep_width[0];
     if (sw == 0.0f || !std::isfinite(sw)) {
-        warning_box("The sweep width of the 1st dimension is not set.\nCorrect and repeat.");
+        refuse_with_box("The sweep width of the 1st dimension is not set.\nCorrect and repeat.");
         return false;
     }
     ed_half_width = std::max(show.zoom_x1 - ed_center, ed_center - show.zoom_x0);

@@ -178,7 +178,10 @@ int water_command(const char* word, const char* value, const char* value2, const
     if (!word || !word[0] || same(word, "?", "/?")) return 2;
     water_state_t& w = water_state;
     if (is_number(word)) {
-        // The plain form: the numbers typed are taken whenever given.
+        // The plain form: the numbers typed are taken whenever given, once each is a finite number.
+        for (const char* typed : {word, value, value2})
+            if (typed && !std::isfinite(static_cast<float>(std::atof(typed))))
+                return refuse_reply("   water %s: The value is not a finite number.", typed);
         w.freq = static_cast<float>(std::atof(word));
         if (value) w.lifetime = static_cast<float>(std::atof(value));
         if (value && value2) w.linewidth = static_cast<float>(std::atof(value2));
