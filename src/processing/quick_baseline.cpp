@@ -166,7 +166,7 @@ int do_QB(HWND window, const char*) {
     char* end = nullptr;
     const long w = std::strtol(first, &end, 10);
     const long n = headerA.points[0];
-    if (end == first || *end != '\0' || w < 2 || w > n)
+    if (end == first || w < 2 || w > n)
         return refuse_reply("   QB %s: the window must be a number of points from 2 to %ld.", first, n);
     const char* second = next_command_token(QB_SEPARATORS);
     const float f = second ? float(std::atof(second)) : RM;
