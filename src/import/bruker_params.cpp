@@ -487,17 +487,30 @@ void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
 
 void bruker_sample_reader::convert(size_t n, float* values) const {
     const unsigned char* b = bytes_.data();
-    const size_t wb = static_cast<size_t>(format_.word_bytes());
-    for (size_t i = 0; i < n; ++i, b += wb) {
-        if (format_.doubles) {
+    if (format_.doubles) {
+        for (size_t i = 0; i < n; ++i, b += 8) {
             uint64_t bits;
             std::memcpy(&bits, b, 8);
             if (format_.reversed) bits = __builtin_bswap64(bits);
             values[i] = to_float(std::bit_cast<double>(bits));
-        } else {
+        }
+    } else if (format_.sgi) {
+        for (size_t i = 0; i < n; ++i, b += 4) {
             uint32_t word;
             std::memcpy(&word, b, 4);
             values[i] = bruker_word_value(word, format_);
+        }
+    } else if (format_.reversed) {
+        for (size_t i = 0; i < n; ++i, b += 4) {
+            uint32_t word;
+            std::memcpy(&word, b, 4);
+            values[i] = static_cast<float>(static_cast<int32_t>(__builtin_bswap32(word)));
+        }
+    } else {  // the common case in a loop of its own, converted several words at a time
+        for (size_t i = 0; i < n; ++i, b += 4) {
+            int32_t word;
+            std::memcpy(&word, b, 4);
+            values[i] = static_cast<float>(word);
         }
     }
 }
