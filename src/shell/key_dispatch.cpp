@@ -79,7 +79,7 @@ bool reason_in_line = false;
 // Headless, while a macro runs, the command box is not painted at every key: nobody watches it,
 // and painting its text costs more than most commands. It is painted once the macro has ended.
 bool command_box_stale = false;
-// A dialog of the running command went unanswered: the command fails whatever it gives.
+// The running command was refused (an unanswered dialog, a refusal box): it fails whatever it gives.
 bool command_failed_anyway = false;
 
 // Copies at most `limit` characters of `text` over `out` (of `size` bytes).
