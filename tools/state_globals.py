@@ -19,20 +19,44 @@ import sys
 from call_cycles import layer_folders
 
 
+# A plain global whose type carries an ABI tag (std::string, containers of it) is mangled only for
+# the tag: _Z10NDB_recordB5cxx11 is NDB_record.
+TAGGED = re.compile(r"_Z(\d+)([A-Za-z_]\w*)B\d+\w+$")
+
+
+def plain_name(symbol):
+    """The global's name, or None for what is not one of the layer's plain globals."""
+    # The sanitizer's own markers (__odr_asan.*) are not globals of ours.
+    if symbol.startswith("__"):
+        return None
+    if symbol.startswith("_Z"):
+        # Mangled statics of classes and functions (guard variables, tables) are not plain globals.
+        m = TAGGED.match(symbol)
+        if not m or len(m.group(2)) != int(m.group(1)):
+            return None
+        return m.group(2)
+    return symbol
+
+
 def exported_globals(folder):
     objects = sorted(glob.glob(os.path.join(folder, "**", "*.o"), recursive=True))
     names = {}
     for start in range(0, len(objects), 200):
         batch = objects[start : start + 200]
-        out = subprocess.run(["nm", "-A", "--defined-only", *batch], capture_output=True, text=True, check=True).stdout
+        out = subprocess.run(
+            ["nm", "-A", "--format=sysv", "--defined-only", *batch], capture_output=True, text=True, check=True
+        ).stdout
         for line in out.splitlines():
-            path, _, rest = line.partition(":")
-            parts = rest.split()
-            # The sanitizer's own markers (__odr_asan.*) and mangled statics of classes and
-            # functions (guard variables, tables) are not the layer's plain globals.
-            if len(parts) != 3 or parts[1] not in "DB" or parts[2].startswith(("__", "_Z")):
+            head, _, rest = line.partition("|")
+            path, _, symbol = head.rpartition(":")
+            fields = [f.strip() for f in rest.split("|")]
+            # value, class, type, size, line, section. A const table with addresses in it lies in
+            # .data.rel.ro: written by the loader only, so it is not mutable state.
+            if len(fields) != 6 or fields[1] not in "DB" or fields[5].startswith(".data.rel.ro"):
                 continue
-            names[parts[2]] = os.path.basename(path)[: -len(".cpp.o")]
+            name = plain_name(symbol.strip())
+            if name:
+                names[name] = os.path.basename(path)[: -len(".cpp.o")]
     return names
 
 
