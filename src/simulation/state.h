@@ -125,11 +125,12 @@ struct shim_references {
 extern shim_references QEL_references;
 
 // Every global above, for the test that holds the reset to them: X(name) once each.
-#define KAVO_SIMULATION_RESET_GLOBALS(X)                                                                    \
-    X(NDB_record)                                                                                           \
-    X(NDB_fields)                                                                                           \
-    X(NDB_criteria) X(hit_list) X(range_low) X(range_high) X(water_state) X(shim_model) X(magnet_gradients) \
-        X(QEL_FID) X(QEL_spectrum) X(term_changed) X(QEL_display_type) X(QEL_challenge) X(QEL_references)
+// clang-format off
+#define KAVO_SIMULATION_RESET_GLOBALS(X)                                               \
+    X(NDB_record) X(NDB_fields) X(NDB_criteria) X(hit_list) X(range_low) X(range_high) \
+    X(water_state) X(shim_model) X(magnet_gradients) X(QEL_FID) X(QEL_spectrum)        \
+    X(term_changed) X(QEL_display_type) X(QEL_challenge) X(QEL_references)
+// clang-format on
 
 // Every global above and every part's own state back to the start: no record read, no criteria,
 // no hits, the water simulation's defaults, the shimming model empty with no buffers.
