@@ -13,6 +13,7 @@
 #include "display/pens.h"
 #include "display/text_metrics.h"
 #include "display/trace1d.h"
+#include "display/view_context.h"
 #include "display/vrange.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
@@ -64,7 +65,7 @@ void BM_PaintSlice1Mx1920(benchmark::State& state) {
     draw_height = 1080;
     quick_display = 1;
     std::unique_ptr<DC> image = create_memory_dc(1920, 1080);
-    for (auto _ : state) draw_spectrum_1D(*image, 1920, 1080);
+    for (auto _ : state) draw_spectrum_1D(view(), *image, 1920, 1080);
     benchmark::DoNotOptimize(image->get_pixel(10, 10));
     delete_pens();
     delete_fonts();

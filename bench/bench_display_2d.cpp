@@ -22,6 +22,7 @@
 #include "display/pens.h"
 #include "display/projections.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
 #include "support/data_sets.h"
@@ -64,7 +65,7 @@ struct plane_fixture {
         delete_pens();
         delete_fonts();
     }
-    void paint() { paint_2D(nullptr, *image, WIDTH, HEIGHT + 4 * line_height); }
+    void paint() { paint_2D(view(), nullptr, *image, WIDTH, HEIGHT + 4 * line_height); }
 
     std::string file;
     std::unique_ptr<DC> image;

@@ -14,6 +14,7 @@
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 #include "support/data_sets.h"
 #include "support/display_session.h"
@@ -47,7 +48,7 @@ void BM_Image1024x1024Into600x600(benchmark::State& state) {
     set_image_options({0, 0, 1});
     std::unique_ptr<DC> image = create_memory_dc(WIDTH, HEIGHT);
     select_axis_font(*image);
-    for (auto _ : state) paint_image(nullptr, *image, WIDTH, HEIGHT);
+    for (auto _ : state) paint_image(view(), nullptr, *image, WIDTH, HEIGHT);
     const dc_rect picture = *get_image_plot_rect();
     state.counters["picture_w"] = picture.width();
     state.counters["picture_h"] = picture.height();

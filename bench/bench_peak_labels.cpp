@@ -16,6 +16,7 @@
 #include "data/window_state.h"
 #include "display/fonts.h"
 #include "display/peak_labels.h"
+#include "display/view_context.h"
 #include "platform/dc_recording.h"
 #include "support/data_sets.h"
 
@@ -51,7 +52,7 @@ void BM_LayoutAndOrder1024Peaks(benchmark::State& state) {
     recording_dc dc;
     for (auto _ : state) {
         dc.clear();
-        draw_peak_labels(dc, draw_width, draw_height);
+        draw_peak_labels(view(), dc, draw_width, draw_height);
         benchmark::DoNotOptimize(peak_list->label_left);
     }
     clear_peak_list();

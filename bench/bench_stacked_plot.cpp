@@ -13,6 +13,7 @@
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/stacked_plot.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 #include "support/data_sets.h"
 #include "support/display_session.h"
@@ -56,7 +57,7 @@ struct stack_fixture {
 void run(benchmark::State& state, int whitewash) {
     stack_fixture f;
     set_SP_whitewash(whitewash);
-    for (auto _ : state) draw_stacked_plot(nullptr, *f.image, WIDTH, HEIGHT);
+    for (auto _ : state) draw_stacked_plot(view(), nullptr, *f.image, WIDTH, HEIGHT);
     // How many pixels the traces cover: the whitewash leaves fewer.
     log_pen real{};
     get_object(RealPen, &real);

@@ -4,11 +4,13 @@
 # fails is copied into fuzz/regressions/<target>/, where `make test` replays it. Each target's
 # executions are written to build/fuzz/report.txt.
 #   FUZZ_TARGETS="import_jcamp native"  runs only these targets
+#   FUZZ_RUNS=1000000  stops each target after that many executions (FUZZ_SECONDS still bounds it)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-2}
+runs=${FUZZ_RUNS:-}
 build_jobs=${JOBS:-3}
 build=$root/build/fuzz
 testdata=${KAVO_TESTDATA:-$root/../shared/testdata}
@@ -104,14 +106,17 @@ report=$build/report.txt
 : > $report.new
 run_one() {
   # Paths are absolute: the shell targets work in a folder of their own.
-  local t=$1 work=$build/runs/$1
+  local t=$1 work=$build/runs/$1 started=$(date +%s)
   # The corpus a run grew stays for the next run of the target.
   rm -rf "$work/artifacts"; mkdir -p "$work/new" "$work/artifacts"
-  TMPDIR=${FUZZ_TMPDIR:-/dev/shm} LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp "$build/bin/fuzz_$t" "$work/new" "$corpus/$t" -max_total_time="$seconds" \
-    -max_len="$(max_len $t)" -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=2048 \
+  # A quarantine of 64 MB instead of 256 keeps freed memory away from reuse for thousands of
+  # executions and halves the cost of an execution, most of which is the allocator's.
+  TMPDIR=${FUZZ_TMPDIR:-/dev/shm} ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64} \
+    LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp "$build/bin/fuzz_$t" "$work/new" "$corpus/$t" -max_total_time="$seconds" \
+    ${runs:+-runs=$runs} -max_len="$(max_len $t)" -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" -close_fd_mask=1 > "$work/log" 2>&1
-  local status=$? runs
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
+  local status=$? executed
+  executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
   # A crash, a sanitizer report, a leak, a time-out or an allocation beyond the limit fails the
   # run; an input slower than 10 s is only named (it stays in the run's folder).
   local found=0 slow=0
@@ -127,7 +132,8 @@ run_one() {
   local outcome="nothing found"
   [ $found -eq 0 ] && [ $status -eq 0 ] || outcome="FAILED ($found inputs kept, log $work/log)"
   [ $slow -eq 0 ] || outcome="$outcome; $slow inputs slower than 10 s in $work/artifacts"
-  printf '%-22s %6s s  %12s executions  %s\n' "$t" "$seconds" "${runs:-?}" "$outcome" | tee -a $report.new
+  local took=$(($(date +%s) - started))
+  printf '%-22s %6s s  %12s executions  %s\n' "$t" "$took" "${executed:-?}" "$outcome" | tee -a $report.new
 }
 running=0
 for t in "${targets[@]}"; do

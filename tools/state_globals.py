@@ -2,7 +2,8 @@
 """The mutable globals each layer exports, and whether its state header declares them.
 
 Every object file of a layer (CMakeFiles/kavo_<layer>_objects.dir of a build) is read with nm; its
-exported data ('D' and 'B': mutable, seen by other files) are the layer's globals. A layer's state
+exported data ('D' and 'B': seen by other files, in a section the program may write) are the
+layer's globals; constant tables are not, even those that hold addresses. A layer's state
 header (src/<layer>/state.h) should declare every one of them, so that the layer's reset, which
 lives beside it, can be held to all of them. Prints each layer's globals that the header does not
 declare, and fails when a layer named with --require has one.
@@ -17,6 +18,11 @@ import subprocess
 import sys
 
 from call_cycles import layer_folders
+
+
+# Sections whose contents are fixed once the program is loaded: constant tables, also those that
+# hold addresses (.data.rel.ro, which nm calls data all the same). They are no state.
+READ_ONLY_SECTIONS = (".rodata", ".data.rel.ro")
 
 
 # A plain global whose type carries an ABI tag (std::string, containers of it) is mangled only for
@@ -44,19 +50,19 @@ def exported_globals(folder):
     for start in range(0, len(objects), 200):
         batch = objects[start : start + 200]
         out = subprocess.run(
-            ["nm", "-A", "--format=sysv", "--defined-only", *batch], capture_output=True, text=True, check=True
+            ["nm", "-A", "--defined-only", "--format=sysv", *batch], capture_output=True, text=True, check=True
         ).stdout
         for line in out.splitlines():
-            head, _, rest = line.partition("|")
-            path, _, symbol = head.rpartition(":")
-            fields = [f.strip() for f in rest.split("|")]
-            # value, class, type, size, line, section. A const table with addresses in it lies in
-            # .data.rel.ro: written by the loader only, so it is not mutable state.
-            if len(fields) != 6 or fields[1] not in "DB" or fields[5].startswith(".data.rel.ro"):
+            # "object.o:name |value| class |type|size|line|section"
+            fields = line.split("|")
+            if len(fields) != 7:
                 continue
-            name = plain_name(symbol.strip())
-            if name:
-                names[name] = os.path.basename(path)[: -len(".cpp.o")]
+            path, _, name = fields[0].rpartition(":")
+            name, kind, section = name.strip(), fields[2].strip(), fields[6].strip()
+            name = plain_name(name)
+            if kind not in ("D", "B") or not name or section.startswith(READ_ONLY_SECTIONS):
+                continue
+            names[name] = os.path.basename(path)[: -len(".cpp.o")]
     return names
 
 

@@ -4,10 +4,11 @@
 // both alike; the figures are the medians of each (wall time, and the processor time the program
 // used, which a loaded machine disturbs less) and the ratios of the medians.
 //
-//   bench_start_pairs [--pairs N] [--cpu C] [--kavo PATH] [--only-kavo | --only-minimal]
+//   bench_start_pairs [--pairs N] [--cpu C] [--kavo PATH] [--before PATH] [--only-kavo | --only-minimal]
 //
-// --kavo times another build of the program (an older one, for a before and after) in place of
-// the one beside this timer.
+// --kavo times another build of the program in place of the one beside this timer. --before times
+// an earlier build as well, in the same rounds (earlier build, program, minimal program), for a
+// before and after measured in one run.
 // --cpu pins both programs (and this timer) to one core. Both run offscreen, with TMPDIR and
 // XDG_RUNTIME_DIR in a scratch folder that is removed at the end.
 #include <fcntl.h>
@@ -39,6 +40,7 @@ struct options {
     bool kavo = true;
     bool minimal = true;
     std::string kavo_path;
+    std::string before_path;
 };
 
 bool parse(int argc, char** argv, options& o) {
@@ -50,6 +52,8 @@ bool parse(int argc, char** argv, options& o) {
             o.cpu = std::atoi(argv[++i]);
         else if (a == "--kavo" && i + 1 < argc)
             o.kavo_path = argv[++i];
+        else if (a == "--before" && i + 1 < argc)
+            o.before_path = argv[++i];
         else if (a == "--only-kavo")
             o.minimal = false;
         else if (a == "--only-minimal")
@@ -136,7 +140,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(
             stderr,
-            "Usage: bench_start_pairs [--pairs N] [--cpu C] [--kavo PATH] [--only-kavo | --only-minimal]\n");
+            "Usage: bench_start_pairs [--pairs N] [--cpu C] [--kavo PATH] [--before PATH] [--only-kavo | "
+            "--only-minimal]\n");
         return 2;
     }
     if (o.cpu >= 0) {
@@ -160,15 +165,19 @@ int main(int argc, char** argv) {
     const std::string program = o.kavo_path.empty() ? (bin / "kavo").string() : o.kavo_path;
     const std::vector<std::string> kavo = {program, "-m", macro.string()};
     const std::vector<std::string> minimal = {(bin / "minimal_qt_start").string()};
+    const std::vector<std::string> before = {o.before_path, "-m", macro.string()};
+    const bool with_before = !o.before_path.empty();
 
     // One unmeasured run of each brings the files into the page cache.
     if ((o.kavo && run_once(kavo, env.data()).wall < 0) ||
-        (o.minimal && run_once(minimal, env.data()).wall < 0)) {
+        (o.minimal && run_once(minimal, env.data()).wall < 0) ||
+        (with_before && run_once(before, env.data()).wall < 0)) {
         fs::remove_all(scratch);
         return 1;
     }
-    std::vector<timing> kavo_runs, minimal_runs;
+    std::vector<timing> kavo_runs, minimal_runs, before_runs;
     for (int i = 0; i < o.pairs; ++i) {
+        if (with_before) before_runs.push_back(run_once(before, env.data()));
         if (o.kavo) kavo_runs.push_back(run_once(kavo, env.data()));
         if (o.minimal) minimal_runs.push_back(run_once(minimal, env.data()));
     }
@@ -176,10 +185,11 @@ int main(int argc, char** argv) {
     auto failed = [](const std::vector<timing>& v) {
         return std::any_of(v.begin(), v.end(), [](const timing& t) { return t.wall < 0; });
     };
-    if (failed(kavo_runs) || failed(minimal_runs)) return 1;
+    if (failed(kavo_runs) || failed(minimal_runs) || failed(before_runs)) return 1;
 
     std::printf("%d pairs%s\n", o.pairs,
                 o.cpu >= 0 ? (", pinned to cpu " + std::to_string(o.cpu)).c_str() : "");
+    if (with_before) report("earlier build", before_runs);
     if (o.kavo) report("kavo -m (XX only)", kavo_runs);
     if (o.minimal) report("minimal Qt program", minimal_runs);
     if (o.kavo && o.minimal) {
@@ -189,6 +199,10 @@ int main(int argc, char** argv) {
         std::printf("ratio wall %.2f (median of the pair ratios %.2f), processor %.2f\n",
                     median(walls(kavo_runs)) / median(walls(minimal_runs)), median(ratios),
                     median(cpus(kavo_runs)) / median(cpus(minimal_runs)));
+        if (with_before)
+            std::printf("earlier build: ratio wall %.2f, processor %.2f\n",
+                        median(walls(before_runs)) / median(walls(minimal_runs)),
+                        median(cpus(before_runs)) / median(cpus(minimal_runs)));
     }
     return 0;
 }

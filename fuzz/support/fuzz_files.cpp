@@ -11,6 +11,7 @@
 
 #include "data/services.h"
 #include "data/size_guard.h"
+#include "data/state.h"
 #include "data/user_services.h"
 
 namespace kavo_fuzz {
@@ -86,6 +87,12 @@ void write_file(const std::string& folder, const std::string& name, std::string_
     close(fd);
 }
 
+std::string input_file(const uint8_t* data, size_t size, const char* name) {
+    const std::string& folder = fresh_folder();
+    write_file(folder, name, std::string_view(reinterpret_cast<const char*>(data), size));
+    return folder + name;
+}
+
 namespace {
 
 struct quiet_user_services final : stderr_user_services {
@@ -103,6 +110,16 @@ void prepare_reader_process() {
     static quiet_user_services quiet;
     install_user_services(&quiet);
     set_data_set_limit(int64_t{1} << 30);
+}
+
+void prepare_once(void (*reset)()) {
+    static const bool prepared = [reset] {
+        reset_data_state();
+        if (reset) reset();
+        prepare_reader_process();
+        return true;
+    }();
+    (void)prepared;
 }
 
 }  // namespace kavo_fuzz

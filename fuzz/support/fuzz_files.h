@@ -35,11 +35,18 @@ const std::string& fresh_folder();
 // Writes `content` to `name` (a relative path) in `folder`, making the folders between.
 void write_file(const std::string& folder, const std::string& name, std::string_view content);
 
+// The input written as the file `name` of the process's own folder (fresh_folder): its full path.
+std::string input_file(const uint8_t* data, size_t size, const char* name);
+
 // After the layers' resets: installs user services that answer every box with its default button and show
 // nothing (the text of a box goes to stderr when KAVO_FUZZ_VERBOSE is set), and bounds a data set as on a
 // machine of 2 GB: a data set may take half of the memory (data/size_guard.h), and a header that
 // asks for more than the fuzzer allows one allocation (2 GB) must be refused for that reason,
 // whatever memory the fuzzing machine has.
 void prepare_reader_process();
+
+// Once per process, for a target whose reader keeps no state between inputs: the data layer and
+// the layer `reset` puts back (when given) at their start values, then prepare_reader_process.
+void prepare_once(void (*reset)() = nullptr);
 
 }  // namespace kavo_fuzz

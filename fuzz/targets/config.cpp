@@ -2,16 +2,13 @@
 #include "shell/config.h"
 
 #include <string>
-#include <string_view>
 
 #include "support/fuzz_files.h"
 #include "support/fuzz_shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const HWND window = kavo_fuzz::fresh_shell();
-    const std::string path = kavo_fuzz::fresh_folder() + "KAVO.INI";
-    kavo_fuzz::write_file(kavo_fuzz::fresh_folder(), "KAVO.INI",
-                          std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string path = kavo_fuzz::input_file(data, size, "KAVO.INI");
     copy_cut(ini_path, sizeof ini_path, path.c_str());
     read_ini_file(window);
     return 0;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "data/file.h"
 #include "data/path_util.h"
@@ -13,9 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo_fuzz::fresh_native_state();
-    const std::string& folder = kavo_fuzz::fresh_folder();
-    kavo_fuzz::write_file(folder, "h.dat", std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::string path = folder + "h.dat";
+    const std::string path = kavo_fuzz::input_file(data, size, "h.dat");
     if (IsFileCDFF(nullptr, path.c_str()) == 1) {
         char title[TITLE_LIMIT + 1] = "", uid[UID_LIMIT + 1] = "", value[PATH_SIZE] = "";
         scan_file_for_uid(path.c_str(), title, "a", uid);

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "data/cdff_header.h"
 #include "support/fuzz_files.h"
@@ -12,9 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavo_fuzz::fresh_native_state();
-    const std::string& folder = kavo_fuzz::fresh_folder();
-    kavo_fuzz::write_file(folder, "s.dxb", std::string_view(reinterpret_cast<const char*>(data), size));
-    std::FILE* file = std::fopen((folder + "s.dxb").c_str(), "rb");
+    std::FILE* file = std::fopen(kavo_fuzz::input_file(data, size, "s.dxb").c_str(), "rb");
     if (!file) return 0;
     if (JCAMPDXB_test(file)) {
         cdff_header header{};

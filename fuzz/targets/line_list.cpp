@@ -11,12 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<fcomplex> points(64);
-    static const bool prepared = [] {
-        reset_data_state();
-        kavo_fuzz::prepare_reader_process();
-        return true;
-    }();
-    (void)prepared;
+    kavo_fuzz::prepare_once();
     headerA.points[0] = 64;
     headerA.sweep_width[0] = 1000.0f;
     headerA.frequency[0] = 400.0f;

@@ -16,12 +16,7 @@
 #include "support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = [] {
-        reset_data_state();
-        kavo_fuzz::prepare_reader_process();
-        return true;
-    }();
-    (void)prepared;
+    kavo_fuzz::prepare_once();
     const std::string& folder = kavo_fuzz::fresh_folder();
     std::snprintf(root_path, PATH_SIZE, "%s", folder.c_str());
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -2,14 +2,11 @@
 // and a header of their own, and built into a virtual-spectrometer scan, whose every value must
 // come out as a number within the digitiser's range.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "data/dataset.h"
-#include "data/state.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
 #include "simulation/state.h"
@@ -17,16 +14,8 @@
 #include "support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = [] {
-        reset_data_state();
-        reset_simulation_state();
-        kavo_fuzz::prepare_reader_process();
-        return true;
-    }();
-    (void)prepared;
-    const std::string& folder = kavo_fuzz::fresh_folder();
-    kavo_fuzz::write_file(folder, "sample.sim", std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::string path = folder + "sample.sim";
+    kavo_fuzz::prepare_once(reset_simulation_state);
+    const std::string path = kavo_fuzz::input_file(data, size, "sample.sim");
     init_spin_system(headerA, show);
     read_simulation_file(path.c_str());
     cdff_header header;

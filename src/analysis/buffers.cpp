@@ -119,11 +119,7 @@ void delete_current_buffer(HWND) {
 }
 
 void clear_buffers() {
-    while (head) {
-        DisplayObject* object = head;
-        head = head->next;
-        delete object;
-    }
+    free_display_list(head);
     current = nullptr;
 }
 

@@ -24,6 +24,17 @@ struct DisplayObject {
     virtual ~DisplayObject() = default;
 };
 
+// Destroys every object of a list chained through `next`, in list order, through the base; the
+// head is left null.
+template <typename T>
+void free_display_list(T*& head) {
+    while (head) {
+        DisplayObject* object = head;
+        head = head->next;
+        delete object;
+    }
+}
+
 constexpr int BUFFER_COMMENT_SIZE = 128;
 
 struct Buffer : DisplayObject {

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "analysis/peak_list.h"
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/noise.h"

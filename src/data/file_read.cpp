@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "data/file.h"
 #include "data/file_internal.h"
 #include "data/file_stepping.h"
+#include "data/handed_rows.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/process_type.h"
@@ -129,6 +131,44 @@ class row_reader {
     int64_t points_ = 0;
 };
 
+// The tables of levels 0 to 2 from rows handed over by the writer of the file, when it handed
+// over the rows this read would give. False, nothing taken, otherwise.
+bool take_written_rows(std::FILE* stream, const cdff_header& layout, int level, slice_tables& t,
+                       int64_t* points_read) {
+    if (layout.hdr_type != 3 || level > LEVEL_PAIRWISE) return false;
+    const long n = headerA.points[0];
+    const long slices = level == LEVEL_NONE ? 1 : headerA.points[1];
+    const long needed = level == LEVEL_PAIRWISE ? 2 * slices : slices;
+    cvpair** pairs = nullptr;
+    if (level == LEVEL_PAIRWISE) {
+        // The pair records first: the rows stay handed over when they cannot be made.
+        pairs = static_cast<cvpair**>(std::calloc(static_cast<size_t>(slices) + 1, sizeof(cvpair*)));
+        for (long p = 0; pairs && p < slices; ++p)
+            if (!(pairs[p] = static_cast<cvpair*>(std::calloc(1, sizeof(cvpair))))) {
+                free_cvpairs(pairs);
+                pairs = nullptr;
+            }
+        if (!pairs) return false;
+    }
+    fcomplex** rows = take_handed_rows(stream, get_data_offset(layout), needed, n);
+    if (!rows) {
+        free_cvpairs(pairs);
+        return false;
+    }
+    if (pairs) {
+        for (long p = 0; p < slices; ++p) {
+            pairs[p]->A = rows[2 * p];
+            pairs[p]->B = rows[2 * p + 1];
+        }
+        std::free(rows);
+        t.pairs = pairs;
+    } else {
+        t.slices = rows;
+    }
+    if (points_read) *points_read = static_cast<int64_t>(needed) * n;
+    return true;
+}
+
 // Reads the slices of `level` in file order. Only the pairs of level 2 must be complete.
 bool fill_tables(row_reader& in, const cdff_header& h, int level, slice_tables& t) {
     const long n = h.points[0], d2 = h.points[1], d3 = h.points[2], d4 = h.points[3];
@@ -194,6 +234,10 @@ int read_level(std::FILE* stream, const cdff_header& layout, int level, int64_t*
     const int64_t size = stream_size(stream);
     if (size < 0 || !counts_are_sound(headerA, level) || !data_offset_is_sound(layout, size)) return 0;
     slice_tables t;
+    if (take_written_rows(stream, layout, level, t, points_read)) {
+        install_tables(t);
+        return 1;
+    }
     if (!allocate_tables(headerA, level, t)) {
         warn("Memory allocation failure for read_data_from_file in File");
         return 0;

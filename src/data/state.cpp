@@ -10,6 +10,7 @@
 #include "data/file_stepping.h"
 #include "data/filec.h"
 #include "data/find_file.h"
+#include "data/handed_rows.h"
 #include "data/jcampdxb.h"
 #include "data/list_sections.h"
 #include "data/memory.h"
@@ -34,6 +35,7 @@ namespace {
 
 void reset_data_set() {
     free_arrayed_data();
+    drop_handed_rows();
     headerA = cdff_header{};
     headerC = cdff_header{};
     show = show_record{};

@@ -91,7 +91,7 @@ void parm_proc(HWND dialog, const dialog_event& event) {
 
 }  // namespace
 
-void draw_AS_buffer(DC& dc, int width, int height) {
+void draw_AS_buffer(const view_context& view, DC& dc, int width, int height) {
     const int n = headerA.points[0];
     const fcomplex* buffer = get_AS_vector();
     if (!buffer) {
@@ -126,8 +126,8 @@ void draw_AS_buffer(DC& dc, int width, int height) {
         if (get_AS_difference_mode())
             draw_difference(dc, buffer, static_cast<int>(first), static_cast<int>(last), v, g, base, height);
         else
-            draw_spectrum_polyline(dc, width, height, first, last, plot_y, lift, v * get_AS_multiplier(),
-                                   buffer);
+            draw_spectrum_polyline(view, dc, width, height, first, last, plot_y, lift,
+                                   v * get_AS_multiplier(), buffer);
     }
     if (AS_active) {
         char text[120];

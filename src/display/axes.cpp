@@ -367,8 +367,9 @@ int checked_type(HWND window, const cdff_header& header, const axis_state_record
 
 }  // namespace
 
-void draw_axis(DC& dc, HWND window, const cdff_header& header, const show_record& s, const dc_rect& plot) {
-    DC* reference = view().text_reference;
+void draw_axis(const view_context& view, DC& dc, HWND window, const cdff_header& header, const show_record& s,
+               const dc_rect& plot) {
+    DC* reference = view.text_reference;
     select_axis_font(reference ? *reference : dc);
     if (!s.cvNMRdata) return;
     axis_state_record& a = *get_axis_state();
@@ -389,8 +390,8 @@ void draw_axis(DC& dc, HWND window, const cdff_header& header, const show_record
     if (a.label_flag) draw_unit_label(ap, header, type, descending);
 }
 
-int draw_axes(DC& dc, HWND window, int width, int height, const cdff_header& header, const show_record& s,
-              int label_flag) {
+int draw_axes(const view_context& view, DC& dc, HWND window, int width, int height, const cdff_header& header,
+              const show_record& s, int label_flag) {
     if (is_2D_display()) width = get_plot_width(width);
     axis_state_record& a = *get_axis_state();
     a.x_origin = 0;
@@ -404,7 +405,7 @@ int draw_axes(DC& dc, HWND window, int width, int height, const cdff_header& hea
     a.vertical = 0;
     a.baseline_y = a.tick_y = a.plot_height + line_height;
     a.length = width;
-    draw_axis(dc, window, header, s, plot);
+    draw_axis(view, dc, window, header, s, plot);
     if (is_2D_display()) {
         a.axis_type = header.axis_type[1];
         a.vertical = 1;
@@ -412,18 +413,18 @@ int draw_axes(DC& dc, HWND window, int width, int height, const cdff_header& hea
         a.tick_y = 0;
         a.length = width;
         a.x_origin = width;
-        draw_axis(dc, window, header, s, plot);
+        draw_axis(view, dc, window, header, s, plot);
     }
     if (kept) dc.select_object(kept);
     return 1;
 }
 
-void draw_axis_with_base(DC& dc, HWND window, const dc_rect& plot, const cdff_header& header,
-                         const show_record& s) {
+void draw_axis_with_base(const view_context& view, DC& dc, HWND window, const dc_rect& plot,
+                         const cdff_header& header, const show_record& s) {
     if (header.axis_type[0] <= 0) return;
     HPEN kept = AxisPen ? dc.select_object(AxisPen) : nullptr;
     dc.set_bk_mode(TRANSPARENT);
-    draw_axis(dc, window, header, s, plot);
+    draw_axis(view, dc, window, header, s, plot);
     if (get_axis_state()->vertical) {
         move_to(dc, plot.left, plot.bottom);
         line_to(dc, plot.left, plot.top);
@@ -434,8 +435,8 @@ void draw_axis_with_base(DC& dc, HWND window, const dc_rect& plot, const cdff_he
     if (kept) dc.select_object(kept);
 }
 
-void draw_insert_axis(DC& dc, HWND window, const cdff_header& header, const show_record& s, int width,
-                      int height) {
+void draw_insert_axis(const view_context& view, DC& dc, HWND window, const cdff_header& header,
+                      const show_record& s, int width, int height) {
     axis_state_record& a = *get_axis_state();
     if (a.axis_type <= 0) return;
     HPEN kept = AxisPen ? dc.select_object(AxisPen) : nullptr;
@@ -444,6 +445,6 @@ void draw_insert_axis(DC& dc, HWND window, const cdff_header& header, const show
     a.baseline_y += line_height / 2;
     a.tick_y += line_height / 2;
     a.label_flag = 1;
-    draw_axis(dc, window, header, s, dc_rect{0, 0, width, height});
+    draw_axis(view, dc, window, header, s, dc_rect{0, 0, width, height});
     if (kept) dc.select_object(kept);
 }

@@ -12,6 +12,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // axis_type values.
 enum : int { AXIS_NONE = 0, AXIS_POINTS = 1, AXIS_HZ = 2, AXIS_PPM = 3, AXIS_MM = 4 };
 
@@ -56,13 +58,14 @@ void draw_gridlines_y(DC& dc, int x, int y, const dc_rect& plot, int plot_height
 
 // The axes of the main views: dimension 1 under the plot, and in the 2D display dimension 2
 // beside it. 0 when dimension 1 has no axis type.
-int draw_axes(DC& dc, HWND window, int width, int height, const cdff_header& header, const show_record& s,
-              int label_flag);
-void draw_axis(DC& dc, HWND window, const cdff_header& header, const show_record& s, const dc_rect& plot);
-void draw_axis_with_base(DC& dc, HWND window, const dc_rect& plot, const cdff_header& header,
-                         const show_record& s);
-void draw_insert_axis(DC& dc, HWND window, const cdff_header& header, const show_record& s, int width,
-                      int height);
+int draw_axes(const view_context& view, DC& dc, HWND window, int width, int height, const cdff_header& header,
+              const show_record& s, int label_flag);
+void draw_axis(const view_context& view, DC& dc, HWND window, const cdff_header& header, const show_record& s,
+               const dc_rect& plot);
+void draw_axis_with_base(const view_context& view, DC& dc, HWND window, const dc_rect& plot,
+                         const cdff_header& header, const show_record& s);
+void draw_insert_axis(const view_context& view, DC& dc, HWND window, const cdff_header& header,
+                      const show_record& s, int width, int height);
 
 // The four dimension labels (dimension_label) are display state (display/state.h).
 

@@ -56,10 +56,10 @@ void visible_points(int n, int* x0, int* x1) {
     }
 }
 
-HPEN make_pen(const Buffer& b) {
+HPEN make_pen(const view_context& view, const Buffer& b) {
     int width = b.penWscr;
     COLORREF colour = b.colour;
-    if (view().on_paper) {
+    if (view.on_paper) {
         width = b.penWprt;
         if (!is_print_color()) colour = RGB(0, 0, 0);
     } else if (is_display_mono()) {
@@ -268,7 +268,7 @@ void toggle_buffers_outside_BU() {
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
-void draw_buffers(DC& dc, int width, int height) {
+void draw_buffers(const view_context& view, DC& dc, int width, int height) {
     Buffer* list = get_buffer_list();
     if (!list) return;
     HPEN kept = RealPen ? dc.select_object(RealPen) : nullptr;
@@ -277,12 +277,12 @@ void draw_buffers(DC& dc, int width, int height) {
         b->number = number;
         b->draw_width = width;
         b->draw_height = height;
-        draw_buffer(dc, *b, number);
+        draw_buffer(view, dc, *b, number);
     }
     if (kept) dc.select_object(kept);
 }
 
-void draw_buffer(DC& dc, Buffer& b, int number) {
+void draw_buffer(const view_context& view, DC& dc, Buffer& b, int number) {
     const int width = b.draw_width, height = b.draw_height;
     const int n = headerA.points[0];
     const int plot_y = get_plot_height(height);
@@ -298,7 +298,7 @@ void draw_buffer(DC& dc, Buffer& b, int number) {
     const double hz_per_pixel = (left - right) / (width - 1);
     if (!b.show || b.pts <= 0 || !b.points) return;
 
-    HPEN pen = make_pen(b);
+    HPEN pen = make_pen(view, b);
     HPEN kept = dc.select_object(pen);
     const double amplitude = v * b.amp;
     const int y0 = plot_y - pixel(height * double(b.dc));
@@ -396,9 +396,9 @@ void flash_current_buffer(HWND window) {
     std::unique_ptr<DC> dc = window_dc(window);
     if (!dc || !b) return;
     dc->set_rop2(R2_NOTXORPEN);
-    draw_buffer(*dc, *b, 0);
+    draw_buffer(view(), *dc, *b, 0);
     sleep_milliseconds(100);
-    draw_buffer(*dc, *b, 0);
+    draw_buffer(view(), *dc, *b, 0);
     dc->set_rop2(R2_COPYPEN);
 }
 

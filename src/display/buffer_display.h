@@ -8,6 +8,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // ---- The mode -----------------------------------------------------------------------------------
 // The typed command BU: the mode on with its menu and title, the tool bar hidden. 1.
 int enter_BU(HWND window);
@@ -26,9 +28,9 @@ void toggle_buffers_outside_BU();
 
 // ---- Drawing ------------------------------------------------------------------------------------
 // Every buffer, numbered 1, 2, ... in list order, on a drawing area of width x height.
-void draw_buffers(DC& dc, int width, int height);
+void draw_buffers(const view_context& view, DC& dc, int width, int height);
 // One buffer with its label (`number` 0: the flash's drawing).
-void draw_buffer(DC& dc, Buffer& buffer, int number);
+void draw_buffer(const view_context& view, DC& dc, Buffer& buffer, int number);
 
 // ---- Mouse ------------------------------------------------------------------------------------------
 // The buffer whose baseline lies within 5 pixels of y becomes current (the last in list order

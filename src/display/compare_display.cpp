@@ -21,10 +21,10 @@ double point_ppm(double point, int d) {
 
 }  // namespace
 
-int draw_compare_markers(DC& dc) {
+int draw_compare_markers(const view_context& view, DC& dc) {
     if (get_compare_shown() != 1 || !is_2D_display()) return 0;
     if (!(headerA.frequency[0] > 0.0f) || !(headerA.frequency[1] > 0.0f)) return 0;
-    const dc_rect* rect = &view().plot_2D;
+    const dc_rect* rect = &view.plot_2D;
     if (!rect) return 0;
     long x0 = 0, x1 = headerA.points[0] - 1, y0 = 0, y1 = headerA.points[1] - 1;
     if (show.display_layout == 3) {

@@ -333,13 +333,13 @@ int HL_command(HWND window, int vertical) {
     return 1;
 }
 
-void draw_table_grid(DC& dc, TableGrid& grid, int width, int height) {
+void draw_table_grid(const view_context& view, DC& dc, TableGrid& grid, int width, int height) {
     const int saved = dc.save_dc();
     select_clip_font(dc);
     dc.set_text_align(TA_LEFT | TA_TOP);
     dc.set_bk_mode(TRANSPARENT);
     store_text_metrics(dc);
-    if (!view().on_paper) set_drawing_mapping(dc, width, height);
+    if (!view.on_paper) set_drawing_mapping(dc, width, height);
     HPEN pen = create_pen(PS_DOT, 1, RGB(128, 128, 128));
     HPEN kept = dc.select_object(pen);
     const int top0 = static_cast<int>(height * grid.origin_y);
@@ -368,12 +368,12 @@ void draw_table_grid(DC& dc, TableGrid& grid, int width, int height) {
     dc.restore_dc(saved);
 }
 
-int draw_data_table(HWND, DC& dc, int width, int height) {
+int draw_data_table(const view_context& view, HWND, DC& dc, int width, int height) {
     TableGrid* t = get_data_table();
     if (!t || !t->show || t->rows() < 1 || t->columns() < 1) return 0;
     cell_highlighted = 0;
-    draw_table_grid(dc, *t, width, height);
-    if (!view().on_paper) {
+    draw_table_grid(view, dc, *t, width, height);
+    if (!view.on_paper) {
         // The mark goes on the picture itself, so that it shows on the window drawn from it.
         const TextString& c = t->cell(t->current_row() - 1, t->current_column() - 1);
         HBRUSH kept = ZoomBrush ? dc.select_object(ZoomBrush) : nullptr;

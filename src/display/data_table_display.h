@@ -7,16 +7,18 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // DT, DataTable, SUMMARY with their sub-words. 1 done, 2 a reply on the command line, 0 failed.
 int DT_command(HWND window, const char* word);
 // HL (vertical 0) and VL (1): a ppm line at the shift the current cell holds. 1.
 int HL_command(HWND window, int vertical);
 
 // Every cell's outline and text, the origin a fraction of width x height.
-void draw_table_grid(DC& dc, TableGrid& grid, int width, int height);
+void draw_table_grid(const view_context& view, DC& dc, TableGrid& grid, int width, int height);
 // The table when it exists and is shown; on the screen its current cell is highlighted. 1 when
 // drawn.
-int draw_data_table(HWND window, DC& dc, int width, int height);
+int draw_data_table(const view_context& view, HWND window, DC& dc, int width, int height);
 
 // The arrows while the table is shown: the current cell moves within the table.
 void data_table_cursor_up();

@@ -16,6 +16,7 @@
 #include "data/window_state.h"
 #include "display/mapping.h"
 #include "display/peak_labels.h"
+#include "display/view_context.h"
 #include "platform/cursor.h"
 #include "processing/point_interpolation.h"
 
@@ -97,7 +98,7 @@ const fcomplex* slice_row(long j) {
 // magnitude there is 0 the peak stays at the click.
 bool define_2D(int x, int y) {
     const long n = headerA.points[0], m = headerA.points[1];
-    const dc_rect plot = peak_plot_rect(draw_width, draw_height);
+    const dc_rect plot = peak_plot_rect(view(), draw_width, draw_height);
     long px = xpixel_to_point_rect(x, plot);
     long py = ypixel_to_slice(y, plot);
     const fcomplex* row = py >= 0 && py < m ? slice_row(py) : nullptr;
@@ -161,7 +162,7 @@ int enter_DP(HWND window) {
     free_brushes();
     dp.label_brush = create_solid_brush(LABEL_FRAME_COLOUR);
     dp.drag_brush = create_solid_brush(DRAG_FRAME_COLOUR);
-    if (peak_list) draw_peak_markers(window, nullptr, draw_width, draw_height);
+    if (peak_list) draw_peak_markers(view(), window, nullptr, draw_width, draw_height);
     mark_peak_menu(peak_menu_mark::snap_to_peak, get_DP_snap_to_peak());
     mark_peak_menu(peak_menu_mark::labels_on, get_peak_labels_on());
     mark_peak_menu(peak_menu_mark::labels_in_hz, get_peak_labels_hz());
@@ -204,7 +205,7 @@ void define_peak_at_cursor(HWND window, int x, int y) {
     const int added = add_peak(PEAK_DEFAULT_ORIENTATION);
     if (added && peak_cursor)
         if (std::unique_ptr<DC> dc = get_drawing_dc(window))
-            draw_peak_leader(*dc, *peak_cursor, draw_width, draw_height);
+            draw_peak_leader(view(), *dc, *peak_cursor, draw_width, draw_height);
     if (reads_slices) Set_sliceA(kept_slice);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "analysis/auto_integrate.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
@@ -29,6 +28,7 @@
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "display/peak_labels.h"
@@ -48,63 +48,63 @@
 #include "processing/fit_baseline.h"
 #include "processing/pending.h"
 #include "processing/phase.h"
-#include "simulation/pending.h"
+#include "simulation/molecules.h"
 #include "simulation/shim_model.h"
 
 namespace {
 
 // ---- The views -------------------------------------------------------------------------------------
 
-void paint_1D_view(HWND window, DC& dc, int width, int height) {
-    draw_spectrum_1D(dc, width, height);
-    draw_axes(dc, window, width, height, headerA, show, 1);
-    draw_inserts(window, dc, width, height);
-    draw_notes(dc, width, height);
-    draw_data_table(window, dc, width, height);
+void paint_1D_view(view_context& view, HWND window, DC& dc, int width, int height) {
+    draw_spectrum_1D(view, dc, width, height);
+    draw_axes(view, dc, window, width, height, headerA, show, 1);
+    draw_inserts(view, window, dc, width, height);
+    draw_notes(view, dc, width, height);
+    draw_data_table(view, window, dc, width, height);
     if (get_molecule_show()) draw_molecules(dc, width, height);
-    draw_Meta_objects(dc, width, height);
+    draw_Meta_objects(view, dc, width, height);
 }
 
 // Draws the view of the first sub-routine that holds; false for the views that own the window
 // and leave no room for overlays.
-bool paint_view(HWND window, DC& dc, int width, int height) {
+bool paint_view(view_context& view, HWND window, DC& dc, int width, int height) {
     if (is_DR_active()) {
-        paint_DR(dc, 0, width, height);
-        draw_notes(dc, width, height);
+        paint_DR(view, dc, 0, width, height);
+        draw_notes(view, dc, width, height);
     } else if (is_PH_active()) {
-        paint_PH(dc, width, height);
+        paint_PH(view, dc, width, height);
         return false;
     } else if (PE_active) {
-        paint_PE(dc, width, height);
+        paint_PE(view, dc, width, height);
         return false;
     } else if (is_stacked_plot()) {
-        paint_stacked_plot(window, dc, width, height);
-        draw_notes(dc, width, height);
-        draw_Meta_objects(dc, width, height);
+        paint_stacked_plot(view, window, dc, width, height);
+        draw_notes(view, dc, width, height);
+        draw_Meta_objects(view, dc, width, height);
     } else if (is_2D_display()) {
-        paint_2D(window, dc, width, height);
-        draw_notes(dc, width, height);
-        draw_Meta_objects(dc, width, height);
-        draw_PPM_lines(dc, width, height);
-        draw_data_table(window, dc, width, height);
+        paint_2D(view, window, dc, width, height);
+        draw_notes(view, dc, width, height);
+        draw_Meta_objects(view, dc, width, height);
+        draw_PPM_lines(view, dc, width, height);
+        draw_data_table(view, window, dc, width, height);
     } else if (is_LOOK_mode()) {
-        draw_LOOK(dc, window);
+        draw_LOOK(view, dc, window);
         return false;
     } else if (is_RE_active()) {
-        paint_1D_view(window, dc, width, height);
+        paint_1D_view(view, window, dc, width, height);
     } else if (in_window_view()) {
         if (shell_views().window_view_calc) shell_views().window_view_calc();
-        if (shell_views().window_view_paint) shell_views().window_view_paint(dc, width, height);
-        draw_axes(dc, window, width, height, headerA, show, 1);
-        draw_Meta_objects(dc, width, height);
+        if (shell_views().window_view_paint) shell_views().window_view_paint(view, dc, width, height);
+        draw_axes(view, dc, window, width, height, headerA, show, 1);
+        draw_Meta_objects(view, dc, width, height);
     } else if (is_QEL_active()) {
-        draw_QEL_picture(window, dc, width, height);
+        draw_QEL_picture(view, window, dc, width, height);
     } else if (is_image_display()) {
-        paint_image(window, dc, width, height);
-        draw_notes(dc, width, height);
-        draw_Meta_objects(dc, width, height);
+        paint_image(view, window, dc, width, height);
+        draw_notes(view, dc, width, height);
+        draw_Meta_objects(view, dc, width, height);
     } else {
-        paint_1D_view(window, dc, width, height);
+        paint_1D_view(view, window, dc, width, height);
     }
     return true;
 }
@@ -134,25 +134,25 @@ void draw_dc_offset(DC& dc) {
     dc.text_out(2 * caps_width, 0, message_buffer);
 }
 
-void draw_overlays(HWND window, DC& dc, int width, int height) {
-    if (is_MT_mode()) draw_MT_regions(window, &dc);
-    if (is_BU_active() || get_buffers_outside_BU()) draw_buffers(dc, width, height);
-    if (is_FB_active()) draw_FB_overlay(dc, width, height);
-    if (is_RE_active()) draw_RE_resonance(dc);
-    if (get_show_parameters()) draw_parameter_listing(dc, width, height);
-    draw_compare_markers(dc);
-    if (is_clipboard_text_on()) draw_clipboard_text(window, dc, width, height);
+void draw_overlays(const view_context& view, HWND window, DC& dc, int width, int height) {
+    if (is_MT_mode()) draw_MT_regions(view, window, &dc);
+    if (is_BU_active() || get_buffers_outside_BU()) draw_buffers(view, dc, width, height);
+    if (is_FB_active()) draw_FB_overlay(view, dc, width, height);
+    if (is_RE_active()) draw_RE_resonance(view, dc);
+    if (get_show_parameters()) draw_parameter_listing(view, dc, width, height);
+    draw_compare_markers(view, dc);
+    if (is_clipboard_text_on()) draw_clipboard_text(view, window, dc, width, height);
     if (is_DP_active() || get_PP_draw_flag()) {
-        draw_peak_markers(window, &dc, width, height);
+        draw_peak_markers(view, window, &dc, width, height);
         set_PP_draw_flag(0);
         // The mouse position counts from the top of the client area, the view from below the tool bar.
         if (is_left_button_down()) draw_crosshair(window, dc, get_mouse_x(), get_mouse_y() - toolbar_height);
     }
-    if (get_debug_messages() && !view().on_paper) draw_debug_text(dc);
+    if (get_debug_messages() && !view.on_paper) draw_debug_text(dc);
     if (is_dc_scroll_on()) draw_dc_offset(dc);
-    draw_water_data(dc, width, height);
-    draw_exchange_data(dc, width, height);
-    if (shell_views().paint_CSA) shell_views().paint_CSA(dc, width, height);
+    draw_water_data(view, dc, width, height);
+    draw_exchange_data(view, dc, width, height);
+    if (shell_views().paint_CSA) shell_views().paint_CSA(view, dc, width, height);
 }
 
 // ---- Wait cursor ----------------------------------------------------------------------------------------
@@ -163,13 +163,15 @@ cursor_kind saved_cursor = CURSOR_ARROW;
 }  // namespace
 
 int paint_display(HWND window, DC& dc, int width, int height) {
+    // The window, or the page or picture printing and the picture recorders have set up.
+    view_context& view = ::view();
     get_drawing_size(window, dc);
     store_text_metrics(dc);
-    if (!paint_view(window, dc, width, height)) return 0;
+    if (!paint_view(view, window, dc, width, height)) return 0;
     // The new picture has none of the read-out's marks; the overlays may draw the crosshair again.
-    if (!view().on_paper) forget_readout_marks();
-    draw_overlays(window, dc, width, height);
-    if (view().on_paper) return 1;
+    if (!view.on_paper) forget_readout_marks();
+    draw_overlays(view, window, dc, width, height);
+    if (view.on_paper) return 1;
     if (ZO_active && show.display_layout != LAYOUT_ZOOM)
         draw_region_box(window, show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1);
     else

@@ -9,12 +9,14 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // 0 when a view that owns the whole window (PH, PE, LOOK) has painted, else 1.
 int paint_display(HWND window, DC& dc, int width, int height);
 // The PH view: the preview's real parts, the axis, the pivot line and the phase found so far.
-void paint_PH(DC& dc, int width, int height);
+void paint_PH(const view_context& view, DC& dc, int width, int height);
 // The PE view: the real parts of the region shown, expanded to the window, and its axis.
-void paint_PE(DC& dc, int width, int height);
+void paint_PE(const view_context& view, DC& dc, int width, int height);
 // The phasing views' trace: a polyline of `count` points with RealPen.
 void draw_phasing_trace(DC& dc, const int* x, const int* y, int count);
 

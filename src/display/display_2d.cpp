@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/numbers.h"
@@ -72,12 +71,12 @@ index_range slices_shown() {
 // The thresholds, colours, brushes and pens of one paint; the drawing objects go with it.
 class level_set {
    public:
-    level_set() {
+    explicit level_set(const view_context& view) {
         const display_2D_state& st = display_2D();
         count_ = std::clamp(st.level_count, 1, IP_LEVEL_COUNT);
         const float range = (show.slices_max - show.slices_min) * MH / 100.0f;
-        const bool black = view().on_paper ? !is_print_color() : is_display_mono() != 0;
-        const int width = view().on_paper ? get_pen_width_print() : get_pen_width_screen();
+        const bool black = view.on_paper ? !is_print_color() : is_display_mono() != 0;
+        const int width = view.on_paper ? get_pen_width_print() : get_pen_width_screen();
         for (int k = 0; k < count_; ++k) {
             threshold_[k] = range * st.contour_level[k];
             colour_[k] = black ? RGB(0, 0, 0) : level_colour(k);
@@ -343,19 +342,19 @@ int intensity_level(float value, const float* threshold, int count, int sign) {
     return m;
 }
 
-void paint_2D(HWND window, DC& dc, int width, int height) {
+void paint_2D(view_context& view, HWND window, DC& dc, int width, int height) {
     if (get_show_integrals()) set_show_integrals(0);
     update_slices_extremes();  // the levels are shares of their range
     const index_range points = points_shown();
     const index_range slices = slices_shown();
     abort_key_pressed();  // only a press during this paint stops it
-    view().plot_2D = layout_2D_plot_rect(width, height);
+    view.plot_2D = layout_2D_plot_rect(width, height);
     select_axis_font(dc);
     dc.set_bk_mode(TRANSPARENT);
     dc.set_text_align(TA_LEFT | TA_TOP);
     const int level = get_arrayed_level();
     // A set of one slice or one point (a 1D file read while the display was on) has no plane.
-    const bool drawable = headerA.points[0] >= 2 && headerA.points[1] >= 2 && !view().plot_2D.empty();
+    const bool drawable = headerA.points[0] >= 2 && headerA.points[1] >= 2 && !view.plot_2D.empty();
     std::FILE* stream = nullptr;
     bool map = drawable;
     if (level == LEVEL_NONE && drawable) {
@@ -372,18 +371,18 @@ void paint_2D(HWND window, DC& dc, int width, int height) {
         return;
     }
     if (map) {
-        const level_set levels;
+        const level_set levels(view);
         plane_rows rows(stream);
-        const map_frame f = frame_of(points, slices, view().plot_2D);
+        const map_frame f = frame_of(points, slices, view.plot_2D);
         if (display_2D().contour_mode)
             draw_contour_map(dc, f, rows, levels);
         else
             draw_intensity_plane(dc, f, rows, levels);
     }
     if (stream) std::fclose(stream);
-    draw_peak_labels(dc, width, height);
-    draw_projections(window, dc, view().plot_2D);
-    draw_plane_axes(dc, window, view().plot_2D);
+    draw_peak_labels(view, dc, width, height);
+    draw_projections(view, window, dc, view.plot_2D);
+    draw_plane_axes(view, dc, window, view.plot_2D);
 }
 
 // ---- Around the map ---------------------------------------------------------------------------------
@@ -398,7 +397,7 @@ void draw_plane_caption(DC& dc, int level) {
     dc.text_out(5, 5, message_buffer);
 }
 
-void draw_plane_axes(DC& dc, HWND window, const dc_rect& plot) {
+void draw_plane_axes(const view_context& view, DC& dc, HWND window, const dc_rect& plot) {
     axis_state_record& a = *get_axis_state();
     a.vertical = 0;
     a.axis_type = headerA.axis_type[0];
@@ -407,14 +406,14 @@ void draw_plane_axes(DC& dc, HWND window, const dc_rect& plot) {
     a.length = plot.right;
     a.baseline_y = a.tick_y = plot.bottom;
     a.plot_height = plot.bottom;
-    draw_axis_with_base(dc, window, plot, headerA, show);
+    draw_axis_with_base(view, dc, window, plot, headerA, show);
     a.vertical = 1;
     a.axis_type = headerA.axis_type[1];
     a.label_flag = 1;
     a.x_origin = a.length = plot.right;
     a.baseline_y = plot.bottom;
     a.tick_y = plot.top;
-    draw_axis_with_base(dc, window, plot, headerA, show);
+    draw_axis_with_base(view, dc, window, plot, headerA, show);
 }
 
 // ---- The slice trace ----------------------------------------------------------------------------------

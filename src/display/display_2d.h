@@ -19,6 +19,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // Turns the display on: beep and "Not a 2D file" (0) for a data set with fewer than 2 slices.
 // Otherwise the other sub-routines are left, the integrals hidden, the tool bar hidden, the 2D
 // menu and the title "2D Display" shown, the window laid out again and a redraw asked for; 1.
@@ -32,7 +34,7 @@ void leave_2D_display(HWND window);
 // The whole 2D view: the map, the peak labels, the edge projections and the two axes. The plot
 // rectangle it lays out (layout_2D_plot_rect of the view context) is kept there for every pixel
 // conversion of the display (get_2D_plot_rect).
-void paint_2D(HWND window, DC& dc, int width, int height);
+void paint_2D(view_context& view, HWND window, DC& dc, int width, int height);
 const dc_rect* get_2D_plot_rect();
 
 // A range of points or slices as the painters use it: in order, inside 0..n-1 and at least two
@@ -104,7 +106,7 @@ int intensity_level(float value, const float* threshold, int count, int sign);
 void draw_plane_caption(DC& dc, int level);
 // The horizontal axis of dimension 1 along the foot of `plot` and the vertical axis of dimension 2
 // along its right edge, both labelled.
-void draw_plane_axes(DC& dc, HWND window, const dc_rect& plot);
+void draw_plane_axes(const view_context& view, DC& dc, HWND window, const dc_rect& plot);
 
 // The slice trace of slice n across the plot while the trace cursor is on (nothing otherwise);
 // slice n becomes the current slice.

@@ -208,7 +208,7 @@ int DR_value_to_y(int ph, float v, float largest) {
     return -static_cast<int>(ph * (v / (2.5f * largest)));
 }
 
-void paint_DR(DC& dc, int, int width, int height) {
+void paint_DR(const view_context& view, DC& dc, int, int width, int height) {
     if (!is_DR_active()) return;
     const relaxation_data& d = get_relaxation_data();
     select_clip_font(dc);

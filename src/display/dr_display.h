@@ -6,6 +6,8 @@
 
 #include "platform/window_handle.h"
 
+struct view_context;
+
 class DC;
 
 int collect_DR_data(HWND window);  // GR
@@ -17,7 +19,7 @@ int show_DR_box(HWND window);
 void optimize_DR_fit(HWND window);  // key O
 // Key T: the table to the clipboard, or the warning "Not enough memory for clipboard use in DR".
 void DR_to_clipboard(HWND window);
-void paint_DR(DC& dc, int unused, int width, int height);
+void paint_DR(const view_context& view, DC& dc, int unused, int width, int height);
 
 int DR_time_to_x(int pw, float t, float end_time);
 int DR_value_to_y(int ph, float v, float largest);

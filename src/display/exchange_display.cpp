@@ -13,7 +13,7 @@
 #include "display/trace1d.h"
 #include "platform/dc.h"
 
-void draw_exchange_data(DC& dc, int width, int height) {
+void draw_exchange_data(const view_context& view, DC& dc, int width, int height) {
     if (!get_exchange_show()) return;
     const fcomplex* data = get_exchange_data();
     if (!data) {
@@ -34,7 +34,8 @@ void draw_exchange_data(DC& dc, int width, int height) {
         }
         first = std::clamp(first, 0L, n - 1);
         last = std::clamp(last, 0L, n - 1);
-        if (first < last) draw_spectrum_polyline(dc, width, height, first, last, plot_y, lift, scale, data);
+        if (first < last)
+            draw_spectrum_polyline(view, dc, width, height, first, last, plot_y, lift, scale, data);
         const exchange_parameters& p = get_exchange_parameters();
         char text[120];
         const int x = caps_width;

@@ -41,7 +41,7 @@ void draw_coefficients(DC& dc) {
 
 }  // namespace
 
-void draw_FB_overlay(DC& dc, int width, int height) {
+void draw_FB_overlay(const view_context& view, DC& dc, int width, int height) {
     for (int j = 0; j < FB_segment_count; ++j)
         if (FB_segments[j].selected) invert_segment_band(dc, FB_segments[j], width, height - 4 * line_height);
     draw_coefficients(dc);

@@ -6,7 +6,9 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
-void draw_FB_overlay(DC& dc, int width, int height);
+struct view_context;
+
+void draw_FB_overlay(const view_context& view, DC& dc, int width, int height);
 // Toggles the segment under pixel x and inverts its band at once.
 void toggle_FB_segment(HWND window, int x);
 // The fitted polynomial over the worked region as a dotted black line, on the window.

@@ -335,7 +335,7 @@ void set_clipboard_text_pos(int y, int x) {
     clipboard_x = fraction(x, draw_width);
 }
 
-int draw_clipboard_text(HWND, DC& dc, int width, int height) {
+int draw_clipboard_text(const view_context& view, HWND, DC& dc, int width, int height) {
     dc_rect rect;
     rect.top = trunc_to_int(static_cast<float>(height - toolbar_height) * clipboard_y);
     rect.left = trunc_to_int(static_cast<float>(width) * clipboard_x);

@@ -10,6 +10,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // ---- Plot geometry ------------------------------------------------------------------------------
 // The y of the 1D zero line: about the middle for time-domain data, else above the axis.
 int get_plot_height(int height);
@@ -83,7 +85,7 @@ void clipboard_text_on(HWND window);
 void reset_clipboard_text_state();
 void clipboard_text_off(HWND window);
 void set_clipboard_text_pos(int y, int x);
-int draw_clipboard_text(HWND window, DC& dc, int width, int height);
+int draw_clipboard_text(const view_context& view, HWND window, DC& dc, int width, int height);
 
 // Commands DC and AD; they leave the redraw (and AD the modified mark) to the command table.
 int dc_command(HWND window, const char* word);

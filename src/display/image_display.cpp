@@ -260,7 +260,7 @@ int image_grey_index(float value) {
     return options.negative_image ? std::min(GREY_LEVELS - b, GREY_LEVELS - 1) : b;
 }
 
-void paint_image(HWND window, DC& dc, int width, int height) {
+void paint_image(view_context& view, HWND window, DC& dc, int width, int height) {
     if (get_show_integrals()) set_show_integrals(0);
     update_slices_extremes();  // the grey scale ends at the tallest value
     picture_frame f{shown_2D_points(), shown_2D_slices(), {}};
@@ -297,7 +297,7 @@ void paint_image(HWND window, DC& dc, int width, int height) {
         plane_rows rows(stream);
         draw_picture(dc, f, rows);
     }
-    view().plot_image = f.rect;
+    view.plot_image = f.rect;
     if (stream) std::fclose(stream);
-    draw_plane_axes(dc, window, view().plot_image);
+    draw_plane_axes(view, dc, window, view.plot_image);
 }

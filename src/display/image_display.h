@@ -8,6 +8,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // The command words image, mri and MR, with the options ActualSize (a), NegativeImage
 // (negative, n) and SquareImage (square, s), the last two with an optional on or off. 2 with the
 // usage on the command line for "?" or a bad on/off word; otherwise the display is entered (or
@@ -39,7 +41,7 @@ void set_image_options(const image_options& options);
 
 // The picture, its axes and (at level 3) the plane caption. The picture rectangle is kept for the
 // pixel conversions (get_image_plot_rect).
-void paint_image(HWND window, DC& dc, int width, int height);
+void paint_image(view_context& view, HWND window, DC& dc, int width, int height);
 const dc_rect* get_image_plot_rect();
 
 // The grey level 0..255 of a value at the present brightness and tallest slice (255 - level in

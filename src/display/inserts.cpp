@@ -151,8 +151,8 @@ void draw_trace(DC& dc, const insert_record& r, long first, long last, int width
     dc.polyline(points.data(), int(points.size()));
 }
 
-void draw_inset_axis(DC& dc, HWND window, const insert_record& r, long first, long last, int baseline, int w,
-                     int h) {
+void draw_inset_axis(const view_context& view, DC& dc, HWND window, const insert_record& r, long first,
+                     long last, int baseline, int w, int h) {
     axis_state_record& a = *get_axis_state();
     a.x_origin = r.frame.left;
     a.length = r.frame.right;
@@ -167,7 +167,7 @@ void draw_inset_axis(DC& dc, HWND window, const insert_record& r, long first, lo
     show.display_layout = LAYOUT_ZOOM;
     show.zoom_x0 = int(first);
     show.zoom_x1 = int(last);
-    draw_insert_axis(dc, window, headerA, show, w, h);
+    draw_insert_axis(view, dc, window, headerA, show, w, h);
     set_axis_tick_density(kept_density);
     show.display_layout = kept_layout;
     show.zoom_x0 = kept_x0;
@@ -347,7 +347,7 @@ void leave_inserts(HWND window) {
 
 // ---- Painting ---------------------------------------------------------------------------------------------
 
-void draw_inserts(HWND window, DC& dc, int width, int height) {
+void draw_inserts(view_context& view, HWND window, DC& dc, int width, int height) {
     if (inserts.empty() || (!inserts_mode && !show_inserts)) return;
     dc.set_bk_mode(TRANSPARENT);
     dc.set_text_align(TA_LEFT);
@@ -356,26 +356,26 @@ void draw_inserts(HWND window, DC& dc, int width, int height) {
         r->frame.top = trunc_to_int(double(height) * r->y_position);
         r->frame.right = trunc_to_int(r->frame.left + double(trunc_to_int(double(width) * r->x_size)));
         r->frame.bottom = trunc_to_int(r->frame.top + double(trunc_to_int(double(height) * r->y_size)));
-        if (view().on_paper) make_printer_font(*r, dc);
-        HFONT font = view().on_paper ? r->printer_font : r->screen_font;
+        if (view.on_paper) make_printer_font(*r, dc);
+        HFONT font = view.on_paper ? r->printer_font : r->screen_font;
         HFONT kept = font ? dc.select_object(font) : nullptr;
         store_text_metrics(dc);
-        if (show_inserts) draw_insert(window, dc, *r, width, height);
+        if (show_inserts) draw_insert(view, window, dc, *r, width, height);
         if (kept) dc.select_object(kept);
         if (inserts_mode && frame_brush) frame_insert(dc, frame_brush, *r);
     }
 }
 
-void draw_insert(HWND window, DC& dc, insert_record& r, int width, int height) {
+void draw_insert(view_context& view, HWND window, DC& dc, insert_record& r, int width, int height) {
     long first = 0, last = 0;
     if (!drawable_range(r, &first, &last)) return;
     HPEN kept_pen = RealPen ? dc.select_object(RealPen) : nullptr;
     // While the inset is drawn its fonts and colour stand in for the axis font.
     const insert_look look{r.screen_font, r.printer_font, r.colour};
-    view().insert = &look;
+    view.insert = &look;
     const int w = trunc_to_int(double(width) * r.x_size);
     const int h = trunc_to_int(double(height) * r.y_size);
-    const int t = view().on_paper ? 0 : toolbar_height;
+    const int t = view.on_paper ? 0 : toolbar_height;
     const int baseline =
         trunc_to_int(double(trunc_to_int(double(r.plot_fraction) * r.y_size * height)) + r.frame.top);
     const int shift = scale_percent(trunc_to_int(double(r.y_size) * h), r.dc_offset);
@@ -385,8 +385,8 @@ void draw_insert(HWND window, DC& dc, insert_record& r, int width, int height) {
     const float scale = r.vertical_scale * r.y_size * growth;
     draw_trace(dc, r, first, last, width, zero, scale);
     if (kept_pen) dc.select_object(kept_pen);
-    draw_inset_axis(dc, window, r, first, last, baseline - t, w, h);
-    view().insert = nullptr;
+    draw_inset_axis(view, dc, window, r, first, last, baseline - t, w, h);
+    view.insert = nullptr;
 }
 
 void frame_insert(DC& dc, HBRUSH brush, const insert_record& r) {

@@ -12,6 +12,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 constexpr int INSERT_FACE_LIMIT = 31;
 
 struct insert_record {
@@ -87,11 +89,12 @@ void enter_inserts(HWND window);
 void leave_inserts(HWND window);
 
 // ---- Painting -------------------------------------------------------------------------------------------
-void draw_inserts(HWND window, DC& dc, int width, int height);
-void draw_insert(HWND window, DC& dc, insert_record& record, int width, int height);
+// While one inset is drawn its fonts and colour stand in for the axis font: the painter hangs them
+// on the context it was handed (view.insert) and takes them off when the inset is done.
+void draw_inserts(view_context& view, HWND window, DC& dc, int width, int height);
+void draw_insert(view_context& view, HWND window, DC& dc, insert_record& record, int width, int height);
 // The XOR frame with 10-pixel corner handles.
 void frame_insert(DC& dc, HBRUSH brush, const insert_record& record);
-// While one inset is drawn its fonts and colour stand in for the axis font (view().insert).
 
 // ---- The mouse --------------------------------------------------------------------------------------------
 // Hit test of the frames (y less the tool bar); the insert hit is the one under the mouse.

@@ -302,7 +302,7 @@ void LOOK_parms_dialog(HWND window) {
 
 // ---- The page and its text copy ------------------------------------------------------------------------
 
-void draw_LOOK(DC& dc, HWND window) {
+void draw_LOOK(const view_context& view, DC& dc, HWND window) {
     alloc_LOOK_text(window);
     select_clip_font(dc);
     dc.set_bk_mode(TRANSPARENT);

@@ -6,6 +6,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // Command LO: asks for a file when no name is held, opens it (asking again while it cannot be
 // opened) and turns the viewer on with its menu.
 void do_LOOK(HWND window);
@@ -42,7 +44,7 @@ void LOOK_parms_dialog(HWND window);
 
 // Paints the page: the title, the layout's headers and the dump lines, each also kept in the text
 // copy. The paint dispatcher calls it while the viewer is on.
-void draw_LOOK(DC& dc, HWND window);
+void draw_LOOK(const view_context& view, DC& dc, HWND window);
 
 // The text copy of the last paint, for the clipboard.
 void alloc_LOOK_text(HWND window);

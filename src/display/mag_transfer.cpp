@@ -14,6 +14,7 @@
 #include "display/mapping.h"
 #include "display/pens.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int enter_MT(HWND window) {
     MT_mode = 1;
     set_mode_menu(window, MODE_MENU_MT);
     show_subroutine_title("Mag Transfer");
-    if (!regions.empty()) draw_MT_regions(window, nullptr);
+    if (!regions.empty()) draw_MT_regions(view(), window, nullptr);
     subroutine_depth(1);
     return 1;
 }
@@ -60,7 +61,7 @@ void leave_MT(HWND window) {
     subroutine_depth(-1);
 }
 
-void draw_MT_regions(HWND window, DC* dc) {
+void draw_MT_regions(const view_context& view, HWND window, DC* dc) {
     if (regions.empty()) return;
     if (dc) return invert_bands(*dc);
     if (std::unique_ptr<DC> window_dc = window ? get_drawing_dc(window) : nullptr) invert_bands(*window_dc);

@@ -7,6 +7,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 struct MT_region {
     int start = 0;  // first data point (dimension 1)
     int end = 0;    // last data point
@@ -20,7 +22,7 @@ void leave_MT(HWND window);
 
 // Inverts one band per region on `dc`, or on a window device context when dc is null. Drawing
 // twice removes the bands.
-void draw_MT_regions(HWND window, DC* dc);
+void draw_MT_regions(const view_context& view, HWND window, DC* dc);
 
 // Appends the current zoom region; 1, or 0 when there was no room.
 int add_MT_region();

@@ -247,12 +247,12 @@ void show_Meta_object_frame(HWND window) {
 // ---- Drawing and placing
 // ------------------------------------------------------------------------------------
 
-void draw_Meta_objects(DC& dc, int width, int height) {
+void draw_Meta_objects(const view_context& view, DC& dc, int width, int height) {
     const int saved = dc.save_dc();
     for (const auto& m : objects)
         if (m->SHOW) draw_one(dc, *m, width, height);
     dc.restore_dc(saved);
-    if (!MO_mode || view().on_paper) return;
+    if (!MO_mode || view.on_paper) return;
     char text[64];
     std::snprintf(text, sizeof text, "Number of Meta Objects = %d", count_Meta_objects());
     dc.text_out(caps_width, 5, text);

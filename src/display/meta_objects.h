@@ -14,6 +14,8 @@
 #include "platform/metafile.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 constexpr int MO_NAME_SIZE = 260;
 
 struct Meta_object {
@@ -72,7 +74,7 @@ void show_Meta_object_frame(HWND window);
 
 // ---- Drawing and placing ------------------------------------------------------------------------
 // Every shown object in list order; in MO (not while printing) the count and the current frame.
-void draw_Meta_objects(DC& dc, int width, int height);
+void draw_Meta_objects(const view_context& view, DC& dc, int width, int height);
 // The current object's frame (the first becomes current when none is) as the rubber band.
 void frame_Meta_object(DC& dc);
 // The rubber band's rectangle into the current object's position and size.

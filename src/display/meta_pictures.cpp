@@ -57,7 +57,7 @@ void scale_view_fonts(HWND window, float factor) {
 }
 
 // The trace and the axes drawn on a recorder of the reference's surface; a new object holds them.
-int record_view(HWND window, DC& reference, const kept_drawing_state& kept) {
+int record_view(const view_context& view, HWND window, DC& reference, const kept_drawing_state& kept) {
     const float h_inches = float(reference.get_device_caps(HORZSIZE)) / 25.4f;
     const float v_inches = float(reference.get_device_caps(VERTSIZE)) / 25.4f;
     const int plot_x = static_cast<int>(h_inches * float(reference.get_device_caps(LOGPIXELSX)));
@@ -74,8 +74,8 @@ int record_view(HWND window, DC& reference, const kept_drawing_state& kept) {
     auto picture = std::make_shared<metafile_picture>();
     {
         metafile_recorder recorder(reference);
-        draw_spectrum(recorder, plot_x, plot_y);
-        draw_axes(recorder, window, plot_x, plot_y, headerA, show, 1);
+        draw_spectrum(view, recorder, plot_x, plot_y);
+        draw_axes(view, recorder, window, plot_x, plot_y, headerA, show, 1);
         picture->records = recorder.finish();
     }
     picture->kind = metafile_kind::enhanced;
@@ -159,7 +159,7 @@ int add_MO_view(HWND window) {
             if (window) window_dc = get_window_dc(window);
             reference = window_dc.get();
         }
-        if (reference) added = record_view(window, *reference, kept);
+        if (reference) added = record_view(view(), window, *reference, kept);
     }
     set_printing(0);
     view().device = view_device::window;

@@ -80,8 +80,8 @@ void delete_note_fonts(note_record& n) {
     n.screen_font = n.printer_font = nullptr;
 }
 
-COLORREF note_text_colour(const note_record& n) {
-    if (view().on_paper) return is_print_color() ? n.colour : 0;
+COLORREF note_text_colour(const view_context& view, const note_record& n) {
+    if (view.on_paper) return is_print_color() ? n.colour : 0;
     return is_display_mono() ? 0 : n.colour;
 }
 
@@ -105,12 +105,12 @@ void frame_on_window(HWND window, HBRUSH brush, const note_record& n) {
     frame_note(*dc, brush, n);
 }
 
-void draw_one(DC& dc, note_record& n, HFONT font, int width, int height) {
+void draw_one(const view_context& view, DC& dc, note_record& n, HFONT font, int width, int height) {
     HFONT kept = font ? dc.select_object(font) : nullptr;
-    dc.set_text_color(note_text_colour(n));
+    dc.set_text_color(note_text_colour(view, n));
     draw_note_text(n, dc, note_x(n, width), static_cast<int>(float(height) * n.height));
     if (kept) dc.select_object(kept);
-    if (note_mode && !view().on_paper && frame_brush) frame_note(dc, frame_brush, n);
+    if (note_mode && !view.on_paper && frame_brush) frame_note(dc, frame_brush, n);
 }
 
 void begin_note_text(DC& dc) {
@@ -379,23 +379,23 @@ void draw_note_text(note_record& n, DC& dc, int x, int y) {
     n.box = n.vertical ? dc_rect{x, y - widest, x + k, y} : dc_rect{x, y, x + widest, y + k};
 }
 
-void draw_notes(DC& dc, int width, int height) {
+void draw_notes(const view_context& view, DC& dc, int width, int height) {
     if (!note_show) return;
     begin_note_text(dc);
     for (auto& n : notes) {
-        const bool printing = view().on_paper;
+        const bool printing = view.on_paper;
         make_note_font(*n, dc, printing);
-        draw_one(dc, *n, printing ? n->printer_font : n->screen_font, width, height);
+        draw_one(view, dc, *n, printing ? n->printer_font : n->screen_font, width, height);
     }
 }
 
-void draw_parameter_notes(DC& dc, int width, int height) {
+void draw_parameter_notes(const view_context& view, DC& dc, int width, int height) {
     begin_note_text(dc);
     for (auto& n : notes) {
         if (n->type != NOTE_PARAMETERS) continue;
-        const bool printing = view().on_paper;
+        const bool printing = view.on_paper;
         if (printing && !n->printer_font) make_note_font(*n, dc, true);
-        draw_one(dc, *n, printing ? n->printer_font : n->screen_font, width, height);
+        draw_one(view, dc, *n, printing ? n->printer_font : n->screen_font, width, height);
     }
 }
 

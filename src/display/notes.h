@@ -10,6 +10,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // Room of a note's text, terminator included; the NOTE dialog takes at most NOTE_EDIT_LIMIT.
 constexpr int NOTE_TEXT_SIZE = 4096;
 constexpr int NOTE_EDIT_LIMIT = 1023;
@@ -71,8 +73,8 @@ void add_middle_note(HWND window);
 // The parameter listing into every parameter note; a new one at the top left when there is none.
 void parameters_to_note(HWND window);
 
-void draw_notes(DC& dc, int width, int height);
-void draw_parameter_notes(DC& dc, int width, int height);
+void draw_notes(const view_context& view, DC& dc, int width, int height);
+void draw_parameter_notes(const view_context& view, DC& dc, int width, int height);
 // The text line by line from (x, y); measures the note's box.
 void draw_note_text(note_record& note, DC& dc, int x, int y);
 

@@ -347,8 +347,8 @@ ns_frame frame_of(int height, const spin_system& s) {
     return f;
 }
 
-void show_variance(DC& dc) {
-    if (view().on_paper) return;
+void show_variance(const view_context& view, DC& dc) {
+    if (view.on_paper) return;
     char text[64];
     std::snprintf(text, sizeof text, "Normalized Variance = %9.6f", NS_normalized_variance());
     dc.set_bk_mode(TRANSPARENT);
@@ -371,7 +371,7 @@ float lorentzian_sum(const spin_system& s, float f) {
 
 }  // namespace
 
-int draw_NS_digitized(DC& dc, int width, int height, int difference) {
+int draw_NS_digitized(const view_context& view, DC& dc, int width, int height, int difference) {
     const spin_system* s = get_spin_system();
     const fcomplex* d = get_NS_digitized();
     if (!s || !d) return 1;
@@ -392,12 +392,12 @@ int draw_NS_digitized(DC& dc, int width, int height, int difference) {
         line.push_back({trunc_to_int(x), f.base - trunc_to_int(f.k * value(i))});
     }
     dc.polyline(line.data(), static_cast<int>(line.size()));
-    show_variance(dc);
+    show_variance(view, dc);
     dc.select_object(previous);
     return 1;
 }
 
-int draw_NS_calculated(DC& dc, int width, int height) {
+int draw_NS_calculated(const view_context& view, DC& dc, int width, int height) {
     const spin_system* s = get_spin_system();
     if (!s || width < 1) return 1;
     wait_cursor_guard cursor;
@@ -426,7 +426,7 @@ int draw_NS_calculated(DC& dc, int width, int height) {
         dc.text_out(width / 3, height / 2 + toolbar_height, text);
         dc.set_text_align(align);
     }
-    show_variance(dc);
+    show_variance(view, dc);
     return 1;
 }
 

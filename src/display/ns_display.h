@@ -5,6 +5,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // SIMDATA_1: 1 after a successful recalculation, 2 when the user asked for the couplings, else 0.
 int edit_NS_shifts(HWND window);
 // SIMDATA_J: 1 on OK, 2 when the user asked for the shifts, else 0 (couplings put back).
@@ -15,10 +17,10 @@ void change_NS_LB_amplitude(HWND window);
 void create_virtual_sample(HWND window);
 
 // The digitised spectrum (minus the measured one with `difference`) over the shown points.
-int draw_NS_digitized(DC& dc, int width, int height, int difference);
+int draw_NS_digitized(const view_context& view, DC& dc, int width, int height, int difference);
 // The sum of the transitions' Lorentzians, sampled within every pixel column; 0 when the abort
 // key stopped it half drawn.
-int draw_NS_calculated(DC& dc, int width, int height);
+int draw_NS_calculated(const view_context& view, DC& dc, int width, int height);
 
 // Makes ReadSimulation show the shift dialog after a file was read.
 void install_NS_dialogs();

@@ -117,9 +117,9 @@ void set_show_parameters(int on) {
     show_parameters = on ? 1 : 0;
 }
 
-void draw_parameter_listing(DC& dc, int width, int height) {
+void draw_parameter_listing(const view_context& view, DC& dc, int width, int height) {
     if (get_note_show()) return;
-    draw_parameter_notes(dc, width, height);
+    draw_parameter_notes(view, dc, width, height);
 }
 
 void free_LP_clipboard() {}

@@ -9,6 +9,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // The clipboard copy holds at most this many characters.
 constexpr int LP_CLIPBOARD_LIMIT = 2399;
 
@@ -32,6 +34,6 @@ int get_show_parameters();
 void set_show_parameters(int on);
 // The overlay of the paint dispatcher while the switch is on: the parameter notes alone, when
 // the notes are hidden (shown notes draw them with the others).
-void draw_parameter_listing(DC& dc, int width, int height);
+void draw_parameter_listing(const view_context& view, DC& dc, int width, int height);
 // The clipboard owns what LP put there: nothing to give up at exit.
 void free_LP_clipboard();

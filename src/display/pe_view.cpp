@@ -10,7 +10,7 @@
 #include "display/geometry.h"
 #include "processing/phase_expanded.h"
 
-void paint_PE(DC& dc, int width, int height) {
+void paint_PE(const view_context& view, DC& dc, int width, int height) {
     if (!show.cvNMRdata || !update_PE_view()) return;
     const fcomplex* copy = nullptr;
     const int points = get_PE_copy(get_PE_shown_region(), &copy);
@@ -25,5 +25,5 @@ void paint_PE(DC& dc, int width, int height) {
         const int count = PE_trace_polyline(frame, x.data(), y.data(), points);
         draw_phasing_trace(dc, x.data(), y.data(), count);
     }
-    draw_axes(dc, get_main_window(), width, height, headerA, show, 1);
+    draw_axes(view, dc, get_main_window(), width, height, headerA, show, 1);
 }

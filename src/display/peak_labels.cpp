@@ -43,9 +43,9 @@ float real_at(long point) {
 
 }  // namespace
 
-dc_rect peak_plot_rect(int width, int height) {
+dc_rect peak_plot_rect(const view_context& view, int width, int height) {
     if (is_2D_display()) {
-        const dc_rect* plot = &view().plot_2D;
+        const dc_rect* plot = &view.plot_2D;
         return plot ? *plot : layout_2D_plot_rect(width, height);
     }
     dc_rect r;
@@ -97,13 +97,13 @@ int label_y_pixel(const PeakRecord& r, const dc_rect& plot) {
     return real_at(r.x_point) >= 0 ? y - 2 * line_height : y + 4 * line_height;
 }
 
-void layout_peak_label(DC& dc, PeakRecord& r, const char* text, int prevent_overlap, int reset_shift,
-                       int width, int height) {
+void layout_peak_label(const view_context& view, DC& dc, PeakRecord& r, const char* text, int prevent_overlap,
+                       int reset_shift, int width, int height) {
     if (reset_shift) r.label_shift = 0;
-    const dc_rect plot = peak_plot_rect(width, height);
+    const dc_rect plot = peak_plot_rect(view, width, height);
     const int x = label_x_pixel(r, plot);
     int y = !is_2D_display() && r.at_top ? 0 : label_y_pixel(r, plot);
-    DC* reference = view().text_reference;
+    DC* reference = view.text_reference;
     DC& measure = reference ? *reference : dc;
     select_label_font(measure, r);
     const dc_size size = measure.get_text_extent(text);
@@ -170,35 +170,35 @@ void spread_overlapping_labels() {
     }
 }
 
-void draw_peak_labels(DC& dc, int width, int height) {
+void draw_peak_labels(const view_context& view, DC& dc, int width, int height) {
     dc.set_bk_mode(TRANSPARENT);
     if (!peak_list) return;
     char text[LABEL_TEXT_SIZE];
     const int prevent = get_DP_prevent_overlap();
     for (PeakRecord* r = peak_list; r; r = r->next) {
         peak_label_text(text, LABEL_TEXT_SIZE, *r);
-        layout_peak_label(dc, *r, text, prevent, 1, width, height);
+        layout_peak_label(view, dc, *r, text, prevent, 1, width, height);
     }
     order_peak_list();
     spread_overlapping_labels();
     for (PeakRecord* r = peak_list; r; r = r->next) {
         peak_label_text(text, LABEL_TEXT_SIZE, *r);
-        layout_peak_label(dc, *r, text, prevent, 0, width, height);
+        layout_peak_label(view, dc, *r, text, prevent, 0, width, height);
     }
     for (PeakRecord* r = peak_list; r; r = r->next) {
         if (!shown(*r) || !visible(*r)) continue;
         peak_label_text(text, LABEL_TEXT_SIZE, *r);
         select_label_font(dc, *r);
         dc.text_out(r->label_left, r->label_bottom, text);
-        draw_peak_leader(dc, *r, width, height);
+        draw_peak_leader(view, dc, *r, width, height);
         if (is_DP_active() && get_DP_label_brush()) draw_label_frame(dc, get_DP_label_brush(), *r);
     }
 }
 
-void draw_peak_leader(DC& dc, const PeakRecord& r, int width, int height) {
+void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& r, int width, int height) {
     if (r.x_point >= points_1()) return;
     if (is_2D_display()) {
-        if (is_DP_active() && r.y_slice < points_2()) draw_peak_marker(dc, r);
+        if (is_DP_active() && r.y_slice < points_2()) draw_peak_marker(view, dc, r);
         return;
     }
     const int px = point_to_xpixel(r.x_point, width);
@@ -214,7 +214,7 @@ void draw_peak_leader(DC& dc, const PeakRecord& r, int width, int height) {
         dc.line_to(lx, ly + u);
         dc.line_to(px, ly + 3 * u);
         dc.line_to(px, ly + 4 * u);
-        if (is_DP_active() || get_PP_draw_flag()) draw_peak_marker(dc, r);
+        if (is_DP_active() || get_PP_draw_flag()) draw_peak_marker(view, dc, r);
         return;
     }
     if (!r.line_to_peak) return;
@@ -225,10 +225,10 @@ void draw_peak_leader(DC& dc, const PeakRecord& r, int width, int height) {
     dc.line_to(lx, ly);
 }
 
-void draw_peak_marker(DC& dc, const PeakRecord& r) {
+void draw_peak_marker(const view_context& view, DC& dc, const PeakRecord& r) {
     dc.select_object(AxisPen);
     if (is_2D_display()) {
-        const dc_rect plot = peak_plot_rect(draw_width, draw_height);
+        const dc_rect plot = peak_plot_rect(view, draw_width, draw_height);
         const int half = line_height / 2;
         const int cx =
             (point_to_xpixel_rect(r.x_point, plot) + point_to_xpixel_rect(r.x_point + 1, plot)) / 2;
@@ -251,7 +251,7 @@ void draw_peak_marker(DC& dc, const PeakRecord& r) {
     }
 }
 
-void draw_peak_markers(HWND window, DC* dc, int width, int height) {
+void draw_peak_markers(const view_context& view, HWND window, DC* dc, int width, int height) {
     std::unique_ptr<DC> own;
     if (!dc) {
         own = get_window_dc(window);
@@ -262,7 +262,7 @@ void draw_peak_markers(HWND window, DC* dc, int width, int height) {
     for (const PeakRecord* r = peak_list; r; r = r->next) {
         if (zoom_layout() && !(show.zoom_x0 < r->x_point && r->x_point < show.zoom_x1)) continue;
         if (r->x_point >= points_1()) continue;
-        draw_peak_marker(*dc, *r);
+        draw_peak_marker(view, *dc, *r);
     }
 }
 
@@ -292,7 +292,7 @@ tracked_position tracked_cursor_position() {
 
 int find_nearest_peak(int x, int y) {
     if (is_2D_display()) {
-        const dc_rect plot = peak_plot_rect(draw_width, draw_height);
+        const dc_rect plot = peak_plot_rect(view(), draw_width, draw_height);
         return nearest_peak_id(xpixel_to_point_rect(x, plot), ypixel_to_slice(y, plot), true);
     }
     return nearest_peak_id(xpixel_to_point(x), 0, false);

@@ -10,14 +10,16 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // Lays out all labels (twice, ordering the list and spreading pushed runs between) and draws those
 // shown: all while peak labels are on, else the info-only ones.
-void draw_peak_labels(DC& dc, int width, int height);
+void draw_peak_labels(const view_context& view, DC& dc, int width, int height);
 
 // One label's rectangle (label_left/bottom/right/top), from its point, offsets and text size; the
 // overlap push follows when `prevent_overlap` is set and the 2D display is off.
-void layout_peak_label(DC& dc, PeakRecord& record, const char* text, int prevent_overlap, int reset_shift,
-                       int width, int height);
+void layout_peak_label(const view_context& view, DC& dc, PeakRecord& record, const char* text,
+                       int prevent_overlap, int reset_shift, int width, int height);
 int label_x_pixel(const PeakRecord& record, const dc_rect& plot);
 int label_y_pixel(const PeakRecord& record, const dc_rect& plot);
 // Pushes the record's label right past every earlier label it overlaps, marking both.
@@ -26,11 +28,11 @@ void push_label_past_overlaps(PeakRecord& record);
 void spread_overlapping_labels();
 int label_shift_deviation(const PeakRecord* first, const PeakRecord* last, int a);
 
-void draw_peak_leader(DC& dc, const PeakRecord& record, int width, int height);
+void draw_peak_leader(const view_context& view, DC& dc, const PeakRecord& record, int width, int height);
 // Markers of every peak (only those inside the zoom region in the zoom layout); without a DC the
 // window's own, with the drawing mapping.
-void draw_peak_markers(HWND window, DC* dc, int width, int height);
-void draw_peak_marker(DC& dc, const PeakRecord& record);
+void draw_peak_markers(const view_context& view, HWND window, DC* dc, int width, int height);
+void draw_peak_marker(const view_context& view, DC& dc, const PeakRecord& record);
 // Four one-pixel inverting strips about the label; drawing it twice removes it.
 void draw_label_frame(DC& dc, HBRUSH brush, const PeakRecord& record);
 
@@ -42,7 +44,7 @@ struct tracked_position {
 tracked_position tracked_cursor_position();
 // The rectangle the labels are laid out in: the 2D plot while the 2D display is on, else the area
 // below the tool bar down to the plot's foot.
-dc_rect peak_plot_rect(int width, int height);
+dc_rect peak_plot_rect(const view_context& view, int width, int height);
 // The id of the peak nearest the pixel, or -1 for an empty list.
 int find_nearest_peak(int x, int y);
 int kill_nearest_peak(HWND window);

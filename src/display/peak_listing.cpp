@@ -17,6 +17,7 @@
 #include "display/define_peaks.h"
 #include "display/mapping.h"
 #include "display/peak_labels.h"
+#include "display/view_context.h"
 #include "platform/clipboard.h"
 
 // The listing handed to the clipboard as text; 1 when the clipboard took it.
@@ -43,7 +44,8 @@ void do_peak_listing(HWND window) {
     set_peak_info_label(0);
     const int count = pick_peaks_1D(window, nullptr);
     set_peak_labels_on(1);
-    if (std::unique_ptr<DC> dc = get_drawing_dc(window)) draw_peak_labels(*dc, draw_width, draw_height);
+    if (std::unique_ptr<DC> dc = get_drawing_dc(window))
+        draw_peak_labels(view(), *dc, draw_width, draw_height);
     exit_DP(window);
     set_PP_draw_flag(1);
 

@@ -56,10 +56,10 @@ void draw_phasing_trace(DC& dc, const int* x, const int* y, int count) {
     if (count > 1) dc.polyline(line.data(), count);
 }
 
-void paint_PH(DC& dc, int width, int height) {
+void paint_PH(const view_context& view, DC& dc, int width, int height) {
     if (!show.cvNMRdata) return;
     draw_PH_trace(dc, width, height);
-    draw_axes(dc, get_main_window(), width, height, headerA, show, 1);
+    draw_axes(view, dc, get_main_window(), width, height, headerA, show, 1);
     draw_PH_pivot(dc, width, height);
     draw_PH_texts(dc, height);
 }

@@ -86,9 +86,9 @@ void draw_line(DC& dc, PPM_line& line, const dc_rect& plot) {
     dc.line_to(line.drawn[2], line.drawn[3]);
 }
 
-void draw_all(DC& dc) {
+void draw_all(const view_context& view, DC& dc) {
     if (lines.empty() || !is_2D_display()) return;
-    const dc_rect plot = view().plot_2D;
+    const dc_rect plot = view.plot_2D;
     HPEN kept = nullptr;
     for (PPM_line& line : lines) {
         HPEN pen = pen_of(line);
@@ -234,13 +234,13 @@ void leave_PPM_lines(HWND window) {
 // ---- Drawing and the mouse
 // ---------------------------------------------------------------------------------
 
-void draw_PPM_lines(DC& dc, int, int) {
-    draw_all(dc);
+void draw_PPM_lines(const view_context& view, DC& dc, int, int) {
+    draw_all(view, dc);
 }
 
 void draw_PPM_lines(HWND window) {
     if (lines.empty() || !is_2D_display()) return;
-    if (std::unique_ptr<DC> dc = get_drawing_dc(window)) draw_all(*dc);
+    if (std::unique_ptr<DC> dc = get_drawing_dc(window)) draw_all(view(), *dc);
 }
 
 int find_PPM_line_at(int x, int y) {

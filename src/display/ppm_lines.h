@@ -10,6 +10,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 struct PPM_line {
     COLORREF colour = 0;
     int pen_width = 1;
@@ -42,7 +44,7 @@ void delete_last_PPM_line();
 void delete_current_PPM_line();
 
 // Every line inside the shown range of the 2D display (nothing outside the display).
-void draw_PPM_lines(DC& dc, int width, int height);
+void draw_PPM_lines(const view_context& view, DC& dc, int width, int height);
 // The same on the window, outside a paint.
 void draw_PPM_lines(HWND window);
 // The line within 4 pixels of (x, y) becomes current (the last one in the list that is); 1 when

@@ -27,7 +27,6 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 
 namespace {

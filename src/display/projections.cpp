@@ -370,7 +370,7 @@ int load_edge_projection(HWND window, projection_edge edge, const char* name) {
 
 // ---- Drawing ----------------------------------------------------------------------------------------------
 
-void draw_projections(HWND, DC& dc, const dc_rect& plot) {
+void draw_projections(const view_context& view, HWND, DC& dc, const dc_rect& plot) {
     if (std::none_of(std::begin(sides), std::end(sides), [](const edge_projection& p) { return p.shown; }))
         return;
     HPEN kept = RealPen ? dc.select_object(RealPen) : nullptr;

@@ -13,6 +13,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // The four sides, in the order of the commands P1 to P4 and of the proj side words.
 enum projection_edge { EDGE_TOP, EDGE_RIGHT, EDGE_BOTTOM, EDGE_LEFT };
 
@@ -61,7 +63,7 @@ int clear_projections();
 int load_edge_projection(HWND window, projection_edge edge, const char* name);
 
 // Draws every shown side that holds values around `plot` (called by the 2D display after the map).
-void draw_projections(HWND window, DC& dc, const dc_rect& plot);
+void draw_projections(const view_context& view, HWND window, DC& dc, const dc_rect& plot);
 
 // Commands. P1 to P4 (edge in `argument`): toggle the side; proj: -side -on/-off [file name].
 int toggle_projection_command(HWND window, projection_edge edge);

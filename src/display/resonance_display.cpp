@@ -80,7 +80,7 @@ void parm_proc(HWND dialog, const dialog_event& event) {
 
 }  // namespace
 
-void draw_RE_resonance(DC& dc) {
+void draw_RE_resonance(const view_context& view, DC& dc) {
     int first = 0, last = 0;
     if (!show.cvNMRdata || !LF_region(&first, &last)) return;
     const float p[] = {RE_parameters.amplitude, RE_parameters.omega, RE_parameters.phase,

@@ -6,8 +6,10 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // The real part of the model over the displayed region, in the difference pen.
-void draw_RE_resonance(DC& dc);
+void draw_RE_resonance(const view_context& view, DC& dc);
 // E: RE_Parm on the five parameters; 1 when closed with OK (Cancel puts them back, 0).
 int show_RE_parm_box(HWND window);
 // The last Lorentzian fit's frequency, width and amplitude, in the clipboard-text font.

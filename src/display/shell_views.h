@@ -6,12 +6,14 @@
 
 #include "platform/dc.h"
 
+struct view_context;
+
 struct shell_view_painters {
     // The worksheet view: its computation, then its painter.
     void (*window_view_calc)() = nullptr;
-    void (*window_view_paint)(DC& dc, int width, int height) = nullptr;
+    void (*window_view_paint)(const view_context& view, DC& dc, int width, int height) = nullptr;
     // The CSA powder pattern; called on every paint, it draws only while its display is on.
-    void (*paint_CSA)(DC& dc, int width, int height) = nullptr;
+    void (*paint_CSA)(const view_context& view, DC& dc, int width, int height) = nullptr;
 };
 
 // Installs the shell's painters (all of them: a member left null draws nothing).

@@ -155,7 +155,7 @@ void draw_QEL_score(DC& dc, int width) {
     dc.set_text_align(TA_LEFT | TA_TOP);
 }
 
-void draw_QEL_picture(HWND, DC& dc, int width, int height) {
+void draw_QEL_picture(const view_context& view, HWND, DC& dc, int width, int height) {
     if (!QEL_model_built()) return;
     recompute_shim_model();
     const int old_mode = dc.set_bk_mode(TRANSPARENT);

@@ -6,9 +6,11 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // Recomputes the model (the current figures become the previous ones) and draws the picture in
 // width x height.
-void draw_QEL_picture(HWND window, DC& dc, int width, int height);
+void draw_QEL_picture(const view_context& view, HWND window, DC& dc, int width, int height);
 // The panel of figures, sensitivity and shim rows; the answer panel of the challenge.
 void draw_QEL_text(DC& dc, int width, int height);
 void draw_QEL_score(DC& dc, int width);

@@ -355,7 +355,7 @@ void draw_SP_segment(SP_pen& pen, int x0, int y0, int x1, int y1, std::vector<in
     }
 }
 
-void draw_stacked_plot(HWND window, DC& dc, int width, int height) {
+void draw_stacked_plot(const view_context& view, HWND window, DC& dc, int width, int height) {
     update_slices_extremes();  // the planes are scaled by them
     abort_key_pressed();       // only a press during this paint stops it
     const int level = get_arrayed_level();
@@ -393,10 +393,10 @@ void draw_stacked_plot(HWND window, DC& dc, int width, int height) {
         if (previous) dc.select_object(previous);
     }
     if (stream) std::fclose(stream);
-    draw_axes(dc, window, width - trunc_to_int(static_cast<double>(width) * SP_x_offset), height, headerA,
-              show, 1);
+    draw_axes(view, dc, window, width - trunc_to_int(static_cast<double>(width) * SP_x_offset), height,
+              headerA, show, 1);
 }
 
-void paint_stacked_plot(HWND window, DC& dc, int width, int height) {
-    draw_stacked_plot(window, dc, width, height);
+void paint_stacked_plot(const view_context& view, HWND window, DC& dc, int width, int height) {
+    draw_stacked_plot(view, window, dc, width, height);
 }

@@ -10,6 +10,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // The command words StackedPlot and SP: the plot is entered and a redraw asked for; 1.
 int SP_command(HWND window, const char* word);
 
@@ -72,9 +74,9 @@ class SP_pen {
 };
 
 // The plot in a drawing of width x height: caption, planes, and the axes of the front plane.
-void draw_stacked_plot(HWND window, DC& dc, int width, int height);
+void draw_stacked_plot(const view_context& view, HWND window, DC& dc, int width, int height);
 // The paint dispatcher's entry (draw_stacked_plot).
-void paint_stacked_plot(HWND window, DC& dc, int width, int height);
+void paint_stacked_plot(const view_context& view, HWND window, DC& dc, int width, int height);
 
 // Everything back to its start (the display state's reset calls it).
 void reset_stacked_plot();

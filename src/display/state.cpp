@@ -14,6 +14,7 @@
 #include "display/mag_transfer.h"
 #include "display/meta_objects.h"
 #include "display/metafiles.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "display/ppm_lines.h"
@@ -61,6 +62,7 @@ void reset_display_state() {
     reset_define_peaks_state();
     reset_MT_state();
     reset_inserts_state();
+    reset_molecule_display_state();
     reset_Meta_objects_state();
     reset_clipboard_text_state();
     set_show_parameters(0);

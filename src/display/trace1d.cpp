@@ -6,7 +6,6 @@
 
 #include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/numeric.h"
 #include "data/services.h"
@@ -28,7 +27,6 @@
 #include "display/vrange.h"
 #include "processing/convolution_filter.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 
 int quick_display = 1;
 
@@ -118,7 +116,8 @@ bool draw_through_quick_display(DC& dc, int width, int height, long first, long 
     return true;
 }
 
-void draw_real_part(DC& dc, int width, int height, const shown_range& r, const trace_frame& f) {
+void draw_real_part(const view_context& view, DC& dc, int width, int height, const shown_range& r,
+                    const trace_frame& f) {
     const int kept = quick_display;
     const fcomplex* v = show.cvNMRdata;
     if (show_points) {
@@ -126,10 +125,10 @@ void draw_real_part(DC& dc, int width, int height, const shown_range& r, const t
         return;
     }
     select_pen(dc, RealPen);
-    const bool quick = !view().on_paper && quick_display && r.last - r.first + 1 > width;
+    const bool quick = !view.on_paper && quick_display && r.last - r.first + 1 > width;
     if (!quick || !draw_through_quick_display(dc, width, height, r.first, r.last, f, v, true)) {
         quick_display = 0;  // point by point for this paint
-        draw_spectrum_polyline(dc, width, height, r.first, r.last, f.base, f.offset, f.scale, v);
+        draw_spectrum_polyline(view, dc, width, height, r.first, r.last, f.base, f.offset, f.scale, v);
     }
     quick_display = kept;
 }
@@ -200,19 +199,19 @@ void draw_slice_captions(DC& dc) {
     }
 }
 
-void draw_spin_simulation(DC& dc, int width, int height) {
+void draw_spin_simulation(const view_context& view, DC& dc, int width, int height) {
     if (!is_NS_active()) return;
     switch (get_NS_show_type()) {
         case 0:
         case 3:
-            draw_NS_calculated(dc, width, height);
+            draw_NS_calculated(view, dc, width, height);
             return;
         case 1:
         case 2:
-            draw_NS_digitized(dc, width, height, 0);
+            draw_NS_digitized(view, dc, width, height, 0);
             return;
         case 4:
-            draw_NS_digitized(dc, width, height, 1);
+            draw_NS_digitized(view, dc, width, height, 1);
             return;
         default:
             warning_box("No valid NS show type found in DISPLAY.C");
@@ -263,14 +262,14 @@ float integral_scale(int height) {
            std::exp2(static_cast<float>(show.integral_offset) / 10.0f);
 }
 
-void draw_spectrum_1D(DC& dc, int width, int height) {
+void draw_spectrum_1D(const view_context& view, DC& dc, int width, int height) {
     if (!show.cvNMRdata) return;
     HPEN kept = RealPen ? dc.select_object(RealPen) : nullptr;
-    draw_spectrum(dc, width, height);
+    draw_spectrum(view, dc, width, height);
     if (kept) dc.select_object(kept);
 }
 
-void draw_spectrum(DC& dc, int width, int height) {
+void draw_spectrum(const view_context& view, DC& dc, int width, int height) {
     const long n = headerA.points[0];
     trace_frame f;
     f.base = get_plot_height(height);
@@ -286,18 +285,18 @@ void draw_spectrum(DC& dc, int width, int height) {
     const bool simulation_only = is_NS_active() && (get_NS_show_type() == 0 || get_NS_show_type() == 1);
     if (show.cvNMRdata && !simulation_only) {
         if (r.parts == SHOWN_REAL)
-            draw_real_part(dc, width, height, r, f);
+            draw_real_part(view, dc, width, height, r, f);
         else if (r.parts == SHOWN_BOTH)
             draw_both_parts(dc, n, r, dx, f);
         else
             draw_imaginary_part(dc, n, r, dx, f);
         draw_line_fits(dc, width, height);
         if (get_CL_flag()) draw_CL_lines(dc, width, height);
-        if (get_dual_display()) draw_AS_buffer(dc, width, height);
+        if (get_dual_display()) draw_AS_buffer(view, dc, width, height);
         draw_slice_captions(dc);
-        draw_peak_labels(dc, width, height);
+        draw_peak_labels(view, dc, width, height);
     }
-    draw_spin_simulation(dc, width, height);
+    draw_spin_simulation(view, dc, width, height);
     if (show.cvNMRdata) draw_integral_curve(dc, width, height, n, r, dx, f);
 }
 
@@ -310,11 +309,11 @@ int value_to_ypixel(int base, int offset, int limit, float scaled) {
     return y > limit ? limit : y;
 }
 
-int draw_spectrum_polyline(DC& dc, int width, int height, long first, long last, int base, int offset,
-                           float scale, const fcomplex* points) {
+int draw_spectrum_polyline(const view_context& view, DC& dc, int width, int height, long first, long last,
+                           int base, int offset, float scale, const fcomplex* points) {
     if ((first == 0 && last == 0) || last - first <= 0 || !points) return 0;
     const long n = last - first + 1;
-    if (!view().on_paper && quick_display && width < n) {
+    if (!view.on_paper && quick_display && width < n) {
         const trace_frame f{base, offset, scale};
         if (draw_through_quick_display(dc, width, height, first, last, f, points, false)) return 1;
     }

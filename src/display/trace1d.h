@@ -14,6 +14,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // quick_display (display/state.h): 1 at start; QD sets it, SD clears it; printing and metafiles
 // turn it off while they draw.
 
@@ -25,8 +27,8 @@ struct quick_display_column {
 };
 
 // Nothing without a data set; else the trace in RealPen (the previous pen selected again).
-void draw_spectrum_1D(DC& dc, int width, int height);
-void draw_spectrum(DC& dc, int width, int height);
+void draw_spectrum_1D(const view_context& view, DC& dc, int width, int height);
+void draw_spectrum(const view_context& view, DC& dc, int width, int height);
 // The vertical scale of the running integral for a plot `height` pixels high: 0.75 of it less
 // five text lines per unit of |real_sum|, doubled every ten steps of the integral offset; 0 when
 // the real parts sum to 0.
@@ -37,8 +39,8 @@ void draw_CL_lines(DC& dc, int width, int height);
 // The real parts of points first..last across the width (first at x 0, last at x width); through
 // the quick display when there are more points than columns on the screen. 0 when nothing was
 // drawn (first and last both 0, or no more than one point).
-int draw_spectrum_polyline(DC& dc, int width, int height, long first, long last, int base, int offset,
-                           float scale, const fcomplex* points);
+int draw_spectrum_polyline(const view_context& view, DC& dc, int width, int height, long first, long last,
+                           int base, int offset, float scale, const fcomplex* points);
 // base - offset - trunc(scaled value), held within 0..limit.
 int value_to_ypixel(int base, int offset, int limit, float scaled);
 // A small square at every point.

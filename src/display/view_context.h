@@ -4,6 +4,10 @@
 // at their last paint, which whole-window views are on and which insert is being drawn, and the
 // line primitives every painter uses. Painters ask it instead of each other; the paint
 // dispatcher, printing and the picture recorders fill it. Nothing here calls a painter.
+//
+// A painter takes the context as its first parameter, named `view`: inside the painter that name
+// hides the process's view(), so a painter draws only with the context it was handed. Code that
+// draws outside a paint (the mouse, a command redrawing one mark) hands the painter view().
 #pragma once
 
 #include <memory>
@@ -70,7 +74,7 @@ view_context& view();
 void reset_view_context();
 
 // 1 while a page is drawn for the printer or a picture is recorded against it; printing and the
-// picture recorders set it (the painters read view().on_paper).
+// picture recorders set it (the painters read view.on_paper).
 int is_printing();
 void set_printing(int flag);
 

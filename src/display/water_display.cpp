@@ -14,7 +14,7 @@
 #include "display/trace1d.h"
 #include "simulation/water.h"
 
-void draw_water_data(DC& dc, int width, int height) {
+void draw_water_data(const view_context& view, DC& dc, int width, int height) {
     water_state_t& w = water_state;
     if (!w.show) return;
     // A data set of another length came in since the simulation was made: it is made again for
@@ -33,7 +33,7 @@ void draw_water_data(DC& dc, int width, int height) {
     if (show.display_layout != LAYOUT_BOTH) {
         long first = 0, last = 0;
         if (water_region(&first, &last))
-            draw_spectrum_polyline(dc, width, height, first, last, y0, offset, scale, sim);
+            draw_spectrum_polyline(view, dc, width, height, first, last, y0, offset, scale, sim);
         select_clip_font(dc);
         dc.set_text_align(TA_LEFT | TA_TOP);
         char text[120];

@@ -4,4 +4,6 @@
 
 #include "platform/dc.h"
 
-void draw_water_data(DC& dc, int width, int height);
+struct view_context;
+
+void draw_water_data(const view_context& view, DC& dc, int width, int height);

@@ -143,12 +143,13 @@ int copy_samples(std::FILE* input, std::FILE* temp1, std::FILE* temp2, word_form
         return 0;
     const int64_t total = int64_t{std::max(points, 0)} * std::max(rows, 0);
     const int per_point = complex ? 2 : 1, wb = word_bytes(form);
-    constexpr int64_t PIECE = 1 << 15;
-    std::vector<unsigned char> bytes(static_cast<size_t>(PIECE * per_point * wb));
-    std::vector<float> re(PIECE), im(PIECE);
+    // Points are copied in pieces of at most 32768, the buffers no larger than the data.
+    const int64_t piece = std::clamp<int64_t>(total, 1, int64_t{1} << 15);
+    std::vector<unsigned char> bytes(static_cast<size_t>(piece * per_point * wb));
+    std::vector<float> re(static_cast<size_t>(piece)), im(static_cast<size_t>(piece));
     bool more = true;
-    for (int64_t done = 0; done < total; done += PIECE) {
-        const int64_t k = std::min(PIECE, total - done);
+    for (int64_t done = 0; done < total; done += piece) {
+        const int64_t k = std::min(piece, total - done);
         const size_t want = static_cast<size_t>(k * per_point * wb);
         size_t got = more ? std::fread(bytes.data(), 1, want, input) : 0;
         if (got < want) more = false;

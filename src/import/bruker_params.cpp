@@ -384,27 +384,32 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
-// The entries of `folder` named `name` in any letter case (the exact name first).
-std::vector<fs::path> entries(const fs::path& folder, const std::string& name, bool want_folder) {
+// The entries of `folder` named `name` in another letter case than the one given.
+std::vector<fs::path> other_cases(const fs::path& folder, const std::string& name, bool want_folder) {
     std::error_code ec;
-    auto fits = [&](const fs::path& p) {
-        return want_folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
-    };
     std::vector<fs::path> found;
-    if (fits(folder / name)) found.push_back(folder / name);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (entry != name && strcasecmp(entry.c_str(), name.c_str()) == 0 && fits(it->path()))
+        if (entry != name && strcasecmp(entry.c_str(), name.c_str()) == 0 &&
+            (want_folder ? fs::is_directory(it->path(), ec) : fs::is_regular_file(it->path(), ec)))
             found.push_back(it->path());
     }
     return found;
 }
 
-// The first file below `at` that the components from `first` on name.
+// The first file below `at` that the components from `first` on name, in any letter case: the
+// exact names first; a folder is listed only when they lead nowhere.
 std::string find_below(const fs::path& at, const std::vector<std::string>& parts, size_t first) {
     const bool last = first + 1 == parts.size();
-    for (const fs::path& p : entries(at, parts[first], !last)) {
-        std::string found = last ? p.string() : find_below(p, parts, first + 1);
+    auto from = [&](const fs::path& p) { return last ? p.string() : find_below(p, parts, first + 1); };
+    std::error_code ec;
+    const fs::path exact = at / parts[first];
+    if (last ? fs::is_regular_file(exact, ec) : fs::is_directory(exact, ec)) {
+        std::string found = from(exact);
+        if (!found.empty()) return found;
+    }
+    for (const fs::path& p : other_cases(at, parts[first], !last)) {
+        std::string found = from(p);
         if (!found.empty()) return found;
     }
     return {};
@@ -487,17 +492,30 @@ void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
 
 void bruker_sample_reader::convert(size_t n, float* values) const {
     const unsigned char* b = bytes_.data();
-    const size_t wb = static_cast<size_t>(format_.word_bytes());
-    for (size_t i = 0; i < n; ++i, b += wb) {
-        if (format_.doubles) {
+    if (format_.doubles) {
+        for (size_t i = 0; i < n; ++i, b += 8) {
             uint64_t bits;
             std::memcpy(&bits, b, 8);
             if (format_.reversed) bits = __builtin_bswap64(bits);
             values[i] = to_float(std::bit_cast<double>(bits));
-        } else {
+        }
+    } else if (format_.sgi) {
+        for (size_t i = 0; i < n; ++i, b += 4) {
             uint32_t word;
             std::memcpy(&word, b, 4);
             values[i] = bruker_word_value(word, format_);
+        }
+    } else if (format_.reversed) {
+        for (size_t i = 0; i < n; ++i, b += 4) {
+            uint32_t word;
+            std::memcpy(&word, b, 4);
+            values[i] = static_cast<float>(static_cast<int32_t>(__builtin_bswap32(word)));
+        }
+    } else {  // the common case in a loop of its own, converted several words at a time
+        for (size_t i = 0; i < n; ++i, b += 4) {
+            int32_t word;
+            std::memcpy(&word, b, 4);
+            values[i] = static_cast<float>(word);
         }
     }
 }

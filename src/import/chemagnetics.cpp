@@ -284,12 +284,15 @@ class sample_copier {
     sample_copier(std::FILE* input, bool big_endian)
         : input_(input),
           kind_(float_samples ? sample_kind::float32 : sample_kind::int32),
-          big_endian_(big_endian) {
-        bytes_.resize(PIECE * 4);
-        values_.resize(PIECE);
-    }
+          big_endian_(big_endian) {}
     // `count` values to `temp`; false after the warning when the scratch file cannot be written.
     bool copy(int64_t count, std::FILE* temp, const char* routine) {
+        // The buffers grow to a piece, or to the values asked for when fewer.
+        const auto size = static_cast<size_t>(std::clamp<int64_t>(count, 1, static_cast<int64_t>(PIECE)));
+        if (values_.size() < size) {
+            bytes_.resize(size * 4);
+            values_.resize(size);
+        }
         for (int64_t left = count; left > 0;) {
             const size_t want = static_cast<size_t>(std::min<int64_t>(left, PIECE));
             const size_t got = std::fread(bytes_.data(), 4, want, input_);

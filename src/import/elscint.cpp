@@ -85,7 +85,9 @@ class tag_scanner {
 int64_t frequency_tag_end(const import_probe& probe) {
     static constexpr unsigned char TAG[4] = {0x00, 0x18, 0x00, 0x84};
     constexpr int64_t CHUNK = int64_t{1} << 20;
-    std::vector<unsigned char> buffer(static_cast<size_t>(CHUNK + 3));
+    // Sized to the file when it is smaller: the probe asks this of every file a user imports.
+    std::vector<unsigned char> buffer(
+        static_cast<size_t>(std::min(CHUNK, std::max<int64_t>(probe.size(), 0)) + 3));
     buffer[0] = 0;
     int64_t kept = 1, first = 0;  // bytes carried over; the searched index of buffer[0]
     for (int64_t at = 0; at < probe.size();) {

@@ -14,6 +14,7 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/filec.h"
+#include "data/handed_rows.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/replacing_file.h"
@@ -81,8 +82,9 @@ void report_failure(const char* message) {
 int16_t run_driver(HWND window, const char* path, const char* format) {
     char input[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
     copy_text(input, sizeof input, path);
-    const int16_t code = cdff_main(window, input, import_out_path, temp_file_path, 0, format ? format : "",
-                                   message, static_cast<int16_t>(link_running), get_debug_messages());
+    const int16_t code =
+        cdff_main_handing_rows(window, input, import_out_path, temp_file_path, format ? format : "", message,
+                               static_cast<int16_t>(link_running), get_debug_messages());
     if (!code) {
         report_failure(message);
         return 0;
@@ -205,7 +207,9 @@ int translate_and_read(HWND window, const char* path, const char* out_name, cons
     log_file_opened(path);
     const int16_t code = run_driver(window, path, format);
     if (!code) return 0;
-    if (!FileRead(window, import_out_path)) {
+    const int read = FileRead(window, import_out_path);
+    drop_handed_rows();  // those the read did not take
+    if (!read) {
         warning_box("Failure to read imported file back from disk.");
         return 0;
     }

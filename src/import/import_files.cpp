@@ -2,7 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -28,7 +32,104 @@ bool is_import_input(const char* full_input, const char* out_path) {
            std::filesystem::equivalent(full_input, out_path, ec);
 }
 
-int import_scratch_files::create(const std::string& temp_path) {
+memory_scratch::~memory_scratch() {
+    release();
+}
+
+void memory_scratch::release() {
+    for (char* block : blocks_) std::free(block);
+    blocks_.clear();
+    size_ = position_ = 0;
+    give_back_ = false;
+}
+
+std::FILE* memory_scratch::open() {
+    release();
+    return fopencookie(this, "w+b", cookie_io_functions_t{read, write, seek, close});
+}
+
+ssize_t memory_scratch::read(void* cookie, char* buffer, size_t size) {
+    auto* m = static_cast<memory_scratch*>(cookie);
+    const int64_t n =
+        std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(0, m->size_ - m->position_));
+    for (int64_t done = 0; done < n;) {
+        const int64_t at = m->position_ + done, b = at / BLOCK, in = at % BLOCK;
+        const int64_t k = std::min(n - done, BLOCK - in);
+        const char* block =
+            static_cast<size_t>(b) < m->blocks_.size() ? m->blocks_[static_cast<size_t>(b)] : nullptr;
+        if (block)
+            std::memcpy(buffer + done, block + in, static_cast<size_t>(k));
+        else
+            std::memset(buffer + done, 0, static_cast<size_t>(k));
+        done += k;
+    }
+    m->position_ += n;
+    if (m->give_back_)
+        for (int64_t b = 0; b < m->position_ / BLOCK && static_cast<size_t>(b) < m->blocks_.size(); ++b) {
+            std::free(m->blocks_[static_cast<size_t>(b)]);
+            m->blocks_[static_cast<size_t>(b)] = nullptr;
+        }
+    return static_cast<ssize_t>(n);
+}
+
+ssize_t memory_scratch::write(void* cookie, const char* buffer, size_t size) {
+    auto* m = static_cast<memory_scratch*>(cookie);
+    const int64_t n = static_cast<int64_t>(size);
+    if (n > INT64_MAX - m->position_) return -1;
+    const size_t needed = static_cast<size_t>((m->position_ + n + BLOCK - 1) / BLOCK);
+    if (needed > m->blocks_.size()) m->blocks_.resize(needed, nullptr);
+    // Bytes below the end read as written or as zero; beyond it a block may hold anything. A write
+    // past the end first zeroes the bytes it skips.
+    m->zero(m->size_, m->position_);
+    for (int64_t done = 0; done < n;) {
+        const int64_t at = m->position_ + done, in = at % BLOCK;
+        const int64_t k = std::min(n - done, BLOCK - in);
+        char*& block = m->blocks_[static_cast<size_t>(at / BLOCK)];
+        if (!block) {
+            if (!(block = static_cast<char*>(std::malloc(BLOCK)))) {
+                m->position_ += done;
+                m->size_ = std::max(m->size_, m->position_);
+                return done > 0 ? static_cast<ssize_t>(done) : -1;
+            }
+            // A new block stood for zeros: those of its bytes below the end that this write does not
+            // cover must stay zero.
+            const int64_t start = at - in,
+                          below_end = std::min(BLOCK, std::max<int64_t>(0, m->size_ - start));
+            std::memset(block, 0, static_cast<size_t>(in));
+            if (below_end > in + k) std::memset(block + in + k, 0, static_cast<size_t>(below_end - in - k));
+        }
+        std::memcpy(block + in, buffer + done, static_cast<size_t>(k));
+        done += k;
+    }
+    m->position_ += n;
+    m->size_ = std::max(m->size_, m->position_);
+    return static_cast<ssize_t>(n);
+}
+
+void memory_scratch::zero(int64_t from, int64_t to) {
+    for (int64_t at = from; at < to;) {
+        const int64_t in = at % BLOCK, k = std::min(to - at, BLOCK - in);
+        const size_t b = static_cast<size_t>(at / BLOCK);
+        if (b < blocks_.size() && blocks_[b]) std::memset(blocks_[b] + in, 0, static_cast<size_t>(k));
+        at += k;
+    }
+}
+
+int memory_scratch::seek(void* cookie, off64_t* offset, int whence) {
+    auto* m = static_cast<memory_scratch*>(cookie);
+    const int64_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->position_ : m->size_;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+    if ((*offset < 0 && -*offset > from) || (*offset > 0 && *offset > INT64_MAX - from)) return -1;
+    m->position_ = from + *offset;
+    *offset = m->position_;
+    return 0;
+}
+
+int memory_scratch::close(void*) {
+    return 0;
+}
+
+int import_scratch_files::create(const std::string& temp_path, bool in_memory) {
     static const char* const names[3] = {"CDFF1.TMP", "CDFF2.TMP", "CDFF3.TMP"};
     std::string folder = folder_of(temp_path);
     for (int i = 0; i < 3; ++i) {
@@ -37,7 +138,19 @@ int import_scratch_files::create(const std::string& temp_path) {
         if (!files_[i]) return i + 1;
         paths_[i] = path;
     }
+    for (int i = 0; in_memory && i < 2; ++i)
+        if (std::FILE* held = memory_[i].open()) {
+            std::fclose(files_[i]);
+            files_[i] = held;
+        }
     return 0;
+}
+
+void import_scratch_files::read_once() {
+    for (int i = 0; i < 2; ++i) {
+        if (files_[i]) std::fflush(files_[i]);  // what the stream still buffers goes in first
+        memory_[i].give_back_as_read();
+    }
 }
 
 void import_scratch_files::close_scratch() {
@@ -52,6 +165,7 @@ void import_scratch_files::remove_all() {
         if (!paths_[i].empty()) std::remove(paths_[i].c_str());
         paths_[i].clear();
     }
+    for (memory_scratch& m : memory_) m.release();
 }
 
 bool import_output_file::create(const std::string& target) {

@@ -5,8 +5,38 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/replacing_file.h"
+
+// A scratch file held in the program's memory: a stream that reads, writes and seeks like a file
+// ("w+b"), its bytes kept in blocks. Bytes never written read as zero.
+class memory_scratch {
+   public:
+    memory_scratch() = default;
+    memory_scratch(const memory_scratch&) = delete;
+    memory_scratch& operator=(const memory_scratch&) = delete;
+    ~memory_scratch();
+
+    // The stream; null when it cannot be made. Closing it leaves the bytes with this object.
+    std::FILE* open();
+    // From now on a block is given back once the stream has read past it: for a single pass over
+    // the bytes, so that they do not stay in memory beside what is made of them.
+    void give_back_as_read() { give_back_ = true; }
+    void release();
+
+   private:
+    static constexpr int64_t BLOCK = int64_t{1} << 18;
+    static ssize_t read(void* cookie, char* buffer, size_t size);
+    static ssize_t write(void* cookie, const char* buffer, size_t size);
+    static int seek(void* cookie, off64_t* offset, int whence);
+    static int close(void* cookie);
+    void zero(int64_t from, int64_t to);
+
+    std::vector<char*> blocks_;
+    int64_t size_ = 0, position_ = 0;
+    bool give_back_ = false;
+};
 
 // "CDFF1.TMP", "CDFF2.TMP" and "CDFF3.TMP" in the folder of the temporary-file path. The files
 // this object created are closed and deleted when it goes.
@@ -15,17 +45,22 @@ class import_scratch_files {
     ~import_scratch_files() { remove_all(); }
 
     // Creates the three files ("w+b") in order; 0 when all are open, else the number (1 to 3) of
-    // the first that could not be created.
-    int create(const std::string& temp_path);
+    // the first that could not be created. `in_memory`: the samples of files 1 and 2 are held in
+    // memory (the files are still made, so a folder that cannot take them refuses as before).
+    int create(const std::string& temp_path, bool in_memory = false);
     std::FILE* temp1() const { return files_[0]; }
     std::FILE* temp2() const { return files_[1]; }
     std::FILE* scratch() const { return files_[2]; }
     void close_scratch();
+    // Files 1 and 2 are about to be read once from their start: memory held for them is given back
+    // as they are read.
+    void read_once();
     void remove_all();
 
    private:
     std::FILE* files_[3] = {};
     std::string paths_[3];
+    memory_scratch memory_[2];
 };
 
 // A native file being written. The data go to a new file beside the target; `commit` puts it in

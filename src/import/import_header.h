@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "data/cdff_header.h"
+#include "data/memory.h"
 #include "platform/window_handle.h"
 
 // The one record an import fills; built once, never freed, partly reset before each translation.
@@ -31,11 +32,23 @@ void reset_import_header(cdff_header& header);
 
 int16_t get_header_dump();
 
+// The rows an import wrote to its native file, kept for the data set that reads the file next
+// (data/handed_rows.h): `rows` (null when they could not be kept) holds `count` rows of `n` points
+// from byte `data_offset` of the file.
+struct import_rows {
+    fcomplex** rows = nullptr;
+    long count = 0, n = 0;
+    int64_t data_offset = 0;
+};
+
 // Writes every row of the native file from the scratch files: point i of a row is (temp 1, temp 2)
 // or, with `import_ri_order` positive, (temp 2, temp 1). A row that the scratch files do not fill
 // is completed with zeros. 1 after the last row; 0 after a warning when a scratch file cannot be
-// rewound or the output cannot be written.
-int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header);
+// rewound or the output cannot be written. With `kept`, the rows written are kept there as well
+// when they are merged whole (rows of up to 65536 points); its rows stay null for longer rows and
+// when there is no memory for them, and the merge goes on all the same.
+int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header,
+                     import_rows* kept = nullptr);
 
 // The check before a translator reads its samples and before the output is written: the data set
 // the counts describe (counts below 1 taken as 1) must fit a native data file and the memory a
@@ -45,7 +58,9 @@ int import_size_fits(const cdff_header& header);
 // The output stage of a translated import: fixes the acquisition order, lifts sizes below 1 to 1,
 // sets td and npoints_2d of time-domain data, refuses sizes whose product does not fit a native
 // file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.
-int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+// With `kept`, the rows written and their place in the file are kept there (merge_temp_files).
+int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                        import_rows* kept = nullptr);
 
 // Writes a table of the first `count` bytes of `input` (one line per byte offset, each showing
 // the 8 bytes from there as character, hex, short, long, float and double) to `path`. Nothing

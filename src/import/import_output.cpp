@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/dataset.h"
 #include "data/file.h"
@@ -113,18 +114,58 @@ fcomplex make_point(float first, float second) {
 // Points merged at a time: a long row goes in pieces, so its buffers stay small and warm.
 constexpr long MERGE_PIECE = 65536;
 
+// The rows merged so far, kept for the data set when the caller asks for them: made one at a time
+// as they are merged, so they grow while the scratch files held in memory are given back.
+class kept_table {
+   public:
+    kept_table(long rows, long n, bool wanted) : n_(n) {
+        if (wanted)
+            table_ = static_cast<fcomplex**>(std::calloc(static_cast<size_t>(rows) + 1, sizeof(fcomplex*)));
+    }
+    kept_table(const kept_table&) = delete;
+    kept_table& operator=(const kept_table&) = delete;
+    ~kept_table() { give_up(); }
+
+    // Row r to merge into, or null (the rows are no longer kept) when it cannot be made.
+    fcomplex* row(long r) {
+        if (!table_) return nullptr;
+        // Every point is merged into it, so it need not be zeroed first.
+        table_[r] = static_cast<fcomplex*>(std::malloc(static_cast<size_t>(n_) * sizeof(fcomplex)));
+        if (!table_[r]) give_up();
+        return table_ ? table_[r] : nullptr;
+    }
+    fcomplex** release() {
+        fcomplex** table = table_;
+        table_ = nullptr;
+        return table;
+    }
+
+   private:
+    void give_up() {
+        if (!table_) return;
+        for (fcomplex** row = table_; *row; ++row) std::free(*row);
+        std::free(table_);
+        table_ = nullptr;
+    }
+    long n_;
+    fcomplex** table_ = nullptr;
+};
+
 int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, float* a, float* b,
-                  fcomplex* row, int64_t& replaced) {
-    for (long r = 0; r < rows; ++r)
+                  fcomplex* piece, int64_t& replaced, kept_table& kept) {
+    for (long r = 0; r < rows; ++r) {
+        fcomplex* row = kept.row(r);
         for (long done = 0; done < n;) {
             const long k = std::min(n - done, MERGE_PIECE);
+            fcomplex* to = row ? row + done : piece;
             read_floats(t1, a, k);
             read_floats(t2, b, k);
             for (long i = 0; i < k; ++i)
-                row[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
-            if (!write_row(out, row, k)) return 0;
+                to[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
+            if (!write_row(out, to, k)) return 0;
             done += k;
         }
+    }
     return 1;
 }
 
@@ -182,7 +223,7 @@ int bound_to_points_held(cdff_header& h, int64_t held) {
 
 }  // namespace
 
-int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_header& h) {
+int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_header& h, import_rows* kept) {
     if (std::fseek(t1, 0, SEEK_SET) != 0) {
         warning_box("Can't move file pointer to desired location in temporary file #1.");
         return 0;
@@ -204,12 +245,20 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     if (!row) warning_box("Memory Error for temp out file.  Converting to slow method.");
 
     int64_t replaced = take_nan_samples();
-    int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, a, b, row, replaced)
+    // Rows merged in one piece are kept: they are made in the memory the scratch files give back
+    // as they are read. A longer row would stand beside all of them.
+    kept_table table(rows, n, kept && a && b && row && n <= MERGE_PIECE);
+    int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, a, b, row, replaced, table)
                              : merge_by_points(t1, t2, out, n, rows, replaced);
     free_mem(a);
     free_mem(b);
     free_cvector(&row);
     if (ok) warn_replaced_samples(replaced);
+    if (ok && kept) {
+        kept->rows = table.release();
+        kept->count = rows;
+        kept->n = n;
+    }
     return ok;
 }
 
@@ -244,7 +293,8 @@ cdff_header header_as_written(const cdff_header& h) {
 }
 }  // namespace
 
-int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h) {
+int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h,
+                        import_rows* kept) {
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
         if (p < 1) p = 1;
@@ -259,5 +309,6 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
         warning_box("Could not write the header of the imported file.\nDisk Full ???");
         return 0;
     }
-    return merge_temp_files(t1, t2, out, h);
+    if (kept) kept->data_offset = std::ftell(out);
+    return merge_temp_files(t1, t2, out, h, kept);
 }

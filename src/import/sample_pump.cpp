@@ -52,10 +52,12 @@ constexpr int64_t BLOCK_VALUES = 16384;
 class value_source {
    public:
     value_source(std::FILE* input, int64_t file_size, const sample_layout& layout)
-        : input_(input), layout_(layout), bytes_(static_cast<size_t>(BLOCK_VALUES * layout.value_bytes)) {
+        : input_(input), layout_(layout) {
         const int64_t available = file_size - layout.offset;
         left_ = available > 0 ? available / layout.value_bytes : 0;
         if (left_ > 0 && fseeko(input, static_cast<off_t>(layout.offset), SEEK_SET) != 0) left_ = 0;
+        // A block, or the values the file holds when fewer.
+        bytes_.resize(static_cast<size_t>(std::clamp<int64_t>(left_, 1, BLOCK_VALUES) * layout.value_bytes));
     }
     // Up to n values into `values`; the number read (fewer only at the end of the file).
     int64_t read(float* values, int64_t n) {
@@ -148,7 +150,8 @@ pump_result pump_samples(std::FILE* input, int64_t file_size, const sample_layou
     pump_result result;
     if (points <= 0 || rows <= 0) return result;
     value_source source(input, file_size, layout);
-    std::vector<float> a(static_cast<size_t>(2 * BLOCK_VALUES)), b(static_cast<size_t>(BLOCK_VALUES));
+    const int64_t block = std::min(points, BLOCK_VALUES);
+    std::vector<float> a(static_cast<size_t>(2 * block)), b(static_cast<size_t>(block));
     std::FILE* first = layout.first_to_temp2 ? temp2 : temp1;
     std::FILE* second = layout.first_to_temp2 ? temp1 : temp2;
     for (int64_t r = 0; r < rows; ++r)

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "data/dataset.h"
+#include "data/handed_rows.h"
 #include "data/memory.h"
 #include "data/path_util.h"
 #include "data/services.h"
@@ -55,8 +56,12 @@ bool exists(const char* path) {
 class import_call {
    public:
     import_call(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
-                char* message, bool no_questions)
-        : in_path_(in_path), out_path_(out_path), message_(message), no_questions_(no_questions) {
+                char* message, bool no_questions, bool hand_rows)
+        : in_path_(in_path),
+          out_path_(out_path),
+          message_(message),
+          no_questions_(no_questions),
+          hand_rows_(hand_rows) {
         work_ = static_cast<char*>(alloc_mem(WORK_BUFFER_SIZE));
         context_.owner = owner;
         context_.header = &import_header;
@@ -158,7 +163,8 @@ class import_call {
     }
 
     bool open_scratch_files() {
-        int failed = scratch_.create(job_.temp_path);
+        // The samples wait in memory for the merge, not on the disk.
+        int failed = scratch_.create(job_.temp_path, true);
         if (failed == 0) return true;
         std::snprintf(message_, IMPORT_MESSAGE_SIZE,
                       "Can't open temporary file %d.  KAVO home directory disk full???\n", failed);
@@ -232,9 +238,19 @@ class import_call {
             warn_output(out_path_, "Unable to open output file\n%s\nfor writing!");
             return false;
         }
-        return write_import_output(context_.owner, output_.stream(), scratch_.temp1(), scratch_.temp2(),
-                                   import_header) &&
-               output_.commit();
+        scratch_.read_once();
+        import_rows rows;
+        if (!write_import_output(context_.owner, output_.stream(), scratch_.temp1(), scratch_.temp2(),
+                                 import_header, hand_rows_ ? &rows : nullptr)) {
+            free_cvmx(rows.rows);
+            return false;
+        }
+        if (!output_.commit()) {
+            free_cvmx(rows.rows);
+            return false;
+        }
+        if (rows.rows) hand_over_rows(rows.rows, rows.count, rows.n, out_path_, rows.data_offset);
+        return true;
     }
 
     // An existing output that is read-only is made writable, or the import stops. Asked with the
@@ -264,6 +280,7 @@ class import_call {
     char* out_path_;
     char* message_;
     bool no_questions_;
+    bool hand_rows_;
     char* work_ = nullptr;
     bool swap_request_ = false;
     int16_t code_ = 0;
@@ -276,10 +293,12 @@ class import_call {
 
 }  // namespace
 
-int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t,
-                  const char* keyword, char* message, int16_t no_questions, int16_t header_dump) {
+namespace {
+
+int16_t run_import(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
+                   char* message, int16_t no_questions, int16_t header_dump, bool hand_rows) {
     import_header_dump = header_dump;
-    import_call call(owner, in_path, out_path, temp_path, keyword, message, no_questions != 0);
+    import_call call(owner, in_path, out_path, temp_path, keyword, message, no_questions != 0, hand_rows);
     if (!call.has_work_buffer()) {
         warning_box("Memory allocation error for string in TRANAUTO");
         return 0;
@@ -293,6 +312,20 @@ int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_pa
         std::snprintf(message, IMPORT_MESSAGE_SIZE, "The import of %s stopped:\n%s", in_path, e.what());
     }
     return 0;
+}
+
+}  // namespace
+
+int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t,
+                  const char* keyword, char* message, int16_t no_questions, int16_t header_dump) {
+    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump,
+                      false);
+}
+
+int16_t cdff_main_handing_rows(HWND owner, char* in_path, char* out_path, const char* temp_path,
+                               const char* keyword, char* message, int16_t no_questions,
+                               int16_t header_dump) {
+    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, true);
 }
 
 void set_bRI(int16_t flag) {

@@ -17,6 +17,12 @@
 int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t unused,
                   const char* keyword, char* message, int16_t no_questions, int16_t header_dump);
 
+// cdff_main for a caller that reads the output at once: the rows of a translated import are also
+// handed over to that read (data/handed_rows.h), which then need not read them from the file.
+// The caller drops them (drop_handed_rows) once the read is done.
+int16_t cdff_main_handing_rows(HWND owner, char* in_path, char* out_path, const char* temp_path,
+                               const char* keyword, char* message, int16_t no_questions, int16_t header_dump);
+
 // Nonzero: the real and imaginary parts of every translated import are exchanged.
 void set_bRI(int16_t flag);
 int16_t get_bRI();

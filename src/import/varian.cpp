@@ -292,13 +292,18 @@ bool is_key(const std::string& name) {
 // Copies traces from the fid into the scratch files, a piece at a time, with buffers made once.
 class trace_copier {
    public:
-    trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int value_bytes)
-        : input_(input), temp1_(temp1), temp2_(temp2), value_bytes_(value_bytes) {
-        bytes_.resize(static_cast<size_t>(PIECE) * 2 * 4);
-        values_.resize(static_cast<size_t>(PIECE) * 2);
-        re_.resize(PIECE);
-        im_.resize(PIECE);
-        zeros_.assign(PIECE, 0.0f);
+    // The buffers hold one trace of `trace_points`, or a piece of a longer one.
+    trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int value_bytes, int64_t trace_points)
+        : input_(input),
+          temp1_(temp1),
+          temp2_(temp2),
+          value_bytes_(value_bytes),
+          piece_(std::clamp<int64_t>(trace_points, 1, PIECE)) {
+        bytes_.resize(static_cast<size_t>(piece_) * 2 * 4);
+        values_.resize(static_cast<size_t>(piece_) * 2);
+        re_.resize(static_cast<size_t>(piece_));
+        im_.resize(static_cast<size_t>(piece_));
+        zeros_.assign(static_cast<size_t>(piece_), 0.0f);
     }
 
     enum class outcome { complete, ended, write_failed };
@@ -318,7 +323,7 @@ class trace_copier {
                                                                         : sample_kind::int32;
         const int per_point = complex ? 2 : 1;
         for (int64_t done = 0; done < points;) {
-            const int64_t want = std::min<int64_t>(PIECE, points - done);
+            const int64_t want = std::min<int64_t>(piece_, points - done);
             const size_t got_values = std::fread(bytes_.data(), static_cast<size_t>(value_bytes_),
                                                  static_cast<size_t>(want * per_point), input_);
             const int64_t got = static_cast<int64_t>(got_values) / per_point;
@@ -351,8 +356,8 @@ class trace_copier {
                bruker_write_floats(temp2_, im, n, DATA_ROUTINE);
     }
     bool fill_zeros(int64_t n) {
-        for (int64_t left = n; left > 0; left -= PIECE)
-            if (!write(zeros_.data(), zeros_.data(), std::min(left, PIECE))) return false;
+        for (int64_t left = n; left > 0; left -= piece_)
+            if (!write(zeros_.data(), zeros_.data(), std::min(left, piece_))) return false;
         return true;
     }
 
@@ -362,6 +367,7 @@ class trace_copier {
     int value_bytes_;
     bool began_ = false;
     bool filled_ = false;
+    int64_t piece_;
     int64_t cut_at_ = 0;
     std::vector<unsigned char> bytes_;
     std::vector<float> values_, re_, im_, zeros_;
@@ -490,7 +496,7 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     if (spectrum) exchange_first_dimensions(h);
     if (!import_size_fits(h)) return 0;
     const int extra = spectrum ? 0 : f.values % 2;
-    trace_copier copier(input, temp1, temp2, f.value_bytes);
+    trace_copier copier(input, temp1, temp2, f.value_bytes, h.points[0]);
     int64_t complete = 0;
     for (int64_t block = 0; block < f.blocks; ++block) {
         auto outcome = trace_copier::outcome::complete;

@@ -98,10 +98,12 @@ constexpr int64_t PIECE = 1 << 15;
 
 // Copies every point by `plan`; false after a warning when a scratch file cannot be written.
 bool copy_points(const sample_plan& plan, int64_t total, std::FILE* t1, std::FILE* t2) {
-    std::vector<unsigned char> bytes(PIECE * 8);
-    std::vector<float> pairs(PIECE * 2), re(PIECE), im(PIECE);
+    const int64_t piece = std::clamp<int64_t>(total, 1, PIECE);
+    std::vector<unsigned char> bytes(static_cast<size_t>(piece) * 8);
+    std::vector<float> pairs(static_cast<size_t>(piece) * 2), re(static_cast<size_t>(piece)),
+        im(static_cast<size_t>(piece));
     for (int64_t done = 0; done < total;) {
-        const int64_t n = std::min(PIECE, total - done);
+        const int64_t n = std::min(piece, total - done);
         if (plan.paired) {
             plan.paired->read(2 * done, 2 * n, pairs.data(), bytes.data());
             const int first = plan.imaginary_first ? 1 : 0;
@@ -132,18 +134,27 @@ int64_t points_held(const sample_plan& plan) {
     return std::max(plan.real ? plan.real->values() : 0, plan.imaginary ? plan.imaginary->values() : 0);
 }
 
+// The values of the files `plan` reads.
+int64_t values_read_by(const sample_plan& plan) {
+    if (plan.paired) return plan.paired->values();
+    return (plan.real ? plan.real->values() : 0) + (plan.imaginary ? plan.imaginary->values() : 0);
+}
+
+// The refusal of data files that hold no value; false.
+bool refuse_empty_data() {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The data file holds no sample values.\nImport refused.\n\nError in %s Module",
+                  DATA_ROUTINE);
+    warning_box(message_buffer);
+    return false;
+}
+
 // What the data files held of what the parameters asked for: nothing refuses the import, a part
 // of it is said in a warning.
 bool report_shortfall(const float_file& data, const float_file& second) {
     const int64_t read = data.read_count() + second.read_count();
     const int64_t wanted = data.wanted() + second.wanted();
-    if (read == 0) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The data file holds no sample values.\nImport refused.\n\nError in %s Module",
-                      DATA_ROUTINE);
-        warning_box(message_buffer);
-        return false;
-    }
+    if (read == 0) return refuse_empty_data();
     if (read < wanted) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
@@ -189,6 +200,8 @@ int WinNMR_Data(HWND, int16_t code, std::FILE* data, std::FILE* second, std::FIL
     // Far fewer points than the parameters give are read as they are; the output stage cuts the
     // sizes to them and says so.
     const int64_t held = points_held(plan);
+    // Files without one value are refused before the scratch files fill with zeros.
+    if (values_read_by(plan) == 0) return refuse_empty_data();
     if (held > 0 && far_fewer(held, total)) return copy_points(plan, held, t1, t2) ? 1 : 0;
     if (!copy_points(plan, total, t1, t2)) return 0;
     return report_shortfall(first, other) ? 1 : 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -233,10 +235,27 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
 
 double largest_component() {
     const long n = dimension_points(1);
-    double largest = 0.0;
+    // Kept in floats, eight running maxima side by side, each left as it is by a NaN; the largest
+    // float is the largest value whatever its precision.
+    typedef float float4 __attribute__((vector_size(16)));
+    typedef int32_t int4 __attribute__((vector_size(16)));
+    float largest = 0.0f;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
         const float* f = reinterpret_cast<const float*>(row);
-        for (long i = 0; i < 2 * n; ++i) largest = std::max(largest, double(std::fabs(f[i])));
+        const long m = 2 * n;
+        float4 a = {}, b = {};
+        long i = 0;
+        for (; i + 8 <= m; i += 8) {
+            float4 u, v;
+            std::memcpy(&u, f + i, sizeof u);
+            std::memcpy(&v, f + i + 4, sizeof v);
+            u = reinterpret_cast<float4>(reinterpret_cast<int4>(u) & 0x7fffffff);  // |u|
+            v = reinterpret_cast<float4>(reinterpret_cast<int4>(v) & 0x7fffffff);
+            a = u > a ? u : a;
+            b = v > b ? v : b;
+        }
+        for (int k = 0; k < 4; ++k) largest = std::max(largest, std::max(a[k], b[k]));
+        for (; i < m; ++i) largest = std::max(largest, std::fabs(f[i]));
     });
-    return largest;
+    return double(largest);
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "resources/control_table.h"
+
 namespace {
 
 constexpr int LABEL_X = 6, LABEL_W = 96, COLUMN_X = LABEL_X + LABEL_W + 4, COLUMN_W = 64, ROW = 14;
@@ -95,36 +97,31 @@ struct built_template {
     }
 };
 
-std::vector<dialog_control> build_time_array() {
-    std::vector<dialog_control> c;
+constexpr control_table<84> time_array_controls() {
+    control_table<84> c;
     constexpr int FIELD_W = 40, FIRST_X = 40;
-    static const char* const ROW_LABELS[] = {"1 - 9",   "10 - 19", "20 - 29", "30 - 39",
-                                             "40 - 49", "50 - 59", "60 - 64"};
-    static const char* const DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    c.push_back(
-        {CONTROL_STATIC, -1, "Time Array Data", 6, 4, 10 * (FIELD_W + 2) + FIRST_X, 9, DLG_CENTER, 0});
+    constexpr const char* ROW_LABELS[] = {"1 - 9",   "10 - 19", "20 - 29", "30 - 39",
+                                          "40 - 49", "50 - 59", "60 - 64"};
+    constexpr const char* DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    c.add({CONTROL_STATIC, -1, "Time Array Data", 6, 4, 10 * (FIELD_W + 2) + FIRST_X, 9, DLG_CENTER, 0});
     for (int col = 0; col < 10; ++col)
-        c.push_back(
+        c.add(
             {CONTROL_STATIC, -1, DIGITS[col], FIRST_X + col * (FIELD_W + 2), 16, FIELD_W, 9, DLG_CENTER, 0});
     for (int row = 0; row < 7; ++row)
-        c.push_back(
-            {CONTROL_STATIC, -1, ROW_LABELS[row], 4, 28 + row * ROW + 2, FIRST_X - 6, 9, DLG_RIGHT, 0});
+        c.add({CONTROL_STATIC, -1, ROW_LABELS[row], 4, 28 + row * ROW + 2, FIRST_X - 6, 9, DLG_RIGHT, 0});
     for (int k = 1; k <= 64; ++k) {
         const int row = k / 10, col = k % 10;
-        c.push_back({CONTROL_EDIT, TIME_ARRAY_FIRST + k - 1, "", FIRST_X + col * (FIELD_W + 2),
-                     28 + row * ROW, FIELD_W, FIELD_H, 0, 0});
+        c.add({CONTROL_EDIT, TIME_ARRAY_FIRST + k - 1, "", FIRST_X + col * (FIELD_W + 2), 28 + row * ROW,
+               FIELD_W, FIELD_H, 0, 0});
     }
     const int y = 28 + 7 * ROW + 6;
-    c.push_back({CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", FIRST_X, y, BUTTON_W, BUTTON_H, DLG_DEFAULT, 0});
-    c.push_back({CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", FIRST_X + BUTTON_W + 8, y, BUTTON_W,
-                 BUTTON_H, 0, 0});
+    c.add({CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", FIRST_X, y, BUTTON_W, BUTTON_H, DLG_DEFAULT, 0});
+    c.add({CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", FIRST_X + BUTTON_W + 8, y, BUTTON_W, BUTTON_H, 0,
+           0});
     return c;
 }
 
-const std::vector<dialog_control>& time_array_controls() {
-    static const std::vector<dialog_control> controls = build_time_array();
-    return controls;
-}
+constexpr control_table TIME_ARRAY = time_array_controls();
 
 }  // namespace
 
@@ -137,12 +134,6 @@ const dialog_template& acquisition_template(int columns) {
     return two.tmpl;
 }
 
-const dialog_template TIME_ARRAY_DIALOG = {
-    "TimeArray",
-    "",
-    10 * 42 + 48,
-    28 + 7 * 14 + 6 + 14 + 8,
-    time_array_controls().data(),
-    static_cast<int>(time_array_controls().size()),
-    8,
+constinit const dialog_template TIME_ARRAY_DIALOG = {
+    "TimeArray", "", 10 * 42 + 48, 28 + 7 * 14 + 6 + 14 + 8, TIME_ARRAY.controls, TIME_ARRAY.count, 8,
 };

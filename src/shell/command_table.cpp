@@ -12,6 +12,7 @@
 namespace {
 
 unbuilt_hook unbuilt_answer;
+std::span<const command_entry> probe_words;
 // The word of the running command, and whether it met an operation that is not built.
 std::string running_word;
 std::string unavailable_word;
@@ -63,6 +64,7 @@ int by_rule(HWND window, entry_rule rule, int answer) {
 
 const command_entry* find_command_word(const char* word) {
     if (!word) return nullptr;
+    if (const command_entry* entry = find_in(probe_words, word)) return entry;
     if (const command_entry* entry = find_in(command_words(), word)) return entry;
     return find_in(added_command_words(), word);
 }
@@ -89,6 +91,10 @@ int unbuilt_operation(HWND, const char* operation, int argument) {
 
 void set_unbuilt_operation_hook(unbuilt_hook hook) {
     unbuilt_answer = std::move(hook);
+}
+
+void set_probe_command_words(std::span<const command_entry> words) {
+    probe_words = words;
 }
 
 // The word reported is the running command's, whatever feature the pending entry named.

@@ -56,6 +56,10 @@ int run_command_entry(HWND window, const command_entry& entry, const char* word)
 int unbuilt_operation(HWND window, const char* operation, int argument);
 using unbuilt_hook = std::function<int(const char* operation, int argument)>;
 void set_unbuilt_operation_hook(unbuilt_hook hook);
+// Words searched before the table, for tests: an entry without an action stands for a command
+// whose operation is not built, so a test can watch what a link or macro reached through the hook.
+// An empty span removes them.
+void set_probe_command_words(std::span<const command_entry> words);
 // When the last command reached an operation that is not built yet: the command word as typed,
 // else null. The key road then reports "<word> is not available yet" instead of "Not a Valid
 // Command". The interpreter clears the mark before each command.

@@ -46,6 +46,7 @@
 #include "display/mag_transfer.h"
 #include "display/meta_objects.h"
 #include "display/metafiles.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/parameter_listing.h"
 #include "display/pens.h"
@@ -436,7 +437,7 @@ const command_entry WORDS[] = {
     {{"metafile"}, pass, "do_metafile", 0, handler_action<metafile_command>},  // 198
     {{"MF"}, pass, "inline: scale to the tallest point", 0, handler_action<mf_command>},  // 199
     {{"MinHt", "MH"}, pass, "inline: minimum peak height", 0, handler_action<min_height_command>},  // 200
-    {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, nullptr},  // 201
+    {{"molecule", "mole", "ML"}, redraw, "enter_molecule_mode", 0, window_action<enter_molecule_mode>},  // 201
     {{"MO"}, plain, "enter_MO", 0, MO_action},  // 202
     {{"MP"}, plain, "set_print_color", 0, handler_action<mp_command>},  // 203
     {{"MS"}, pass, "do_sine_bell", 0, handler_action<ms_command>},  // 204

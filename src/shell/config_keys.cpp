@@ -15,7 +15,6 @@
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"

@@ -127,7 +127,7 @@ int do_csa(HWND window, const char*) {
     return compute_and_show(window);
 }
 
-void paint_CSA(DC& dc, int width, int height) {
+void paint_CSA(const view_context& view, DC& dc, int width, int height) {
     if (!CSA_on) return;
     if (!CSA_pattern) {
         warning_box("No CSA Data to be displayed.");
@@ -147,7 +147,8 @@ void paint_CSA(DC& dc, int width, int height) {
     if (first < 0) first = 0;
     if (last > headerA.points[0] - 1) last = headerA.points[0] - 1;
     if (last > CSA_points - 1) last = CSA_points - 1;  // a pattern made for fewer points ends there
-    if (first < last) draw_spectrum_polyline(dc, width, height, first, last, p, base, scale, CSA_pattern);
+    if (first < last)
+        draw_spectrum_polyline(view, dc, width, height, first, last, p, base, scale, CSA_pattern);
     dc.set_text_align(TA_LEFT | TA_TOP);
     char text[96];
     const struct {

@@ -8,6 +8,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // CSA [on | off | clear | ? | sigma_xx v | sigma_yy v | sigma_zz v | width v |
 //      <sigma_xx> <sigma_yy> <sigma_zz> <width>]: 1, 2 with the usage reply, 0 when a named value is
 // missing or memory is short.
@@ -19,7 +21,7 @@ void calc_CSA(float sigma_xx, float sigma_yy, float sigma_zz, float amplitude, f
               long n);
 // Draws the pattern and its parameters while it is on; a pattern shorter than the data set is
 // drawn only as far as it reaches.
-void paint_CSA(DC& dc, int width, int height);
+void paint_CSA(const view_context& view, DC& dc, int width, int height);
 // Releases the pattern (window destruction).
 void free_CSA();
 

@@ -7,7 +7,6 @@
 
 #include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
@@ -33,7 +32,6 @@
 #include "shell/about.h"
 #include "shell/startup.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 
 int16_t use_html_help = 0;
 int window_size_x = 0, window_size_y = 0;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"

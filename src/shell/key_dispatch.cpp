@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -39,7 +38,6 @@
 #include "shell/state.h"
 #include "shell/subroutines.h"
 #include "shell/toolbar.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 
 char previous_line[PREVIOUS_LINE_SIZE] = {};

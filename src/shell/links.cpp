@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "analysis/integrals.h"
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/cmdlog.h"
 #include "data/command_args.h"

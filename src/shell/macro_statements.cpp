@@ -16,7 +16,6 @@
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/array.h"
 #include "data/command_args.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "analysis/calculator.h"
-#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/filec.h"

@@ -6,7 +6,6 @@
 #include "analysis/calculator.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
-#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"

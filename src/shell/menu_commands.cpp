@@ -6,7 +6,6 @@
 #include <set>
 
 #include "analysis/line_fit_work.h"
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/dataset.h"
 #include "data/open_file.h"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -21,6 +20,7 @@
 #include "display/line_fit_display.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/peak_labels.h"
 #include "display/pens.h"
@@ -40,7 +40,7 @@
 #include "shell/key_dispatch.h"
 #include "shell/scroll.h"
 #include "shell/state.h"
-#include "simulation/pending.h"
+#include "simulation/molecules.h"
 
 int dblclick_zoom_pending = 0;
 

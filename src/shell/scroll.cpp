@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "analysis/pending.h"
 #include "analysis/settings.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
@@ -25,7 +24,6 @@
 #include "shell/key_dispatch.h"
 #include "shell/startup.h"
 #include "shell/statusbar.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 
 int vscroll_pos = 0, vscroll_min = -5000, vscroll_max = 5000;

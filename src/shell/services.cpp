@@ -18,6 +18,7 @@
 #include "display/display.h"
 #include "display/inserts.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/ns_display.h"
 #include "display/pens.h"
@@ -180,6 +181,7 @@ void install_shell_services() {
     install_PH_window();
     install_display_window_text();
     install_NS_dialogs();
+    install_molecule_window();
     install_shift_search_window();
     set_NS_new_data_dialog([](HWND window) { return new_file_dialog(window, "FN"); });
     install_peak_menu_hook(mark_peak_menu_item);

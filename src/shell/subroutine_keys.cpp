@@ -11,7 +11,6 @@
 #include "analysis/as_buffer.h"
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "analysis/settings.h"
@@ -36,6 +35,7 @@
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/peak_labels.h"
 #include "display/ppm_lines.h"
@@ -59,7 +59,6 @@
 #include "shell/subroutines.h"
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 
 namespace {

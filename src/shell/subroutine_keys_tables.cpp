@@ -6,7 +6,6 @@
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "analysis/peak_picking.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "analysis/simplex.h"
@@ -29,6 +28,7 @@
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/ns_display.h"
 #include "display/peak_labels.h"
@@ -53,8 +53,8 @@
 #include "shell/pending.h"
 #include "shell/subroutine_keys.h"
 #include "simulation/auto_shim.h"
+#include "simulation/molecules.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
@@ -445,7 +445,7 @@ const key_action MOLECULE_ACTIONS[] = {
      KEY_REDRAW},
     {'D', [](HWND) { delete_current_molecule(); }, KEY_REDRAW},
     {'F', [](HWND w) { choose_molecule_font(w, "F"); }, KEY_REDRAW},
-    {'G', read_mol_file, KEY_REDRAW},
+    {'G', [](HWND w) { read_mol_file(w); }, KEY_REDRAW},
     {'I', [](HWND) { next_molecule(); }, KEY_REDRAW},
     {'L', choose_molecule_line_color, KEY_REDRAW},
     {'S', [](HWND) { set_molecule_shown(!get_molecule_shown()); }, KEY_REDRAW},

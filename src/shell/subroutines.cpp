@@ -4,7 +4,6 @@
 
 #include "analysis/as_buffer.h"
 #include "analysis/line_fit.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
@@ -23,6 +22,7 @@
 #include "display/mag_transfer.h"
 #include "display/mapping.h"
 #include "display/meta_objects.h"
+#include "display/molecule_display.h"
 #include "display/notes.h"
 #include "display/peak_labels.h"
 #include "display/ppm_lines.h"
@@ -45,7 +45,6 @@
 #include "shell/subroutine_keys.h"
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 
 namespace {

@@ -198,7 +198,7 @@ void window_view_recalc() {
     weighted_spectrum();
 }
 
-void window_view_paint(DC& dc, int width, int height) {
+void window_view_paint(const view_context& view, DC& dc, int width, int height) {
     if (!intact()) {
         exit_window_view(get_main_window(), 0);
         return;
@@ -207,7 +207,7 @@ void window_view_paint(DC& dc, int width, int height) {
     const HPEN kept = dc.select_object(ImagPen);
     const int plot = get_plot_height(height);
     const float fid_scale = get_display_range() != 0 && wv_fid_range != 0 ? plot / wv_fid_range : 0.0f;
-    draw_spectrum_polyline(dc, width, height, 0, n - 1, height, height / 2, fid_scale / 2, wv_fid);
+    draw_spectrum_polyline(view, dc, width, height, 0, n - 1, height, height / 2, fid_scale / 2, wv_fid);
 
     dc.select_object(IntPen);
     draw_window_curve(dc, width, height);
@@ -221,7 +221,7 @@ void window_view_paint(DC& dc, int width, int height) {
         first = std::max(0, show.zoom_x0);
         last = std::min(n - 1, long(show.zoom_x1));
     }
-    draw_spectrum_polyline(dc, width, height, first, last, plot, base, scale, wv_spectrum);
+    draw_spectrum_polyline(view, dc, width, height, first, last, plot, base, scale, wv_spectrum);
     dc.select_object(kept);
 }
 

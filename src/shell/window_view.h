@@ -13,6 +13,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // WV: enters the sub-routine on the current slice, zero-filled to a power of two first. 1, or 0
 // without a slice, when the zero fill fails, when WindowView runs already, or (with a warning)
 // when memory is short.
@@ -26,7 +28,7 @@ void window_view_calc();
 // Ctrl+Z: the window before the last computation becomes the window again.
 void window_view_recalc();
 // Draws the FID, the window and the weighted spectrum.
-void window_view_paint(DC& dc, int width, int height);
+void window_view_paint(const view_context& view, DC& dc, int width, int height);
 // Over the real parts of n points: maximum and minimum (both counted from 0) and sum, each
 // output optional; returns maximum - minimum.
 float window_view_range(const fcomplex* v, long n, float* sum, float* maximum, float* minimum);

@@ -1,6 +1,7 @@
 #include "simulation/state.h"
 
 #include "simulation/archive_db.h"
+#include "simulation/molecules.h"
 #include "simulation/ns_mode.h"
 #include "simulation/shift_search.h"
 #include "simulation/shim_model.h"
@@ -15,6 +16,7 @@ void reset_simulation_state() {
     reset_NS_mode_state();
     reset_archive_state();
     reset_water_state();
+    reset_molecule_state();
     reset_shift_search_state();
     reset_vspec_state();
     reset_shim_model_state();

@@ -86,7 +86,7 @@ class Display2DTest : public DisplayTest {
     // Paints the view so that the plot is w x h pixels at the top left.
     void paint(int w, int h) {
         dc.clear();
-        paint_2D(nullptr, dc, w, h + 4 * line_height);
+        paint_2D(view(), nullptr, dc, w, h + 4 * line_height);
         ASSERT_EQ(*get_2D_plot_rect(), (dc_rect{0, 0, w, h}));
     }
 

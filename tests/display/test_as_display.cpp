@@ -31,7 +31,7 @@ class ASDisplayTest : public DisplayTest {
 
 TEST_F(ASDisplayTest, BufferModeDrawsEveryVisiblePoint) {
     recording_dc dc;
-    draw_AS_buffer(dc, draw_width, draw_height);
+    draw_AS_buffer(view(), dc, draw_width, draw_height);
     int points = 0;
     for (int n : polyline_sizes(dc)) points += n;
     EXPECT_GE(points, 11);
@@ -49,7 +49,7 @@ TEST_F(ASDisplayTest, DifferenceModeStopsBeforeTheLastPointAndClamps) {
     data[1] = fcomplex(5000.0f, 0.0f);
     data[2] = fcomplex(-5000.0f, 0.0f);
     recording_dc dc;
-    draw_AS_buffer(dc, draw_width, draw_height);
+    draw_AS_buffer(view(), dc, draw_width, draw_height);
     clear_fixed_scale();
     const auto moves = records(dc, dc_op::move_to);
     const auto lines = records(dc, dc_op::line_to);
@@ -64,7 +64,7 @@ TEST_F(ASDisplayTest, AZoomRegionOfOnePointDrawsNothing) {
     show.display_layout = 3;
     show.zoom_x0 = show.zoom_x1 = 5;
     recording_dc dc;
-    draw_AS_buffer(dc, draw_width, draw_height);
+    draw_AS_buffer(view(), dc, draw_width, draw_height);
     EXPECT_TRUE(polyline_sizes(dc).empty());
     EXPECT_TRUE(records(dc, dc_op::line_to).empty());
 }
@@ -73,7 +73,7 @@ TEST_F(ASDisplayTest, InTheModeTheOffsetAndTheModeAreWritten) {
     AS_active = 1;
     set_AS_offset(2);
     recording_dc dc;
-    draw_AS_buffer(dc, draw_width, draw_height);
+    draw_AS_buffer(view(), dc, draw_width, draw_height);
     AS_active = 0;
     EXPECT_EQ(texts(dc), (std::vector<std::string>{"Offset = 2 pts     181.82 Hz", "Buffer Display Mode"}));
 }

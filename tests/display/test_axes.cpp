@@ -62,7 +62,7 @@ class AxisTest : public DisplayTest {
     }
     void draw() {
         dc.clear();
-        draw_axes(dc, nullptr, 1000, draw_height, headerA, show, 1);
+        draw_axes(view(), dc, nullptr, 1000, draw_height, headerA, show, 1);
     }
     // Short lines drawn down from the axis line (ticks), by length.
     int ticks_of_length(int length) const {
@@ -215,7 +215,7 @@ TEST_F(AxisTest, TwoDimensionalAxesAreTitledByTheirAcquisitionOrder) {
 
 TEST_F(AxisTest, NoAxisTypeDrawsNothing) {
     headerA.axis_type[0] = AXIS_NONE;
-    EXPECT_EQ(draw_axes(dc, nullptr, 1000, draw_height, headerA, show, 1), 0);
+    EXPECT_EQ(draw_axes(view(), dc, nullptr, 1000, draw_height, headerA, show, 1), 0);
     EXPECT_TRUE(records(dc, dc_op::line_to).empty());
 }
 

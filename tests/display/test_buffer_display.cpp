@@ -49,7 +49,7 @@ TEST_F(BufferDisplayTest, LongTracesComeInJoinedPolylines) {
     take(0, 599, "wide");
     whole();
     recording_dc dc;
-    draw_buffers(dc, draw_width, draw_height);
+    draw_buffers(view(), dc, draw_width, draw_height);
     const auto lines = records(dc, dc_op::polyline);
     ASSERT_EQ(polyline_sizes(dc), (std::vector<int>{256, 256, 90}));
     EXPECT_EQ(lines[1].points.front(), lines[0].points.back());
@@ -77,7 +77,7 @@ TEST_F(BufferDisplayTest, WhereTracesStartAndStop) {
         show.zoom_x0 = c.x0;
         show.zoom_x1 = c.x1;
         recording_dc dc;
-        draw_buffers(dc, draw_width, draw_height);
+        draw_buffers(view(), dc, draw_width, draw_height);
         int drawn = 0;
         const auto sizes = polyline_sizes(dc);
         for (size_t i = 0; i < sizes.size(); ++i) drawn += sizes[i] - (i > 0 ? 1 : 0);
@@ -106,7 +106,7 @@ TEST_F(BufferDisplayTest, Labels) {
         std::snprintf(headerA.comment, sizeof headerA.comment, "%s", c.title);
         whole();
         recording_dc dc;
-        draw_buffers(dc, draw_width, draw_height);
+        draw_buffers(view(), dc, draw_width, draw_height);
         EXPECT_EQ(texts(dc), c.texts);
     }
 }
@@ -116,7 +116,7 @@ TEST_F(BufferDisplayTest, NothingOnADrawingOnePixelWide) {
     take(0, 99, "b");
     whole();
     recording_dc dc;
-    draw_buffers(dc, 1, draw_height);
+    draw_buffers(view(), dc, 1, draw_height);
     EXPECT_TRUE(polyline_sizes(dc).empty());
 }
 

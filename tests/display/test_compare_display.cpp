@@ -42,21 +42,21 @@ class CompareDisplayTest : public Display2DTest {
 
 TEST_F(CompareDisplayTest, OnlyPeaksInsideTheRegionAreDrawn) {
     recording_dc dc;
-    EXPECT_EQ(draw_compare_markers(dc), 1);
+    EXPECT_EQ(draw_compare_markers(view(), dc), 1);
     EXPECT_EQ(texts(dc), std::vector<std::string>{"A"});
 }
 
 TEST_F(CompareDisplayTest, NothingWithoutSecondFrequencyOrWhenHidden) {
     headerA.frequency[1] = 0.0f;
     recording_dc no_sf2;
-    EXPECT_EQ(draw_compare_markers(no_sf2), 0);
+    EXPECT_EQ(draw_compare_markers(view(), no_sf2), 0);
     EXPECT_TRUE(texts(no_sf2).empty());
     headerA.frequency[1] = 100.0f;
     std::string off = "-off";
     set_command_tokens(off.data());
     ASSERT_EQ(compare_2D_command(nullptr, "COMPARE"), 1);
     recording_dc hidden;
-    EXPECT_EQ(draw_compare_markers(hidden), 0);
+    EXPECT_EQ(draw_compare_markers(view(), hidden), 0);
     EXPECT_TRUE(texts(hidden).empty());
 }
 

@@ -30,12 +30,12 @@ class DefinePeaks2DTest : public Display2DTest {
         std::unique_ptr<DC> wdc = get_window_dc(window);
         ASSERT_TRUE(wdc);
         set_drawing_mapping(*wdc, draw_width, draw_height);
-        paint_2D(window, *wdc, draw_width, draw_height);
+        paint_2D(view(), window, *wdc, draw_width, draw_height);
         ASSERT_NE(get_2D_plot_rect(), nullptr);
     }
     // A pixel of the plot that the conversions take for (point, slice).
     static void pixel_of(long point, long slice, int* x, int* y) {
-        const dc_rect plot = peak_plot_rect(draw_width, draw_height);
+        const dc_rect plot = peak_plot_rect(view(), draw_width, draw_height);
         *x = *y = -1;
         for (int i = plot.left; i <= plot.right && *x < 0; ++i)
             if (xpixel_to_point_rect(i, plot) == point) *x = i;

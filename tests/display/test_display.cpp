@@ -23,8 +23,8 @@ using kavo_test::DisplayTest;
 std::vector<std::string> shell_calls;
 const shell_view_painters RECORDING_SHELL_VIEWS{
     [] { shell_calls.emplace_back("window_view_calc"); },
-    [](DC&, int, int) { shell_calls.emplace_back("window_view_paint"); },
-    [](DC&, int, int) { shell_calls.emplace_back("paint_CSA"); },
+    [](const view_context&, DC&, int, int) { shell_calls.emplace_back("window_view_paint"); },
+    [](const view_context&, DC&, int, int) { shell_calls.emplace_back("paint_CSA"); },
 };
 
 class PaintTest : public DisplayTest {

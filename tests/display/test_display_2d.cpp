@@ -419,7 +419,7 @@ TEST_F(Display2DTest, TheSliceTraceDrawnTwiceAtOneRowLeavesTheWindowAsItWas) {
         std::unique_ptr<DC> wdc = get_window_dc(window);
         ASSERT_TRUE(wdc);
         set_drawing_mapping(*wdc, draw_width, draw_height);
-        paint_2D(window, *wdc, draw_width, draw_height);
+        paint_2D(view(), window, *wdc, draw_width, draw_height);
     }
     const dc_rect plot = *get_2D_plot_rect();
     ASSERT_FALSE(plot.empty());

@@ -101,7 +101,7 @@ TEST_F(DRDisplayTest, PlotShowsTheResultsAndCopesWithAllZeroValues) {
     ASSERT_EQ(init_DR_fit(), 1);
     EXPECT_EQ(d.largest_value, 0.0f);
     recording_dc dc;
-    paint_DR(dc, 0, 640, 480);
+    paint_DR(view(), dc, 0, 640, 480);
     const std::vector<std::string> t = texts(dc);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0], "T1 = " + std::string([&] {

@@ -36,7 +36,7 @@ TEST_F(ExchangeDisplayTest, OverlayDrawsSpectrumAndParameters) {
     command("1500 1660 0.002 48");
     show.display_layout = 1;
     recording_dc dc;
-    draw_exchange_data(dc, draw_width, draw_height);
+    draw_exchange_data(view(), dc, draw_width, draw_height);
     EXPECT_FALSE(polyline_sizes(dc).empty());
     const std::vector<std::string> expected = {"Exchange Data Display", "Freq1 = 1500.000000",
                                                "Freq2 = 1660.000000",   "LineWidth = 48.000000",
@@ -48,13 +48,13 @@ TEST_F(ExchangeDisplayTest, NothingWhenHiddenOrSideBySide) {
     command("on");
     command("off");
     recording_dc hidden;
-    draw_exchange_data(hidden, draw_width, draw_height);
+    draw_exchange_data(view(), hidden, draw_width, draw_height);
     EXPECT_TRUE(polyline_sizes(hidden).empty());
     EXPECT_TRUE(texts(hidden).empty());
     command("on");
     show.display_layout = 0;
     recording_dc side;
-    draw_exchange_data(side, draw_width, draw_height);
+    draw_exchange_data(view(), side, draw_width, draw_height);
     EXPECT_TRUE(polyline_sizes(side).empty());
     EXPECT_TRUE(texts(side).empty());
 }

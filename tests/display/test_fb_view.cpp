@@ -49,7 +49,7 @@ TEST_F(FBViewTest, OverlayInvertsTheSelectedBandsAndListsTheCoefficients) {
     segments(1024, {2, 40});
     for (int k = 0; k < BASELINE_COEFFICIENTS; ++k) FB_coefficients[k] = 0.5f * float(k + 1);
     recording_dc dc;
-    draw_FB_overlay(dc, draw_width, draw_height);
+    draw_FB_overlay(view(), dc, draw_width, draw_height);
     const std::vector<dc_record> bands = records(dc, dc_op::pat_blt);
     ASSERT_EQ(bands.size(), 2u);
     for (size_t b = 0; b < 2; ++b) {

@@ -119,12 +119,12 @@ TEST_F(GeometryTest, ClipboardTextOverlay) {
     clipboard_text_on(window);
     EXPECT_EQ(is_clipboard_text_on(), 1);
     recording_dc dc;
-    draw_clipboard_text(window, dc, draw_width, draw_height);
+    draw_clipboard_text(view(), window, dc, draw_width, draw_height);
     EXPECT_TRUE(records(dc, dc_op::draw_text).empty());
 
     clipboard_set_text("peak\tarea");
     set_clipboard_text_pos(150, 100);
-    draw_clipboard_text(window, dc, draw_width, draw_height);
+    draw_clipboard_text(view(), window, dc, draw_width, draw_height);
     const std::vector<dc_record> drawn = records(dc, dc_op::draw_text);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].text, "peak\tarea");

@@ -392,13 +392,13 @@ TEST_F(GoldenImageTest, TwoDimensionalViews) {
     set_image_scroll(10);
     set_image_options({0, 0, 0});
     recording_dc image;
-    paint_image(window, image, width, height);
+    paint_image(view(), window, image, width, height);
     check("image", image.records());
     set_SP_x_offset(10.0f);
     set_SP_y_offset(4.0f);
     set_SP_whitewash(1);
     recording_dc stacked;
-    draw_stacked_plot(window, stacked, width, height);
+    draw_stacked_plot(view(), window, stacked, width, height);
     check("stacked_plot", stacked.records());
 }
 

@@ -55,7 +55,7 @@ class ImageTest : public kavo_test::Display2DTest {
     // picture being made square unless asked.
     void paint(int w, int h) {
         dc.clear();
-        paint_image(nullptr, dc, w, h);
+        paint_image(view(), nullptr, dc, w, h);
     }
 
     // The bounding box of the pixels set, and how many were set.

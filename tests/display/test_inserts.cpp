@@ -139,7 +139,7 @@ TEST_F(InsertsTest, MovingAndResizingWithTheRubberBand) {
         r->hz_per_cm = 50.0f;
         r->x_position = 4096;
         recording_dc dc;
-        draw_inserts(nullptr, dc, draw_width, draw_height);
+        draw_inserts(view(), nullptr, dc, draw_width, draw_height);
         const dc_rect f = r->frame;
         ASSERT_EQ(f.right - f.left, 200);
         ASSERT_EQ(find_insert_at(f.left + 50, f.top + 5), 1);
@@ -181,7 +181,7 @@ TEST_F(InsertsTest, InsetKeepsToTheDataWhateverRangeItStores) {
         r->last_point = c.last;
         r->vertical_scale = 1000.0f;  // far taller than the frame
         recording_dc dc;
-        draw_inserts(nullptr, dc, draw_width, draw_height);
+        draw_inserts(view(), nullptr, dc, draw_width, draw_height);
         const std::vector<int> sizes = polyline_sizes(dc);
         EXPECT_EQ(sizes.empty() ? 0 : sizes[0], c.points_drawn);
         for (const dc_record& p : records(dc, dc_op::polyline))
@@ -209,7 +209,7 @@ TEST_F(InsertsTest, HostileValuesFromAFileDrawWithoutHarm) {
     ASSERT_EQ(read_back(body), 1);
     ASSERT_EQ(insert_count(), 2);
     recording_dc dc;
-    draw_inserts(nullptr, dc, draw_width, draw_height);
+    draw_inserts(view(), nullptr, dc, draw_width, draw_height);
     EXPECT_EQ(polyline_sizes(dc), (std::vector<int>{496, 496}));
     EXPECT_LT(records(dc, dc_op::line_to).size(), 20000u);
     EXPECT_EQ(insert_at(0)->axis_type, 9);
@@ -231,7 +231,7 @@ TEST_F(InsertsTest, ShowSwitchAndSubRoutineDecideWhatIsDrawn) {
         set_show_inserts(c.shown);
         if (c.mode) enter_inserts(nullptr);
         recording_dc dc;
-        draw_inserts(nullptr, dc, draw_width, draw_height);
+        draw_inserts(view(), nullptr, dc, draw_width, draw_height);
         EXPECT_EQ(!records(dc, dc_op::polyline).empty(), c.inset);
         EXPECT_EQ(!records(dc, dc_op::pat_blt).empty(), c.frame);
         if (c.inset) {

@@ -100,7 +100,7 @@ TEST_F(IntegralCurveTest, EmptyListDrawsOneRunningIntegralWithTheBaselineCorrect
 // quarters of the plot height (less five text lines) above its zero line.
 TEST_F(IntegralCurveTest, PainterScalesTheFullIntegralToThePlot) {
     ID_active = 1;
-    draw_spectrum(dc, draw_width, draw_height);
+    draw_spectrum(view(), dc, draw_width, draw_height);
     const auto lines = of(dc_op::line_to);
     ASSERT_FALSE(lines.empty());
     const int y0 = get_plot_height(draw_height);

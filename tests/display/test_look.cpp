@@ -42,7 +42,7 @@ class LookTest : public DisplayTest {
     // The lines of one paint.
     std::vector<std::string> page() {
         recording_dc dc;
-        draw_LOOK(dc, nullptr);
+        draw_LOOK(view(), dc, nullptr);
         return texts(dc);
     }
     static std::vector<std::string> words(const std::string& line) {

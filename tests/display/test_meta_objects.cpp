@@ -149,7 +149,7 @@ TEST_F(MetaObjectsTest, CountAndFrameOnTheScreenOnlyInMO) {
         set_printing(c.printing);
         clear_drag_rect();
         recording_dc dc;
-        draw_Meta_objects(dc, draw_width, draw_height);
+        draw_Meta_objects(view(), dc, draw_width, draw_height);
         set_printing(0);
         EXPECT_EQ(texts(dc), c.shown ? std::vector<std::string>{"Number of Meta Objects = 1"}
                                      : std::vector<std::string>{});
@@ -184,7 +184,7 @@ TEST_F(MetaObjectsTest, RecordedViewDrawsInsideItsQuarter) {
     EXPECT_FALSE(m.enhanced->records.empty());
 
     std::unique_ptr<DC> image = create_memory_dc(400, 300);
-    draw_Meta_objects(*image, 400, 300);
+    draw_Meta_objects(view(), *image, 400, 300);
     int drawn = 0, outside = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) {
@@ -406,7 +406,7 @@ std::vector<dc_record> square_calls(bool own_window = true) {
 // The bounding box of what is not white on a 400 x 300 image after the objects are drawn.
 dc_rect drawn_box() {
     std::unique_ptr<DC> image = create_memory_dc(400, 300);
-    draw_Meta_objects(*image, 400, 300);
+    draw_Meta_objects(view(), *image, 400, 300);
     dc_rect box{400, 300, -1, -1};
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
@@ -501,7 +501,7 @@ TEST_F(MetaObjectsTest, UnplayableFilesAreSkippedSilently) {
         reset_Meta_objects_state();
         file_object(name);
         recording_dc dc;
-        draw_Meta_objects(dc, draw_width, draw_height);
+        draw_Meta_objects(view(), dc, draw_width, draw_height);
         EXPECT_TRUE(dc.records().size() <= 2u) << "nothing but the kept state";
         EXPECT_EQ(services().boxes.size(), 0u);
     }
@@ -564,7 +564,7 @@ TEST_F(MetaObjectsTest, DamagedMetafileFilesArePlayedOrPassedOver) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         std::unique_ptr<DC> image = create_memory_dc(64, 48);
-        draw_Meta_objects(*image, 64, 48);
+        draw_Meta_objects(view(), *image, 64, 48);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

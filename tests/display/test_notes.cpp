@@ -58,7 +58,7 @@ TEST_F(NotesTest, LinesAreDrawnOneByOneAndTheBoxTakesTheWidestLine) {
         note_record* n =
             add_note(nullptr, "ab\r\nabcdef\r\nabc", 0, NOTE_ORDINARY, 0, nullptr, vertical, 500, 0.5f);
         recording_dc dc;
-        draw_notes(dc, draw_width, draw_height);
+        draw_notes(view(), dc, draw_width, draw_height);
         EXPECT_EQ(texts(dc), (std::vector<std::string>{"ab", "abcdef", "abc"}));
         dc.select_object(n->screen_font);
         const dc_size wide = dc.get_text_extent("abcdef");
@@ -117,7 +117,7 @@ TEST_F(NotesTest, ParameterNoteKeepsToTheLeftEdgeOfAZoomedView) {
     show.zoom_x0 = 200;
     show.zoom_x1 = 400;
     recording_dc dc;
-    draw_notes(dc, draw_width, draw_height);
+    draw_notes(view(), dc, draw_width, draw_height);
     EXPECT_EQ(listing->box.left, point_to_xpixel(200, draw_width));
     EXPECT_EQ(plain->box.left, point_to_xpixel(300, draw_width));
 }
@@ -310,7 +310,7 @@ TEST_F(NotesTest, PrintedAndMonochromeNotesTakeTheirFontAndColour) {
         set_print_color(c.print_colour);
         set_display_mono(c.mono);
         recording_dc dc;
-        draw_notes(dc, draw_width, draw_height);
+        draw_notes(view(), dc, draw_width, draw_height);
         set_printing(0);
         const std::vector<dc_record> colours = records(dc, dc_op::set_text_color);
         ASSERT_FALSE(colours.empty());
@@ -330,7 +330,7 @@ TEST_F(NotesTest, ChosenFontIsTheNotesFont) {
     EXPECT_EQ(n->font_size, 160);
     EXPECT_EQ(n->colour, COLORREF(10 | 20 << 8 | 30 << 16));
     recording_dc dc;
-    draw_notes(dc, draw_width, draw_height);
+    draw_notes(view(), dc, draw_width, draw_height);
     EXPECT_STREQ(n->screen.face_name, "Courier New");
     EXPECT_EQ(n->screen.weight, 700);
     EXPECT_EQ(n->screen.italic, 1);
@@ -349,7 +349,7 @@ TEST_F(NotesTest, DraggedNoteLandsWhereDropped) {
         show.zoom_x1 = layout == LAYOUT_ZOOM ? 499 : 1000;
         note_record* n = note("drag me", 100, 0.25f);
         recording_dc dc;
-        draw_notes(dc, draw_width, draw_height);
+        draw_notes(view(), dc, draw_width, draw_height);
         enter_notes(window);
         const int x = n->box.left + 2, y = n->box.top + 2;
         set_note_position(x, y);

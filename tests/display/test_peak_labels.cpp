@@ -45,7 +45,7 @@ class PeakLabelTest : public DisplayTest {
         return r;
     }
     void lay_out(PeakRecord* r, int prevent = 1) {
-        layout_peak_label(dc, *r, r->label, prevent, 1, draw_width, draw_height);
+        layout_peak_label(view(), dc, *r, r->label, prevent, 1, draw_width, draw_height);
     }
     recording_dc dc;
 };
@@ -134,15 +134,15 @@ TEST_F(PeakLabelTest, OnlyShownAndVisibleLabelsAreDrawn) {
     show.zoom_x0 = 100;  // a peak exactly on the edge is outside
     show.zoom_x1 = 199;
     set_peak_info_label(1);
-    draw_peak_labels(dc, draw_width, draw_height);
+    draw_peak_labels(view(), dc, draw_width, draw_height);
     EXPECT_EQ(texts(dc), (std::vector<std::string>{}));
     show.zoom_x0 = 0;
     dc.clear();
-    draw_peak_labels(dc, draw_width, draw_height);
+    draw_peak_labels(view(), dc, draw_width, draw_height);
     EXPECT_EQ(texts(dc), (std::vector<std::string>{"always"}));
     set_peak_labels_on(1);
     dc.clear();
-    draw_peak_labels(dc, draw_width, draw_height);
+    draw_peak_labels(view(), dc, draw_width, draw_height);
     EXPECT_EQ(texts(dc), (std::vector<std::string>{"always", "other"}));
 }
 

@@ -60,7 +60,7 @@ class PenTest : public DisplayTest {
         load({0.0f, 5.0f, -3.0f, 8.0f, 1.0f, 4.0f, -2.0f, 6.0f}, std::vector<float>(8, 3.0f));
         show.display_layout = LAYOUT_BOTH;
         std::unique_ptr<DC> image = create_memory_dc(200, 150, 96, get_background_color());
-        draw_spectrum_1D(*image, 200, 150);
+        draw_spectrum_1D(view(), *image, 200, 150);
         std::set<COLORREF> seen;
         for (int y = 0; y < 150; ++y)
             for (int x = 0; x < 200; ++x) seen.insert(image->get_pixel(x, y));

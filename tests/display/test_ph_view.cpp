@@ -28,7 +28,7 @@ class PHViewTest : public DisplayTest {
     }
     void paint() {
         dc.clear();
-        paint_PH(dc, draw_width, draw_height);
+        paint_PH(view(), dc, draw_width, draw_height);
     }
     // The polylines with the colour of the pen they were drawn with.
     struct drawn_line {

@@ -63,7 +63,7 @@ TEST_F(PPMLineTest, DeletingMovesTheCurrentLineToANeighbour) {
         ASSERT_EQ(get_current_PPM_line(), 2);
         if (c.make_current >= 0) {
             dc.clear();
-            draw_PPM_lines(dc, 0, 0);
+            draw_PPM_lines(view(), dc, 0, 0);
             ASSERT_EQ(find_PPM_line_at(get_PPM_lines()[c.make_current].drawn[0], 50), 1);
         }
         c.last ? delete_last_PPM_line() : delete_current_PPM_line();
@@ -95,7 +95,7 @@ TEST_F(PPMLineTest, LinesOnOrOutsideTheShownRangeAreNotDrawn) {
         delete_all_PPM_lines();
         add(c.ppm, c.ppm, c.vertical);
         dc.clear();
-        draw_PPM_lines(dc, 0, 0);
+        draw_PPM_lines(view(), dc, 0, 0);
         EXPECT_EQ(records(dc, dc_op::line_to).size(), c.drawn ? 1u : 0u);
         const PPM_line& l = get_PPM_lines()[0];
         if (!c.drawn) {
@@ -112,7 +112,7 @@ TEST_F(PPMLineTest, LinesOnOrOutsideTheShownRangeAreNotDrawn) {
     }
     set_2D_display(0);
     dc.clear();
-    draw_PPM_lines(dc, 0, 0);
+    draw_PPM_lines(view(), dc, 0, 0);
     EXPECT_TRUE(records(dc, dc_op::line_to).empty()) << "nothing outside the 2D display";
 }
 
@@ -120,7 +120,7 @@ TEST_F(PPMLineTest, TheLastLineWithinFourPixelsBecomesCurrent) {
     add(1.0f, 0, 1);
     add(0.95f, 0, 1);  // half a point, 2 pixels, further right
     add(-3.0f, 0, 1);
-    draw_PPM_lines(dc, 0, 0);
+    draw_PPM_lines(view(), dc, 0, 0);
     const int x = get_PPM_lines()[0].drawn[0];
     ASSERT_LE(get_PPM_lines()[1].drawn[0] - x, 4);
     EXPECT_EQ(find_PPM_line_at(x - 1, 10), 1);

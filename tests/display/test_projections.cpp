@@ -101,7 +101,7 @@ TEST_F(ProjectionTest, AllNegativeDataGiveAFlatSkylineAtTheBase) {
     EXPECT_EQ(p.values, std::vector<float>(64, 0.0f));
     EXPECT_EQ(p.max_value, 0.0f);
     EXPECT_EQ(p.min_value, -71.0f);
-    draw_projections(nullptr, dc, plot);
+    draw_projections(view(), nullptr, dc, plot);
     const std::vector<dc_point> path = pen_path();
     ASSERT_GT(path.size(), 10u);
     for (const dc_point& at : path) EXPECT_EQ(at.y, plot.top - line_height / 8);
@@ -125,7 +125,7 @@ TEST_F(ProjectionTest, SwitchingComputesFreesAndClears) {
     EXPECT_TRUE(get_left_projection()->values.empty());
     EXPECT_EQ(get_left_projection()->from_file, 0);
     EXPECT_EQ(is_projection_shown(EDGE_TOP), 1);
-    draw_projections(nullptr, dc, plot);
+    draw_projections(view(), nullptr, dc, plot);
     EXPECT_TRUE(pen_path().empty());
     toggle_projection_command(nullptr, EDGE_TOP);
     EXPECT_EQ(is_projection_shown(EDGE_TOP), 0);
@@ -186,7 +186,7 @@ TEST_F(ProjectionTest, AFinerSpectrumOverTheSameShiftsSpansTheWholeWidth) {
     std::vector<float> values(4096, 0.0f);
     values[2048] = 1.0f;
     put_spectrum(EDGE_TOP, values, 1000.0f, 0.0f);
-    draw_projections(nullptr, dc, plot);
+    draw_projections(view(), nullptr, dc, plot);
     const std::vector<dc_point> path = pen_path();
     ASSERT_EQ(path.size(), 4096u);
     EXPECT_EQ(path.front().x, plot.left);
@@ -209,7 +209,7 @@ TEST_F(ProjectionTest, ClipHoldsAPeakAtATenthOfThePlot) {
         SCOPED_TRACE(clip);
         p.clip_on = clip;
         dc.clear();
-        draw_projections(nullptr, dc, plot);
+        draw_projections(view(), nullptr, dc, plot);
         const std::vector<dc_point> path = pen_path();
         ASSERT_FALSE(path.empty());
         const int highest =
@@ -221,7 +221,7 @@ TEST_F(ProjectionTest, ClipHoldsAPeakAtATenthOfThePlot) {
 TEST_F(ProjectionTest, LeftSideGrowsLeftwardFromHalfACharacterOutside) {
     load_scaled_plane(16, 32, [](int s, int) { return s == 16 ? 10.0f : 1.0f; });
     show_edge_projection(EDGE_LEFT, 1);
-    draw_projections(nullptr, dc, plot);
+    draw_projections(view(), nullptr, dc, plot);
     const std::vector<dc_point> path = pen_path();
     ASSERT_GT(path.size(), 20u);
     const int base = plot.left - char_width / 2;
@@ -240,7 +240,7 @@ TEST_F(ProjectionTest, ARangeBelowTheSpectrumWarnsAndStopsTheLaterSides) {
     load_scaled_plane(64, 8, [](int, int) { return 1.0f; });
     put_spectrum(EDGE_TOP, std::vector<float>(64, 1.0f), 1000.0f, 5000.0f);  // 45 to 55 ppm
     put_spectrum(EDGE_BOTTOM, std::vector<float>(64, 1.0f), 1000.0f, 0.0f);
-    draw_projections(nullptr, dc, plot);
+    draw_projections(view(), nullptr, dc, plot);
     ASSERT_EQ(services().boxes.size(), 1u);
     EXPECT_EQ(services().boxes[0].text,
               "Top spectrum has no data points in the displayed range.\nCheck referencing.");
@@ -269,7 +269,7 @@ TEST_F(ProjectionTest, SidesThatCannotBePlacedAreLeftOut) {
         top.frequency_mhz = c.frequency;
         put_spectrum(EDGE_RIGHT, std::vector<float>(8, 1.0f), 500.0f, 0.0f);
         dc.clear();
-        draw_projections(nullptr, dc, plot);
+        draw_projections(view(), nullptr, dc, plot);
         const std::vector<dc_point> path = pen_path();
         ASSERT_FALSE(path.empty());
         for (const dc_point& at : path) EXPECT_LT(at.x, plot.right) << "only the right side is drawn";
@@ -281,7 +281,7 @@ TEST_F(ProjectionTest, SidesThatCannotBePlacedAreLeftOut) {
     show.zoom_x0 = 500;
     show.zoom_x1 = -20;
     dc.clear();
-    draw_projections(nullptr, dc, plot);
+    draw_projections(view(), nullptr, dc, plot);
     EXPECT_EQ(pen_path().size(), 64u);
 }
 

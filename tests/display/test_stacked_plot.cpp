@@ -55,7 +55,7 @@ class StackedPlotTest : public kavo_test::Display2DTest {
 
     void paint(int w, int h) {
         dc.clear();
-        draw_stacked_plot(nullptr, dc, w, h);
+        draw_stacked_plot(view(), nullptr, dc, w, h);
     }
 
     // The segments drawn in RealPen: the planes, not the axes.

@@ -2,50 +2,30 @@
 // with, and the view context's reset forgets the paint that filled it but keeps the printer.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "display/state.h"
 #include "display/view_context.h"
 #include "platform/dc_recording.h"
+#include "support/state_globals.h"
 
 namespace {
 
-struct global_bytes {
-    const char* name;
-    unsigned char* address;
-    std::size_t size;
-    std::vector<unsigned char> fresh;  // as the program started
-};
-
-template <typename T>
-global_bytes bytes_of(const char* name, T& global) {
-    auto* at = reinterpret_cast<unsigned char*>(&global);
-    return {name, at, sizeof global, std::vector<unsigned char>(at, at + sizeof global)};
-}
-
-std::vector<global_bytes> take_fresh() {
-    std::vector<global_bytes> all;
-#define KAVO_TAKE(name) all.push_back(bytes_of(#name, name));
+std::vector<kavo_test::state_global> take_fresh() {
+    std::vector<kavo_test::state_global> all;
+#define KAVO_TAKE(name) all.push_back(kavo_test::plain_global(#name, name));
     KAVO_DISPLAY_RESET_GLOBALS(KAVO_TAKE)
 #undef KAVO_TAKE
     return all;
 }
 
-// Taken while the program starts, before any case or fixture ran: every one of these globals is
-// constant-initialised, so this is what a fresh process holds.
-const std::vector<global_bytes> fresh = take_fresh();
+// Taken while the program starts, before any case or fixture ran.
+const std::vector<kavo_test::state_global> fresh = take_fresh();
 
 TEST(DisplayStateReset, EveryGlobalOfTheStateHeaderComesBack) {
     ASSERT_FALSE(fresh.empty());
-    for (const global_bytes& g : fresh)
-        for (std::size_t i = 0; i < g.size; ++i) g.address[i] = static_cast<unsigned char>(~g.fresh[i]);
-    reset_display_state();
-    std::string missed;
-    for (const global_bytes& g : fresh)
-        if (std::memcmp(g.address, g.fresh.data(), g.size) != 0) missed += std::string(" ") + g.name;
-    EXPECT_EQ(missed, "") << "reset_display_state leaves these as a case left them";
+    EXPECT_EQ(kavo_test::left_by_reset(fresh, reset_display_state), "")
+        << "reset_display_state leaves these as a case left them";
 }
 
 TEST(DisplayStateReset, TheViewContextForgetsThePaintAndKeepsThePrinter) {

@@ -30,7 +30,7 @@ class TraceTest : public DisplayTest {
     }
     void paint(int width = 1000) {
         dc.clear();
-        draw_spectrum_1D(dc, width, draw_height);
+        draw_spectrum_1D(view(), dc, width, draw_height);
     }
     // The colour of the pen each polyline was drawn with.
     std::vector<COLORREF> pen_colours() const {

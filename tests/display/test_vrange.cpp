@@ -31,7 +31,7 @@ class RangeTest : public DisplayTest {
     // The height in pixels over the zero line of the tallest point as the painter draws it.
     int drawn_height() {
         recording_dc dc;
-        draw_spectrum_1D(dc, 1000, draw_height);
+        draw_spectrum_1D(view(), dc, 1000, draw_height);
         int top = draw_height;
         for (const dc_record& r : records(dc, dc_op::polyline))
             for (const dc_point& p : r.points) top = std::min(top, p.y);

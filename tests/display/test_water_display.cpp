@@ -33,7 +33,7 @@ TEST_F(WaterDisplayTest, PanelAndSimulationAreDrawnOverTheTrace) {
     water_state.freq = 100.0f;
     ASSERT_EQ(recompute_water(), 1);
     recording_dc dc;
-    draw_water_data(dc, draw_width, draw_height);
+    draw_water_data(view(), dc, draw_width, draw_height);
     const std::vector<std::string> t = texts(dc);
     ASSERT_EQ(t.size(), 8u);
     EXPECT_EQ(t[0], "O17 Water Data Display");
@@ -48,14 +48,14 @@ TEST_F(WaterDisplayTest, PanelAndSimulationAreDrawnOverTheTrace) {
 
     show.display_layout = LAYOUT_BOTH;
     recording_dc both;
-    draw_water_data(both, draw_width, draw_height);
+    draw_water_data(view(), both, draw_width, draw_height);
     EXPECT_TRUE(texts(both).empty());
     EXPECT_TRUE(polyline_sizes(both).empty());
 
     water_state.show = 0;
     show.display_layout = LAYOUT_REAL;
     recording_dc off;
-    draw_water_data(off, draw_width, draw_height);
+    draw_water_data(view(), off, draw_width, draw_height);
     EXPECT_TRUE(texts(off).empty());
 }
 
@@ -63,7 +63,7 @@ TEST_F(WaterDisplayTest, LongerDataSetGetsItsOwnSimulation) {
     ASSERT_EQ(recompute_water(), 1);
     load(std::vector<float>(1024, 0.0f));
     recording_dc dc;
-    draw_water_data(dc, draw_width, draw_height);
+    draw_water_data(view(), dc, draw_width, draw_height);
     EXPECT_EQ(water_state.data.size(), 1024u);
     EXPECT_EQ(water_state.show, 1);
     EXPECT_TRUE(kavo_test::services().box_texts().empty());

@@ -19,6 +19,7 @@
 #include "display/display_2d.h"
 #include "display/image_display.h"
 #include "display/ip_levels.h"
+#include "display/view_context.h"
 #include "platform/dc_devices.h"
 #include "platform/dc_recording.h"
 #include "road_fixture.h"
@@ -61,7 +62,7 @@ class Real2DSet : public kavo_test::RoadTest {
     // (its frame left out) that are not the background, as fractions (0..1) across and up.
     std::vector<std::pair<double, double>> painted() {
         image = create_memory_dc(WIDTH, HEIGHT);
-        paint_2D(hWndMain, *image, WIDTH, HEIGHT);
+        paint_2D(view(), hWndMain, *image, WIDTH, HEIGHT);
         plot = *get_2D_plot_rect();
         std::vector<std::pair<double, double>> out;
         for (int y = plot.top + 1; y < plot.bottom; ++y)
@@ -79,7 +80,7 @@ class Real2DSet : public kavo_test::RoadTest {
     };
     drawn recorded() {
         recording_dc dc(device_caps{DT_RASDISPLAY, WIDTH, HEIGHT, 317, 211, 96, 96});
-        paint_2D(hWndMain, dc, WIDTH, HEIGHT);
+        paint_2D(view(), hWndMain, dc, WIDTH, HEIGHT);
         drawn d;
         for (const dc_record& r : dc.records()) {
             if (r.op == dc_op::line_to) ++d.lines;
@@ -196,7 +197,7 @@ TEST_F(Real2DSet, CosyImageIsBrightAtTheStartBrightness) {
     ASSERT_NO_FATAL_FAILURE(type("IMAGE"));
     ASSERT_EQ(is_image_display(), 1);
     image = create_memory_dc(WIDTH, HEIGHT);
-    paint_image(hWndMain, *image, WIDTH, HEIGHT);
+    paint_image(view(), hWndMain, *image, WIDTH, HEIGHT);
     const dc_rect r = *get_image_plot_rect();
     int brightest = 0;
     for (int y = r.top + 1; y < r.bottom; ++y)

@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,46 @@ TEST_F(OutputStage, ShortLastRowIsCompletedWithZerosNotThePreviousRow) {
                             {10, 0},
                             {0, 0},
                             {0, 0}}));
+}
+
+// The rows kept for the data set are the points written, and begin where the file's data begin;
+// rows longer than a merged piece are not kept.
+TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
+    for (long n : {3L, 65536L, 65537L}) {
+        SCOPED_TRACE(n);
+        reset_import_header(header);
+        header.points[0] = static_cast<int32_t>(n);
+        header.points[1] = 2;
+        std::vector<float> first(static_cast<size_t>(2 * n - 1)), second(first.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            first[i] = static_cast<float>(i);
+            second[i] = -static_cast<float>(i) - 0.5f;
+        }
+        second[1] = std::numeric_limits<float>::quiet_NaN();  // held as 0
+        std::FILE* t1 = temp_file("CDFF1.TMP", first);
+        std::FILE* t2 = temp_file("CDFF2.TMP", second);
+        std::FILE* out = std::fopen(path("out").c_str(), "w+b");
+        import_rows kept;
+        ASSERT_EQ(write_import_output(nullptr, out, t1, t2, header, &kept), 1);
+        for (std::FILE* f : {t1, t2, out}) std::fclose(f);
+        file = kavo_test::read_file_bytes(path("out"));
+        if (n > 65536) {
+            EXPECT_EQ(kept.rows, nullptr);
+            EXPECT_EQ(kavo_test::type3_points(file).size(), static_cast<size_t>(2 * n));
+            continue;
+        }
+        ASSERT_NE(kept.rows, nullptr);
+        ASSERT_EQ(kept.count, 2);
+        ASSERT_EQ(kept.n, n);
+        EXPECT_EQ(kept.data_offset, static_cast<int64_t>(file.size()) - 2 * n * 8);
+        points rows;
+        for (long r = 0; r < 2; ++r) rows.insert(rows.end(), kept.rows[r], kept.rows[r] + n);
+        EXPECT_EQ(kept.rows[2], nullptr);
+        EXPECT_EQ(rows, kavo_test::type3_points(file));
+        EXPECT_EQ(rows[1], fcomplex(1, 0));
+        EXPECT_EQ(rows.back(), fcomplex(0, 0));  // the short last row completed
+        free_cvmx(kept.rows);
+    }
 }
 
 // A row longer than the pieces it is merged in: the piece a scratch file ends in is completed

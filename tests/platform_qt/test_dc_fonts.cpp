@@ -2,6 +2,9 @@
 // the average width and the pitch flag, turned and aligned text, opaque backgrounds.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <cmath>
 #include <string>
 
 #include "platform/dc_devices.h"
@@ -100,6 +103,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, MetricsTest,
                          ::testing::Values(metrics_case{"Arial", 7, true},
                                            metrics_case{"Courier New", 10, false},
                                            metrics_case{"SYSTEM", 8, true}));
+
+// A positive height is the character cell: the character height is the cell divided by the
+// face's cell per em, as the face measures at 1000 px. Every installed face, upright and italic,
+// normal and bold; the first height asked of a face rotates through the table, since the face's
+// measure is kept from its first use.
+TEST_F(FontTest, CellHeightsGiveTheCharacterHeightOfTheFace) {
+    const int cells[] = {16, 1, 13, 23, 100, 1500};
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    int rotation = 0;
+    for (const QString& family : families) {
+        const std::string face = family.toStdString();
+        if (face.size() >= LF_FACESIZE || installed_face_for(face.c_str(), 0) != face) continue;
+        for (int weight : {FW_NORMAL, FW_BOLD})
+            for (int italic : {0, 1}) {
+                QFont reference(family);
+                reference.setWeight(QFont::Weight(weight));
+                reference.setItalic(italic != 0);
+                reference.setHintingPreference(QFont::PreferFullHinting);
+                reference.setPixelSize(1000);
+                const QFontMetricsF fm(reference);
+                const double cell_per_em = std::max(0.5, (fm.ascent() + fm.descent()) / 1000.0);
+                ++rotation;
+                for (size_t i = 0; i < std::size(cells); ++i) {
+                    const int cell = cells[(i + rotation) % std::size(cells)];
+                    SCOPED_TRACE(face + " weight " + std::to_string(weight) + " italic " +
+                                 std::to_string(italic) + " cell " + std::to_string(cell));
+                    log_font lf;
+                    lf.height = cell;
+                    lf.weight = weight;
+                    lf.italic = static_cast<std::uint8_t>(italic);
+                    std::snprintf(lf.face_name, LF_FACESIZE, "%s", face.c_str());
+                    EXPECT_EQ(make_qfont(lf).pixelSize(), std::max(1, int(std::lround(cell / cell_per_em))));
+                }
+            }
+    }
+}
 
 TEST_F(FontTest, MetricsAreLogicalUnderAMapping) {
     auto dc = create_memory_dc(200, 200);

@@ -54,11 +54,11 @@ TEST_F(KeysTest, FailuresBeepAndMarkShortLines) {
         {"unknown pair", true, "QQ", ">QQ ?", "Not a Valid Command", 1},
         {"one letter and Enter", true, "F\r", " ?", ">F", 1},
         {"Enter alone", true, "\r", " ?", "", 0},
-        {"not built yet", true, "ML", ">ML ?", "ML is not available yet", 1},
+        {"not built yet", true, "QJ", ">QJ ?", "QJ is not available yet", 1},
         {"unknown word at Enter", false, "XYZZY\r", ">XYZZY ?", "Not a Valid Command", 1},
         {"prompt alone at Enter", false, "\r", "> ?", "Not a Valid Command", 1},
         {"long line at Enter", false, long_word + "\r", ">" + long_word, "Not a Valid Command", 1},
-        {"not built yet at Enter", false, "ML 4\r", ">ML 4 ?", "ML is not available yet", 1},
+        {"not built yet at Enter", false, "QJ 4\r", ">QJ 4 ?", "QJ is not available yet", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

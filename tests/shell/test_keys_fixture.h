@@ -22,11 +22,19 @@
 
 namespace kavo_test {
 
+// A made-up word whose operation is not built: every command word of the program is, so the tests
+// type this one to watch the not-available road and to count what a link or macro reached.
+inline constexpr const char* PROBE_WORD = "QJ";
+inline constexpr const char* PROBE_OPERATION = "probe_operation";
+inline constexpr command_entry PROBE_ENTRIES[] = {
+    {{PROBE_WORD, nullptr, nullptr}, entry_rule::pass, PROBE_OPERATION, 0, nullptr}};
+
 class KeyRoadTest : public ProgramTest {
    protected:
     void SetUp() override {
         ProgramTest::SetUp();
         ASSERT_TRUE(start(""));
+        set_probe_command_words(PROBE_ENTRIES);
         headless::set_command_line_probe([] { return std::string(command_line); });
         set_two_letter_mode(1);
         clear_command_line();
@@ -38,6 +46,7 @@ class KeyRoadTest : public ProgramTest {
     }
     void TearDown() override {
         set_unbuilt_operation_hook(nullptr);
+        set_probe_command_words({});
         set_two_letter_mode(1);
         ProgramTest::TearDown();
     }

@@ -1,5 +1,5 @@
 // Links and macros through the whole program, headless: the keys they type run the real key road
-// and command table; commands whose operations are not built yet (ML) answer through the test's hook.
+// and command table; the made-up probe word, whose operation is not built, answers through the test's hook.
 #include <string>
 #include <vector>
 
@@ -36,9 +36,9 @@ class LinkProgramTest : public KeyRoadTest {
 TEST_F(LinkProgramTest, AStoredLinkRunsItsCommandsInOrderAndIsLoggedOnce) {
     set_command_logging(1);
     make_fid(16);
-    std::snprintf(link_strings[1], LINK_STRING_SIZE, "MLEMFTPS");
+    std::snprintf(link_strings[1], LINK_STRING_SIZE, "QJEMFTPS");
     type("A1");
-    EXPECT_EQ(unbuilt, std::vector<std::string>{"enter_molecule_mode"});
+    EXPECT_EQ(unbuilt, std::vector<std::string>{kavo_test::PROBE_OPERATION});
     EXPECT_EQ(headerA.domain[0], 1);  // FT ran
     EXPECT_EQ(previous(), ">PS");     // and PS last
     EXPECT_EQ(status(), "Link Finished");
@@ -46,8 +46,8 @@ TEST_F(LinkProgramTest, AStoredLinkRunsItsCommandsInOrderAndIsLoggedOnce) {
     const std::vector<std::string> log = log_lines();
     int link_lines = 0, command_lines = 0;
     for (const std::string& l : log) {
-        link_lines += l == "A1 MLEMFTPS";
-        command_lines += l == "EM" || l == "FT" || l == "PS" || l == "ML";
+        link_lines += l == "A1 QJEMFTPS";
+        command_lines += l == "EM" || l == "FT" || l == "PS" || l == "QJ";
     }
     EXPECT_EQ(link_lines, 1);
     EXPECT_EQ(command_lines, 0);
@@ -93,7 +93,7 @@ TEST_F(LinkProgramTest, INRunsTheLinkOverTheSlicesUpToItsLimit) {
         headerA.points[1] = 100;
         slice_index = 0;
         set_link_limit(c.limit);
-        std::snprintf(link_strings[4], LINK_STRING_SIZE, "MLIN");
+        std::snprintf(link_strings[4], LINK_STRING_SIZE, "QJIN");
         type("A4");
         EXPECT_EQ(unbuilt.size(), c.runs);
         EXPECT_EQ(slice_index, c.last_index);
@@ -113,7 +113,7 @@ TEST_F(LinkProgramTest, IfRunsTheNextLineAfterTheNucleusReportedTheSameValue) {
         const char* nucleus;
         std::vector<std::string> unbuilt;
     } cases[] = {
-        {"13C reported", "13C", {"enter_molecule_mode"}},
+        {"13C reported", "13C", {kavo_test::PROBE_OPERATION}},
         {"1H reported", "1H", {}},
     };
     for (const auto& c : cases) {
@@ -122,7 +122,7 @@ TEST_F(LinkProgramTest, IfRunsTheNextLineAfterTheNucleusReportedTheSameValue) {
         make_fid(16);
         std::snprintf(headerA.nucleus[0], sizeof headerA.nucleus[0], "%s", c.nucleus);
         const std::string macro = path("if.mac");
-        write_file_bytes(macro, "KAVOMACRO\nNU\nIF strcmp 13C\nML\nEND\n");
+        write_file_bytes(macro, "KAVOMACRO\nNU\nIF strcmp 13C\nQJ\nEND\n");
         ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
         ASSERT_TRUE(settle());
         EXPECT_EQ(unbuilt, c.unbuilt);
@@ -133,10 +133,10 @@ TEST_F(LinkProgramTest, IfRunsTheNextLineAfterTheNucleusReportedTheSameValue) {
 TEST_F(LinkProgramTest, AMacroLineOfSeveralCommandsRunsWholeBeforeTheNextLine) {
     make_fid(16);
     const std::string macro = path("lines.mac");
-    write_file_bytes(macro, "KAVOMACRO\nMLFT\nPS\n");
+    write_file_bytes(macro, "KAVOMACRO\nQJFT\nPS\n");
     ASSERT_EQ(run_macro(hWndMain, macro.c_str()), 1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(unbuilt, std::vector<std::string>{"enter_molecule_mode"});
+    EXPECT_EQ(unbuilt, std::vector<std::string>{kavo_test::PROBE_OPERATION});
     EXPECT_EQ(headerA.domain[0], 1);
     EXPECT_EQ(previous(), ">PS");
     EXPECT_EQ(status(), "Macro Completed Successfully");
@@ -154,10 +154,10 @@ TEST_F(LinkProgramTest, AThousandLineMacroRunsToItsEnd) {
 
 TEST_F(LinkProgramTest, RunMacroLooksForANameWithoutFolderInTheMacroFolder) {
     std::filesystem::create_directories(path("MAC"));
-    write_file_bytes(path("MAC/short.mac"), "KAVOMACRO\nML,\n");
+    write_file_bytes(path("MAC/short.mac"), "KAVOMACRO\nQJ,\n");
     set_two_letter_mode(0);
     type("RU short.mac\r");
-    EXPECT_EQ(unbuilt, std::vector<std::string>{"enter_molecule_mode"});
+    EXPECT_EQ(unbuilt, std::vector<std::string>{kavo_test::PROBE_OPERATION});
     EXPECT_EQ(status(), "Macro Completed Successfully");
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "analysis/peak_list.h"
-#include "analysis/pending.h"
 #include "data/dataset.h"
 #include "data/pending.h"
 #include "data/services.h"

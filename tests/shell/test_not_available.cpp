@@ -41,6 +41,7 @@ std::vector<std::string> unbuilt_words() {
             if (!e.action && find_command_word(e.words[0]) == &e) words.push_back(e.words[0]);
     for (const command_entry& e : command_pairs())
         if (!e.action && !find_command_word(e.words[0])) words.push_back(e.words[0]);
+    words.push_back(kavo_test::PROBE_WORD);  // stands in once every word of the table is built
     return words;
 }
 
@@ -64,9 +65,9 @@ TEST_F(NotAvailableTest, CommandsReachingUnbuiltServicesSaySo) {
         const char* word;
         bool one_slice_fid;
     } cases[] = {
-        // No typed command reaches an unbuilt service any more; the molecule editor's word stands
-        // in, through the same reply path.
-        {"ML 1", "ML", false},
+        // No typed command reaches an unbuilt service any more; the made-up probe word stands in,
+        // through the same reply path.
+        {"QJ 1", "QJ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

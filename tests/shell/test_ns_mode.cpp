@@ -15,6 +15,7 @@
 #include "data/subroutine_state.h"
 #include "display/ns_display.h"
 #include "display/pens.h"
+#include "display/view_context.h"
 #include "platform/dc_recording.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
@@ -176,16 +177,16 @@ TEST_F(NSModeTest, CurvesOfEachShowType) {
         type(std::string(1, d.key));
         recording_dc dc;
         if (get_NS_show_type() == 0)
-            EXPECT_EQ(draw_NS_calculated(dc, 400, 300), 1);
+            EXPECT_EQ(draw_NS_calculated(view(), dc, 400, 300), 1);
         else
-            EXPECT_EQ(draw_NS_digitized(dc, 400, 300, get_NS_show_type() == 4), 1);
+            EXPECT_EQ(draw_NS_digitized(view(), dc, 400, 300, get_NS_show_type() == 4), 1);
         EXPECT_TRUE(selected(dc, d.pen));
         EXPECT_TRUE(wrote(dc, "Normalized Variance = "));
     }
     // With the measured spectrum equal to the simulation the difference is the flat base line.
     for (int i = 0; i < 1024; ++i) show.cvNMRdata[i] = get_NS_digitized()[i];
     recording_dc dc;
-    draw_NS_digitized(dc, 400, 300, 1);
+    draw_NS_digitized(view(), dc, 400, 300, 1);
     const auto lines = records_of(dc, dc_op::polyline);
     ASSERT_EQ(lines.size(), 1u);
     for (const dc_point& p : lines[0].points) EXPECT_EQ(p.y, lines[0].points[0].y);

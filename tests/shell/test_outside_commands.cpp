@@ -9,6 +9,7 @@
 
 #include "data/path_util.h"
 #include "data/units.h"
+#include "display/view_context.h"
 #include "platform/dc_recording.h"
 #include "platform/system.h"
 #include "resources/menu_ids.h"
@@ -136,7 +137,7 @@ TEST_F(OutsideCommands, CSAOverlayStaysWithinItsPatternAndHonoursTheLayout) {
     auto polyline_points = [](int layout) {
         show.display_layout = layout;
         recording_dc dc;
-        paint_CSA(dc, 400, 300);
+        paint_CSA(view(), dc, 400, 300);
         size_t texts = 0, points = 0;
         for (const dc_record& r : dc.records()) {
             texts += r.op == dc_op::text_out;

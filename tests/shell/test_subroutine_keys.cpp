@@ -9,7 +9,6 @@
 #include "analysis/integrals.h"
 #include "analysis/line_fit.h"
 #include "analysis/peak_list.h"
-#include "analysis/pending.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
 #include "data/list_sections.h"
@@ -30,7 +29,6 @@
 #include "shell/help.h"
 #include "shell/pending.h"
 #include "simulation/ns_mode.h"
-#include "simulation/pending.h"
 #include "simulation/shim_model.h"
 #include "test_subroutines_fixture.h"
 
@@ -461,41 +459,12 @@ TEST_F(SubroutineKeysTest, TheDotAsksForTheSecondCursorOnlyWhileTheButtonIsHeld)
     }
 }
 
-// Every operation of the single-key tables whose owner is not built: the key says
-// "<feature> is not available yet" in the status bar, marks the key's work as failed, and leaves
-// no mode on. Keys whose operations belong to modules built elsewhere are left out.
-TEST_F(SubroutineKeysTest, OperationsWhoseOwnersAreMissingSaySo) {
-    struct Case {
-        const char* mode;
-        const key_table& table;
-        const char* keys;
-        const char* feature;
-    } cases[] = {
-        {"molecule", MOLECULE_KEYS, "#+-?ABDGILS", "Molecules"},
-    };
-    make_fid(64);
-    for (const auto& c : cases) {
-        for (const char* k = c.keys; *k; ++k) {
-            SCOPED_TRACE(std::string(c.mode) + " " + *k);
-            to_status_bar(0, "");
-            data_modified = 0;
-            EXPECT_EQ(run_key_table(hWndMain, c.table, *k), KEY_TAKEN);
-            EXPECT_EQ(unavailable(), c.feature);
-            EXPECT_EQ(status(), std::string(c.feature) + " is not available yet");
-            EXPECT_EQ(data_modified, 0);
-        }
-    }
-    EXPECT_EQ(line(), ">");
-    EXPECT_EQ(subroutine_enter(hWndMain), 0) << "no mode came on";
-    EXPECT_EQ(is_subroutine_active(), 0);
-}
-
 // The modes whose owners are missing are never on, and asking them acts on nothing.
 TEST_F(SubroutineKeysTest, MissingOwnersAnswerFailureAndNoModeIsOn) {
     int (*const queries[])() = {
-        is_SP_mode,        is_PPM_line_mode,   is_DR_active,        is_RE_active,          get_LF_state,
-        is_NS_active,      is_DP_active,       is_molecule_active,  is_ID_zero_scroll_bar, get_SP_whitewash,
-        get_LF_pen_toggle, get_peak_labels_hz, get_peak_info_label, get_molecule_shown,
+        is_SP_mode,       is_PPM_line_mode,  is_DR_active,       is_RE_active,
+        get_LF_state,     is_NS_active,      is_DP_active,       is_ID_zero_scroll_bar,
+        get_SP_whitewash, get_LF_pen_toggle, get_peak_labels_hz, get_peak_info_label,
     };
     for (auto query : queries) EXPECT_EQ(query(), 0);
     EXPECT_EQ(unavailable(), "") << "asking is not acting";

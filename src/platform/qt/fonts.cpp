@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
@@ -101,16 +102,32 @@ void keep(std::deque<Entry>& cache, Entry entry) {
     if (cache.size() > 64) cache.pop_front();
 }
 
-// The cell height of a family per pixel of character height, for positive LOGFONT heights.
-double cell_per_em(const QFont& font) {
+// Ascent plus descent of a font at 1000 px. A font of the same face at another size lends its
+// engine, which is then only scaled: each engine Qt makes from a request goes through the font
+// configuration's matching first, which costs more than the rest of the engine together.
+double cell_at_1000px(const QFont& font, int lender_size) {
+    QFont lender(font);
+    lender.setPixelSize(lender_size);
+    QRawFont raw = QRawFont::fromFont(lender);
+    if (raw.isValid()) raw.setPixelSize(1000);
+    if (raw.isValid()) return raw.ascent() + raw.descent();
+    QFont probe(font);
+    probe.setPixelSize(1000);
+    const QFontMetricsF fm(probe);
+    return fm.ascent() + fm.descent();
+}
+
+// The cell height of a family per pixel of character height, for positive LOGFONT heights. The
+// engine lent for the measure is the one of the size the cell height asks for in the default sans
+// face (1.1640625 cells per em), which the caller then needs anyway for most faces; past 1000 px
+// the 1000 px engine is measured itself.
+double cell_per_em(const QFont& font, int cell_height) {
     auto& cache = caches().cell_ratios;
     const QString key = font.family() + QString::number(font.weight()) + (font.italic() ? "i" : "");
     for (const auto& [k, v] : cache)
         if (k == key) return v;
-    QFont probe(font);
-    probe.setPixelSize(1000);
-    const QFontMetricsF fm(probe);
-    const double ratio = std::max(0.5, (fm.ascent() + fm.descent()) / 1000.0);
+    const int likely_em = int(std::clamp(std::lround(cell_height / 1.1640625), 1L, 1000L));
+    const double ratio = std::max(0.5, cell_at_1000px(font, likely_em) / 1000.0);
     keep(cache, std::make_pair(key, ratio));
     return ratio;
 }
@@ -156,7 +173,7 @@ QFont make_qfont(const log_font& lf) {
     font.setHintingPreference(QFont::PreferFullHinting);  // whole-pixel advances
     if (lf.quality == NONANTIALIASED_QUALITY) font.setStyleStrategy(QFont::NoAntialias);
     const int height = std::max(1, std::abs(lf.height));
-    const int em = lf.height < 0 ? height : std::max(1, int(std::lround(height / cell_per_em(font))));
+    const int em = lf.height < 0 ? height : std::max(1, int(std::lround(height / cell_per_em(font, height))));
     font.setPixelSize(em);
     keep(cache, std::make_pair(lf, font));
     return font;

@@ -1,5 +1,0 @@
-// See pending.h.
-#include "analysis/pending.h"
-
-#include "data/pending.h"
-#include "data/subroutine_state.h"

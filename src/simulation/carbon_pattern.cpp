@@ -1,0 +1,207 @@
+#include "simulation/carbon_pattern.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "data/command_args.h"
+#include "data/services.h"
+#include "simulation/molecules.h"
+#include "simulation/shift_search.h"
+
+namespace {
+
+constexpr int SLOTS = 4;
+
+struct neighbour_slot {
+    int atom = 0;  // 0: empty
+    int bond_type = 0;
+    const char* symbol = "";
+};
+
+struct carbon_environment {
+    int id = 0;
+    const char* symbol = "";
+    neighbour_slot slot[SLOTS];
+    int neighbour_count = 0;
+    int single_count = 0, double_count = 0, triple_count = 0;
+    int hydrogens = 0;
+    int in_ring = 0;  // size of the atom's first ring, 0 in none
+};
+
+struct carbon_pattern {
+    int main_group = 0;
+    int ring = 0;
+    char letters[SLOTS] = {};
+    int letters_in_ring[SLOTS] = {};
+};
+
+bool is(const char* symbol, const char* element) {
+    return strcasecmp(symbol, element) == 0;
+}
+
+bool valid_atom(const Molecule& m, int atom) {
+    return atom >= 1 && atom <= m.atom_count;
+}
+
+// The first four bonds of the atom, the highest bond type carried forward by one bubble pass.
+void find_neighbours(const Molecule& m, carbon_environment& e) {
+    neighbour_slot found[SLOTS];
+    int n = 0;
+    for (const Bond& b : m.bonds) {
+        if (n == SLOTS) break;
+        if (!valid_atom(m, b.atom1) || !valid_atom(m, b.atom2)) continue;
+        int other = 0;
+        if (b.atom1 == e.id)
+            other = b.atom2;
+        else if (b.atom2 == e.id)
+            other = b.atom1;
+        else
+            continue;
+        found[n++] = {other, b.type, m.atoms[static_cast<size_t>(other - 1)].symbol};
+    }
+    for (int k = SLOTS - 1; k > 0; --k)
+        if (found[k - 1].bond_type < found[k].bond_type) std::swap(found[k - 1], found[k]);
+    for (int k = 0; k < SLOTS; ++k) {
+        e.slot[k] = found[k];
+        if (!found[k].atom) continue;
+        ++e.neighbour_count;
+        switch (found[k].bond_type) {
+            case 2:
+                ++e.double_count;
+                break;
+            case 3:
+                ++e.triple_count;
+                break;
+            case 4:
+                ++e.single_count;
+                ++e.double_count;
+                break;
+            default:
+                ++e.single_count;
+                break;
+        }
+    }
+}
+
+int first_ring_size(const Atom& a) {
+    for (int k = 0; k < ATOM_RING_SLOTS; ++k)
+        if (a.ring_number[k] != 0) return a.ring_size[k];
+    return 0;
+}
+
+// Implicit hydrogens fill the valence the bonds leave (an aromatic bond counting 3); explicit
+// hydrogen neighbours add theirs.
+int count_hydrogens(const carbon_environment& e) {
+    int sum = 0;
+    for (const neighbour_slot& s : e.slot) sum += s.bond_type == 4 ? 3 : s.bond_type;
+    int hydrogens = sum < 4 ? 4 - sum : 0;
+    for (const neighbour_slot& s : e.slot)
+        if (s.atom && is(s.symbol, "H")) ++hydrogens;
+    return hydrogens;
+}
+
+int main_group(const carbon_environment& e) {
+    const neighbour_slot& first = e.slot[0];
+    if (e.triple_count) {
+        if (first.bond_type == 3 && is(first.symbol, "N")) return 8;
+        if (first.bond_type == 3 && is(first.symbol, "C")) return 7;
+        return 1;
+    }
+    if (!e.double_count) {
+        if (e.hydrogens >= 0 && e.hydrogens <= 3) return 4 - e.hydrogens;
+        warning_box("Logic error assigning main group.");
+        return 0;
+    }
+    if (first.bond_type == 2 && is(first.symbol, "N")) return 6;
+    if (first.bond_type == 2 && is(first.symbol, "O")) return 9;
+    if ((first.bond_type == 2 || first.bond_type == 4) && is(first.symbol, "C")) return 5;
+    return 1;
+}
+
+char element_letter(const char* symbol) {
+    static const struct {
+        const char* element;
+        char letter;
+    } LETTERS[] = {{"Cl", 'E'}, {"F", 'F'}, {"Br", 'G'}, {"H", 'H'}, {"I", 'I'},
+                   {"O", 'O'},  {"S", 'S'}, {"P", 'X'},  {"Si", 'Y'}};
+    for (const auto& l : LETTERS)
+        if (is(symbol, l.element)) return l.letter;
+    return 0;
+}
+
+void find_letters(const std::vector<carbon_environment>& all, const carbon_environment& e,
+                  carbon_pattern& p) {
+    int used = 0;
+    for (const neighbour_slot& s : e.slot) {
+        if (!s.atom) continue;
+        char letter = 0;
+        int in_ring = 0;
+        if (is(s.symbol, "C")) {
+            const carbon_environment& c = all[static_cast<size_t>(s.atom - 1)];
+            static const char BY_HYDROGENS[] = {'D', 'C', 'B', 'A'};
+            if (c.hydrogens >= 0 && c.hydrogens <= 3) letter = BY_HYDROGENS[c.hydrogens];
+            in_ring = letter != 'A' && c.in_ring != 0;
+        } else {
+            letter = element_letter(s.symbol);
+        }
+        if (!letter) continue;
+        p.letters[used] = letter;
+        p.letters_in_ring[used] = in_ring;
+        ++used;
+    }
+}
+
+void write_code(const carbon_pattern& p, char* text) {
+    int at = std::snprintf(text, CARBON_PATTERN_SIZE, p.ring ? "(%d)-" : "%d-", p.main_group);
+    for (int k = 0; k < SLOTS && p.letters[k]; ++k)
+        at += std::snprintf(text + at, static_cast<size_t>(CARBON_PATTERN_SIZE - at),
+                            p.letters_in_ring[k] ? "(%c)" : "%c", p.letters[k]);
+}
+
+// Runs the carbon shift search for the code as the typed command "JJC Pattern <code>" would.
+int search_for(HWND window, const char* code) {
+    static char line[CARBON_PATTERN_SIZE + 16];
+    std::snprintf(line, sizeof line, "JJC Pattern %s", code);
+    set_command_tokens(line);
+    if (!next_command_token(" \t")) return 5;
+    JJ_command(window, "13C");
+    return 1;
+}
+
+}  // namespace
+
+int JJC_pattern(HWND window, const Molecule& molecule, int atom, char* text) {
+    if (!valid_atom(molecule, atom) || !is(molecule.atoms[static_cast<size_t>(atom - 1)].symbol, "C"))
+        return 2;
+    std::vector<carbon_environment> all;
+    try {
+        all.resize(static_cast<size_t>(molecule.atom_count));
+    } catch (const std::bad_alloc&) {
+        warning_box("Memory allocation failure for JJC in JJCODE");
+        return 0;
+    }
+    carbon_pattern pattern;
+    for (int i = 0; i < molecule.atom_count; ++i) {
+        carbon_environment& e = all[static_cast<size_t>(i)];
+        e.id = i + 1;
+        e.symbol = molecule.atoms[static_cast<size_t>(i)].symbol;
+        find_neighbours(molecule, e);
+        e.in_ring = first_ring_size(molecule.atoms[static_cast<size_t>(i)]);
+        if (is(e.symbol, "C")) e.hydrogens = count_hydrogens(e);
+    }
+    const carbon_environment& e = all[static_cast<size_t>(atom - 1)];
+    pattern.main_group = main_group(e);
+    pattern.ring = e.in_ring != 0;
+    find_letters(all, e, pattern);
+    char code[CARBON_PATTERN_SIZE];
+    write_code(pattern, code);
+    if (text) {
+        std::memcpy(text, code, sizeof code);
+        return 1;
+    }
+    return search_for(window, code);
+}
