@@ -88,47 +88,69 @@ void BM_FT_complex_2D_4096x1024(benchmark::State& state) {
 }
 BENCHMARK(BM_FT_complex_2D_4096x1024)->Unit(benchmark::kMillisecond);
 
-// Times `body` on a fresh copy of the set, each time with no plan kept: the quick plans are made and
-// used, and the planner's best effort they start is waited for outside the timing.
+// What a first transform of a size meets in a run: no plan kept and nothing learnt by the planner,
+// the caches filled by other work (32 MB written), the points as they were. As in the program, the
+// planner is held while the command runs and let go when it ends.
+struct first_transform_start {
+    std::vector<char> other_work = std::vector<char>(size_t(32) << 20);
+    void prepare() {
+        fft_hold_planner(false);
+        fft_wait_for_best_plans();
+        fft_forget_plans();
+        for (size_t i = 0; i < other_work.size(); i += 64) other_work[i] = char(other_work[i] + 1);
+        benchmark::DoNotOptimize(other_work.data());
+        fft_hold_planner(true);
+    }
+    ~first_transform_start() { fft_hold_planner(false); }
+};
+
+// Times `body` on a fresh copy of the set, each time as a first transform of its sizes: the quick
+// plans are made and used; the planner's best effort they start is waited for outside the timing.
 template <typename Body>
 void time_first_transforms(benchmark::State& state, long points, long slices, Body body) {
     make_data_set(points, slices);
     const saved_rows saved;
+    first_transform_start start;
     for (auto _ : state) {
         state.PauseTiming();
-        fft_wait_for_best_plans();
-        fft_forget_plans();
+        start.prepare();
         saved.restore();
         state.ResumeTiming();
         body();
     }
+    fft_hold_planner(false);
     fft_wait_for_best_plans();
     release_data_set();
 }
 
-// The first FT of a size in a run.
+// The first FT of a size in a run: /0 in the program (the planner improves the plan afterwards),
+// /1 in a batch run (quick plans only).
 void BM_FT_1D_64k_first(benchmark::State& state) {
+    fft_plan_quick_only(state.range(0) != 0);
     time_first_transforms(state, POINTS_1D, 1, [] { complex_ft_1D(1); });
+    fft_plan_quick_only(false);
 }
-BENCHMARK(BM_FT_1D_64k_first)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FT_1D_64k_first)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Beside it, FFTW alone on the same decay: an estimated plan made with nothing learnt before, the
-// transform run, the plan destroyed.
+// Beside it, FFTW alone on the same decay, from the same start: an estimated plan made with nothing
+// learnt before, the transform run, the plan destroyed.
 void BM_FFTW_estimate_and_run_64k(benchmark::State& state) {
-    std::vector<fcomplex> data(POINTS_1D);
-    for (long i = 0; i < POINTS_1D; ++i) data[size_t(i)] = sample(i, 0);
+    std::vector<fcomplex> data(POINTS_1D), points(POINTS_1D);
+    for (long i = 0; i < POINTS_1D; ++i) points[size_t(i)] = sample(i, 0);
     auto* d = reinterpret_cast<fftwf_complex*>(data.data());
+    first_transform_start start;
     for (auto _ : state) {
         state.PauseTiming();
-        fft_wait_for_best_plans();
+        start.prepare();
         fftwf_forget_wisdom();
+        data = points;
         state.ResumeTiming();
         fftwf_plan p = fftwf_plan_dft_1d(int(POINTS_1D), d, d, FFTW_FORWARD, FFTW_ESTIMATE);
         fftwf_execute(p);
         fftwf_destroy_plan(p);
     }
 }
-BENCHMARK(BM_FFTW_estimate_and_run_64k)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FFTW_estimate_and_run_64k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A macro's FT along dimension 1 and then along dimension 2, the first of both sizes in a run: the
 // second asks for its quick plan before the planner thread measures the first size.
@@ -156,6 +178,15 @@ void BM_best_plan_64k(benchmark::State& state) {
 }
 BENCHMARK(BM_best_plan_64k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The points of the data set's n2 rows of n1 points into one block for FFTW.
+void fill_block(fftwf_complex* v, long n1, long n2) {
+    for (long j = 0; j < n2; ++j)
+        for (long i = 0; i < n1; ++i) {
+            v[j * n1 + i][0] = sample(i, j).real();
+            v[j * n1 + i][1] = sample(i, j).imag();
+        }
+}
+
 // FFTW alone on a contiguous block of n2 rows of n1 points: the rows (dimension 1), or the columns
 // (dimension 2) as one strided batch.
 void fftw_alone(benchmark::State& state, long n1, long n2, bool columns) {
@@ -167,18 +198,11 @@ void fftw_alone(benchmark::State& state, long n1, long n2, bool columns) {
     const int dist = columns ? 1 : int(n1);
     fftwf_plan plan = fftwf_plan_many_dft(1, &n, howmany, v, nullptr, stride, dist, v, nullptr, stride, dist,
                                           FFTW_FORWARD, FFTW_MEASURE);
-    auto fill = [&] {
-        for (long j = 0; j < n2; ++j)
-            for (long i = 0; i < n1; ++i) {
-                v[j * n1 + i][0] = sample(i, j).real();
-                v[j * n1 + i][1] = sample(i, j).imag();
-            }
-    };
-    fill();
+    fill_block(v, n1, n2);
     for (auto _ : state) {
         fftwf_execute(plan);
         state.PauseTiming();
-        fill();
+        fill_block(v, n1, n2);
         state.ResumeTiming();
     }
     fftwf_destroy_plan(plan);
@@ -199,6 +223,34 @@ void BM_FFTW_alone_4096x1024_columns(benchmark::State& state) {
     fftw_alone(state, POINTS_2D, SLICES_2D, true);
 }
 BENCHMARK(BM_FFTW_alone_4096x1024_columns)->Unit(benchmark::kMillisecond);
+
+// FT and FT complex 2D of a 256 x 256 set, with the run's plans, beside FFTW's own two-dimensional
+// transform of the same points in one block.
+constexpr long SIDE = 256;
+
+void BM_FT_both_256x256(benchmark::State& state) {
+    time_on_data_set(state, SIDE, SIDE, [] {
+        complex_ft_1D(1);
+        complex_ft_2D(1);
+    });
+}
+BENCHMARK(BM_FT_both_256x256)->Unit(benchmark::kMicrosecond);
+
+void BM_FFTW_alone_2D_256x256(benchmark::State& state) {
+    fft_wait_for_best_plans();  // FFTW's planner serves one caller at a time
+    fftwf_complex* v = fftwf_alloc_complex(size_t(SIDE * SIDE));
+    fftwf_plan plan = fftwf_plan_dft_2d(int(SIDE), int(SIDE), v, v, FFTW_FORWARD, FFTW_MEASURE);
+    fill_block(v, SIDE, SIDE);
+    for (auto _ : state) {
+        fftwf_execute(plan);
+        state.PauseTiming();
+        fill_block(v, SIDE, SIDE);
+        state.ResumeTiming();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(v);
+}
+BENCHMARK(BM_FFTW_alone_2D_256x256)->Unit(benchmark::kMicrosecond);
 
 // ZF of a 4096 x 1024 level-1 set (32 MB becomes 64 MB); halved back outside the timing.
 void BM_ZF_4096x1024(benchmark::State& state) {

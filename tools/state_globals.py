@@ -25,6 +25,25 @@ from call_cycles import layer_folders
 READ_ONLY_SECTIONS = (".rodata", ".data.rel.ro")
 
 
+# A plain global whose type carries an ABI tag (std::string, containers of it) is mangled only for
+# the tag: _Z10NDB_recordB5cxx11 is NDB_record.
+TAGGED = re.compile(r"_Z(\d+)([A-Za-z_]\w*)B\d+\w+$")
+
+
+def plain_name(symbol):
+    """The global's name, or None for what is not one of the layer's plain globals."""
+    # The sanitizer's own markers (__odr_asan.*) are not globals of ours.
+    if symbol.startswith("__"):
+        return None
+    if symbol.startswith("_Z"):
+        # Mangled statics of classes and functions (guard variables, tables) are not plain globals.
+        m = TAGGED.match(symbol)
+        if not m or len(m.group(2)) != int(m.group(1)):
+            return None
+        return m.group(2)
+    return symbol
+
+
 def exported_globals(folder):
     objects = sorted(glob.glob(os.path.join(folder, "**", "*.o"), recursive=True))
     names = {}
@@ -40,9 +59,8 @@ def exported_globals(folder):
                 continue
             path, _, name = fields[0].rpartition(":")
             name, kind, section = name.strip(), fields[2].strip(), fields[6].strip()
-            # The sanitizer's own markers (__odr_asan.*) and mangled statics of classes and
-            # functions (guard variables, tables) are not the layer's plain globals.
-            if kind not in ("D", "B") or name.startswith(("__", "_Z")) or section.startswith(READ_ONLY_SECTIONS):
+            name = plain_name(name)
+            if kind not in ("D", "B") or not name or section.startswith(READ_ONLY_SECTIONS):
                 continue
             names[name] = os.path.basename(path)[: -len(".cpp.o")]
     return names

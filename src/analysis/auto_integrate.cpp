@@ -218,5 +218,5 @@ int AI_command(HWND window, const char*) {
             return reply("  Illegal argument for AI show command.");
         return 1;
     }
-    return 0;
+    return refuse_reply("  Illegal argument for AI: %s.  Usage: AI <segments> <# segments>", word);
 }

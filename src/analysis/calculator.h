@@ -6,21 +6,12 @@
 
 #include <string>
 
-constexpr int CALC_REGISTER_COUNT = 10;
-constexpr int CALC_MEMORY_COUNT = 100;
-constexpr int CALC_INTEGRAL_COUNT = 10;
+#include "analysis/state.h"
+
 constexpr int CALC_NOTE_NAME_LIMIT = 254;
 
-struct calculator_state {
-    double registers[CALC_REGISTER_COUNT] = {};
-    double memory[CALC_MEMORY_COUNT] = {};
-    double integrals[CALC_INTEGRAL_COUNT] = {};
-    int decimals = 3;                      // 0..9
-    std::string value_format = "% 15.3f";  // rebuilt as "%15.<decimals>f" by every change
-    std::string note_name;                 // put before a value that goes to a note
-    int note_x = 20, note_y = 20;          // percent; where "Answer to Note" puts the next note
-};
-extern calculator_state calculator;
+// The calculator's registers, memories, integral values and settings (calculator_state,
+// calculator) are analysis state (analysis/state.h).
 
 // Everything back to the start values.
 void reset_calculator();

@@ -1,5 +1,6 @@
 #include "analysis/data_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -293,6 +294,8 @@ void reset_data_table_state() {
     cursor_text[0].clear();
     cursor_text[1].clear();
     J_text.clear();
-    std::snprintf(data_table_path, PATH_SIZE, "%s", "DataTable.txt");
-    std::snprintf(data_table_file_name, PATH_SIZE, "%s", "DataTable.txt");
+    for (char* name : {data_table_path, data_table_file_name}) {
+        std::fill(name, name + PATH_SIZE, '\0');
+        std::snprintf(name, PATH_SIZE, "%s", "DataTable.txt");
+    }
 }

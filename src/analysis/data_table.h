@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/state.h"
 #include "analysis/table_grid.h"
 
 // The table, or null.
@@ -51,9 +52,8 @@ int write_data_table_file(const char* path, int comma);
 // A tab-separated file read as the new table (cells cut to 12 characters, column 0 six wide,
 // shown). 1, or 0 when it cannot be read or its first line holds no TAB (the table unchanged).
 int read_data_table_file(const char* path);
-// The paths of the last data-table file dialog ("DataTable.txt" at start).
-extern char data_table_path[];
-extern char data_table_file_name[];
+// The paths of the last data-table file dialog (data_table_path, data_table_file_name) are
+// analysis state (analysis/state.h).
 
 // ---- From the two-cursor read-out -----------------------------------------------------------------
 // The cursors' shifts and their distance in Hz, kept as texts for the keys below.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "analysis/state.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
 
@@ -20,7 +21,7 @@ struct integral {
     integral* next = nullptr;
 };
 
-extern float REL_VALUE;
+// REL_VALUE is analysis state (analysis/state.h).
 
 // The text forms of write_integrals: the tailer block, the type-3 header section, the archive
 // database's short form (ppm ends and raw values only).

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "analysis/state.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
 
@@ -27,18 +28,8 @@ struct LF_line {
     LF_line* next = nullptr;
 };
 
-// The list in order, the current line (null when none) and the number given to the last line
-// added.
-struct LF_lines {
-    LF_line* head = nullptr;
-    LF_line* current = nullptr;
-    int16_t counter = 0;
-};
-extern LF_lines LF_line_list;
-
-extern float fraction_lorentzian;    // fraction given to new lines; 1 at start
-extern float AreaScale;              // relative area = AreaScale x area; 1 at start
-extern float LF_default_line_width;  // Hz, width given to new lines
+// The list (LF_lines, LF_line_list) and the settings new lines take (fraction_lorentzian,
+// AreaScale, LF_default_line_width) are analysis state (analysis/state.h).
 
 // ---- Settings ------------------------------------------------------------------------------------
 void set_fraction_lorentzian(float fraction);  // clamped to 0..1

@@ -3,16 +3,11 @@
 // points from 0; the linear least-squares solution of y t^2 = a (y t) + b y + e gives c, A and w.
 #pragma once
 
+#include "analysis/state.h"
 #include "platform/window_handle.h"
 
-struct lfit_record {
-    double centre_hz = 0;
-    double amplitude = 0;  // data units times scale
-    double width_hz = 0;   // full width at half height
-    double scale = 0;      // 1, or 1/1000 for each restart after the sums overflowed
-};
-// The last fit made, kept for display.
-extern lfit_record lfit_result;
+// The last fit made, kept for display (lfit_record, lfit_result), is analysis state
+// (analysis/state.h).
 
 // The fit of n values: centre c and width w in points, amplitude A. 1 when it cannot be made (n
 // below 3, or a result that is not a finite number with a positive width); 0 after a fit.

@@ -10,11 +10,8 @@
 
 #include <cstdint>
 
+#include "analysis/state.h"
 #include "platform/window_handle.h"
-
-constexpr int PEAK_LABEL_SIZE = 80;  // label texts hold at most 79 characters
-
-enum peak_kind : uint32_t { PEAK_1D = 0, PEAK_2D = 1 };
 
 struct PeakRecord {
     int32_t id = 0;  // 1-based, rewritten by renumber_peaks
@@ -43,25 +40,9 @@ struct PeakRecord {
     PeakRecord* next = nullptr;
 };
 
-// The working values add_peak builds the next record from; producers fill them. They stay after
-// each add, so a value a producer does not set is the one the previous producer left.
-struct current_peak_values {
-    uint32_t kind = PEAK_1D;
-    int32_t x_point = 0;
-    int32_t label_shift = 0;
-    float y_offset = 0, x_offset = 0;
-    float x_hz = 0, x_point_hz = 0;
-    float intensity = 0, rel_intensity = 0, area = 0;
-    int32_t y_slice = 0;
-    float y_hz = 0, y_slice_hz = 0;
-    char label[PEAK_LABEL_SIZE] = {};
-};
-
-extern PeakRecord* peak_list;    // first record, null when empty
-extern PeakRecord* peak_cursor;  // the record appended last (the info dialog's record)
-extern int peak_next_id;         // id of the last record added; 0 for an empty list
-extern current_peak_values current_peak;
-extern float area_scale;  // area -> rel_area; 1 at start
+// The working values of the next record (current_peak_values, current_peak), the list itself
+// (peak_list, peak_cursor, peak_next_id) and area_scale (area -> rel_area) are analysis state
+// (analysis/state.h).
 
 enum class label_orientation : int { horizontal = 0, vertical = 1 };
 // add_peak's orientation argument: horizontal, vertical, or the default of the current display.

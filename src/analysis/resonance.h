@@ -7,19 +7,12 @@
 //   M(i) = A exp(-pi L t) exp(-(pi G t)^2 / 2.7724) (cos(w t + p), sin(w t + p)).
 #pragma once
 
+#include "analysis/state.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
 
-struct RE_parameter_set {
-    float amplitude = 0;         // A, data units
-    float omega = 0;             // w, radians per second
-    float phase = 0;             // p, radians
-    float width_lorentzian = 0;  // L, Hz
-    float width_gaussian = 0;    // G, Hz
-};
-extern RE_parameter_set RE_parameters;
-// The points the costs use (2 to RE_point_count - 1), set by each fit.
-extern int RE_point_count;
+// The parameters (RE_parameter_set, RE_parameters) and the points the costs use (RE_point_count,
+// set by each fit) are analysis state (analysis/state.h).
 
 // The model at point i with the parameters in the simplex's order (A, w, p, L, G).
 fcomplex RE_model(const float* x, int i);

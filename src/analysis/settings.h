@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "analysis/state.h"
 #include "data/subroutine_state.h"         // the integrals-shown flag
 #include "processing/baseline_segments.h"  // RM, the noise multiple, lives with the baseline finders
 
-extern float MH;                   // peak-picking threshold, percent of the maximum; 20 at start
-extern int16_t ID_label_position;  // integral labels: 0 top, 1 middle, 2 bottom; 1 at start
-extern int calculation_type;       // 1 native, 0 WIN32
+// MH (the peak-picking threshold), ID_label_position and calculation_type are analysis state
+// (analysis/state.h).
 
 // Whether integrals and peak labels are drawn with the trace (keys Ctrl+I and Ctrl+P, AN/AF, PN/PF).
 int get_peak_labels_on();

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -10,8 +11,10 @@
 #include "data/dataset.h"
 #include "data/file.h"
 #include "data/file_internal.h"
+#include "data/file_stepping.h"
 #include "data/filec.h"
 #include "data/path_util.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
@@ -135,6 +138,19 @@ int import_classified(HWND window, const char* path, int kind) {
     return import_and_read(window, path, nullptr, folder, kind == 2 ? "CDFFINT" : "CDFFUNIX");
 }
 
+// IsFileCDFF keeps its not-found box back while a link runs; the command's refusal still names
+// the file and why it cannot be read, on the command line and in a batch run on stderr. Within a
+// file-name stepping a missing file only ends the stepping.
+void refuse_unopened(const char* path) {
+    if (!link_running || get_name_step_count() != 0) return;
+    int reason = 0;
+    if (std::FILE* stream = open_for_reading(path, &reason)) {
+        std::fclose(stream);
+        return;
+    }
+    refuse_reply("   File [ %s ] not found. %s", path, refusal_text(reason).c_str());
+}
+
 // ---- opening ----
 
 enum read_result { READ_FAILED_LINK_ENDS = -1, READ_FAILED = 0, READ_NATIVE = 1, READ_IMPORTED = 2 };
@@ -150,6 +166,7 @@ read_result read_without_questions(HWND window, const char* path) {
         file_warning_box(window, "Could not read file %s! -1", path);
         return READ_FAILED;
     }
+    if (kind < 0) refuse_unopened(path);
     return kind >= 0 && import_classified(window, path, kind) ? READ_IMPORTED : READ_FAILED_LINK_ENDS;
 }
 
@@ -198,6 +215,7 @@ read_result read_named(HWND window, char* path, char* name) {
         copy_path(name, fileA_title);
         return READ_IMPORTED;
     }
+    if (kind < 0) refuse_unopened(path);
     if (kind != 1) return READ_FAILED;
     if (!FileRead(window, path)) {
         file_warning_box(window, "Could not read file %s -2!", path);

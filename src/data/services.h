@@ -57,6 +57,9 @@ void to_command_line(const char* text);
 // reason it failed, which the status bar shows and which stops a running macro with that line.
 // Returns 0, the command's result.
 int refuse_reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A refusal of the running command in a warning box (`text`): the box, and the command fails with
+// that reason, which stops a running macro. Returns 0.
+int refuse_with_box(const char* text);
 void to_status_bar(int part, const char* text);
 void redraw_after_command(HWND window);
 void begin_wait_cursor();

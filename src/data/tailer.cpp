@@ -149,7 +149,7 @@ std::FILE* open_fileA_tailer(const char* mode, int64_t* offset) {
     if (!stream) return nullptr;
     int type = 0;
     *offset = locate_tailer(stream, &type);
-    if (type == 3) warning_box(NO_TYPE3_TAILER);
+    if (type == 3) refuse_with_box(NO_TYPE3_TAILER);
     if (type == 1 || type == 2) {
         if (*offset >= 0) return stream;
         warn("File A is shorter than its header says:\n%s\nNothing written.", fileA_name);

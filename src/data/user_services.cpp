@@ -94,6 +94,12 @@ int refuse_reply(const char* format, ...) {
     return 0;
 }
 
+int refuse_with_box(const char* text) {
+    warning_box(text);
+    current().refusal_box(text);
+    return 0;
+}
+
 void to_status_bar(int part, const char* text) {
     current().to_status_bar(part, text);
 }

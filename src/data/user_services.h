@@ -16,6 +16,9 @@ struct user_services {
     virtual void to_command_line(const char* text) = 0;
     // The reply of a refused command; where nothing keeps the reason, it is the reply alone.
     virtual void refusal_reply(const char* text) { to_command_line(text); }
+    // A refusal already said in a warning box: where something keeps the reason, the running
+    // command fails with it, whatever it gives after the box.
+    virtual void refusal_box(const char*) {}
     virtual void to_status_bar(int part, const char* text) = 0;
     virtual void redraw_after_command(HWND window) = 0;
     virtual void begin_wait_cursor() = 0;

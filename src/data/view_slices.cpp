@@ -69,7 +69,7 @@ int view_slices_command(HWND window) {
     const long slices = slice_count();
     if (slices <= 1) {
         message_beep(0);
-        warning_box("Not a 2D file");
+        refuse_with_box("Not a 2D file");
         return 0;
     }
     exit_all_subroutines(window);

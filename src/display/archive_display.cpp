@@ -290,9 +290,11 @@ int show_directory_listing(HWND, const char* folder) {
     const std::string listed = folder && folder[0] ? folder : root;
     const std::string script = in_folder(root, "do_dir");
     const std::string output = in_folder(folder_of(temp_file_path), "dir.txt");
-    if (!file_exists(script.c_str())) return 0;
+    if (!file_exists(script.c_str()))
+        return refuse_reply("   No listing script %s: the folder is not listed.", script.c_str());
     const std::string command = "\"" + script + "\" \"" + listed + "\" \"" + output + "\"";
-    if (!launched(start_program(command.c_str(), true))) return 0;
+    if (!launched(start_program(command.c_str(), true)))
+        return refuse_reply("   The listing script %s did not start.", script.c_str());
     start_text_editor(output.c_str());
     return 1;
 }

@@ -27,6 +27,7 @@
 #include "platform/clipboard.h"
 #include "platform/dc_devices.h"
 #include "platform/dialog.h"
+#include "platform/dialog_buttons.h"
 #include "resources/data_table_dialog.h"
 
 namespace {
@@ -126,6 +127,35 @@ struct cell_edit {
     int width = 0, decimals = 0;
 };
 
+cell_edit& edit_of(HWND dialog) {
+    return *static_cast<cell_edit*>(dialog_param(dialog));
+}
+
+// OK and the two Add buttons end with 1, the file buttons with the form the caller writes or reads.
+const dialog_button CELL_BUTTONS[] = {
+    {DIALOG_ID_CANCEL, 0,
+     [](HWND dialog, int) {
+         const cell_edit& e = edit_of(dialog);
+         e.table->set_width(e.column, e.width);
+         set_ppm_decimals(e.decimals);
+         return true;
+     }},
+    {DIALOG_ID_OK, 1},
+    {DATA_TABLE_ADD_ROW, 1,
+     [](HWND dialog, int) {
+         edit_of(dialog).table->append_row();
+         return true;
+     }},
+    {DATA_TABLE_ADD_COLUMN, 1,
+     [](HWND dialog, int) {
+         edit_of(dialog).table->append_column();
+         return true;
+     }},
+    {DATA_TABLE_SAVE_TAB, 2},
+    {DATA_TABLE_SAVE_COMMA, 3},
+    {DATA_TABLE_LOAD_TAB, 4},
+};
+
 void cell_proc(HWND dialog, const dialog_event& event) {
     auto* e = static_cast<cell_edit*>(dialog_param(dialog));
     if (!e) return;
@@ -151,35 +181,7 @@ void cell_proc(HWND dialog, const dialog_event& event) {
             break;
         }
         case DIALOG_COMMAND:
-            switch (event.id) {
-                case DIALOG_ID_CANCEL:
-                    e->table->set_width(e->column, e->width);
-                    set_ppm_decimals(e->decimals);
-                    end_dialog(dialog, 0);
-                    break;
-                case DIALOG_ID_OK:
-                    end_dialog(dialog, 1);
-                    break;
-                case DATA_TABLE_ADD_ROW:
-                    e->table->append_row();
-                    end_dialog(dialog, 1);
-                    break;
-                case DATA_TABLE_ADD_COLUMN:
-                    e->table->append_column();
-                    end_dialog(dialog, 1);
-                    break;
-                case DATA_TABLE_SAVE_TAB:
-                    end_dialog(dialog, 2);
-                    break;
-                case DATA_TABLE_SAVE_COMMA:
-                    end_dialog(dialog, 3);
-                    break;
-                case DATA_TABLE_LOAD_TAB:
-                    end_dialog(dialog, 4);
-                    break;
-                default:
-                    break;
-            }
+            press_dialog_button(dialog, event.id, CELL_BUTTONS);
             break;
         default:
             break;

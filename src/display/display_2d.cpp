@@ -288,7 +288,7 @@ void update_slices_extremes() {
 int enter_2D_display(HWND window) {
     if (headerA.points[1] < 2) {
         message_beep(0);
-        warning_box("Not a 2D file");
+        refuse_with_box("Not a 2D file");
         return 0;
     }
     exit_all_subroutines(window);

@@ -16,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/dialog_buttons.h"
 #include "resources/dr_box_dialog.h"
 
 namespace {
@@ -151,8 +152,35 @@ void DR_box_field_changed(HWND dialog, int id) {
     }
 }
 
+bool choose_fit_function(HWND, int id) {
+    get_relaxation_data().fit_function = id;
+    return true;
+}
+
+bool choose_selection_type(HWND, int id) {
+    get_relaxation_data().selection_type = id;
+    return true;
+}
+
+const dialog_button DR_BUTTONS[] = {
+    {DIALOG_ID_OK, 1},
+    {DIALOG_ID_CANCEL, 0,
+     [](HWND dialog, int) {
+         static_cast<const DR_box_settings*>(dialog_param(dialog))->restore();
+         return true;
+     }},
+    {DR_T1_IR, DIALOG_STAYS_OPEN, choose_fit_function},
+    {DR_T1_3IR, DIALOG_STAYS_OPEN, choose_fit_function},
+    {DR_T2_SINGLE, DIALOG_STAYS_OPEN, choose_fit_function},
+    {DR_T2_MULTIPLE, DIALOG_STAYS_OPEN, choose_fit_function},
+    {DR_PRODUCT, DIALOG_STAYS_OPEN, choose_fit_function},
+    {DR_REACTANT, DIALOG_STAYS_OPEN, choose_fit_function},
+    {DR_AREA, DIALOG_STAYS_OPEN, choose_selection_type},
+    {DR_POINT_HEIGHT, DIALOG_STAYS_OPEN, choose_selection_type},
+    {DR_INTERPOLATED_HEIGHT, DIALOG_STAYS_OPEN, choose_selection_type},
+};
+
 void DR_Box_proc(HWND dialog, const dialog_event& event) {
-    relaxation_data& d = get_relaxation_data();
     switch (event.kind) {
         case DIALOG_INIT:
             fill_DR_box(dialog);
@@ -161,30 +189,7 @@ void DR_Box_proc(HWND dialog, const dialog_event& event) {
             DR_box_field_changed(dialog, event.id);
             break;
         case DIALOG_COMMAND:
-            switch (event.id) {
-                case DIALOG_ID_OK:
-                    end_dialog(dialog, 1);
-                    break;
-                case DIALOG_ID_CANCEL:
-                    static_cast<const DR_box_settings*>(dialog_param(dialog))->restore();
-                    end_dialog(dialog, 0);
-                    break;
-                case DR_T1_IR:
-                case DR_T1_3IR:
-                case DR_T2_SINGLE:
-                case DR_T2_MULTIPLE:
-                case DR_PRODUCT:
-                case DR_REACTANT:
-                    d.fit_function = event.id;
-                    break;
-                case DR_AREA:
-                case DR_POINT_HEIGHT:
-                case DR_INTERPOLATED_HEIGHT:
-                    d.selection_type = event.id;
-                    break;
-                default:
-                    break;
-            }
+            press_dialog_button(dialog, event.id, DR_BUTTONS);
             break;
         default:
             break;

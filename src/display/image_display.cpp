@@ -181,7 +181,7 @@ int image_command(HWND window, const char*) {
 int enter_image_display(HWND window) {
     if (headerA.points[1] < 2) {
         message_beep(0);
-        warning_box("Not a Image file");
+        refuse_with_box("Not a Image file");
         return 0;
     }
     exit_all_subroutines(window);

@@ -318,8 +318,7 @@ void set_integral_value_at_cursor(HWND window, int x) {
 int integrals_to_clipboard(HWND window) {
     if (!have_integrals()) {
         message_beep(0);
-        message_box(window, "No Sub-Integrals defined yet.", nullptr, MB_OK_ONLY | MB_ICON_WARNING);
-        return 0;
+        return refuse_with_box("No Sub-Integrals defined yet.");
     }
     order_integrals();
     if (!clipboard_set_text(format_integral_table())) {

@@ -77,7 +77,7 @@ void IP_display_dialog(HWND window) {
 }
 
 int IP_display_command(HWND window) {
-    if (!is_2D_display()) return 0;
+    if (!is_2D_display()) return refuse_reply("   EP: the 2D display is not on (2D enters it).");
     IP_display_dialog(window);
     return 1;
 }

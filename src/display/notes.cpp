@@ -25,6 +25,7 @@
 #include "display/view_context.h"
 #include "platform/dc_devices.h"
 #include "platform/dc_recording.h"
+#include "platform/dialog_buttons.h"
 #include "platform/window.h"
 #include "resources/note_dialog.h"
 
@@ -129,8 +130,34 @@ struct note_dialog_state {
     std::string text_at_opening;
 };
 
+const dialog_button NOTE_BUTTONS[] = {
+    {NOTE_DELETE, 1,
+     [](HWND, int) {
+         if (!current) {
+             warning_box("No current record to delete");
+             return false;
+         }
+         delete_current_note();
+         return true;
+     }},
+    {NOTE_CHOOSE_FONT, DIALOG_STAYS_OPEN,
+     [](HWND dialog, int) {
+         choose_note_font(dialog);
+         return true;
+     }},
+    {DIALOG_ID_OK, 1,
+     [](HWND dialog, int) {
+         if (current) current->vertical = is_dialog_button_checked(dialog, NOTE_VERTICAL) ? 1 : 0;
+         return true;
+     }},
+    {DIALOG_ID_CANCEL, 0,
+     [](HWND dialog, int) {
+         if (current) current->text = static_cast<note_dialog_state*>(dialog_param(dialog))->text_at_opening;
+         return true;
+     }},
+};
+
 void note_dialog_proc(HWND dialog, const dialog_event& event) {
-    auto* state = static_cast<note_dialog_state*>(dialog_param(dialog));
     switch (event.kind) {
         case DIALOG_INIT:
             if (current) {
@@ -144,29 +171,7 @@ void note_dialog_proc(HWND dialog, const dialog_event& event) {
                 set_text(*current, get_dialog_text(dialog, NOTE_TEXT), NOTE_EDIT_LIMIT);
             break;
         case DIALOG_COMMAND:
-            switch (event.id) {
-                case NOTE_DELETE:
-                    if (!current) {
-                        warning_box("No current record to delete");
-                        break;
-                    }
-                    delete_current_note();
-                    end_dialog(dialog, 1);
-                    break;
-                case NOTE_CHOOSE_FONT:
-                    choose_note_font(dialog);
-                    break;
-                case DIALOG_ID_OK:
-                    if (current) current->vertical = is_dialog_button_checked(dialog, NOTE_VERTICAL) ? 1 : 0;
-                    end_dialog(dialog, 1);
-                    break;
-                case DIALOG_ID_CANCEL:
-                    if (current) current->text = state->text_at_opening;
-                    end_dialog(dialog, 0);
-                    break;
-                default:
-                    break;
-            }
+            press_dialog_button(dialog, event.id, NOTE_BUTTONS);
             break;
         default:
             break;

@@ -492,6 +492,23 @@ int end_doc_command(HWND, const char*) {
     return 1;
 }
 
+bool end_open_print_job() {
+    const bool open = printer().job_state == 2 && printer().dc;
+    printer().job_state = 0;
+    printer().keep_open = 0;
+    if (!open) return true;
+    if (headless::is_headless())
+        headless::report_line("The print job opened by StartDoc had no EndDoc: it is ended now.");
+    const std::string before = last_print_file();
+    if (const int code = printer().dc->end_doc(); code <= 0) {
+        platform_error("EndDoc", code);
+        warn("Unable to print the page.");
+        return false;
+    }
+    report_print_file(before);
+    return true;
+}
+
 int square2d_command(HWND, const char*) {
     const char* word = next_command_token(" -=\t\r\n");
     if (!word) {

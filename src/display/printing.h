@@ -40,6 +40,10 @@ void print_setup(HWND window);
 DC* printer_dc(HWND window);
 // Lets the held printer go; 0 when none was held.
 int free_printer_dc();
+// At the program's end: a StartDoc job whose document is still open (no EndDoc came) is ended as
+// EndDoc would end it, so the pages printed into it are kept, and a batch run says so. False when
+// the document could not be ended (its pages are then lost, after the printer's message).
+bool end_open_print_job();
 
 // Prints the display on one page (see printing.cpp).
 void do_print(HWND window);

@@ -250,11 +250,12 @@ int do_import(HWND window, const char* keyword) {
     use_default_out_dir();
     if (!may_replace_file_A(window) || !choose_file(window)) return 0;
     if (!file_opens(import_file_name)) {
-        if (link_running)
-            end_link(window);
-        else
+        if (!link_running) {
             warn_not_found();
-        return 0;
+            return 0;
+        }
+        end_link(window);
+        return refuse_reply("   Could not find file - %s", import_file_name);
     }
     remember_import_dir(import_file_name);
     int done = 0;

@@ -309,6 +309,10 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
         warning_box("Could not write the header of the imported file.\nDisk Full ???");
         return 0;
     }
+    // Rows are kept only for a read that takes them all: a set read as one slice, or every slice
+    // of a 2D set. A set of many slices read one at a time, or a 3D or 4D set, is read from the file.
+    const int level = process_type_level(written.process_type);
+    if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE && rows_of(h) > 1) kept = nullptr;
     if (kept) kept->data_offset = std::ftell(out);
     return merge_temp_files(t1, t2, out, h, kept);
 }

@@ -17,9 +17,11 @@
 #include "data/foreign_words.h"
 #include "data/numbers.h"
 #include "data/services.h"
+#include "data/size_guard.h"
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
+#include "import/import_probe.h"
 #include "import/import_util.h"
 #include "import/word_readers.h"
 
@@ -316,10 +318,30 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
     nic_word_reader words(input, true);
     sample_source source(input, header_words);
     int64_t counter = header_words;
+    // A header that claims far more values than the file holds is read to the end of the file
+    // only, not filled with zeros to its sizes: the output stage keeps the points read and says so.
+    const int64_t file_bytes = std::max<int64_t>(file_length(input), 0);
+    const int64_t values_held = nicnet                         ? file_bytes / 4
+                                : (nic_option1 || nic_option2) ? file_bytes / 5
+                                                               : file_bytes * 2 / 5;
+    const bool to_end_only = far_fewer(values_held, points * rows * (nicnet || imaginary ? 2 : 1));
+    // The whole values the file holds from the word counter on.
+    auto values_left = [&]() -> int64_t {
+        if (nicnet) return file_bytes / 4 - counter;
+        if (nic_option1)
+            return (file_bytes - (int64_t{header_words} * 5 / 2 + 5 * (counter - header_words))) / 5;
+        const int64_t words_left = file_bytes * 2 / 5 - counter;
+        return nic_option2 ? words_left / 2 : words_left;
+    };
+    enum class part { copied, ended, failed };
     // One part of a row (`points` samples) into `temp`, from the word counter on.
     auto copy_part = [&](std::FILE* temp) {
         for (int64_t done = 0; done < points; done += PIECE) {
-            const int64_t n = std::min(PIECE, points - done);
+            int64_t n = std::min(PIECE, points - done);
+            if (to_end_only) {
+                n = std::min(n, values_left());
+                if (n <= 0) return part::ended;
+            }
             if (nicnet) {
                 words.read(counter, n, raw.data());
                 counter += n;
@@ -328,24 +350,35 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
             } else {
                 source.read(counter, n, values.data());
             }
-            if (!bruker_write_floats(temp, values.data(), n, "NIC_Data")) return false;
+            if (!bruker_write_floats(temp, values.data(), n, "NIC_Data")) return part::failed;
         }
-        return true;
+        return part::copied;
+    };
+    // The parts of one row; 1 when all were copied, 0 when a scratch file failed, -1 at the end.
+    auto copy_row = [&](bool both) {
+        for (std::FILE* temp : {temp1, temp2}) {
+            if (temp == temp2 && !both) break;
+            const part p = copy_part(temp);
+            if (p != part::copied) return p == part::failed ? 0 : -1;
+        }
+        return 1;
     };
     if (nicnet) {
         // NicNet rows follow one another, imaginary part or not.
-        for (int64_t r = 0; r < rows; ++r)
-            if (!copy_part(temp1) || !copy_part(temp2)) return 0;
+        for (int64_t r = 0; r < rows; ++r) {
+            const int copied = copy_row(true);
+            if (copied <= 0) return copied == 0 ? 0 : 1;
+        }
         return 1;
     }
-    auto copy_row = [&]() { return copy_part(temp1) && (!imaginary || copy_part(temp2)); };
     for (int64_t r = 0; r < rows;) {
-        if (!copy_row()) return 0;
+        int copied = copy_row(imaginary);
         ++r;
-        if (row_pairs && r < rows) {
-            if (!copy_row()) return 0;
+        if (copied > 0 && row_pairs && r < rows) {
+            copied = copy_row(imaginary);
             ++r;
         }
+        if (copied <= 0) return copied == 0 ? 0 : 1;
         counter = (counter + header_words - 1) / header_words * header_words;
     }
     return 1;

@@ -202,7 +202,7 @@ int WinNMR_Data(HWND, int16_t code, std::FILE* data, std::FILE* second, std::FIL
     const int64_t held = points_held(plan);
     // Files without one value are refused before the scratch files fill with zeros.
     if (values_read_by(plan) == 0) return refuse_empty_data();
-    if (held > 0 && far_fewer(held, total)) return copy_points(plan, held, t1, t2) ? 1 : 0;
+    if (far_fewer(held, total)) return copy_points(plan, held, t1, t2) ? 1 : 0;
     if (!copy_points(plan, total, t1, t2)) return 0;
     return report_shortfall(first, other) ? 1 : 0;
 }

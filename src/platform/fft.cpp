@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -117,6 +118,10 @@ constexpr std::chrono::milliseconds QUIET_BEFORE_MEASURING{50};
 // A batch run keeps to the quick plans: it plans only the transforms it does.
 std::atomic<bool> quick_plans_only{false};
 
+// Held while the program works on the user's input, so that measuring starts only when it has
+// waited for input for QUIET_BEFORE_MEASURING.
+std::atomic<bool> planner_held{false};
+
 // The plans of one precision, kept for the run. FFTW's planner serves one caller at a time, so
 // every planner call (making and destroying plans) holds planner_; the map and the queue of plans
 // to improve are guarded by state_. Lock order: planner_, then state_. Executing a plan needs
@@ -131,9 +136,17 @@ class plan_cache {
     typename P::plan get(int n, int howmany, int sign, void* data) {
         const int alignment = P::alignment_of(data);
         const key k{n, howmany, sign, alignment};
+        // A command transforms row after row of one size: the plan this thread was given last
+        // serves again without a lock while no plan has been improved or dropped since.
+        static thread_local recent last;
+        const uint64_t generation = generation_.load(std::memory_order_acquire);
+        if (last.plan && last.generation == generation && last.k == k) return last.plan;
         {
             std::lock_guard<std::mutex> lock(state_);
-            if (auto* e = find(k)) return e->best ? e->best : e->quick;
+            if (auto* e = find(k)) {
+                last = recent{k, e->best ? e->best : e->quick, generation};
+                return last.plan;
+            }
         }
         std::lock_guard<std::mutex> planning(planner_);
         // An estimated plan leaves its array as it is, so it is made on the caller's own.
@@ -151,8 +164,22 @@ class plan_cache {
         queue_.push_back(k);
         last_new_size_ = std::chrono::steady_clock::now();
         start_planner_thread();
-        wake_.notify_all();
+        // A held planner is woken when it is let go, not now: waking a thread here could take the
+        // processor from the command that asked.
+        if (!planner_held) wake_.notify_all();
         return quick;
+    }
+
+    // The program's work began (held) or it waits for input again.
+    void hold(bool held) {
+        std::lock_guard<std::mutex> lock(state_);
+        if (!held) quiet_from_ = std::chrono::steady_clock::now();
+        wake_.notify_all();
+    }
+
+    int waiting() {
+        std::lock_guard<std::mutex> lock(state_);
+        return int(queue_.size());
     }
 
     void wait_for_best() {
@@ -169,12 +196,19 @@ class plan_cache {
             P::destroy(e.quick);
         }
         plans_.clear();
+        ++generation_;
         // What the planner learnt by measuring goes too, so that the next best effort starts afresh.
         P::forget_wisdom();
         idle_.notify_all();
     }
 
    private:
+    struct recent {
+        key k;
+        typename P::plan plan = nullptr;
+        uint64_t generation = 0;
+    };
+
     struct entry {
         typename P::plan quick;
         typename P::plan best;
@@ -223,10 +257,14 @@ class plan_cache {
             uintptr_t offset = 0;
             {
                 std::unique_lock<std::mutex> lock(state_);
-                wake_.wait(lock, [this] { return !queue_.empty(); });
-                while (std::chrono::steady_clock::now() - last_new_size_ < QUIET_BEFORE_MEASURING)
-                    wake_.wait_until(lock, last_new_size_ + QUIET_BEFORE_MEASURING);
-                if (queue_.empty()) continue;  // the plans were dropped meanwhile
+                // Measuring waits for sizes to improve, the program not working on the user's
+                // input, and a quiet time after the last new size and the end of the last work.
+                for (;;) {
+                    wake_.wait(lock, [this] { return !queue_.empty() && !planner_held; });
+                    const auto start = std::max(last_new_size_, quiet_from_) + QUIET_BEFORE_MEASURING;
+                    if (std::chrono::steady_clock::now() >= start) break;
+                    wake_.wait_until(lock, start);
+                }
                 k = queue_.front();
                 queue_.pop_front();
                 busy_ = true;
@@ -237,9 +275,10 @@ class plan_cache {
             typename P::plan best = make_on_scratch(k, BEST_FLAGS, offset);
             std::lock_guard<std::mutex> lock(state_);
             entry* e = find(k);
-            if (e && best)
+            if (e && best) {
                 e->best = best;
-            else if (best)
+                ++generation_;
+            } else if (best)
                 P::destroy(best);  // the plans were dropped meanwhile
             busy_ = false;
             if (queue_.empty()) idle_.notify_all();
@@ -252,7 +291,10 @@ class plan_cache {
     std::condition_variable idle_;
     std::map<key, entry> plans_;
     std::deque<key> queue_;
+    // Counts the plans improved and the times every plan was dropped.
+    std::atomic<uint64_t> generation_{0};
     std::chrono::steady_clock::time_point last_new_size_;
+    std::chrono::steady_clock::time_point quiet_from_;
     bool busy_ = false;
     bool started_ = false;
 };
@@ -320,6 +362,16 @@ void fft_wait_for_best_plans() {
 
 void fft_plan_quick_only(bool only) {
     quick_plans_only = only;
+}
+
+void fft_hold_planner(bool held) {
+    if (planner_held.exchange(held) == held) return;
+    cache<single_precision>().hold(held);
+    cache<double_precision>().hold(held);
+}
+
+int fft_best_plans_waiting() {
+    return cache<single_precision>().waiting() + cache<double_precision>().waiting();
 }
 
 void fft_forget_plans() {

@@ -33,12 +33,21 @@ bool fft_library_available();
 
 // Waits until the plans that the planner thread is improving are ready: for benchmarks that time
 // the run's final plans, and before any code calls FFTW's planner itself (it serves one caller at
-// a time).
+// a time). The planner must not be held (below).
 void fft_wait_for_best_plans();
 
 // On: a new size gets its quick plan only, and no best effort is planned for it (a batch run
 // plans only the transforms it does). Off at start-up and after reset_platform_state.
 void fft_plan_quick_only(bool only);
+
+// Held (on), the planner thread starts no measuring: the program's message loop holds it while
+// the program works on the user's input, and lets it go when it waits for input again. Measuring
+// begins only after the program has waited a little while, and one measurement already begun
+// runs to its time bound. Off at start-up.
+void fft_hold_planner(bool held);
+
+// The sizes whose best effort is still to be planned.
+int fft_best_plans_waiting();
 
 // Drops every plan kept and what the planner learnt (for tests and benchmarks; no transform may
 // be running); the next transform plans again.

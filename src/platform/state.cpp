@@ -10,4 +10,5 @@ void reset_platform_state() {
     replace_monotonic_clock(nullptr);
     reset_random();
     fft_plan_quick_only(false);
+    fft_hold_planner(false);
 }

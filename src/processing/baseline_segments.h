@@ -8,23 +8,10 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "processing/state.h"
 
-// One segment: selected (1 or 0), first and last point (inclusive, counted from the start of the
-// vector worked on), the absolute standard deviation and the mean of its real parts.
-struct baseline_segment {
-    int32_t selected;
-    int32_t first;
-    int32_t last;
-    float noise;
-    float mean;
-};
-
-// The noise multiple of the baseline finders and of peak picking (configuration key RM, the
-// processing dialog, macros); 3 at start.
-extern float RM;
-
-// Coefficients c0..c5 of a baseline c0 + c1 x + ... + c5 x^5.
-constexpr int BASELINE_COEFFICIENTS = 6;
+// A segment (baseline_segment), the noise multiple RM (3 at start) and BASELINE_COEFFICIENTS are
+// processing state (processing/state.h).
 
 // Doublings of the noise factor tried before the automatic selection gives up: a factor of 0 or
 // less, or a set whose quiet segments are too few, would otherwise double for ever.

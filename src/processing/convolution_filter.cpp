@@ -168,12 +168,13 @@ void calc_convolution_filter(HWND window, fcomplex* v, long n) {
 
 void apply_convolution_filter() {
     if (!convolution_filter) {
-        warning_box("No vaild convolution data curve.\nUse CF command.");
+        refuse_with_box("No vaild convolution data curve.\nUse CF command.");
         return;
     }
     const long n = headerA.points[0];
     if (convolution_filter_size != n) {
-        warning_box("Convolution data curve and fid have different number of points.\nRe-Use CF command.");
+        refuse_with_box(
+            "Convolution data curve and fid have different number of points.\nRe-Use CF command.");
         return;
     }
     const fcomplex* filter = convolution_filter;
@@ -190,11 +191,11 @@ void apply_convolution_filter() {
 
 void view_convolution_filter(fcomplex* v, long n) {
     if (!convolution_filter) {
-        warning_box("No vaild convolution data curve.\nUse CF command.");
+        refuse_with_box("No vaild convolution data curve.\nUse CF command.");
         return;
     }
     if (convolution_filter_size != n) {
-        warning_box("Current data size different from convolution data size.");
+        refuse_with_box("Current data size different from convolution data size.");
         return;
     }
     if (v) std::copy(convolution_filter, convolution_filter + n, v);

@@ -5,11 +5,11 @@
 
 #include "data/memory.h"
 #include "platform/window_handle.h"
+#include "processing/state.h"
 
-// The filter: `size` complex points (0 and null when there is none). After CF the real parts hold
-// the filter and the imaginary parts the reference FID it was made from.
-extern fcomplex* convolution_filter;
-extern long convolution_filter_size;
+// The filter (convolution_filter, convolution_filter_size: 0 and null when there is none; after
+// CF the real parts hold the filter and the imaginary parts the reference FID it was made from) is
+// processing state (processing/state.h).
 
 // DB: copies n points into the filter buffer (made to n points). 1, or 0 after a message.
 int data_to_filter_buffer(const fcomplex* v, long n);

@@ -49,19 +49,72 @@ struct line_work {
     }
 };
 
+// Two points, moved as one.
+typedef uint64_t point_pair __attribute__((vector_size(16)));
+static_assert(sizeof(point_pair) == 2 * sizeof(fcomplex));
+
+point_pair load_pair(const fcomplex* p) {
+    point_pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store_pair(fcomplex* p, point_pair v) {
+    std::memcpy(static_cast<void*>(p), &v, sizeof v);
+}
+
+// The points k0 .. k0 + b - 1 of the rows into lines of m points (point k0 + c of row j at
+// lines[c m + j]), with the points of odd j negated when asked for. A whole block of an even
+// count of rows goes two rows and two points at a time: the 2 x 2 tiles are turned in registers,
+// and every store is of two points.
+void gather_block(const line_work& w, long m, long k0, long b, bool negate_odd) {
+    if (b == LINE_BLOCK && m % 2 == 0) {
+        // The sign bits of the second point of a pair.
+        const point_pair sign = {0, negate_odd ? 0x8000000080000000u : 0};
+        for (long j = 0; j < m; j += 2) {
+            const fcomplex* upper = w.rows[j] + k0;
+            const fcomplex* lower = w.rows[j + 1] + k0;
+            for (long c = 0; c < LINE_BLOCK; c += 2) {
+                const point_pair u = load_pair(upper + c), l = load_pair(lower + c);
+                store_pair(w.lines + c * m + j, __builtin_shufflevector(u, l, 0, 2) ^ sign);
+                store_pair(w.lines + (c + 1) * m + j, __builtin_shufflevector(u, l, 1, 3) ^ sign);
+            }
+        }
+        return;
+    }
+    for (long j = 0; j < m; ++j) {
+        const fcomplex* src = w.rows[j] + k0;
+        const bool negate = negate_odd && j % 2;
+        for (long c = 0; c < b; ++c) w.lines[c * m + j] = negate ? -src[c] : src[c];
+    }
+}
+
+// The lines back into the rows, as they are.
+void scatter_block(const line_work& w, long m, long k0, long b) {
+    if (b == LINE_BLOCK && m % 2 == 0) {
+        for (long j = 0; j < m; j += 2) {
+            fcomplex* upper = w.rows[j] + k0;
+            fcomplex* lower = w.rows[j + 1] + k0;
+            for (long c = 0; c < LINE_BLOCK; c += 2) {
+                const point_pair x = load_pair(w.lines + c * m + j), y = load_pair(w.lines + (c + 1) * m + j);
+                store_pair(upper + c, __builtin_shufflevector(x, y, 0, 2));
+                store_pair(lower + c, __builtin_shufflevector(x, y, 1, 3));
+            }
+        }
+        return;
+    }
+    for (long j = 0; j < m; ++j) {
+        fcomplex* dst = w.rows[j] + k0;
+        for (long c = 0; c < b; ++c) dst[c] = w.lines[c * m + j];
+    }
+}
+
 // Every point index of dimension 1 of the group rows[0..m) runs through fn as one line of a block.
-void run_group(line_work& w, long m, long n, line_block_callback fn, void* context) {
+void run_group(line_work& w, long m, long n, line_block_callback fn, void* context, bool negate_odd) {
     for (long k0 = 0; k0 < n; k0 += LINE_BLOCK) {
         const long b = std::min(LINE_BLOCK, n - k0);
-        for (long j = 0; j < m; ++j) {
-            const fcomplex* src = w.rows[j] + k0;
-            for (long c = 0; c < b; ++c) w.lines[c * m + j] = src[c];
-        }
+        gather_block(w, m, k0, b, negate_odd);
         fn(context, w.lines, m, b);
-        for (long j = 0; j < m; ++j) {
-            fcomplex* dst = w.rows[j] + k0;
-            for (long c = 0; c < b; ++c) dst[c] = w.lines[c * m + j];
-        }
+        scatter_block(w, m, k0, b);
     }
 }
 
@@ -133,7 +186,7 @@ line_walk_result walk_lines(int d, line_callback fn, void* context) {
         &each);
 }
 
-line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context) {
+line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context, bool negate_odd) {
     const long m = dimension_points(d);
     const long n = dimension_points(1);
     if (m < 1 || n < 1) return LINES_BAD_SHAPE;
@@ -150,19 +203,19 @@ line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context) 
             for (long p = 0; p < s.planes; ++p)
                 for (long h = 0; h < s.halves; ++h) {
                     for (long j = 0; j < m; ++j) w.rows[j] = row_at(t, level, c, p, j, h);
-                    run_group(w, m, n, fn, context);
+                    run_group(w, m, n, fn, context, negate_odd);
                 }
     } else if (d == 3) {
         for (long c = 0; c < s.cubes; ++c)
             for (long j = 0; j < s.slices; ++j) {
                 for (long p = 0; p < m; ++p) w.rows[p] = row_at(t, level, c, p, j, 0);
-                run_group(w, m, n, fn, context);
+                run_group(w, m, n, fn, context, negate_odd);
             }
     } else {
         for (long p = 0; p < s.planes; ++p)
             for (long j = 0; j < s.slices; ++j) {
                 for (long c = 0; c < m; ++c) w.rows[c] = row_at(t, level, c, p, j, 0);
-                run_group(w, m, n, fn, context);
+                run_group(w, m, n, fn, context, negate_odd);
             }
     }
     return LINES_DONE;

@@ -121,19 +121,20 @@ line_walk_result for_each_line(int d, Fn&& fn) {
 }
 
 // The same walk handing over each block of gathered lines at once: fn(lines, m, count) with the
-// count lines of m points one after another in `lines`.
+// count lines of m points one after another in `lines`. With negate_odd, the points at odd
+// positions of each line come negated (what fn leaves in the lines is written back as it is).
 using line_block_callback = void (*)(void* context, fcomplex* lines, long m, long count);
-line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context);
+line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context, bool negate_odd = false);
 
 template <class Fn>
-line_walk_result for_each_line_block(int d, Fn&& fn) {
+line_walk_result for_each_line_block(int d, Fn&& fn, bool negate_odd = false) {
     using F = std::remove_reference_t<Fn>;
     return walk_line_blocks(
         d,
         [](void* context, fcomplex* lines, long m, long count) {
             (*static_cast<F*>(context))(lines, m, count);
         },
-        const_cast<void*>(static_cast<const void*>(&fn)));
+        const_cast<void*>(static_cast<const void*>(&fn)), negate_odd);
 }
 
 // "2nd", "3rd" or "4th" for dimension d = 2, 3 or 4; "" for any other.

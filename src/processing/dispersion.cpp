@@ -86,12 +86,12 @@ bool set_fit_window() {
     const long n = headerA.points[0];
     ed_center = static_cast<int>(n / 2);
     if (show.zoom_x0 > ed_center || ed_center > show.zoom_x1) {
-        warning_box("Zoom region not set around center of spectrum.\nCorrect and repeat.");
+        refuse_with_box("Zoom region not set around center of spectrum.\nCorrect and repeat.");
         return false;
     }
     const float sw = headerA.sweep_width[0];
     if (sw == 0.0f || !std::isfinite(sw)) {
-        warning_box("The sweep width of the 1st dimension is not set.\nCorrect and repeat.");
+        refuse_with_box("The sweep width of the 1st dimension is not set.\nCorrect and repeat.");
         return false;
     }
     ed_half_width = std::max(show.zoom_x1 - ed_center, ed_center - show.zoom_x0);
@@ -210,10 +210,11 @@ int do_eliminate_dispersion(HWND window, const char*, dispersion_minimiser minim
     double width = DEFAULT_WIDTH;
     if (const char* word = next_command_token(ARG_SEPARATORS)) {
         mode = mode_of(word);
-        if (mode < 1 || mode > 3) return 0;
+        if (mode < 1 || mode > 3) return refuse_reply("   ED %s: the mode must be 1, 2 or 3.", word);
         const char* width_word = mode == 1 ? next_command_token(ARG_SEPARATORS) : nullptr;
         // A width no float holds would put infinities into the data.
-        if (width_word && !finite_argument(width_word, &width)) return 0;
+        if (width_word && !finite_argument(width_word, &width))
+            return refuse_reply("   ED %s %s: the width is not a finite number.", word, width_word);
     }
     if (!eliminate_dispersion(mode, static_cast<float>(width), minimiser)) return 0;
     data_modified = 1;  // else the corrected data could be dropped without the save question

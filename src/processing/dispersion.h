@@ -8,6 +8,7 @@
 #include "data/complex_util.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
+#include "processing/state.h"
 
 // The minimiser the fits run (the analysis layer's simplex_optimize, handed down by the callers
 // above): it improves x in place from the simplex of x and x_alt; 1 when it ran, 0 when its work
@@ -15,16 +16,8 @@
 using dispersion_cost = float (*)(float* x);
 using dispersion_minimiser = int (*)(int ndim, float* x, const float* x_alt, dispersion_cost cost);
 
-// The state of one ED command: the centre point N/2, the half-width of the fit window, N over the
-// sweep width of dimension 1, the vector being corrected and its length, and the line found.
-extern int ed_center;
-extern int ed_half_width;
-extern float ed_scale;
-extern fcomplex* ed_vector;
-extern long ed_points;
-extern float ed_position;
-extern float ed_width;
-extern float ed_amplitude;
+// The state of one ED command (ed_center, ed_half_width, ed_scale, ed_vector, ed_points,
+// ed_position, ed_width, ed_amplitude) is processing state (processing/state.h).
 
 // The line at offset x (points from the centre) with position 0 and ed_width fixed (p = {A}),
 // position 0 (p = {W, A}), or all free (p = {X0, W, A}).

@@ -199,7 +199,8 @@ int tj_command(HWND window, const char*) {
     int done = 0;
     if (word) {
         double fraction = 0.0;
-        if (!finite_argument(word, &fraction) || fraction < 0.0 || fraction > 1.0) return 0;
+        if (!finite_argument(word, &fraction) || fraction < 0.0 || fraction > 1.0)
+            return refuse_reply("   TJ %s: the fraction must be a number from 0 to 1.", word);
         done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))));
     } else {
         if (!undigital_filter()) return 0;

@@ -15,15 +15,8 @@ using FB_cost = float (*)(float* x);
 using FB_minimiser = int (*)(int ndim, float* x, const float* x_alt, FB_cost cost);
 
 // ---- State ---------------------------------------------------------------------------------------
-// The points being corrected: a copy of the zoom region, or the current vector itself.
-extern fcomplex* FB_work;
-extern int FB_work_count;
-extern int FB_region_start;  // point of the current vector at which FB_work begins
-extern int FB_work_is_copy;
-extern baseline_segment* FB_segments;
-extern int FB_segment_count;
-extern float FB_coefficients[BASELINE_COEFFICIENTS];
-extern float FB_noise_factor;  // the factor with which the last automatic selection succeeded
+// The points being corrected (FB_work, a copy of the zoom region or the current vector itself),
+// the segments and the coefficients are processing state (processing/state.h).
 
 int is_FB_active();
 // 1: leaving FB shifts the points outside the worked region so that they join it. Values above 1

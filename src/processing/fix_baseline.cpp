@@ -215,5 +215,5 @@ int do_FX(HWND, const char*) {
 void reset_FX_state() {
     free_FX_segments();
     std::fill(FX_coefficients, FX_coefficients + BASELINE_COEFFICIENTS, 0.0f);
-    FX_template_path[0] = '\0';
+    std::fill(FX_template_path, FX_template_path + PATH_SIZE, '\0');
 }

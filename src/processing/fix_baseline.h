@@ -9,10 +9,7 @@
 #include "platform/window_handle.h"
 #include "processing/baseline_segments.h"
 
-extern baseline_segment* FX_segments;
-extern int FX_segment_count;
-extern float FX_coefficients[BASELINE_COEFFICIENTS];
-extern char FX_template_path[PATH_SIZE];
+// FX's own segments, coefficients and template are processing state (processing/state.h).
 
 // FX [path] and FX -p|-1|-f|-2|-s|-3 path: 1 done, 2 a reply was appended, 0 failed.
 int do_FX(HWND window, const char* word);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "data/dataset.h"
 #include "data/numbers.h"
@@ -82,6 +84,20 @@ void negate_odd_points(std::complex<T>* v, long n) {
     for (long k = 1; k < n; k += 2) v[k] = -v[k];
 }
 
+// The same for floats, two points at a time: negating flips the sign bits and nothing else.
+template <>
+void negate_odd_points(fcomplex* v, long n) {
+    typedef uint32_t bits4 __attribute__((vector_size(16)));
+    constexpr uint32_t SIGN = 0x80000000u;
+    const bits4 second_point = {0, 0, SIGN, SIGN};
+    for (long k = 0; k + 1 < n; k += 2) {
+        bits4 pair;
+        std::memcpy(&pair, v + k, sizeof pair);
+        pair ^= second_point;
+        std::memcpy(static_cast<void*>(v + k), &pair, sizeof pair);
+    }
+}
+
 // The first-point step, v[0] := the mean of the first and the last point, with the halves
 // exchange of an even count folded into the same pass (no pass over the result is needed).
 template <typename T>
@@ -159,10 +175,17 @@ int complex_ft_1D(int exchange_halves) {
 namespace {
 
 // forward_fft on each of the count lines of m points of a gathered block, the block handed to the
-// library as one batch. When the library cannot transform, only the first-point step stays, as
-// in forward_fft, and the result is false.
+// library as one batch. With exchange_halves the lines come with their odd points negated
+// already (gathered so), and the first-point step takes the last point's sign back. When the
+// library cannot transform, only the first-point step stays, as in forward_fft, and the result
+// is false.
 bool forward_lines(fcomplex* lines, long m, long count, int exchange_halves) {
-    for (long i = 0; i < count; ++i) before_forward(lines + i * m, m, exchange_halves);
+    const bool last_negated = exchange_halves && m % 2 == 0;
+    for (long i = 0; i < count; ++i) {
+        fcomplex* v = lines + i * m;
+        const fcomplex last = last_negated ? -v[m - 1] : v[m - 1];
+        v[0] = (v[0] + last) / 2.0f;
+    }
     if (float_fft_rows(lines, int32_t(m), int32_t(count), -1)) return true;
     if (exchange_halves)
         for (long i = 0; i < count; ++i) negate_odd_points(lines + i * m, m);
@@ -181,11 +204,19 @@ int complex_ft_along(int d, int exchange_halves) {
     }
     if (!transform_stays_finite(m)) return 0;
     // A transform that fails (the library cannot be opened) fails on the first block: the command
-    // then fails with one warning, and the other blocks are left alone.
+    // then fails with one warning, and the other blocks are left alone: they go back as they
+    // came, their odd points turned back.
     bool failed = false;
-    const line_walk_result r = for_each_line_block(d, [&](fcomplex* lines, long points, long count) {
-        failed = failed || !forward_lines(lines, points, count, exchange_halves);
-    });
+    const bool negated = exchange_halves && m % 2 == 0;
+    const line_walk_result r = for_each_line_block(
+        d,
+        [&](fcomplex* lines, long points, long count) {
+            if (!failed)
+                failed = !forward_lines(lines, points, count, exchange_halves);
+            else if (negated)
+                for (long i = 0; i < count; ++i) negate_odd_points(lines + i * points, points);
+        },
+        negated);
     char function[32];
     std::snprintf(function, sizeof function, "complex_ft_%dD", d);
     if (!line_walk_done(r, d, "Complex FT", function)) return 0;

@@ -9,6 +9,7 @@
 #include "data/memory.h"
 #include "platform/window_handle.h"
 #include "processing/data_walk.h"
+#include "processing/state.h"
 
 // Forward transform of one vector in place: the first point becomes the mean of the first and the
 // last point, then the transform; with exchange_halves the two halves swap places so that the
@@ -39,7 +40,7 @@ int do_real_ft();
 
 // Scratch vector of the convolution-filter commands: allocated zeroed with n points (an older one
 // released first); 1, or 0 after "Temporary memory allocation failure in FT module".
-extern fcomplex* ft_temp;
+// (ft_temp, processing state: processing/state.h)
 int alloc_ft_temp(long n);
 void free_ft_temp();
 

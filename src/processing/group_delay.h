@@ -5,11 +5,10 @@
 
 #include "data/memory.h"
 #include "platform/window_handle.h"
+#include "processing/state.h"
 
-// Rotation settings (SET RDpts / RDdirection, the rotation dialog): the amount in points and the
-// direction, 1 right, 0 left. Both start at 0.
-extern int RD_points;
-extern int RD_direction;
+// The rotation settings (RD_points, RD_direction; SET RDpts / RDdirection, the rotation dialog)
+// are processing state (processing/state.h).
 
 // The delay in points for decimation a, firmware version v and a stored delay g, read against
 // the spectrometer text and decimation of headerA.

@@ -9,13 +9,10 @@
 
 #include "data/memory.h"
 #include "platform/window_handle.h"
+#include "processing/state.h"
 
-// Parameters of LN (never saved): points replaced backward, the order M, the number of signals K
-// (-1 automatic) and the direction (1 forward, 0 backward). Start values 2, 64, -1, 0.
-extern int LNpts;
-extern int LNmdim;
-extern int LNnsig;
-extern int LNdirection;
+// The parameters of LN (LNpts, LNmdim, LNnsig, LNdirection; never saved; start values 2, 64, -1,
+// 0) are processing state (processing/state.h).
 
 // The SET setters: LNpts stores the absolute value, LNnsig too except -1 (automatic), LNmdim
 // stores -1 for 0 or less.

@@ -163,9 +163,15 @@ int quick_baseline(long window, float factor, int show_flag) {
 int do_QB(HWND window, const char*) {
     const char* first = next_command_token(QB_SEPARATORS);
     if (!first) return quick_baseline_FB(window);
-    const long w = std::atol(first);
+    char* end = nullptr;
+    const long w = std::strtol(first, &end, 10);
+    const long n = headerA.points[0];
+    if (end == first || w < 2 || w > n)
+        return refuse_reply("   QB %s: the window must be a number of points from 2 to %ld.", first, n);
     const char* second = next_command_token(QB_SEPARATORS);
     const float f = second ? float(std::atof(second)) : RM;
+    if (!std::isfinite(f))
+        return refuse_reply("   QB %s %s: the factor is not a finite number.", first, second);
     const char* third = second ? next_command_token(QB_SEPARATORS) : nullptr;
     return quick_baseline(w, f, is_word(third, "show") ? 1 : 0);
 }

@@ -75,7 +75,7 @@ bool fileA_ready(HWND window) {
     }
     if (headerA.points[1] < 2) {
         message_beep(0);
-        warning_box("This file has only one slice.");
+        refuse_with_box("This file has only one slice.");
         return false;
     }
     if (fileC_open) {

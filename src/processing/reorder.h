@@ -7,9 +7,10 @@
 
 #include "data/memory.h"
 #include "platform/window_handle.h"
+#include "processing/state.h"
 
-// 1 while the A and B vectors of the PairWise data stand exchanged by SwitchAB.
-extern int ab_switched;
+// ab_switched (1 while the A and B vectors of the PairWise data stand exchanged by SwitchAB) is
+// processing state (processing/state.h).
 
 // Every vector of levels 0-3 moved by n points to the left (point k := point k + n, the last n
 // points 0) or to the right (point k := point k - n, the first n points 0); n in 1..N-1. Another

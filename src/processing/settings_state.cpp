@@ -34,6 +34,14 @@ void reset_processing_settings() {
     set_DF_order(16);
     ab_switched = 0;
     RM = 3.0f;
+    LNpts = 2;
+    LNmdim = 64;
+    LNnsig = -1;
+    LNdirection = 0;
+    ed_center = ed_half_width = 0;
+    ed_scale = ed_position = ed_width = ed_amplitude = 0.0f;
+    ed_vector = nullptr;
+    ed_points = 0;
     reset_FB_state();
     reset_FX_state();
     free_tags();

@@ -142,7 +142,7 @@ int transpose_file(HWND window, const char* path) {
     }
     if (headerA.points[1] <= 1) {
         message_beep(0);
-        warning_box("Not a 2D file");
+        refuse_with_box("Not a 2D file");
         return 0;
     }
     if (headerA.points[2] > 1 || headerA.points[3] > 1) {

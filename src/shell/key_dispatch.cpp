@@ -74,6 +74,11 @@ bool failure_status_kept = false;
 std::string kept_failure_text;
 // The kept reason is also the failed command's reply in the line.
 bool reason_in_line = false;
+// Headless, while a macro runs, the command box is not painted at every key: nobody watches it,
+// and painting its text costs more than most commands. It is painted once the macro has ended.
+bool command_box_stale = false;
+// The running command was refused (an unanswered dialog, a refusal box): it fails whatever it gives.
+bool command_failed_anyway = false;
 
 // Copies at most `limit` characters of `text` over `out` (of `size` bytes).
 void copy_cut(char* out, size_t size, const char* text, size_t limit) {
@@ -258,8 +263,9 @@ void finish_line(HWND window) {
 
 // Two-letter mode: the line runs as soon as its second character is typed.
 void run_at_second_letter(HWND window) {
-    failure_status_kept = reason_in_line = false;
-    if (interpret_command(window) == 0) {
+    failure_status_kept = reason_in_line = command_failed_anyway = false;
+    const int result = interpret_command(window);
+    if (result == 0 || !take_command_failure().empty()) {
         const failure f = report_failure(FAILED_LINE_SHORT);
         if (link_running) end_link(window);
         stop_macro_on_failure(window, f);
@@ -317,6 +323,18 @@ void keep_failure_status(const char* text) {
 void keep_refusal_reply(const char* text) {
     keep_failure_status(text);
     reason_in_line = true;
+}
+
+void fail_running_command(const char* text) {
+    keep_failure_status(text);
+    reason_in_line = false;
+    command_failed_anyway = true;
+}
+
+std::string take_command_failure() {
+    if (!command_failed_anyway) return {};
+    command_failed_anyway = false;
+    return kept_failure_text;
 }
 
 // ---- The command line -----------------------------------------------------------------------------
@@ -399,6 +417,8 @@ void draw_command_line(HWND window, DC& dc) {
 
 void draw_command_line(HWND window) {
     if (is_printing()) return;
+    command_box_stale = macro_running && headless::is_headless();
+    if (command_box_stale) return;
     std::unique_ptr<DC> dc = get_window_dc(window);
     if (dc) draw_command_line(window, *dc);
 }
@@ -436,8 +456,9 @@ void do_enter(HWND window, int) {
         draw_command_line(window);
         first_key_latch = 0;
     } else {
-        failure_status_kept = reason_in_line = false;
-        const int result = interpret_command(window);
+        failure_status_kept = reason_in_line = command_failed_anyway = false;
+        int result = interpret_command(window);
+        if (!take_command_failure().empty()) result = 0;
         if (result == 1)
             report_success();
         else if (result == 0)
@@ -456,7 +477,13 @@ bool bitmap_to_clipboard(HWND window, const dc_rect& rect, bool black_and_white)
     return dc && copy_dc_to_clipboard(*dc, rect, black_and_white);
 }
 
+void draw_stale_command_line(HWND window) {
+    if (command_box_stale && !macro_running) draw_command_line(window);
+}
+
 void reset_key_dispatch_state() {
+    command_box_stale = false;
+    command_failed_anyway = false;
     previous_line[0] = '\0';
     first_key_latch = 0;
     zoom_dragging = 0;

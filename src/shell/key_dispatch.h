@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/command_line.h"
 #include "platform/dc.h"
@@ -49,6 +50,8 @@ void keep_command_history();
 // the drawing area. Nothing while a page is being printed.
 void draw_command_line(HWND window);
 void draw_command_line(HWND window, DC& dc);
+// Paints the command box left unpainted while a headless macro ran, once no macro runs.
+void draw_stale_command_line(HWND window);
 // The top of the command box for the command font's pixel height (the bottom is draw_height).
 int command_box_top(int draw_height, int font_height);
 
@@ -73,6 +76,11 @@ inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";
 void keep_failure_status(const char* text);
 // The same for a refusal whose reply stands in the command line: no " ?" is added after it.
 void keep_refusal_reply(const char* text);
+// A command (or macro statement) whose dialog or chooser nobody could answer, as in a batch run:
+// it fails with `text` as its reason even when it gives 1 after the cancel.
+void fail_running_command(const char* text);
+// The reason given by fail_running_command since the last call, or empty; the mark is cleared.
+std::string take_command_failure();
 
 // 1 while a zoom box is being dragged with the mouse; a key ends the drag.
 extern int zoom_dragging;

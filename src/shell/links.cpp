@@ -259,7 +259,7 @@ int increment_ext_action(HWND window, const char*, int) {
     char* name = strcasecmp(which, "A") == 0   ? fileA_name
                  : strcasecmp(which, "B") == 0 ? fileB_name
                                                : nullptr;
-    if (!name) return 0;
+    if (!name) return refuse_reply("   IE %s: the file to step is A or B.", which);
     const char* count = next_command_token(INLINE_SEPARATORS);
     const int n = count ? static_cast<int>(std::strtol(count, nullptr, 10)) : 1;
     return increment_file_name(name, n) ? 1 : 0;

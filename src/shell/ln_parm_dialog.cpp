@@ -1,6 +1,7 @@
 #include "shell/ln_parm_dialog.h"
 
 #include "platform/dialog.h"
+#include "platform/dialog_buttons.h"
 #include "processing/linear_prediction.h"
 #include "resources/ln_parm_dialog.h"
 #include "shell/dialog_values.h"
@@ -46,6 +47,18 @@ void store_field(HWND dialog, int id) {
     }
 }
 
+bool choose_direction(HWND, int id) {
+    LNdirection = id == LN_PARM_FORWARD ? 1 : 0;
+    return true;
+}
+
+const dialog_button LN_BUTTONS[] = {
+    {DIALOG_ID_OK, 1},
+    {DIALOG_ID_CANCEL, 0},
+    {LN_PARM_FORWARD, DIALOG_STAYS_OPEN, choose_direction},
+    {LN_PARM_BACKWARD, DIALOG_STAYS_OPEN, choose_direction},
+};
+
 void LN_Parm_proc(HWND dialog, const dialog_event& event) {
     switch (event.kind) {
         case DIALOG_INIT:
@@ -55,20 +68,7 @@ void LN_Parm_proc(HWND dialog, const dialog_event& event) {
             store_field(dialog, event.id);
             break;
         case DIALOG_COMMAND:
-            switch (event.id) {
-                case DIALOG_ID_OK:
-                    end_dialog(dialog, 1);
-                    break;
-                case DIALOG_ID_CANCEL:
-                    end_dialog(dialog, 0);
-                    break;
-                case LN_PARM_FORWARD:
-                case LN_PARM_BACKWARD:
-                    LNdirection = event.id == LN_PARM_FORWARD ? 1 : 0;
-                    break;
-                default:
-                    break;
-            }
+            press_dialog_button(dialog, event.id, LN_BUTTONS);
             break;
         default:
             break;

@@ -163,6 +163,7 @@ void close_macro_file() {
 void end_macro(HWND window, const char* status, macro_outcome how) {
     if (!window) window = get_main_window();
     stop_macro();
+    draw_stale_command_line(window);
     outcome = how;
     end_text = status;
     redraw_after_command(window);
@@ -397,7 +398,11 @@ bool run_line(HWND window, const char* keyword) {
         if (s.run == macro_LOOP && loop.active()) break;  // inside a loop LOOP is typed
         clear_unavailable_mark();
         body_line_too_long = false;
-        if (!s.run(window)) statement_failed(window);
+        take_command_failure();
+        if (!s.run(window))
+            statement_failed(window);
+        else if (const std::string why = take_command_failure(); !why.empty())
+            stop_on_error(window, why.c_str(), nullptr);
         return true;
     }
     type_command_line(window);

@@ -438,12 +438,30 @@ void idle_step(HWND window) {
         link_feed(window);
     else if (macro_running)
         run_macro_line(window);
+    else
+        draw_stale_command_line(window);
     if (batch_run && !is_macro_or_link_running() && !has_pending(window) && is_window(window))
         end_batch_run(window);
 }
 
+namespace {
+
+// A dialog or chooser that a batch run meets has nobody to answer it: the headless layer cancels
+// it, and the command that asked fails, so the run stops there instead of going on without it.
+void fail_on_unanswered_dialog(const std::string& what) {
+    if (!is_macro_or_link_running()) return;
+    const std::string chooser = "chooser ";
+    const std::string name =
+        what.rfind(chooser, 0) == 0 ? "the " + what.substr(chooser.size()) + " chooser" : "the " + what;
+    fail_running_command(
+        ("Nobody can answer " + name + " in a batch run: the command was cancelled.").c_str());
+}
+
+}  // namespace
+
 void start_batch_run(HWND window) {
     batch_run = true;
+    headless::on_unscripted_dialog(fail_on_unanswered_dialog);
     fft_plan_quick_only(true);
     batch_macro_ran = macro_running != 0 || last_macro_outcome() != macro_outcome::unopened;
     if (!is_macro_or_link_running()) end_batch_run(window);
@@ -458,6 +476,7 @@ int batch_exit_code(bool macro_ran) {
 
 void end_batch_run(HWND window) {
     batch_run = false;
+    headless::on_unscripted_dialog(nullptr);
     fft_plan_quick_only(false);
     program_exit_code = batch_exit_code(batch_macro_ran);
     destroy_window(window);
@@ -510,6 +529,7 @@ void close_after_save(HWND window) {
 }
 
 void WM_Destroy(HWND window) {
+    if (!end_open_print_job()) program_exit_code = BATCH_EXIT_FAILED;
     set_erase_color(window, 255, 255, 255);
     delete_undo_files();
     free_molecule_list();

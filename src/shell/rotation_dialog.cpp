@@ -4,6 +4,7 @@
 
 #include "data/dataset.h"
 #include "platform/dialog.h"
+#include "platform/dialog_buttons.h"
 #include "processing/group_delay.h"
 #include "resources/rotation_dialog.h"
 #include "shell/dialog_values.h"
@@ -54,6 +55,19 @@ void store_field(HWND dialog, int id) {
     }
 }
 
+bool choose_direction(HWND, int id) {
+    RD_direction = id == ROTATION_RIGHT ? 1 : 0;
+    return true;
+}
+
+const dialog_button ROTATION_BUTTONS[] = {
+    {DIALOG_ID_OK, 1},
+    {DIALOG_ID_CANCEL, 0},
+    {ROTATION_SAVE, SAVED},
+    {ROTATION_RIGHT, DIALOG_STAYS_OPEN, choose_direction},
+    {ROTATION_LEFT, DIALOG_STAYS_OPEN, choose_direction},
+};
+
 void rotation_proc(HWND dialog, const dialog_event& event) {
     auto* kept =
         static_cast<const rotation_settings*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
@@ -65,23 +79,7 @@ void rotation_proc(HWND dialog, const dialog_event& event) {
             store_field(dialog, event.id);
             break;
         case DIALOG_COMMAND:
-            switch (event.id) {
-                case DIALOG_ID_OK:
-                    end_dialog(dialog, 1);
-                    break;
-                case DIALOG_ID_CANCEL:
-                    end_dialog(dialog, 0);
-                    break;
-                case ROTATION_SAVE:
-                    end_dialog(dialog, SAVED);
-                    break;
-                case ROTATION_RIGHT:
-                case ROTATION_LEFT:
-                    RD_direction = event.id == ROTATION_RIGHT ? 1 : 0;
-                    break;
-                default:
-                    break;
-            }
+            press_dialog_button(dialog, event.id, ROTATION_BUTTONS);
             break;
         default:
             break;

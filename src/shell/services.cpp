@@ -3,6 +3,7 @@
 // command (links.cpp), the display's wait cursor, the window title (message_boxes.cpp).
 #include "shell/services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -84,6 +85,11 @@ struct shell_user_services final : user_services {
     void refusal_reply(const char* text) override {
         append_reply(text);
         keep_refusal_reply(text + std::strspn(text, " "));
+    }
+    void refusal_box(const char* text) override {
+        std::string line = text + std::strspn(text, " ");
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        fail_running_command(line.c_str());
     }
 
     // Without a status bar nothing is written; the part number counts as a 16-bit value.

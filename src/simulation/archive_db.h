@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/window_handle.h"
+#include "simulation/state.h"
 
 constexpr int NDB_LINE_SIZE = 128;  // a record line: at most 127 characters
 constexpr int NDB_FIELD_SIZE = 80;  // a record field or a criterion: at most 79 characters
@@ -17,20 +18,8 @@ inline constexpr const char* NDB_LIST_NAME = "DB_LIST.NDB";
 inline constexpr const char* NDB_MASTER_NAME = "_MASTER.NDB";
 inline constexpr const char* NDB_RESULTS_NAME = "_Results.NDB";
 
-// The fields of the record in NDB_record: lines 1 to 10.
-struct ndb_fields {
-    std::string record, user, date, name[3], comment, formula, nucleus[4], file_name;
-};
-
-// The search criteria; they stay from one search to the next.
-struct ndb_criteria {
-    std::string user, date, file_name, name, formula, comment, nucleus[4];
-    std::string shift[3], plus[3], minus[3];
-};
-
-extern std::vector<std::string> NDB_record;  // the lines of the record read last
-extern ndb_fields NDB_fields;
-extern ndb_criteria NDB_criteria;
+// The fields of the record read last (ndb_fields), the criteria (ndb_criteria) and the record
+// itself (NDB_record, NDB_fields, NDB_criteria) are simulation state (simulation/state.h).
 
 // The record list emptied, the criteria cleared.
 void reset_archive_state();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/window_handle.h"
+#include "simulation/state.h"
 
 // As the search dialog returns them and the report takes them.
 enum search_kind : int { SEARCH_PATTERN = 1, SEARCH_RANGE = 2, SEARCH_NAME = 3, SEARCH_NUMBER = 4 };
@@ -36,19 +37,8 @@ struct shift_search {
     float average = 0.0f, smallest = 0.0f, largest = 0.0f;
 };
 
-// One hit. `query` is the pattern searched (pattern hits only); `key` the row's first field
-// (empty for name hits); `shift` 0 for name hits.
-struct shift_hit {
-    std::string query;
-    std::string key;
-    float shift = 0.0f;
-    std::string reference;
-};
-
-// The hits of the latest search in the order found: the main table's rows, then the user table's.
-extern std::deque<shift_hit> hit_list;
-// The bounds of the latest range search, smallest first.
-extern double range_low, range_high;
+// The hits of the latest search (shift_hit, hit_list) and the range bounds (range_low,
+// range_high) are simulation state (simulation/state.h).
 
 // The hit list emptied and the range bounds zero.
 void reset_shift_search_state();

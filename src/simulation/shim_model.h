@@ -14,67 +14,17 @@
 #include <ctime>
 
 #include "data/memory.h"
+#include "simulation/state.h"
 
-constexpr int SHIM_ORDERS = 9;
 constexpr int MAX_SAMPLE_HALF = 250;  // at most 2 x 250 + 1 sample points
 constexpr int MAX_SAMPLE_POINTS = 2 * MAX_SAMPLE_HALF + 1;
 // The largest point count the Parameters dialog accepts; larger counts keep the buffers as they
 // are (every repaint synthesises sample points x points phasors).
 constexpr int32_t MAX_QEL_POINTS = 65536;
 
-// One record of the model. `shim_model` uses every field; `magnet_gradients` only `setting` (the
-// magnet's own error of each order) and `level` (the highest order a challenge disturbs).
-struct shim_model_record {
-    int32_t setting[SHIM_ORDERS] = {};
-    int32_t increment[SHIM_ORDERS] = {};  // step of one key press, times `sensitivity`
-    float coefficient[SHIM_ORDERS] = {};  // Hz per unit (Z0), Hz per unit per mm^n (Zn)
-    int32_t lock_level = 0;
-    int32_t previous_lock_level = 0;
-    int32_t fid_area = 0;
-    int32_t previous_fid_area = 0;
-    int32_t sensitivity = 0;      // 1 to 10
-    float line_width = 0.0f;      // Hz
-    float sample_length = 0.0f;   // mm
-    float sweep_width = 0.0f;     // Hz
-    int32_t minisamples = 0;      // sample points per mm
-    int32_t points = 0;           // complex points of FID and spectrum, a power of two
-    int32_t level = 0;            // highest order automatic shimming adjusts / a challenge randomises
-    int32_t scale_position = 0;   // vertical scroll units
-    float vertical_scale = 0.0f;  // 2^(scale_position / 100)
-    float spectrum_maximum = 0.0f;
-};
-
-extern shim_model_record shim_model;
-extern shim_model_record magnet_gradients;
-
-// The FID and spectrum (`points` complex values each, null before the first build).
-extern fcomplex* QEL_FID;
-extern fcomplex* QEL_spectrum;
-// One flag per order: the next profile rebuilds that order's term (and clears the flag).
-extern int32_t term_changed[SHIM_ORDERS];
-// 1 the spectrum picture, 2 the FID picture; also chooses the metric.
-extern int32_t QEL_display_type;
-
-// The timed challenge.
-struct shim_challenge {
-    std::time_t start_time = 0;  // 0 when no challenge runs
-    int32_t elapsed_seconds = 0;
-    int32_t start_lock_level = 0;  // the uniform field's lock level when the challenge began
-    int32_t stop_lock_level = 0;   // the lock level when the clock stopped
-    float lock_recovery_ratio = 0.0f;
-    int16_t answer_display = 0;
-    int32_t random_magnitude = 1000;  // bound of the magnet's random errors
-};
-extern shim_challenge QEL_challenge;
-
-// The model's references, taken at the first build.
-struct shim_references {
-    float FID_area = 0.0f;      // raw FID area of the uniform field
-    float lock_maximum = 0.0f;  // raw spectrum maximum of the uniform field
-    float spectrum = 0.0f;      // the pictures' normaliser once frozen
-    int16_t spectrum_frozen = 0;
-};
-extern shim_references QEL_references;
+// The model's records (shim_model_record), the FID and spectrum, the orders' flags, the picture
+// chosen, the challenge (shim_challenge) and the references (shim_references) are simulation
+// state (simulation/state.h).
 
 // Whether the shimming sub-routine runs (the one flag of data/subroutine_state.h, by both names
 // its callers use).

@@ -178,7 +178,10 @@ int water_command(const char* word, const char* value, const char* value2, const
     if (!word || !word[0] || same(word, "?", "/?")) return 2;
     water_state_t& w = water_state;
     if (is_number(word)) {
-        // The plain form: the numbers typed are taken whenever given.
+        // The plain form: the numbers typed are taken whenever given, once each is a finite number.
+        for (const char* typed : {word, value, value2})
+            if (typed && !std::isfinite(static_cast<float>(std::atof(typed))))
+                return refuse_reply("   water %s: The value is not a finite number.", typed);
         w.freq = static_cast<float>(std::atof(word));
         if (value) w.lifetime = static_cast<float>(std::atof(value));
         if (value && value2) w.linewidth = static_cast<float>(std::atof(value2));
@@ -221,8 +224,13 @@ int water_command(const char* word, const char* value, const char* value2, const
         target = &w.dc_offset;
     else if (same(word, "Coupling", "J"))
         target = &w.coupling;
-    if (!target || !value) return 0;
+    if (!target)
+        return refuse_reply(
+            "   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
+    if (!value) return refuse_reply("   water %s: no value follows.", word);
     const float v = static_cast<float>(std::atof(value));
+    if (!std::isfinite(v) || (rate && v == 0.0f))
+        return refuse_reply("   water %s %s: The value is not a finite number.", word, value);
     *target = rate ? 1.0f / v : v;
     *redraw = 1;
     return recompute_water();

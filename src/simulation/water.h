@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "data/memory.h"
+#include "simulation/state.h"
 
-struct water_state_t {
-    float freq = 0.0f;        // Hz, the triplet's centre below O1
-    float lifetime = 0.002f;  // s, the protons' lifetime
-    float linewidth = 48.0f;  // Hz, full width of each line
-    float amp = 20.0f;        // an outer line's amplitude (the centre has twice it)
-    float dc_offset = 0.1f;   // fraction of the plot height the drawing is raised by
-    float coupling = 80.0f;   // Hz
-    int show = 0;
-    float standard_deviation = 0.0f;
-    std::vector<fcomplex> data;  // the simulated spectrum; empty when there is none
-};
-extern water_state_t water_state;
+// The simulation's settings and spectrum (water_state_t, water_state) are simulation state
+// (simulation/state.h).
 
 void reset_water_state();
 

@@ -200,7 +200,7 @@ TEST_F(AutoIntegrateTest, TypedCommand) {
         {"show on", 1, "", 64, 1},
         {"show off", 1, "", 64, 0},
         {"show maybe", 2, "  Illegal argument for AI show command.", 64, 0},
-        {"frobnicate", 0, "", 64, 0},
+        {"frobnicate", 0, "  Illegal argument for AI: frobnicate.  Usage: AI <segments> <# segments>", 64, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

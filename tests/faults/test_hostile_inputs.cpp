@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -219,6 +220,119 @@ plan refused_value(const program_folder& f, const std::string& command, const st
     p.messages = {reply, "Macro stopped at the failed command"};
     p.exit_status = 1;
     return p;
+}
+
+// Where the batch run's prints go: the program's own folder in its temp folder.
+std::string print_folder(const program_folder& f) {
+    return (f.root() / "tmp" / ("kavo-" + std::to_string(::geteuid() == 0 ? 65534 : ::geteuid()))).string();
+}
+
+// `command` naming work/none.dat, which does not exist, then a save that must not run.
+plan read_missing(const program_folder& f, const std::string& command) {
+    plan p = save_to(f, f.work("out.dat"), {command + " " + f.work("none.dat") + ","});
+    p.messages = {"File [ " + f.work("none.dat") + " ] not found. No such file or directory",
+                  "Macro stopped at the failed command"};
+    p.exit_status = 1;
+    return p;
+}
+
+// `command` opens a dialog or chooser that nobody in a batch run answers: the run stops there.
+plan unanswered(const program_folder& f, const std::string& command, const std::string& what) {
+    plan p = save_to(f, f.work("out.dat"), {command + ","});
+    p.messages = {"Nobody can answer " + what + " in a batch run: the command was cancelled.",
+                  "Macro stopped at the failed command \"" + command + "\""};
+    p.exit_status = 1;
+    return p;
+}
+
+// A print job opened by StartDoc that no EndDoc ends: two pages, then `last` (XX, or nothing: the
+// macro's end).
+plan print_job_left_open(const program_folder& f, const std::vector<std::string>& last) {
+    f.put(f.work("fid.dat"), small_fid());
+    plan p;
+    p.macro = {"GA " + f.work("fid.dat") + ",", "StartDoc,", "PL,", "PL,"};
+    p.macro.insert(p.macro.end(), last.begin(), last.end());
+    p.messages = {"The print job opened by StartDoc had no EndDoc: it is ended now."};
+    return p;
+}
+
+// A foreign enhanced metafile of 1200 x 800 reference pixels: the header, the records added and
+// the end-of-file record.
+class enhanced_metafile {
+   public:
+    enhanced_metafile() : bytes_(88, '\0') {
+        const uint32_t header[] = {
+            1, 88, 0, 0, 1199, 799, 0, 0, 1200 * 2540 / 96, 800 * 2540 / 96, 0x464D4520, 0x10000};
+        for (size_t i = 0; i < std::size(header); ++i) put(4 * i, header[i]);
+        const uint32_t device[] = {1024, 768, 271, 203};
+        for (size_t i = 0; i < std::size(device); ++i) put(72 + 4 * i, device[i]);
+    }
+    // A record of `size` bytes (its words after the type and size left 0); where it begins.
+    size_t record(uint32_t type, size_t size) {
+        const size_t at = bytes_.size();
+        bytes_.resize(at + size, '\0');
+        put(at, type);
+        put(at + 4, uint32_t(size));
+        ++records_;
+        return at;
+    }
+    void put(size_t at, uint32_t v) { std::memcpy(&bytes_[at], &v, 4); }
+    std::string finish() {
+        put(record(14, 20) + 16, 20);
+        put(48, uint32_t(bytes_.size()));
+        put(52, records_);
+        put(56, 2);
+        return bytes_;
+    }
+
+   private:
+    std::string bytes_;
+    uint32_t records_ = 1;
+};
+
+// `picture` as the configuration's Meta Object over a fifth of the display, then a print of the
+// small FID: the page must stay small whatever the picture holds.
+plan print_with_meta_object(const program_folder& f, const std::string& picture) {
+    f.put(f.work("big.emf"), picture);
+    f.put((f.root() / "prog" / "KAVO.INI").string(),
+          "MetaObjectFile\r\n" + f.work("big.emf") + " 0.1 0.1 0.2 0.2\r\n");
+    f.put(f.work("fid.dat"), small_fid());
+    plan p;
+    p.macro = {"GA " + f.work("fid.dat") + ",", "PL,"};
+    p.exit_status = 0;
+    const std::string printed = print_folder(f) + "/print-001.pdf";
+    p.messages = {"printed to " + printed};
+    p.check = [printed] {
+        ASSERT_TRUE(fs::exists(printed));
+        EXPECT_LT(fs::file_size(printed), 2u << 20)
+            << "the picture is drawn at the page's pixels, not the file's";
+    };
+    return p;
+}
+
+// One trace of `n` LINETO records across the picture.
+std::string metafile_of_lines(int n) {
+    enhanced_metafile m;
+    for (int i = 0; i < n; ++i) {
+        const size_t at = m.record(54, 16);
+        m.put(at + 8, uint32_t(int64_t(i) * 1200 / n));
+        m.put(at + 12, uint32_t(400 + int64_t(i) * 7919 % 300));
+    }
+    return m.finish();
+}
+
+// A `side` x `side` 24-bit bitmap of one-pixel runs of colour drawn shrunk into 240 x 160 of the
+// picture's 1200 x 800 pixels.
+std::string metafile_of_a_bitmap(uint32_t side) {
+    enhanced_metafile m;
+    const uint32_t bits = side * side * 3;
+    const size_t at = m.record(81, 120 + bits);
+    const uint32_t words[] = {side, side, 80, 40, 120, bits, 0, 0x00CC0020, 240, 160, 40, side, side};
+    for (size_t i = 0; i < std::size(words); ++i) m.put(at + 40 + 4 * i, words[i]);
+    m.put(at + 92, 1 | (24u << 16));  // planes and bits per pixel
+    std::string file = m.finish();
+    for (uint32_t i = 0; i < bits; ++i) file[at + 120 + i] = char(i * 37 % 251);
+    return file;
 }
 
 int64_t half_of_memory() {
@@ -573,6 +687,33 @@ const std::vector<recipe> RECIPES = {
     {"rd_beyond_the_points", [](const program_folder& f) {
         return refused_value(f, "RD 1D 99999", "Amount = 99999 is outside allowed range.");
     }},
+    // ---- A print job left open by StartDoc ----
+    {"startdoc_without_enddoc_then_xx", [](const program_folder& f) {
+        plan p = print_job_left_open(f, {"XX,"});
+        const std::string printed = print_folder(f) + "/print-001.pdf";
+        p.messages.push_back("printed to " + printed);
+        p.exit_status = 0;
+        p.check = [printed] { EXPECT_TRUE(fs::exists(printed)) << "the two pages printed are kept"; };
+        return p;
+    }},
+    {"startdoc_without_enddoc_beyond_the_file_size_limit", [](const program_folder& f) {
+        plan p = print_job_left_open(f, {});
+        p.options.file_size_limit = 4000;
+        p.messages.push_back("Unable to print the page.");
+        p.exit_status = 1;
+        const std::string folder = print_folder(f);
+        p.check = [folder] { EXPECT_FALSE(fs::exists(folder + "/print-001.pdf")) << "a cut print file is not kept"; };
+        return p;
+    }},
+    // ---- Foreign pictures played at the page's pixels ----
+    {"meta_object_of_200000_lines_printed", [](const program_folder& f) { return print_with_meta_object(f, metafile_of_lines(200000)); }},
+    {"meta_object_of_a_shrunk_1024_bitmap_printed", [](const program_folder& f) { return print_with_meta_object(f, metafile_of_a_bitmap(1024)); }},
+    // ---- Commands that cannot do their work in a batch run stop it, saying why ----
+    {"ga_of_a_missing_file", [](const program_folder& f) { return read_missing(f, "GA"); }},
+    {"gb_of_a_missing_file", [](const program_folder& f) { return read_missing(f, "GB"); }},
+    {"lc_of_a_missing_file", [](const program_folder& f) { return read_missing(f, "LC"); }},
+    {"points_to_average_dialog_unanswered", [](const program_folder& f) { return unanswered(f, "2A", "the dialog PTS2AVE"); }},
+    {"export_file_chooser_unanswered", [](const program_folder& f) { return unanswered(f, "E1", "the save chooser"); }},
     // ---- Messages that say why ----
     {"fid_without_acqus", [](const program_folder& f) {
         // A fid beside no parameter file at all is taken for a Varian fid, which needs procpar.
@@ -711,10 +852,8 @@ const std::vector<recipe> RECIPES = {
         p.options.file_size_limit = 4000;  // the page needs more: the PDF is cut
         p.messages = {"Unable to print the page."};
         p.exit_status = 1;
-        p.check = [&f] {
-            const std::string folder = (f.root() / "tmp" / ("kavo-" + std::to_string(::geteuid() == 0 ? 65534 : ::geteuid()))).string();
-            EXPECT_FALSE(fs::exists(folder + "/print-001.pdf")) << "a cut print file is not kept";
-        };
+        const std::string folder = print_folder(f);
+        p.check = [folder] { EXPECT_FALSE(fs::exists(folder + "/print-001.pdf")) << "a cut print file is not kept"; };
         return p;
     }},
     {"stale_temporary_of_a_killed_save", [](const program_folder& f) {
@@ -822,7 +961,7 @@ const std::vector<recipe> RECIPES = {
         return p;  // the macro stops at EI: the E1 after it does not write over the last export
     }},
     {"print_with_every_print_file_name_taken", [](const program_folder& f) {
-        const std::string folder = (f.root() / "tmp" / ("kavo-" + std::to_string(::geteuid() == 0 ? 65534 : ::geteuid()))).string();
+        const std::string folder = print_folder(f);
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all);
         for (int n = 1; n < 1000; ++n) {

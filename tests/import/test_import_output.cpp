@@ -123,14 +123,25 @@ TEST_F(OutputStage, ShortLastRowIsCompletedWithZerosNotThePreviousRow) {
                             {0, 0}}));
 }
 
-// The rows kept for the data set are the points written, and begin where the file's data begin;
-// rows longer than a merged piece are not kept.
+// The rows kept for the data set are the points written, and begin where the file's data begin.
+// Rows longer than a merged piece are not kept, nor the slices of a set read one slice at a time
+// or as a 3D set.
 TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
-    for (long n : {3L, 65536L, 65537L}) {
-        SCOPED_TRACE(n);
+    struct Case {
+        long n;
+        const char* type;
+        bool kept;
+    } cases[] = {
+        {3, "2D_MAGNITUDE", true}, {65536, "2D_HYPERCOMPLEX", true}, {65537, "2D_MAGNITUDE", false},
+        {3, "1D", false},          {3, "3D_GENERIC", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " " + c.type);
+        const long n = c.n;
         reset_import_header(header);
         header.points[0] = static_cast<int32_t>(n);
         header.points[1] = 2;
+        header.set_process_type(c.type);
         std::vector<float> first(static_cast<size_t>(2 * n - 1)), second(first.size());
         for (size_t i = 0; i < first.size(); ++i) {
             first[i] = static_cast<float>(i);
@@ -144,19 +155,17 @@ TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
         ASSERT_EQ(write_import_output(nullptr, out, t1, t2, header, &kept), 1);
         for (std::FILE* f : {t1, t2, out}) std::fclose(f);
         file = kavo_test::read_file_bytes(path("out"));
-        if (n > 65536) {
-            EXPECT_EQ(kept.rows, nullptr);
-            EXPECT_EQ(kavo_test::type3_points(file).size(), static_cast<size_t>(2 * n));
-            continue;
-        }
-        ASSERT_NE(kept.rows, nullptr);
+        const points written = kavo_test::type3_points(file);
+        ASSERT_EQ(written.size(), static_cast<size_t>(2 * n));
+        ASSERT_EQ(kept.rows != nullptr, c.kept);
+        if (!c.kept) continue;
         ASSERT_EQ(kept.count, 2);
         ASSERT_EQ(kept.n, n);
         EXPECT_EQ(kept.data_offset, static_cast<int64_t>(file.size()) - 2 * n * 8);
         points rows;
         for (long r = 0; r < 2; ++r) rows.insert(rows.end(), kept.rows[r], kept.rows[r] + n);
         EXPECT_EQ(kept.rows[2], nullptr);
-        EXPECT_EQ(rows, kavo_test::type3_points(file));
+        EXPECT_EQ(rows, written);
         EXPECT_EQ(rows[1], fcomplex(1, 0));
         EXPECT_EQ(rows.back(), fcomplex(0, 0));  // the short last row completed
         free_cvmx(kept.rows);

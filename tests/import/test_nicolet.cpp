@@ -3,6 +3,7 @@
 // and the word readings they rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -277,6 +278,24 @@ TEST_F(NicoletImport, NicNetCopyHoldsOneWordInEachLongAndRowsWithoutPadding) {
     services().reset();
     EXPECT_EQ(import("other.dat", "NTTMON"), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Not a Nicolet NT header"});
+    EXPECT_FALSE(scratch_left());
+}
+
+// Times that give millions of points beside a few words of data: the points the file holds are
+// kept and said, instead of millions of zeros written after them.
+TEST_F(NicoletImport, AHeaderFarLongerThanItsFileKeepsThePointsHeld) {
+    nic_file f = nic_file::nt();
+    f.value(326, 7e9);  // 7000 s of acquisition at 1000 Hz
+    put("net.dat", f.with_rows(512, {{1, 2, 3, 4, 10, 20, 30, 40}}, 8, true));
+    ASSERT_EQ(import("net.dat"), CODE_NTTMON_NICNET) << message;
+    EXPECT_EQ(import_header.points[0], 8);
+    EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}}));
+    const auto boxes = services().box_texts();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                        "The file holds 8 of the 8388608 points its header gives:\n"
+                        "the data set keeps the 8 points read."),
+              boxes.end())
+        << ::testing::PrintToString(boxes);
     EXPECT_FALSE(scratch_left());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -315,4 +316,20 @@ TEST(FftLayer, TransformsOnSeveralThreadsAtOnceWhileThePlannerImprovesThem) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(wrong.load(), 0);
     fft_wait_for_best_plans();
+}
+
+// While the program works on the user's input the planner measures nothing: a size new to the run
+// keeps its quick plan until the program waits for input again, and is improved after that.
+TEST(FftLayer, HeldPlannerMeasuresOnlyOnceLetGo) {
+    fft_wait_for_best_plans();
+    fft_forget_plans();
+    fft_hold_planner(true);
+    auto x = as<float>(random_signal(4096, 7));
+    ASSERT_EQ(float_fft_4_2(x.data(), 4096, -1), 1);
+    // Well past the quiet time before measuring.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(fft_best_plans_waiting(), 1);
+    fft_hold_planner(false);
+    fft_wait_for_best_plans();
+    EXPECT_EQ(fft_best_plans_waiting(), 0);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/dialog_buttons.h"
 #include "platform/headless.h"
 #include "platform/qt/dialog_internal.h"
 #include "platform/qt/window_internal.h"
@@ -530,3 +531,85 @@ TEST_F(DialogTest, EscapeOnTheFrameIsCancel) {
 }
 
 }  // namespace
+
+// ---- Buttons from a table -------------------------------------------------------------------------
+
+namespace {
+
+// Apply counts and leaves the box open; Delete declines (and stays) while there is nothing to
+// delete, else ends with 5; OK and Cancel end with 1 and 0.
+struct button_box_state {
+    int applied = 0;
+    int declined = 0;
+    bool something_to_delete = false;
+};
+
+button_box_state& button_state(HWND dialog) {
+    return *static_cast<button_box_state*>(dialog_param(dialog));
+}
+
+const dialog_button BOX_BUTTONS[] = {
+    {1, 1},
+    {2, 0},
+    {10, DIALOG_STAYS_OPEN,
+     [](HWND dialog, int) {
+         ++button_state(dialog).applied;
+         return true;
+     }},
+    {11, 5,
+     [](HWND dialog, int) {
+         button_box_state& s = button_state(dialog);
+         if (!s.something_to_delete) ++s.declined;
+         return s.something_to_delete;
+     }},
+};
+
+const dialog_control button_controls[] = {
+    {CONTROL_PUSH_BUTTON, 10, "Apply", 4, 4, 40, 14},
+    {CONTROL_PUSH_BUTTON, 11, "Delete", 50, 4, 40, 14},
+    {CONTROL_PUSH_BUTTON, 1, "OK", 4, 24, 40, 14, DLG_DEFAULT},
+    {CONTROL_PUSH_BUTTON, 2, "Cancel", 50, 24, 40, 14},
+};
+const dialog_template button_box{"ButtonBox", "Buttons",       100,
+                                 44,          button_controls, int(std::size(button_controls))};
+
+void button_box_proc(HWND dialog, const dialog_event& e) {
+    if (e.kind == DIALOG_COMMAND) press_dialog_button(dialog, e.id, BOX_BUTTONS);
+}
+
+}  // namespace
+
+TEST_F(DialogTest, ButtonTablesRunTheRowThenEndWithItsResultUnlessItStaysOrDeclines) {
+    struct {
+        const char* name;
+        std::vector<headless::dialog_action> script;
+        bool something_to_delete;
+        int result, applied, declined;
+    } const cases[] = {
+        {"apply twice then OK",
+         {headless::click(10), headless::click(10), headless::click(1)},
+         false,
+         1,
+         2,
+         0},
+        {"delete declines, the box stays for Cancel",
+         {headless::click(11), headless::click(2)},
+         false,
+         0,
+         0,
+         1},
+        {"delete with something to delete ends with its result", {headless::click(11)}, true, 5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::script_dialog("ButtonBox", c.script);
+        button_box_state s;
+        s.something_to_delete = c.something_to_delete;
+        EXPECT_EQ(run_dialog(window, button_box, &button_box_proc, &s), c.result);
+        EXPECT_EQ(s.applied, c.applied);
+        EXPECT_EQ(s.declined, c.declined);
+    }
+    EXPECT_TRUE(unscripted.empty());
+    // An id no row has is left alone (no dialog is touched).
+    EXPECT_FALSE(press_dialog_button(nullptr, 42, BOX_BUTTONS));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -491,4 +492,51 @@ TEST_F(FourierTransform, ScratchVectorComesZeroedOrWithAMessage) {
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Temporary memory allocation failure in FT module"});
     free_ft_temp();
+}
+
+// The largest magnitude is found wherever it lies in a row (every lane of the scan and its tail),
+// infinities count, NaNs do not.
+TEST_F(FourierTransform, LargestComponentSeesEveryPointAndSkipsNaN) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct extreme_case {
+        float value;
+        double largest;
+    };
+    const extreme_case cases[] = {{-3e30f, double(3e30f)}, {2.5f, 2.5}, {-inf, double(inf)}, {nan, 1.0}};
+    for (const long n : {1L, 7L, 8L, 9L, 33L})
+        for (const auto& c : cases)
+            for (long at = 0; at < 2 * n; ++at) {
+                SCOPED_TRACE("n " + std::to_string(n) + " value " + std::to_string(c.value) + " at float " +
+                             std::to_string(at));
+                make(LEVEL_COMPLEX, n, 3, 1, 1,
+                     [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
+                reinterpret_cast<float*>(cvmxSlices[1])[at] = c.value;
+                EXPECT_EQ(largest_component(), c.largest);
+            }
+}
+
+// The walk over lines along dimension 2 hands every line over whole and writes back what the
+// callback leaves in it: counts of slices odd and even, points filling whole blocks and not.
+TEST_F(FourierTransform, LineWalkHandsEveryLineOverAndWritesItBack) {
+    for (const long m : {1L, 2L, 3L, 6L, 8L})
+        for (const long n : {1L, 7L, 8L, 17L}) {
+            SCOPED_TRACE("slices " + std::to_string(m) + " points " + std::to_string(n));
+            make(LEVEL_COMPLEX, n, m);
+            const auto before = rows();
+            long lines = 0;
+            const line_walk_result r = for_each_line_block(2, [&](fcomplex* block, long points, long count) {
+                ASSERT_EQ(points, m);
+                for (long c = 0; c < count; ++c, ++lines)
+                    for (long j = 0; j < m; ++j) {
+                        fcomplex& p = block[c * m + j];
+                        ASSERT_EQ(p, before[size_t(j)][size_t(lines)]) << "line " << lines << " point " << j;
+                        p = fcomplex(float(lines), float(j));
+                    }
+            });
+            EXPECT_EQ(r, LINES_DONE);
+            EXPECT_EQ(lines, n);
+            for (long j = 0; j < m; ++j)
+                for (long k = 0; k < n; ++k) EXPECT_EQ(cvmxSlices[j][k], fcomplex(float(k), float(j)));
+        }
 }

@@ -75,10 +75,10 @@ TEST_F(TableEntryTest, JcampExportsWriteTheMacrosExportFile) {
               (Strings{"Must have a Spectrometer Frequency", "Must have a Spectrometer Frequency"}));
 }
 
-TEST_F(TableEntryTest, EPOutsideTheDisplayIsNotAValidCommand) {
+TEST_F(TableEntryTest, EPOutsideTheDisplayIsRefusedWithItsReason) {
     type("EP");
-    EXPECT_EQ(status(), "Not a Valid Command");
-    EXPECT_EQ(previous(), ">EP ?");
+    EXPECT_NE(status(), "Not a Valid Command");
+    EXPECT_EQ(previous(), ">EP   EP: the 2D display is not on (2D enters it).");
 }
 
 TEST_F(TableEntryTest, IVOnlyAsksForARedraw) {

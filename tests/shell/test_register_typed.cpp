@@ -57,12 +57,12 @@ TEST_F(RegisterTyped, EDRemovesACentredDispersiveLine) {
     }
 }
 
-TEST_F(RegisterTyped, EDOfAnotherModeIsNotACommand) {
+TEST_F(RegisterTyped, EDOfAnotherModeIsRefused) {
     make_dispersive(10.0, 3.0, 0.0);
     const fcomplex kept = show.cvNMRdata[N / 2 + 1];
     set_two_letter_mode(0);
     type("ED 4\r");
-    EXPECT_EQ(status(), "Not a Valid Command");
+    EXPECT_EQ(previous(), ">ED 4   ED 4: the mode must be 1, 2 or 3.");
     EXPECT_EQ(show.cvNMRdata[N / 2 + 1], kept);
     show.zoom_x0 = 0;
     show.zoom_x1 = 100;

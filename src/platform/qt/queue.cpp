@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 
+#include "platform/fft.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/qt/queue_internal.h"
@@ -21,6 +23,8 @@ int quit_code = 0;
 idle_hook idle = nullptr;
 HWND idle_window = nullptr;
 busy_probe busy = nullptr;
+using take_clock = std::chrono::steady_clock;
+take_clock::time_point next_take{};  // the main loop's next take between turns
 
 bool coalesces(unsigned id) {
     return id == MSG_MOUSE_MOVE || id == MSG_SIZE;
@@ -77,8 +81,18 @@ void run_idle() {
 }
 
 // Lets Qt deliver what arrived (input, resizes); our handlers only post into the queue.
+void take_in_toolkit_events_now() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The main loop's take: waiting for input, or between its turns. While the loop stays busy the
+// take between turns comes once a millisecond, not at every turn: each take is a system call, and
+// a macro runs many short turns.
 void take_in_toolkit_events(bool wait) {
     if (!QCoreApplication::instance()) return;
+    const take_clock::time_point now = take_clock::now();
+    if (!wait && now < next_take) return;
+    next_take = now + std::chrono::milliseconds(1);
     QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
 }
 
@@ -112,6 +126,7 @@ void queue_reset() {
     idle = nullptr;
     idle_window = nullptr;
     busy = nullptr;
+    next_take = {};
 }
 
 // A message the program posts carries the keyboard state of the message it is handling.
@@ -185,7 +200,7 @@ bool run_loop_turn(const accelerator_table& accelerators) {
 }
 
 bool dispatch_waiting_for(HWND window) {
-    take_in_toolkit_events(false);
+    take_in_toolkit_events_now();
     bool any = false;
     for (;;) {
         const auto it = std::find_if(queue.begin(), queue.end(),
@@ -200,19 +215,24 @@ bool dispatch_waiting_for(HWND window) {
 }
 
 int run_message_loop(const accelerator_table& accelerators) {
+    // The planner improves the transforms' plans only while the program waits for input.
+    fft_hold_planner(true);
     for (;;) {
         take_in_toolkit_events(false);
         if (quit_posted && queue.empty()) break;
         if (run_loop_turn(accelerators)) continue;
+        fft_hold_planner(false);
         take_in_toolkit_events(true);
+        fft_hold_planner(true);
     }
+    fft_hold_planner(false);
     quit_posted = false;
     return quit_code;
 }
 
 int run_modal_loop(modal_loop& loop) {
     while (!loop.ended) {
-        take_in_toolkit_events(false);
+        take_in_toolkit_events_now();
         queued_message message;
         if (take_message(&message)) {
             translate_message(message);
