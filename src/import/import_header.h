@@ -13,18 +13,8 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
-
-// The one record an import fills; built once, never freed, partly reset before each translation.
-extern cdff_header import_header;
-
-// Nonzero when translators are to dump the raw header of their input (debug messages on).
-extern int16_t import_header_dump;
-// Order of the components in the scratch files: -1 (unset) and 0 put the real parts in temp file
-// 1; any positive value puts them in temp file 2.
-extern int16_t import_ri_order;
-// Size in bytes of the input file, measured by the driver when it opens the input.
-extern int32_t import_file_size;
 
 // Stores the values that every translation starts from; fields it does not name keep whatever
 // the previous translation left in them.
