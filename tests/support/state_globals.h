@@ -15,14 +15,15 @@ namespace kavo_test {
 
 struct state_global {
     const char* name;
-    std::function<void()> change;     // leaves the global unlike its start value
+    std::function<void()> change;    // leaves the global unlike its start value
     std::function<bool()> as_fresh;  // true while it holds its start value again
 };
 
 // A global of plain bytes: a change inverts every byte of its start value.
 template <typename T>
 state_global plain_global(const char* name, T& global) {
-    static_assert(std::is_trivially_copyable_v<T>, "a global with members of its own needs its own state_global");
+    static_assert(std::is_trivially_copyable_v<T>,
+                  "a global with members of its own needs its own state_global");
     auto* at = reinterpret_cast<unsigned char*>(&global);
     const std::vector<unsigned char> start(at, at + sizeof global);
     return {name,
