@@ -484,7 +484,7 @@ void draw_stale_command_line(HWND window) {
 void reset_key_dispatch_state() {
     command_box_stale = false;
     command_failed_anyway = false;
-    previous_line[0] = '\0';
+    std::fill(std::begin(previous_line), std::end(previous_line), '\0');
     first_key_latch = 0;
     zoom_dragging = 0;
     two_lettered_commands = 1;
