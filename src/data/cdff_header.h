@@ -83,6 +83,8 @@ struct cdff_header {
     void set_process_type(const char* text);
     // Replaces a process type that is none of the eight words by "1D"; returns the stored text.
     const char* validate_process_type();
+
+    bool operator==(const cdff_header&) const = default;
 };
 
 // The process-type words in index order: 0 "1D", 1 "2D_MAGNITUDE", 2..5 the pairwise 2D kinds,

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "data/path_util.h"  // temp_file_path
+#include "data/state.h"
 #include "platform/window_handle.h"
 
 // Longest line the log holds, its CR LF included; longer texts are cut to fit.
@@ -71,8 +72,5 @@ void format_log_date(char* out, std::size_t size, const std::tm& when);
 // Test seam for the clock of the log's date lines (null: the system clock).
 void set_command_log_clock(std::time_t (*now)());
 
-// 1 while the running command has written its own, more detailed line to the log: the
-// interpreter clears it before each command and logs the typed line itself only when it is 0.
-extern int command_logged;
 int get_command_logged();
 void set_command_logged();

@@ -3,9 +3,7 @@
 // beside each command's log line; commands read their words from it through the interpreter.
 #pragma once
 
-// Replies appended to the line keep it below COMMAND_LINE_SIZE bytes with the terminator.
-constexpr int COMMAND_LINE_SIZE = 512;
-extern char command_line[COMMAND_LINE_SIZE];
+#include "data/state.h"
 
 char* get_command_line();
 // Copies `text` over the line (cut to fit).

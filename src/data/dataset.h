@@ -4,6 +4,7 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/state.h"
 
 // The displayed data set. The data model sets cvNMRdata; the display owns the other members.
 struct show_record {
@@ -27,6 +28,8 @@ struct show_record {
     int slices_min_slice = 0, slices_max_slice = 0;
     float real_sum = 0, imag_sum = 0;
     float noise_level = 0;
+
+    bool operator==(const show_record&) const = default;
 };
 
 enum arrayed_levels {
@@ -36,25 +39,6 @@ enum arrayed_levels {
     LEVEL_3D = 3,
     LEVEL_4D = 4,
 };
-
-extern cdff_header headerA;  // File A, the current data set
-extern cdff_header headerC;  // File C, the output built slice by slice
-extern show_record show;
-
-extern fcomplex** cvmxSlices;  // levels 0 (one row) and 1 (one row per slice)
-extern cvpair** cvmxPairs;     // level 2
-extern fcomplex*** cvmx3D;     // level 3: [plane][slice]
-extern fcomplex**** cvmx4D;    // level 4: [cube][plane][slice]
-
-extern int slice_index;
-extern int plane_index;
-extern int cube_index;
-extern int data_modified;
-
-extern char fileA_name[PATH_SIZE];
-extern char fileB_name[PATH_SIZE];
-extern char fileC_name[PATH_SIZE];
-extern char fileA_title[PATH_SIZE];
 
 // Points of the current slice whose real or imaginary part is NaN or infinite.
 long nonfinite_points();

@@ -4,10 +4,8 @@
 #pragma once
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/state.h"
 #include "platform/window_handle.h"
-
-// Empty at start-up; only set_export_filename and the stepping of its number change it.
-extern char export_filename[PATH_SIZE];
 
 // Stores `name` (null: empty) as the export file name.
 void set_export_filename(const char* name);

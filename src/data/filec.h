@@ -8,12 +8,8 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/state.h"
 #include "platform/window_handle.h"
-
-extern std::FILE* fileC;  // open while fileC_open is 1
-extern int fileC_open;
-extern long fileC_slice;             // slices written so far: the index of the next one
-extern char fileC_title[PATH_SIZE];  // fileC_name without its folder, as the dialogs give it
 
 // Reads a header of `type` (1, 2, 3) from the open stream into `record`, leaving headerA and the
 // running command log as they were. 1 or 0.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "data/cdff_header.h"
+#include "data/state.h"
 #include "platform/window_handle.h"
 
 // The marker line that names the binary form (two blanks before "$$").
@@ -48,12 +49,5 @@ int read_JCAMPDXB_header(std::FILE* file, cdff_header& header);
 // their owners. Returns 1, or 0 when the file cannot be positioned at its start.
 int read_JCAMPDXB_sections(HWND owner, std::FILE* file);
 
-// 1 while the header of the last tested file starts at byte 128, else 0.
-extern int header_at_128;
 // 1 when the header read last announced buffer blocks ("##$BUFFER" lines) after its slices.
 int JCAMPDXB_buffers_announced();
-
-// Y factors of the text form: the full export's page writer divides every value by them.
-// Program-wide, 1.0 at start; only the text form of the header writer changes them.
-extern float real_factor;
-extern float imag_factor;

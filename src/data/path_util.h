@@ -8,21 +8,7 @@
 #include <string>
 
 #include "data/cdff_header.h"  // PATH_SIZE
-
-// Start folders of the data-file and import dialogs, each ending with a separator. The start-up
-// code sets them; remember_data_dir and remember_import_dir follow the files chosen.
-extern char data_dir[PATH_SIZE];
-extern char import_dir[PATH_SIZE];
-// The program's folders, each ending with a separator, set at start-up: the program folder
-// (that of the executable), and the first folder of the macro dialog (root_path + "MAC/", or the
-// configuration's MACRODIR). Tables, reports and the molecule files are found under root_path.
-extern char root_path[PATH_SIZE];
-extern char macro_dir[PATH_SIZE];
-// The web browser's command for HTML reports (configuration key Browser; "NONE" for none).
-extern char browser_path[PATH_SIZE];
-// The scratch file whose folder receives every temporary file of the program ("KAVOFILE.TMP" in
-// the user's private temp folder), set at start-up.
-extern char temp_file_path[PATH_SIZE];
+#include "data/state.h"
 
 bool is_path_separator(char c);
 

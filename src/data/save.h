@@ -7,10 +7,8 @@
 #pragma once
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/state.h"
 #include "platform/window_handle.h"
-
-// File B's name without its folder, beside fileB_name.
-extern char fileB_title[PATH_SIZE];
 
 // The worker of SA and SB: `name` and `title` are the name slot and its title slot; `which` is
 // 0 for File A, 1 for File B (anything else: the dialog is always shown); `named` is 1 when the

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "data/state.h"
 #include "platform/window_handle.h"
 
 // Message-box styles and results (the values callers compare with).
@@ -22,23 +23,12 @@ enum : unsigned {
 };
 enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 
-// Size of the one shared text buffer into which messages and replies are formatted.
-constexpr int MESSAGE_BUFFER_SIZE = 2048;
-extern char message_buffer[MESSAGE_BUFFER_SIZE];
-
-// Set while a macro or a link runs: no redraw after each command, most questions skipped.
-extern int macro_running;
-extern int link_running;
 int is_macro_or_link_running();
 // The running link: ends it when a command gives up inside a link (the shell's action,
 // data/shell_hooks.h), and the number of times its string has been typed again (0 on the first
 // pass; the shell's link runner counts).
 void end_link(HWND window);
-extern int link_pass;
 int get_link_pass();
-// Set when the running macro named File A or File B (SET FILEA, ASK FILEB ...), so that the save
-// commands need no file dialog; the macro runner clears both when a macro starts.
-extern int16_t macro_named_A, macro_named_B;
 int16_t macro_named_fileA();
 int16_t macro_named_fileB();
 

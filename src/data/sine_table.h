@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-// Entry i is sin(i x 0.1 degree) x 1,000,000, truncated, for i from 0 to 1799. The step is the
-// single-precision pi divided by 1800, so entry 900 is 999999.
-constexpr int SINE_TABLE_SIZE = 1800;
-extern int32_t sine_table[SINE_TABLE_SIZE];
+#include "data/state.h"  // sine_table
 
 // Fills sine_table. It is filled at program start as well, so the lookups work before this runs.
 void init_sine_table();

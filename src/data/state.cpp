@@ -1,6 +1,8 @@
 #include "data/state.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "data/cmdlog.h"
 #include "data/command_args.h"
@@ -33,6 +35,18 @@
 
 namespace {
 
+// The whole text, not only its first character: nothing of an earlier text stays behind the end.
+template <std::size_t N>
+void clear_text(char (&text)[N]) {
+    std::memset(text, 0, N);
+}
+
+template <std::size_t N>
+void set_text(char (&text)[N], const char* value) {
+    clear_text(text);
+    std::snprintf(text, N, "%s", value);
+}
+
 void reset_data_set() {
     free_arrayed_data();
     drop_handed_rows();
@@ -41,11 +55,10 @@ void reset_data_set() {
     show = show_record{};
     slice_index = plane_index = cube_index = 0;
     data_modified = 0;
-    fileA_name[0] = fileB_name[0] = fileC_name[0] = fileA_title[0] = '\0';
-    fileB_title[0] = '\0';
-    export_filename[0] = '\0';
+    for (char* name :
+         {fileA_name, fileB_name, fileC_name, fileA_title, fileB_title, fileC_title, export_filename})
+        std::memset(name, 0, PATH_SIZE);
     reset_fileC();
-    fileC_title[0] = '\0';
     reset_zoom_store();
 }
 
@@ -63,8 +76,8 @@ void reset_settings() {
     auto_tailer_read = auto_tailer_overwrite = 0;
     header_at_128 = 0;
     real_factor = imag_factor = 1.0f;
-    data_dir[0] = import_dir[0] = temp_file_path[0] = '\0';
-    root_path[0] = macro_dir[0] = browser_path[0] = '\0';
+    for (char* folder : {data_dir, import_dir, temp_file_path, root_path, macro_dir, browser_path})
+        std::memset(folder, 0, PATH_SIZE);
     set_file_dialog_title(nullptr);
     reset_file_dialog_flags();
     set_alloc_failure_countdown(0);
@@ -76,12 +89,14 @@ void reset_settings() {
 }
 
 void reset_modes() {
-    std::snprintf(subroutine_title, sizeof subroutine_title, "Base Level");
-    std::snprintf(base_title, sizeof base_title, "Base Level");
-    ZO_active = ID_active = PE_active = 0;
+    set_text(subroutine_title, "Base Level");
+    set_text(base_title, "Base Level");
+    ZO_active = ID_active = PE_active = PH_active = 0;
     LOOK_active = shim_sim_active = BU_active = AS_active = 0;
     set_show_integrals(0);
     PE_drag_1 = PE_drag_2 = PE_step_1 = PE_step_2 = 0;
+    ID_baseline_active = full_integrals = 0;
+    ID_bias = ID_slope = 0;
     cursor_mode = 0;
     click_x = click_y = 0;
     expert_mode = 0;
@@ -91,6 +106,7 @@ void reset_modes() {
     clear_fixed_scale();
     reset_slices_extremes_mark();
     set_axis_warning_shown(0);
+    display_2D_on = window_view_on = 0;
     set_view_slice_number(0);
     draw_width = draw_height = toolbar_height = 0;
     set_mouse_position(0, 0);
@@ -100,10 +116,10 @@ void reset_modes() {
     macro_running = link_running = 0;
     link_pass = 0;
     macro_named_A = macro_named_B = 0;
-    set_command_line(">");
+    set_text(command_line, ">");
     command_logged = 0;
-    message_buffer[0] = '\0';
-    result_text_buffer[0] = '\0';
+    clear_text(message_buffer);
+    clear_text(result_text_buffer);
     clear_unavailable_mark();
     set_command_tokens(nullptr);
 }

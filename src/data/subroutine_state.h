@@ -1,53 +1,21 @@
 // The state of the sub-routines (modes with their own menu, title and single keys) that every
 // subsystem reads, and the few shell services by which a mode enters and leaves. The state lives
-// here so that core code can read and set it; the services forward to the actions the shell
-// installs (data/shell_hooks.h), core tests install recording ones.
+// in the data layer (its globals in data/state.h) so that core code can read and set it; the
+// services forward to the actions the shell installs (data/shell_hooks.h), core tests install
+// recording ones.
 #pragma once
 
 #include <cstdint>
 
+#include "data/state.h"
 #include "platform/window_handle.h"
 
-// ---- State ----------------------------------------------------------------------------------------
-// The active sub-routine's title (status-bar part 1) and the base level's ("Base Level").
-constexpr int SUBROUTINE_TITLE_SIZE = 80;
-extern char subroutine_title[SUBROUTINE_TITLE_SIZE];
-extern char base_title[SUBROUTINE_TITLE_SIZE];
-
-// Mode flags tested by the key, Return and mouse handlers.
-extern int ZO_active;    // zoom
-extern int ID_active;    // integrals
-extern int PE_active;    // two-region phasing
-extern int PH_active;    // phasing with the mouse (entered and left by the phase commands)
-extern int LOOK_active;  // the file viewer (display/look.h)
-// Modes and views whose owners are not built yet: only their entries, still to come, set them.
-extern int shim_sim_active;  // the shim simulator
-extern int BU_active;        // the buffers
-extern int AS_active;        // add and subtract
 // Whether the integrals are drawn over the trace (a file's INTEGRALS section and the ID keys set it).
 int get_show_integrals();
 // Also checks or unchecks the main menu's "Show Integrals" item through the mark the shell installs.
 void set_show_integrals(int on);
 void install_show_integrals_mark(void (*mark)(int on));
-// Which region of the two-region phasing the mouse drags (left button 1, right button 2) and the
-// last change of each, in the configured change per pixel.
-extern int PE_drag_1, PE_drag_2;
-extern int PE_step_1, PE_step_2;
-// The integrals' baseline correction (ID key B): on while the mouse drags its offset (bias) and
-// tilt (slope); full_integrals shows the integrals over the whole slice meanwhile.
-extern int ID_baseline_active;
-extern float ID_bias, ID_slope;
-extern int full_integrals;
 
-// The read-out cursor of the mouse handlers: 0 none; 1 a cursor is shown (crosshair, or the ID
-// cursor line); 2 an ID integral has been begun and waits for its end. Any other value is cleared
-// by the next key.
-extern int cursor_mode;
-// The last button position in client coordinates, y less the tool bar's height.
-extern int16_t click_x, click_y;
-
-// 0 at start; the file opening routines then ask before replacing modified data.
-extern int16_t expert_mode;
 int16_t get_expert_mode();
 
 // Sub-routine nesting depth: n = 1 counts an entry, n = -1 a leaving (never below 0); any other n

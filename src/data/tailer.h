@@ -16,12 +16,8 @@
 #include <string>
 
 #include "data/cdff_header.h"
+#include "data/state.h"
 #include "platform/window_handle.h"
-
-// Read the tailer after every FileRead and undo restore (configuration key AUTOTAILER).
-extern int16_t auto_tailer_read;
-// Write all three list sections even when their lists are empty, so older ones are replaced.
-extern int16_t auto_tailer_overwrite;
 
 // Writes the tailer at the stream's position. 1 when every line went out, else 0.
 int write_tailer(std::FILE* stream);

@@ -6,12 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/state.h"
 #include "platform/window_handle.h"
-
-// The one static text that strip_quotes, format_with_commas and other text routines return; a
-// result there is valid until the next call of any of them.
-constexpr int RESULT_TEXT_SIZE = 2048;
-extern char result_text_buffer[RESULT_TEXT_SIZE];
 
 // What an empty line reads as, so that configuration and macro readers take it for a comment.
 inline constexpr char BLANK_LINE_TEXT[] = ";blank line";

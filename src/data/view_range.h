@@ -6,14 +6,13 @@
 
 #include <cstdint>
 
+#include "data/state.h"
 #include "platform/window_handle.h"
 
 // Swaps reversed ends, holds the region within the data of the current layout and gives it at
 // least two points and two slices.
 void check_zoom_region();
 
-// The sweep-width warning of the axis of dimension 1 (2) has been shown since it was re-armed.
-extern int axis_warning_shown[2];
 // Sets both warning flags; 0 re-arms the warnings.
 void set_axis_warning_shown(int shown);
 
@@ -26,11 +25,6 @@ int is_fixed_scale();
 void set_fixed_scale();
 void clear_fixed_scale();
 
-// The display modes that commands of every layer test: the 2D intensity or contour display (the
-// display's set_2D_display sets it on entering and clears it on leaving), and the worksheet view
-// (WindowView), whose flag stays 0 while its owner is not built.
-extern int display_2D_on;
-extern int window_view_on;
 int is_2D_display();
 int16_t in_window_view();
 

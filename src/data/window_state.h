@@ -1,16 +1,10 @@
 // What every subsystem reads of the main window: the size of the drawing area, the height of the
 // tool bar that lies over its top, and the mouse as the window last saw it. The shell's size,
-// tool-bar and mouse handlers keep these up to date.
+// tool-bar and mouse handlers keep these up to date. The size and the tool bar's height are globals
+// of data/state.h.
 #pragma once
 
-// Size in pixels of the drawing area: the client area (set at every resize), or the printable page
-// while printing. At start the screen's size.
-extern int draw_width;
-extern int draw_height;
-
-// The tool bar's height plus 1 while it is shown, else 0. Drawing and mouse code measure their y
-// from this line down.
-extern int toolbar_height;
+#include "data/state.h"
 
 // The last mouse position in client pixels (y not less the tool bar).
 int get_mouse_x();

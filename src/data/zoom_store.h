@@ -6,6 +6,8 @@
 // Nothing here draws; none of it is saved in a file.
 #pragma once
 
+#include "data/state.h"
+
 constexpr int ZOOM_STORE_COUNT = 10;
 
 // The four tables, indexed by region number; all 0 at start.
@@ -14,8 +16,9 @@ struct zoom_store_tables {
     float y0[ZOOM_STORE_COUNT] = {};  // first slice edge, dimension 2
     float x1[ZOOM_STORE_COUNT] = {};  // right edge, dimension 1
     float y1[ZOOM_STORE_COUNT] = {};  // last slice edge, dimension 2
+
+    bool operator==(const zoom_store_tables&) const = default;
 };
-extern zoom_store_tables zoom_store;
 
 // 1 when n names a stored region (0..9). Every call below ignores any other n (a getter gives 0).
 int is_zoom_store_index(int n);

@@ -9,6 +9,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 
 // What the parameter file of one translation gave beyond the header record; every parse starts
 // from the start values.
@@ -19,8 +20,9 @@ struct azara_state {
     int32_t block[4] = {};
     float ref_ppm[4] = {};
     float ref_point[4] = {};
+
+    bool operator==(const azara_state&) const = default;
 };
-extern azara_state azara;
 
 // 1 when the first line begins with the tokens "!", "this", "file", "=" (any letter case).
 int AZARA_Test(std::FILE* input);

@@ -8,6 +8,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
 
 constexpr int AII_HEADER_BYTES = 1036;
@@ -17,8 +18,9 @@ struct felix_state {
     unsigned char aii_header[AII_HEADER_BYTES] = {};
     int64_t aii_data_position = 0;  // in bytes
     int aii_integers = 0;           // nonzero: 32-bit integer samples, else floats
+
+    bool operator==(const felix_state&) const = default;
 };
-extern felix_state felix;
 
 // AII: key word 0x04030201, word 24 in 0 to 10000, and a first row that ends before the file
 // does (`file_size` bytes). Keeps the header and the data position.

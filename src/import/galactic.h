@@ -12,6 +12,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
 
 // What one translation knows of its file, from the test to the data reader; every translation
@@ -27,8 +28,9 @@ struct galactic_state {
     int log_sweep_width = 0;
     double log_offset = 0;
     int conjugate = 0;
+
+    bool operator==(const galactic_state&) const = default;
 };
-extern galactic_state galactic;
 
 // True for the first bytes of a zip archive, whose second byte "K" is no SPC version.
 bool is_zip_archive(const unsigned char* bytes, size_t n);

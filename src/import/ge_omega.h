@@ -9,9 +9,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
-
-// Set by OMEGAParm when the samples follow the header in the same file.
-extern int omega_data_in_file;
+#include "import/state.h"
 
 // 1 when the file's first line starts with block_size and its second with groupnum.
 int OMEGA_Test(std::FILE* file);

@@ -9,6 +9,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 
 constexpr int HITACHI_PRM_BYTES = 384;
 constexpr int HITACHI_POINTS = 4096;
@@ -17,8 +18,9 @@ constexpr int HITACHI_POINTS = 4096;
 struct hitachi_state {
     bool read = false;
     unsigned char prm[HITACHI_PRM_BYTES] = {};
+
+    bool operator==(const hitachi_state&) const = default;
 };
-extern hitachi_state hitachi;
 
 // 1 when `folder` + `name` + ".prm" (any letter case) is exactly 384 bytes long; its bytes are
 // then kept for the header.

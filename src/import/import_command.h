@@ -8,22 +8,8 @@
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "import/import_formats.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
-
-// The file last chosen or named for import and its name without folder. Macros and links may
-// preset it; the file-name stepping commands step it.
-extern char import_file_name[PATH_SIZE];
-extern char import_file_title[PATH_SIZE];
-// The native file the last import wrote (the driver may have renamed it), and the name this front
-// end gave it before the driver ran, which the window title shows.
-extern char import_out_path[IMPORT_PATH_SIZE];
-extern char import_out_title[PATH_SIZE];
-// DEFAULT_IMPORT_OUT_DIR: where imports write when it names a writable folder; empty when unset.
-extern char default_import_out_dir[PATH_SIZE];
-// BRUKER_ASPECT_RI, BRUKER_XWIN_RI, BRUKER_UNIX_BS: corrections of the data read back.
-extern int bruker_aspect_ri;
-extern int bruker_xwin_ri;
-extern int bruker_unix_bs;
 
 // IM / Import: without a word, the file is chosen in the import dialog; "-type KEYWORD" names
 // the format of the file chosen; any other word names the file (in import_dir when it has no

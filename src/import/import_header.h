@@ -13,18 +13,8 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
-
-// The one record an import fills; built once, never freed, partly reset before each translation.
-extern cdff_header import_header;
-
-// Nonzero when translators are to dump the raw header of their input (debug messages on).
-extern int16_t import_header_dump;
-// Order of the components in the scratch files: -1 (unset) and 0 put the real parts in temp file
-// 1; any positive value puts them in temp file 2.
-extern int16_t import_ri_order;
-// Size in bytes of the input file, measured by the driver when it opens the input.
-extern int32_t import_file_size;
 
 // Stores the values that every translation starts from; fields it does not name keep whatever
 // the previous translation left in them.
@@ -49,6 +39,11 @@ struct import_rows {
 // when there is no memory for them, and the merge goes on all the same.
 int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header,
                      import_rows* kept = nullptr);
+
+// Cuts the header's sizes to the points the scratch files hold when they hold far fewer than it
+// claims: a single row to the points read, more rows to the complete rows read, with a warning
+// that says so. 0 after a warning when not one row is held.
+int bound_to_points_held(cdff_header& header, std::FILE* temp1, std::FILE* temp2);
 
 // The check before a translator reads its samples and before the output is written: the data set
 // the counts describe (counts below 1 taken as 1) must fit a native data file and the memory a

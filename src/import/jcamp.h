@@ -9,6 +9,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
 
 // What one translation knows about its file, from the test to the data reader. Every translation
@@ -36,8 +37,9 @@ struct jcamp_state {
     // Without declared points, the most a table of this file may expand to: compression packs a
     // flat run tightly, but not megapoints into a few bytes.
     int64_t undeclared_bound = 0;
+
+    bool operator==(const jcamp_state&) const = default;
 };
-extern jcamp_state jcamp;
 
 // Start values: nothing known about any file.
 void reset_jcamp_state();

@@ -8,12 +8,7 @@
 
 #include "data/cdff_header.h"
 #include "import/import_dispatch.h"
-
-// Set by JEOLParm when the parameter file carries a resource fork: the data file then holds 128
-// bytes before its first sample.
-extern int jeol_mac_fork_found;
-// Set by JEOL_GENERIC_Parm: 1 for 64-bit float samples, 0 for 32-bit integers.
-extern int jeol_generic_float;
+#include "import/state.h"
 
 // The record readers of a .gxp file: a blank (32) with the five-character name and the value,
 // 0 at the end. Values are cut to 127 characters; the binary reader also gives the raw name and

@@ -8,6 +8,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
 
 constexpr int LAMBDA_HEADER_BYTES = 5632;
@@ -23,8 +24,9 @@ struct jeol_older_state {
     unsigned char als_header2[ALS_HEADER2_BYTES] = {};
     unsigned char alpha_header[ALPHA_HEADER_BYTES] = {};
     int fxq_scale_exponent = 0;
+
+    bool operator==(const jeol_older_state&) const = default;
 };
-extern jeol_older_state jeol_older;
 
 // Lambda: the identifier "JEOLUSF001" in any letter case.
 int16_t JEOL_test(HWND owner, std::FILE* input);

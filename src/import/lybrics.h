@@ -8,14 +8,16 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
 
 // What one translation knows of its file; every translation starts from the start values.
 struct lybrics_state {
     int64_t acquisition = 0, processing = 0, plot = 0, samples = 0;  // block offsets in bytes
     int interleaved = 1;  // complex samples as pairs (else a decay's reals, then its imaginary parts)
+
+    bool operator==(const lybrics_state&) const = default;
 };
-extern lybrics_state lybrics;
 
 // 1 when the file begins "KEYS", or "NMR" and a NUL followed by "KEYS".
 int LYBRICS_test(std::FILE* input);

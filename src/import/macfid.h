@@ -9,9 +9,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
-
-// Where MACF_test found the header.
-extern int64_t macf_header_position;
+#include "import/state.h"
 
 // The type of the file, 1 to 4 (0 for none), and where its header stands.
 int MACF_test(std::FILE* file);

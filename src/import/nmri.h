@@ -8,6 +8,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/state.h"
 #include "platform/window_handle.h"
 
 constexpr int NMRI_HEADER_BYTES = 2048;
@@ -19,8 +20,9 @@ enum class nmri_form { none, vax, ieee };
 struct nmri_state {
     nmri_form form = nmri_form::none;
     float words[NMRI_HEADER_WORDS] = {};  // the header converted in that form
+
+    bool operator==(const nmri_state&) const = default;
 };
-extern nmri_state nmri;
 
 // The number form in which `header` (2048 raw bytes) is an NMRi header: none when its word 0 is
 // not zero or its words 106, 107 and 119 are out of range in both forms; VAX before IEEE.

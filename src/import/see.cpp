@@ -32,7 +32,7 @@ void reset_see_settings() {
     SEE_word_type = SEE_FLOAT;
     SEE_complex = 1;
     SEE_big_endian = 0;
-    SEE_path[0] = '\0';
+    std::memset(SEE_path, 0, sizeof SEE_path);
 }
 
 namespace {

@@ -7,16 +7,10 @@
 #include <cstdint>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "import/state.h"
 #include "platform/window_handle.h"
 
 enum see_word_type : int { SEE_CHAR = 0, SEE_SHORT = 1, SEE_INT = 2, SEE_FLOAT = 3, SEE_DOUBLE = 4 };
-
-// The settings, kept for the whole run and shared by the command's words and the dialog "SEE".
-extern int32_t SEE_bytes_to_skip;
-extern int SEE_word_type;   // see_word_type
-extern int SEE_complex;     // 1: (real, imaginary) pairs; 0: real values
-extern int SEE_big_endian;  // 1: most significant byte first
-extern char SEE_path[PATH_SIZE];
 
 // The settings at their start values (0, float, complex, little-endian, no path).
 void reset_see_settings();

@@ -1,22 +1,51 @@
 #include "import/state.h"
 
+#include <cstring>
+
+#include "import/azara.h"
 #include "import/bruker_params.h"
+#include "import/felix.h"
 #include "import/galactic.h"
-#include "import/ge_omega.h"
+#include "import/hitachi.h"
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/jcamp.h"
 #include "import/jeol_gx.h"
+#include "import/jeol_older.h"
+#include "import/lybrics.h"
 #include "import/macfid.h"
+#include "import/nmri.h"
 #include "import/see.h"
 #include "import/tranauto.h"
 
+namespace {
+
+// What the translations kept of their last files.
+void reset_translator_records() {
+    reset_jcamp_state();
+    azara = azara_state{};
+    felix = felix_state{};
+    galactic = galactic_state{};
+    hitachi = hitachi_state{};
+    jeol_older = jeol_older_state{};
+    lybrics = lybrics_state{};
+    nmri = nmri_state{};
+    jeol_mac_fork_found = 0;
+    jeol_generic_float = 1;
+    omega_data_in_file = 0;
+    macf_header_position = 0;
+}
+
+}  // namespace
+
 void reset_import_state() {
-    import_file_name[0] = import_file_title[0] = '\0';
-    import_out_path[0] = import_out_title[0] = '\0';
-    default_import_out_dir[0] = '\0';
+    std::memset(import_file_name, 0, sizeof import_file_name);
+    std::memset(import_file_title, 0, sizeof import_file_title);
+    std::memset(import_out_path, 0, sizeof import_out_path);
+    std::memset(import_out_title, 0, sizeof import_out_title);
+    std::memset(default_import_out_dir, 0, sizeof default_import_out_dir);
     bruker_aspect_ri = bruker_xwin_ri = bruker_unix_bs = 0;
     import_header = cdff_header{};
     import_header_dump = 0;
@@ -27,11 +56,6 @@ void reset_import_state() {
     set_ImportAskNoQuestions(0);
     set_test_format({});
     set_bruker_clock(nullptr);
-    reset_jcamp_state();
     reset_see_settings();
-    galactic = galactic_state{};
-    jeol_mac_fork_found = 0;
-    jeol_generic_float = 1;
-    omega_data_in_file = 0;
-    macf_header_position = 0;
+    reset_translator_records();
 }

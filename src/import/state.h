@@ -1,6 +1,90 @@
-// The import's state as a whole: puts the import settings and the names of the last import back
-// to the values the program starts with, which lets test programs run their cases in any order.
+// The import's state as a whole: every global of the import that other files read or write, and
+// the reset that puts the import settings, the names of the last import and what the last
+// translation kept of its file back to the values the program starts with, which lets test
+// programs run their cases in any order. The part headers include this one, so their users see
+// the globals as before; the records of the translators are defined in their own headers.
 #pragma once
 
-// No names of a last import, the import settings at their defaults, no test format or clock.
+#include <cstdint>
+
+#include "data/cdff_header.h"       // cdff_header, PATH_SIZE
+#include "import/import_formats.h"  // IMPORT_PATH_SIZE
+
+// ---- The import command and the translator frame (import_command.h, import_header.h) -------------
+
+// The file last chosen or named for import and its name without folder. Macros and links may
+// preset it; the file-name stepping commands step it.
+extern char import_file_name[PATH_SIZE];
+extern char import_file_title[PATH_SIZE];
+// The native file the last import wrote (the driver may have renamed it), and the name this front
+// end gave it before the driver ran, which the window title shows.
+extern char import_out_path[IMPORT_PATH_SIZE];
+extern char import_out_title[PATH_SIZE];
+// DEFAULT_IMPORT_OUT_DIR: where imports write when it names a writable folder; empty when unset.
+extern char default_import_out_dir[PATH_SIZE];
+// BRUKER_ASPECT_RI, BRUKER_XWIN_RI, BRUKER_UNIX_BS: corrections of the data read back.
+extern int bruker_aspect_ri;
+extern int bruker_xwin_ri;
+extern int bruker_unix_bs;
+
+// The one record an import fills; built once, never freed, partly reset before each translation.
+extern cdff_header import_header;
+// Nonzero when translators are to dump the raw header of their input (debug messages on).
+extern int16_t import_header_dump;
+// Order of the components in the scratch files: -1 (unset) and 0 put the real parts in temp file
+// 1; any positive value puts them in temp file 2.
+extern int16_t import_ri_order;
+// Size in bytes of the input file, measured by the driver when it opens the input.
+extern int32_t import_file_size;
+
+// ---- The raw binary reader (see.h) ----------------------------------------------------------------
+
+// The settings, kept for the whole run and shared by the command's words and the dialog "SEE".
+extern int32_t SEE_bytes_to_skip;
+extern int SEE_word_type;   // see_word_type
+extern int SEE_complex;     // 1: (real, imaginary) pairs; 0: real values
+extern int SEE_big_endian;  // 1: most significant byte first
+extern char SEE_path[PATH_SIZE];
+
+// ---- What one translation keeps of its file, from the test to the data reader ----------------------
+
+struct azara_state;       // import/azara.h
+struct felix_state;       // import/felix.h
+struct galactic_state;    // import/galactic.h
+struct hitachi_state;     // import/hitachi.h
+struct jcamp_state;       // import/jcamp.h
+struct jeol_older_state;  // import/jeol_older.h
+struct lybrics_state;     // import/lybrics.h
+struct nmri_state;        // import/nmri.h
+extern azara_state azara;
+extern felix_state felix;
+extern galactic_state galactic;
+extern hitachi_state hitachi;
+extern jcamp_state jcamp;
+extern jeol_older_state jeol_older;
+extern lybrics_state lybrics;
+extern nmri_state nmri;
+// Set by JEOLParm when the parameter file carries a resource fork: the data file then holds 128
+// bytes before its first sample (jeol_gx.h).
+extern int jeol_mac_fork_found;
+// Set by JEOL_GENERIC_Parm: 1 for 64-bit float samples, 0 for 32-bit integers.
+extern int jeol_generic_float;
+// Where MACF_test found the header (macfid.h).
+extern int64_t macf_header_position;
+// Set by OMEGAParm when the samples follow the header in the same file (ge_omega.h).
+extern int omega_data_in_file;
+
+// Every global above, for the test that holds the reset to them: X(name) once each.
+// clang-format off
+#define KAVO_IMPORT_RESET_GLOBALS(X) \
+    X(import_file_name) X(import_file_title) X(import_out_path) X(import_out_title) X(default_import_out_dir) \
+    X(bruker_aspect_ri) X(bruker_xwin_ri) X(bruker_unix_bs) \
+    X(import_header) X(import_header_dump) X(import_ri_order) X(import_file_size) \
+    X(SEE_bytes_to_skip) X(SEE_word_type) X(SEE_complex) X(SEE_big_endian) X(SEE_path) \
+    X(azara) X(felix) X(galactic) X(hitachi) X(jcamp) X(jeol_older) X(lybrics) X(nmri) \
+    X(jeol_mac_fork_found) X(jeol_generic_float) X(macf_header_position) X(omega_data_in_file)
+// clang-format on
+
+// No names of a last import, the import settings at their defaults, nothing kept of a file, no
+// test format or clock.
 void reset_import_state();

@@ -11,16 +11,8 @@
 
 namespace {
 
-std::vector<kavo_test::state_global> take_fresh() {
-    std::vector<kavo_test::state_global> all;
-#define KAVO_TAKE(name) all.push_back(kavo_test::plain_global(#name, name));
-    KAVO_DISPLAY_RESET_GLOBALS(KAVO_TAKE)
-#undef KAVO_TAKE
-    return all;
-}
-
 // Taken while the program starts, before any case or fixture ran.
-const std::vector<kavo_test::state_global> fresh = take_fresh();
+const std::vector<kavo_test::state_global> fresh = KAVO_TEST_STATE_GLOBALS(KAVO_DISPLAY_RESET_GLOBALS);
 
 TEST(DisplayStateReset, EveryGlobalOfTheStateHeaderComesBack) {
     ASSERT_FALSE(fresh.empty());
