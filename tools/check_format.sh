@@ -3,8 +3,7 @@
 # --check lists every file whose text differs from the formatter's output and fails when one does.
 # --changed checks only the lines a change touched: those that differ between the work tree and
 # where it left BASE (the merge base; BASE is origin/main or main when not given), and fails with
-# the formatter's diff when one of them is not formatted. CI runs --changed, so that untouched
-# files keep their layout until the whole tree is formatted in one commit.
+# the formatter's diff when one of them is not formatted. CI runs --check over the whole tree.
 #   tools/check_format.sh [--check] [file...]     (no files: every tracked source of the tree)
 #   tools/check_format.sh --changed [BASE]
 set -euo pipefail
@@ -55,13 +54,13 @@ if [ $check -eq 0 ]; then
   [ ${#files[@]} -eq 0 ] || "$formatter" -i --style=file "${files[@]}"
   exit 0
 fi
-differ=0
-for f in "${files[@]}"; do
-  if ! "$formatter" --style=file "$f" | cmp -s - "$f"; then
-    echo "not formatted: $f"
-    differ=$((differ + 1))
-  fi
-done
+# A hundred files a formatter, one formatter a core: the whole tree is checked in CI and before
+# every landing. The formatter names each line it would change; the files are listed once.
+mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
+  xargs -0 -r -P "$(nproc)" -n 100 "$formatter" --style=file --dry-run --Werror 2>&1 >/dev/null |
+  sed -nE 's/^(.+):[0-9]+:[0-9]+: error: code should be clang-formatted.*/\1/p' | sort -u)
+for f in "${unformatted[@]}"; do echo "not formatted: $f"; done
+differ=${#unformatted[@]}
 if [ $differ -gt 0 ]; then
   echo "check_format: $differ file(s) differ from clang-format's output (make format fixes them)" >&2
   exit 1

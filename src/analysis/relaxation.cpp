@@ -95,8 +95,8 @@ int init_DR_fit() {
     }
     int result = 1;
     if (!(dr.largest_time > 0)) {
-        warning_box("All time values are zero or less.");
-        result = 0;
+        // DR is left, and the command has failed: there is nothing to fit.
+        result = refuse_with_box("All time values are zero or less.");
     }
     if (!(dr.T > 0)) {
         dr.A_inf = dr.largest_value;

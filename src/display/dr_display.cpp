@@ -246,7 +246,7 @@ void paint_DR(const view_context& view, DC& dc, int, int width, int height) {
 }
 
 void DR_to_clipboard(HWND) {
-    if (!clipboard_set_text(DR_table_text())) warning_box("Not enough memory for clipboard use in DR");
+    if (!clipboard_set_text(DR_table_text())) refuse_with_box("Not enough memory for clipboard use in DR");
 }
 
 int collect_DR_data(HWND window) {

@@ -40,6 +40,8 @@ namespace {
 
 constexpr const char* NOT_FOUND = "Could not find file - %s";
 constexpr const char* NOT_READ = "Could not read file %s!";
+constexpr const char* UNKNOWN_OPTION =
+    "   Import %s: the only option is -type <format keyword>; a file's name does not begin with -.";
 constexpr int START_MESSAGE_MS = 1500, START_MESSAGE_DEBUG_MS = 5000;
 // The most characters of the input's name that the new name keeps.
 constexpr int NAME_KEPT = 256;
@@ -70,12 +72,12 @@ int name_output(const char* path, const char* out_name, const char* out_dir) {
 
 // ---- The driver call ----------------------------------------------------------------------------
 
-// "Failed to import\n" and the driver's text; nothing when the driver left no text (it has
-// reported the failure itself, or the user declined).
+// "Failed to import\n" and the driver's text, which is also the reason the command failed;
+// nothing when the driver left no text (it has reported the failure itself, or the user declined).
 void report_failure(const char* message) {
     if (*message) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Failed to import\n%s", message);
-        warning_box(message_buffer);
+        refuse_with_box(message_buffer);
     }
 }
 
@@ -200,19 +202,13 @@ void set_BRUKER_UNIX_BS(int flag) {
 int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
                        const char* format, char* written) {
     if (!name_output(path, out_name, out_dir)) return 0;
-    if (get_no_overwrite() && file_exists(import_out_path)) {
-        warning_box(NO_OVERWRITE_MESSAGE);
-        return 0;
-    }
+    if (get_no_overwrite() && file_exists(import_out_path)) return refuse_with_box(NO_OVERWRITE_MESSAGE);
     log_file_opened(path);
     const int16_t code = run_driver(window, path, format);
     if (!code) return 0;
     const int read = FileRead(window, import_out_path);
     drop_handed_rows();  // those the read did not take
-    if (!read) {
-        warning_box("Failure to read imported file back from disk.");
-        return 0;
-    }
+    if (!read) return refuse_with_box("Failure to read imported file back from disk.");
     remember_file_A_name(import_out_path);
     bruker_ri_fix(window, fileA_name, code);
     set_window_title(window, import_out_title);
@@ -289,9 +285,10 @@ int import_command(HWND window, const char*) {
         return 1;
     }
     if (word[0] == '-') {
-        if (strcasecmp(word, "-type") != 0) return 0;
+        if (strcasecmp(word, "-type") != 0) return refuse_reply(UNKNOWN_OPTION, word);
         const char* keyword = next_command_token(ARG_SEPARATORS);
-        return keyword && do_import(window, keyword) ? 1 : 0;
+        if (!keyword) return refuse_reply("   Import %s: the format keyword is missing.", word);
+        return do_import(window, keyword) ? 1 : 0;
     }
     if (!compose_path(import_file_name, {has_directory(word) ? "" : import_dir, word})) return 0;
     char name[PATH_SIZE], ext[PATH_SIZE];

@@ -185,11 +185,7 @@ int64_t points_held(std::FILE* t1, std::FILE* t2) {
     return bytes < 0 ? 0 : bytes / static_cast<int64_t>(sizeof(float));
 }
 
-// Cuts the record's sizes to the points the scratch files hold when far fewer than it claims
-// (far_fewer):
-// a single row to the points read, more rows to the complete rows read. 0 (after a message) when
-// not one row is held.
-int bound_to_points_held(cdff_header& h, int64_t held) {
+int bound_rows_to(cdff_header& h, int64_t held) {
     const int64_t n = h.points[0], rows = rows_of(h), declared = n * rows;
     if (!far_fewer(held, declared)) return 1;  // the few missing read as zero
     const int64_t kept_rows = held / n;
@@ -222,6 +218,10 @@ int bound_to_points_held(cdff_header& h, int64_t held) {
 }
 
 }  // namespace
+
+int bound_to_points_held(cdff_header& h, std::FILE* t1, std::FILE* t2) {
+    return bound_rows_to(h, points_held(t1, t2));
+}
 
 int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_header& h, import_rows* kept) {
     if (std::fseek(t1, 0, SEEK_SET) != 0) {
@@ -298,7 +298,7 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
         if (p < 1) p = 1;
-    if (!import_size_fits(h) || !bound_to_points_held(h, points_held(t1, t2))) return 0;
+    if (!import_size_fits(h) || !bound_to_points_held(h, t1, t2)) return 0;
     settle_header_values(h);
     if (h.domain[0] == 0) {
         h.td[0] = h.points[0];

@@ -235,8 +235,15 @@ class library_call {
         if (!open_output(no_questions_, NO_OUTPUT)) return false;
         cdff_header rows = import_header;  // the header describes dimensions 1 and 2 only
         rows.points[2] = rows.points[3] = 1;
-        return import_size_fits(rows) &&
-               write_library_header(context_.owner, output_.stream(), import_header) &&
+        if (!import_size_fits(rows) || !bound_to_points_held(rows, scratch_.temp1(), scratch_.temp2()))
+            return false;
+        cdff_header written = import_header;  // a file that holds fewer rows than claimed keeps those
+        if (rows.points[0] != written.points[0] || rows.points[1] != written.points[1]) {
+            written.points[0] = rows.points[0];
+            written.points[1] = rows.points[1];
+            written.points[2] = written.points[3] = 1;
+        }
+        return write_library_header(context_.owner, output_.stream(), written) &&
                merge_temp_files(scratch_.temp1(), scratch_.temp2(), output_.stream(), rows) &&
                output_.commit();
     }

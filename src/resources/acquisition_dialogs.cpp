@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "resources/control_table.h"
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -134,6 +134,5 @@ const dialog_template& acquisition_template(int columns) {
     return two.tmpl;
 }
 
-constinit const dialog_template TIME_ARRAY_DIALOG = {
-    "TimeArray", "", 10 * 42 + 48, 28 + 7 * 14 + 6 + 14 + 8, TIME_ARRAY.controls, TIME_ARRAY.count, 8,
-};
+constinit const dialog_template TIME_ARRAY_DIALOG =
+    dialog_over("TimeArray", "", 10 * 42 + 48, 28 + 7 * 14 + 6 + 14 + 8, TIME_ARRAY);

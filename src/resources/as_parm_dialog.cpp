@@ -1,6 +1,6 @@
 #include "resources/as_parm_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -13,12 +13,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_EDIT, AS_PARM_OFFSET, "", FIELD_X, 26, FIELD_W, 12, 0, 0},
     {CONTROL_STATIC, -1, "Vertical Offset (%)", 8, 46, LABEL_W, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, AS_PARM_VERTICAL, "", FIELD_X, 44, FIELD_W, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 8, 66, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 66, 66, 50, 14, 0, 0},
+    ok_button(8, 66),
+    cancel_button(66, 66),
 };
 
 }  // namespace
 
-const dialog_template AS_PARM_DIALOG = {
-    "AS_Parm_Box", "Add/Subtract Buffer", WIDTH, 88, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template AS_PARM_DIALOG = dialog_over("AS_Parm_Box", "Add/Subtract Buffer", WIDTH, 88, controls);

@@ -1,6 +1,6 @@
 #include "resources/calc_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ constexpr dialog_control calc_controls[] = {
     {CONTROL_EDIT, CALC_DECIMALS, "", BUTTONS_X + BUTTON_W + 4, row_y(7), 24, 12, 0, 0},
     {CONTROL_STATIC, -1, "Calculation Comment", column_x(0), BOTTOM + 2, 80, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, CALC_COMMENT, "", column_x(0) + 84, BOTTOM, 2 * COLUMN_W, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", BUTTONS_X, BOTTOM, BUTTON_W, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", BUTTONS_X + BUTTON_W + 4, BOTTOM, BUTTON_W, 14, 0, 0},
+    ok_button(BUTTONS_X, BOTTOM, BUTTON_W),
+    cancel_button(BUTTONS_X + BUTTON_W + 4, BOTTOM, BUTTON_W),
 };
 
 #undef CALC_ROW
@@ -72,24 +72,14 @@ constexpr dialog_control calculation_controls[] = {
     {CONTROL_GROUP_BOX, -1, "&Display", 8, 6, 100, 44, 0, 0},
     {CONTROL_RADIO_BUTTON, CALCULATION_NATIVE, "&Native", 16, 18, 80, 10, 0, 1},
     {CONTROL_RADIO_BUTTON, CALCULATION_WIN32, "&WIN32", 16, 32, 80, 10, 0, 1},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 116, 8, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 116, 28, 50, 14, 0, 0},
+    ok_button(116, 8),
+    cancel_button(116, 28),
 };
 
 }  // namespace
 
-const dialog_template CALC_DIALOG = {
-    "CALC",      "KAVO Calculator", BUTTONS_X + 2 * BUTTON_W + 12,
-    BOTTOM + 22, calc_controls,     static_cast<int>(std::size(calc_controls)),
-    8,
-};
+const dialog_template CALC_DIALOG =
+    dialog_over("CALC", "KAVO Calculator", BUTTONS_X + 2 * BUTTON_W + 12, BOTTOM + 22, calc_controls);
 
-const dialog_template CALCULATION_DIALOG = {
-    "CALCULATION",
-    "Calculation Control",
-    174,
-    58,
-    calculation_controls,
-    static_cast<int>(std::size(calculation_controls)),
-    8,
-};
+const dialog_template CALCULATION_DIALOG =
+    dialog_over("CALCULATION", "Calculation Control", 174, 58, calculation_controls);

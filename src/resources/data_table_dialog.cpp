@@ -1,6 +1,6 @@
 #include "resources/data_table_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -18,12 +18,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_PUSH_BUTTON, DATA_TABLE_LOAD_TAB, "Load Tab Separated File", 176, 46, 76, 14, 0, 0},
     {CONTROL_PUSH_BUTTON, DATA_TABLE_SAVE_TAB, "Save Tab Separated File", 8, 64, 120, 14, 0, 0},
     {CONTROL_PUSH_BUTTON, DATA_TABLE_SAVE_COMMA, "Save Comma Separated File", 132, 64, 120, 14, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 8, 84, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 66, 84, 50, 14, 0, 0},
+    ok_button(8, 84),
+    cancel_button(66, 84),
 };
 
 }  // namespace
 
-const dialog_template DATA_TABLE_DIALOG = {
-    "DataTable", "Edit Data Table", WIDTH, 106, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template DATA_TABLE_DIALOG = dialog_over("DataTable", "Edit Data Table", WIDTH, 106, controls);

@@ -1,6 +1,6 @@
 #include "resources/df_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -14,12 +14,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1, "Digital Filter Order", LABEL_X, TOP + ROW + 2, FIELD_X - LABEL_X - 6, 9, DLG_RIGHT,
      0},
     {CONTROL_EDIT, DF_ORDER, "", FIELD_X, TOP + ROW, FIELD_W, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", PUSH_X, TOP, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", PUSH_X, TOP + ROW, 50, 14, 0, 0},
+    ok_button(PUSH_X, TOP),
+    cancel_button(PUSH_X, TOP + ROW),
 };
 
 }  // namespace
 
-const dialog_template DF_DIALOG = {
-    "DF_Box", "", PUSH_X + 50 + 8, TOP + 2 * ROW + 8, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template DF_DIALOG = dialog_over("DF_Box", "", PUSH_X + 50 + 8, TOP + 2 * ROW + 8, controls);

@@ -1,6 +1,6 @@
 #include "resources/dialogs_help.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -10,8 +10,8 @@ const dialog_control ABOUT_CONTROLS[] = {
      220, 18, DLG_CENTER},
     {CONTROL_EDIT, ABOUT_OS_FIELD, "", 10, 44, 220, 12, DLG_READ_ONLY},
     {CONTROL_EDIT, ABOUT_COMPILE_FIELD, "", 10, 60, 220, 12, DLG_READ_ONLY},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 60, 80, 50, 14, DLG_DEFAULT},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 130, 80, 50, 14},
+    ok_button(60, 80),
+    cancel_button(130, 80),
 };
 
 const dialog_control WINDOW_SIZE_CONTROLS[] = {
@@ -20,18 +20,12 @@ const dialog_control WINDOW_SIZE_CONTROLS[] = {
     {CONTROL_EDIT, WINDOW_SIZE_X_FIELD, "", 60, 16, 64, 12},
     {CONTROL_STATIC, -1, "Size Y", 14, 36, 40, 10},
     {CONTROL_EDIT, WINDOW_SIZE_Y_FIELD, "", 60, 34, 64, 12},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 14, 62, 50, 14, DLG_DEFAULT},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 76, 62, 50, 14},
+    ok_button(14, 62),
+    cancel_button(76, 62),
 };
 
 }  // namespace
 
-const dialog_template ABOUT_BOX{"AboutBox", "About Kavo",   240,
-                                102,        ABOUT_CONTROLS, static_cast<int>(std::size(ABOUT_CONTROLS))};
-
-const dialog_template WINDOW_SIZE_DIALOG{"WINDOW_SIZE",
-                                         "Window Size",
-                                         140,
-                                         84,
-                                         WINDOW_SIZE_CONTROLS,
-                                         static_cast<int>(std::size(WINDOW_SIZE_CONTROLS))};
+const dialog_template ABOUT_BOX = dialog_over("AboutBox", "About Kavo", 240, 102, ABOUT_CONTROLS);
+const dialog_template WINDOW_SIZE_DIALOG =
+    dialog_over("WINDOW_SIZE", "Window Size", 140, 84, WINDOW_SIZE_CONTROLS);

@@ -1,6 +1,6 @@
 #include "resources/dr_box_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -12,13 +12,8 @@ constexpr dialog_control radio(int id, const char* text, int x, int row, int gro
     return {CONTROL_RADIO_BUTTON, id, text, x + 6, TOP + 12 + row * ROW, COLUMN_W - 12, 10, 0, group};
 }
 
-constexpr dialog_control label(const char* text, int row) {
-    return {CONTROL_STATIC, -1, text, R, TOP + 14 + row * 2 * ROW, FIELD_X - R - 4, 9, DLG_RIGHT, 0};
-}
-
-constexpr dialog_control field(int id, int row) {
-    return {CONTROL_EDIT, id, "", FIELD_X, TOP + 12 + row * 2 * ROW, FIELD_W, 12, 0, 0};
-}
+// The fields of the right column, a row apart from each other.
+constexpr field_rows FIELDS = {R, FIELD_X - R - 4, FIELD_X, FIELD_W, TOP + 12, 2 * ROW};
 
 // The radio buttons carry the codes of the fit functions (201-204, 1365, 1366) and selection
 // types (130-132) of the relaxation data as their ids.
@@ -37,25 +32,21 @@ constexpr dialog_control controls[] = {
     {CONTROL_RADIO_BUTTON, 131, "&Point Height", L + 6, TOP + 7 * ROW + 32, COLUMN_W - 12, 10, 0, PICK_GROUP},
     {CONTROL_RADIO_BUTTON, 132, "&Interploated Height", L + 6, TOP + 8 * ROW + 32, COLUMN_W - 12, 10, 0,
      PICK_GROUP},
-    label("Percent X Axis Scale", 0),
-    field(DR_BOX_X_SCALE, 0),
-    label("Relaxation Time", 1),
-    field(DR_BOX_RELAXATION_TIME, 1),
-    label("Maximum Amp", 2),
-    field(DR_BOX_MAXIMUM_AMP, 2),
-    label("Inversion", 3),
-    field(DR_BOX_INVERSION, 3),
-    label("Rate Constant", 4),
-    field(DR_BOX_RATE_CONSTANT, 4),
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", WIDTH / 2 - 60, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", WIDTH / 2 + 10, PUSH_Y, 50, 14, 0, 0},
+    FIELDS.label("Percent X Axis Scale", 0),
+    FIELDS.field(DR_BOX_X_SCALE, 0),
+    FIELDS.label("Relaxation Time", 1),
+    FIELDS.field(DR_BOX_RELAXATION_TIME, 1),
+    FIELDS.label("Maximum Amp", 2),
+    FIELDS.field(DR_BOX_MAXIMUM_AMP, 2),
+    FIELDS.label("Inversion", 3),
+    FIELDS.field(DR_BOX_INVERSION, 3),
+    FIELDS.label("Rate Constant", 4),
+    FIELDS.field(DR_BOX_RATE_CONSTANT, 4),
+    ok_button(WIDTH / 2 - 60, PUSH_Y),
+    cancel_button(WIDTH / 2 + 10, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template DR_BOX_DIALOG = {
-    "DR_Box", "Relaxation and Kinetics Processing Information",
-    WIDTH,    PUSH_Y + 14 + 8,
-    controls, static_cast<int>(std::size(controls)),
-    8,
-};
+const dialog_template DR_BOX_DIALOG =
+    dialog_over("DR_Box", "Relaxation and Kinetics Processing Information", WIDTH, PUSH_Y + 14 + 8, controls);

@@ -1,6 +1,6 @@
 #include "resources/insert_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -25,12 +25,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1, "Zero is arbitrary", HINT_X, TOP + 2 * ROW + 2, 66, 9, 0, 0},
     {CONTROL_PUSH_BUTTON, INSERT_DELETE, "Delete Insert", LABEL_X, TOP + 3 * ROW, 64, 14, 0, 0},
     {CONTROL_PUSH_BUTTON, INSERT_CHOOSE_FONT, "Choose Font", FIELD_X, TOP + 3 * ROW, 64, 14, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 6, BUTTON_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 62, BUTTON_Y, 50, 14, 0, 0},
+    ok_button(6, BUTTON_Y),
+    cancel_button(62, BUTTON_Y),
 };
 
 }  // namespace
 
-const dialog_template INSERT_DIALOG = {
-    "INSERT", "Insert", WIDTH, BUTTON_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template INSERT_DIALOG = dialog_over("INSERT", "Insert", WIDTH, BUTTON_Y + 22, controls);

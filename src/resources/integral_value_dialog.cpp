@@ -1,6 +1,6 @@
 #include "resources/integral_value_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -11,12 +11,11 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, REL_VALUE_ABSOLUTE, "", FIELD_X, 10, FIELD_W, 9, 0, 0},
     {CONTROL_STATIC, -1, "Current Relative Value", 8, 28, LABEL_W, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, REL_VALUE_CURRENT, "", FIELD_X, 26, FIELD_W, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 8, 48, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 66, 48, 50, 14, 0, 0},
+    ok_button(8, 48),
+    cancel_button(66, 48),
 };
 
 }  // namespace
 
-const dialog_template INTEGRAL_VALUE_DIALOG = {
-    "ID_RelValueBox", "Integral Value", WIDTH, 70, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template INTEGRAL_VALUE_DIALOG =
+    dialog_over("ID_RelValueBox", "Integral Value", WIDTH, 70, controls);

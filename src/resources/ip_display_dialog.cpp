@@ -1,6 +1,6 @@
 #include "resources/ip_display_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -25,13 +25,11 @@ constexpr dialog_control controls[] = {
     {CONTROL_EDIT, IP_MARGIN_RIGHT, "", MARGIN_X, TOP + 3 * ROW, FIELD_W, 12, 0, 0},
     {CONTROL_STATIC, -1, "Margins are entered as a fraction of", 8, NOTE_Y, WIDTH - 16, 9, 0, 0},
     {CONTROL_STATIC, -1, "total display height or width", 8, NOTE_Y + 10, WIDTH - 16, 9, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 8, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 66, PUSH_Y, 50, 14, 0, 0},
+    ok_button(8, PUSH_Y),
+    cancel_button(66, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template IP_DISPLAY_DIALOG = {
-    "IP_DISPLAY", "Intensity and Contour Display Parameters", WIDTH, PUSH_Y + 22,
-    controls,     static_cast<int>(std::size(controls)),      8,
-};
+const dialog_template IP_DISPLAY_DIALOG =
+    dialog_over("IP_DISPLAY", "Intensity and Contour Display Parameters", WIDTH, PUSH_Y + 22, controls);

@@ -1,6 +1,6 @@
 #include "resources/line_fit_dialogs.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ constexpr dialog_control fraction_controls[] = {
     {CONTROL_STATIC, -1, "Sets the default fration of lineshapes which are Lorentzian. ", 8, 40, 200, 9, 0,
      0},
     {CONTROL_STATIC, -1, "The fraction of Gaussian lineshape is 1 minus this value.", 8, 50, 200, 9, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 40, 66, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 118, 66, 50, 14, 0, 0},
+    ok_button(40, 66),
+    cancel_button(118, 66),
 };
 
 constexpr int L = 8, F1 = 70, F2 = 140, W = 56, C = 204;
@@ -45,17 +45,13 @@ constexpr dialog_control parameter_controls[] = {
     {CONTROL_PUSH_BUTTON, LF_NEXT, "Next", L + 48, 140, 44, 14, 0, 0},
     {CONTROL_PUSH_BUTTON, LF_APPLY, "Apply", L + 96, 140, 44, 14, 0, 0},
     {CONTROL_PUSH_BUTTON, LF_DELETE, "Delete", L + 144, 140, 44, 14, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", L + 48, 160, 44, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", L + 96, 160, 44, 14, 0, 0},
+    ok_button(L + 48, 160, 44),
+    cancel_button(L + 96, 160, 44),
 };
 
 }  // namespace
 
-const dialog_template FRACTIONL_DIALOG = {
-    "FRACTIONL_BOX", "", 216, 88, fraction_controls, static_cast<int>(std::size(fraction_controls)), 8,
-};
+const dialog_template FRACTIONL_DIALOG = dialog_over("FRACTIONL_BOX", "", 216, 88, fraction_controls);
 
-const dialog_template LF_PARAMETERS_DIALOG = {
-    "LFBOX", "LF Parameters", 252, 182, parameter_controls, static_cast<int>(std::size(parameter_controls)),
-    8,
-};
+const dialog_template LF_PARAMETERS_DIALOG =
+    dialog_over("LFBOX", "LF Parameters", 252, 182, parameter_controls);

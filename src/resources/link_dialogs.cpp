@@ -1,6 +1,6 @@
 #include "resources/link_dialogs.h"
 
-#include "resources/control_table.h"
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -8,8 +8,8 @@ constexpr int LEFT = 7, ROW = 13, FIELD_H = 11;
 
 template <int N>
 constexpr void buttons(control_table<N>& c, int x, int y) {
-    c.add({CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", x, y, 50, 14, DLG_DEFAULT, 0});
-    c.add({CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", x + 58, y, 50, 14, 0, 0});
+    c.add(ok_button(x, y));
+    c.add(cancel_button(x + 58, y));
 }
 
 constexpr const char* NUMBERS[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
@@ -95,24 +95,9 @@ constexpr control_table COLORS = color_controls();
 
 }  // namespace
 
-constinit const dialog_template LINK_BOX = {"LinkBox",
-                                            "Automatic Links for Data Processing",
-                                            EXECUTE_X + 40,
-                                            LINK_TOP + 12 * ROW + 8,
-                                            LINK.controls,
-                                            LINK.count,
-                                            8};
-constinit const dialog_template LEVEL_ARRAY_BOX = {"LvlArray",
-                                                   "Contour Level Mulitipliers",
-                                                   LEFT + 2 * LEVEL_COLUMN_W,
-                                                   LEVEL_TOP + 5 * ROW + 28,
-                                                   LEVELS.controls,
-                                                   LEVELS.count,
-                                                   8};
-constinit const dialog_template COLOR_ARRAY_BOX = {"ColorArray",
-                                                   "Contour Colors",
-                                                   NEGATIVE_X + 3 * (COLOR_W + 2) + 4,
-                                                   COLOR_TOP + 10 * ROW + 28,
-                                                   COLORS.controls,
-                                                   COLORS.count,
-                                                   8};
+constinit const dialog_template LINK_BOX = dialog_over("LinkBox", "Automatic Links for Data Processing",
+                                                       EXECUTE_X + 40, LINK_TOP + 12 * ROW + 8, LINK);
+constinit const dialog_template LEVEL_ARRAY_BOX = dialog_over(
+    "LvlArray", "Contour Level Mulitipliers", LEFT + 2 * LEVEL_COLUMN_W, LEVEL_TOP + 5 * ROW + 28, LEVELS);
+constinit const dialog_template COLOR_ARRAY_BOX = dialog_over(
+    "ColorArray", "Contour Colors", NEGATIVE_X + 3 * (COLOR_W + 2) + 4, COLOR_TOP + 10 * ROW + 28, COLORS);

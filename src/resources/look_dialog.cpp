@@ -1,6 +1,6 @@
 #include "resources/look_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -19,12 +19,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_RADIO_BUTTON, LOOK_PARMS_MACINTOSH, "&Macintosh", RADIO_X + 76, GROUP_Y + 12, 60, 10, 0, 1},
     {CONTROL_RADIO_BUTTON, LOOK_PARMS_ASPECT, "&Aspect", RADIO_X + 76, GROUP_Y + 24, 60, 10, 0, 1},
     {CONTROL_RADIO_BUTTON, LOOK_PARMS_1280, "&1280", RADIO_X + 76, GROUP_Y + 36, 60, 10, 0, 1},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", LEFT + 50, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", LEFT + 110, PUSH_Y, 50, 14, 0, 0},
+    ok_button(LEFT + 50, PUSH_Y),
+    cancel_button(LEFT + 110, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template LOOK_PARMS_DIALOG = {
-    "LOOKPARMS", "", LEFT + 160 + 8, PUSH_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template LOOK_PARMS_DIALOG = dialog_over("LOOKPARMS", "", LEFT + 160 + 8, PUSH_Y + 22, controls);

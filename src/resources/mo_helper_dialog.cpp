@@ -1,6 +1,6 @@
 #include "resources/mo_helper_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -34,6 +34,4 @@ constexpr dialog_control controls[] = {
 
 }  // namespace
 
-const dialog_template MO_HELPER_DIALOG = {
-    "MO_HELPER", "MO Helper", WIDTH, row(9) + 8, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template MO_HELPER_DIALOG = dialog_over("MO_HELPER", "MO Helper", WIDTH, row(9) + 8, controls);

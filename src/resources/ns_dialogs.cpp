@@ -1,7 +1,8 @@
 #include "resources/ns_dialogs.h"
 
 #include <array>
-#include <iterator>
+
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ constexpr std::array<dialog_control, PAIR_COUNT + 11 + 11 + 3> simdata_j_control
                       0,
                       0};
     constexpr int BY = 18 + 11 * JROW + 8;
-    c[n++] = {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", JX, BY, 50, 14, DLG_DEFAULT, 0};
+    c[n++] = ok_button(JX, BY);
     c[n++] = {
         CONTROL_PUSH_BUTTON, SIMJ_SHIFTS, "Accept and Return to Chemical Shifts", JX + 58, BY, 150, 14, 0, 0};
-    c[n++] = {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", JX + 216, BY, 50, 14, 0, 0};
+    c[n++] = cancel_button(JX + 216, BY);
     return c;
 }
 constexpr auto SIMDATA_J_CONTROLS = simdata_j_controls();
@@ -105,8 +106,8 @@ constexpr dialog_control NSAMPLB_CONTROLS[] = {
     {CONTROL_EDIT, NSAMP_LINE_WIDTH, "", 92, 8, 60, 12, 0, 0},
     {CONTROL_STATIC, -1, "Simulation Scale", 8, 28, 80, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, NSAMP_SCALE, "", 92, 26, 60, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 8, 48, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 66, 48, 50, 14, 0, 0},
+    ok_button(8, 48),
+    cancel_button(66, 48),
 };
 
 constexpr dialog_control VS_BOX_CONTROLS[] = {
@@ -119,45 +120,18 @@ constexpr dialog_control VS_BOX_CONTROLS[] = {
     {CONTROL_STATIC, -1, "Sample name (optional)", 8, 64, 120, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, VS_NAME, "", 132, 62, 120, 12, 0, 0},
     {CONTROL_PUSH_BUTTON, VS_SAVE, "Save File", 8, 84, 60, 14, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 76, 84, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 134, 84, 50, 14, 0, 0},
+    ok_button(76, 84),
+    cancel_button(134, 84),
 };
 
 }  // namespace
 
-const dialog_template SIMDATA_1_DIALOG = {
-    "SIMDATA_1",
-    "Simulation Data Entry",
-    COL2_F + FW + 12,
-    SIMDATA_1_HEIGHT,
-    SIMDATA_1_CONTROLS.data(),
-    static_cast<int>(SIMDATA_1_CONTROLS.size()),
-    8,
-};
-const dialog_template SIMDATA_J_DIALOG = {
-    "SIMDATA_J",
-    "Simulation Data Coupling Constant Entry",
-    JX + 11 * (JW + 2) + 8,
-    18 + 11 * JROW + 32,
-    SIMDATA_J_CONTROLS.data(),
-    static_cast<int>(SIMDATA_J_CONTROLS.size()),
-    8,
-};
-const dialog_template NSAMPLB_DIALOG = {
-    "NSAMPLB",
-    "NMR Simulation Parameters",
-    164,
-    70,
-    NSAMPLB_CONTROLS,
-    static_cast<int>(std::size(NSAMPLB_CONTROLS)),
-    8,
-};
-const dialog_template VS_BOX_DIALOG = {
-    "VS_BOX",
-    "Create \"Virtual Sample\" file",
-    264,
-    106,
-    VS_BOX_CONTROLS,
-    static_cast<int>(std::size(VS_BOX_CONTROLS)),
-    8,
-};
+const dialog_template SIMDATA_1_DIALOG =
+    dialog_over("SIMDATA_1", "Simulation Data Entry", COL2_F + FW + 12, SIMDATA_1_HEIGHT, SIMDATA_1_CONTROLS);
+const dialog_template SIMDATA_J_DIALOG =
+    dialog_over("SIMDATA_J", "Simulation Data Coupling Constant Entry", JX + 11 * (JW + 2) + 8,
+                18 + 11 * JROW + 32, SIMDATA_J_CONTROLS);
+const dialog_template NSAMPLB_DIALOG =
+    dialog_over("NSAMPLB", "NMR Simulation Parameters", 164, 70, NSAMPLB_CONTROLS);
+const dialog_template VS_BOX_DIALOG =
+    dialog_over("VS_BOX", "Create \"Virtual Sample\" file", 264, 106, VS_BOX_CONTROLS);

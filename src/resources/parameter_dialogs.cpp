@@ -1,6 +1,6 @@
 #include "resources/parameter_dialogs.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ constexpr dialog_control process_controls[] = {
     field(PROC_PC, FIELD_X, H + 3 * ROW),
     field(PROC_TOTAL_PC, TOTAL_X, H + 3 * ROW, DLG_READ_ONLY),
 
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", LEFT + GROUP_W / 2 - 64, BUTTONS_Y, 56, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", LEFT + GROUP_W / 2 + 8, BUTTONS_Y, 56, 14, 0, 0},
+    ok_button(LEFT + GROUP_W / 2 - 64, BUTTONS_Y, 56),
+    cancel_button(LEFT + GROUP_W / 2 + 8, BUTTONS_Y, 56),
 };
 
 // ---- DisplayBox -------------------------------------------------------------------------------------
@@ -113,28 +113,14 @@ constexpr dialog_control display_controls[] = {
     hint("To Toggle ", 1, 1),
     hint("Between Axis", 1, 2),
     hint("Types", 1, 3),
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", HINT_X, d_group_y(3) - 40, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", HINT_X, d_group_y(3) - 22, 50, 14, 0, 0},
+    ok_button(HINT_X, d_group_y(3) - 40),
+    cancel_button(HINT_X, d_group_y(3) - 22),
 };
 
 }  // namespace
 
-const dialog_template PROCESS_BOX = {
-    "ProcessBox",
-    "PROCESSING PARAMETERS",
-    LEFT + GROUP_W + 7,
-    BUTTONS_Y + 22,
-    process_controls,
-    static_cast<int>(std::size(process_controls)),
-    10,
-};
+const dialog_template PROCESS_BOX = dialog_over("ProcessBox", "PROCESSING PARAMETERS", LEFT + GROUP_W + 7,
+                                                BUTTONS_Y + 22, process_controls, 10);
 
-const dialog_template DISPLAY_BOX = {
-    "DisplayBox",
-    "Viewing Parameters",
-    HINT_X + 58,
-    d_group_y(3) + 2,
-    display_controls,
-    static_cast<int>(std::size(display_controls)),
-    8,
-};
+const dialog_template DISPLAY_BOX =
+    dialog_over("DisplayBox", "Viewing Parameters", HINT_X + 58, d_group_y(3) + 2, display_controls);

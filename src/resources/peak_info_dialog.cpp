@@ -1,6 +1,6 @@
 #include "resources/peak_info_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -47,12 +47,11 @@ constexpr dialog_control controls[] = {
     {CONTROL_CHECK_BOX, DPI_INFO_ONLY, "Show info field only", LABEL_X, CHECK_Y + 24, 90, 10, 0, 0},
     {CONTROL_CHECK_BOX, DPI_LINE_TO_PEAK, "Show line to peak", LABEL_X + 96, CHECK_Y + 24, 90, 10, 0, 0},
     {CONTROL_CHECK_BOX, DPI_AT_TOP, "Label at Page Top", LABEL_X, CHECK_Y + 36, 90, 10, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 8, PUSH_Y + 8, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 66, PUSH_Y + 8, 50, 14, 0, 0},
+    ok_button(8, PUSH_Y + 8),
+    cancel_button(66, PUSH_Y + 8),
 };
 
 }  // namespace
 
-const dialog_template PEAK_INFO_DIALOG = {
-    "DPINFOBOX", "PEAK INFORMATION", WIDTH, PUSH_Y + 30, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template PEAK_INFO_DIALOG =
+    dialog_over("DPINFOBOX", "PEAK INFORMATION", WIDTH, PUSH_Y + 30, controls);

@@ -1,6 +1,6 @@
 #include "resources/ppm_line_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -31,12 +31,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1, "Color is defined as a number between 0 and 255 for Red, Green and Blue", NOTE_X,
      COLOR_Y, WIDTH - NOTE_X - 8, 28, 0, 0},
     {CONTROL_PUSH_BUTTON, PPM_GUI_COLOR, "GUI Color Edit", NOTE_X, COLOR_Y + 2 * ROW, 70, 14, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 8, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 66, PUSH_Y, 50, 14, 0, 0},
+    ok_button(8, PUSH_Y),
+    cancel_button(66, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template PPM_LINE_DIALOG = {
-    "PPMLine", "Bond List", WIDTH, PUSH_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template PPM_LINE_DIALOG = dialog_over("PPMLine", "Bond List", WIDTH, PUSH_Y + 22, controls);

@@ -1,6 +1,6 @@
 #include "resources/process_type_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -28,18 +28,11 @@ constexpr dialog_control controls[] = {
     radio(546, "2D_&TPPI", 5),
     radio(547, "&3D_Generic", 6),
     radio(548, "&4D_Generic", 7),
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", PUSH_X, GROUP_Y + 4, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", PUSH_X, GROUP_Y + 22, 50, 14, 0, 0},
+    ok_button(PUSH_X, GROUP_Y + 4),
+    cancel_button(PUSH_X, GROUP_Y + 22),
 };
 
 }  // namespace
 
-const dialog_template PROCESS_TYPE_DIALOG = {
-    "PROCESSTYPE",
-    "",
-    PUSH_X + 50 + 8,
-    GROUP_Y + GROUP_H + 8,
-    controls,
-    static_cast<int>(std::size(controls)),
-    8,
-};
+const dialog_template PROCESS_TYPE_DIALOG =
+    dialog_over("PROCESSTYPE", "", PUSH_X + 50 + 8, GROUP_Y + GROUP_H + 8, controls);

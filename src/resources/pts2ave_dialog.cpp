@@ -1,6 +1,6 @@
 #include "resources/pts2ave_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -11,12 +11,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_EDIT, PTS2AVE_POINTS, "", LEFT, 22, 60, 12, 0, 0},
     {CONTROL_STATIC, -1, "Enter zero to have KAVO automatically select the number of points to average.",
      LEFT, 42, WIDTH, 18, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", LEFT + WIDTH - 110, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", LEFT + WIDTH - 50, PUSH_Y, 50, 14, 0, 0},
+    ok_button(LEFT + WIDTH - 110, PUSH_Y),
+    cancel_button(LEFT + WIDTH - 50, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template PTS2AVE_DIALOG = {
-    "PTS2AVE", "", LEFT + WIDTH + 8, PUSH_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template PTS2AVE_DIALOG = dialog_over("PTS2AVE", "", LEFT + WIDTH + 8, PUSH_Y + 22, controls);

@@ -1,6 +1,6 @@
 #include "resources/re_parm_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -22,12 +22,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1, "Linewidth Gaussian", L, 88, LW, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, RE_WIDTH_GAUSSIAN, "", F, 86, FW, 12, 0, 0},
     {CONTROL_STATIC, -1, "Hz", U, 88, 30, 9, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 40, 108, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 104, 108, 50, 14, 0, 0},
+    ok_button(40, 108),
+    cancel_button(104, 108),
 };
 
 }  // namespace
 
-const dialog_template RE_PARM_DIALOG = {
-    "RE_Parm", "", 200, 130, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template RE_PARM_DIALOG = dialog_over("RE_Parm", "", 200, 130, controls);

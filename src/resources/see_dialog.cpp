@@ -1,6 +1,6 @@
 #include "resources/see_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -31,12 +31,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_RADIO_BUTTON, SEE_LITTLE, "&Little", ENDIAN_X + 6, row(1), 50, 10, 0, ENDIAN_GROUP},
     {CONTROL_STATIC, -1, "Litte Endian = Intel/DOS", COMPLEX_X, GROUP_Y + 46, 2 * COL_W, 9, 0, 0},
     {CONTROL_STATIC, -1, "Big Endian = Mortorola/Unix", COMPLEX_X, GROUP_Y + 58, 2 * COL_W, 9, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", LEFT, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", LEFT + 58, PUSH_Y, 50, 14, 0, 0},
+    ok_button(LEFT, PUSH_Y),
+    cancel_button(LEFT + 58, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template SEE_DIALOG = {
-    "SEE", "", WIDTH + 8, PUSH_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template SEE_DIALOG = dialog_over("SEE", "", WIDTH + 8, PUSH_Y + 22, controls);

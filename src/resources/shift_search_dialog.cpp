@@ -1,6 +1,6 @@
 #include "resources/shift_search_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr dialog_control controls[] = {
     {CONTROL_GROUP_BOX, -1, "&Type", FIELD_X, TOP + 4 * ROW, 90, 26, 0, 0},
     {CONTROL_RADIO_BUTTON, CSEARCH_CARBON, "13&C", FIELD_X + 8, TOP + 4 * ROW + 11, 34, 10, 0, 1},
     {CONTROL_RADIO_BUTTON, CSEARCH_PROTON, "1&H", FIELD_X + 48, TOP + 4 * ROW + 11, 34, 10, 0, 1},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", BUTTON_X, TOP + 4 * ROW + 8, BUTTON_W, 14, 0, 0},
+    cancel_button(BUTTON_X, TOP + 4 * ROW + 8, BUTTON_W),
 };
 
 #undef QUERY_ROW
@@ -30,12 +30,5 @@ constexpr dialog_control controls[] = {
 }  // namespace
 
 // The template has no caption of its own; its heading says what it is.
-const dialog_template CSEARCH_DIALOG = {
-    "CSearch",
-    "",
-    BUTTON_X + BUTTON_W + 8,
-    TOP + 4 * ROW + 34,
-    controls,
-    static_cast<int>(std::size(controls)),
-    8,
-};
+const dialog_template CSEARCH_DIALOG =
+    dialog_over("CSearch", "", BUTTON_X + BUTTON_W + 8, TOP + 4 * ROW + 34, controls);

@@ -1,6 +1,6 @@
 #include "resources/shim_dialogs.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -19,16 +19,16 @@ constexpr int L = 8, LW = 24, F = L + LW + 4, FW = 50;
 constexpr dialog_control gradient_controls[] = {
     {CONTROL_STATIC, -1, "Shim Gradients", L, 6, 150, 9, DLG_CENTER, 0},
     SHIM_ROWS(SHIM_SETTING_Z0),
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 100, 24, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 100, 44, 50, 14, 0, 0},
+    ok_button(100, 24),
+    cancel_button(100, 44),
     {CONTROL_PUSH_BUTTON, SHIM_ZERO_ALL, "Zero All", 100, 64, 50, 14, 0, 0},
 };
 
 constexpr dialog_control increment_controls[] = {
     {CONTROL_STATIC, -1, "Shim Gradient Increments", L, 6, 150, 9, DLG_CENTER, 0},
     SHIM_ROWS(SHIM_INCREMENT_Z0),
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 100, 24, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 100, 44, 50, 14, 0, 0},
+    ok_button(100, 24),
+    cancel_button(100, 44),
 };
 
 #undef SHIM_ROWS
@@ -49,26 +49,16 @@ constexpr dialog_control parameter_controls[] = {
     PARAMETER_ROW(SHIM_SAMPLE_LENGTH, 3, "Sample Length (mm)"),
     PARAMETER_ROW(SHIM_MINISAMPLES, 4, "Number of Minisamples"),
     PARAMETER_ROW(SHIM_RANDOMIZE_LEVEL, 5, "Randomize Level"),
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 40, 124, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 104, 124, 50, 14, 0, 0},
+    ok_button(40, 124),
+    cancel_button(104, 124),
 };
 
 #undef PARAMETER_ROW
 
 }  // namespace
 
-const dialog_template QEL_SET_GRADIENTS_DIALOG = {
-    "QEL_SET_GRADIENTS", "", 160, 172, gradient_controls, static_cast<int>(std::size(gradient_controls)), 8,
-};
-const dialog_template QEL_SET_INCREMENTS_DIALOG = {
-    "QEL_SET_INCREMENTS",
-    "",
-    160,
-    172,
-    increment_controls,
-    static_cast<int>(std::size(increment_controls)),
-    8,
-};
-const dialog_template QEL_PARAMETERS_DIALOG = {
-    "QEL_PARAMETERS", "", 200, 146, parameter_controls, static_cast<int>(std::size(parameter_controls)), 8,
-};
+const dialog_template QEL_SET_GRADIENTS_DIALOG =
+    dialog_over("QEL_SET_GRADIENTS", "", 160, 172, gradient_controls);
+const dialog_template QEL_SET_INCREMENTS_DIALOG =
+    dialog_over("QEL_SET_INCREMENTS", "", 160, 172, increment_controls);
+const dialog_template QEL_PARAMETERS_DIALOG = dialog_over("QEL_PARAMETERS", "", 200, 146, parameter_controls);

@@ -1,6 +1,6 @@
 #include "resources/shrink_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -13,12 +13,10 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1,
      "Zero or a negative number will cause the SH command to default to shrinking the data be half.", LEFT,
      52, WIDTH, 18, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", LEFT + WIDTH - 110, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", LEFT + WIDTH - 50, PUSH_Y, 50, 14, 0, 0},
+    ok_button(LEFT + WIDTH - 110, PUSH_Y),
+    cancel_button(LEFT + WIDTH - 50, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template SH_PARM_DIALOG = {
-    "SH_Parm", "", LEFT + WIDTH + 8, PUSH_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template SH_PARM_DIALOG = dialog_over("SH_Parm", "", LEFT + WIDTH + 8, PUSH_Y + 22, controls);

@@ -1,6 +1,6 @@
 #include "resources/sp_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -12,12 +12,11 @@ constexpr dialog_control controls[] = {
     {CONTROL_EDIT, SP_BOX_X, "", FIELD_X, TOP, FIELD_W, 12, 0, 0},
     {CONTROL_STATIC, -1, "Y Offset ( 0 to 10)", LABEL_X, TOP + ROW + 2, LABEL_W, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, SP_BOX_Y, "", FIELD_X, TOP + ROW, FIELD_W, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", WIDTH - 116, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", WIDTH - 58, PUSH_Y, 50, 14, 0, 0},
+    ok_button(WIDTH - 116, PUSH_Y),
+    cancel_button(WIDTH - 58, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template SP_BOX_DIALOG = {
-    "SP_Box", "Stacked Plot Offsets", WIDTH, PUSH_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template SP_BOX_DIALOG =
+    dialog_over("SP_Box", "Stacked Plot Offsets", WIDTH, PUSH_Y + 22, controls);

@@ -1,6 +1,6 @@
 #include "resources/target_dialog.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -28,13 +28,11 @@ constexpr dialog_control controls[] = {
     {CONTROL_STATIC, -1,
      "Use Exit to change Peak Selection Method and not change offset information. To change both use OK", 4,
      NOTE_Y, GROUP_RIGHT, 18, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", 4, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
+    ok_button(4, PUSH_Y),
     {CONTROL_PUSH_BUTTON, TARGET_EXIT, "Exit", 4 + 58, PUSH_Y, 50, 14, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", 4 + 116, PUSH_Y, 50, 14, 0, 0},
+    cancel_button(4 + 116, PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template TARGET_DIALOG = {
-    "TargetBox", "", GROUP_RIGHT + 8, PUSH_Y + 22, controls, static_cast<int>(std::size(controls)), 8,
-};
+const dialog_template TARGET_DIALOG = dialog_over("TargetBox", "", GROUP_RIGHT + 8, PUSH_Y + 22, controls);

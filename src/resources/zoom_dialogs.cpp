@@ -1,6 +1,6 @@
 #include "resources/zoom_dialogs.h"
 
-#include <iterator>
+#include "resources/dialog_layout.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ constexpr dialog_control zoomf_controls[] = {
     {CONTROL_EDIT, ZOOMF_TOTAL_SLICES, "", V_X, BOTTOM_ROW, COL_W, 12, DLG_DISABLED, 0},
     {CONTROL_STATIC, -1, "Vertical Scale", LABEL_X, BOTTOM_ROW + ROW + 2, LABEL_W, 9, DLG_RIGHT, 0},
     {CONTROL_EDIT, ZOOMF_VSCALE, "", H_X, BOTTOM_ROW + ROW, COL_W, 12, 0, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", RIGHT - 110, PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", RIGHT - 54, PUSH_Y, 50, 14, 0, 0},
+    ok_button(RIGHT - 110, PUSH_Y),
+    cancel_button(RIGHT - 54, PUSH_Y),
 };
 
 // ---- ZOOMREGIONS --------------------------------------------------------------------------------------
@@ -100,22 +100,13 @@ constexpr dialog_control regions_controls[] = {
     label(9),
     row(9, false),
     row(9, true),
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_OK, "OK", R_START_X, R_PUSH_Y, 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, DIALOG_ID_CANCEL, "Cancel", R_END_X, R_PUSH_Y, 50, 14, 0, 0},
+    ok_button(R_START_X, R_PUSH_Y),
+    cancel_button(R_END_X, R_PUSH_Y),
 };
 
 }  // namespace
 
-const dialog_template ZOOMF_DIALOG = {
-    "ZoomFBox", "", RIGHT + 4, PUSH_Y + 22, zoomf_controls, static_cast<int>(std::size(zoomf_controls)), 8,
-};
+const dialog_template ZOOMF_DIALOG = dialog_over("ZoomFBox", "", RIGHT + 4, PUSH_Y + 22, zoomf_controls);
 
-const dialog_template ZOOMREGIONS_DIALOG = {
-    "ZOOMREGIONS",
-    "",
-    R_RIGHT,
-    R_PUSH_Y + 22,
-    regions_controls,
-    static_cast<int>(std::size(regions_controls)),
-    8,
-};
+const dialog_template ZOOMREGIONS_DIALOG =
+    dialog_over("ZOOMREGIONS", "", R_RIGHT, R_PUSH_Y + 22, regions_controls);

@@ -714,6 +714,23 @@ const std::vector<recipe> RECIPES = {
     {"lc_of_a_missing_file", [](const program_folder& f) { return read_missing(f, "LC"); }},
     {"points_to_average_dialog_unanswered", [](const program_folder& f) { return unanswered(f, "2A", "the dialog PTS2AVE"); }},
     {"export_file_chooser_unanswered", [](const program_folder& f) { return unanswered(f, "E1", "the save chooser"); }},
+    {"dr_without_a_positive_time", [](const program_folder& f) {
+        // The FID's D1 list is all zeros: there is nothing to fit.
+        return refused_value(f, "DR", "All time values are zero or less.");
+    }},
+    {"import_of_an_unknown_option", [](const program_folder& f) {
+        return refused_value(f, "Import -1", "Import -1: the only option is -type <format keyword>");
+    }},
+    {"import_type_without_its_keyword", [](const program_folder& f) {
+        return refused_value(f, "IM -type", "Import -type: the format keyword is missing.");
+    }},
+    {"import_of_a_missing_file", [](const program_folder& f) {
+        // The box, and the translator's reason where the run says why it stopped.
+        const std::string reason = "Unable to open file pointer for " + f.work("none.fid") + ".";
+        plan p = refused_value(f, "Import " + f.work("none.fid"), "Failed to import / " + reason);
+        p.messages.push_back("fault.mac:4: Failed to import " + reason);
+        return p;
+    }},
     // ---- Messages that say why ----
     {"fid_without_acqus", [](const program_folder& f) {
         // A fid beside no parameter file at all is taken for a Varian fid, which needs procpar.

@@ -173,6 +173,30 @@ TEST_F(LibraryDriver, FailureInTheOutputStageLeavesTheOldOutputWhole) {
     EXPECT_FALSE(scratch_left());
 }
 
+// A header that claims far more rows than its file holds keeps the complete rows read, as the
+// program's own import does, and says so; one that holds less than a row is refused. Neither writes
+// the missing points as zeros.
+TEST_F(LibraryDriver, SizesBeyondThePointsHeldAreCutOrRefused) {
+    set_library_test_detection(LIBRARY_ASC);
+    script.points2 = 1 << 22;  // 8 million points declared, 2 held
+    auto result = convert("ASC");
+    ASSERT_EQ(result.code, LIBRARY_ASC) << result.message << result.err;
+    EXPECT_NE(result.err.find("keeps the 1 complete rows of 2 points read"), std::string::npos) << result.err;
+    std::string file = read_file_bytes(path("out/x.cdf"));
+    EXPECT_EQ(type3_points(file), (points{{1, 10}, {2, 20}}));
+    EXPECT_LT(file.size(), 4096u);
+
+    write_file_bytes(path("out/x.cdf"), "OLD");
+    script.points1 = 1 << 20;
+    script.points2 = 64;
+    result = convert("ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_NE(result.err.find("The file holds 2 of the 67108864 points its header gives."), std::string::npos)
+        << result.err;
+    EXPECT_EQ(read_file_bytes(path("out/x.cdf")), "OLD");
+    EXPECT_FALSE(scratch_left());
+}
+
 // The caller's buffers have no size of their own: the input's is 512 bytes, the message's the
 // full path and 100 more. A longer full path is refused; a longer text is cut.
 TEST_F(LibraryDriver, FullPathLongerThanTheInputBufferIsRefused) {
