@@ -60,4 +60,12 @@ void import_files(const uint8_t* data, size_t size, std::initializer_list<const 
     cdff_main(nullptr, in, out, input.temp_path.c_str(), 0, input.keyword.c_str(), message, 1, 0);
 }
 
+void import_experiment_folder(const uint8_t* data, size_t size, std::initializer_list<const char*> keywords) {
+    import_files(data, size, {"set/1/fid", "set/1/ser", "set/1/pdata/1/1r", "set/1/pdata/1/2rr"},
+                 {"set/1/acqus", "set/1/acqu", "set/1/acqu2s", "set/1/acqu2", "set/1/acqu3s", "set/1/vdlist",
+                  "set/1/pdata/1/procs", "set/1/pdata/1/proc", "set/1/pdata/1/proc2s", "set/1/pdata/1/proc2",
+                  "set/1/pdata/1/1i", "set/1/pdata/1/2ii", "set/1/pdata/1/2ri", "set/1/pdata/1/2ir"},
+                 keywords);
+}
+
 }  // namespace kavo_fuzz

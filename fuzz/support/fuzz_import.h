@@ -26,6 +26,11 @@ void import_files(const uint8_t* data, size_t size, std::initializer_list<const 
                   std::initializer_list<const char*> companions,
                   std::initializer_list<const char*> keywords = {});
 
+// import_files over an experiment folder ("set/1"): its raw data or processed spectrum as the
+// input, beside the acquisition and processing parameter files and the other parts of the
+// processed data. The folder's three families differ only in their keywords.
+void import_experiment_folder(const uint8_t* data, size_t size, std::initializer_list<const char*> keywords);
+
 }  // namespace kavo_fuzz
 
 namespace kavo_fuzz {

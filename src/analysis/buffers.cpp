@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/chained_list.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
@@ -55,9 +56,7 @@ int has_buffers() {
 Buffer* append_buffer(COLORREF colour) {
     auto* b = new (std::nothrow) Buffer(colour);
     if (!b) return nullptr;
-    Buffer** end = &head;
-    while (*end) end = &(*end)->next;
-    *end = b;
+    append_to_list(head, b);
     current = b;
     return b;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/line_shapes.h"
+#include "data/chained_list.h"
 #include "data/dataset.h"
 #include "data/list_sections.h"
 #include "data/services.h"
@@ -132,9 +133,7 @@ int add_LF_line(int point, float hz, float height, float area) {
     line->fraction = fraction_lorentzian;
     line->area = area;
     line->number = ++LF_line_list.counter;
-    LF_line** end = &LF_line_list.head;
-    while (*end) end = &(*end)->next;
-    *end = line;
+    append_to_list(LF_line_list.head, line);
     LF_line_list.current = line;
     return 1;
 }

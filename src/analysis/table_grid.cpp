@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "data/chained_list.h"
+
 namespace {
 
 TableGrid* head = nullptr;
@@ -346,9 +348,7 @@ TableGrid* get_table_list() {
 TableGrid* new_table(int rows, int columns) {
     auto* grid = new (std::nothrow) TableGrid(rows, columns);
     if (!grid) return nullptr;
-    TableGrid** end = &head;
-    while (*end) end = &(*end)->next;
-    *end = grid;
+    append_to_list(head, grid);
     return grid;
 }
 

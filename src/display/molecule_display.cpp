@@ -231,8 +231,7 @@ struct atom_edit {
 };
 
 void atom_proc(HWND dialog, const dialog_event& event) {
-    auto* edit = static_cast<atom_edit*>(dialog_param(dialog));
-    if (event.kind == DIALOG_INIT) edit = static_cast<atom_edit*>(event.param);
+    auto* edit = dialog_context<atom_edit>(dialog, event);
     if (!edit) return;
     Atom& a = edit->atom();
     switch (event.kind) {
@@ -305,8 +304,7 @@ int32_t* bond_field(Bond& b, int id) {
 constexpr int BOND_FIELDS[] = {BOND_ID, BOND_ATOM1, BOND_ATOM2, BOND_TYPE, BOND_STEREO, BOND_TOPOLOGY};
 
 void bond_proc(HWND dialog, const dialog_event& event) {
-    auto* edit = static_cast<bond_edit*>(dialog_param(dialog));
-    if (event.kind == DIALOG_INIT) edit = static_cast<bond_edit*>(event.param);
+    auto* edit = dialog_context<bond_edit>(dialog, event);
     if (!edit) return;
     Bond& b = edit->bond();
     switch (event.kind) {

@@ -118,6 +118,13 @@ std::string dialog_name(HWND dialog);                     // the template's name
 void* dialog_param(HWND dialog);                          // the creator's param
 std::vector<HWND> open_dialogs(const std::string& name);  // in order of creation
 
+// The creator's param as what the procedure knows it to be: the event's own during DIALOG_INIT,
+// the one kept with the dialog afterwards.
+template <typename T>
+T* dialog_context(HWND dialog, const dialog_event& event) {
+    return static_cast<T*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+}
+
 // Texts. Multi-line fields give their line breaks as CR LF and take CR LF or LF. For a button,
 // static or group box the text is its caption; for a combo box its entry field.
 bool set_dialog_text(HWND dialog, int id, const char* text);

@@ -382,7 +382,7 @@ void update_header_and_exit(HWND dialog, const box_state& s) {
 }
 
 void acquisition_proc(HWND dialog, const dialog_event& event) {
-    auto* s = static_cast<box_state*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+    auto* s = dialog_context<box_state>(dialog, event);
     switch (event.kind) {
         case DIALOG_INIT:
             fill(dialog, *s->kind);
@@ -426,7 +426,7 @@ int run_kind(HWND window, const box_kind& kind) {
 // ---- TimeArray --------------------------------------------------------------------------------------
 
 void time_array_proc(HWND dialog, const dialog_event& event) {
-    auto* kept = static_cast<float*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+    auto* kept = dialog_context<float>(dialog, event);
     switch (event.kind) {
         case DIALOG_INIT:
             for (int k = 0; k < D1_LIST_SIZE; ++k) {

@@ -28,7 +28,7 @@ T positive(T value) {
 }
 
 void df_proc(HWND dialog, const dialog_event& event) {
-    auto* values = static_cast<df_values*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+    auto* values = dialog_context<df_values>(dialog, event);
     switch (event.kind) {
         case DIALOG_INIT: {
             char text[64];

@@ -17,8 +17,7 @@ struct integer_setting {
 };
 
 void integer_setting_proc(HWND dialog, const dialog_event& event) {
-    const auto* setting =
-        static_cast<const integer_setting*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+    const auto* setting = dialog_context<const integer_setting>(dialog, event);
     switch (event.kind) {
         case DIALOG_INIT:
             set_dialog_integer(dialog, setting->id, setting->get());

@@ -15,7 +15,7 @@ int run_field_dialog(HWND window, const dialog_template& tmpl, State& state, int
         int focus;
     } ctx{&state, focus};
     auto proc = [](HWND dialog, const dialog_event& event) {
-        auto* c = static_cast<context*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+        auto* c = dialog_context<context>(dialog, event);
         if (event.kind == DIALOG_INIT) {
             int count = 0;
             const int* ids = State::field_ids(&count);

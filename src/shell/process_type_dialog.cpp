@@ -10,8 +10,7 @@
 namespace {
 
 void process_type_proc(HWND dialog, const dialog_event& event) {
-    auto* state = static_cast<process_type_dialog_state*>(event.kind == DIALOG_INIT ? event.param
-                                                                                    : dialog_param(dialog));
+    auto* state = dialog_context<process_type_dialog_state>(dialog, event);
     switch (event.kind) {
         case DIALOG_INIT: {
             const int control = state->checked_control();

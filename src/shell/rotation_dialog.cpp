@@ -69,8 +69,7 @@ const dialog_button ROTATION_BUTTONS[] = {
 };
 
 void rotation_proc(HWND dialog, const dialog_event& event) {
-    auto* kept =
-        static_cast<const rotation_settings*>(event.kind == DIALOG_INIT ? event.param : dialog_param(dialog));
+    auto* kept = dialog_context<const rotation_settings>(dialog, event);
     switch (event.kind) {
         case DIALOG_INIT:
             fill_fields(dialog);

@@ -10,6 +10,7 @@
 
 #include "data/c_locale.h"
 #include "data/cdff_header.h"
+#include "data/chained_list.h"
 #include "data/numeric.h"
 #include "data/open_file.h"
 #include "data/replacing_file.h"
@@ -90,9 +91,7 @@ Molecule* new_molecule(int bonds, int atoms) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    Molecule** tail = &molecule_list;
-    while (*tail) tail = &(*tail)->next;
-    *tail = m;
+    append_to_list(molecule_list, m);
     current_molecule = m;
     return m;
 }
