@@ -63,7 +63,7 @@ const char* const op_names[] = {
     "offset_viewport_org", "save_dc", "restore_dc", "intersect_clip_rect", "select_clip_rect",
     "select_pen", "select_brush", "select_font", "set_text_color", "set_bk_color", "set_bk_mode",
     "set_text_align", "set_rop2", "set_poly_fill_mode", "move_to", "line_to", "polyline", "polygon",
-    "rectangle", "ellipse", "fill_rect", "pat_blt", "set_pixel", "text_out", "draw_text"};
+    "rectangle", "ellipse", "fill_rect", "pat_blt", "set_pixel", "text_out", "draw_text", "draw_image"};
 // clang-format on
 static_assert(sizeof(op_names) / sizeof(op_names[0]) == std::size_t(dc_op::count));
 
@@ -577,6 +577,18 @@ void DC::set_pixel_row(int x, int y, const COLORREF* colours, int count) {
     }
     for (int i = 0; i < count; ++i)
         if (colours[i] != CLR_INVALID) set_pixel(x + i, y, colours[i]);
+}
+
+bool DC::dev_image(const dc_rect&, int, int, const COLORREF*, const dc_rect&) {
+    return false;
+}
+
+bool DC::draw_image(const dc_rect& rect, int width, int height, const COLORREF* pixels) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    const dc_point a = to_device(rect.left, rect.top), b = to_device(rect.right, rect.bottom);
+    if (a.x > b.x || a.y > b.y) return false;
+    if (a.x == b.x || a.y == b.y) return true;
+    return dev_image(dc_rect{a.x, a.y, b.x, b.y}, width, height, pixels, device_clip());
 }
 
 COLORREF DC::get_pixel(int x, int y) const {

@@ -299,6 +299,10 @@ enum class dc_op : int {
     set_pixel,  // x, y, colour
     text_out,   // x, y, text
     draw_text,  // rectangle in v[0..3], format in v[4], text
+    // A decoded picture's bitmap: the rectangle in args[0..3], the pixels in `image`, and in
+    // args[4] how many records follow that draw the same bitmap as runs of colour. Only pictures
+    // read from files hold it; drawing code calls draw_image, which nothing records.
+    draw_image,
     count
 };
 const char* dc_op_name(dc_op op);
@@ -404,6 +408,11 @@ class DC {
     void set_pixel_row(int x, int y, const COLORREF* colours, int count);
     // CLR_INVALID outside the clip or on targets without pixels.
     COLORREF get_pixel(int x, int y) const;
+    // An image of width x height pixels (rows from the top) stretched over the rectangle, clipped,
+    // whatever the mix. True when the target drew it in one piece (or nothing of it can show);
+    // false on targets without images of their own (recorders, pixel images) and for a mirrored
+    // rectangle: the caller draws it otherwise.
+    bool draw_image(const dc_rect& rect, int width, int height, const COLORREF* pixels);
 
     // Text. text_out places the text by the alignment at (x, y), or at the current position
     // with TA_UPDATECP (which it then advances); the font's escapement turns it. draw_text lays
@@ -477,6 +486,10 @@ class DC {
     // Writes colours[i] to device pixel (x + i, y) inside the clip, skipping CLR_INVALID; false
     // when the target has no way faster than pixel by pixel (the default).
     virtual bool dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip);
+    // Draws the image stretched over the box inside the clip; false when the target cannot (the
+    // default).
+    virtual bool dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,
+                           const dc_rect& clip);
     // Draw one line of text whose baseline starts at `origin`, turned by `angle` tenths of a
     // degree counter-clockwise; the font height is in device units and never 0.
     virtual void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,

@@ -364,9 +364,21 @@ void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& obje
             dc.draw_text(r.text, &box, unsigned(a[4]));
             break;
         }
+        case dc_op::draw_image:  // played by replay, which knows the records that follow
         case dc_op::count:
             break;
     }
+}
+
+// A bitmap the target draws whole: the runs of colour that follow it are not played.
+std::size_t drawn_as_image(const dc_record& r, DC& dc, std::size_t following) {
+    const std::vector<int>& a = r.args;
+    if (!r.image || a.size() != 5 || a[4] < 0 || std::size_t(a[4]) > following) return 0;
+    const dc_image& image = *r.image;
+    if (image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) return 0;
+    return dc.draw_image(dc_rect{a[0], a[1], a[2], a[3]}, image.width, image.height, image.pixels.data())
+               ? std::size_t(a[4])
+               : 0;
 }
 
 }  // namespace
@@ -375,6 +387,12 @@ void replay(const std::vector<dc_record>& records, DC& target, bool thin) {
     replay_objects objects;
     objects.thin = thin;
     const int base_level = target.save_dc();
-    for (const dc_record& r : records) replay_one(r, target, base_level, objects);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const dc_record& r = records[i];
+        if (r.op == dc_op::draw_image)
+            i += drawn_as_image(r, target, records.size() - i - 1);
+        else
+            replay_one(r, target, base_level, objects);
+    }
     target.restore_dc(base_level);
 }

@@ -10,10 +10,18 @@
 // (Courier..., ...Mono, or FIXED_PITCH), which answers without TMPF_VARIABLE_PITCH.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dc.h"
+
+// The pixels of an image, row after row from the top.
+struct dc_image {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+};
 
 struct dc_record {
     dc_op op = dc_op::count;
@@ -23,6 +31,7 @@ struct dc_record {
     log_pen pen;
     log_brush brush;
     log_font font;
+    std::shared_ptr<const dc_image> image;  // draw_image only
 };
 
 // One readable line per record, e.g. "line_to 10 20", "select_pen solid 1 rgb(0,0,255)",

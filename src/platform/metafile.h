@@ -14,7 +14,8 @@
 // Decoding checks every record against the bytes there are: a file shorter than its header, a
 // record that runs past the end or is shorter than its parameters, or a header that lies is
 // refused as a whole (false, nothing drawn). Bitmaps copied into the picture (uncompressed, 1 to
-// 32 bits a pixel) are drawn as filled runs of colour, so they scale with it. Records we do not
+// 32 bits a pixel) are drawn as filled runs of colour, so they scale with it, or as one image on a
+// target that draws images at its own pixels (a page). Records we do not
 // draw (compressed bitmaps, palettes, paths, arcs) are skipped; objects they create still take
 // their slot so later selections stay right.
 // Text is 8-bit in the 16-bit forms and UTF-16 in the enhanced form; the DC's text rule (UTF-8

@@ -1,6 +1,9 @@
 // Bitmaps inside metafiles (logos are often pictures of pixels): the uncompressed device-independent
 // bitmaps of 1, 4, 8, 16, 24 and 32 bits a pixel, drawn as filled runs of one colour so that they
-// scale with the picture. Every size the header gives is checked against the bytes there are.
+// scale with the picture, or as one image on targets that draw images at their own pixels. Every
+// size the header gives is checked against the bytes there are.
+#include <memory>
+
 #include "platform/metafile_builder.h"
 
 namespace metafile_format {
@@ -78,6 +81,19 @@ COLORREF pixel_at(byte_reader& p, std::size_t row, std::int64_t x, const dib_hea
     }
 }
 
+// The source rectangle's pixels as an image of their own.
+std::shared_ptr<const dc_image> cropped(const dib_image& image, const dc_rect& s) {
+    auto out = std::make_shared<dc_image>();
+    out->width = s.width();
+    out->height = s.height();
+    out->pixels.reserve(std::size_t(s.width()) * std::size_t(s.height()));
+    for (int y = s.top; y < s.bottom; ++y) {
+        const COLORREF* row = &image.pixels[std::size_t(y) * std::size_t(image.width)];
+        out->pixels.insert(out->pixels.end(), row + s.left, row + s.right);
+    }
+    return out;
+}
+
 }  // namespace
 
 int read_dib(byte_reader& p, std::size_t header_at, std::size_t header_size, std::size_t bits_at,
@@ -144,7 +160,14 @@ void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& sour
         const COLORREF* row = &image.pixels[std::size_t(row_at(cy)) * std::size_t(image.width)];
         for (int c = 0; c < columns; ++c) runs += c == 0 || row[column_at(c)] != row[column_at(c - 1)];
     }
-    b.reserve(runs);
+    // First the bitmap whole, for targets that draw an image in one piece at their own pixels (a
+    // page); the others play the runs.
+    b.reserve(runs + 1);
+    dc_record whole;
+    whole.op = dc_op::draw_image;
+    whole.args = {shown.left, shown.top, shown.right, shown.bottom, int(runs)};
+    whole.image = cropped(image, s);
+    b.emit_record(std::move(whole));
     for (int cy = 0; cy < rows; ++cy) {
         const int y = row_at(cy), y_end = row_at(cy + 1);
         const COLORREF* row = &image.pixels[std::size_t(y) * std::size_t(image.width)];

@@ -321,13 +321,13 @@ std::string metafile_of_lines(int n) {
     return m.finish();
 }
 
-// A `side` x `side` 24-bit bitmap of one-pixel runs of colour drawn shrunk into 240 x 160 of the
-// picture's 1200 x 800 pixels.
-std::string metafile_of_a_bitmap(uint32_t side) {
+// A `side` x `side` 24-bit bitmap of one-pixel runs of colour drawn from the corner over `width` x
+// `height` of the picture's 1200 x 800 pixels (240 x 160: shrunk; 1200 x 800: all of it).
+std::string metafile_of_a_bitmap(uint32_t side, uint32_t width = 240, uint32_t height = 160) {
     enhanced_metafile m;
     const uint32_t bits = side * side * 3;
     const size_t at = m.record(81, 120 + bits);
-    const uint32_t words[] = {side, side, 80, 40, 120, bits, 0, 0x00CC0020, 240, 160, 40, side, side};
+    const uint32_t words[] = {side, side, 80, 40, 120, bits, 0, 0x00CC0020, width, height, 40, side, side};
     for (size_t i = 0; i < std::size(words); ++i) m.put(at + 40 + 4 * i, words[i]);
     m.put(at + 92, 1 | (24u << 16));  // planes and bits per pixel
     std::string file = m.finish();
@@ -708,6 +708,9 @@ const std::vector<recipe> RECIPES = {
     // ---- Foreign pictures played at the page's pixels ----
     {"meta_object_of_200000_lines_printed", [](const program_folder& f) { return print_with_meta_object(f, metafile_of_lines(200000)); }},
     {"meta_object_of_a_shrunk_1024_bitmap_printed", [](const program_folder& f) { return print_with_meta_object(f, metafile_of_a_bitmap(1024)); }},
+    {"meta_object_of_a_1024_bitmap_filling_its_picture_printed", [](const program_folder& f) {
+        return print_with_meta_object(f, metafile_of_a_bitmap(1024, 1200, 800));
+    }},
     // ---- Commands that cannot do their work in a batch run stop it, saying why ----
     {"ga_of_a_missing_file", [](const program_folder& f) { return read_missing(f, "GA"); }},
     {"gb_of_a_missing_file", [](const program_folder& f) { return read_missing(f, "GB"); }},

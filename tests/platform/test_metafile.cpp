@@ -264,6 +264,49 @@ TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
     }
 }
 
+// A target that draws images whole (as a page does) and keeps what it was given.
+class image_target : public recording_dc {
+   public:
+    std::vector<std::string> images;
+
+   protected:
+    bool dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,
+                   const dc_rect&) override {
+        std::string line = std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+                           std::to_string(box.right) + " " + std::to_string(box.bottom) + " " +
+                           std::to_string(width) + "x" + std::to_string(height);
+        for (int i = 0; i < width * height; ++i) line += " " + std::to_string(pixels[i]);
+        images.push_back(line);
+        return true;
+    }
+};
+
+// A foreign bitmap reaches a target that draws images as one image over the rectangle its runs
+// would cover, and none of the runs; any other target (here a recorder) gets the runs alone.
+TEST(MetafileBytes, BitmapIsOneImageWhereTheTargetDrawsImages) {
+    const bytes_t file = wmf_stretch_dib(two_by_two(24));
+    metafile_picture pic;
+    ASSERT_TRUE(decode_metafile(file.data(), file.size(), &pic));
+    const auto fills = [](const recording_dc& dc) {
+        std::size_t n = 0;
+        for (const dc_record& r : dc.records()) n += r.op == dc_op::fill_rect;
+        return n;
+    };
+    recording_dc recorder;
+    ASSERT_TRUE(play_metafile(pic, recorder, {0, 0, 50, 50}));
+    EXPECT_EQ(fills(recorder), 4u);
+    image_target page;
+    ASSERT_TRUE(play_metafile(pic, page, {10, 20, 60, 70}));
+    EXPECT_EQ(fills(page), 0u);
+    const std::string red_green_blue_white = " 255 65280 16711680 16777215";
+    EXPECT_EQ(page.images, std::vector<std::string>{"10 20 60 70 2x2" + red_green_blue_white});
+    // Played mirrored, the image would come out the wrong way round: the runs draw it.
+    image_target mirror;
+    ASSERT_TRUE(play_metafile(pic, mirror, {60, 20, 10, 70}));
+    EXPECT_EQ(fills(mirror), 4u);
+    EXPECT_TRUE(mirror.images.empty());
+}
+
 // Values at the ends of the 32-bit range: the reader holds its coordinates where they can still be
 // subtracted, and nothing it reads overflows.
 TEST(MetafileBytes, NumbersAtTheEndsOfTheirRangeAreHeld) {

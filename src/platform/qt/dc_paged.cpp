@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,8 @@ class paged_dc : public DC {
                      const dev_paint& paint) override;
     void dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) override;
     bool dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) override;
+    bool dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,
+                   const dc_rect& clip) override;
     COLORREF dev_get_pixel(int, int) const override { return CLR_INVALID; }
     void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                   const dev_text_paint& paint) override;
@@ -421,6 +425,27 @@ bool paged_dc::dev_pixel_row(int x, int y, const COLORREF* colours, int count, c
         painter_.fillRect(QRect(x + i, y, end - i, 1), to_qcolor(colours[i]));
         i = end;
     }
+    return true;
+}
+
+// One image, held at no more pixels than the page gives its box: a bitmap of noise costs the page
+// what its box covers, not a rectangle for every pixel of the bitmap.
+bool paged_dc::dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,
+                         const dc_rect& clip) {
+    if (!drawing()) return true;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    for (int y = 0; y < height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const COLORREF* from = pixels + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) row[x] = qRgb(red_of(from[x]), green_of(from[x]), blue_of(from[x]));
+    }
+    if (width > box.width() || height > box.height())
+        image = image.scaled(std::min(width, box.width()), std::min(height, box.height()),
+                             Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    stroke_path();
+    use_clip(clip);
+    painter_.drawImage(to_qrect(box), image);
     return true;
 }
 
