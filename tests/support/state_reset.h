@@ -2,18 +2,18 @@
 // may leave it, the reset runs, and every global that is not back at the value a fresh process
 // starts with is named.
 //
-// A plain global (numbers, flags, character arrays, records of them) is read while the test
-// program starts, before any case ran: such globals are constant-initialised, so that is what a
-// fresh process holds, and a change turns every byte over. A record with padding or floating-point
+// A plain global (numbers, flags, character arrays, records of them) is read while the test program
+// starts, before any case ran: such globals are constant-initialised, so that is what a fresh
+// process holds, and a change inverts every byte of it. A record with padding or floating-point
 // members is compared by value (its defaulted operator==: the bytes between its members mean
 // nothing), anything else byte for byte. A global that owns memory or points into it (a buffer, a
 // list, a record with strings) cannot be turned over: the test gives it an owned probe, which fills
 // it through the owner's own functions and knows its start.
 //
-// A layer's test program holds its reset to its list with one line:
-//     KAVO_STATE_RESET_TEST(DataStateReset, KAVO_DATA_RESET_GLOBALS, reset_data_state, kavo_test::no_owned)
-// which takes every global of the list as the program starts and defines the case
-// DataStateReset.EveryGlobalOfTheStateHeaderComesBack.
+// A layer's test program holds its reset to its list with one line,
+// KAVO_STATE_RESET_TEST(suite, list, reset, owned): it takes every global of `list` as the program
+// starts and defines the case suite.EveryGlobalOfTheStateHeaderComesBack; `owned` holds the probes
+// of the globals that own memory (kavo_test::no_owned for none).
 #pragma once
 
 #include <gtest/gtest.h>
