@@ -61,7 +61,7 @@ void paint_1D_view(view_context& view, HWND window, DC& dc, int width, int heigh
     draw_inserts(view, window, dc, width, height);
     draw_notes(view, dc, width, height);
     draw_data_table(view, window, dc, width, height);
-    if (get_molecule_show()) draw_molecules(dc, width, height);
+    if (get_molecule_show()) draw_molecules(view, dc, width, height);
     draw_Meta_objects(view, dc, width, height);
 }
 

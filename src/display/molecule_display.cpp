@@ -16,8 +16,8 @@
 #include "display/geometry.h"
 #include "display/mapping.h"
 #include "display/pens.h"
-#include "display/printing.h"
 #include "display/text_metrics.h"
+#include "display/view_context.h"
 #include "platform/cursor.h"
 #include "platform/dc_devices.h"
 #include "platform/dialog.h"
@@ -156,12 +156,12 @@ void draw_labels(DC& dc, const Molecule& m) {
     }
 }
 
-void draw_molecule(DC& dc, Molecule& m, const molecule_view& v) {
+void draw_molecule(const view_context& view, DC& dc, Molecule& m, const molecule_view& v) {
     HPEN pen = create_pen(PS_SOLID, m.pen_width, m.pen_color);
     dc.select_object(pen);
     if (&m == get_current_molecule()) {
         compute_molecule_frame(m, v);
-        if (!is_printing() && molecule_active) draw_drag_rect(dc, ZoomBrush);
+        if (!view.on_paper && molecule_active) draw_drag_rect(dc, ZoomBrush);
     }
     int aromatic = 0;
     for (const Bond& b : m.bonds) {
@@ -366,7 +366,7 @@ void exit_molecule_mode(HWND window) {
     set_cursor(CURSOR_ARROW);
 }
 
-void draw_molecules(DC& dc, int width, int height) {
+void draw_molecules(const view_context& view, DC& dc, int width, int height) {
     if (!get_molecule_list()) return;
     HBRUSH brush = create_solid_brush(get_background_color());
     HBRUSH old_brush = dc.select_object(brush);
@@ -375,7 +375,7 @@ void draw_molecules(DC& dc, int width, int height) {
     const unsigned old_align = dc.set_text_align(TA_CENTER | TA_BASELINE);
     const int old_mode = dc.set_bk_mode(OPAQUE);
     const molecule_view v = view_of(width, height);
-    for (Molecule* m = get_molecule_list(); m; m = m->next) draw_molecule(dc, *m, v);
+    for (Molecule* m = get_molecule_list(); m; m = m->next) draw_molecule(view, dc, *m, v);
     dc.set_bk_mode(old_mode);
     dc.set_text_align(old_align);
     dc.select_object(old_pen);

@@ -8,6 +8,8 @@
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
+struct view_context;
+
 // Installs the view and rubber band of the molecules (simulation/molecules.h); the program does
 // at start-up.
 void install_molecule_window();
@@ -20,7 +22,7 @@ void exit_molecule_mode(HWND window);
 
 // Every molecule, in list order: bonds, element labels (carbons unlabelled), the atom numbers
 // when shown, and the current molecule's frame while the editor runs (not when printing).
-void draw_molecules(DC& dc, int width, int height);
+void draw_molecules(const view_context& view, DC& dc, int width, int height);
 
 // The mouse while the editor runs, in client pixels below the tool bar.
 void set_molecule_mouse_position(int x, int y);

@@ -26,7 +26,9 @@ class memory_scratch {
     void release();
 
    private:
-    static constexpr int64_t BLOCK = int64_t{1} << 18;
+    // Blocks small enough to come from the allocator's pools: a small file costs no mapping of
+    // its own, and a large one a few hundred blocks.
+    static constexpr int64_t BLOCK = int64_t{1} << 16;
     static ssize_t read(void* cookie, char* buffer, size_t size);
     static ssize_t write(void* cookie, const char* buffer, size_t size);
     static int seek(void* cookie, off64_t* offset, int whence);

@@ -8,10 +8,11 @@
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // Full path of the configuration file. A reader that finds nothing there replaces it with the
 // KAVO.INI of the parent folder, and the replaced path stays for later reads.
-extern char ini_path[PATH_SIZE];
+// ini_path: shell state (shell/state.h).
 
 // Key and value of a line hold at most 255 characters.
 constexpr int INI_TEXT_SIZE = 256;
@@ -42,7 +43,7 @@ float ini_real(const char* value);
 
 // Window placement in pixels, -1 until configured. Window creation reads it through the getters:
 // a negative position gives 3, a negative size WINDOW_SIZE_DEFAULT (the system chooses).
-extern int X0_START, Y0_START, XW_START, YW_START;
+// X0_START, Y0_START, XW_START, YW_START: shell state (shell/state.h).
 constexpr int WINDOW_SIZE_DEFAULT = -32768;
 int get_x0_start();
 int get_y0_start();

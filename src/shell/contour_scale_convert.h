@@ -7,6 +7,7 @@
 
 #include "platform/dialog.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // CONTOUR +|positive, -|negative, 0|b|both: the contour sign 1, -1 or 0, a redraw and 1; without a
 // word the usage reply and 2; any other word 0.
@@ -17,7 +18,7 @@ int contour_minus(HWND window, const char* word);
 int contour_both(HWND window, const char* word);
 
 // The factor typed in "AC_Box"; OK multiplies the vertical display scale by it.
-extern float AC_factor_box;
+// AC_factor_box: shell state (shell/state.h).
 void AC_Box_proc(HWND dialog, const dialog_event& event);
 // Runs "AC_Box" over `window`: 1 after OK (the scale multiplied), 0 after Cancel.
 int open_AC_Box(HWND window);
@@ -25,7 +26,7 @@ int open_AC_Box(HWND window);
 // How CX reads each word: 0 byte-reversed floats, 1 integers to floats, 2 byte-reversed integers
 // to floats. It keeps its value between uses; 0 at start.
 enum : int16_t { CX_SWAP_BYTES = 0, CX_INTEGERS = 1, CX_SWAPPED_INTEGERS = 2 };
-extern int16_t CX_mode;
+// CX_mode: shell state (shell/state.h).
 void set_CX_mode(int mode);
 void CX_Setup_proc(HWND dialog, const dialog_event& event);
 // Runs "CX_Setup": 1 after OK, 0 after Cancel (the mode put back).

@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // ---- Help -------------------------------------------------------------------------------------------
 // HTML help instead of the help file; 0 at start. set_html_help (configuration HTMLHELP) takes the
 // flag only on a system whose code (get_os_version) is above 1 and returns that code.
-extern int16_t use_html_help;
+// use_html_help: shell state (shell/state.h).
 int set_html_help(int flag);
 int16_t get_html_help();
 // The command HS: HTML help off while it is on, else on (where the system has it). Returns 1.
@@ -37,7 +38,7 @@ void show_about_box(HWND window);
 
 // ---- Window size (WS) ---------------------------------------------------------------------------
 // The size last asked in the WINDOW_SIZE dialog (0 at start: the drawing size is offered).
-extern int window_size_x, window_size_y;
+// window_size_x, window_size_y: shell state (shell/state.h).
 // Runs the dialog; on OK the window goes to (1, 1) with the asked size plus 1 each way and is
 // shown. 1 on OK, 0 on Cancel.
 int do_window_size(HWND window);
@@ -53,6 +54,6 @@ void scale_fine_up(HWND window);
 void scale_fine_down(HWND window);
 
 // ---- Peak picking with MH ---------------------------------------------------------------------------
-extern int do_pp_with_m;
+// do_pp_with_m: shell state (shell/state.h).
 void set_DO_PP_WITH_M(int flag);
 int get_DO_PP_WITH_M();

@@ -503,7 +503,7 @@ void reset_key_dispatch_state() {
     command_box_stale = false;
     command_failed_anyway = false;
     box_reason.clear();
-    previous_line[0] = '\0';
+    std::fill(std::begin(previous_line), std::end(previous_line), '\0');
     first_key_latch = 0;
     zoom_dragging = 0;
     two_lettered_commands = 1;

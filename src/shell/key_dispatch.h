@@ -12,6 +12,7 @@
 #include "platform/dc.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // ---- The command line ---------------------------------------------------------------------------
 // The line (data/command_line.h): the prompt ">" and what was typed, zero-terminated. Typing keeps
@@ -19,10 +20,9 @@
 // COMMAND_LINE_SIZE bytes with the terminator.
 constexpr int COMMAND_TYPED_MAX = 255;
 // The last finished line (a command with any reply), shown above the current one.
-constexpr int PREVIOUS_LINE_SIZE = 256;
-extern char previous_line[PREVIOUS_LINE_SIZE];
+// previous_line: shell state (shell/state.h).
 // 0 while nothing of the current line has been typed, else its first character (sign-extended).
-extern int16_t first_key_latch;
+// first_key_latch: shell state (shell/state.h).
 
 // 1 (the start): a command runs when the second character of a line is typed; 0: only at Enter.
 int get_two_letter_mode();
@@ -86,4 +86,4 @@ void note_warning_box(const char* text);
 std::string take_command_failure();
 
 // 1 while a zoom box is being dragged with the mouse; a key ends the drag.
-extern int zoom_dragging;
+// zoom_dragging: shell state (shell/state.h).

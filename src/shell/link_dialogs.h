@@ -6,10 +6,11 @@
 
 #include "platform/dialog.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // The link chosen with the Execute buttons: 0-9, or -1 for none. Reset at every opening of LinkBox
 // and by Cancel.
-extern int16_t link_to_run;
+// link_to_run: shell state (shell/state.h).
 
 // Pending-focus selectors: LinkBox opens with that link's field focused.
 void select_link_L1();

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -293,7 +294,7 @@ void redraw_all(HWND window) {
 }
 
 void reset_link_state() {
-    for (char* link : link_strings) link[0] = '\0';
+    for (char* link : link_strings) std::fill(link, link + LINK_STRING_SIZE, '\0');
     redraw_in_macro = 0;
     link_buffer[0] = '\0';
     link_position = link_limit = 0;

@@ -10,19 +10,18 @@
 #pragma once
 
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // The stored link strings, entries 0..9 for LINK0..LINK9, each kept to LINK_STRING_SIZE - 1
 // characters.
-constexpr int LINK_COUNT = 10;
-constexpr int LINK_STRING_SIZE = 84;
-extern char link_strings[LINK_COUNT][LINK_STRING_SIZE];
+// link_strings: shell state (shell/state.h).
 // The most characters a running link holds: a whole command line, as a macro line holds it. A
 // longer text is refused, never typed cut.
 constexpr int LINK_TEXT_MAX = 255;
 
 // Set by DO ZZWAIT: the display is redrawn after each command although a macro runs. Cleared when
 // a macro starts or ends.
-extern int redraw_in_macro;
+// redraw_in_macro: shell state (shell/state.h).
 int get_redraw_in_macro();
 
 // Starts typing `text` (1), or refuses while a link runs or when the text is longer than

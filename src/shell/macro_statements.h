@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 int macro_SET(HWND window);
 int macro_DO(HWND window);
@@ -21,7 +22,7 @@ int macro_ASK(HWND window);
 
 // Milliseconds DO SLEEP waits, set by SET SLEEPTIME and by DO ZZWAIT (which shrinks it as it
 // waits).
-extern int sleep_time;
+// sleep_time: shell state (shell/state.h).
 
 // ---- For the statement modules ------------------------------------------------------------------
 // The next word of the statement; false when none is left.

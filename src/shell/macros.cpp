@@ -597,8 +597,8 @@ void macro_abort(HWND window) {
 void reset_macro_state() {
     if (macro_file) std::fclose(macro_file);
     macro_file = nullptr;
-    for (char* slot : macro_slots) slot[0] = '\0';
-    macro_file_name[0] = '\0';
+    for (char* slot : macro_slots) std::fill(slot, slot + PATH_SIZE, '\0');
+    std::fill(std::begin(macro_file_name), std::end(macro_file_name), '\0');
     macro_line[0] = macro_line_copy[0] = '\0';
     macro_line_number = 0;
     outcome = macro_outcome::unopened;

@@ -11,6 +11,7 @@
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // Macro lines hold a whole command line (typed through the link buffer, which holds as much). A
 // longer statement or command line stops the macro with its error line and a second line saying
@@ -18,10 +19,9 @@
 constexpr int MACRO_LINE_MAX = 255;
 
 // Slot 0 is the start-up macro (AutoExecMacro), slots 1..12 the macros of Ctrl+F1..Ctrl+F12.
-constexpr int MACRO_SLOT_COUNT = 13;
-extern char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE];
+// macro_slots: shell state (shell/state.h).
 // The macro file to load next.
-extern char macro_file_name[PATH_SIZE];
+// macro_file_name: shell state (shell/state.h).
 
 // The number of the last line read from the macro file (the KAVOMACRO line is line 1).
 int get_macro_line_number();

@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // Returns 0 for every message it handles, except MSG_CHAR (the key handler's result).
 msg_result main_wnd_proc(HWND window, unsigned message, msg_wparam wparam, msg_lparam lparam);
@@ -25,7 +26,7 @@ void start_batch_run(HWND window);
 void end_batch_run(HWND window);
 
 // Configuration key Exit_Windows: log the user off when the program ends (recorded only here).
-extern int16_t exit_windows;
+// exit_windows: shell state (shell/state.h).
 void set_exit_windows(int flag);
 
 // Key down: lock keys, page, arrow and function keys.

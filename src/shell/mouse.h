@@ -7,6 +7,7 @@
 
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // lparam: x in the low word, y in the high word, client pixels (y not less the tool bar).
 void WM_LButtonDown(HWND window, msg_lparam lparam);
@@ -36,4 +37,4 @@ void set_saved_zoom_x1(int x);
 void set_mouse_scaling_PE(int scaling);
 int get_mouse_scaling_PE();
 // A double click asked for the zoom operation at the next release of the left button.
-extern int dblclick_zoom_pending;
+// dblclick_zoom_pending: shell state (shell/state.h).

@@ -5,9 +5,10 @@
 
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // The log's list box while it is open, else null.
-extern HWND notify_log_window;
+// notify_log_window: shell state (shell/state.h).
 
 // Sets `out` (at least 32 characters) to the name of a notification code and returns 1, or sets
 // it to "** Unknown **" and returns 0.

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // The text of the last value a query command reported; the macro statement IF compares with it.
-constexpr int QUERY_VALUE_SIZE = 128;
-extern char last_query_value[QUERY_VALUE_SIZE];
+// last_query_value: shell state (shell/state.h).
 
 // NU [index] [name]: always a reply in the command line (2).
 int do_nucleus(HWND window, const char* word);

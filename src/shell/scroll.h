@@ -6,15 +6,15 @@
 
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // Child scroll bars whose messages the vertical-scroll handler hands on, by control id.
 enum : int { DC_SCROLL_BAR_ID = 400, ID_SCROLL_BAR_ID = 401, ID_ZERO_SCROLL_BAR_ID = 402 };
 
-extern int vscroll_pos, vscroll_min, vscroll_max;
-extern int hscroll_pos, hscroll_min, hscroll_max;
-extern int last_hscroll_pos;  // the horizontal position set by the last resize
+// The bars' positions and ranges (vscroll_pos, vscroll_min, vscroll_max, hscroll_pos, hscroll_min,
+// hscroll_max, last_hscroll_pos) are shell state (shell/state.h).
 // Configuration HORIZONTAL_SCROLL_BARS: the horizontal bar's range is 0 to 100, else 0 to 0.
-extern int horizontal_scroll_bars;
+// horizontal_scroll_bars: shell state (shell/state.h).
 void set_horizontal_scroll_bars(int flag);
 
 void WM_VScroll(HWND window, msg_wparam wparam, msg_lparam lparam);

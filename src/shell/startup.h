@@ -11,27 +11,21 @@
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 // ---- Program paths -------------------------------------------------------------------------------
 // The folders (root_path, macro_dir, data_dir, import_dir), temp_file_path and browser_path live
 // with the data model (data/path_util.h), which every layer reads; ini_path with the configuration
 // reader.
-extern char help_file[PATH_SIZE];  // root_path + "KAVO.HLP"
+// help_file: shell state (shell/state.h).
 
 // Name of the scratch file in the private temp folder, and of the configuration file.
 inline constexpr const char* TEMP_FILE_NAME = "KAVOFILE.TMP";
 inline constexpr const char* INI_FILE_NAME = "KAVO.INI";
 
 // ---- Windows, menus and flags ---------------------------------------------------------------------
-extern HWND hWndMain;
-extern HWND hWndStatus;          // the status bar, child id STATUS_BAR_ID
-extern int16_t os_version_code;  // get_os_version's code
-extern int16_t helper_windows;   // main-menu item 961, 1 at start
-
-extern HMENU hMainMenu;
-extern HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,
-    hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
-    hMenu_PPMLines;
+// The main window, the status bar, the menus (hWndMain, hWndStatus, hMainMenu, hMenu_AS, ...),
+// os_version_code and helper_windows are shell state (shell/state.h).
 
 // The status bar's window id (the menus and accelerators are numbered in resources/menus.h).
 constexpr int STATUS_BAR_ID = 199;

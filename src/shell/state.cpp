@@ -1,5 +1,8 @@
 #include "shell/state.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "shell/config.h"
 #include "shell/contour_scale_convert.h"
 #include "shell/csa.h"
@@ -18,15 +21,15 @@
 namespace {
 
 void reset_settings() {
-    ini_path[0] = '\0';
+    std::fill(std::begin(ini_path), std::end(ini_path), '\0');
     X0_START = Y0_START = XW_START = YW_START = -1;
     use_html_help = 0;
     window_size_x = window_size_y = 0;
     do_pp_with_m = 0;
     sleep_time = 0;
-    last_query_value[0] = '\0';
+    std::fill(std::begin(last_query_value), std::end(last_query_value), '\0');
     toolbar_shown = toolbar_wanted = 1;
-    help_file[0] = '\0';
+    std::fill(std::begin(help_file), std::end(help_file), '\0');
     helper_windows = 1;
 }
 

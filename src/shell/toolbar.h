@@ -8,12 +8,12 @@
 
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/state.h"
 
 constexpr int TOOLBAR_ID = 1269;
 
-extern HWND hWndTB;             // the tool bar, null while there is none
-extern int16_t toolbar_shown;   // shown now (1 at start)
-extern int16_t toolbar_wanted;  // the user's setting, brought back after a sub-routine (1 at start)
+// The tool bar (hWndTB) and whether it is shown and wanted (toolbar_shown, toolbar_wanted) are
+// shell state (shell/state.h).
 
 // Makes the bar with its sixteen buttons (twelve and four separators); null on failure.
 HWND make_toolbar_window(HWND window);

@@ -11,18 +11,22 @@
 #include "data/memory.h"
 #include "data/state.h"
 #include "data/zoom_store.h"
-#include "support/state_globals.h"
+#include "support/state_reset.h"
 
 namespace {
 
-// Taken while the program starts, before any case or fixture ran.
-const std::vector<kavo_test::state_global> fresh = KAVO_TEST_STATE_GLOBALS(KAVO_DATA_RESET_GLOBALS);
-
-TEST(DataStateReset, EveryGlobalOfTheStateHeaderComesBack) {
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_EQ(kavo_test::left_by_reset(fresh, reset_data_state), "")
-        << "reset_data_state leaves these as a case left them";
+// File C's stream belongs to its working copy, which the reset drops; the global is only the
+// pointer, so a stream of the test's own stands in for it.
+std::FILE* stand_in_stream() {
+    static std::FILE* const stream = std::tmpfile();
+    if (!stream) ADD_FAILURE() << "no temporary stream to stand in for File C";
+    return stream;
 }
+
+const std::vector<kavo_test::global_probe> owned = {kavo_test::owned_probe(
+    "fileC", [] { fileC = stand_in_stream(); }, [] { return fileC == nullptr; })};
+
+KAVO_STATE_RESET_TEST(DataStateReset, KAVO_DATA_RESET_GLOBALS, reset_data_state, owned)
 
 TEST(DataStateReset, TheSliceTablesOfEveryLevelAreFreed) {
     // A table of each level at once, which no command makes, so that each is seen to go (a table
@@ -51,25 +55,26 @@ char sample_text[8] = "abc";
 sample_record sample;
 
 TEST(DataStateReset, TheCheckNamesEveryGlobalAResetMisses) {
-    const std::vector<kavo_test::state_global> samples = {
-        kavo_test::plain_global("sample_value", sample_value),
-        kavo_test::plain_global("sample_text", sample_text), kavo_test::plain_global("sample", sample)};
-    EXPECT_EQ(kavo_test::left_by_reset(samples, [] { sample_value = 7; }), " sample_text sample");
-    EXPECT_EQ(kavo_test::left_by_reset(samples,
-                                       [] {
-                                           sample_value = 7;
-                                           sample_text[0] = 'a', sample_text[1] = 'b', sample_text[2] = 'c';
-                                           sample_text[3] = '\0';
-                                           sample.a = 3;
-                                       }),
+    const std::vector<kavo_test::global_probe> samples = {
+        kavo_test::probe_of("sample_value", sample_value, kavo_test::no_owned),
+        kavo_test::probe_of("sample_text", sample_text, kavo_test::no_owned),
+        kavo_test::probe_of("sample", sample, kavo_test::no_owned)};
+    EXPECT_EQ(kavo_test::globals_left_by(samples, [] { sample_value = 7; }), " sample_text sample");
+    EXPECT_EQ(kavo_test::globals_left_by(samples,
+                                         [] {
+                                             sample_value = 7;
+                                             sample_text[0] = 'a', sample_text[1] = 'b', sample_text[2] = 'c';
+                                             sample_text[3] = '\0';
+                                             sample.a = 3;
+                                         }),
               " sample_text sample");
-    EXPECT_EQ(kavo_test::left_by_reset(samples,
-                                       [] {
-                                           sample_value = 7;
-                                           std::snprintf(sample_text, sizeof sample_text, "abc");
-                                           std::fill(sample_text + 4, sample_text + 8, '\0');
-                                           sample = sample_record{};
-                                       }),
+    EXPECT_EQ(kavo_test::globals_left_by(samples,
+                                         [] {
+                                             sample_value = 7;
+                                             std::snprintf(sample_text, sizeof sample_text, "abc");
+                                             std::fill(sample_text + 4, sample_text + 8, '\0');
+                                             sample = sample_record{};
+                                         }),
               "");
 }
 

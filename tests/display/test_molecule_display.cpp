@@ -9,6 +9,7 @@
 
 #include "display/geometry.h"
 #include "display/molecule_display.h"
+#include "display/view_context.h"
 #include "display_fixture.h"
 #include "platform/dc_recording.h"
 #include "simulation/molecules.h"
@@ -53,12 +54,12 @@ class MoleculeDisplay : public kavo_test::DisplayTest {
     }
     std::vector<std::string> labels() {
         recording_dc dc;
-        draw_molecules(dc, WIDTH, HEIGHT);
+        draw_molecules(view(), dc, WIDTH, HEIGHT);
         return texts(dc);
     }
     int lines_drawn() {
         recording_dc dc;
-        draw_molecules(dc, WIDTH, HEIGHT);
+        draw_molecules(view(), dc, WIDTH, HEIGHT);
         return static_cast<int>(records(dc, dc_op::line_to).size());
     }
     static constexpr int WIDTH = 800, HEIGHT = 600;
@@ -135,7 +136,7 @@ TEST_F(MoleculeDisplay, AtomNumbersUnderTheAtomsWhenShown) {
     make({{"C", 0, 0}, {"O", 1, 0}}, {{1, 2, 2}});
     toggle_atom_numbers();
     recording_dc dc;
-    draw_molecules(dc, WIDTH, HEIGHT);
+    draw_molecules(view(), dc, WIDTH, HEIGHT);
     const std::vector<dc_record> out = records(dc, dc_op::text_out);
     ASSERT_EQ(texts(dc), (std::vector<std::string>{"1", "2", "O"}));
     const Atom& oxygen = get_current_molecule()->atoms[1];

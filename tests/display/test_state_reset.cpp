@@ -7,18 +7,11 @@
 #include "display/state.h"
 #include "display/view_context.h"
 #include "platform/dc_recording.h"
-#include "support/state_globals.h"
+#include "support/state_reset.h"
 
 namespace {
 
-// Taken while the program starts, before any case or fixture ran.
-const std::vector<kavo_test::state_global> fresh = KAVO_TEST_STATE_GLOBALS(KAVO_DISPLAY_RESET_GLOBALS);
-
-TEST(DisplayStateReset, EveryGlobalOfTheStateHeaderComesBack) {
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_EQ(kavo_test::left_by_reset(fresh, reset_display_state), "")
-        << "reset_display_state leaves these as a case left them";
-}
+KAVO_STATE_RESET_TEST(DisplayStateReset, KAVO_DISPLAY_RESET_GLOBALS, reset_display_state, kavo_test::no_owned)
 
 TEST(DisplayStateReset, TheViewContextForgetsThePaintAndKeepsThePrinter) {
     view_context& v = view();

@@ -15,35 +15,23 @@
 #include "import/lybrics.h"
 #include "import/nmri.h"
 #include "import/state.h"
-#include "support/state_globals.h"
-
-namespace kavo_test {
-
-// The Azara record holds its file names as strings: changed member by member, and back when it
-// equals a fresh record.
-state_global plain_global(const char* name, azara_state& record) {
-    return {name,
-            [&record] {
-                record.data_name = "changed.dat";
-                record.data_path = "/changed/changed.dat";
-                record.ndim = 2;
-                record.block[3] = 7;
-                record.ref_ppm[1] = record.ref_point[2] = 4.5f;
-            },
-            [&record] { return record == azara_state{}; }};
-}
-
-}  // namespace kavo_test
+#include "support/state_reset.h"
 
 namespace {
 
-// Taken while the program starts, before any case or fixture ran.
-const std::vector<kavo_test::state_global> fresh = KAVO_TEST_STATE_GLOBALS(KAVO_IMPORT_RESET_GLOBALS);
+// The Azara record holds its file names as strings: changed member by member, and back when it
+// equals a fresh record.
+const std::vector<kavo_test::global_probe> owned = {kavo_test::owned_probe(
+    "azara",
+    [] {
+        azara.data_name = "changed.dat";
+        azara.data_path = "/changed/changed.dat";
+        azara.ndim = 2;
+        azara.block[3] = 7;
+        azara.ref_ppm[1] = azara.ref_point[2] = 4.5f;
+    },
+    [] { return azara == azara_state{}; })};
 
-TEST(ImportStateReset, EveryGlobalOfTheStateHeaderComesBack) {
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_EQ(kavo_test::left_by_reset(fresh, reset_import_state), "")
-        << "reset_import_state leaves these as a case left them";
-}
+KAVO_STATE_RESET_TEST(ImportStateReset, KAVO_IMPORT_RESET_GLOBALS, reset_import_state, owned)
 
 }  // namespace

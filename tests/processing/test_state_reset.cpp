@@ -36,21 +36,6 @@ const std::vector<kavo_test::global_probe> owned = {
         "ed_vector", [] { ed_vector = corrected_row; }, [] { return ed_vector == nullptr; }),
 };
 
-std::vector<kavo_test::global_probe> take_fresh() {
-    std::vector<kavo_test::global_probe> all;
-#define KAVO_PROBE(name) all.push_back(kavo_test::probe_of(#name, name, owned));
-    KAVO_PROCESSING_RESET_GLOBALS(KAVO_PROBE)
-#undef KAVO_PROBE
-    return all;
-}
-
-// Taken while the program starts, before any case ran.
-const std::vector<kavo_test::global_probe> fresh = take_fresh();
-
-TEST(ProcessingStateReset, EveryGlobalOfTheStateHeaderComesBack) {
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_EQ(kavo_test::globals_left_by(fresh, reset_processing_state), "")
-        << "reset_processing_state leaves these as a case left them";
-}
+KAVO_STATE_RESET_TEST(ProcessingStateReset, KAVO_PROCESSING_RESET_GLOBALS, reset_processing_state, owned)
 
 }  // namespace

@@ -40,21 +40,6 @@ const std::vector<kavo_test::global_probe> owned = {
         "QEL_spectrum", [] { QEL_spectrum = alloc_cvector(16); }, [] { return QEL_spectrum == nullptr; }),
 };
 
-std::vector<kavo_test::global_probe> take_fresh() {
-    std::vector<kavo_test::global_probe> all;
-#define KAVO_PROBE(name) all.push_back(kavo_test::probe_of(#name, name, owned));
-    KAVO_SIMULATION_RESET_GLOBALS(KAVO_PROBE)
-#undef KAVO_PROBE
-    return all;
-}
-
-// Taken while the program starts, before any case ran.
-const std::vector<kavo_test::global_probe> fresh = take_fresh();
-
-TEST(SimulationStateReset, EveryGlobalOfTheStateHeaderComesBack) {
-    ASSERT_FALSE(fresh.empty());
-    EXPECT_EQ(kavo_test::globals_left_by(fresh, reset_simulation_state), "")
-        << "reset_simulation_state leaves these as a case left them";
-}
+KAVO_STATE_RESET_TEST(SimulationStateReset, KAVO_SIMULATION_RESET_GLOBALS, reset_simulation_state, owned)
 
 }  // namespace
