@@ -37,12 +37,6 @@ double ppm_of(int i) {
                         headerA.points[0], headerA.offset[0]);
 }
 
-int reply(const char* text) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text);
-    to_command_line(message_buffer);
-    return 2;
-}
-
 // The next value of a keyword line; false when there is none.
 bool next_value(char** save, double* value) {
     const char* t = strtok_r(nullptr, VALUE_SEPARATORS, save);
@@ -292,7 +286,8 @@ int do_histogram(HWND window, const char*) {
 
     free_histogram_list();
     free_histogram_regions();
-    if (failure) return reply(failure);
+    // A histogram not written is a failed command, its reply the reason.
+    if (failure) return refuse_reply("%s", failure);
     redraw_after_command(window);
     return 1;
 }

@@ -157,7 +157,8 @@ int interleave_command(HWND window, const char*) {
 
 int read_ini_command(HWND window, const char*) {
     if (const char* word = next_word()) copy_name(ini_path, word);
-    read_ini_file(window);
+    // No file to read is a failed command; its warning box says why.
+    if (!read_ini_file(window)) return 0;
     // Keys of subsystems not built yet have said so in the status bar; the file was read all the
     // same, so the command has not failed.
     clear_unavailable_mark();

@@ -79,6 +79,9 @@ bool reason_in_line = false;
 bool command_box_stale = false;
 // The running command was refused (an unanswered dialog, a refusal box): it fails whatever it gives.
 bool command_failed_anyway = false;
+// The text of the first warning box the running command showed, on one line: why it failed, when
+// it gives 0 without a reason of its own.
+std::string box_reason;
 
 // Copies at most `limit` characters of `text` over `out` (of `size` bytes).
 void copy_cut(char* out, size_t size, const char* text, size_t limit) {
@@ -233,10 +236,14 @@ failure report_failure(size_t short_line) {
     else
         copy_cut(text, sizeof text, NOT_A_VALID_COMMAND, sizeof text);
     f.text = text;
-    if (failure_status_kept)
+    if (failure_status_kept) {
         f.text = kept_failure_text;
-    else
+    } else if (!box_reason.empty() && !get_unavailable_command()) {
+        f.text = box_reason;
+        to_status_bar(0, box_reason.c_str());
+    } else {
         to_status_bar(0, text);
+    }
     // A refusal's reply already stands in the line and says why; a line without one gets " ?".
     const bool replied = failure_status_kept && reason_in_line;
     failure_status_kept = reason_in_line = false;
@@ -264,6 +271,7 @@ void finish_line(HWND window) {
 // Two-letter mode: the line runs as soon as its second character is typed.
 void run_at_second_letter(HWND window) {
     failure_status_kept = reason_in_line = command_failed_anyway = false;
+    box_reason.clear();
     const int result = interpret_command(window);
     if (result == 0 || !take_command_failure().empty()) {
         const failure f = report_failure(FAILED_LINE_SHORT);
@@ -329,6 +337,15 @@ void fail_running_command(const char* text) {
     keep_failure_status(text);
     reason_in_line = false;
     command_failed_anyway = true;
+}
+
+void note_warning_box(const char* text) {
+    if (!box_reason.empty() || !text) return;
+    std::string line = text + std::strspn(text, " ");
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    box_reason = line;
 }
 
 std::string take_command_failure() {
@@ -457,6 +474,7 @@ void do_enter(HWND window, int) {
         first_key_latch = 0;
     } else {
         failure_status_kept = reason_in_line = command_failed_anyway = false;
+        box_reason.clear();
         int result = interpret_command(window);
         if (!take_command_failure().empty()) result = 0;
         if (result == 1)
@@ -484,6 +502,7 @@ void draw_stale_command_line(HWND window) {
 void reset_key_dispatch_state() {
     command_box_stale = false;
     command_failed_anyway = false;
+    box_reason.clear();
     std::fill(std::begin(previous_line), std::end(previous_line), '\0');
     first_key_latch = 0;
     zoom_dragging = 0;

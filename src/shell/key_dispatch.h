@@ -79,6 +79,9 @@ void keep_refusal_reply(const char* text);
 // A command (or macro statement) whose dialog or chooser nobody could answer, as in a batch run:
 // it fails with `text` as its reason even when it gives 1 after the cancel.
 void fail_running_command(const char* text);
+// A warning box of the running command: when the command gives 0 with no reason of its own, the
+// first such box's text (on one line) is the reason it failed, instead of "Not a Valid Command".
+void note_warning_box(const char* text);
 // The reason given by fail_running_command since the last call, or empty; the mark is cleared.
 std::string take_command_failure();
 

@@ -154,14 +154,14 @@ TEST_F(HistogramTest, TemplateFailuresWarnAndReply) {
         SCOPED_TRACE(c.text);
         services().boxes.clear();
         const std::string t = file("bad.txt", c.text);
-        EXPECT_EQ(command(t + " " + out), 2);
+        EXPECT_EQ(command(t + " " + out), 0);
         EXPECT_EQ(services().command_line, "  Error - Could not read histogram template file");
         ASSERT_EQ(services().box_texts().size(), 1u);
         EXPECT_EQ(services().box_texts()[0], c.box + t);
         EXPECT_FALSE(std::ifstream(out).good()) << "nothing is written";
     }
     services().boxes.clear();
-    EXPECT_EQ(command(dir + "missing.txt"), 2);
+    EXPECT_EQ(command(dir + "missing.txt"), 0);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Could not open file\n" + dir + "missing.txt"});
 }
@@ -176,7 +176,7 @@ TEST_F(HistogramTest, AReadOnlyTemplateIsRead) {
 
 TEST_F(HistogramTest, AllZeroSpectrumCannotBeNormalized) {
     data.assign(data.size(), fcomplex(0, 0));
-    EXPECT_EQ(command(""), 2);
+    EXPECT_EQ(command(""), 0);
     EXPECT_EQ(services().command_line, "  Error - Could not normalize the histogram list");
     EXPECT_TRUE(services().file_dialogs.empty());
 }
@@ -185,7 +185,7 @@ TEST_F(HistogramTest, ExistingOutputIsKeptWhenOverwritingIsForbidden) {
     std::ofstream(out) << "keep";
     set_no_overwrite(1);
     const std::string t = file("t.txt", "Histogram_Template\r\nDescriptor_Size 0.1\r\n");
-    EXPECT_EQ(command(t + " " + out), 2);
+    EXPECT_EQ(command(t + " " + out), 0);
     EXPECT_EQ(services().command_line, "  Error - Could not save the histogram file");
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"System configured to prevent Overwriting of existing files."});

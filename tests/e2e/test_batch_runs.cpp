@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -265,7 +266,10 @@ TEST_F(BatchRuns, CommandsFailTheRunWhenTheirLibraryCannotBeOpened) {
         EXPECT_EQ(r.code, 1);
         std::vector<std::string> want;
         for (const std::string& w : c.warnings) want.push_back("kavo: Kavo: " + w + " -> OK");
-        want.push_back("kavo: " + macro + ":5: Not a Valid Command");
+        // The first warning, on one line, is the reason the command failed.
+        std::string reason = c.warnings.empty() ? "Not a Valid Command" : c.warnings.front();
+        std::replace(reason.begin(), reason.end(), '\n', ' ');
+        want.push_back("kavo: " + macro + ":5: " + reason);
         want.push_back("kavo: " + macro + ":5: Macro stopped at the failed command \"" +
                        std::string(c.command) + "\"");
         EXPECT_EQ(r.lines, want);
@@ -424,7 +428,10 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
          {"kavo: Kavo: DL 0.0 / The cutoff must be at least 1.0 Hz (one point step): / DL would zero the "
           "data, DH "
           "would leave it unchanged. /   - USAGE:  DL   [Cutoff Hz] -> OK",
-          at(4, "Not a Valid Command"), stopped(4, "DL  - USAGE:  DL   [Cutoff Hz]")},
+          at(4,
+             "DL 0.0 The cutoff must be at least 1.0 Hz (one point step): DL would zero the data, DH would "
+             "leave it unchanged.   - USAGE:  DL   [Cutoff Hz]"),
+          stopped(4, "DL  - USAGE:  DL   [Cutoff Hz]")},
          [&] { EXPECT_FALSE(fs::exists(path("dl0.dat"))); }},
         {"DL and DH take their cutoff after the word",
          {"GA " + fid + ",", "DL 500,", "SA " + path("dl.dat") + ",", "DH 500,",
@@ -470,7 +477,8 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
          {"SET LNmdim 2100", "GA " + fid + ",", "LN,", "SA " + path("ln.dat") + ","},
          1,
          {"kavo: Kavo: Points to use (ndim): 2100 / must be at most 512 -> OK",
-          "kavo: Kavo: Failed checkLinPredFrst -> OK", at(5, "Not a Valid Command"), stopped(5, "LN")},
+          "kavo: Kavo: Failed checkLinPredFrst -> OK",
+          at(5, "Points to use (ndim): 2100 must be at most 512"), stopped(5, "LN")},
          [&] { EXPECT_FALSE(fs::exists(path("ln.dat"))); }},
         {"cmdlog of a file starts no editor and names the file",
          {"cmdlog on,", "GA " + fid + ",", "SA " + path("logged.dat") + ",",

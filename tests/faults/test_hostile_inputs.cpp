@@ -727,6 +727,14 @@ const std::vector<recipe> RECIPES = {
     {"import_type_without_its_keyword", [](const program_folder& f) {
         return refused_value(f, "IM -type", "Import -type: the format keyword is missing.");
     }},
+    {"kavoini_of_a_missing_file", [](const program_folder& f) {
+        return refused_value(f, "kavoini " + f.work("none.ini"), "fault.mac:4: No KAVO.INI file found.");
+    }},
+    {"histogram_of_a_missing_template", [](const program_folder& f) {
+        return refused_value(f, "histogram " + f.work("none.txt"), "fault.mac:4: Error - Could not read histogram template file");
+    }},
+    // A command that gives up after a warning box fails with the box's text as its reason.
+    {"b_plus_without_its_buffers", [](const program_folder& f) { return refused_value(f, "B+", "fault.mac:4: Buffer1 is empty"); }},
     {"import_of_a_missing_file", [](const program_folder& f) {
         // The box, and the translator's reason where the run says why it stopped.
         const std::string reason = "Unable to open file pointer for " + f.work("none.fid") + ".";

@@ -231,7 +231,7 @@ TEST_F(BufferModeTest, TheTwoSlotStoreTyped) {
     make_fid(128);
     type("B+");
     EXPECT_EQ(box_texts(), Strings{"Pts1d = 128\nBuffer 1 Points = 256\n They must be equal."});
-    EXPECT_EQ(status(), "Not a Valid Command");
+    EXPECT_EQ(status(), "Pts1d = 128 Buffer 1 Points = 256  They must be equal.") << "the box says why";
 }
 
 }  // namespace
