@@ -187,6 +187,20 @@ void fill_block(fftwf_complex* v, long n1, long n2) {
         }
 }
 
+// Times `plan` over the n1 x n2 block `v`, which is filled again outside the timing after every
+// run; then frees both.
+void time_plan(benchmark::State& state, fftwf_plan plan, fftwf_complex* v, long n1, long n2) {
+    fill_block(v, n1, n2);
+    for (auto _ : state) {
+        fftwf_execute(plan);
+        state.PauseTiming();
+        fill_block(v, n1, n2);
+        state.ResumeTiming();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(v);
+}
+
 // FFTW alone on a contiguous block of n2 rows of n1 points: the rows (dimension 1), or the columns
 // (dimension 2) as one strided batch.
 void fftw_alone(benchmark::State& state, long n1, long n2, bool columns) {
@@ -198,15 +212,7 @@ void fftw_alone(benchmark::State& state, long n1, long n2, bool columns) {
     const int dist = columns ? 1 : int(n1);
     fftwf_plan plan = fftwf_plan_many_dft(1, &n, howmany, v, nullptr, stride, dist, v, nullptr, stride, dist,
                                           FFTW_FORWARD, FFTW_MEASURE);
-    fill_block(v, n1, n2);
-    for (auto _ : state) {
-        fftwf_execute(plan);
-        state.PauseTiming();
-        fill_block(v, n1, n2);
-        state.ResumeTiming();
-    }
-    fftwf_destroy_plan(plan);
-    fftwf_free(v);
+    time_plan(state, plan, v, n1, n2);
 }
 
 void BM_FFTW_alone_1D_64k(benchmark::State& state) {
@@ -240,15 +246,7 @@ void BM_FFTW_alone_2D_256x256(benchmark::State& state) {
     fft_wait_for_best_plans();  // FFTW's planner serves one caller at a time
     fftwf_complex* v = fftwf_alloc_complex(size_t(SIDE * SIDE));
     fftwf_plan plan = fftwf_plan_dft_2d(int(SIDE), int(SIDE), v, v, FFTW_FORWARD, FFTW_MEASURE);
-    fill_block(v, SIDE, SIDE);
-    for (auto _ : state) {
-        fftwf_execute(plan);
-        state.PauseTiming();
-        fill_block(v, SIDE, SIDE);
-        state.ResumeTiming();
-    }
-    fftwf_destroy_plan(plan);
-    fftwf_free(v);
+    time_plan(state, plan, v, SIDE, SIDE);
 }
 BENCHMARK(BM_FFTW_alone_2D_256x256)->Unit(benchmark::kMicrosecond);
 

@@ -102,10 +102,6 @@ struct buffer_edit {
     int red = 0, green = 0, blue = 0;  // the colour being edited
 };
 
-int field_int(HWND dialog, int id) {
-    return static_cast<int>(std::strtol(get_field_text(dialog, id).c_str(), nullptr, 10));
-}
-
 void buffers_proc(HWND dialog, const dialog_event& event) {
     auto* e = static_cast<buffer_edit*>(dialog_param(dialog));
     if (!e || !e->buffer) return;
@@ -160,28 +156,28 @@ void buffers_proc(HWND dialog, const dialog_event& event) {
                     b.offsety = static_cast<float>(get_field_real(dialog, event.id));
                     break;
                 case BUFFER_SHOW:
-                    b.show = field_int(dialog, event.id);
+                    b.show = get_field_int(dialog, event.id);
                     break;
                 case BUFFER_TRANSPARENT:
-                    b.transparent = std::clamp(field_int(dialog, event.id), 0, 1);
+                    b.transparent = std::clamp(get_field_int(dialog, event.id), 0, 1);
                     break;
                 case BUFFER_PEN_SCREEN:
-                    b.penWscr = std::max(1, field_int(dialog, event.id));
+                    b.penWscr = std::max(1, get_field_int(dialog, event.id));
                     break;
                 case BUFFER_PEN_PRINTER:
-                    b.penWprt = std::max(1, field_int(dialog, event.id));
+                    b.penWprt = std::max(1, get_field_int(dialog, event.id));
                     break;
                 case BUFFER_PEN_STYLE:
-                    b.pen_style = std::clamp(field_int(dialog, event.id), 0, 3);
+                    b.pen_style = std::clamp(get_field_int(dialog, event.id), 0, 3);
                     break;
                 case BUFFER_RED:
-                    e->red = std::clamp(field_int(dialog, event.id), 0, 255);
+                    e->red = std::clamp(get_field_int(dialog, event.id), 0, 255);
                     break;
                 case BUFFER_GREEN:
-                    e->green = std::clamp(field_int(dialog, event.id), 0, 255);
+                    e->green = std::clamp(get_field_int(dialog, event.id), 0, 255);
                     break;
                 case BUFFER_BLUE:
-                    e->blue = std::clamp(field_int(dialog, event.id), 0, 255);
+                    e->blue = std::clamp(get_field_int(dialog, event.id), 0, 255);
                     break;
                 default:
                     break;

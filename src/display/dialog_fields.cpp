@@ -1,7 +1,9 @@
 #include "display/dialog_fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/dialog.h"
 
@@ -35,4 +37,10 @@ std::string get_field_text(HWND dialog, int id) {
 
 double get_field_real(HWND dialog, int id) {
     return std::atof(get_field_text(dialog, id).c_str());
+}
+
+int32_t get_field_int(HWND dialog, int id) {
+    const long long v = std::strtoll(get_field_text(dialog, id).c_str(), nullptr, 10);
+    return static_cast<int32_t>(
+        std::clamp<long long>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }

@@ -2,6 +2,7 @@
 // user typed them (at most 80 characters; a text that does not parse reads as 0, as atof does).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/window_handle.h"
@@ -13,3 +14,5 @@ void set_field_long(HWND dialog, int id, long value);
 void set_field_int(HWND dialog, int id, long value);
 std::string get_field_text(HWND dialog, int id);
 double get_field_real(HWND dialog, int id);
+// A whole number as typed; one beyond the int32 range is held at its end.
+int32_t get_field_int(HWND dialog, int id);

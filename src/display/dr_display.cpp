@@ -180,21 +180,7 @@ const dialog_button DR_BUTTONS[] = {
     {DR_INTERPOLATED_HEIGHT, DIALOG_STAYS_OPEN, choose_selection_type},
 };
 
-void DR_Box_proc(HWND dialog, const dialog_event& event) {
-    switch (event.kind) {
-        case DIALOG_INIT:
-            fill_DR_box(dialog);
-            break;
-        case DIALOG_EDIT_CHANGED:
-            DR_box_field_changed(dialog, event.id);
-            break;
-        case DIALOG_COMMAND:
-            press_dialog_button(dialog, event.id, DR_BUTTONS);
-            break;
-        default:
-            break;
-    }
-}
+constexpr auto DR_Box_proc = fields_and_buttons_proc<fill_DR_box, DR_box_field_changed, DR_BUTTONS>;
 
 }  // namespace
 

@@ -181,11 +181,6 @@ void draw_molecule(const view_context& view, DC& dc, Molecule& m, const molecule
 
 // ---- Dialogs ----------------------------------------------------------------------------------------
 
-int field_int(HWND dialog, int id) {
-    const long value = std::strtol(get_field_text(dialog, id).c_str(), nullptr, 10);
-    return static_cast<int>(std::max<long>(INT32_MIN, std::min<long>(INT32_MAX, value)));
-}
-
 // Previous and Next move the index within 0..count-1 and end the dialog with 2, so that it opens
 // again on the new entry; at either end a beep.
 void step(HWND dialog, int32_t& index, int count, int by) {
@@ -247,7 +242,7 @@ void atom_proc(HWND dialog, const dialog_event& event) {
         case DIALOG_EDIT_CHANGED:
             switch (event.id) {
                 case ATOM_ID:
-                    a.id = field_int(dialog, ATOM_ID);
+                    a.id = get_field_int(dialog, ATOM_ID);
                     break;
                 case ATOM_SYMBOL:
                     get_dialog_text(dialog, ATOM_SYMBOL, a.symbol, ATOM_SYMBOL_SIZE);
@@ -314,7 +309,7 @@ void bond_proc(HWND dialog, const dialog_event& event) {
             set_dialog_focus(dialog, BOND_ID, true);
             break;
         case DIALOG_EDIT_CHANGED:
-            if (int32_t* field = bond_field(b, event.id)) *field = field_int(dialog, event.id);
+            if (int32_t* field = bond_field(b, event.id)) *field = get_field_int(dialog, event.id);
             break;
         case DIALOG_COMMAND:
             dialog_command(dialog, *edit, event.id, BOND_NEXT, BOND_PREVIOUS);

@@ -176,14 +176,6 @@ void draw_QEL_picture(const view_context& view, HWND, DC& dc, int width, int hei
 
 namespace {
 
-// An integer field as typed; a number beyond the int32 range is held at its end.
-int32_t field_int(HWND dialog, int id) {
-    const std::string text = get_field_text(dialog, id);
-    const long long v = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(
-        std::clamp<long long>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // What the settings dialog changes, for Cancel.
 struct gradients_kept {
     int32_t setting[SHIM_ORDERS];
@@ -201,7 +193,7 @@ void gradients_proc(HWND dialog, const dialog_event& event) {
         case DIALOG_EDIT_CHANGED:
             if (event.id >= SHIM_SETTING_Z0 && event.id < SHIM_SETTING_Z0 + SHIM_ORDERS) {
                 const int n = event.id - SHIM_SETTING_Z0;
-                shim_model.setting[n] = field_int(dialog, event.id);
+                shim_model.setting[n] = get_field_int(dialog, event.id);
                 term_changed[n] = 1;
             }
             break;
@@ -231,7 +223,7 @@ void increments_proc(HWND dialog, const dialog_event& event) {
             break;
         case DIALOG_EDIT_CHANGED:
             if (event.id >= SHIM_INCREMENT_Z0 && event.id < SHIM_INCREMENT_Z0 + SHIM_ORDERS)
-                shim_model.increment[event.id - SHIM_INCREMENT_Z0] = field_int(dialog, event.id);
+                shim_model.increment[event.id - SHIM_INCREMENT_Z0] = get_field_int(dialog, event.id);
             break;
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) {
@@ -268,7 +260,7 @@ void parameter_changed(HWND dialog, int id) {
             m.line_width = static_cast<float>(get_field_real(dialog, id));
             break;
         case SHIM_POINTS:
-            set_QEL_points(field_int(dialog, id));  // a count that cannot be had keeps the old one
+            set_QEL_points(get_field_int(dialog, id));  // a count that cannot be had keeps the old one
             break;
         case SHIM_SWEEP_WIDTH:
             m.sweep_width = static_cast<float>(get_field_real(dialog, id));
@@ -278,11 +270,11 @@ void parameter_changed(HWND dialog, int id) {
             mark_all_terms_changed();
             break;
         case SHIM_MINISAMPLES:
-            m.minisamples = field_int(dialog, id);
+            m.minisamples = get_field_int(dialog, id);
             mark_all_terms_changed();
             break;
         case SHIM_RANDOMIZE_LEVEL:
-            m.level = magnet_gradients.level = field_int(dialog, id);
+            m.level = magnet_gradients.level = get_field_int(dialog, id);
             break;
         default:
             break;

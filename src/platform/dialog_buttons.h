@@ -31,3 +31,22 @@ inline bool press_dialog_button(HWND dialog, int id, std::span<const dialog_butt
     }
     return false;
 }
+
+// The procedure of a dialog whose fields are filled as it opens and stored as each one changes,
+// and whose buttons are a table.
+template <void (*fill)(HWND dialog), void (*store)(HWND dialog, int id), const auto& buttons>
+void fields_and_buttons_proc(HWND dialog, const dialog_event& event) {
+    switch (event.kind) {
+        case DIALOG_INIT:
+            fill(dialog);
+            break;
+        case DIALOG_EDIT_CHANGED:
+            store(dialog, event.id);
+            break;
+        case DIALOG_COMMAND:
+            press_dialog_button(dialog, event.id, buttons);
+            break;
+        default:
+            break;
+    }
+}

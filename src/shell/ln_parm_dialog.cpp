@@ -59,27 +59,13 @@ const dialog_button LN_BUTTONS[] = {
     {LN_PARM_BACKWARD, DIALOG_STAYS_OPEN, choose_direction},
 };
 
-void LN_Parm_proc(HWND dialog, const dialog_event& event) {
-    switch (event.kind) {
-        case DIALOG_INIT:
-            fill_fields(dialog);
-            break;
-        case DIALOG_EDIT_CHANGED:
-            store_field(dialog, event.id);
-            break;
-        case DIALOG_COMMAND:
-            press_dialog_button(dialog, event.id, LN_BUTTONS);
-            break;
-        default:
-            break;
-    }
-}
+constexpr auto LN_Parm_proc = fields_and_buttons_proc<fill_fields, store_field, LN_BUTTONS>;
 
 }  // namespace
 
 int show_LN_Parm(HWND window) {
     const LN_settings kept;
-    if (run_dialog(window, LN_PARM_DIALOG, &LN_Parm_proc) == 1) return 1;
+    if (run_dialog(window, LN_PARM_DIALOG, LN_Parm_proc) == 1) return 1;
     kept.restore();
     return 0;
 }

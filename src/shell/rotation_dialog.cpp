@@ -68,28 +68,13 @@ const dialog_button ROTATION_BUTTONS[] = {
     {ROTATION_LEFT, DIALOG_STAYS_OPEN, choose_direction},
 };
 
-void rotation_proc(HWND dialog, const dialog_event& event) {
-    auto* kept = dialog_context<const rotation_settings>(dialog, event);
-    switch (event.kind) {
-        case DIALOG_INIT:
-            fill_fields(dialog);
-            break;
-        case DIALOG_EDIT_CHANGED:
-            store_field(dialog, event.id);
-            break;
-        case DIALOG_COMMAND:
-            press_dialog_button(dialog, event.id, ROTATION_BUTTONS);
-            break;
-        default:
-            break;
-    }
-}
+constexpr auto rotation_proc = fields_and_buttons_proc<fill_fields, store_field, ROTATION_BUTTONS>;
 
 }  // namespace
 
 int show_rotation_dialog(HWND window) {
     const rotation_settings kept;
-    const int result = run_dialog(window, ROTATION_DIALOG, &rotation_proc);
+    const int result = run_dialog(window, ROTATION_DIALOG, rotation_proc);
     if (result == 1) return 1;
     if (result != SAVED) kept.restore();  // Cancel, or gone without an answer
     return 0;

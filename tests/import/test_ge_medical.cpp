@@ -111,51 +111,28 @@ TEST_F(GeMedicalImport, HeaderFallbacksAndReceiverSums) {
     }
 }
 
+// The default file with one thing changed, and `samples` points after its header.
+gems_file changed(void (*change)(gems_file& f), size_t samples = 0) {
+    gems_file f;
+    change(f);
+    f.samples.assign(samples, 1);
+    return f;
+}
+
 TEST_F(GeMedicalImport, Refusals) {
     struct Case {
         const char* what;
         gems_file file;
         const char* says;
     } cases[] = {
-        {"version 12",
-         [] {
-             gems_file f;
-             f.version = 12.0f;
-             return f;
-         }(),
-         "Unknown data source"},
-        {"another label",
-         [] {
-             gems_file f;
-             f.label = "GE_MED_NMX";
-             return f;
-         }(),
-         "Unknown data source"},
+        {"version 12", changed([](gems_file& f) { f.version = 12.0f; }), "Unknown data source"},
+        {"another label", changed([](gems_file& f) { f.label = "GE_MED_NMX"; }), "Unknown data source"},
         {"a file too short", gems_file{}, "Expected file size is larger than actual file size, aborting"},
-        {"version 10",
-         [] {
-             gems_file f;
-             f.version = 10.0f;
-             f.samples.assign(24, 1);
-             return f;
-         }(),
+        {"version 10", changed([](gems_file& f) { f.version = 10.0f; }, 24),
          "Expected file size is larger than actual file size, aborting"},
-        {"3-byte points",
-         [] {
-             gems_file f;
-             f.point_size = 3;
-             f.samples.assign(24, 1);
-             return f;
-         }(),
+        {"3-byte points", changed([](gems_file& f) { f.point_size = 3; }, 24),
          "point size other than 2 or 4"},
-        {"no rows",
-         [] {
-             gems_file f;
-             f.rows = 0;
-             f.samples.assign(24, 1);
-             return f;
-         }(),
-         "no rows"},
+        {"no rows", changed([](gems_file& f) { f.rows = 0; }, 24), "no rows"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -151,6 +151,21 @@ TEST_F(BufferModeTest, TheDialogStoresAsYouTypeAndCancelPutsBack) {
     EXPECT_EQ(data_modified, 1);
 }
 
+// A number past the int range is held at its end before the field's own limits apply, instead of
+// wrapping round to a small one.
+TEST_F(BufferModeTest, NumbersPastTheIntRangeHoldAtTheirEnd) {
+    type("BU");
+    type("A");
+    Buffer* b = get_current_buffer();
+    headless::script_dialog(
+        "BUFFERS",
+        {headless::set_field(BUFFER_RED, "4294967296"), headless::set_field(BUFFER_GREEN, "-4294967295"),
+         headless::set_field(BUFFER_PEN_SCREEN, "4294967297"), headless::click(DIALOG_ID_OK)});
+    type("E");
+    EXPECT_EQ(b->colour, RGB(255, 0, blue_of(b->colour)));
+    EXPECT_EQ(b->penWscr, INT32_MAX);
+}
+
 TEST_F(BufferModeTest, TheOutsideSwitchFollowsTheMenuItem) {
     type("BU");
     ASSERT_TRUE(choose_menu_item(hWndMain, IDM_BU_BUFFERS_OUTSIDE));
