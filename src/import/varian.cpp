@@ -493,6 +493,11 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.points[0] = spectrum ? f.values : f.values / 2;
     h.points[1] = 1;
+    if (h.points[0] < 1) {
+        // A trace of no point would pass over nothing and never reach the end of the file.
+        why = path + "\ngives FID traces of 1 value: a point needs 2, its real and imaginary parts.";
+        return 0;
+    }
     if (spectrum) exchange_first_dimensions(h);
     if (!import_size_fits(h)) return 0;
     const int extra = spectrum ? 0 : f.values % 2;
