@@ -13,6 +13,7 @@
 #include "display/readout.h"
 #include "display/view_context.h"
 #include "platform/dialog.h"
+#include "platform/dialog_buttons.h"
 #include "processing/point_interpolation.h"
 #include "resources/target_dialog.h"
 
@@ -114,31 +115,29 @@ void apply_offsets(HWND window) {
     data_modified = 1;
 }
 
-void target_proc(HWND dialog, const dialog_event& event) {
-    switch (event.kind) {
-        case DIALOG_INIT:
-            fill(dialog);
-            break;
-        case DIALOG_EDIT_CHANGED:
-            take_field(dialog, event.id);
-            break;
-        case DIALOG_COMMAND:
-            if (event.id == DIALOG_ID_OK) {
-                keep_check_boxes(dialog);
-                apply_offsets(owner);
-                end_dialog(dialog, 1);
-            } else if (event.id == TARGET_EXIT) {
-                keep_check_boxes(dialog);
-                end_dialog(dialog, 1);
-            } else if (event.id == DIALOG_ID_CANCEL) {
-                message_beep(0);
-                end_dialog(dialog, 0);
-            }
-            break;
-        default:
-            break;
-    }
+bool take_offsets(HWND dialog, int) {
+    keep_check_boxes(dialog);
+    apply_offsets(owner);
+    return true;
 }
+
+bool keep_boxes(HWND dialog, int) {
+    keep_check_boxes(dialog);
+    return true;
+}
+
+bool beep(HWND, int) {
+    message_beep(0);
+    return true;
+}
+
+const dialog_button TARGET_BUTTONS[] = {
+    {DIALOG_ID_OK, 1, take_offsets},
+    {TARGET_EXIT, 1, keep_boxes},
+    {DIALOG_ID_CANCEL, 0, beep},
+};
+
+constexpr auto target_proc = fields_and_buttons_proc<fill, take_field, TARGET_BUTTONS>;
 
 int snap(int i) {
     if (get_snap_to_peak() && show.cvNMRdata) {
