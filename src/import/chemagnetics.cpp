@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "data/services.h"
@@ -103,7 +104,8 @@ void set_comment(cdff_header& h, const std::string& text) {
 
 struct type3_values {
     double rmv[2] = {0, 0};
-    double rmp[2] = {0.5, 0.5};
+    // The reference frequency in MHz; none given puts the reference value at the carrier.
+    std::optional<double> rmp[2];
     int units[2] = {0, 0};
     int32_t ch1 = 0;
     double sf[3] = {0, 0, 0};
@@ -200,7 +202,7 @@ void type3_axes(cdff_header& h, const type3_values& v) {
     for (int d = 0; d < 2; ++d) {
         h.frequency[d] = to_float(v.sf[pick[d]]);
         const double rmv = v.units[d] == 1 ? v.rmv[d] * h.frequency[d] : v.rmv[d];
-        h.offset[d] = to_float((h.frequency[d] - v.rmp[d]) * 1e6 + rmv);
+        h.offset[d] = to_float((h.frequency[d] - v.rmp[d].value_or(h.frequency[d])) * 1e6 + rmv);
     }
 }
 

@@ -197,8 +197,9 @@ scan_result ELCINT_Parm(const import_probe& probe, cdff_header& h) {
         if (r.data_offset && scan.position() > r.data_offset) break;
         if (handled(scan.window())) take_tag(scan, h, r);
     }
+    // (0018,0095) is a bandwidth per point, in Hz: the spectrum's points span that many Hz each.
     // A bandwidth or point count of 0 gives no sweep width: the fixed one stays.
-    if (r.bandwidth > 0 && h.points[0] > 0) h.sweep_width[0] = to_float(h.points[0] / r.bandwidth);
+    if (r.bandwidth > 0 && h.points[0] > 0) h.sweep_width[0] = to_float(h.points[0] * r.bandwidth);
     return r;
 }
 

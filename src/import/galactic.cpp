@@ -192,6 +192,7 @@ void packed_date(cdff_header& h) {
 
 // A kind-3 log without SW_HZ: the axis from the header's first and last abscissa values, in a
 // frequency unit or (a FID) in seconds; any other unit leaves the axis in points, with a warning.
+// The frequency axis puts its high end at point 0, so a rising trace is written reversed.
 void log_abscissa_from_header(cdff_header& h, double first, double last, int unit) {
     const double per_unit = hertz_per_unit(unit, h.frequency[0]);
     const int32_t n = main_fields().i32(4);
@@ -199,6 +200,7 @@ void log_abscissa_from_header(cdff_header& h, double first, double last, int uni
         const double sw = std::fabs(first - last) * per_unit;
         h.sweep_width[0] = storable(sw);
         h.offset[0] = storable(std::max(first, last) * per_unit - sw / 2);
+        if (first < last) galactic.real_reverse = galactic.imaginary_reverse = 1;
     } else if (unit == UNIT_SECONDS && n > 1 && first != last) {
         h.sweep_width[0] = storable((n - 1) / std::fabs(last - first));
         h.offset[0] = storable(h.sweep_width[0] / 2.0 - galactic.log_offset);

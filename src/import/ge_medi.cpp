@@ -2,9 +2,9 @@
 //
 // Tags and protocol keys as in the Siemens spectroscopy file (siemens.h), searched in the part
 // before the last 8192 bytes: a part longer than 50000 bytes is no such file, and the parameters
-// are looked for in at most its first 100000 bytes. The samples are the whole file from byte
-// (size mod 8): size div 8 pairs of 32-bit little-endian floats, imaginary part first, the header
-// bytes included. Tests: tests/import/test_siemens.cpp.
+// are looked for in at most its first 100000 bytes. The samples are the last 8192 bytes, as in the
+// Siemens file: 1024 pairs of 32-bit little-endian floats, imaginary part first. Tests:
+// tests/import/test_siemens.cpp.
 #include "import/ge_medi.h"
 
 #include <algorithm>
@@ -39,21 +39,6 @@ int translate_ge_medi(import_job& job) {
     if (!read_tag_file(job, {"GE MEDI", "GE MEDI", PARAMETER_REGION_LIMIT, GE_MEDI_KEYS,
                              std::size(GE_MEDI_KEYS), "GEMEDI_Parm"}))
         return 0;
-    cdff_header& h = *job.header;
-    const int64_t size = job.probe->size();
-    const int64_t points = size / 8;
-    if (points > INT32_MAX)
-        return report_refusal(job.path, "holds more points than a data set can.", "GEMEDI_Data");
-    h.points[0] = static_cast<int32_t>(points);
-    h.points[1] = 1;
-    if (!import_size_fits(h)) return 0;
-    const pair_layout layout{.first_to_temp2 = true};
-    if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, size, size % 8, points, layout, job.temp1, job.temp2) < 0) {
-        warning_box(
-            "Can't move file pointer to desired location\nin data input file.\n\nError in GEMEDI_Data "
-            "Module");
-        return 0;
-    }
-    return 1;
+    // The file ends in one row of 1024 points: (imaginary, real) pairs.
+    return copy_sample_block(job, {.first_to_temp2 = true}, "GEMEDI_Data");
 }

@@ -255,7 +255,10 @@ int do_import(HWND window, const char* keyword) {
     }
     remember_import_dir(import_file_name);
     int done = 0;
-    switch (IsFileCDFF(window, import_file_name)) {
+    // A foreign format the user names is translated as such, even from a file that begins with
+    // the native key word (an AII Felix file does).
+    const bool named_foreign = keyword && *keyword && !is_native_code(keyword_code(keyword), true);
+    switch (named_foreign ? 0 : IsFileCDFF(window, import_file_name)) {
         case 0:
             done = import_here(window, import_file_name, data_dir, keyword);
             break;

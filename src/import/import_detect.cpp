@@ -218,6 +218,7 @@ constexpr detect_step name_chain[] = {
     {"ser beside acqu2s", true, true, detect_bruker_ser},
     {"WinNMR data and parameter files of one name", true, true, detect_winnmr},
     {"d beside pb, data beside proc and acq: Chemagnetics", true, true, detect_chemagnetics},
+    {".sdat beside its .spar: Philips type II", true, true, detect_philips2_data},
 };
 
 // Tests on the content, in this order; translators add their tests at their places.

@@ -168,7 +168,9 @@ constexpr const char* FID = "Could not open %s.FID";
 constexpr const char* SER = "Could not open %s.SER";
 constexpr const char* ONE_R = "Could not open %s.1r";
 constexpr const char* ONE_I = "Could not open %s.1i";
-constexpr companion_rule omega_header{named::omega_header, nullptr, "r", "", names::path};
+constexpr companion_rule omega_header{named::omega_header, nullptr, "r",
+                                      "Could not open %s.hed (or .h), the header of GE Omega two-file data.",
+                                      names::input};
 constexpr companion_rule bruknet_data{named::bruknet_data, nullptr, "rb",
                                       "File error for BrukNet data file (Missing]", names::path};
 

@@ -4,7 +4,8 @@
 // whose third line names GYROSCAN (or, when the third holds no word, whose seventh names CAUTION);
 // then "key : value" lines, keys in any letter case. Data file: the parameter file's name with the
 // extension ".sdat" (any letter case), opened for reading only: rows of points of two 32-bit VAX
-// F-floating values, the imaginary part first. Tests: tests/import/test_ge_medical.cpp.
+// F-floating values, the imaginary part first. A data file opened on its own is translated with
+// the parameter file of its name beside it. Tests: tests/import/test_ge_medical.cpp.
 #include "import/philips2.h"
 
 #include <strings.h>
@@ -65,12 +66,14 @@ std::string text_value(const std::string& line, const std::string& key) {
     return rest;
 }
 
-struct patient_texts {
-    std::string name, birth, position, orientation;
+// What the lines give beside the header's own fields.
+struct spar_values {
+    std::string name, birth, position, orientation;  // the patient texts
+    double offset_hz = 0;                            // of the carrier from the water resonance
 };
 
 // One "key : value" line; false when a point count is not above 0.
-bool take_line(const std::string& line, cdff_header& h, patient_texts& p) {
+bool take_line(const std::string& line, cdff_header& h, spar_values& p) {
     const auto tokens = split_tokens(line, KEY_SEPARATORS);
     if (tokens.empty()) return true;
     const std::string& key = tokens[0];
@@ -89,6 +92,8 @@ bool take_line(const std::string& line, cdff_header& h, patient_texts& p) {
         if (!number.empty()) h.frequency[0] = std::max(frequency_in_mhz(token_number(number)), 0.0f);
     } else if (is("sample_frequency")) {
         if (!number.empty()) h.sweep_width[0] = to_float(token_number(number));
+    } else if (is("offset_frequency")) {
+        if (!number.empty()) p.offset_hz = token_number(number);
     } else if (is("scan_date")) {
         copy_text(h.date, TEXT_SIZE, text_value(line, key), TEXT_SIZE - 1);
     } else if (is("scan_id")) {
@@ -114,12 +119,13 @@ int Philips2_Parm(std::FILE* f, cdff_header& h) {
     }
     for (int d = 0; d < MAX_DIMENSIONS; ++d) h.domain[d] = 0, h.acquisition_mode[d] = 1, h.points[d] = 1;
     h.date[0] = '\0';  // no date of an earlier import stays
-    patient_texts p;
+    spar_values p;
     char line[LINE_LIMIT + 1];
     while (read_file_line(line, LINE_LIMIT, f))
         if (!take_line(line, h, p)) return 0;
     copy_text(h.comment, TEXT_SIZE, p.name + "; " + p.birth + "; " + p.position + "; " + p.orientation,
               TEXT_SIZE - 1);
+    take_water_carrier(h, p.offset_hz, true);
     return 1;
 }
 
@@ -129,14 +135,31 @@ int16_t detect_philips2(detect_context& c) {
     return Philips2_Test(c.probe->stream()) ? CODE_PHILIPS2 : 0;
 }
 
+int16_t detect_philips2_data(detect_context& c) {
+    if (strcasecmp(c.ext.c_str(), ".sdat") != 0) return 0;
+    std::FILE* f = open_companion(c.folder, c.name + ".spar", "rb");
+    if (!f) return 0;
+    const bool parameters = Philips2_Test(f);
+    std::fclose(f);
+    return parameters ? CODE_PHILIPS2 : 0;
+}
+
 int translate_philips2(import_job& job) {
-    if (!Philips2_Test(job.input))
+    // A data file opened on its own leads to its parameter file.
+    std::FILE* parameters = job.input;
+    if (strcasecmp(job.ext.c_str(), ".sdat") == 0) {
+        const std::string name = job.name + ".spar";
+        parameters = job.open_companion(name, "rb");
+        if (!parameters)
+            return report_refusal(job.path, "has no parameter file " + name + " beside it.", "Philips2_Parm");
+    }
+    if (!Philips2_Test(parameters))
         return report_refusal(job.path,
                               "is not a Philips2 parameter file: its first line does not begin \"!--\", or "
                               "its banner names neither GYROSCAN nor CAUTION.",
                               "Philips2_Test");
     cdff_header& h = *job.header;
-    if (!Philips2_Parm(job.input, h))
+    if (!Philips2_Parm(parameters, h))
         return report_refusal(job.path, "gives no samples or rows (0 or less, or no number).",
                               "Philips2_Parm");
     if (!import_size_fits(h)) return 0;

@@ -8,4 +8,6 @@
 #include "import/import_dispatch.h"
 
 int16_t detect_philips2(detect_context& context);
+// A ".sdat" data file (any letter case) beside a Philips2 parameter file of its name (".spar").
+int16_t detect_philips2_data(detect_context& context);
 int translate_philips2(import_job& job);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -110,6 +111,14 @@ void read_protocol(std::string_view region, const protocol_key* keys, size_t n, 
     }
 }
 
+void take_water_carrier(cdff_header& h, double shift_hz, bool warn) {
+    h.offset[0] = static_cast<float>(WATER_CARRIER_PPM * h.frequency[0] + shift_hz);
+    if (warn)
+        warning_box(
+            "The file gives no reference for its frequency axis: the carrier is taken at the water "
+            "resonance, 4.8 ppm.");
+}
+
 void set_siemens_fixed_values(cdff_header& h) {
     h.date[0] = '\0';  // no date of an earlier import stays
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
@@ -158,21 +167,26 @@ int16_t detect_siemens(detect_context& c) {
     return is_tag_file_of(*c.probe, "SIEMENS", SIEMENS_REGION_LIMIT) ? CODE_SIEMENS : 0;
 }
 
-int translate_siemens(import_job& job) {
-    if (!read_tag_file(job, {"SIEMENS", "Siemens", SIEMENS_REGION_LIMIT, SIEMENS_KEYS,
-                             std::size(SIEMENS_KEYS), "SIEMENS_Parm"}))
-        return 0;
-    // The file ends in one row of 1024 points: (imaginary, -real) pairs.
+int copy_sample_block(import_job& job, const pair_layout& layout, const char* module) {
     const cdff_header& h = *job.header;
-    const pair_layout layout{.first_to_temp2 = true, .negate_second = true};
     const int64_t bytes = int64_t{h.points[0]} * point_bytes(layout);
     if (!rewind_scratch(job.temp1, job.temp2) ||
         copy_sample_points(job.input, job.probe->size(), job.probe->size() - bytes, h.points[0], layout,
                            job.temp1, job.temp2) < 0) {
-        warning_box(
-            "Can't move file pointer to desired location\nin data input file.\n\nError in Siemens_Data "
-            "Module");
+        std::snprintf(
+            message_buffer, MESSAGE_BUFFER_SIZE,
+            "Can't move file pointer to desired location\nin data input file.\n\nError in %s Module", module);
+        warning_box(message_buffer);
         return 0;
     }
     return 1;
+}
+
+int translate_siemens(import_job& job) {
+    if (!read_tag_file(job, {"SIEMENS", "Siemens", SIEMENS_REGION_LIMIT, SIEMENS_KEYS,
+                             std::size(SIEMENS_KEYS), "SIEMENS_Parm"}))
+        return 0;
+    take_water_carrier(*job.header, 0.0, true);
+    // The file ends in one row of 1024 points: (imaginary, -real) pairs.
+    return copy_sample_block(job, {.first_to_temp2 = true, .negate_second = true}, "Siemens_Data");
 }

@@ -13,6 +13,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
+#include "import/sample_pairs.h"
 
 // Bytes of the sample block at the end of a Siemens file (and of the searched region's end).
 constexpr int64_t SIEMENS_SAMPLE_BYTES = 8192;
@@ -21,6 +22,13 @@ constexpr int64_t SIEMENS_SAMPLE_BYTES = 8192;
 constexpr int64_t SIEMENS_REGION_LIMIT = int64_t{1} << 20;
 // The longest value text a look-up gives; a longer value is cut.
 constexpr size_t TAG_VALUE_LIMIT = 4096;
+// The water resonance, where the clinical instruments put the carrier, in ppm.
+constexpr double WATER_CARRIER_PPM = 4.8;
+
+// The offset of dimension 1 of a clinical spectrum: its carrier at the water resonance at the
+// header's spectrometer frequency, moved by `shift_hz`. `warn` says so in a box, for files that
+// give no reference of their own.
+void take_water_carrier(cdff_header& header, double shift_hz, bool warn);
 
 // The text of the tag whose four bytes (group, element, little-endian) are `tag`: from 8 bytes
 // after the first occurrence of the tag to the next NUL byte. Nothing when the tag or the NUL is
@@ -62,6 +70,9 @@ struct tag_file_reading {
     const char* module;
 };
 int read_tag_file(import_job& job, const tag_file_reading& reading);
+// The data stage of a Siemens or GE MEDI file: the row of points(1) points that ends the file, in
+// `layout`, into the scratch files. 1, or 0 after a warning in `module`'s name.
+int copy_sample_block(import_job& job, const pair_layout& layout, const char* module);
 
 int16_t detect_siemens(detect_context& context);
 int translate_siemens(import_job& job);

@@ -33,8 +33,6 @@ constexpr int LINE_LIMIT = 2047;
 constexpr const char* BEGIN_LINE = ">>> Begin of header <<<";
 constexpr std::string_view KEY_SEPARATORS{" ,=\r\n"};
 constexpr std::string_view END_SEPARATORS{" \r\n"};
-// The water resonance, where the instruments put the carrier, in ppm.
-constexpr double CARRIER_PPM = 4.8;
 
 void set_fixed_values(cdff_header& h) {
     h.date[0] = '\0';  // no date of an earlier import stays
@@ -101,7 +99,7 @@ int SIEMENS_RDA_Parm(std::FILE* input, cdff_header& h) {
         const auto after = split_tokens(text.substr(text.find(">>>") + 3), END_SEPARATORS);
         if (after.empty()) return 0;
         if (after[0] == "End") {
-            h.offset[0] = static_cast<float>(CARRIER_PPM * h.frequency[0]);
+            take_water_carrier(h, 0.0, false);
             return 1;
         }
     }

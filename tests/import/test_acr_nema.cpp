@@ -176,7 +176,7 @@ TEST_F(AcrNemaImport, DicomFileIsNoneOfTheseFormats) {
 // Big-endian tags among bytes of no meaning; the sample block last.
 struct elscint_file {
     std::string frequency = "63.86";
-    std::string bandwidth = "1000";
+    std::string bandwidth = "0.9765625";  // Hz per point
     int16_t rows = 1;
     std::string samples = std::string(8192, '\0');
     std::string bytes() const {
@@ -198,7 +198,7 @@ TEST_F(AcrNemaImport, ElscintSamplesAndHeader) {
     EXPECT_EQ(h.points[1], 1);
     EXPECT_EQ(h.domain[0], 1);
     EXPECT_FLOAT_EQ(h.frequency[0], 63.86f);
-    EXPECT_FLOAT_EQ(h.sweep_width[0], 2048 / 1000.0f);
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 2000.0f);  // 2048 points of 0.9765625 Hz each
     EXPECT_STREQ(h.date, "20011231  123456");
     EXPECT_EQ(std::string(h.nucleus[0]), std::string(39, 'N'));
     EXPECT_EQ(std::string(h.comment), ("Elcint import of " + path("s/x.dat")).substr(0, 127));

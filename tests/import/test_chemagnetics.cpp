@@ -83,7 +83,7 @@ TEST_F(ChemagneticsImport, Type3FolderGivesRowsWithItsPartsExchangedUnlessRfmixS
     EXPECT_FLOAT_EQ(h.sweep_width[1], 2500.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 400.1f);
     EXPECT_FLOAT_EQ(h.frequency[1], 100.6f);
-    EXPECT_NEAR(h.offset[0], (400.1 - 0.5) * 1e6, 50.0);
+    EXPECT_FLOAT_EQ(h.offset[0], 0.0f);  // no rmp1 nor rmv1: the carrier is the reference
     EXPECT_FLOAT_EQ(h.pulse_length, 5.0f);
     EXPECT_FLOAT_EQ(h.delay, 2.0f);
     EXPECT_EQ(h.averages, 16);
@@ -140,6 +140,12 @@ TEST_F(ChemagneticsImport, Type3ParametersAreReadAsTheirKeysSay) {
              const double sf1 = 400.1f, sf2 = 100.6f;
              EXPECT_NEAR(h.offset[0], (sf1 - 400) * 1e6 + 2 * sf1, 0.05);
              EXPECT_NEAR(h.offset[1], (sf2 - 100.5) * 1e6 + 30, 0.05);
+         }},
+        {"no reference frequency puts the reference value at the carrier",
+         plus(PROC, {"rmv1=25", "rmvunits2=1", "rmv2=3"}), ACQ,
+         [](const cdff_header& h) {
+             EXPECT_FLOAT_EQ(h.offset[0], 25.0f);
+             EXPECT_NEAR(h.offset[1], 3 * 100.6f, 1e-3);
          }},
         {"comment and a key after an empty com",
          {"com=", "current_size1=2", "current_size2=2"},

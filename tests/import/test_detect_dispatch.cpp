@@ -85,7 +85,7 @@ TEST_F(Dispatch, MissingCompanionIsNamedAndNothingRuns) {
         const char* keyword;
         const char* input;
         std::vector<std::string> beside;
-        std::string message;  // empty: the start message stays
+        std::string message;
     } cases[] = {
         {"VARUNIX", "v/fid", {"text"}, "Unable to open file pointer for " + path("v/") + "procpar."},
         {"CHEMAGNETICS2", "c2/d", {}, "Unable to open file pointer for " + path("c2/") + "pb."},
@@ -94,7 +94,10 @@ TEST_F(Dispatch, MissingCompanionIsNamedAndNothingRuns) {
         {"WINNMR1DNS", "w2/x.1r", {"x.DIS"}, "Could not open x.1i"},
         {"WINNMR2DNS", "w3/x.rr", {"x.TIT"}, "Could not open x.DIS"},
         {"BRUKNET", "b/XYSAMPLE.FID", {"XYSAMPLE.FID+"}, "File error for BrukNet data file (Missing]"},
-        {"OMEGA_TWO_FILE", "o/x.dat", {"x.hdr"}, ""},
+        {"OMEGA_TWO_FILE",
+         "o/x.dat",
+         {"x.hdr"},
+         "Could not open x.hed (or .h), the header of GE Omega two-file data."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keyword << " " << c.input);
@@ -105,11 +108,7 @@ TEST_F(Dispatch, MissingCompanionIsNamedAndNothingRuns) {
         for (const auto& b : c.beside) kavo_test::write_file_bytes(folder + b, "x");
         EXPECT_EQ(import(c.input, c.keyword), 0);
         EXPECT_FALSE(seen.called);
-        if (c.message.empty()) {
-            EXPECT_EQ(message.substr(0, 25), "Starting translation for ");
-        } else {
-            EXPECT_EQ(message, c.message);
-        }
+        EXPECT_EQ(message, c.message);
         EXPECT_TRUE(services().boxes.empty());
         EXPECT_TRUE(fs::is_empty(path("out")));
         EXPECT_TRUE(fs::is_empty(path("tmp")));

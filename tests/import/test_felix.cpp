@@ -6,6 +6,7 @@
 
 #include "import/felix.h"
 #include "test_bytes_fixture.h"
+#include "test_import_command_fixture.h"
 
 namespace {
 
@@ -117,6 +118,22 @@ TEST_F(FelixImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
     // Named by the keyword: a cut AII file still begins with the native key word.
     survives_damage("d/x.flx", aii_file{}.bytes(), AII_HEADER_BYTES, "FLXAII");
     survives_damage("d/x.flx", iris_file(3, {1, 2, 3, 4, 5, 6}), 8, "IRIS_FELIX");
+}
+
+// IM -type FLXAII: the format the user names is read, though an AII file begins with the native
+// key word; its three rows and its title come back.
+class FelixCommand : public kavo_test::ImportCommandTest {};
+
+TEST_F(FelixCommand, NamedFormatWinsOverTheNativeKeyWord) {
+    set_test_format({});  // the AII translator itself
+    kavo_test::write_file_bytes(path("import/set.flx"), aii_file{}.bytes());
+    answer_dialog(path("import/set.flx"));
+    ASSERT_EQ(im("-type FLXAII"), 1) << testing::PrintToString(services().box_texts());
+    EXPECT_EQ(std::string(fileA_name), path("data/$set.flx"));
+    EXPECT_EQ(headerA.points[0], 2);
+    EXPECT_EQ(headerA.points[1], 3);
+    EXPECT_STREQ(headerA.comment, "Aii Felix Data Import");
+    EXPECT_EQ(file_A_points(), (points{{3, -4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}}));
 }
 
 }  // namespace

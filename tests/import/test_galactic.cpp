@@ -2,6 +2,7 @@
 // big-endian "L") and the real files of the shared test data, imported through the driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -300,6 +301,34 @@ TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
         services().box_texts(),
         std::vector<std::string>{"The log of this SPC file gives no spectrometer frequency (NUCFREQ): its "
                                  "ppm axis is in Hz."});
+}
+
+// A log without SW_HZ nor a frequency: the axis comes from the header's abscissa in its own unit,
+// point 0 at the high end, so a rising trace is written reversed. The public m_evenz.spc (171
+// points from 200 to 800, nanometres) has its largest value at 316.47 as independent readers take
+// the file: point 33 of the rising abscissa.
+TEST_F(GalacticImport, LogWithoutFrequencyReversesARisingTrace) {
+    new_spc s;
+    s.exponent = 32;
+    s.unit = 3, s.first = 200.0, s.last = 800.0;
+    s.log = 544 + 16;
+    ASSERT_EQ(
+        import_spc(s.header() + kavo_test::sample_words({1, 2, 3, 4}) + log_block("", "Function = Add\r\n")),
+        CODE_GALACTIC)
+        << message;
+    EXPECT_EQ(reals(output_points()), (std::vector<float>{4, 3, 2, 1}));
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 600.0f);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 500.0f);  // point 0 at 800, the last at 200
+
+    KAVO_REQUIRE_TESTDATA();
+    const auto file = kavo_test::testdata_dir() / "spc" / "cheminfo-m_evenz.spc";
+    ASSERT_EQ(import("", "", file.string()), CODE_GALACTIC) << message;
+    const std::vector<float> r = reals(output_points());
+    ASSERT_EQ(r.size(), 171u);
+    const auto peak = std::max_element(r.begin(), r.end()) - r.begin();
+    const cdff_header& h = import_header;
+    const double at = h.offset[0] + h.sweep_width[0] / 2 - peak * h.sweep_width[0] / (r.size() - 1);
+    EXPECT_NEAR(at, 316.47, 0.01);
 }
 
 // A zip archive's second byte is "K", but it is no SPC file.

@@ -212,6 +212,46 @@ TEST_F(Philips2Import, BannerAndRefusals) {
         << boxes();
 }
 
+// The carrier sits at the water resonance: 4.8 ppm at the synthesizer frequency, moved by the
+// file's own offset_frequency; the file names no reference, and a box says what is assumed.
+TEST_F(Philips2Import, CarrierAtWaterMovedByTheOffsetFrequency) {
+    put("s/x.sdat", values_of<uint32_t>({vax_word(1), vax_word(2)}));
+    struct Case {
+        const char* line;
+        double shift_hz;
+    } cases[] = {{"", 0}, {"offset_frequency : -150.5", -150.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        services().reset();
+        ASSERT_EQ(import_as("x.spar", spar({"samples : 1", "synthesizer_frequency : 63895000", c.line})),
+                  CODE_PHILIPS2)
+            << message << boxes();
+        EXPECT_NEAR(import_header.offset[0], 4.8 * 63.895 + c.shift_hz, 1e-3);
+        EXPECT_TRUE(box_says("the carrier is taken at the water resonance, 4.8 ppm")) << boxes();
+    }
+}
+
+// A .sdat opened on its own, detected or named, is read with the .spar of its name beside it.
+TEST_F(Philips2Import, DataFileOpenedOnItsOwnLeadsToItsParameterFile) {
+    put("s/x.SDAT", values_of<uint32_t>({vax_word(1.5f), vax_word(-2.0f), vax_word(3.0f), vax_word(4.0f)}));
+    put("s/x.SPAR", spar({"samples : 2", "scan_id : sv_press"}));
+    for (const char* keyword : {"", "PHILIPS2"}) {
+        SCOPED_TRACE(keyword);
+        ASSERT_EQ(import("s/x.SDAT", keyword), CODE_PHILIPS2) << message << boxes();
+        EXPECT_STREQ(import_header.pulse_program, "sv_press");
+        EXPECT_EQ(output_points(), (points{{-2.0f, 1.5f}, {4, 3}}));
+    }
+    std::filesystem::remove(path("s/x.SPAR"));
+    services().reset();
+    EXPECT_EQ(import("s/x.SDAT"), 0);
+    EXPECT_NE(message.find("Unknown data source"), std::string::npos) << message;
+    EXPECT_EQ(import("s/x.SDAT", "PHILIPS2"), 0);
+    EXPECT_TRUE(message.find("has no parameter file x.spar beside it") != std::string::npos ||
+                box_says("has no parameter file x.spar beside it"))
+        << message << boxes();
+    EXPECT_FALSE(scratch_left());
+}
+
 // ---- DDF raw ------------------------------------------------------------------------------------
 
 std::string descriptor(const std::vector<std::string>& lines,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,5 +146,11 @@ TEST_F(OmegaImport, TwoFileSamplesBesideTheirHeader) {
     // A header that does not begin with a header line fails.
     put("two.hed", "\n\n");
     EXPECT_EQ(import("two.dat", "OMEGA_TWO_FILE"), 0);
+    EXPECT_FALSE(scratch_left());
+
+    // Named by its keyword with no header beside it, the import fails and says which it missed.
+    std::filesystem::remove(path("two.hed"));
+    EXPECT_EQ(import("two.dat", "OMEGA_TWO_FILE"), 0);
+    EXPECT_EQ(message, "Could not open two.hed (or .h), the header of GE Omega two-file data.");
     EXPECT_FALSE(scratch_left());
 }

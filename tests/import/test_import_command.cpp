@@ -27,8 +27,10 @@ const points sample{{1.5f, -2.5f}, {3, 4}, {5, 6}, {-7, 8}};
 // A byte-reversed native file named on the command line is converted into "$" + its name in the
 // data folder, announced, and read back as File A.
 TEST_F(ImportCommand, NamedFileIsTranslatedIntoTheDataFolderAndReadBack) {
-    write_file_bytes(path("elsewhere/x.cdf"), native_rows(sample).bytes(true));
-    write_file_bytes(path("import/y.cdf"), native_rows(sample).bytes(true));
+    kavo_test::native_file titled = native_rows(sample);
+    titled.set_comment("native title");  // text, which the conversion keeps in its order
+    write_file_bytes(path("elsewhere/x.cdf"), titled.bytes(true));
+    write_file_bytes(path("import/y.cdf"), titled.bytes(true));
     struct Case {
         std::string word, input, out_name;
     } cases[] = {
@@ -46,8 +48,9 @@ TEST_F(ImportCommand, NamedFileIsTranslatedIntoTheDataFolderAndReadBack) {
         EXPECT_EQ(services().transient_texts[0].text,
                   "Starting translation for " + c.input + " of CDFF UNIX type.");
         EXPECT_EQ(services().transient_texts[0].milliseconds, 1500);
-        EXPECT_EQ(read_file_bytes(path("data/" + c.out_name)), native_rows(sample).bytes());
+        EXPECT_EQ(read_file_bytes(path("data/" + c.out_name)), titled.bytes());
         EXPECT_EQ(file_A_points(), sample);
+        EXPECT_STREQ(headerA.comment, "native title");
         EXPECT_TRUE(services().boxes.empty());
     }
 }

@@ -140,6 +140,20 @@ TEST_F(SiemensImport, InstrumentFileGivesItsProtocolValues) {
     }
 }
 
+// The .IMA and the .rda of one acquisition put water at the same place: the carrier at 4.8 ppm of
+// the frequency both give (123.234655 MHz in the .rda's text header). The .IMA, which names no
+// reference, says that it assumes one.
+TEST_F(SiemensImport, ImaTakesTheCarrierAtWaterAsItsRdaDoes) {
+    KAVO_REQUIRE_TESTDATA();
+    const auto folder = kavo_test::testdata_dir() / "mrs";
+    ASSERT_EQ(import("", "", (folder / "siemens-SVS_30.rda").string()), CODE_SIEMENS_RDA) << message;
+    const float rda_offset = import_header.offset[0];
+    EXPECT_NEAR(rda_offset, 4.8 * 123.234655, 1e-3);
+    ASSERT_EQ(import("", "", (folder / "siemens-SVS_30.IMA").string()), CODE_SIEMENS) << message;
+    EXPECT_NEAR(import_header.offset[0], rda_offset, 1e-3);
+    EXPECT_TRUE(box_says("the carrier is taken at the water resonance, 4.8 ppm")) << boxes();
+}
+
 // ---- RDA ----------------------------------------------------------------------------------------
 
 std::string rda(const std::vector<std::string>& lines, const std::string& samples, bool end_line = true,
@@ -221,12 +235,15 @@ TEST_F(SiemensImport, InstrumentRdaFileGivesItsHeaderValues) {
 
 // ---- GE MEDI ------------------------------------------------------------------------------------
 
-TEST_F(SiemensImport, GeMediReadsTheWholeFileAsSamples) {
+// The samples of a GE MEDI file are the row of 1024 points that ends it, as in the Siemens file;
+// its tag entries and protocol text are no samples.
+TEST_F(SiemensImport, GeMediSamplesAreTheBlockThatEndsTheFile) {
     tag_file f;
     f.maker = "ge medi scanner";
     f.protocol = {"sTXSPEC.lFrequency = 12000000", "sTXSPEC.asNucleusInfo[0].lFrequency = 63600000",
                   "sRXSPEC.alDwellTime[0] = 250000"};
     f.region = 20004 - 8192;
+    f.samples = {1, 2, 3, 4};
     std::string bytes = f.bytes();
     bytes.replace(bytes.size() - 8, 8, values_of<float>({7, 8}));
     ASSERT_EQ(bytes.size(), 20004u);
@@ -235,14 +252,11 @@ TEST_F(SiemensImport, GeMediReadsTheWholeFileAsSamples) {
     EXPECT_FLOAT_EQ(h.frequency[0], 12.0f);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 2000.0f);
     EXPECT_EQ(std::string(h.comment), ("GE MEDI import of " + path("s/x.dat")).substr(0, 127));
-    EXPECT_EQ(h.points[0], 2500);
+    EXPECT_EQ(h.points[0], 1024);
     const points p = output_points();
-    ASSERT_EQ(p.size(), 2500u);
-    // Point 0 is bytes 4 to 11 (the first four are skipped); each pair (a, b) gives (b, a).
-    float a, b;
-    std::memcpy(&a, bytes.data() + 4, 4);
-    std::memcpy(&b, bytes.data() + 8, 4);
-    EXPECT_EQ(p.front(), std::complex<float>(b, a));
+    ASSERT_EQ(p.size(), 1024u);
+    // Each pair (a, b) gives (b, a), neither negated.
+    EXPECT_EQ(points(p.begin(), p.begin() + 3), (points{{2, 1}, {4, 3}, {0, 0}}));
     EXPECT_EQ(p.back(), std::complex<float>(8, 7));
     // A region of 50001 bytes is no GE MEDI file.
     f.region = 50001;
