@@ -219,10 +219,7 @@ int write_histogram_file(HWND window, const char* path) {
     replacing_file file(path, true, existing_file::as_configured);
     std::FILE* out = file.open();
     if (!out) {
-        if (file.error() == TARGET_KEPT)
-            warning_box(NO_OVERWRITE_MESSAGE);
-        else
-            file_warning_box(window, "Could not open File: %s", path);
+        warn_not_written(window, file, "Could not open File: %s", path);
         return 0;
     }
     {

@@ -151,10 +151,7 @@ int write_LF_lines_file(HWND window) {
     replacing_file out(LF_write_filename, true, existing_file::as_configured);
     std::FILE* stream = out.open();
     if (!stream) {
-        if (out.error() == TARGET_KEPT)
-            warning_box(NO_OVERWRITE_MESSAGE);
-        else
-            file_warning_box(window, "Could not open File: %s", LF_write_filename);
+        warn_not_written(window, out, "Could not open File: %s", LF_write_filename);
         return 0;
     }
     const std::string text = LF_lines_file_text();

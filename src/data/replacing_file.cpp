@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "data/dataset.h"
+#include "data/services.h"
 #include "platform/system.h"
 
 namespace fs = std::filesystem;
@@ -299,4 +300,11 @@ int replacing_file::commit() {
     }
     abandon();
     return ok ? 1 : 0;
+}
+
+void warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path) {
+    if (file.error() == TARGET_KEPT)
+        warning_box(NO_OVERWRITE_MESSAGE);
+    else
+        file_warning_box(window, format, path);
 }

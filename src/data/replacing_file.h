@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/window_handle.h"
+
 // Reasons of ours beside the errno values: the target is not a regular file (nor a folder); the
 // target exists and the configuration forbids replacing files (NO_FILE_OVERWRITE).
 constexpr int TARGET_NOT_REGULAR = -1;
@@ -77,6 +79,10 @@ class replacing_file {
     bool in_place_ = false;  // the finished copy is written into the target, not renamed over it
     int error_ = 0;
 };
+
+// Says why `file` was not written: NO_OVERWRITE_MESSAGE when it kept its existing target, else
+// `format` (its "%s" the path) in a file warning box.
+void warn_not_written(HWND window, const replacing_file& file, const char* format, const char* path);
 
 // Removes the temporaries of `target` (as replacing_file names them) that were left in its folder
 // by processes of this user that no longer run.

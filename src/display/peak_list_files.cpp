@@ -30,10 +30,10 @@ bool choose(HWND window, bool saving) {
 // so that a failed write leaves a file of that name as it was; 1 written, else 0 with a warning.
 template <class Fill>
 int write_chosen_file(HWND window, Fill fill) {
-    replacing_file file(shared_path);
+    replacing_file file(shared_path, true, existing_file::as_configured);
     std::FILE* out = file.open();
     if (out && fill(out) && file.commit()) return 1;
-    file_warning_box(window, "Could not write File: %s", shared_path);
+    warn_not_written(window, file, "Could not write File: %s", shared_path);
     return 0;
 }
 

@@ -226,3 +226,19 @@ int convert_native_file(int code, std::FILE* input, std::FILE* output) {
             return CDFF_UNIX_convert(input, output);
     }
 }
+
+std::string native_copy_refusal(const import_probe& probe, int code) {
+    const bool reversed = code != CODE_CDFFDOS && code != CODE_CDFFINT;
+    const auto key = probe.word_at(0);
+    if (!key || *key != (reversed ? KEY_REVERSED : KEY))
+        return reversed ? "does not begin with the byte-reversed native key word."
+                        : "does not begin with the native key word.";
+    if (code == CODE_CDFFINT && probe.word_at(3).value_or(0) == 0)
+        return "is a native file of float samples, not of integers.";
+    const native_layout layout = read_layout(probe, reversed ? conversion::reverse : conversion::exchange);
+    const auto points = word_at(probe, 96, reversed);
+    if (!points || static_cast<int32_t>(*points) < 1) return "gives no points in its header.";
+    if (probe.size() <= layout.header_words * 4 + (layout.count_words ? 4 : 0))
+        return "holds no samples after its header.";
+    return {};
+}

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+class import_probe;
 
 // With `exchange` 1 the two values of every point change places; any other value copies every
 // word unchanged. 1 on success, 0 after a warning when a file is missing or cannot be written.
@@ -22,3 +25,8 @@ int16_t CDFF_INT_convert(std::FILE* input, std::FILE* output);
 // CDFFINT turns integer samples into floats, FELIXNEW and CDFFUNIX reverse every word. 1, or 0
 // after a warning.
 int convert_native_file(int code, std::FILE* input, std::FILE* output);
+
+// Why the file in `probe` cannot be copied as a native file of `code`, or empty when it can: it
+// must begin with the key word that form carries (reversed for CDFFUNIX and FELIXNEW; plain, with
+// the integer mark for CDFFINT) and give at least one point and hold samples after its header.
+std::string native_copy_refusal(const import_probe& probe, int code);

@@ -205,9 +205,28 @@ class library_call {
 
     // A native file in another form (reversed words, integer samples, or real and imaginary parts
     // to be exchanged) is copied into the form the program reads.
+    // The input must be of the form its keyword names and give points: nothing is written else.
     bool native_road() {
+        const std::string refusal = native_copy_refusal(*probe_, import_code_of(code_));
+        if (!refusal.empty()) {
+            refuse(refusal);
+            return false;
+        }
         return open_output(false, "Error opening file %s for writung") &&
                convert_native_file(import_code_of(code_), job_.input, output_.stream()) && output_.commit();
+    }
+
+    // "<input> <reason>\nImport refused." into the caller's message.
+    void refuse(const std::string& reason) {
+        std::snprintf(text_, sizeof text_, "%s %s\nImport refused.", in_path_, reason.c_str());
+    }
+
+    // A translation that gave no point writes nothing, as the program reads no such file.
+    bool gives_points(const cdff_header& rows) {
+        const bool held = file_length(scratch_.temp1()) > 0 || file_length(scratch_.temp2()) > 0;
+        if (rows.points[0] >= 1 && rows.points[1] >= 1 && held) return true;
+        refuse("gives no points.");
+        return false;
     }
 
     // The output, never the input itself, and an existing one only when it may be replaced; it is
@@ -232,9 +251,9 @@ class library_call {
         job_.close_input();
         scratch_.close_scratch();
         if (library_invert_ri) import_ri_order = import_ri_order > 0 ? 0 : 1;
-        if (!open_output(no_questions_, NO_OUTPUT)) return false;
         cdff_header rows = import_header;  // the header describes dimensions 1 and 2 only
         rows.points[2] = rows.points[3] = 1;
+        if (!gives_points(rows) || !open_output(no_questions_, NO_OUTPUT)) return false;
         if (!import_size_fits(rows) || !bound_to_points_held(rows, scratch_.temp1(), scratch_.temp2()))
             return false;
         cdff_header written = import_header;  // a file that holds fewer rows than claimed keeps those

@@ -181,10 +181,10 @@ class template_reader {
 
 int write_baseline_template(const char* path, long points, int zoomed, int zoom_x0, int zoom_x1,
                             const baseline_segment* segments, int segment_count) {
-    replacing_file file(path);
+    replacing_file file(path, true, existing_file::as_configured);
     std::FILE* out = file.open();
     if (!out) {
-        file_warning_box(nullptr, "Could not open File: %s", path);
+        warn_not_written(nullptr, file, "Could not open File: %s", path);
         return 0;
     }
     std::fprintf(out, "FB_Mask\r\nPoints = %ld\r\n", points);

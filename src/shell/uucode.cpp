@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/command_args.h"
+#include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/replacing_file.h"
 #include "data/services.h"
@@ -49,6 +50,13 @@ bool read_names(const char* usage, char* file_in, char* file_out, int* result) {
         }
     }
     return true;
+}
+
+// The reply for a target that could not be made: the configuration's refusal of an existing file,
+// or the plain "could not create".
+int refuse_target(const replacing_file& target, const char* file_out) {
+    if (target.error() == TARGET_KEPT) return refuse_reply("   %s", NO_OVERWRITE_MESSAGE);
+    return refuse_reply("   Could not create file - %s", file_out);
 }
 
 }  // namespace
@@ -99,11 +107,11 @@ int do_uuencode(HWND, const char*) {
     if (!in) return refuse_reply("   File - %s - not found.", file_in);
     struct stat st {};
     const unsigned mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
-    replacing_file target(file_out);
+    replacing_file target(file_out, true, existing_file::as_configured);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);
-        return refuse_reply("   Could not create file - %s", file_out);
+        return refuse_target(target, file_out);
     }
     std::fprintf(out, "begin %o %s\n", mode, file_out);
     uu_encode_body(in, out);
@@ -126,11 +134,11 @@ int do_uudecode(HWND, const char*) {
         std::fclose(in);
         return refuse_reply("%s", "No begin line\n");
     }
-    replacing_file target(file_out);
+    replacing_file target(file_out, true, existing_file::as_configured);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);
-        return refuse_reply("   Could not create file - %s", file_out);
+        return refuse_target(target, file_out);
     }
     const int complete = uu_decode_body(in, out);
     const bool ended = complete && read_line(in, line) && (line == "end" || line == "end\r");

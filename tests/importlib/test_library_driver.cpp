@@ -222,6 +222,74 @@ TEST_F(LibraryDriver, TextsAreCutToTheRoomOfTheMessageBuffer) {
     EXPECT_EQ(result.message, std::string(path("foreign.dat").size() + 100 - 1, 'x'));
 }
 
+// A native copy takes only the form its keyword names, and a file that gives points: any other
+// input is refused with its reason, an error code and no output.
+TEST_F(LibraryDriver, NativeCopiesRefuseOtherFormsAndFilesWithoutPoints) {
+    kavo_test::native_file good(256, 2, 1);
+    good.set_comment("native title");
+    good.add_float_row({1, 2, 3, 4});
+    kavo_test::native_file no_points(256, 0, 1);
+    no_points.add_float_row({1, 2, 3, 4});
+    const kavo_test::native_file header_only(256, 2, 1);
+    kavo_test::native_file integers(256, 2, 1, 1);
+    integers.add_int_row({1, 2, 3, 4});
+    struct row {
+        const char* keyword;
+        std::string bytes, reason;
+    };
+    const std::string reversed_key = "does not begin with the byte-reversed native key word.";
+    const row rows[] = {
+        {"CDFFUNIX", "", reversed_key},
+        {"CDFFUNIX", "random bytes, no key word at all", reversed_key},
+        {"FELIXNEW", good.bytes(), reversed_key},
+        {"CDFFUNIX", no_points.bytes(true), "gives no points in its header."},
+        {"CDFFUNIX", header_only.bytes(true), "holds no samples after its header."},
+        {"CDFFINT", "", "does not begin with the native key word."},
+        {"CDFFINT", good.bytes(), "is a native file of float samples, not of integers."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.keyword) + " " + std::to_string(r.bytes.size()) + " bytes");
+        write_file_bytes(path("foreign.dat"), r.bytes);
+        const auto result = convert(r.keyword);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.message, path("foreign.dat") + " " + r.reason + "\nImport refused.");
+        EXPECT_FALSE(fs::exists(path("out/x.cdf")));
+        EXPECT_FALSE(scratch_left());
+    }
+    // The forms they name are copied, the header's text in its order.
+    for (const auto& [keyword, bytes] : {std::pair{"CDFFUNIX", good.bytes(true)},
+                                         {"FELIXNEW", good.bytes(true)},
+                                         {"CDFFINT", integers.bytes()}}) {
+        SCOPED_TRACE(keyword);
+        write_file_bytes(path("foreign.dat"), bytes);
+        EXPECT_NE(convert(keyword).code, 0);
+        if (std::string(keyword) != "CDFFINT") EXPECT_EQ(read_file_bytes(path("out/x.cdf")), good.bytes());
+        EXPECT_TRUE(fs::exists(path("out/x.cdf")));
+        fs::remove(path("out/x.cdf"));
+    }
+}
+
+// Translators that find no point in an empty file make the call fail with nothing written: a
+// header of no points is no data set.
+TEST_F(LibraryDriver, EmptyFilesOfTheOlderFormsGiveNoOutput) {
+    write_file_bytes(path("foreign.dat"), "");
+    for (const char* keyword :
+         {"BRUKERETHERNET", "BRUKERASPECT", "BRUKERASPECTBS", "MACFID1", "MACFID2", "MACNMR1", "MACNMR2"}) {
+        SCOPED_TRACE(keyword);
+        const auto result = convert(keyword);
+        EXPECT_EQ(result.code, 0) << result.message << result.err;
+        EXPECT_FALSE(fs::exists(path("out/x.cdf")));
+        EXPECT_FALSE(scratch_left());
+    }
+    // The test translator's set of no points, the same.
+    write_file_bytes(path("foreign.dat"), "foreign bytes");
+    script.points1 = 0;
+    const auto result = convert("ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.message, path("foreign.dat") + " gives no points.\nImport refused.");
+    EXPECT_FALSE(fs::exists(path("out/x.cdf")));
+}
+
 TEST_F(LibraryDriver, WithoutItsWorkBufferTheCallFailsAtOnce) {
     set_alloc_failure_countdown(1);
     const auto result = convert("ASC");
