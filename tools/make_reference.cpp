@@ -86,9 +86,9 @@ struct word_line {
     int line = 0;
 };
 struct words_file {
-    std::map<std::string, word_line> words;                          // by upper-case word
+    std::map<std::string, word_line> words;                                        // by upper-case word
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> keys;  // mode -> key, text
-    std::map<std::string, std::string> mouse;                        // mode -> text
+    std::map<std::string, std::string> mouse;                                      // mode -> text
     std::vector<std::string> problems;
 };
 
@@ -121,7 +121,8 @@ bool read_words(const char* path, words_file& out) {
             out.mouse[fields[0].substr(6)] = fields[1];
         } else if (fields.size() == 3) {
             for (const std::string& word : split(fields[0], ", ")) {
-                if (out.words.count(upper(word))) out.problems.push_back(where + ": " + word + " has a line already");
+                if (out.words.count(upper(word)))
+                    out.problems.push_back(where + ": " + word + " has a line already");
                 out.words[upper(word)] = {fields[1], fields[2], n};
             }
         } else {
@@ -201,13 +202,16 @@ std::string key_name(int key) {
 
 // The menus of the sub-routines, by the name the key order gives them.
 const std::map<std::string, std::vector<std::string>> MODE_MENUS = {
-    {"LOOK", {"LOOK_MENU"}},  {"shim simulation", {"QEL_MENU"}},     {"BU", {"BU_MENU"}},
-    {"MT", {"MT_MENU"}},      {"SP", {"SP_MENU"}},                   {"2D display", {"IP_MENU", "PPMLINES_MENU"}},
-    {"DR", {"DR_MENU"}},      {"FB", {"FB_MENU"}},                   {"RE", {"RE_MENU"}},
-    {"ZO", {"ZO_MENU"}},      {"ID", {"ID_MENU"}},                   {"LF", {"LF_MENU"}},
-    {"NS", {"NS_MENU"}},      {"DP", {"DP_MENU"}},                   {"notes", {"NOTE_MENU"}},
-    {"inserts", {"INSERT_MENU"}}, {"molecule", {"MOLE_MENU"}},       {"AS", {"AS_MENU"}},
-    {"MO", {"MO_MENU"}},      {"WindowView", {"VW_MENU"}},
+    {"LOOK", {"LOOK_MENU"}},     {"shim simulation", {"QEL_MENU"}},
+    {"BU", {"BU_MENU"}},         {"MT", {"MT_MENU"}},
+    {"SP", {"SP_MENU"}},         {"2D display", {"IP_MENU", "PPMLINES_MENU"}},
+    {"DR", {"DR_MENU"}},         {"FB", {"FB_MENU"}},
+    {"RE", {"RE_MENU"}},         {"ZO", {"ZO_MENU"}},
+    {"ID", {"ID_MENU"}},         {"LF", {"LF_MENU"}},
+    {"NS", {"NS_MENU"}},         {"DP", {"DP_MENU"}},
+    {"notes", {"NOTE_MENU"}},    {"inserts", {"INSERT_MENU"}},
+    {"molecule", {"MOLE_MENU"}}, {"AS", {"AS_MENU"}},
+    {"MO", {"MO_MENU"}},         {"WindowView", {"VW_MENU"}},
 };
 
 std::string anchor_of(const std::string& mode) {
@@ -218,11 +222,12 @@ std::string anchor_of(const std::string& mode) {
 
 void write_commands(std::FILE* out, const words_file& words) {
     const auto places = menu_places();
-    std::fputs("<h2 id=\"commands\">Command words</h2>\n<p>Every word of the command table, in the order it is "
-               "searched; synonyms run the same command. Menu items, tool-bar buttons, links and macro lines "
-               "type these words.</p>\n<table>\n<tr><th>word</th><th>synonyms</th><th>further words</th>"
-               "<th>what it does</th><th>menu</th></tr>\n",
-               out);
+    std::fputs(
+        "<h2 id=\"commands\">Command words</h2>\n<p>Every word of the command table, in the order it is "
+        "searched; synonyms run the same command. Menu items, tool-bar buttons, links and macro lines "
+        "type these words.</p>\n<table>\n<tr><th>word</th><th>synonyms</th><th>further words</th>"
+        "<th>what it does</th><th>menu</th></tr>\n",
+        out);
     for (const entry_ref& ref : all_entries()) {
         const std::vector<std::string> all = words_of(*ref.entry);
         if (all.empty()) continue;
@@ -234,20 +239,24 @@ void write_commands(std::FILE* out, const words_file& words) {
                 for (const std::string& p : it->second) menu += (menu.empty() ? "" : "; ") + html(p);
         std::string text = line ? html(line->text) : "";
         if (!ref.entry->action) text += " (not available yet)";
-        std::fprintf(out, "<tr id=\"w-%s\"><td><code>%s</code></td><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>\n",
-                     html(all[0]).c_str(), html(all[0]).c_str(), synonyms.c_str(),
-                     line ? html(line->arguments).c_str() : "", text.c_str(), menu.c_str());
+        std::fprintf(
+            out,
+            "<tr id=\"w-%s\"><td><code>%s</code></td><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>\n",
+            html(all[0]).c_str(), html(all[0]).c_str(), synonyms.c_str(),
+            line ? html(line->arguments).c_str() : "", text.c_str(), menu.c_str());
     }
     std::fputs("</table>\n", out);
 }
 
 void write_keys(std::FILE* out, const words_file& words) {
-    std::fputs("<h2 id=\"keys\">Sub-routine keys</h2>\n<p>While a sub-routine is active a key typed goes to it "
-               "first, in this order; a key none takes goes to the command line. Enter leaves most of them. The "
-               "menu item is the sub-routine's own menu entry for the key.</p>\n",
-               out);
+    std::fputs(
+        "<h2 id=\"keys\">Sub-routine keys</h2>\n<p>While a sub-routine is active a key typed goes to it "
+        "first, in this order; a key none takes goes to the command line. Enter leaves most of them. The "
+        "menu item is the sub-routine's own menu entry for the key.</p>\n",
+        out);
     for (const subroutine_keys_entry& mode : subroutine_key_order()) {
-        std::fprintf(out, "<h3 id=\"%s\">%s</h3>\n", html(anchor_of(mode.name)).c_str(), html(mode.name).c_str());
+        std::fprintf(out, "<h3 id=\"%s\">%s</h3>\n", html(anchor_of(mode.name)).c_str(),
+                     html(mode.name).c_str());
         if (auto m = words.mouse.find(mode.name); m != words.mouse.end())
             std::fprintf(out, "<p>Mouse: %s</p>\n", html(m->second).c_str());
         // The menu items of the mode, by the key they post.
@@ -300,10 +309,11 @@ void write_keys(std::FILE* out, const words_file& words) {
 }
 
 void write_configuration(std::FILE* out) {
-    std::fputs("<h2 id=\"configuration\">Configuration keys</h2>\n<p>The keys of the configuration file "
-               "<code>KAVO.INI</code> in the program folder, one <code>KEY value</code> a line, compared without "
-               "regard to case; <code>SET KEY value</code> in a macro sets one for the run.</p>\n<p>",
-               out);
+    std::fputs(
+        "<h2 id=\"configuration\">Configuration keys</h2>\n<p>The keys of the configuration file "
+        "<code>KAVO.INI</code> in the program folder, one <code>KEY value</code> a line, compared without "
+        "regard to case; <code>SET KEY value</code> in a macro sets one for the run.</p>\n<p>",
+        out);
     bool first = true;
     for (const ini_key& key : ini_key_table()) {
         std::fprintf(out, "%s<code>%s</code>", first ? "" : ", ", html(key.name).c_str());
@@ -322,7 +332,8 @@ int check(const words_file& words) {
             problems.push_back("the " + std::string(ref.group) + " " + all[0] + " has no line");
     }
     for (const auto& [word, line] : words.words)
-        if (!known.count(word)) problems.push_back("line " + std::to_string(line.line) + ": " + word + " is no command word");
+        if (!known.count(word))
+            problems.push_back("line " + std::to_string(line.line) + ": " + word + " is no command word");
     std::set<std::string> modes;
     for (const subroutine_keys_entry& mode : subroutine_key_order()) modes.insert(mode.name);
     for (const auto& [mode, keys] : words.keys)
@@ -355,21 +366,26 @@ int main(int argc, char** argv) {
     replacing_file file(argv[2]);
     std::FILE* out = file.open();
     if (!out) {
-        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", argv[2], refusal_text(file.error()).c_str());
+        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", argv[2],
+                     refusal_text(file.error()).c_str());
         return 1;
     }
-    std::fputs("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>kavo command reference</title>"
-               "<link rel=\"stylesheet\" href=\"style.css\"></head>\n<body>\n<nav><a href=\"index.html\">Contents</a>"
-               "</nav>\n<h1>Command reference</h1>\n<p>Made from the program's own tables when kavo was built: "
-               "<a href=\"#commands\">command words</a>, <a href=\"#keys\">sub-routine keys</a>, "
-               "<a href=\"#configuration\">configuration keys</a>.</p>\n",
-               out);
+    std::fputs(
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>kavo command "
+        "reference</title>"
+        "<link rel=\"stylesheet\" href=\"style.css\"></head>\n<body>\n<nav><a "
+        "href=\"index.html\">Contents</a>"
+        "</nav>\n<h1>Command reference</h1>\n<p>Made from the program's own tables when kavo was built: "
+        "<a href=\"#commands\">command words</a>, <a href=\"#keys\">sub-routine keys</a>, "
+        "<a href=\"#configuration\">configuration keys</a>.</p>\n",
+        out);
     write_commands(out, words);
     write_keys(out, words);
     write_configuration(out);
     std::fputs("</body></html>\n", out);
     if (!file.commit()) {
-        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", argv[2], refusal_text(file.error()).c_str());
+        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", argv[2],
+                     refusal_text(file.error()).c_str());
         return 1;
     }
     check(words);  // what lacks a line is said while building; the test fails on it
