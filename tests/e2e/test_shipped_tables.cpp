@@ -36,7 +36,8 @@ struct batch_run {
 };
 batch_run run_search(const fs::path& folder, const std::string& search) {
     const fs::path macro = folder / "search.mac", errors = folder / "stderr.txt";
-    std::ofstream(macro, std::ios::binary) << "KAVOMACRO\r\nSET TWO_LETTERED_COMMANDS OFF\r\n" << search << ",\r\n";
+    std::ofstream(macro, std::ios::binary) << "KAVOMACRO\r\nSET TWO_LETTERED_COMMANDS OFF\r\n"
+                                           << search << ",\r\n";
     const pid_t child = fork();
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -49,7 +50,8 @@ batch_run run_search(const fs::path& folder, const std::string& search) {
     }
     batch_run run;
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
     run.errors = file_text(errors);
     return run;
 }
@@ -58,27 +60,29 @@ batch_run run_search(const fs::path& folder, const std::string& search) {
 // build ships, where each finds its compound, whose reference number the report lists.
 TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
     const fs::path data = fs::path(KAVO_PROGRAM).parent_path() / "DATA";
-    for (const char* name : SHIPPED) ASSERT_TRUE(fs::exists(data / name)) << "the build puts " << name << " in " << data;
+    for (const char* name : SHIPPED)
+        ASSERT_TRUE(fs::exists(data / name)) << "the build puts " << name << " in " << data;
     const fs::path folder = fs::temp_directory_path() / ("kavo-tables-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const struct {
         const char* search;
         const char* compound;  // its reference number, listed in the report
     } cases[] = {
-        {"JJC R 77.4", "U05"},       // chloroform
-        {"JJC R 206-208", "U01"},    // acetone's carbonyl
-        {"JJ P 9-AAO", "U01"},       // the same by its pattern code
-        {"JJH R 7.26", "U05"},       // chloroform's proton
-        {"JJH R 2.6-2.65", "U10"},   // dimethyl sulfoxide
-        {"JJC N toluene", "U20"},    // by name, from the user names table
-        {"JJC # U20", "U20"},        // every carbon of toluene
+        {"JJC R 77.4", "U05"},      // chloroform
+        {"JJC R 206-208", "U01"},   // acetone's carbonyl
+        {"JJ P 9-AAO", "U01"},      // the same by its pattern code
+        {"JJH R 7.26", "U05"},      // chloroform's proton
+        {"JJH R 2.6-2.65", "U10"},  // dimethyl sulfoxide
+        {"JJC N toluene", "U20"},   // by name, from the user names table
+        {"JJC # U20", "U20"},       // every carbon of toluene
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search);
         fs::remove(data / "!hits.htm");
         const batch_run run = run_search(folder, c.search);
         EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_NE(run.errors.find("!hits.htm"), std::string::npos) << "stderr names the report: " << run.errors;
+        EXPECT_NE(run.errors.find("!hits.htm"), std::string::npos)
+            << "stderr names the report: " << run.errors;
         const std::string report = file_text(data / "!hits.htm");
         EXPECT_NE(report.find(c.compound), std::string::npos) << report;
     }
@@ -90,8 +94,8 @@ TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
 // pattern code the pattern search reads, and no line is longer than the reader's line.
 TEST(ShippedTableRows, EveryShiftNamesACompoundAndEveryCodeParses) {
     const fs::path data = fs::path(KAVO_SOURCE_DIR) / "DATA";
-    for (const auto& [shifts, names, carbon] :
-         {std::tuple{"!mycppm.txt", "!mycnames.txt", true}, std::tuple{"!myhppm.txt", "!myhnames.txt", false}}) {
+    for (const auto& [shifts, names, carbon] : {std::tuple{"!mycppm.txt", "!mycnames.txt", true},
+                                                std::tuple{"!myhppm.txt", "!myhnames.txt", false}}) {
         SCOPED_TRACE(shifts);
         std::set<std::string> compounds;
         std::istringstream name_lines(file_text(data / names));
