@@ -3,10 +3,13 @@
 #   make test   install what is missing, build with sanitizers, run every test suite (cases shuffled)
 #   make bench  build and run the benchmarks (optimised build)
 #   make fuzz   build the fuzz targets with clang and run each for FUZZ_SECONDS (fuzz/README.md)
+#   make install PREFIX=dir   build optimised and install kavo, its libraries, headers and
+#                      pkg-config files under dir (/usr/local when not given)
 #   make format        format every source with clang-format (.clang-format)
-#   make check-format  list the sources that differ from clang-format's output; fail when one does
+#   make check-format  list the sources that differ from clang-format's output; fail when one does;
+#                      CI (.ci/run) runs this one
 #   make check-format-changed  fail when a line changed since the merge base with main (BASE=ref
-#                      names another) differs from clang-format's output; CI runs this one
+#                      names another) differs from clang-format's output
 
 JOBS ?= $(shell nproc)
 # The test programs run their cases in a random order, new each run; `make test SEED=n` repeats one.
@@ -16,7 +19,7 @@ endif
 TEST_BUILD := build/test
 RUN_BUILD := build/release
 
-.PHONY: deps test run bench fuzz format check-format check-format-changed clean
+.PHONY: deps test run bench fuzz install format check-format check-format-changed clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -48,6 +51,11 @@ run: deps $(RUN_BUILD)/build.ninja
 bench: deps $(RUN_BUILD)/build.ninja
 	cmake --build $(RUN_BUILD) -j $(JOBS)
 	@for b in $(RUN_BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+PREFIX ?= /usr/local
+install: deps $(RUN_BUILD)/build.ninja
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+	cmake --install $(RUN_BUILD) --prefix $(PREFIX)
 
 FUZZ_SECONDS ?= 60
 fuzz:

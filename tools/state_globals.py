@@ -81,6 +81,12 @@ def declared_in(header):
     return declared
 
 
+def state_header(layer):
+    """The layer's state header under src/: the library kavo_platform_qt is made of src/platform/qt."""
+    folder = "platform/qt" if layer == "platform_qt" else layer
+    return os.path.join("src", folder, "state.h")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -94,15 +100,17 @@ def main():
     failed = False
     for layer, folder in folders:
         found = exported_globals(folder)
-        declared = declared_in(os.path.join(args.source, "src", layer, "state.h"))
+        header = state_header(layer)
+        declared = declared_in(os.path.join(args.source, header))
         outside = sorted(n for n in found if n not in declared)
         required = layer in args.require
         verdict = " (required: all)" if required else ""
-        print(f"{layer}: {len(found)} exported globals, {len(outside)} declared outside src/{layer}/state.h{verdict}")
+        where = header if os.path.exists(os.path.join(args.source, header)) else f"{header} (no such header yet)"
+        print(f"{layer}: {len(found)} exported globals, {len(outside)} declared outside {where}{verdict}")
         if required and outside:
             failed = True
             for n in outside:
-                print(f"    {n} ({found[n]}.cpp) is not declared in src/{layer}/state.h")
+                print(f"    {n} ({found[n]}.cpp) is not declared in {header}")
     return 1 if failed else 0
 
 

@@ -10,6 +10,8 @@
  * The library keeps nothing but the per-thread state, allocates nothing and has no way to fail;
  * only the three entry points are exported. */
 
+#include "qel.h"
+
 #include <stdint.h>
 
 #define QEL_EXPORT __attribute__((visibility("default")))

@@ -266,11 +266,12 @@ bool show_help_file(const char* path, const char* key) {
     const std::string file = path ? path : "";
     const std::string topic = key ? key : "";
     record("help", topic.empty() ? file : file + "#" + topic);
+    if (access(file.c_str(), R_OK) != 0) return false;
     if (recorded_only) {
         say_not_started("help not shown", topic.empty() ? file : file + "#" + topic);
         return true;
     }
-    if (access(file.c_str(), R_OK) != 0 || find_program("xdg-open").empty()) return false;
+    if (find_program("xdg-open").empty()) return false;
     return spawn_detached({"xdg-open", file}, true);
 }
 

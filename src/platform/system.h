@@ -76,7 +76,9 @@ void free_library(void* library);
 
 // Plays a WAV file without waiting; false when it cannot be played.
 bool play_wav_file(const char* path);
-// Shows a help file at a topic (key may be empty); false when there is no way to show it.
+// Shows a help file at a topic (key may be empty) in the desktop's opener (the user's browser for
+// an HTML page); false when the file cannot be read or there is no way to show it. The request is
+// recorded either way.
 bool show_help_file(const char* path, const char* key);
 // Stands in for logging the user off at exit: recorded, nothing else happens.
 void log_off_user();

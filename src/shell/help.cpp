@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "analysis/as_buffer.h"
@@ -42,27 +43,53 @@ namespace {
 // ---- Help topics of the sub-routines ----------------------------------------------------------------
 
 struct help_topic {
-    int (*active)();
-    int html_context;
-    const char* keyword;  // null: no keyword of its own in the help file
+    int (*active)();      // null: a page that no sub-routine opens
+    int html_context;     // the page's context number in the HTML help road
+    const char* keyword;  // the page's keyword in the help-file road (help_on_key)
+    const char* page;     // the manual's page, beside its start page
 };
 // The first active one gives the topic.
 const help_topic HELP_TOPICS[] = {
-    {[] { return is_2D_display(); }, 1, nullptr},
-    {[] { return is_AS_active(); }, 2, "Add / Subtract"},
-    {[] { return is_DP_active(); }, 4, "DP - Define Peaks"},
-    {[] { return is_DR_active(); }, 5, "DR - Display Relaxation data"},
-    {[] { return is_FB_active(); }, 6, "FB - Fit Baseline"},
-    {[] { return get_LF_state(); }, 9, "LF - Line fitting"},
-    {[] { return ID_active; }, 7, "ID - Integral display"},
-    {[] { return is_MO_mode(); }, 10, "Inset plots"},
-    {[] { return is_NS_active(); }, 12, "NS - NMR Simulation"},
-    {[] { return is_SP_mode(); }, 15, "SP - Stacked Plot"},
-    {[] { return ZO_active; }, 16, "ZO - Zoom"},
+    {[] { return is_2D_display(); }, 1, "2D display", "display_2d.html"},
+    {[] { return is_AS_active(); }, 2, "Add / Subtract", "add_subtract.html"},
+    {[] { return is_DP_active(); }, 4, "DP - Define Peaks", "define_peaks.html"},
+    {[] { return is_DR_active(); }, 5, "DR - Display Relaxation data", "relaxation.html"},
+    {[] { return is_FB_active(); }, 6, "FB - Fit Baseline", "baseline.html"},
+    {[] { return get_LF_state(); }, 9, "LF - Line fitting", "line_fit.html"},
+    {[] { return ID_active; }, 7, "ID - Integral display", "integrals.html"},
+    {[] { return is_MO_mode(); }, 10, "Inset plots", "meta_objects.html"},
+    {[] { return is_NS_active(); }, 12, "NS - NMR Simulation", "simulation.html"},
+    {[] { return is_SP_mode(); }, 15, "SP - Stacked Plot", "stacked_plot.html"},
+    {[] { return int(PH_active || PE_active); }, PHASE_HELP_CONTEXT, "PH - Phase", "phase.html"},
+    {[] { return ZO_active; }, 16, "ZO - Zoom", "zoom.html"},
+    {nullptr, DATA_FILE_FORMAT_HELP_CONTEXT, "CDFF", "format.html"},
+    {nullptr, SUPPORT_HELP_CONTEXT, "Technical Support", "support.html"},
 };
 
-void show_help(const char* file, const std::string& topic) {
-    show_help_file(file, topic.c_str());
+// Opens a page of the manual in the user's browser (a batch run names it on stderr instead); a
+// page that is not there is said so.
+void open_manual_page(const char* page) {
+    char folder[PATH_SIZE] = "";
+    split_full_path(help_file, folder, nullptr, nullptr);
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s%s", folder, page ? page : MANUAL_START_PAGE);
+    if (get_debug_messages()) warning_box(message_buffer);
+    const std::string file = message_buffer;
+    if (show_help_file(file.c_str(), "")) return;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, MANUAL_MISSING_TEXT, file.c_str());
+    warning_box(message_buffer);
+}
+
+// The first topic whose sub-routine is active, or null.
+const help_topic* active_topic() {
+    for (const help_topic& t : HELP_TOPICS)
+        if (t.active && t.active()) return &t;
+    return nullptr;
+}
+
+const char* page_of_context(int context) {
+    for (const help_topic& t : HELP_TOPICS)
+        if (t.html_context == context) return t.page;
+    return MANUAL_START_PAGE;
 }
 
 // ---- The window-size dialog -------------------------------------------------------------------------
@@ -154,40 +181,33 @@ int switch_html_help(HWND, const char*, int) {
     return 1;
 }
 
-void help_contents(HWND window) {
-    if (use_html_help)
-        show_html_help(window, 0);
-    else
-        show_help(help_file, "");
+std::vector<std::string> help_pages() {
+    std::vector<std::string> pages{MANUAL_START_PAGE, MANUAL_INDEX_PAGE};
+    for (const help_topic& t : HELP_TOPICS) pages.emplace_back(t.page);
+    return pages;
+}
+
+void help_contents(HWND) {
+    open_manual_page(MANUAL_START_PAGE);
 }
 
 void help_on_subroutine(HWND window, int context) {
-    if (use_html_help) {
-        if (context == 0) {
-            for (const help_topic& t : HELP_TOPICS)
-                if (t.active()) {
-                    context = t.html_context;
-                    break;
-                }
-        }
-        show_html_help(window, context);
-        return;
-    }
-    for (const help_topic& t : HELP_TOPICS)
-        if (t.keyword && t.active()) return help_on_key(window, t.keyword);
-    show_help(help_file, HELP_INDEX_TOPIC);
+    // Both roads give an active sub-routine its page; with none, the HTML road opens the start page
+    // and the help-file road the index.
+    const help_topic* active = context == 0 ? active_topic() : nullptr;
+    if (active) return open_manual_page(active->page);
+    if (context != 0 || use_html_help) return show_html_help(window, context);
+    open_manual_page(MANUAL_INDEX_PAGE);
 }
 
 void help_on_key(HWND, const char* key) {
-    show_help(help_file, key ? key : "");
+    for (const help_topic& t : HELP_TOPICS)
+        if (key && std::strcmp(key, t.keyword ? t.keyword : "") == 0) return open_manual_page(t.page);
+    open_manual_page(MANUAL_INDEX_PAGE);
 }
 
 void show_html_help(HWND, int context) {
-    char folder[PATH_SIZE] = "";
-    split_full_path(help_file, folder, nullptr, nullptr);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s%s", folder, HTML_HELP_FILE);
-    if (get_debug_messages()) warning_box(message_buffer);
-    show_help(message_buffer, context != 0 ? "context " + std::to_string(context) : "");
+    open_manual_page(context != 0 ? page_of_context(context) : MANUAL_START_PAGE);
 }
 
 // ---- About box --------------------------------------------------------------------------------------

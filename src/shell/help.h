@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/window_handle.h"
 #include "shell/state.h"
@@ -17,19 +19,34 @@ int16_t get_html_help();
 // The command HS: HTML help off while it is on, else on (where the system has it). Returns 1.
 int switch_html_help(HWND window, const char* word, int argument);
 
-// What a help request asks of the help file (platform show_help_file's topic): the contents, a
-// keyword, the index; or of the HTML help file, a context number ("context 4") or its start page.
-inline constexpr const char* HELP_INDEX_TOPIC = "(index)";
-inline constexpr const char* HTML_HELP_FILE = "kavohtml.chm";
+// The manual: HTML pages in the folder "manual" of the program folder, opened in the user's browser.
+// help_file is its start page; every other page lies beside it. Both roads of help reach it: the
+// HTML help road by context number, the help-file road by keyword, each topic being one page.
+inline constexpr const char* MANUAL_FOLDER = "manual/";
+inline constexpr const char* MANUAL_START_PAGE = "index.html";
+// The help file's index: the command reference, every word, key and setting.
+inline constexpr const char* MANUAL_INDEX_PAGE = "commands.html";
+// What help says when the page is not there (the full path in %s).
+inline constexpr const char* MANUAL_MISSING_TEXT =
+    "Cannot find the help page %s.\nThe manual is installed in the folder manual beside the program.";
+// Contexts of the pages that no sub-routine test gives: the menu items "&Data File Format" and
+// "&Technical Support", and the phase sub-routines PH and PE (which Shift+F1 opens).
+inline constexpr int DATA_FILE_FORMAT_HELP_CONTEXT = 3;
+inline constexpr int SUPPORT_HELP_CONTEXT = 13;
+inline constexpr int PHASE_HELP_CONTEXT = 17;
 
-// F1, "&Help on KAVO" and the last tool-bar button.
+// Every page help can open: the start page, the index and the page of each topic.
+std::vector<std::string> help_pages();
+
+// F1, "&Help on KAVO" and the last tool-bar button: the manual's start page.
 void help_contents(HWND window);
-// Shift+F1 and the sub-routines' Help items (context 0: the active sub-routine's topic), and
-// "&Data File Format" (context 3) with HTML help.
+// Shift+F1 and the sub-routines' Help items (context 0: the active sub-routine's page), and
+// "&Data File Format" (context 3) with HTML help. With no sub-routine active the help-file road
+// opens the index (the command reference), the HTML road the start page.
 void help_on_subroutine(HWND window, int context);
-// The help file at a keyword.
+// The page of a keyword (the index for a keyword of no page).
 void help_on_key(HWND window, const char* key);
-// The HTML help file at a context, or at its start page for context 0.
+// The page of a context, or the start page for context 0.
 void show_html_help(HWND window, int context);
 
 // ---- About box ----------------------------------------------------------------------------------

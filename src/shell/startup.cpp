@@ -39,6 +39,7 @@
 #include "shell/config_defaults.h"
 #include "shell/csa.h"
 #include "shell/df_dialog.h"
+#include "shell/help.h"
 #include "shell/links.h"
 #include "shell/ln_parm_dialog.h"
 #include "shell/macros.h"
@@ -148,7 +149,7 @@ void set_program_paths() {
     compose_path(macro_dir, {root_path, "MAC/"});
     if (compose_path(data_dir, {root_path, "DATA/"}) && !is_dir_writable(data_dir)) mkdir(data_dir, 0777);
     compose_path(import_dir, {root_path, "DATA/"});
-    compose_path(help_file, {root_path, "KAVO.HLP"});
+    compose_path(help_file, {root_path, MANUAL_FOLDER, MANUAL_START_PAGE});
     if (ini_path[0] == '\0') compose_path(ini_path, {root_path, INI_FILE_NAME});
     set_temp_file_path();
     std::snprintf(browser_path, PATH_SIZE, "%s", DEFAULT_BROWSER);

@@ -22,7 +22,7 @@ extern int X0_START, Y0_START, XW_START, YW_START;
 extern int16_t exit_windows;
 
 // Help and the settings the help menu holds (help.h, startup.h).
-extern char help_file[PATH_SIZE];  // root_path + "KAVO.HLP"
+extern char help_file[PATH_SIZE];  // the manual's start page, root_path + "manual/index.html"
 extern int16_t helper_windows;     // main-menu item 961, 1 at start
 // HTML help instead of the help file; 0 at start.
 extern int16_t use_html_help;

@@ -426,6 +426,12 @@ int subroutine_key(HWND window, int key) {
     return 0;
 }
 
+std::vector<subroutine_keys_entry> subroutine_key_order() {
+    std::vector<subroutine_keys_entry> order;
+    for (const key_step& step : KEY_ORDER) order.push_back({step.name, step.table});
+    return order;
+}
+
 bool any_subroutine_active() {
     for (const key_step& step : KEY_ORDER)
         if (step.active()) return true;

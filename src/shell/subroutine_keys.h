@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/window_handle.h"
 
@@ -35,6 +36,14 @@ template <std::size_t N>
 constexpr key_table make_key_table(const key_action (&actions)[N], key_outcome (*unknown)(HWND, int)) {
     return {actions, N, unknown};
 }
+
+// The sub-routines in the order their keys are tried, each with its table (null for one whose keys
+// are handled in code): the command reference lists them.
+struct subroutine_keys_entry {
+    const char* name;
+    const key_table* table;
+};
+std::vector<subroutine_keys_entry> subroutine_key_order();
 
 // Runs the table's action for the key, or its rule for unknown keys.
 key_outcome run_key_table(HWND window, const key_table& table, int key);

@@ -1,7 +1,8 @@
 // The real window on an X server: Xvfb is started, the test program runs itself
 // again on the xcb platform (not offscreen), opens the example FID, types FT as
 // Qt key events and grabs the client area from the server. The trace must be
-// there in the real pen's colour. Without Xvfb the test is skipped.
+// there in the real pen's colour. F1 and Shift+F1 in PH then ask for the
+// manual's pages. Without Xvfb the test is skipped.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,14 +17,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "data/state.h"
 #include "display/fonts.h"
 #include "display/geometry.h"
 #include "display/pens.h"
 #include "platform/qt/window_internal.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "road_fixture.h"
 #include "shell/key_dispatch.h"
+#include "shell/manual_pages.h"
 #include "shell/startup.h"
 
 namespace {
@@ -196,8 +201,31 @@ class WindowOnXChild : public kavo_test::RoadTest {
         EXPECT_GT(pixels_of(shot, RGB(0, 0, 0), box_top, box_top + font), 20)
             << "the previous line (>PC 35) is drawn in the command box at " << box_top << " (font " << font
             << ", status bar from " << status_top << ")";
-        ASSERT_TRUE(shot.save(
+        // The screenshot shows the whole window: menu bar, tool bar, plot, command box, status bar.
+        const QImage whole = frame->screen()->grabWindow(frame->winId()).toImage();
+        EXPECT_GT(whole.height(), client->height()) << "the window's grab holds more than its client area";
+        ASSERT_TRUE(whole.save(
             QString::fromStdString((fs::path(std::getenv(CHILD_VARIABLE)) / SCREENSHOT_NAME).string())));
+
+        // Help on the window: F1 opens the manual's start page, Shift+F1 in the phasing sub-routine
+        // its page. The launcher only records the request here: no browser starts on the server.
+        set_system_requests_recorded_only(true);
+        kavo_test::write_manual_pages(dir());
+        QTest::keyClicks(frame, "PH\r");
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(PH_active) << "PH typed on the window entered the phasing sub-routine";
+        for (const auto& [modifiers, page] :
+             {std::pair{Qt::NoModifier, "index.html"}, std::pair{Qt::ShiftModifier, "phase.html"}}) {
+            clear_system_requests();
+            QTest::keyClick(frame, Qt::Key_F1, modifiers);
+            ASSERT_TRUE(settle());
+            ASSERT_EQ(system_requests().size(), 1u) << page;
+            EXPECT_EQ(system_requests()[0].kind, "help");
+            EXPECT_EQ(system_requests()[0].detail, path(std::string("manual/") + page));
+        }
+        QTest::keyClicks(frame, "\r");
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(PH_active) << "Enter left PH";
     }
 };
 

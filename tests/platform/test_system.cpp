@@ -167,14 +167,15 @@ TEST_F(SystemTest, RecordedOnlyRequestsAreRecordedAndNotCarriedOut) {
     EXPECT_EQ(start_program(("touch \"" + made.string() + "\"").c_str(), true), LAUNCH_OK);
     EXPECT_TRUE(play_wav_file(wav.c_str()));
     EXPECT_FALSE(play_wav_file((dir / "missing.wav").c_str()));
-    EXPECT_TRUE(show_help_file("/opt/kavo/KAVO.HLP", "DP - Define Peaks"));
+    const fs::path page = dir / "phase.html";
+    std::ofstream(page) << "<html></html>";
+    EXPECT_TRUE(show_help_file(page.c_str(), ""));
+    EXPECT_FALSE(show_help_file((dir / "missing.html").c_str(), ""));
     log_off_user();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"start", "touch \"" + made.string() + "\""},
-        {"sound", wav.string()},
-        {"sound", (dir / "missing.wav").string()},
-        {"help", "/opt/kavo/KAVO.HLP#DP - Define Peaks"},
-        {"logoff", ""},
+        {"start", "touch \"" + made.string() + "\""}, {"sound", wav.string()},
+        {"sound", (dir / "missing.wav").string()},    {"help", page.string()},
+        {"help", (dir / "missing.html").string()},    {"logoff", ""},
     };
     ASSERT_EQ(system_requests().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

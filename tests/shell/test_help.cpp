@@ -1,12 +1,14 @@
 // Help requests by sub-routine, the About box, the window-size dialog of WS and the scale keys,
 // through the program started headless.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/window_state.h"
+#include "manual_pages.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/about.h"
@@ -23,6 +25,7 @@ class HelpTest : public SubroutineTest {
    protected:
     void SetUp() override {
         SubroutineTest::SetUp();
+        kavo_test::write_manual_pages(dir());
         clear_system_requests();
         clear_dialog_log();
     }
@@ -43,34 +46,55 @@ class HelpTest : public SubroutineTest {
     }
 };
 
-TEST_F(HelpTest, ShiftF1OpensTheActiveSubRoutinesTopic) {
-    const std::string hlp = help_file, chm = path("kavohtml.chm");
+// Both roads (the help file's keywords, the HTML help's contexts) open the active sub-routine's page
+// of the manual, the 2D display's too; with none active the keyword road opens the index (the
+// command reference), the context road the start page.
+TEST_F(HelpTest, ShiftF1OpensTheActiveSubRoutinesPage) {
+    const auto page = [this](const std::string& name) { return path("manual/" + name); };
     struct {
         const char* name;
         Modes modes;
-        std::string keyword;  // in the help file
-        std::string context;  // in the HTML help file
+        std::string keyword_road;
+        std::string context_road;
     } cases[] = {
-        {"no sub-routine", {}, hlp + "#" + HELP_INDEX_TOPIC, chm},
-        {"2D display", {"2D"}, hlp + "#" + HELP_INDEX_TOPIC, chm + "#context 1"},
-        {"add/subtract", {"AS"}, hlp + "#Add / Subtract", chm + "#context 2"},
-        {"integrals", {"ID"}, hlp + "#ID - Integral display", chm + "#context 7"},
-        {"zoom", {"ZO"}, hlp + "#ZO - Zoom", chm + "#context 16"},
+        {"no sub-routine", {}, page("commands.html"), page("index.html")},
+        {"2D display", {"2D"}, page("display_2d.html"), page("display_2d.html")},
+        {"add/subtract", {"AS"}, page("add_subtract.html"), page("add_subtract.html")},
+        {"integrals", {"ID"}, page("integrals.html"), page("integrals.html")},
+        {"zoom", {"ZO"}, page("zoom.html"), page("zoom.html")},
+        {"phasing expanded", {"PE"}, page("phase.html"), page("phase.html")},
         {"zoom over the integrals: the integrals",
          {"ZO", "ID"},
-         hlp + "#ID - Integral display",
-         chm + "#context 7"},
-        {"zoom in the 2D display", {"2D", "ZO"}, hlp + "#ZO - Zoom", chm + "#context 1"},
+         page("integrals.html"),
+         page("integrals.html")},
+        {"zoom in the 2D display: the 2D display",
+         {"2D", "ZO"},
+         page("display_2d.html"),
+         page("display_2d.html")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         all_off();
         on(c.modes);
         use_html_help = 0;
-        EXPECT_EQ(shift_F1(), c.keyword);
+        EXPECT_EQ(shift_F1(), c.keyword_road);
         use_html_help = 1;
-        EXPECT_EQ(shift_F1(), c.context);
+        EXPECT_EQ(shift_F1(), c.context_road);
     }
+}
+
+// Without the manual help says where it looked, on F1 as on Shift+F1, instead of doing nothing.
+TEST_F(HelpTest, WithoutTheManualHelpSaysSo) {
+    std::filesystem::remove_all(path("manual"));
+    const auto missing = [this](const std::string& page) {
+        return "Cannot find the help page " + path("manual/" + page) +
+               ".\nThe manual is installed in the folder manual beside the program.";
+    };
+    headless::press(VKEY_F1);
+    ASSERT_TRUE(settle());
+    headless::press(VKEY_F1, KEYSTATE_SHIFT);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{missing("index.html"), missing("commands.html")}));
 }
 
 // This system takes the modern branch: HTML help can be switched on, and the system's text is
@@ -87,9 +111,9 @@ TEST_F(HelpTest, WithDebugMessagesTheHtmlHelpPathIsShown) {
     set_debug_messages(1);
     headless::press(VKEY_F1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(box_texts(), std::vector<std::string>{path("kavohtml.chm")});
+    EXPECT_EQ(box_texts(), std::vector<std::string>{path("manual/index.html")});
     ASSERT_EQ(system_requests().size(), 1u);
-    EXPECT_EQ(system_requests()[0].detail, path("kavohtml.chm"));
+    EXPECT_EQ(system_requests()[0].detail, path("manual/index.html"));
 }
 
 TEST_F(HelpTest, WindowSizeMovesTheWindowOnOkOnly) {

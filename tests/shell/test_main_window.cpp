@@ -11,6 +11,7 @@
 #include "data/memory.h"
 #include "data/pending.h"
 #include "display/metafiles.h"
+#include "manual_pages.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
@@ -64,12 +65,13 @@ struct key_case {
 };
 
 TEST_F(MainWindowTest, FunctionKeys) {
+    kavo_test::write_manual_pages(dir());
     const key_case cases[] = {
-        {"F1 help", VKEY_F1, 0, {"help " + std::string(help_file)}},
+        {"F1 help", VKEY_F1, 0, {"help " + path("manual/index.html")}},
         {"Shift+F1 help on the sub-routine",
          VKEY_F1,
          KEYSTATE_SHIFT,
-         {"help " + std::string(help_file) + "#" + HELP_INDEX_TOPIC}},
+         {"help " + path("manual/commands.html")}},
         {"F5 alone does nothing", VKEY_F1 + 4, 0, {}},
         {"F12 alone does nothing", VKEY_F12, 0, {}},
         {"F2 with no button held does nothing", VKEY_F1 + 1, 0, {}},

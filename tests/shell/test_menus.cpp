@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "data/tailer.h"
 #include "display/metafiles.h"
+#include "manual_pages.h"
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/keys.h"
@@ -406,22 +407,25 @@ TEST_F(MenuTest, PeakAndViewSwitchesFlipTheirFlag) {
     }
 }
 
+// Both roads of help, by keyword and by context, reach the same pages of the manual.
 TEST_F(MenuTest, HelpItems) {
-    const std::string hlp = help_file;
-    const std::string chm = path("kavohtml.chm");
+    kavo_test::write_manual_pages(dir());
+    const auto page = [this](const std::string& name) { return path("manual/" + name); };
     struct {
         const char* name;
         int id;
         int html;
         std::string request;
     } cases[] = {
-        {"help on the program", IDM_HELP_CONTENTS, 0, hlp},
-        {"a sub-routine's help item", IDM_SUBROUTINE_HELP, 0, hlp + "#" + HELP_INDEX_TOPIC},
-        {"data file format", IDM_HELP_FILE_FORMAT, 0, hlp + "#CDFF"},
-        {"technical support", IDM_TECHNICAL_SUPPORT, 0, hlp + "#Technical Support"},
-        {"data file format, HTML", IDM_HELP_FILE_FORMAT, 1, chm + "#context 3"},
-        {"technical support, HTML", IDM_TECHNICAL_SUPPORT, 1, chm + "#context 13"},
-        {"help on the program, HTML", IDM_HELP_CONTENTS, 1, chm},
+        {"help on the program", IDM_HELP_CONTENTS, 0, page("index.html")},
+        {"a sub-routine's help item with none active: the index", IDM_SUBROUTINE_HELP, 0,
+         page("commands.html")},
+        {"data file format", IDM_HELP_FILE_FORMAT, 0, page("format.html")},
+        {"technical support", IDM_TECHNICAL_SUPPORT, 0, page("support.html")},
+        {"data file format, HTML", IDM_HELP_FILE_FORMAT, 1, page("format.html")},
+        {"technical support, HTML", IDM_TECHNICAL_SUPPORT, 1, page("support.html")},
+        {"help on the program, HTML", IDM_HELP_CONTENTS, 1, page("index.html")},
+        {"a sub-routine's help item with none active, HTML", IDM_SUBROUTINE_HELP, 1, page("index.html")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "display/meta_objects.h"
 #include "display/printing.h"
+#include "manual_pages.h"
 #include "platform/dc_devices.h"
 #include "platform/dc_recording.h"
 #include "platform/dialog.h"
@@ -116,6 +117,7 @@ TEST_F(MetaObjectsTyped, MOKeysAndHelper) {
 
 // The helper's Help button opens the MO topic; Exit MO leaves the sub-routine and closes it.
 TEST_F(MetaObjectsTyped, HelperHelpAndExitButtons) {
+    kavo_test::write_manual_pages(dir());
     type("MO");
     HWND helper = get_MO_helper();
     ASSERT_NE(helper, nullptr);
@@ -124,7 +126,7 @@ TEST_F(MetaObjectsTyped, HelperHelpAndExitButtons) {
     ASSERT_TRUE(headless::act_on_dialog(helper, headless::click(MO_HELPER_HELP), &problem)) << problem;
     ASSERT_TRUE(headless::pump().settled);
     ASSERT_EQ(system_requests().size(), 1u);
-    EXPECT_EQ(system_requests()[0].detail, std::string(help_file) + "#Inset plots");
+    EXPECT_EQ(system_requests()[0].detail, path("manual/meta_objects.html"));
     ASSERT_TRUE(headless::act_on_dialog(helper, headless::click(MO_HELPER_EXIT), &problem)) << problem;
     ASSERT_TRUE(headless::pump().settled);
     EXPECT_EQ(is_MO_mode(), 0);

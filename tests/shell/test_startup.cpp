@@ -159,7 +159,7 @@ TEST_F(ProgramTest, FindsItsFoldersAndMakesTheDataFolder) {
     EXPECT_EQ(std::string(macro_dir), t + "MAC/");
     EXPECT_EQ(std::string(data_dir), t + "DATA/");
     EXPECT_EQ(std::string(import_dir), t + "DATA/");
-    EXPECT_EQ(std::string(help_file), t + "KAVO.HLP");
+    EXPECT_EQ(std::string(help_file), t + "manual/index.html");
     EXPECT_EQ(std::string(ini_path), t + "KAVO.INI");
     EXPECT_TRUE(fs::is_directory(path("DATA")));
     EXPECT_EQ(std::string(temp_file_path), temp_folder() + "/KAVOFILE.TMP");

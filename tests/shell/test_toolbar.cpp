@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/window_state.h"
+#include "manual_pages.h"
 #include "platform/listbox.h"
 #include "platform/system.h"
 #include "platform/toolbar.h"
@@ -114,11 +115,12 @@ TEST_F(ToolbarTest, NotificationsAreAnsweredAndLoggedWhileTheLogIsOpen) {
 
 TEST_F(ToolbarTest, ButtonsActAsTheirMenuItems) {
     ASSERT_TRUE(start(""));
+    kavo_test::write_manual_pages(dir());
     clear_system_requests();
     ASSERT_TRUE(click_toolbar_button(hWndTB, 15));
     ASSERT_TRUE(settle());
     ASSERT_EQ(system_requests().size(), 1u);
-    EXPECT_EQ(system_requests()[0].detail, std::string(help_file));
+    EXPECT_EQ(system_requests()[0].detail, path("manual/index.html"));
     ASSERT_TRUE(click_toolbar_button(hWndTB, 10));
     ASSERT_TRUE(settle());
     EXPECT_EQ(std::string(previous_line).rfind(">AI", 0), 0u);

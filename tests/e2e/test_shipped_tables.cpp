@@ -1,0 +1,127 @@
+// The user shift tables that ship in the program's data folder, searched in a batch run as a fresh
+// installation has them (no main tables): each search finds its compound in the user tables, and
+// the report names it from the user names table.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "simulation/shift_search.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const SHIPPED[] = {"!mycppm.txt", "!mycnames.txt", "!myhppm.txt", "!myhnames.txt"};
+
+std::string file_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One batch run of the built program (which reads the tables its build put beside it) on a macro
+// of one search: its exit status and its stderr.
+struct batch_run {
+    int status = -1;
+    std::string errors;
+};
+batch_run run_search(const fs::path& folder, const std::string& search) {
+    const fs::path macro = folder / "search.mac", errors = folder / "stderr.txt";
+    std::ofstream(macro, std::ios::binary) << "KAVOMACRO\r\nSET TWO_LETTERED_COMMANDS OFF\r\n"
+                                           << search << ",\r\n";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::alarm(120);  // a program that never ends its loop is ended
+        ::execl(KAVO_PROGRAM, "kavo", "-m", macro.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    batch_run run;
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.errors = file_text(errors);
+    return run;
+}
+
+// A fresh installation has no main tables: the searches say so and go on to the user tables the
+// build ships, where each finds its compound, whose reference number the report lists.
+TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
+    const fs::path data = fs::path(KAVO_PROGRAM).parent_path() / "DATA";
+    for (const char* name : SHIPPED)
+        ASSERT_TRUE(fs::exists(data / name)) << "the build puts " << name << " in " << data;
+    const fs::path folder = fs::temp_directory_path() / ("kavo-tables-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const struct {
+        const char* search;
+        const char* compound;  // its reference number, listed in the report
+    } cases[] = {
+        {"JJC R 77.4", "U05"},      // chloroform
+        {"JJC R 206-208", "U01"},   // acetone's carbonyl
+        {"JJ P 9-AAO", "U01"},      // the same by its pattern code
+        {"JJH R 7.26", "U05"},      // chloroform's proton
+        {"JJH R 2.6-2.65", "U10"},  // dimethyl sulfoxide
+        {"JJC N toluene", "U20"},   // by name, from the user names table
+        {"JJC # U20", "U20"},       // every carbon of toluene
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        fs::remove(data / "!hits.htm");
+        const batch_run run = run_search(folder, c.search);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("!hits.htm"), std::string::npos)
+            << "stderr names the report: " << run.errors;
+        const std::string report = file_text(data / "!hits.htm");
+        EXPECT_NE(report.find(c.compound), std::string::npos) << report;
+    }
+    fs::remove(data / "!hits.htm");
+    fs::remove_all(folder);
+}
+
+// Every row of the shift tables names a compound of its names table, every carbon row's key is a
+// pattern code the pattern search reads, and no line is longer than the reader's line.
+TEST(ShippedTableRows, EveryShiftNamesACompoundAndEveryCodeParses) {
+    const fs::path data = fs::path(KAVO_SOURCE_DIR) / "DATA";
+    for (const auto& [shifts, names, carbon] : {std::tuple{"!mycppm.txt", "!mycnames.txt", true},
+                                                std::tuple{"!myhppm.txt", "!myhnames.txt", false}}) {
+        SCOPED_TRACE(shifts);
+        std::set<std::string> compounds;
+        std::istringstream name_lines(file_text(data / names));
+        std::string line;
+        std::getline(name_lines, line);
+        while (std::getline(name_lines, line))
+            if (!line.empty() && line[0] != ';') compounds.insert(line.substr(0, line.find(' ')));
+        EXPECT_GE(compounds.size(), 24u);
+        std::istringstream rows(file_text(data / shifts));
+        std::getline(rows, line);
+        int n = 0;
+        while (std::getline(rows, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            EXPECT_LT(line.size(), 200u) << line;
+            if (line.empty() || line[0] == ';') continue;
+            ++n;
+            const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+            ASSERT_NE(tab2, std::string::npos) << line;
+            EXPECT_TRUE(compounds.count(line.substr(tab2 + 1))) << line;
+            parsed_pattern p;
+            if (carbon) {
+                EXPECT_TRUE(parse_pattern(line.substr(0, tab1).c_str(), p)) << line;
+            }
+        }
+        EXPECT_GE(n, static_cast<int>(compounds.size()));
+    }
+}
+
+}  // namespace
