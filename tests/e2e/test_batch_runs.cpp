@@ -630,7 +630,8 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
         {"GR and the fit of key O over a series with padding rows",
          {"GA " + series + ",", "GR,", "DR,", "O,", "SA " + path("dr.dat") + ","},
          0,
-         {},
+         {at(7, "Slice 10 of 10 saved as a 1D file: " + path("dr.dat") +
+                    " (S2 or ARRAY first saves the whole set)")},
          [&] { EXPECT_TRUE(fs::exists(path("dr.dat"))); }},
         {"GR refuses a series with a row that holds NaN",
          {"GA " + nan_series + ",", "GR,", "SA " + path("nan_dr.dat") + ","},
@@ -645,7 +646,8 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
         {"DT getpeaks without peaks keeps the table and fails the run",
          {"GA " + three_fid + ",", "DT,", "DT getpeaks,", "SA " + path("dt.dat") + ","},
          1,
-         {at(5, "Error -- Peak List is empty: the Data Table is kept."), stopped(5, "DT getpeaks")},
+         {at(5, "Error -- Peak List is empty: the Data Table is kept."),
+          at(5, "Macro stopped at the failed command \"DT getpeaks*")},
          [&] { EXPECT_FALSE(fs::exists(path("dt.dat"))); }},
     };
     // Each command that would spread the NaN points, or store a result made from them, refuses.
