@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analysis/integrals.h"
 #include "analysis/relaxation.h"
@@ -148,6 +149,22 @@ TEST_F(RelaxationTest, AFitEndingAtNoPositiveFiniteTimeIsRefused) {
         EXPECT_EQ(get_relaxation_data().T, before.T);
         EXPECT_EQ(get_relaxation_data().A_inf, before.A_inf);
     }
+}
+
+// The interpolated height is a percentage of the display extremes: in a batch run nothing has drawn
+// the slice, and the extremes must be its own, not 0 and 0 (every value 0) or another slice's. A
+// peak with equal neighbours lies at its centre point, at the centre's height.
+TEST_F(RelaxationTest, InterpolatedHeightOfASliceNothingHasDrawn) {
+    std::vector<fcomplex> slice(1024, fcomplex(1.0f, 0.0f));
+    slice[400] = fcomplex(500.0f, 0.0f);
+    slice[399] = slice[401] = fcomplex(300.0f, 0.0f);
+    show.cvNMRdata = slice.data();
+    for (const float stale : {0.0f, 9000.0f}) {
+        SCOPED_TRACE(stale);
+        show.data_max = show.data_min = stale;
+        EXPECT_NEAR(measure_DR_slice(slice.data(), 0, 1022, DR_INTERPOLATED_HEIGHT), 500.0f, 1e-3f);
+    }
+    show = show_record{};
 }
 
 TEST_F(RelaxationTest, FitsAnInversionRecoveryIgnoringNegativeTimes) {
