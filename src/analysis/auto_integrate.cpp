@@ -14,6 +14,7 @@
 #include "data/noise.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
+#include "data/view_range.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ int AI_segment_stats(const fcomplex* data, int a, int b, AI_segment* record) {
 
 int auto_integrate(const fcomplex* data, int n) {
     if (!data) return 0;
+    // The threshold and the area scale read the display extremes, which only a drawing has set so
+    // far: a batch run integrates a spectrum nothing has drawn.
+    find_data_min_max();
     int first = 0;
     if (show.display_layout == ZOOM_LAYOUT) {
         first = show.zoom_x0;
@@ -190,6 +194,7 @@ int auto_integrate(const fcomplex* data, int n) {
 int AI_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
+        if (!refuse_nonfinite_points("Automatic integration")) return 0;
         auto_integrate(show.cvNMRdata, headerA.points[0]);
         redraw_after_command(window);
         return 1;

@@ -157,6 +157,27 @@ fcomplex buffer_value_at_ppm(double ppm, const Buffer& buffer) {
     return {static_cast<float>(re), static_cast<float>(im)};
 }
 
+namespace {
+
+// Where the buffer's first point lies among the data's points when its points fall on theirs (it
+// was taken from a spectrum of this axis, whole or zoomed); -1 when the axes differ. On the same
+// axis the buffer is combined point by point: an interpolation between its points, at shifts
+// rounded on the way, would leave a trace of a spectrum less itself.
+int same_axis_start(const Buffer& b, double base) {
+    const int n = points();
+    if (b.pts < 2 || n < 2 || b.sf != double(headerA.frequency[0])) return -1;
+    const double hz0 = hz_of_point(0), step = hz_of_point(1) - hz0;
+    if (step == 0 || !std::isfinite(step)) return -1;
+    const double first = (b.startPPM * base - hz0) / step, last = (b.endPPM * base - hz0) / step;
+    const double f = std::round(first), l = std::round(last);
+    constexpr double SAME_POINT = 1e-3;  // of a point step
+    if (!(std::fabs(first - f) < SAME_POINT && std::fabs(last - l) < SAME_POINT)) return -1;
+    if (l - f != b.pts - 1 || f < 0 || l > n - 1) return -1;
+    return static_cast<int>(f);
+}
+
+}  // namespace
+
 void buffer_math(HWND, int operation) {
     if (!current) {
         warning_box("No Current buffer for operation");
@@ -171,9 +192,13 @@ void buffer_math(HWND, int operation) {
     const double base = ppm_base();
     const float amp = current->amp;
     fcomplex* data = show.cvNMRdata;
+    const int start = same_axis_start(*current, base);
     for (int i = 0; i < n; ++i) {
-        const float ppm = static_cast<float>(hz_of_point(i) / base);
-        const fcomplex b = buffer_value_at_ppm(ppm, *current);
+        fcomplex b;
+        if (start < 0)
+            b = buffer_value_at_ppm(static_cast<float>(hz_of_point(i) / base), *current);
+        else if (i >= start && i - start < current->pts)
+            b = current->points[i - start];
         const float br = b.real() * amp, bi = b.imag() * amp;
         float re = data[i].real(), im = data[i].imag();
         switch (operation) {

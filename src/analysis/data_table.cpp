@@ -167,10 +167,11 @@ int CACS_text(std::string* text) {
 }
 
 int data_table_from_peaks(int up) {
-    TableGrid* t = replace_table(1, 4);
-    if (!t) return 0;
+    // Without peaks the user's table stays: an empty one in its place would lose it for nothing.
     const int count = count_peaks();
     if (count <= 0) return -1;
+    TableGrid* t = replace_table(1, 4);
+    if (!t) return 0;
     t->show = 1;
     const char* header[] = {"ID", "PPM", "Mul", "Comment"};
     for (int c = 0; c < 4 && c < t->columns(); ++c) t->cell(0, c).assign(header[c]);

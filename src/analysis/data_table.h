@@ -43,7 +43,7 @@ int HACS_text(std::string* text);
 int CACS_text(std::string* text);
 // A new table of the peaks: header row "ID", "PPM", "Mul", "Comment", then one row a peak with
 // its number and shift, in the list's order or reversed (`up`). 1; -1 when the list is empty (the
-// table then holds its header only and is not shown); 0 when a row could not be added.
+// current table then stays as it is); 0 when a row could not be added.
 int data_table_from_peaks(int up);
 
 // The table written as tab- (comma 0) or comma-separated (1) text: every cell, an empty one as a

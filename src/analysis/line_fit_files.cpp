@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/units.h"
+#include "data/view_range.h"
 
 namespace {
 
@@ -197,6 +198,8 @@ std::string LF_lines_table() {
     if (!LF_line_list.head) return {};
     const bool tabs = get_use_tabs() != 0;
     const float f1 = headerA.frequency[0];
+    // Relative heights are of the data's extremes, drawn or not (a batch run draws nothing).
+    find_data_min_max();
     const float range = show.data_max - show.data_min;
     std::string text =
         tabs ? "LINE\tHZ\tPPM\tHEIGHT\tREL_HT\tWIDTH\tAREA\tREL_AREA\tFRACTION LORENTZIAN\r\n"

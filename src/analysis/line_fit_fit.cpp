@@ -210,6 +210,7 @@ int optimize_LF_lines(HWND window, int all) {
     }
     int first = 0, last = 0;
     if (!show.cvNMRdata || !LF_region(&first, &last)) return 0;
+    if (!refuse_nonfinite_points("The line fit")) return 0;
     const wait_cursor_guard wait;
     clear_Q_key();
     float norm = 0.0f;
@@ -232,6 +233,7 @@ int optimize_LF_lines_double() {
     const wait_cursor_guard wait;
     const int n = count_LF_lines();
     if (n == 0) return 0;
+    if (!refuse_nonfinite_points("The line fit")) return 0;
     std::vector<double> x, x_alt;
     x.reserve(size_t(PARAMETERS * n));
     x_alt.reserve(size_t(PARAMETERS * n));

@@ -17,6 +17,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/text_util.h"
+#include "data/view_range.h"
 #include "processing/point_interpolation.h"
 
 namespace {
@@ -99,12 +100,19 @@ int init_DR_fit() {
         result = refuse_with_box("All time values are zero or less.");
     }
     if (!(dr.T > 0)) {
-        dr.A_inf = dr.largest_value;
+        // Start values come from the pairs the fit reads: a padding row of a processed series
+        // carries time -1 and would start T below 0.
+        float largest = 0;
+        int smallest = -1;
+        for (int i = 0; i < pairs(); ++i) {
+            if (!(DR_time(i) > 0)) continue;
+            const float v = std::fabs(dr.values[i]);
+            if (v > largest) largest = v;
+            if (smallest < 0 || v < std::fabs(dr.values[smallest])) smallest = i;
+        }
+        dr.A_inf = largest;
         dr.W = 1;
-        int smallest = 0;
-        for (int i = 1; i < pairs(); ++i)
-            if (std::fabs(dr.values[i]) < std::fabs(dr.values[smallest])) smallest = i;
-        dr.T = 1.45f * DR_time(smallest);
+        dr.T = smallest < 0 ? -1.0f : 1.45f * DR_time(smallest);
         dr.end_time = 1.25f * dr.largest_time;
     }
     if (get_debug_messages()) {
@@ -138,9 +146,19 @@ int fit_DR() {
     run_simplex(p, y, n, 1e-12f, DR_residual, &evaluations);
     end_wait_cursor();
     fitting_W = true;
-    dr.T = p[0][0];
-    dr.A_inf = p[0][1];
-    if (n == 3) dr.W = p[0][2];
+    const float T = p[0][0], A_inf = p[0][1], W = n == 3 ? p[0][2] : dr.W;
+    if (!std::isfinite(T) || !std::isfinite(A_inf) || !std::isfinite(W) || !(T > 0) || !std::isfinite(y[0])) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "The fit ended at T = %g, A(inf) = %g, W = %g with a squared error of %g: a relaxation "
+                      "time must be a positive number and the error finite. The parameters are kept as "
+                      "they were.",
+                      double(T), double(A_inf), double(W), double(y[0]));
+        return refuse_with_box(text);
+    }
+    dr.T = T;
+    dr.A_inf = A_inf;
+    dr.W = W;
     return 1;
 }
 
@@ -234,6 +252,8 @@ float measure_DR_slice(const fcomplex* data, int first, int last, int selection_
         for (int i = first + 1; i <= last; ++i)
             if (std::fabs(data[i].real()) > std::fabs(data[top].real())) top = i;
         float hz = 0, height = 0, percent = 0;
+        // The percent height is of the display extremes: those of this slice, drawn or not.
+        find_data_min_max();
         point_interpolation(top, &hz, &height, &percent);
         return (show.data_max - show.data_min) * percent / 100.0f;
     }
@@ -257,10 +277,15 @@ int collect_DR_values() {
     int taken = 0;
     // A slice that cannot be made current ends the series rather than measure another twice.
     while (taken < count && Set_sliceA(taken)) {
+        // A value made from points that are not numbers would be kept and fitted: no pairs then.
+        if (!refuse_nonfinite_points("Collecting the relaxation values")) {
+            taken = -1;
+            break;
+        }
         dr.values[taken] = measure_DR_slice(show.cvNMRdata, dr.first_point, dr.last_point, dr.selection_type);
         ++taken;
     }
-    dr.count = taken;
+    dr.count = taken < 0 ? 0 : taken;
     dr.T = -1;
     return taken;
 }

@@ -19,6 +19,10 @@ namespace {
 constexpr int NDIM = 5;
 constexpr float PI = 3.1415927f;
 constexpr int LOOPS = 20;
+// The spread of the simplex's costs at which a run ends. The costs are floats: a relative spread
+// much below their precision (about 1e-7) is never reached, and a run asked for one would spend its
+// whole evaluation limit on rounding.
+constexpr float RUN_TOLERANCE = 1e-3f;
 
 int RE_active = 0;
 
@@ -34,8 +38,9 @@ void to_vector(const RE_parameter_set& p, float* x) {
     x[4] = p.width_gaussian;
 }
 
+// The model holds the Gaussian width squared: -G and G are the same line, and the width is |G|.
 RE_parameter_set from_vector(const float* x) {
-    return {x[0], x[1], x[2], x[3], x[4]};
+    return {x[0], x[1], x[2], x[3], std::fabs(x[4])};
 }
 
 // The three blocks of one fit, freed whatever way it ends.
@@ -112,8 +117,10 @@ float RE_cost_squares(float* x) {
 
 int RE_points_for(float amplitude) {
     const int n = points();
+    // The envelope, not the real part: a line off the carrier turns, and its real part crosses 0
+    // long before the signal has decayed.
     for (int i = 5; i < n; ++i)
-        if (!(std::fabs(show.cvNMRdata[i].real()) > 0.15f * amplitude)) return std::min(5 * i, n);
+        if (!(std::abs(show.cvNMRdata[i]) > 0.15f * amplitude)) return std::min(5 * i, n);
     return n;
 }
 
@@ -127,18 +134,19 @@ void reset_RE_guesses() {
     RE_parameters = {re + im, 0.25f, 1.0f, 30.0f, 10.0f};
 }
 
-void fit_RE(HWND window) {
-    if (points() <= 0) return;
+int fit_RE(HWND window) {
+    if (points() <= 0) return 0;
     const wait_cursor_guard wait(!macro_running);
     clear_Q_key();
     fit_memory m;
-    if (!m.held()) return;
+    if (!m.held()) return 0;
     to_vector(RE_parameters, m.p[0]);
     start_rows(m.p, 1.0f, 1.0f, true);
     RE_point_count = RE_points_for(m.p[0][0]);
     evaluate(m.p, m.values, RE_cost_abs);
     int limit = 1000;
-    run_simplex(m.p, m.values, NDIM, 1e-20f, RE_cost_abs, &limit);
+    run_simplex(m.p, m.values, NDIM, RUN_TOLERANCE, RE_cost_abs, &limit);
+    int spent = NDIM + 1 + limit;
     best_vertex_first(m.p, m.values, NDIM);
     float start[NDIM];
     to_vector(RE_parameters, start);
@@ -152,13 +160,15 @@ void fit_RE(HWND window) {
         start_rows(m.p, 1.0f / float(k), k % 2 ? 1.0f : -1.0f, false);
         evaluate(m.p, m.values, RE_cost_squares);
         limit = 1000 * k;
-        run_simplex(m.p, m.values, NDIM, 1e-40f, RE_cost_squares, &limit);
+        run_simplex(m.p, m.values, NDIM, RUN_TOLERANCE, RE_cost_squares, &limit);
+        spent += NDIM + 1 + limit;
         best_vertex_first(m.p, m.values, NDIM);
         RE_parameters = from_vector(m.p[0]);
         error = base > 0.0f ? 100.0f * RE_cost_squares(before) / base : 0.0f;
         show_loop(window, k, error);
         if (is_Q_key_down()) break;
     }
+    return spent;
 }
 
 void subtract_RE_resonance(HWND) {

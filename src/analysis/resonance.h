@@ -29,12 +29,14 @@ void reset_RE_guesses();
 float RE_cost_abs(float* x);
 float RE_cost_squares(float* x);
 // F: a first simplex run on the absolute cost, then up to twenty on the squared cost, each
-// progress line ("Finished Simplex Loop ...") written on the window; Q ends it after a loop.
-void fit_RE(HWND window);
+// progress line ("Finished Simplex Loop ...") written on the window; Q ends it after a loop. Each
+// run ends when its costs agree to 1e-5. The Gaussian width is kept as its magnitude. The cost
+// evaluations spent; 0 when nothing was fitted (no data, no work memory).
+int fit_RE(HWND window);
 // D: point 0 := 0 and the model taken from every other point; the data are then modified.
 void subtract_RE_resonance(HWND window);
-// The first point whose real part falls to 15 % of `amplitude` from point 5 on, times five (at
-// most N); N when none does.
+// The first point whose modulus falls to 15 % of `amplitude` from point 5 on, times five (at most
+// N); N when none does.
 int RE_points_for(float amplitude);
 
 // The mode off, the parameters 0 (program start, test fixtures).

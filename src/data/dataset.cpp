@@ -44,14 +44,31 @@ long nonfinite_points() {
     return bad;
 }
 
-bool warn_nonfinite_points(const char* consequence) {
+namespace {
+// The count of points that are not finite and what follows from them, in the message buffer; 0
+// (and the buffer untouched) when every point is finite.
+long describe_nonfinite_points(const char* consequence) {
     const long bad = nonfinite_points();
-    if (bad == 0) return false;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s", bad,
-                  consequence);
+    if (bad != 0)
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s", bad,
+                      consequence);
+    return bad;
+}
+}  // namespace
+
+bool warn_nonfinite_points(const char* consequence) {
+    if (describe_nonfinite_points(consequence) == 0) return false;
     warning_box(message_buffer);
     return true;
+}
+
+int refuse_nonfinite_points(const char* command) {
+    char consequence[96];
+    std::snprintf(consequence, sizeof consequence, "%s would spread them or store them, and is refused.",
+                  command);
+    if (describe_nonfinite_points(consequence) == 0) return 1;
+    return refuse_with_box(message_buffer);
 }
 
 int get_arrayed_level() {

@@ -45,6 +45,10 @@ long nonfinite_points();
 // When the current slice holds such points, a warning that counts them and ends with `consequence`
 // ("the peak list made from them may be wrong."); true when it warned.
 bool warn_nonfinite_points(const char* consequence);
+// 1 when every point of the current slice is finite; else 0 after refusing `command` in a box that
+// counts the points: a command that would spread them into their neighbours (smoothing, filters,
+// fits) or store a result made from them (integrals, a phase) does not run on them.
+int refuse_nonfinite_points(const char* command);
 
 int get_arrayed_level();
 void set_arrayed_level(int level);  // values outside 0..4 store 0

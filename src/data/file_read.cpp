@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -469,5 +470,10 @@ int FileRead(HWND window, const char* path) {
     check_zoom_region();
     set_axis_warning_shown(0);
     mark_slices_extremes_stale();
+    // Said at once, not met later as a wrong number: the commands that would spread such points
+    // refuse to run on them.
+    warn_nonfinite_points((std::string(path) + "\nCommands that would spread them or store results made "
+                                               "from them refuse to run.")
+                              .c_str());
     return 1;
 }

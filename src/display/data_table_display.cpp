@@ -295,8 +295,8 @@ int DT_word(HWND window, const char* word) {
     if (is_word(word, "import")) return import_data_table(window);
     if (is_word(word, "getpeaks")) {
         const int result = data_table_from_peaks(get_ppm_order_up());
-        // No peaks (-1) counts as done.
         if (result == 0) return refuse_reply("  Error -- Peak List not found.");
+        if (result < 0) return refuse_reply("  Error -- Peak List is empty: the Data Table is kept.");
         return 1;
     }
     if (is_word(word, "ppmdecimals") || is_word(word, "ppmdecimal")) {

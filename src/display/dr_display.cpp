@@ -237,8 +237,9 @@ void DR_to_clipboard(HWND) {
 
 int collect_DR_data(HWND window) {
     begin_wait_cursor();
-    collect_DR_values();
+    const int collected = collect_DR_values();
     end_wait_cursor();
+    if (collected < 0) return 0;
     DR_to_clipboard(window);
     get_relaxation_data().T = -1;
     return 1;

@@ -152,6 +152,8 @@ double AP_noise(const dcomplex* v, long L) {
 int make_AP_data(const fcomplex* v, long N) {
     free_AP_data();
     if (!v || N <= 0) return 0;
+    // One point that is not a number makes every quality measure NaN: no phase would be found.
+    if (!refuse_nonfinite_points("Automatic phasing")) return 0;
     const long f = AP_pts2ave >= 1 ? AP_pts2ave : reduction_factor(N);
     const long L = N / f;
     const long I = AP_ignore_pts >= 0 ? AP_ignore_pts : long(double(L) * AP_end_percent / 100.0);

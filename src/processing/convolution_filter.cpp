@@ -296,10 +296,12 @@ int set_CL_off(HWND) {
 }
 
 int cf_command(HWND window, const char*) {
+    if (!refuse_nonfinite_points("The convolution filter")) return 0;
     calc_convolution_filter(window, show.cvNMRdata, headerA.points[0]);
     return 1;
 }
 int ca_command(HWND, const char*) {
+    if (!refuse_nonfinite_points("The convolution filter")) return 0;
     apply_convolution_filter();
     return 1;
 }

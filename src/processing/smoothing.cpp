@@ -74,17 +74,19 @@ int smooth_data(HWND) {
 }
 
 int smooth_2_command(HWND, const char*) {
+    if (!refuse_nonfinite_points("Smoothing")) return 0;
     smooth_2_point();
     return 1;
 }
 
 int smooth_3_command(HWND, const char*) {
+    if (!refuse_nonfinite_points("Smoothing")) return 0;
     smooth_3_point();
     return 1;
 }
 
 int smooth_command(HWND window, const char*) {
-    if (!smooth_data(window)) return 0;
+    if (!refuse_nonfinite_points("Smoothing") || !smooth_data(window)) return 0;
     redraw_after_command(window);
     return 1;
 }

@@ -81,9 +81,9 @@ constexpr dialog_control result_controls[] = {
     ROWS.label("File Name", 9),
     ROWS.field(SEARCH_RESULT_FILE_NAME, 9),
     {CONTROL_PUSH_BUTTON, SEARCH_RESULT_NEXT, "Next", 8, ROWS.y(11), 50, 14, DLG_DEFAULT, 0},
-    {CONTROL_PUSH_BUTTON, SEARCH_RESULT_FIRST, "Back to First Hit", 62, ROWS.y(11), 70, 14, 0, 0},
-    {CONTROL_PUSH_BUTTON, SEARCH_RESULT_LOAD, "Load", 136, ROWS.y(11), 40, 14, 0, 0},
-    cancel_button(180, ROWS.y(11)),
+    {CONTROL_PUSH_BUTTON, SEARCH_RESULT_FIRST, "Back to First Hit", 62, ROWS.y(11), 80, 14, 0, 0},
+    {CONTROL_PUSH_BUTTON, SEARCH_RESULT_LOAD, "Load", 146, ROWS.y(11), 36, 14, 0, 0},
+    cancel_button(186, ROWS.y(11), 46),
 };
 
 }  // namespace
@@ -92,4 +92,4 @@ const dialog_template SEARCH_DB_DIALOG =
     dialog_over("SEARCH_DB", "Search Database", FIELD_X + FIELD_W + 60, ROWS.y(13) + 6, search_controls);
 
 const dialog_template SEARCH_RESULT_DIALOG =
-    dialog_over("SEARCH_RESULT", "Search Result", FIELD_X + FIELD_W + 10, ROWS.y(12) + 6, result_controls);
+    dialog_over("SEARCH_RESULT", "Search Result", FIELD_X + FIELD_W + 24, ROWS.y(12) + 6, result_controls);

@@ -315,7 +315,7 @@ const key_action FB_ACTIONS[] = {
 const key_action RE_ACTIONS[] = {
     {'D', subtract_RE_resonance, KEY_REDRAW},
     {'E', [](HWND w) { show_RE_parm_box(w); }, KEY_REDRAW},
-    {'F', fit_RE, KEY_REDRAW},
+    {'F', [](HWND w) { fit_RE(w); }, KEY_REDRAW},
     {'R', [](HWND) { reset_RE_guesses(); }, KEY_REDRAW},
 };
 

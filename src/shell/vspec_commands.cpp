@@ -129,6 +129,9 @@ zg_outcome acquire(HWND window, fcomplex* data, long n) {
     zero_cvector(scan, n);
     zero_cvector(data, n);
     headerA.domain[0] = headerA.domain[1] = 0;
+    // The sample is made at the spectrometer's offset: the axis is that of the data made, not the
+    // one the loaded file had, or every line would appear shifted by the difference.
+    headerA.offset[0] = get_FS_offset();
     wait_cursor_guard cursor;
     {
         window_readout readout(window, readout_font::command_line);

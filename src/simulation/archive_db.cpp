@@ -83,7 +83,9 @@ int read_NDB_record(std::FILE* file) {
     }
     NDB_record.emplace_back(line);
     while (read_file_line(line, NDB_LINE_SIZE - 1, file)) {
-        NDB_record.emplace_back(line);
+        // An empty field is empty: the line reader's mark for an empty line would match a search
+        // for "blank" and show in the result dialog.
+        NDB_record.emplace_back(std::strcmp(line, BLANK_LINE_TEXT) == 0 ? "" : line);
         if (first_word_is(line, "_End_Record_#_")) break;
     }
     return 1;

@@ -284,9 +284,11 @@ void scale_figure(int reference, float raw, float& mark, int32_t& figure, int32_
 void measure_QEL_FID(int reference) {
     shim_model_record& m = shim_model;
     if (!QEL_FID || !QEL_spectrum) return;
+    // The area under the FID's envelope: the sum of the moduli, which the best shim makes largest.
+    // The sum of |real| + |imag| does not rank the shim: a signal that turns is worth up to sqrt(2)
+    // more than one that keeps its phase, so a mis-shimmed magnet would score above the best.
     float area = 0.0f;
-    for (int32_t i = 0; i < m.points; ++i)
-        area += std::fabs(QEL_FID[i].real()) + std::fabs(QEL_FID[i].imag());
+    for (int32_t i = 0; i < m.points; ++i) area += std::abs(QEL_FID[i]);
     float lock = 0.0f;
     for (int32_t i = 0; i < m.points; ++i) lock = std::max(lock, QEL_spectrum[i].real());
     scale_figure(reference, area, QEL_references.FID_area, m.fid_area, m.previous_fid_area);

@@ -43,10 +43,20 @@ struct tokens {
     }
     bool is(int i, const char* keyword) const { return i < count && strcasecmp(word[i], keyword) == 0; }
     bool has(int i) const { return i < count; }
-    float number(int i) const {
+    // The value of word i as strtod reads it ("nan" and "inf" included), as a float.
+    float raw_number(int i) const {
         c_numeric_scope c_numbers;
         return static_cast<float>(std::strtod(word[i], nullptr));
     }
+    // The same, but a word that reads as NaN or infinite, or lies beyond the float range, gives 0
+    // and is kept in `not_finite`.
+    float number(int i) const {
+        const float v = raw_number(i);
+        if (std::isfinite(v)) return v;
+        if (!not_finite) not_finite = word[i];
+        return 0.0f;
+    }
+    mutable const char* not_finite = nullptr;
     long integer(int i) const { return std::strtol(word[i], nullptr, 10); }
 };
 
@@ -104,28 +114,41 @@ void read_spin_count(spin_system& s, const tokens& t) {
     std::fill(&s.coupling_hz[0][0], &s.coupling_hz[0][0] + MAX_SPINS * MAX_SPINS, 0.0f);
 }
 
-void read_transition_table(spin_system& s, std::FILE* in) {
+// A number that is not finite refuses the file: NaN or infinity in a shift, a coupling or the line
+// width makes every calculated line NaN. False after the message.
+bool numbers_finite(const tokens& t, const char* path) {
+    if (!t.not_finite) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "Not a finite number: \"%s\" in file\n %s\nNothing read.", t.not_finite, path);
+    warning_box(message_buffer);
+    return false;
+}
+
+// False after the message when a number of the table is not finite.
+bool read_transition_table(spin_system& s, std::FILE* in, const char* path) {
     char line[LINE_SIZE + 1];
     while (read_file_line(line, LINE_SIZE, in)) {
         const tokens t(line);
-        if (t.is(0, "End")) return;
+        if (t.is(0, "End")) return true;
         if (!t.has(0)) continue;
         const long row = t.integer(0);
         if (row < 1 || row > BI_MAX) continue;
         if (t.has(1)) s.transition_hz[row - 1] = t.number(1);
         if (t.has(3)) s.transition_intensity[row - 1] = t.number(3);
+        if (!numbers_finite(t, path)) return false;
         s.transition_count = static_cast<int32_t>(row);
     }
+    return true;
 }
 
-// One parameter line; false once the table or the end has been read.
-bool read_parameter_line(spin_system& s, const tokens& t, std::FILE* in) {
+enum class line_read { more, done, refused };
+
+// One parameter line: `done` once the table or the end has been read, `refused` after the message
+// for a number that is not finite.
+line_read read_parameter_line(spin_system& s, const tokens& t, std::FILE* in, const char* path) {
     int h = 0, l = 0;
-    if (t.is(0, "End")) return false;
-    if (t.is(0, "Number")) {
-        read_transition_table(s, in);
-        return false;
-    }
+    if (t.is(0, "End")) return line_read::done;
+    if (t.is(0, "Number")) return read_transition_table(s, in, path) ? line_read::done : line_read::refused;
     if (t.is(0, "Nuclei") && t.has(1)) {
         std::memset(s.nuclei, 0, sizeof s.nuclei);
         std::strncpy(s.nuclei, t.word[1], MAX_SPINS);
@@ -133,7 +156,8 @@ bool read_parameter_line(spin_system& s, const tokens& t, std::FILE* in) {
         s.scale = t.number(1);
     } else if (t.is(0, "Spectrometer") && t.has(2)) {
         s.spectrometer_mhz = t.number(2);
-        if (std::fabs(headerA.frequency[0] - s.spectrometer_mhz) > 0.01f * headerA.frequency[0])
+        if (!t.not_finite &&
+            std::fabs(headerA.frequency[0] - s.spectrometer_mhz) > 0.01f * headerA.frequency[0])
             NS_SF_warning();
     } else if (t.is(0, "LineWidth") && t.has(1)) {
         s.line_width = t.number(1);
@@ -145,7 +169,7 @@ bool read_parameter_line(spin_system& s, const tokens& t, std::FILE* in) {
         if (h >= 1 && h < l && l <= MAX_SPINS)
             s.coupling_hz[h - 1][l - 1] = s.coupling_hz[l - 1][h - 1] = t.number(1);
     }
-    return true;
+    return numbers_finite(t, path) ? line_read::more : line_read::refused;
 }
 
 // Formats into the message buffer and writes it, without a line end.
@@ -263,10 +287,15 @@ int read_simulation_file(const char* path) {
     std::FILE* in = open_simulation(path);
     if (!in) return 0;
     spin_system& s = record_or_new();
+    // Read into a copy: a refused file leaves the record as it was.
+    spin_system read = s;
     char line[LINE_SIZE + 1];
-    while (read_file_line(line, LINE_SIZE, in))
-        if (!read_parameter_line(s, tokens(line), in)) break;
+    line_read step = line_read::more;
+    while (step == line_read::more && read_file_line(line, LINE_SIZE, in))
+        step = read_parameter_line(read, tokens(line), in, path);
     std::fclose(in);
+    if (step == line_read::refused) return 0;
+    s = read;
     return 1;
 }
 
@@ -347,18 +376,20 @@ int read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_h
         } else if (t.is(0, "Sample")) {
             read_sample_name(line, header);
         } else if (t.is(0, "Spectrometer") && t.has(2)) {
-            header.frequency[0] = t.number(2);
+            header.frequency[0] = t.raw_number(2);
         } else if (t.has(1)) {
-            if (t.is(0, "EBsensitivity")) values.ebsensitivity = t.number(1);
-            if (t.is(0, "Concentration")) values.concentration = t.number(1);
-            if (t.is(0, "PW90")) values.pw90 = t.number(1);
-            if (t.is(0, "Intensity_per_spin")) values.intensity_per_spin = t.number(1);
+            if (t.is(0, "EBsensitivity")) values.ebsensitivity = t.raw_number(1);
+            if (t.is(0, "Concentration")) values.concentration = t.raw_number(1);
+            if (t.is(0, "PW90")) values.pw90 = t.raw_number(1);
+            if (t.is(0, "Intensity_per_spin")) values.intensity_per_spin = t.raw_number(1);
         }
     }
+    // The virtual spectrometer checks what it reads itself: a value that is not finite makes the
+    // sample unusable, a line that is not finite is skipped with a warning.
     while (table && read_file_line(line, LINE_SIZE, in)) {
         const tokens t(line);
         if (t.is(0, "End")) break;
-        if (t.count >= 4 && add_line) add_line(t.number(1), t.number(3));
+        if (t.count >= 4 && add_line) add_line(t.raw_number(1), t.raw_number(3));
     }
     std::fclose(in);
     return 1;

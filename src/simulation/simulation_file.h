@@ -39,7 +39,7 @@ int write_simulation_file(const char* path);
 // when the dialog is cancelled.
 int ReadSimulation(HWND window);
 // Reads `path` into the spin system, without dialogs. 1, or 0 after the messages (the spin system
-// is then as it was).
+// is then as it was), also for a number that is NaN, infinite or beyond the float range.
 int read_simulation_file(const char* path);
 
 // The shift dialog that ReadSimulation opens after a file was read; the display installs it.
@@ -63,7 +63,8 @@ struct vspec_sample_header {
 // and inner blanks kept, at most 127 characters) and the spectrometer frequency its frequency of
 // dimension 1; each row of the transition table with four tokens is handed to `add_line` (Hz,
 // intensity). 1, also for a file without a table; 0 after the messages for a file that cannot be
-// opened or does not begin with the keyword (the header then unchanged but for the mode).
+// opened or does not begin with the keyword (the header then unchanged but for the mode). Numbers
+// are handed on as read, NaN and infinity too: the virtual spectrometer judges them.
 int read_vspec_sample_file(const char* path, cdff_header& header, vspec_sample_header& values,
                            const std::function<void(float hz, float intensity)>& add_line);
 

@@ -43,6 +43,10 @@ struct calculation_memory {
     float* off_diagonal = nullptr;
     int* state_index = nullptr;  // position of a state in the current block's list
     int (*pairs)[2] = nullptr;
+    // A full list is merged to make room while merging pays; what still finds no room is lost, and
+    // its intensity is counted so that the calculation can say how much.
+    bool merge_pays = true;
+    double lost_intensity = 0.0;
 
     bool obtain(int spins, int largest) {
         const long n = largest;
@@ -184,11 +188,20 @@ void amplitude_rows(calculation_memory& w, int first, int rows) {
     }
 }
 
-void add_transition(spin_system& s, float hz, float intensity) {
+// A merge that frees less than this part of the list is not tried again: it would run for every
+// further line.
+constexpr int MERGE_GAIN = BI_MAX / 16;
+
+void add_transition(spin_system& s, calculation_memory& w, float hz, float intensity) {
+    if (intensity >= s.threshold && s.transition_count >= BI_MAX && w.merge_pays) {
+        sort_merge_transitions(s);
+        w.merge_pays = BI_MAX - s.transition_count >= MERGE_GAIN;
+    }
     if (intensity < s.threshold) {
         ++s.rejected_count;
     } else if (s.transition_count >= BI_MAX) {
         ++s.overflow_count;
+        w.lost_intensity += intensity;
     } else {
         s.transition_hz[s.transition_count] = hz;
         s.transition_intensity[s.transition_count] = intensity;
@@ -209,7 +222,7 @@ int collect_block_transitions(spin_system& s, calculation_memory& w) {
             const float* amplitude = w.amplitudes[r];
             const float upper = w.previous.energies[a - r];
             for (int e = w.current.size - 1; e >= 0; --e)
-                add_transition(s, upper - w.current.energies[e], amplitude[e] * amplitude[e]);
+                add_transition(s, w, upper - w.current.energies[e], amplitude[e] * amplitude[e]);
             if (is_Q_key_down()) return 0;
         }
     }
@@ -283,6 +296,22 @@ int calculate_blocks(HWND window, spin_system& s, calculation_memory& w) {
 
 }  // namespace
 
+namespace {
+
+// Lines the list had no room for are never dropped without a word: the spectrum, the FID, a fit
+// and a sample file made from the rest would lack their intensity. The calculation fails with the
+// count and the share of the intensity lost, of the n 2^(n-1) that the lines of n spins carry.
+int16_t refuse_lost_lines(const spin_system& s, double lost) {
+    const double total = double(s.spins) * double(1L << (s.spins - 1));
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "%d lines (%.2f %% of the intensity) found no room in the list of %d lines.\n"
+                  "The spectrum is not made: raise the threshold or take fewer spins.",
+                  s.overflow_count, 100.0 * lost / total, BI_MAX);
+    return static_cast<int16_t>(refuse_with_box(message_buffer));
+}
+
+}  // namespace
+
 int16_t NS_calculate(HWND window) {
     spin_system* record = get_spin_system();
     if (!record) return 0;
@@ -301,6 +330,7 @@ int16_t NS_calculate(HWND window) {
     }
     w.current.size = 0;
     if (!calculate_blocks(window, s, w)) return 0;
+    if (s.overflow_count > 0) return refuse_lost_lines(s, w.lost_intensity);
     digitize_NS_spectrum();
     return 1;
 }

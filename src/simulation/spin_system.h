@@ -57,7 +57,9 @@ void free_NS_digitized();
 
 // Recomputes the transition list from the record and redigitises, drawing its progress on
 // `window`. 1 on success; 0 on failure (after a message) or when the abort key stopped it (the
-// transitions collected so far stay, the spectrum is not redigitised).
+// transitions collected so far stay, the spectrum is not redigitised). A full list is merged to make
+// room; lines that still find none fail the calculation with their count and share of the
+// intensity (overflow_count), never silently.
 int16_t NS_calculate(HWND window);
 // Orders the list by falling frequency, then merges each line closer than line_width / 10 to the
 // last line kept into it (the higher frequency stays, the intensities add up).

@@ -64,7 +64,11 @@ class AutoIntegrateTest : public ::testing::Test {
     void peak(int first, int last, float height) {
         for (int i = first; i <= last; ++i) data[i] = fcomplex(height, 0);
     }
-    int run() { return auto_integrate(data.data(), static_cast<int>(data.size())); }
+    // The data are the slice shown (a case may have made them anew).
+    int run() {
+        show.cvNMRdata = data.data();
+        return auto_integrate(data.data(), static_cast<int>(data.size()));
+    }
     static float shown(const integral* r) { return REL_VALUE * r->value; }
     std::vector<fcomplex> data;
 };

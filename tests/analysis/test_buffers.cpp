@@ -184,6 +184,45 @@ TEST_F(BuffersTest, ArithmeticActsWhereTheBufferLies) {
     }
 }
 
+// A buffer of the spectrum itself, on the same axis (whole, zoomed, with a carrier offset), gives
+// exact results: the spectrum less itself is 0 and divided by itself 1 at every point it covers.
+// Another axis (another spectrometer frequency) is interpolated.
+TEST_F(BuffersTest, ArithmeticOnTheSameAxisIsExact) {
+    struct axis_case {
+        const char* name;
+        int first, last;  // the zoom region taken; -1: all
+        float offset;     // Hz
+    };
+    const axis_case cases[] = {
+        {"whole", -1, -1, 0.0f}, {"zoomed", 137, 845, 0.0f}, {"offset carrier", 3, 999, 1234.5f}};
+    for (const axis_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int operation : {1, 3}) {
+            SetUp();
+            for (size_t i = 0; i < data.size(); ++i)
+                data[i] =
+                    fcomplex(1000.0f * std::sin(0.37f * float(i)) + 0.5f, 3.0f + std::cos(0.11f * float(i)));
+            headerA.offset[0] = c.offset;
+            const std::vector<fcomplex> before = data;
+            take(c.first, c.last);
+            buffer_math(nullptr, operation);
+            const size_t first = c.first < 0 ? 0 : size_t(c.first),
+                         last = c.last < 0 ? data.size() - 1 : size_t(c.last);
+            for (size_t i = first; i <= last; ++i) {
+                const fcomplex want = operation == 1 ? fcomplex(0, 0) : fcomplex(1, 1);
+                ASSERT_EQ(data[i], want) << "point " << i << " was " << before[i];
+            }
+            if (first > 0) EXPECT_EQ(data[first - 1], before[first - 1]) << "outside the buffer";
+        }
+    }
+    // Taken at 100 MHz, combined at 200 MHz: the buffer's points lie elsewhere and are interpolated.
+    SetUp();
+    take();
+    headerA.frequency[0] = 200.0f;
+    buffer_math(nullptr, 1);
+    EXPECT_NE(data[600], fcomplex(0, 0));
+}
+
 TEST_F(BuffersTest, ArithmeticAmplitudeScalesTheBuffer) {
     take()->amp = 0.5f;
     buffer_math(nullptr, 0);

@@ -189,9 +189,12 @@ TEST_F(DataTableTest, JournalTexts) {
 }
 
 TEST_F(DataTableTest, RowsFromThePeaks) {
+    // Without peaks the user's table is kept as it is.
+    TableGrid* kept = make_default_data_table();
+    kept->cell(1, 5).assign("H-1");
     EXPECT_EQ(data_table_from_peaks(0), -1);
-    ASSERT_NE(get_data_table(), nullptr);
-    EXPECT_EQ(is_data_table_shown(), 0);
+    ASSERT_EQ(get_data_table(), kept);
+    EXPECT_STREQ(get_data_table()->cell(1, 5).text(), "H-1");
     for (float hz : {2904.7f, 1200.4f, 400.1f}) {
         current_peak = current_peak_values{};
         current_peak.x_hz = current_peak.x_point_hz = hz;

@@ -139,6 +139,20 @@ TEST_F(Autofit, RefusesWithoutACurrentLine) {
     EXPECT_EQ(LF_line_list.head->hz, 100.8f);
 }
 
+// A point that is not a number makes every cost NaN: the fit would end where it began and say
+// nothing. Both fits refuse, count the points and leave the lines.
+TEST_F(Autofit, RefusesDataThatHoldNaN) {
+    add(100.8f, 1100.0f, 8.8f);
+    data[300] = data[301] = fcomplex(std::nanf(""), 0.0f);
+    EXPECT_EQ(optimize_LF_lines(WINDOW, 1), 0);
+    EXPECT_EQ(optimize_LF_lines_double(), 0);
+    const std::string text =
+        "The data hold 2 points that are not finite numbers (NaN or infinite):\nThe line fit "
+        "would spread them or store them, and is refused.";
+    EXPECT_EQ(services().box_texts(), (std::vector<std::string>{text, text}));
+    EXPECT_EQ(LF_line_list.head->hz, 100.8f);
+}
+
 TEST_F(Autofit, QEndsTheFitAfterThePassItWasPressedIn) {
     add(100.8f, 1100.0f, 8.8f);
     services().abort_polls_until_abort = 0;

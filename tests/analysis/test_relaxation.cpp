@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analysis/integrals.h"
 #include "analysis/relaxation.h"
@@ -105,6 +106,65 @@ TEST_F(RelaxationTest, StartValuesAndNoPositiveTime) {
     services().boxes.clear();
     EXPECT_EQ(init_DR_fit(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"All time values are zero or less."});
+}
+
+// A processed series pads its last rows with time -1 and a zero value: the smallest |value| is
+// then a padding pair's, whose time would start T at 1.45 x -1.
+TEST_F(RelaxationTest, StartValuesComeFromPositiveTimesOnly) {
+    set_pairs({{0.1f, -800}, {0.69f, 5}, {1.0f, 200}, {4.0f, -950}, {-1, 0}, {-1, 0}, {-1, 2000}});
+    EXPECT_EQ(init_DR_fit(), 1);
+    const relaxation_data& d = get_relaxation_data();
+    EXPECT_FLOAT_EQ(d.T, 1.45f * 0.69f);
+    EXPECT_FLOAT_EQ(d.A_inf, 950.0f);
+    EXPECT_FLOAT_EQ(d.end_time, 5.0f);
+}
+
+// Values that grow with time are best met by a negative T, which a start typed into the parameter
+// box below 0 reaches; a value that is not a number leaves nothing to minimise. Neither is a
+// relaxation time, so the fit is refused and the parameters stay.
+TEST_F(RelaxationTest, AFitEndingAtNoPositiveFiniteTimeIsRefused) {
+    struct refusal_case {
+        const char* name;
+        float nan_at;   // the time whose value is made NaN; 0: none
+        float start_T;  // typed after the start values; 0: theirs
+    };
+    for (const refusal_case c : {refusal_case{"growing values from a typed T of -0.4", 0, -0.4f},
+                                 refusal_case{"a NaN value", 0.4f, 0}}) {
+        SCOPED_TRACE(c.name);
+        reset_relaxation_state();
+        get_relaxation_data().fit_function = DR_T2_SINGLE;
+        std::vector<std::pair<float, float>> p;
+        for (float t : {0.1f, 0.2f, 0.4f, 0.7f, 1.0f, 1.5f, 2.0f})
+            p.push_back({t, t == c.nan_at ? std::nanf("") : 100.0f * std::exp(t / 0.5f)});
+        set_pairs(p);
+        ASSERT_EQ(init_DR_fit(), 1);
+        if (c.start_T != 0) get_relaxation_data().T = c.start_T;
+        const relaxation_data before = get_relaxation_data();
+        services().boxes.clear();
+        EXPECT_EQ(fit_DR(), 0);
+        ASSERT_EQ(services().box_texts().size(), 1u);
+        EXPECT_NE(services().box_texts()[0].find("a relaxation time must be a positive number"),
+                  std::string::npos)
+            << services().box_texts()[0];
+        EXPECT_EQ(get_relaxation_data().T, before.T);
+        EXPECT_EQ(get_relaxation_data().A_inf, before.A_inf);
+    }
+}
+
+// The interpolated height is a percentage of the display extremes: in a batch run nothing has drawn
+// the slice, and the extremes must be its own, not 0 and 0 (every value 0) or another slice's. A
+// peak with equal neighbours lies at its centre point, at the centre's height.
+TEST_F(RelaxationTest, InterpolatedHeightOfASliceNothingHasDrawn) {
+    std::vector<fcomplex> slice(1024, fcomplex(1.0f, 0.0f));
+    slice[400] = fcomplex(500.0f, 0.0f);
+    slice[399] = slice[401] = fcomplex(300.0f, 0.0f);
+    show.cvNMRdata = slice.data();
+    for (const float stale : {0.0f, 9000.0f}) {
+        SCOPED_TRACE(stale);
+        show.data_max = show.data_min = stale;
+        EXPECT_NEAR(measure_DR_slice(slice.data(), 0, 1022, DR_INTERPOLATED_HEIGHT), 500.0f, 1e-3f);
+    }
+    show = show_record{};
 }
 
 TEST_F(RelaxationTest, FitsAnInversionRecoveryIgnoringNegativeTimes) {

@@ -125,6 +125,49 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     EXPECT_EQ(is_RE_active(), 0) << "no data, no mode";
 }
 
+// A line 40 Hz off the carrier (it turns once every 25 points) with a little noise: the costs use
+// the points of its envelope, not of its first zero crossing, and every simplex run ends where the
+// data say, within 1 % of the least-squares optimum: a first run and at least four restarted ones,
+// each of about 170 evaluations, where runs that never meet their tolerance spend their limits
+// (1000 + 1000 + 2000 + 3000 + 4000 evaluations). Without noise that optimum
+// is the line's own parameters (the residual is 0 there); a noise of 1e-4 of the amplitude moves it
+// by far less than 1 %, so the parameters that made the line are the reference. A start with a
+// negative Gaussian width ends at a width of at least 0.
+TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
+    const RE_parameter_set line = {800.0f, 2.0f * 3.1415927f * 40.0f, 0.6f, 12.0f, 4.0f};
+    load_fid(1024, line);
+    uint32_t state = 146;
+    auto noise = [&] {
+        state = state * 214013u + 2531011u;
+        return 0.08f * (float((state >> 16) & 0x7fff) / 32767.0f - 0.5f);
+    };
+    for (fcomplex& v : fid) v += fcomplex(noise(), noise());
+    struct start_case {
+        const char* name;
+        RE_parameter_set start;
+    };
+    const start_case cases[] = {
+        {"start 10 % off", {720.0f, line.omega * 1.01f, 0.5f, 13.2f, 4.4f}},
+        {"start at a negative Gaussian width", {880.0f, line.omega * 0.99f, 0.7f, 11.0f, -3.0f}},
+    };
+    for (const start_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RE_parameters = c.start;
+        const int spent = fit_RE(WINDOW);
+        const RE_parameter_set& p = RE_parameters;
+        std::printf("%s: %d evaluations over %d points: A %g, w %g, p %g, L %g, G %g\n", c.name, spent,
+                    RE_point_count, p.amplitude, p.omega, p.phase, p.width_lorentzian, p.width_gaussian);
+        EXPECT_GT(RE_point_count, 200) << "the envelope falls to 15 % near point 49";
+        EXPECT_LT(spent, 1200) << "the runs ended at their tolerance, not at their limits";
+        EXPECT_NEAR(p.amplitude, line.amplitude, 0.01 * line.amplitude);
+        EXPECT_NEAR(p.omega, line.omega, 0.01 * line.omega);
+        EXPECT_NEAR(p.phase, line.phase, 0.01 * line.phase);
+        EXPECT_NEAR(p.width_lorentzian, line.width_lorentzian, 0.01 * line.width_lorentzian);
+        EXPECT_NEAR(p.width_gaussian, line.width_gaussian, 0.01 * line.width_gaussian);
+        EXPECT_GE(p.width_gaussian, 0.0f);
+    }
+}
+
 // ---- The single Lorentzian fit ----------------------------------------------------------------------
 
 std::vector<double> lorentzian_points(int n, double c, double A, double w) {

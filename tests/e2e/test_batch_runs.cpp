@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -515,6 +516,163 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
                     " (S2 or ARRAY first saves the whole set)")},
          [&] { EXPECT_EQ(data_of(path("one.dat")), row_bytes.substr(0, 256 * 8)); }},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
+        for (const std::string& line : c.lines) text += line + "\n";
+        write_file_bytes(macro, text);
+        const run_result r = run({"-m", macro});
+        EXPECT_EQ(r.code, c.code);
+        expect_said(r.lines, c.said);
+        if (c.check) c.check();
+    }
+}
+
+namespace {
+
+// An FID of the example's acquisition whose lines lie at these shifts, with no noise: lines of
+// height 1000 after the transform, decaying over 8 Hz.
+std::vector<fcomplex> lines_fid(const cdff_header& h, const std::vector<double>& ppms) {
+    std::vector<fcomplex> v(size_t(h.points[0]));
+    const double dwell = 1.0 / h.sweep_width[0];
+    for (double ppm : ppms) {
+        const double hz = (ppm - example_fid::CENTRE_PPM) * h.frequency[0];
+        for (size_t k = 0; k < v.size(); ++k) {
+            const double t = double(k) * dwell, decay = 1000.0 * std::exp(-M_PI * 8.0 * t);
+            v[k] += fcomplex(float(decay * std::cos(2 * M_PI * hz * t)),
+                             float(decay * std::sin(2 * M_PI * hz * t)));
+        }
+    }
+    return v;
+}
+
+// A relaxation series of native rows: row k holds `values[k]` in every point (so that an area of
+// its region is a known multiple), its time in the D1 list.
+std::string series_bytes(const std::vector<std::pair<float, float>>& rows) {
+    constexpr int POINTS = 64;
+    kavo_test::native_file series(256, POINTS, int32_t(rows.size()));
+    constexpr int D1_LIST_WORD = 20;  // where the binary header keeps the D1 list
+    for (size_t k = 0; k < rows.size(); ++k) {
+        series.words[D1_LIST_WORD + k] = std::bit_cast<uint32_t>(rows[k].first);
+        std::vector<float> row;
+        for (int i = 0; i < POINTS; ++i) row.insert(row.end(), {rows[k].second, 0.0f});
+        series.add_float_row(row);
+    }
+    return series.bytes();
+}
+
+}  // namespace
+
+// Analysis in a batch run either gives a number a scientist can use or stops the run and says
+// why: automatic integration of a spectrum nothing has drawn, a relaxation fit over a processed
+// series, data that hold points that are not numbers, and a table without peaks.
+TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
+    const std::string macro = path("run.mac");
+    auto at = [&](int line, const std::string& text) {
+        return "kavo: " + macro + ":" + std::to_string(line) + ": " + text;
+    };
+    auto stopped = [&](int line, const std::string& command) {
+        return at(line, "Macro stopped at the failed command \"" + command + "\"");
+    };
+    headerA = example_fid::header();
+    const std::vector<double> line_ppms = {2.7, 4.7, 6.7};  // symmetric about the centre
+    std::vector<fcomplex> three = lines_fid(headerA, line_ppms);
+    const std::string three_fid = path("three.fid");
+    ASSERT_EQ(FileWrite(nullptr, three_fid.c_str(), three.data()), 1);
+    for (size_t k : {100u, 101u, 2000u, 4000u}) three[k] = fcomplex(std::nanf(""), 0.0f);
+    const std::string nan_fid = path("nan.fid");
+    ASSERT_EQ(FileWrite(nullptr, nan_fid.c_str(), three.data()), 1);
+    headerA = cdff_header{};
+
+    // T1 = 1 s, A(inf) 1000, full inversion; the last two rows are the padding a processed series
+    // carries (time -1, no signal).
+    std::vector<std::pair<float, float>> recovery;
+    for (float t : {0.05f, 0.1f, 0.2f, 0.4f, 0.8f, 1.6f, 3.2f, 6.4f})
+        recovery.push_back({t, 1000.0f * (1.0f - 2.0f * std::exp(-t / 1.0f))});
+    recovery.push_back({-1.0f, 0.0f});
+    recovery.push_back({-1.0f, 0.0f});
+    const std::string series = path("series.dat");
+    write_file_bytes(series, series_bytes(recovery));
+    std::vector<std::pair<float, float>> with_nan = recovery;
+    with_nan[3].second = std::nanf("");
+    const std::string nan_series = path("nan_series.dat");
+    write_file_bytes(nan_series, series_bytes(with_nan));
+
+    const std::string loaded_nan =
+        "kavo: Kavo: The data hold 4 points that are not finite numbers (NaN or "
+        "infinite): / " +
+        nan_fid +
+        " / Commands that would spread them or store results made from them "
+        "refuse to run. -> OK";
+    std::vector<work_case> cases = {
+        {"AI integrates each line of a spectrum nothing has drawn",
+         {"GA " + three_fid + ",", "FT,", "AI,", "SA " + path("ai.dat") + ","},
+         0,
+         {},
+         [&] {
+             const std::vector<std::string> integrals = lines_with(path("ai.dat"), "##$ID");
+             ASSERT_EQ(integrals.size(), line_ppms.size()) << ::testing::PrintToString(integrals);
+             const std::vector<double> from = column(integrals, 2), to = column(integrals, 4),
+                                       value = column(integrals, 5);
+             for (size_t k = 0; k < integrals.size(); ++k) {
+                 int inside = 0;
+                 for (double ppm : line_ppms)
+                     inside += std::min(from[k], to[k]) < ppm && ppm < std::max(from[k], to[k]);
+                 EXPECT_EQ(inside, 1) << integrals[k];
+                 EXPECT_TRUE(std::isfinite(value[k]) && value[k] > 0) << integrals[k];
+             }
+         }},
+        {"loading data that hold NaN says how many points",
+         {"GA " + nan_fid + ","},
+         0,
+         {loaded_nan},
+         nullptr},
+        {"GR and the fit of key O over a series with padding rows",
+         {"GA " + series + ",", "GR,", "DR,", "O,", "SA " + path("dr.dat") + ","},
+         0,
+         {at(7, "Slice 10 of 10 saved as a 1D file: " + path("dr.dat") +
+                    " (S2 or ARRAY first saves the whole set)")},
+         [&] { EXPECT_TRUE(fs::exists(path("dr.dat"))); }},
+        {"GR refuses a series with a row that holds NaN",
+         {"GA " + nan_series + ",", "GR,", "SA " + path("nan_dr.dat") + ","},
+         1,
+         {"kavo: Kavo: The data hold 64 points that are not finite numbers (NaN or infinite): / Collecting "
+          "the relaxation values would spread them or store them, and is refused. -> OK",
+          at(4,
+             "The data hold 64 points that are not finite numbers (NaN or infinite): Collecting the "
+             "relaxation values would spread them or store them, and is refused."),
+          stopped(4, "GR")},
+         [&] { EXPECT_FALSE(fs::exists(path("nan_dr.dat"))); }},
+        {"DT getpeaks without peaks keeps the table and fails the run",
+         {"GA " + three_fid + ",", "DT,", "DT getpeaks,", "SA " + path("dt.dat") + ","},
+         1,
+         {at(5, "Error -- Peak List is empty: the Data Table is kept."),
+          at(5, "Macro stopped at the failed command \"DT getpeaks*")},
+         [&] { EXPECT_FALSE(fs::exists(path("dt.dat"))); }},
+    };
+    // Each command that would spread the NaN points, or store a result made from them, refuses.
+    const std::pair<const char*, const char*> spreading[] = {
+        {"SMOOTH 5", "Smoothing"},        {"SO 3", "Smoothing"},
+        {"AP", "Automatic phasing"},      {"CF", "The convolution filter"},
+        {"CA", "The convolution filter"}, {"AI", "Automatic integration"},
+    };
+    for (const auto& [command, what] : spreading) {
+        const std::string reason =
+            "The data hold 4 points that are not finite numbers (NaN or infinite): " + std::string(what) +
+            " would spread them or store them, and is refused.";
+        cases.push_back(
+            {command,
+             {"GA " + nan_fid + ",", std::string(command) + ",", "SA " + path("spread.dat") + ","},
+             1,
+             {loaded_nan,
+              "kavo: Kavo: The data hold 4 points that are not finite numbers (NaN or "
+              "infinite): / " +
+                  std::string(what) +
+                  " would spread them or store them, and "
+                  "is refused. -> OK",
+              at(4, reason), stopped(4, command)},
+             [&] { EXPECT_FALSE(fs::exists(path("spread.dat"))); }});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";

@@ -127,9 +127,13 @@ TEST_F(DataTableTypedTest, ExportAndImport) {
     EXPECT_EQ(row(2), (Strings{"4", "5", "6"}));
 }
 
+// Without peaks the user's table is kept and the command fails with the reason.
 TEST_F(DataTableTypedTest, GetPeaksInOrder) {
-    EXPECT_EQ(run("DT getpeaks"), ">DT getpeaks");
-    EXPECT_EQ(is_data_table_shown(), 0) << "no peaks: a header row, not shown";
+    run("DT");
+    run("DT cell 1 5 H-1");
+    EXPECT_EQ(run("DT getpeaks"), ">DT getpeaks  Error -- Peak List is empty: the Data Table is kept.");
+    ASSERT_NE(get_data_table(), nullptr);
+    EXPECT_STREQ(get_data_table()->cell(1, 5).text(), "H-1");
     run("DT ppmorder up");
     EXPECT_EQ(get_ppm_order_up(), 1);
 }

@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/system.h"
 #include "resources/input_boxes.h"
+#include "shell/fs_dialog.h"
 #include "simulation/vspec.h"
 #include "support/temp_dir.h"
 #include "test_keys_fixture.h"
@@ -145,6 +146,15 @@ TEST_F(VspecCommands, OneScanGivesTheSampleDecayPlusNoise) {
     EXPECT_EQ(readouts, expected);
     ASSERT_EQ(system_requests().size(), 1u);
     EXPECT_EQ(system_requests()[0].kind, "sound");
+}
+
+// The data made carry the axis they were made on: the spectrometer's offset, whatever offset the
+// data set held before, so that a line of the sample lies at its own frequency on the axis.
+TEST_F(VspecCommands, TheAxisFollowsTheDataMade) {
+    sample(120, 100);
+    headerA.offset[0] = 1880.0f;  // the loaded file's carrier
+    type("ZG");
+    EXPECT_EQ(headerA.offset[0], get_FS_offset());
 }
 
 // A sample far beyond the digitiser saturates every scan at 4096; Q pressed after the third of

@@ -84,6 +84,9 @@ TEST_F(ArchiveSearch, CriteriaMatchWhenEveryOneGivenIsMet) {
         {"name: missing word first", [](ndb_criteria& c) { c.name = "ring benzene"; }, {"_Record_#_ 1"}},
         {"name: missing word last", [](ndb_criteria& c) { c.name = "benzene ring"; }, {}},
         {"name: two words found", [](ndb_criteria& c) { c.name = "toluene benzene"; }, {"_Record_#_ 1"}},
+        // An empty field holds nothing a search could find.
+        {"a word only the line reader's mark holds", [](ndb_criteria& c) { c.name = "blank"; }, {}},
+        {"a name found beside empty names", [](ndb_criteria& c) { c.name = "water"; }, {"_Record_#_ 2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,19 +105,18 @@ TEST_F(ArchiveSearch, CriteriaMatchWhenEveryOneGivenIsMet) {
     }
 }
 
-// The results file holds the record's lines as read (an empty field as ";blank line") and an
+// The results file holds the record's lines as read (an empty field as an empty line) and an
 // empty line after each.
 TEST_F(ArchiveSearch, ResultsHoldTheRecordsAsRead) {
     NDB_criteria.user = "bob";
     ASSERT_EQ(search(), 1);
-    EXPECT_EQ(
-        kavo_test::read_file_bytes(path("_Results.NDB")),
-        "_Record_#_ 2\r\nbob\r\n2024-02-03\r\nwater\r\n;blank line\r\n;blank line\r\nreference\r\nH2O\r\n"
-        "17O, n/a\r\nwater.001\r\n_End_Record_#_ 2\r\n\r\n");
+    EXPECT_EQ(kavo_test::read_file_bytes(path("_Results.NDB")),
+              "_Record_#_ 2\r\nbob\r\n2024-02-03\r\nwater\r\n\r\n\r\nreference\r\nH2O\r\n"
+              "17O, n/a\r\nwater.001\r\n_End_Record_#_ 2\r\n\r\n");
     std::FILE* in = std::fopen(path("_Results.NDB").c_str(), "rb");
     ASSERT_EQ(read_NDB_record(in), 1);
     ASSERT_EQ(split_NDB_record(), 1);
-    EXPECT_EQ(NDB_fields.name[1], ";blank line");
+    EXPECT_EQ(NDB_fields.name[1], "");
     EXPECT_EQ(NDB_fields.nucleus[0], "17O");
     EXPECT_EQ(NDB_fields.nucleus[2], " ");
     EXPECT_EQ(read_NDB_record(in), 0);

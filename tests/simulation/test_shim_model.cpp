@@ -98,6 +98,25 @@ TEST_F(ShimModelTest, LongFidKeepsItsPhase) {
     }
 }
 
+// The FID picture's figure is the area under the FID's envelope: the sum of |FID(k)|. A sample of
+// unit phasors sums to at most its count, reached only when all keep one frequency, so no shim
+// setting scores above the uniform field's 10000, and every mis-set shim scores below it.
+TEST_F(ShimModelTest, FidFigureRanksTheUniformFieldFirst) {
+    for (int shim = 1; shim < SHIM_ORDERS; ++shim) {
+        for (int32_t setting : {-400, -60, 25, 150, 900}) {
+            SCOPED_TRACE(::testing::Message() << "shim " << shim << " at " << setting);
+            shim_model.setting[shim] = setting;
+            term_changed[shim] = 1;
+            recompute_shim_model();
+            EXPECT_LE(shim_model.fid_area, 10000);
+            shim_model.setting[shim] = 0;
+            term_changed[shim] = 1;
+        }
+    }
+    recompute_shim_model();
+    EXPECT_NEAR(shim_model.fid_area, 10000, 1);
+}
+
 // A typed or cleared sweep width of 0 gives figures of 0, not undefined ones.
 TEST_F(ShimModelTest, ZeroSweepOrLineWidthGivesDefinedFigures) {
     for (float sw : {0.0f, -5.0f}) {

@@ -201,6 +201,42 @@ TEST_F(SimulationFile, RefusesAFileWithoutItsKeyword) {
               std::vector<std::string>{"Unable to open file pointer for " + path("missing.sim") + "."});
 }
 
+// strtod reads "nan", "inf" and numbers beyond the float range; any of them in a shift, a coupling,
+// the line width or a line of the table would make every calculated line NaN. The file is refused
+// and nothing of it is kept.
+TEST_F(SimulationFile, RefusesNumbersThatAreNotFinite) {
+    make_ab();
+    const spin_system before = *s;
+    struct bad_case {
+        const char* line;
+        const char* word;
+    };
+    const bad_case cases[] = {
+        {"V(1) = nan  PPM", "nan"},
+        {"J(1,2) = inf  Hz", "inf"},
+        {"LineWidth = 1e39", "1e39"},
+        {"Scale = -Infinity", "-Infinity"},
+        {"Spectrometer Frequency = NAN", "NAN"},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.line);
+        services().reset();
+        write_file_bytes(path("bad.sim"), std::string("KAVOsimulation\r\nSpins = 3\r\nV(2) = 7.0\r\n") +
+                                              c.line + "\r\nEnd\r\n");
+        EXPECT_EQ(read_simulation_file(path("bad.sim").c_str()), 0);
+        EXPECT_EQ(services().box_texts(),
+                  std::vector<std::string>{"Not a finite number: \"" + std::string(c.word) + "\" in file\n " +
+                                           path("bad.sim") + "\nNothing read."});
+        EXPECT_EQ(std::memcmp(&before, s, sizeof before), 0) << "the spin system is unchanged";
+    }
+    services().reset();
+    write_file_bytes(path("table.sim"),
+                     "KAVOsimulation\r\nNumber Transitions\r\n 1  100.0  1.0  0.5\r\n"
+                     " 2  nan  1.0  0.5\r\nEnd\r\n");
+    EXPECT_EQ(read_simulation_file(path("table.sim").c_str()), 0);
+    EXPECT_EQ(std::memcmp(&before, s, sizeof before), 0) << "a refused table keeps the old one";
+}
+
 // The dialogs' road: a cancelled save is reported, a chosen file written and read back, and the
 // shift dialog the display installs sees the file's values before the spectrum is redigitised.
 TEST_F(SimulationFile, DialogsChooseTheFiles) {

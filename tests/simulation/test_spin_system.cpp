@@ -127,29 +127,55 @@ TEST(SpinSystem, MergeJoinsLinesCloserThanATenthOfTheLineWidth) {
     EXPECT_EQ(s.transition_count, 0);
 }
 
-// All letters equal, random shifts and couplings: the list is full-sized at most, ordered, merged,
-// and the intensities add up to n 2^(n-1) less what fell below the threshold.
-TEST(SpinSystem, TwelveStronglyCoupledSpins) {
-    std::mt19937 generator(12);
-    std::uniform_real_distribution<float> ppm(0.0f, 10.0f), hz(0.0f, 15.0f);
-    std::vector<float> shifts(12);
-    for (float& v : shifts) v = ppm(generator);
-    spin_system& s = make_system("HHHHHHHHHHHH", shifts);
-    for (int k = 0; k < 12; ++k)
-        for (int l = k + 1; l < 12; ++l) couple(s, k, l, hz(generator));
-    ASSERT_EQ(NS_calculate(nullptr), 1);
-    EXPECT_GT(s.transition_count, 0);
-    EXPECT_LE(s.transition_count, BI_MAX);
-    for (int t = 1; t < s.transition_count; ++t) {
-        EXPECT_LT(s.transition_hz[t], s.transition_hz[t - 1]) << t;
-        EXPECT_GE(s.transition_hz[t - 1] - s.transition_hz[t], s.line_width / 10.0f) << t;
+// All letters equal, random shifts and couplings. The lines of n spins carry n 2^(n-1) in all,
+// whatever the shifts and couplings (the trace of I+ I-): a calculation either keeps more than
+// 99.9 % of it in an ordered, merged list, or fails and counts the lines it had no room for. It
+// never reports success with a cut list.
+TEST(SpinSystem, TwelveStronglyCoupledSpinsKeepTheirIntensityOrFail) {
+    struct twelve_case {
+        const char* name;
+        float threshold;
+        float shift_range;  // ppm
+    };
+    const twelve_case cases[] = {
+        {"threshold 1e-4, shifts over 1 ppm", 1e-4f, 1.0f},
+        {"threshold 1e-4, shifts over 10 ppm", 1e-4f, 10.0f},
+    };
+    const double expected = 12 * 2048;
+    for (const twelve_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        std::mt19937 generator(12);
+        std::uniform_real_distribution<float> ppm(0.0f, c.shift_range), hz(0.0f, 15.0f);
+        std::vector<float> shifts(12);
+        for (float& v : shifts) v = ppm(generator);
+        spin_system& s = make_system("HHHHHHHHHHHH", shifts);
+        s.threshold = c.threshold;
+        for (int k = 0; k < 12; ++k)
+            for (int l = k + 1; l < 12; ++l) couple(s, k, l, hz(generator));
+        const int result = NS_calculate(nullptr);
+        EXPECT_LE(s.transition_count, BI_MAX);
+        const double kept =
+            std::accumulate(s.transition_intensity, s.transition_intensity + s.transition_count, 0.0);
+        if (result == 1) {
+            EXPECT_EQ(s.overflow_count, 0);
+            EXPECT_GT(kept, 0.999 * expected);
+            EXPECT_LT(kept, 1.0001 * expected);
+            for (int t = 1; t < s.transition_count; ++t) {
+                EXPECT_LT(s.transition_hz[t], s.transition_hz[t - 1]) << t;
+                EXPECT_GE(s.transition_hz[t - 1] - s.transition_hz[t], s.line_width / 10.0f) << t;
+            }
+            EXPECT_TRUE(services().boxes.empty());
+        } else {
+            EXPECT_GT(s.overflow_count, 0);
+            ASSERT_EQ(services().box_texts().size(), 1u);
+            EXPECT_EQ(services().box_texts()[0].rfind(std::to_string(s.overflow_count) + " lines (", 0), 0u)
+                << services().box_texts()[0];
+        }
+        std::printf("%s: %s, %d lines kept, %d lost, %.4f %% of the intensity kept\n", c.name,
+                    result ? "done" : "refused", s.transition_count, s.overflow_count,
+                    100.0 * kept / expected);
     }
-    const double total =
-        std::accumulate(s.transition_intensity, s.transition_intensity + s.transition_count, 0.0);
-    if (s.overflow_count == 0) {
-        EXPECT_NEAR(total, 12 * 2048, 12 * 2048 * 0.01);
-    }
-    EXPECT_TRUE(services().boxes.empty());
 }
 
 // A strongly coupled six-spin system: both solvers give the same spectrum.
