@@ -176,9 +176,7 @@ int IRIS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
     const sample_layout layout{IRIS_DATA, 4, decode::float32_be, row_layout::interleaved, false};
     const pump_result r =
         pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2, "IRIS_Data");
-    if (!r.written) return 0;
-    if (r.values < 2 * int64_t{h.points[0]}) h.points[0] = static_cast<int32_t>(r.values / 2);
-    return 1;
+    return r.written ? 1 : 0;
 }
 
 // ---- Translators and detection ------------------------------------------------------------------

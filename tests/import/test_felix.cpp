@@ -99,10 +99,15 @@ TEST_F(FelixImport, IrisSamplesFollowItsEightByteHeader) {
     ASSERT_EQ(import("i/x.dat"), CODE_IRIS_FELIX) << message;
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}}));
     EXPECT_EQ(import_header.acquisition_mode[0], 2);
+    // A file that ends early keeps its complete points and says so.
+    services().reset();
     put("i/x.dat", iris_file(3, {1, 2, 3, 4, 5}));
     ASSERT_EQ(import("i/x.dat", "IRIS_FELIX"), CODE_IRIS_FELIX) << message;
     EXPECT_EQ(import_header.points[0], 2);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
+    EXPECT_TRUE(
+        box_said("The file holds 2 of the 3 points its header gives:\nthe data set keeps the 2 points read."))
+        << last_box();
 }
 
 TEST_F(FelixImport, IrisMarkIsBigEndian) {
@@ -118,6 +123,15 @@ TEST_F(FelixImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
     // Named by the keyword: a cut AII file still begins with the native key word.
     survives_damage("d/x.flx", aii_file{}.bytes(), AII_HEADER_BYTES, "FLXAII");
     survives_damage("d/x.flx", iris_file(3, {1, 2, 3, 4, 5, 6}), 8, "IRIS_FELIX");
+}
+
+TEST_F(FelixImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    std::vector<float> samples(128, 2.5f);
+    aii_file aii;
+    aii.points = 32;
+    aii.rows.assign(8, std::vector<int32_t>(64, 5));
+    expect_honest_cuts("d/x.flx", aii.bytes(), AII_HEADER_BYTES, "FLXAII");
+    expect_honest_cuts("d/x.flx", iris_file(64, samples), 8, "IRIS_FELIX");
 }
 
 // IM -type FLXAII: the format the user names is read, though an AII file begins with the native
