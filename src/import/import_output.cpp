@@ -186,23 +186,21 @@ int64_t points_held(std::FILE* t1, std::FILE* t2) {
 }
 
 // A file that holds fewer samples than its header gives keeps what it holds, and the user hears
-// of it: a 1D set the points read, a set of rows its complete rows (or, when not one row is
-// complete, the points of the first). A file that holds no sample, or a single point, is refused:
-// one point is no spectrum.
+// of it: a 1D set the points read, a set of rows its complete rows. A file that holds no sample or
+// a single point (one point is no spectrum), or not one complete row of a set of rows, is refused.
 int bound_rows_to(cdff_header& h, int64_t held) {
     const int64_t n = h.points[0], rows = rows_of(h), declared = n * rows;
     if (held >= declared) return 1;
-    if (held < 2) {
+    const int64_t kept_rows = held / n;
+    if (held < 2 || (rows > 1 && kept_rows == 0)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "The file holds %lld of the %lld points its header gives.\nImport refused.",
                       static_cast<long long>(std::max<int64_t>(held, 0)), static_cast<long long>(declared));
         warning_box(message_buffer);
         return 0;
     }
-    const int64_t kept_rows = held / n;
-    if (kept_rows == 0) {
+    if (rows == 1) {
         h.points[0] = static_cast<int32_t>(held);
-        h.points[1] = h.points[2] = h.points[3] = 1;
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld "
                       "points read.",

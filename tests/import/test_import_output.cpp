@@ -71,6 +71,14 @@ TEST_F(OutputStage, NothingStoredIsRefused) {
         {512, {}, {}, "The file holds 0 of the 512 points its header gives.\nImport refused."},
         {512, {1}, {2}, "The file holds 1 of the 512 points its header gives.\nImport refused."},
     };
+    // Not one complete row of a set of rows.
+    services().reset();
+    header.points[0] = 8, header.points[1] = 4;
+    EXPECT_EQ(run({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}), 0);
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The file holds 5 of the 32 points its header gives.\nImport refused."});
+    header.points[1] = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         services().reset();
@@ -83,7 +91,7 @@ TEST_F(OutputStage, NothingStoredIsRefused) {
 }
 
 // Fewer samples than the sizes give: a 1D set keeps the points held, a set of rows its complete
-// rows, or the points of its first row when not one is complete; the message says how many.
+// rows; the message says how many.
 TEST_F(OutputStage, FewerSamplesThanTheSizesKeepWhatIsHeldAndSaySo) {
     struct Case {
         int32_t p1, p2, p3;
@@ -99,8 +107,6 @@ TEST_F(OutputStage, FewerSamplesThanTheSizesKeepWhatIsHeldAndSaySo) {
         {8, 4, 2, 20, 8, 2,
          "The file holds 20 of the 64 points its header gives:\nthe data set keeps the 2 complete rows of 8 "
          "points read."},
-        {8, 4, 1, 5, 5, 1,
-         "The file holds 5 of the 32 points its header gives:\nthe data set keeps the 5 points read."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
