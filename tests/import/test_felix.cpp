@@ -42,6 +42,7 @@ class FelixImport : public kavo_test::BinaryImportTest {};
 TEST_F(FelixImport, AiiRowsOfIntegersKeepTheCompleteRows) {
     aii_file f;
     f.tail = stored<int32_t>({4, 1, 2});  // a fourth row the file ends in
+    services().reset();
     put("x/set.flx", f.bytes());
     ASSERT_EQ(import("x/set.flx"), CODE_FLXAII) << message;
     const cdff_header& h = import_header;
@@ -53,6 +54,10 @@ TEST_F(FelixImport, AiiRowsOfIntegersKeepTheCompleteRows) {
     EXPECT_STREQ(h.comment, "Aii Felix Data Import");
     EXPECT_STREQ(h.user, "Aii");
     EXPECT_EQ(output_points(), (points{{3, -4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}}));
+    EXPECT_TRUE(
+        box_said("The file holds 6 of the 8 points its header gives:\nthe data set keeps the 3 complete "
+                 "rows of 2 points read."))
+        << last_box();
 }
 
 // Every row has the first row's length: longer ones are cut, shorter ones completed with zeros.
@@ -128,8 +133,8 @@ TEST_F(FelixImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
 TEST_F(FelixImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
     std::vector<float> samples(128, 2.5f);
     aii_file aii;
-    aii.points = 32;
-    aii.rows.assign(8, std::vector<int32_t>(64, 5));
+    aii.points = 256;
+    aii.rows.assign(8, std::vector<int32_t>(512, 5));
     expect_honest_cuts("d/x.flx", aii.bytes(), AII_HEADER_BYTES, "FLXAII");
     expect_honest_cuts("d/x.flx", iris_file(64, samples), 8, "IRIS_FELIX");
 }
