@@ -372,3 +372,23 @@ static void BM_ImportHitachi(benchmark::State& state) {
     run_import(state, set, "x.dat", CODE_HITACHI, 8192);
 }
 BENCHMARK(BM_ImportHitachi)->Unit(benchmark::kMillisecond);
+
+// Headers that lie: an 8 KB JEOL generic .BIN whose .hdr declares 200M points keeps the 1024 it
+// holds; an Azara file declaring 200M points beside a data file of one block is refused. Each
+// finishes at once, with no output of the declared size made.
+static void BM_ImportJeolGenericLyingHeader(benchmark::State& state) {
+    bench_folder set("jeol-generic-lying");
+    set.put("set.hdr", "x_curr_points 200000000\nx_sweep 10 kHz\n");
+    set.put("set.BIN", std::string(8192, '\x3F'));
+    run_import(state, set, "set.BIN", CODE_JEOL_GENERIC, 8192);
+}
+BENCHMARK(BM_ImportJeolGenericLyingHeader)->Unit(benchmark::kMillisecond);
+
+static void BM_ImportAzaraLyingHeader(benchmark::State& state) {
+    bench_folder set("azara-lying");
+    std::ofstream((set.root / "set.par").string())
+        << "! this file = set.par\nndim 1\nfile x.dat\ndim 1\nnpts 200000000\nblock 64\nsw 5000\nsf 500\n";
+    set.put("x.dat", std::string(64 * 4, '\0'));
+    run_import(state, set, "set.par", 0, 256);
+}
+BENCHMARK(BM_ImportAzaraLyingHeader)->Unit(benchmark::kMillisecond);

@@ -212,6 +212,11 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
     const int64_t size = file_length(data.f), p1 = h.points[0], p2 = h.points[1], b2 = azara.block[1];
     const int64_t block_values = int64_t{azara.block[0]} * b2;
     if (!extent_fits(size, 0, block_values, 4)) return refuse("The data file is shorter than one block.");
+    // Every block the sizes give must lie in the file before anything is made for them: a header
+    // that claims millions of points beside a small file is refused at once.
+    const int64_t blocks = ((p1 + azara.block[0] - 1) / azara.block[0]) * ((p2 + b2 - 1) / b2);
+    if (!extent_fits(size, 0, blocks, block_values * 4))
+        return refuse("The data file ends before its last block.");
     // Rows past P2 in the last block row are read and dropped.
     std::vector<float> rows(static_cast<size_t>(std::min(b2, p2) * p1)), zeros(static_cast<size_t>(p1), 0.0f);
     std::vector<unsigned char> bytes(static_cast<size_t>(block_values) * 4);

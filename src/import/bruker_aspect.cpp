@@ -148,12 +148,12 @@ int copy_samples(std::FILE* input, std::FILE* temp1, std::FILE* temp2, word_form
     std::vector<unsigned char> bytes(static_cast<size_t>(piece * per_point * wb));
     std::vector<float> re(static_cast<size_t>(piece)), im(static_cast<size_t>(piece));
     bool more = true;
-    for (int64_t done = 0; done < total; done += piece) {
-        const int64_t k = std::min(piece, total - done);
-        const size_t want = static_cast<size_t>(k * per_point * wb);
-        size_t got = more ? std::fread(bytes.data(), 1, want, input) : 0;
+    for (int64_t done = 0; more && done < total; done += piece) {
+        const size_t want = static_cast<size_t>(std::min(piece, total - done) * per_point * wb);
+        const size_t got = std::fread(bytes.data(), 1, want, input);
+        // Only the points the file holds whole are written: the output stage keeps them.
+        const int64_t k = static_cast<int64_t>(got) / (per_point * wb);
         if (got < want) more = false;
-        std::fill(bytes.begin() + static_cast<long>(got), bytes.begin() + static_cast<long>(want), 0);
         const unsigned char* b = bytes.data();
         for (int64_t i = 0; i < k; ++i) {
             re[size_t(i)] = static_cast<float>(word_value(b, form));
@@ -177,17 +177,9 @@ bool complex_points(const cdff_header& h) {
 }
 
 // Rows beyond the end of the file hold nothing: the count is cut to those that begin inside it.
-int32_t rows_inside(std::FILE* input, int64_t start, int32_t points, int32_t rows, int row_words, int wb) {
-    const int64_t row_bytes = int64_t{std::max(points, 0)} * row_words * wb;
-    if (row_bytes <= 0 || rows <= 1) return rows;
-    const int64_t size = file_length(input);
-    const int64_t begun = std::max<int64_t>(1, (size - start + row_bytes - 1) / row_bytes);
-    return static_cast<int32_t>(std::min<int64_t>(rows, begun));
-}
-
-// A header may declare far more samples than its file holds; zero-filling them would write an
-// output of gigabytes from a few hundred bytes. A small shortfall is still read as zeros, but a
-// large declared size of which the file holds less than half is refused.
+// A header may declare far more samples than its file holds. A shortfall keeps what the file
+// holds (the output stage says so), but a large declared size of which the file holds less than
+// half is refused.
 bool holds_declared_values(std::FILE* input, int64_t start, const cdff_header& h, bool complex, int wb,
                            const std::string& path, const char* routine) {
     constexpr int64_t LARGE_SIZE = int64_t{1} << 20;
@@ -206,9 +198,8 @@ int aspect_data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_heade
                 const char* routine) {
     const bool complex = complex_points(h);
     // A header whose transformed size exceeds what the file holds counts no row: its one row is
-    // read all the same.
+    // read all the same. Rows the file does not hold are left to the output stage.
     h.points[1] = std::max(h.points[1], 1);
-    h.points[1] = rows_inside(input, ASPECT_HEADER_BYTES, h.points[0], h.points[1], complex ? 2 : 1, 3);
     if (!import_size_fits(h)) return 0;
     if (!holds_declared_values(input, ASPECT_HEADER_BYTES, h, complex, 3, "The data file", routine)) return 0;
     return copy_samples(input, temp1, temp2, form, ASPECT_HEADER_BYTES, h.points[0], h.points[1], complex,
@@ -303,7 +294,7 @@ int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
         const int64_t rows = file_length(input) / 4 / (2 * int64_t{h.points[0]});
         h.points[1] = static_cast<int32_t>(std::min<int64_t>(rows, INT32_MAX));
     }
-    h.points[1] = rows_inside(input, start, h.points[0], std::max(h.points[1], 1), complex ? 2 : 1, 4);
+    h.points[1] = std::max(h.points[1], 1);
     if (!import_size_fits(h)) return 0;
     if (!holds_declared_values(input, start, h, complex, 4, path, ROUTINE)) return 0;
     return copy_samples(input, temp1, temp2, word_form::bruknet, start, h.points[0], h.points[1], complex,

@@ -311,6 +311,20 @@ bool settle_points(cdff_header& h, const bruker_acquisition_words& w, int64_t da
     return true;
 }
 
+bool settle_row_points(const cdff_header& h, const bruker_acquisition_words& w, const char* acqus) {
+    if (h.points[0] >= 2) return true;
+    warn_text(named_value("TD", w.td_seen, w.td, acqus) +
+              "\ngives rows of 1 point: not a number of points for the rows of a ser file.\nImport refused.");
+    return false;
+}
+
+bool settle_processed_points(const cdff_header& h, int dimension, const std::string& si, const char* procs) {
+    if (h.points[dimension] >= 2) return true;
+    warn_text(named_value("SI", !si.empty(), si, procs) +
+              "\nis not a number of points (a spectrum has at least 2).\nImport refused.");
+    return false;
+}
+
 void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* acqus) {
     if (w.sfo1_seen && !usable(w.sfo1)) {
         warn_text(named_value("SFO1", w.sfo1_seen, w.sfo1, acqus) +

@@ -108,6 +108,13 @@ bool settle_byte_order(const bruker_acquisition_words& words, const char* acqus)
 // processed data a TD that is not leaves the points as they are (procs gives them).
 bool settle_points(cdff_header& header, const bruker_acquisition_words& words, int64_t data_bytes, bool raw,
                    const char* acqus, const std::string& data_path);
+// The rows of a ser file must hold at least 2 points: else a warning naming TD of `acqus`, and
+// false.
+bool settle_row_points(const cdff_header& header, const bruker_acquisition_words& words, const char* acqus);
+// The size SI of a processed spectrum (dimension `dimension`, as `si` was written in `procs`;
+// empty when not given) must be at least 2 points: else a warning naming it, and false.
+bool settle_processed_points(const cdff_header& header, int dimension, const std::string& si,
+                             const char* procs);
 // A data file of `data_bytes` bytes must hold one point (two words of `word_bytes`); else a
 // warning naming `data_path`, and false.
 bool settle_data_holds_point(int64_t data_bytes, int word_bytes, const std::string& data_path);

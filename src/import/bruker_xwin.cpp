@@ -47,6 +47,7 @@ struct xwin_files {
 // The byte order is BYTORDA, then BYTORDP for processed data.
 struct xwin_words : bruker_acquisition_words {
     int32_t xdim[2] = {};  // submatrix sizes of a 2rr file
+    std::string si[2];     // ##$SI of procs and proc2s as written
 };
 
 constexpr const char* DATA_ROUTINE = "XWIN_Data";
@@ -364,7 +365,7 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
         if (key == "##$SF")
             sf = r.number();
         else if (key == "##$SI")
-            h.points[d] = r.integer();
+            h.points[d] = r.integer(), words.si[d] = r.value().empty() ? "(nothing)" : r.value();
         else if (key == "##$SW_p")
             sw_p = r.number();
         else if (key == "##$LB")
@@ -409,6 +410,7 @@ bool settle_acqus(cdff_header& h, const xwin_set& set, xwin_files& files, const 
                   const std::string& data_path) {
     if (!settle_byte_order(words, "acqus")) return false;
     if (!settle_points(h, words, size_of(files.data.get()), !set.processed, "acqus", data_path)) return false;
+    if (!set.processed && set.two_d && !settle_row_points(h, words, "acqus")) return false;
     if (!set.processed) settle_axis(h, words, "acqus");
     return true;
 }
@@ -470,6 +472,9 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
     if (set.processed) {
         if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words);
         if (set.two_d && files.proc2s) XWIN_procs_spectrum(files.proc2s.get(), h, 1, words);
+        if (!settle_processed_points(h, 0, words.si[0], "procs") ||
+            (set.two_d && !settle_processed_points(h, 1, words.si[1], "proc2s")))
+            return 0;
     } else {
         if (files.procs) XWIN_procs(files.procs.get(), h, 0);
         if (set.two_d && files.proc2s) XWIN_procs(files.proc2s.get(), h, 1);

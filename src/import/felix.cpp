@@ -4,7 +4,8 @@
 // sample kind at 12, points at 384, sweep width, frequency and offset at 448, 452, 456) and from
 // byte (h + 2) x 4 rows to the end of the file, each a count n of 32-bit values and n / 2
 // (real, imaginary) pairs of integers or floats. The first row gives the row length; a row of
-// another length is cut or completed with zeros to it, and a row the file ends in is dropped.
+// another length is cut or completed with zeros to it, and a row the file ends in is dropped
+// with a warning.
 // A native file has the same key word but its writer's date, above 10000, in word 24.
 // IRIS: big-endian. Bytes 00 02 00 04 (or 00 01 00 04), the point count at 4, then (real,
 // imaginary) pairs of floats from byte 8.
@@ -46,12 +47,14 @@ class aii_rows {
         : input_(input), size_(size), integers_(integers) {}
 
     // Reads the row at the stream's position into re and im (`points` each, zeros past the
-    // row's own points); false at the end of the file or when the file ends inside the row.
+    // row's own points); false at the end of the file or when the file ends inside the row (then
+    // cut() is true).
     bool next(int64_t& position, int64_t& points, bool first) {
         unsigned char count_bytes[4];
         if (!extent_fits(size_, position, 1, 4) || std::fread(count_bytes, 1, 4, input_) != 4) return false;
         const int64_t n = std::max<int32_t>(0, le32_at(count_bytes, 0));
-        if (!extent_fits(size_, position + 4, n, 4)) return false;
+        cut_ = !extent_fits(size_, position + 4, n, 4);
+        if (cut_) return false;
         if (first) points = n / 2;
         bytes_.resize(static_cast<size_t>(n) * 4);
         if (n > 0 && std::fread(bytes_.data(), 4, static_cast<size_t>(n), input_) != static_cast<size_t>(n))
@@ -67,11 +70,13 @@ class aii_rows {
     }
     const std::vector<float>& re() const { return re_; }
     const std::vector<float>& im() const { return im_; }
+    bool cut() const { return cut_; }
 
    private:
     std::FILE* input_;
     int64_t size_;
     bool integers_;
+    bool cut_ = false;
     std::vector<unsigned char> bytes_;
     std::vector<float> values_, re_, im_;
 };
@@ -137,7 +142,9 @@ int FLX_AII_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdf
         ++complete;
     }
     if (complete > 0) h.points[0] = static_cast<int32_t>(points);
-    h.points[1] = static_cast<int32_t>(std::max<int64_t>(complete, 1));
+    // A row the file ends in counts as begun: the output stage keeps the complete rows before it
+    // and says so.
+    h.points[1] = static_cast<int32_t>(std::max<int64_t>(complete + (rows.cut() ? 1 : 0), 1));
     return 1;
 }
 
@@ -176,9 +183,7 @@ int IRIS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
     const sample_layout layout{IRIS_DATA, 4, decode::float32_be, row_layout::interleaved, false};
     const pump_result r =
         pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2, "IRIS_Data");
-    if (!r.written) return 0;
-    if (r.values < 2 * int64_t{h.points[0]}) h.points[0] = static_cast<int32_t>(r.values / 2);
-    return 1;
+    return r.written ? 1 : 0;
 }
 
 // ---- Translators and detection ------------------------------------------------------------------

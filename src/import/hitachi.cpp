@@ -92,18 +92,11 @@ int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
             "Module");
         return 0;
     }
-    const int64_t values = int64_t{h.points[0]} * h.points[1];
+    // The samples the file holds; the output stage keeps them when they are fewer.
     const sample_layout layout{0, 2, decode::int16_be, row_layout::single, false};
-    const pump_result r =
-        pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "Hitachi_Data");
-    if (!r.written) return 0;
-    // The samples the file does not hold are zeros.
-    if (r.values < values &&
-        !(write_zeros(temp1, values - r.values) && write_zeros(temp2, values - r.values))) {
-        warning_box("The temporary files could not be written (disk full?).\n\nError in Hitachi_Data Module");
-        return 0;
-    }
-    return 1;
+    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "Hitachi_Data").written
+               ? 1
+               : 0;
 }
 
 int translate_hitachi(import_job& job) {

@@ -40,9 +40,10 @@ struct import_rows {
 int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header,
                      import_rows* kept = nullptr);
 
-// Cuts the header's sizes to the points the scratch files hold when they hold far fewer than it
-// claims: a single row to the points read, more rows to the complete rows read, with a warning
-// that says so. 0 after a warning when not one row is held.
+// Cuts the header's sizes to the points the scratch files hold when they hold fewer than it
+// claims: a single row to the points read, more rows to the complete rows read (the points of the
+// first row when not one is complete), with the warning "The file holds N of the M points its
+// header gives:\nthe data set keeps ...". 0 after a warning when fewer than 2 points are held.
 int bound_to_points_held(cdff_header& header, std::FILE* temp1, std::FILE* temp2);
 
 // The check before a translator reads its samples and before the output is written: the data set

@@ -185,14 +185,17 @@ int64_t points_held(std::FILE* t1, std::FILE* t2) {
     return bytes < 0 ? 0 : bytes / static_cast<int64_t>(sizeof(float));
 }
 
+// A file that holds fewer samples than its header gives keeps what it holds, and the user hears
+// of it: a 1D set the points read, a set of rows its complete rows. A file that holds no sample or
+// a single point (one point is no spectrum), or not one complete row of a set of rows, is refused.
 int bound_rows_to(cdff_header& h, int64_t held) {
     const int64_t n = h.points[0], rows = rows_of(h), declared = n * rows;
-    if (!far_fewer(held, declared)) return 1;  // the few missing read as zero
+    if (held >= declared) return 1;
     const int64_t kept_rows = held / n;
-    if (rows == 1 ? held == 0 : kept_rows == 0) {
+    if (held < 2 || (rows > 1 && kept_rows == 0)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "The file holds %lld of the %lld points its header gives.\nImport refused.",
-                      static_cast<long long>(held), static_cast<long long>(declared));
+                      static_cast<long long>(std::max<int64_t>(held, 0)), static_cast<long long>(declared));
         warning_box(message_buffer);
         return 0;
     }

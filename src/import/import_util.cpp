@@ -112,6 +112,12 @@ int report_refusal(const std::string& path, const std::string& reason, const cha
     return 0;
 }
 
+void report_value_replaced(const std::string& path, const std::string& value, const char* instead) {
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\ngives %s:\n%s is used instead.", path.c_str(),
+                  value.c_str(), instead);
+    warning_box(message_buffer);
+}
+
 char* read_exact_line(char* buffer, int n, std::FILE* file) {
     int kept = 0, c = 0;
     bool any = false;

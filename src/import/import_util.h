@@ -55,6 +55,11 @@ int32_t big_endian_32(const unsigned char* bytes);
 // `reason` is empty (a warning has said it already). Returns 0.
 int report_refusal(const std::string& path, const std::string& reason, const char* module);
 
+// A header value the data set cannot use (missing, not a number, not above 0) that a translator
+// replaces: a warning "<path>\ngives <value>:\n<instead> is used instead.", where `value` names it
+// as the file gives it ("no dwell time (sRXSPEC.alDwellTime[0])", "the dwell value nan").
+void report_value_replaced(const std::string& path, const std::string& value, const char* instead);
+
 // One line of an older text format, read so that nothing after its line end is taken: the line
 // ends at CR (with the LF that follows it), LF or NUL, so binary data that follow the last text
 // line are read from their first byte. Keeps the bytes 32 to 126 and tab, at most n of them

@@ -151,25 +151,27 @@ bool rows_from_line(const char* line, int32_t& rows) {
     return true;
 }
 
-// Reads `rows` rows of `points` pairs of 32-bit words from byte `start` into the scratch files:
-// the first word of each pair to `first`, the second to `second`. Rows that would begin beyond
-// the end of the file are dropped from the header; a row the file ends inside is completed with
-// zeros.
+// Reads `rows` rows of `points` pairs of words from byte `start` into the scratch files: the
+// first word of each pair to `first`, the second to `second`. Only the pairs the file holds are
+// written; the output stage keeps them and says how many of the rows' points they are.
 int copy_pairs(std::FILE* data, std::FILE* first, std::FILE* second, cdff_header& h, int64_t start,
                bruker_word_format format, const char* routine) {
+    if (!import_size_fits(h)) return 0;
     const int64_t size = file_length(data);
     bruker_sample_reader reader(data, size, format);
+    const int64_t points = std::max(h.points[0], 0), rows = std::max(h.points[1], 1);
+    const int64_t held = std::max<int64_t>(size - start, 0) / (2 * int64_t{reader.word_bytes()});
     bruker_raw_layout layout;
     layout.first_byte = start;
-    const int32_t points = std::max(h.points[0], 0);
-    layout.row_bytes = int64_t{points} * 2 * reader.word_bytes();
-    if (layout.row_bytes > 0) {
-        const int64_t begun = std::max<int64_t>(1, (size - start + layout.row_bytes - 1) / layout.row_bytes);
-        if (h.points[1] > begun) h.points[1] = static_cast<int32_t>(begun);
-    }
-    if (!import_size_fits(h)) return 0;
-    return bruker_write_raw_rows(reader, layout, points, std::max(h.points[1], 1), first, second, false,
-                                 routine);
+    layout.row_bytes = points * 2 * reader.word_bytes();
+    const int64_t whole_rows = points > 0 ? std::min(rows, held / points) : 0;
+    if (!bruker_write_raw_rows(reader, layout, static_cast<int32_t>(points), whole_rows, first, second, false,
+                               routine))
+        return 0;
+    if (whole_rows == rows) return 1;
+    layout.first_byte = start + whole_rows * layout.row_bytes;
+    return bruker_write_raw_rows(reader, layout, static_cast<int32_t>(held - whole_rows * points), 1, first,
+                                 second, false, routine);
 }
 
 }  // namespace

@@ -260,17 +260,10 @@ int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* tem
     const bool vax = le32_at(b, 516) != 0;
     const int64_t n = h.points[0], rows = rows_of(h);
     sample_layout layout{start, 4, vax ? decode::vax_f : decode::int32_le, row_layout::interleaved, true};
-    const pump_result r =
-        pump_samples(input, file_length(input), layout, n, rows, temp1, temp2, "JEOL_ALPHA_Data");
-    if (!r.written) return 0;
-    if (r.values < 2 * n * rows) {
-        // The point the file ends in: a cut first row ends the data set after it; a cut later
-        // row keeps the row length of those before it and is completed with zeros.
-        const int64_t point = r.values / 2, row = point / n;
-        if (row == 0) h.points[0] = static_cast<int32_t>(point + 1);
-        h.points[1] = static_cast<int32_t>(row + 1);
-    }
-    return 1;
+    // A file that ends early gives what it holds; the output stage keeps that and says so.
+    return pump_samples(input, file_length(input), layout, n, rows, temp1, temp2, "JEOL_ALPHA_Data").written
+               ? 1
+               : 0;
 }
 
 // ---- FXQ --------------------------------------------------------------------------------------

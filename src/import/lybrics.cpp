@@ -121,7 +121,7 @@ bool read_acquisition(entries& e, cdff_header& h, float& o1) {
         } else if (e.is("TD L")) {
             e.skip();
             const int32_t td = e.integer();
-            if (td < h.points[0]) h.points[0] = td;
+            if (td > 0 && td < h.points[0]) h.points[0] = td;  // a TD of no points leaves SI
         } else if (e.is("PW R")) {
             e.skip();
             h.pulse_length = held_float(double{e.real()} * 1000000.0);

@@ -318,13 +318,9 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
     nic_word_reader words(input, true);
     sample_source source(input, header_words);
     int64_t counter = header_words;
-    // A header that claims far more values than the file holds is read to the end of the file
-    // only, not filled with zeros to its sizes: the output stage keeps the points read and says so.
+    // A header that claims more values than the file holds is read to the end of the file only,
+    // not filled with zeros to its sizes: the output stage keeps the points read and says so.
     const int64_t file_bytes = std::max<int64_t>(file_length(input), 0);
-    const int64_t values_held = nicnet                         ? file_bytes / 4
-                                : (nic_option1 || nic_option2) ? file_bytes / 5
-                                                               : file_bytes * 2 / 5;
-    const bool to_end_only = far_fewer(values_held, points * rows * (nicnet || imaginary ? 2 : 1));
     // The whole values the file holds from the word counter on.
     auto values_left = [&]() -> int64_t {
         if (nicnet) return file_bytes / 4 - counter;
@@ -338,10 +334,8 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
     auto copy_part = [&](std::FILE* temp) {
         for (int64_t done = 0; done < points; done += PIECE) {
             int64_t n = std::min(PIECE, points - done);
-            if (to_end_only) {
-                n = std::min(n, values_left());
-                if (n <= 0) return part::ended;
-            }
+            n = std::min(n, values_left());
+            if (n <= 0) return part::ended;
             if (nicnet) {
                 words.read(counter, n, raw.data());
                 counter += n;

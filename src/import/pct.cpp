@@ -8,6 +8,7 @@
 // tests/import/test_small_instruments.cpp.
 #include "import/pct.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ std::string token_of(const char* line) {
 }
 
 // Applies the value of parameter line `number` (1-based); false when a needed value is missing.
-bool take_line(int number, const char* line, cdff_header& h) {
+// A dwell value that gives no dwell time is left in `bad_dwell`.
+bool take_line(int number, const char* line, cdff_header& h, std::string& bad_dwell) {
     if (number == 1) {
         copy_text(h.comment, TEXT_SIZE, line, COMMENT_CHARS);
         return true;
@@ -55,9 +57,14 @@ bool take_line(int number, const char* line, cdff_header& h) {
             h.pulse_length = v / 10.0f;
             break;
         case 70: {
-            // A dwell time of 0 gives no sweep width: the header keeps it unset.
-            const float dwell = ((v + 5.0f) / 10.0f) / 1000000.0f;
-            if (dwell != 0.0f) h.sweep_width[0] = held_float(1.0f / dwell);
+            // Only a number gives a dwell time, and only one above 0 a sweep width.
+            char* end = nullptr;
+            const double d = std::strtod(token.c_str(), &end);
+            const double dwell = ((d + 5.0) / 10.0) / 1000000.0;
+            if (end != token.c_str() && std::isfinite(d) && dwell > 0.0)
+                h.sweep_width[0] = held_float(1.0 / dwell);
+            else
+                bad_dwell = token;
             break;
         }
         case 71:
@@ -92,15 +99,24 @@ int refuse_data(const std::string& text) {
 
 }  // namespace
 
-int PCT_parm(HWND, std::FILE* input, cdff_header& h) {
+namespace {
+
+int read_parameters(std::FILE* input, cdff_header& h, std::string& bad_dwell) {
     if (std::fseek(input, 0, SEEK_SET) != 0) warning_box("Seek error in PCT_parm.");
     char line[LINE_CHARS + 1];
     for (int number = 1; number <= PCT_PARAMETER_LINES; ++number)
-        if (!read_file_line(line, LINE_CHARS, input) || !take_line(number, line, h)) return 0;
+        if (!read_file_line(line, LINE_CHARS, input) || !take_line(number, line, h, bad_dwell)) return 0;
     h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     return 1;
+}
+
+}  // namespace
+
+int PCT_parm(HWND, std::FILE* input, cdff_header& h) {
+    std::string bad_dwell;
+    return read_parameters(input, h, bad_dwell);
 }
 
 int PCT_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
@@ -113,28 +129,37 @@ int PCT_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     std::vector<float> re, im;
     re.reserve(PIECE), im.reserve(PIECE);
     char line[LINE_CHARS + 1];
+    // The points of the data lines up to the first that holds no pair: the output stage keeps
+    // them and says so when they are fewer than the header gives.
     for (int64_t i = 0; i < h.points[0]; ++i) {
         line_cursor c(read_file_line(line, LINE_CHARS, input) ? line : "");
         std::string a, b;
-        if (!c.next(SEPARATORS, a) || !c.next(SEPARATORS, b))
-            return refuse_data("The file holds " + std::to_string(i) + " of the " +
-                               std::to_string(h.points[0]) + " data lines its header gives.");
-        re.push_back(held_float(std::strtod(a.c_str(), nullptr)));
-        im.push_back(held_float(std::strtod(b.c_str(), nullptr)));
-        if (re.size() == PIECE || i + 1 == h.points[0]) {
+        const bool pair = c.next(SEPARATORS, a) && c.next(SEPARATORS, b);
+        if (pair) {
+            re.push_back(held_float(std::strtod(a.c_str(), nullptr)));
+            im.push_back(held_float(std::strtod(b.c_str(), nullptr)));
+        }
+        if (re.size() == PIECE || i + 1 == h.points[0] || !pair) {
             if (!write_values(temp1, re) || !write_values(temp2, im))
                 return refuse_data("The temporary files could not be written (disk full?).");
             re.clear(), im.clear();
         }
+        if (!pair) break;
     }
     return 1;
 }
 
 int translate_pct(import_job& job) {
-    if (!PCT_parm(job.owner, job.input, *job.header))
+    std::string bad_dwell;
+    if (!read_parameters(job.input, *job.header, bad_dwell))
         return report_refusal(job.path,
                               "ends before its 82 parameter lines, or a line that gives a value holds none.",
                               "PCT_parm");
+    if (!bad_dwell.empty()) {
+        job.header->sweep_width[0] = 1.0f;
+        report_value_replaced(job.path, "the dwell value " + bad_dwell + " (line 70), which is no dwell time",
+                              "A sweep width of 1 Hz");
+    }
     if (!import_size_fits(*job.header)) return 0;
     return PCT_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
 }

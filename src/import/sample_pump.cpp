@@ -107,10 +107,10 @@ bool pump_row(value_source& source, const sample_layout& layout, int64_t points,
         int64_t got = 0, got_first = 0, got_second = 0;
         switch (layout.layout) {
             case row_layout::interleaved: {
+                // A pair the file ends in is no point: neither of its values is written.
                 got = source.read(a.data(), 2 * n);
                 for (int64_t i = 0; i < got; ++i) (i % 2 ? b[i / 2] : a[i / 2]) = a[i];
-                got_first = (got + 1) / 2, got_second = got / 2;
-                got = got_second;
+                got = got_first = got_second = got / 2;
                 break;
             }
             case row_layout::single:

@@ -1,7 +1,7 @@
 // The sample loop that the binary translators of older instrument files share: values read from
 // the input in blocks, converted to floats and written row by row into the two scratch files. It
-// stops where the file ends; the output stage completes what is missing with zeros (or keeps the
-// rows held when far fewer than the header gives), so nothing is ever read from outside the file.
+// stops where the file ends; the output stage keeps the points held when fewer than the header
+// gives, and says so, so nothing is ever read from outside the file.
 #pragma once
 
 #include <cstddef>
@@ -53,7 +53,7 @@ struct pump_result {
 
 // Reads `rows` rows of `points` points from `input` (of `file_size` bytes) by `layout` and
 // appends them to the scratch files from where they stand. Stops at the end of the file; a pair
-// cut by it keeps its first value. `routine` names the caller in the warnings.
+// cut by it is not written. `routine` names the caller in the warnings.
 pump_result pump_samples(std::FILE* input, int64_t file_size, const sample_layout& layout, int64_t points,
                          int64_t rows, std::FILE* temp1, std::FILE* temp2, const char* routine);
 

@@ -20,6 +20,7 @@
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 #include "import/import_probe.h"
+#include "import/import_util.h"
 #include "import/sample_pairs.h"
 
 namespace {
@@ -160,6 +161,12 @@ int read_tag_file(import_job& job, const tag_file_reading& r) {
                               r.module);
     read_protocol(region, r.keys, r.key_count, h);
     import_of_comment(h, r.what, job.path);
+    // The fixed values stand in for what the protocol does not give, and the user hears of it.
+    if (h.sweep_width[0] == 1.0f)
+        report_value_replaced(job.path, "no dwell time above 0 (sRXSPEC.alDwellTime[0])",
+                              "A sweep width of 1 Hz");
+    if (h.frequency[0] == 1.0f)
+        report_value_replaced(job.path, "no frequency (sTXSPEC.lFrequency)", "A frequency of 1 MHz");
     return 1;
 }
 

@@ -83,6 +83,26 @@ bool apply_tail_line(const char* line, std::FILE* input, cdff_header& h, bool& r
     return true;
 }
 
+// Where the samples end: after those the header gives, or, when the file is shorter, where its
+// text tail begins (the first tail keyword after the header), so that no text is read as samples.
+int64_t samples_end(std::FILE* input, int64_t size, const cdff_header& h) {
+    const int64_t declared = int64_t{std::max(h.points[0], 0)} * std::max(h.points[1], 0) * 8;
+    if (declared <= size - SMIS_HEADER_BYTES) return SMIS_HEADER_BYTES + declared;
+    static constexpr const char* KEYWORDS[] = {
+        ":SAMPLE_PERIOD", ":OBSERVE_FREQUENCY", ":NO_AVERAGES", ":DECOUPLE_FREQUENCY", ":VAR", ":END"};
+    constexpr size_t PIECE = 65536, OVERLAP = 32;
+    std::string piece;
+    for (int64_t at = SMIS_HEADER_BYTES; at < size; at += PIECE) {
+        piece.resize(PIECE + OVERLAP);
+        if (fseeko(input, static_cast<off_t>(at), SEEK_SET) != 0) break;
+        piece.resize(std::fread(piece.data(), 1, piece.size(), input));
+        size_t first = std::string::npos;
+        for (const char* k : KEYWORDS) first = std::min(first, piece.find(k));
+        if (first != std::string::npos) return at + static_cast<int64_t>(first);
+    }
+    return size;
+}
+
 }  // namespace
 
 int SMIS_Parm(HWND, std::FILE* input, cdff_header& h) {
@@ -119,9 +139,12 @@ int SMISData(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
         return 0;
     }
     if (!rewind_scratch(temp1, temp2, "SMISData")) return 0;
+    const int64_t end = samples_end(input, size, h);
     const sample_layout layout{SMIS_HEADER_BYTES, 4, decode::float32_le, row_layout::interleaved, false};
-    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "SMISData").written ? 1
-                                                                                                         : 0;
+    if (!pump_samples(input, end, layout, h.points[0], h.points[1], temp1, temp2, "SMISData").written)
+        return 0;
+    // The tail is read from the end of the samples.
+    return fseeko(input, static_cast<off_t>(end), SEEK_SET) == 0 ? 1 : 0;
 }
 
 int SMIS_Tail(HWND, std::FILE* input, cdff_header& h) {
@@ -138,6 +161,17 @@ int translate_smis(import_job& job) {
     if (!SMIS_Parm(job.owner, job.input, *job.header)) return 0;
     if (!import_size_fits(*job.header)) return 0;
     if (!SMISData(job.owner, job.input, job.temp1, job.temp2, *job.header)) return 0;
-    SMIS_Tail(job.owner, job.input, *job.header);
+    cdff_header& h = *job.header;
+    SMIS_Tail(job.owner, job.input, h);
+    // The tail gives the axis; what it does not give is named and replaced.
+    if (!(h.sweep_width[0] > 0.0f)) {
+        h.sweep_width[0] = 1.0f;
+        report_value_replaced(job.path, "no sample period above 0 (:SAMPLE_PERIOD)", "A sweep width of 1 Hz");
+    }
+    if (!(h.frequency[0] > 0.0f)) {
+        h.frequency[0] = 1.0f;
+        report_value_replaced(job.path, "no observe frequency above 0 (:OBSERVE_FREQUENCY)",
+                              "A frequency of 1 MHz");
+    }
     return 1;
 }

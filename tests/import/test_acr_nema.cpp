@@ -252,4 +252,23 @@ TEST_F(AcrNemaImport, TruncatedFilesFailOrImportCleanly) {
     }
 }
 
+TEST_F(AcrNemaImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    elscint_file elscint;
+    elscint.samples = std::string(8192, '\x01');
+    const std::string philips = philips_file("1024", "1", 5000, 8200, {1, 2});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t header;
+    } cases[] = {
+        {"x.mag", mag_file(ACR + patient_tags(), {1, 2}), 8192},
+        {"x.spc", philips, 5000},
+        {"x.dat", elscint.bytes(), elscint.bytes().size() - 8192 - 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_honest_cuts("s/" + std::string(c.name), c.bytes, c.header);
+    }
+}
+
 }  // namespace

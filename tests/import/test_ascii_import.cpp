@@ -225,19 +225,17 @@ TEST_F(AsciiImport, AtiBinaryPointsStartAfterThePointsLine) {
         points pairs = first;
         for (int i = 0; i < 597; ++i) pairs.push_back({float(i), float(-i)});
         ASSERT_EQ(import_text(ati_header({}, 1000, 2, eol) + float_pairs(pairs), "ATI"), CODE_ATI) << message;
-        const points out = output_points();
-        ASSERT_EQ(out.size(), 1000u);
-        EXPECT_EQ(points(out.begin(), out.begin() + 600), pairs);
-        EXPECT_EQ(points(out.begin() + 600, out.end()), points(400));
-        EXPECT_EQ(import_header.points[0], 1000);
+        // The 600 points the file holds of the 1000 its points line gives are kept.
+        EXPECT_EQ(output_points(), pairs);
+        EXPECT_EQ(import_header.points[0], 600);
         EXPECT_FLOAT_EQ(import_header.frequency[0], 59.99f);
     }
 }
 
 TEST_F(AsciiImport, AtiTextPointsAndRefusals) {
     ASSERT_EQ(import_text(ati_header({"/V 3 9"}, 4, 1) + "1,2\n3 4\n5\n7 8\n", "ATI"), CODE_ATI) << message;
-    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {0, 0}, {0, 0}}));  // a one-word line ends the points
-    EXPECT_NE(import_header.averages, 9);  // "/V 3" counts only while averaging is on
+    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));  // a one-word line ends the points
+    EXPECT_NE(import_header.averages, 9);                  // "/V 3" counts only while averaging is on
 
     const struct {
         const char* name;

@@ -137,4 +137,22 @@ TEST_F(AzaraImport, FirstLineNeedsItsFourTokens) {
     std::fclose(f);
 }
 
+// A parameter file that claims 200M points beside a data file of one block is refused before
+// anything is made for the points.
+TEST_F(AzaraImport, SizesFarBeyondTheDataFileAreRefusedAtOnce) {
+    services().reset();
+    EXPECT_EQ(import_set({"ndim 1", "file x.dat", "dim 1", "npts 200000000", "block 64", "sw 5000", "sf 500"},
+                         blocked(64, 1, 64, 1)),
+              0);
+    EXPECT_TRUE(box_said("The data file ends before its last block.")) << last_box();
+    EXPECT_TRUE(std::filesystem::is_empty(path("out")));
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(AzaraImport, CutDataFilesAreRefused) {
+    put("a/set.par", params({"ndim 2", "file x.dat", "dim 1", "npts 64", "block 16", "sw 4000", "sf 500",
+                             "dim 2", "npts 8", "block 4"}));
+    expect_honest_cuts("a/X.DAT", blocked(64, 8, 16, 4), 0, "", "a/set.par");
+}
+
 }  // namespace

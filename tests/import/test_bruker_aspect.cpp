@@ -311,14 +311,17 @@ TEST_F(AspectImport, SingleFileCopyAndUnknownWordsUnderTheKeywordReadBrukNetWord
 }
 
 TEST_F(AspectImport, HeaderLargerThanTheFileStillReadsItsRow) {
-    // The transformed size exceeds the samples: no whole row by the count, one row read.
+    // The transformed size exceeds the samples: no whole row by the count, one row read, and its
+    // points the file holds whole kept.
     aspect_header h = aspect_header::complex_fid(4).set(40, 4096);
-    put("short.fid", stored(h.with({1, 2, 3}), form::plain));
+    put("short.fid", stored(h.with({1, 2, 3, 4, 5}), form::plain));
     ASSERT_EQ(import("short.fid"), CODE_BRUKERASPECT) << message;
-    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 0}}));
-    // A header cut short reads its missing words as 0.
+    EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
+    // A header cut short reads its missing words as 0, and holds no sample: refused.
+    services().reset();
     put("short.fid", stored(aspect_header::complex_fid(4).words, form::plain).substr(0, 200));
-    EXPECT_EQ(import("short.fid"), CODE_BRUKERASPECT);
+    EXPECT_EQ(import("short.fid"), 0);
+    EXPECT_TRUE(any_box_says("The file holds 0 of the")) << testing::PrintToString(services().box_texts());
     EXPECT_FALSE(scratch_left());
 }
 
@@ -346,5 +349,14 @@ TEST_F(AspectImport, LargeDeclaredSizeThatTheFileDoesNotHoldIsRefused) {
         ASSERT_FALSE(services().box_texts().empty());
         EXPECT_NE(services().box_texts()[0].find(c.text), std::string::npos) << services().box_texts()[0];
         EXPECT_FALSE(scratch_left());
+    }
+}
+
+TEST_F(AspectImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    const std::vector<int32_t> samples(4 * 64, 9);
+    for (form f : {form::plain, form::swapped}) {
+        SCOPED_TRACE(f == form::plain ? "plain" : "byte-swapped");
+        expect_honest_cuts("c/a.fid", stored(aspect_header::complex_fid(64).with(samples), f), 256 * 3,
+                           f == form::plain ? "BRUKERASPECT" : "BRUKERASPECTBS");
     }
 }

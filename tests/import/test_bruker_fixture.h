@@ -144,7 +144,87 @@ class BrukerImportTest : public TempDirTest {
 
     bool scratch_left() const { return !std::filesystem::is_empty(path("tmp")); }
 
+    bool any_box_says(const std::string& part) const {
+        for (const auto& text : services().box_texts())
+            if (text.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    // The file `name` (whose whole form `whole` imports with `keyword`) cut to nothing, to 7
+    // bytes, to a quarter and to its first `header` bytes: each import is refused with a reason
+    // that names the input and leaves no output, or keeps the points the file holds and says so
+    // when they are fewer than the whole file's. Never a set of one point, never a sweep width or
+    // frequency other than the whole file's that no message names. `input`, when given, is the file imported
+    // (`name` being its companion). `sized_by_file`: the format takes its point count from the file's size,
+    // so a cut file is a smaller one and no count says what it lost.
+    void expect_honest_cuts(const std::string& name, const std::string& whole, size_t header,
+                            const char* keyword = "", const std::string& input = "",
+                            bool sized_by_file = false) {
+        const std::string imported = input.empty() ? name : input;
+        put(name, whole);
+        services().reset();
+        ASSERT_NE(import(imported, keyword), 0) << "the whole file imports: " << message;
+        const int64_t whole_points = point_count();
+        whole_sweep = import_header.sweep_width[0];
+        whole_frequency = import_header.frequency[0];
+        for (size_t cut : {size_t{0}, size_t{7}, whole.size() / 4, header}) {
+            if (cut >= whole.size()) continue;
+            SCOPED_TRACE("cut to " + std::to_string(cut) + " of " + std::to_string(whole.size()) + " bytes");
+            put(name, whole.substr(0, cut));
+            expect_honest_outcome(imported, keyword, sized_by_file ? 0 : whole_points, name);
+        }
+    }
+
+    // One import of `name` whose file `damaged` is damaged, held to the rule above (`whole_points`
+    // 0: no count to compare with).
+    void expect_honest_outcome(const std::string& name, const char* keyword, int64_t whole_points,
+                               const std::string& damaged) {
+        std::filesystem::remove_all(path("out"));
+        std::filesystem::create_directories(path("out"));
+        services().reset();
+        const int16_t code = import(name, keyword);
+        EXPECT_FALSE(scratch_left());
+        if (code == 0) {
+            EXPECT_TRUE(std::filesystem::is_empty(path("out"))) << "a failed import leaves its output";
+            const std::string file = std::filesystem::path(name).filename().string();
+            const std::string cut = std::filesystem::path(damaged).filename().string();
+            EXPECT_TRUE(message.find(file) != std::string::npos || any_box_says(file) || any_box_says(cut))
+                << "the refusal names the input: " << message
+                << testing::PrintToString(services().box_texts());
+            return;
+        }
+        const int64_t n = point_count();
+        EXPECT_EQ(static_cast<int64_t>(output_points().size()), n);
+        EXPECT_GT(n, 1) << "a damaged file is no set of one point";
+        if (whole_points > 0) {
+            EXPECT_LE(n, whole_points) << "a cut file holds no more points than the whole one";
+        }
+        if (n < whole_points) {
+            EXPECT_TRUE(any_box_says("The file holds ") && any_box_says("the data set keeps"))
+                << testing::PrintToString(services().box_texts());
+        }
+        // A value the whole file gives and the cut one lost or changed is named: it would be stored
+        // as 1.0 (a width or frequency not given) or be wrong without a word.
+        const struct {
+            float cut, whole;
+            const char* name;
+        } values[] = {{import_header.sweep_width[0], whole_sweep, "sweep width"},
+                      {import_header.frequency[0], whole_frequency, "frequency"}};
+        for (const auto& v : values) {
+            if (v.cut != v.whole) {
+                EXPECT_TRUE(any_box_says(v.name)) << v.name << " " << v.cut << " not named";
+            }
+        }
+    }
+
+    static int64_t point_count() {
+        int64_t n = 1;
+        for (int32_t p : import_header.points) n *= std::max(p, 1);
+        return n;
+    }
+
     std::string out_path, message;
+    float whole_sweep = 0.0f, whole_frequency = 0.0f;
 };
 
 }  // namespace kavo_test

@@ -261,7 +261,7 @@ TEST_F(XwinImport, TitleBytesBecomeTheComment) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        processed_set({param("SI", "1")}, sample_words({1}), sample_words({1}));
+        processed_set({param("SI", "2")}, sample_words({1, 2}), sample_words({1, 2}));
         put("set/10/pdata/1/title", c.bytes);
         ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
         EXPECT_EQ(std::string(import_header.comment), c.comment);
@@ -342,6 +342,46 @@ TEST_F(XwinImport, TwoRrInSubmatricesComesBackRowByRow) {
             for (int32_t v : stored) expected.emplace_back(v, 0);
         }
         EXPECT_EQ(got, expected);
+    }
+}
+
+// A size that gives no spectrum or no rows is refused with the value named, never read as a set of
+// one point or rows of one point.
+TEST_F(XwinImport, SizesOfNoPointsAreRefusedWithTheValue) {
+    const std::string words = sample_words({1, 2, 3, 4, 5, 6, 7, 8});
+    struct Case {
+        const char* name;
+        const char* input;
+        const char* si;  // of procs; of proc2s for the 2rr case
+        const char* says;
+    } cases[] = {
+        {"SI 0", "set/10/pdata/1/1r", "0", "##$SI= 0 in procs\nis not a number of points"},
+        {"SI -1", "set/10/pdata/1/1r", "-1", "##$SI= -1 in procs\nis not a number of points"},
+        {"SI 1", "set/10/pdata/1/1r", "1", "##$SI= 1 in procs\nis not a number of points"},
+        {"SI abc", "set/10/pdata/1/1r", "abc", "##$SI= abc in procs\nis not a number of points"},
+        {"SI nan", "set/10/pdata/1/1r", "nan", "##$SI= nan in procs\nis not a number of points"},
+        {"2rr SI 0", "set/10/pdata/1/2rr", "0", "##$SI= 0 in proc2s\nis not a number of points"},
+        {"TD 3 beside a ser", "set/10/ser", "", "##$TD= 3 in acqus\ngives rows of 1 point"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path("set"));
+        std::filesystem::remove_all(path("out"));
+        std::filesystem::create_directories(path("out"));
+        const bool ser = std::string(c.input) == "set/10/ser";
+        const bool two_d = std::string(c.input) == "set/10/pdata/1/2rr";
+        put("set/10/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", ser ? "3" : "8")}));
+        put("set/10/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("TD", "4")}));
+        put("set/10/pdata/1/procs",
+            kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("SI", two_d ? "4" : c.si)}));
+        put("set/10/pdata/1/proc2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("SI", c.si)}));
+        put("set/10/pdata/1/1i", words);
+        put(c.input, words);
+        services().reset();
+        EXPECT_EQ(import(c.input), 0);
+        EXPECT_TRUE(any_box_says(c.says)) << testing::PrintToString(services().box_texts());
+        EXPECT_TRUE(std::filesystem::is_empty(path("out")));
+        EXPECT_FALSE(scratch_left());
     }
 }
 

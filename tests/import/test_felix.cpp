@@ -42,6 +42,7 @@ class FelixImport : public kavo_test::BinaryImportTest {};
 TEST_F(FelixImport, AiiRowsOfIntegersKeepTheCompleteRows) {
     aii_file f;
     f.tail = stored<int32_t>({4, 1, 2});  // a fourth row the file ends in
+    services().reset();
     put("x/set.flx", f.bytes());
     ASSERT_EQ(import("x/set.flx"), CODE_FLXAII) << message;
     const cdff_header& h = import_header;
@@ -53,6 +54,10 @@ TEST_F(FelixImport, AiiRowsOfIntegersKeepTheCompleteRows) {
     EXPECT_STREQ(h.comment, "Aii Felix Data Import");
     EXPECT_STREQ(h.user, "Aii");
     EXPECT_EQ(output_points(), (points{{3, -4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}}));
+    EXPECT_TRUE(
+        box_said("The file holds 6 of the 8 points its header gives:\nthe data set keeps the 3 complete "
+                 "rows of 2 points read."))
+        << last_box();
 }
 
 // Every row has the first row's length: longer ones are cut, shorter ones completed with zeros.
@@ -99,10 +104,15 @@ TEST_F(FelixImport, IrisSamplesFollowItsEightByteHeader) {
     ASSERT_EQ(import("i/x.dat"), CODE_IRIS_FELIX) << message;
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}}));
     EXPECT_EQ(import_header.acquisition_mode[0], 2);
+    // A file that ends early keeps its complete points and says so.
+    services().reset();
     put("i/x.dat", iris_file(3, {1, 2, 3, 4, 5}));
     ASSERT_EQ(import("i/x.dat", "IRIS_FELIX"), CODE_IRIS_FELIX) << message;
     EXPECT_EQ(import_header.points[0], 2);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
+    EXPECT_TRUE(
+        box_said("The file holds 2 of the 3 points its header gives:\nthe data set keeps the 2 points read."))
+        << last_box();
 }
 
 TEST_F(FelixImport, IrisMarkIsBigEndian) {
@@ -118,6 +128,15 @@ TEST_F(FelixImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
     // Named by the keyword: a cut AII file still begins with the native key word.
     survives_damage("d/x.flx", aii_file{}.bytes(), AII_HEADER_BYTES, "FLXAII");
     survives_damage("d/x.flx", iris_file(3, {1, 2, 3, 4, 5, 6}), 8, "IRIS_FELIX");
+}
+
+TEST_F(FelixImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    std::vector<float> samples(128, 2.5f);
+    aii_file aii;
+    aii.points = 256;
+    aii.rows.assign(8, std::vector<int32_t>(512, 5));
+    expect_honest_cuts("d/x.flx", aii.bytes(), AII_HEADER_BYTES, "FLXAII");
+    expect_honest_cuts("d/x.flx", iris_file(64, samples), 8, "IRIS_FELIX");
 }
 
 // IM -type FLXAII: the format the user names is read, though an AII file begins with the native

@@ -103,7 +103,8 @@ TEST_F(GeMedicalImport, HeaderFallbacksAndReceiverSums) {
         f.receivers = c.receivers;
         f.sw = c.sw, f.second_sw = c.second_sw, f.frequency_x10 = c.frequency_x10;
         f.rows = 1, f.point_size = 2;
-        f.samples.assign(static_cast<size_t>(2 * 2 * (1 + c.expected_receivers)), 1);
+        // A frame before the first receiver and between receivers, each as long as a row.
+        f.samples.assign(static_cast<size_t>(2 * 2 * 2 * c.expected_receivers), 1);
         ASSERT_EQ(import_as("x.7", f.bytes()), CODE_GEMS) << message << boxes();
         EXPECT_EQ(import_header.points[2], c.expected_receivers);
         EXPECT_FLOAT_EQ(import_header.sweep_width[0], c.expected_sw);
@@ -328,6 +329,28 @@ TEST_F(GeMedicalImport, TruncatedFilesFailOrImportCleanly) {
             put("s/" + std::string(c.name), c.bytes.substr(0, length));
             expect_clean_outcome("s/" + std::string(c.name));
         }
+    }
+}
+
+TEST_F(GeMedicalImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    gems_file gems;
+    gems.points = 64;
+    gems.samples.assign(4096, 3);
+    put("s/x.spar", spar({"samples : 256", "rows : 1", "scan_id : a"}));
+    put("s/y.ddf", descriptor({"DIM: 1", "npts: 256 a b 250"}));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t header;
+        std::string input;
+    } cases[] = {
+        {"x.7", gems.bytes(), static_cast<size_t>(gems.samples_at()), ""},
+        {"x.sdat", values_of(std::vector<uint32_t>(512, vax_word(1))), 0, "s/x.spar"},
+        {"y.raw", values_of(std::vector<int16_t>(512, 7)), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_honest_cuts("s/" + std::string(c.name), c.bytes, c.header, "", c.input);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -225,5 +226,28 @@ TEST_F(ImportCommand, DefaultOutputFolderReceivesTheNativeFile) {
         EXPECT_EQ(std::string(data_dir), c.data_dir);
         EXPECT_EQ(std::string(fileA_name), c.data_dir + "$x.cdf");
         EXPECT_TRUE(fs::exists(c.data_dir + "$x.cdf"));
+    }
+}
+
+// A translated file that holds no sample (an IRIS Felix file cut after its point count, another
+// cut inside its first value) fails: nothing is left in the data folder, File A stays as it was,
+// and the failure names the input.
+TEST_F(ImportCommand, FileWithoutSamplesFailsWithNothingLeftAndNamesTheInput) {
+    set_test_format({});  // the IRIS Felix translator itself
+    const std::string iris_head("\x00\x02\x00\x04\x00\x00\x04\x00", 8);
+    for (const std::string& bytes : {iris_head, iris_head + "\x3F\x80"}) {
+        SCOPED_TRACE(bytes.size());
+        write_file_bytes(path("import/cut.dat"), bytes);
+        services().reset();
+        EXPECT_EQ(im(path("import/cut.dat")), 0);
+        EXPECT_TRUE(fs::is_empty(path("data")));
+        EXPECT_STREQ(fileA_name, "");
+        const auto boxes = services().box_texts();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) {
+            return b.find(path("import/cut.dat")) != std::string::npos;
+        })) << testing::PrintToString(boxes);
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) {
+            return b.find("The file holds 0 of the 1024 points its header gives.") != std::string::npos;
+        })) << testing::PrintToString(boxes);
     }
 }

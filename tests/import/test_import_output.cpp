@@ -59,12 +59,71 @@ class OutputStage : public kavo_test::TempDirTest {
 
 }  // namespace
 
-TEST_F(OutputStage, NothingStoredGivesOnePointOfZero) {
-    header.acq_order[1] = 4;
-    ASSERT_EQ(run({}, {}), 1);
-    EXPECT_EQ(data, (points{{0, 0}}));
-    for (int d = 0; d < 4; ++d) EXPECT_EQ(header.points[d], 1) << "dimension " << d + 1;
-    for (int d = 1; d <= 4; ++d) EXPECT_EQ(header.acq_order[d], d);
+// Scratch files that hold no sample, or a single point, give no data set: one point is no
+// spectrum, and a point of zero would be made up.
+TEST_F(OutputStage, NothingStoredIsRefused) {
+    struct Case {
+        int32_t points;
+        std::vector<float> first, second;
+        const char* says;
+    } cases[] = {
+        {1, {}, {}, "The file holds 0 of the 1 points its header gives.\nImport refused."},
+        {512, {}, {}, "The file holds 0 of the 512 points its header gives.\nImport refused."},
+        {512, {1}, {2}, "The file holds 1 of the 512 points its header gives.\nImport refused."},
+    };
+    // Not one complete row of a set of rows.
+    services().reset();
+    header.points[0] = 8, header.points[1] = 4;
+    EXPECT_EQ(run({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}), 0);
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The file holds 5 of the 32 points its header gives.\nImport refused."});
+    header.points[1] = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        services().reset();
+        header.acq_order[1] = 4;
+        header.points[0] = c.points;
+        EXPECT_EQ(run(c.first, c.second), 0);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.says});
+        for (int d = 1; d <= 4; ++d) EXPECT_EQ(header.acq_order[d], d);
+    }
+}
+
+// Fewer samples than the sizes give: a 1D set keeps the points held, a set of rows its complete
+// rows; the message says how many.
+TEST_F(OutputStage, FewerSamplesThanTheSizesKeepWhatIsHeldAndSaySo) {
+    struct Case {
+        int32_t p1, p2, p3;
+        size_t held;
+        int32_t kept1, kept2;
+        const char* says;
+    } cases[] = {
+        {1024, 1, 1, 256, 256, 1,
+         "The file holds 256 of the 1024 points its header gives:\nthe data set keeps the 256 points read."},
+        {1024, 1, 1, 1023, 1023, 1,
+         "The file holds 1023 of the 1024 points its header gives:\nthe data set keeps the 1023 points "
+         "read."},
+        {8, 4, 2, 20, 8, 2,
+         "The file holds 20 of the 64 points its header gives:\nthe data set keeps the 2 complete rows of 8 "
+         "points read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        services().reset();
+        reset_import_header(header);
+        header.points[0] = c.p1, header.points[1] = c.p2, header.points[2] = c.p3;
+        std::vector<float> first(c.held), second(c.held);
+        for (size_t i = 0; i < c.held; ++i)
+            first[i] = static_cast<float>(i), second[i] = -static_cast<float>(i);
+        ASSERT_EQ(run(first, second), 1);
+        EXPECT_EQ(header.points[0], c.kept1);
+        EXPECT_EQ(header.points[1], c.kept2);
+        EXPECT_EQ(header.points[2], 1);
+        ASSERT_EQ(data.size(), static_cast<size_t>(c.kept1) * c.kept2);
+        for (size_t i = 0; i < data.size(); ++i) EXPECT_EQ(data[i], fcomplex(float(i), -float(i)));
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.says});
+    }
 }
 
 TEST_F(OutputStage, ComponentOrderFollowsTheRecordedOrder) {
@@ -98,17 +157,18 @@ TEST_F(OutputStage, TimeDomainDataRecordTheirAcquiredSizes) {
         header.domain[0] = c.domain;
         header.td[0] = 5;
         header.td[1] = 6;
-        ASSERT_EQ(run({}, {}), 1);
+        ASSERT_EQ(run(std::vector<float>(1024 * 64, 1.0f), std::vector<float>(1024 * 64, 2.0f)), 1);
         EXPECT_EQ(header.td[0], c.td);
         EXPECT_EQ(header.td[1], c.npoints_2d);
         EXPECT_EQ(data.size(), 1024u * 64u);
     }
 }
 
-TEST_F(OutputStage, ShortLastRowIsCompletedWithZerosNotThePreviousRow) {
+// A point whose second part the scratch file lacks reads it as 0, never as the previous row's.
+TEST_F(OutputStage, ShortSecondPartIsCompletedWithZerosNotThePreviousRow) {
     header.points[0] = 4;
     header.points[1] = 3;
-    ASSERT_EQ(run({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {-1, -2, -3, -4, -5, -6, -7, -8, -9}), 1);
+    ASSERT_EQ(run({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {-1, -2, -3, -4, -5, -6, -7, -8, -9}), 1);
     EXPECT_EQ(data, (points{{1, -1},
                             {2, -2},
                             {3, -3},
@@ -119,8 +179,8 @@ TEST_F(OutputStage, ShortLastRowIsCompletedWithZerosNotThePreviousRow) {
                             {8, -8},
                             {9, -9},
                             {10, 0},
-                            {0, 0},
-                            {0, 0}}));
+                            {11, 0},
+                            {12, 0}}));
 }
 
 // The rows kept for the data set are the points written, and begin where the file's data begin.
@@ -142,11 +202,9 @@ TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
         header.points[0] = static_cast<int32_t>(n);
         header.points[1] = 2;
         header.set_process_type(c.type);
-        std::vector<float> first(static_cast<size_t>(2 * n - 1)), second(first.size());
-        for (size_t i = 0; i < first.size(); ++i) {
-            first[i] = static_cast<float>(i);
-            second[i] = -static_cast<float>(i) - 0.5f;
-        }
+        std::vector<float> first(static_cast<size_t>(2 * n)), second(first.size() - 1);
+        for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<float>(i);
+        for (size_t i = 0; i < second.size(); ++i) second[i] = -static_cast<float>(i) - 0.5f;
         second[1] = std::numeric_limits<float>::quiet_NaN();  // held as 0
         std::FILE* t1 = temp_file("CDFF1.TMP", first);
         std::FILE* t2 = temp_file("CDFF2.TMP", second);
@@ -167,7 +225,8 @@ TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
         EXPECT_EQ(kept.rows[2], nullptr);
         EXPECT_EQ(rows, written);
         EXPECT_EQ(rows[1], fcomplex(1, 0));
-        EXPECT_EQ(rows.back(), fcomplex(0, 0));  // the short last row completed
+        EXPECT_EQ(rows.back(),
+                  fcomplex(static_cast<float>(2 * n - 1), 0));  // the short second part completed
         free_cvmx(kept.rows);
     }
 }
@@ -192,7 +251,7 @@ TEST_F(OutputStage, RowsStillMergeWhenABufferCannotBeHad) {
     header.points[1] = 2;
     header.points[2] = 2;
     std::vector<float> first, second;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         first.push_back(i + 1.0f);
         second.push_back(-i - 1.0f);
     }

@@ -107,7 +107,7 @@ TEST_F(JeolGxImport, PointCountAndObserveOffsetFollowTheRecords) {
         {"POINT 2048 gives 1024 points", {"POINT     2048"}, 3 * 8192, 1024, 3, 0},
         {"without POINT the file's size gives the points and one row", {}, 10000, 1024, 1, 0},
         {"POINT beyond the file is replaced the same way", {"POINT     1000000"}, 10000, 1024, 1, 0},
-        {"rows that would begin beyond the file are dropped", {"POINT     2048"}, 8192 + 8, 1024, 2, 0},
+        {"a row the file ends in is dropped", {"POINT     2048"}, 8192 + 8, 1024, 1, 0},
         {"OBFIN in Hz", {"POINT     4", "OBFRQ     400", "OBFIN     500 Hz"}, 48, 2, 3, 400.0005},
         {"OBFIN in MHz adds as it stands",
          {"POINT     4", "OBFRQ     400", "OBFIN     500 MHz"},
@@ -196,13 +196,17 @@ TEST_F(JeolGxImport, ResourceForkCopyIsReadFromFixedPlacesAndItsDataAfter128Byte
     EXPECT_FALSE(scratch_left());
 }
 
-TEST_F(JeolGxImport, GxdPairsHoldTheImaginaryPartFirstAndAShortFileEndsInZeros) {
+TEST_F(JeolGxImport, GxdPairsHoldTheImaginaryPartFirstAndAShortFileKeepsItsCompleteRows) {
     put("e.gxp", gxp_text("3", {"POINT     4"}));
     // Three rows of two points are asked for; the file ends inside the second row.
     put("e.GXD", sample_words({7, 9, -1, 5, 2, 6}));
     ASSERT_EQ(import("e.GXD"), CODE_JEOL) << message;
-    EXPECT_EQ(import_header.points[1], 2);  // the third row would begin beyond the file
-    EXPECT_EQ(output_points(), (points{{9, 7}, {5, -1}, {6, 2}, {0, 0}}));
+    EXPECT_EQ(import_header.points[1], 1);
+    EXPECT_EQ(output_points(), (points{{9, 7}, {5, -1}}));
+    EXPECT_TRUE(
+        any_box_says("The file holds 3 of the 6 points its header gives:\nthe data set keeps the 1 "
+                     "complete rows of 2 points read."))
+        << testing::PrintToString(services().box_texts());
 }
 
 TEST_F(JeolGxImport, MissingOrEmptyParameterFilesFail) {
@@ -299,4 +303,27 @@ TEST_F(JeolGxImport, ParameterListingIsWrittenWholeWhenHeadersAreDumped) {
     EXPECT_NE(listing.find("1 rows\r\n"), std::string::npos);
     EXPECT_NE(listing.find("SCANS   4\r\n"), std::string::npos);
     EXPECT_NE(listing.find("     \r\n"), std::string::npos);  // the record that ended the file
+}
+
+TEST_F(JeolGxImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    put("c/e.gxp", gxp_text("4", {"POINT     64"}));
+    std::vector<std::pair<int32_t, int32_t>> pairs(4 * 32, {3, 4});
+    expect_honest_cuts("c/e.GXD", gxd(pairs), 0);
+    put("c/g.hdr", "x_curr_points 32\r\ny_curr_points 4\r\nx_freq 399.78\r\nx_sweep 10 kHz\r\n");
+    expect_honest_cuts("c/g.BIN", big_endian_doubles(std::vector<double>(2 * 32 * 4, 1.5)), 0);
+}
+
+// A header that claims 200M points beside an 8 KB file keeps the 512 points the file holds and
+// says so; no output of the claimed size is made.
+TEST_F(JeolGxImport, GenericExportHeaderClaimingFarMoreThanTheFileKeepsWhatItHolds) {
+    put("big/g.hdr", "x_curr_points 200000000\r\nx_sweep 10 kHz\r\n");
+    put("big/g.BIN", big_endian_doubles(std::vector<double>(1024, 2.5)));
+    ASSERT_EQ(import("big/g.BIN"), CODE_JEOL_GENERIC) << message;
+    EXPECT_EQ(import_header.points[0], 512);
+    EXPECT_TRUE(
+        any_box_says("The file holds 512 of the 200000000 points its header gives:\nthe data set "
+                     "keeps the 512 points read."))
+        << testing::PrintToString(services().box_texts());
+    EXPECT_LT(std::filesystem::file_size(out_path), 100000u);
+    EXPECT_EQ(output_points(), points(512, {2.5f, 2.5f}));
 }

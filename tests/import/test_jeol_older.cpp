@@ -211,17 +211,24 @@ TEST_F(JeolOlderImport, AlphaReadsIntegersFromBlockOne) {
     EXPECT_EQ(output_points(), (points{{9, 7}}));
 }
 
+// A file that ends early keeps what it holds and says so: a 1D set its complete points (the pair
+// cut in half is none), a 2D set its complete rows.
 TEST_F(JeolOlderImport, AlphaFileCutShortKeepsWhatItHolds) {
     struct Case {
         const char* name;
         int32_t p1, p2, complete_points;
         int32_t want_p1, want_p2;
+        const char* says;
     } cases[] = {
-        {"1D stops after 100 of 200", 200, 1, 100, 101, 1},
-        {"2D cut in its third row keeps the row length", 10, 4, 25, 10, 3},
+        {"1D stops after 100 of 200", 200, 1, 100, 100, 1,
+         "The file holds 100 of the 200 points its header gives:\nthe data set keeps the 100 points read."},
+        {"2D cut in its third row keeps its complete rows", 10, 4, 25, 10, 2,
+         "The file holds 25 of the 40 points its header gives:\nthe data set keeps the 2 complete rows of 10 "
+         "points read."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        services().reset();
         alpha_file f;
         f.vax = 0, f.p1 = c.p1, f.p2 = c.p2, f.block = 33;
         std::vector<int32_t> values;
@@ -232,12 +239,11 @@ TEST_F(JeolOlderImport, AlphaFileCutShortKeepsWhatItHolds) {
         ASSERT_EQ(import("p/x.dat"), CODE_JEOL_ALPHA) << message;
         EXPECT_EQ(import_header.points[0], c.want_p1);
         EXPECT_EQ(import_header.points[1], c.want_p2);
+        EXPECT_TRUE(box_said(c.says)) << last_box();
         const points out = output_points();
         ASSERT_EQ(out.size(), static_cast<size_t>(c.want_p1) * c.want_p2);
-        EXPECT_EQ(out[c.complete_points - 1],
-                  std::complex<float>(c.complete_points - 1, 1 - c.complete_points));
-        EXPECT_EQ(out[c.complete_points], std::complex<float>(0, 99));  // its real part is missing
-        EXPECT_EQ(out.back(), c.want_p2 > 1 ? std::complex<float>(0, 0) : out[c.complete_points]);
+        const float last = static_cast<float>(out.size() - 1);
+        EXPECT_EQ(out.back(), std::complex<float>(last, -last));
     }
 }
 
@@ -294,6 +300,29 @@ TEST_F(JeolOlderImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         survives_damage("d/x.dat", c.bytes, c.header);
+    }
+}
+
+TEST_F(JeolOlderImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    als_file v1;
+    v1.version = 1;
+    alpha_file alpha;
+    alpha.block = 33;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t header;
+        bool sized_by_file;
+    } cases[] = {
+        {"lambda", lambda_file{}.bytes(), LAMBDA_HEADER_BYTES, false},
+        {"als version 2", als_file{}.bytes(), ALS_HEADER2_BYTES, false},
+        {"als version 1", v1.bytes(), ALS_HEADER1_BYTES, false},
+        {"alpha", alpha.bytes(), 1024, false},
+        {"fxq", fxq_file(1, std::vector<int16_t>(64, 3)), FXQ_HEADER_BYTES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_honest_cuts("d/x.dat", c.bytes, c.header, "", "", c.sized_by_file);
     }
 }
 

@@ -162,3 +162,19 @@ TEST_F(MacFidImport, MacNmrTailReshapesRowsAndReplacesScansAndUser) {
     EXPECT_EQ(import_header.points[1], 2);
     EXPECT_FLOAT_EQ(import_header.sweep_width[1], -1.0f);  // as the reset before each import left it
 }
+
+TEST_F(MacFidImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    const std::string samples = be_floats(std::vector<float>(4 * 64, 2.5f));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t header;
+    } cases[] = {
+        {"header at 0", mac_header::fid(4, 32).bytes + samples, 2048},
+        {"macbinary", macbinary("TDAT", "MFID") + mac_header::fid(4, 32).bytes + samples, 128 + 2048},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_honest_cuts("m/a.fid", c.bytes, c.header, "MACFID1");
+    }
+}

@@ -99,7 +99,6 @@ TEST_F(NmriImport, StoredWordZeroMustBeZero) {
 // Bytes 42 42 00 00 are 12.125 to a VAX and 48.5 to a big-endian reader: the VAX form wins.
 TEST_F(NmriImport, VaxFormIsTriedFirst) {
     nmri_file f;
-    f.vax = false;
     f.words.erase(119);
     std::string bytes = f.bytes();
     bytes.replace(4 * 119, 4, std::string("\x42\x42\x00\x00", 4));
@@ -115,6 +114,17 @@ TEST_F(NmriImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
     survives_damage("d/x.dat", f.bytes(), NMRI_HEADER_BYTES);
     f.vax = false;
     survives_damage("d/x.dat", f.bytes(), NMRI_HEADER_BYTES, "NMRI");
+}
+
+TEST_F(NmriImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    nmri_file f;
+    f.words[219] = 32;
+    f.samples.assign(128, 1.5f);
+    for (bool vax : {true, false}) {
+        SCOPED_TRACE(vax ? "vax" : "ieee");
+        f.vax = vax;
+        expect_honest_cuts("d/x.dat", f.bytes(), NMRI_HEADER_BYTES, "NMRI");
+    }
 }
 
 }  // namespace

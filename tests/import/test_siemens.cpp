@@ -287,4 +287,26 @@ TEST_F(SiemensImport, TruncatedFilesFailOrImportCleanly) {
     }
 }
 
+TEST_F(SiemensImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    tag_file siemens;
+    siemens.protocol = {"sRXSPEC.alDwellTime[0] = 250000"};
+    siemens.samples.assign(2048, 1.5f);
+    tag_file ge_medi = siemens;
+    ge_medi.maker = "GE MEDI";
+    const std::string rda_file =
+        rda({"VectorSize: 300", "AcquisitionNumber: 2"}, values_of(std::vector<double>(1200, 1.5)));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t header;
+        bool sized_by_file;
+    } cases[] = {{"x.ima", siemens.bytes(), siemens.header().size(), false},
+                 {"x.dat", ge_medi.bytes(), ge_medi.header().size(), true},
+                 {"x.rda", rda_file, rda_file.size() - 1200 * 8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_honest_cuts("s/" + std::string(c.name), c.bytes, c.header, "", "", c.sized_by_file);
+    }
+}
+
 }  // namespace

@@ -199,29 +199,44 @@ TEST_F(SmallInstrumentImport, PctTakesItsValuesFromFixedLines) {
     EXPECT_EQ(out[999], std::complex<float>(999, -999));
 }
 
-TEST_F(SmallInstrumentImport, PctFailuresAndADwellOfZero) {
+// A file short of data lines keeps those it holds; a dwell value that gives no dwell time is
+// named and replaced; a header that ends early or lacks a value is refused.
+TEST_F(SmallInstrumentImport, PctShortFilesAndDwellValuesThatAreNone) {
     struct Case {
         const char* name;
         std::string file;
-        const char* text;  // empty: imported
+        bool imported;
+        const char* text;
+        int32_t points;
     } cases[] = {
-        {"a data line short", pct_file("1000", "195", 999), "holds 999 of the 1000 data lines"},
-        {"blanks where the point count stands", pct_file("   ", "195", 10),
-         "ends before its 82 parameter lines"},
-        {"header cut short", pct_file("10", "195", 0).substr(0, 100), "ends before its 82 parameter lines"},
-        {"dwell value -5", pct_file("10", "-5", 10), ""},
+        {"a data line short", pct_file("1000", "195", 999), true,
+         "The file holds 999 of the 1000 points its header gives:\nthe data set keeps the 999 points read.",
+         999},
+        {"no data line", pct_file("1000", "195", 0), false, "The file holds 0 of the 1000 points", 0},
+        {"blanks where the point count stands", pct_file("   ", "195", 10), false,
+         "ends before its 82 parameter lines", 0},
+        {"header cut short", pct_file("10", "195", 0).substr(0, 100), false,
+         "ends before its 82 parameter lines", 0},
+        {"dwell value -5", pct_file("10", "-5", 10), true, "gives the dwell value -5 (line 70)", 10},
+        {"dwell value nan", pct_file("10", "nan", 10), true, "gives the dwell value nan (line 70)", 10},
+        {"dwell value abc", pct_file("10", "abc", 10), true, "gives the dwell value abc (line 70)", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         services().reset();
         put("p/x.pct", c.file);
         const int16_t code = import("p/x.pct");
-        if (*c.text) {
+        EXPECT_TRUE(box_said(c.text)) << last_box();
+        if (!c.imported) {
             EXPECT_EQ(code, 0);
-            EXPECT_TRUE(box_said(c.text)) << last_box();
-        } else {
-            ASSERT_EQ(code, CODE_PCT) << message;
-            EXPECT_TRUE(std::isfinite(import_header.sweep_width[0]));
+            continue;
+        }
+        ASSERT_EQ(code, CODE_PCT) << message;
+        EXPECT_EQ(import_header.points[0], c.points);
+        EXPECT_EQ(output_points().size(), static_cast<size_t>(c.points));
+        if (std::string(c.text).find("dwell") != std::string::npos) {
+            EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1.0f);
+            EXPECT_TRUE(box_said("A sweep width of 1 Hz is used instead.")) << last_box();
         }
     }
 }
@@ -318,11 +333,12 @@ TEST_F(SmallInstrumentImport, HitachiReadsItsParameterFile) {
     EXPECT_EQ(h.averages, 8);
     EXPECT_STREQ(h.user, "user");
     EXPECT_EQ(std::string(h.comment), ("ABC; Hitachi R-1500 import of " + path("h/x.dat")).substr(0, 127));
-    const points out = output_points();
-    ASSERT_EQ(out.size(), 4096u);  // a short sample file is completed with zeros
-    EXPECT_EQ(out[0], std::complex<float>(-200, 0));
-    EXPECT_EQ(out[1], std::complex<float>(5, 0));
-    EXPECT_EQ(out[4095], std::complex<float>(0, 0));
+    // A short sample file keeps what it holds, and says so.
+    EXPECT_EQ(output_points(), (points{{-200, 0}, {5, 0}}));
+    EXPECT_TRUE(
+        box_said("The file holds 2 of the 4096 points its header gives:\nthe data set keeps the 2 points "
+                 "read."))
+        << last_box();
 }
 
 TEST_F(SmallInstrumentImport, HitachiParameterFileMustBe384Bytes) {
@@ -356,6 +372,29 @@ TEST_F(SmallInstrumentImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         survives_damage("d/x.dat", c.bytes, c.header, c.keyword);
+    }
+}
+
+TEST_F(SmallInstrumentImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
+    put("d/x.prm", hitachi_prm(1));
+    put("d/x.anm", anm_file(2800));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t header;
+        const char* keyword;
+        bool sized_by_file;
+    } cases[] = {
+        {"analogic", analogic_data(8000), ANALOGIC_HEADER_BYTES, "ANALOGIC", true},
+        {"lybrics", lybrics_file{}.bytes(), 2560, "LYBRICS", false},
+        {"pct", pct_file("20", "195", 400), 400, "PCT", false},
+        {"smis", smis_file(64, 4, 2, 21, ":SAMPLE_PERIOD 1 200\r\n:OBSERVE_FREQUENCY 1H, 300130000\r\n"),
+         SMIS_HEADER_BYTES, "SMIS", false},
+        {"hitachi", std::string(8192, '\x01'), 0, "HITACHI", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_honest_cuts("d/x.dat", c.bytes, c.header, c.keyword, "", c.sized_by_file);
     }
 }
 
