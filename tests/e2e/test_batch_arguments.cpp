@@ -47,7 +47,8 @@ TEST_F(BatchRuns, AbsurdArgumentsStopTheRunAndChangeNothing) {
         EXPECT_EQ(r.code, 1);
         const std::string said = "kavo: " + macro + ":" + std::to_string(refused_at) + ": " + c.reason;
         EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), said), r.lines.end())
-            << said << "\n" << ::testing::PrintToString(r.lines);
+            << said << "\n"
+            << ::testing::PrintToString(r.lines);
         EXPECT_EQ(kavo_test::read_file_bytes(data), bytes) << "File A";
         EXPECT_TRUE(files_in(dir()) == before) << "a file written or changed";
     }

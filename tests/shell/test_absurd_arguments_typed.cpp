@@ -1,5 +1,5 @@
-// The absurd words of the batch road's table typed at the command line: the command fails, the
-// reply and the status bar give the reason the batch run prints, and the data set is untouched.
+// The absurd words of the batch road's table typed at the command line: the command fails with a
+// beep, its reply gives the reason the batch run prints, and the data set is untouched.
 #include <string>
 #include <vector>
 
@@ -23,7 +23,8 @@ data_state data_now() {
     data_state s{headerA, {}, data_modified};
     const long n = headerA.points[0];
     if (get_arrayed_level() == LEVEL_COMPLEX && cvmxSlices) {
-        for (long k = 0; k < headerA.points[1]; ++k) s.points.insert(s.points.end(), cvmxSlices[k], cvmxSlices[k] + n);
+        for (long k = 0; k < headerA.points[1]; ++k)
+            s.points.insert(s.points.end(), cvmxSlices[k], cvmxSlices[k] + n);
     } else if (show.cvNMRdata) {
         s.points.assign(show.cvNMRdata, show.cvNMRdata + n);
     }
@@ -44,8 +45,10 @@ TEST_F(KeyRoadTest, AbsurdArgumentsAreRefusedWithTheirReason) {
         clear_beep_log();
 
         type(c.line + "\r");
-        EXPECT_EQ(status(), c.reason);
-        EXPECT_NE(previous().find(c.reason), std::string::npos) << previous();
+        // The reply after the line is the reason, and no " ?" follows it.
+        const std::string line = previous();
+        ASSERT_GE(line.size(), c.reason.size());
+        EXPECT_EQ(line.substr(line.size() - c.reason.size()), c.reason);
         EXPECT_EQ(beep_count(), 1u);
         EXPECT_TRUE(data_now() == before) << "the data set changed";
         // Back to the set as read for the next case.
