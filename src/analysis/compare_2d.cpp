@@ -22,6 +22,10 @@ int usage_reply() {
     return 2;
 }
 
+int refuse_usage() {
+    return refuse_reply("%s", compare_usage);
+}
+
 char take_next_letter() {
     const char letter = next_letter;
     next_letter = next_letter >= 'Z' ? 'A' : static_cast<char>(next_letter + 1);
@@ -44,17 +48,12 @@ bool read_line(std::FILE* file, char* line, int size) {
 int compare_file(HWND window, const char* name, char letter) {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not open file %s", name);
-        to_command_line(message_buffer);
-        return 2;
+        return refuse_reply("   Could not open file %s", name);
     }
     const int read = compare_read_header(letter, file);
     std::fclose(file);
     if (!read) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "   Could not open read peaklist from header for file %s", name);
-        to_command_line(message_buffer);
-        return 2;
+        return refuse_reply("   Could not open read peaklist from header for file %s", name);
     }
     compare_shown = 1;
     redraw_after_command(window);
@@ -144,32 +143,31 @@ int compare_2D_command(HWND window, const char*) {
     const char* word = next_command_token(separators);
     if (!word) return compare_chosen_file(window, 0, true);
     if (word[0] == '-') {
-        if (is_word(word, "-on") || is_word(word, "-n")) {
-            compare_shown = 1;
-            redraw_after_command(window);
-            return 1;
-        }
-        if (is_word(word, "-off") || is_word(word, "-f")) {
-            compare_shown = 0;
-            redraw_after_command(window);
-            return 1;
-        }
-        if (is_word(word, "-clear") || is_word(word, "-c")) {
-            free_compare_markers();
-            compare_shown = 0;
+        const bool on = is_word(word, "-on") || is_word(word, "-n");
+        const bool off = is_word(word, "-off") || is_word(word, "-f");
+        const bool clear = is_word(word, "-clear") || is_word(word, "-c");
+        if (on || off || clear) {
+            if (!no_word_left("COMPARE", separators)) return 0;
+            if (clear) free_compare_markers();
+            compare_shown = on ? 1 : 0;
             redraw_after_command(window);
             return 1;
         }
         if (is_word(word, "-marker") || is_word(word, "-m")) {
             const char* letter_word = next_command_token(separators);
-            if (!letter_word) return usage_reply();
+            if (!letter_word) return refuse_usage();
+            // A marker is drawn as its one letter.
+            if (std::strlen(letter_word) != 1 || !std::isalpha(static_cast<unsigned char>(letter_word[0])))
+                return refuse_reply("   COMPARE: \"%.40s\" is not a marker letter", letter_word);
             const char letter = letter_word[0];
             const char* name = next_command_token(separators);
             if (!name) return compare_chosen_file(window, letter, false);
+            if (!no_word_left("COMPARE", separators)) return 0;
             return compare_file(window, name, letter);
         }
-        return usage_reply();
+        return refuse_usage();
     }
+    if (!no_word_left("COMPARE", separators)) return 0;
     return compare_file(window, word, take_next_letter());
 }
 

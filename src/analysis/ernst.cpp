@@ -1,5 +1,6 @@
 #include "analysis/ernst.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,27 +18,20 @@ void reply(HWND window, const char* text) {
 
 int ERNST_command(HWND window, const char*) {
     const char* first = next_command_token(ernst_separators);
-    if (!first) {
-        reply(window, "  -Usage: ERNST <Total Recycle Time (sec)> < T1 (sec) >");
-        return 2;
-    }
-    const double tr = std::atof(first);
+    if (!first) return refuse_reply("  -Usage: ERNST <Total Recycle Time (sec)> < T1 (sec) >");
+    double tr = 0, t1 = 0;
+    if (!number_word("ERNST", first, 0.0, DBL_MAX, &tr)) return 0;
     const char* second = next_command_token(ernst_separators);
-    if (!second) {
-        reply(window, "  -Incorrect T1, Usage: ERNST <Total Recycle Time (sec)> < T1 (sec) >");
-        return 2;
-    }
-    const double t1 = std::atof(second);
-    if (!(tr < t1)) {
-        reply(window, "  - Error, Total Recycle Time (TR) must be less that T1");
-        return 2;
-    }
+    if (!second) return refuse_reply("  -Incorrect T1, Usage: ERNST <Total Recycle Time (sec)> < T1 (sec) >");
+    if (!number_word("ERNST", second, 0.0, DBL_MAX, &t1) || !no_word_left("ERNST", ernst_separators))
+        return 0;
+    if (tr <= 0.0) return refuse_reply("  - Error, Total Recycle Time (TR) must be above 0");
+    if (!(tr < t1)) return refuse_reply("  - Error, Total Recycle Time (TR) must be less that T1");
     const double x = std::exp(-tr / t1);
     if (!(x >= -1.0 && x <= 1.0)) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "  - Error, Cosine of Tip Angle = %f --  Illegal Value", x);
-        reply(window, message_buffer);
-        return 2;
+        return refuse_reply("%s", message_buffer);
     }
     const double angle = std::acos(x) * 360.0 / 6.283185307179586;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,

@@ -1,11 +1,13 @@
 #include "analysis/exchange.h"
 
+#include <cfloat>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/services.h"
 #include "data/units.h"
 #include "processing/ft.h"
 #include "processing/window.h"
@@ -50,12 +52,14 @@ int calculate(HWND window) {
     return 1;
 }
 
-// The value after a parameter's name; false when it is missing.
-bool read_value(float& target) {
-    const char* word = next_command_token(exchange_separators);
-    if (!word) return false;
-    target = static_cast<float>(std::atof(word));
-    return true;
+// A parameter's value: a finite number of the float range; false, refused, when it is anything else.
+bool value_word(const char* word, float& target) {
+    return number_word("Exchange", word, -FLT_MAX, FLT_MAX, &target);
+}
+
+int refuse_usage() {
+    end_wait_cursor();
+    return refuse_reply(exchange_usage);
 }
 
 }  // namespace
@@ -70,7 +74,8 @@ float exchange_line_shape(const exchange_parameters& p, float v) {
 
 int exchange_command(HWND window, const char*) {
     const char* word = next_command_token(exchange_separators);
-    if (!word || is_word(word, "/?") || is_word(word, "?")) return usage_reply();
+    if (is_word(word, "/?") || is_word(word, "?")) return usage_reply();
+    if (!word) return refuse_usage();
     if (is_word(word, "off")) {
         show_flag = 0;
         redraw_after_command(window);
@@ -95,14 +100,27 @@ int exchange_command(HWND window, const char*) {
                        {"amp", &parameters.amp}};
     for (const auto& n : names) {
         if (!is_word(word, n.name)) continue;
-        if (!read_value(*n.value)) return 0;
+        const char* value = next_command_token(exchange_separators);
+        if (!value) return refuse_reply("  -- exchange %s: no value follows", word);
+        float v = 0.0f;
+        if (!value_word(value, v) || !no_word_left("Exchange", exchange_separators)) return 0;
+        *n.value = v;
         return calculate(window);
     }
-    // The four numbers are taken whenever they are given, whatever the stored lifetime.
-    parameters.freq1 = static_cast<float>(std::atof(word));
-    if (!read_value(parameters.freq2) || !read_value(parameters.lifetime) ||
-        !read_value(parameters.linewidth))
-        return usage_reply();
+    // The four numbers are taken whenever they are given, whatever the stored lifetime; a missing or
+    // wrong one refuses them all.
+    const char* words[4] = {word};
+    for (int k = 1; k < 4; ++k) words[k] = next_command_token(exchange_separators);
+    float values[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        if (!words[k]) return refuse_usage();
+        if (!value_word(words[k], values[k])) return 0;
+    }
+    if (!no_word_left("Exchange", exchange_separators)) return 0;
+    parameters.freq1 = values[0];
+    parameters.freq2 = values[1];
+    parameters.lifetime = values[2];
+    parameters.linewidth = values[3];
     return calculate(window);
 }
 

@@ -2,7 +2,13 @@
 
 #include <strings.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
+
+#include "data/services.h"
 
 namespace {
 char* token_position = nullptr;
@@ -38,4 +44,84 @@ int dimension_word(const char* word) {
     for (int d = 1; d <= 4; ++d)
         if (is_word(word, words[d - 1])) return d;
     return 0;
+}
+
+namespace {
+
+// The longest part of a refused word the reason repeats.
+constexpr int SHOWN_WORD = 40;
+
+bool refuse_missing(const char* command) {
+    refuse_reply("   %s: a number is missing", command);
+    return false;
+}
+
+bool refuse_not_number(const char* command, const char* word, const char* what) {
+    refuse_reply("   %s: \"%.*s\" is not %s", command, SHOWN_WORD, word, what);
+    return false;
+}
+
+template <typename T>
+bool refuse_range(const char* command, const char* word, T low, T high) {
+    if constexpr (std::is_integral_v<T>)
+        refuse_reply("   %s: %.*s is outside %ld to %ld", command, SHOWN_WORD, word, long(low), long(high));
+    else
+        refuse_reply("   %s: %.*s is outside %g to %g", command, SHOWN_WORD, word, double(low), double(high));
+    return false;
+}
+
+}  // namespace
+
+bool number_word(const char* command, const char* word, double low, double high, double* value) {
+    if (!word) return refuse_missing(command);
+    char* end = nullptr;
+    errno = 0;
+    const double x = std::strtod(word, &end);
+    if (end == word || *end != '\0' || std::isnan(x)) return refuse_not_number(command, word, "a number");
+    if (!std::isfinite(x) || x < low || x > high) return refuse_range(command, word, low, high);
+    *value = x;
+    return true;
+}
+
+bool number_word(const char* command, const char* word, double low, double high, float* value) {
+    double x = 0;
+    if (!number_word(command, word, low, high, &x)) return false;
+    *value = static_cast<float>(x);
+    return true;
+}
+
+bool integer_word(const char* command, const char* word, long low, long high, long* value) {
+    if (!word) return refuse_missing(command);
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(word, &end, 10);
+    if (end == word || *end != '\0') {
+        // A number with a fraction or an exponent is a number all the same, just not a whole one.
+        char* number_end = nullptr;
+        const double x = std::strtod(word, &number_end);
+        if (number_end != word && *number_end == '\0' && std::isfinite(x) && (x < low || x > high))
+            return refuse_range(command, word, low, high);
+        return refuse_not_number(command, word, "a whole number");
+    }
+    if (errno == ERANGE || n < low || n > high) return refuse_range(command, word, low, high);
+    *value = n;
+    return true;
+}
+
+bool integer_word(const char* command, const char* word, long low, long high, int* value) {
+    long n = 0;
+    if (!integer_word(command, word, low, high, &n)) return false;
+    *value = static_cast<int>(n);
+    return true;
+}
+
+bool no_word_left(const char* command, const char* separators) {
+    const char* word = next_command_token(separators);
+    if (!word) return true;
+    refuse_extra_word(command, word);
+    return false;
+}
+
+int refuse_extra_word(const char* command, const char* word) {
+    return refuse_reply("   %s: one word too many, \"%.*s\"", command, SHOWN_WORD, word);
 }

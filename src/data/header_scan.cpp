@@ -240,7 +240,7 @@ int uid_command(HWND window, const char*) {
 int hdrsearch_command(HWND window, const char*) {
     constexpr const char* usage_quoted = "   Usage - hdrsearch \"<Search Field>\" <Search Sub-String>";
     const char* rest = rest_of_line();
-    if (!rest) return reply(usage_quoted);
+    if (!rest) return refuse_reply(usage_quoted);
     std::string line(rest), keyword;
     size_t after = 0;
     if (line[0] == '"') {
@@ -251,10 +251,14 @@ int hdrsearch_command(HWND window, const char*) {
         after = std::min(line.find(' '), line.size());
         keyword = line.substr(0, after);
     }
-    if (keyword.empty()) return reply(usage_quoted);
+    if (keyword.empty()) return refuse_reply(usage_quoted);
     const size_t start = line.find_first_not_of(' ', after);
-    const std::string text =
-        start == std::string::npos ? "" : line.substr(start, line.find(' ', start) - start);
-    if (text.empty()) return reply("   Usage - hdrsearch <Search Field> <Search Sub-String>");
+    const size_t end =
+        start == std::string::npos ? line.size() : std::min(line.find(' ', start), line.size());
+    const std::string text = start == std::string::npos ? "" : line.substr(start, end - start);
+    if (text.empty()) return refuse_reply("   Usage - hdrsearch <Search Field> <Search Sub-String>");
+    const size_t more = line.find_first_not_of(' ', end);
+    if (more != std::string::npos)
+        return refuse_extra_word("hdrsearch", line.substr(more, line.find(' ', more) - more).c_str());
     return header_scan(window, keyword.c_str(), text.c_str(), nullptr);
 }

@@ -326,15 +326,19 @@ int burg_vector(fcomplex* x, long n, int p, int mode) {
 
 namespace {
 
-// The word as a decimal integer held in the int range (a word that is no number reads 0).
-int count_word(const char* word) {
-    return int(std::clamp(std::strtol(word, nullptr, 10), long(INT_MIN), long(INT_MAX)));
+// The word as a whole number; any whole number is taken and held within the points below.
+bool count_word(const char* command, const char* word, long* count) {
+    return integer_word(command, word, LONG_MIN, LONG_MAX, count);
 }
 
 // The count after a mode word: the next word when there is one, else the standard count.
-int next_count(int standard) {
+bool next_count(const char* command, long standard, long* count) {
     const char* word = next_command_token(SEPARATORS);
-    return word ? count_word(word) : standard;
+    if (!word) {
+        *count = standard;
+        return true;
+    }
+    return count_word(command, word, count);
 }
 
 }  // namespace
@@ -351,28 +355,34 @@ int BurgSpectrum::do_burg_mem(HWND main_window) {
         to_command_line(USAGE);
         return 2;
     } else {
+        long count = standard;
+        bool read = true;
         if (is_word(word, "power") || is_word(word, "p")) {
             mode = BURG_POWER;
-            coefficients = next_count(standard);
+            read = next_count(command, standard, &count);
         } else if (is_word(word, "autocorrelation") || is_word(word, "autocorr") || is_word(word, "a")) {
             const char* next = next_command_token(SEPARATORS);
             mode = (is_word(next, "power") || is_word(next, "p")) ? BURG_AUTOCORRELATION_POWER
                                                                   : BURG_AUTOCORRELATION;
-            coefficients = int(std::clamp<long>(points, 0, INT_MAX));
+            count = points;
         } else if (is_word(word, "Complex") || is_word(word, "c")) {
             mode = BURG_COMPLEX;
-            coefficients = next_count(standard);
+            read = next_count(command, standard, &count);
         } else if (is_word(word, "test") || is_word(word, "t")) {
             mode = BURG_TEST;
-            coefficients = next_count(standard);
+            read = next_count(command, standard, &count);
         } else if (is_word(word, "coefficents")) {
             mode = BURG_COEFFICIENTS;
-            coefficients = next_count(standard);
+            read = next_count(command, standard, &count);
         } else {
             mode = BURG_COMPLEX;
-            coefficients = count_word(word);
+            read = count_word(command, word, &count);
         }
-        coefficients = int(std::clamp<long>(coefficients, 0, std::max<long>(points, 0)));
+        if (!read || !no_word_left(command, SEPARATORS)) return 0;
+        coefficients = int(std::clamp<long>(count, 0, std::max<long>(points, 0)));
+        // No coefficient leaves no model: nothing to compute a spectrum from.
+        if (coefficients < 1 && mode != BURG_AUTOCORRELATION && mode != BURG_AUTOCORRELATION_POWER)
+            return refuse_reply("   %s: %s leaves no prediction coefficient", command, word);
     }
     if (!show.cvNMRdata || points < 1) return 0;
     if (!burg_all_vectors()) return 0;
@@ -380,8 +390,9 @@ int BurgSpectrum::do_burg_mem(HWND main_window) {
     return 1;
 }
 
-int burg_command(HWND window, const char*) {
+int burg_command(HWND window, const char* word) {
     BurgSpectrum burg;
+    if (word) burg.command = word;
     begin_wait_cursor();
     const int result = burg.do_burg_mem(window);
     redraw_after_command(window);

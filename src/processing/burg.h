@@ -35,6 +35,8 @@ class BurgSpectrum {
     int burg_all_vectors();
 
     HWND window = nullptr;
+    // The command word as typed, which names the command in a refusal.
+    const char* command = "ME";
     int coefficients = 0;
     int mode = BURG_COMPLEX;
 };

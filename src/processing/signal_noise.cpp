@@ -87,8 +87,9 @@ int do_noise_figure(HWND window) {
     const char* separators = " ,\r\n";
     const char* warm = next_command_token(separators);
     const char* cold = warm ? next_command_token(separators) : nullptr;
-    if (warm && !cold) return reply("   Could not find second file name as command line argument.");
+    if (warm && !cold) return refuse_reply("   Could not find second file name as command line argument.");
     if (warm) {
+        if (!no_word_left("NF", separators)) return 0;
         keep_name(warm_path, warm);
         keep_name(cold_path, cold);
         return noise_figure(window, warm_path, cold_path);

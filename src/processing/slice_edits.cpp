@@ -193,14 +193,9 @@ int inadequate_diagonal() {
 
 int do_inadequate(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!is_word(word, "diagonal")) {
-        to_command_line(" - Usage: inadequate [diagonal]");
-        return 2;
-    }
-    if (!inadequate_diagonal()) {
-        to_command_line(" - Failed ADD about offset diagonal");
-        return 2;
-    }
+    if (!is_word(word, "diagonal")) return refuse_reply(" - Usage: inadequate [diagonal]");
+    if (!no_word_left("inadequate")) return 0;
+    if (!inadequate_diagonal()) return refuse_reply(" - Failed ADD about offset diagonal");
     redraw_after_command(window);
     return 1;
 }

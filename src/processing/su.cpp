@@ -1,6 +1,7 @@
 #include "processing/su.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,12 +48,16 @@ void restore_current_slice(long kept) {
 
 // The one-based range first..last of `count` items as 0-based bounds; first <= 0 takes them all.
 // False for a range that names an item that does not exist or runs backwards.
+// The range of SUM: a first of 0 or below takes all; one that does not lie in 1..count is refused.
 bool range_of(long first, long last, long count, long* lo, long* hi) {
     if (first <= 0) {
         first = 1;
         last = count;
     }
-    if (first > count || last < first || last > count) return false;
+    if (first > count || last < first || last > count) {
+        refuse_reply("   SUM: %ld to %ld is not a range of 1 to %ld", first, last, count);
+        return false;
+    }
     *lo = first - 1;
     *hi = last - 1;
     return true;
@@ -99,14 +104,15 @@ struct work_vector {
 int sum_command(HWND window, const char*, leave_2D_action leave) {
     const char* word = next_command_token(SUM_SEPARATORS);
     if (!word) return sum_slices(window, 1, headerA.points[1], leave);
-    if (is_word(word, "planes")) {
-        const char* first = next_command_token(SUM_SEPARATORS);
-        const char* last = first ? next_command_token(SUM_SEPARATORS) : nullptr;
-        return sum_planes(window, first ? decimal_word(first) : 1,
-                          last ? decimal_word(last) : headerA.points[2]);
-    }
-    const char* last = next_command_token(SUM_SEPARATORS);
-    return sum_slices(window, decimal_word(word), last ? decimal_word(last) : headerA.points[1], leave);
+    const bool planes = is_word(word, "planes");
+    const char* first_word = planes ? next_command_token(SUM_SEPARATORS) : word;
+    const char* last_word = first_word ? next_command_token(SUM_SEPARATORS) : nullptr;
+    // Whole numbers; a first of 0 or below takes them all, the range is checked against the set.
+    long first = 1, last = headerA.points[planes ? 2 : 1];
+    if (first_word && !integer_word("SUM", first_word, LONG_MIN, LONG_MAX, &first)) return 0;
+    if (last_word && !integer_word("SUM", last_word, LONG_MIN, LONG_MAX, &last)) return 0;
+    if (!no_word_left("SUM", SUM_SEPARATORS)) return 0;
+    return planes ? sum_planes(window, first, last) : sum_slices(window, first, last, leave);
 }
 
 int sum_slices(HWND window, long first, long last, leave_2D_action leave) {

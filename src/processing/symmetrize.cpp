@@ -1,6 +1,7 @@
 #include "processing/symmetrize.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -230,16 +231,13 @@ int tilt_command(HWND window, const char*) {
     const char* second = first ? next_command_token(separators) : nullptr;
     int direction = 0;
     double slope = s0;
-    if (first && second) {
-        direction = is_word(first, "c") ? 1 : 0;
-        slope = std::atof(second);
-    } else if (first) {
-        if (is_word(first, "c"))
-            direction = 1;
-        else if (!is_word(first, "cc"))
-            slope = std::atof(first);
-    }
-    if (!std::isfinite(slope)) return refuse_reply("   The tilt slope must be a finite number.");
+    // The direction is "c" or "cc"; the slope, in places a slice, is any number a float holds.
+    const bool turn = is_word(first, "c") || is_word(first, "cc");
+    if (second && !turn) return refuse_reply("   TILT: \"%.40s\" is not a direction (c or cc).", first);
+    const char* slope_word = second ? second : (turn ? nullptr : first);
+    if (slope_word && !number_word("TILT", slope_word, -FLT_MAX, FLT_MAX, &slope)) return 0;
+    if (!no_word_left("TILT", separators)) return 0;
+    if (is_word(first, "c")) direction = 1;
     tilt_slices(direction, slope);
     data_modified = 1;
     redraw_after_command(window);

@@ -1,6 +1,7 @@
 #include "processing/zoom_extract.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -119,17 +120,22 @@ int extract_ppm_region(double first, double second) {
 namespace {
 
 constexpr const char* EXTRACT_SEPARATORS = " \r\n";
+constexpr const char* EXTRACT_USAGE = "   Usage - extract -2 [StartSlice] [EndSlice]";
 
 // The slices of XT -2: FirstHalf, LastHalf, or StartSlice EndSlice (one-based).
 int extract_slice_range(HWND window) {
     const long p2 = headerA.points[1];
     const char* word = next_command_token(EXTRACT_SEPARATORS);
+    const bool half = is_word(word, "FirstHalf") || is_word(word, "LastHalf");
+    if (half && !no_word_left("XT", EXTRACT_SEPARATORS)) return 0;
     if (is_word(word, "FirstHalf")) return extract_slices(window, 0, p2 / 2 - 1);
     if (is_word(word, "LastHalf")) return extract_slices(window, p2 / 2, p2 - 1);
     const char* end_word = word ? next_command_token(EXTRACT_SEPARATORS) : nullptr;
-    if (!word || !end_word) return refuse_reply("   Usage - extract -2 [StartSlice] [EndSlice]");
-    const long start = std::strtol(word, nullptr, 10);
-    const long end = std::strtol(end_word, nullptr, 10);
+    if (!word || !end_word) return refuse_reply(EXTRACT_USAGE);
+    long start = 0, end = 0;
+    if (!integer_word("XT", word, LONG_MIN, LONG_MAX, &start) ||
+        !integer_word("XT", end_word, LONG_MIN, LONG_MAX, &end) || !no_word_left("XT", EXTRACT_SEPARATORS))
+        return 0;
     if (start < 1 || start > p2) return refuse_reply("   StartSlice is outside of allow reange.");
     if (end < 2 || end > p2) return refuse_reply("   EndSlice is outside of allow reange.");
     if (end < start) return refuse_reply("   EndSlice lies before StartSlice.");
@@ -146,8 +152,8 @@ int extract_command(HWND window, const char*) {
         return done;
     }
     if (std::string_view(word) == "-2") return extract_slice_range(window);
-    redraw_after_command(window);
-    return 1;
+    // XT cuts the displayed region, or slices after -2: no other word has a meaning.
+    return refuse_reply(EXTRACT_USAGE);
 }
 
 int extract_slices(HWND window, long start, long end) {

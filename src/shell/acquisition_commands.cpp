@@ -1,6 +1,8 @@
 #include "shell/acquisition_commands.h"
 
 #include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +124,8 @@ int do_solvent(HWND window, const char*) {
         return reply(" - Current solvent is:  %s", headerA.solvent);
     }
     if (is_question(word)) return reply("%s", "   SV or Solvent <value>");
+    // A solvent's name holds no blank: a second word is no part of it.
+    if (!no_word_left("SOLVENT", WORD_END)) return 0;
     store_trimmed(headerA.solvent, sizeof headerA.solvent, word);
     std::snprintf(last_query_value, sizeof last_query_value, "%s", headerA.solvent);
     return reply(" - Solvent set to: %s", headerA.solvent);
@@ -184,13 +188,21 @@ int do_time_array(HWND window, const char*) {
         return 1;
     }
     if (is_question(word)) return reply("%s", "  Usage: D1 <FirstValue> <IncrementValue> [NumberOfD1Values]");
-    const double first = read_double(word);
+    constexpr const char* command = "D1";
+    double first = 0, increment = 0;
+    if (!number_word(command, word, -FLT_MAX, FLT_MAX, &first)) return 0;
     const char* increment_word = next_word(WORD_END);
-    if (!increment_word) return reply("%s", "  - missing increment value");
-    const double increment = read_double(increment_word);
+    if (!increment_word) return refuse_reply("%s", "  - missing increment value");
+    if (!number_word(command, increment_word, -FLT_MAX, FLT_MAX, &increment)) return 0;
     const char* count_word = next_word(WORD_END);
-    int count = count_word ? read_int(count_word) : D1_LIST_SIZE;
+    // Any whole count is taken; one outside 1 to 64 means 64.
+    long count = D1_LIST_SIZE;
+    if (count_word && !integer_word(command, count_word, LONG_MIN, LONG_MAX, &count)) return 0;
+    if (!no_word_left(command, WORD_END)) return 0;
     if (count < 1 || count > D1_LIST_SIZE) count = D1_LIST_SIZE;
+    const double last = first + static_cast<double>(count - 1) * increment;
+    if (!(std::fabs(last) <= FLT_MAX))
+        return refuse_reply("   - D1 value %d would be %g, beyond the values a time holds", int(count), last);
     for (float& entry : headerA.d1_list) entry = 0.0f;
     for (int j = 0; j < count; ++j) headerA.d1_list[j] = static_cast<float>(first + j * increment);
     return 1;

@@ -230,6 +230,21 @@ int block_average_action(HWND window, const char*, int digit) {
     return block_average(window, digit);
 }
 
+// An entry whose command takes no further words: a word typed after it refuses the command, which
+// then does nothing.
+template <entry_action action>
+int without_words(HWND window, const char* word, int argument) {
+    if (!no_word_left(word)) return 0;
+    return action(window, word, argument);
+}
+
+int store_Buffer1_action(HWND, const char*, int) {
+    return store_Buffer1();
+}
+int store_Buffer2_action(HWND, const char*, int) {
+    return store_Buffer2();
+}
+
 // JJ and JJC search the carbon-13 tables, JJH (argument 1) the proton tables.
 int JJ_action(HWND window, const char*, int proton) {
     return JJ_command(window, proton ? "1H" : "13C");
@@ -262,19 +277,19 @@ const command_entry WORDS[] = {
     {{"AD"}, modified, "do_AD", 0, handler_action<ad_command>},  // 23
     {{"AF"}, redraw, "set_show_integrals", 0, show_integrals_action},  // 24
     {{"AutoIntegrate", "AI"}, pass, "AI_command", 0, handler_action<AI_command>},  // 25
-    {{"AL"}, redraw, "load_AS_buffer", 0, load_AS_action},  // 26
+    {{"AL"}, redraw, "load_AS_buffer", 0, without_words<load_AS_action>},  // 26
     {{"AM"}, redraw, "AS_parm_dlg_proc", 0, window_action<AM_command>},  // 27
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
-    {{"AS"}, redraw, "enter_AS", 0, enter_AS_action},  // 31
+    {{"AS"}, redraw, "enter_AS", 0, without_words<enter_AS_action>},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
     {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
     {{"B+"}, pass, "combine_Buffer1_Buffer2", 1, combine_buffers_action},  // 35
     {{"B-"}, pass, "combine_Buffer1_Buffer2", 0, combine_buffers_action},  // 36
-    {{"B1"}, flag, "store_Buffer1", 0, [](HWND, const char*, int) { return store_Buffer1(); }},  // 37
-    {{"B2"}, flag, "store_Buffer2", 0, [](HWND, const char*, int) { return store_Buffer2(); }},  // 38
+    {{"B1"}, flag, "store_Buffer1", 0, without_words<store_Buffer1_action>},  // 37
+    {{"B2"}, flag, "store_Buffer2", 0, without_words<store_Buffer2_action>},  // 38
     {{"BA"}, modified, "do_ba", 0, handler_action<ba_command>},  // 39
     {{"BASE64"}, pass, "do_base64", 0, handler_action<do_base64>},  // 40
     {{"BASELINE", "QB"}, checked, "do_QB", 0, handler_action<do_QB>},  // 41
@@ -301,7 +316,7 @@ const command_entry WORDS[] = {
     {{"CC"}, pass, "close_fileC_command", 0, window_action<close_fileC_command>},  // 62
     {{"CD"}, redraw, "set_display_mono", 0, handler_action<cd_command>},  // 63
     {{"CF"}, redraw, "calc_convolution_filter", 0, handler_action<cf_command>},  // 64
-    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, handler_action<ch_command>},  // 65
+    {{"CH"}, pass, "inline: reference and scale to the tallest point", 0, without_words<handler_action<ch_command>>},  // 65
     {{"CL"}, redraw, "set_CL_on", 0, handler_action<cl_command>},  // 66
     {{"CO"}, acquisition, "select_acq_CO", 0, acquisition_field_action<select_acq_CO>},  // 67
     {{"CP"}, pass, "set_2D_contour_mode", 1, plot_2D_action},  // 68
@@ -406,7 +421,7 @@ const command_entry WORDS[] = {
     {{"JEOL", "JE"}, checked, "do_bc_vendor", 0, handler_action<jeol_command>},  // 167
     {{"JJ", "JJC"}, pass, "JJ_command", 0, JJ_action},  // 168
     {{"JJH"}, pass, "JJ_command", 1, JJ_action},  // 169
-    {{"JT"}, pass, "do_JT", 0, handler_action<jt_command>},  // 170
+    {{"JT"}, pass, "do_JT", 0, without_words<handler_action<jt_command>>},  // 170
     {{"L0"}, link, "select_link_L0", 0, link_box_action},  // 171
     {{"L1"}, link, "select_link_L1", 1, link_box_action},  // 172
     {{"L2"}, link, "select_link_L2", 2, link_box_action},  // 173
@@ -512,11 +527,11 @@ const command_entry WORDS[] = {
     {{"SC"}, flag, "open_fileC_command", 0, window_action<open_fileC_command>},  // 273
     {{"SD"}, redraw, "quick_display", 0, quick_display_action},  // 274
     {{"SG"}, pass, "do_em_1D", 0, handler_action<sg_command>},  // 275
-    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, handler_action<signal_to_noise_command>},  // 276
+    {{"SN"}, pass, "inline: signal-to-noise into the line", 0, without_words<handler_action<signal_to_noise_command>>},  // 276
     {{"square2d"}, pass, "do_square2d", 0, handler_action<square2d_command>},  // 277
     {{"SS"}, redraw, "find_tallest_slice", 0, handler_action<ss_command>},  // 278
     {{"ST"}, pass, "inline: save tags", 0, handler_action<save_tags_command>},  // 279
-    {{"Shrink", "SH"}, pass, "do_shrink", 0, handler_action<sh_command>},  // 280
+    {{"Shrink", "SH"}, pass, "do_shrink", 0, without_words<handler_action<sh_command>>},  // 280
     {{"shuffle"}, checked_modified, "do_shuffle", 0, handler_action<do_shuffle>},  // 281
     {{"Sleep"}, pass, "inline: wait", 0, handler_action<sleep_command>},  // 282
     {{"Slice", "SL"}, pass, "inline: current slice", 0, handler_action<slice_command>},  // 283
@@ -543,7 +558,7 @@ const command_entry WORDS[] = {
     {{"SUBSTITUTE"}, pass, "substitute_command", 0, handler_action<substitute_command>},  // 304
     {{"SUM", "SU"}, pass, "sum_command", 0, sum_action},  // 305
     {{"SY"}, pass, "symmetrize_command", 0, handler_action<symmetrize_command>},  // 306
-    {{"SZ"}, redraw, "reference_biggest_point", 0, handler_action<sz_command>},  // 307
+    {{"SZ"}, redraw, "reference_biggest_point", 0, without_words<handler_action<sz_command>>},  // 307
     {{"T-"}, redraw, "strip_tailer", 0, window_action<strip_tailer>},  // 308
     {{"T+"}, redraw, "append_tailer", 0, window_action<append_tailer>},  // 309
     {{"T1"}, processing, "select_proc_T1", 0, processing_field_action<select_proc_T1>},  // 310
@@ -590,7 +605,7 @@ const command_entry PAIRS[] = {
     {{"US"}, acquisition, "select_acq_US", 0, acquisition_field_action<select_acq_US>},
     {{"VL"}, redraw, "HL_command", 1, HL_action},
     {{"VP"}, redraw, "vspec_parameters", 0, vspec_parameters_action},
-    {{"VS"}, redraw, "view_search_results", 0, window_action<view_search_results>},
+    {{"VS"}, redraw, "view_search_results", 0, without_words<window_action<view_search_results>>},
     {{"VW"}, redraw, "view_slices_command", 0, window_action<view_slices_command>},
     {{"X0"}, checked, "extract_zoom_region", 0, extract_zoom_region_action},
     {{"X1"}, checked, "extract_zoom_region", 1, extract_zoom_region_action},
@@ -605,16 +620,16 @@ const command_entry PAIRS[] = {
     {{"XC"}, redraw, "clear_projections", 0, clear_projections_action},
     {{"XL"}, redraw, "extract_line", 0, handler_action<xl_command>},
     {{"XX"}, pass, "inline: close the main window", 0, close_window_action},
-    {{"Y0"}, checked, "block_average", 48, block_average_action},
-    {{"Y1"}, checked, "block_average", 49, block_average_action},
-    {{"Y2"}, checked, "block_average", 50, block_average_action},
-    {{"Y3"}, checked, "block_average", 51, block_average_action},
-    {{"Y4"}, checked, "block_average", 52, block_average_action},
-    {{"Y5"}, checked, "block_average", 53, block_average_action},
-    {{"Y6"}, checked, "block_average", 54, block_average_action},
-    {{"Y7"}, checked, "block_average", 55, block_average_action},
-    {{"Y8"}, checked, "block_average", 56, block_average_action},
-    {{"Y9"}, checked, "block_average", 57, block_average_action},
+    {{"Y0"}, checked, "block_average", 48, without_words<block_average_action>},
+    {{"Y1"}, checked, "block_average", 49, without_words<block_average_action>},
+    {{"Y2"}, checked, "block_average", 50, without_words<block_average_action>},
+    {{"Y3"}, checked, "block_average", 51, without_words<block_average_action>},
+    {{"Y4"}, checked, "block_average", 52, without_words<block_average_action>},
+    {{"Y5"}, checked, "block_average", 53, without_words<block_average_action>},
+    {{"Y6"}, checked, "block_average", 54, without_words<block_average_action>},
+    {{"Y7"}, checked, "block_average", 55, without_words<block_average_action>},
+    {{"Y8"}, checked, "block_average", 56, without_words<block_average_action>},
+    {{"Y9"}, checked, "block_average", 57, without_words<block_average_action>},
     {{"Z0"}, redraw, "recall_zoom_region", 0, recall_zoom_region_action},
     {{"Z1"}, redraw, "recall_zoom_region", 1, recall_zoom_region_action},
     {{"Z2"}, redraw, "recall_zoom_region", 2, recall_zoom_region_action},

@@ -135,9 +135,12 @@ int directory_listing_command(HWND window, const char*) {
     return show_directory_listing(window, next_word());
 }
 
+constexpr const char* WATER_USAGE = "  -- Useage: water <freq> <lifetime> <linewidth>";
+
 int water_line_shape_command(HWND window, const char*) {
     const char* word = next_word();
-    if (!word || is_question(word)) return reply("  -- Useage: water <freq> <lifetime> <linewidth>");
+    if (is_question(word)) return reply(WATER_USAGE);
+    if (!word) return refuse_reply(WATER_USAGE);
     const char* values[3] = {};
     for (const char*& v : values) v = next_word();
     int redraw_wanted = 0;

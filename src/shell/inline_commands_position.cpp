@@ -1,5 +1,7 @@
 // Moving through the data set: the next slice (IA), the current slice (SL), plane (Plane) and the
 // three indexes at once (SETX, SETY, SETZ, XYZ), and the diagonal band of ZeroDiagonal.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "data/dataset.h"
@@ -33,16 +35,25 @@ int warn(const char* text) {
 
 // SETX, SETY, SETZ: the index of one dimension, then the slice is made current again.
 struct index_setter {
+    const char* command;
     int* index;
     int dimension;
     const char* usage;
     const char* failure;
 };
 
+// A 1-based index word: any whole number, held within the dimension by index_within.
+bool index_word(const char* command, const char* word, int* n) {
+    return integer_word(command, word, INT_MIN, INT_MAX, n);
+}
+
 int set_index(HWND window, const index_setter& setter) {
     const char* word = next_word();
-    if (!word || is_question(word)) return reply("%s", setter.usage);
-    *setter.index = index_within(read_int(word), setter.dimension);
+    if (is_question(word)) return reply("%s", setter.usage);
+    if (!word) return refuse_reply("%s", setter.usage);
+    int n = 0;
+    if (!index_word(setter.command, word, &n) || !no_word_left(setter.command, SEPARATORS)) return 0;
+    *setter.index = index_within(n, setter.dimension);
     if (!Set_sliceA(slice_index)) return warn(setter.failure);
     return redraw(window);
 }
@@ -92,25 +103,26 @@ int plane_command(HWND window, const char*) {
         n = plane_index + 2;
     else if (std::strcmp(word, "-") == 0 || is_word(word, "last"))
         n = plane_index;
-    else
-        n = read_int(word);
+    else if (!index_word("Plane", word, &n))
+        return 0;
+    if (!no_word_left("Plane", SEPARATORS)) return 0;
     plane_index = index_within(n, 3);
     return redraw(window);
 }
 
 int set_x_command(HWND window, const char*) {
-    return set_index(window,
-                     {&slice_index, 2, "   Usage:  SetX [X index value]", "Setting X index value failed."});
+    return set_index(window, {"SETX", &slice_index, 2, "   Usage:  SetX [X index value]",
+                              "Setting X index value failed."});
 }
 
 int set_y_command(HWND window, const char*) {
-    return set_index(window,
-                     {&cube_index, 4, "   Usage:  SetY [Y index value]", "Setting Y index value failed."});
+    return set_index(
+        window, {"SETY", &cube_index, 4, "   Usage:  SetY [Y index value]", "Setting Y index value failed."});
 }
 
 int set_z_command(HWND window, const char*) {
-    return set_index(window,
-                     {&plane_index, 3, "   Usage:  SetZ [Z index value]", "Setting Z index value failed."});
+    return set_index(window, {"SETZ", &plane_index, 3, "   Usage:  SetZ [Z index value]",
+                              "Setting Z index value failed."});
 }
 
 int xyz_command(HWND window, const char*) {
@@ -127,12 +139,15 @@ int xyz_command(HWND window, const char*) {
 
 int zero_diagonal_command(HWND window, const char*) {
     const char* first = next_word();
-    if (!first) {
-        reply("   Usage -- ZeroDiagonal [+ points] [- points]");
-        return redraw(window);
-    }
-    const int above = read_int(first);
+    if (!first) return refuse_reply("   Usage -- ZeroDiagonal [+ points] [- points]");
+    // Neither side reaches further than the points of a slice.
+    const long points = std::max<long>(headerA.points[0], 0);
+    int above = 0;
+    if (!integer_word("ZeroDiagonal", first, 0, points, &above)) return 0;
     const char* second = next_word();
-    if (!zero_diagonal(above, second ? read_int(second) : above)) return 0;
+    int below = above;
+    if (second && !integer_word("ZeroDiagonal", second, 0, points, &below)) return 0;
+    if (!no_word_left("ZeroDiagonal", SEPARATORS)) return 0;
+    if (!zero_diagonal(above, below)) return 0;
     return redraw(window);
 }

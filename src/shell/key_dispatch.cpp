@@ -331,6 +331,7 @@ void keep_failure_status(const char* text) {
 void keep_refusal_reply(const char* text) {
     keep_failure_status(text);
     reason_in_line = true;
+    command_failed_anyway = true;
 }
 
 void fail_running_command(const char* text) {

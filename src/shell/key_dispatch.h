@@ -74,7 +74,8 @@ inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";
 // file that stopped at its first line) keeps that text there instead of the failure report's.
 // The mark lasts until the command's result has been handled.
 void keep_failure_status(const char* text);
-// The same for a refusal whose reply stands in the command line: no " ?" is added after it.
+// The same for a refusal whose reply stands in the command line: no " ?" is added after it. The
+// command fails with `text` as its reason, whatever it gives after the refusal.
 void keep_refusal_reply(const char* text);
 // A command (or macro statement) whose dialog or chooser nobody could answer, as in a batch run:
 // it fails with `text` as its reason even when it gives 1 after the cancel.

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -233,10 +234,16 @@ int set_integral(HWND, int) {
         clear_integrals();
         return 1;
     }
-    double second = 0, third = 0;
-    if (!statement_real(&second)) return 0;
-    if (!statement_real(&third)) third = 0;
-    add_integral_range(std::strtod(word.c_str(), nullptr), second, third);
+    // Two positions and an optional value, each a number that a float holds (a position outside the
+    // spectrum is then held at its edge).
+    constexpr const char* command = "SET Integral";
+    const char* words[3] = {word.c_str(), next_command_token(WORD_SEPARATORS), nullptr};
+    if (words[1]) words[2] = next_command_token(WORD_SEPARATORS);
+    double values[3] = {};
+    for (int k = 0; k < 3; ++k)
+        if ((k < 2 || words[k]) && !number_word(command, words[k], -FLT_MAX, FLT_MAX, &values[k])) return 0;
+    if (!no_word_left(command, WORD_SEPARATORS)) return 0;
+    add_integral_range(values[0], values[1], values[2]);
     return 1;
 }
 

@@ -399,10 +399,11 @@ bool run_line(HWND window, const char* keyword) {
         clear_unavailable_mark();
         body_line_too_long = false;
         take_command_failure();
-        if (!s.run(window))
-            statement_failed(window);
-        else if (const std::string why = take_command_failure(); !why.empty())
+        const bool done = s.run(window) != 0;
+        if (const std::string why = take_command_failure(); !why.empty())
             stop_on_error(window, why.c_str(), nullptr);
+        else if (!done)
+            statement_failed(window);
         return true;
     }
     type_command_line(window);

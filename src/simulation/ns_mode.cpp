@@ -102,9 +102,9 @@ int NS_command(HWND window, const char*) {
         } else if (is_word(word, "QL")) {
             set_NS_solver(1);
         } else {
-            to_command_line("   -- Usage NS [ Jacobi / QL ]");
-            return 2;
+            return refuse_reply("   -- Usage NS [ Jacobi / QL ]");
         }
+        if (!no_word_left("NS")) return 0;
     }
     const int entered = enter_NS_mode(window, headerA, show);
     redraw_after_command(window);

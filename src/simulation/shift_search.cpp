@@ -3,11 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "data/command_args.h"
@@ -70,6 +72,20 @@ int kind_of_word(const char* word) {
     for (const auto& w : WORDS)
         if (strcasecmp(word, w.short_word) == 0 || strcasecmp(word, w.long_word) == 0) return w.kind;
     return 0;
+}
+
+// A range typed on the command line is one shift or two: each a number of the shift scale.
+bool range_words(const char* command, const char* query) {
+    std::string text(query);
+    char* rest = text.data();
+    int count = 0;
+    for (char* word = strtok_r(rest, RANGE_SEPARATORS, &rest); word;
+         word = strtok_r(nullptr, RANGE_SEPARATORS, &rest)) {
+        if (++count > 2) return refuse_extra_word(command, word);
+        double shift = 0;
+        if (!number_word(command, word, -FLT_MAX, FLT_MAX, &shift)) return false;
+    }
+    return true;
 }
 
 // ---- Pattern comparison ----------------------------------------------------------------------------
@@ -267,15 +283,12 @@ int JJ_command(HWND window, const char* nucleus) {
         return 1;
     }
     const int kind = kind_of_word(word);
-    if (!kind) {
-        to_command_line(" - Usage: JJC [ pattern / p ] [string]");
-        return 2;
-    }
+    const char* command = std::strcmp(nucleus, "1H") == 0 ? "JJH" : "JJC";
+    if (!kind) return refuse_reply(" - Usage: JJC [ pattern / p ] [string]");
     const char* query = next_command_token(JJ_SEPARATORS);
-    if (!query) {
-        to_command_line(" - missing second argument");
-        return 2;
-    }
+    if (!query) return refuse_reply(" - missing second argument");
+    if (!no_word_left(command, JJ_SEPARATORS)) return 0;
+    if (kind == SEARCH_RANGE && !range_words(command, query)) return 0;
     auto search = make_shift_search(nucleus);
     if (!search) return 0;
     // A word longer than the query field is cut to it.

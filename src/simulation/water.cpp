@@ -3,11 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "analysis/simplex.h"
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "processing/ft.h"
@@ -178,14 +180,15 @@ int water_command(const char* word, const char* value, const char* value2, const
     if (!word || !word[0] || same(word, "?", "/?")) return 2;
     water_state_t& w = water_state;
     if (is_number(word)) {
-        // The plain form: the numbers typed are taken whenever given, once each is a finite number.
-        for (const char* typed : {word, value, value2})
-            if (typed && !std::isfinite(static_cast<float>(std::atof(typed))))
-                return refuse_reply("   water %s: The value is not a finite number.", typed);
-        w.freq = static_cast<float>(std::atof(word));
-        if (value) w.lifetime = static_cast<float>(std::atof(value));
-        if (value && value2) w.linewidth = static_cast<float>(std::atof(value2));
-        (void)value3;
+        // The plain form: the numbers typed are taken once each is a finite number.
+        float typed[3] = {w.freq, w.lifetime, w.linewidth};
+        const char* words[3] = {word, value, value2};
+        for (int k = 0; k < 3; ++k)
+            if (words[k] && !number_word("water", words[k], -FLT_MAX, FLT_MAX, &typed[k])) return 0;
+        if (value3) return refuse_extra_word("water", value3);
+        w.freq = typed[0];
+        if (value) w.lifetime = typed[1];
+        if (value && value2) w.linewidth = typed[2];
         *redraw = 1;
         return recompute_water();
     }
@@ -228,9 +231,11 @@ int water_command(const char* word, const char* value, const char* value2, const
         return refuse_reply(
             "   water %s: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling).", word);
     if (!value) return refuse_reply("   water %s: no value follows.", word);
-    const float v = static_cast<float>(std::atof(value));
-    if (!std::isfinite(v) || (rate && v == 0.0f))
-        return refuse_reply("   water %s %s: The value is not a finite number.", word, value);
+    float v = 0.0f;
+    if (!number_word("water", value, -FLT_MAX, FLT_MAX, &v)) return 0;
+    if (rate && v == 0.0f)
+        return refuse_reply("   water %s %s: a rate of 0 leaves no lifetime.", word, value);
+    if (value2) return refuse_extra_word("water", value2);
     *target = rate ? 1.0f / v : v;
     *redraw = 1;
     return recompute_water();

@@ -84,9 +84,13 @@ TEST_F(Compare2D, RepliesAndSwitches) {
         std::string reply;
     } cases[] = {
         {"", 2, usage},  // the dialog is cancelled
-        {"-m", 2, usage},
-        {"-x", 2, usage},
-        {path("missing"), 2, "   Could not open file " + path("missing")},
+        // Refused, with the reason:
+        {"-m", 0, usage},
+        {"-x", 0, usage},
+        {"-m 0 " + path("f1"), 0, "   COMPARE: \"0\" is not a marker letter"},
+        {"-m AB " + path("f1"), 0, "   COMPARE: \"AB\" is not a marker letter"},
+        {"-on 1", 0, "   COMPARE: one word too many, \"1\""},
+        {path("missing"), 0, "   Could not open file " + path("missing")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

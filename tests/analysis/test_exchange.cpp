@@ -45,8 +45,19 @@ TEST_F(Exchange, UsageAndMissingValues) {
         const char* line;
         int result;
         const char* reply;
-    } cases[] = {{"", 2, usage},      {"?", 2, usage}, {"/?", 2, usage},
-                 {"lifetime", 0, ""}, {"AMP", 0, ""},  {"1500 1660 0.002", 2, usage}};
+    } cases[] = {
+        {"?", 2, usage},
+        {"/?", 2, usage},
+        // Refused, with the reason and nothing calculated:
+        {"", 0, usage},
+        {"lifetime", 0, "  -- exchange lifetime: no value follows"},
+        {"AMP", 0, "  -- exchange AMP: no value follows"},
+        {"1500 1660 0.002", 0, usage},
+        {"amp abc", 0, "   Exchange: \"abc\" is not a number"},
+        {"freq1 1e308", 0, "   Exchange: 1e308 is outside -3.40282e+38 to 3.40282e+38"},
+        {"1500 1660 nan 48", 0, "   Exchange: \"nan\" is not a number"},
+        {"1500 1660 0.002 48 9", 0, "   Exchange: one word too many, \"9\""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         services().command_line.clear();
@@ -78,10 +89,10 @@ TEST_F(Exchange, NumbersAreTakenWhileStoredLifetimeIsPositive) {
     EXPECT_EQ(get_exchange_parameters().freq2, 1200.0f);
     EXPECT_EQ(get_exchange_parameters().lifetime, 0.01f);
     EXPECT_EQ(get_exchange_parameters().linewidth, 10.0f);
-    // A missing fourth number keeps what was read before it.
-    EXPECT_EQ(run("900 950 0.5"), 2);
-    EXPECT_EQ(get_exchange_parameters().freq1, 900.0f);
-    EXPECT_EQ(get_exchange_parameters().lifetime, 0.5f);
+    // A missing fourth number refuses them all: nothing read before it is kept.
+    EXPECT_EQ(run("900 950 0.5"), 0);
+    EXPECT_EQ(get_exchange_parameters().freq1, 1000.0f);
+    EXPECT_EQ(get_exchange_parameters().lifetime, 0.01f);
     EXPECT_EQ(get_exchange_parameters().linewidth, 10.0f);
 }
 

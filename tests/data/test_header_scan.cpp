@@ -167,7 +167,8 @@ TEST_F(HeaderScan, NothingMatchingGivesAnEmptyReportAndNoEditor) {
     EXPECT_EQ(run(uid_command, "-s abc"), 0) << "dialog cancelled";
 }
 
-TEST_F(HeaderScan, HdrsearchReplies) {
+// A word missing, or one too many: refused with the usage or the word.
+TEST_F(HeaderScan, HdrsearchRefusals) {
     const struct {
         const char* words;
         const char* reply;
@@ -176,10 +177,11 @@ TEST_F(HeaderScan, HdrsearchReplies) {
         {"\"\" x", "   Usage - hdrsearch \"<Search Field>\" <Search Sub-String>"},
         {"\"##TITLE\"", "   Usage - hdrsearch <Search Field> <Search Sub-String>"},
         {"##OWNER", "   Usage - hdrsearch <Search Field> <Search Sub-String>"},
+        {"##OWNER me you", "   hdrsearch: one word too many, \"you\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
-        EXPECT_EQ(run(hdrsearch_command, c.words), 2);
+        EXPECT_EQ(run(hdrsearch_command, c.words), 0);
         EXPECT_EQ(services().command_line, c.reply);
     }
     EXPECT_TRUE(services().file_dialogs.empty());

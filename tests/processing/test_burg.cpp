@@ -401,12 +401,18 @@ TEST_F(Burg, WordsChooseTheModeAndTheCoefficientCount) {
         int result;
         int mode;
         int coefficients;
-        int domain;  // of dimension 1 afterwards, from 7
+        int domain;                // of dimension 1 afterwards, from 7
+        const char* refusal = "";  // the reply of a refusal (result 0)
     } cases[] = {
         {"", 4096, 1, BURG_COMPLEX, 2048, 1},
         {"", 100, 1, BURG_COMPLEX, 100, 1},
         {"100000", 1024, 1, BURG_COMPLEX, 1024, 1},
-        {"-5", 64, 1, BURG_COMPLEX, 0, 1},
+        // A count below 0 is held at 0, which leaves no model: refused, like a word that is no count.
+        {"-5", 64, 0, BURG_COMPLEX, 0, 7, "   ME: -5 leaves no prediction coefficient"},
+        {"0", 64, 0, BURG_COMPLEX, 0, 7, "   ME: 0 leaves no prediction coefficient"},
+        {"abc", 64, 0, BURG_COMPLEX, 0, 7, "   ME: \"abc\" is not a whole number"},
+        {"p nan", 64, 0, BURG_POWER, 0, 7, "   ME: \"nan\" is not a whole number"},
+        {"20 30", 64, 0, BURG_COMPLEX, 0, 7, "   ME: one word too many, \"30\""},
         {"20", 64, 1, BURG_COMPLEX, 20, 1},
         {"c 20", 64, 1, BURG_COMPLEX, 20, 1},
         {"Complex", 64, 1, BURG_COMPLEX, 64, 1},
@@ -418,7 +424,7 @@ TEST_F(Burg, WordsChooseTheModeAndTheCoefficientCount) {
         {"power 6", 64, 1, BURG_POWER, 6, 1},
         {"t 4", 64, 1, BURG_TEST, 4, 1},
         {"coefficents 4", 64, 1, BURG_COEFFICIENTS, 4, 1},
-        {"coefficients 4", 64, 1, BURG_COMPLEX, 0, 1},
+        {"coefficients 4", 64, 0, BURG_COMPLEX, 0, 7, "   ME: \"coefficients\" is not a whole number"},
         {"?", 64, 2, BURG_COMPLEX, 0, 7},
         {"/?", 64, 2, BURG_COMPLEX, 0, 7},
     };
@@ -433,9 +439,9 @@ TEST_F(Burg, WordsChooseTheModeAndTheCoefficientCount) {
         EXPECT_EQ(burg.mode, c.mode);
         EXPECT_EQ(burg.coefficients, c.coefficients);
         EXPECT_EQ(headerA.domain[0], c.domain);
-        EXPECT_EQ(services().command_line, c.result == 2 ? "   Usage: ME [# Coefficients]" : "");
+        EXPECT_EQ(services().command_line, c.result == 2 ? "   Usage: ME [# Coefficients]" : c.refusal);
         EXPECT_EQ(data_modified, 0);
-        if (c.result == 2) {
+        if (c.result != 1) {
             EXPECT_EQ(current(), original()[0]);
         }
     }

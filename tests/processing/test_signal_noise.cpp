@@ -88,7 +88,8 @@ TEST_F(SignalNoise, NoiseFigureFromTwoRecordings) {
         {"comma between", warm + "," + cold, 1, "", shown},
         {"cold not quieter", cold + " " + warm, 1, "", "No Noise Figure"},
         {"the same file twice", warm + " " + warm, 1, "", "No Noise Figure"},
-        {"one name", warm, 2, "   Could not find second file name as command line argument.", ""},
+        {"one name", warm, 0, "   Could not find second file name as command line argument.", ""},
+        {"three names", warm + " " + cold + " x", 0, "   NF: one word too many, \"x\"", ""},
         {"missing file", warm + " " + path("gone.cdff"), 0, "", "Could not open file\n" + path("gone.cdff")},
     };
     for (const auto& k : cases) {

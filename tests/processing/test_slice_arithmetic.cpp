@@ -99,21 +99,27 @@ TEST_F(SliceArithmetic, SumRefusesWithTheDataSetUnchanged) {
         const char* line;
         long slices, planes;
         Texts boxes;
+        const char* said;  // the refusal's reply
     } cases[] = {
-        {"SUM 3 9", 8, 1, {}},  // the last slice beyond the set: silently refused
-        {"SUM 9 9", 8, 1, {}},  // so is a first one
-        {"SUM 9", 8, 1, {}},
-        {"SUM 5 3", 8, 1, {}},  // backwards
-        {"SUM", 1, 1, {"Not a 2D File!"}},
-        {"SUM", 4, 2, {"Summing slices of a 2D file not supported for a 3D file!"}},
-        {"SUM planes", 4, 1, {"Summing planes only supported for 3D files!"}},
-        {"SUM planes", 4, 3, {"Summing planes only supported for 3D Arrayed Mode!"}},
+        {"SUM 3 9", 8, 1, {}, "   SUM: 3 to 9 is not a range of 1 to 8"},  // the last slice beyond the set
+        {"SUM 9 9", 8, 1, {}, "   SUM: 9 to 9 is not a range of 1 to 8"},  // so is a first one
+        {"SUM 9", 8, 1, {}, "   SUM: 9 to 8 is not a range of 1 to 8"},
+        {"SUM 5 3", 8, 1, {}, "   SUM: 5 to 3 is not a range of 1 to 8"},  // backwards
+        {"SUM abc", 8, 1, {}, "   SUM: \"abc\" is not a whole number"},    // not all slices, as 0 would be
+        {"SUM 1 nan", 8, 1, {}, "   SUM: \"nan\" is not a whole number"},
+        {"SUM 1 8 8", 8, 1, {}, "   SUM: one word too many, \"8\""},
+        {"SUM planes x", 4, 3, {}, "   SUM: \"x\" is not a whole number"},
+        {"SUM", 1, 1, {"Not a 2D File!"}, ""},
+        {"SUM", 4, 2, {"Summing slices of a 2D file not supported for a 3D file!"}, ""},
+        {"SUM planes", 4, 1, {"Summing planes only supported for 3D files!"}, ""},
+        {"SUM planes", 4, 3, {"Summing planes only supported for 3D Arrayed Mode!"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         make(LEVEL_COMPLEX, 5, c.slices, c.planes, 1, numbered);
         display_2D_on = 1;
         EXPECT_EQ(typed(sum, c.line), 0);
+        EXPECT_EQ(reply(), c.said);
         EXPECT_EQ(services().box_texts(), c.boxes);
         EXPECT_EQ(rows(), original());
         EXPECT_EQ(headerA.points[1], c.slices);
@@ -346,6 +352,9 @@ TEST_F(SliceArithmetic, ExtractKeepsARangeOfSlices) {
         {"XT -2 7 7", 0, 0, 0, "   StartSlice is outside of allow reange."},
         {"XT -2 3", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
         {"XT -2", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
+        {"XT -2 2.5 4", 0, 0, 0, "   XT: \"2.5\" is not a whole number"},
+        {"XT -2 FirstHalf 2", 0, 0, 0, "   XT: one word too many, \"2\""},
+        {"XT 3", 0, 0, 0, "   Usage - extract -2 [StartSlice] [EndSlice]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

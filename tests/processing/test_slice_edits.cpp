@@ -170,11 +170,11 @@ TEST_F(SliceEdits, InadequateNeedsItsWordAndLevel1) {
     make(LEVEL_COMPLEX, 8, 2);
     for (const char* line : {"inadequate", "inadequate offset"}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(typed(do_inadequate, line), 2);
+        EXPECT_EQ(typed(do_inadequate, line), 0);
         EXPECT_EQ(reply(), " - Usage: inadequate [diagonal]");
     }
     make(LEVEL_NONE, 8);
-    EXPECT_EQ(typed(do_inadequate, "inadequate diagonal"), 2);
+    EXPECT_EQ(typed(do_inadequate, "inadequate diagonal"), 0);
     EXPECT_EQ(reply(), " - Failed ADD about offset diagonal");
     EXPECT_EQ(services().box_texts(), Strings{"INADEQUATE command not supported in Arrayed Mode level 0"});
     EXPECT_EQ(rows(), original());

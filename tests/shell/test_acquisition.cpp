@@ -186,8 +186,25 @@ TEST_F(AcquisitionTest, D1FillsTheDelayList) {
         for (int j = 0; j < 64; ++j)
             EXPECT_FLOAT_EQ(headerA.d1_list[j], j < c.filled ? float(0.1 + j * 0.2) : 0.0f) << j;
     }
-    EXPECT_EQ(interpret(">D1 0.1"), 2);
-    EXPECT_EQ(reply_of(">D1 0.1"), "  - missing increment value");
+    // Refused, the list as it was:
+    const struct {
+        const char* line;
+        const char* reply;
+    } refused[] = {
+        {">D1 0.1", "  - missing increment value"},
+        {">D1 abc 0.2", "   D1: \"abc\" is not a number"},
+        {">D1 0.1 inf", "   D1: inf is outside -3.40282e+38 to 3.40282e+38"},
+        {">D1 0.1 0.2 2.5", "   D1: \"2.5\" is not a whole number"},
+        {">D1 0.1 0.2 5 6", "   D1: one word too many, \"6\""},
+        {">D1 0 1e37 64", "   - D1 value 64 would be 6.3e+38, beyond the values a time holds"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.line);
+        headerA.d1_list[63] = 7.0f;
+        EXPECT_EQ(interpret(r.line), 0);
+        EXPECT_EQ(reply_of(r.line), r.reply);
+        EXPECT_EQ(headerA.d1_list[63], 7.0f);
+    }
     EXPECT_EQ(interpret(">D1 ?"), 2);
     EXPECT_EQ(reply_of(">D1 ?"), "  Usage: D1 <FirstValue> <IncrementValue> [NumberOfD1Values]");
 }

@@ -124,8 +124,8 @@ TEST_F(InlinePositionTest, IndexSettersAndXYZ) {
         {">SETX 3", 1, 2, 1, 0, ""},
         {">SETX 0", 1, 0, 1, 0, ""},
         {">SETZ 9", 1, 1, 1, 0, ""},
-        {">SETY 2", 1, 1, 1, 0, ""},  // dimension 4 has one point
-        {">SETX", 2, 1, 1, 0, "   Usage:  SetX [X index value]"},
+        {">SETY 2", 1, 1, 1, 0, ""},                               // dimension 4 has one point
+        {">SETX", 0, 1, 1, 0, "   Usage:  SetX [X index value]"},  // a word is missing
         {">SETY ?", 2, 1, 1, 0, "   Usage:  SetY [Y index value]"},
         {">SETZ /?", 2, 1, 1, 0, "   Usage:  SetZ [Z index value]"},
         {">XYZ 3 1 1", 1, 2, 0, 0, ""},
@@ -179,7 +179,7 @@ TEST_F(InlinePositionTest, ZeroDiagonalBand) {
         {">ZeroDiagonal 1", LEVEL_COMPLEX, 1, 1, 3},
         {">ZeroDiagonal 1 0", LEVEL_COMPLEX, 1, 2, 3},
         {">ZeroDiagonal 1", LEVEL_PAIRWISE, 0, 1, 0},
-        {">ZeroDiagonal", LEVEL_COMPLEX, 1, 1, 0},
+        {">ZeroDiagonal", LEVEL_COMPLEX, 0, 1, 0},  // refused: the band is missing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -170,10 +170,10 @@ TEST_F(InlineSettingTest, CalculatorAnswerGoesToTheLine) {
     reset_calculator();
 }
 
-// Water: its usage without a word; a word that needs a value and has none fails quietly.
+// Water: its usage refuses a missing word; a word that needs a value and has none fails.
 TEST_F(InlineSettingTest, WaterUsageAndMissingValue) {
     make_fid(8);
-    EXPECT_EQ(interpret(">water"), 2);
+    EXPECT_EQ(interpret(">water"), 0);
     EXPECT_EQ(line(), ">water  -- Useage: water <freq> <lifetime> <linewidth>");
     EXPECT_EQ(interpret(">wat LT"), 0);
     EXPECT_EQ(interpret(">water RATE 250"), 1);

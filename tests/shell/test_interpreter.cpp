@@ -132,11 +132,17 @@ TEST_F(InterpreterTest, TwoCharacterCommandsComeAfterTheWordTable) {
         const char* unavailable;  // the word reported as not built yet, or null
         const char* line_after;
     } cases[] = {
-        {">ZF 1024", 1, nullptr, ">ZF"}, {">zf", 1, nullptr, ">zf"},       {">ZFILL", 1, nullptr, ">ZF"},
+        {">ZF 1024", 1, nullptr, ">ZF"},
+        {">zf", 1, nullptr, ">zf"},
+        {">ZFILL", 1, nullptr, ">ZF"},
         {"> ZF", 0, nullptr, "> ZF"},  // the pair is taken from the text as typed
         {">XT", 1, nullptr, ">XT"},    // the word table's extract, not a pair
-        {">Y5", 1, nullptr, ">Y5"},      {">y5 more", 1, nullptr, ">y5"},  {">Z", 0, nullptr, ">Z"},
-        {">X5", 1, nullptr, ">X5"},      {">XYZZY", 0, nullptr, ">XYZZY"}, {">WA", 0, nullptr, ">WA"},
+        {">Y5", 1, nullptr, ">Y5"},
+        {">y5 more", 0, nullptr, ">y5   y5: one word too many, \"more\""},
+        {">Z", 0, nullptr, ">Z"},
+        {">X5", 1, nullptr, ">X5"},
+        {">XYZZY", 0, nullptr, ">XYZZY"},
+        {">WA", 0, nullptr, ">WA"},
         {">WV", 1, nullptr, ">WV"},  // a word, never a pair
     };
     for (const auto& c : cases) {

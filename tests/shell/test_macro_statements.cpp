@@ -251,7 +251,8 @@ TEST_F(Statements, WordsWithChoicesRefuseOthers) {
             {"SET LNdirection sideways", FAILED, nullptr, ""},
             {"SET Integral clear", DONE, nullptr, ""},
             {"SET Integral 1.5 2.5", DONE, [] { return std::to_string(have_integrals()); }, "1"},
-            {"SET Integral 1.5", FAILED, nullptr, ""},
+            {"SET Integral 1.5", "SET Integral: a number is missing", nullptr, ""},
+            {"SET Integral 1.5 x", "SET Integral: \"x\" is not a number", nullptr, ""},
             {"SET FONT_AXIS 5", DONE, [] { return std::to_string(get_font_size(AXIS_FONT_ID)); }, "125"},
             {"SET FONT_INTEGRAL_VERTICAL 5", DONE,
              [] {

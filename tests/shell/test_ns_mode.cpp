@@ -83,7 +83,7 @@ class NSModeTest : public SubroutineTest {
 
 TEST_F(NSModeTest, CommandEntersAndReturnLeaves) {
     make_fid(256);
-    EXPECT_EQ(enter("foo"), 2);
+    EXPECT_EQ(enter("foo"), 0);
     EXPECT_FALSE(is_NS_active());
     EXPECT_EQ(line(), ">NS foo   -- Usage NS [ Jacobi / QL ]");
     clear_command_line();

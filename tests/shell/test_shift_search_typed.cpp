@@ -49,7 +49,7 @@ TEST_F(ShiftSearchTyped, EachWordSearchesItsNucleusTables) {
         }
     }
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(beep_count(), 0u);
+    EXPECT_EQ(beep_count(), 2u) << "the two refusals";
 }
 
 }  // namespace

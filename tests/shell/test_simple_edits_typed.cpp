@@ -31,7 +31,7 @@ TEST_F(InlineTest, SimpleEditWordsReachTheirCommands) {
         {">ZeroDiagonal 0", 1, "", 1, 4, {0, 0}, {1, -1}},
         {">invert real", 1, "", 0, 4, {0, 0}, {-1, -1}},
         {">invert", 2, " - Usage: invert [odd]/[even]/[real]/[imag]", 0, 4, {0, 0}, {1, -1}},
-        {">inadequate", 2, " - Usage: inadequate [diagonal]", 0, 4, {0, 0}, {1, -1}},
+        {">inadequate", 0, " - Usage: inadequate [diagonal]", 0, 4, {0, 0}, {1, -1}},
         {">TR", 1, "", 0, 4, {0, 0}, {1, -1}},
         {">X3", 1, "", 0, 1, {1, -1}, {2, -2}},
     };

@@ -170,11 +170,16 @@ TEST_F(ShiftSearch, CommandWordsAndTheirReplies) {
         int result;
         const char* reply;
     } cases[] = {
-        {"JJC P", 2, " - missing second argument"},
-        {"JJC range", 2, " - missing second argument"},
-        {"JJC Q 4", 2, " - Usage: JJC [ pattern / p ] [string]"},
-        {"JJH Q 4", 2, " - Usage: JJC [ pattern / p ] [string]"},
         {"JJC # 12", 1, ""},
+        // Refused, with nothing searched:
+        {"JJC P", 0, " - missing second argument"},
+        {"JJC range", 0, " - missing second argument"},
+        {"JJC Q 4", 0, " - Usage: JJC [ pattern / p ] [string]"},
+        {"JJH Q 4", 0, " - Usage: JJC [ pattern / p ] [string]"},
+        {"JJC R abc", 0, "   JJC: \"abc\" is not a number"},
+        {"JJH R 1-nan", 0, "   JJH: \"nan\" is not a number"},
+        {"JJC R 1-2-3", 0, "   JJC: one word too many, \"3\""},
+        {"JJC P CH3 more", 0, "   JJC: one word too many, \"more\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -205,7 +210,10 @@ TEST_F(ShiftSearch, RangeIncludesBothBoundsInEitherOrder) {
     EXPECT_EQ(range_low, 77.0);
     EXPECT_EQ(range_high, 77.0);
 
-    type_line("JJH range 2 1");  // the second word ends at the blank: 2 alone
+    // The second word ends at the blank: a word after it is refused, the last hits kept.
+    EXPECT_EQ(type_line("JJH range 2 1"), 0);
+    EXPECT_EQ(references(), std::vector<std::string>{"12"});
+    type_line("JJH range 2");
     EXPECT_EQ(references(), std::vector<std::string>{"3"});
     type_line("JJH range 2-1");
     EXPECT_EQ(references(), (std::vector<std::string>{"2", "3", "5"}));

@@ -59,8 +59,9 @@ TEST_F(WaterTest, CommandWords) {
         const char* value;
         int result;
     } cases[] = {
-        {nullptr, nullptr, 2},    {"?", nullptr, 2}, {"/?", nullptr, 2},  {"LT", nullptr, 0},
-        {"lifetime", nullptr, 0}, {"bogus", "1", 0}, {"freq", "1e39", 0}, {"off", nullptr, 1},
+        {nullptr, nullptr, 2},    {"?", nullptr, 2},   {"/?", nullptr, 2},  {"LT", nullptr, 0},
+        {"lifetime", nullptr, 0}, {"bogus", "1", 0},   {"freq", "1e39", 0}, {"freq", "abc", 0},
+        {"120", "nan", 0},        {"off", nullptr, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(command(c.word, c.value), c.result) << (c.word ? c.word : "(none)");
     EXPECT_FLOAT_EQ(water_state.lifetime, 0.002f);
