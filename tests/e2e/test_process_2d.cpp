@@ -28,14 +28,15 @@ struct plane {
     float at(long k, long j) const { return rows[size_t(k)][size_t(j)]; }
 };
 
-// The shift of point p of dimension d (0 or 1): point 0 is the high edge SW/2 + offset.
+// The shift of point p of dimension d (0 or 1), the way the spectrometers' processed files give
+// it: point 0 at the high edge SW/2 + offset, the points SW/N apart (Bruker OFFSET and SW_p / SI).
 double axis_ppm(const cdff_header& h, int d, double p) {
     const double n = h.points[d];
-    const double hz = h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / (n - 1);
+    const double hz = h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / n;
     return hz / h.frequency[d];
 }
 double ppm_per_point(const cdff_header& h, int d) {
-    return h.sweep_width[d] / (h.points[d] - 1) / h.frequency[d];
+    return h.sweep_width[d] / h.points[d] / h.frequency[d];
 }
 
 // The data set in memory (level 1) as a plane.
@@ -207,7 +208,7 @@ TEST_F(Process2D, JResolvedSetHasItsCouplingsInHz) {
     for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
     const std::vector<peak> peaks = local_maxima(ours, 0.3f * top);
     ASSERT_FALSE(peaks.empty());
-    const double hz_per_point = ours.h.sweep_width[1] / (ours.n2() - 1);
+    const double hz_per_point = ours.h.sweep_width[1] / ours.n2();
     for (size_t i = 0; i < std::min<size_t>(peaks.size(), 3); ++i) {
         const double f1 = peaks[i].ppm2 * ours.h.frequency[1];
         std::cout << "[ measured ] line at " << peaks[i].ppm1 << " ppm, F1 " << f1 << " Hz\n";
@@ -277,12 +278,6 @@ TEST_F(Process2D, StatesCosyCrossPeaksLieWhereAnIndependentTransformPutsThem) {
 
 using kavo_test::raw_scheme;
 using kavo_test::raw_vendor;
-
-// The shift of point p of dimension d the way the spectrometers' processed files give it: point 0
-// at the high edge SW/2 + offset, the points SW/N apart (Bruker OFFSET and SW_p / SI).
-double vendor_axis_ppm(const cdff_header& h, int d, double p) {
-    return (h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / h.points[d]) / h.frequency[d];
-}
 
 // The magnitude of every point of the set in memory (level 1: the row, level 2: both vectors).
 plane magnitude_plane() {
@@ -359,7 +354,11 @@ class RawSchemes : public Process2D, public ::testing::WithParamInterface<raw_ca
                                     std::string("RU ") + macro + ","}));
         if (report) {
             EXPECT_TRUE(ran);
-            EXPECT_EQ(boxes(), std::vector<std::string>{});
+            for (const std::string& box : boxes()) {
+                bool allowed = false;
+                for (const std::string& part : allowed_boxes) allowed |= box.find(part) != std::string::npos;
+                EXPECT_TRUE(allowed) << box;
+            }
             EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
         }
         if (!ran || headerA.domain[0] != 1 || headerA.domain[1] != 1) return 0;
@@ -372,8 +371,8 @@ class RawSchemes : public Process2D, public ::testing::WithParamInterface<raw_ca
         for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
         std::vector<peak> peaks;
         for (const peak& p : local_maxima(ours, 0.25f * top))
-            peaks.push_back({p.k, p.j, p.value, vendor_axis_ppm(ours.h, 0, double(p.j)),
-                             vendor_axis_ppm(ours.h, 1, double(p.k))});
+            peaks.push_back({p.k, p.j, p.value, axis_ppm(ours.h, 0, double(p.j)),
+                             axis_ppm(ours.h, 1, double(p.k))});
         const double step2 = ours.h.sweep_width[0] / ours.n1() / ours.h.frequency[0];
         const double step1 = ours.h.sweep_width[1] / ours.n2() / ours.h.frequency[1];
         int found = 0;
@@ -397,6 +396,8 @@ class RawSchemes : public Process2D, public ::testing::WithParamInterface<raw_ca
         return peaks.size() == set.lines.size() ? found : 0;
     }
 
+    std::vector<std::string> allowed_boxes;  // parts of the boxes a run may show
+
    private:
     int runs_ = 0;
 };
@@ -409,6 +410,26 @@ TEST_P(RawSchemes, LinesLandWhereThePhysicsPutThem) {
     EXPECT_EQ(lines_in_place(set, macro_of(c.scheme), true), int(set.lines.size()));
     EXPECT_LT(lines_in_place(set, wrong_macro_of(c.scheme), false), int(set.lines.size()))
         << wrong_macro_of(c.scheme) << " puts the lines in place too";
+}
+
+// A States-TPPI acquisition stopped after 147 of its 192 rows: the import keeps the scheme, leaves
+// the unpaired last row out with a warning that names the counts, and the scheme's macro puts the
+// lines in place.
+TEST_F(RawSchemes, PairedSetStoppedEarlyKeepsItsScheme) {
+    for (raw_vendor vendor : {raw_vendor::bruker, raw_vendor::varian}) {
+        SCOPED_TRACE(vendor == raw_vendor::bruker ? "Bruker" : "Varian");
+        kavo_test::raw_2d_set set = kavo_test::typical_raw_set(raw_scheme::states_tppi, vendor);
+        set.increments = 96;
+        set.rows_written = 147;
+        allowed_boxes = {"holds 147 of the 192 rows", "the last of its 147 rows has no partner", "ends"};
+        EXPECT_EQ(lines_in_place(set, "2d_states_tppi.mac", true), 2);
+        const std::vector<std::string> shown = boxes();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
+            return b.find("The 2D_STATESTPPI set pairs its rows, and the last of its 147 rows has no partner:\n"
+                          "it is left out, and the 146 rows (73 pairs) before it are read.") != std::string::npos;
+        }));
+        EXPECT_STREQ(headerA.process_type, "2D_STATESTPPI");
+    }
 }
 
 std::vector<raw_case> raw_cases() {
