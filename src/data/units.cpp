@@ -20,7 +20,7 @@ float point_to_hz(float point, float sw, int n, float offset) {
 }
 
 double point_to_hz_d(double point, double sw, int n, double offset) {
-    if (n <= 0) return 0.0;
+    if (n < 2) return 0.0;
     return sw / 2.0 + offset - point * sw / static_cast<double>(n);
 }
 

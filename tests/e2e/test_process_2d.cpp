@@ -371,8 +371,8 @@ class RawSchemes : public Process2D, public ::testing::WithParamInterface<raw_ca
         for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
         std::vector<peak> peaks;
         for (const peak& p : local_maxima(ours, 0.25f * top))
-            peaks.push_back({p.k, p.j, p.value, axis_ppm(ours.h, 0, double(p.j)),
-                             axis_ppm(ours.h, 1, double(p.k))});
+            peaks.push_back(
+                {p.k, p.j, p.value, axis_ppm(ours.h, 0, double(p.j)), axis_ppm(ours.h, 1, double(p.k))});
         const double step2 = ours.h.sweep_width[0] / ours.n1() / ours.h.frequency[0];
         const double step1 = ours.h.sweep_width[1] / ours.n2() / ours.h.frequency[1];
         int found = 0;
@@ -425,8 +425,10 @@ TEST_F(RawSchemes, PairedSetStoppedEarlyKeepsItsScheme) {
         EXPECT_EQ(lines_in_place(set, "2d_states_tppi.mac", true), 2);
         const std::vector<std::string> shown = boxes();
         EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
-            return b.find("The 2D_STATESTPPI set pairs its rows, and the last of its 147 rows has no partner:\n"
-                          "it is left out, and the 146 rows (73 pairs) before it are read.") != std::string::npos;
+            return b.find(
+                       "The 2D_STATESTPPI set pairs its rows, and the last of its 147 rows has no partner:\n"
+                       "it is left out, and the 146 rows (73 pairs) before it are read.") !=
+                   std::string::npos;
         }));
         EXPECT_STREQ(headerA.process_type, "2D_STATESTPPI");
     }

@@ -549,10 +549,12 @@ TEST_F(XwinImport, RealProcessedAxesEndWhereTheVendorsParametersSay) {
             const double si = value(procs, "SI");
             const double step = sw / sf / si;
             ASSERT_EQ(h.points[d], int(si));
-            const double first = point_to_ppm(h.frequency[d], 0.0f, h.sweep_width[d], h.points[d], h.offset[d]);
-            const double last = point_to_ppm(h.frequency[d], float(si - 1), h.sweep_width[d], h.points[d], h.offset[d]);
-            std::cout << "[ measured ] " << folder << " dimension " << d + 1 << ": " << first << " .. " << last
-                      << " ppm; OFFSET " << offset << " .. " << offset - (si - 1) * step << "\n";
+            const double first =
+                point_to_ppm(h.frequency[d], 0.0f, h.sweep_width[d], h.points[d], h.offset[d]);
+            const double last =
+                point_to_ppm(h.frequency[d], float(si - 1), h.sweep_width[d], h.points[d], h.offset[d]);
+            std::cout << "[ measured ] " << folder << " dimension " << d + 1 << ": " << first << " .. "
+                      << last << " ppm; OFFSET " << offset << " .. " << offset - (si - 1) * step << "\n";
             EXPECT_NEAR(first, offset, 0.1 * step);
             EXPECT_NEAR(last, offset - (si - 1) * step, 0.1 * step);
         }

@@ -135,7 +135,8 @@ std::vector<cd> row_signal(const raw_2d_set& set, long row, double delay) {
     for (long m = 0; m < taps; ++m) {
         const double u = double(m) - delay, c = 0.9;
         const double sinc = u == 0 ? 1.0 : std::sin(PI * c * u) / (PI * c * u);
-        const double window = 0.42 + 0.5 * std::cos(PI * u / (delay + 1)) + 0.08 * std::cos(2 * PI * u / (delay + 1));
+        const double window =
+            0.42 + 0.5 * std::cos(PI * u / (delay + 1)) + 0.08 * std::cos(2 * PI * u / (delay + 1));
         h[size_t(m)] = c * sinc * (std::abs(u) < delay + 1 ? window : 0.0);
         sum += h[size_t(m)];
     }
@@ -177,11 +178,16 @@ const char* nucleus(double sf) {
 int fn_mode(raw_scheme s) {
     switch (s) {
         case raw_scheme::magnitude:
-        case raw_scheme::jres: return 1;
-        case raw_scheme::tppi: return 3;
-        case raw_scheme::states: return 4;
-        case raw_scheme::states_tppi: return 5;
-        case raw_scheme::echo_antiecho: return 6;
+        case raw_scheme::jres:
+            return 1;
+        case raw_scheme::tppi:
+            return 3;
+        case raw_scheme::states:
+            return 4;
+        case raw_scheme::states_tppi:
+            return 5;
+        case raw_scheme::echo_antiecho:
+            return 6;
     }
     return 0;
 }
@@ -194,7 +200,8 @@ long written_rows(const raw_2d_set& set) {
 double largest(const raw_2d_set& set, double delay) {
     double top = 0;
     for (long r = 0; r < std::min<long>(4, set.rows()); ++r)
-        for (const cd& v : row_signal(set, r, delay)) top = std::max(top, std::max(std::abs(v.real()), std::abs(v.imag())));
+        for (const cd& v : row_signal(set, r, delay))
+            top = std::max(top, std::max(std::abs(v.real()), std::abs(v.imag())));
     return top > 0 ? top : 1;
 }
 
@@ -206,23 +213,24 @@ fs::path write_bruker(const fs::path& folder, const raw_2d_set& set) {
     const double o2 = set.carrier2_ppm * bf2, o1 = set.carrier1_ppm * bf1;
     const std::string filter_decim = set.digital_filter ? "16" : "1";
     const std::string grpdly = set.digital_filter ? number(delay) : "0";
-    write_text(experiment / "acqus",
-               bruker_file({bruker_param("AQ_mod", "3"), bruker_param("BF1", number(bf2)),
-                            bruker_param("BYTORDA", "0"), bruker_param("DECIM", filter_decim),
-                            bruker_param("DSPFVS", "20"), bruker_param("DTYPA", "0"),
-                            bruker_param("GRPDLY", grpdly), bruker_param("NUC1", nucleus(set.sf2)),
-                            bruker_param("O1", number(o2)), bruker_param("PULPROG", "<synthetic>"),
-                            bruker_param("SFO1", number(bf2 + o2 * 1e-6)),
-                            bruker_param("SW", number(set.sw2 / (bf2 + o2 * 1e-6))),
-                            bruker_param("SW_h", number(set.sw2)),
-                            bruker_param("TD", std::to_string(2 * set.points2))}));
-    write_text(experiment / "acqu2s",
-               bruker_file({bruker_param("BF1", number(bf1)), bruker_param("FnMODE", std::to_string(fn_mode(set.scheme))),
-                            bruker_param("NUC1", nucleus(set.sf1)), bruker_param("O1", number(o1)),
-                            bruker_param("SFO1", number(bf1 + o1 * 1e-6)),
-                            bruker_param("SW", number(set.sw1 / (bf1 + o1 * 1e-6))),
-                            bruker_param("SW_h", number(set.sw1)),
-                            bruker_param("TD", std::to_string(set.rows()))}));
+    write_text(
+        experiment / "acqus",
+        bruker_file({bruker_param("AQ_mod", "3"), bruker_param("BF1", number(bf2)),
+                     bruker_param("BYTORDA", "0"), bruker_param("DECIM", filter_decim),
+                     bruker_param("DSPFVS", "20"), bruker_param("DTYPA", "0"), bruker_param("GRPDLY", grpdly),
+                     bruker_param("NUC1", nucleus(set.sf2)), bruker_param("O1", number(o2)),
+                     bruker_param("PULPROG", "<synthetic>"), bruker_param("SFO1", number(bf2 + o2 * 1e-6)),
+                     bruker_param("SW", number(set.sw2 / (bf2 + o2 * 1e-6))),
+                     bruker_param("SW_h", number(set.sw2)),
+                     bruker_param("TD", std::to_string(2 * set.points2))}));
+    write_text(
+        experiment / "acqu2s",
+        bruker_file({bruker_param("BF1", number(bf1)),
+                     bruker_param("FnMODE", std::to_string(fn_mode(set.scheme))),
+                     bruker_param("NUC1", nucleus(set.sf1)), bruker_param("O1", number(o1)),
+                     bruker_param("SFO1", number(bf1 + o1 * 1e-6)),
+                     bruker_param("SW", number(set.sw1 / (bf1 + o1 * 1e-6))),
+                     bruker_param("SW_h", number(set.sw1)), bruker_param("TD", std::to_string(set.rows()))}));
     // The processing parameters TopSpin leaves beside a new acquisition: the axis of each dimension
     // (OFFSET, the shift of the first point, carrier + SW/2) and the scheme again (MC2 = FnMODE - 1).
     auto procs = [&](double sf, double carrier_ppm, double sw, long si, bool indirect) {
@@ -232,7 +240,8 @@ fs::path write_bruker(const fs::path& folder, const raw_2d_set& set) {
         if (indirect) p.push_back(bruker_param("MC2", std::to_string(fn_mode(set.scheme) - 1)));
         return bruker_file(p);
     };
-    write_text(experiment / "pdata" / "1" / "procs", procs(bf2, set.carrier2_ppm, set.sw2, set.points2, false));
+    write_text(experiment / "pdata" / "1" / "procs",
+               procs(bf2, set.carrier2_ppm, set.sw2, set.points2, false));
     write_text(experiment / "pdata" / "1" / "proc2s",
                procs(bf1, set.carrier1_ppm, set.sw1, set.increments, true));
     const double scale = 2.0e6 / largest(set, delay);
@@ -248,8 +257,8 @@ fs::path write_bruker(const fs::path& folder, const raw_2d_set& set) {
 }
 
 std::string be32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 8) & 0xff),
-            static_cast<char>(v & 0xff)};
+    return {static_cast<char>(v >> 24), static_cast<char>((v >> 16) & 0xff),
+            static_cast<char>((v >> 8) & 0xff), static_cast<char>(v & 0xff)};
 }
 std::string be16(uint16_t v) {
     return {static_cast<char>(v >> 8), static_cast<char>(v & 0xff)};
@@ -301,7 +310,8 @@ fs::path write_varian(const fs::path& folder, const raw_2d_set& set) {
         bytes += be16(1) + be16(status) + be16(uint16_t(r + 1)) + be16(0) + be32(16) + be32(0) + be32(0) +
                  be32(0) + be32(0);
         for (const cd& v : row_signal(set, r, 0))
-            for (double part : {v.real(), v.imag()}) bytes += be32(std::bit_cast<uint32_t>(float(part * scale)));
+            for (double part : {v.real(), v.imag()})
+                bytes += be32(std::bit_cast<uint32_t>(float(part * scale)));
     }
     write_text(experiment / "fid", bytes);
     return experiment / "fid";
@@ -316,12 +326,18 @@ long raw_2d_set::rows() const {
 
 const char* scheme_name(raw_scheme s) {
     switch (s) {
-        case raw_scheme::magnitude: return "magnitude";
-        case raw_scheme::jres: return "jres";
-        case raw_scheme::tppi: return "TPPI";
-        case raw_scheme::states: return "States";
-        case raw_scheme::states_tppi: return "StatesTPPI";
-        case raw_scheme::echo_antiecho: return "EchoAntiecho";
+        case raw_scheme::magnitude:
+            return "magnitude";
+        case raw_scheme::jres:
+            return "jres";
+        case raw_scheme::tppi:
+            return "TPPI";
+        case raw_scheme::states:
+            return "States";
+        case raw_scheme::states_tppi:
+            return "StatesTPPI";
+        case raw_scheme::echo_antiecho:
+            return "EchoAntiecho";
     }
     return "";
 }
