@@ -16,12 +16,13 @@ int display_round(float x) {
 }
 
 float point_to_hz(float point, float sw, int n, float offset) {
-    return static_cast<float>(point_to_hz_d(point, sw, n, offset));
+    if (n - 1 <= 0) return 0.0f;
+    return sw / 2.0f + offset - point * sw / static_cast<float>(n - 1);
 }
 
 double point_to_hz_d(double point, double sw, int n, double offset) {
-    if (n < 2) return 0.0;
-    return sw / 2.0 + offset - point * sw / static_cast<double>(n);
+    if (n - 1 <= 0) return 0.0;
+    return sw / 2.0 + offset - point * sw / static_cast<double>(n - 1);
 }
 
 float point_to_ppm(float sf, float point, float sw, int n, float offset) {
@@ -63,7 +64,7 @@ void report_outside(const char* format, float hz) {
 
 // Index of `hz` along a dimension of `count` indices; held within 0..count-1.
 int frequency_to_index(float hz, float sw, float offset, int count, const frequency_limits& texts) {
-    const float step = sw / static_cast<float>(count);
+    const float step = sw / static_cast<float>(count - 1);
     const int index = step == 0.0f ? 0 : display_round((sw / 2.0f + offset - hz) / step);
     if (index > count - 1) {
         report_outside(texts.above, hz);

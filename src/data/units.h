@@ -9,10 +9,7 @@
 // precision), else trunc(x). 2.5 -> 2, 2.51 -> 3, -2.7 -> -2.
 int display_round(float x);
 
-// The one axis mapping of the program: point 0 is the high edge SW/2 + O, the points lie SW/n
-// apart (the carrier O at point n/2, where the transform puts zero frequency; the last point one
-// step above the low edge O - SW/2), as the spectrometers' processed files and the common
-// processing tools space them. 0 for fewer than 2 points. The ones below are its inverse.
+// Point 0 is the high edge SW/2 + O, point n-1 the low edge O - SW/2; 0 for fewer than 2 points.
 float point_to_hz(float point, float sw, int n, float offset);
 double point_to_hz_d(double point, double sw, int n, double offset);
 // point_to_hz / SF, 0 when SF is not above 0.

@@ -288,7 +288,8 @@ int import_size_fits(const cdff_header& h) {
 // read in pairs otherwise (one row, or more dimensions) keeps the type that reads plain slices.
 namespace {
 void pair_rows(cdff_header& h) {
-    if (process_type_level(h.validate_process_type()) != LEVEL_PAIRWISE) return;
+    cdff_header type = h;
+    if (process_type_level(type.validate_process_type()) != LEVEL_PAIRWISE) return;
     if (h.points[2] != 1 || h.points[3] != 1 || h.points[1] < 2) return;
     if (h.points[1] % 2 == 0) return;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/slice.h"
+#include "data/units.h"
 #include "road_fixture.h"
 #include "support/raw_2d_sets.h"
 
@@ -171,7 +172,7 @@ TEST_F(Process2D, MagnitudeCosyLiesWhereTheVendorsSpectrumHasItsPeaks) {
     cross.resize(10);
     diagonal.resize(5);
     const double tolerance1 = std::max(0.03, 2 * ppm_per_point(ours.h, 0));
-    const double tolerance2 = std::max(0.03, 2 * ppm_per_point(ours.h, 1));
+    const double tolerance2 = 0.025;  // F1: within 0.025 ppm of the vendor's cross peaks
     float our_top = 0;
     for (const auto& r : ours.rows) our_top = std::max(our_top, *std::max_element(r.begin(), r.end()));
     const std::vector<peak> our_peaks = local_maxima(ours, 0.01f * our_top);
@@ -296,6 +297,11 @@ plane magnitude_plane() {
     return p;
 }
 
+// The shift of point p of dimension d (0 or 1) through the program's own axis mapping.
+double program_ppm(const cdff_header& h, int d, double p) {
+    return point_to_ppm(h.frequency[d], float(p), h.sweep_width[d], h.points[d], h.offset[d]);
+}
+
 struct raw_case {
     raw_scheme scheme;
     raw_vendor vendor;
@@ -371,8 +377,8 @@ class RawSchemes : public Process2D, public ::testing::WithParamInterface<raw_ca
         for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
         std::vector<peak> peaks;
         for (const peak& p : local_maxima(ours, 0.25f * top))
-            peaks.push_back(
-                {p.k, p.j, p.value, axis_ppm(ours.h, 0, double(p.j)), axis_ppm(ours.h, 1, double(p.k))});
+            peaks.push_back({p.k, p.j, p.value, program_ppm(ours.h, 0, double(p.j)),
+                             program_ppm(ours.h, 1, double(p.k))});
         const double step2 = ours.h.sweep_width[0] / ours.n1() / ours.h.frequency[0];
         const double step1 = ours.h.sweep_width[1] / ours.n2() / ours.h.frequency[1];
         int found = 0;
@@ -424,13 +430,15 @@ TEST_F(RawSchemes, PairedSetStoppedEarlyKeepsItsScheme) {
         allowed_boxes = {"holds 147 of the 192 rows", "the last of its 147 rows has no partner", "ends"};
         EXPECT_EQ(lines_in_place(set, "2d_states_tppi.mac", true), 2);
         const std::vector<std::string> shown = boxes();
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& b) {
-            return b.find(
-                       "The 2D_STATESTPPI set pairs its rows, and the last of its 147 rows has no partner:\n"
-                       "it is left out, and the 146 rows (73 pairs) before it are read.") !=
+        // Varian's procpar says phase 1,2 for States and States-TPPI alike: hypercomplex.
+        const std::string type = vendor == raw_vendor::bruker ? "2D_STATESTPPI" : "2D_HYPERCOMPLEX";
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& b) {
+            return b.find("The " + type +
+                          " set pairs its rows, and the last of its 147 rows has no partner:\n"
+                          "it is left out, and the 146 rows (73 pairs) before it are read.") !=
                    std::string::npos;
         }));
-        EXPECT_STREQ(headerA.process_type, "2D_STATESTPPI");
+        EXPECT_EQ(std::string(headerA.process_type), type);
     }
 }
 
