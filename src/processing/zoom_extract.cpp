@@ -59,8 +59,11 @@ bool cut_between(edge left, edge right) {
     const float width = left.hz - right.hz;
     headerA.points[0] = static_cast<int32_t>(m);
     headerA.points[1] = 1;
-    if (headerA.domain[0] == 1) headerA.sweep_width[0] = width;
-    headerA.offset[0] = left.hz - width / 2.0f;
+    // The whole vector keeps the axis it has.
+    if (m < points) {
+        if (headerA.domain[0] == 1) headerA.sweep_width[0] = width;
+        headerA.offset[0] = left.hz - width / 2.0f;
+    }
     if (!make_empty_data_set()) {
         headerA = kept;
         free_cvector(&cut);
