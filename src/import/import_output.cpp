@@ -193,10 +193,11 @@ int bound_rows_to(cdff_header& h, int64_t held) {
     if (held >= declared) return 1;
     const int64_t kept_rows = held / n;
     if (held < 2 || (rows > 1 && kept_rows == 0)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+        char text[128];
+        std::snprintf(text, sizeof text,
                       "The file holds %lld of the %lld points its header gives.\nImport refused.",
                       static_cast<long long>(std::max<int64_t>(held, 0)), static_cast<long long>(declared));
-        warning_box(message_buffer);
+        warning_box(text);
         return 0;
     }
     if (rows == 1) {
