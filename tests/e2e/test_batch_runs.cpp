@@ -662,18 +662,8 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
     constexpr size_t POINT = 8;  // bytes of a complex point
 
     // Eight rows of 256 points: a small 2D FID for the 2D macro; and the example FID.
-    kavo_test::native_file rows(256, 256, 8);
-    for (int r = 0; r < 8; ++r) {
-        std::vector<float> words;
-        for (int k = 0; k < 256; ++k) {
-            const double decay = std::exp(-k / 40.0);
-            words.push_back(float(1000 * decay * std::cos(0.4 * k + 0.3 * r)));
-            words.push_back(float(1000 * decay * std::sin(0.4 * k + 0.3 * r)));
-        }
-        rows.add_float_row(words);
-    }
     const std::string rows_file = path("rows.dat");
-    write_file_bytes(rows_file, rows.bytes());
+    write_file_bytes(rows_file, kavo_test::small_2d_fid_bytes());
     const std::string fid = path("ex.fid");
     headerA = example_fid::header();
     std::vector<fcomplex> points = example_fid::points();

@@ -46,18 +46,8 @@ class MacroRoads : public kavo_test::RoadTest {
    protected:
     // Eight rows of 256 points as a native file; its path.
     std::string write_rows() {
-        kavo_test::native_file rows(256, 256, 8);
-        for (int r = 0; r < 8; ++r) {
-            std::vector<float> words;
-            for (int k = 0; k < 256; ++k) {
-                const double decay = std::exp(-k / 40.0);
-                words.push_back(float(1000 * decay * std::cos(0.4 * k + 0.3 * r)));
-                words.push_back(float(1000 * decay * std::sin(0.4 * k + 0.3 * r)));
-            }
-            rows.add_float_row(words);
-        }
         const std::string file = path("DATA/rows.dat");
-        write_file_bytes(file, rows.bytes());
+        write_file_bytes(file, kavo_test::small_2d_fid_bytes());
         return file;
     }
 
