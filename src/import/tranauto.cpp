@@ -212,10 +212,13 @@ class import_call {
         return message_box(context_.owner, work_, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
     }
 
-    // A file named by a native keyword must be of the form that keyword names and give points;
-    // anything else is refused here, before an output exists.
+    // A file named by a native keyword must be of the form that keyword names, and one to be
+    // copied must give points; anything else is refused here, before an output exists. A plain
+    // file read as it stands is judged by its reader.
     bool of_the_native_form() {
-        const std::string refusal = native_copy_refusal(*probe_, code_);
+        const bool as_it_stands = code_ == CODE_CDFFDOS && !swap_request_;
+        const std::string refusal =
+            as_it_stands ? native_form_refusal(*probe_, code_) : native_copy_refusal(*probe_, code_);
         if (refusal.empty()) return true;
         std::snprintf(message_, IMPORT_MESSAGE_SIZE, "%s %s\nImport refused.", in_path_, refusal.c_str());
         return false;
