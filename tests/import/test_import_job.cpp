@@ -59,15 +59,16 @@ TEST_F(ImportJob, TranslationsInTurnGiveWhatEachGivesAlone) {
     // Formats whose translators keep records of their files between their stages, in an order
     // that sends each after another of a different family, and then the first again.
     const std::vector<fs::path> inputs = {
-        data / "spc/cheminfo-NMR_FID.SPC",  data / "varian/cheminfo-1H.fid/fid",
-        data / "jeol/fluorine.jdf",         data / "jcamp/aspirin-1h.dx",
-        data / "bruker/aspirin-1h/1/fid",   data / "spc/cheminfo-m_evenz.spc",
-        data / "mrs/siemens-SVS_30.rda",    data / "jcamp/compression-difdup.dx",
+        data / "spc/cheminfo-NMR_FID.SPC", data / "varian/cheminfo-1H.fid/fid",
+        data / "jeol/fluorine.jdf",        data / "jcamp/aspirin-1h.dx",
+        data / "bruker/aspirin-1h/1/fid",  data / "spc/cheminfo-m_evenz.spc",
+        data / "mrs/siemens-SVS_30.rda",   data / "jcamp/compression-difdup.dx",
         data / "spc/cheminfo-NMR_FID.SPC",
     };
     // Every child starts from this process before it has translated anything.
     std::vector<std::string> alone;
-    for (size_t i = 0; i < inputs.size(); ++i) alone.push_back(translate_alone(inputs[i].string(), "alone" + std::to_string(i)));
+    for (size_t i = 0; i < inputs.size(); ++i)
+        alone.push_back(translate_alone(inputs[i].string(), "alone" + std::to_string(i)));
     for (size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE(inputs[i].string());
         ASSERT_FALSE(alone[i].empty());
