@@ -246,12 +246,12 @@ int enter_level(HWND window, int level) {
 }
 
 // ARRAY without a word at level 0: the level the process type implies; a "1D" set of several
-// slices becomes "2D_MAGNITUDE" first.
-void enter_by_process_type(HWND window) {
+// slices becomes "2D_MAGNITUDE" first. 0 when the level was refused.
+int enter_by_process_type(HWND window) {
     if (process_type_index(headerA.validate_process_type()) == 0 && headerA.points[1] > 1)
         headerA.set_process_type("2D_MAGNITUDE");
     const int level = process_type_level(headerA.process_type);
-    enter_level(window, level == LEVEL_NONE ? LEVEL_COMPLEX : level);
+    return enter_level(window, level == LEVEL_NONE ? LEVEL_COMPLEX : level);
 }
 
 struct array_word {
@@ -331,13 +331,7 @@ int exit_arrayed_mode(HWND window) {
 int array_command(HWND window, const char*) {
     const char* word = next_command_token(" \r\n");
     const int level = get_arrayed_level();
-    if (!word) {
-        if (level > LEVEL_NONE)
-            exit_arrayed_mode(window);
-        else
-            enter_by_process_type(window);
-        return 1;
-    }
+    if (!word) return level > LEVEL_NONE ? exit_arrayed_mode(window) : enter_by_process_type(window);
     if (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0) {
         to_command_line("  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >");
         return 2;
@@ -345,9 +339,7 @@ int array_command(HWND window, const char*) {
     if (std::strcmp(word, "tppi2pairwise") == 0) return enter_tppi2pairwise(window) ? 1 : 0;
     for (const auto& w : array_words) {
         if (w.any_case ? strcasecmp(word, w.word) != 0 : std::strcmp(word, w.word) != 0) continue;
-        if (level != w.level) enter_level(window, w.level);
-        return 1;
+        return level != w.level ? enter_level(window, w.level) : 1;
     }
-    to_command_line("  - Not a legal arrayed mode command");
-    return 2;
+    return refuse_reply("  - Not a legal arrayed mode command");
 }

@@ -44,10 +44,11 @@ TEST_F(Exports, AMacroWritesASeriesOfNumberedFiles) {
     EXPECT_EQ(std::string(export_filename), path("run.011"));
     EXPECT_EQ(std::string(fileB_name), second);
 
-    // A statement without its name, or a step of an empty name, is a macro error.
+    // A statement without its name, or a step of an empty name, is a macro error; the status bar
+    // keeps the reason a statement gave.
     EXPECT_EQ(run_macro_lines("SET EXPORTFILE"), "Macro error on line # 2");
     export_filename[0] = '\0';
-    EXPECT_EQ(run_macro_lines("DO INCREMENT_EXPORT_FILENAME"), "Macro error on line # 2");
+    EXPECT_EQ(run_macro_lines("DO INCREMENT_EXPORT_FILENAME"), "Blank file name for incrementing ??");
 }
 
 TEST_F(Exports, TheMenuItemsTypeTheirCommands) {
