@@ -149,19 +149,13 @@ void fill(std::FILE* stream, const entry& e, long d2, level_tables& t) {
 // The common refusals of the entries.
 bool may_enter(const entry& e) {
     const bool pairwise = e.level == LEVEL_PAIRWISE;
-    if (pairwise && get_arrayed_level() == LEVEL_COMPLEX) {
-        warning_box("PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.");
-        return false;
-    }
-    if (!show.cvNMRdata) {
-        warning_box("Arrayed mode cannot be entered when no data set has been loaded.");
-        return false;
-    }
-    if (data_modified && !macro_running) {
-        warning_box(pairwise ? "Save data before entering PairWise Complex Array Mode"
-                             : "Save data before entering Array Mode");
-        return false;
-    }
+    if (pairwise && get_arrayed_level() == LEVEL_COMPLEX)
+        return refuse_with_box("PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.");
+    if (!show.cvNMRdata)
+        return refuse_with_box("Arrayed mode cannot be entered when no data set has been loaded.");
+    if (data_modified && !macro_running)
+        return refuse_with_box(pairwise ? "Save data before entering PairWise Complex Array Mode"
+                                        : "Save data before entering Array Mode");
     return true;
 }
 

@@ -39,7 +39,8 @@ void report_line_outcome(HWND window, const outcome& o, const line_report& how) 
     if (o.how() != told_by::reply && line_length() < how.short_line) to_command_line(" ?");
     if (how.ends_link && link_running) end_link(window);
     // IN or IE ending its stepping run at the last slice or file is no failure of the macro.
-    if (macro_running && !link_ran_out()) macro_command_failed(window, o.reason().c_str(), how.command.c_str());
+    if (macro_running && !link_ran_out())
+        macro_command_failed(window, o.reason().c_str(), how.command.c_str());
 }
 
 void report_key_outcome(HWND window, const outcome& o, int key) {

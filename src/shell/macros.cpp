@@ -371,8 +371,9 @@ void statement_failed(HWND window) {
         const std::string first = std::string(feature) + " is not available yet";
         return stop_on_error(window, first.c_str(), nullptr);
     }
-    // A statement that said why it refused (its box, its reply) stops the macro with that reason.
-    const outcome why = outcome_of_result(0, "");
+    // A statement that refused and said why stops the macro with that reason.
+    const outcome why = refusal_noted() ? outcome_of_result(0, "") : outcome::done();
+    clear_outcome_notes();
     stop_on_error(window, why.reason().empty() ? nullptr : why.reason().c_str(), nullptr);
 }
 

@@ -18,7 +18,6 @@ HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_
     hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
     hMenu_PPMLines;
 
-
 int16_t exit_windows = 0;
 
 void set_exit_windows(int flag) {

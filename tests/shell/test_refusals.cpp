@@ -90,8 +90,8 @@ class RefusalTest : public ProgramTest {
         EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
         const std::string want = "kavo: " + macro + ":" + std::to_string(line_number) + ": " + c.reason;
         const auto& said = headless::reported_lines();
-        EXPECT_NE(std::find(said.begin(), said.end(), want), said.end())
-            << "wanted " << want << "\n" << ::testing::PrintToString(said);
+        EXPECT_NE(std::find(said.begin(), said.end(), want), said.end()) << "wanted " << want << "\n"
+                                                                         << ::testing::PrintToString(said);
         EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on after the refused line";
         EXPECT_EQ(files(), before);
         set_two_letter_mode(1);
@@ -139,7 +139,10 @@ class RefusalTest : public ProgramTest {
 
 TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
     const std::vector<refusal_case> cases = {
-        {"SUBSTITUTE without a word", {}, "SUBSTITUTE", "Usage: substitute [plane] target_slice source_slice"},
+        {"SUBSTITUTE without a word",
+         {},
+         "SUBSTITUTE",
+         "Usage: substitute [plane] target_slice source_slice"},
         {"uid with a wrong password",
          {"uid first"},
          "uid second wrong",
@@ -147,7 +150,10 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         {"uid without a word", {}, "uid", "Usage - uid <Unique ID> <Password if uid already exists>"},
         {"FF with a folder alone", {}, "FF " + path(""), "Found invalid first argument."},
         {"FF without its pattern", {}, "FF " + path("") + " x", "Found invalid second argument."},
-        {"hdrsearch without words", {}, "hdrsearch", "Usage - hdrsearch \"<Search Field>\" <Search Sub-String>"},
+        {"hdrsearch without words",
+         {},
+         "hdrsearch",
+         "Usage - hdrsearch \"<Search Field>\" <Search Sub-String>"},
         {"CSA without words", {}, "CSA", "-- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>"},
         {"SENDKEY without a key", {}, "SENDKEY", "Usage: SendKey [KEY] [OPTION (Alt/Ctrl/Shift)]"},
         {"uuencode with one name", {}, "uuencode a.txt", "Usage - uuencode [FileIn] [FileOut]"},
