@@ -206,4 +206,58 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
     }
 }
 
+// A dialog or chooser that a command or a sub-routine's key opens has nobody to answer it in a
+// batch run: the run stops there and names it, instead of going on without what it would ask.
+TEST_F(RefusalTest, ADialogNobodyCanAnswerStopsTheBatchRun) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;  // after the data file is read; the last one meets the dialog
+    } cases[] = {
+        {"BU S", {"BU", "S"}}, {"BU E", {"BU", "E"}}, {"NS A", {"NS", "A"}}, {"NS G", {"NS", "G"}},
+        {"NS V", {"NS", "V"}}, {"SM E", {"SM", "E"}}, {"SM G", {"SM", "G"}}, {"SM I", {"SM", "I"}},
+        {"GS", {"GS"}},        {"VP", {"VP"}},        {"DM", {"DM"}},        {"DS", {"DS"}},
+        {"VS", {"VS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string macro = path("refused.mac");
+        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + path("rows.dat") + ",\n";
+        for (const std::string& line : c.lines) text += line + ",\n";
+        text += "SET TWO_LETTERED_COMMANDS ON\n";
+        write_file_bytes(macro, text);
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+        EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
+        const std::string at =
+            "kavo: " + macro + ":" + std::to_string(3 + c.lines.size()) + ": Nobody can answer ";
+        const auto& said = headless::reported_lines();
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
+            return l.rfind(at, 0) == 0;
+        })) << ::testing::PrintToString(said);
+        EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on";
+        set_two_letter_mode(1);
+    }
+}
+
+// The end of an FF walk is no failure: the run goes on after it. cmdlog of a data file shows its
+// log in an editor, which a batch run has not: the run names the file instead.
+TEST_F(RefusalTest, TheEndOfAWalkAndACommandLogGoOnAndSaySo) {
+    std::filesystem::create_directories(path("walk"));
+    native_file_builder(1, 8).numbered_slices(1).write(path("walk/a.dat"));
+    kavo_test::write_file_bytes(path("logged.dx"), "##TITLE= a\r\n##$CMD_LOG\r\nFT\r\n##$END_CMD_LOG\r\n");
+    const std::string macro = path("walk.mac");
+    write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nFF " + path("walk") +
+                                " x *.dat,\nFF,\ncmdlog " + path("logged.dx") + ",\n");
+    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
+    const auto& said = headless::reported_lines();
+    const std::string at = "kavo: " + macro + ":";
+    EXPECT_NE(std::find(said.begin(), said.end(), at + "4: FindFile: the walk has no more files."),
+              said.end())
+        << ::testing::PrintToString(said);
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
+        return l.rfind(at + "5: The command log is in ", 0) == 0;
+    })) << ::testing::PrintToString(said);
+    set_two_letter_mode(1);
+}
+
 }  // namespace
