@@ -41,7 +41,7 @@ sample_parameters current_sample_parameters() {
 
 enum class zg_outcome { acquired, kept, failed };
 
-// A refusal stays in the status bar, where the key road would otherwise say "Not a Valid Command".
+// A refusal says why in the status bar (the key road would otherwise say "ZG failed").
 zg_outcome failed(const char* text) {
     to_status_bar(0, text);
     keep_failure_status(text);
