@@ -12,7 +12,6 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
-#include "data/shell_hooks.h"
 #include "data/text_util.h"
 #include "data/version.h"
 #include "platform/system.h"
@@ -271,8 +270,6 @@ int view_cmd_log_section(std::FILE* in) {
     }
     std::fclose(view);
     start_text_editor(path.c_str());
-    // A batch run has no editor to show it: its record names the file instead.
-    note_in_batch(("The command log is in " + path).c_str());
     return 1;
 }
 

@@ -255,7 +255,7 @@ TEST_F(RefusalTest, TheEndOfAWalkAndACommandLogGoOnAndSaySo) {
               said.end())
         << ::testing::PrintToString(said);
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
-        return l.rfind(at + "5: The command log is in ", 0) == 0;
+        return l.rfind("text file not opened: ", 0) == 0;
     })) << ::testing::PrintToString(said);
     set_two_letter_mode(1);
 }
