@@ -133,8 +133,7 @@ int sum_slices(HWND window, long first, long last, leave_2D_action leave) {
     if (!may_overwrite(window)) return 0;
     wait_cursor_guard busy;
     long lo = 0, hi = 0;
-    if (!range_of(first, last, p2, &lo, &hi))
-        return refuse_reply("   SUM %ld %ld: the slices must lie within 1 to %ld.", first, last, p2);
+    if (!range_of(first, last, p2, &lo, &hi)) return 0;
     leave_2D(window, leave);
 
     work_vector sum(p1);
@@ -171,8 +170,7 @@ int sum_planes(HWND window, long first, long last) {
     }
     wait_cursor_guard busy;
     long lo = 0, hi = 0;
-    if (!range_of(first, last, p3, &lo, &hi))
-        return refuse_reply("   SUM planes %ld %ld: the planes must lie within 1 to %ld.", first, last, p3);
+    if (!range_of(first, last, p3, &lo, &hi)) return 0;
 
     // The new table is the sum itself: the old planes stay whole until it is complete.
     fcomplex*** table = alloc_cvmx3(1, p2, p1);

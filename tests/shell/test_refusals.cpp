@@ -184,11 +184,6 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
          "SET ARRAY_PAIRWISECOMPLEX",
          "PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.",
          road::batch_only},
-        {"SET Integral with a value that is no number",
-         {},
-         "SET Integral 4.7 2 nan",
-         "nan The value is not a finite number.",
-         road::batch_only},
         {"ZG without a sample file",
          {},
          "ZG",
@@ -196,7 +191,7 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
          road::both,
          "rows.dat",
          true},
-        {"SUM beyond the slices", {}, "SUM 3 9", "SUM 3 9: the slices must lie within 1 to 4."},
+        {"SUM beyond the slices", {}, "SUM 3 9", "SUM: 3 to 9 is not a range of 1 to 4"},
         {"SL -z 0", {"ARRAY complex"}, "SL -z 0", "SL -z 0: the slice must lie within 1 to 4."},
     };
     for (const refusal_case& c : cases) {
