@@ -210,6 +210,16 @@ void end_find_walk() {
     find_path[0] = '\0';
 }
 
+namespace {
+
+// A refusal of FF: its reply on the command line, and the outcome that says the same.
+outcome refused_reply(const char* text) {
+    to_command_line(text);
+    return outcome::refused(text).as_shown();
+}
+
+}  // namespace
+
 outcome FF_command(HWND window, const char*) {
     constexpr const char* separators = " \r\n";
     const char* folder = next_command_token(separators);
@@ -218,7 +228,7 @@ outcome FF_command(HWND window, const char*) {
         step = walk(window, "", "");
     } else {
         const char* second = next_command_token(separators);
-        if (!second) return outcome::refused("  Found invalid first argument.");
+        if (!second) return refused_reply("  Found invalid first argument.");
         if (!std::strcmp(second, "?") || !std::strcmp(second, "-?") || !std::strcmp(second, "/?")) {
             to_command_line("  Usage: FF [directory] [pattern]");
             return outcome::replied();
@@ -230,7 +240,7 @@ outcome FF_command(HWND window, const char*) {
         }
         // The word after the folder only says that no keyword follows; the pattern comes third.
         const char* pattern = next_command_token(separators);
-        if (!pattern) return outcome::refused("  Found invalid second argument.");
+        if (!pattern) return refused_reply("  Found invalid second argument.");
         step = walk(window, folder, pattern);
     }
     redraw_after_command(window);

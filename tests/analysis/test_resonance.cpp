@@ -122,6 +122,7 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     EXPECT_EQ(is_RE_active(), 0);
 
     show.cvNMRdata = nullptr;
+    clear_outcome_notes();
     EXPECT_EQ(enter_RE(WINDOW), 0) << "no data: refused";
     EXPECT_EQ(is_RE_active(), 0) << "no data, no mode";
     EXPECT_EQ(outcome_of_result(0, "").reason(), "RE: there is no data set to fit.");

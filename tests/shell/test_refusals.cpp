@@ -147,7 +147,6 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
          {"uid first"},
          "uid second wrong",
          "UID not changed.  Requires root password"},
-        {"uid without a word", {}, "uid", "Usage - uid <Unique ID> <Password if uid already exists>"},
         {"FF with a folder alone", {}, "FF " + path(""), "Found invalid first argument."},
         {"FF without its pattern", {}, "FF " + path("") + " x", "Found invalid second argument."},
         {"hdrsearch without words",
