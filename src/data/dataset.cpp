@@ -45,12 +45,12 @@ long nonfinite_points() {
 }
 
 namespace {
-// The count of points that are not finite and what follows from them, in the message buffer; 0
-// (and the buffer untouched) when every point is finite.
-long describe_nonfinite_points(const char* consequence) {
+// The count of points that are not finite and what follows from them, written in `text`; 0
+// (and `text` untouched) when every point is finite.
+long describe_nonfinite_points(const char* consequence, char* text, size_t size) {
     const long bad = nonfinite_points();
     if (bad != 0)
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+        std::snprintf(text, size,
                       "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s", bad,
                       consequence);
     return bad;
@@ -58,8 +58,9 @@ long describe_nonfinite_points(const char* consequence) {
 }  // namespace
 
 bool warn_nonfinite_points(const char* consequence) {
-    if (describe_nonfinite_points(consequence) == 0) return false;
-    warning_box(message_buffer);
+    char text[512];
+    if (describe_nonfinite_points(consequence, text, sizeof text) == 0) return false;
+    warning_box(text);
     return true;
 }
 
@@ -67,8 +68,9 @@ int refuse_nonfinite_points(const char* command) {
     char consequence[96];
     std::snprintf(consequence, sizeof consequence, "%s would spread them or store them, and is refused.",
                   command);
-    if (describe_nonfinite_points(consequence) == 0) return 1;
-    return refuse_with_box(message_buffer);
+    char text[512];
+    if (describe_nonfinite_points(consequence, text, sizeof text) == 0) return 1;
+    return refuse_with_box(text);
 }
 
 int get_arrayed_level() {

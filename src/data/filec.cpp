@@ -8,11 +8,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -35,6 +38,20 @@ char fileC_title[PATH_SIZE] = "";
 namespace {
 
 std::string fileC_tailer;  // the tailer of an existing File C, written back on closing
+
+// The files SC started as File C since the running macro started. File C closes at the end of
+// each macro line, so SC on a later line would start one afresh and lose its slices.
+std::vector<std::string> started_in_macro;
+
+std::string same_file_key(const char* path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
+    return ec ? std::string(path) : full.string();
+}
+
+bool started_before(const std::string& key) {
+    return std::find(started_in_macro.begin(), started_in_macro.end(), key) != started_in_macro.end();
+}
 
 int copy_bytes(std::FILE* in, std::FILE* out, int64_t bytes);
 
@@ -367,6 +384,11 @@ int rewrite_fileA_data_set(HWND window, int type) {
 void reset_fileC() {
     drop_fileC_stream();
     fileC_slice = 0;
+    started_in_macro.clear();
+}
+
+void forget_fileC_starts() {
+    started_in_macro.clear();
 }
 
 int UpdateHeaderA(HWND window) {
@@ -397,7 +419,14 @@ int open_fileC_command(HWND window) {
         file_warning_box(window, "Could not open File: %s", fileC_title);
         return 0;
     }
+    const std::string key = macro_running && !fileC_open ? same_file_key(fileC_name) : std::string();
+    if (!key.empty() && started_before(key)) {
+        const std::string why = std::string("SC would start File C ") + fileC_name +
+                                " afresh, losing the slices this macro wrote to it. OC opens it to append.";
+        return refuse_with_box(why.c_str());
+    }
     if (!fileC_open && !open_fileC(window, fileC_name)) return 0;
+    if (!key.empty()) started_in_macro.push_back(key);
     if (!write_slice_to_fileC()) {
         warning_box("Trouble writing to File C.\n Flie closed.");
         close_fileC(window, -1);

@@ -27,6 +27,9 @@ int write_vector_to_fileC(const fcomplex* vector, long n);
 int close_fileC(HWND window, int n);
 // Drops an open File C without writing it (its target stays as it was): the data model's reset.
 void reset_fileC();
+// A macro starts: no File C counts as started by it. While a macro runs, SC refuses to start
+// afresh a File C it started before (File C closes at each line's end): OC appends to it.
+void forget_fileC_starts();
 // UH: rewrites File A with headerA (and the tailer of types 1 and 2), keeping the data set as it
 // is in memory. 1 or 0.
 int UpdateHeaderA(HWND window);

@@ -569,7 +569,7 @@ void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2
 
 int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout& layout, int32_t points1,
                           int64_t rows, std::FILE* temp1, std::FILE* temp2, bool negate_imaginary,
-                          const char* routine) {
+                          const char* routine, bool negate_second_of_pairs) {
     if (points1 <= 0 || rows <= 0) return 1;
     // A row goes through in pieces, so memory stays the same whatever the file claims.
     const int64_t piece = std::min<int64_t>(points1, bruker_sample_reader::BLOCK_WORDS / 2);
@@ -577,12 +577,13 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
     const float sign = negate_imaginary ? -1.0f : 1.0f;
     const int64_t pair_bytes = 2 * int64_t{reader.word_bytes()};
     for (int64_t r = 0; r < rows; ++r) {
+        const float whole = negate_second_of_pairs && r % 2 == 1 ? -1.0f : 1.0f;
         for (int64_t done = 0; done < points1; done += piece) {
             const int64_t k = std::min<int64_t>(piece, points1 - done);
             reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2, pairs.data());
             for (int64_t i = 0; i < k; ++i) {
-                re[static_cast<size_t>(i)] = pairs[2 * static_cast<size_t>(i)];
-                im[static_cast<size_t>(i)] = sign * pairs[2 * static_cast<size_t>(i) + 1];
+                re[static_cast<size_t>(i)] = whole * pairs[2 * static_cast<size_t>(i)];
+                im[static_cast<size_t>(i)] = whole * sign * pairs[2 * static_cast<size_t>(i) + 1];
             }
             if (!bruker_write_floats(temp1, re.data(), k, routine) ||
                 !bruker_write_floats(temp2, im.data(), k, routine))

@@ -498,8 +498,14 @@ int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FI
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(files.data.get(), size, format);
+    // The import stores the conjugate of the recorded signal. A phase-modulated t1 (QF, echo and
+    // anti-echo rows) turns with it; the cosine and sine rows of a States pair are real in t1, so
+    // the sine rows are negated to turn t1 as well: then a Bruker States set reaches the 2D macros
+    // in the sense a Varian one does.
+    const bool states = std::strcmp(h.process_type, "2D_HYPERCOMPLEX") == 0 ||
+                        std::strcmp(h.process_type, "2D_STATESTPPI") == 0;
     return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, true,
-                                 DATA_ROUTINE);
+                                 DATA_ROUTINE, states && h.points[2] <= 1);
 }
 
 // The values of a processed file must all be there.

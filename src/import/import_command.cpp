@@ -280,6 +280,21 @@ int do_import(HWND window, const char* keyword) {
     return 1;
 }
 
+namespace {
+
+// The file named on the command line (in the import folder when the word has no folder),
+// translated by `format`'s translator, or by the one its contents name when there is none.
+int import_named(HWND window, const char* word, const char* format) {
+    if (!compose_path(import_file_name, {has_directory(word) ? "" : import_dir, word})) return 0;
+    char name[PATH_SIZE], ext[PATH_SIZE];
+    split_path(import_file_name, nullptr, name, ext);
+    copy_text(import_file_title, sizeof import_file_title, (std::string(name) + ext).c_str());
+    log_command(import_file_name);
+    return import_here(window, import_file_name, data_dir, format) ? 1 : 0;
+}
+
+}  // namespace
+
 int import_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
@@ -291,14 +306,11 @@ int import_command(HWND window, const char*) {
         if (strcasecmp(word, "-type") != 0) return refuse_reply(UNKNOWN_OPTION, word);
         const char* keyword = next_command_token(ARG_SEPARATORS);
         if (!keyword) return refuse_reply("   Import %s: the format keyword is missing.", word);
+        // A path after the keyword is the file: the chooser asks only when none is given.
+        if (const char* file = next_command_token(ARG_SEPARATORS)) return import_named(window, file, keyword);
         return do_import(window, keyword) ? 1 : 0;
     }
-    if (!compose_path(import_file_name, {has_directory(word) ? "" : import_dir, word})) return 0;
-    char name[PATH_SIZE], ext[PATH_SIZE];
-    split_path(import_file_name, nullptr, name, ext);
-    copy_text(import_file_title, sizeof import_file_title, (std::string(name) + ext).c_str());
-    log_command(import_file_name);
-    return import_here(window, import_file_name, data_dir, nullptr) ? 1 : 0;
+    return import_named(window, word, nullptr);
 }
 
 // ---- The Bruker corrections ---------------------------------------------------------------------

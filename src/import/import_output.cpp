@@ -193,10 +193,11 @@ int bound_rows_to(cdff_header& h, int64_t held) {
     if (held >= declared) return 1;
     const int64_t kept_rows = held / n;
     if (held < 2 || (rows > 1 && kept_rows == 0)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+        char text[128];
+        std::snprintf(text, sizeof text,
                       "The file holds %lld of the %lld points its header gives.\nImport refused.",
                       static_cast<long long>(std::max<int64_t>(held, 0)), static_cast<long long>(declared));
-        warning_box(message_buffer);
+        warning_box(text);
         return 0;
     }
     if (rows == 1) {
@@ -282,9 +283,24 @@ int import_size_fits(const cdff_header& h) {
 }
 
 // A set whose process type reads its slices two to a pair (hypercomplex, TPPI, echo/anti-echo,
-// States-TPPI) counts pairs in dimension 2 of the file; its rows are written as they are. An odd
-// number of rows cannot be read so: such a set keeps the type that reads plain slices.
+// States-TPPI) counts pairs in dimension 2 of the file; its rows are written as they are. A 2D set
+// with an odd number of rows (an acquisition stopped between the two rows of a pair) keeps its
+// scheme: the unpaired last row is left out, and a warning names the counts. A set that cannot be
+// read in pairs otherwise (one row, or more dimensions) keeps the type that reads plain slices.
 namespace {
+void pair_rows(cdff_header& h) {
+    cdff_header type = h;
+    if (process_type_level(type.validate_process_type()) != LEVEL_PAIRWISE) return;
+    if (h.points[2] != 1 || h.points[3] != 1 || h.points[1] < 2) return;
+    if (h.points[1] % 2 == 0) return;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                  "The %s set pairs its rows, and the last of its %d rows has no partner:\n"
+                  "it is left out, and the %d rows (%d pairs) before it are read.",
+                  h.process_type, h.points[1], h.points[1] - 1, (h.points[1] - 1) / 2);
+    warning_box(message_buffer);
+    h.points[1] -= 1;
+}
+
 cdff_header header_as_written(const cdff_header& h) {
     cdff_header written = h;
     if (process_type_level(written.validate_process_type()) != LEVEL_PAIRWISE) return written;
@@ -303,6 +319,7 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
         if (p < 1) p = 1;
     if (!import_size_fits(h) || !bound_to_points_held(h, t1, t2)) return 0;
     settle_header_values(h);
+    pair_rows(h);
     if (h.domain[0] == 0) {
         h.td[0] = h.points[0];
         h.td[1] = h.points[1];

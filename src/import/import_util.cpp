@@ -113,9 +113,8 @@ int report_refusal(const std::string& path, const std::string& reason, const cha
 }
 
 void report_value_replaced(const std::string& path, const std::string& value, const char* instead) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\ngives %s:\n%s is used instead.", path.c_str(),
-                  value.c_str(), instead);
-    warning_box(message_buffer);
+    const std::string text = path + "\ngives " + value + ":\n" + instead + " is used instead.";
+    warning_box(text.c_str());
 }
 
 char* read_exact_line(char* buffer, int n, std::FILE* file) {

@@ -328,11 +328,14 @@ int PairWise(int code) {
                 fcomplex& na = table[j]->A[k];
                 fcomplex& nb = table[j]->B[k];
                 if (code == TD_ECHO) {
-                    // a holds echo + anti-echo (2 cos), b their difference (2i sin): the sine
-                    // part is b / i, so the t1 signal of the F2 real parts is (Re a, Im b) and that
-                    // of the F2 imaginary parts (Im a, -Re b).
-                    na = {a[j].real(), b[j].imag()};
-                    nb = {a[j].imag(), -b[j].real()};
+                    // Each pair holds the echo first and the anti-echo second, the two of opposite
+                    // sign, as the spectrometers record them (conjugated by the import, t1 too):
+                    // a = echo + anti-echo is 2i sin, b = echo - anti-echo 2 cos. The rows a
+                    // States pair would hold are the cosine part b and minus the sine part,
+                    // -a / i = i a; so the t1 signal of the F2 real parts is (Re b, -Im a) and that
+                    // of the F2 imaginary parts (Im b, Re a), as `TD hyper` makes them.
+                    na = {b[j].real(), -a[j].imag()};
+                    nb = {b[j].imag(), a[j].real()};
                 } else if (code == TD_NOSWAP) {
                     na = a[j];
                     nb = b[j];

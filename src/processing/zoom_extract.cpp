@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int ZOOM_LAYOUT = 3;  // show.display_layout of the zoom region
+
 // An edge of the region: its frequency and the point of dimension 1 it falls on.
 struct edge {
     float hz;
@@ -57,8 +59,11 @@ bool cut_between(edge left, edge right) {
     const float width = left.hz - right.hz;
     headerA.points[0] = static_cast<int32_t>(m);
     headerA.points[1] = 1;
-    if (headerA.domain[0] == 1) headerA.sweep_width[0] = width;
-    headerA.offset[0] = left.hz - width / 2.0f;
+    // The whole vector keeps the axis it has.
+    if (m < points) {
+        if (headerA.domain[0] == 1) headerA.sweep_width[0] = width;
+        headerA.offset[0] = left.hz - width / 2.0f;
+    }
     if (!make_empty_data_set()) {
         headerA = kept;
         free_cvector(&cut);
@@ -70,6 +75,14 @@ bool cut_between(edge left, edge right) {
     show.zoom_x0 = 0;
     show.zoom_x1 = static_cast<int>(m - 1);
     return true;
+}
+
+edge whole_start() {
+    return edge_at(0);
+}
+
+edge whole_end() {
+    return edge_at(headerA.points[0] - 1);
 }
 
 // Whether the edges lie on the data at all (the only refusal that is the user's to hear of).
@@ -88,6 +101,10 @@ int warn_outside(const char* format, double a, double b) {
 
 int extract_zoom_region(int n) {
     if (!is_zoom_store_index(n) || !show.cvNMRdata || headerA.points[0] < 1) return 0;
+    // A region never stored (both edges at their start value 0) is no zoom: the whole vector is
+    // the region, as an unzoomed view shows it.
+    if (get_zoom_store_x0(n) == 0.0f && get_zoom_store_x1(n) == 0.0f)
+        return cut_between(whole_start(), whole_end()) ? 1 : 0;
     const edge left = edge_of(get_zoom_store_x0(n));
     const edge right = edge_of(get_zoom_store_x1(n));
     if (!touches_data(left, right)) {
@@ -104,6 +121,8 @@ int extract_zoom_region_action(HWND, const char*, int n) {
 
 int extract_displayed_region() {
     if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
+    // Only the zoom layout shows the zoom region; every other layout shows the whole vector.
+    if (show.display_layout != ZOOM_LAYOUT) return cut_between(whole_start(), whole_end()) ? 1 : 0;
     return cut_between(edge_at(show.zoom_x0), edge_at(show.zoom_x1)) ? 1 : 0;
 }
 

@@ -71,12 +71,12 @@ const help_topic HELP_TOPICS[] = {
 void open_manual_page(const char* page) {
     char folder[PATH_SIZE] = "";
     split_full_path(help_file, folder, nullptr, nullptr);
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s%s", folder, page ? page : MANUAL_START_PAGE);
-    if (get_debug_messages()) warning_box(message_buffer);
-    const std::string file = message_buffer;
+    const std::string file = std::string(folder) + (page ? page : MANUAL_START_PAGE);
+    if (get_debug_messages()) warning_box(file.c_str());
     if (show_help_file(file.c_str(), "")) return;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, MANUAL_MISSING_TEXT, file.c_str());
-    warning_box(message_buffer);
+    char text[PATH_SIZE + 256];
+    std::snprintf(text, sizeof text, MANUAL_MISSING_TEXT, file.c_str());
+    warning_box(text);
 }
 
 // The first topic whose sub-routine is active, or null.

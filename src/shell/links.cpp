@@ -190,6 +190,14 @@ char next_link_key() {
     return link_running ? link_buffer[link_position] : '\0';
 }
 
+std::string link_text_left() {
+    if (!link_running) return {};
+    const char* rest = link_buffer + link_position;
+    const size_t length = std::strcspn(rest, ";");
+    if (std::strspn(rest, " \t\r\n,") >= length) return {};
+    return std::string(rest, length);
+}
+
 int link_step_slice(HWND window) {
     if (headerA.points[1] == 1) return do_increment_ext(window);
     if (slice_index + 1L < headerA.points[1]) {

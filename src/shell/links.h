@@ -52,6 +52,9 @@ void link_feed(HWND window);
 // The key the running link types next as it stands in its text (a blank, ',' or ';' included), or
 // 0 when no link runs or its text has ended.
 char next_link_key();
+// What the running link has still to type, up to its ";" or its end; empty when no link runs or
+// only separators are left (blanks, tabs, line ends and commas).
+std::string link_text_left();
 
 // One step of IN over the slices: the next slice (1), or 0 at the last one. On a one-slice set the
 // step is IE's.

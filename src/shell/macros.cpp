@@ -13,6 +13,7 @@
 #include "data/cmdlog.h"
 #include "data/command_args.h"
 #include "data/file_stepping.h"
+#include "data/filec.h"
 #include "data/path_util.h"
 #include "data/pending.h"
 #include "data/services.h"
@@ -67,6 +68,23 @@ bool body_line_too_long = false;  // LOOP met a line longer than a macro line ho
 
 file_chooser macro_dialog;
 char macro_file_title[MACRO_TITLE_SIZE] = {};
+
+// A macro that RU started from a line of a running macro returns to that macro: the caller's file,
+// its place, its LOOP and the rest of the line that typed RU wait here until the called macro ends.
+struct caller_frame {
+    std::FILE* file = nullptr;
+    std::string name;
+    int line_number = 0;
+    loop_state loop;
+    bool line_from_loop = false;
+    std::string line_copy;
+    std::string line_left;  // what the line typed after RU
+};
+std::vector<caller_frame> callers;
+
+// How a macro starts: afresh (anything running is dropped), in place of the running one (RU as the
+// last thing a macro does, a QUESTION answer), or called by the running one, which goes on after it.
+enum class macro_start { fresh, chain, call };
 
 bool same_word(const std::string& word, const char* keyword) {
     return strcasecmp(word.c_str(), keyword) == 0;
@@ -157,6 +175,81 @@ bool is_passed_over(const char* line) {
 void close_macro_file() {
     if (macro_file) std::fclose(macro_file);
     macro_file = nullptr;
+}
+
+void forget_callers() {
+    for (caller_frame& f : callers)
+        if (f.file) std::fclose(f.file);
+    callers.clear();
+}
+
+// What the line that typed RU types after it, which runs once the called macro has ended. In
+// two-letter mode RU ran at its second letter and what follows it was meant as its word: the rest
+// of that line is dropped, as the start of a macro always dropped it.
+std::string line_after_RU() {
+    return get_two_letter_mode() == 0 ? link_text_left() : std::string();
+}
+
+// The running macro waits as a caller; the called one is opened next.
+void push_caller() {
+    caller_frame f;
+    f.file = macro_file;
+    f.name = macro_file_name;
+    f.line_number = macro_line_number;
+    f.loop = std::move(loop);
+    f.line_from_loop = line_from_loop;
+    f.line_copy = macro_line_copy;
+    f.line_left = line_after_RU();
+    callers.push_back(std::move(f));
+    macro_file = nullptr;
+    loop = loop_state{};
+}
+
+// The last caller runs again where it left off. With `resume`, the rest of the line that typed RU
+// is typed now.
+void pop_caller(HWND window, bool resume) {
+    close_macro_file();
+    caller_frame f = std::move(callers.back());
+    callers.pop_back();
+    macro_file = f.file;
+    std::snprintf(macro_file_name, PATH_SIZE, "%s", f.name.c_str());
+    macro_line_number = f.line_number;
+    loop = std::move(f.loop);
+    line_from_loop = f.line_from_loop;
+    std::snprintf(macro_line_copy, sizeof macro_line_copy, "%s", f.line_copy.c_str());
+    if (resume && !f.line_left.empty()) {
+        suspend_command_log();
+        start_link(f.line_left.c_str());
+    }
+    post_client_size(window);
+}
+
+// True when nothing of the running macro is left to run after its current line: no LOOP pass, and
+// in the file only lines that are passed over, up to its end or an END.
+bool nothing_follows() {
+    if (loop.active()) return false;
+    if (!macro_file) return true;
+    const long at = std::ftell(macro_file);
+    const int number = macro_line_number;
+    char line[MACRO_LINE_MAX + 1];
+    bool cut = false;
+    bool last = true;
+    while (read_macro_line(line, &cut)) {
+        if (is_passed_over(line)) continue;
+        last = same_word(first_word(line, STATEMENT_SEPARATORS), "END");
+        break;
+    }
+    macro_line_number = number;
+    if (at < 0 || std::fseek(macro_file, at, SEEK_SET) != 0) return false;
+    return last;
+}
+
+// How RU starts its macro: called when a line of the running macro typed it and the macro has more
+// to run, in place of the running macro when RU is the last thing it runs (so that a macro that
+// runs itself last goes round), else afresh.
+macro_start how_RU_starts() {
+    if (!macro_running || !link_running || !macro_file) return macro_start::fresh;
+    return line_after_RU().empty() && nothing_follows() ? macro_start::chain : macro_start::call;
 }
 
 void end_macro(HWND window, const char* status, macro_outcome how) {
@@ -274,6 +367,8 @@ const statement STATEMENTS[] = {
     {"GOTO", macro_GOTO}, {"CALL", macro_CALL}, {"LOOP", macro_LOOP},
 };
 
+int open_macro(HWND window, macro_start how);
+
 // QUESTION, up to 19 lines of text and button actions, END_QUESTION: a Yes/No/Cancel box whose
 // answer aborts the macro, lets it continue, or starts another macro file.
 void question_block(HWND window) {
@@ -305,9 +400,13 @@ void question_block(HWND window) {
     const int chosen = answer == ID_YES ? 0 : answer == ID_NO ? 1 : answer == ID_CANCEL ? 2 : -1;
     if (chosen < 0 || same_word(actions[chosen], "ABORT")) return macro_abort(window);
     if (same_word(actions[chosen], "CONTINUE")) return;
-    macro_completed(window);
+    // The macro answered goes on in this one's place: a caller waiting for this one waits for it.
+    if (callers.empty())
+        macro_completed(window);
+    else
+        close_macro_file();
     std::snprintf(macro_file_name, PATH_SIZE, "%s", actions[chosen].c_str());
-    load_macro_file(window);
+    if (!open_macro(window, macro_start::chain) && macro_running) macro_error(window);
 }
 
 // The most characters one command of a link line types (commands end at ",", the line at ";").
@@ -453,7 +552,9 @@ int choose_macro_file(HWND window, char* name, char* title) {
     return 1;
 }
 
-int run_macro(HWND window, const char* name) {
+namespace {
+
+int run_macro_as(HWND window, const char* name, macro_start how) {
     macro_file_title[0] = '\0';
     if (name) {
         if (!compose_path(macro_file_name, {name})) return 0;
@@ -464,21 +565,37 @@ int run_macro(HWND window, const char* name) {
             return 0;
         }
     }
-    return load_macro_file(window);
+    return open_macro(window, how);
+}
+
+}  // namespace
+
+int run_macro(HWND window, const char* name) {
+    return run_macro_as(window, name, macro_start::fresh);
 }
 
 int run_macro_action(HWND window, const char*, int) {
     const char* name = next_command_token(" \r\n");
     end_text.clear();
+    const macro_start how = how_RU_starts();
+    if (how == macro_start::call && callers.size() >= size_t{MACRO_CALL_DEPTH_MAX})
+        return refuse_reply("   RU %s: macros may call each other only %d deep.", name ? name : "",
+                            MACRO_CALL_DEPTH_MAX);
+    if (how == macro_start::call) push_caller();
+    const size_t depth = callers.size();
     int started = 0;
     if (!name) {
-        started = run_macro(window, nullptr);
+        started = run_macro_as(window, nullptr, how);
     } else {
         char file[PATH_SIZE];
         const bool composed =
             has_directory(name) ? compose_path(file, {name}) : compose_path(file, {macro_dir, name});
-        started = composed && run_macro(window, file);
+        started = composed && run_macro_as(window, file, how);
     }
+    // A call that did not start gives the caller back, which then stops at its failed RU (a macro
+    // that stopped at its first line has ended every caller already).
+    if (!started && how == macro_start::call && macro_running && callers.size() == depth)
+        pop_caller(window, false);
     // A macro that stopped at its first line has said why in the status bar; that stays.
     if (!started && !end_text.empty()) keep_failure_status(end_text.c_str());
     return started ? 1 : 0;
@@ -498,8 +615,20 @@ int run_macro_slot(int n) {
 }
 
 int load_macro_file(HWND window) {
-    last_outcome = macro_outcome::unopened;
-    end_text.clear();
+    return open_macro(window, macro_start::fresh);
+}
+
+namespace {
+
+int open_macro(HWND window, macro_start how) {
+    if (how == macro_start::fresh || !macro_running) {
+        forget_callers();
+        forget_fileC_starts();
+    }
+    if (how != macro_start::call) {
+        last_outcome = macro_outcome::unopened;
+        end_text.clear();
+    }
     if (!macro_file_name[0]) return 0;
     close_macro_file();
     macro_file = std::fopen(macro_file_name, "rb");
@@ -510,8 +639,11 @@ int load_macro_file(HWND window) {
     link_running = 0;
     macro_running = 1;
     log_command(macro_file_name);
-    redraw_in_macro = 0;
-    macro_named_A = macro_named_B = 0;
+    // A called macro works on with what its caller named and asked for.
+    if (how != macro_start::call) {
+        redraw_in_macro = 0;
+        macro_named_A = macro_named_B = 0;
+    }
     macro_line_number = 0;
     loop = loop_state{};
     char line[MACRO_LINE_MAX + 1];
@@ -528,6 +660,8 @@ int load_macro_file(HWND window) {
     set_cursor(CURSOR_WAIT);
     return 1;
 }
+
+}  // namespace
 
 void run_macro_line(HWND window) {
     if (has_pending(window)) return;
@@ -547,6 +681,7 @@ void run_macro_line(HWND window) {
 }
 
 void macro_completed(HWND window) {
+    if (!callers.empty()) return pop_caller(window, true);
     message_beep(0);
     end_macro(window, "Macro Completed Successfully", macro_outcome::completed);
 }
@@ -579,6 +714,7 @@ void macro_command_failed(HWND window, const char* failure, const char* command)
 
 void stop_macro() {
     close_macro_file();
+    forget_callers();
     macro_running = 0;
     redraw_in_macro = 0;
     loop = loop_state{};
@@ -599,6 +735,7 @@ void macro_abort(HWND window) {
 void reset_macro_state() {
     if (macro_file) std::fclose(macro_file);
     macro_file = nullptr;
+    forget_callers();
     for (char* slot : macro_slots) std::fill(slot, slot + PATH_SIZE, '\0');
     std::fill(std::begin(macro_file_name), std::end(macro_file_name), '\0');
     macro_line[0] = macro_line_copy[0] = '\0';

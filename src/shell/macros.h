@@ -17,6 +17,10 @@
 // longer statement or command line stops the macro with its error line and a second line saying
 // why (a cut line could act on another file); a longer comment is passed over.
 constexpr int MACRO_LINE_MAX = 255;
+// RU from a line of a running macro calls the macro, and the caller goes on with its next line once
+// the called macro has ended; calls wait inside calls at most this deep. RU as the last thing a
+// macro runs starts the new macro in its place instead, which is no call.
+constexpr int MACRO_CALL_DEPTH_MAX = 16;
 
 // Slot 0 is the start-up macro (AutoExecMacro), slots 1..12 the macros of Ctrl+F1..Ctrl+F12.
 // macro_slots: shell state (shell/state.h).

@@ -264,6 +264,11 @@ key_outcome window_view_keys(HWND window, int key) {
         window_view_recalc();
     } else if (key == ESCAPE) {
         exit_window_view(window, 0);
+    } else if (get_two_letter_mode() == 0 && macro_running && link_running) {
+        // While commands wait for Enter, a key passed on would only wait on the command line for
+        // the Enter that leaves WindowView, and the macro's next line would run into it.
+        key_not_taken(window, key);
+        return KEY_TAKEN;
     } else {
         return KEY_PASSES;
     }

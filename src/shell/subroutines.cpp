@@ -6,6 +6,7 @@
 #include "analysis/line_fit.h"
 #include "analysis/relaxation.h"
 #include "analysis/resonance.h"
+#include "data/command_line.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "data/view_range.h"
@@ -42,6 +43,7 @@
 #include "shell/pending.h"
 #include "shell/shim_mode.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "shell/subroutine_keys.h"
 #include "shell/window_view.h"
 #include "simulation/ns_mode.h"
@@ -133,9 +135,13 @@ const mode_step RETURN_ORDER[] = {
          redraw(w);
      }},
     {is_SP_mode, leave_SP},
-    {[] { return int(in_window_view()); },
+    // A control-key form a macro typed ("^M", "^Z", "^[") runs first, as the key it names.
+    {[] { return int(in_window_view() && !(macro_running && link_running && get_command_line()[1] == '^')); },
      [](HWND w) {
          exit_window_view(w, 1);
+         // What was typed meanwhile is not a command: nothing of it waits for the next line.
+         set_command_line(">");
+         first_key_latch = 0;
          redraw(w);
      }},
     {is_view_slices_active, exit_view_slices},

@@ -120,7 +120,7 @@ bool numbers_finite(const tokens& t, const char* path) {
     if (!t.not_finite) return true;
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "Not a finite number: \"%s\" in file\n %s\nNothing read.", t.not_finite, path);
-    warning_box(message_buffer);
+    refuse_with_box(message_buffer);
     return false;
 }
 

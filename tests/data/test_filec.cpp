@@ -49,6 +49,7 @@ TEST_F(FileC, MacroBuildsFileCWithSCAndClosesItWithCC) {
         SCOPED_TRACE(type);
         services().reset();
         make_fileA("a.dat", type, 8, 4);
+        forget_fileC_starts();  // each header type is a macro of its own
         macro_running = 1;
         std::snprintf(fileC_name, PATH_SIZE, "%s", path("c.dat").c_str());  // SET FULLFILEC
         for (int s : {2, 0, 3}) {

@@ -54,11 +54,11 @@ inline std::vector<fcomplex> current_slice() {
 }
 
 // The shift of point p of dimension 1 of `h`: point 0 is the high-frequency edge SW/2 + offset,
-// the last point the low edge.
+// the points SW/N apart.
 inline double point_ppm(const cdff_header& h, double p) {
     const double n = h.points[0];
     const double sw = h.sweep_width[0];
-    const double hz = sw / 2 + h.offset[0] - p * sw / (n - 1);
+    const double hz = sw / 2 + h.offset[0] - p * sw / n;
     return hz / h.frequency[0];
 }
 

@@ -513,6 +513,16 @@ std::string series_bytes(const std::vector<std::pair<float, float>>& rows) {
     return series.bytes();
 }
 
+// The lines of a shipped macro after its KAVOMACRO line.
+std::vector<std::string> shipped_lines(const std::string& name) {
+    std::istringstream text(read_file_bytes(std::string(KAVO_SOURCE_DIR "/MAC/") + name));
+    std::vector<std::string> lines;
+    std::string line;
+    std::getline(text, line);
+    while (std::getline(text, line)) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 // Analysis in a batch run either gives a number a scientist can use or stops the run and says
@@ -625,6 +635,172 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
               at(4, reason), stopped(4, command)},
              [&] { EXPECT_FALSE(fs::exists(path("spread.dat"))); }});
     }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
+        for (const std::string& line : c.lines) text += line + "\n";
+        write_file_bytes(macro, text);
+        const run_result r = run({"-m", macro});
+        EXPECT_EQ(r.code, c.code);
+        expect_said(r.lines, c.said);
+        if (c.check) c.check();
+    }
+}
+
+// Macro roads that used to drop lines or lose work while the run went on: RU returns to its
+// caller, WindowView takes only its own keys, XT and X1 of an unzoomed set keep every point, SC
+// never starts over a File C the macro wrote, IM takes a keyword and a path, and a header scan
+// that needs its chooser says so.
+TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
+    const std::string macro = path("run.mac");
+    auto at = [&](const std::string& file, int line, const std::string& text) {
+        return "kavo: " + file + ":" + std::to_string(line) + ": " + text;
+    };
+    auto stopped = [&](int line, const std::string& command) {
+        return at(macro, line, "Macro stopped at the failed command \"" + command + "\"");
+    };
+    constexpr size_t POINT = 8;  // bytes of a complex point
+
+    // Eight rows of 256 points: a small 2D FID for the 2D macro; and the example FID.
+    const std::string rows_file = path("rows.dat");
+    write_file_bytes(rows_file, kavo_test::small_2d_fid_bytes());
+    const std::string fid = path("ex.fid");
+    headerA = example_fid::header();
+    std::vector<fcomplex> points = example_fid::points();
+    ASSERT_EQ(FileWrite(nullptr, fid.c_str(), points.data()), 1);
+    headerA = cdff_header{};
+
+    // Macros the cases call: one more slice of File B's numbered name, and a chain of twenty
+    // macros each ending with RU of the next, the last of which saves.
+    const std::string step = path("step.mac");
+    write_file_bytes(step, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIB,\nSB,\n");
+    constexpr int CHAIN = 20;
+    for (int i = 0; i < CHAIN; ++i) {
+        const std::string next = i + 1 < CHAIN ? "RU " + path("c" + std::to_string(i + 1) + ".mac") + ",\n"
+                                               : "GA " + fid + ",\nSA " + path("chained.dat") + ",\n";
+        write_file_bytes(path("c" + std::to_string(i) + ".mac"),
+                         "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n" + next + "; the end\n");
+    }
+    const std::string ascii = path("columns.txt");
+    write_file_bytes(ascii, "1 2\n3 4\n5 6\n");
+
+    std::vector<std::string> inlined{"GA " + rows_file + ","};
+    for (const std::string& line : shipped_lines("2d_magnitude.mac")) inlined.push_back(line);
+    inlined.push_back("SA " + path("inlined.dat") + ",");
+    const std::string nobody =
+        "Nobody can answer the open chooser in a batch run: the command was cancelled.";
+    const std::string fileC = path("c.dat"), fileC2 = path("c2.dat");
+
+    const std::vector<work_case> cases = {
+        {"the 2D macro's lines inlined",
+         inlined,
+         0,
+         {},
+         [&] { EXPECT_GT(data_of(path("inlined.dat")).size(), 8 * 256 * POINT) << "F1 zero-filled"; }},
+        {"RU returns to its caller, which saves what the called macro made",
+         {"GA " + rows_file + ",", "RU 2d_magnitude.mac,", "SA " + path("called.dat") + ",", "XX,"},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(path("called.dat")), data_of(path("inlined.dat"))); }},
+        {"the rest of the line that typed RU runs after the called macro",
+         {"GA " + rows_file + ",", "RU 2d_magnitude.mac, SA " + path("same-line.dat") + ","},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(path("same-line.dat")), data_of(path("inlined.dat"))); }},
+        {"a LOOP around RU runs every pass and the caller goes on after it",
+         {"GA " + fid + ",", "SET FULLFILEB " + path("b.001"), "LOOP 2 1", "RU " + step + ",",
+          "SA " + path("after-loop.dat") + ","},
+         0,
+         {},
+         [&] {
+             EXPECT_TRUE(fs::exists(path("b.002")));
+             EXPECT_TRUE(fs::exists(path("b.003")));
+             EXPECT_FALSE(fs::exists(path("b.004")));
+             EXPECT_EQ(data_of(path("after-loop.dat")).size(), 4096 * POINT);
+         }},
+        {"a macro calling itself stops at the depth limit",
+         {"RU " + macro + ",", "IV,"},
+         1,
+         {at(macro, 3, "RU " + macro + ": macros may call each other only 16 deep."),
+          stopped(3, "RU " + macro + "   RU " + macro + ": macros may call each other only 16 deep.")},
+         nullptr},
+        {"RU as the last line starts the next macro in place of its own: a chain is no call",
+         {"RU " + path("c0.mac") + ","},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(path("chained.dat")).size(), 4096 * POINT); }},
+        {"a line typed into WindowView stops the run and names itself",
+         {"GA " + fid + ",", "WV,", "EM 5,", "SA " + path("wa.dat") + ",", "SA " + path("wb.dat") + ","},
+         1,
+         {at(macro, 5, "The WindowView sub-routine is active and does not take the key \"E\" of this line"),
+          stopped(5, "EM 5,")},
+         [&] {
+             EXPECT_FALSE(fs::exists(path("wa.dat")));
+             EXPECT_FALSE(fs::exists(path("wb.dat")));
+             EXPECT_FALSE(fs::exists(path("WV.datSA")));
+         }},
+        {"Enter (^M) leaves WindowView with the weighted spectrum and nothing on the line",
+         {"GA " + fid + ",", "WV,", "^M,", "SA " + path("wv.dat") + ","},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(path("wv.dat")).size(), 4096 * POINT); }},
+        {"in two-letter mode a window command acts inside WindowView",
+         {"GA " + fid + ",", "WV,", "SET LB 5", "SET TWO_LETTERED_COMMANDS ON", "EM,",
+          "SET TWO_LETTERED_COMMANDS OFF", "SA " + path("wv-em.dat") + ","},
+         0,
+         {},
+         [&] {
+             EXPECT_EQ(data_of(path("wv-em.dat")).size(), 4096 * POINT);
+             EXPECT_NE(data_of(path("wv-em.dat")), data_of(path("wv.dat"))) << "the window was broadened";
+         }},
+        {"XT of an unzoomed spectrum keeps every point",
+         {"GA " + fid + ",", "FT,", "XT,", "SA " + path("xt.dat") + ","},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(path("xt.dat")).size(), 4096 * POINT); }},
+        {"X1 of a region never stored keeps every point",
+         {"GA " + fid + ",", "FT,", "X1,", "SA " + path("x1.dat") + ","},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(path("x1.dat")), data_of(path("xt.dat"))); }},
+        {"XT with a word it does not take is refused",
+         {"GA " + fid + ",", "XT abc,", "SA " + path("xt-abc.dat") + ","},
+         1,
+         {at(macro, 4, "Usage - extract -2 [StartSlice] [EndSlice]"),
+          stopped(4, "XT abc   Usage - extract -2 [StartSlice] [EndSlice]")},
+         [&] { EXPECT_FALSE(fs::exists(path("xt-abc.dat"))); }},
+        {"SC on a later line does not start the File C the macro wrote afresh",
+         {"GA " + rows_file + ",", "SET FULLFILEC " + fileC, "SC,", "SET FULLFILEC " + fileC, "SC,"},
+         1,
+         {"kavo: Kavo: SC would start File C " + fileC +
+              " afresh, losing the slices this macro wrote to it. OC opens it to append. -> OK",
+          at(macro, 7,
+             "SC would start File C " + fileC +
+                 " afresh, losing the slices this macro wrote to it. OC opens it to append."),
+          stopped(7, "SC")},
+         [&] { EXPECT_EQ(data_of(fileC).size(), 256 * POINT) << "the first slice kept"; }},
+        {"OC and SC on one line append to it",
+         {"GA " + rows_file + ",", "SET FULLFILEC " + fileC2, "SC,", "SET FULLFILEC " + fileC2, "OC, SC,"},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(fileC2).size(), 2 * 256 * POINT); }},
+        {"IM with a format keyword imports the path after it",
+         {"IM -type ASC " + ascii + ",", "SA " + path("columns.dat") + ","},
+         0,
+         {},
+         [&] { EXPECT_EQ(data_of(path("columns.dat")).size(), 3 * POINT); }},
+        {"hdrsearch, whose folder only its chooser gives, fails the run naming the chooser",
+         {"hdrsearch ##TITLE sample,", "IV,"},
+         1,
+         {"kavo: chooser open: no script, cancelled", at(macro, 3, nobody),
+          stopped(3, "hdrsearch ##TITLE sample")},
+         nullptr},
+        {"uid -s, whose folder only its chooser gives, fails the run naming the chooser",
+         {"uid -s sample,", "IV,"},
+         1,
+         {"kavo: chooser open: no script, cancelled", at(macro, 3, nobody), stopped(3, "uid -s sample")},
+         nullptr},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";

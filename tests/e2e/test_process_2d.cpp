@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "data/slice.h"
+#include "data/units.h"
 #include "road_fixture.h"
+#include "support/raw_2d_sets.h"
 
 namespace {
 
@@ -27,18 +29,15 @@ struct plane {
     float at(long k, long j) const { return rows[size_t(k)][size_t(j)]; }
 };
 
-// The shift of point p of dimension d (0 or 1): point 0 is the high edge SW/2 + offset.
+// The shift of point p of dimension d (0 or 1), the way the spectrometers' processed files give
+// it: point 0 at the high edge SW/2 + offset, the points SW/N apart (Bruker OFFSET and SW_p / SI).
 double axis_ppm(const cdff_header& h, int d, double p) {
     const double n = h.points[d];
-    const double hz = h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / (n - 1);
+    const double hz = h.sweep_width[d] / 2 + h.offset[d] - p * h.sweep_width[d] / n;
     return hz / h.frequency[d];
 }
-double point_of_ppm(const cdff_header& h, int d, double ppm) {
-    const double n = h.points[d];
-    return (h.sweep_width[d] / 2 + h.offset[d] - ppm * h.frequency[d]) * (n - 1) / h.sweep_width[d];
-}
 double ppm_per_point(const cdff_header& h, int d) {
-    return h.sweep_width[d] / (h.points[d] - 1) / h.frequency[d];
+    return h.sweep_width[d] / h.points[d] / h.frequency[d];
 }
 
 // The data set in memory (level 1) as a plane.
@@ -173,7 +172,7 @@ TEST_F(Process2D, MagnitudeCosyLiesWhereTheVendorsSpectrumHasItsPeaks) {
     cross.resize(10);
     diagonal.resize(5);
     const double tolerance1 = std::max(0.03, 2 * ppm_per_point(ours.h, 0));
-    const double tolerance2 = std::max(0.03, 2 * ppm_per_point(ours.h, 1));
+    const double tolerance2 = 0.025;  // F1: within 0.025 ppm of the vendor's cross peaks
     float our_top = 0;
     for (const auto& r : ours.rows) our_top = std::max(our_top, *std::max_element(r.begin(), r.end()));
     const std::vector<peak> our_peaks = local_maxima(ours, 0.01f * our_top);
@@ -210,7 +209,7 @@ TEST_F(Process2D, JResolvedSetHasItsCouplingsInHz) {
     for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
     const std::vector<peak> peaks = local_maxima(ours, 0.3f * top);
     ASSERT_FALSE(peaks.empty());
-    const double hz_per_point = ours.h.sweep_width[1] / (ours.n2() - 1);
+    const double hz_per_point = ours.h.sweep_width[1] / ours.n2();
     for (size_t i = 0; i < std::min<size_t>(peaks.size(), 3); ++i) {
         const double f1 = peaks[i].ppm2 * ours.h.frequency[1];
         std::cout << "[ measured ] line at " << peaks[i].ppm1 << " ppm, F1 " << f1 << " Hz\n";
@@ -276,92 +275,10 @@ TEST_F(Process2D, StatesCosyCrossPeaksLieWhereAnIndependentTransformPutsThem) {
     }
 }
 
-// ---- Every acquisition mode on a synthetic set ------------------------------------------------------
+// ---- Every acquisition scheme on raw sets made from the physics ------------------------------------
 
-// One line at f2 = +300 Hz, f1 = -150 Hz from the carriers (SF 500 MHz in both dimensions, so
-// 0.6 and -0.3 ppm), 256 points over 2000 Hz in F2 and 64 increments over 1000 Hz in F1, as the
-// import leaves a set: a line above the carrier turns as exp(-i 2 pi f t) in t2 (the import
-// stores the conjugate of the recorded signal). The t1 forms, each from its scheme:
-//   magnitude (QF): one row per increment turning as exp(+i 2 pi f1 t1) (the conjugate's sense;
-//     the raw Bruker COSY above pins it);
-//   States: rows cos(w1 t1) and -sin(w1 t1) (the Varian States COSY above pins the sign);
-//   States-TPPI: the States pair of increment k times (-1)^k;
-//   TPPI: one real row per step of 1 / (2 SW1), the phase advanced 90 degrees a step:
-//     cos(w1 t1 + k pi / 2), so that every line lies above 0 in the real transform;
-//   echo/anti-echo: rows P = exp(-i w1 t1) and N = exp(+i w1 t1), P first.
-struct synthetic_mode {
-    const char* name;
-    const char* macro;
-    const char* type;
-    int level;  // the level the set is written at (and read back at)
-    bool tppi;  // one real row per step (written as plain slices, the way they are read)
-};
-
-constexpr double F2 = 300, F1 = -150, SW2 = 2000, SW1 = 1000, SF = 500;
-constexpr long N2 = 256, INCREMENTS = 64;
-
-// Row r of the set in F2 of the line, its t1 amplitude given.
-void fill_row(fcomplex* row, std::complex<double> t1_factor) {
-    for (long j = 0; j < N2; ++j) {
-        const double t = double(j) / SW2;
-        row[j] = fcomplex(t1_factor * std::polar(std::exp(-t * 30.0), -2 * M_PI * F2 * t));
-    }
-}
-
-void write_synthetic(const synthetic_mode& m, const std::string& file) {
-    free_arrayed_data();
-    headerA = cdff_header{};
-    const bool tppi = m.tppi;
-    const bool pairs = m.level == LEVEL_PAIRWISE;
-    const long rows = tppi ? 2 * INCREMENTS : INCREMENTS;
-    headerA.points[0] = int32_t(N2);
-    headerA.points[1] = int32_t(pairs ? rows : rows);
-    headerA.points[2] = headerA.points[3] = 1;
-    for (int d = 0; d < 2; ++d) {
-        headerA.frequency[d] = float(SF);
-        headerA.acquisition_mode[d] = 1;
-        headerA.axis_type[d] = 3;
-    }
-    headerA.sweep_width[0] = float(SW2);
-    headerA.sweep_width[1] = float(SW1);
-    headerA.set_process_type(m.type);
-    auto t1_decay = [](double t1) { return std::exp(-t1 * 15.0); };
-    if (pairs) {
-        cvmxPairs = alloc_cvpairs(rows, N2);
-        for (long k = 0; k < rows; ++k) {
-            const double t1 = double(k) / SW1, w = 2 * M_PI * F1 * t1, e = t1_decay(t1);
-            std::complex<double> a, b;
-            if (std::string(m.type) == "2D_ECHOANTIECHO") {
-                a = std::polar(e, -w);
-                b = std::polar(e, w);
-            } else {
-                const double sign = std::string(m.type) == "2D_STATESTPPI" && k % 2 ? -1 : 1;
-                a = sign * e * std::cos(w);
-                b = -sign * e * std::sin(w);
-            }
-            fill_row(cvmxPairs[k]->A, a);
-            fill_row(cvmxPairs[k]->B, b);
-        }
-        show.cvNMRdata = cvmxPairs[0]->A;
-    } else {
-        cvmxSlices = alloc_cvmx(rows, N2);
-        for (long k = 0; k < rows; ++k) {
-            if (tppi) {
-                const double t1 = double(k) / (2 * SW1);
-                fill_row(cvmxSlices[k], t1_decay(t1) * std::cos(2 * M_PI * F1 * t1 + k * M_PI / 2));
-            } else {
-                const double t1 = double(k) / SW1;
-                fill_row(cvmxSlices[k], std::polar(t1_decay(t1), 2 * M_PI * F1 * t1));
-            }
-        }
-        show.cvNMRdata = cvmxSlices[0];
-    }
-    set_arrayed_level(m.level);
-    ASSERT_EQ(write_MD_file(nullptr, file.c_str()), 1);
-    free_arrayed_data();
-    set_arrayed_level(LEVEL_NONE);
-    headerA = cdff_header{};
-}
+using kavo_test::raw_scheme;
+using kavo_test::raw_vendor;
 
 // The magnitude of every point of the set in memory (level 1: the row, level 2: both vectors).
 plane magnitude_plane() {
@@ -380,60 +297,167 @@ plane magnitude_plane() {
     return p;
 }
 
-class Process2DMode : public Process2D, public ::testing::WithParamInterface<synthetic_mode> {};
-
-void PrintTo(const synthetic_mode& m, std::ostream* out) {
-    *out << m.name;
+// The shift of point p of dimension d (0 or 1) through the program's own axis mapping.
+double program_ppm(const cdff_header& h, int d, double p) {
+    return point_to_ppm(h.frequency[d], float(p), h.sweep_width[d], h.points[d], h.offset[d]);
 }
 
-TEST_P(Process2DMode, TheLineLandsWhereItWasPutAndNowhereElse) {
-    const synthetic_mode& m = GetParam();
-    const std::string file = path("DATA/synthetic.dat");
-    ASSERT_NO_FATAL_FAILURE(write_synthetic(m, file));
-    kavo_test::write_file_bytes(path(std::string("MAC/") + m.macro), shipped_macro(m.macro));
-    ASSERT_TRUE(run_macro(write_macro("mode.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF",
-                                                   "GA " + file + ",", std::string("RU ") + m.macro + ","})));
-    EXPECT_EQ(boxes(), std::vector<std::string>{});
-    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
-    EXPECT_EQ(headerA.domain[0], 1);
-    EXPECT_EQ(headerA.domain[1], 1);
-    const plane ours = magnitude_plane();
-    float top = 0;
-    for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
-    const std::vector<peak> peaks = local_maxima(ours, 0.1f * top);
-    ASSERT_FALSE(peaks.empty());
-    std::cout << "[ measured ] " << m.name << ": line at " << peaks[0].ppm1 << ", " << peaks[0].ppm2
-              << " ppm (" << ours.n1() << " x " << ours.n2() << "), " << peaks.size()
-              << " peaks above 10 %\n";
-    EXPECT_NEAR(peaks[0].ppm1, F2 / SF, 2 * ppm_per_point(ours.h, 0));
-    EXPECT_NEAR(peaks[0].ppm2, F1 / SF, 2 * ppm_per_point(ours.h, 1));
-    EXPECT_NEAR(ours.h.sweep_width[1], SW1, 1e-3);
-    EXPECT_EQ(peaks.size(), 1u) << "no replicated or mirrored line";
-    if (get_arrayed_level() != LEVEL_PAIRWISE) return;
-    // The phase-sensitive modes keep all four quadrants of the line: at every point the real-real,
-    // imaginary-real (vector A), real-imaginary and imaginary-imaginary (vector B) parts are the
-    // products of one F2 and one F1 line shape, so RR x II = IR x RI whatever the phases. A part
-    // turned 90 degrees breaks this.
-    for (const auto& [dk, dj] : {std::pair{0L, 0L}, {0L, 1L}, {0L, -1L}, {1L, 0L}, {-1L, 0L}}) {
-        const fcomplex a = cvmxPairs[peaks[0].k + dk]->A[peaks[0].j + dj];
-        const fcomplex b = cvmxPairs[peaks[0].k + dk]->B[peaks[0].j + dj];
-        const double rr = a.real(), ir = a.imag(), ri = b.real(), ii = b.imag();
-        EXPECT_LT(std::abs(rr * ii - ir * ri), 0.01 * (rr * rr + ir * ir + ri * ri + ii * ii))
-            << "quadrants at (" << dk << ", " << dj << "): A " << a << ", B " << b;
+struct raw_case {
+    raw_scheme scheme;
+    raw_vendor vendor;
+    bool filter;
+};
+
+const char* macro_of(raw_scheme s) {
+    switch (s) {
+        case raw_scheme::magnitude:
+            return "2d_magnitude.mac";
+        case raw_scheme::jres:
+            return "2d_jres.mac";
+        case raw_scheme::tppi:
+            return "2d_tppi.mac";
+        case raw_scheme::states:
+            return "2d_states.mac";
+        case raw_scheme::states_tppi:
+            return "2d_states_tppi.mac";
+        case raw_scheme::echo_antiecho:
+            return "2d_echo_antiecho.mac";
+    }
+    return "";
+}
+
+// A scheme's wrong neighbour: the macro of another scheme that runs on the same set.
+const char* wrong_macro_of(raw_scheme s) {
+    switch (s) {
+        case raw_scheme::magnitude:
+        case raw_scheme::jres:
+            return "2d_tppi.mac";
+        case raw_scheme::tppi:
+            return "2d_magnitude.mac";
+        case raw_scheme::states:
+            return "2d_echo_antiecho.mac";
+        case raw_scheme::states_tppi:
+        case raw_scheme::echo_antiecho:
+            return "2d_states.mac";
+    }
+    return "";
+}
+
+void PrintTo(const raw_case& c, std::ostream* out) {
+    *out << kavo_test::scheme_name(c.scheme) << (c.vendor == raw_vendor::bruker ? " Bruker" : " Varian")
+         << (c.filter ? " filtered" : "");
+}
+
+class RawSchemes : public Process2D, public ::testing::WithParamInterface<raw_case> {
+   protected:
+    // Writes the set, imports it and runs `macro`; returns how many of the set's lines lie within one
+    // point of their place in both dimensions, the largest peaks being those lines and no others.
+    int lines_in_place(const kavo_test::raw_2d_set& set, const char* macro, bool report) {
+        const fs::path data = kavo_test::write_raw_2d_set(dir() / ("raw" + std::to_string(++runs_)), set);
+        kavo_test::write_file_bytes(path(std::string("MAC/") + macro), shipped_macro(macro));
+        const bool ran = run_macro(
+            write_macro("raw.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "IM " + data.string() + ",",
+                                    std::string("RU ") + macro + ","}));
+        if (report) {
+            EXPECT_TRUE(ran);
+            for (const std::string& box : boxes()) {
+                bool allowed = false;
+                for (const std::string& part : allowed_boxes) allowed |= box.find(part) != std::string::npos;
+                EXPECT_TRUE(allowed) << box;
+            }
+            EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+        }
+        if (!ran || headerA.domain[0] != 1 || headerA.domain[1] != 1) return 0;
+        // The magnitude macros leave the magnitude in the real parts (MC); the others the phased
+        // spectrum, whose magnitude is looked at.
+        const bool magnitude_macro =
+            std::string(macro) == "2d_magnitude.mac" || std::string(macro) == "2d_jres.mac";
+        const plane ours = magnitude_macro ? current_plane() : magnitude_plane();
+        float top = 0;
+        for (const auto& r : ours.rows) top = std::max(top, *std::max_element(r.begin(), r.end()));
+        std::vector<peak> peaks;
+        for (const peak& p : local_maxima(ours, 0.25f * top))
+            peaks.push_back({p.k, p.j, p.value, program_ppm(ours.h, 0, double(p.j)),
+                             program_ppm(ours.h, 1, double(p.k))});
+        const double step2 = ours.h.sweep_width[0] / ours.n1() / ours.h.frequency[0];
+        const double step1 = ours.h.sweep_width[1] / ours.n2() / ours.h.frequency[1];
+        int found = 0;
+        for (const kavo_test::raw_line& l : set.lines) {
+            const double want2 = set.ppm2(l.f2_hz), want1 = set.ppm1(l.f1_hz);
+            const peak p = nearest_of(peaks, want2, want1, step2, step1);
+            const bool in_place =
+                std::abs(p.ppm1 - want2) <= 1.01 * step2 && std::abs(p.ppm2 - want1) <= 1.01 * step1;
+            found += in_place;
+            if (report) {
+                std::cout << "[ measured ] " << macro << ": line at " << want2 << ", " << want1 << " ppm -> "
+                          << p.ppm1 << ", " << p.ppm2 << " (points " << (p.ppm1 - want2) / step2 << ", "
+                          << (p.ppm2 - want1) / step1 << ")\n";
+                EXPECT_TRUE(in_place) << "line at " << want2 << ", " << want1 << " ppm; nearest peak at "
+                                      << p.ppm1 << ", " << p.ppm2;
+            }
+        }
+        if (report) {
+            EXPECT_EQ(peaks.size(), set.lines.size()) << "no mirrored, replicated or shifted line";
+        }
+        return peaks.size() == set.lines.size() ? found : 0;
+    }
+
+    std::vector<std::string> allowed_boxes;  // parts of the boxes a run may show
+
+   private:
+    int runs_ = 0;
+};
+
+// Each scheme's set through the import and its own macro puts both lines where they were put, in
+// both dimensions, within one point; through another scheme's macro it does not.
+TEST_P(RawSchemes, LinesLandWhereThePhysicsPutThem) {
+    const raw_case& c = GetParam();
+    const kavo_test::raw_2d_set set = kavo_test::typical_raw_set(c.scheme, c.vendor, c.filter);
+    EXPECT_EQ(lines_in_place(set, macro_of(c.scheme), true), int(set.lines.size()));
+    EXPECT_LT(lines_in_place(set, wrong_macro_of(c.scheme), false), int(set.lines.size()))
+        << wrong_macro_of(c.scheme) << " puts the lines in place too";
+}
+
+// A States-TPPI acquisition stopped after 147 of its 192 rows: the import keeps the scheme, leaves
+// the unpaired last row out with a warning that names the counts, and the scheme's macro puts the
+// lines in place.
+TEST_F(RawSchemes, PairedSetStoppedEarlyKeepsItsScheme) {
+    for (raw_vendor vendor : {raw_vendor::bruker, raw_vendor::varian}) {
+        SCOPED_TRACE(vendor == raw_vendor::bruker ? "Bruker" : "Varian");
+        kavo_test::raw_2d_set set = kavo_test::typical_raw_set(raw_scheme::states_tppi, vendor);
+        set.increments = 96;
+        set.rows_written = 147;
+        allowed_boxes = {"holds 147 of the 192 rows", "the last of its 147 rows has no partner", "ends"};
+        EXPECT_EQ(lines_in_place(set, "2d_states_tppi.mac", true), 2);
+        const std::vector<std::string> shown = boxes();
+        // Varian's procpar says phase 1,2 for States and States-TPPI alike: hypercomplex.
+        const std::string type = vendor == raw_vendor::bruker ? "2D_STATESTPPI" : "2D_HYPERCOMPLEX";
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& b) {
+            return b.find("The " + type +
+                          " set pairs its rows, and the last of its 147 rows has no partner:\n"
+                          "it is left out, and the 146 rows (73 pairs) before it are read.") !=
+                   std::string::npos;
+        }));
+        EXPECT_EQ(std::string(headerA.process_type), type);
     }
 }
 
-const synthetic_mode MODES[] = {
-    {"magnitude", "2d_magnitude.mac", "2D_MAGNITUDE", LEVEL_COMPLEX, false},
-    {"States", "2d_states.mac", "2D_HYPERCOMPLEX", LEVEL_PAIRWISE, false},
-    {"StatesTPPI", "2d_states_tppi.mac", "2D_STATESTPPI", LEVEL_PAIRWISE, false},
-    {"TPPI", "2d_tppi.mac", "2D_MAGNITUDE", LEVEL_COMPLEX, true},
-    {"EchoAntiecho", "2d_echo_antiecho.mac", "2D_ECHOANTIECHO", LEVEL_PAIRWISE, false},
-};
+std::vector<raw_case> raw_cases() {
+    std::vector<raw_case> out;
+    for (raw_scheme s : {raw_scheme::magnitude, raw_scheme::jres, raw_scheme::tppi, raw_scheme::states,
+                         raw_scheme::states_tppi, raw_scheme::echo_antiecho}) {
+        out.push_back({s, raw_vendor::bruker, false});
+        out.push_back({s, raw_vendor::bruker, true});
+        out.push_back({s, raw_vendor::varian, false});
+    }
+    return out;
+}
 
-INSTANTIATE_TEST_SUITE_P(Modes, Process2DMode, ::testing::ValuesIn(MODES),
-                         [](const testing::TestParamInfo<synthetic_mode>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Schemes, RawSchemes, ::testing::ValuesIn(raw_cases()),
+                         [](const testing::TestParamInfo<raw_case>& info) {
+                             return std::string(kavo_test::scheme_name(info.param.scheme)) +
+                                    (info.param.vendor == raw_vendor::bruker ? "Bruker" : "Varian") +
+                                    (info.param.filter ? "Filtered" : "");
                          });
 
 // The pseudo-2D inversion recovery: its rows stay a series of 1D spectra (F1 untransformed),

@@ -27,7 +27,7 @@ class RelaxationSeries : public kavo_test::RoadTest {
 
 double point_of_ppm(const cdff_header& h, double ppm) {
     const double n = h.points[0];
-    return (h.sweep_width[0] / 2 + h.offset[0] - ppm * h.frequency[0]) * (n - 1) / h.sweep_width[0];
+    return (h.sweep_width[0] / 2 + h.offset[0] - ppm * h.frequency[0]) * n / h.sweep_width[0];
 }
 
 // The set's own analysis fitted I(t) = I0 + P exp(-t/T1) to the peak heights of two signals and

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstring>
@@ -97,6 +98,22 @@ inline std::vector<std::complex<float>> type3_points(const std::string& file) {
     points.resize((file.size() - start - 1) / sizeof(std::complex<float>));
     std::memcpy(points.data(), file.data() + start + 1, points.size() * sizeof(std::complex<float>));
     return points;
+}
+
+// Eight decaying rows of 256 complex points, each turned a little further in phase: a small 2D FID
+// for the 2D macros.
+inline std::string small_2d_fid_bytes() {
+    native_file rows(256, 256, 8);
+    for (int r = 0; r < 8; ++r) {
+        std::vector<float> words;
+        for (int k = 0; k < 256; ++k) {
+            const double decay = std::exp(-k / 40.0);
+            words.push_back(float(1000 * decay * std::cos(0.4 * k + 0.3 * r)));
+            words.push_back(float(1000 * decay * std::sin(0.4 * k + 0.3 * r)));
+        }
+        rows.add_float_row(words);
+    }
+    return rows.bytes();
 }
 
 }  // namespace kavo_test

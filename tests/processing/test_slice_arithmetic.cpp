@@ -414,14 +414,40 @@ TEST_F(SliceArithmetic, ExtractByPpmOrdersAndHoldsTheRangeToTheData) {
         EXPECT_EQ(current(), expected);
         EXPECT_FLOAT_EQ(headerA.sweep_width[0], c.width);
     }
-    // Without words XT cuts to the zoom region shown.
-    make(LEVEL_NONE, 16, 1, 1, 1, [](long i, const row_position&) { return fcomplex(float(i), 0); });
-    show.zoom_x0 = 4;
-    show.zoom_x1 = 9;
-    EXPECT_EQ(typed(extract_command, "XT"), 1);
-    EXPECT_EQ(headerA.points[0], 6);
-    EXPECT_EQ(current()[0], fcomplex(4, 0));
-    EXPECT_EQ(show.zoom_x1, 5);
+    // Without words XT cuts to the region shown: the zoom region in the zoom layout, else the
+    // whole vector (a view that was never zoomed keeps its start region 0..1).
+    const struct {
+        const char* name;
+        int layout, x0, x1;
+        int points, first;
+    } shown[] = {
+        {"the zoom layout", 3, 4, 9, 6, 4},
+        {"the real-part layout", 1, 4, 9, 16, 0},
+        {"never zoomed", 1, 0, 1, 16, 0},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.name);
+        make(LEVEL_NONE, 16, 1, 1, 1, [](long i, const row_position&) { return fcomplex(float(i), 0); });
+        const float sw = headerA.sweep_width[0], offset = headerA.offset[0];
+        show.display_layout = c.layout;
+        show.zoom_x0 = c.x0;
+        show.zoom_x1 = c.x1;
+        EXPECT_EQ(typed(extract_command, "XT"), 1);
+        EXPECT_EQ(headerA.points[0], c.points);
+        EXPECT_EQ(current()[0], fcomplex(float(c.first), 0));
+        EXPECT_EQ(show.zoom_x1, c.points - 1);
+        if (c.points == 16) {
+            EXPECT_FLOAT_EQ(headerA.sweep_width[0], sw);
+            EXPECT_FLOAT_EQ(headerA.offset[0], offset);
+        }
+    }
+    // A word XT does not take is refused and changes nothing.
+    for (const char* line : {"XT 0", "XT -1", "XT nan", "XT abc"}) {
+        SCOPED_TRACE(line);
+        make(LEVEL_NONE, 16, 1, 1, 1, [](long i, const row_position&) { return fcomplex(float(i), 0); });
+        EXPECT_EQ(typed(extract_command, line), 0);
+        EXPECT_EQ(headerA.points[0], 16);
+    }
 }
 
 // ---- Y0-Y9 -----------------------------------------------------------------------------------------

@@ -175,7 +175,7 @@ TEST_F(Transpose, RecombinesPairsAtLevel2) {
         fcomplex a, b;  // A' and B' made of A = (1, 2) and B = (3, 4)
     } cases[] = {
         {"hyper", {1, 3}, {2, 4}},  {"AiBr", {1, 3}, {2, 4}},  {"4", {1, 3}, {2, 4}},
-        {"2", {1, 3}, {2, 4}},      {"echo", {1, 4}, {2, -3}}, {"aibi", {1, 4}, {2, -3}},
+        {"2", {1, 3}, {2, 4}},      {"echo", {3, -2}, {4, 1}}, {"aibi", {3, -2}, {4, 1}},
         {"noswap", {1, 2}, {3, 4}},
     };
     for (const auto& c : cases) {
@@ -201,9 +201,10 @@ TEST_F(Transpose, RecombinesPairsAtLevel2) {
         if (c.a == fcomplex(1, 3)) {
             EXPECT_EQ(a, fcomplex(1, 201));
             EXPECT_EQ(b, fcomplex(101, 301));
-        } else if (c.a == fcomplex(1, 4)) {
-            EXPECT_EQ(a, fcomplex(1, 301));
-            EXPECT_EQ(b, fcomplex(101, -201));
+        } else if (c.a == fcomplex(3, -2)) {
+            // The echo recombination: (Re B, -Im A) and (Im B, Re A).
+            EXPECT_EQ(a, fcomplex(201, -101));
+            EXPECT_EQ(b, fcomplex(301, 1));
         } else {
             EXPECT_EQ(a, fcomplex(1, 101));
             EXPECT_EQ(b, fcomplex(201, 301));

@@ -57,6 +57,7 @@ TEST_F(ZoomExtract, CutsToTheRegionAndDescribesItInTheHeader) {
         {"left edge before the data", 100.0f, 1, 20.0f, 1.0f, 0, 7, 700.0f, 450.0f},
         {"right edge past the data", 100.0f, 1, 5.0f, -20.0f, 3, 15, 1300.0f, -150.0f},
         {"one point", 100.0f, 1, 5.0f, 5.0f, 3, 3, 0.0f, 500.0f},
+        {"a region never stored is the whole vector", 100.0f, 1, 0.0f, 0.0f, 0, 15, 1600.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

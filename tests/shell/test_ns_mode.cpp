@@ -24,6 +24,7 @@
 #include "simulation/ns_mode.h"
 #include "simulation/simulation_file.h"
 #include "simulation/spin_system.h"
+#include "support/temp_dir.h"
 #include "test_subroutines_fixture.h"
 
 namespace {
@@ -278,6 +279,24 @@ TEST_F(NSModeTest, VirtualSampleDialogWritesTheFile) {
     EXPECT_GT(std::fread(head, 1, sizeof head - 1, f), 0u);
     std::fclose(f);
     EXPECT_EQ(std::string(head).rfind("KAVOsimulation\r\nSample Name = ab sample\r\n", 0), 0u);
+}
+
+// Key G with a simulation file that holds NaN: refused with the word and the file, the spin system
+// and its lines as they were.
+TEST_F(NSModeTest, KeyGRefusesASimulationFileThatHoldsNaN) {
+    enter_with_ab_system();
+    const std::vector<float> lines(get_spin_system()->transition_hz,
+                                   get_spin_system()->transition_hz + get_spin_system()->transition_count);
+    const std::string file = path("nan.sim");
+    kavo_test::write_file_bytes(file, "KAVOsimulation\r\nSpins = 2\r\nV(1) = nan\r\nEnd\r\n");
+    headless::answer_open_file(file);
+    type("G");
+    EXPECT_EQ(boxes(),
+              std::vector<std::string>{"Not a finite number: \"nan\" in file\n " + file + "\nNothing read."});
+    EXPECT_EQ(get_spin_system()->shift_ppm[0], 1.00f);
+    EXPECT_EQ(std::vector<float>(get_spin_system()->transition_hz,
+                                 get_spin_system()->transition_hz + get_spin_system()->transition_count),
+              lines);
 }
 
 TEST_F(NSModeTest, WarningsOfTheMode) {
