@@ -86,10 +86,7 @@ TEST_F(HeaderScan, UidIsSetUnderTheAccessCodeAndKeptWithinItsField) {
         std::snprintf(headerA.uid, CODE_SIZE, "%s", c.uid_before);
         std::snprintf(headerA.access_code, CODE_SIZE, "%s", c.code);
         // A UID changed is done with its reply; a refusal's reply is its reason, and the result 0.
-        EXPECT_EQ(run(uid_command, c.words), c.reply.find("changed to") != std::string::npos ||
-                                                     c.reply.find("Usage") != std::string::npos
-                                                 ? 2
-                                                 : 0);
+        EXPECT_EQ(run(uid_command, c.words), c.reply.find("changed to") != std::string::npos ? 2 : 0);
         EXPECT_EQ(services().command_line, c.reply);
         EXPECT_EQ(std::string(headerA.uid), c.uid_after);
     }

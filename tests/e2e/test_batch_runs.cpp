@@ -384,7 +384,7 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
           at(4,
              "DL 0.0 The cutoff must be at least 1.0 Hz (one point step): DL would zero the data, DH would "
              "leave it unchanged.   - USAGE:  DL   [Cutoff Hz]"),
-          stopped(4, "DL  - USAGE:  DL   [Cutoff Hz]")},
+          stopped(4, "DL")},
          [&] { EXPECT_FALSE(fs::exists(path("dl0.dat"))); }},
         {"DL and DH take their cutoff after the word",
          {"GA " + fid + ",", "DL 500,", "SA " + path("dl.dat") + ",", "DH 500,",

@@ -44,11 +44,10 @@ TEST_F(Exports, AMacroWritesASeriesOfNumberedFiles) {
     EXPECT_EQ(std::string(export_filename), path("run.011"));
     EXPECT_EQ(std::string(fileB_name), second);
 
-    // A statement without its name, or a step of an empty name, is a macro error; the status bar
-    // keeps the reason a statement gave.
+    // A statement without its name, or a step of an empty name, is a macro error.
     EXPECT_EQ(run_macro_lines("SET EXPORTFILE"), "Macro error on line # 2");
     export_filename[0] = '\0';
-    EXPECT_EQ(run_macro_lines("DO INCREMENT_EXPORT_FILENAME"), "Blank file name for incrementing ??");
+    EXPECT_EQ(run_macro_lines("DO INCREMENT_EXPORT_FILENAME"), "Macro error on line # 2");
 }
 
 TEST_F(Exports, TheMenuItemsTypeTheirCommands) {

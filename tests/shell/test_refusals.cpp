@@ -192,6 +192,7 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
          true},
         {"SUM beyond the slices", {}, "SUM 3 9", "SUM: 3 to 9 is not a range of 1 to 4"},
         {"SL -z 0", {"ARRAY complex"}, "SL -z 0", "SL -z 0: the slice must lie within 1 to 4."},
+        {"VS without search results", {}, "VS", "VS: no search results in _Results.NDB; DS searches first."},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,37 +202,51 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
 }
 
 // A dialog or chooser that a command or a sub-routine's key opens has nobody to answer it in a
-// batch run: the run stops there and names it, instead of going on without what it would ask.
-TEST_F(RefusalTest, ADialogNobodyCanAnswerStopsTheBatchRun) {
-    const struct {
-        const char* name;
-        std::vector<std::string> lines;  // after the data file is read; the last one meets the dialog
-    } cases[] = {
-        {"BU S", {"BU", "S"}}, {"BU E", {"BU", "E"}}, {"NS A", {"NS", "A"}}, {"NS G", {"NS", "G"}},
-        {"NS V", {"NS", "V"}}, {"SM E", {"SM", "E"}}, {"SM G", {"SM", "G"}}, {"SM I", {"SM", "I"}},
-        {"GS", {"GS"}},        {"VP", {"VP"}},        {"DM", {"DM"}},        {"DS", {"DS"}},
-        {"VS", {"VS"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string macro = path("refused.mac");
-        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + path("rows.dat") + ",\n";
-        for (const std::string& line : c.lines) text += line + ",\n";
-        text += "SET TWO_LETTERED_COMMANDS ON\n";
-        write_file_bytes(macro, text);
-        headless::reset();
-        headless::echo_unscripted_boxes(false);
-        EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
-        const std::string at =
-            "kavo: " + macro + ":" + std::to_string(3 + c.lines.size()) + ": Nobody can answer ";
-        const auto& said = headless::reported_lines();
-        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
-            return l.rfind(at, 0) == 0;
-        })) << ::testing::PrintToString(said);
-        EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on";
-        set_two_letter_mode(1);
+// batch run: the run stops there and names it, instead of going on without what it would ask. Each
+// case is a run of its own (the sub-routine it leaves active would take the next run's keys).
+struct dialog_case {
+    const char* name;
+    std::vector<std::string> lines;  // after the data file is read; the last one meets the dialog
+    bool search_results = false;     // a search's results file with one record lies in the folder
+};
+
+class UnansweredDialogTest : public RefusalTest, public ::testing::WithParamInterface<dialog_case> {};
+
+TEST_P(UnansweredDialogTest, StopsTheBatchRun) {
+    const dialog_case& c = GetParam();
+    const std::string macro = path("refused.mac");
+    std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + path("rows.dat") + ",\n";
+    for (const std::string& line : c.lines) text += line + ",\n";
+    text += "SET TWO_LETTERED_COMMANDS ON\n";
+    write_file_bytes(macro, text);
+    if (c.search_results) {
+        // VS reads the results of the last search, or those in the current folder.
+        fs::current_path(dir());
+        write_file_bytes(path("_Results.NDB"),
+                         "_Record_#_ 1\r\nbob\r\n2024-02-03\r\nwater\r\n\r\n\r\nreference\r\n"
+                         "H2O\r\n1H, n/a\r\nrows.dat\r\n_End_Record_#_ 1\r\n\r\n");
     }
+    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
+    const std::string at =
+        "kavo: " + macro + ":" + std::to_string(3 + c.lines.size()) + ": Nobody can answer ";
+    const auto& said = headless::reported_lines();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
+        return l.rfind(at, 0) == 0;
+    })) << ::testing::PrintToString(said);
+    EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on";
+    set_two_letter_mode(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnansweredDialogTest,
+                         ::testing::Values(dialog_case{"BU_S", {"BU", "S"}},
+                                           dialog_case{"BU_E", {"BU", "AE"}},
+                                           dialog_case{"NS_A", {"NS", "A"}}, dialog_case{"NS_G", {"NS", "G"}},
+                                           dialog_case{"NS_V", {"NS", "V"}}, dialog_case{"SM_E", {"SM", "E"}},
+                                           dialog_case{"SM_G", {"SM", "G"}}, dialog_case{"SM_I", {"SM", "I"}},
+                                           dialog_case{"GS", {"GS"}}, dialog_case{"VP", {"VP"}},
+                                           dialog_case{"DM", {"DM"}}, dialog_case{"DS", {"DS"}},
+                                           dialog_case{"VS", {"VS"}, true}),
+                         [](const ::testing::TestParamInfo<dialog_case>& info) { return info.param.name; });
 
 // The end of an FF walk is no failure: the run goes on after it. cmdlog of a data file shows its
 // log in an editor, which a batch run has not: the run names the file instead.
@@ -242,15 +257,17 @@ TEST_F(RefusalTest, TheEndOfAWalkAndACommandLogGoOnAndSaySo) {
     const std::string macro = path("walk.mac");
     write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nFF " + path("walk") +
                                 " x *.dat,\nFF,\ncmdlog " + path("logged.dx") + ",\n");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
+    const std::string printed = testing::internal::GetCapturedStderr();
     const auto& said = headless::reported_lines();
     const std::string at = "kavo: " + macro + ":";
     EXPECT_NE(std::find(said.begin(), said.end(), at + "4: FindFile: the walk has no more files."),
               said.end())
         << ::testing::PrintToString(said);
-    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
-        return l.rfind("text file not opened: ", 0) == 0;
-    })) << ::testing::PrintToString(said);
+    EXPECT_NE(printed.find("kavo: text file not opened: " + temp_folder() + "/CmdLog.txt\n"),
+              std::string::npos)
+        << printed;
     set_two_letter_mode(1);
 }
 
