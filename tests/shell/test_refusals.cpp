@@ -201,6 +201,12 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
     }
 }
 
+// A sub-routine's key that refuses ends the run as a command does (a run of its own: the sub-routine
+// stays active after it).
+TEST_F(RefusalTest, ARefusedKeyOfASubRoutineEndsTheBatchRun) {
+    run_batch({"BU + without a buffer", {"BU"}, "+", "No Current buffer for operation", road::batch_only});
+}
+
 // A dialog or chooser that a command or a sub-routine's key opens has nobody to answer it in a
 // batch run: the run stops there and names it, instead of going on without what it would ask. Each
 // case is a run of its own (the sub-routine it leaves active would take the next run's keys).
