@@ -180,13 +180,13 @@ int same_axis_start(const Buffer& b, double base) {
 
 void buffer_math(HWND, int operation) {
     if (!current) {
-        warning_box("No Current buffer for operation");
+        refuse_with_box("No Current buffer for operation");
         return;
     }
     const int n = points();
     if (current->pts <= 0 || !current->points || !show.cvNMRdata || n <= 0) return;
     if (!(headerA.frequency[0] > 0)) {
-        warning_box("Routine requires a non-zero SF value for current spectrum.");
+        refuse_with_box("Routine requires a non-zero SF value for current spectrum.");
         return;
     }
     const double base = ppm_base();

@@ -240,7 +240,7 @@ void add_spectrum_as_buffer(HWND) {
 void edit_current_buffer(HWND window) {
     Buffer* b = get_current_buffer();
     if (!b) {
-        warning_box("No Current Buffer to edit.");
+        refuse_with_box("No Current Buffer to edit.");
         return;
     }
     for (;;) {

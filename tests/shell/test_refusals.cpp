@@ -125,8 +125,9 @@ class RefusalTest : public ProgramTest {
         EXPECT_TRUE(in_line || in_box || c.status_only) << "line: " << line << "\n"
                                                         << ::testing::PrintToString(boxes);
         EXPECT_EQ(data_modified, modified);
-        if (show.cvNMRdata && points.size() == size_t(headerA.points[0]))
+        if (show.cvNMRdata && points.size() == size_t(headerA.points[0])) {
             EXPECT_TRUE(std::equal(points.begin(), points.end(), show.cvNMRdata)) << "the data changed";
+        }
         set_two_letter_mode(1);
         data_modified = 0;
         destroy_window(hWndMain);
@@ -199,6 +200,12 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         run_batch(c);
         if (c.roads == road::both) run_window(c);
     }
+}
+
+// A sub-routine's key that refuses ends the run as a command does (a run of its own: the sub-routine
+// stays active after it).
+TEST_F(RefusalTest, ARefusedKeyOfASubRoutineEndsTheBatchRun) {
+    run_batch({"BU + without a buffer", {"BU"}, "+", "No Current buffer for operation", road::batch_only});
 }
 
 // A dialog or chooser that a command or a sub-routine's key opens has nobody to answer it in a
