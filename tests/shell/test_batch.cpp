@@ -180,6 +180,48 @@ TEST_F(ProgramTest, AMacroStopsAtItsFirstErrorAndTheStatusBarKeepsIt) {
     }
 }
 
+// A batch run that opens a simulation file in NS (key G): its chooser answers from the run's
+// script, as a headless run's boxes do. A file holding a number that is not finite fails the run
+// with the word, the file and the key, and the macro goes no further.
+TEST_F(ProgramTest, ABatchRunStopsAtASimulationFileThatHoldsNoFiniteNumber) {
+    const std::string fid = path("ab.fid");
+    native_file_builder(1, 256).numbered_slices(1).write(fid);
+    const std::string macro = path("sim.mac");
+    write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + fid +
+                                ",\nNS QL,\nG,\nSET TWO_LETTERED_COMMANDS ON\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"V(1) = nan  PPM", "nan"},
+        {"J(1,2) = inf  Hz", "inf"},
+        {"LineWidth = -Infinity", "-Infinity"},
+        {"Spectrometer Frequency = 1e39", "1e39"},
+    };
+    for (const auto& [line, word] : cases) {
+        SCOPED_TRACE(line);
+        const std::string file = path("bad.sim");
+        write_file_bytes(file, std::string("KAVOsimulation\r\nSpins = 2\r\n") + line + "\r\nEnd\r\n");
+        headless::answer_open_file(file);
+        EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
+        // The run's report: the refusal with its word and file, then the stop at key G.
+        const std::string at_line = "kavo: " + macro + ":";
+        const std::string finite = "Not a finite number: \"" + std::string(word) + "\" in file";
+        bool refused = false, stopped = false;
+        std::string errors;
+        for (const std::string& l : headless::reported_lines()) {
+            errors += l + "\n";
+            if (l.rfind(at_line, 0) != 0) continue;
+            refused |= l.find(finite) != std::string::npos && l.find(file) != std::string::npos;
+            stopped |= l.find("Macro stopped at the failed command \"G\"") != std::string::npos;
+        }
+        EXPECT_TRUE(refused) << errors;
+        EXPECT_TRUE(stopped) << errors;
+        EXPECT_EQ(get_two_letter_mode(), 0) << "the line after G did not run";
+        EXPECT_FALSE(is_window(hWndMain));
+        set_two_letter_mode(1);
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+    }
+}
+
 TEST_F(ProgramTest, AbortingEverythingPutsTheCommandLogBackAsTheLinkEndDoes) {
     ASSERT_TRUE(start(""));
     command_log_on();
