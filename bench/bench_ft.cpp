@@ -250,6 +250,31 @@ void BM_FFTW_alone_2D_256x256(benchmark::State& state) {
 }
 BENCHMARK(BM_FFTW_alone_2D_256x256)->Unit(benchmark::kMicrosecond);
 
+// The anchor of BM_FT_both_256x256: FFTW alone with two batched plans on one block, the 256 rows
+// (dimension 1) as one batch and then the 256 strided columns (dimension 2) as another, both
+// measured. Goal: FT and FT complex 2D within 1.2x of it.
+void BM_FFTW_two_batches_256x256(benchmark::State& state) {
+    fft_wait_for_best_plans();  // FFTW's planner serves one caller at a time
+    fftwf_complex* v = fftwf_alloc_complex(size_t(SIDE * SIDE));
+    int n = int(SIDE);
+    fftwf_plan rows =
+        fftwf_plan_many_dft(1, &n, n, v, nullptr, 1, n, v, nullptr, 1, n, FFTW_FORWARD, FFTW_MEASURE);
+    fftwf_plan columns =
+        fftwf_plan_many_dft(1, &n, n, v, nullptr, n, 1, v, nullptr, n, 1, FFTW_FORWARD, FFTW_MEASURE);
+    fill_block(v, SIDE, SIDE);
+    for (auto _ : state) {
+        fftwf_execute(rows);
+        fftwf_execute(columns);
+        state.PauseTiming();
+        fill_block(v, SIDE, SIDE);
+        state.ResumeTiming();
+    }
+    fftwf_destroy_plan(rows);
+    fftwf_destroy_plan(columns);
+    fftwf_free(v);
+}
+BENCHMARK(BM_FFTW_two_batches_256x256)->Unit(benchmark::kMicrosecond);
+
 // ZF of a 4096 x 1024 level-1 set (32 MB becomes 64 MB); halved back outside the timing.
 void BM_ZF_4096x1024(benchmark::State& state) {
     make_data_set(POINTS_2D, SLICES_2D);

@@ -77,7 +77,9 @@ int JCAMP_decode_line(double& previous, const char* line, int& position, double&
 // Appends the sign and digit that a compressed-form character stands for to `token`, and sets the
 // DIF flag or the DUP count; 1 when `c` is such a character (or a sign), else 0.
 int JCAMP_asdf_char(char c, char* token, int& length);
-int is_digit_char(char c);
+inline int is_digit_char(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The translator of code 69 and its step in the detection chain.
 int translate_jcamp(import_job& job);

@@ -318,10 +318,15 @@ int data_reader::read_table(cdff_header& h) {
     for (;;) {
         if (!next_line()) return cut_short();
         const char* text = line_ + std::strspn(line_, " ");
-        std::string_view rest(text);
-        std::string_view label = next_token(rest, "=");
-        while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
-        if (label.empty() || equal_nocase(label, "##END")) break;
+        // The table ends at a line of nothing but "=" or at ##END (the label before its "="); a
+        // line whose first character after them is no "#" is neither.
+        const char first = text[std::strspn(text, "=")];
+        if (first == '#' || first == '\0') {
+            std::string_view rest(text);
+            std::string_view label = next_token(rest, "=");
+            while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+            if (label.empty() || equal_nocase(label, "##END")) break;
+        }
         if (!take_line(part::real)) return 0;
     }
     if (real_count_ == 0) {
@@ -448,10 +453,6 @@ bool reverse_rows(std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
 }
 
 }  // namespace
-
-int is_digit_char(char c) {
-    return c >= '0' && c <= '9';
-}
 
 int JCAMP_asdf_char(char c, char* token, int& length) {
     auto put = [&](char sign, int digit) {

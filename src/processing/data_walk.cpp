@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "processing/largest_in_row.h"
+
 namespace {
 
 // Entries of a null-terminated table, counting at most `limit`.
@@ -286,29 +288,48 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
     return 0;
 }
 
-double largest_component() {
-    const long n = dimension_points(1);
+float largest_in_row(fcomplex* row, long n, bool negate_odd) {
     // Kept in floats, eight running maxima side by side, each left as it is by a NaN; the largest
-    // float is the largest value whatever its precision.
+    // float is the largest value whatever its precision. Negating flips the sign bits of the odd
+    // points (the second of each pair of points), which leaves every magnitude as it was.
     typedef float float4 __attribute__((vector_size(16)));
     typedef int32_t int4 __attribute__((vector_size(16)));
+    typedef uint32_t bits4 __attribute__((vector_size(16)));
+    constexpr uint32_t SIGN = 0x80000000u;
+    const bits4 second_point = negate_odd ? bits4{0, 0, SIGN, SIGN} : bits4{0, 0, 0, 0};
+    float* f = reinterpret_cast<float*>(row);
+    const long m = 2 * n;
+    float4 a = {}, b = {};
+    long i = 0;
+    for (; i + 8 <= m; i += 8) {
+        float4 u, v;
+        std::memcpy(&u, f + i, sizeof u);
+        std::memcpy(&v, f + i + 4, sizeof v);
+        if (negate_odd) {
+            const bits4 nu = reinterpret_cast<bits4>(u) ^ second_point;
+            const bits4 nv = reinterpret_cast<bits4>(v) ^ second_point;
+            std::memcpy(f + i, &nu, sizeof nu);
+            std::memcpy(f + i + 4, &nv, sizeof nv);
+        }
+        u = reinterpret_cast<float4>(reinterpret_cast<int4>(u) & 0x7fffffff);  // |u|
+        v = reinterpret_cast<float4>(reinterpret_cast<int4>(v) & 0x7fffffff);
+        a = u > a ? u : a;
+        b = v > b ? v : b;
+    }
+    float largest = 0.0f;
+    for (int k = 0; k < 4; ++k) largest = std::max(largest, std::max(a[k], b[k]));
+    for (; i < m; ++i) {
+        largest = std::max(largest, std::fabs(f[i]));
+        if (negate_odd && (i / 2) % 2 == 1) f[i] = -f[i];
+    }
+    return largest;
+}
+
+double largest_component() {
+    const long n = dimension_points(1);
     float largest = 0.0f;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        const float* f = reinterpret_cast<const float*>(row);
-        const long m = 2 * n;
-        float4 a = {}, b = {};
-        long i = 0;
-        for (; i + 8 <= m; i += 8) {
-            float4 u, v;
-            std::memcpy(&u, f + i, sizeof u);
-            std::memcpy(&v, f + i + 4, sizeof v);
-            u = reinterpret_cast<float4>(reinterpret_cast<int4>(u) & 0x7fffffff);  // |u|
-            v = reinterpret_cast<float4>(reinterpret_cast<int4>(v) & 0x7fffffff);
-            a = u > a ? u : a;
-            b = v > b ? v : b;
-        }
-        for (int k = 0; k < 4; ++k) largest = std::max(largest, std::max(a[k], b[k]));
-        for (; i < m; ++i) largest = std::max(largest, std::fabs(f[i]));
+        largest = std::max(largest, largest_in_row(row, n, false));
     });
     return double(largest);
 }

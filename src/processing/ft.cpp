@@ -12,6 +12,7 @@
 #include "data/view_range.h"
 #include "platform/fft.h"
 #include "processing/data_walk.h"
+#include "processing/largest_in_row.h"
 #include "processing/zero_fill.h"
 
 fcomplex* ft_temp = nullptr;
@@ -49,8 +50,7 @@ bool on_every_row(int max_level, const char* refusal, Fn&& fn) {
 // A transform along a dimension of m points sums m values into each point: data near the top of
 // the float range would come out infinite, and then NaN. Such data are refused with a warning and
 // left as they are.
-bool transform_stays_finite(long m) {
-    const double largest = largest_component();
+bool stays_finite(double largest, long m) {
     if (largest * 2.0 * double(std::max(m, 1L)) <= double(FLT_MAX)) return true;
     std::snprintf(
         message_buffer, MESSAGE_BUFFER_SIZE,
@@ -59,6 +59,10 @@ bool transform_stays_finite(long m) {
         largest, m);
     warning_box(message_buffer);
     return false;
+}
+
+bool transform_stays_finite(long m) {
+    return stays_finite(largest_component(), m);
 }
 
 // Brings dimension 1 to a power of two before a transform; false when that fails.
@@ -160,14 +164,50 @@ long hilbert_ift(fcomplex* v, long n) {
 int complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata || !power_of_two_points()) return 0;
     const int32_t n = headerA.points[0];
-    if (!transform_stays_finite(n)) return 0;
-    // A transform that fails (the library cannot be opened) fails on the first row: the command
-    // then fails with one warning, and the other rows are left alone.
-    bool failed = false;
-    if (!on_every_row(LEVEL_4D, "Complex FT not supported in Arrayed mode level %d",
-                      [&](fcomplex* row) { failed = failed || !forward_fft(n, row, exchange_halves); }))
+    // One pass over the rows finds the largest value for the range check and, for the halves
+    // exchange, negates the odd points (n is even); refused data get their signs back.
+    const bool folded = exchange_halves && n % 2 == 0;
+    float largest = 0.0f;
+    if (for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+            largest = std::max(largest, largest_in_row(row, n, folded));
+        }) < 0) {
+        warn_level("Complex FT not supported in Arrayed mode level %d", get_arrayed_level());
         return 0;
-    if (failed) return 0;
+    }
+    // The rows from `first` on get their odd points back.
+    auto turn_back = [&](long first) {
+        long r = 0;
+        if (folded)
+            for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+                if (r++ >= first) negate_odd_points(row, n);
+            });
+    };
+    if (!stays_finite(double(largest), n)) {
+        turn_back(0);
+        return 0;
+    }
+    // A transform that fails (the library cannot be opened) fails on the first row: the command
+    // then fails with one warning, and the other rows are left alone; the failed row keeps its
+    // first-point step, as forward_fft leaves it.
+    long done = 0;
+    bool failed = false;
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+        if (failed) return;
+        // The last point of an even count is negated already: its value is taken back.
+        const fcomplex last = folded ? -row[n - 1] : row[n - 1];
+        row[0] = (row[0] + last) / 2.0f;
+        if (float_fft_4_2(row, n, -1))
+            ++done;
+        else
+            failed = true;
+    });
+    if (failed) {
+        turn_back(done);
+        warning_box("Forward FT routine failed");
+        return 0;
+    }
+    if (exchange_halves && !folded)
+        for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) { exchange_halves_of(row, n); });
     mark_transformed(1);
     return 1;
 }

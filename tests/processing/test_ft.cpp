@@ -281,6 +281,8 @@ TEST_F(FourierTransform, InverseUndoesForwardAtEveryLevelItServes) {
     EXPECT_EQ(rows(), before);
 }
 
+// Every vector is transformed as the single-vector transform does it, to the bit: the range check
+// and the odd points' signs are taken in one pass over the set before the transforms.
 TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
     make(LEVEL_4D, 32, 2, 3, 2);
     const auto before = rows();
@@ -290,6 +292,26 @@ TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
     for (size_t r = 0; r < after.size(); ++r) {
         const auto want = reference_forward(before[r], true);
         EXPECT_LT(max_difference(after[r], want), 1e-6 * max_magnitude(want)) << r;
+        auto single = before[r];
+        ASSERT_EQ(forward_fft(32, single.data(), 1), 1);
+        EXPECT_EQ(after[r], single) << r;
+    }
+}
+
+// Data that would leave the float range are refused before any vector is touched: every point
+// stays as it was, whichever row holds the large value.
+TEST_F(FourierTransform, DataTooLargeToTransformAreLeftAsTheyWere) {
+    for (const long large_row : {0L, 3L}) {
+        SCOPED_TRACE(large_row);
+        make(LEVEL_COMPLEX, 16, 4);
+        cvmxSlices[large_row][5] = fcomplex(-2.0f, 3e37f);
+        const auto before = rows();
+        services().reset();
+        EXPECT_EQ(command(ft_command), 0);
+        EXPECT_EQ(rows(), before);
+        ASSERT_EQ(services().box_texts().size(), size_t(1));
+        EXPECT_EQ(services().box_texts()[0].rfind("The data are too large to transform", 0), 0u);
+        EXPECT_EQ(headerA.domain[0], 0);
     }
 }
 
