@@ -23,6 +23,7 @@
 
 #include "data/services.h"
 #include "data/text_util.h"
+#include "data/units.h"
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 
@@ -217,13 +218,17 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
     return false;
 }
 
-// Sweep width and offset from the abscissa of the first and last points.
+// Sweep width and offset from the abscissa of the first and last points (their distance, widened
+// to the points once the data are read).
 void settle_xydata_axis(cdff_header& h, const axis_labels& axis) {
     const double sf = h.frequency[0];
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
-    if (!axis.sweep_width) h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
+    if (!axis.sweep_width) {
+        h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
+        jcamp.width_from_ends = true;
+    }
     const double sw = h.sweep_width[0];
     const double start = rising ? jcamp.last : jcamp.first;
     h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : start * (ppm ? sf : 1.0) - sw / 2);
@@ -346,9 +351,11 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
     const bool falling = first > last;
     const double high = falling ? first : last, low = falling ? last : first;
     if (jcamp.unit == 1 || jcamp.unit == 2) {
+        // The distance of the two ends, widened to the points once the data are read.
         const double scale = jcamp.unit == 2 ? sf : 1.0;
         const double sw = (high - low) * scale;
         h.sweep_width[0] = to_float(sw);
+        jcamp.width_from_ends = true;
         // The shift of the first point, where given, places the axis: some writers count the
         // abscissa of a spectrum from the sweep width down to 0.
         h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : high * scale - sw / 2);
@@ -365,6 +372,17 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
             h.sweep_width[0] = to_float((n - 1) / (last - first));
     }
     if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point);
+}
+
+// The points lie SW/N apart, so the first and last of N span N-1 steps: a sweep width taken as
+// their distance is widened to N steps, point 0 staying where the file puts it (and with it every
+// point between the two ends).
+void widen_to_the_points(cdff_header& h) {
+    if (!jcamp.width_from_ends) return;
+    const double span = h.sweep_width[0];
+    const double sw = sweep_width_of_ends(span, h.points[0]);
+    h.offset[0] = to_float(h.offset[0] + (span - sw) / 2);
+    h.sweep_width[0] = to_float(sw);
 }
 
 }  // namespace
@@ -458,6 +476,7 @@ int translate_jcamp(import_job& job) {
         warning_box("Error in translating JCAMP Data");
         return 0;
     }
+    widen_to_the_points(*job.header);
     return 1;
 }
 
