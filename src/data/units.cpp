@@ -16,12 +16,12 @@ int display_round(float x) {
 }
 
 float point_to_hz(float point, float sw, int n, float offset) {
-    if (n <= 0) return 0.0f;
+    if (n < 2) return 0.0f;
     return sw / 2.0f + offset - point * sw / static_cast<float>(n);
 }
 
 double point_to_hz_d(double point, double sw, int n, double offset) {
-    if (n <= 0) return 0.0;
+    if (n < 2) return 0.0;
     return sw / 2.0 + offset - point * sw / static_cast<double>(n);
 }
 

@@ -12,7 +12,7 @@ int display_round(float x);
 // The one axis mapping of the program, as the spectrometers' processed files space their points:
 // point 0 is the high edge SW/2 + O and the points lie SW/n apart, so the carrier O is point n/2
 // (where the transform puts zero frequency) and point n-1 lies one step above the low edge
-// O - SW/2. 0 for no points. hz_to_point_f and its kin below are the inverse.
+// O - SW/2. 0 for fewer than 2 points. hz_to_point_f and its kin below are the inverse.
 float point_to_hz(float point, float sw, int n, float offset);
 double point_to_hz_d(double point, double sw, int n, double offset);
 // The sweep width of n points whose first and last lie `span` apart (span n / (n-1)): what a file

@@ -227,7 +227,7 @@ void settle_xydata_axis(cdff_header& h, const axis_labels& axis) {
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
     if (!axis.sweep_width) {
         h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
-        jcamp.width_from_ends = true;
+        jcamp.width_from_ends = h.domain[0] != 0;  // a spectrum's points, not a FID's times
     }
     const double sw = h.sweep_width[0];
     const double start = rising ? jcamp.last : jcamp.first;
