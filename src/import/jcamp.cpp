@@ -100,6 +100,7 @@ struct axis_labels {
     int32_t table_points = 0;       // points of a page, from ##VAR_DIM
     bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
     bool own_writer = false;        // this program's own exports, which keep the signal as it is
+    bool fid = false;               // ##DATA TYPE= NMR FID: the abscissa counts time
     bool conjugated() const { return conjugate_writer && !own_writer; }
 };
 
@@ -190,7 +191,10 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
     if (take_shared_label(line, h, axis)) return false;
     const char* v = nullptr;
     if (line.is("##DATA TYPE")) {
-        if ((v = line.value(TEXT))) h.domain[0] = same(v, "NMR FID") ? 0 : 1;
+        if ((v = line.value(TEXT))) {
+            axis.fid = same(v, "NMR FID");
+            h.domain[0] = axis.fid ? 0 : 1;
+        }
     } else if (line.is("##XUNITS")) {
         if ((v = line.value(TEXT))) {
             if (same(v, "PPM")) jcamp.unit = 2;
@@ -227,7 +231,7 @@ void settle_xydata_axis(cdff_header& h, const axis_labels& axis) {
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
     if (!axis.sweep_width) {
         h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
-        jcamp.width_from_ends = h.domain[0] != 0;  // a spectrum's points, not a FID's times
+        jcamp.width_from_ends = !axis.fid;  // a spectrum's points, not a FID's times
     }
     const double sw = h.sweep_width[0];
     const double start = rising ? jcamp.last : jcamp.first;
