@@ -90,7 +90,7 @@ Buffer* add_buffer_from_spectrum(COLORREF colour, int pen_width_screen, int pen_
     if (sf > 0 && base != 0) {
         b->startPPM = hz_of_point(first) / base;
         b->endPPM = hz_of_point(last) / base;
-        if (n > 1) b->PPMperpt = (headerA.sweep_width[0] / base) / (n - 1);
+        if (n > 0) b->PPMperpt = (headerA.sweep_width[0] / base) / n;
     }
     float dc = 0.05f * static_cast<float>(count + 1);
     if (dc > 0.6f) dc = 0.61f;

@@ -23,7 +23,7 @@ T line_area(T x0, T h, T w_hz, T frac) {
     const long n = headerA.points[0];
     const T h_lorentzian = h * frac;
     const T h_gaussian = (T(1) - frac) * h;
-    const T width = T(n - 1) / T(headerA.get_SW(1)) * w_hz;
+    const T width = T(n) / T(headerA.get_SW(1)) * w_hz;
     T sum_lorentzian = 0;
     T sum_gaussian = 0;
     for (long i = 0; i < n; ++i) sum_lorentzian += lorentzian_of(T(i), x0, h_lorentzian, width);

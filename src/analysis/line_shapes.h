@@ -15,7 +15,7 @@ double gaussian_pow_d(double x, double x0, double h, double w);
 
 // Sum over every point of dimension 1 of the current data set of a line centred at x0 (points),
 // of height h and width w_hz (Hz), frac of it Lorentzian and the rest Gaussian; the width in
-// points is (N - 1) / SW x w_hz. 0 without points.
+// points is N / SW x w_hz. 0 without points.
 float LF_line_area(float x0, float h, float w_hz, float frac);
 double LF_line_area_d(double x0, double h, double w_hz, double frac);
 

@@ -83,7 +83,7 @@ int do_lfit(HWND, const char*) {
         warning_box("LFIT routine returned an error");
         return 0;
     }
-    const double d = N > 1 ? double(headerA.sweep_width[0]) / double(N - 1) : 0.0;
+    const double d = N > 0 ? double(headerA.sweep_width[0]) / double(N) : 0.0;
     lfit_result = {LF_point_to_hz(float(double(first) + c)), A, w * d, scale};
     if (scale < 1.0) warning_box("lfit routine overflow");
     return 1;

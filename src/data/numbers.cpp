@@ -63,7 +63,7 @@ char* format_with_commas(double x) {
 
 float plane_to_ppm(long n) {
     const int32_t points = headerA.points[2];
-    const float step = points > 1 ? headerA.sweep_width[2] / static_cast<float>(points - 1) : 0.0f;
+    const float step = points > 0 ? headerA.sweep_width[2] / static_cast<float>(points) : 0.0f;
     float value =
         (static_cast<float>(points) / 2.0f * step + headerA.offset[2]) - static_cast<float>(n) * step;
     if (headerA.frequency[2] > 0.0f) value /= headerA.frequency[2];

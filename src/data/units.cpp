@@ -16,13 +16,17 @@ int display_round(float x) {
 }
 
 float point_to_hz(float point, float sw, int n, float offset) {
-    if (n - 1 <= 0) return 0.0f;
-    return sw / 2.0f + offset - point * sw / static_cast<float>(n - 1);
+    if (n < 2) return 0.0f;
+    return sw / 2.0f + offset - point * sw / static_cast<float>(n);
 }
 
 double point_to_hz_d(double point, double sw, int n, double offset) {
-    if (n - 1 <= 0) return 0.0;
-    return sw / 2.0 + offset - point * sw / static_cast<double>(n - 1);
+    if (n < 2) return 0.0;
+    return sw / 2.0 + offset - point * sw / static_cast<double>(n);
+}
+
+double sweep_width_of_ends(double span, long n) {
+    return n > 1 ? span * static_cast<double>(n) / static_cast<double>(n - 1) : span;
 }
 
 float point_to_ppm(float sf, float point, float sw, int n, float offset) {
@@ -64,7 +68,7 @@ void report_outside(const char* format, float hz) {
 
 // Index of `hz` along a dimension of `count` indices; held within 0..count-1.
 int frequency_to_index(float hz, float sw, float offset, int count, const frequency_limits& texts) {
-    const float step = sw / static_cast<float>(count - 1);
+    const float step = sw / static_cast<float>(count);
     const int index = step == 0.0f ? 0 : display_round((sw / 2.0f + offset - hz) / step);
     if (index > count - 1) {
         report_outside(texts.above, hz);

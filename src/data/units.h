@@ -9,9 +9,15 @@
 // precision), else trunc(x). 2.5 -> 2, 2.51 -> 3, -2.7 -> -2.
 int display_round(float x);
 
-// Point 0 is the high edge SW/2 + O, point n-1 the low edge O - SW/2; 0 for fewer than 2 points.
+// The one axis mapping of the program, as the spectrometers' processed files space their points:
+// point 0 is the high edge SW/2 + O and the points lie SW/n apart, so the carrier O is point n/2
+// (where the transform puts zero frequency) and point n-1 lies one step above the low edge
+// O - SW/2. 0 for fewer than 2 points. hz_to_point_f and its kin below are the inverse.
 float point_to_hz(float point, float sw, int n, float offset);
 double point_to_hz_d(double point, double sw, int n, double offset);
+// The sweep width of n points whose first and last lie `span` apart (span n / (n-1)): what a file
+// that gives only the two end values of its axis means. The span itself for fewer than 2 points.
+double sweep_width_of_ends(double span, long n);
 // point_to_hz / SF, 0 when SF is not above 0.
 float point_to_ppm(float sf, float point, float sw, int n, float offset);
 // Callers pass m = N. Neither rounded nor clamped.

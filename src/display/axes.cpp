@@ -89,13 +89,11 @@ axis_ends limits_of(HWND window, int type, const cdff_header& header, const show
         if (zoomed) return {first * dwell, last * dwell};
         return {0.0f, (i == 0 ? n : n - 1.0f) * dwell};
     }
+    // The points lie SW/N apart from the top edge: the last one a step above the bottom edge.
     const float top = complex_data ? sw / 2.0f + o : sw + o;
-    const float bottom = complex_data ? o - sw / 2.0f : o;
-    axis_ends hz{top, bottom};
-    if (zoomed) {
-        const float per_point = d.count > 1 ? sw / (n - 1.0f) : 0.0f;
-        hz = {top - per_point * first, top - per_point * last};
-    }
+    const float per_point = d.count > 0 ? sw / n : 0.0f;
+    const axis_ends hz = zoomed ? axis_ends{top - per_point * first, top - per_point * last}
+                                : axis_ends{top, top - per_point * (n - 1.0f)};
     if (type == AXIS_HZ) return hz;
     if (type == AXIS_MM) {
         const float h = header.hz_per_mm[i];

@@ -119,18 +119,13 @@ void draw_2D_readout(DC& dc, int x, int y) {
 // ---- 1D view ---------------------------------------------------------------------------------------
 
 // The reference cursor's line: its average shift with the cursor and their difference.
-void draw_reference_line(DC& dc, const cursor_position& one, float slope, int steps) {
+// With interpolation on, the Hz run linearly across the plot between the shown edges, as the
+// cursor's own.
+void draw_reference_line(DC& dc, const cursor_position& one, float slope) {
     const int x2 = reference.x;
     const long point2 = xpixel_to_point(x2);
-    float hz2;
-    if (!get_interpolate_peaks())
-        hz2 = hz_of(xpixel_to_point_f(x2), 0);
-    else if (show.display_layout == LAYOUT_ZOOM)
-        hz2 = hz_of(static_cast<float>(show.zoom_x0), 0) - static_cast<float>(x2) * slope;
-    else
-        hz2 =
-            (headerA.sweep_width[0] / 2.0f + headerA.offset[0]) -
-            (steps > 0 ? static_cast<float>(x2) / static_cast<float>(steps) : 0.0f) * headerA.sweep_width[0];
+    const float hz2 = get_interpolate_peaks() ? shown_edges().left - static_cast<float>(x2) * slope
+                                              : hz_of(xpixel_to_point_f(x2), 0);
     const float ppm2 = readout_hz_to_ppm(hz2, 0, -1.0f);
     set_cursor_J_value(one.hz - hz2);
     format_J_value(one.hz - hz2);
@@ -151,7 +146,7 @@ void draw_1D_readout(DC& dc, int x, int y) {
     one.ppm = readout_hz_to_ppm(one.hz, 0, 0.0f);
     set_cursor_ppm_value(1, one.ppm);
     format_cursor1_ppm(one.ppm);
-    if (reference.set) draw_reference_line(dc, one, slope, steps);
+    if (reference.set) draw_reference_line(dc, one, slope);
     char text[160];
     std::snprintf(text, sizeof text, "PT=% 6ld   % 6.1f Hz   % 7.3f PPM   HT=%6.2f", one.point + 1,
                   static_cast<double>(one.hz), static_cast<double>(one.ppm),

@@ -128,8 +128,7 @@ int write_ascii_ppm(std::FILE* stream) {
         return 0;
     }
     const float width = sw / reference;
-    // One point has no step: it stands at the left edge.
-    const float step = n > 1 ? width / static_cast<float>(n - 1) : 0.0f;
+    const float step = width / static_cast<float>(n);
     const float left = h.acquisition_mode[0] != 0 ? (sw / 2 + offset) / reference : (sw + offset) / reference;
     for (long i = 0; i < n; ++i) {
         const float ppm = left - static_cast<float>(i) * step;

@@ -23,6 +23,7 @@
 
 #include "data/services.h"
 #include "data/text_util.h"
+#include "data/units.h"
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -121,7 +122,9 @@ void take_abscissa(cdff_header& h, double first, double last, bool ppm, bool spe
         else
             h.domain[0] = h.domain[1] = 0;
     }
-    const double sw = storable(std::fabs(first - last)) * scale;
+    // A spectrum's two ends span N-1 of its N steps of SW/N.
+    const double span = storable(std::fabs(first - last)) * scale;
+    const double sw = time_trace ? span : sweep_width_of_ends(span, h.points[0]);
     h.sweep_width[0] = storable(sw);
     if (time_trace) {
         h.offset[0] = storable(last * scale + sw / 2);
@@ -194,7 +197,7 @@ void log_abscissa_from_header(cdff_header& h, double first, double last, int uni
     const double per_unit = hertz_per_unit(unit, h.frequency[0]);
     const int32_t n = main_fields(galactic).i32(4);
     if (per_unit > 0) {
-        const double sw = std::fabs(first - last) * per_unit;
+        const double sw = sweep_width_of_ends(std::fabs(first - last) * per_unit, n);
         h.sweep_width[0] = storable(sw);
         h.offset[0] = storable(std::max(first, last) * per_unit - sw / 2);
         if (first < last) galactic.real_reverse = galactic.imaginary_reverse = 1;

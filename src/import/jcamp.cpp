@@ -23,6 +23,7 @@
 
 #include "data/services.h"
 #include "data/text_util.h"
+#include "data/units.h"
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 
@@ -99,6 +100,7 @@ struct axis_labels {
     int32_t table_points = 0;       // points of a page, from ##VAR_DIM
     bool conjugate_writer = false;  // the writer stores FIDs conjugated (Bruker, Nanalysis)
     bool own_writer = false;        // this program's own exports, which keep the signal as it is
+    bool fid = false;               // ##DATA TYPE= NMR FID: the abscissa counts time
     bool conjugated() const { return conjugate_writer && !own_writer; }
 };
 
@@ -189,7 +191,10 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
     if (take_shared_label(line, h, axis)) return false;
     const char* v = nullptr;
     if (line.is("##DATA TYPE")) {
-        if ((v = line.value(TEXT))) h.domain[0] = same(v, "NMR FID") ? 0 : 1;
+        if ((v = line.value(TEXT))) {
+            axis.fid = same(v, "NMR FID");
+            h.domain[0] = axis.fid ? 0 : 1;
+        }
     } else if (line.is("##XUNITS")) {
         if ((v = line.value(TEXT))) {
             if (same(v, "PPM")) jcamp.unit = 2;
@@ -217,13 +222,17 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
     return false;
 }
 
-// Sweep width and offset from the abscissa of the first and last points.
+// Sweep width and offset from the abscissa of the first and last points (their distance, widened
+// to the points once the data are read).
 void settle_xydata_axis(cdff_header& h, const axis_labels& axis) {
     const double sf = h.frequency[0];
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
-    if (!axis.sweep_width) h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
+    if (!axis.sweep_width) {
+        h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
+        jcamp.width_from_ends = !axis.fid;  // a spectrum's points, not a FID's times
+    }
     const double sw = h.sweep_width[0];
     const double start = rising ? jcamp.last : jcamp.first;
     h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : start * (ppm ? sf : 1.0) - sw / 2);
@@ -346,9 +355,11 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
     const bool falling = first > last;
     const double high = falling ? first : last, low = falling ? last : first;
     if (jcamp.unit == 1 || jcamp.unit == 2) {
+        // The distance of the two ends, widened to the points once the data are read.
         const double scale = jcamp.unit == 2 ? sf : 1.0;
         const double sw = (high - low) * scale;
         h.sweep_width[0] = to_float(sw);
+        jcamp.width_from_ends = true;
         // The shift of the first point, where given, places the axis: some writers count the
         // abscissa of a spectrum from the sweep width down to 0.
         h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : high * scale - sw / 2);
@@ -365,6 +376,17 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
             h.sweep_width[0] = to_float((n - 1) / (last - first));
     }
     if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point);
+}
+
+// The points lie SW/N apart, so the first and last of N span N-1 steps: a sweep width taken as
+// their distance is widened to N steps, point 0 staying where the file puts it (and with it every
+// point between the two ends).
+void widen_to_the_points(cdff_header& h) {
+    if (!jcamp.width_from_ends) return;
+    const double span = h.sweep_width[0];
+    const double sw = sweep_width_of_ends(span, h.points[0]);
+    h.offset[0] = to_float(h.offset[0] + (span - sw) / 2);
+    h.sweep_width[0] = to_float(sw);
 }
 
 }  // namespace
@@ -458,6 +480,7 @@ int translate_jcamp(import_job& job) {
         warning_box("Error in translating JCAMP Data");
         return 0;
     }
+    widen_to_the_points(*job.header);
     return 1;
 }
 

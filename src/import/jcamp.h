@@ -37,6 +37,9 @@ struct jcamp_state {
     // Without declared points, the most a table of this file may expand to: compression packs a
     // flat run tightly, but not megapoints into a few bytes.
     int64_t undeclared_bound = 0;
+    // The sweep width is the distance of the abscissa's first and last points, to be widened to
+    // the points read.
+    bool width_from_ends = false;
 
     bool operator==(const jcamp_state&) const = default;
 };

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "data/services.h"
+#include "data/units.h"
 #include "import/bruker_params.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -237,14 +238,18 @@ double spectrum_axis_hertz(int d, double frequency) {
 
 // A processed spectrum whose header gives no offset factor carries its axis as the values of its
 // first and last data points (a falling axis): the sweep width and offset come from those, already
-// clipped. False for any other file.
+// clipped. The two ends span N-1 of the N steps of SW/N, point 0 at the first. False for any
+// other file.
 bool axis_from_data_ends(cdff_header& h) {
     if (double_at(OFFSET_FACTOR) != 0.0 || h.domain[0] == 0) return false;
     const double per_unit = spectrum_axis_hertz(0, h.frequency[0]);
     const double start = double_at(AXIS_START), stop = double_at(AXIS_STOP);
     if (!(per_unit > 0) || !(start > stop) || !std::isfinite(start - stop)) return false;
-    h.sweep_width[0] = to_float((start - stop) * per_unit);
-    h.offset[0] = to_float((start + stop) / 2.0 * per_unit);
+    int64_t first = 0, count = 0;
+    data_range(h.points[0], first, count);
+    const double sw = sweep_width_of_ends((start - stop) * per_unit, static_cast<long>(count));
+    h.sweep_width[0] = to_float(sw);
+    h.offset[0] = to_float(start * per_unit - sw / 2.0);
     return true;
 }
 

@@ -218,14 +218,6 @@ int64_t copy_values(std::FILE* input, int64_t n, std::FILE* out) {
     return held;
 }
 
-// The points of a section between the header's data offsets: a spectrum stores padding points
-// beyond them. The whole section where the offsets name no narrower range.
-void data_range(int64_t n, int64_t& first, int64_t& count) {
-    const int64_t a = int_at(DATA_OFFSET_START), b = int_at(DATA_OFFSET_STOP);
-    first = 0, count = n;
-    if (a >= 0 && a < b && b < n) first = a, count = b - a + 1;
-}
-
 int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2,
                     cdff_header& h) {
     const int64_t n = h.points[0];

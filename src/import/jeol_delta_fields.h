@@ -67,6 +67,14 @@ inline uint32_t word32(const unsigned char* bytes, bool big_endian) {
     return v;
 }
 
+// The points of a section of n between the header's data offsets: a spectrum stores padding
+// points beyond them. The whole section where the offsets name no narrower range.
+inline void data_range(int64_t n, int64_t& first, int64_t& count) {
+    const int64_t a = int_at(DATA_OFFSET_START), b = int_at(DATA_OFFSET_STOP);
+    first = 0, count = n;
+    if (a >= 0 && a < b && b < n) first = a, count = b - a + 1;
+}
+
 // `count` 64-bit floats in the file's order as floats: not-a-number reads as 0 and values beyond
 // the float range are held at its limits.
 void decode_values(const unsigned char* bytes, size_t count, float* values);

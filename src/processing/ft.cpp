@@ -361,13 +361,14 @@ int do_real_ft() {
         if (level == LEVEL_NONE) warning_box("Memory alloction failure for cvdata in do_real_ft");
         return 0;
     }
-    // The new half-length rows are all allocated before the old ones go; the zero frequency ends
-    // at the last point.
+    // The new half-length rows are all allocated before the old ones go. Point i holds bin h - i,
+    // from half the sampling rate at point 0 down to the first bin above zero at the last point:
+    // the points lie SW/h apart and the zero frequency is the low edge, one step past the end.
     const resize_result r = replace_rows(h, LEVELS_0_TO_3, new_current::at_position,
                                          [&](const fcomplex* old_row, fcomplex* new_row) {
                                              for (long i = 0; i < n; ++i) w[i] = old_row[i].real();
                                              float_fft_4_2(w, int32_t(n), -1);
-                                             std::reverse_copy(w, w + h, new_row);
+                                             std::reverse_copy(w + 1, w + h + 1, new_row);
                                          });
     free_cvector(&w);
     if (r != RESIZE_DONE) {

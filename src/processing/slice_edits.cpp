@@ -180,8 +180,8 @@ int inadequate_diagonal() {
     if (!cvmxSlices) return 0;
     const long n = dimension_points(1);
     const long slices = shape_of(current_tables(), level).slices;
-    const double per_point = headerA.sweep_width[0] / static_cast<double>(n - 1);
-    const double per_slice = headerA.sweep_width[1] / static_cast<double>(slices - 1);
+    const double per_point = headerA.sweep_width[0] / static_cast<double>(n);
+    const double per_slice = headerA.sweep_width[1] / static_cast<double>(slices);
     wait_cursor_guard busy;
     for (long i = 0; i < slices; ++i) {
         const double shift = (static_cast<double>(slices / 2 - i) * per_slice / 2.0) / per_point;

@@ -56,13 +56,15 @@ bool cut_between(edge left, edge right) {
     if (!cut) return false;
     std::copy(show.cvNMRdata + left.point, show.cvNMRdata + left.point + m, cut);
     const cdff_header kept = headerA;
-    const float width = left.hz - right.hz;
+    // The m points keep their frequencies: they span m steps of SW/N from the first one's.
+    const float width = headerA.sweep_width[0] / static_cast<float>(points) * static_cast<float>(m);
+    const float first_hz = edge_at(left.point).hz;
     headerA.points[0] = static_cast<int32_t>(m);
     headerA.points[1] = 1;
     // The whole vector keeps the axis it has.
     if (m < points) {
         if (headerA.domain[0] == 1) headerA.sweep_width[0] = width;
-        headerA.offset[0] = left.hz - width / 2.0f;
+        headerA.offset[0] = first_hz - width / 2.0f;
     }
     if (!make_empty_data_set()) {
         headerA = kept;

@@ -22,15 +22,15 @@ using Strings = std::vector<std::string>;
 
 class BuffersTest : public ::testing::Test {
    protected:
-    // 1001 points over 10 ppm at 100 MHz, no offset: point p lies at 5 - p / 100 ppm. Real parts
-    // 1, 2, 3, ..., imaginary parts 7.
+    // 1000 points over 10 ppm at 100 MHz, no offset: the points lie SW/N = 0.01 ppm apart, point p
+    // at 5 - p / 100 ppm. Real parts 1, 2, 3, ..., imaginary parts 7.
     void SetUp() override {
         reset_buffer_state();
         services().reset();
-        data.resize(1001);
+        data.resize(1000);
         for (size_t i = 0; i < data.size(); ++i) data[i] = fcomplex(static_cast<float>(i + 1), 7.0f);
         headerA = cdff_header{};
-        headerA.points[0] = 1001;
+        headerA.points[0] = 1000;
         headerA.points[1] = 1;
         headerA.frequency[0] = 100.0f;
         headerA.sweep_width[0] = 1000.0f;
@@ -90,7 +90,7 @@ TEST_F(BuffersTest, ABufferFromTheZoomRegionCarriesItsShiftsAndTheTitle) {
     headerA.frequency[0] = 0;
     Buffer* c = take();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->pts, 1001);
+    EXPECT_EQ(c->pts, 1000);
     EXPECT_EQ(c->startPPM, 0.0);
     EXPECT_EQ(c->PPMperpt, 0.0);
 }
@@ -295,9 +295,9 @@ TEST_F(SpectrumStoreTest, Refusals) {
          [] {
              store_Buffer1();
              store_Buffer2();
-             headerA.points[0] = 1000;
+             headerA.points[0] = 999;
          },
-         "Pts1d = 1000\nBuffer 1 Points = 1001\n They must be equal."},
+         "Pts1d = 999\nBuffer 1 Points = 1000\n They must be equal."},
         {"level 3", [] { set_arrayed_level(3); }, "Not supported for Arrayed mode level = 3"},
     };
     for (const auto& c : cases) {
@@ -335,7 +335,7 @@ TEST_F(SpectrumStoreTest, MatricesCombineRowByRowAndMustKeepTheirSlices) {
     free_cvmx(cvmxSlices);
     cvmxSlices = nullptr;
     set_arrayed_level(0);
-    headerA.points[0] = 1001;
+    headerA.points[0] = 1000;
     show.cvNMRdata = data.data();
     store_Buffer2();
     ASSERT_EQ(combine_Buffer1_Buffer2(0), 1);

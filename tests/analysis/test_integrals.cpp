@@ -37,13 +37,13 @@ std::vector<row> rows() {
 
 class IntegralsTest : public ::testing::Test {
    protected:
-    // 1001 points over 10 ppm at 100 MHz (no offset): point p lies at 5 - p / 100 ppm. The real
-    // parts are 1, 2, 3, ... so sums are easy to tell apart.
+    // 1000 points over 10 ppm at 100 MHz (no offset), SW/N = 0.01 ppm apart: point p lies at
+    // 5 - p / 100 ppm. The real parts are 1, 2, 3, ... so sums are easy to tell apart.
     void SetUp() override {
         reset_integral_state();
-        data.resize(1001);
+        data.resize(1000);
         for (size_t i = 0; i < data.size(); ++i) data[i] = fcomplex(static_cast<float>(i + 1), 7.0f);
-        headerA.points[0] = 1001;
+        headerA.points[0] = 1000;
         headerA.frequency[0] = 100.0f;
         headerA.sweep_width[0] = 1000.0f;
         headerA.offset[0] = 0.0f;
@@ -179,11 +179,11 @@ TEST_F(IntegralsTest, RangeOutsideTheSpectrumIsReportedAndClamped) {
         double a, b;
         int start, end, warnings;
     } cases[] = {
-        {6.0, 3.0, 0, -1, 1},      // left of point 0
-        {4.0, -6.0, -1, 1000, 1},  // right of the last point
-        {6.0, -6.0, 0, 1000, 2},   // both
+        {6.0, 3.0, 0, -1, 1},     // left of point 0
+        {4.0, -6.0, -1, 999, 1},  // right of the last point
+        {6.0, -6.0, 0, 999, 2},   // both
         // The first point past the end (N) is outside too: clamped, not made and then dropped.
-        {4.0, -5.0, -1, 1000, 1},
+        {4.0, -5.0, -1, 999, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b);

@@ -163,7 +163,8 @@ TEST_F(Autofit, QEndsTheFitAfterThePassItWasPressedIn) {
 // ---- Peak picking ------------------------------------------------------------------------------------
 
 TEST_F(LineFitTest, PeakPickingFindsTheLargestPeakByItsSizeAndKeepsItsSign) {
-    std::vector<float> v = lorentzians(256, {{100.0f, -900.0f, 6.0f}, {-100.0f, 300.0f, 6.0f}});
+    // 250 points over 1000 Hz, SW/N = 4 Hz apart: the lines lie on points 100 and 150.
+    std::vector<float> v = lorentzians(250, {{100.0f, -900.0f, 6.0f}, {-100.0f, 300.0f, 6.0f}});
     load(v);
     MH = 10.0f;
     RM = 3.0f;

@@ -72,18 +72,18 @@ struct area_case {
     double area;
 };
 
-// N = 5 and SW = 4 make one point per Hz with N - 1 (1.25 with N), so a width of 2 Hz spans two
+// N = 5 and SW = 5 make one point per Hz (the points SW/N apart), so a width of 2 Hz spans two
 // points: the Lorentzian's heights at points 0..4 are 1/5, 1/2, 1, 1/2, 1/5 of its height and the
 // Gaussian's about 1/16, 1/2, 1, 1/2, 1/16 (exp(-2.772589), exp(-2.772589 / 4), 1, ...).
 const double gaussian_sum = 1 + 2 * std::exp(-2.772589 / 4) + 2 * std::exp(-2.772589);
 const area_case area_cases[] = {
-    {"no points", 0, 4, 2, 1, 2, 0.5, 0.0},
-    {"pure Lorentzian", 5, 4, 2, 1, 2, 1, 2.4},
-    {"pure Gaussian", 5, 4, 2, 1, 2, 0, gaussian_sum},
-    {"half and half, height 2", 5, 4, 2, 2, 2, 0.5, 2.4 + gaussian_sum},
-    {"centred outside the points: only its tail counts", 5, 4, -2, 1, 2, 1,
+    {"no points", 0, 5, 2, 1, 2, 0.5, 0.0},
+    {"pure Lorentzian", 5, 5, 2, 1, 2, 1, 2.4},
+    {"pure Gaussian", 5, 5, 2, 1, 2, 0, gaussian_sum},
+    {"half and half, height 2", 5, 5, 2, 2, 2, 0.5, 2.4 + gaussian_sum},
+    {"centred outside the points: only its tail counts", 5, 5, -2, 1, 2, 1,
      1 / 5.0 + 1 / 10.0 + 1 / 17.0 + 1 / 26.0 + 1 / 37.0},
-    {"fraction above 1 is not clamped", 5, 4, 2, 1, 2, 2, 2 * 2.4 - gaussian_sum},
+    {"fraction above 1 is not clamped", 5, 5, 2, 1, 2, 2, 2 * 2.4 - gaussian_sum},
 };
 
 TEST(LineShapes, LineAreaSumsBothPartsOverEveryPoint) {

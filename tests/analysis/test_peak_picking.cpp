@@ -250,7 +250,9 @@ TEST_F(PickTest, HeaderSectionRoundTrip) {
         ASSERT_EQ(count_peaks(), 3);
         size_t i = 0;
         for (const PeakRecord* r = peak_list; r; r = r->next, ++i) {
-            EXPECT_NEAR(r->x_point_hz, before[i].x_point_hz, 0.005f);
+            // The Hz are written with two decimals: back within half the last digit (46.875 Hz,
+            // 2000 - 1000 x 4000/2048 exactly, comes back as 46.88).
+            EXPECT_NEAR(r->x_point_hz, before[i].x_point_hz, 0.0051f);
             EXPECT_EQ(r->x_point, before[i].x_point);
             EXPECT_EQ(r->x_offset, before[i].x_offset);
             EXPECT_EQ(r->y_offset, before[i].y_offset);

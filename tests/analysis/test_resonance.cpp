@@ -233,7 +233,7 @@ TEST_F(LorentzianFitCommand, FitsTheDisplayedRegionInHz) {
     show.zoom_x0 = 200;
     show.zoom_x1 = 229;
     ASSERT_EQ(do_lfit(nullptr, ""), 1);
-    const double d = 1000.0 / 511.0;
+    const double d = 1000.0 / 512.0;  // Hz a point: SW/N
     EXPECT_NEAR(lfit_result.centre_hz, LF_point_to_hz(212.3f), 1e-3);
     EXPECT_NEAR(lfit_result.width_hz, 4.0 * d, 1e-4);
     EXPECT_NEAR(lfit_result.amplitude, 5000.0, 5e-3);

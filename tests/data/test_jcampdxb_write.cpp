@@ -332,10 +332,10 @@ TEST_F(Type3Test, TextFormEndsWithPointsAndFactors) {
     EXPECT_EQ(line_starting(bytes, "##$TOTAL_A= 12"), "##$TOTAL_A= 12.500000  0.000000  0.000000  0.000000");
     EXPECT_EQ(line_starting(bytes, "##$SW_h="), "##$SW_h= 5000.000000");
     EXPECT_EQ(bytes.find("##BINARY"), std::string::npos);
-    // Spectrum of 4 points over 5000 Hz around 100 Hz: 2600 Hz down to -2400 Hz.
+    // Spectrum of 4 points over 5000 Hz around 100 Hz, 1250 Hz apart: 2600 Hz down to -1150 Hz.
     const std::vector<std::string> tail = {
-        "##FIRST= 2600.0000 ,  1.500000,  -2.000000", "##LAST= -2400.0000,  3000000.000000,  4.000000",
-        "##MIN= 2600.000  ,  -1.000000,  -2.000000",  "##MAX= -2400.000 ,  3000000.000000,  4.000000",
+        "##FIRST= 2600.0000 ,  1.500000,  -2.000000", "##LAST= -1150.0000,  3000000.000000,  4.000000",
+        "##MIN= 2600.000  ,  -1.000000,  -2.000000",  "##MAX= -1150.000 ,  3000000.000000,  4.000000",
         "##FACTOR= 1.0,  1.000000,  0.001000",
     };
     EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), tail);

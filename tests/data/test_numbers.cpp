@@ -73,16 +73,16 @@ TEST(FormatWithCommas, GroupsDigitsRightAlignedIn15Characters) {
 TEST(PlaneToPpm, StepsDownFromTheHighEdgeOfDimensionThree) {
     const cdff_header saved = headerA;
     headerA.points[2] = 5;
-    headerA.sweep_width[2] = 400.0f;
+    headerA.sweep_width[2] = 500.0f;
     headerA.offset[2] = 50.0f;
     headerA.frequency[2] = 0.0f;
-    // Planes 100 Hz apart; plane 0 at 2.5 steps above the offset.
+    // Planes SW/N = 100 Hz apart; plane 0 at the high edge, SW/2 above the offset.
     EXPECT_FLOAT_EQ(plane_to_ppm(0), 300.0f);
     EXPECT_FLOAT_EQ(plane_to_ppm(4), -100.0f);
     headerA.frequency[2] = 100.0f;
     EXPECT_FLOAT_EQ(plane_to_ppm(1), 2.0f);
-    headerA.points[2] = 1;  // a single plane has no spacing: it sits at the offset
-    EXPECT_FLOAT_EQ(plane_to_ppm(0), 0.5f);
+    headerA.points[2] = 1;  // a single plane too lies at the high edge
+    EXPECT_FLOAT_EQ(plane_to_ppm(0), 3.0f);
     headerA = saved;
 }
 

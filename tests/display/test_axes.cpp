@@ -49,7 +49,8 @@ class AxisTest : public DisplayTest {
         opened_fields.clear();
         typed_sweep_width = 0.0f;
         set_acquisition_dialog(answer_acquisition_dialog);
-        // +10 ppm to -2 ppm over 1000 points: T = SW/2 + O, bottom = O - SW/2, ppm = Hz / (SF - O/1e6).
+        // +10 ppm to -2 ppm over 1000 points, SW/N = 1.2 Hz apart: point 0 at T = SW/2 + O = 1000 Hz,
+        // the last point one step above the bottom O - SW/2, at -198.8 Hz; ppm = Hz / (SF - O/1e6).
         load(std::vector<float>(1000, 1.0f));
         headerA.sweep_width[0] = 1200.0f;
         headerA.offset[0] = 400.0f;
@@ -96,14 +97,18 @@ class AxisTest : public DisplayTest {
     recording_dc dc;
 };
 
-TEST_F(AxisTest, PpmSpectrumFromTenToMinusTwo) {
+// The whole axis runs from the first point to the last.
+constexpr float LAST_HZ = 1000.0f - 999 * 1.2f;
+
+TEST_F(AxisTest, PpmSpectrumFromTenToItsLastPointAboveMinusTwo) {
     const axis_ends ends = axis_limits_1(nullptr, AXIS_PPM, headerA, show);
     EXPECT_NEAR(ends.start, 10.0f, 1e-3f);
-    EXPECT_NEAR(ends.end, -2.0f, 1e-3f);
+    EXPECT_NEAR(ends.end, LAST_HZ / 100.0f, 1e-3f);
     draw();
     // The labels at the two ends leave their room to the edges; those between are drawn.
     EXPECT_EQ(texts(dc), (std::vector<std::string>{"8", "6", "4", "2", "0", "PPM"}));
-    EXPECT_EQ(ticks_of_length(line_height / 2), 7);
+    // Major ticks at 10 down to 0 (-2 lies past the last point), three minor ones after each.
+    EXPECT_EQ(ticks_of_length(line_height / 2), 6);
     EXPECT_EQ(ticks_of_length(line_height / 3), 6 * 3);
 }
 
@@ -130,10 +135,10 @@ TEST_F(AxisTest, AxisUnitsAndEndValues) {
         const char* unit;
     } cases[] = {
         {"points", AXIS_POINTS, 1, 1, LAYOUT_REAL, 1, 1000, "pts"},
-        {"Hz", AXIS_HZ, 1, 1, LAYOUT_REAL, 1000, -200, "Hz"},
-        {"real data Hz", AXIS_HZ, 1, 0, LAYOUT_REAL, 1600, 400, "Hz"},
-        {"mm", AXIS_MM, 1, 1, LAYOUT_REAL, 100, -20, "mm"},
-        {"zoom Hz", AXIS_HZ, 1, 1, LAYOUT_ZOOM, 1000 - 1200.0f * 100 / 999, 1000 - 1200.0f * 300 / 999, "Hz"},
+        {"Hz", AXIS_HZ, 1, 1, LAYOUT_REAL, 1000, LAST_HZ, "Hz"},
+        {"real data Hz", AXIS_HZ, 1, 0, LAYOUT_REAL, 1600, 1600 - 999 * 1.2f, "Hz"},
+        {"mm", AXIS_MM, 1, 1, LAYOUT_REAL, 100, LAST_HZ / 10, "mm"},
+        {"zoom Hz", AXIS_HZ, 1, 1, LAYOUT_ZOOM, 1000 - 1.2f * 100, 1000 - 1.2f * 300, "Hz"},
         {"zoom points", AXIS_POINTS, 1, 1, LAYOUT_ZOOM, 101, 301, "pts"},
         {"time seconds", AXIS_PPM, 0, 1, LAYOUT_REAL, 0, 1000.0f / 1200.0f, "sec"},
         {"zoom seconds", AXIS_HZ, 0, 1, LAYOUT_ZOOM, 100.0f / 1200.0f, 300.0f / 1200.0f, "sec"},
@@ -233,7 +238,7 @@ TEST_F(AxisTest, GridLinesInTheFrequencyDomain) {
                                                          {0, p - 2 * (p / 5), 1000, p - 2 * (p / 5)},
                                                          {0, p - 3 * (p / 5), 1000, p - 3 * (p / 5)},
                                                          {0, p - 4 * (p / 5), 1000, p - 4 * (p / 5)}}));
-    ASSERT_EQ(vertical.size(), 7u);
+    ASSERT_EQ(vertical.size(), 6u);  // one at each major tick
     for (const auto& l : vertical) EXPECT_EQ(std::vector<int>({l[1], l[3]}), std::vector<int>({axis_y, 0}));
     EXPECT_EQ(toggle_gridlines(), 1);
 }
@@ -283,8 +288,8 @@ TEST_F(AxisTest, MissingSpectrometerFrequencyFallsBackToHertz) {
                                                                 "SF is set to zero.\nPlease set SF."}));
     EXPECT_EQ(opened_fields, (std::vector<acquisition_field>{ACQ_SF1, ACQ_SF1}));
     const axis_ends ends = axis_limits_1(nullptr, AXIS_PPM, headerA, show);
-    EXPECT_EQ(ends.start, 1000.0f);
-    EXPECT_EQ(ends.end, -200.0f);
+    EXPECT_FLOAT_EQ(ends.start, 1000.0f);
+    EXPECT_NEAR(ends.end, LAST_HZ, 1e-3f);
 }
 
 TEST_F(AxisTest, LabelsTakeTheAxisFontColourUnlessBlackAndWhite) {

@@ -19,8 +19,8 @@ class BufferDisplayTest : public DisplayTest {
     void SetUp() override {
         DisplayTest::SetUp();
         reset_buffer_state();
-        // 1001 points, 5 .. -5 ppm, real parts 1.
-        load(std::vector<float>(1001, 1.0f));
+        // 1000 points over 10 ppm, SW/N = 0.01 ppm apart: 5 .. -4.99 ppm, real parts 1.
+        load(std::vector<float>(1000, 1.0f));
         std::snprintf(headerA.comment, sizeof headerA.comment, "%s", "title");
     }
     void TearDown() override {
@@ -41,7 +41,7 @@ class BufferDisplayTest : public DisplayTest {
     static void whole() {
         show.display_layout = 1;
         show.zoom_x0 = 0;
-        show.zoom_x1 = 1000;
+        show.zoom_x1 = 999;
     }
 };
 
@@ -64,10 +64,10 @@ TEST_F(BufferDisplayTest, WhereTracesStartAndStop) {
         int x0, x1;       // the zoom region shown
         int drawn;        // points drawn in all
     } cases[] = {
-        {"inside", 100, 199, 0, 1000, 100},
+        {"inside", 100, 199, 0, 999, 100},
         {"starting left of the region", 100, 199, 150, 400, 50},
         {"wholly left of the region", 100, 199, 300, 400, 0},
-        {"wider than the region: stops at the right edge", 0, 1000, 200, 300, 101},
+        {"wider than the region: stops at the right edge", 0, 999, 200, 300, 101},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

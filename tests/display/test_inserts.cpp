@@ -403,7 +403,7 @@ TEST_F(InsertsTest, InsertDialogEditsTheCurrentInsert) {
     EXPECT_EQ(r->axis_type, 1);
     EXPECT_FLOAT_EQ(r->tick_density, 3.0f);
     EXPECT_FLOAT_EQ(r->hz_per_cm, 100.0f);
-    const double span = 511.0 * 1000.0 / 1023.0;                        // Hz between the first and last point
+    const double span = 511.0 * 1000.0 / 1024.0;                        // Hz between the first and last point
     EXPECT_NEAR(r->x_size, 1.1 * (span / 100.0) * 10.0 / 210.0, 1e-5);  // centimetres of 21
 
     script("click 121");

@@ -82,12 +82,14 @@ TEST_F(MappingTest, AnEmptyZoomRegionMapsEveryPointToTheLeftEdge) {
     EXPECT_EQ(point_to_xpixel_rect(70, dc_rect{10, 0, 110, 50}), 10);
 }
 
+// The points lie SW/N apart from the high edge: the last one a step above the low edge.
 TEST_F(MappingTest, FrequencyEdgesAreTheFirstAndLastPoint) {
     headerA.points[0] = 101;
     headerA.sweep_width[0] = 1000.0f;
     headerA.offset[0] = 200.0f;
     EXPECT_EQ(hz_to_point(700.0f), 0);
-    EXPECT_EQ(hz_to_point(-300.0f), 100);
+    EXPECT_EQ(hz_to_point(700.0f - 100 * 1000.0f / 101), 100);
+    EXPECT_FLOAT_EQ(point_to_hz(100.0f, 1000.0f, 101, 200.0f), 700.0f - 100 * 1000.0f / 101);
     for (int p = 0; p <= 100; p += 7)
         EXPECT_EQ(hz_to_point(point_to_hz(static_cast<float>(p), 1000.0f, 101, 200.0f)), p) << p;
     EXPECT_TRUE(services().boxes.empty());
@@ -126,7 +128,7 @@ TEST_F(MappingTest, PpmAndPointsRoundTrip) {
     const float sw = 5000.0f, sf = 500.0f, o = 1000.0f;
     for (int p : {0, 1, 37, 99}) {
         const float ppm = point_to_ppm(sf, static_cast<float>(p), sw, 100, o);
-        EXPECT_NEAR(PPM_line_ppm_to_point(ppm, sf, sw, 99, o), static_cast<float>(p), 1e-3f) << p;
+        EXPECT_NEAR(PPM_line_ppm_to_point(ppm, sf, sw, 100, o), static_cast<float>(p), 1e-3f) << p;
     }
 }
 

@@ -24,11 +24,12 @@ class PeakListFileTest : public DisplayTest {
     void SetUp() override {
         DisplayTest::SetUp();
         reset_peak_list_state();
+        // 64 points over 6400 Hz, SW/N = 100 Hz apart: point p lies at 3200 - 100 p Hz.
         load_peak(64, 20, 100.0f);
-        headerA.sweep_width[0] = 6300.0f;
+        headerA.sweep_width[0] = 6400.0f;
         for (int point : {10, 20, 40}) {
             current_peak.x_point = point;
-            current_peak.x_hz = current_peak.x_point_hz = 3150.0f - 100.0f * static_cast<float>(point);
+            current_peak.x_hz = current_peak.x_point_hz = 3200.0f - 100.0f * static_cast<float>(point);
             std::snprintf(current_peak.label, PEAK_LABEL_SIZE, "p%d", point);
             add_peak(PEAK_VERTICAL);
         }

@@ -188,7 +188,9 @@ TEST_F(ProjectionTest, AFinerSpectrumOverTheSameShiftsSpansTheWholeWidth) {
     put_spectrum(EDGE_TOP, values, 1000.0f, 0.0f);
     draw_projections(view(), nullptr, dc, plot);
     const std::vector<dc_point> path = pen_path();
-    ASSERT_EQ(path.size(), 4096u);
+    // The plane's points lie SW/512 apart, the spectrum's SW/4096: the plane's 511 steps from its
+    // first point to its last hold 511 x 8 of the spectrum's.
+    ASSERT_EQ(path.size(), 511u * 8 + 1);
     EXPECT_EQ(path.front().x, plot.left);
     EXPECT_GE(path.back().x, plot.right - 2);
     EXPECT_LT(path.back().x, plot.right);

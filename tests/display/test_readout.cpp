@@ -26,8 +26,9 @@ class ReadoutTest : public DisplayTest {
     void SetUp() override {
         DisplayTest::SetUp();
         clear_dialog_log();
-        // 101 points over 1000 Hz at 100 MHz: point i lies at 500 - 10 i Hz, (5 - i / 10) ppm.
-        load(std::vector<float>(101, 1.0f));
+        // 100 points over 1000 Hz at 100 MHz, SW/N = 10 Hz apart: point i lies at 500 - 10 i Hz,
+        // (5 - i / 10) ppm; the last, point 99, at -490 Hz.
+        load(std::vector<float>(100, 1.0f));
         set_interpolate_peaks(0);
         set_snap_to_peak(0);
     }
@@ -64,7 +65,7 @@ TEST_F(ReadoutTest, TheLineReadsPointHzPpmAndHeight) {
         double hz;
     } cases[] = {
         {"left edge", 0, LAYOUT_REAL, 0, 1, 500.0},
-        {"right edge", 0, LAYOUT_REAL, right, 101, -500.0},
+        {"right edge", 0, LAYOUT_REAL, right, 100, -490.0},
         {"zoom, left edge interpolated", 1, LAYOUT_ZOOM, 0, 21, 300.0},
         {"zoom, right edge interpolated", 1, LAYOUT_ZOOM, right, 61, -100.0},
     };
@@ -81,7 +82,8 @@ TEST_F(ReadoutTest, TheLineReadsPointHzPpmAndHeight) {
 }
 
 // Without a spectrometer frequency the cursor's ppm is 0 and the reference's -1, so the average
-// shift is -0.5 and the difference 1.
+// shift is -0.5 and the difference 1. The two lie on the first and the last point, 99 steps of
+// 10 Hz apart.
 TEST_F(ReadoutTest, ReferenceLineWithoutSpectrometerFrequency) {
     HWND window = kavo_test::create_test_window(draw_width, draw_height);
     ASSERT_NE(window, nullptr);
@@ -89,9 +91,9 @@ TEST_F(ReadoutTest, ReferenceLineWithoutSpectrometerFrequency) {
     set_second_cursor(window, draw_width - 1);
     const std::vector<std::string> lines = readout(0, 200);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "AvgShift  -0.500 PPM    Difference==> PT=  -100    1000.0 Hz     1.000 PPM");
+    EXPECT_EQ(lines[0], "AvgShift  -0.500 PPM    Difference==> PT=   -99    990.0 Hz     1.000 PPM");
     EXPECT_EQ(lines[1], format(PT_LINE, 1, 500.0, 0.0, ypixel_to_percent(200)));
-    EXPECT_FLOAT_EQ(get_cursor_J_value(), 1000.0f);
+    EXPECT_FLOAT_EQ(get_cursor_J_value(), 990.0f);
     clear_second_cursor(window);
     destroy_window(window);
 }

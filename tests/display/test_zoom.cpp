@@ -22,10 +22,12 @@ class ZoomTest : public DisplayTest {
     void SetUp() override {
         DisplayTest::SetUp();
         clear_dialog_log();
-        // 101 points over 1000 Hz at 100 MHz: point i lies at 500 - 10 i Hz, (5 - i / 10) ppm.
-        load(std::vector<float>(101, 1.0f));
+        // 100 points over 1000 Hz at 100 MHz, SW/N = 10 Hz apart: point i lies at 500 - 10 i Hz,
+        // (5 - i / 10) ppm. 5 slices over 500 Hz about -50 Hz at 50 MHz: slice k at 200 - 100 k Hz.
+        load(std::vector<float>(100, 1.0f));
         headerA.points[1] = 5;
-        headerA.sweep_width[1] = 400.0f;
+        headerA.sweep_width[1] = 500.0f;
+        headerA.offset[1] = -50.0f;
         headerA.frequency[1] = 50.0f;
     }
     static std::vector<int> region() { return {show.zoom_x0, show.zoom_x1, show.zoom_y0, show.zoom_y1}; }
@@ -46,7 +48,7 @@ TEST_F(ZoomTest, RecallTurnsStoredPpmIntoPointsInsideTheData) {
     } cases[] = {
         {"inside", 5.0f, 1.0f, 0, 40},
         {"nothing stored reads 0 ppm", 0.0f, 0.0f, 50, 50},
-        {"both beyond the last point", -20.0f, -30.0f, 99, 100},
+        {"both beyond the last point", -20.0f, -30.0f, 98, 99},
         {"both before the first point", 10.0f, 20.0f, 0, 1},
     };
     for (const auto& c : cases) {
@@ -72,7 +74,7 @@ TEST_F(ZoomTest, StoredEdgesAreHzOverTheSpectrometerFrequency) {
     store_zoom_region(2);
     EXPECT_EQ(std::vector<float>({get_zoom_store_x0(2), get_zoom_store_x1(2)}),
               std::vector<float>({200.0f, -200.0f}));
-    show.zoom_x0 = 0, show.zoom_x1 = 100;
+    show.zoom_x0 = 0, show.zoom_x1 = 99;
     recall_zoom_region(2);
     EXPECT_EQ(std::vector<int>({show.zoom_x0, show.zoom_x1}), std::vector<int>({30, 70}));
     store_zoom_x0(10, 5);
@@ -137,7 +139,7 @@ TEST_F(ZoomTest, ZoomFBoxCancelRestoresAndOkKeepsTheTypedRegion) {
          {30, 60, 3, 4},
          1.25f,
          {20, 60}},
-        {"set 729 \"99999999999999\"; set 730 \"x\"; click 1", 1, {20, 100, 0, 2}, 1.25f, {20, 60}},
+        {"set 729 \"99999999999999\"; set 730 \"x\"; click 1", 1, {20, 99, 0, 2}, 1.25f, {20, 60}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -165,7 +167,7 @@ TEST_F(ZoomTest, ZoomFBoxShowsTheRegionAndFocusesWhereAsked) {
                                             opened.text(ZOOMF_HZ_Y1),        opened.text(ZOOMF_PPM_Y1),
                                             opened.text(ZOOMF_TOTAL_POINTS), opened.text(ZOOMF_VSCALE)};
     EXPECT_EQ(shown, std::vector<std::string>({"    21", "    61", " 1000300.0", " 10104.04", "-100.0",
-                                               " -2.00", "   101", "       2.000"}));
+                                               " -2.00", "   100", "       2.000"}));
     set_zoom_f_focus();
     open_ZoomFBox(nullptr);
     EXPECT_EQ(last_dialog().opened.focus, ZOOMF_PPM_X0);

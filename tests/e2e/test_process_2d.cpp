@@ -113,8 +113,10 @@ std::string shipped_macro(const std::string& name) {
 class Process2D : public kavo_test::RoadTest {
    protected:
     // Imports `file` of the experiment folder `experiment` (below the shared test data), reached
-    // through a short link, then runs the shipped macro `macro`, or puts every slice in memory.
-    void import_and_run(const char* experiment, const char* file, const char* macro) {
+    // through a short link, then runs the shipped macro `macro` (and saves the result as `save`
+    // when one is named, in the same macro), or puts every slice in memory.
+    void import_and_run(const char* experiment, const char* file, const char* macro,
+                        const std::string& save = "") {
         const fs::path link = dir() / ("d" + std::to_string(++links_));
         fs::create_directory_symlink(fs::canonical(kavo_test::testdata_dir() / experiment), link);
         const std::string import_line = "IM " + (link / file).string() + ",";
@@ -123,6 +125,7 @@ class Process2D : public kavo_test::RoadTest {
         if (macro) {
             kavo_test::write_file_bytes(path(std::string("MAC/") + macro), shipped_macro(macro));
             lines.push_back(std::string("RU ") + macro + ",");
+            if (!save.empty()) lines.push_back("SA " + save + ",");
         } else if (!extra_lines.empty()) {
             lines.insert(lines.end(), extra_lines.begin(), extra_lines.end());
         } else {
@@ -144,14 +147,24 @@ class Process2D : public kavo_test::RoadTest {
 
 constexpr const char* COSY = "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
 
-// The vendor's 2rr is a symmetrised magnitude COSY; ours is not symmetrised, so each of its peaks
-// is looked for where the 2rr has it, and must be the largest point there.
+// The README's road as one batch macro: IM of the raw set, RU of the magnitude macro, SA; the
+// spectrum saved is read back and laid beside the vendor's 2rr. The 2rr is a symmetrised
+// magnitude COSY; ours is not symmetrised, so each of its peaks is looked for where the 2rr has
+// it, and must be the largest point there.
 TEST_F(Process2D, MagnitudeCosyLiesWhereTheVendorsSpectrumHasItsPeaks) {
     KAVO_REQUIRE_TESTDATA();
     ASSERT_NO_FATAL_FAILURE(import_and_run(COSY, "pdata/1/2rr", nullptr));
     const plane vendor = current_plane();
-    ASSERT_NO_FATAL_FAILURE(import_and_run(COSY, "ser", "2d_magnitude.mac"));
+    const std::string saved = path("DATA/cosy.dat");
+    ASSERT_NO_FATAL_FAILURE(import_and_run(COSY, "ser", "2d_magnitude.mac", saved));
+    ASSERT_TRUE(run_macro(write_macro(
+        "read.mac", {"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF", "GA " + saved + ",", "ARRAY 1,"})));
+    EXPECT_EQ(headless::status_text(0), "Macro Completed Successfully");
+    ASSERT_EQ(get_arrayed_level(), LEVEL_COMPLEX);
     const plane ours = current_plane();
+    // The F1 width in ppm, the vendor's SW_p / SF of F1.
+    EXPECT_NEAR(ours.h.sweep_width[1] / ours.h.frequency[1], vendor.h.sweep_width[1] / vendor.h.frequency[1],
+                1e-4 * vendor.h.sweep_width[1] / vendor.h.frequency[1]);
     EXPECT_EQ(ours.h.domain[0], 1);
     EXPECT_EQ(ours.h.domain[1], 1);
 

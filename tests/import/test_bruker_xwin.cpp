@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "data/units.h"
 #include "import/bruker_xwin.h"
 #include "test_bruker_fixture.h"
 
@@ -515,6 +517,50 @@ TEST_F(XwinImport, RealProcessedSpectraPeakWhereTheReferenceSays) {
         const cdff_header& h = import_header;
         double hz = h.offset[0] + h.sweep_width[0] / 2 - double(best) * h.sweep_width[0] / h.points[0];
         EXPECT_NEAR(hz / h.frequency[0], c.ppm, 0.002);
+    }
+}
+
+// The axis of a processed spectrum is the vendor's: through the program's one mapping its first
+// point lies at OFFSET and its last at OFFSET - (SI - 1) x SW_p / SF / SI (the points SW_p / SI
+// apart), within a tenth of a point, in each dimension of the 1D and 2D spectra of the shared data.
+TEST_F(XwinImport, RealProcessedAxesEndWhereTheVendorsParametersSay) {
+    KAVO_REQUIRE_TESTDATA();
+    const fs::path bruker = kavo_test::testdata_dir() / "bruker";
+    auto value = [](const fs::path& file, const std::string& key) {
+        const std::string text = kavo_test::read_file_bytes(file.string());
+        const std::string label = "##$" + key + "= ";
+        const size_t at = text.find(label);
+        return at == std::string::npos ? std::nan("")
+                                       : std::strtod(text.c_str() + at + label.size(), nullptr);
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"aspirin-1h-processed/1/pdata/1", "1r"},
+        {"coffee/20/pdata/1", "1r"},
+        {"cyclosporin_1h/cyclosporin_1h/1/pdata/1", "1r"},
+        {"cyclosporin_cosy/cyclosporin_cosy/1/pdata/1", "2rr"},
+    };
+    for (const auto& [folder, file] : cases) {
+        SCOPED_TRACE(folder);
+        ASSERT_NE(import("", "", (bruker / folder / file).string()), 0) << message;
+        const cdff_header h = import_header;
+        const int dimensions = std::string(file) == "2rr" ? 2 : 1;
+        for (int d = 0; d < dimensions; ++d) {
+            const fs::path procs = bruker / folder / (d == 0 ? "procs" : "proc2s");
+            const double offset = value(procs, "OFFSET"), sf = value(procs, "SF");
+            const double sw = value(procs, "SW_p"), si = value(procs, "SI");
+            ASSERT_TRUE(std::isfinite(offset) && sf > 0 && sw > 0 && si > 1) << procs;
+            const double step = sw / sf / si;
+            ASSERT_EQ(h.points[d], int(si));
+            const double first =
+                point_to_ppm(h.frequency[d], 0.0f, h.sweep_width[d], h.points[d], h.offset[d]);
+            const double last =
+                point_to_ppm(h.frequency[d], float(si - 1), h.sweep_width[d], h.points[d], h.offset[d]);
+            std::cout << "[ measured ] " << folder << " dimension " << d + 1 << ": " << first << " .. "
+                      << last << " ppm; the vendor's " << offset << " .. " << offset - (si - 1) * step
+                      << "\n";
+            EXPECT_NEAR(first, offset, 0.1 * step);
+            EXPECT_NEAR(last, offset - (si - 1) * step, 0.1 * step);
+        }
     }
 }
 

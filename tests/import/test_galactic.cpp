@@ -184,8 +184,9 @@ TEST_F(GalacticImport, NewFormatPpmSpectrumWithARisingAbscissaIsReversed) {
     EXPECT_EQ(output_points(), (points{{4, 40}, {3, 30}, {2, 20}, {1, 10}}));
     const cdff_header& h = import_header;
     EXPECT_EQ(h.domain[0], 1);
-    EXPECT_FLOAT_EQ(h.sweep_width[0], 4 * 400.13f);
-    EXPECT_FLOAT_EQ(h.offset[0], 5 * 400.13f - 2 * 400.13f);  // point 0 at 5 ppm, the high end
+    // 4 points from 5 down to 1 ppm lie 4/3 ppm apart: SW/N = 4/3 ppm, point 0 at 5 ppm, the high end.
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 4 * 4 / 3.0f * 400.13f);
+    EXPECT_FLOAT_EQ(h.offset[0], 5 * 400.13f - 2 * 4 / 3.0f * 400.13f);
     // Falling, it stays in its order; the code's sign does not reverse it.
     s.first = 5.0, s.last = 1.0, s.code = -4051;
     ASSERT_EQ(import_spc(s.header() + floats({1, 10, 2, 20, 3, 30, 4, 40})), CODE_GALACTIC) << message;
@@ -199,9 +200,10 @@ TEST_F(GalacticImport, RisingAbscissaPutsItsHighEndAtPointZero) {
     o.first = 400, o.last = 1000;
     ASSERT_EQ(import_spc(o.header() + old_words({1, 2, 3, 4})), CODE_GALACTIC) << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{4, 3, 2, 1}));
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 600.0f);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 700.0f);  // the middle: point 0 at 1000, the last at 400
-    o.code = 4050;                                     // a complex time signal keeps its order
+    // 4 points 200 apart (SW/N): point 0 at 1000, the last at 400.
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 800.0f);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 600.0f);
+    o.code = 4050;  // a complex time signal keeps its order
     ASSERT_EQ(import_spc(o.header() + old_words({1, 2, 3, 4})), CODE_GALACTIC) << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{1, 3}));
 
@@ -219,8 +221,9 @@ TEST_F(GalacticImport, RisingAbscissaPutsItsHighEndAtPointZero) {
         SCOPED_TRACE(c.file);
         ASSERT_EQ(import("", "", (folder / c.file).string()), CODE_GALACTIC) << message;
         const cdff_header& h = import_header;
-        EXPECT_NEAR(h.sweep_width[0] / 2 + h.offset[0], c.high, 0.01) << "point 0";
-        EXPECT_NEAR(h.offset[0] - h.sweep_width[0] / 2, c.low, 0.01) << "last point";
+        const double sw = h.sweep_width[0];
+        EXPECT_NEAR(sw / 2 + h.offset[0], c.high, 0.01) << "point 0";
+        EXPECT_NEAR(sw / 2 + h.offset[0] - (h.points[0] - 1) * sw / h.points[0], c.low, 0.01) << "last point";
     }
 }
 
@@ -280,8 +283,9 @@ TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
     ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), "NUCFREQ=100\r\nFID=FALSE\r\n")),
               CODE_GALACTIC)
         << message;
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 800.0f);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 600.0f);
+    // 4 points from 10 down to 2 ppm at 100 MHz, 800/3 Hz apart (SW/N): point 0 at 1000 Hz.
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 3200.0f / 3);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 1000.0f - 1600.0f / 3);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
 
     s.unit = 4, s.first = 0, s.last = 0.003;  // a FID in seconds
@@ -317,8 +321,9 @@ TEST_F(GalacticImport, LogWithoutFrequencyReversesARisingTrace) {
         CODE_GALACTIC)
         << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{4, 3, 2, 1}));
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 600.0f);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 500.0f);  // point 0 at 800, the last at 200
+    // 4 points 200 apart (SW/N): point 0 at 800, the last at 200.
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 800.0f);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 400.0f);
 
     KAVO_REQUIRE_TESTDATA();
     const auto file = kavo_test::testdata_dir() / "spc" / "cheminfo-m_evenz.spc";
@@ -327,7 +332,7 @@ TEST_F(GalacticImport, LogWithoutFrequencyReversesARisingTrace) {
     ASSERT_EQ(r.size(), 171u);
     const auto peak = std::max_element(r.begin(), r.end()) - r.begin();
     const cdff_header& h = import_header;
-    const double at = h.offset[0] + h.sweep_width[0] / 2 - peak * h.sweep_width[0] / (r.size() - 1);
+    const double at = h.offset[0] + h.sweep_width[0] / 2 - peak * h.sweep_width[0] / r.size();
     EXPECT_NEAR(at, 316.47, 0.01);
 }
 

@@ -112,12 +112,17 @@ TEST_F(JcampImport, XydataLabelsFillTheHeader) {
     EXPECT_EQ(h.domain[0], 1);
     EXPECT_EQ(h.points[0], 5);
     EXPECT_EQ(h.points[1], 1);
-    EXPECT_FLOAT_EQ(h.sweep_width[0], 1000);
-    EXPECT_FLOAT_EQ(h.offset[0], 500);
+    // 5 points from 1000 down to 0 Hz lie 250 Hz apart (SW/N): point 0 at 1000 Hz.
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 1250);
+    EXPECT_FLOAT_EQ(h.offset[0], 375);
 }
 
+// The first and last abscissa values are those of the first and last of the N points read (4
+// here), which lie SW/N apart: the sweep width is N/(N-1) of their distance and point 0 stays at
+// the file's first value (or where ##$OFFSET or ##$REFERENCE_POINT put it).
 TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
     enum kind { table, pages };
+    constexpr float W = 4000.0f / 3;  // 1000 Hz between the ends
     struct Case {
         const char* name;
         kind form;
@@ -125,46 +130,51 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
         float sweep_width, offset;
         bool reversed;
     } cases[] = {
-        {"falling Hz", table, {"##FIRSTX= 1000", "##LASTX= 0"}, 1000, 500, false},
-        {"rising Hz", table, {"##FIRSTX= 200", "##LASTX= 1200"}, 1000, 700, true},
-        {"rising ppm", table, {"##XUNITS= PPM", "##FIRSTX= 0.5", "##LASTX= 3.0"}, 1000, 700, true},
-        {"falling ppm", table, {"##XUNITS= PPM", "##FIRSTX= 3.0", "##LASTX= 0.5"}, 1000, 700, false},
+        {"falling Hz", table, {"##FIRSTX= 1000", "##LASTX= 0"}, W, 1000 - W / 2, false},
+        {"rising Hz", table, {"##FIRSTX= 200", "##LASTX= 1200"}, W, 1200 - W / 2, true},
+        {"rising ppm", table, {"##XUNITS= PPM", "##FIRSTX= 0.5", "##LASTX= 3.0"}, W, 1200 - W / 2, true},
+        {"falling ppm", table, {"##XUNITS= PPM", "##FIRSTX= 3.0", "##LASTX= 0.5"}, W, 1200 - W / 2, false},
         {"sweep width and offset given",
          table,
          {"##FIRSTX= 1000", "##LASTX= 0", "##$SW_h= 2000", "##$OFFSET= 5"},
          2000,
          1000,
          false},
-        {"reference point",
+        {"reference point: point 0 at 900 Hz, the last at -100",
          table,
          {"##FIRSTX= 1000", "##LASTX= 0", "##$REFERENCE_POINT= 100"},
-         1000,
-         400,
+         W,
+         900 - W / 2,
          false},
-        {"a blank before = hides a label", table, {"##FIRSTX = 1000", "##LASTX= 400"}, 400, 200, true},
+        {"a blank before = hides a label",
+         table,
+         {"##FIRSTX = 1000", "##LASTX= 400"},
+         1600.0f / 3,
+         400 - 800.0f / 3,
+         true},
         {"pages, rising Hz",
          pages,
          {"##UNITS= HZ", "##FIRST= 200, 0, 0", "##LAST= 1200, 0, 0"},
-         1000,
-         700,
+         W,
+         1200 - W / 2,
          true},
         {"pages, falling ppm without the X factor",
          pages,
          {"##UNITS= PPM", "##FACTOR= 0.001, 1, 1", "##FIRST= 3, 0, 0", "##LAST= 0.5, 0, 0"},
-         1000,
-         700,
+         W,
+         1200 - W / 2,
          false},
         {"pages, rising ppm",
          pages,
          {"##UNITS= PPM", "##FIRST= 0.5, 0, 0", "##LAST= 3, 0, 0"},
-         1000,
-         700,
+         W,
+         1200 - W / 2,
          true},
         {"pages, the first point's shift places a Hz axis counted from the sweep width",
          pages,
          {"##UNITS= HZ", "##$OFFSET= 5", "##FIRST= 1000, 0, 0", "##LAST= 0, 0, 0"},
-         1000,
-         1500,
+         W,
+         2000 - W / 2,
          false},
         {"pages in seconds: the dwell time gives the sweep width (4 points, 3 dwell times)",
          pages,
@@ -199,8 +209,9 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], truncated[i], 1e-3 + 1e-6 * std::fabs(truncated[i])) << i;
     EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 0);
+    // 8 points from 2000 down to -2000 Hz, 4000/7 Hz apart (SW/N): point 0 at 2000 Hz.
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000.0f * 8 / 7);
+    EXPECT_FLOAT_EQ(import_header.offset[0], 2000 - 2000.0f * 8 / 7);
 
     // The NTUPLES export names each page in a "$$" comment: a comment, not a page of data.
     const values re{1, -2, 3, 4, 5, 6, 7}, im{-7, 6, -5, 4, -3, 2, -1};
@@ -214,7 +225,7 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
     EXPECT_EQ(import_header.points[1], 1);
     EXPECT_STREQ(import_header.date, "Tue Jan 31 09:24:52 2006");  // a date as text stays what it says
     EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000);
+    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000.0f * 7 / 6);  // 7 points
 
     // Two slices: real and imaginary page for each, slice after slice.
     const values re2{10, 20, 30, 40, 50, 60, 70}, im2{-10, -20, -30, -40, -50, -60, -70};
@@ -252,8 +263,9 @@ TEST_F(JcampImport, NtuplesLabelsFillTheHeader) {
     EXPECT_FLOAT_EQ(h.pulse_length, 9.5f);
     EXPECT_STREQ(h.date, "31 Jan 2006");
     EXPECT_STREQ(h.pulse_program, "<zg30>");
-    EXPECT_FLOAT_EQ(h.sweep_width[0], 1000);  // the abscissa in Hz replaces ##$SW_h and ##$O1
-    EXPECT_FLOAT_EQ(h.offset[0], 500);
+    // The abscissa in Hz replaces ##$SW_h and ##$O1: 3 points from 1000 down to 0 Hz, 500 apart.
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 1500);
+    EXPECT_FLOAT_EQ(h.offset[0], 250);
     EXPECT_FLOAT_EQ(h.frequency[1], 100.6f);
     EXPECT_FLOAT_EQ(h.sweep_width[1], 50);
     EXPECT_FLOAT_EQ(h.offset[1], 7);

@@ -56,7 +56,8 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
     constexpr double NO_PEAK = -1000;
     const char* const NOT_1D =
         " are not read: only the pages N=1, N=2, ... of one-dimensional spectra and FIDs are.";
-    // The sweep width from the abscissa (ppm times the frequency) or, for a FID, from ##$SW_h.
+    // The sweep width from the abscissa, its N points SW/N apart: N/(N-1) of the distance of its ends
+    // (ppm times the frequency); for a FID from ##$SW_h. The aspirin spectrum's is then the FID's.
     struct Case {
         const char* file;
         int32_t points1;  // 0: refused
@@ -67,12 +68,13 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         {"compression-packed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
         {"compression-squeezed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
         {"compression-difdup.dx", 16384, 400.1321303162, 5592.841, 2.5440},
-        {"aspirin-1h.dx", 32768, 300.132250975, 4789.126, 2.2943},
+        {"aspirin-1h.dx", 32768, 300.132250975, 4789.126 * 32768 / 32767, 2.2943},
         // FIDs: their peaks after the transform are checked by tests/e2e/test_real_sets.cpp.
         {"aspirin-1h.fid.dx", 8192, 300.132250975, 4789.272, NO_PEAK},
-        {"ethylvinylether-1h.jdx", 16384, 400.112, 4807.692, 1.3084},
-        {"jeol-1h.dx", 16384, 399.784493896, 7991.520, 2.6123},
-        {"cmdconv-isobutanol-1h.jdx", 2153, 300.149506, (3.9512 - 0.449892) * 300.149506, NO_PEAK},
+        {"ethylvinylether-1h.jdx", 16384, 400.112, 4807.692 * 16384 / 16383, 1.3084},
+        {"jeol-1h.dx", 16384, 399.784493896, 7991.520 * 16384 / 16383, 2.6123},
+        {"cmdconv-isobutanol-1h.jdx", 2153, 300.149506, (3.9512 - 0.449892) * 300.149506 * 2153 / 2152,
+         NO_PEAK},
         {"nanalysis-1h.jdx", 2048, 60.12396860678224, 862.069, NO_PEAK},
         {"bruker-fid-ft-link.jdx", 32768, 600.133900845, 12019.230, NO_PEAK},
         {"nmr2D.jdx", 0, 0, 0, 0, std::string("JCAMP NTUPLES pages of T1") + NOT_1D},

@@ -168,8 +168,9 @@ TEST_F(JeolDeltaImport, ProcessedSpectrumTakesItsAxisAndDataRangeFromTheHeader) 
     const cdff_header& h = import_header;
     EXPECT_EQ(h.points[0], 4);
     EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
-    EXPECT_FLOAT_EQ(h.sweep_width[0], 15.0f * 400.0f);
-    EXPECT_FLOAT_EQ(h.offset[0], 5.0f * 400.0f);
+    // 4 points from 12.5 down to -2.5 ppm lie 5 ppm apart: SW/N = 5 ppm, point 0 at 12.5 ppm.
+    EXPECT_FLOAT_EQ(h.sweep_width[0], 20.0f * 400.0f);
+    EXPECT_FLOAT_EQ(h.offset[0], 2.5f * 400.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 400.0f);
     // With an offset factor the axis comes from the sweep width as before, and a file whose data
     // offsets name no narrower range keeps every point.
@@ -187,7 +188,9 @@ TEST_F(JeolDeltaImport, ProcessedSpectrumTakesItsAxisAndDataRangeFromTheHeader) 
     const double sw = h.sweep_width[0];
     EXPECT_EQ(h.points[0], 104858);
     EXPECT_NEAR((sw / 2 + h.offset[0]) / h.frequency[0], 12.498116, 1e-4) << "first point";
-    EXPECT_NEAR((h.offset[0] - sw / 2) / h.frequency[0], -2.497973, 1e-4) << "last point";
+    EXPECT_NEAR((sw / 2 + h.offset[0] - (h.points[0] - 1) * sw / h.points[0]) / h.frequency[0], -2.497973,
+                1e-4)
+        << "last point";
 }
 
 TEST_F(JeolDeltaImport, OneDimensionalValuesFollowTheEndianFlagAndTheAxisType) {

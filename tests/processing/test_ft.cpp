@@ -176,6 +176,9 @@ TEST_F(FourierTransform, ZeroFrequencyPositionByArgument) {
     EXPECT_EQ(peak_of(current()), 8);
 }
 
+// n real samples give n/2 points SW/(n/2) apart: point 0 holds half the sampling rate (bin n/2)
+// and point i bin n/2 - i, down to the first bin above zero at the last point; the zero frequency
+// is the low edge, one step past it.
 TEST_F(FourierTransform, RealDecayGivesHalfTheSpectrumReversed) {
     const long n = 2048;
     make(LEVEL_NONE, n, 1, 1, 1, [](long i, const row_position&) {
@@ -185,17 +188,23 @@ TEST_F(FourierTransform, RealDecayGivesHalfTheSpectrumReversed) {
     headerA.phase_A[0] = 12;
     EXPECT_EQ(command(ft_command), 1);
     EXPECT_EQ(headerA.points[0], 1024);
-    EXPECT_EQ(peak_of(current()), 923);
+    EXPECT_EQ(peak_of(current()), 1024 - 100);
     EXPECT_EQ(headerA.acquisition_mode[0], 1);
     EXPECT_EQ(headerA.domain[0], 1);
     EXPECT_EQ(headerA.phase_A[0], 12);
     EXPECT_EQ(data_modified, 0);
 
-    make(LEVEL_COMPLEX, n, 3, 1, 1, [](long, const row_position&) { return fcomplex(1.0f, 0.0f); });
+    // The rows hold bins 1, 1024 (half the sampling rate) and 300.
+    static constexpr int bins[3] = {1, 1024, 300};
+    make(LEVEL_COMPLEX, n, 3, 1, 1, [](long i, const row_position& at) {
+        return fcomplex(float(std::cos(2 * PI * bins[at.slice] * double(i) / 2048.0)), 0.0f);
+    });
     slice_index = 2;
     EXPECT_EQ(command(rt_command), 1);
     EXPECT_EQ(show.cvNMRdata, cvmxSlices[2]);
-    for (const auto& row : rows()) EXPECT_EQ(peak_of(row), 1023);
+    const auto transformed = rows();
+    ASSERT_EQ(transformed.size(), 3u);
+    for (size_t r = 0; r < 3; ++r) EXPECT_EQ(peak_of(transformed[r]), 1024 - bins[r]) << "row " << r;
 }
 
 TEST_F(FourierTransform, ArgumentFormsAndTheirReplies) {

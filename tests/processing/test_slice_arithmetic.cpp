@@ -385,14 +385,15 @@ TEST_F(SliceArithmetic, ExtractKeepsARangeOfSlices) {
     }
 }
 
-// 16 points over 1600 Hz about 0 Hz at 100 MHz: x ppm falls on point (800 - 100 x) / 100.
+// 16 points over 1600 Hz about 0 Hz at 100 MHz, SW/N = 100 Hz apart: x ppm falls on point
+// (800 - 100 x) / 100.
 TEST_F(SliceArithmetic, ExtractByPpmOrdersAndHoldsTheRangeToTheData) {
     struct Case {
         double a, b;
         long first, last;  // -1: refused
-        float width;       // an edge held to the data is the frequency of the end point
+        float width;       // the points cut, 100 Hz each
     } cases[] = {
-        {5, 1, 3, 7, 400},     {1, 5, 3, 7, 400},    {20, 1, 0, 7, 700},
+        {5, 1, 3, 7, 500},     {1, 5, 3, 7, 500},    {20, 1, 0, 7, 800},
         {5, -20, 3, 15, 1300}, {-9, -20, -1, -1, 0}, {30, 20, -1, -1, 0},
     };
     for (const auto& c : cases) {

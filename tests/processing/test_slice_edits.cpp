@@ -127,8 +127,10 @@ TEST_F(SliceEdits, InvertRefusesWithItsUsageOrAFailureReply) {
 TEST_F(SliceEdits, InadequateAddsEachSliceAboutItsOffsetCentre) {
     make(LEVEL_COMPLEX, 16, 4, 1, 1,
          [](long i, const row_position& at) { return fcomplex(float(i), 50.0f + float(at.slice)); });
-    headerA.sweep_width[0] = 1500.0f;
-    headerA.sweep_width[1] = 600.0f;
+    // SW/N: 100 Hz a point and 200 Hz a slice, so the centre of slice s lies 2 - s points left of
+    // the middle point 8.
+    headerA.sweep_width[0] = 1600.0f;
+    headerA.sweep_width[1] = 800.0f;
     EXPECT_EQ(typed(do_inadequate, "inadequate diagonal"), 1);
     data_rows want = original();
     for (long s = 0; s < 4; ++s) {

@@ -21,8 +21,10 @@ class ZoomExtract : public FtDataSetTest {
         reset_zoom_store();
         FtDataSetTest::TearDown();
     }
-    // 16 points over 1600 Hz about 0 Hz at 100 MHz: a stored edge of x ppm falls on point
-    // (800 - 100 x) / 100. Point i holds (i, -i).
+    // 16 points over 1600 Hz about 0 Hz at 100 MHz, SW/N = 100 Hz apart: point i lies at
+    // 800 - 100 i Hz and a stored edge of x ppm falls on point (800 - 100 x) / 100. The cut keeps
+    // each point's frequency: m points from point i span m x 100 Hz with the first at 800 - 100 i.
+    // Point i holds (i, -i).
     void make_spectrum(int level, long slices = 1, long planes = 1) {
         make(level, 16, slices, planes, 1, [](long i, const row_position& at) {
             return fcomplex(float(i) + 100.0f * float(at.slice), -float(i));
@@ -50,13 +52,13 @@ TEST_F(ZoomExtract, CutsToTheRegionAndDescribesItInTheHeader) {
         long first, last;
         float sweep_width, offset;
     } cases[] = {
-        {"in order", 100.0f, 1, 5.0f, 1.0f, 3, 7, 400.0f, 300.0f},
-        {"reversed edges", 100.0f, 1, 1.0f, 5.0f, 3, 7, 400.0f, 300.0f},
-        {"edges in Hz without a frequency", 0.0f, 1, 500.0f, 100.0f, 3, 7, 400.0f, 300.0f},
-        {"time domain keeps its width", 100.0f, 0, 5.0f, 1.0f, 3, 7, 1600.0f, 300.0f},
-        {"left edge before the data", 100.0f, 1, 20.0f, 1.0f, 0, 7, 700.0f, 450.0f},
+        {"in order", 100.0f, 1, 5.0f, 1.0f, 3, 7, 500.0f, 250.0f},
+        {"reversed edges", 100.0f, 1, 1.0f, 5.0f, 3, 7, 500.0f, 250.0f},
+        {"edges in Hz without a frequency", 0.0f, 1, 500.0f, 100.0f, 3, 7, 500.0f, 250.0f},
+        {"time domain keeps its width", 100.0f, 0, 5.0f, 1.0f, 3, 7, 1600.0f, 250.0f},
+        {"left edge before the data", 100.0f, 1, 20.0f, 1.0f, 0, 7, 800.0f, 400.0f},
         {"right edge past the data", 100.0f, 1, 5.0f, -20.0f, 3, 15, 1300.0f, -150.0f},
-        {"one point", 100.0f, 1, 5.0f, 5.0f, 3, 3, 0.0f, 500.0f},
+        {"one point", 100.0f, 1, 5.0f, 5.0f, 3, 3, 100.0f, 450.0f},
         {"a region never stored is the whole vector", 100.0f, 1, 0.0f, 0.0f, 0, 15, 1600.0f, 0.0f},
     };
     for (const auto& c : cases) {

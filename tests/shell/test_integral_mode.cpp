@@ -429,7 +429,8 @@ TEST_F(IntegralModeTest, PeaksAndIntegralsKeepEveryValueThroughAMacrosSaveAndRel
     for (size_t i = 0; i < after.size(); ++i) {
         SCOPED_TRACE(before[i].label);
         EXPECT_EQ(after[i].x_point, before[i].x_point);
-        EXPECT_NEAR(after[i].x_point_hz, before[i].x_point_hz, 0.005);
+        // Written with two decimals: back within half the last digit (421.875 Hz reads 421.88).
+        EXPECT_NEAR(after[i].x_point_hz, before[i].x_point_hz, 0.0051);
         EXPECT_FLOAT_EQ(after[i].intensity, before[i].intensity);
         EXPECT_NEAR(after[i].rel_intensity, before[i].rel_intensity, 0.0005);
         EXPECT_NE(after[i].rel_intensity, 0.0f);

@@ -168,7 +168,7 @@ TEST_F(Statements, ZoomEdgesAndStoredRegions) {
             {"SET ZOF1SL 5", DONE, [] { return std::to_string(show.zoom_y0); }, "5"},
             {"SET ZOF2SL 5", DONE, [] { return std::to_string(show.zoom_y1); }, "4"},
             {"SET ZOF2PT 300", DONE, [] { return std::to_string(show.zoom_x1); }, "300"},
-            // One Hz a point from 1111.5 Hz down, one Hz a slice from 327.5 Hz down.
+            // One Hz a point (SW/N) from 1111.5 Hz down, one Hz a slice from 327.5 Hz down.
             {"SET ZOF1HZ 150", DONE, [] { return std::to_string(show.zoom_x0); }, "961"},
             {"SET ZOF1PPM 2", DONE, [] { return std::to_string(show.zoom_x0); }, "311"},
             {"SET ZOF22DPPM 3", DONE, [] { return std::to_string(show.zoom_y1); }, "27"},
@@ -176,10 +176,10 @@ TEST_F(Statements, ZoomEdgesAndStoredRegions) {
         [] {
             headerA.frequency[0] = 400;
             headerA.frequency[1] = 100;
-            headerA.sweep_width[0] = 1023;
-            headerA.offset[0] = 600;
-            headerA.sweep_width[1] = 255;
-            headerA.offset[1] = 200;
+            headerA.sweep_width[0] = 1024;
+            headerA.offset[0] = 599.5;
+            headerA.sweep_width[1] = 256;
+            headerA.offset[1] = 199.5;
         });
 }
 

@@ -84,7 +84,7 @@ TEST_F(ResonanceModeTest, LorentzianFitTyped) {
     set_two_letter_mode(0);
     type("lfit\r");
     EXPECT_NEAR(lfit_result.amplitude, 40.0, 1e-3);
-    EXPECT_NEAR(lfit_result.width_hz, 6.0 * 1000.0 / 511.0, 1e-3);
+    EXPECT_NEAR(lfit_result.width_hz, 6.0 * 1000.0 / 512.0, 1e-3);  // 6 points of SW/N
     show.display_layout = 3;
     show.zoom_x0 = 10;
     show.zoom_x1 = 11;

@@ -169,9 +169,11 @@ TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions
         clear_unavailable_mark();
         set_PE_region(1, 0, 0);
         set_PE_region(2, 0, 0);
-        make_fid(101);
+        // 100 points over 1000 Hz, 10 Hz apart, and 4 slices over 400 Hz, 100 Hz apart (SW/N): point
+        // 10 lies at 400 Hz, point 60 at -100 Hz, slice 1 at 100 Hz and slice 3 at -100 Hz.
+        make_fid(100);
         headerA.frequency[0] = c.sf1;
-        headerA.points[1] = 5, headerA.sweep_width[1] = 400.0f, headerA.frequency[1] = 50.0f;
+        headerA.points[1] = 4, headerA.sweep_width[1] = 400.0f, headerA.frequency[1] = 50.0f;
         show.zoom_x0 = 10, show.zoom_x1 = 60, show.zoom_y0 = 1, show.zoom_y1 = 3;
         const int n = c.key - '0';
         set_zoom_store_y0(n, 9.0f);
