@@ -97,13 +97,13 @@ std::string to_text(const dc_record& r) {
         case dc_op::pat_blt: {
             char op[16];
             std::snprintf(op, sizeof op, "0x%06x", unsigned(r.args[4]));
-            for (int i = 0; i < 4; ++i) line += " " + std::to_string(r.args[std::size_t(i)]);
-            return line + " " + op;
+            for (int i = 0; i < 4; ++i) (line += ' ') += std::to_string(r.args[std::size_t(i)]);
+            return (line += ' ') += op;
         }
         default:
             break;
     }
-    for (int a : r.args) line += " " + std::to_string(a);
+    for (int a : r.args) (line += ' ') += std::to_string(a);
     if (r.op == dc_op::fill_rect)
         line += r.brush.style == BS_NULL ? " null" : " " + colour_text(int(r.brush.color));
     for (const dc_point& p : r.points) line += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";

@@ -299,6 +299,13 @@ TEST_F(MetaObjectsTest, ShortAndDamagedSections) {
          {"a.wmf"},
          0.25f},
         {"no values line", 0, "FileName\r\n" + columns + "a.wmf\r\n", 0, {"a.wmf"}, 0.25f},
+        {"a name longer than an object holds is left out",
+         0,
+         "FileName\r\n" + columns + std::string(268, 'n') + ".wmf\r\n1 0 0 0 0 0 0 1 1\r\nb.wmf\r\n" +
+             "1 0 0 0 0 0 0 0.5 0.5\r\nEND_MO_LIST\r\n",
+         1,
+         {"b.wmf"},
+         0.5f},
         {"end of the file ends the list",
          1,
          "##$ FileName\r\n##$ x\r\n##$ a.wmf\r\n##$ 1 0 0 0 0 0 0 1 1\r\n",
