@@ -61,7 +61,7 @@ int name_output(const char* path, const char* out_name, const char* out_dir) {
     } else {
         char name[PATH_SIZE], ext[PATH_SIZE];
         split_path(path, nullptr, name, ext);
-        title = "$";
+        title += '$';
         title.append(name, std::min(std::strlen(name), size_t{NAME_KEPT}));
         title += ext;
     }

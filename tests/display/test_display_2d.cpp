@@ -367,7 +367,9 @@ TEST_F(Display2DTest, TheFirstPaintAfterAChangeTakesTheSlicesOwnExtremes) {
         load_plane(16, 6, [](int s, int k) {
             return s == 4 && k == 9 ? 100.0f : (s == 2 && k == 3 ? -40.0f : 0.0f);
         });
-        if (on_disk) ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("extremes.nmr"));
+        if (on_disk) {
+            ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("extremes.nmr"));
+        }
         fcomplex* current = show.cvNMRdata;
         if (on_disk) current[5] = fcomplex(-50.0f, 0.0f);  // unsaved work in slice 0
         show.slices_max = 1e5f, show.slices_min = -1e5f;
@@ -380,7 +382,9 @@ TEST_F(Display2DTest, TheFirstPaintAfterAChangeTakesTheSlicesOwnExtremes) {
         // The map shows the slices as the file holds them.
         EXPECT_EQ(records(dc, dc_op::fill_rect).size(), 2u) << "each value above a level";
         EXPECT_EQ(show.cvNMRdata, current);
-        if (on_disk) EXPECT_EQ(current[5], fcomplex(-50.0f, 0.0f));
+        if (on_disk) {
+            EXPECT_EQ(current[5], fcomplex(-50.0f, 0.0f));
+        }
 
         // Without a change, a paint does not look again.
         show.slices_max = 1e5f;

@@ -157,7 +157,9 @@ TEST_F(MetaObjectsTest, CountAndFrameOnTheScreenOnlyInMO) {
         get_drag_rect(&r);
         EXPECT_EQ(std::vector<int>({r.left, r.right, r.top, r.bottom}),
                   c.shown ? std::vector<int>({250, 500, 150, 300}) : std::vector<int>({0, 0, 0, 0}));
-        if (c.shown) EXPECT_EQ(r.handle, 10);
+        if (c.shown) {
+            EXPECT_EQ(r.handle, 10);
+        }
         if (c.mode) leave_MO(nullptr);
     }
 }
@@ -321,7 +323,9 @@ TEST_F(MetaObjectsTest, ShortAndDamagedSections) {
         std::vector<std::string> names;
         for (int i = 0; i < count_Meta_objects(); ++i) names.emplace_back(Meta_object_at(i)->FileName);
         EXPECT_EQ(names, c.names);
-        if (!names.empty()) EXPECT_FLOAT_EQ(Meta_object_at(int(names.size()) - 1)->YW, c.last_yw);
+        if (!names.empty()) {
+            EXPECT_FLOAT_EQ(Meta_object_at(int(names.size()) - 1)->YW, c.last_yw);
+        }
     }
 }
 

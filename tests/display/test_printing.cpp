@@ -368,10 +368,13 @@ TEST_F(ParameterBlockTest, EveryTextKeepsToItsCellAndToThePage) {
             EXPECT_LE(t.right, W);
             EXPECT_LE(t.bottom, H) << "inside the page";
             for (const auto& u : b.texts)
-                if (&u != &t && u.top == t.top) EXPECT_TRUE(t.right <= u.left || u.right <= t.left) << u.text;
+                if (&u != &t && u.top == t.top) {
+                    EXPECT_TRUE(t.right <= u.left || u.right <= t.left) << u.text;
+                }
             for (const auto& rule : b.rules)
-                if (rule[1] < t.bottom && t.top < rule[2])
+                if (rule[1] < t.bottom && t.top < rule[2]) {
                     EXPECT_FALSE(t.left < rule[0] && rule[0] < t.right);
+                }
         }
     }
 }

@@ -87,7 +87,9 @@ class Statements : public KeyWindowTest {
             SCOPED_TRACE(c.line);
             if (before) before();
             EXPECT_EQ(run(c.line), c.status);
-            if (c.value) EXPECT_EQ(c.value(), c.expected);
+            if (c.value) {
+                EXPECT_EQ(c.value(), c.expected);
+            }
         }
     }
     static std::string real(double v) {
