@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,7 +105,99 @@ void import_asdf(benchmark::State& state, size_t points) {
     state.SetItemsProcessed(state.iterations() * int64_t(2 * points));
 }
 
+// A plain (AFFN) XYDATA spectrum of n points, ten ordinates a line written with four decimals, as
+// a writer of decimal ordinates leaves them.
+struct affn_file {
+    fs::path root;
+    explicit affn_file(size_t n) {
+        root = fs::temp_directory_path() /
+               ("kavo-bench-jcamp-affn-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+        fs::create_directories(root / "tmp");
+        std::ofstream out(root / "spectrum.dx", std::ios::binary);
+        out << "##TITLE= bench\r\n##JCAMP-DX= 4.24\r\n##DATA TYPE= NMR SPECTRUM\r\n"
+            << "##.OBSERVE FREQUENCY= 400.13\r\n##XUNITS= HZ\r\n##YUNITS= ARBITRARY UNITS\r\n"
+            << "##FIRSTX= 8000\r\n##LASTX= 0\r\n##XFACTOR= 1\r\n##YFACTOR= 1\r\n##NPOINTS= " << n
+            << "\r\n##XYDATA= (X++(Y..Y))\r\n";
+        char number[40];
+        for (size_t i = 0; i < n; i += 10) {
+            out << 8000.0 * double(n - i) / double(n);
+            for (size_t k = i; k < std::min(i + 10, n); ++k) {
+                const double x = double(k) / double(n);
+                const double y =
+                    1e5 * std::exp(-std::pow((x - 0.3) / 0.001, 2)) + 300 * std::sin(double(k) * 0.7);
+                std::snprintf(number, sizeof number, " %.4f", y);
+                out << number;
+            }
+            out << "\r\n";
+        }
+        out << "##END=\r\n";
+    }
+    ~affn_file() { fs::remove_all(root); }
+};
+
 }  // namespace
+
+// The JCAMP text reader beside its floor: a plain XYDATA table of 1M points (10.5 MB of text)
+// imported whole (detection, labels, ordinates through the scratch files, native file), beside
+// the least any reader of that text does: its bytes read in 64 KB blocks, cut into lines, every
+// number converted (std::from_chars) into an array of floats. Goal: the import within 1.5x.
+constexpr size_t AFFN_POINTS = size_t{1} << 20;
+
+static void BM_ImportJcampAffn1M(benchmark::State& state) {
+    affn_file file(AFFN_POINTS);
+    const std::string temp = (file.root / "tmp/KAVOFILE.TMP").string();
+    for (auto _ : state) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
+        std::snprintf(in, sizeof in, "%s", (file.root / "spectrum.dx").c_str());
+        std::snprintf(out, sizeof out, "%s", (file.root / "out.cdf").c_str());
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_JCAMP)
+            state.SkipWithError(msg);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(AFFN_POINTS));
+}
+BENCHMARK(BM_ImportJcampAffn1M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+static void BM_ReadFloorJcampAffn1M(benchmark::State& state) {
+    affn_file file(AFFN_POINTS);
+    std::vector<float> values;
+    std::vector<char> text;
+    for (auto _ : state) {
+        values.clear();
+        text.clear();
+        std::FILE* f = std::fopen((file.root / "spectrum.dx").c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("no file");
+            break;
+        }
+        for (size_t got = 1; got > 0;) {
+            const size_t at = text.size();
+            text.resize(at + (size_t{1} << 16));
+            got = std::fread(text.data() + at, 1, size_t{1} << 16, f);
+            text.resize(at + got);
+        }
+        std::fclose(f);
+        const char* const end = text.data() + text.size();
+        for (const char* line = text.data(); line < end;) {
+            const char* line_end = static_cast<const char*>(std::memchr(line, '\n', size_t(end - line)));
+            if (!line_end) line_end = end;
+            if (*line != '#')
+                for (const char* p = line; p < line_end;) {
+                    while (p < line_end && (*p == ' ' || *p == '\r')) ++p;
+                    if (p == line_end) break;
+                    double v = 0;
+                    const auto [next, error] = std::from_chars(p, line_end, v);
+                    if (error != std::errc()) break;
+                    if (p != line) values.push_back(float(v));  // not the abscissa
+                    p = next;
+                }
+            line = line_end + 1;
+        }
+        if (values.size() != AFFN_POINTS) state.SkipWithError("the floor read another count");
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(AFFN_POINTS));
+}
+BENCHMARK(BM_ReadFloorJcampAffn1M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // 64K complex points (target < 100 ms).
 static void BM_ImportJcampAsdf64K(benchmark::State& state) {

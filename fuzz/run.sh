@@ -20,7 +20,7 @@ if [ ! -f $build/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=None -DKAVO_FUZZ=ON \
     -DKAVO_TESTS=OFF -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DCMAKE_C_FLAGS="-O1 -gline-tables-only" || exit 1
 fi
-targets=(${FUZZ_TARGETS:-$(cd fuzz/targets && ls *.cpp | sed 's/\.cpp$//')})
+targets=(${FUZZ_TARGETS:-$(cd fuzz/targets && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')})
 cmake --build $build -j "$build_jobs" --target "${targets[@]/#/fuzz_}" || exit 1
 
 # ---- Seeds: the project's own (fuzz/seeds/<target>/) and the sample sets beside the project,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
+#include <limits>
 
 #include "analysis/simplex.h"
 #include "data/dataset.h"
@@ -23,6 +25,21 @@ constexpr int LOOPS = 20;
 // much below their precision (about 1e-7) is never reached, and a run asked for one would spend its
 // whole evaluation limit on rounding.
 constexpr float RUN_TOLERANCE = 1e-3f;
+
+// A cost sums residuals of float points, so no fit resolves it below the rounding of the model
+// at the data's size: its angle w t + p runs to tens of radians over the points the costs use, and
+// the last place of such an angle moves a point by that many units in the last place of its value.
+// The floor takes ROUNDING_ULPS of them at every point: ROUNDING_ULPS x eps x the sum of |value|
+// for the absolute cost, the square of that scale x the sum of |value|^2 for the squares. A run's
+// costs carry that floor over the tolerance: its spread test then ends at a relative spread of
+// RUN_TOLERANCE or at a spread of one floor, whichever comes first, and a line without noise, whose
+// cost falls to rounding, ends too.
+constexpr double ROUNDING_ULPS = 16.0;
+simplex_cost run_cost = nullptr;
+float run_offset = 0.0f;
+float floored_cost(float* x) {
+    return run_cost(x) + run_offset;
+}
 
 int RE_active = 0;
 
@@ -95,6 +112,31 @@ double cost_over_points(const float* x, Term term) {
     return sum;
 }
 
+struct rounding_floors {
+    float abs = 0.0f, squares = 0.0f;
+};
+
+// The floors of the two costs over the points they use.
+rounding_floors floors_of_data() {
+    const int n = std::min(RE_point_count, points());
+    double abs = 0.0, squares = 0.0;
+    for (int i = 2; i < n; ++i) {
+        abs += std::fabs(double(show.cvNMRdata[i].real())) + std::fabs(double(show.cvNMRdata[i].imag()));
+        squares += std::norm(std::complex<double>(show.cvNMRdata[i]));
+    }
+    const double eps = ROUNDING_ULPS * std::numeric_limits<float>::epsilon();
+    return {float(eps * abs), float(eps * eps * squares)};
+}
+
+// One run from the rows as they stand, their values evaluated first; *limit in and out as
+// run_simplex takes it.
+void run_from_rows(float** p, float* values, simplex_cost cost, float floor, int* limit) {
+    run_cost = cost;
+    run_offset = floor / RUN_TOLERANCE;
+    evaluate(p, values, floored_cost);
+    run_simplex(p, values, NDIM, RUN_TOLERANCE, floored_cost, limit);
+}
+
 }  // namespace
 
 fcomplex RE_model(const float* x, int i) {
@@ -143,9 +185,9 @@ int fit_RE(HWND window) {
     to_vector(RE_parameters, m.p[0]);
     start_rows(m.p, 1.0f, 1.0f, true);
     RE_point_count = RE_points_for(m.p[0][0]);
-    evaluate(m.p, m.values, RE_cost_abs);
+    const rounding_floors floors = floors_of_data();
     int limit = 1000;
-    run_simplex(m.p, m.values, NDIM, RUN_TOLERANCE, RE_cost_abs, &limit);
+    run_from_rows(m.p, m.values, RE_cost_abs, floors.abs, &limit);
     int spent = NDIM + 1 + limit;
     best_vertex_first(m.p, m.values, NDIM);
     float start[NDIM];
@@ -158,9 +200,8 @@ int fit_RE(HWND window) {
         float before[NDIM];
         std::copy(m.p[0], m.p[0] + NDIM, before);
         start_rows(m.p, 1.0f / float(k), k % 2 ? 1.0f : -1.0f, false);
-        evaluate(m.p, m.values, RE_cost_squares);
         limit = 1000 * k;
-        run_simplex(m.p, m.values, NDIM, RUN_TOLERANCE, RE_cost_squares, &limit);
+        run_from_rows(m.p, m.values, RE_cost_squares, floors.squares, &limit);
         spent += NDIM + 1 + limit;
         best_vertex_first(m.p, m.values, NDIM);
         RE_parameters = from_vector(m.p[0]);

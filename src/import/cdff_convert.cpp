@@ -227,7 +227,7 @@ int convert_native_file(int code, std::FILE* input, std::FILE* output) {
     }
 }
 
-std::string native_copy_refusal(const import_probe& probe, int code) {
+std::string native_form_refusal(const import_probe& probe, int code) {
     const bool reversed = code != CODE_CDFFDOS && code != CODE_CDFFINT;
     const auto key = probe.word_at(0);
     if (!key || *key != (reversed ? KEY_REVERSED : KEY))
@@ -235,6 +235,12 @@ std::string native_copy_refusal(const import_probe& probe, int code) {
                         : "does not begin with the native key word.";
     if (code == CODE_CDFFINT && probe.word_at(3).value_or(0) == 0)
         return "is a native file of float samples, not of integers.";
+    return {};
+}
+
+std::string native_copy_refusal(const import_probe& probe, int code) {
+    if (std::string refusal = native_form_refusal(probe, code); !refusal.empty()) return refusal;
+    const bool reversed = code != CODE_CDFFDOS && code != CODE_CDFFINT;
     const native_layout layout = read_layout(probe, reversed ? conversion::reverse : conversion::exchange);
     const auto points = word_at(probe, 96, reversed);
     if (!points || static_cast<int32_t>(*points) < 1) return "gives no points in its header.";

@@ -26,6 +26,11 @@ int16_t CDFF_INT_convert(std::FILE* input, std::FILE* output);
 // after a warning.
 int convert_native_file(int code, std::FILE* input, std::FILE* output);
 
+// Why the file in `probe` is not of the form `code` names: it does not begin with that form's key
+// word (reversed for CDFFUNIX and FELIXNEW; plain, with the integer mark for CDFFINT). Empty when
+// it is.
+std::string native_form_refusal(const import_probe& probe, int code);
+
 // Why the file in `probe` cannot be copied as a native file of `code`, or empty when it can: it
 // must begin with the key word that form carries (reversed for CDFFUNIX and FELIXNEW; plain, with
 // the integer mark for CDFFINT) and give at least one point and hold samples after its header.

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +58,21 @@ std::string_view next_token(std::string_view& rest, const char* separators) {
     std::string_view token = rest.substr(0, end);
     rest.remove_prefix(end);
     return token;
+}
+
+// The number that strtod reads at the start of [first, last), which ends at a separator or at the
+// end of the line. The common forms (digits, a point, a minus sign, an exponent) are read without
+// the C library's locale and character classes; the rest (a plus sign, hexadecimal, infinities,
+// values out of range) go to strtod itself, so every text gives strtod's value.
+double plain_number(const char* first, const char* last) {
+    const char* digits = first + (first < last && *first == '-');
+    if (digits < last && (is_digit_char(*digits) || *digits == '.')) {
+        double v = 0;
+        const auto [end, error] = std::from_chars(first, last, v);
+        if (error == std::errc() && std::isfinite(v) && (end == last || (*end != 'x' && *end != 'X')))
+            return v;
+    }
+    return std::strtod(first, nullptr);
 }
 
 // A repeat count from its digits, held below any count that could be written.
@@ -242,12 +259,15 @@ bool data_reader::take_line(part p) {
 }
 
 bool data_reader::take_plain(const char* text, const destination& to) {
-    std::string_view rest(text);
-    if (next_token(rest, " \t,").empty()) return true;  // the abscissa
-    for (std::string_view token = next_token(rest, " \t,"); !token.empty();
-         token = next_token(rest, " \t,")) {
-        // The token ends at a separator or at the end of the line, where strtod stops too.
-        const double v = std::strtod(token.data(), nullptr);
+    const char* p = text;
+    // The abscissa first, then the ordinates, each up to a separator or the end of the line.
+    for (bool abscissa = true;; abscissa = false) {
+        while (is_separator(*p)) ++p;
+        if (*p == '\0') return true;
+        const char* token = p;
+        while (*p != '\0' && !is_separator(*p)) ++p;
+        if (abscissa) continue;
+        const double v = plain_number(token, p);
         if (!to.writer->put(to_float(to.factor * v))) return false;
         if (to.zero_beside && !imaginary_.put(0.0f)) return false;
         ++*to.counter;
@@ -487,7 +507,9 @@ int JCAMP_decode_line(double& previous, const char* line, int& position, double&
         return 1;
     }
     previous = value;
-    value = std::strtod(token, nullptr);
+    // A leading plus sign is the one form of the token that plain_number leaves to strtod.
+    const char* digits = token + (token[0] == '+');
+    value = plain_number(digits, token + length);
     return 1;
 }
 

@@ -86,6 +86,9 @@ class import_call {
         start_translation();
         if (!translate()) return 0;
         apply_swap_request();
+        if (code_ == CODE_CDFFDOS || is_native_code(code_, swap_request_)) {
+            if (!of_the_native_form()) return 0;
+        }
         if (code_ == CODE_CDFFDOS && !swap_request_) {  // the input serves as the native file
             std::snprintf(out_path_, IMPORT_PATH_SIZE, "%s", in_path_);
             return code_;
@@ -207,6 +210,18 @@ class import_call {
         if (!ask) return true;
         std::snprintf(work_, WORK_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?", out_path_);
         return message_box(context_.owner, work_, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
+    }
+
+    // A file named by a native keyword must be of the form that keyword names, and one to be
+    // copied must give points; anything else is refused here, before an output exists. A plain
+    // file read as it stands is judged by its reader.
+    bool of_the_native_form() {
+        const bool as_it_stands = code_ == CODE_CDFFDOS && !swap_request_;
+        const std::string refusal =
+            as_it_stands ? native_form_refusal(*probe_, code_) : native_copy_refusal(*probe_, code_);
+        if (refusal.empty()) return true;
+        std::snprintf(message_, IMPORT_MESSAGE_SIZE, "%s %s\nImport refused.", in_path_, refusal.c_str());
+        return false;
     }
 
     bool native_road() {

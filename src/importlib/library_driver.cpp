@@ -78,7 +78,7 @@ class library_call {
         code_ = context_.code;
         if (!open_scratch_files()) return 0;
         start_translation();
-        if (code_ == LIBRARY_CDFFDOS && !swap_request_) return name_input_as_output() ? code_ : 0;
+        if (code_ == LIBRARY_CDFFDOS && !swap_request_) return plain_native_road() ? code_ : 0;
         if (is_library_native_copy(code_, swap_request_)) return native_road() ? code_ : 0;
         if (!translate()) return 0;
         if (swap_request_) import_ri_order = import_ri_order == 0 ? 1 : 0;
@@ -201,6 +201,16 @@ class library_call {
     bool name_input_as_output() {
         std::snprintf(out_.data(), out_.size(), "%s", in_path_);
         return give_back_output();
+    }
+
+    // A plain native file is its own output, once it begins with the native key word.
+    bool plain_native_road() {
+        const std::string refusal = native_form_refusal(*probe_, import_code_of(code_));
+        if (!refusal.empty()) {
+            refuse(refusal);
+            return false;
+        }
+        return name_input_as_output();
     }
 
     // A native file in another form (reversed words, integer samples, or real and imaginary parts

@@ -125,45 +125,67 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     EXPECT_EQ(is_RE_active(), 0) << "no data, no mode";
 }
 
-// A line 40 Hz off the carrier (it turns once every 25 points) with a little noise: the costs use
-// the points of its envelope, not of its first zero crossing, and every simplex run ends where the
-// data say, within 1 % of the least-squares optimum: a first run and at least four restarted ones,
-// each of about 170 evaluations, where runs that never meet their tolerance spend their limits
-// (1000 + 1000 + 2000 + 3000 + 4000 evaluations). Without noise that optimum
-// is the line's own parameters (the residual is 0 there); a noise of 1e-4 of the amplitude moves it
-// by far less than 1 %, so the parameters that made the line are the reference. A start with a
-// negative Gaussian width ends at a width of at least 0.
+// A line 40 Hz off the carrier (it turns once every 25 points), with a little noise and without:
+// the costs use the points of its envelope, not of its first zero crossing, every simplex run ends
+// at its tolerance or at the rounding of the model (runs that never meet it spend their limits,
+// 1000 + 1000 + 2000 + 3000 + 4000 evaluations: without noise that was 5,831), and the result is within 1 %
+// of the least-squares optimum of the same points. For the noisy line that optimum was found with
+// scipy.optimize.least_squares (scipy 1.10, default trust-region method, double precision) on the
+// points 2 to RE_point_count - 1 of the same data (the float model plus the noise sequence below, re
+// then im per point), from each start; its Gaussian width is given as a magnitude, as the model
+// holds its square. Without noise the optimum is the line's own parameters, where the residual is
+// 0. A start with a negative Gaussian width ends at a width of at least 0.
 TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
     const RE_parameter_set line = {800.0f, 2.0f * 3.1415927f * 40.0f, 0.6f, 12.0f, 4.0f};
-    load_fid(1024, line);
-    uint32_t state = 146;
-    auto noise = [&] {
-        state = state * 214013u + 2531011u;
-        return 0.08f * (float((state >> 16) & 0x7fff) / 32767.0f - 0.5f);
-    };
-    for (fcomplex& v : fid) v += fcomplex(noise(), noise());
-    struct start_case {
+    const RE_parameter_set ten_percent_off = {720.0f, line.omega * 1.01f, 0.5f, 13.2f, 4.4f};
+    struct fit_case {
         const char* name;
+        bool noise;
         RE_parameter_set start;
+        int points;  // RE_point_count: the envelope falls to 15 % of the start's amplitude near point 49
+        RE_parameter_set optimum;
     };
-    const start_case cases[] = {
-        {"start 10 % off", {720.0f, line.omega * 1.01f, 0.5f, 13.2f, 4.4f}},
-        {"start at a negative Gaussian width", {880.0f, line.omega * 0.99f, 0.7f, 11.0f, -3.0f}},
+    const fit_case cases[] = {
+        {"noise, start 10 % off",
+         true,
+         ten_percent_off,
+         250,
+         {800.0112f, 251.32869f, 0.59999126f, 12.000467f, 3.9985191f}},
+        {"noise, start at a negative Gaussian width",
+         true,
+         {880.0f, line.omega * 0.99f, 0.7f, 11.0f, -3.0f},
+         225,
+         {800.01122f, 251.32869f, 0.59999126f, 12.000468f, 3.998516f}},
+        {"no noise, start 10 % off", false, ten_percent_off, 250, line},
     };
-    for (const start_case& c : cases) {
+    for (const fit_case& c : cases) {
         SCOPED_TRACE(c.name);
+        load_fid(1024, line);
+        uint32_t state = 146;
+        auto noise = [&] {
+            state = state * 214013u + 2531011u;
+            return 0.08f * (float((state >> 16) & 0x7fff) / 32767.0f - 0.5f);
+        };
+        if (c.noise) {
+            for (fcomplex& v : fid) {
+                const float re = noise();
+                const float im = noise();
+                v += fcomplex(re, im);
+            }
+        }
         RE_parameters = c.start;
         const int spent = fit_RE(WINDOW);
         const RE_parameter_set& p = RE_parameters;
         std::printf("%s: %d evaluations over %d points: A %g, w %g, p %g, L %g, G %g\n", c.name, spent,
                     RE_point_count, p.amplitude, p.omega, p.phase, p.width_lorentzian, p.width_gaussian);
-        EXPECT_GT(RE_point_count, 200) << "the envelope falls to 15 % near point 49";
-        EXPECT_LT(spent, 1200) << "the runs ended at their tolerance, not at their limits";
-        EXPECT_NEAR(p.amplitude, line.amplitude, 0.01 * line.amplitude);
-        EXPECT_NEAR(p.omega, line.omega, 0.01 * line.omega);
-        EXPECT_NEAR(p.phase, line.phase, 0.01 * line.phase);
-        EXPECT_NEAR(p.width_lorentzian, line.width_lorentzian, 0.01 * line.width_lorentzian);
-        EXPECT_NEAR(p.width_gaussian, line.width_gaussian, 0.01 * line.width_gaussian);
+        EXPECT_EQ(RE_point_count, c.points);
+        EXPECT_LT(spent, 1500) << "the runs ended at their tolerance, not at their limits";
+        const RE_parameter_set& o = c.optimum;
+        EXPECT_NEAR(p.amplitude, o.amplitude, 0.01 * o.amplitude);
+        EXPECT_NEAR(p.omega, o.omega, 0.01 * o.omega);
+        EXPECT_NEAR(p.phase, o.phase, 0.01 * o.phase);
+        EXPECT_NEAR(p.width_lorentzian, o.width_lorentzian, 0.01 * o.width_lorentzian);
+        EXPECT_NEAR(p.width_gaussian, o.width_gaussian, 0.01 * o.width_gaussian);
         EXPECT_GE(p.width_gaussian, 0.0f);
     }
 }

@@ -690,6 +690,12 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
     const std::string nobody =
         "Nobody can answer the open chooser in a batch run: the command was cancelled.";
     const std::string fileC = path("c.dat"), fileC2 = path("c2.dat");
+    // A text named as a byte-reversed native file; the program's data folder would get its copy.
+    const std::string text = path("refused-native.txt");
+    write_file_bytes(text, "##TITLE= a text\n1 2\n");
+    const fs::path text_output = fs::path(KAVO_PROGRAM).parent_path() / "DATA" / "$refused-native.txt";
+    fs::remove(text_output);
+    const std::string not_native = " does not begin with the byte-reversed native key word.";
 
     const std::vector<work_case> cases = {
         {"the 2D macro's lines inlined",
@@ -789,6 +795,16 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
          0,
          {},
          [&] { EXPECT_EQ(data_of(path("columns.dat")).size(), 3 * POINT); }},
+        {"IM with a native keyword on a text file fails the run naming the input, nothing written",
+         {"IM -type CDFFUNIX " + text + ",", "SA " + path("not-native.dat") + ","},
+         1,
+         {"kavo: Kavo: Failed to import / " + text + not_native + " / Import refused. -> OK",
+          at(macro, 3, "Failed to import " + text + not_native + " Import refused."),
+          stopped(3, "IM -type CDFFUNIX " + text)},
+         [&] {
+             EXPECT_FALSE(fs::exists(text_output)) << "no output of the refused import";
+             EXPECT_FALSE(fs::exists(path("not-native.dat")));
+         }},
         {"hdrsearch, whose folder only its chooser gives, fails the run naming the chooser",
          {"hdrsearch ##TITLE sample,", "IV,"},
          1,

@@ -251,3 +251,33 @@ TEST_F(ImportCommand, FileWithoutSamplesFailsWithNothingLeftAndNamesTheInput) {
         })) << testing::PrintToString(boxes);
     }
 }
+
+// A native keyword names a form of our own file: one that is not of that form (empty, a few
+// random bytes, a text) is refused, naming the input and the reason, with nothing in the data
+// folder and File A as it was.
+TEST_F(ImportCommand, NativeKeywordOnAnotherFileIsRefusedWithNothingLeft) {
+    const std::string reversed = "does not begin with the byte-reversed native key word.";
+    const std::string plain = "does not begin with the native key word.";
+    struct keyword_case {
+        const char* keyword;
+        const std::string& reason;
+    } keywords[] = {{"CDFFUNIX", reversed}, {"FELIXNEW", reversed}, {"CDFFINT", plain}, {"CDFFDOS", plain}};
+    const std::pair<const char*, std::string> inputs[] = {
+        {"empty", ""},
+        {"7 random bytes", std::string("\x9c\x03\xf1\x5a\x00\xe7\x41", 7)},
+        {"text", "##TITLE= a text file\n##XYDATA=(X++(Y..Y))\n1 2 3 4\n"},
+    };
+    for (const auto& k : keywords) {
+        for (const auto& [name, bytes] : inputs) {
+            SCOPED_TRACE(std::string(k.keyword) + ", " + name);
+            write_file_bytes(path("import/other.dat"), bytes);
+            services().reset();
+            EXPECT_EQ(im(std::string("-type ") + k.keyword + " " + path("import/other.dat")), 0);
+            EXPECT_EQ(services().box_texts(),
+                      std::vector<std::string>{"Failed to import\n" + path("import/other.dat") + " " +
+                                               k.reason + "\nImport refused."});
+            EXPECT_TRUE(fs::is_empty(path("data")));
+            EXPECT_STREQ(fileA_name, "");
+        }
+    }
+}

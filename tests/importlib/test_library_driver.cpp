@@ -246,6 +246,8 @@ TEST_F(LibraryDriver, NativeCopiesRefuseOtherFormsAndFilesWithoutPoints) {
         {"CDFFUNIX", header_only.bytes(true), "holds no samples after its header."},
         {"CDFFINT", "", "does not begin with the native key word."},
         {"CDFFINT", good.bytes(), "is a native file of float samples, not of integers."},
+        {"CDFFDOS", "", "does not begin with the native key word."},
+        {"CDFFDOS", "##TITLE= a text\n1 2\n", "does not begin with the native key word."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.keyword) + " " + std::to_string(r.bytes.size()) + " bytes");

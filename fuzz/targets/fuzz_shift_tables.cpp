@@ -3,8 +3,6 @@
 // reads plain text, as it does in an installation without the coder); then the bytes as the carbon
 // tables of every kind of search, as the names table of every kind of report, and as a pattern
 // compared both ways with a fixed one.
-#include "simulation/shift_tables.h"
-
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,6 +11,7 @@
 #include "data/state.h"
 #include "simulation/shift_report.h"
 #include "simulation/shift_search.h"
+#include "simulation/shift_tables.h"
 #include "support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,11 +1,10 @@
 // The JCAMP-DXB header (native header type 3) and the list sections it carries, read from the
 // stream the way File A, File C and the slice reader read it.
-#include "data/jcampdxb.h"
-
 #include <cstdio>
 #include <string>
 
 #include "data/cdff_header.h"
+#include "data/jcampdxb.h"
 #include "support/fuzz_files.h"
 #include "support/fuzz_lists.h"
 

@@ -1,7 +1,6 @@
 // Standard, placeable and enhanced metafiles: decoded, then played onto a recording DC.
-#include "platform/metafile.h"
-
 #include "platform/dc_recording.h"
+#include "platform/metafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     metafile_picture picture;

@@ -1,10 +1,9 @@
 // The archive search: the bytes as a master file, searched with every kind of criterion so that
 // each record is read, split and its peak rows walked.
-#include "simulation/archive_db.h"
-
 #include <cstdio>
 #include <string>
 
+#include "simulation/archive_db.h"
 #include "support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

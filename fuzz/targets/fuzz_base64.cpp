@@ -1,12 +1,11 @@
 // The base64 decoder as BASE64 -d and the GAML import read text: the whole text, and as many
 // groups as a count of 32-bit words needs (the first byte of an input is the count, the rest the
 // text); then the coder's round trip, the text's bytes encoded and decoded back to themselves.
-#include "import/base64.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "import/base64.h"
 #include "support/fuzz_files.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // The header scans' reader: a native file's header read line by line for its UID, for a keyword
 // and for its title with continuation lines, as uid -s and hdrsearch read every file of a folder.
-#include "data/header_scan.h"
-
 #include <cstdio>
 #include <string>
 
 #include "data/file.h"
+#include "data/header_scan.h"
 #include "data/path_util.h"
 #include "support/fuzz_files.h"
 #include "support/fuzz_lists.h"

@@ -1,8 +1,7 @@
 // The configuration file KAVO.INI, read and applied as the ini command does.
-#include "shell/config.h"
-
 #include <string>
 
+#include "shell/config.h"
 #include "support/fuzz_files.h"
 #include "support/fuzz_shell.h"
 

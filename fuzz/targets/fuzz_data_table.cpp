@@ -1,8 +1,7 @@
 // Tab-separated data-table files, read as the data table's import reads them.
-#include "analysis/data_table.h"
-
 #include <string>
 
+#include "analysis/data_table.h"
 #include "support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
