@@ -42,11 +42,6 @@ using kavo_test::KeyWindowTest;
 constexpr const char* DONE = "Macro Completed Successfully";
 constexpr const char* FAILED = "Macro error on line # 2";
 
-// What a macro ends with when its statement reached a subsystem not built yet.
-std::string unavailable(const char* statement) {
-    return std::string(statement) + " is not available yet";
-}
-
 struct statement_case {
     const char* line;
     std::string status;
