@@ -6,7 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+// GCC 12 with the sanitizers warns, inside the library's own regex compiler, of a function object
+// it may copy unset (-Wmaybe-uninitialized): a false alarm of the library, not of this test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <vector>
