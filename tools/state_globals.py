@@ -6,9 +6,11 @@ exported data ('D' and 'B': seen by other files, in a section the program may wr
 layer's globals; constant tables are not, even those that hold addresses. A layer's state
 header (src/<layer>/state.h) should declare every one of them, so that the layer's reset, which
 lives beside it, can be held to all of them. Prints each layer's globals that the header does not
-declare, and fails when a layer named with --require has one.
+declare, and fails when a layer named with --require has one. With --private, also lists the
+writable data each file of the named layers keeps to itself (statics, a function's static
+locals): state that no header declares and no reset reaches.
 
-    state_globals.py BUILD_DIR SOURCE_DIR [--require display ...]
+    state_globals.py BUILD_DIR SOURCE_DIR [--require display ...] [--private import ...]
 """
 import argparse
 import glob
@@ -66,6 +68,30 @@ def exported_globals(folder):
     return names
 
 
+def private_globals(folder):
+    """The file-private writable data of a layer's objects: (object, demangled name) pairs."""
+    objects = sorted(glob.glob(os.path.join(folder, "**", "*.o"), recursive=True))
+    found = []
+    for start in range(0, len(objects), 200):
+        batch = objects[start : start + 200]
+        out = subprocess.run(
+            ["nm", "-C", "-A", "--defined-only", "--format=sysv", *batch], capture_output=True, text=True, check=True
+        ).stdout
+        for line in out.splitlines():
+            fields = line.split("|")
+            if len(fields) != 7:
+                continue
+            path, _, name = fields[0].partition(".o:")
+            name, kind, section = name.strip(), fields[2].strip(), fields[6].strip()
+            if kind not in ("d", "b") or section.startswith(READ_ONLY_SECTIONS):
+                continue
+            # The compiler's and the sanitizers' own data are not state of ours.
+            if name.startswith(("__", ".", "guard variable")) or "__asan" in name or "__odr" in name:
+                continue
+            found.append((os.path.basename(path).removesuffix(".cpp"), name))
+    return sorted(found)
+
+
 def declared_in(header):
     if not os.path.exists(header):
         return set()
@@ -92,6 +118,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("source")
     parser.add_argument("--require", action="append", default=[], help="a layer whose state header must declare all")
+    parser.add_argument("--private", action="append", default=[], help="a layer whose file-private state is listed")
     args = parser.parse_args()
     folders = list(layer_folders(args.build))
     if not folders:
@@ -111,6 +138,11 @@ def main():
             failed = True
             for n in outside:
                 print(f"    {n} ({found[n]}.cpp) is not declared in {header}")
+        if layer in args.private:
+            kept = private_globals(folder)
+            print(f"{layer}: {len(kept)} file-private writable globals")
+            for source, name in kept:
+                print(f"    {source}.cpp: {name}")
     return 1 if failed else 0
 
 

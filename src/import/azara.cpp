@@ -29,8 +29,6 @@
 #include "import/line_cursor.h"
 #include "import/sample_pump.h"
 
-azara_state azara;
-
 namespace {
 
 constexpr int LINE_CHARS = 255;
@@ -51,7 +49,8 @@ int32_t integer_of(const std::string& v) {
 
 // One parameter line applied; false when it fails the parse. `dim` is the current dimension
 // (0 to 3), or -1 before the first "dim" line.
-bool apply_line(const std::string& key, const std::string& value, int& dim, cdff_header& h) {
+bool apply_line(const std::string& key, const std::string& value, int& dim, cdff_header& h,
+                azara_state& azara) {
     auto is = [&key](const char* k) { return strcasecmp(key.c_str(), k) == 0; };
     const double real = held_float(std::strtod(value.c_str(), nullptr));
     if (is("ndim")) {
@@ -80,7 +79,7 @@ bool apply_line(const std::string& key, const std::string& value, int& dim, cdff
     return true;
 }
 
-void fill_names(cdff_header& h) {
+void fill_names(cdff_header& h, const azara_state& azara) {
     // The two and the blanks between them fit the header's date field.
     char date[(TEXT_SIZE - 2) / 2] = "", time[(TEXT_SIZE - 2) / 2] = "";
     if (!azara.data_path.empty())
@@ -92,7 +91,7 @@ void fill_names(cdff_header& h) {
 }
 
 // The offsets from the reference points; a dimension of one point has none.
-void set_references(cdff_header& h) {
+void set_references(cdff_header& h, const azara_state& azara) {
     const int dims = std::max(1, std::min(azara.ndim, 2));
     for (int d = 0; d < dims; ++d) {
         const float centre = held_float(double{azara.ref_ppm[d]} * h.frequency[d]);
@@ -115,7 +114,7 @@ int refuse(const char* text) {
 // ends inside one.
 bool read_block_row(std::FILE* data, int64_t file_size, int64_t block_row, int64_t kept_rows,
                     std::vector<float>& rows, std::vector<unsigned char>& bytes, std::vector<float>& values,
-                    const cdff_header& h) {
+                    const cdff_header& h, const azara_state& azara) {
     const int64_t p1 = h.points[0], b1 = azara.block[0], b2 = azara.block[1];
     const int64_t blocks = (p1 + b1 - 1) / b1, block_values = b1 * b2;
     for (int64_t bc = 0; bc < blocks; ++bc) {
@@ -152,7 +151,7 @@ int AZARA_Test(std::FILE* input) {
     return read_file_line(line, LINE_CHARS, input) && first_line_marks_azara(line) ? 1 : 0;
 }
 
-int AZARA_Parm(std::FILE* input, cdff_header& h, const std::string& folder) {
+int AZARA_Parm(std::FILE* input, cdff_header& h, const std::string& folder, azara_state& azara) {
     if (std::fseek(input, 0, SEEK_SET) != 0) {
         warning_box(
             "Can't move file pointer to desired location\nin data input file.\n\nError in AZARA_Parm Module");
@@ -167,7 +166,7 @@ int AZARA_Parm(std::FILE* input, cdff_header& h, const std::string& folder) {
         line_cursor c(line);
         std::string key, value;
         if (!c.next(SEPARATORS, key) || !c.next(SEPARATORS, value)) continue;
-        if (!apply_line(key, value, dim, h)) {
+        if (!apply_line(key, value, dim, h, azara)) {
             std::snprintf(
                 message_buffer, MESSAGE_BUFFER_SIZE,
                 "The parameter file holds a value it cannot have:\n%s\n\nError in AZARA_Parm Module", line);
@@ -182,12 +181,12 @@ int AZARA_Parm(std::FILE* input, cdff_header& h, const std::string& folder) {
     const size_t slash = azara.data_name.find_last_of('/');
     if (slash != std::string::npos) azara.data_name = azara.data_name.substr(slash + 1);
     if (!azara.data_name.empty()) azara.data_path = find_companion(folder, azara.data_name);
-    fill_names(h);
-    set_references(h);
+    fill_names(h, azara);
+    set_references(h, azara);
     return 1;
 }
 
-int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h, azara_state& azara) {
     if (!rewind_scratch(temp1, temp2, "AZARA_Data")) return 0;
     if (h.points[0] <= 0) return refuse("The parameter file gives no points for dimension 1.");
     if (azara.ndim < 1 || azara.ndim > 2) {
@@ -224,7 +223,7 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
     std::vector<float> values(static_cast<size_t>(block_values));
     for (int64_t block_row = 0; block_row * b2 < p2; ++block_row) {
         const int64_t kept = std::min(b2, p2 - block_row * b2);
-        if (!read_block_row(data.f, size, block_row, kept, rows, bytes, values, h))
+        if (!read_block_row(data.f, size, block_row, kept, rows, bytes, values, h, azara))
             return refuse("The data file ends before its last block.");
         for (int64_t r = 0; r < kept; ++r)
             if (std::fwrite(rows.data() + r * p1, 4, static_cast<size_t>(p1), temp1) !=
@@ -236,13 +235,14 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
 }
 
 int translate_azara(import_job& job) {
+    auto& azara = job.record<azara_state>();
     if (!AZARA_Test(job.input))
         return report_refusal(job.path,
                               "is not an Azara parameter file: its first line is not \"! this file =\".",
                               "AZARA_Test");
-    if (!AZARA_Parm(job.input, *job.header, job.folder)) return 0;
+    if (!AZARA_Parm(job.input, *job.header, job.folder, azara)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return AZARA_Data(job.temp1, job.temp2, *job.header);
+    return AZARA_Data(job.temp1, job.temp2, *job.header, azara);
 }
 
 int16_t detect_azara(detect_context& c) {

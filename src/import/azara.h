@@ -28,9 +28,9 @@ struct azara_state {
 int AZARA_Test(std::FILE* input);
 // Reads the parameter file into `header` and the state; `folder` is where the data file is
 // looked for. 1, or 0 (after a warning where the parse says why).
-int AZARA_Parm(std::FILE* input, cdff_header& header, const std::string& folder);
+int AZARA_Parm(std::FILE* input, cdff_header& header, const std::string& folder, azara_state& azara);
 // Writes the data file's values row by row into the scratch files (imaginary parts 0).
-int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& header, azara_state& azara);
 
 int translate_azara(import_job& job);
 int16_t detect_azara(detect_context& context);

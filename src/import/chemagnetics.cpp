@@ -40,8 +40,6 @@ constexpr const char* TAU_SEPARATORS = " s=\r\n";
 constexpr const char* RMV_SEPARATORS = ", =\t\r\n[]pP";
 
 // What the parameter stage found about the samples, for the data stage.
-bool float_samples = false;
-bool newer_parameters = false;
 
 bool key_is(const std::string& key, const char* name) {
     return strcasecmp(key.c_str(), name) == 0;
@@ -111,14 +109,14 @@ struct type3_values {
     double sf[3] = {0, 0, 0};
 };
 
-void take_proc(const char* line, cdff_header& h, type3_values& v) {
+void take_proc(const char* line, cdff_header& h, type3_values& v, chemagnetics_state& chem) {
     line_cursor c(line);
     std::string key;
     if (!c.next(KEY_SEPARATORS, key)) return;
     if (key_is(key, "com")) return set_comment(h, c.rest());
     const std::string value = c.next(KEY_SEPARATORS);
     if (key_is(key, "datatype"))
-        float_samples = integer_of(value) != 0;
+        chem.float_samples = integer_of(value) != 0;
     else if (key_is(key, "domain1") || key_is(key, "domain2"))
         h.domain[key_is(key, "domain2") ? 1 : 0] = static_cast<int16_t>(integer_of(value));
     else if (key_is(key, "current_size1") || key_is(key, "current_size2"))
@@ -216,7 +214,7 @@ struct type2_values {
     bool dl_seen = false, al_seen = false;
 };
 
-void take_pb(const char* line, cdff_header& h, type2_values& v) {
+void take_pb(const char* line, cdff_header& h, type2_values& v, chemagnetics_state& chem) {
     line_cursor c(line);
     std::string key;
     if (!c.next(KEY_SEPARATORS, key)) return;
@@ -229,7 +227,7 @@ void take_pb(const char* line, cdff_header& h, type2_values& v) {
     if (key_is(key, "stat")) {
         const long stat = std::strtol(value.c_str(), nullptr, 16);
         h.domain[0] = (stat & 1) ? 1 : 0;
-        float_samples = (stat & 2) != 0;
+        chem.float_samples = (stat & 2) != 0;
     } else if (key_is(key, "dw")) {
         const double dwell = in_units(value);
         if (dwell > 0) h.sweep_width[0] = to_float(1.0 / dwell);
@@ -239,12 +237,12 @@ void take_pb(const char* line, cdff_header& h, type2_values& v) {
         v.rmp = number_of(value);
     } else if (key_is(key, "sf")) {
         v.sf = number_of(value);
-        newer_parameters = true;
+        chem.newer_parameters = true;
     } else if (key_is(key, "sf1") || key_is(key, "sf2") || key_is(key, "sf3")) {
         v.sfn[key[2] - '1'] = number_of(value);
     } else if (key_is(key, "ch")) {
         v.ch = integer_of(value);
-        newer_parameters = true;
+        chem.newer_parameters = true;
     } else if (key_is(key, "ch1") || key_is(key, "ch2") || key_is(key, "ch3")) {
         v.chn[key[2] - '1'] = integer_of(value);
     } else if (key_is(key, "dl")) {
@@ -264,11 +262,11 @@ void take_pb(const char* line, cdff_header& h, type2_values& v) {
 }
 
 // The channels put their frequencies into dimensions 1 and 2, a later one winning.
-void type2_frequencies(cdff_header& h, const type2_values& v) {
+void type2_frequencies(cdff_header& h, const type2_values& v, chemagnetics_state& chem) {
     auto put = [&h](int32_t channel, int first, double sf) {
         if (channel == first || channel == first + 1) h.frequency[channel - first] = to_float(sf);
     };
-    if (newer_parameters) {
+    if (chem.newer_parameters) {
         put(v.ch, 0, v.sf);
         put(v.chn[0], 0, v.sfn[0]);
         put(v.chn[1], 0, v.sfn[1]);
@@ -283,9 +281,9 @@ void type2_frequencies(cdff_header& h, const type2_values& v) {
 // past the end of the file read as 0 and are counted.
 class sample_copier {
    public:
-    sample_copier(std::FILE* input, bool big_endian)
+    sample_copier(std::FILE* input, bool big_endian, const chemagnetics_state& chem)
         : input_(input),
-          kind_(float_samples ? sample_kind::float32 : sample_kind::int32),
+          kind_(chem.float_samples ? sample_kind::float32 : sample_kind::int32),
           big_endian_(big_endian) {}
     // `count` values to `temp`; false after the warning when the scratch file cannot be written.
     bool copy(int64_t count, std::FILE* temp, const char* routine) {
@@ -343,7 +341,7 @@ int64_t values_in(std::FILE* stream) {
 // Copies the two halves of a data file (the first to `first`, the second to `second`), then says
 // how much of it was missing. 0 after a warning; a file without one value is refused.
 int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff_header& h, bool big_endian,
-                const std::string& path, const char* routine) {
+                const std::string& path, const char* routine, chemagnetics_state& chem) {
     if (!import_size_fits(h)) return 0;
     const int64_t half = int64_t{std::max(h.points[0], 1)} * std::max(h.points[1], 1);
     // A file holding less than one of the two large halves its parameters give is refused before
@@ -362,7 +360,7 @@ int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff
         warning_box(message_buffer);
         return 0;
     }
-    sample_copier copier(data, big_endian);
+    sample_copier copier(data, big_endian, chem);
     if (!copier.copy(half, first, routine) || !copier.copy(half, second, routine)) return 0;
     if (copier.read() == 0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
@@ -386,13 +384,13 @@ bool points_given(int32_t points, const char* file, const char* key, std::string
     return false;
 }
 
-void set_defaults(cdff_header& h) {
+void set_defaults(cdff_header& h, chemagnetics_state& chem) {
     h.acquisition_mode[0] = 1;
     h.points[0] = h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     h.total_lb[0] = 0.0f;
     h.comment[0] = '\0';
-    float_samples = false;
+    chem.float_samples = false;
 }
 
 int say(import_job& job, const std::string& why) {
@@ -402,13 +400,14 @@ int say(import_job& job, const std::string& why) {
 
 }  // namespace
 
-int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& h, std::string& why) {
+int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& h, std::string& why,
+                 chemagnetics_state& chem) {
     constexpr const char* ROUTINE = "CHEMAG3_Parm";
-    set_defaults(h);
+    set_defaults(h, chem);
     import_ri_order = 1;
     type3_values v;
     if (!parse_file(proc, "in 'proc' file.\n", ROUTINE, "proc", why,
-                    [&](const char* line, auto&) { take_proc(line, h, v); }))
+                    [&](const char* line, auto&) { take_proc(line, h, v, chem); }))
         return 0;
     const char* separators = KEY_SEPARATORS;
     if (!parse_file(acq, "in 'acq' file.\n", ROUTINE, "acq", why,
@@ -423,18 +422,18 @@ int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header&
 }
 
 int CHEMAG3_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
-                 const std::string& path) {
+                 const std::string& path, chemagnetics_state& chem) {
     constexpr const char* ROUTINE = "CHEMAG3_Data";
     if (!rewind_data_files(data, temp1, temp2, ROUTINE)) return 0;
-    return copy_halves(data, temp1, temp2, h, true, path, ROUTINE);
+    return copy_halves(data, temp1, temp2, h, true, path, ROUTINE, chem);
 }
 
-int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why) {
-    set_defaults(h);
-    newer_parameters = false;
+int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why, chemagnetics_state& chem) {
+    set_defaults(h, chem);
+    chem.newer_parameters = false;
     type2_values v;
     if (!parse_file(pb, "in data input file.\n", "CHEMAG_Parm", "pb", why,
-                    [&](const char* line, auto&) { take_pb(line, h, v); }))
+                    [&](const char* line, auto&) { take_pb(line, h, v, chem); }))
         return 0;
     const bool spectrum = h.domain[0] != 0;
     const char* key = spectrum ? "dl" : "al";
@@ -445,27 +444,29 @@ int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why) {
     }
     h.points[0] = spectrum ? v.dl : v.al;
     if (!points_given(h.points[0], "pb", key, why)) return 0;
-    type2_frequencies(h, v);
+    type2_frequencies(h, v, chem);
     h.offset[0] = to_float((v.rmp - 0.5) * h.sweep_width[0] + h.frequency[0] * v.rmv);
     return 1;
 }
 
 int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
-                const std::string& path) {
+                const std::string& path, chemagnetics_state& chem) {
     constexpr const char* ROUTINE = "CHEMAG_Data";
     if (!rewind_data_files(data, temp1, temp2, ROUTINE)) return 0;
-    return copy_halves(data, temp2, temp1, h, !newer_parameters, path, ROUTINE);
+    return copy_halves(data, temp2, temp1, h, !chem.newer_parameters, path, ROUTINE, chem);
 }
 
 int translate_chemagnetics3(import_job& job) {
+    auto& chem = job.record<chemagnetics_state>();
     std::string why;
-    if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why))
+    if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why, chem))
         return say(job, why);
-    return CHEMAG3_Data(job.input, job.temp1, job.temp2, *job.header, job.path);
+    return CHEMAG3_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
 }
 
 int translate_chemagnetics2(import_job& job) {
+    auto& chem = job.record<chemagnetics_state>();
     std::string why;
-    if (!CHEMAG_Parm(job.format_files[0], *job.header, why)) return say(job, why);
-    return CHEMAG_Data(job.input, job.temp1, job.temp2, *job.header, job.path);
+    if (!CHEMAG_Parm(job.format_files[0], *job.header, why, chem)) return say(job, why);
+    return CHEMAG_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
 }

@@ -8,15 +8,22 @@
 #include "data/cdff_header.h"
 #include "import/import_dispatch.h"
 
+// What the parameter stage of one translation leaves for its data stage.
+struct chemagnetics_state {
+    bool float_samples = false;     // 32-bit floats, else 32-bit integers
+    bool newer_parameters = false;  // pb names its channel with ch and sf (type 2)
+};
+
 // The parameter stages: 1, or 0 with the reason in `why` (empty when a warning gave it).
-int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& header, std::string& why);
-int CHEMAG_Parm(std::FILE* pb, cdff_header& header, std::string& why);
+int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& header, std::string& why,
+                 chemagnetics_state& chem);
+int CHEMAG_Parm(std::FILE* pb, cdff_header& header, std::string& why, chemagnetics_state& chem);
 // The data stages: the samples into the scratch files; values the file does not hold read as 0,
 // with a warning that names `path`. 1, or 0 after a warning.
 int CHEMAG3_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
-                 const std::string& path);
+                 const std::string& path, chemagnetics_state& chem);
 int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
-                const std::string& path);
+                const std::string& path, chemagnetics_state& chem);
 
 // Translators of codes 36 and 35.
 int translate_chemagnetics3(import_job& job);

@@ -28,8 +28,6 @@
 #include "import/import_util.h"
 #include "import/sample_pump.h"
 
-felix_state felix;
-
 namespace {
 
 constexpr int32_t AII_KEY = 0x04030201;
@@ -93,7 +91,7 @@ bool is_aii_header(const unsigned char* b, int64_t file_size) {
            (words + 2 + 2 * points) * 4 + 4 < file_size;
 }
 
-int FLX_AII_Parm(HWND, std::FILE* input, int64_t file_size) {
+int FLX_AII_Parm(HWND, std::FILE* input, int64_t file_size, felix_state& felix) {
     if (!read_header_bytes(input, felix.aii_header, AII_HEADER_BYTES))
         return seek_failed("File seek error for fin in FLX_AII_Parm Module");
     if (!is_aii_header(felix.aii_header, file_size)) return 0;
@@ -101,7 +99,7 @@ int FLX_AII_Parm(HWND, std::FILE* input, int64_t file_size) {
     return 1;
 }
 
-int FLX_AII_Header(HWND, std::FILE*, cdff_header& h) {
+int FLX_AII_Header(HWND, std::FILE*, cdff_header& h, felix_state& felix) {
     const unsigned char* b = felix.aii_header;
     copy_text(h.comment, TEXT_SIZE, "Aii Felix Data Import", TEXT_SIZE - 1);
     copy_text(h.user, TEXT_SIZE, "Aii", TEXT_SIZE - 1);
@@ -117,7 +115,8 @@ int FLX_AII_Header(HWND, std::FILE*, cdff_header& h) {
     return 1;
 }
 
-int FLX_AII_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int FLX_AII_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                 const felix_state& felix) {
     const int64_t size = file_length(input);
     int64_t position = felix.aii_data_position;
     if (position < 0 || fseeko(input, static_cast<off_t>(position), SEEK_SET) != 0)
@@ -189,15 +188,15 @@ int IRIS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
 // ---- Translators and detection ------------------------------------------------------------------
 
 int translate_aii_felix(import_job& job) {
-    felix = felix_state{};
-    if (!FLX_AII_Parm(job.owner, job.input, file_length(job.input)))
+    auto& felix = job.record<felix_state>();
+    if (!FLX_AII_Parm(job.owner, job.input, file_length(job.input), felix))
         return report_refusal(
             job.path,
             "is not an AII Felix file: its key word, its word 24 or its first row's size does "
             "not fit.",
             "FLX_AII_Parm");
-    if (!FLX_AII_Header(job.owner, job.input, *job.header)) return 0;
-    return FLX_AII_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
+    if (!FLX_AII_Header(job.owner, job.input, *job.header, felix)) return 0;
+    return FLX_AII_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, felix);
 }
 
 int translate_iris_felix(import_job& job) {

@@ -24,11 +24,12 @@ struct felix_state {
 
 // AII: key word 0x04030201, word 24 in 0 to 10000, and a first row that ends before the file
 // does (`file_size` bytes). Keeps the header and the data position.
-int FLX_AII_Parm(HWND owner, std::FILE* input, int64_t file_size);
+int FLX_AII_Parm(HWND owner, std::FILE* input, int64_t file_size, felix_state& felix);
 // True for the first 1036 bytes of an AII file of `file_size` bytes (shorter: zeros after it).
 bool is_aii_header(const unsigned char* bytes, int64_t file_size);
-int FLX_AII_Header(HWND owner, std::FILE* input, cdff_header& header);
-int FLX_AII_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int FLX_AII_Header(HWND owner, std::FILE* input, cdff_header& header, felix_state& felix);
+int FLX_AII_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                 const felix_state& felix);
 
 // IRIS: the bytes 00 02 00 04 or 00 01 00 04 at the start.
 int IRIS_file_test(HWND owner, std::FILE* input);

@@ -30,8 +30,6 @@
 #include "import/import_util.h"
 #include "import/line_cursor.h"
 
-galactic_state galactic;
-
 namespace {
 
 constexpr int NEW_HEADER = 512, OLD_HEADER = 256, TRACE_HEADER = 32, LOG_HEADER = 64;
@@ -41,10 +39,8 @@ constexpr unsigned char SINGLE_PRECISION = 0x01, OWN_ABSCISSA = 0x80;
 constexpr int COMMENT_CHARS = 87;
 constexpr int LOG_LINE_LIMIT = 511;
 
-std::string reason;
-
-int fail(const std::string& why) {
-    reason = why;
+int fail(const std::string& why, galactic_state& galactic) {
+    galactic.reason = why;
     return 0;
 }
 
@@ -82,7 +78,7 @@ class fields {
     bool big_;
 };
 
-fields main_fields() {
+fields main_fields(galactic_state& galactic) {
     return fields(galactic.header, galactic.kind == 4);
 }
 
@@ -115,7 +111,8 @@ bool time_unit(int unit) {
 // Sweep width and offset from the abscissa ends: ppm ends scale by SF and make the trace a
 // spectrum. Point 0 of the data set is the high end of the axis, so a trace stored with a rising
 // abscissa is written reversed (both parts); a time signal (`time_trace`) is left in its order.
-void take_abscissa(cdff_header& h, double first, double last, bool ppm, bool spectrum_mode, bool time_trace) {
+void take_abscissa(cdff_header& h, double first, double last, bool ppm, bool spectrum_mode, bool time_trace,
+                   galactic_state& galactic) {
     const double sf = h.frequency[0];
     const double scale = ppm ? sf : 1.0;
     if (spectrum_mode) {
@@ -164,15 +161,15 @@ void halve_interleaved(cdff_header& h) {
     if (h.domain[0] == 0 && h.acquisition_mode[0] != 0) h.points[0] /= 2;
 }
 
-int parm_old(cdff_header& h) {
+int parm_old(cdff_header& h, galactic_state& galactic) {
     const fields f(galactic.header, false);
-    GALACTIC_experiment_code(f.f32(36), h);
+    GALACTIC_experiment_code(f.f32(36), h, galactic);
     h.points[0] = old_count(f.f32(4));
     copy_comment(h, f, 64);
     h.frequency[0] = storable(f.f32(40) / 1000000.0);
     halve_interleaved(h);
     take_abscissa(h, f.f32(8), f.f32(12), f.byte(16) == UNIT_PPM, false,
-                  is_time_trace(f.f32(36), f.byte(16), h));
+                  is_time_trace(f.f32(36), f.byte(16), h), galactic);
     const int year = f.u16(18);
     if (year == 0) {
         no_date(h);
@@ -183,19 +180,19 @@ int parm_old(cdff_header& h) {
     return 1;
 }
 
-void packed_date(cdff_header& h) {
-    if (main_fields().u32(32) == 0)
+void packed_date(cdff_header& h, galactic_state& galactic) {
+    if (main_fields(galactic).u32(32) == 0)
         no_date(h);
     else
-        GALACTIC_date(h);
+        GALACTIC_date(h, galactic);
 }
 
 // A kind-3 log without SW_HZ: the axis from the header's first and last abscissa values, in a
 // frequency unit or (a FID) in seconds; any other unit leaves the axis in points, with a warning.
 // The frequency axis puts its high end at point 0, so a rising trace is written reversed.
-void log_abscissa_from_header(cdff_header& h, double first, double last, int unit) {
+void log_abscissa_from_header(cdff_header& h, double first, double last, int unit, galactic_state& galactic) {
     const double per_unit = hertz_per_unit(unit, h.frequency[0]);
-    const int32_t n = main_fields().i32(4);
+    const int32_t n = main_fields(galactic).i32(4);
     if (per_unit > 0) {
         const double sw = std::fabs(first - last) * per_unit;
         h.sweep_width[0] = storable(sw);
@@ -211,45 +208,46 @@ void log_abscissa_from_header(cdff_header& h, double first, double last, int uni
     }
 }
 
-int parm_new(std::FILE* file, cdff_header& h) {
-    const fields f = main_fields();
+int parm_new(std::FILE* file, cdff_header& h, galactic_state& galactic) {
+    const fields f = main_fields(galactic);
     const double first = f.f64(8), last = f.f64(16);
     const bool ppm = f.byte(28) == UNIT_PPM;
     switch (galactic.kind) {
         case 2: {
-            GALACTIC_experiment_code(f.f32(60), h);
+            GALACTIC_experiment_code(f.f32(60), h, galactic);
             h.points[0] = f.i32(4);
             halve_interleaved(h);
             copy_comment(h, f, 88);
             h.frequency[0] = storable(f.f32(64) / 1000000.0);
             galactic.real_reverse = galactic.imaginary_reverse = 0;
-            take_abscissa(h, first, last, ppm, true, !ppm && is_time_trace(f.f32(60), f.byte(28), h));
-            packed_date(h);
+            take_abscissa(h, first, last, ppm, true, !ppm && is_time_trace(f.f32(60), f.byte(28), h),
+                          galactic);
+            packed_date(h, galactic);
             return 1;
         }
         case 3:
-            if (f.f32(60) != 0.0f) GALACTIC_experiment_code(f.f32(60), h);
-            if (!GALACTIC_params(file, h)) return 0;
+            if (f.f32(60) != 0.0f) GALACTIC_experiment_code(f.f32(60), h, galactic);
+            if (!GALACTIC_params(file, h, galactic)) return 0;
             h.points[0] = f.i32(4);
             copy_comment(h, f, 88);
             galactic.imaginary_reverse = 0;
             galactic.real_reverse = first - last < 0 && h.domain[0] != 0 ? 1 : 0;
-            if (galactic.log_sweep_width == 0) log_abscissa_from_header(h, first, last, f.byte(28));
-            packed_date(h);
+            if (galactic.log_sweep_width == 0) log_abscissa_from_header(h, first, last, f.byte(28), galactic);
+            packed_date(h, galactic);
             return 1;
         default:  // 4
             h.points[0] = f.i32(4);
             copy_comment(h, f, 88);
             h.frequency[0] = storable(f.f32(64) / 1000000.0);
             galactic.real_reverse = galactic.imaginary_reverse = 0;
-            take_abscissa(h, first, last, ppm, true, !ppm && time_unit(f.byte(28)));
+            take_abscissa(h, first, last, ppm, true, !ppm && time_unit(f.byte(28)), galactic);
             return 1;
     }
 }
 
 // ---- The points ---------------------------------------------------------------------------------
 
-int first_point() {
+int first_point(galactic_state& galactic) {
     return galactic.kind == 1 ? OLD_HEADER : NEW_HEADER + TRACE_HEADER;
 }
 
@@ -266,7 +264,7 @@ bool read_words(std::FILE* file, int64_t offset, int64_t n, bool big_endian, std
 
 // One stored word as a value: kind 1 exchanges its halves; otherwise a float (exponent 0x80) or an
 // integer scaled by the exponent of the file it comes from.
-float value_of(uint32_t word, int exponent) {
+float value_of(uint32_t word, int exponent, galactic_state& galactic) {
     if (galactic.kind == 1) return storable(GALACTIC_swap_halves(word));
     if (exponent == FLOAT_EXPONENT) return storable(std::bit_cast<float>(word));
     return storable(GALACTIC_scale(static_cast<int32_t>(word), exponent));
@@ -282,17 +280,19 @@ struct companion_file {
 // Opens the ".img" beside the input when the trace is a spectrum of kind 1 or 2; false after a
 // refusal (a companion that is there but cannot be read whole).
 bool open_companion_img(companion_file& c, const cdff_header& h, const std::string& folder,
-                        const std::string& name, std::vector<uint32_t>& words) {
+                        const std::string& name, std::vector<uint32_t>& words, galactic_state& galactic) {
     if ((galactic.kind != 1 && galactic.kind != 2) || h.domain[0] == 0) return true;
     const std::string path = find_companion(folder, name + ".img");
     if (path.empty() || !(c.file = std::fopen(path.c_str(), "rb"))) return true;
-    if (!read_new_header(c.file)) return fail(path + " is no SPC file of a known version.");
+    if (!read_new_header(c.file, galactic))
+        return fail(path + " is no SPC file of a known version.", galactic);
     const int64_t size = file_length(c.file);
     const int64_t at = galactic.companion[1] == 'M' ? OLD_HEADER : NEW_HEADER + TRACE_HEADER;
     if (!extent_fits(size, at, h.points[0], 4))
-        return fail(path + " is shorter than the " + std::to_string(h.points[0]) + " points of the trace.");
+        return fail(path + " is shorter than the " + std::to_string(h.points[0]) + " points of the trace.",
+                    galactic);
     return read_words(c.file, at, h.points[0], galactic.companion[1] == 'L', words) ||
-           fail(path + " could not be read.");
+           fail(path + " could not be read.", galactic);
 }
 
 bool write_values(std::vector<float>& values, bool reverse, std::FILE* out) {
@@ -321,7 +321,7 @@ double GALACTIC_swap_halves(uint32_t word) {
     return static_cast<double>(static_cast<int32_t>((word << 16) | (word >> 16)));
 }
 
-void GALACTIC_experiment_code(float code, cdff_header& h) {
+void GALACTIC_experiment_code(float code, cdff_header& h, galactic_state& galactic) {
     galactic.real_reverse = code < 0 ? 1 : 0;
     if (code == 0.0f || !std::isfinite(code)) return;
     for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.domain[d] = 0;
@@ -337,8 +337,8 @@ void GALACTIC_experiment_code(float code, cdff_header& h) {
         h.domain[0] = h.domain[1] = 1;
 }
 
-void GALACTIC_date(cdff_header& h) {
-    const uint32_t packed = main_fields().u32(32);
+void GALACTIC_date(cdff_header& h, galactic_state& galactic) {
+    const uint32_t packed = main_fields(galactic).u32(32);
     const int minute = packed & 63, hour = (packed >> 6) & 31, day = (packed >> 11) & 31;
     const int month = (packed >> 16) & 15;
     int year = static_cast<int>(packed >> 20);
@@ -348,7 +348,7 @@ void GALACTIC_date(cdff_header& h) {
                   hour < 10 ? "  0" : "  ", hour, minute < 10 ? "0" : "", minute);
 }
 
-int GALACTIC_test(HWND, std::FILE* file) {
+int GALACTIC_test(HWND, std::FILE* file, galactic_state& galactic) {
     galactic.kind = 0;
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         warning_box("Seek error in GALACTIC_test.");
@@ -362,36 +362,37 @@ int GALACTIC_test(HWND, std::FILE* file) {
     const size_t kept = kind == 1 ? OLD_HEADER : NEW_HEADER;
     if (kind == 0 || std::fread(galactic.header, 1, kept, file) != kept) return 0;
     galactic.kind = kind;
-    if (kind == 2 && main_fields().u32(248) != 0) galactic.kind = 3;
+    if (kind == 2 && main_fields(galactic).u32(248) != 0) galactic.kind = 3;
     return 1;
 }
 
-int GALACTIC_parm(HWND, std::FILE* file, cdff_header& h) {
+int GALACTIC_parm(HWND, std::FILE* file, cdff_header& h, galactic_state& galactic) {
     if (galactic.kind == 0) return 0;
     const unsigned char flags = galactic.header[0];
     if (flags & SINGLE_PRECISION)
-        return fail("Its ordinates are 16-bit values, which this import does not read.");
+        return fail("Its ordinates are 16-bit values, which this import does not read.", galactic);
     if (flags & OWN_ABSCISSA)
         return fail(
-            "Its traces carry their own abscissa values (an XY file), which this import does not read.");
+            "Its traces carry their own abscissa values (an XY file), which this import does not read.",
+            galactic);
     h.points[1] = 1;
     for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 0, h.domain[d] = 0;
-    if (!(galactic.kind == 1 ? parm_old(h) : parm_new(file, h))) return 0;
-    if (h.points[0] < 1) return fail("Its header gives no number of points.");
+    if (!(galactic.kind == 1 ? parm_old(h, galactic) : parm_new(file, h, galactic))) return 0;
+    if (h.points[0] < 1) return fail("Its header gives no number of points.", galactic);
     return 1;
 }
 
-int GALACTIC_params(std::FILE* log_file, cdff_header& h) {
-    const int64_t log = main_fields().u32(248);
+int GALACTIC_params(std::FILE* log_file, cdff_header& h, galactic_state& galactic) {
+    const int64_t log = main_fields(galactic).u32(248);
     unsigned char head[LOG_HEADER];
     if (!extent_fits(galactic.file_size, log, LOG_HEADER, 1) ||
         std::fseek(log_file, static_cast<long>(log), SEEK_SET) ||
         std::fread(head, 1, LOG_HEADER, log_file) != LOG_HEADER)
-        return fail("Its log block lies outside the file.");
+        return fail("Its log block lies outside the file.", galactic);
     const int64_t text = log + fields(head, false).u32(8);
     if (!extent_fits(galactic.file_size, text, 1, 1) ||
         std::fseek(log_file, static_cast<long>(text), SEEK_SET))
-        return fail("The text of its log block lies outside the file.");
+        return fail("The text of its log block lies outside the file.", galactic);
     char line[LOG_LINE_LIMIT + 1];
     double sf = h.frequency[0], sw = h.sweep_width[0], offset = h.offset[0], sw_ppm = 0;
     bool any = false, fid = false, delta_given = false;
@@ -424,7 +425,7 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h) {
             delta_given = true;
         }
     }
-    if (!any) return fail("Its log block holds no text.");
+    if (!any) return fail("Its log block holds no text.", galactic);
     // A log whose NUCFREQ is 0 still gives the frequency through its sweep width in Hz and ppm.
     if (!(sf > 0) && galactic.log_sweep_width && sw > 0 && sw_ppm > 0) sf = sw / sw_ppm;
     if (!(sf > 0))
@@ -441,7 +442,7 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h) {
     return 1;
 }
 
-int read_new_header(std::FILE* c) {
+int read_new_header(std::FILE* c, galactic_state& galactic) {
     unsigned char start[2] = {};
     if (std::fseek(c, 0, SEEK_SET) != 0 || std::fread(start, 1, 2, c) != 2 ||
         std::fseek(c, 0, SEEK_SET) != 0) {
@@ -462,7 +463,7 @@ int read_new_header(std::FILE* c) {
     return 1;
 }
 
-void GALACTIC_rephase(int layout, int32_t n, float* re, float* im) {
+void GALACTIC_rephase(int layout, int32_t n, float* re, float* im, galactic_state& galactic) {
     const fields f(galactic.companion, false);
     const int at = layout == 1 ? 40 : 60;
     const double A = f.f32(at), B = f.f32(at + 4), D = f.f32(at + 8), C = f.f32(at + 12);
@@ -480,62 +481,66 @@ void GALACTIC_rephase(int layout, int32_t n, float* re, float* im) {
 }
 
 int GALACTIC_data(HWND, std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                  const std::string& folder, const std::string& name) {
+                  const std::string& folder, const std::string& name, galactic_state& galactic) {
     if (galactic.kind == 0) return 0;
-    if (std::fseek(temp1, 0, SEEK_SET) != 0) return fail("Seek error in GALACTIC_data - fout1.");
-    if (std::fseek(temp2, 0, SEEK_SET) != 0) return fail("Seek error in GALACTIC_data - fout2.");
+    if (std::fseek(temp1, 0, SEEK_SET) != 0) return fail("Seek error in GALACTIC_data - fout1.", galactic);
+    if (std::fseek(temp2, 0, SEEK_SET) != 0) return fail("Seek error in GALACTIC_data - fout2.", galactic);
     const int32_t n = h.points[0];
     companion_file companion;
     std::vector<uint32_t> companion_words, words, imaginary_words;
-    if (!open_companion_img(companion, h, folder, name, companion_words)) return 0;
+    if (!open_companion_img(companion, h, folder, name, companion_words, galactic)) return 0;
     const bool complex_trace = h.acquisition_mode[0] != 0;
     // Words per point in the input: the real, and the imaginary when it is interleaved there.
     const bool interleaved = galactic.kind != 3 && complex_trace && !companion.file;
     const int64_t per_point = interleaved ? 2 : 1;
-    if (!check_extent(galactic.file_size, first_point(), n * per_point, 4, "GALACTIC_data")) return fail("");
-    if (!read_words(file, first_point(), n * per_point, galactic.kind == 4, words))
-        return fail("Seek error in GALACTIC_data - fin.");
-    const int64_t binary_area = int64_t{main_fields().u32(248)} + LOG_HEADER;
+    if (!check_extent(galactic.file_size, first_point(galactic), n * per_point, 4, "GALACTIC_data"))
+        return fail("", galactic);
+    if (!read_words(file, first_point(galactic), n * per_point, galactic.kind == 4, words))
+        return fail("Seek error in GALACTIC_data - fin.", galactic);
+    const int64_t binary_area = int64_t{main_fields(galactic).u32(248)} + LOG_HEADER;
     if (galactic.kind == 3 && complex_trace) {
         if (!check_extent(galactic.file_size, binary_area, n, 4, "GALACTIC_data") ||
             !read_words(file, binary_area, n, false, imaginary_words))
-            return fail("");
+            return fail("", galactic);
     }
     const int exponent = static_cast<int8_t>(galactic.header[3]);
     const int companion_exponent = static_cast<int8_t>(galactic.companion[3]);
     std::vector<float> re(static_cast<size_t>(n)), im(static_cast<size_t>(n), 0.0f);
     for (size_t i = 0; i < re.size(); ++i) {
-        re[i] = value_of(words[per_point * i], exponent);
+        re[i] = value_of(words[per_point * i], exponent, galactic);
         if (companion.file)
-            im[i] = value_of(companion_words[i], exponent == FLOAT_EXPONENT ? exponent : companion_exponent);
+            im[i] = value_of(companion_words[i], exponent == FLOAT_EXPONENT ? exponent : companion_exponent,
+                             galactic);
         else if (interleaved)
-            im[i] = value_of(words[2 * i + 1], exponent);
+            im[i] = value_of(words[2 * i + 1], exponent, galactic);
         else if (!imaginary_words.empty())
             im[i] = storable(galactic.conjugate ? -std::bit_cast<float>(imaginary_words[i])
                                                 : std::bit_cast<float>(imaginary_words[i]));
     }
     if (galactic.kind == 3 && !complex_trace) h.acquisition_mode[0] = 1;
-    if (companion.file) GALACTIC_rephase(galactic.kind == 1 ? 1 : 2, n, re.data(), im.data());
+    if (companion.file) GALACTIC_rephase(galactic.kind == 1 ? 1 : 2, n, re.data(), im.data(), galactic);
     if (!write_values(re, galactic.real_reverse, temp1) ||
         !write_values(im, galactic.imaginary_reverse, temp2))
-        return fail("The scratch files could not be written.");
+        return fail("The scratch files could not be written.", galactic);
     return 1;
 }
 
 int translate_galactic(import_job& job) {
     // Whether detected or named by its keyword, the file's own test decides first; nothing of an
     // earlier translation is kept.
-    galactic = galactic_state{};
-    reason.clear();
-    auto refuse = [&job](const char* module) { return report_refusal(job.path, reason, module); };
-    if (!GALACTIC_test(job.owner, job.input)) {
-        reason =
+    auto& galactic = job.record<galactic_state>();
+    auto refuse = [&job, &galactic](const char* module) {
+        return report_refusal(job.path, galactic.reason, module);
+    };
+    if (!GALACTIC_test(job.owner, job.input, galactic)) {
+        galactic.reason =
             "is not a Galactic SPC file: its second byte is not K, L or M, or it ends inside its header.";
         return refuse("GALACTIC_test");
     }
-    if (!GALACTIC_parm(job.owner, job.input, *job.header)) return refuse("GALACTIC_parm");
+    if (!GALACTIC_parm(job.owner, job.input, *job.header, galactic)) return refuse("GALACTIC_parm");
     if (!import_size_fits(*job.header)) return 0;
-    if (!GALACTIC_data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.folder, job.name))
+    if (!GALACTIC_data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.folder, job.name,
+                       galactic))
         return refuse("GALACTIC_data");
     return 1;
 }

@@ -41,10 +41,9 @@ constexpr const char* QUOTED = "\"";
 constexpr const char* VALUE = " \"<>=\r\n";
 constexpr const char* LABEL = "\"<>=\r\n";
 
-// Why the last reader failed, for the translator's warning; empty when a warning said it already.
-std::string reason;
-
-int fail(const std::string& why) {
+// Keeps why a reader failed in `reason`, for the translator's warning (empty when a warning said
+// it already).
+int fail(const std::string& why, std::string& reason) {
     reason = why;
     return 0;
 }
@@ -120,23 +119,24 @@ void take_in_trace(const std::string& name, const std::string& value, cdff_heade
 }
 
 // The Xdata line, the line after it and the tag of the abscissa values: the domain and the count.
-int read_abscissa(std::FILE* file, cdff_header& h) {
+int read_abscissa(std::FILE* file, cdff_header& h, std::string& reason) {
     line_buffer line;
-    if (!read_line(file, line)) return fail("It ends before its abscissa (Xdata) element.");
+    if (!read_line(file, line)) return fail("It ends before its abscissa (Xdata) element.", reason);
     line_cursor c(line);
     std::string label, attribute, unit;
     if (!same(c.next(ATTRIBUTE), "Xdata") || !same(c.next(ATTRIBUTE), "label") || !c.next(LABEL, label) ||
         !c.next(VALUE, attribute) || !c.next(VALUE, unit))
-        return fail("The line after NMREND is no abscissa element: Xdata label=\"...\" units=\"...\".");
+        return fail("The line after NMREND is no abscissa element: Xdata label=\"...\" units=\"...\".",
+                    reason);
     if (same(unit, "seconds"))
         h.domain[0] = 0;
     else if (same(unit, "ppm"))
         h.domain[0] = 1;
     else
-        return fail("The abscissa unit \"" + unit + "\" is neither seconds nor ppm.");
+        return fail("The abscissa unit \"" + unit + "\" is neither seconds nor ppm.", reason);
     std::string tag;
     if (!read_line(file, line) || !GAML_token(file, tag, '>'))
-        return fail("It ends before the values tag of its abscissa.");
+        return fail("It ends before the values tag of its abscissa.", reason);
     line_cursor t(tag.c_str());
     std::string byte_order, format, count;
     const bool complete = same(t.next(ATTRIBUTE), "values") && same(t.next(ATTRIBUTE), "byteorder") &&
@@ -144,9 +144,10 @@ int read_abscissa(std::FILE* file, cdff_header& h) {
                           t.next(ATTRIBUTE, format) && same(t.next(ATTRIBUTE), "numvalues") &&
                           t.next(ATTRIBUTE, count);
     if (!complete)
-        return fail("The values tag of its abscissa is not: values byteorder=... format=... numvalues=...");
+        return fail("The values tag of its abscissa is not: values byteorder=... format=... numvalues=...",
+                    reason);
     const int32_t n = count_of(count);
-    if (n < 1) return fail("numvalues=\"" + count + "\" is not a number of points.");
+    if (n < 1) return fail("numvalues=\"" + count + "\" is not a number of points.", reason);
     h.points[0] = n;
     return 1;
 }
@@ -162,19 +163,20 @@ int64_t bytes_left(std::FILE* file) {
 }
 
 // Decodes n floats from the file's position and appends them to `out`.
-int read_block(std::FILE* file, int32_t n, std::FILE* out) {
+int read_block(std::FILE* file, int32_t n, std::FILE* out, std::string& reason) {
     // Base64 text of 4n bytes takes at least 16n / 3 characters.
     const int64_t left = bytes_left(file);
     if (left < 0 || (int64_t{n} * 16 + 2) / 3 > left)
-        return fail("The file is shorter than numvalues=" + std::to_string(n) + " says.");
+        return fail("The file is shorter than numvalues=" + std::to_string(n) + " says.", reason);
     std::FILE* scratch = std::tmpfile();
-    if (!scratch) return fail("No scratch file for the decoded values could be made.");
+    if (!scratch) return fail("No scratch file for the decoded values could be made.", reason);
     const bool decoded = base64_decode_words(n, file, scratch) != 0;
     const int64_t got = std::ftell(scratch);
     if (!decoded || got < int64_t{n} * 4 || std::fseek(scratch, 0, SEEK_SET) != 0) {
         std::fclose(scratch);
         return fail(decoded ? "An ordinate block holds fewer than numvalues=" + std::to_string(n) + " values."
-                            : std::string("An ordinate block is not complete base64 text."));
+                            : std::string("An ordinate block is not complete base64 text."),
+                    reason);
     }
     constexpr int32_t BLOCK = 4096;
     std::vector<unsigned char> bytes(static_cast<size_t>(BLOCK) * 4);
@@ -188,7 +190,7 @@ int read_block(std::FILE* file, int32_t n, std::FILE* out) {
         done += m;
     }
     std::fclose(scratch);
-    return written ? 1 : fail("The scratch files could not be written.");
+    return written ? 1 : fail("The scratch files could not be written.", reason);
 }
 
 }  // namespace
@@ -234,11 +236,11 @@ int GAML_parameter(const char* line, std::string& name, std::string& label, std:
                : 0;
 }
 
-int GAML_Parm(std::FILE* file, cdff_header& h) {
+int GAML_Parm(std::FILE* file, cdff_header& h, std::string& reason) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         warning_box(
             "Can't move file pointer to desired location\nin data input file.\n\nError in GAML_Parm Module");
-        return fail("");
+        return fail("", reason);
     }
     for (int d = 0; d < MAX_DIMENSIONS; ++d) h.domain[d] = 0, h.acquisition_mode[d] = 1, h.points[d] = 1;
     double offset_ppm = 1.0;
@@ -251,8 +253,9 @@ int GAML_Parm(std::FILE* file, cdff_header& h) {
         if (kind == 2) break;
         if (kind == 1) take_before_trace(name, value, h, offset_ppm);
     }
-    if (!any) return fail("It holds no line.");
-    if (!read_line(file, line)) return fail("It ends before the trace named \"real\" of technique \"NMR\".");
+    if (!any) return fail("It holds no line.", reason);
+    if (!read_line(file, line))
+        return fail("It ends before the trace named \"real\" of technique \"NMR\".", reason);
     bool abscissa = false;
     do {
         if (GAML_parameter(line, name, label, group, value) != 1) continue;
@@ -262,13 +265,14 @@ int GAML_Parm(std::FILE* file, cdff_header& h) {
         }
         take_in_trace(name, value, h);
     } while (read_line(file, line));
-    if (abscissa && !read_abscissa(file, h)) return 0;
+    if (abscissa && !read_abscissa(file, h, reason)) return 0;
     h.offset[0] = to_float(offset_ppm * h.frequency[0] - h.sweep_width[0] / 2.0);
-    if (!read_line(file, line)) return fail("It ends after its abscissa.");
+    if (!read_line(file, line)) return fail("It ends after its abscissa.", reason);
     while (read_line(file, line)) {
         if (first_token(line, " \"=") != "<Ydata") continue;
         std::string tag;
-        return GAML_token(file, tag, '>') ? 1 : fail("It ends inside its first ordinate (Ydata) block.");
+        return GAML_token(file, tag, '>') ? 1
+                                          : fail("It ends inside its first ordinate (Ydata) block.", reason);
     }
     return 1;
 }
@@ -283,38 +287,38 @@ int GAML_Ydata(std::FILE* file) {
     return 0;
 }
 
-int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& h, std::string& reason) {
     if (std::fseek(temp1, 0, SEEK_SET) != 0) {
         warning_box(
             "Can't move file pointer to desired location\nin data temporary file 1.\n\nError in GAML_Data "
             "Module");
-        return fail("");
+        return fail("", reason);
     }
     if (std::fseek(temp2, 0, SEEK_SET) != 0) {
         warning_box(
             "Can't move file pointer to desired location\nin temporary file 2.\n\nError in GAML_Data Module");
-        return fail("");
+        return fail("", reason);
     }
     const int32_t n = h.points[0];
-    if (n < 1) return fail("It gives no number of points.");
+    if (n < 1) return fail("It gives no number of points.", reason);
     const bool spectrum = h.domain[0] == 1;
-    if (!read_block(file, n, spectrum ? temp1 : temp2)) return 0;
-    if (!GAML_Ydata(file)) return fail("Its second ordinate (Ydata) block is missing.");
-    return read_block(file, n, spectrum ? temp2 : temp1);
+    if (!read_block(file, n, spectrum ? temp1 : temp2, reason)) return 0;
+    if (!GAML_Ydata(file)) return fail("Its second ordinate (Ydata) block is missing.", reason);
+    return read_block(file, n, spectrum ? temp2 : temp1, reason);
 }
 
 int translate_gaml(import_job& job) {
     // Whether detected or named by its keyword, the file's own test decides first.
-    reason.clear();
-    auto refuse = [&job](const char* module) { return report_refusal(job.path, reason, module); };
+    std::string reason;
+    auto refuse = [&job, &reason](const char* module) { return report_refusal(job.path, reason, module); };
     if (!GAML_Test(job.input)) {
         reason =
             "is not a GAML file: its first line is no XML declaration, or its second starts no GAML element.";
         return refuse("GAML_Test");
     }
-    if (!GAML_Parm(job.input, *job.header)) return refuse("GAML_Parm");
+    if (!GAML_Parm(job.input, *job.header, reason)) return refuse("GAML_Parm");
     if (!import_size_fits(*job.header)) return 0;
-    if (!GAML_Data(job.input, job.temp1, job.temp2, *job.header)) return refuse("GAML_Data");
+    if (!GAML_Data(job.input, job.temp1, job.temp2, *job.header, reason)) return refuse("GAML_Data");
     return 1;
 }
 

@@ -26,8 +26,6 @@
 #include "import/line_cursor.h"
 #include "import/sample_pump.h"
 
-int omega_data_in_file = 0;
-
 namespace {
 
 constexpr int LINE_MAX_CHARS = 255;
@@ -64,7 +62,7 @@ std::string program_of(const std::string& path) {
 }
 
 // Applies one header line; true when it ends the header (a BEGIN line with a further token).
-bool take_line(const char* line, cdff_header& h) {
+bool take_line(const char* line, cdff_header& h, omega_state& omega) {
     line_cursor c(line);
     std::string key;
     if (!c.next(SEPARATORS, key)) return false;
@@ -88,7 +86,7 @@ bool take_line(const char* line, cdff_header& h) {
     std::string value;
     if (!c.next(SEPARATORS, value)) return false;
     if (is(key, "BEGIN")) {
-        omega_data_in_file = is(value, "DATA") ? 1 : 0;
+        omega.data_in_file = is(value, "DATA");
         return true;
     }
     if (is(key, "dim0"))
@@ -150,8 +148,8 @@ int16_t detect_omega_one_file(detect_context& c) {
     return c.probe && OMEGA_Test(c.probe->stream()) ? CODE_OMEGA_ONE_FILE : 0;
 }
 
-int OMEGAParm(std::FILE* file, cdff_header& h) {
-    omega_data_in_file = 0;
+int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega) {
+    omega.data_in_file = false;
     if (!file || std::fseek(file, 0, SEEK_SET) != 0)
         return seek_failed("in data input file in OMEGAParm function.");
     h.acquisition_mode[0] = 1;
@@ -159,14 +157,15 @@ int OMEGAParm(std::FILE* file, cdff_header& h) {
     char line[LINE_MAX_CHARS + 1];
     if (!read_exact_line(line, LINE_MAX_CHARS, file) || std::string(line) == BLANK_LINE_TEXT) return 0;
     do {
-        if (take_line(line, h)) return 1;
+        if (take_line(line, h, omega)) return 1;
     } while (read_exact_line(line, LINE_MAX_CHARS, file));
     return 1;
 }
 
-int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+               const omega_state& omega) {
     long start = 0;
-    if (omega_data_in_file) {
+    if (omega.data_in_file) {
         start = data ? std::ftell(data) : -1;
         if (start < 0) return seek_failed("in data input file in TRANOMEG.");
     } else if (!data || std::fseek(data, 0, SEEK_SET) != 0) {
@@ -182,13 +181,15 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
 }
 
 int translate_omega_one_file(import_job& job) {
-    if (!OMEGAParm(job.input, *job.header)) return 0;
-    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header);
+    auto& omega = job.record<omega_state>();
+    if (!OMEGAParm(job.input, *job.header, omega)) return 0;
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
 }
 
 int translate_omega_two_file(import_job& job) {
-    if (!OMEGAParm(job.format_files[0], *job.header)) return 0;
+    auto& omega = job.record<omega_state>();
+    if (!OMEGAParm(job.format_files[0], *job.header, omega)) return 0;
     // The samples are the whole data file, whatever the header says of BEGIN DATA.
-    omega_data_in_file = 0;
-    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header);
+    omega.data_in_file = false;
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
 }

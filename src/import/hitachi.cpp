@@ -21,18 +21,16 @@
 #include "import/import_util.h"
 #include "import/sample_pump.h"
 
-hitachi_state hitachi;
-
 namespace {
 
 constexpr float FREQUENCY_MHZ = 60.0f;
 constexpr int COMMENT_CHARS = 127;
 
-int16_t word_at(int at) {
+int16_t word_at(const hitachi_state& hitachi, int at) {
     return big_endian_16(hitachi.prm + at);
 }
 
-void take_text(char* field, int at, int width) {
+void take_text(const hitachi_state& hitachi, char* field, int at, int width) {
     copy_text(field, TEXT_SIZE, fixed_text(hitachi.prm + at, width), COMMENT_CHARS);
     keep_printable(field);
 }
@@ -49,7 +47,7 @@ std::FILE* open_prm(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-int Hitachi_Test(const std::string& folder, const std::string& name) {
+int Hitachi_Test(const std::string& folder, const std::string& name, hitachi_state& hitachi) {
     hitachi = hitachi_state{};
     std::FILE* f = open_prm(folder, name);
     if (!f) return 0;
@@ -58,7 +56,7 @@ int Hitachi_Test(const std::string& folder, const std::string& name) {
     return hitachi.read ? 1 : 0;
 }
 
-int Hitachi_Parm(std::FILE*, cdff_header& h) {
+int Hitachi_Parm(std::FILE*, cdff_header& h, const hitachi_state& hitachi) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
         h.points[d] = 1;
         h.frequency[d] = FREQUENCY_MHZ;
@@ -67,19 +65,19 @@ int Hitachi_Parm(std::FILE*, cdff_header& h) {
     }
     h.points[0] = HITACHI_POINTS;
     if (!hitachi.read) return 0;
-    const int16_t sequence = word_at(0);
+    const int16_t sequence = word_at(hitachi, 0);
     copy_text(h.pulse_program, TEXT_SIZE,
               sequence == 0   ? "one_pulse"
               : sequence == 1 ? "two_pulse_sequence"
                               : "undefined",
               TEXT_SIZE - 1);
-    h.sweep_width[0] = word_at(2) * h.frequency[0];
-    h.averages = word_at(4);
-    h.delay = word_at(8) * 0.1f;
-    h.pulse_length = word_at(14);
-    take_text(h.user, 188, 20);
-    take_text(h.date, 208, 20);
-    take_text(h.comment, 228, 40);
+    h.sweep_width[0] = word_at(hitachi, 2) * h.frequency[0];
+    h.averages = word_at(hitachi, 4);
+    h.delay = word_at(hitachi, 8) * 0.1f;
+    h.pulse_length = word_at(hitachi, 14);
+    take_text(hitachi, h.user, 188, 20);
+    take_text(hitachi, h.date, 208, 20);
+    take_text(hitachi, h.comment, 228, 40);
     return 1;
 }
 
@@ -100,11 +98,12 @@ int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
 }
 
 int translate_hitachi(import_job& job) {
-    if (!Hitachi_Test(job.folder, job.name))
+    auto& hitachi = job.record<hitachi_state>();
+    if (!Hitachi_Test(job.folder, job.name, hitachi))
         return report_refusal(
             job.path, "has no Hitachi R-1500 parameter file " + job.name + ".prm of 384 bytes beside it.",
             "Hitachi_Test");
-    if (!Hitachi_Parm(job.input, *job.header)) return 0;
+    if (!Hitachi_Parm(job.input, *job.header, hitachi)) return 0;
     cdff_header& h = *job.header;
     if (std::strlen(h.comment) < COMMENT_CHARS) append_text(h.comment, COMMENT_CHARS + 1, "; ");
     if (std::strlen(h.comment) < COMMENT_CHARS)

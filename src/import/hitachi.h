@@ -24,8 +24,8 @@ struct hitachi_state {
 
 // 1 when `folder` + `name` + ".prm" (any letter case) is exactly 384 bytes long; its bytes are
 // then kept for the header.
-int Hitachi_Test(const std::string& folder, const std::string& name);
-int Hitachi_Parm(std::FILE* input, cdff_header& header);
+int Hitachi_Test(const std::string& folder, const std::string& name, hitachi_state& hitachi);
+int Hitachi_Parm(std::FILE* input, cdff_header& header, const hitachi_state& hitachi);
 int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
 
 int translate_hitachi(import_job& job);

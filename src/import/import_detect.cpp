@@ -338,6 +338,17 @@ int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& c,
     return c.code;
 }
 
+std::span<const detect_step> program_detect_steps(detect_stage stage) {
+    switch (stage) {
+        case detect_stage::path:
+            return path_test_chain;
+        case detect_stage::names:
+            return name_chain;
+        default:
+            return content_chain;
+    }
+}
+
 int16_t detect_by_path_test(detect_context& c) {
     return walk_detect_steps(path_test_chain, c, format_available);
 }

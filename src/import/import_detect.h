@@ -70,6 +70,10 @@ int16_t detect_nicnet_word(detect_context& context);
 int16_t detect_native_key(detect_context& context);
 int16_t detect_omega_two_file(detect_context& context);
 
+// The three stages, and the steps of each stage of the program's chain in the order they run.
+enum class detect_stage { path, names, content };
+std::span<const detect_step> program_detect_steps(detect_stage stage);
+
 // Each returns the code found (0 when none) or DETECT_FAILED, and leaves it in `context.code`.
 // A code that this build cannot import is not given: the chain goes on as if the step said no.
 int16_t detect_by_path_test(detect_context& context);

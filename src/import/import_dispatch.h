@@ -3,8 +3,10 @@
 // it.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,10 +42,22 @@ struct import_job {
     // for an optional one that is not there.
     std::FILE* format_files[MAX_FORMAT_COMPANIONS] = {};
 
+    // What this translation keeps of its file from the format's test to its data reader: one
+    // record of each type the translator asks for, made at its start values on first use and gone
+    // with the job. Nothing of one translation reaches the next, in this thread or another.
+    std::deque<std::any> records;
+
     // Opens `name` in the input's folder (in any letter case) and keeps it for the clean-up.
     std::FILE* open_companion(const std::string& file_name, const char* mode);
     // Closes the input (a format that reads only its companions).
     void close_input();
+    // This translation's record of type `Record`.
+    template <class Record>
+    Record& record() {
+        for (std::any& kept : records)
+            if (Record* found = std::any_cast<Record>(&kept)) return *found;
+        return std::any_cast<Record&>(records.emplace_back(std::in_place_type<Record>));
+    }
 };
 
 // What a driver hands to a translator besides the code: the input's full path and its parts and

@@ -28,9 +28,6 @@
 #include "import/import_util.h"
 #include "import/line_cursor.h"
 
-int jeol_mac_fork_found = 0;
-int jeol_generic_float = 1;
-
 namespace {
 
 constexpr int PREAMBLE_LINE_MAX = 2047;
@@ -240,7 +237,7 @@ int JEOL_mac_fork(std::FILE* file, cdff_header& h) {
     return 1;
 }
 
-int JEOLParm(const std::string& path, cdff_header& h) {
+int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx) {
     constexpr const char* ROUTINE = "JEOLParm";
     h.points[0] = -1;
     observe obs;
@@ -249,14 +246,14 @@ int JEOLParm(const std::string& path, cdff_header& h) {
     h.acquisition_mode[0] = 1;
     h.domain[0] = h.domain[1] = 0;
     parameter_listing listing;
-    jeol_mac_fork_found = 0;
+    gx.mac_fork_found = false;
 
     unsigned char word[2] = {0, 0};
     const size_t got = std::fread(word, 1, 2, file.get());
     const int n = got == 2 ? word[0] + 256 * word[1] : -1;
     const size_t slash = path.find_last_of('/');
     if (starts_with_own_name(file.get(), n, path.substr(slash == std::string::npos ? 0 : slash + 1))) {
-        jeol_mac_fork_found = 1;
+        gx.mac_fork_found = true;
         return JEOL_mac_fork(file.get(), h);
     }
     // Both forms are read from the start: the first word belongs to the first record or line.
@@ -295,9 +292,9 @@ int JEOLParm(const std::string& path, cdff_header& h) {
     return 1;
 }
 
-int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const jeol_gx_state& gx) {
     constexpr const char* ROUTINE = "JEOLData";
-    const int64_t start = jeol_mac_fork_found ? 128 : 0;
+    const int64_t start = gx.mac_fork_found ? 128 : 0;
     if (!data || std::fseek(data, static_cast<long>(start), SEEK_SET) != 0) {
         bruker_seek_warning("in data input file.\n", ROUTINE);
         return 0;
@@ -316,10 +313,10 @@ int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h
     return copy_pairs(data, temp2, temp1, h, start, {}, ROUTINE);
 }
 
-int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h) {
+int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx) {
     bruker_file file(std::fopen(path.c_str(), "r"));
     if (!file) return cannot_open(path);
-    jeol_generic_float = 1;
+    gx.generic_float = true;
     h.acquisition_mode[0] = 1;
     h.points[0] = h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
@@ -375,20 +372,21 @@ int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h) {
             } else if (key == "sampletemperature") {
                 h.temperature = to_float(number);
             } else if (same(key, "STORAGE")) {
-                if (same(value, "float")) jeol_generic_float = 1;
-                if (same(value, "integer")) jeol_generic_float = 0;
+                if (same(value, "float")) gx.generic_float = true;
+                if (same(value, "integer")) gx.generic_float = false;
             }
         }
     } while (read_file_line(line.data(), HEADER_LINE_MAX, file.get()));
     return 1;
 }
 
-int JEOL_GENERIC_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int JEOL_GENERIC_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                      const jeol_gx_state& gx) {
     constexpr const char* ROUTINE = "JEOL_GENERIC_Data";
     if (!bruker_rewind_all(data, temp1, temp2, ROUTINE)) return 0;
     bruker_word_format format;
     format.reversed = true;
-    format.doubles = jeol_generic_float != 0;
+    format.doubles = gx.generic_float;
     return copy_pairs(data, temp1, temp2, h, 0, format, ROUTINE);
 }
 
@@ -403,11 +401,13 @@ std::string parameter_path(const import_job& job, const char* ext) {
 }  // namespace
 
 int translate_jeol_gx(import_job& job) {
-    if (!JEOLParm(parameter_path(job, ".gxp"), *job.header)) return 0;
-    return JEOLData(job.input, job.temp1, job.temp2, *job.header);
+    auto& gx = job.record<jeol_gx_state>();
+    if (!JEOLParm(parameter_path(job, ".gxp"), *job.header, gx)) return 0;
+    return JEOLData(job.input, job.temp1, job.temp2, *job.header, gx);
 }
 
 int translate_jeol_generic(import_job& job) {
-    if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header)) return 0;
-    return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header);
+    auto& gx = job.record<jeol_gx_state>();
+    if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header, gx)) return 0;
+    return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx);
 }

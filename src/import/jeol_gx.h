@@ -17,14 +17,25 @@ constexpr int JEOL_VALUE_MAX = 127;
 int JEOL_read_text_record(std::FILE* file, std::string& name, std::string& value);
 int JEOL_read_binary_record(std::FILE* file, std::string& name, std::string& value, std::string& raw);
 
+// What the parameter stage of one translation leaves for its data stage.
+struct jeol_gx_state {
+    // The parameter file carries a resource fork: the data file then holds 128 bytes before its
+    // first sample.
+    bool mac_fork_found = false;
+    // The generic export's samples: 64-bit floats, or 32-bit integers.
+    bool generic_float = true;
+};
+
 // The parameter stages: 1, or 0 after a warning (or silently where the file gives nothing to
 // go on).
-int JEOLParm(const std::string& path, cdff_header& header);
+int JEOLParm(const std::string& path, cdff_header& header, jeol_gx_state& gx);
 int JEOL_mac_fork(std::FILE* file, cdff_header& header);
-int JEOL_GENERIC_Parm(const std::string& path, cdff_header& header);
+int JEOL_GENERIC_Parm(const std::string& path, cdff_header& header, jeol_gx_state& gx);
 // The data stages: the samples into the scratch files; what the file does not hold reads as 0.
-int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
-int JEOL_GENERIC_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+             const jeol_gx_state& gx);
+int JEOL_GENERIC_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                      const jeol_gx_state& gx);
 
 // Translators of codes 16 and 17: the parameter file of the input's name beside it, then the
 // input's samples.

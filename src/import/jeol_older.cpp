@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/services.h"
 #include "data/text_util.h"
@@ -30,8 +31,6 @@
 #include "import/import_probe.h"
 #include "import/import_util.h"
 #include "import/sample_pump.h"
-
-jeol_older_state jeol_older;
 
 namespace {
 
@@ -72,7 +71,7 @@ constexpr int LAMBDA_DATA = LAMBDA_HEADER_BYTES;
 
 }  // namespace
 
-int16_t JEOL_test(HWND, std::FILE* input) {
+int16_t JEOL_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     unsigned char head[16];
     if (!read_header_bytes(input, head, sizeof head)) {
         warning_box("Seek error in JEOL_test.");
@@ -81,10 +80,11 @@ int16_t JEOL_test(HWND, std::FILE* input) {
     return same_text(head, 0, "JEOLUSF001") ? 1 : 0;
 }
 
-int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h) {
+int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
     dump_import_header(input, LAMBDA_HEADER_BYTES, "LAMBDA_H.TXT", 1, get_header_dump());
-    static unsigned char b[LAMBDA_HEADER_BYTES];
-    if (!read_header_bytes(input, b, sizeof b)) {
+    std::vector<unsigned char> held(LAMBDA_HEADER_BYTES);
+    const unsigned char* b = held.data();
+    if (!read_header_bytes(input, held.data(), held.size())) {
         warning_box("Seek error in JEOL_Lambda_parm.");
         return 0;
     }
@@ -105,7 +105,8 @@ int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int16_t JEOL_Lambda_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int16_t JEOL_Lambda_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                         jeol_older_state& jeol_older) {
     if (!seek_to(input, LAMBDA_DATA)) return input_seek_failed("JEOL_Lambda_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_Lambda_Data")) return 0;
     sample_layout layout{LAMBDA_DATA, 4, decode::float32_le, row_layout::interleaved, true};
@@ -118,7 +119,7 @@ int16_t JEOL_Lambda_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* te
 
 // ---- ALS --------------------------------------------------------------------------------------
 
-int16_t JEOL_ALS_test(HWND, std::FILE* input) {
+int16_t JEOL_ALS_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     jeol_older.als_version = 0;
     if (!read_header_bytes(input, jeol_older.als_header1, ALS_HEADER1_BYTES)) {
         warning_box("Seek error in JEOL_ALS_test.");
@@ -137,7 +138,7 @@ int16_t JEOL_ALS_test(HWND, std::FILE* input) {
 
 namespace {
 
-void als_version2(cdff_header& h) {
+void als_version2(cdff_header& h, const jeol_older_state& jeol_older) {
     const unsigned char* b = jeol_older.als_header2;
     take_text(h.comment, b, 886, 63);
     take_text(h.date, b, 542, 31);
@@ -159,18 +160,18 @@ void als_version2(cdff_header& h) {
     h.frequency[1] = le_float_at(b, 1070);
 }
 
-int als_header_size() {
+int als_header_size(const jeol_older_state& jeol_older) {
     return jeol_older.als_version == 1 ? ALS_HEADER1_BYTES : ALS_HEADER2_BYTES;
 }
 
 }  // namespace
 
-int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h) {
-    dump_import_header(input, als_header_size(), "ALS_HDR.TXT", 0, get_header_dump());
+int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
+    dump_import_header(input, als_header_size(jeol_older), "ALS_HDR.TXT", 0, get_header_dump());
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     if (jeol_older.als_version != 1) {
-        als_version2(h);
+        als_version2(h, jeol_older);
         return 1;
     }
     const unsigned char* b = jeol_older.als_header1;
@@ -180,8 +181,9 @@ int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int16_t JEOL_ALS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
-    const int start = als_header_size();
+int16_t JEOL_ALS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                      jeol_older_state& jeol_older) {
+    const int start = als_header_size(jeol_older);
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALS_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALS_Data")) return 0;
     if (h.points[0] <= 0 || h.points[0] > import_file_size / 4) {
@@ -211,7 +213,7 @@ float vax_double(const unsigned char bytes[8]) {
     return vax_value(word);
 }
 
-int16_t JEOL_ALPHA_Test(HWND, std::FILE* input) {
+int16_t JEOL_ALPHA_Test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     if (!read_header_bytes(input, jeol_older.alpha_header, ALPHA_HEADER_BYTES)) {
         warning_box("Seek error in JEOL_ALPHA_Test.");
         return 0;
@@ -220,7 +222,7 @@ int16_t JEOL_ALPHA_Test(HWND, std::FILE* input) {
                                                                                                           : 0;
 }
 
-int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h) {
+int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
     dump_import_header(input, ALPHA_HEADER_BYTES, "ALPHAHDR.TXT", 1, get_header_dump());
     const unsigned char* b = jeol_older.alpha_header;
     h.domain[0] = le16_at(b, 620);
@@ -244,7 +246,8 @@ int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                        jeol_older_state& jeol_older) {
     const unsigned char* b = jeol_older.alpha_header;
     const int64_t start = (int64_t{le32_at(b, 72)} - 1) * 512;
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALPHA_Data");
@@ -283,13 +286,13 @@ int64_t fxq_pair(const unsigned char* b, int at) {
 
 }  // namespace
 
-int FXQ_test(HWND, std::FILE* input) {
+int FXQ_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     unsigned char head[4];
     if (!read_header_bytes(input, head, sizeof head)) warning_box("Seek error in FXQ_test.");
     return big_endian_32(head) == FXQ_KEY ? 1 : 0;
 }
 
-int FXQ_parm(HWND, std::FILE* input, cdff_header& h) {
+int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
     dump_import_header(input, FXQ_HEADER_BYTES, "FXQ_H.TXT", 1, get_header_dump());
     h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
@@ -309,7 +312,8 @@ int FXQ_parm(HWND, std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int FXQ_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int FXQ_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+             jeol_older_state& jeol_older) {
     if (!seek_to(input, FXQ_HEADER_BYTES) || std::fseek(temp1, 0, SEEK_SET) != 0 ||
         std::fseek(temp2, 0, SEEK_SET) != 0) {
         warning_box("Seek error in FXQ_Data.");
@@ -330,11 +334,11 @@ namespace {
 template <typename Test, typename Parm, typename Data>
 int translate_with(import_job& job, Test test, Parm parm, Data data, const char* what,
                    const char* test_name) {
-    jeol_older = jeol_older_state{};
-    if (!test(job.owner, job.input)) return not_this_format(job, what, test_name);
-    if (!parm(job.owner, job.input, *job.header)) return 0;
+    auto& jeol_older = job.record<jeol_older_state>();
+    if (!test(job.owner, job.input, jeol_older)) return not_this_format(job, what, test_name);
+    if (!parm(job.owner, job.input, *job.header, jeol_older)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return data(job.owner, job.input, job.temp1, job.temp2, *job.header) ? 1 : 0;
+    return data(job.owner, job.input, job.temp1, job.temp2, *job.header, jeol_older) ? 1 : 0;
 }
 
 bool head_text(const detect_context& c, int at, const char* text) {

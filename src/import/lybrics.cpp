@@ -26,8 +26,6 @@
 #include "import/import_util.h"
 #include "import/sample_pump.h"
 
-lybrics_state lybrics;
-
 namespace {
 
 constexpr int BLOCK = 512;
@@ -67,7 +65,7 @@ class entries {
     bool failed_ = false;
 };
 
-void read_key_table(entries& e) {
+void read_key_table(entries& e, lybrics_state& lybrics) {
     for (int i = 0; i < KEY_NAMES; ++i) {
         int64_t* target = nullptr;
         if (e.is("ACQK"))
@@ -88,7 +86,7 @@ void read_key_table(entries& e) {
     }
 }
 
-void apply_status(int32_t bits, cdff_header& h) {
+void apply_status(int32_t bits, cdff_header& h, lybrics_state& lybrics) {
     h.domain[0] = h.domain[1] = (bits & DOMAIN_BIT) ? 1 : 0;
     h.acquisition_mode[0] = (bits & COMPLEX_BIT) ? 1 : 0;
     lybrics.interleaved = (bits & INTERLEAVED_BIT) ? 1 : 0;
@@ -109,7 +107,7 @@ float* float_field(const entries& e, cdff_header& h, float& o1) {
 }
 
 // The acquisition entries; false when SI is not a point count.
-bool read_acquisition(entries& e, cdff_header& h, float& o1) {
+bool read_acquisition(entries& e, cdff_header& h, float& o1, lybrics_state& lybrics) {
     for (int i = 0; i < BLOCK_NAMES; ++i) {
         if (e.is("SI L")) {
             e.skip();
@@ -133,7 +131,7 @@ bool read_acquisition(entries& e, cdff_header& h, float& o1) {
             h.averages = e.integer();
         } else if (e.is("DSTL")) {
             e.skip();
-            apply_status(e.integer(), h);
+            apply_status(e.integer(), h, lybrics);
         } else {
             e.skip();
         }
@@ -170,13 +168,13 @@ int LYBRICS_test(std::FILE* input) {
     return strncasecmp(text, "NMR", 4) == 0 && strncasecmp(text + 4, "KEYS", 4) == 0 ? 1 : 0;
 }
 
-int LYBRICS_Parm(std::FILE* input, cdff_header& h) {
+int LYBRICS_Parm(std::FILE* input, cdff_header& h, lybrics_state& lybrics) {
     entries table(input, 4, KEY_NAMES * 8);
     if (table.seek_failed()) {
         warning_box("Can't move file pointer to desired position in LYBRICS input file.");
         return 0;
     }
-    read_key_table(table);
+    read_key_table(table, lybrics);
     if (lybrics.samples <= 0 || lybrics.acquisition <= 0)
         return refuse("Its key table names no acquisition block (ACQK) or no data block (DATK).");
     entries acquisition(input, lybrics.acquisition, BLOCK_NAMES * 8);
@@ -185,7 +183,8 @@ int LYBRICS_Parm(std::FILE* input, cdff_header& h) {
         return 0;
     }
     float o1 = 0.0f, sr = 0.0f;
-    if (!read_acquisition(acquisition, h, o1)) return refuse("Its size SI is not a number of points.");
+    if (!read_acquisition(acquisition, h, o1, lybrics))
+        return refuse("Its size SI is not a number of points.");
     if (lybrics.plot > 0) {
         entries plot(input, lybrics.plot, BLOCK_NAMES * 8);
         if (plot.seek_failed()) {
@@ -200,7 +199,8 @@ int LYBRICS_Parm(std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int LYBRICS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int LYBRICS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                 const lybrics_state& lybrics) {
     const int64_t size = file_length(input);
     if (!position_for_samples(input, lybrics.samples, temp1, temp2, "in data for LYBRICS input file."))
         return 0;
@@ -213,13 +213,13 @@ int LYBRICS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdf
 }
 
 int translate_lybrics(import_job& job) {
-    lybrics = lybrics_state{};
+    auto& lybrics = job.record<lybrics_state>();
     if (!LYBRICS_test(job.input))
         return report_refusal(job.path, "is not a LYBRICS file: it does not begin with KEYS.",
                               "LYBRICS_test");
-    if (!LYBRICS_Parm(job.input, *job.header)) return 0;
+    if (!LYBRICS_Parm(job.input, *job.header, lybrics)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return LYBRICS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
+    return LYBRICS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, lybrics);
 }
 
 int16_t detect_lybrics(detect_context& c) {

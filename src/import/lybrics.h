@@ -21,8 +21,9 @@ struct lybrics_state {
 
 // 1 when the file begins "KEYS", or "NMR" and a NUL followed by "KEYS".
 int LYBRICS_test(std::FILE* input);
-int LYBRICS_Parm(std::FILE* input, cdff_header& header);
-int LYBRICS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int LYBRICS_Parm(std::FILE* input, cdff_header& header, lybrics_state& lybrics);
+int LYBRICS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                 const lybrics_state& lybrics);
 
 int translate_lybrics(import_job& job);
 int16_t detect_lybrics(detect_context& context);

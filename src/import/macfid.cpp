@@ -24,8 +24,6 @@
 #include "import/import_util.h"
 #include "import/sample_pump.h"
 
-int64_t macf_header_position = 0;
-
 namespace {
 
 constexpr int BLOCK = 2048;
@@ -90,9 +88,9 @@ int32_t make_long_be(unsigned char b0, unsigned char b1, unsigned char b2, unsig
     return static_cast<int32_t>(uint32_t{b0} << 24 | uint32_t{b1} << 16 | uint32_t{b2} << 8 | b3);
 }
 
-int MACF_test(std::FILE* file) {
+int MACF_test(std::FILE* file, macfid_state& macf) {
     unsigned char head[BLOCK];
-    macf_header_position = 128;
+    macf.header_position = 128;
     if (!read_block(file, 0, head, 128)) return say("Seek error in MACF_test.");
     if (named(head, "NDAT", "MNM5")) return 4;
     if (named(head, "NDAT", "MFD2") || named(head, "TDAT", "MNMR")) return 3;
@@ -103,29 +101,30 @@ int MACF_test(std::FILE* file) {
         unsigned char at_v[BLOCK];
         if (!read_block(file, v, at_v, BLOCK)) return say("Seek error in MACF_test_2.");
         if (be32(at_v, 0) > 0 && be32(at_v, 50) > 0 && version_ok(at_v)) {
-            macf_header_position = v;
+            macf.header_position = v;
             return 2;
         }
     }
     if (!read_block(file, 1024, head, BLOCK))
         return say("Seek error in MACF_test line 802 - No Resource Fork.");
     if (plausible(head)) {
-        macf_header_position = 1024;
+        macf.header_position = 1024;
         return 2;
     }
-    macf_header_position = 0;
+    macf.header_position = 0;
     if (!read_block(file, 0, head, BLOCK)) return say("Seek error in MACF_test line 802 - No Resource Fork.");
     return plausible(head) ? 4 : 0;
 }
 
 int16_t detect_macfid(detect_context& c) {
-    const int type = c.probe ? MACF_test(c.probe->stream()) : 0;
+    macfid_state found;
+    const int type = c.probe ? MACF_test(c.probe->stream(), found) : 0;
     return type >= 1 && type <= 4 ? static_cast<int16_t>(CODE_MACFID1 + type - 1) : 0;
 }
 
-int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail) {
+int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_state& macf) {
     unsigned char b[BLOCK];
-    if (!read_block(file, macf_header_position, b, BLOCK)) return say("Seek error in MACNMR2_parm.");
+    if (!read_block(file, macf.header_position, b, BLOCK)) return say("Seek error in MACNMR2_parm.");
     h.points[1] = 1;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.domain[0] = h.domain[1] = 1;
@@ -147,12 +146,12 @@ int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail) {
     const std::string comment =
         text_at(b, 122, 27) + "; " + text_at(b, 58, 31) + "; " + "; " + text_at(b, 1024, 1023);
     copy_text(h.comment, TEXT_SIZE, comment, TEXT_MAX);
-    return read_tail ? read_MacTail(file, h) : 1;
+    return read_tail ? read_MacTail(file, h, macf) : 1;
 }
 
-int read_MacTail(std::FILE* file, cdff_header& h) {
+int read_MacTail(std::FILE* file, cdff_header& h, const macfid_state& macf) {
     unsigned char t[BLOCK];
-    if (!read_block(file, macf_header_position + BLOCK + sample_bytes(h), t, BLOCK))
+    if (!read_block(file, macf.header_position + BLOCK + sample_bytes(h), t, BLOCK))
         return say("Seek error in read_MacTail.");
     h.averages = be32(t, 426);
     if (h.points[1] > 1) {
@@ -168,8 +167,9 @@ int read_MacTail(std::FILE* file, cdff_header& h) {
     return 1;
 }
 
-int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
-    const int64_t start = macf_header_position + BLOCK;
+int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
+              const macfid_state& macf) {
+    const int64_t start = macf.header_position + BLOCK;
     if (!file || fseeko(file, static_cast<off_t>(start), SEEK_SET) != 0)
         return say("Seek error in MACF_data - fin.");
     if (std::fseek(temp1, 0, SEEK_SET) != 0) return say("Seek error in MACF_data - fout1.");
@@ -182,8 +182,9 @@ int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_he
 
 int translate_macfid(import_job& job) {
     // The test fixes where the header stands, also under a keyword.
-    MACF_test(job.input);
+    auto& macf = job.record<macfid_state>();
+    MACF_test(job.input, macf);
     const bool tail = job.code == CODE_MACNMR1 || job.code == CODE_MACNMR2;
-    if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0)) return 0;
-    return MACF_data(job.input, job.temp1, job.temp2, *job.header);
+    if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0, macf)) return 0;
+    return MACF_data(job.input, job.temp1, job.temp2, *job.header, macf);
 }

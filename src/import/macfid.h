@@ -11,15 +11,21 @@
 #include "import/import_dispatch.h"
 #include "import/state.h"
 
+// Where one translation found the header.
+struct macfid_state {
+    int64_t header_position = 0;
+};
+
 // The type of the file, 1 to 4 (0 for none), and where its header stands.
-int MACF_test(std::FILE* file);
+int MACF_test(std::FILE* file, macfid_state& macf);
 int16_t detect_macfid(detect_context& context);
 // The 32-bit value of four bytes, the first the highest.
 int32_t make_long_be(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3);
 // The header and, with `read_tail`, the MacNMR tail block. 1, or 0 after a warning.
-int MACNMR2_parm(std::FILE* file, cdff_header& header, int read_tail);
-int read_MacTail(std::FILE* file, cdff_header& header);
-int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header);
+int MACNMR2_parm(std::FILE* file, cdff_header& header, int read_tail, const macfid_state& macf);
+int read_MacTail(std::FILE* file, cdff_header& header, const macfid_state& macf);
+int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
+              const macfid_state& macf);
 
 // Translator of codes 40 to 43.
 int translate_macfid(import_job& job);

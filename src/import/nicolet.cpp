@@ -30,9 +30,6 @@ namespace {
 constexpr int32_t NT_WORD = 11378, GN_WORD = 57923, QE_WORD = 12818;
 constexpr int LOADED_WORDS = 512;
 
-int nic_option1 = 0;  // 40-bit samples
-int nic_option2 = 0;  // two-word samples
-
 // Reads `count` words from word `first` on; words past the end of the file read as 0.
 class nic_word_reader {
    public:
@@ -112,7 +109,7 @@ std::string four_digit_year(std::string date) {
     return date + std::to_string(yy <= 85 ? 1920 + yy : 1900 + yy);
 }
 
-void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool dexter) {
+void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool dexter, nicolet_state& nic) {
     const nic_layout& at = k == kind::nt ? NT_LAYOUT : k == kind::gn ? GN_LAYOUT : QE_LAYOUT;
     const nic_header w(file, nicnet);
     const int64_t header_bytes = dexter ? 880 : nicnet ? 2048 : 1280;
@@ -161,18 +158,18 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
 
     switch (w.word[at.precision]) {
         case -1:
-            NIC_set_option1(0);
-            NIC_set_option2(1);
+            nic.forty_bit = false;
+            nic.two_words = true;
             if (k == kind::nt && h.points[1] >= 2) h.points[1] /= 2;
             break;
         case 1:
-            NIC_set_option1(1);
-            NIC_set_option2(0);
+            nic.forty_bit = true;
+            nic.two_words = false;
             h.points[1] /= 2;
             break;
         default:
-            NIC_set_option1(0);
-            NIC_set_option2(0);
+            nic.forty_bit = false;
+            nic.two_words = false;
     }
     h.points[1] = std::max(h.points[1], 1);
 
@@ -191,11 +188,11 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
 // moves past them.
 class sample_source {
    public:
-    sample_source(std::FILE* file, int header_words)
-        : file_(file), words_(file, false), header_words_(header_words) {}
+    sample_source(std::FILE* file, int header_words, const nicolet_state& nic)
+        : file_(file), words_(file, false), header_words_(header_words), nic_(nic) {}
 
     void read(int64_t& counter, int64_t count, float* values) {
-        if (nic_option2) {
+        if (nic_.two_words) {
             pairs_.resize(static_cast<size_t>(2 * std::min<int64_t>(count, PIECE)));
             for (int64_t done = 0; done < count; done += PIECE) {
                 const int64_t n = std::min(PIECE, count - done);
@@ -204,7 +201,7 @@ class sample_source {
                     values[done + i] = to_float(nic_value(pairs_[size_t(2 * i)], pairs_[size_t(2 * i + 1)]));
             }
             counter += 2 * count;
-        } else if (nic_option1) {
+        } else if (nic_.forty_bit) {
             // A 40-bit value takes five bytes and one step of the counter.
             const int64_t header_bytes = int64_t{header_words_} * 5 / 2;
             bytes_.assign(static_cast<size_t>(5 * std::min<int64_t>(count, PIECE)), 0);
@@ -233,6 +230,7 @@ class sample_source {
     std::FILE* file_;
     nic_word_reader words_;
     int header_words_;
+    const nicolet_state& nic_;
     std::vector<int32_t> pairs_;
     std::vector<unsigned char> bytes_;
 };
@@ -264,21 +262,14 @@ float nic_40bit_value(const unsigned char b[5]) {
     return static_cast<float>(double(high) * 65536.0 + low);
 }
 
-void NIC_set_option1(int on) {
-    nic_option1 = on;
+void NT_Parm(std::FILE* file, cdff_header& h, int nicnet, int code, nicolet_state& nic) {
+    read_parameters(file, h, nicnet != 0, kind::nt, code == CODE_NTDEX, nic);
 }
-void NIC_set_option2(int on) {
-    nic_option2 = on;
+void GN_Parm(std::FILE* file, cdff_header& h, int nicnet, nicolet_state& nic) {
+    read_parameters(file, h, nicnet != 0, kind::gn, false, nic);
 }
-
-void NT_Parm(std::FILE* file, cdff_header& h, int nicnet, int code) {
-    read_parameters(file, h, nicnet != 0, kind::nt, code == CODE_NTDEX);
-}
-void GN_Parm(std::FILE* file, cdff_header& h, int nicnet) {
-    read_parameters(file, h, nicnet != 0, kind::gn, false);
-}
-void QE_Parm(std::FILE* file, cdff_header& h, int nicnet) {
-    read_parameters(file, h, nicnet != 0, kind::qe, false);
+void QE_Parm(std::FILE* file, cdff_header& h, int nicnet, nicolet_state& nic) {
+    read_parameters(file, h, nicnet != 0, kind::qe, false, nic);
 }
 
 int64_t NIC_round_up_352(int64_t n) {
@@ -300,7 +291,7 @@ int NIC_dexter_rows(cdff_header& h) {
 }
 
 int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_header& h, int header_words,
-             int nicnet, int row_pairs, const std::string& path) {
+             int nicnet, int row_pairs, const std::string& path, const nicolet_state& nic) {
     if (!seek_start(temp1, "Can't move file pointer to desired location in temporary file 1.") ||
         !seek_start(temp2, "Can't move file pointer to desired location in temporary file 2.") ||
         !seek_start(input, "Can't move file pointer to desired location in the input file."))
@@ -316,7 +307,7 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
     std::vector<float> values(static_cast<size_t>(std::min(points, PIECE)));
     std::vector<int32_t> raw(values.size());
     nic_word_reader words(input, true);
-    sample_source source(input, header_words);
+    sample_source source(input, header_words, nic);
     int64_t counter = header_words;
     // A header that claims more values than the file holds is read to the end of the file only,
     // not filled with zeros to its sizes: the output stage keeps the points read and says so.
@@ -324,10 +315,10 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
     // The whole values the file holds from the word counter on.
     auto values_left = [&]() -> int64_t {
         if (nicnet) return file_bytes / 4 - counter;
-        if (nic_option1)
+        if (nic.forty_bit)
             return (file_bytes - (int64_t{header_words} * 5 / 2 + 5 * (counter - header_words))) / 5;
         const int64_t words_left = file_bytes * 2 / 5 - counter;
-        return nic_option2 ? words_left / 2 : words_left;
+        return nic.two_words ? words_left / 2 : words_left;
     };
     enum class part { copied, ended, failed };
     // One part of a row (`points` samples) into `temp`, from the word counter on.
@@ -393,20 +384,21 @@ int translate_nicolet(import_job& job) {
         nicnet = 1;
     }
     cdff_header& h = *job.header;
+    auto& nic = job.record<nicolet_state>();
     int header_words = 512, row_pairs = 0;
     switch (stages) {
         case CODE_GN:
-            GN_Parm(job.input, h, nicnet);
+            GN_Parm(job.input, h, nicnet, nic);
             break;
         case CODE_QE:
-            QE_Parm(job.input, h, nicnet);
+            QE_Parm(job.input, h, nicnet, nic);
             break;
         default:
-            NT_Parm(job.input, h, nicnet, stages);
+            NT_Parm(job.input, h, nicnet, stages, nic);
     }
     if (stages == CODE_NTDEX) {
         header_words = 352;
         if (h.points[1] > 1) row_pairs = NIC_dexter_rows(h);
     }
-    return NIC_Data(job.input, job.temp1, job.temp2, h, header_words, nicnet, row_pairs, job.path);
+    return NIC_Data(job.input, job.temp1, job.temp2, h, header_words, nicnet, row_pairs, job.path, nic);
 }

@@ -17,14 +17,16 @@ double NIC_read_value(std::FILE* file, int64_t n, int nicnet);
 // The 40-bit value of five bytes (instrument packing).
 float nic_40bit_value(const unsigned char bytes[5]);
 
-// The precision modes of the data stage: 40-bit samples (option 1), samples of two words (2).
-void NIC_set_option1(int on);
-void NIC_set_option2(int on);
+// The precision mode that the parameter stage of one translation found for its data stage.
+struct nicolet_state {
+    bool forty_bit = false;  // 40-bit samples
+    bool two_words = false;  // samples of two words
+};
 
 // The parameter stages.
-void NT_Parm(std::FILE* file, cdff_header& header, int nicnet, int code);
-void GN_Parm(std::FILE* file, cdff_header& header, int nicnet);
-void QE_Parm(std::FILE* file, cdff_header& header, int nicnet);
+void NT_Parm(std::FILE* file, cdff_header& header, int nicnet, int code, nicolet_state& nic);
+void GN_Parm(std::FILE* file, cdff_header& header, int nicnet, nicolet_state& nic);
+void QE_Parm(std::FILE* file, cdff_header& header, int nicnet, nicolet_state& nic);
 // A Dexter file of several rows: sets its row count and gives 1 when two rows share each padded
 // block of the file, else 0.
 int NIC_dexter_rows(cdff_header& header);
@@ -33,7 +35,7 @@ int64_t NIC_round_up_352(int64_t n);
 // The data stage: rows that start at multiples of `header_words` words (instrument packing) or
 // follow one another (NicNet). Words the file does not hold read as 0. 1, or 0 after a warning.
 int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
-             int header_words, int nicnet, int row_pairs, const std::string& path);
+             int header_words, int nicnet, int row_pairs, const std::string& path, const nicolet_state& nic);
 
 // Translator of codes 1 to 4 and 6 to 8.
 int translate_nicolet(import_job& job);

@@ -23,8 +23,6 @@
 #include "import/import_util.h"
 #include "import/sample_pump.h"
 
-nmri_state nmri;
-
 namespace {
 
 constexpr int TITLE_AT = 1248, TITLE_BYTES = 200;
@@ -69,7 +67,7 @@ nmri_form nmri_form_of(const unsigned char* header) {
     return nmri_form::none;
 }
 
-int NMRi_test(std::FILE* input) {
+int NMRi_test(std::FILE* input, nmri_state& nmri) {
     unsigned char header[NMRI_HEADER_BYTES];
     nmri.form = nmri_form::none;
     if (!read_header_bytes(input, header, sizeof header)) {
@@ -82,7 +80,7 @@ int NMRi_test(std::FILE* input) {
     return 1;
 }
 
-int NMRi_Parm(std::FILE* input, cdff_header& h) {
+int NMRi_Parm(std::FILE* input, cdff_header& h, const nmri_state& nmri) {
     const float* w = nmri.words;
     h.points[0] = truncated(w[99]);
     h.sweep_width[0] = w[100];
@@ -108,7 +106,8 @@ int NMRi_Parm(std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+              const nmri_state& nmri) {
     if (!position_for_samples(input, NMRI_HEADER_BYTES, temp1, temp2, "in data for NMRi input file."))
         return 0;
     const sample_layout layout{NMRI_HEADER_BYTES, 4,
@@ -122,16 +121,16 @@ int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
 }
 
 int translate_nmri(import_job& job) {
-    nmri = nmri_state{};
-    if (!NMRi_test(job.input))
+    auto& nmri = job.record<nmri_state>();
+    if (!NMRi_test(job.input, nmri))
         return report_refusal(
             job.path,
             "is not an NMRi file: its word 0 is not zero, or its words 106, 107 and 119 are out of "
             "range.",
             "NMRi_test");
-    if (!NMRi_Parm(job.input, *job.header)) return 0;
+    if (!NMRi_Parm(job.input, *job.header, nmri)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return NMRi_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
+    return NMRi_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, nmri);
 }
 
 int16_t detect_nmri(detect_context& c) {

@@ -29,9 +29,10 @@ struct nmri_state {
 nmri_form nmri_form_of(const unsigned char* header);
 
 // Reads and converts the header; 1 when the file is an NMRi file.
-int NMRi_test(std::FILE* input);
-int NMRi_Parm(std::FILE* input, cdff_header& header);
-int NMRi_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int NMRi_test(std::FILE* input, nmri_state& nmri);
+int NMRi_Parm(std::FILE* input, cdff_header& header, const nmri_state& nmri);
+int NMRi_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+              const nmri_state& nmri);
 
 int translate_nmri(import_job& job);
 int16_t detect_nmri(detect_context& context);

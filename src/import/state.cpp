@@ -2,21 +2,12 @@
 
 #include <cstring>
 
-#include "import/azara.h"
 #include "import/bruker_params.h"
-#include "import/felix.h"
-#include "import/galactic.h"
-#include "import/hitachi.h"
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/jcamp.h"
-#include "import/jeol_gx.h"
-#include "import/jeol_older.h"
-#include "import/lybrics.h"
-#include "import/macfid.h"
-#include "import/nmri.h"
 #include "import/see.h"
 #include "import/tranauto.h"
 
@@ -25,17 +16,6 @@ namespace {
 // What the translations kept of their last files.
 void reset_translator_records() {
     reset_jcamp_state();
-    azara = azara_state{};
-    felix = felix_state{};
-    galactic = galactic_state{};
-    hitachi = hitachi_state{};
-    jeol_older = jeol_older_state{};
-    lybrics = lybrics_state{};
-    nmri = nmri_state{};
-    jeol_mac_fork_found = 0;
-    jeol_generic_float = 1;
-    omega_data_in_file = 0;
-    macf_header_position = 0;
 }
 
 }  // namespace

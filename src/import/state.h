@@ -48,31 +48,9 @@ extern char SEE_path[PATH_SIZE];
 
 // ---- What one translation keeps of its file, from the test to the data reader ----------------------
 
-struct azara_state;       // import/azara.h
-struct felix_state;       // import/felix.h
-struct galactic_state;    // import/galactic.h
-struct hitachi_state;     // import/hitachi.h
-struct jcamp_state;       // import/jcamp.h
-struct jeol_older_state;  // import/jeol_older.h
-struct lybrics_state;     // import/lybrics.h
-struct nmri_state;        // import/nmri.h
-extern azara_state azara;
-extern felix_state felix;
-extern galactic_state galactic;
-extern hitachi_state hitachi;
+struct jcamp_state;  // import/jcamp.h
 extern jcamp_state jcamp;
-extern jeol_older_state jeol_older;
-extern lybrics_state lybrics;
-extern nmri_state nmri;
-// Set by JEOLParm when the parameter file carries a resource fork: the data file then holds 128
-// bytes before its first sample (jeol_gx.h).
-extern int jeol_mac_fork_found;
-// Set by JEOL_GENERIC_Parm: 1 for 64-bit float samples, 0 for 32-bit integers.
-extern int jeol_generic_float;
-// Where MACF_test found the header (macfid.h).
-extern int64_t macf_header_position;
-// Set by OMEGAParm when the samples follow the header in the same file (ge_omega.h).
-extern int omega_data_in_file;
+// The other translators keep theirs in the import job (import_job::record, import_dispatch.h).
 
 // Every global above, for the test that holds the reset to them: X(name) once each.
 // clang-format off
@@ -81,8 +59,7 @@ extern int omega_data_in_file;
     X(bruker_aspect_ri) X(bruker_xwin_ri) X(bruker_unix_bs) \
     X(import_header) X(import_header_dump) X(import_ri_order) X(import_file_size) \
     X(SEE_bytes_to_skip) X(SEE_word_type) X(SEE_complex) X(SEE_big_endian) X(SEE_path) \
-    X(azara) X(felix) X(galactic) X(hitachi) X(jcamp) X(jeol_older) X(lybrics) X(nmri) \
-    X(jeol_mac_fork_found) X(jeol_generic_float) X(macf_header_position) X(omega_data_in_file)
+    X(jcamp)
 // clang-format on
 
 // No names of a last import, the import settings at their defaults, nothing kept of a file, no

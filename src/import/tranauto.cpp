@@ -175,6 +175,9 @@ class import_call {
     }
 
     void start_translation() {
+        // Every translation fills a record of its own: nothing the last one wrote (a date, phases,
+        // names, a path) reaches this file's header.
+        import_header = cdff_header{};
         reset_import_header(import_header);
         const import_format* format = find_import_format(code_);
         std::snprintf(message_, IMPORT_MESSAGE_SIZE, "Starting translation for %s %s", in_path_,

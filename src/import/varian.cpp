@@ -49,42 +49,15 @@ constexpr int16_t STATUS_SPECTRUM = 0x2;
 constexpr int16_t STATUS_FLOAT = 0x8;
 constexpr int16_t STATUS_MORE_HEADERS = 0x20;
 
-struct varian_file_header {
-    int32_t blocks = 0;
-    int32_t traces = 0;
-    int32_t values = 0;  // a trace's values, real and imaginary counted apart
-    int32_t value_bytes = 0;
-    int32_t trace_bytes = 0;
-    int32_t block_bytes = 0;
-    int16_t version = 0;
-    int16_t status = 0;
-    int32_t headers_per_block = 0;
-};
-
-struct varian_block_header {
-    int16_t scale = 0;
-    int16_t status = 0;
-    int16_t index = 0;
-    int16_t mode = 0;
-    int32_t scans = 0;
-    float left_phase = 0, right_phase = 0, level = 0, tilt = 0;
-};
-
-// One translation at a time: the parameter stage reads the file header, the data stage the block
-// headers.
-varian_file_header file_header;
-varian_block_header block_header;
-
 float big_endian_float(const unsigned char* b) {
     float v = 0.0f;
     decode_samples(b, 1, sample_kind::float32, true, &v);
     return v;
 }
 
-bool read_file_header(std::FILE* input) {
+bool read_file_header(std::FILE* input, varian_file_header& f) {
     unsigned char b[FILE_HEADER_BYTES];
     if (std::fseek(input, 0, SEEK_SET) != 0 || std::fread(b, 1, sizeof b, input) != sizeof b) return false;
-    varian_file_header& f = file_header;
     f.blocks = big_endian_32(b);
     f.traces = big_endian_32(b + 4);
     f.values = big_endian_32(b + 8);
@@ -102,8 +75,7 @@ bool read_header_bytes(std::FILE* input, unsigned char* b) {
 }
 
 // The counts of the file header must describe a data set of known values.
-bool header_describes_data(const std::string& path, std::string& why) {
-    const varian_file_header& f = file_header;
+bool header_describes_data(const varian_file_header& f, const std::string& path, std::string& why) {
     char text[512];
     if (f.status == 0) {
         std::snprintf(text, sizeof text, "%s\nholds no data: the status of its file header is 0.",
@@ -293,11 +265,13 @@ bool is_key(const std::string& name) {
 class trace_copier {
    public:
     // The buffers hold one trace of `trace_points`, or a piece of a longer one.
-    trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int value_bytes, int64_t trace_points)
+    trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int value_bytes, int64_t trace_points,
+                 const varian_block_header& block_header)
         : input_(input),
           temp1_(temp1),
           temp2_(temp2),
           value_bytes_(value_bytes),
+          block_header_(block_header),
           piece_(std::clamp<int64_t>(trace_points, 1, PIECE)) {
         bytes_.resize(static_cast<size_t>(piece_) * 2 * 4);
         values_.resize(static_cast<size_t>(piece_) * 2);
@@ -318,9 +292,9 @@ class trace_copier {
     // zero imaginary parts; `extra` values after them are passed over. A trace the file ends in
     // is completed with zeros when it had begun.
     outcome copy(int64_t points, bool complex, int extra) {
-        const sample_kind kind = value_bytes_ == 2                      ? sample_kind::int16
-                                 : (block_header.status & STATUS_FLOAT) ? sample_kind::float32
-                                                                        : sample_kind::int32;
+        const sample_kind kind = value_bytes_ == 2                       ? sample_kind::int16
+                                 : (block_header_.status & STATUS_FLOAT) ? sample_kind::float32
+                                                                         : sample_kind::int32;
         const int per_point = complex ? 2 : 1;
         for (int64_t done = 0; done < points;) {
             const int64_t want = std::min<int64_t>(piece_, points - done);
@@ -365,6 +339,7 @@ class trace_copier {
     std::FILE* temp1_;
     std::FILE* temp2_;
     int value_bytes_;
+    const varian_block_header& block_header_;
     bool began_ = false;
     bool filled_ = false;
     int64_t piece_;
@@ -380,11 +355,12 @@ void exchange_first_dimensions(cdff_header& h) {
 }
 
 // Says how much of a data set that ends early was kept.
-void warn_ended(const std::string& path, int64_t block, int64_t complete, const trace_copier& copier) {
+void warn_ended(const std::string& path, int64_t block, int64_t blocks, int64_t complete,
+                const trace_copier& copier) {
     if (complete > 0)
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "%s\nends in block %lld of %d: its %lld complete traces are kept.", path.c_str(),
-                      static_cast<long long>(block + 1), file_header.blocks,
+                      "%s\nends in block %lld of %lld: its %lld complete traces are kept.", path.c_str(),
+                      static_cast<long long>(block + 1), static_cast<long long>(blocks),
                       static_cast<long long>(complete));
     else if (copier.filled())
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
@@ -398,10 +374,10 @@ void warn_ended(const std::string& path, int64_t block, int64_t complete, const 
 
 }  // namespace
 
-int VARU_block_header(std::FILE* input) {
+int VARU_block_header(std::FILE* input, varian_state& varian) {
     unsigned char b[BLOCK_HEADER_BYTES];
     if (!read_header_bytes(input, b)) return 0;
-    varian_block_header& h = block_header;
+    varian_block_header& h = varian.block;
     h.scale = big_endian_16(b);
     h.status = big_endian_16(b + 2);
     h.index = big_endian_16(b + 4);
@@ -412,7 +388,7 @@ int VARU_block_header(std::FILE* input) {
     h.level = big_endian_float(b + 20);
     h.tilt = big_endian_float(b + 24);
     // The second header's status and phases, and a further header's status, are not used.
-    if (file_header.headers_per_block == 2 && !read_header_bytes(input, b)) return 0;
+    if (varian.file.headers_per_block == 2 && !read_header_bytes(input, b)) return 0;
     if ((h.status & STATUS_MORE_HEADERS) && !read_header_bytes(input, b)) return 0;
     return 1;
 }
@@ -454,13 +430,13 @@ int VARU_text(std::FILE* text, cdff_header& h) {
 }
 
 int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header& h, const std::string& path,
-              std::string& why) {
-    file_header = {};
-    if (!read_file_header(input)) {
+              std::string& why, varian_state& varian) {
+    varian.file = {};
+    if (!read_file_header(input, varian.file)) {
         why = path + "\nends inside its file header.";
         return 0;
     }
-    if (!header_describes_data(path, why)) return 0;
+    if (!header_describes_data(varian.file, path, why)) return 0;
     if (!VARU_procpar(procpar, h, why)) return 0;
     if (text)
         VARU_text(text, h);
@@ -470,7 +446,7 @@ int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header
 }
 
 int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const std::string& path,
-             std::string& why) {
+             std::string& why, varian_state& varian) {
     if (std::fseek(input, FILE_HEADER_BYTES, SEEK_SET) != 0) {
         bruker_seek_warning("in data input file.\n", DATA_ROUTINE);
         return 0;
@@ -478,8 +454,9 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
-    const varian_file_header& f = file_header;
-    if (!VARU_block_header(input)) {
+    const varian_file_header& f = varian.file;
+    const varian_block_header& block_header = varian.block;
+    if (!VARU_block_header(input, varian)) {
         why = path + "\nends before the header of its first block.";
         return 0;
     }
@@ -501,11 +478,11 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     if (spectrum) exchange_first_dimensions(h);
     if (!import_size_fits(h)) return 0;
     const int extra = spectrum ? 0 : f.values % 2;
-    trace_copier copier(input, temp1, temp2, f.value_bytes, h.points[0]);
+    trace_copier copier(input, temp1, temp2, f.value_bytes, h.points[0], varian.block);
     int64_t complete = 0;
     for (int64_t block = 0; block < f.blocks; ++block) {
         auto outcome = trace_copier::outcome::complete;
-        if (block > 0 && !VARU_block_header(input)) outcome = trace_copier::outcome::ended;
+        if (block > 0 && !VARU_block_header(input, varian)) outcome = trace_copier::outcome::ended;
         for (int32_t trace = 0; trace < f.traces && outcome == trace_copier::outcome::complete; ++trace) {
             outcome = copier.copy(h.points[0], !spectrum, extra);
             if (outcome == trace_copier::outcome::complete) ++complete;
@@ -523,7 +500,7 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
                 h.points[0] = static_cast<int32_t>(copier.cut_at());
                 h.points[1] = 1;
             }
-            warn_ended(path, block, complete, copier);
+            warn_ended(path, block, f.blocks, complete, copier);
             return 1;
         }
     }
@@ -532,12 +509,13 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
 }
 
 int translate_varian(import_job& job) {
+    auto& varian = job.record<varian_state>();
     std::string why;
     auto say = [&job, &why] {
         if (!why.empty()) std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", why.c_str());
         return 0;
     };
-    if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why))
+    if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why, varian))
         return say();
-    return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why) ? 1 : say();
+    return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why, varian) ? 1 : say();
 }

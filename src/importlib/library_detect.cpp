@@ -119,6 +119,17 @@ int go_on(detect_context& c, std::span<const detect_step> chain) {
 
 }  // namespace
 
+std::span<const detect_step> library_detect_steps(detect_stage stage) {
+    switch (stage) {
+        case detect_stage::path:
+            return path_chain;
+        case detect_stage::names:
+            return name_chain;
+        default:
+            return content_chain;
+    }
+}
+
 int library_detect_by_path(detect_context& c) {
     return go_on(c, path_chain);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "import/import_detect.h"
 
@@ -15,3 +16,5 @@
 int library_detect_by_path(detect_context& context);
 int library_detect_by_names(detect_context& context);
 int library_detect_by_content(detect_context& context);
+// The steps of each stage of the library's chain in the order they run.
+std::span<const detect_step> library_detect_steps(detect_stage stage);

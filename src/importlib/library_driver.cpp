@@ -158,6 +158,9 @@ class library_call {
     }
 
     void start_translation() {
+        // Every translation fills a record of its own: nothing the last one wrote (a date, phases,
+        // names, a path) reaches this file's header.
+        import_header = cdff_header{};
         reset_import_header(import_header);
         const library_format* format = find_library_format(code_);
         std::snprintf(text_, sizeof text_, "Starting translation for %s %s", in_path_,

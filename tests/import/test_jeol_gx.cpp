@@ -271,7 +271,6 @@ TEST_F(JeolGxImport, GenericExportReadsItsHeaderKeysWithCase) {
     ASSERT_EQ(import("g.BIN"), CODE_JEOL_GENERIC) << message;
     EXPECT_FLOAT_EQ(import_header.sweep_width[0], 10000.0f);
     EXPECT_EQ(output_points(), (points{{7, -7}, {70000, 1}}));
-    EXPECT_EQ(jeol_generic_float, 0);
 }
 
 TEST_F(JeolGxImport, GenericExportWithoutHeaderFails) {

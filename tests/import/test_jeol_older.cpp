@@ -172,8 +172,9 @@ TEST_F(JeolOlderImport, AlsWithoutPointsKeepsTheOffsetFinite) {
     ASSERT_TRUE(in);
     cdff_header h;
     h.offset[0] = -1.0f;
-    ASSERT_EQ(JEOL_ALS_test(nullptr, in), 2);
-    ASSERT_EQ(JEOL_ALS_Parm(nullptr, in, h), 1);
+    jeol_older_state found;
+    ASSERT_EQ(JEOL_ALS_test(nullptr, in, found), 2);
+    ASSERT_EQ(JEOL_ALS_Parm(nullptr, in, h, found), 1);
     std::fclose(in);
     EXPECT_FLOAT_EQ(h.offset[0], -1.0f);
 }
