@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
@@ -146,8 +147,10 @@ int add_subtract_AS_buffer(int add) {
 
 int enter_AS(HWND window) {
     const bool quiet = is_macro_or_link_running() != 0;
+    // A macro is told no box: the reason stops it all the same.
     auto refuse = [quiet](const char* text) {
         if (!quiet) warning_box(text);
+        note_refusal(outcome::refused(text, quiet ? told_by::status : told_by::box).as_shown());
         return 0;
     };
     const int n = headerA.points[0];
@@ -162,8 +165,7 @@ int enter_AS(HWND window) {
         if (slices != headerA.points[1])
             return refuse("AS buffer matrix has different number of slices\nfrom the current spectrum.");
     } else if (level != LEVEL_NONE) {
-        warning_box(LEVEL_NOT_SUPPORTED);
-        return 0;
+        return refuse_with_box(LEVEL_NOT_SUPPORTED);
     }
     if (quiet) return add_subtract_AS_buffer(1);
     exit_all_subroutines(window);

@@ -8,6 +8,7 @@
 
 #include "analysis/simplex.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/wait_cursor.h"
@@ -224,7 +225,10 @@ void subtract_RE_resonance(HWND) {
 }
 
 int enter_RE(HWND window) {
-    if (!show.cvNMRdata) return 1;
+    if (!show.cvNMRdata) {
+        note_refusal(outcome::refused("RE: there is no data set to fit.", told_by::status));
+        return 0;
+    }
     RE_active = 1;
     set_mode_menu(window, MODE_MENU_RE);
     if (RE_parameters.amplitude == 0.0f) reset_RE_guesses();

@@ -149,19 +149,13 @@ void fill(std::FILE* stream, const entry& e, long d2, level_tables& t) {
 // The common refusals of the entries.
 bool may_enter(const entry& e) {
     const bool pairwise = e.level == LEVEL_PAIRWISE;
-    if (pairwise && get_arrayed_level() == LEVEL_COMPLEX) {
-        warning_box("PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.");
-        return false;
-    }
-    if (!show.cvNMRdata) {
-        warning_box("Arrayed mode cannot be entered when no data set has been loaded.");
-        return false;
-    }
-    if (data_modified && !macro_running) {
-        warning_box(pairwise ? "Save data before entering PairWise Complex Array Mode"
-                             : "Save data before entering Array Mode");
-        return false;
-    }
+    if (pairwise && get_arrayed_level() == LEVEL_COMPLEX)
+        return refuse_with_box("PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.");
+    if (!show.cvNMRdata)
+        return refuse_with_box("Arrayed mode cannot be entered when no data set has been loaded.");
+    if (data_modified && !macro_running)
+        return refuse_with_box(pairwise ? "Save data before entering PairWise Complex Array Mode"
+                                        : "Save data before entering Array Mode");
     return true;
 }
 
@@ -246,12 +240,12 @@ int enter_level(HWND window, int level) {
 }
 
 // ARRAY without a word at level 0: the level the process type implies; a "1D" set of several
-// slices becomes "2D_MAGNITUDE" first.
-void enter_by_process_type(HWND window) {
+// slices becomes "2D_MAGNITUDE" first. 0 when the level was refused.
+int enter_by_process_type(HWND window) {
     if (process_type_index(headerA.validate_process_type()) == 0 && headerA.points[1] > 1)
         headerA.set_process_type("2D_MAGNITUDE");
     const int level = process_type_level(headerA.process_type);
-    enter_level(window, level == LEVEL_NONE ? LEVEL_COMPLEX : level);
+    return enter_level(window, level == LEVEL_NONE ? LEVEL_COMPLEX : level);
 }
 
 struct array_word {
@@ -331,13 +325,7 @@ int exit_arrayed_mode(HWND window) {
 int array_command(HWND window, const char*) {
     const char* word = next_command_token(" \r\n");
     const int level = get_arrayed_level();
-    if (!word) {
-        if (level > LEVEL_NONE)
-            exit_arrayed_mode(window);
-        else
-            enter_by_process_type(window);
-        return 1;
-    }
+    if (!word) return level > LEVEL_NONE ? exit_arrayed_mode(window) : enter_by_process_type(window);
     if (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0) {
         to_command_line("  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >");
         return 2;
@@ -345,9 +333,7 @@ int array_command(HWND window, const char*) {
     if (std::strcmp(word, "tppi2pairwise") == 0) return enter_tppi2pairwise(window) ? 1 : 0;
     for (const auto& w : array_words) {
         if (w.any_case ? strcasecmp(word, w.word) != 0 : std::strcmp(word, w.word) != 0) continue;
-        if (level != w.level) enter_level(window, w.level);
-        return 1;
+        return level != w.level ? enter_level(window, w.level) : 1;
     }
-    to_command_line("  - Not a legal arrayed mode command");
-    return 2;
+    return refuse_reply("  - Not a legal arrayed mode command");
 }

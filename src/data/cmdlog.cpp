@@ -293,26 +293,14 @@ int cmdlog_command(HWND window, const char* /*word*/) {
     } else {
         std::snprintf(name, sizeof name, "%s", fileA_name);
         char title[PATH_SIZE] = "";
-        if (!open_file_dialog(window, name, title)) {
-            to_command_line("   Usage - cmdlog <on/off/filename>");
-            return 2;
-        }
+        if (!open_file_dialog(window, name, title))
+            return refuse_reply("   Usage - cmdlog <on/off/filename>");
     }
     // Viewing needs no write access: read-only data files show their log too.
     std::FILE* file = std::fopen(name, "rb");
-    char reply[PATH_SIZE + 80];
-    if (!file) {
-        std::snprintf(reply, sizeof reply, "   Could not open file %s", name);
-        to_command_line(reply);
-        return 2;
-    }
+    if (!file) return refuse_reply("   Could not open file %s", name);
     int shown = read_cmd_log_section(file);
     std::fclose(file);
-    if (!shown) {
-        std::snprintf(reply, sizeof reply, "   Could not open read command log from header for file %s",
-                      name);
-        to_command_line(reply);
-        return 2;
-    }
+    if (!shown) return refuse_reply("   Could not open read command log from header for file %s", name);
     return 1;
 }

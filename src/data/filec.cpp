@@ -442,9 +442,9 @@ int open_fileC_append_command(HWND window) {
 }
 
 int close_fileC_command(HWND window) {
-    if (!fileC_open)
+    if (!fileC_open) {
         warning_box("File C not opened");
-    else
-        close_fileC(window, -1);  // empties the name once File C is closed
-    return 1;
+        return 1;
+    }
+    return close_fileC(window, -1);  // empties the name once File C is closed
 }

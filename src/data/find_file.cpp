@@ -18,6 +18,7 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/services.h"
+#include "data/shell_hooks.h"
 
 namespace {
 
@@ -88,24 +89,27 @@ int open_entry(HWND window, const std::string& folder, const std::string& name) 
     return find_load_file(window, path.c_str());
 }
 
+// How a step of the walk went.
+enum class walk_step { opened, ended, failed };
+
 // Takes the next entry of the walk over `path` (folder and pattern) and opens it. Without an open
-// search one starts afresh, and the walk is marked running. 0 when no entry is left
-// (the walk then ends).
-int find_next_entry(HWND window, const char* path) {
+// search one starts afresh, and the walk is marked running. At the end of the entries the walk
+// ends.
+walk_step find_next_entry(HWND window, const char* path) {
     char folder[PATH_SIZE], name[PATH_SIZE], extension[PATH_SIZE];
     split_full_path(path, folder, name, extension);
     if (!search_open) {
         close_search();
-        if (!list_folder(folder, std::string(name) + extension, entries)) return 0;
+        if (!list_folder(folder, std::string(name) + extension, entries)) return walk_step::failed;
         search_open = true;
     }
     const std::string entry = take_entry();
     if (entry.empty()) {
         end_find_walk();
-        return 0;
+        return walk_step::ended;
     }
     set_in_find(1);
-    return open_entry(window, folder, entry);
+    return open_entry(window, folder, entry) ? walk_step::opened : walk_step::failed;
 }
 
 // find_path := folder + pattern, a separator put between them when the folder lacks one.
@@ -173,23 +177,31 @@ int find_load_file(HWND window, const char* path) {
     }
 }
 
-int find_step(HWND window, const char* folder, const char* pattern) {
+namespace {
+
+walk_step walk(HWND window, const char* folder, const char* pattern) {
     // A flag set by a macro without a walk behind it starts one.
     const bool running = get_in_find() && find_path[0];
     if (!running && !start_walk(window, folder, pattern)) {
         set_file_dialog_title(nullptr);
         reset_file_dialog_flags();
         find_path[0] = '\0';
-        return 0;
+        return walk_step::failed;
     }
-    const int opened = find_next_entry(window, find_path);
+    const walk_step step = find_next_entry(window, find_path);
     set_file_dialog_title(nullptr);
-    if (opened) {
+    if (step == walk_step::opened) {
         reset_file_dialog_flags();
-        return 1;
+        return step;
     }
     end_find_walk();
-    return 0;
+    return step;
+}
+
+}  // namespace
+
+int find_step(HWND window, const char* folder, const char* pattern) {
+    return walk(window, folder, pattern) == walk_step::opened ? 1 : 0;
 }
 
 void end_find_walk() {
@@ -198,37 +210,48 @@ void end_find_walk() {
     find_path[0] = '\0';
 }
 
-int FF_command(HWND window, const char*) {
+namespace {
+
+// A refusal of FF: its reply on the command line, and the outcome that says the same.
+outcome refused_reply(const char* text) {
+    to_command_line(text);
+    return outcome::refused(text).as_shown();
+}
+
+}  // namespace
+
+outcome FF_command(HWND window, const char*) {
     constexpr const char* separators = " \r\n";
     const char* folder = next_command_token(separators);
-    int found = 0;
+    walk_step step = walk_step::failed;
     if (!folder) {
-        found = find_step(window, "", "");
+        step = walk(window, "", "");
     } else {
         const char* second = next_command_token(separators);
-        if (!second) {
-            to_command_line("  Found invalid first argument.");
-            return 2;
-        }
+        if (!second) return refused_reply("  Found invalid first argument.");
         if (!std::strcmp(second, "?") || !std::strcmp(second, "-?") || !std::strcmp(second, "/?")) {
             to_command_line("  Usage: FF [directory] [pattern]");
-            return 2;
+            return outcome::replied();
         }
         if (strcasecmp(second, "reset") == 0) {
             end_find_walk();
             to_command_line("  FindFile status reset to zero.");
-            return 2;
+            return outcome::replied();
         }
         // The word after the folder only says that no keyword follows; the pattern comes third.
         const char* pattern = next_command_token(separators);
-        if (!pattern) {
-            to_command_line("  Found invalid second argument.");
-            return 2;
-        }
-        found = find_step(window, folder, pattern);
+        if (!pattern) return refused_reply("  Found invalid second argument.");
+        step = walk(window, folder, pattern);
     }
     redraw_after_command(window);
-    return found ? 1 : 0;
+    if (step == walk_step::ended) {
+        // The end of a walk is no failure: a macro stepping through a folder goes on after it.
+        to_command_line(FIND_WALK_ENDED);
+        note_in_batch(FIND_WALK_ENDED + 2);
+        return outcome::replied();
+    }
+    return step == walk_step::opened ? outcome::done()
+                                     : outcome::failed("FF: no file of the walk was opened", told_by::status);
 }
 
 void reset_find_file() {

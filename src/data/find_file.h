@@ -4,13 +4,18 @@
 // case; ".", ".." and "_Target" are passed over.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
+
+// The reply of FF at the end of its walk.
+inline constexpr const char* FIND_WALK_ENDED = "  FindFile: the walk has no more files.";
 
 // FF [folder word pattern | folder reset | folder ?]: without words the walk starts on a folder
 // chosen in the open dialog (pattern "*.*") or goes on; "folder word pattern" starts on that
-// folder with that pattern. 1 when an entry
-// was opened or passed over, 0 when the walk ended or failed, 2 with a reply.
-int FF_command(HWND window, const char* word);
+// folder with that pattern. Done when an entry was opened or passed over; at the end of the walk
+// done with the reply FIND_WALK_ENDED (a batch run notes it on stderr); refused with its reply when
+// a word is missing; failed when the walk could not start or the entry could not be opened.
+outcome FF_command(HWND window, const char* word);
 // Starts a walk over `folder` + `pattern` (an empty folder: the open dialog asks for a file of the
 // folder; an empty pattern: "*.*") unless one runs, creating the result folder, then opens the
 // next entry. 1, or 0 when nothing was opened and the walk ended.

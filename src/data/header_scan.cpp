@@ -223,15 +223,15 @@ int header_scan(HWND window, const char* keyword, const char* text, const char* 
 
 int uid_command(HWND window, const char*) {
     const char* word = next_command_token(" ,\r\n");
-    if (!word) return reply("   Usage - uid <Unique ID> <Password if uid already exists>");
+    if (!word) return refuse_reply("   Usage - uid <Unique ID> <Password if uid already exists>");
     if (std::strcmp(word, "-s") == 0) {
         const char* text = rest_of_line();
-        if (!text) return reply("   -s search given without search UID");
+        if (!text) return refuse_reply("   -s search given without search UID");
         return uid_scan(window, text, nullptr) ? 1 : 0;
     }
     const char* password = next_command_token(" \r\n");
     if (headerA.uid[0] && std::strcmp(password ? password : "", headerA.access_code) != 0)
-        return reply("   UID not changed.  Requires root password");
+        return refuse_reply("   UID not changed.  Requires root password");
     copy_limited(headerA.uid, word, UID_LIMIT);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   UID changed to %s", headerA.uid);
     return reply(message_buffer);

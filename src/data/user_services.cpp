@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "data/view_range.h"
+#include "data/outcome.h"
 
 namespace {
 
@@ -90,13 +90,14 @@ int refuse_reply(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    current().refusal_reply(text);
+    current().to_command_line(text);
+    note_ending(outcome::refused(text, told_by::reply).as_shown());
     return 0;
 }
 
 int refuse_with_box(const char* text) {
     warning_box(text);
-    current().refusal_box(text);
+    note_ending(outcome::refused(text, told_by::box).as_shown());
     return 0;
 }
 
@@ -105,9 +106,6 @@ void to_status_bar(int part, const char* text) {
 }
 
 void redraw_after_command(HWND window) {
-    // Whatever asks for a redraw may have changed the points: the 2D painters find the slices'
-    // extremes again before they scale by them.
-    mark_slices_extremes_stale();
     current().redraw_after_command(window);
 }
 

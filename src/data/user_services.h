@@ -14,12 +14,10 @@ struct user_services {
     virtual int message_box(HWND owner, const char* text, const char* caption, unsigned style) = 0;
     virtual void message_beep(unsigned kind) = 0;
     virtual void to_command_line(const char* text) = 0;
-    // The reply of a refused command; where nothing keeps the reason, it is the reply alone.
-    virtual void refusal_reply(const char* text) { to_command_line(text); }
-    // A refusal already said in a warning box: where something keeps the reason, the running
-    // command fails with it, whatever it gives after the box.
-    virtual void refusal_box(const char*) {}
     virtual void to_status_bar(int part, const char* text) = 0;
+    // Whatever asks for a redraw may have changed the points: an owner whose windows paint marks
+    // the slices' extremes stale (data/view_range.h), so that the 2D painters find them again
+    // before they scale by them.
     virtual void redraw_after_command(HWND window) = 0;
     virtual void begin_wait_cursor() = 0;
     virtual void end_wait_cursor() = 0;

@@ -245,8 +245,10 @@ int search_database(HWND window) {
 }
 
 int view_search_results(HWND window) {
-    std::FILE* in = open_for_reading(in_folder(results_folder, NDB_RESULTS_NAME).c_str());
-    if (!in) return 0;
+    const std::string results = in_folder(results_folder, NDB_RESULTS_NAME);
+    std::FILE* in = open_for_reading(results.c_str());
+    // Nothing to page through is no view: say so, or a batch run would go on as if a file was chosen.
+    if (!in) return refuse_reply("   VS: no search results in %s; DS searches first.", results.c_str());
     std::string chosen;
     for (;;) {
         if (read_NDB_record(in) != 1 || !split_NDB_record()) break;

@@ -208,10 +208,7 @@ int DT_columnwidth() {
     const int index = to_int(index_word);
     if (index < 0 || index >= t->columns()) return refuse_reply("   ERROR Illegal Column Index");
     const char* size_word = next_command_token(ARG_SEPARATORS);
-    if (!size_word) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  --  ERROR Need a size for Column %d", index);
-        return reply(message_buffer);
-    }
+    if (!size_word) return refuse_reply("  --  ERROR Need a size for Column %d", index);
     const int size = to_int(size_word);
     if (size <= 0) return refuse_reply("   ERROR Column Size of zero or negative is not allowed");
     t->set_width(index, size);

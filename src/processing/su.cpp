@@ -221,13 +221,10 @@ void copy_slice(fcomplex* const* rows, long target, long source) {
 int substitute_command(HWND, const char*) {
     const char* words[3] = {};
     for (auto& w : words) w = next_command_token(SUM_SEPARATORS);
-    if (!words[0]) {
-        to_command_line("Usage: substitute [plane] target_slice source_slice");
-        return 2;
-    }
+    constexpr const char* usage = "Usage: substitute [plane] target_slice source_slice";
+    if (!words[0]) return refuse_reply("%s", usage);
     const long first = decimal_word(words[0]);
     const long second = decimal_word(words[1]);
-    constexpr const char* usage = "Usage: substitute [plane] target_slice source_slice";
     if (first <= 0 || !words[1] || second < 0) return refuse_reply("%s", usage);
     if (!words[2]) return substitute_slice(first, second);
     const long third = decimal_word(words[2]);
@@ -376,7 +373,8 @@ int do_PJ(HWND window, leave_2D_action leave) {
 // ---- SL -z -----------------------------------------------------------------------------------------
 
 int zero_slice(long n) {
-    if (n < 1 || n > headerA.points[1]) return 0;
+    if (n < 1 || n > headerA.points[1])
+        return refuse_reply("   SL -z %ld: the slice must lie within 1 to %d.", n, headerA.points[1]);
     const int level = get_arrayed_level();
     if (level != LEVEL_COMPLEX || !cvmxSlices) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,

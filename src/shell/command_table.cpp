@@ -60,6 +60,13 @@ int by_rule(HWND window, entry_rule rule, int answer) {
     return 0;
 }
 
+// "<word> is not available yet" for the running command, its mark left for get_unavailable_command.
+outcome not_available() {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s is not available yet", running_word.c_str());
+    return outcome::failed(text, told_by::status);
+}
+
 }  // namespace
 
 const command_entry* find_command_word(const char* word) {
@@ -75,13 +82,33 @@ const command_entry* find_command_pair(const char* text) {
     return find_in(command_pairs(), pair);
 }
 
-int run_command_entry(HWND window, const command_entry& entry, const char* word) {
+outcome run_command_entry(HWND window, const command_entry& entry, const char* word) {
     clear_unavailable_command();
     running_word = word ? word : "";
-    const int answer = entry.action ? entry.action(window, word, entry.argument)
-                                    : unbuilt_operation(window, entry.operation, entry.argument);
-    if (unavailable_feature()) return 0;
-    return by_rule(window, entry.rule, answer);
+    const std::string failed = running_word + " failed";
+    outcome given;
+    int answer = 0;
+    if (const entry_action::outcome_form action = entry.action.gives_outcome()) {
+        given = action(window, word, entry.argument);
+        answer = given.result();
+    } else if (const entry_action::result_form action = entry.action.gives_result()) {
+        answer = action(window, word, entry.argument);
+    } else {
+        answer = unbuilt_operation(window, entry.operation, entry.argument);
+    }
+    if (unavailable_feature()) {
+        clear_outcome_notes();
+        return not_available();
+    }
+    if (!given.ok()) {
+        // A dialog nobody could answer says more than the command's own failure.
+        const outcome noted = take_noted_ending();
+        clear_outcome_notes();
+        return noted.ok() ? given : noted;
+    }
+    // A refusal the command explained stands, whatever the rule would make of its 0.
+    if (answer == 0 && refusal_noted()) return outcome_of_result(0, failed);
+    return outcome_of_result(by_rule(window, entry.rule, answer), failed);
 }
 
 int unbuilt_operation(HWND, const char* operation, int argument) {

@@ -4,9 +4,12 @@
 // entry whose operation is not built yet answers that the command is not available yet.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
+#include <type_traits>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // How an entry's result is formed from what its action returns.
@@ -24,8 +27,35 @@ enum class entry_rule : unsigned char {
 };
 
 // The action of a built entry: the main window, the command word as typed and the entry's fixed
-// argument; it reads further words from the shared tokenizer position.
-using entry_action = int (*)(HWND window, const char* word, int argument);
+// argument; it reads further words from the shared tokenizer position. It gives its outcome
+// (data/outcome.h), or a result (1 done, 2 done with a reply, 0 not done) that the entry's rule
+// forms and the notes the action left explain.
+class entry_action {
+   public:
+    using outcome_form = outcome (*)(HWND window, const char* word, int argument);
+    using result_form = int (*)(HWND window, const char* word, int argument);
+
+    constexpr entry_action() = default;
+    constexpr entry_action(std::nullptr_t) {}
+    constexpr entry_action(outcome_form action) : gives_outcome_(action) {}
+    constexpr entry_action(result_form action) : gives_result_(action) {}
+    // A lambda without captures, of either form.
+    template <class F>
+    requires std::is_convertible_v<F, outcome_form>
+    constexpr entry_action(F action) : gives_outcome_(action) {}
+    template <class F>
+    requires(std::is_convertible_v<F, result_form> &&
+             !std::is_convertible_v<F, outcome_form>) constexpr entry_action(F action)
+        : gives_result_(action) {}
+
+    explicit constexpr operator bool() const { return gives_outcome_ || gives_result_; }
+    outcome_form gives_outcome() const { return gives_outcome_; }
+    result_form gives_result() const { return gives_result_; }
+
+   private:
+    outcome_form gives_outcome_ = nullptr;
+    result_form gives_result_ = nullptr;
+};
 
 struct command_entry {
     const char* words[3];  // one to three synonyms, compared whole, without regard to case
@@ -47,9 +77,12 @@ const command_entry* find_command_word(const char* word);
 // The two-character command `text` begins with; null when its first two characters are none.
 const command_entry* find_command_pair(const char* text);
 
-// Runs an entry and forms its result by the entry's rule. An entry that is not built (or a built
-// one that reaches an operation that is not) gives 0 and leaves get_unavailable_command set.
-int run_command_entry(HWND window, const command_entry& entry, const char* word);
+// Runs an entry and gives its outcome: an action's outcome as it is, a result formed by the entry's
+// rule and explained by the action's notes (a 0 the action explained with a refusal stays a
+// refusal whatever the rule; a 0 nothing explained fails with "<word> failed"). An entry that is
+// not built (or a built one that reaches an operation that is not) fails with "<word> is not
+// available yet" and leaves get_unavailable_command set.
+outcome run_command_entry(HWND window, const command_entry& entry, const char* word);
 
 // Called where an entry reaches an operation that is not built yet: marks the running command as
 // unavailable and returns 0. A test hook, when set, answers instead, as the operation would.

@@ -3,16 +3,18 @@
 #pragma once
 
 #include "data/command_args.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// A command handler of another module (window, word) as an entry action.
-template <command_handler handler>
-int handler_action(HWND window, const char* word, int) {
+// A command handler of another module (window, word) as an entry action: it gives its outcome, or
+// a result (command_handler).
+template <auto handler>
+auto handler_action(HWND window, const char* word, int) -> decltype(handler(window, word)) {
     return handler(window, word);
 }
 // An operation that takes only the main window as an entry action.
-template <int (*operation)(HWND window)>
-int window_action(HWND window, const char*, int) {
+template <auto operation>
+auto window_action(HWND window, const char*, int) -> decltype(operation(window)) {
     return operation(window);
 }
 

@@ -200,8 +200,7 @@ int load_AS_action(HWND window, const char*, int) {
 
 // AS answers 1 whatever it did.
 int enter_AS_action(HWND window, const char*, int) {
-    enter_AS(window);
-    return 1;
+    return enter_AS(window);
 }
 
 // B+ and B-: the display is redrawn whether or not the slots could be combined.
@@ -232,7 +231,7 @@ int block_average_action(HWND window, const char*, int digit) {
 
 // An entry whose command takes no further words: a word typed after it refuses the command, which
 // then does nothing.
-template <entry_action action>
+template <entry_action::result_form action>
 int without_words(HWND window, const char* word, int argument) {
     if (!no_word_left(word)) return 0;
     return action(window, word, argument);
@@ -282,7 +281,7 @@ const command_entry WORDS[] = {
     {{"AN"}, redraw, "set_show_integrals", 1, show_integrals_action},  // 28
     {{"AO"}, redraw, "exit_all_subroutines", 0, leave_subroutines_action},  // 29
     {{"ARRAY", "AR"}, pass, "array_command", 0, handler_action<array_command>},  // 30
-    {{"AS"}, redraw, "enter_AS", 0, without_words<enter_AS_action>},  // 31
+    {{"AS"}, checked, "enter_AS", 0, without_words<enter_AS_action>},  // 31
     {{"AutoPhase", "QP", "AP"}, pass, "do_autophase", 0, autophase_action},  // 32
     {{"Axis"}, pass, "do_axis", 0, handler_action<axis_command>},  // 33
     {{"AxisPen"}, pass, "inline: axis pen widths and colour", 0, handler_action<axispen_command>},  // 34
@@ -380,7 +379,7 @@ const command_entry WORDS[] = {
     {{"FL"}, redraw, "choose_cmdline_font", 0, handler_action<choose_cmdline_font>},  // 126
     {{"FM"}, redraw, "choose_parm_font", 0, handler_action<choose_parm_font>},  // 127
     {{"FN"}, redraw, "new_file_dialog", 0, handler_action<new_file_dialog>},  // 128
-    {{"FP"}, plain, "plafid", 0, handler_action<play_fid_command>},  // 129
+    {{"FP"}, pass, "plafid", 0, handler_action<play_fid_command>},  // 129
     {{"FR"}, redraw, "do_fr", 0, handler_action<fr_command>},  // 130
     {{"FS"}, redraw, "set_fixed_scale", 0, handler_action<fs_command>},  // 131
     {{"FourierTransform", "FT"}, pass, "do_ft", 0, handler_action<ft_command>},  // 132

@@ -37,10 +37,19 @@ float number(const char* word) {
     return word ? static_cast<float>(std::atof(word)) : 0.0f;
 }
 
+constexpr const char* CSA_USAGE = "  -- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>";
+
+// The usage asked for with "?".
 int usage() {
-    to_command_line("  -- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>");
+    to_command_line(CSA_USAGE);
     end_wait_cursor();
     return 2;
+}
+
+// The usage after words that do not make a command.
+int refuse_usage() {
+    end_wait_cursor();
+    return refuse_reply("%s", CSA_USAGE);
 }
 
 // A new pattern for the data set as it is now, shown at the next paint. 0 when memory is short.
@@ -106,7 +115,8 @@ void calc_CSA(float sxx, float syy, float szz, float amplitude, float width, fco
 
 int do_csa(HWND window, const char*) {
     const char* word = next_command_token(SEPARATORS);
-    if (!word || !strcasecmp(word, "?") || !strcasecmp(word, "/?")) return usage();
+    if (!word) return refuse_usage();
+    if (!strcasecmp(word, "?") || !strcasecmp(word, "/?")) return usage();
     if (!strcasecmp(word, "off")) {
         CSA_on = 0;
         return 1;
@@ -123,7 +133,7 @@ int do_csa(HWND window, const char*) {
     // The positional form: each value is kept as soon as it is read.
     sigma_xx = number(word);
     for (float* parameter : {&sigma_yy, &sigma_zz, &CSA_width})
-        if (!set_named(parameter)) return usage();
+        if (!set_named(parameter)) return refuse_usage();
     return compute_and_show(window);
 }
 

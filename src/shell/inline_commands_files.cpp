@@ -123,10 +123,7 @@ int get_file_C_command(HWND window, const char*) {
 }
 
 int mail_file_command(HWND window, const char*) {
-    if (data_modified) {
-        warning_box("The file has changes not saved to disk.\nSave file first.");
-        return 1;
-    }
+    if (data_modified) return refuse_with_box("The file has changes not saved to disk.\nSave file first.");
     email_file(window, fileA_name);
     return redraw(window);
 }

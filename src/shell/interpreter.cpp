@@ -5,11 +5,12 @@
 
 #include "data/cmdlog.h"
 #include "data/command_args.h"
+#include "data/command_line.h"
 #include "data/services.h"
 #include "data/undo.h"
 #include "platform/messages.h"
+#include "shell/command_outcome.h"
 #include "shell/command_table.h"
-#include "shell/key_dispatch.h"
 
 namespace {
 
@@ -20,33 +21,38 @@ constexpr size_t AFTER_PROMPT = 1;
 
 // "^" and a character: that character as a control key (^Z is 26, ^Q is 17), handled after the
 // interpreter has returned, exactly as if Ctrl and the letter had been pressed.
-int control_key_form(HWND window, const char* text) {
+outcome control_key_form(HWND window, const char* text) {
     const int letter = std::toupper(static_cast<unsigned char>(text[1]));
     post_message(window, MSG_CHAR, static_cast<msg_wparam>(letter - 64), 0);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
+}
+
+outcome not_a_command() {
+    return outcome::refused(NOT_A_VALID_COMMAND, told_by::status);
 }
 
 // No word matched: the first two characters of the text as typed decide. The line that is logged
 // and kept then holds only the prompt and the two characters.
-int two_character_command(HWND window, const char* text, const char* word) {
-    if (text[0] == '\0' || text[1] == '\0') return 0;
+outcome two_character_command(HWND window, const char* text, const char* word) {
+    if (text[0] == '\0' || text[1] == '\0') return not_a_command();
     const command_entry* pair = find_command_pair(text);
-    if (!pair) return 0;
+    if (!pair) return not_a_command();
     command_line[AFTER_PROMPT + 2] = '\0';
     return run_command_entry(window, *pair, word);
 }
 
 }  // namespace
 
-int interpret_command(HWND window) {
+outcome interpret_command(HWND window) {
     // Every line handed over advances the undo ring, before it is looked at.
     if (get_undo()) save_undo(window);
     command_logged = 0;
     clear_unavailable_command();
+    clear_outcome_notes();
 
     const char* line = get_command_line();
-    if (strnlen(line, 2) < 2) return 0;
+    if (strnlen(line, 2) < 2) return not_a_command();
     // The working copy the tokenizer splits; the command's words point into it until it returns.
     char text[COMMAND_LINE_SIZE];
     const size_t n = strnlen(line + AFTER_PROMPT, sizeof text - 1);
@@ -56,7 +62,7 @@ int interpret_command(HWND window) {
 
     set_command_tokens(text);
     const char* word = next_command_token(COMMAND_WORD_SEPARATORS);
-    if (!word) return 0;
+    if (!word) return not_a_command();
     set_running_command_word(word);
     if (typed[0] == '^' && typed[1] != '\0') return control_key_form(window, typed);
 

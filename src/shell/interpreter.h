@@ -3,7 +3,10 @@
 // table that holds the word, and otherwise the two-character command the line begins with.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// Runs the command line: 1 done, 2 a reply stands in the command line, 0 not a command or failed.
-int interpret_command(HWND window);
+// Runs the command line and gives how it ended: done (its reply standing in the command line when
+// it appended one), or refused ("Not a Valid Command" for a word the table does not know), failed
+// or cancelled with the reason.
+outcome interpret_command(HWND window);

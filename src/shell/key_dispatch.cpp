@@ -40,14 +40,7 @@
 #include "shell/toolbar.h"
 #include "simulation/shim_model.h"
 
-char previous_line[PREVIOUS_LINE_SIZE] = {};
-int16_t first_key_latch = 0;
-
-int zoom_dragging = 0;
-
 namespace {
-
-int two_lettered_commands = 1;
 
 // Display layouts of show.display_layout.
 constexpr int REAL_PART_LAYOUT = 1;
@@ -58,36 +51,12 @@ constexpr int KEY_BACKSPACE = 8;
 constexpr int KEY_LINE_FEED = 10;
 constexpr int KEY_ENTER = 13;
 
-// The most characters put_command_line keeps.
-constexpr size_t PUT_LINE_MAX = 79;
 // " ?" goes after a failed line shorter than this: at the second letter, and at Enter.
 constexpr size_t FAILED_LINE_SHORT = 4;
 constexpr size_t FAILED_ENTER_LINE_SHORT = 80;
 
 size_t line_length() {
     return strnlen(command_line, COMMAND_LINE_SIZE - 1);
-}
-
-// The failed command has already shown why in status part 0 (this text); the failure report
-// leaves it there.
-bool failure_status_kept = false;
-std::string kept_failure_text;
-// The kept reason is also the failed command's reply in the line.
-bool reason_in_line = false;
-// Headless, while a macro runs, the command box is not painted at every key: nobody watches it,
-// and painting its text costs more than most commands. It is painted once the macro has ended.
-bool command_box_stale = false;
-// The running command was refused (an unanswered dialog, a refusal box): it fails whatever it gives.
-bool command_failed_anyway = false;
-// The text of the first warning box the running command showed, on one line: why it failed, when
-// it gives 0 without a reason of its own.
-std::string box_reason;
-
-// Copies at most `limit` characters of `text` over `out` (of `size` bytes).
-void copy_cut(char* out, size_t size, const char* text, size_t limit) {
-    const size_t n = strnlen(text ? text : "", std::min(limit, size - 1));
-    if (n) std::memmove(out, text, n);
-    out[n] = '\0';
 }
 
 bool is_enter(int key) {
@@ -214,52 +183,25 @@ key_route control_keys(HWND window, int key) {
     return key_route::subroutines;
 }
 
+// Keys in the making: a key a sub-routine takes may run while a command runs (a command that sends
+// a key), whose notes it must not take.
+int keys_in_hand = 0;
+
+// Offers the key to the active sub-routines; a key one took ends as its notes say.
+template <class offer>
+bool subroutine_taken(HWND window, offer&& to_subroutines, int key) {
+    if (keys_in_hand == 0) clear_outcome_notes();
+    ++keys_in_hand;
+    const bool taken = to_subroutines(window) != 0;
+    --keys_in_hand;
+    if (taken && keys_in_hand == 0) report_key_outcome(window, take_noted_ending(), key);
+    return taken;
+}
+
 // ---- The command line ---------------------------------------------------------------------------
 
 void show_line() {
     to_status_bar(0, command_line);
-}
-
-struct failure {
-    std::string text;     // what status part 0 shows
-    std::string command;  // the line as typed, without the prompt
-};
-
-// A command that gave 0: beep, say why in the status bar, mark a short line without a reply " ?".
-failure report_failure(size_t short_line) {
-    message_beep(0);
-    failure f;
-    f.command = line_length() > 1 ? command_line + 1 : "";
-    char text[128];
-    if (get_unavailable_command())
-        unavailable_command_text(text, sizeof text);
-    else
-        copy_cut(text, sizeof text, NOT_A_VALID_COMMAND, sizeof text);
-    f.text = text;
-    if (failure_status_kept) {
-        f.text = kept_failure_text;
-    } else if (!box_reason.empty() && !get_unavailable_command()) {
-        f.text = box_reason;
-        to_status_bar(0, box_reason.c_str());
-    } else {
-        to_status_bar(0, text);
-    }
-    // A refusal's reply already stands in the line and says why; a line without one gets " ?".
-    const bool replied = failure_status_kept && reason_in_line;
-    failure_status_kept = reason_in_line = false;
-    if (!replied && line_length() < short_line) to_command_line(" ?");
-    return f;
-}
-
-// A command of a running macro that failed stops the macro (and the link typing its line), unless
-// the command was IN or IE ending its stepping run at the last slice or file.
-void stop_macro_on_failure(HWND window, const failure& f) {
-    if (macro_running && !link_ran_out()) macro_command_failed(window, f.text.c_str(), f.command.c_str());
-}
-
-void report_success() {
-    to_status_bar(0, "");
-    if (!get_command_logged()) log_command_line();
 }
 
 void finish_line(HWND window) {
@@ -268,18 +210,16 @@ void finish_line(HWND window) {
     first_key_latch = 0;
 }
 
+// The line as typed, without the prompt.
+std::string typed_command() {
+    return line_length() > 1 ? std::string(command_line + 1) : std::string();
+}
+
 // Two-letter mode: the line runs as soon as its second character is typed.
 void run_at_second_letter(HWND window) {
-    failure_status_kept = reason_in_line = command_failed_anyway = false;
-    box_reason.clear();
-    const int result = interpret_command(window);
-    if (result == 0 || !take_command_failure().empty()) {
-        const failure f = report_failure(FAILED_LINE_SHORT);
-        if (link_running) end_link(window);
-        stop_macro_on_failure(window, f);
-    } else {
-        report_success();
-    }
+    std::string command = typed_command();
+    const outcome o = interpret_command(window);
+    report_line_outcome(window, o, {std::move(command), FAILED_LINE_SHORT, true, true});
     finish_line(window);
 }
 
@@ -289,7 +229,7 @@ void run_at_second_letter(HWND window) {
 // character (or a blank, which goes to the line too) that no control key and no sub-routine
 // takes. Each echo paints the whole command box, so the window ends as it would have.
 bool echo_follows() {
-    if (!headless::is_headless() || two_lettered_commands != 0 || !link_running || has_pending())
+    if (!headless::is_headless() || get_two_letter_mode() != 0 || !link_running || has_pending())
         return false;
     const char next = next_link_key();
     if (next < ' ' || next > '~') return false;
@@ -318,128 +258,10 @@ void command_line_key(HWND window, int key) {
     command_line_append(key);
     show_line();
     if (!echo_follows()) draw_command_line(window);
-    if (two_lettered_commands == 1) run_at_second_letter(window);
+    if (get_two_letter_mode() == 1) run_at_second_letter(window);
 }
 
 }  // namespace
-
-void keep_failure_status(const char* text) {
-    failure_status_kept = true;
-    kept_failure_text = text ? text : "";
-}
-
-void keep_refusal_reply(const char* text) {
-    keep_failure_status(text);
-    reason_in_line = true;
-    command_failed_anyway = true;
-}
-
-void fail_running_command(const char* text) {
-    keep_failure_status(text);
-    reason_in_line = false;
-    command_failed_anyway = true;
-}
-
-void note_warning_box(const char* text) {
-    if (!box_reason.empty() || !text) return;
-    std::string line = text + std::strspn(text, " ");
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    box_reason = line;
-}
-
-std::string take_command_failure() {
-    if (!command_failed_anyway) return {};
-    command_failed_anyway = false;
-    return kept_failure_text;
-}
-
-// ---- The command line -----------------------------------------------------------------------------
-
-int get_two_letter_mode() {
-    return two_lettered_commands;
-}
-void set_two_letter_mode(int value) {
-    two_lettered_commands = value;
-}
-
-void clear_command_line() {
-    std::memset(command_line, 0, sizeof command_line);
-    command_line[0] = '>';
-}
-
-void put_command_line(const char* text) {
-    copy_cut(command_line, COMMAND_LINE_SIZE, text, PUT_LINE_MAX);
-}
-
-void start_command_line(int key) {
-    clear_command_line();
-    command_line[1] = static_cast<char>(key);
-}
-
-void set_second_command_char(int key) {
-    command_line[2] = static_cast<char>(key);
-    command_line[3] = '\0';
-}
-
-void command_line_append(int key) {
-    const size_t n = line_length();
-    if (n >= size_t{COMMAND_TYPED_MAX}) return;
-    command_line[n] = static_cast<char>(key);
-    command_line[n + 1] = '\0';
-}
-
-int command_line_backspace() {
-    const size_t n = line_length();
-    if (n > 1) command_line[n - 1] = '\0';
-    if (line_length() <= 1) first_key_latch = 0;
-    return static_cast<int>(n);
-}
-
-void keep_command_history() {
-    if (command_line[0] != '\0')
-        copy_cut(previous_line, PREVIOUS_LINE_SIZE, command_line, PREVIOUS_LINE_SIZE - 1);
-    clear_command_line();
-}
-
-// Replies keep the whole line below its buffer.
-void append_reply(const char* text) {
-    if (!text) return;
-    const size_t used = line_length();
-    const size_t taken = strnlen(text, COMMAND_LINE_SIZE - 1 - used);
-    std::memcpy(command_line + used, text, taken);
-    command_line[used + taken] = '\0';
-}
-
-int command_box_top(int height, int font_height) {
-    return height - static_cast<int>(font_height * 3.45);
-}
-
-void draw_command_line(HWND window, DC& dc) {
-    dc_rect box{0, command_box_top(draw_height, get_cmdline_font_height()), draw_width, draw_height};
-    std::string text;
-    if (previous_line[0] != '\0') text.append(previous_line).append("\n");
-    text.append(command_line);
-
-    const COLORREF background = get_background_color();
-    HBRUSH brush = create_solid_brush(background);
-    dc.fill_rect(box, brush);
-    delete_object(brush);
-    dc.set_text_color(RGB(0, 0, 0));
-    dc.set_bk_color(background);
-    select_cmdline_font(dc);
-    dc.draw_text(text, &box, DT_LEFT | DT_TOP);
-    (void)window;
-}
-
-void draw_command_line(HWND window) {
-    if (is_printing()) return;
-    command_box_stale = macro_running && headless::is_headless();
-    if (command_box_stale) return;
-    std::unique_ptr<DC> dc = get_window_dc(window);
-    if (dc) draw_command_line(window, *dc);
-}
 
 // ---- Keys -----------------------------------------------------------------------------------------
 
@@ -459,13 +281,15 @@ msg_result WM_Char(HWND window, int key, msg_lparam) {
         case key_route::subroutines:
             break;
     }
-    if (!subroutine_key(window, key)) command_line_key(window, key);
+    if (!subroutine_taken(
+            window, [key](HWND w) { return subroutine_key(w, key); }, key))
+        command_line_key(window, key);
     return 0;
 }
 
-void do_enter(HWND window, int) {
-    if (subroutine_enter(window)) return;
-    if (two_lettered_commands == 1) {
+void do_enter(HWND window, int key) {
+    if (subroutine_taken(window, subroutine_enter, key)) return;
+    if (get_two_letter_mode() == 1) {
         // A line of one letter (or none) cannot be a command here.
         if (first_key_latch != 0) message_beep(0);
         set_command_line(" ?");
@@ -474,41 +298,10 @@ void do_enter(HWND window, int) {
         draw_command_line(window);
         first_key_latch = 0;
     } else {
-        failure_status_kept = reason_in_line = command_failed_anyway = false;
-        box_reason.clear();
-        int result = interpret_command(window);
-        if (!take_command_failure().empty()) result = 0;
-        if (result == 1)
-            report_success();
-        else if (result == 0)
-            stop_macro_on_failure(window, report_failure(FAILED_ENTER_LINE_SHORT));
+        std::string command = typed_command();
+        const outcome o = interpret_command(window);
+        report_line_outcome(window, o, {std::move(command), FAILED_ENTER_LINE_SHORT, false, false});
         finish_line(window);
     }
     redraw_after_command(window);
-}
-
-dc_rect clipboard_copy_area() {
-    return {ID_active ? scroll_thumb_width() : 0, toolbar_height, draw_width, draw_height - 3 * line_height};
-}
-
-bool bitmap_to_clipboard(HWND window, const dc_rect& rect, bool black_and_white) {
-    std::unique_ptr<DC> dc = get_window_dc(window);
-    return dc && copy_dc_to_clipboard(*dc, rect, black_and_white);
-}
-
-void draw_stale_command_line(HWND window) {
-    if (command_box_stale && !macro_running) draw_command_line(window);
-}
-
-void reset_key_dispatch_state() {
-    command_box_stale = false;
-    command_failed_anyway = false;
-    box_reason.clear();
-    std::fill(std::begin(previous_line), std::end(previous_line), '\0');
-    first_key_latch = 0;
-    zoom_dragging = 0;
-    two_lettered_commands = 1;
-    failure_status_kept = false;
-    reason_in_line = false;
-    kept_failure_text.clear();
 }

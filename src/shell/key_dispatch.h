@@ -12,6 +12,7 @@
 #include "platform/dc.h"
 #include "platform/messages.h"
 #include "platform/window_handle.h"
+#include "shell/command_outcome.h"
 #include "shell/state.h"
 
 // ---- The command line ---------------------------------------------------------------------------
@@ -67,24 +68,6 @@ bool bitmap_to_clipboard(HWND window, const dc_rect& rect, bool black_and_white)
 // What Ctrl+C copies: the drawing area below the tool bar, without the command box (and without
 // the integral scroll bar in ID).
 dc_rect clipboard_copy_area();
-
-// What the failure report of the key road shows in status part 0.
-inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";
-// A command about to give 0 that has already shown in status part 0 why it failed (RunMacro of a
-// file that stopped at its first line) keeps that text there instead of the failure report's.
-// The mark lasts until the command's result has been handled.
-void keep_failure_status(const char* text);
-// The same for a refusal whose reply stands in the command line: no " ?" is added after it. The
-// command fails with `text` as its reason, whatever it gives after the refusal.
-void keep_refusal_reply(const char* text);
-// A command (or macro statement) whose dialog or chooser nobody could answer, as in a batch run:
-// it fails with `text` as its reason even when it gives 1 after the cancel.
-void fail_running_command(const char* text);
-// A warning box of the running command: when the command gives 0 with no reason of its own, the
-// first such box's text (on one line) is the reason it failed, instead of "Not a Valid Command".
-void note_warning_box(const char* text);
-// The reason given by fail_running_command since the last call, or empty; the mark is cleared.
-std::string take_command_failure();
 
 // 1 while a zoom box is being dragged with the mouse; a key ends the drag.
 // zoom_dragging: shell state (shell/state.h).

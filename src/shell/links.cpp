@@ -20,6 +20,7 @@
 #include "data/pending.h"
 #include "data/save.h"
 #include "data/services.h"
+#include "data/shell_hooks.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
@@ -32,7 +33,6 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "shell/key_dispatch.h"
-#include "shell/macros.h"
 #include "shell/message_boxes.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -52,6 +52,8 @@ int link_limit = 0;
 bool resume_command_log = false;
 // IN or IE ended the link: no next slice or file.
 bool ran_out = false;
+// Why the end of the last link failed the running macro.
+std::string end_failure;
 
 HWND main_or(HWND window) {
     return window ? window : get_main_window();
@@ -116,6 +118,12 @@ void suspend_command_log() {
     command_log_off();
 }
 
+std::string take_link_end_failure() {
+    std::string why;
+    why.swap(end_failure);
+    return why;
+}
+
 bool link_ran_out() {
     return ran_out;
 }
@@ -139,7 +147,10 @@ void shell_end_link(HWND window) {
     if (resume_command_log) command_log_on();
     resume_command_log = false;
     link_running = 0;
-    if (fileC_open) close_fileC(window, -1);
+    // File C left open by the link's commands is written now; a write that fails stops a running
+    // macro as a failed command does (take_link_end_failure).
+    if (fileC_open && !close_fileC(window, -1) && macro_running)
+        end_failure = std::string("File C ") + fileC_name + " could not be written";
     set_name_step_count(0);
     restore_title(window);
     post_client_size(window);
@@ -235,9 +246,7 @@ int do_increment_ext(HWND window) {
     for (const stepped_name& s : stepped)
         if (::access(s.slot, F_OK) == 0) return 1;
     if (!stepped.empty()) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No next file: %s; the stepping ends.",
-                      stepped[0].slot);
-        report_in_macro(message_buffer);
+        note_in_batch((std::string("No next file: ") + stepped[0].slot + "; the stepping ends.").c_str());
         for (const stepped_name& s : stepped) std::snprintf(s.slot, PATH_SIZE, "%s", s.before.c_str());
         char text[32];
         std::snprintf(text, sizeof text, " Slice # %ld  ", slice_index + 1L);
@@ -308,4 +317,5 @@ void reset_link_state() {
     link_position = link_limit = 0;
     resume_command_log = false;
     ran_out = false;
+    end_failure.clear();
 }

@@ -33,6 +33,9 @@ int start_link(const char* text);
 // True when the last link ended because IN or IE found no next slice or file: the normal end of a
 // stepping run, although the command that ended it gives 0. Cleared when a link starts.
 bool link_ran_out();
+// Why the end of the last link failed a running macro (File C could not be written), taken once;
+// empty when it did not.
+std::string take_link_end_failure();
 // The shell's end of a link, which the start-up installs as end_link (data/shell_hooks.h): resumes
 // the command log as it was before the link, closes File C, ends a file-name stepping run, brings
 // the title back, relays the window out and shows "Link Finished" in status part 0.

@@ -142,10 +142,9 @@ int set_axis(HWND, int type) {
 }
 
 int set_arrayed(HWND window, int which) {
-    if (which == 1) enter_complex_arrayed(window);
-    if (which == 2) enter_pairwise_arrayed(window);
-    if (which == 0) exit_arrayed_mode(window);
-    return 1;
+    if (which == 1) return enter_complex_arrayed(window);
+    if (which == 2) return enter_pairwise_arrayed(window);
+    return exit_arrayed_mode(window);
 }
 
 int set_layout(HWND, int layout) {

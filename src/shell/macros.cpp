@@ -31,7 +31,6 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 
-char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE] = {};
 char macro_file_name[PATH_SIZE] = {};
 
 namespace {
@@ -52,7 +51,7 @@ std::FILE* macro_file = nullptr;
 char macro_line[MACRO_LINE_MAX + 1] = {};       // split by the tokenizer
 char macro_line_copy[MACRO_LINE_MAX + 1] = {};  // as read, typed as a link
 int macro_line_number = 0;
-macro_outcome outcome = macro_outcome::unopened;
+macro_outcome last_outcome = macro_outcome::unopened;
 std::string end_text;  // the status text of the last end
 
 // LOOP: the remembered body, handed out `times` times before the file goes on.
@@ -257,7 +256,7 @@ void end_macro(HWND window, const char* status, macro_outcome how) {
     if (!window) window = get_main_window();
     stop_macro();
     draw_stale_command_line(window);
-    outcome = how;
+    last_outcome = how;
     end_text = status;
     redraw_after_command(window);
     set_window_cursor(window, CURSOR_ARROW);
@@ -467,9 +466,14 @@ void statement_failed(HWND window) {
         return long_line_error(window);
     }
     const char* feature = unavailable_feature();
-    if (!feature) return macro_error(window);
-    const std::string first = std::string(feature) + " is not available yet";
-    stop_on_error(window, first.c_str(), nullptr);
+    if (feature) {
+        const std::string first = std::string(feature) + " is not available yet";
+        return stop_on_error(window, first.c_str(), nullptr);
+    }
+    // A statement that refused and said why stops the macro with that reason.
+    const outcome why = refusal_noted() ? outcome_of_result(0, "") : outcome::done();
+    clear_outcome_notes();
+    stop_on_error(window, why.reason().empty() ? nullptr : why.reason().c_str(), nullptr);
 }
 
 // Runs the line whose first word is `keyword`; false when the window needs no new layout after it.
@@ -497,7 +501,7 @@ bool run_line(HWND window, const char* keyword) {
         if (s.run == macro_LOOP && loop.active()) break;  // inside a loop LOOP is typed
         clear_unavailable_mark();
         body_line_too_long = false;
-        take_command_failure();
+        clear_outcome_notes();
         const bool done = s.run(window) != 0;
         if (const std::string why = take_command_failure(); !why.empty())
             stop_on_error(window, why.c_str(), nullptr);
@@ -596,11 +600,6 @@ int run_macro_action(HWND window, const char*, int) {
     return started ? 1 : 0;
 }
 
-void set_macro_slot(int n, const char* name) {
-    if (n < 0 || n >= MACRO_SLOT_COUNT) return;
-    if (!compose_path(macro_slots[n], {name})) macro_slots[n][0] = '\0';
-}
-
 int run_macro_slot(int n) {
     if (n < 0 || n >= MACRO_SLOT_COUNT) return 0;
     if (macro_slots[n][0]) {
@@ -626,7 +625,7 @@ int open_macro(HWND window, macro_start how) {
         forget_fileC_starts();
     }
     if (how != macro_start::call) {
-        outcome = macro_outcome::unopened;
+        last_outcome = macro_outcome::unopened;
         end_text.clear();
     }
     if (!macro_file_name[0]) return 0;
@@ -653,7 +652,7 @@ int open_macro(HWND window, macro_start how) {
         macro_error(window);
         return 0;
     }
-    outcome = macro_outcome::running;
+    last_outcome = macro_outcome::running;
     macro_line_number = 1;
     post_client_size(window);
     set_window_cursor(window, CURSOR_WAIT);
@@ -665,6 +664,8 @@ int open_macro(HWND window, macro_start how) {
 
 void run_macro_line(HWND window) {
     if (has_pending(window)) return;
+    if (const std::string why = take_link_end_failure(); !why.empty())
+        return macro_command_failed(window, why.c_str(), macro_line_copy);
     bool cut = false;
     do {
         if (!next_line(&cut)) return macro_completed(window);
@@ -685,7 +686,7 @@ void macro_completed(HWND window) {
 }
 
 macro_outcome last_macro_outcome() {
-    return outcome;
+    return last_outcome;
 }
 
 const char* last_macro_end_text() {
@@ -738,7 +739,7 @@ void reset_macro_state() {
     std::fill(std::begin(macro_file_name), std::end(macro_file_name), '\0');
     macro_line[0] = macro_line_copy[0] = '\0';
     macro_line_number = 0;
-    outcome = macro_outcome::unopened;
+    last_outcome = macro_outcome::unopened;
     end_text.clear();
     loop = {};
     line_from_loop = false;

@@ -67,12 +67,6 @@
 #include "simulation/vspec.h"
 #include "simulation/water.h"
 
-int16_t exit_windows = 0;
-
-void set_exit_windows(int flag) {
-    exit_windows = static_cast<int16_t>(flag);
-}
-
 namespace {
 
 // A close posted again by the answer Yes, behind the keys of the save command.

@@ -15,7 +15,9 @@
 #include "analysis/peak_list.h"
 #include "analysis/peak_list_text.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/shell_hooks.h"
+#include "data/view_range.h"
 #include "display/display.h"
 #include "display/inserts.h"
 #include "display/meta_objects.h"
@@ -86,15 +88,6 @@ struct shell_user_services final : user_services {
 
     void message_beep(unsigned kind) override { beep(kind); }
     void to_command_line(const char* text) override { append_reply(text); }
-    void refusal_reply(const char* text) override {
-        append_reply(text);
-        keep_refusal_reply(text + std::strspn(text, " "));
-    }
-    void refusal_box(const char* text) override {
-        std::string line = text + std::strspn(text, " ");
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        fail_running_command(line.c_str());
-    }
 
     // Without a status bar nothing is written; the part number counts as a 16-bit value.
     void to_status_bar(int part, const char* text) override {
@@ -102,7 +95,10 @@ struct shell_user_services final : user_services {
         set_status_text(hWndStatus, static_cast<int16_t>(part), text ? text : "");
     }
 
-    void redraw_after_command(HWND window) override { redraw_when_allowed(window); }
+    void redraw_after_command(HWND window) override {
+        mark_slices_extremes_stale();
+        redraw_when_allowed(window);
+    }
     void begin_wait_cursor() override { show_wait_cursor(); }
     void end_wait_cursor() override { restore_cursor_after_wait(); }
     bool abort_key_pressed() override { return poll_abort_key(); }

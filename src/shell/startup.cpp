@@ -53,18 +53,6 @@
 #include "shell/toolbar.h"
 #include "shell/window_view.h"
 
-char help_file[PATH_SIZE];
-
-HWND hWndMain = nullptr;
-HWND hWndStatus = nullptr;
-int16_t os_version_code = 0;
-int16_t helper_windows = 1;
-
-HMENU hMainMenu = nullptr;
-HMENU hMenu_AS, hMenu_Note, hMenu_Insert, hMenu_Mole, hMenu_DP, hMenu_FB, hMenu_LF, hMenu_VW, hMenu_NS,
-    hMenu_DR, hMenu_ID, hMenu_ZO, hMenu_MO, hMenu_SP, hMenu_RE, hMenu_MT, hMenu_BU, hMenu_IP, hMenu_QEL,
-    hMenu_PPMLines;
-
 namespace {
 
 // The browser that opens HTML reports until the configuration names one.

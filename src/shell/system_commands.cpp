@@ -69,8 +69,7 @@ unsigned to_upper_key(char c) {
 }
 
 int sendkey_usage() {
-    to_command_line("  Usage: SendKey [KEY] [OPTION (Alt/Ctrl/Shift)]");
-    return 2;
+    return refuse_reply("  Usage: SendKey [KEY] [OPTION (Alt/Ctrl/Shift)]");
 }
 
 }  // namespace
@@ -128,8 +127,7 @@ int do_sendkey(HWND window, const char*) {
     } else if (option && strcasecmp(option, "ctrl") == 0) {
         modifiers = KEYSTATE_CONTROL;
     } else if (option) {
-        to_command_line("  Unregconized OPTION");
-        return 2;
+        return refuse_reply("  Unregconized OPTION");
     }
     HWND target = get_main_window() ? get_main_window() : window;
     post_key(target, key, modifiers, static_cast<int>(key));  // the key of the capital types it

@@ -37,8 +37,7 @@ bool read_names(const char* usage, char* file_in, char* file_out, int* result) {
     const char* words[2] = {next_command_token(" \r\n"), nullptr};
     if (words[0]) words[1] = next_command_token(" \r\n");
     if (!words[1]) {
-        to_command_line(usage);
-        *result = 2;
+        *result = refuse_reply("%s", usage);
         return false;
     }
     char* names[2] = {file_in, file_out};

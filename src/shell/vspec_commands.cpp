@@ -41,7 +41,7 @@ sample_parameters current_sample_parameters() {
 
 enum class zg_outcome { acquired, kept, failed };
 
-// A refusal stays in the status bar, where the key road would otherwise say "Not a Valid Command".
+// A refusal says why in the status bar (the key road would otherwise say "ZG failed").
 zg_outcome failed(const char* text) {
     to_status_bar(0, text);
     keep_failure_status(text);
@@ -126,12 +126,6 @@ zg_outcome acquire(HWND window, fcomplex* data, long n) {
         warning_box(NO_SCAN_MEMORY);
         return failed(NO_SCAN_MEMORY);
     }
-    zero_cvector(scan, n);
-    zero_cvector(data, n);
-    headerA.domain[0] = headerA.domain[1] = 0;
-    // The sample is made at the spectrometer's offset: the axis is that of the data made, not the
-    // one the loaded file had, or every line would appear shifted by the difference.
-    headerA.offset[0] = get_FS_offset();
     wait_cursor_guard cursor;
     {
         window_readout readout(window, readout_font::command_line);
@@ -139,12 +133,27 @@ zg_outcome acquire(HWND window, fcomplex* data, long n) {
         if (vspec_reload_pending()) show_line(readout, "       Loading sample...");
         readout.repaint();
     }
-    data_modified = 1;
-    if (headerA.receiver_gain <= 0) {
-        headerA.receiver_gain = 1;
+    // The sample is built before the data are touched: a sample file that cannot be read refuses
+    // the acquisition and the data set stays as it was.
+    cdff_header acquired = headerA;
+    // The sample is made at the spectrometer's offset: the axis is that of the data made, not the
+    // one the loaded file had, or every line would appear shifted by the difference.
+    acquired.offset[0] = get_FS_offset();
+    if (acquired.receiver_gain <= 0) {
+        acquired.receiver_gain = 1;
         set_vspec_reload();
     }
-    if (vspec_reload_pending()) build_vspec_sample(headerA, get_FS_offset());
+    if (vspec_reload_pending() && !build_vspec_sample(acquired, get_FS_offset())) {
+        free_cvector(&scan);
+        const std::string text = std::string("ZG: the sample file ") + get_vspec_file_path() +
+                                 " could not be read; the data set is kept.";
+        return failed(text.c_str());
+    }
+    headerA = acquired;
+    zero_cvector(scan, n);
+    zero_cvector(data, n);
+    headerA.domain[0] = headerA.domain[1] = 0;
+    data_modified = 1;
 
     add_vspec_scan(data, scan, fid, n, headerA.receiver_gain);
     show_digitiser_range(window);

@@ -266,11 +266,12 @@ fcomplex* vspec_sample_for(long n) {
     return vspec_fid;
 }
 
-void build_vspec_sample(cdff_header& header, float offset) {
-    if (!vspec_fid) return;
+int build_vspec_sample(cdff_header& header, float offset) {
+    if (!vspec_fid) return 0;
     zero_cvector(vspec_fid, vspec_points);
-    if (header.points[0] == vspec_points) read_vspec_sample(vspec_fid, header, offset);
+    if (header.points[0] == vspec_points && !read_vspec_sample(vspec_fid, header, offset)) return 0;
     vspec_reload = false;
+    return 1;
 }
 
 void set_vspec_reload() {

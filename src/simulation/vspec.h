@@ -58,9 +58,9 @@ void zero_cvector(fcomplex* vector, long n);
 // else a new zeroed one, and then vspec_reload_pending() is true. A sample built for another
 // number of points is never reused. Null after "Could not allocate memory for  FID!".
 fcomplex* vspec_sample_for(long n);
-// Fills the sample FID anew from the sample file for `header` (read_vspec_sample, whose messages
-// do not stop the acquisition: what was added stays) and clears the reload mark.
-void build_vspec_sample(cdff_header& header, float offset);
+// Fills the sample FID anew from the sample file for `header` (read_vspec_sample) and clears the
+// reload mark: 1. 0 when the file could not be read (after its messages): the mark stays.
+int build_vspec_sample(cdff_header& header, float offset);
 // The sample must be built again before the next scan (GS with another file, VP with another
 // parameter, a receiver gain that had to be set).
 void set_vspec_reload();

@@ -9,6 +9,7 @@
 #include "analysis/lorentzian_fit.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "line_fit_fixture.h"
@@ -121,8 +122,10 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     EXPECT_EQ(is_RE_active(), 0);
 
     show.cvNMRdata = nullptr;
-    EXPECT_EQ(enter_RE(WINDOW), 1);
+    clear_outcome_notes();
+    EXPECT_EQ(enter_RE(WINDOW), 0) << "no data: refused";
     EXPECT_EQ(is_RE_active(), 0) << "no data, no mode";
+    EXPECT_EQ(outcome_of_result(0, "").reason(), "RE: there is no data set to fit.");
 }
 
 // A line 40 Hz off the carrier (it turns once every 25 points), with a little noise and without:

@@ -90,9 +90,9 @@ TEST_F(Array, Words) {
         {"4d", 1, LEVEL_4D, ""},
         {"4", 1, LEVEL_4D, ""},
         {"0", 1, LEVEL_NONE, ""},
-        {"5", 2, LEVEL_NONE, "  - Not a legal arrayed mode command"},
-        {"ON", 2, LEVEL_NONE, "  - Not a legal arrayed mode command"},
-        {"Pairwise", 2, LEVEL_NONE, "  - Not a legal arrayed mode command"},
+        {"5", 0, LEVEL_NONE, "  - Not a legal arrayed mode command"},
+        {"ON", 0, LEVEL_NONE, "  - Not a legal arrayed mode command"},
+        {"Pairwise", 0, LEVEL_NONE, "  - Not a legal arrayed mode command"},
         {"?", 2, LEVEL_NONE, "  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >"},
         {"/?", 2, LEVEL_NONE, "  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >"},
     };
@@ -172,7 +172,8 @@ TEST_F(Array, RefusalsKeepTheDataSet) {
         services().reset();
         data_modified = c.modified;
         macro_running = c.macro;
-        EXPECT_EQ(array(c.words), c.words == std::string("tppi2pairwise") ? 0 : 1);
+        // A refused entry is the command's result: a macro stops there.
+        EXPECT_EQ(array(c.words), c.message ? 0 : 1);
         EXPECT_EQ(get_arrayed_level(), c.level);
         if (c.message) {
             EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
@@ -206,7 +207,7 @@ TEST_F(Array, FailedEntriesKeepTheDataSetUsable) {
         const fcomplex* current = show.cvNMRdata;
         if (c.remove_file) std::filesystem::remove(file);
         if (c.fail_allocation) set_alloc_failure_countdown(1);
-        EXPECT_EQ(array(c.words), 1);
+        EXPECT_EQ(array(c.words), 0);
         set_alloc_failure_countdown(0);
         std::string message = c.message;
         message.replace(message.find("%s"), 2, file);

@@ -250,7 +250,7 @@ TEST_F(CommandLog, ViewingTheLogOfAFile) {
          "2026 head\r\nFT\r\n"},
         {"section end missing", make_file({"##$cmd_log", "FT"}, "", ""), 1, "", "FT\r\n"},
         {"a type-1 file", type1, 1, "", nullptr},
-        {"a line of blanks in the section", make_file({"##$CMD_LOG", "FT", "   ", "EM"}), 2,
+        {"a line of blanks in the section", make_file({"##$CMD_LOG", "FT", "   ", "EM"}), 0,
          "   Could not open read command log from header for file ", nullptr},
     };
     for (const auto& c : cases) {
@@ -270,10 +270,10 @@ TEST_F(CommandLog, ViewingTheLogOfAFile) {
 }
 
 TEST_F(CommandLog, CommandRepliesForMissingFileAndCancelledDialog) {
-    EXPECT_EQ(cmdlog(path("none.dx")), 2);
+    EXPECT_EQ(cmdlog(path("none.dx")), 0);
     EXPECT_EQ(services().command_line, "   Could not open file " + path("none.dx"));
     services().reset();
-    EXPECT_EQ(cmdlog(""), 2);
+    EXPECT_EQ(cmdlog(""), 0);
     EXPECT_EQ(services().command_line, "   Usage - cmdlog <on/off/filename>");
 }
 

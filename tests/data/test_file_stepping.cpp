@@ -79,12 +79,12 @@ class FindWalk : public FileTest {
     static void native(const std::string& file, float mark) {
         native_file_builder(1, 8).slice(std::vector<std::complex<float>>(8, {mark, 0})).write(file);
     }
-    // FF with the words of `args`; its result.
+    // FF with the words of `args`; its result (1 done, 2 done with its reply, 0 not done).
     static int FF(const std::string& args) {
         static char line[512];
         std::snprintf(line, sizeof line, "%s", args.c_str());
         set_command_tokens(line);
-        return FF_command(nullptr, "FF");
+        return FF_command(nullptr, "FF").result();
     }
     static float first_point() { return show.cvNMRdata ? show.cvNMRdata[0].real() : -1; }
 };
@@ -109,7 +109,9 @@ TEST_F(FindWalk, OpensEachEntryInNameOrderThenEnds) {
     EXPECT_EQ(FF(""), 1);  // "c": nothing to open
     EXPECT_EQ(first_point(), 2);
 
-    EXPECT_EQ(FF(""), 0);
+    // The end of the walk is no failure: FF says so and a macro goes on.
+    EXPECT_EQ(FF(""), 2);
+    EXPECT_EQ(services().command_line, FIND_WALK_ENDED);
     EXPECT_EQ(get_in_find(), 0);
     EXPECT_TRUE(services().box_texts().empty());
 }
@@ -131,14 +133,15 @@ TEST_F(FindWalk, SavesGoIntoTheResultFolderWhileTheWalkRuns) {
 TEST_F(FindWalk, RepliesAndTheEmptyFolder) {
     const struct {
         std::string args;
-        int result;
+        int result;  // 0: refused, with its reply
         std::string reply;
+        int in_find;  // the walk's flag afterwards
     } cases[] = {
-        {folder(), 2, "  Found invalid first argument."},
-        {folder() + " ?", 2, "  Usage: FF [directory] [pattern]"},
-        {folder() + " x", 2, "  Found invalid second argument."},
-        {folder() + " RESET", 2, "  FindFile status reset to zero."},
-        {folder() + " x *.*", 0, ""},  // nothing but the result folder it makes
+        {folder(), 0, "  Found invalid first argument.", 1},
+        {folder() + " ?", 2, "  Usage: FF [directory] [pattern]", 1},
+        {folder() + " x", 0, "  Found invalid second argument.", 1},
+        {folder() + " RESET", 2, "  FindFile status reset to zero.", 0},
+        {folder() + " x *.*", 2, FIND_WALK_ENDED, 0},  // nothing but the result folder it makes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -146,7 +149,7 @@ TEST_F(FindWalk, RepliesAndTheEmptyFolder) {
         set_in_find(1);
         EXPECT_EQ(FF(c.args), c.result);
         EXPECT_EQ(services().command_line, c.reply);
-        EXPECT_EQ(get_in_find(), c.result == 2 && c.reply.find("reset") == std::string::npos ? 1 : 0);
+        EXPECT_EQ(get_in_find(), c.in_find);
     }
     EXPECT_TRUE(fs::is_directory(folder() + "_Target"));
 }
@@ -169,7 +172,7 @@ TEST_F(FindWalk, WithoutAFolderTheDialogChoosesOne) {
     EXPECT_EQ(services().file_dialogs[0].title, "Find");
     EXPECT_EQ(services().file_dialogs[0].flags, 0x204u);
     EXPECT_EQ(first_point(), 1);
-    EXPECT_EQ(FF(""), 0);
+    EXPECT_EQ(FF(""), 2);  // the end of the walk
     services().reset();
     EXPECT_EQ(FF(""), 0);  // the dialog cancelled
     EXPECT_EQ(get_in_find(), 0);

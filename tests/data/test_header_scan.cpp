@@ -85,7 +85,8 @@ TEST_F(HeaderScan, UidIsSetUnderTheAccessCodeAndKeptWithinItsField) {
         SCOPED_TRACE(c.words);
         std::snprintf(headerA.uid, CODE_SIZE, "%s", c.uid_before);
         std::snprintf(headerA.access_code, CODE_SIZE, "%s", c.code);
-        EXPECT_EQ(run(uid_command, c.words), 2);
+        // A UID changed is done with its reply; a refusal's reply is its reason, and the result 0.
+        EXPECT_EQ(run(uid_command, c.words), c.reply.find("changed to") != std::string::npos ? 2 : 0);
         EXPECT_EQ(services().command_line, c.reply);
         EXPECT_EQ(std::string(headerA.uid), c.uid_after);
     }

@@ -241,7 +241,8 @@ TEST_F(SliceArithmetic, SubstituteCopiesOneSliceOverAnother) {
         EXPECT_EQ(rows(), expected);
     }
     make(LEVEL_COMPLEX, 3, 4);
-    EXPECT_EQ(typed(substitute_command, "SUBSTITUTE"), 2);
+    // Without its words SUBSTITUTE does nothing: its usage is a refusal.
+    EXPECT_EQ(typed(substitute_command, "SUBSTITUTE"), 0);
     EXPECT_EQ(reply(), "Usage: substitute [plane] target_slice source_slice");
 }
 

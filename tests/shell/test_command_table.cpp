@@ -184,7 +184,7 @@ TEST_F(EntryRuleTest, RulesFormTheResult) {
             return c.answer;
         });
         const command_entry entry{{"QQQ"}, c.rule, "some_operation", 4, nullptr};
-        EXPECT_EQ(run_command_entry(hWndMain, entry, "qqq"), c.result);
+        EXPECT_EQ(run_command_entry(hWndMain, entry, "qqq").result(), c.result);
         EXPECT_EQ(seen, std::vector<std::string>{"some_operation 4"});
         EXPECT_EQ(has_pending(hWndMain), c.redraw);
         EXPECT_EQ(data_modified, c.modified);
@@ -194,7 +194,7 @@ TEST_F(EntryRuleTest, RulesFormTheResult) {
 
 TEST_F(EntryRuleTest, AnEntryNotBuiltAnswersNotAvailable) {
     const command_entry entry{{"QQQ"}, entry_rule::redraw, "some_operation", 0, nullptr};
-    EXPECT_EQ(run_command_entry(hWndMain, entry, "qQq"), 0);
+    EXPECT_EQ(run_command_entry(hWndMain, entry, "qQq").reason(), "qQq is not available yet");
     EXPECT_FALSE(has_pending(hWndMain));  // no redraw for a command that did nothing
     ASSERT_NE(get_unavailable_command(), nullptr);
     char text[64];

@@ -117,7 +117,7 @@ TEST_F(DelayCommands, MacroRotatesBySettingsWithoutTheDialog) {
 }
 
 // DF finds the delay and succeeds; a decay that starts at once is transformed all the same and the
-// command is not valid.
+// command fails ("Not a Valid Command" is said only for a word the table does not know).
 TEST_F(DelayCommands, TypedDFSucceedsOnlyWhenADelayIsFound) {
     for (int onset : {68, 3}) {
         SCOPED_TRACE(onset);
@@ -125,7 +125,7 @@ TEST_F(DelayCommands, TypedDFSucceedsOnlyWhenADelayIsFound) {
         clear_beep_log();
         type("DF");
         EXPECT_EQ(headerA.domain[0], 1);
-        EXPECT_EQ(status(), onset == 68 ? "" : "Not a Valid Command");
+        EXPECT_EQ(status(), onset == 68 ? "" : "DF failed");
         EXPECT_EQ(beep_count(), onset == 68 ? 0u : 1u);
     }
 }

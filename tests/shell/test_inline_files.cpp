@@ -164,12 +164,12 @@ TEST_F(InlineFileTest, ReadFileCThatIsNoDataFile) {
     EXPECT_EQ(boxes().back(), "Could not read file junk.dat!");
 }
 
-// Only a saved file is mailed: a modified one gets the warning. Without the mail library nothing
-// is shown.
+// Only a saved file is mailed: a modified one gets the warning, and EF is refused. Without the mail
+// library nothing is shown.
 TEST_F(InlineFileTest, MailOnlyASavedFile) {
     std::snprintf(fileA_name, sizeof fileA_name, "%s", "/d/a.dat");
     data_modified = 1;
-    EXPECT_EQ(interpret(">EF"), 1);
+    EXPECT_EQ(interpret(">EF"), 0);
     EXPECT_EQ(boxes(), Strings{"The file has changes not saved to disk.\nSave file first."});
     data_modified = 0;
     clear_box_log();

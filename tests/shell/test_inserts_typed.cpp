@@ -73,7 +73,7 @@ TEST_F(InsertsTyped, InsertCommandSetsTheDefaults) {
     set_two_letter_mode(0);
     clear_command_line();
     type("insert xsize\r");
-    EXPECT_EQ(status(), "Not a Valid Command");
+    EXPECT_EQ(status(), "insert failed");
 }
 
 // IS: its title and menu without the tool bar; A adds the zoom region, [ and ] step the DC

@@ -63,7 +63,7 @@ class KeyRoadTest : public ProgramTest {
     // Runs `line` (prompt included) through the interpreter.
     int interpret(const char* line) {
         set_command_line(line);
-        return interpret_command(hWndMain);
+        return interpret_command(hWndMain).result();
     }
 
     static std::string line() { return command_line; }

@@ -125,7 +125,9 @@ TEST_F(NotAvailableTest, EveryStatementItemReachesABuiltSubsystem) {
             run_macro(hWndMain, macro.c_str());
             ASSERT_TRUE(settle());
             EXPECT_FALSE(unavailable_feature()) << status();
-            EXPECT_TRUE(status() == "Macro Completed Successfully" || status() == "Macro error on line # 2")
+            // It ran, or it refused its values at line 2 and said why.
+            EXPECT_TRUE(last_macro_outcome() == macro_outcome::completed ||
+                        (last_macro_outcome() == macro_outcome::stopped && get_macro_line_number() == 2))
                 << status();
         }
     }

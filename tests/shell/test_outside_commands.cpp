@@ -2,6 +2,7 @@
 // uuencode/uudecode, SENDKEY, WP, the debug flag, deleting files, and the mail and time
 // libraries.
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,9 +87,12 @@ std::vector<float> csa_reals() {
 
 TEST_F(OutsideCommands, CSAWordsAndTheUsage) {
     const std::string usage = "  -- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>";
+    // Asked for, the usage is the reply of a command that is done; after words that make no
+    // command it is the reply of a refusal.
     for (const char* words : {"CSA", "CSA ?", "CSA /?", "CSA 10 20"}) {
         SCOPED_TRACE(words);
-        EXPECT_EQ(run(words), 2);
+        const bool asked = std::strchr(words, '?') != nullptr;
+        EXPECT_EQ(run(words), asked ? 2 : 0);
         EXPECT_EQ(reply(std::string(">") + words), usage);
     }
     EXPECT_EQ(is_CSA_on(), 0);
@@ -269,8 +273,8 @@ TEST_F(OutsideCommands, UuReplies) {
         int result;
         std::string reply;
     } cases[] = {
-        {"uuencode one", 2, "   Usage - uuencode [FileIn] [FileOut]"},
-        {"uudecode", 2, "   Usage - uudecode [FileIn] [FileOut]"},
+        {"uuencode one", 0, "   Usage - uuencode [FileIn] [FileOut]"},
+        {"uudecode", 0, "   Usage - uudecode [FileIn] [FileOut]"},
         {"uuencode gone.bin x.uu", 0, "   File - " + at("gone.bin") + " - not found."},
         {"uudecode gone.uu x.bin", 0, "File - " + at("gone.uu") + " - not found."},
         {"uuencode " + at("") + " x.uu", 0, "   File - " + at("") + " - not found."},
@@ -292,10 +296,10 @@ TEST_F(OutsideCommands, SendkeyTypesALowerCaseLetterOnly) {
     const std::string usage = "  Usage: SendKey [KEY] [OPTION (Alt/Ctrl/Shift)]";
     for (const char* words : {"SENDKEY", "SENDKEY A", "SENDKEY 1"}) {
         SCOPED_TRACE(words);
-        EXPECT_EQ(run(words), 2);
+        EXPECT_EQ(run(words), 0);
         EXPECT_EQ(reply(std::string(">") + words), usage);
     }
-    EXPECT_EQ(run("SENDKEY a shift"), 2);
+    EXPECT_EQ(run("SENDKEY a shift"), 0);
     EXPECT_EQ(reply(">SENDKEY a shift"), "  Unregconized OPTION");
 
     set_two_letter_mode(0);

@@ -268,13 +268,20 @@ TEST_F(VirtualSample, WaitsTheWholeSecondsOnTheClock) {
 }
 
 // The sample is kept between acquisitions of the same length, built anew for another length, and
-// marked for rebuilding by GS only when another file is chosen (letter case aside).
+// marked for rebuilding by GS only when another file is chosen (letter case aside). A sample file
+// that cannot be read leaves the rebuild pending.
 TEST_F(VirtualSample, SampleIsRebuiltOnlyWhenSomethingChanged) {
+    set_vspec_file_path(path("missing.fs").c_str());
+    headerA.points[0] = 256;
+    ASSERT_NE(vspec_sample_for(256), nullptr);
+    EXPECT_EQ(build_vspec_sample(headerA, 0.0f), 0);
+    EXPECT_TRUE(vspec_reload_pending());
+    sample_file("Concentration = 2\r\nEBsensitivity = 200\r\nPW90 = 10\r\nIntensity_per_spin = 4\r\n", 250.0);
     EXPECT_TRUE(vspec_reload_pending());
     const fcomplex* fid = vspec_sample_for(256);
     ASSERT_NE(fid, nullptr);
     headerA.points[0] = 256;
-    build_vspec_sample(headerA, 0.0f);
+    EXPECT_EQ(build_vspec_sample(headerA, 0.0f), 1);
     EXPECT_FALSE(vspec_reload_pending());
     EXPECT_EQ(vspec_sample_for(256), fid);
     EXPECT_FALSE(vspec_reload_pending());

@@ -6,6 +6,7 @@
 
 #include "data/cdff_header.h"  // PATH_SIZE
 #include "data/user_services.h"
+#include "data/view_range.h"
 #include "platform/keys.h"
 #include "support/recording_services.h"
 
@@ -43,6 +44,7 @@ struct recording_user_services final : user_services {
     }
 
     void redraw_after_command(HWND) override {
+        mark_slices_extremes_stale();
         ++services().redraws;
         if (services().on_redraw) services().on_redraw();
     }

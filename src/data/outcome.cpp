@@ -1,0 +1,91 @@
+#include "data/outcome.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// The notes of the running command.
+std::optional<outcome> refusal;
+std::optional<outcome> ending_note;
+std::optional<outcome> warning;
+
+// `text` on one line without the blanks around it.
+std::string one_line(const std::string& text) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const size_t last = line.find_last_not_of(' ');
+    return line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+outcome::outcome(ending end, const std::string& text, told_by how)
+    : end_(end), how_(how), text_(text), reason_(one_line(text)) {}
+
+outcome outcome::replied() {
+    outcome o;
+    o.replied_ = true;
+    return o;
+}
+
+outcome outcome::refused(const std::string& text, told_by how) {
+    return {ending::refused, text, how};
+}
+
+outcome outcome::failed(const std::string& text, told_by how) {
+    return {ending::failed, text, how};
+}
+
+outcome outcome::cancelled(const std::string& text, told_by how) {
+    return {ending::cancelled, text, how};
+}
+
+void note_refusal(const outcome& o) {
+    if (!o.ok()) refusal = o;
+}
+
+void note_warning_box(const char* text) {
+    if (warning || !text) return;
+    warning = outcome::failed(text, told_by::box).as_shown();
+}
+
+void note_ending(const outcome& o) {
+    if (!ending_note && !o.ok()) ending_note = o;
+}
+
+outcome take_noted_ending() {
+    const outcome o = ending_note.value_or(outcome::done());
+    ending_note.reset();
+    return o;
+}
+
+outcome noted_outcome(int result, const std::string& why_not) {
+    if (ending_note) return *ending_note;
+    if (result != 0) return result == 2 ? outcome::replied() : outcome::done();
+    return refusal ? *refusal : warning ? *warning : outcome::failed(why_not, told_by::status);
+}
+
+outcome outcome_of_result(int result, const std::string& why_not) {
+    const outcome o = noted_outcome(result, why_not);
+    clear_outcome_notes();
+    return o;
+}
+
+bool refusal_noted() {
+    return refusal || ending_note;
+}
+
+void clear_outcome_notes() {
+    refusal.reset();
+    ending_note.reset();
+    warning.reset();
+}
+
+void reset_outcome_state() {
+    clear_outcome_notes();
+}

@@ -1,0 +1,55 @@
+#include "shell/command_outcome.h"
+
+#include <cstring>
+
+#include "data/cmdlog.h"
+#include "data/dataset.h"
+#include "data/services.h"
+#include "shell/links.h"
+#include "shell/macros.h"
+
+namespace {
+
+size_t line_length() {
+    return strnlen(command_line, COMMAND_LINE_SIZE - 1);
+}
+
+// The reply or the box of an outcome the command has not shown itself.
+void show_unshown(const outcome& o) {
+    if (o.shown()) return;
+    if (o.how() == told_by::reply)
+        to_command_line(o.text().c_str());
+    else if (o.how() == told_by::box)
+        warning_box(o.text().c_str());
+}
+
+}  // namespace
+
+void report_line_outcome(HWND window, const outcome& o, const line_report& how) {
+    if (o.ok()) {
+        if (o.replied_in_line() && !how.replied_clears_status) return;
+        to_status_bar(0, "");
+        if (!get_command_logged()) log_command_line();
+        return;
+    }
+    message_beep(0);
+    show_unshown(o);
+    to_status_bar(0, o.reason().c_str());
+    // A refusal's reply stands in the line and says why; a line without one gets " ?".
+    if (o.how() != told_by::reply && line_length() < how.short_line) to_command_line(" ?");
+    if (how.ends_link && link_running) end_link(window);
+    // IN or IE ending its stepping run at the last slice or file is no failure of the macro.
+    if (macro_running && !link_ran_out())
+        macro_command_failed(window, o.reason().c_str(), how.command.c_str());
+}
+
+void report_key_outcome(HWND window, const outcome& o, int key) {
+    if (o.ok()) return;
+    message_beep(0);
+    show_unshown(o);
+    to_status_bar(0, o.reason().c_str());
+    if (!macro_running) return;
+    const bool printable = key > ' ' && key < 0x7f;
+    const std::string command = printable ? std::string(1, static_cast<char>(key)) : std::string();
+    macro_command_failed(window, o.reason().c_str(), command.empty() ? macro_line_text() : command.c_str());
+}

@@ -1,0 +1,52 @@
+// The one place where the shell tells how a command ended (data/outcome.h). The key road hands it
+// the outcome of each line it ran, the sub-routine keys the outcome of a key a mode took, and the
+// macro runner the outcome of a statement; nothing else beeps or writes a failure's reason.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "data/outcome.h"
+#include "platform/window_handle.h"
+
+// What "Not a Valid Command" is said for: a word the command table does not know.
+inline constexpr const char* NOT_A_VALID_COMMAND = "Not a Valid Command";
+
+// How the key road finishes a line it ran.
+struct line_report {
+    // The line as typed, without the prompt (a failure in a macro names it).
+    std::string command;
+    // A failed line without a reply of its own shorter than this gets " ?".
+    size_t short_line = 0;
+    // A failure ends a running link (at the second letter; at Enter a plain link goes on).
+    bool ends_link = false;
+    // Done with its reply visible still empties the status bar and logs the line (at the second
+    // letter; at Enter the reply and the status bar stay as they are).
+    bool replied_clears_status = false;
+};
+
+// Done: status part 0 emptied, the line logged unless the command logged itself. Otherwise: a
+// beep; the reply or box unless the command showed it already; the reason in status part 0; " ?"
+// after a short line without a reply; a running link ends as `how` says; a running macro stops
+// there, and a batch run says "kavo: <macro>:<line>: <reason>" on stderr and ends with exit 1.
+void report_line_outcome(HWND window, const outcome& o, const line_report& how);
+
+// A key that an active sub-routine took: a key that did not do its work (its dialog nobody could
+// answer in a batch run) stops the running macro as a failed command does, with its reason.
+void report_key_outcome(HWND window, const outcome& o, int key);
+
+// ---- Notes of commands that answer 1, 2 or 0 ------------------------------------------------------
+// Thin forms of the notes of data/outcome.h that shell commands use.
+
+// The reason a command about to give 0 stands in status part 0 already (RunMacro of a file that
+// stopped at its first line): the failure keeps that text there.
+void keep_failure_status(const char* text);
+// The same for a refusal whose reply stands in the command line: no " ?" is added after it. The
+// command fails with `text` as its reason, whatever it gives after the refusal.
+void keep_refusal_reply(const char* text);
+// A command (or macro statement) whose dialog or chooser nobody could answer, as in a batch run:
+// it ends cancelled with `text` as its reason even when it gives 1 after the cancel.
+void fail_running_command(const char* text);
+// The reason given by fail_running_command (or another ending note) since the last call, or empty;
+// the note is taken.
+std::string take_command_failure();

@@ -1,0 +1,274 @@
+// Commands that refuse, fail or meet a dialog nobody answers: in a batch run each ends the run with
+// exit status 1 and its reason on stderr at its file and line, and changes no file; typed in the
+// window, the same reason stands in the status bar and in the reply or box, and the data set stays
+// as it was.
+#include <algorithm>
+#include <complex>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/dataset.h"
+#include "data/file.h"
+#include "shell/key_dispatch.h"
+#include "support/native_file_builder.h"
+#include "test_startup_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::native_file_builder;
+using kavo_test::ProgramTest;
+using kavo_test::read_file_bytes;
+using kavo_test::write_file_bytes;
+
+// Word offsets of dimension 1's sweep width and frequency in a native header.
+constexpr int SWEEP_WIDTH_WORD = 96 + 16;
+constexpr int FREQUENCY_WORD = 96 + 17;
+
+enum class road { both, batch_only };
+
+struct refusal_case {
+    const char* name;
+    std::vector<std::string> setup;  // macro lines before the refused one (typed in the window too)
+    std::string line;                // the refused line, without its comma
+    std::string reason;              // what stderr and the status bar say
+    road roads = road::both;
+    const char* data = "rows.dat";  // the data file the setup reads first; null: none
+    bool status_only = false;       // the window tells the reason in the status bar alone
+};
+
+class RefusalTest : public ProgramTest {
+   protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        native_file_builder(1, 8)
+            .group(2, 0, 4)
+            .word_float(SWEEP_WIDTH_WORD, 1000.0f)
+            .word_float(FREQUENCY_WORD, 400.0f)
+            .numbered_slices(4)
+            .write(path("rows.dat"));
+        native_file_builder(1, 8)
+            .word_float(SWEEP_WIDTH_WORD, 0.2f)
+            .word_float(FREQUENCY_WORD, 400.0f)
+            .numbered_slices(1)
+            .write(path("slow.dat"));
+    }
+
+    // Every file under the test's folder but the program's temporary ones and the macro, by bytes.
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(dir())) {
+            const std::string name = entry.path().string();
+            if (!entry.is_regular_file() || name.rfind(temp_folder(), 0) == 0) continue;
+            if (entry.path().filename() == "refused.mac") continue;
+            found[name] = read_file_bytes(name);
+        }
+        return found;
+    }
+
+    std::vector<std::string> lines_before(const refusal_case& c) const {
+        std::vector<std::string> lines;
+        if (c.data) lines.push_back("GA " + path(c.data));
+        lines.insert(lines.end(), c.setup.begin(), c.setup.end());
+        return lines;
+    }
+
+    // The macro: whole words, the set-up, the refused line, and a line that must not run.
+    void run_batch(const refusal_case& c) {
+        const std::string macro = path("refused.mac");
+        std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\n";
+        for (const std::string& line : lines_before(c)) text += statement(line) ? line + "\n" : line + ",\n";
+        const int line_number = 3 + static_cast<int>(lines_before(c).size());
+        text += statement(c.line) ? c.line + "\n" : c.line + ",\n";
+        text += "SET TWO_LETTERED_COMMANDS ON\n";
+        write_file_bytes(macro, text);
+        const auto before = files();
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+        EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
+        const std::string want = "kavo: " + macro + ":" + std::to_string(line_number) + ": " + c.reason;
+        const auto& said = headless::reported_lines();
+        EXPECT_NE(std::find(said.begin(), said.end(), want), said.end()) << "wanted " << want << "\n"
+                                                                         << ::testing::PrintToString(said);
+        EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on after the refused line";
+        EXPECT_EQ(files(), before);
+        set_two_letter_mode(1);
+    }
+
+    // The same lines typed at the command line of a window.
+    void run_window(const refusal_case& c) {
+        ASSERT_TRUE(start(""));
+        set_two_letter_mode(0);
+        for (const std::string& line : lines_before(c)) {
+            headless::type(line + "\r");
+            ASSERT_TRUE(settle());
+        }
+        const std::vector<fcomplex> points =
+            show.cvNMRdata ? std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + headerA.points[0])
+                           : std::vector<fcomplex>();
+        const int modified = data_modified;
+        const size_t boxes_before = headless::box_texts().size();
+        headless::type(c.line + "\r");
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(headless::status_text(0), c.reason);
+        const std::vector<std::string> boxes = headless::box_texts();
+        const std::string line = previous_line;
+        const bool in_line = line.find(c.reason) != std::string::npos;
+        bool in_box = false;
+        for (size_t i = boxes_before; i < boxes.size(); ++i) {
+            std::string text = boxes[i];
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            in_box = in_box || text.find(c.reason) != std::string::npos;
+        }
+        EXPECT_TRUE(in_line || in_box || c.status_only) << "line: " << line << "\n"
+                                                        << ::testing::PrintToString(boxes);
+        EXPECT_EQ(data_modified, modified);
+        if (show.cvNMRdata && points.size() == size_t(headerA.points[0]))
+            EXPECT_TRUE(std::equal(points.begin(), points.end(), show.cvNMRdata)) << "the data changed";
+        set_two_letter_mode(1);
+        data_modified = 0;
+        destroy_window(hWndMain);
+        headless::reset();
+        headless::echo_unscripted_boxes(false);
+    }
+
+    static bool statement(const std::string& line) { return line.rfind("SET ", 0) == 0; }
+};
+
+TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
+    const std::vector<refusal_case> cases = {
+        {"SUBSTITUTE without a word",
+         {},
+         "SUBSTITUTE",
+         "Usage: substitute [plane] target_slice source_slice"},
+        {"uid with a wrong password",
+         {"uid first"},
+         "uid second wrong",
+         "UID not changed.  Requires root password"},
+        {"FF with a folder alone", {}, "FF " + path(""), "Found invalid first argument."},
+        {"FF without its pattern", {}, "FF " + path("") + " x", "Found invalid second argument."},
+        {"hdrsearch without words",
+         {},
+         "hdrsearch",
+         "Usage - hdrsearch \"<Search Field>\" <Search Sub-String>"},
+        {"CSA without words", {}, "CSA", "-- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>"},
+        {"SENDKEY without a key", {}, "SENDKEY", "Usage: SendKey [KEY] [OPTION (Alt/Ctrl/Shift)]"},
+        {"uuencode with one name", {}, "uuencode a.txt", "Usage - uuencode [FileIn] [FileOut]"},
+        {"UU with one name", {}, "UU a.txt", "Usage - uuencode [FileIn] [FileOut]"},
+        {"cmdlog of a missing file", {}, "cmdlog missing.dat", "Could not open file missing.dat"},
+        {"NS with an unknown solver", {}, "NS foo", "-- Usage NS [ Jacobi / QL ]"},
+        {"JJC P without a pattern", {}, "JJC P", "- missing second argument"},
+        {"JJC with an unknown kind", {}, "JJC Q 4", "- Usage: JJC [ pattern / p ] [string]"},
+        {"water with an unknown setting",
+         {},
+         "water foo",
+         "water foo: not a setting (lifetime, rate, linewidth, freq, amp, DCoffset or Coupling)."},
+        {"AS without its buffer", {}, "AS", "Add Spectra buffer is not loaded.  Use AL to load one."},
+        {"RE without data", {}, "RE", "RE: there is no data set to fit.", road::both, nullptr, true},
+        {"FP at a sweep width of 0.2 Hz",
+         {},
+         "FP",
+         "A sweep width of 0.2 Hz gives no sample rate: the FID is not played.",
+         road::both,
+         "slow.dat"},
+        {"EF with unsaved changes", {"ZI"}, "EF", "The file has changes not saved to disk. Save file first."},
+        {"ARRAY 2 from complex arrayed mode",
+         {"ARRAY complex"},
+         "ARRAY 2",
+         "PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode."},
+        {"SET ARRAY_PAIRWISECOMPLEX from complex arrayed mode",
+         {"ARRAY complex"},
+         "SET ARRAY_PAIRWISECOMPLEX",
+         "PairWise Complex Arrayed mode cannot be entered from Complex Arrayed Mode.",
+         road::batch_only},
+        {"ZG without a sample file",
+         {},
+         "ZG",
+         "ZG: the sample file sample.fs could not be read; the data set is kept.",
+         road::both,
+         "rows.dat",
+         true},
+        {"SUM beyond the slices", {}, "SUM 3 9", "SUM: 3 to 9 is not a range of 1 to 4"},
+        {"SL -z 0", {"ARRAY complex"}, "SL -z 0", "SL -z 0: the slice must lie within 1 to 4."},
+        {"VS without search results", {}, "VS", "VS: no search results in _Results.NDB; DS searches first."},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_batch(c);
+        if (c.roads == road::both) run_window(c);
+    }
+}
+
+// A dialog or chooser that a command or a sub-routine's key opens has nobody to answer it in a
+// batch run: the run stops there and names it, instead of going on without what it would ask. Each
+// case is a run of its own (the sub-routine it leaves active would take the next run's keys).
+struct dialog_case {
+    const char* name;
+    std::vector<std::string> lines;  // after the data file is read; the last one meets the dialog
+    bool search_results = false;     // a search's results file with one record lies in the folder
+};
+
+class UnansweredDialogTest : public RefusalTest, public ::testing::WithParamInterface<dialog_case> {};
+
+TEST_P(UnansweredDialogTest, StopsTheBatchRun) {
+    const dialog_case& c = GetParam();
+    const std::string macro = path("refused.mac");
+    std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + path("rows.dat") + ",\n";
+    for (const std::string& line : c.lines) text += line + ",\n";
+    text += "SET TWO_LETTERED_COMMANDS ON\n";
+    write_file_bytes(macro, text);
+    if (c.search_results) {
+        // VS reads the results of the last search, or those in the current folder.
+        fs::current_path(dir());
+        write_file_bytes(path("_Results.NDB"),
+                         "_Record_#_ 1\r\nbob\r\n2024-02-03\r\nwater\r\n\r\n\r\nreference\r\n"
+                         "H2O\r\n1H, n/a\r\nrows.dat\r\n_End_Record_#_ 1\r\n\r\n");
+    }
+    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 1);
+    const std::string at =
+        "kavo: " + macro + ":" + std::to_string(3 + c.lines.size()) + ": Nobody can answer ";
+    const auto& said = headless::reported_lines();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
+        return l.rfind(at, 0) == 0;
+    })) << ::testing::PrintToString(said);
+    EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on";
+    set_two_letter_mode(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnansweredDialogTest,
+                         ::testing::Values(dialog_case{"BU_S", {"BU", "S"}},
+                                           dialog_case{"BU_E", {"BU", "AE"}},
+                                           dialog_case{"NS_A", {"NS", "A"}}, dialog_case{"NS_G", {"NS", "G"}},
+                                           dialog_case{"NS_V", {"NS", "V"}}, dialog_case{"SM_E", {"SM", "E"}},
+                                           dialog_case{"SM_G", {"SM", "G"}}, dialog_case{"SM_I", {"SM", "I"}},
+                                           dialog_case{"GS", {"GS"}}, dialog_case{"VP", {"VP"}},
+                                           dialog_case{"DM", {"DM"}}, dialog_case{"DS", {"DS"}},
+                                           dialog_case{"VS", {"VS"}, true}),
+                         [](const ::testing::TestParamInfo<dialog_case>& info) { return info.param.name; });
+
+// The end of an FF walk is no failure: the run goes on after it. cmdlog of a data file shows its
+// log in an editor, which a batch run has not: the run names the file instead.
+TEST_F(RefusalTest, TheEndOfAWalkAndACommandLogGoOnAndSaySo) {
+    std::filesystem::create_directories(path("walk"));
+    native_file_builder(1, 8).numbered_slices(1).write(path("walk/a.dat"));
+    kavo_test::write_file_bytes(path("logged.dx"), "##TITLE= a\r\n##$CMD_LOG\r\nFT\r\n##$END_CMD_LOG\r\n");
+    const std::string macro = path("walk.mac");
+    write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nFF " + path("walk") +
+                                " x *.dat,\nFF,\ncmdlog " + path("logged.dx") + ",\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const auto& said = headless::reported_lines();
+    const std::string at = "kavo: " + macro + ":";
+    EXPECT_NE(std::find(said.begin(), said.end(), at + "4: FindFile: the walk has no more files."),
+              said.end())
+        << ::testing::PrintToString(said);
+    EXPECT_NE(printed.find("kavo: text file not opened: " + temp_folder() + "/CmdLog.txt\n"),
+              std::string::npos)
+        << printed;
+    set_two_letter_mode(1);
+}
+
+}  // namespace
