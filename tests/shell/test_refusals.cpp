@@ -125,8 +125,9 @@ class RefusalTest : public ProgramTest {
         EXPECT_TRUE(in_line || in_box || c.status_only) << "line: " << line << "\n"
                                                         << ::testing::PrintToString(boxes);
         EXPECT_EQ(data_modified, modified);
-        if (show.cvNMRdata && points.size() == size_t(headerA.points[0]))
+        if (show.cvNMRdata && points.size() == size_t(headerA.points[0])) {
             EXPECT_TRUE(std::equal(points.begin(), points.end(), show.cvNMRdata)) << "the data changed";
+        }
         set_two_letter_mode(1);
         data_modified = 0;
         destroy_window(hWndMain);
