@@ -28,7 +28,9 @@ std::filesystem::path make_folder(int files) {
     std::vector<fcomplex> points(1024, fcomplex(1, 0));
     for (int i = 0; i < files; ++i) {
         std::snprintf(headerA.uid, sizeof headerA.uid, "SET-%04d", i);
-        FileWrite(nullptr, (dir / ("f" + std::to_string(i) + ".dat")).c_str(), points.data());
+        char name[32];
+        std::snprintf(name, sizeof name, "f%d.dat", i);
+        FileWrite(nullptr, (dir / name).c_str(), points.data());
     }
     return dir;
 }

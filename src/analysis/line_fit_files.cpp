@@ -35,7 +35,9 @@ char LF_write_filename[PATH_SIZE] = "";
 
 int set_name(char* stored, const char* name) {
     if (!name || !name[0]) return 0;
-    std::snprintf(stored, NAME_LENGTH + 1, "%s", name);
+    const size_t length = std::min(std::strlen(name), size_t{NAME_LENGTH});
+    std::memcpy(stored, name, length);
+    stored[length] = '\0';
     return 1;
 }
 

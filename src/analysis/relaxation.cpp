@@ -57,31 +57,49 @@ float DR_time(int i) {
     return i >= 0 && i < D1_LIST_SIZE ? headerA.d1_list[i] : 0.0f;
 }
 
-float DR_model(float A_inf, float W, float T, float t) {
-    if (T == 0) return 0;
-    const float E = std::exp(-t / T);
+namespace {
+
+// The parameters of one curve and what is the same at every point of it: the recovery left
+// after the recycle time, exp(-recycle / T), of the inversion models.
+struct model_curve {
+    float A_inf, W, T, R;
+};
+
+model_curve curve_of(float A_inf, float W, float T) {
+    const bool decay = dr.fit_function == DR_T2_SINGLE || dr.fit_function == DR_T2_MULTIPLE ||
+                       dr.fit_function == DR_REACTANT;
+    const float R = T == 0 || decay ? 0.0f : std::exp(-recycle_time() / T);
+    return {A_inf, W, T, R};
+}
+
+float model_at(const model_curve& m, float t) {
+    if (m.T == 0) return 0;
+    const float E = std::exp(-t / m.T);
     switch (dr.fit_function) {
-        case DR_T1_IR: {
-            const float R = std::exp(-recycle_time() / T);
-            return A_inf * (1 - (2 - R) * E);
-        }
+        case DR_T1_IR:
+            return m.A_inf * (1 - (2 - m.R) * E);
         case DR_T2_SINGLE:
         case DR_T2_MULTIPLE:
         case DR_REACTANT:
-            return A_inf * E;
-        default: {
-            const float R = std::exp(-recycle_time() / T);
-            return A_inf * (1 - (W * (1 - R) + 1) * E);
-        }
+            return m.A_inf * E;
+        default:
+            return m.A_inf * (1 - (m.W * (1 - m.R) + 1) * E);
     }
 }
 
+}  // namespace
+
+float DR_model(float A_inf, float W, float T, float t) {
+    return model_at(curve_of(A_inf, W, T), t);
+}
+
 float DR_residual(float* x) {
+    const model_curve m = curve_of(x[1], fitting_W ? x[2] : dr.W, x[0]);
     float sum = 0;
     for (int i = 0; i < pairs(); ++i) {
         const float t = DR_time(i);
         if (!(t > 0)) continue;
-        const float d = dr.values[i] - DR_model(x[1], fitting_W ? x[2] : dr.W, x[0], t);
+        const float d = dr.values[i] - model_at(m, t);
         sum += d * d;
     }
     return sum;

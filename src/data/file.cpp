@@ -75,7 +75,7 @@ void warn_cannot_write(const char* path, int reason) {
 void warn_save_failed(const char* format, const char* path, int reason) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, path);
     std::string text = std::string(message_buffer) + "Disk Full ???";
-    if (reason != 0) text += "\n" + refusal_text(reason);
+    if (reason != 0) (text += '\n') += refusal_text(reason);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
     warning_box(message_buffer);
 }

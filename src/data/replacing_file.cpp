@@ -39,7 +39,9 @@ std::string name_part(const std::string& path) {
 
 // ".<name>.kavo-": what every temporary of a target named `name` begins with.
 std::string temp_prefix(const std::string& name) {
-    return "." + name.substr(0, NAME_KEPT) + TEMP_MARK;
+    std::string prefix = ".";
+    prefix.append(name, 0, NAME_KEPT);
+    return prefix += TEMP_MARK;
 }
 
 // The process id in a temporary's name after `prefix`, or 0.

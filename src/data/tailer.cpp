@@ -61,12 +61,9 @@ bool put_line(std::FILE* stream, char* line) {
 }
 
 bool put_value(std::FILE* stream, int form, const char* key, const char* value) {
-    char line[INFO_LINE + 1];
-    if (form == 1)
-        std::snprintf(line, sizeof line, "%s=%s\r\n", key, value);
-    else
-        std::snprintf(line, sizeof line, "%s\r\n", value);
-    return put_line(stream, line);
+    std::string line = form == 1 ? std::string(key) + "=" + value : std::string(value);
+    line += "\r\n";
+    return put_line(stream, line.data());
 }
 
 // A nucleus name as the tailer writes it: "n/a" stands for none and reads back as none.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/numeric.h"
 #include "data/services.h"
@@ -321,8 +322,7 @@ void draw_unit_label(const axis_painter& ap, const cdff_header& header, int type
     const char* unit = unit_of(type, descending, a.vertical != 0);
     if (!unit) return;
     DC& dc = ap.dc;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %s", unit, dimension_text(header, a.vertical));
+    const std::string text = (std::string(unit) += ' ') += dimension_text(header, a.vertical);
     if (!a.vertical) {
         select_axis_font(dc);
         if (!ap.in_2D) {

@@ -70,9 +70,10 @@ class plane_rows {
 };
 
 // The plane in `plot` when there are at least as many points or slices as pixels: every pixel
-// takes the point under it, a row of pixels at a time from the foot up (the first slice), in the
-// colour pixel_of(value) gives (CLR_INVALID leaves the pixel). The abort key or a slice that cannot
-// be had ends it.
+// takes the point under it, from the foot up (the first slice), in the colour pixel_of(value) gives
+// (CLR_INVALID leaves the pixel). The rows of pixels that show one slice go to the device as one
+// band, so a printed page or a recorded picture holds no more rows than the plot shows slices. The
+// abort key or a slice that cannot be had ends it.
 template <class PixelOf>
 void draw_plane_pixels(DC& dc, const index_range& points, const index_range& slices, const dc_rect& plot,
                        plane_rows& rows, PixelOf pixel_of) {
@@ -84,17 +85,25 @@ void draw_plane_pixels(DC& dc, const index_range& points, const index_range& sli
     const float last_slice = static_cast<float>(slices.last);
     std::vector<COLORREF> pixels(static_cast<size_t>(std::max(plot.width(), 0)));
     float slice = static_cast<float>(slices.first);
-    for (int y = plot.bottom; y > plot.top; --y) {
+    for (int y = plot.bottom; y > plot.top;) {
         if (abort_key_pressed()) return;
-        const fcomplex* row = rows.row(static_cast<long>(slice));
+        const long s = static_cast<long>(slice);
+        const fcomplex* row = rows.row(s);
         if (!row) return;
         float point = static_cast<float>(points.first);
         for (COLORREF& pixel : pixels) {
             pixel = pixel_of(row[static_cast<long>(point)].real());
             point = std::min(point + points_per_pixel, last_point);
         }
-        dc.set_pixel_row(plot.left, y, pixels.data(), static_cast<int>(pixels.size()));
+        // The pixel rows above that show the same slice are one band, painted at once.
+        int band = 1;
         slice = std::min(slice + slices_per_pixel, last_slice);
+        while (y - band > plot.top && static_cast<long>(slice) == s) {
+            ++band;
+            slice = std::min(slice + slices_per_pixel, last_slice);
+        }
+        dc.set_pixel_rows(plot.left, y - band + 1, pixels.data(), static_cast<int>(pixels.size()), band);
+        y -= band;
     }
 }
 

@@ -159,7 +159,8 @@ void draw_inset_axis(const view_context& view, DC& dc, HWND window, const insert
     a.baseline_y = a.tick_y = baseline;
     a.vertical = 0;
     // A kind of axis the inset does not know (a damaged file) draws none.
-    a.axis_type = r.axis_type >= AXIS_NONE && r.axis_type <= AXIS_PPM ? r.axis_type : AXIS_NONE;
+    a.axis_type = AXIS_NONE;
+    if (r.axis_type >= AXIS_NONE && r.axis_type <= AXIS_PPM) a.axis_type = r.axis_type;
     const float kept_density = get_axis_tick_density();
     const int kept_layout = show.display_layout, kept_x0 = show.zoom_x0, kept_x1 = show.zoom_x1;
     // Beyond this an inset has more minor ticks than pixels; a file may ask for billions.

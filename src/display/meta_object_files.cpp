@@ -13,6 +13,7 @@
 // A name is written with its name and extension alone when its folder is File A's.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,8 +36,11 @@ constexpr const char* COLUMNS = "SHOW  ScreenX  ScreenY  PlotX    PlotY   X0    
 constexpr const char* VALUES = "% 2d    % 5d    % 5d   % 5d   % 5d  % 6.2f  % 6.2f  % 6.2f  % 6.2f";
 constexpr const char* INI_SEPARATORS = " ,=\t\r\n[]";
 
+// A name shorter than MO_NAME_SIZE (the callers pass over longer ones).
 void copy_name(char* to, const char* name) {
-    std::snprintf(to, MO_NAME_SIZE, "%s", name ? name : "");
+    const size_t length = name ? std::min(std::strlen(name), size_t{MO_NAME_SIZE - 1}) : 0;
+    if (length) std::memcpy(to, name, length);
+    to[length] = '\0';
 }
 
 // The folder of File A and that of name, compared without regard to case.
@@ -148,9 +152,15 @@ int read_entries(std::FILE* f, int mode) {
         if (!read_line(f, mode, line, &kind) || kind != line_kind::text) return 1;
         if (!add_Meta_list()) return 0;
         Meta_object& m = *current_Meta_object();
-        copy_name(m.FileName, name_in(line, mode));
-        if (!read_line(f, mode, line, &kind)) return 0;
-        if (kind != line_kind::text || !read_values(line, m)) return 1;
+        // A name longer than an object holds would be kept cut, naming another file: that entry is
+        // read and left out.
+        const bool fits = std::strlen(name_in(line, mode)) < size_t{MO_NAME_SIZE};
+        copy_name(m.FileName, fits ? name_in(line, mode) : "");
+        const bool read = read_line(f, mode, line, &kind);
+        const bool values = read && kind == line_kind::text && read_values(line, m);
+        if (!fits) delete_Meta_object();
+        if (!read) return 0;
+        if (!values) return 1;
     }
 }
 

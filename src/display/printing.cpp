@@ -31,13 +31,11 @@
 
 namespace {
 
-constexpr int DOCUMENT_NAME_SIZE = 512;
-
 // The page being printed; the printer, the page set-up and the document are the view context's.
 struct print_job_state {
     int user_abort = 0;
     HWND abort_dialog = nullptr;
-    char document_name[DOCUMENT_NAME_SIZE] = {};
+    std::string document_name;
     bool printed = false;  // the last print reached its page
 };
 
@@ -124,7 +122,7 @@ void report_print_file(const std::string& before) {
 // Opens the document as the job state asks; false (after its message) when the printer refuses.
 bool open_document(DC& dc) {
     if (printer().job_state == 2) return true;
-    const int code = dc.start_doc(job.document_name);
+    const int code = dc.start_doc(job.document_name.c_str());
     if (code <= 0) return platform_error("StartDoc", code);
     if (printer().job_state == 1) {
         printer().job_state = 2;
@@ -416,7 +414,7 @@ void do_print(HWND window) {
 }
 
 int print_the_page(HWND window, DC& dc, int width, int height) {
-    std::snprintf(job.document_name, sizeof job.document_name, "Kavo printing -- %s", fileA_title);
+    job.document_name = std::string("Kavo printing -- ") + fileA_title;
     bool ok = false;
     {
         const kept_drawing_state kept;
@@ -426,7 +424,7 @@ int print_the_page(HWND window, DC& dc, int width, int height) {
         if (!job.abort_dialog) {
             warning_box("Failed to get print dialog handle.");
         } else {
-            set_window_text(job.abort_dialog, job.document_name);
+            set_window_text(job.abort_dialog, job.document_name.c_str());
             enable_window(window, false);
             dc.set_abort_proc(print_abort_proc);
             store_text_metrics(dc);

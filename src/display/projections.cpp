@@ -360,7 +360,10 @@ int load_edge_projection(HWND window, projection_edge edge, const char* name) {
     const int read = read_edge_file(stream, sides[edge]);
     std::fclose(stream);
     if (!read) return 0;
-    std::snprintf(sides[edge].file_name, EDGE_NAME_SIZE, "%s", path);
+    // The file opened, so its name is shorter than the field.
+    const size_t length = std::min(std::strlen(path), size_t{EDGE_NAME_SIZE - 1});
+    std::memcpy(sides[edge].file_name, path, length);
+    sides[edge].file_name[length] = '\0';
     if (is_command_logging()) {
         const std::string line = std::string("Projection file: ") + path;
         log_text(line.c_str());

@@ -80,9 +80,10 @@ bool apply_line(const std::string& key, const std::string& value, int& dim, cdff
 }
 
 void fill_names(cdff_header& h, const azara_state& azara) {
-    char date[TEXT_SIZE] = "", time[TEXT_SIZE] = "";
+    // The two and the blanks between them fit the header's date field.
+    char date[(TEXT_SIZE - 2) / 2] = "", time[(TEXT_SIZE - 2) / 2] = "";
     if (!azara.data_path.empty())
-        get_file_date_time(azara.data_path.c_str(), date, TEXT_SIZE, time, TEXT_SIZE);
+        get_file_date_time(azara.data_path.c_str(), date, sizeof date, time, sizeof time);
     std::snprintf(h.date, TEXT_SIZE, "%s  %s", date, time);
     std::snprintf(h.comment, TEXT_SIZE, "KAVO import of Azara Real blocked data of file = %s",
                   azara.data_name.c_str());

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,7 +39,6 @@ int bruker_unix_bs = 0;
 
 namespace {
 
-constexpr const char* NOT_FOUND = "Could not find file - %s";
 constexpr const char* NOT_READ = "Could not read file %s!";
 constexpr const char* UNKNOWN_OPTION =
     "   Import %s: the only option is -type <format keyword>; a file's name does not begin with -.";
@@ -61,7 +61,9 @@ int name_output(const char* path, const char* out_name, const char* out_dir) {
     } else {
         char name[PATH_SIZE], ext[PATH_SIZE];
         split_path(path, nullptr, name, ext);
-        title = "$" + std::string(name).substr(0, NAME_KEPT) + ext;
+        title += '$';
+        title.append(name, std::min(std::strlen(name), size_t{NAME_KEPT}));
+        title += ext;
     }
     char out[PATH_SIZE];
     if (!compose_path(out, {out_dir, title.c_str()})) return 0;
@@ -114,8 +116,8 @@ bool file_opens(const char* path) {
 }
 
 void warn_not_found() {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, NOT_FOUND, import_file_name);
-    warning_box(message_buffer);
+    const std::string text = std::string("Could not find file - ") + import_file_name;
+    warning_box(text.c_str());
 }
 
 // The import dialog, where the situation asks for it. False after the user cancelled it.

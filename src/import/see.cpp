@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/command_args.h"
@@ -179,9 +180,8 @@ int take_words(HWND window) {
 int ask(HWND window, see_dialog_fn dialog) {
     char title[PATH_SIZE] = {};
     if (!open_file_dialog(window, SEE_path, title)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " Common Dialog failed to open File: %s",
-                      SEE_path);
-        return reply(window, message_buffer);
+        const std::string text = std::string(" Common Dialog failed to open File: ") + SEE_path;
+        return reply(window, text.c_str());
     }
     if (!dialog || !dialog(window)) return reply(window, "  Failed Dialog Routine in SEE");
     return 1;

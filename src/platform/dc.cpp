@@ -562,21 +562,41 @@ bool DC::set_pixel(int x, int y, COLORREF color) {
     return true;
 }
 
-bool DC::dev_pixel_row(int, int, const COLORREF*, int, const dc_rect&) {
+bool DC::dev_pixel_rows(int, int, const COLORREF*, int, int, const dc_rect&) {
     return false;
 }
 
 void DC::set_pixel_row(int x, int y, const COLORREF* colours, int count) {
-    if (!colours || count <= 0) return;
+    set_pixel_rows(x, y, colours, count, 1);
+}
+
+void DC::set_pixel_rows(int x, int y, const COLORREF* colours, int count, int rows) {
+    if (!colours || count <= 0 || rows <= 0) return;
     const bool one_to_one = get_map_mode() == MM_TEXT || get_window_ext().cx == get_viewport_ext().cx;
     if (one_to_one) {
-        const dc_point d = to_device(x, y);
-        if (d.x == to_device(x + count, y).x - count &&
-            dev_pixel_row(d.x, d.y, colours, count, device_clip()))
+        // Rows that run upwards on the device (a mirrored mapping) are the same band from its far end.
+        const dc_point d = to_device(x, y), far = to_device(x + count, y + rows);
+        if (far.x - d.x == count && std::abs(far.y - d.y) == rows &&
+            dev_pixel_rows(d.x, std::min(d.y, far.y + 1), colours, count, rows, device_clip()))
             return;
     }
-    for (int i = 0; i < count; ++i)
-        if (colours[i] != CLR_INVALID) set_pixel(x + i, y, colours[i]);
+    for (int i = 0; i < count;) {
+        const COLORREF colour = colours[i];
+        int end = i + 1;
+        while (end < count && colours[end] == colour) ++end;
+        if (colour == CLR_INVALID) {
+        } else if (end - i == 1 && rows == 1) {
+            set_pixel(x + i, y, colour);
+        } else {
+            log_brush run{BS_SOLID, colour & 0xFFFFFF};
+            dc_call call{dc_op::fill_rect, {x + i, y, x + end, y + rows}};
+            call.brush = &run;
+            note(call);
+            const dc_rect box = to_device_box(x + i, y, x + end, y + rows);
+            if (!box.empty()) dev_fill(box, run.color, R2_COPYPEN, device_clip());
+        }
+        i = end;
+    }
 }
 
 bool DC::dev_image(const dc_rect&, int, int, const COLORREF*, const dc_rect&) {

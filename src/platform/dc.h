@@ -403,9 +403,13 @@ class DC {
     bool pat_blt(int x, int y, int width, int height, std::uint32_t operation);
     bool set_pixel(int x, int y, COLORREF color);
     // A row of pixels from (x, y) rightwards: colours[i] for (x + i, y), CLR_INVALID leaving that
-    // pixel as it is. Images drawn one logical pixel to one device pixel across take the row at
-    // once; every other target (recorders among them) receives one set_pixel per pixel.
+    // pixel as it is. set_pixel_rows paints the same row on `rows` rows from y downwards (the pixel
+    // rows of a picture that show one row of data). Images drawn one logical pixel to one device
+    // pixel take the rows at once; every other target (recorders among them) receives each run of
+    // one colour as one fill_rect with a brush of that colour, a lone pixel as one set_pixel, so
+    // what a picture costs them is bounded by its runs, not by its pixels.
     void set_pixel_row(int x, int y, const COLORREF* colours, int count);
+    void set_pixel_rows(int x, int y, const COLORREF* colours, int count, int rows);
     // CLR_INVALID outside the clip or on targets without pixels.
     COLORREF get_pixel(int x, int y) const;
     // An image of width x height pixels (rows from the top) stretched over the rectangle, clipped,
@@ -483,9 +487,10 @@ class DC {
     // Fill [left, right) x [top, bottom) with a colour under a mix.
     virtual void dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) = 0;
     virtual COLORREF dev_get_pixel(int x, int y) const = 0;
-    // Writes colours[i] to device pixel (x + i, y) inside the clip, skipping CLR_INVALID; false
-    // when the target has no way faster than pixel by pixel (the default).
-    virtual bool dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip);
+    // Writes colours[i] to device pixels (x + i, y) to (x + i, y + rows - 1) inside the clip,
+    // skipping CLR_INVALID; false when the target has no way faster than run by run (the default).
+    virtual bool dev_pixel_rows(int x, int y, const COLORREF* colours, int count, int rows,
+                                const dc_rect& clip);
     // Draws the image stretched over the box inside the clip; false when the target cannot (the
     // default).
     virtual bool dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,

@@ -81,12 +81,12 @@ std::string to_text(const dc_record& r) {
                     colour_text(int(r.pen.color));
             return line;
         case dc_op::select_brush:
-            line += r.brush.style == BS_NULL ? " null" : " solid " + colour_text(int(r.brush.color));
-            return line;
+            if (r.brush.style == BS_NULL) return line += " null";
+            return (line += " solid ") += colour_text(int(r.brush.color));
         case dc_op::select_font:
-            line += " \"" + std::string(r.font.face_name) + "\" " + std::to_string(r.font.height) + " " +
-                    std::to_string(r.font.weight) + " " + std::to_string(r.font.escapement) +
-                    (r.font.italic ? " italic" : "");
+            ((line += " \"") += r.font.face_name) += "\" ";
+            line += std::to_string(r.font.height) + " " + std::to_string(r.font.weight) + " " +
+                    std::to_string(r.font.escapement) + (r.font.italic ? " italic" : "");
             return line;
         case dc_op::set_text_color:
         case dc_op::set_bk_color:
@@ -97,17 +97,22 @@ std::string to_text(const dc_record& r) {
         case dc_op::pat_blt: {
             char op[16];
             std::snprintf(op, sizeof op, "0x%06x", unsigned(r.args[4]));
-            for (int i = 0; i < 4; ++i) line += " " + std::to_string(r.args[std::size_t(i)]);
-            return line + " " + op;
+            for (int i = 0; i < 4; ++i) (line += ' ') += std::to_string(r.args[std::size_t(i)]);
+            return (line += ' ') += op;
         }
         default:
             break;
     }
-    for (int a : r.args) line += " " + std::to_string(a);
-    if (r.op == dc_op::fill_rect)
-        line += r.brush.style == BS_NULL ? " null" : " " + colour_text(int(r.brush.color));
-    for (const dc_point& p : r.points) line += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-    if (r.op == dc_op::text_out || r.op == dc_op::draw_text) line += " \"" + r.text + "\"";
+    for (int a : r.args) (line += ' ') += std::to_string(a);
+    if (r.op == dc_op::fill_rect) {
+        line += ' ';
+        line += r.brush.style == BS_NULL ? std::string("null") : colour_text(int(r.brush.color));
+    }
+    for (const dc_point& p : r.points) {
+        ((line += " (") += std::to_string(p.x)) += ',';
+        (line += std::to_string(p.y)) += ')';
+    }
+    if (r.op == dc_op::text_out || r.op == dc_op::draw_text) ((line += " \"") += r.text) += '"';
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/dataset.h"
 #include "data/replacing_file.h"
@@ -20,15 +21,15 @@ constexpr int FIRST_SEGMENT_LINE = 5;
 // The words of a line, split at any of `separators`, in a copy of its own.
 class line_words {
    public:
-    explicit line_words(const char* line) { std::snprintf(text_, sizeof text_, "%s", line); }
+    explicit line_words(const char* line) : text_(line) {}
     const char* next(const char* separators) {
-        char* word = strtok_r(first_ ? text_ : nullptr, separators, &rest_);
+        char* word = strtok_r(first_ ? text_.data() : nullptr, separators, &rest_);
         first_ = false;
         return word;
     }
 
    private:
-    char text_[LINE_SIZE + 1] = {};
+    std::string text_;
     char* rest_ = nullptr;
     bool first_ = true;
 };

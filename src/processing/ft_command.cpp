@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -61,11 +62,10 @@ int sequential_ft() {
 int ft_by_acquisition_mode(HWND window) {
     const int mode = headerA.acquisition_mode[0];
     if (mode < 0 || mode > 2) {
-        std::snprintf(
-            message_buffer, MESSAGE_BUFFER_SIZE,
-            "File %s\nhas domain = %d\n\nThis is an illegal domain parameter value\nFT process aborted.",
-            fileA_name, mode);
-        warning_box(message_buffer);
+        const std::string text = std::string("File ") + fileA_name +
+                                 "\nhas domain = " + std::to_string(mode) +
+                                 "\n\nThis is an illegal domain parameter value\nFT process aborted.";
+        warning_box(text.c_str());
         return 0;
     }
     int done;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -28,8 +29,8 @@ int load_current_file(HWND window, const char*) {
     const char* word = next_command_token(" ,\r\n");
     std::snprintf(path, sizeof path, "%s", word ? word : fileA_name);
     if (!path[0] && !open_file_dialog(window, path, name)) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not find - %s", path);
-        to_command_line(message_buffer);
+        const std::string text = std::string("   Could not find - ") + path;
+        to_command_line(text.c_str());
         return 2;
     }
     return open_data_file(window, path, name, 0);

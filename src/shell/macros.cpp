@@ -533,9 +533,8 @@ void set_macro_dialog_title(const char* text) {
 
 int choose_macro_file(HWND window, char* name, char* title) {
     if (chdir(macro_dir) != 0) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Could not set current directory to %s",
-                      macro_dir);
-        warning_box(message_buffer);
+        const std::string text = std::string("Could not set current directory to ") + macro_dir;
+        warning_box(text.c_str());
     }
     file_chooser chooser = macro_dialog;
     chooser.initial_dir = macro_dir;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/c_locale.h"
 #include "data/dataset.h"
@@ -30,14 +31,13 @@ int (*simulation_review)(HWND) = nullptr;
 
 // The tokens of one line read with read_file_line.
 struct tokens {
-    char text[LINE_SIZE + 1] = {};
+    std::string text;
     const char* word[MAX_TOKENS] = {};
     int count = 0;
 
-    explicit tokens(const char* line) {
-        std::strncpy(text, line, LINE_SIZE);
+    explicit tokens(const char* line) : text(line) {
         char* rest = nullptr;
-        for (char* t = strtok_r(text, SEPARATORS, &rest); t && count < MAX_TOKENS;
+        for (char* t = strtok_r(text.data(), SEPARATORS, &rest); t && count < MAX_TOKENS;
              t = strtok_r(nullptr, SEPARATORS, &rest))
             word[count++] = t;
     }

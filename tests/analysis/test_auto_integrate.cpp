@@ -160,7 +160,9 @@ TEST_F(AutoIntegrateTest, IntegralsStraddlingZeroPpmAreDropped) {
         EXPECT_EQ(run(), 1);
         EXPECT_EQ(spans(), c.kept);
         EXPECT_EQ(get_show_integrals(), c.kept.empty() ? 0 : 1);
-        if (c.kept.empty()) EXPECT_EQ(REL_VALUE, 0.0f);
+        if (c.kept.empty()) {
+            EXPECT_EQ(REL_VALUE, 0.0f);
+        }
     }
 }
 

@@ -212,7 +212,9 @@ TEST_F(BuffersTest, ArithmeticOnTheSameAxisIsExact) {
                 const fcomplex want = operation == 1 ? fcomplex(0, 0) : fcomplex(1, 1);
                 ASSERT_EQ(data[i], want) << "point " << i << " was " << before[i];
             }
-            if (first > 0) EXPECT_EQ(data[first - 1], before[first - 1]) << "outside the buffer";
+            if (first > 0) {
+                EXPECT_EQ(data[first - 1], before[first - 1]) << "outside the buffer";
+            }
         }
     }
     // Taken at 100 MHz, combined at 200 MHz: the buffer's points lie elsewhere and are interpolated.

@@ -6,7 +6,12 @@
 
 #include <cstdio>
 #include <fstream>
+// GCC 12 with the sanitizers warns, inside the library's own regex compiler, of a function object
+// it may copy unset (-Wmaybe-uninitialized): a false alarm of the library, not of this test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,7 +103,9 @@ TEST_F(HistogramTest, WithoutTemplateTheBucketsRunDownwardAndSumTo10000) {
     double sum = 0;
     int zeroed = 0;
     for (size_t i = 0; i < l.size(); ++i) {
-        if (i) EXPECT_LT(l[i].ppm, l[i - 1].ppm);
+        if (i) {
+            EXPECT_LT(l[i].ppm, l[i - 1].ppm);
+        }
         EXPECT_GE(l[i].value, 0) << "a bucket with a negative sum counts as 0";
         if (l[i].value == 0) ++zeroed;
         sum += l[i].value;

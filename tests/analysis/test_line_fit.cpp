@@ -226,7 +226,9 @@ TEST_F(LineFitTest, ReadingLineLists) {
         EXPECT_EQ(read_LF_lines(f), c.result);
         std::fclose(f);
         EXPECT_EQ(count_LF_lines(), c.lines < 0 ? 1 : c.lines);
-        if (c.lines < 0) EXPECT_EQ(LF_line_list.head->hz, 7.0f) << "untouched";
+        if (c.lines < 0) {
+            EXPECT_EQ(LF_line_list.head->hz, 7.0f) << "untouched";
+        }
     }
     clear_LF_lines();
     std::FILE* f =

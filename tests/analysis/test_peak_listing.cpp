@@ -118,7 +118,7 @@ TEST_F(PeakListingTest, ScanCoversTheRegionAndCutsTheRows) {
             rows(peak_listing_text(c.first, c.last, 10.0f, c.separation, c.count));
         ASSERT_EQ(got.size(), c.points.size());
         for (size_t k = 0; k < got.size(); ++k) {
-            char number[8];
+            char number[24];
             std::snprintf(number, sizeof number, "%6zu", k + 1);
             EXPECT_EQ(got[k].substr(0, 6), number);
             EXPECT_EQ(std::stoi(got[k].substr(7, 7)), std::stoi(c.points[k]));

@@ -163,7 +163,9 @@ TEST_F(Array, RefusalsKeepTheDataSet) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open_fileA(1, c.odd ? 9 : 10);
-        if (c.start_level == LEVEL_COMPLEX) ASSERT_EQ(enter_complex_arrayed(nullptr), 1);
+        if (c.start_level == LEVEL_COMPLEX) {
+            ASSERT_EQ(enter_complex_arrayed(nullptr), 1);
+        }
         if (c.no_data) free_arrayed_data();
         const fcomplex* current = show.cvNMRdata;
         const int slices = headerA.points[1];
@@ -301,7 +303,9 @@ TEST_F(Array, LeavingModifiedDataAsksWhenTyped) {
         } else {
             EXPECT_TRUE(services().boxes.empty());
         }
-        if (c.level == LEVEL_COMPLEX) EXPECT_EQ(show.cvNMRdata, cvmxSlices[4]);
+        if (c.level == LEVEL_COMPLEX) {
+            EXPECT_EQ(show.cvNMRdata, cvmxSlices[4]);
+        }
         EXPECT_EQ(show.cvNMRdata[0], fcomplex(42.0f, 1.0f)) << "the kept slice keeps its changes";
         macro_running = 0;
         data_modified = 0;

@@ -147,7 +147,9 @@ TEST_F(ReadGuards, PointsThatDifferFromTheDataAreSaid) {
             << "no point-by-point fill";
         EXPECT_EQ(only_box(), c.message);
         EXPECT_EQ(headerA.points[0], c.points);
-        if (c.bytes[0] == '#') EXPECT_EQ(show.cvNMRdata[0], fcomplex(1.0f, 2.0f));
+        if (c.bytes[0] == '#') {
+            EXPECT_EQ(show.cvNMRdata[0], fcomplex(1.0f, 2.0f));
+        }
     }
 }
 

@@ -115,7 +115,9 @@ TEST_F(FileC, OpeningRefusals) {
         SCOPED_TRACE(c.name);
         services().reset();
         EXPECT_EQ(c.open(), 0);
-        if (c.message) EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
+        if (c.message) {
+            EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.message});
+        }
         if (fileC_open) close_fileC(nullptr, -1);
         set_no_overwrite(0);
     }

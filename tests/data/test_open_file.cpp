@@ -289,7 +289,9 @@ TEST_F(OpenFile, MacroReadsTheCurrentSliceOfTheNextFile) {
         SCOPED_TRACE(c.name);
         const std::string b = write_native(in_sub("b.dat"), 2, 16, 8);
         open_fileA();
-        if (c.arrayed) ASSERT_EQ(enter_complex_arrayed(nullptr), 1);
+        if (c.arrayed) {
+            ASSERT_EQ(enter_complex_arrayed(nullptr), 1);
+        }
         ASSERT_EQ(Set_sliceA(c.slice), 1);
         macro_running = 1;
         services().fail_on_unscripted = true;

@@ -40,7 +40,9 @@ TEST_F(FileDialog, SaveRefusesExistingFilesWhenOverwritingIsOff) {
             EXPECT_EQ(
                 services().box_texts(),
                 std::vector<std::string>{"System configured to prevent Overwriting of existing files."});
-        if (c.exists) EXPECT_EQ(read_file_bytes(target), "kept");
+        if (c.exists) {
+            EXPECT_EQ(read_file_bytes(target), "kept");
+        }
     }
     set_no_overwrite(0);
 }

@@ -80,6 +80,17 @@ std::vector<dc_record> DisplayTest::records(const recording_dc& dc, dc_op op) co
     return out;
 }
 
+std::map<std::pair<int, int>, COLORREF> DisplayTest::painted(const recording_dc& dc) const {
+    std::map<std::pair<int, int>, COLORREF> out;
+    for (const dc_record& r : dc.records()) {
+        if (r.op == dc_op::set_pixel) out[{r.args[0], r.args[1]}] = COLORREF(r.args[2]);
+        if (r.op != dc_op::fill_rect) continue;
+        for (int y = r.args[1]; y < r.args[3]; ++y)
+            for (int x = r.args[0]; x < r.args[2]; ++x) out[{x, y}] = r.brush.color;
+    }
+    return out;
+}
+
 std::vector<int> DisplayTest::polyline_sizes(const recording_dc& dc) const {
     std::vector<int> sizes;
     for (const dc_record& r : records(dc, dc_op::polyline))

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/dataset.h"
@@ -41,6 +43,8 @@ class DisplayTest : public TempDirTest {
     // Records of one kind, and the point counts of the polylines.
     std::vector<dc_record> records(const recording_dc& dc, dc_op op) const;
     std::vector<int> polyline_sizes(const recording_dc& dc) const;
+    // The pixels that the set_pixel and fill_rect records paint, each in the colour last put there.
+    std::map<std::pair<int, int>, COLORREF> painted(const recording_dc& dc) const;
     // Texts drawn with text_out, in order.
     std::vector<std::string> texts(const recording_dc& dc) const;
 

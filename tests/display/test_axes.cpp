@@ -122,7 +122,9 @@ TEST_F(AxisTest, NarrowSpanGetsTwoDecimals) {
     for (size_t i = 0; i + 1 < labels.size(); ++i) {
         const std::string& l = labels[i];
         EXPECT_EQ(l.size() - l.find('.'), 3u) << l;
-        if (i > 0) EXPECT_NEAR(std::stof(labels[i - 1]) - std::stof(l), 0.05f, 1e-4f) << l;
+        if (i > 0) {
+            EXPECT_NEAR(std::stof(labels[i - 1]) - std::stof(l), 0.05f, 1e-4f) << l;
+        }
     }
 }
 

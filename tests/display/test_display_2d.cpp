@@ -120,8 +120,7 @@ TEST_F(Display2DTest, EachValueIsPaintedInItsLevelsColourInBothForms) {
     struct {
         const char* name;
         int points, slices;
-        dc_op op;
-    } forms[] = {{"cells", 3, 3, dc_op::fill_rect}, {"pixels", 300, 2, dc_op::set_pixel}};
+    } forms[] = {{"cells", 3, 3}, {"pixels", 300, 2}};
     for (const auto& form : forms) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(form.name) + ": " + c.name);
@@ -130,15 +129,13 @@ TEST_F(Display2DTest, EachValueIsPaintedInItsLevelsColourInBothForms) {
             load_plane(form.points, form.slices, [&](int, int) { return c.value; });
             show.slices_min = -100.0f, show.slices_max = 100.0f;
             paint(100, 50);
-            const std::map<COLORREF, int> used = colours_used(form.op);
+            std::set<COLORREF> used;
+            for (const auto& [at, colour] : painted(dc)) used.insert(colour);
             if (c.want == NO_COLOUR) {
                 EXPECT_TRUE(used.empty());
             } else {
-                ASSERT_EQ(used.size(), 1u);
-                EXPECT_EQ(used.begin()->first, c.want);
+                EXPECT_EQ(used, std::set<COLORREF>{c.want});
             }
-            EXPECT_TRUE(
-                records(dc, form.op == dc_op::fill_rect ? dc_op::set_pixel : dc_op::fill_rect).empty());
         }
     }
 }
@@ -147,12 +144,31 @@ TEST_F(Display2DTest, MorePointsThanPixelsTakeOnePointPerPixel) {
     // Only every tenth point is high: a 100-pixel row of 1000 points must land on each of them.
     load_plane(1000, 2, [](int, int k) { return k % 10 == 0 ? 100.0f : 0.0f; });
     paint(100, 20);
-    std::set<std::pair<int, int>> pixels;
-    for (const dc_record& r : records(dc, dc_op::set_pixel)) pixels.insert({r.args[0], r.args[1]});
-    EXPECT_EQ(records(dc, dc_op::set_pixel).size(), 100u * 20u);
+    const auto pixels = painted(dc);
     EXPECT_EQ(pixels.size(), 100u * 20u);
-    EXPECT_EQ(*pixels.begin(), std::make_pair(0, 1)) << "rows from the bottom up to one below the top";
-    EXPECT_EQ(*pixels.rbegin(), std::make_pair(99, 20));
+    EXPECT_EQ(pixels.begin()->first, std::make_pair(0, 1)) << "rows from the bottom up to one below the top";
+    EXPECT_EQ(pixels.rbegin()->first, std::make_pair(99, 20));
+    // The ten pixel rows that show one slice go as one band, its one colour as one run.
+    EXPECT_EQ(records(dc, dc_op::fill_rect).size(), 2u);
+    EXPECT_TRUE(records(dc, dc_op::set_pixel).empty());
+}
+
+// On paper or in a recorded picture the plot has many more pixel rows than a wide plane of a
+// pseudo-2D series has slices: the rows that show one slice are one band, and each band as many
+// runs as its colour changes, however tall the plot.
+TEST_F(Display2DTest, ABandOfPixelRowsShowsOneSliceWithOneRunPerColour) {
+    load_plane(400, 4, [](int s, int k) { return k < 100 * (s + 1) ? 100.0f : 0.0f; });
+    for (const int h : {64, 1024}) {
+        SCOPED_TRACE(h);
+        paint(200, h);
+        const auto runs = records(dc, dc_op::fill_rect);
+        ASSERT_EQ(runs.size(), 4u) << "one run of the level's colour for each slice";
+        for (size_t s = 0; s < runs.size(); ++s) {
+            EXPECT_EQ(runs[s].args[2] - runs[s].args[0], 50 * static_cast<int>(s + 1));
+            EXPECT_EQ(runs[s].args[3] - runs[s].args[1], h / 4);
+        }
+        EXPECT_EQ(painted(dc).size(), static_cast<size_t>((50 + 100 + 150 + 200) * h / 4));
+    }
 }
 
 TEST_F(Display2DTest, FewerDataThanPixelsFillOneRectangleForEachCell) {
@@ -318,13 +334,13 @@ TEST_F(Display2DTest, TheAbortKeyStopsTheMapButNotTheAxes) {
     load_plane(400, 400, [](int, int) { return 100.0f; });
     services().abort_polls_until_abort = 3;  // the paint's own first poll, then two rows
     paint(100, 100);
-    EXPECT_EQ(records(dc, dc_op::set_pixel).size(), 2u * 100u);
+    EXPECT_EQ(painted(dc).size(), 2u * 100u);
     ASSERT_FALSE(records(dc, dc_op::text_out).empty()) << "the axis labels";
 
     set_2D_contour_mode(1);
     services().abort_polls_until_abort = 1;
     paint(100, 100);
-    EXPECT_TRUE(records(dc, dc_op::set_pixel).empty());
+    EXPECT_TRUE(painted(dc).empty());
     EXPECT_FALSE(records(dc, dc_op::text_out).empty());
 }
 
@@ -367,7 +383,9 @@ TEST_F(Display2DTest, TheFirstPaintAfterAChangeTakesTheSlicesOwnExtremes) {
         load_plane(16, 6, [](int s, int k) {
             return s == 4 && k == 9 ? 100.0f : (s == 2 && k == 3 ? -40.0f : 0.0f);
         });
-        if (on_disk) ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("extremes.nmr"));
+        if (on_disk) {
+            ASSERT_NO_FATAL_FAILURE(reread_plane_read_only("extremes.nmr"));
+        }
         fcomplex* current = show.cvNMRdata;
         if (on_disk) current[5] = fcomplex(-50.0f, 0.0f);  // unsaved work in slice 0
         show.slices_max = 1e5f, show.slices_min = -1e5f;
@@ -380,7 +398,9 @@ TEST_F(Display2DTest, TheFirstPaintAfterAChangeTakesTheSlicesOwnExtremes) {
         // The map shows the slices as the file holds them.
         EXPECT_EQ(records(dc, dc_op::fill_rect).size(), 2u) << "each value above a level";
         EXPECT_EQ(show.cvNMRdata, current);
-        if (on_disk) EXPECT_EQ(current[5], fcomplex(-50.0f, 0.0f));
+        if (on_disk) {
+            EXPECT_EQ(current[5], fcomplex(-50.0f, 0.0f));
+        }
 
         // Without a change, a paint does not look again.
         show.slices_max = 1e5f;

@@ -65,11 +65,11 @@ class ImageTest : public kavo_test::Display2DTest {
     };
     pixel_box pixels_set() const {
         pixel_box b;
-        for (const dc_record& r : records(dc, dc_op::set_pixel)) {
-            b.left = std::min(b.left, r.args[0]);
-            b.right = std::max(b.right, r.args[0]);
-            b.top = std::min(b.top, r.args[1]);
-            b.bottom = std::max(b.bottom, r.args[1]);
+        for (const auto& [at, colour] : painted(dc)) {
+            b.left = std::min(b.left, at.first);
+            b.right = std::max(b.right, at.first);
+            b.top = std::min(b.top, at.second);
+            b.bottom = std::max(b.bottom, at.second);
             ++b.count;
         }
         return b;
@@ -205,9 +205,9 @@ TEST_F(ImageTest, ASpectrumOfAnySizeOpensWithItsTallestValueWhite) {
     ASSERT_EQ(enter_image_display(nullptr), 1);
     paint(400, 300);
     int brightest = 0, darkest = 255;
-    for (const dc_record& r : records(dc, dc_op::set_pixel)) {
-        brightest = std::max(brightest, red_of(static_cast<COLORREF>(r.args[2])));
-        darkest = std::min(darkest, red_of(static_cast<COLORREF>(r.args[2])));
+    for (const auto& [at, colour] : painted(dc)) {
+        brightest = std::max(brightest, red_of(colour));
+        darkest = std::min(darkest, red_of(colour));
     }
     EXPECT_EQ(brightest, 255);
     EXPECT_LE(darkest, 3);
@@ -231,7 +231,7 @@ TEST_F(ImageTest, AtActualSizeEachPointIsOnePixelWhateverTheWindow) {
     }
     // The first slice is the foot row, its first point at the left.
     std::map<std::pair<int, int>, int> at;
-    for (const dc_record& r : records(dc, dc_op::set_pixel)) at[{r.args[0], r.args[1]}] = r.args[2];
+    for (const auto& [xy, colour] : painted(dc)) at[xy] = static_cast<int>(colour);
     const pixel_box b = pixels_set();
     EXPECT_EQ(at[std::make_pair(b.left, b.bottom)], 0);
     EXPECT_EQ(at[std::make_pair(b.right, b.top)], static_cast<int>(RGB(255, 255, 255)))
@@ -250,11 +250,11 @@ TEST_F(ImageTest, FineDataArePaintedPixelByPixelAndCoarseDataInCells) {
     load_plane(1024, 64, [](int, int k) { return k < 512 ? 0.0f : 25600.0f; });
     paint(w, h);
     EXPECT_EQ(*get_image_plot_rect(), want);
-    EXPECT_TRUE(records(dc, dc_op::fill_rect).empty());
+    EXPECT_EQ(records(dc, dc_op::fill_rect).size(), 2u * 64u) << "a band for each slice, two runs in each";
     const pixel_box b = pixels_set();
     EXPECT_EQ(b.count, static_cast<size_t>(want.width() * want.height()));
     std::set<int> greys;
-    for (const dc_record& r : records(dc, dc_op::set_pixel)) greys.insert(r.args[2]);
+    for (const auto& [at, colour] : painted(dc)) greys.insert(static_cast<int>(colour));
     EXPECT_EQ(greys, (std::set<int>{0, static_cast<int>(RGB(255, 255, 255))}));
 
     load_plane(64, 64, [](int s, int k) { return s == 10 && k == 20 ? 25600.0f : 0.0f; });
@@ -323,7 +323,7 @@ TEST_F(ImageTest, SlicesAreReadFromAReadOnlyFileAndAMissingFileLeavesTheAxes) {
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(pixels_set().count, 16u * 6u);
     int white = 0;
-    for (const dc_record& r : records(dc, dc_op::set_pixel)) white += r.args[2] == int(RGB(255, 255, 255));
+    for (const auto& [at, colour] : painted(dc)) white += colour == RGB(255, 255, 255);
     EXPECT_EQ(white, 1);
 
     std::snprintf(fileA_name, PATH_SIZE, "%s", path("gone.nmr").c_str());

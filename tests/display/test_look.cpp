@@ -317,7 +317,9 @@ TEST_F(LookTest, AFileCutShortWhileShownDrawsWhatIsLeft) {
                                     "   ......." + std::string(3, ' '));
             EXPECT_EQ(lines[3].substr(0, 9), "      10 ");
         }
-        if (button == LOOK_PARMS_CDFF || button == LOOK_PARMS_UNIX) EXPECT_EQ(lines.size(), 3u + 1u);
+        if (button == LOOK_PARMS_CDFF || button == LOOK_PARMS_UNIX) {
+            EXPECT_EQ(lines.size(), 3u + 1u);
+        }
     }
 }
 

@@ -157,7 +157,9 @@ TEST_F(MetaObjectsTest, CountAndFrameOnTheScreenOnlyInMO) {
         get_drag_rect(&r);
         EXPECT_EQ(std::vector<int>({r.left, r.right, r.top, r.bottom}),
                   c.shown ? std::vector<int>({250, 500, 150, 300}) : std::vector<int>({0, 0, 0, 0}));
-        if (c.shown) EXPECT_EQ(r.handle, 10);
+        if (c.shown) {
+            EXPECT_EQ(r.handle, 10);
+        }
         if (c.mode) leave_MO(nullptr);
     }
 }
@@ -299,6 +301,13 @@ TEST_F(MetaObjectsTest, ShortAndDamagedSections) {
          {"a.wmf"},
          0.25f},
         {"no values line", 0, "FileName\r\n" + columns + "a.wmf\r\n", 0, {"a.wmf"}, 0.25f},
+        {"a name longer than an object holds is left out",
+         0,
+         "FileName\r\n" + columns + std::string(268, 'n') + ".wmf\r\n1 0 0 0 0 0 0 1 1\r\nb.wmf\r\n" +
+             "1 0 0 0 0 0 0 0.5 0.5\r\nEND_MO_LIST\r\n",
+         1,
+         {"b.wmf"},
+         0.5f},
         {"end of the file ends the list",
          1,
          "##$ FileName\r\n##$ x\r\n##$ a.wmf\r\n##$ 1 0 0 0 0 0 0 1 1\r\n",
@@ -314,7 +323,9 @@ TEST_F(MetaObjectsTest, ShortAndDamagedSections) {
         std::vector<std::string> names;
         for (int i = 0; i < count_Meta_objects(); ++i) names.emplace_back(Meta_object_at(i)->FileName);
         EXPECT_EQ(names, c.names);
-        if (!names.empty()) EXPECT_FLOAT_EQ(Meta_object_at(int(names.size()) - 1)->YW, c.last_yw);
+        if (!names.empty()) {
+            EXPECT_FLOAT_EQ(Meta_object_at(int(names.size()) - 1)->YW, c.last_yw);
+        }
     }
 }
 

@@ -260,7 +260,9 @@ TEST_F(MetafileTest, EveryCopyLeavesTheScreenAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset_printing();
-        if (c.reference == HELD) ASSERT_NE(printer_dc(window), nullptr);
+        if (c.reference == HELD) {
+            ASSERT_NE(printer_dc(window), nullptr);
+        }
         const size_t asked = headless::choosers().size();
         if (c.reference == CANCELLED) headless::cancel_chooser("print");
         const std::vector<COLORREF> before = drawn();

@@ -316,7 +316,9 @@ TEST_F(NotesTest, PrintedAndMonochromeNotesTakeTheirFontAndColour) {
         ASSERT_FALSE(colours.empty());
         EXPECT_EQ(colours.back().args.at(0), c.coloured ? 0x0000FF : 0);
         EXPECT_EQ(n->printer_font != nullptr, c.printing == 1);
-        if (c.printing) EXPECT_EQ(n->printer.escapement, 900);
+        if (c.printing) {
+            EXPECT_EQ(n->printer.escapement, 900);
+        }
     }
     set_print_color(0);
     set_display_mono(0);

@@ -149,7 +149,9 @@ TEST_F(PenTest, AxisPenRepliesWithBothWidths) {
         EXPECT_EQ(services().command_line, c.reply);
         EXPECT_EQ(get_axis_width_screen(), c.screen);
         EXPECT_EQ(get_axis_width_print(), c.print);
-        if (c.result) EXPECT_EQ(width_of(AxisPen), c.screen);
+        if (c.result) {
+            EXPECT_EQ(width_of(AxisPen), c.screen);
+        }
     }
 }
 

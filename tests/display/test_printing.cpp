@@ -6,7 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+// GCC 12 with the sanitizers warns, inside the library's own regex compiler, of a function object
+// it may copy unset (-Wmaybe-uninitialized): a false alarm of the library, not of this test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <vector>
@@ -368,10 +373,13 @@ TEST_F(ParameterBlockTest, EveryTextKeepsToItsCellAndToThePage) {
             EXPECT_LE(t.right, W);
             EXPECT_LE(t.bottom, H) << "inside the page";
             for (const auto& u : b.texts)
-                if (&u != &t && u.top == t.top) EXPECT_TRUE(t.right <= u.left || u.right <= t.left) << u.text;
+                if (&u != &t && u.top == t.top) {
+                    EXPECT_TRUE(t.right <= u.left || u.right <= t.left) << u.text;
+                }
             for (const auto& rule : b.rules)
-                if (rule[1] < t.bottom && t.top < rule[2])
+                if (rule[1] < t.bottom && t.top < rule[2]) {
                     EXPECT_FALSE(t.left < rule[0] && rule[0] < t.right);
+                }
         }
     }
 }

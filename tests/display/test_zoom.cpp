@@ -82,7 +82,9 @@ TEST_F(ZoomTest, StoredEdgesAreHzOverTheSpectrometerFrequency) {
     set_zoom_store_x0(ZOOM_STORE_COUNT, 7.0f);
     EXPECT_EQ(get_zoom_store_x0(10), 0.0f);
     for (int n = 0; n < ZOOM_STORE_COUNT; ++n)
-        if (n != 2) EXPECT_EQ(get_zoom_store_x0(n), 0.0f) << n;
+        if (n != 2) {
+            EXPECT_EQ(get_zoom_store_x0(n), 0.0f) << n;
+        }
 }
 
 TEST_F(ZoomTest, EnteringShowsZoomAndLeavingGivesTheTitleUnderneath) {

@@ -1178,7 +1178,9 @@ TEST_P(HostileInputs, EachFaultIsSaidAndTouchesNothingButItsTarget) {
     total_seconds_ += run.seconds;
     const std::string printed = fault_test::one_line(run.stderr_text);
     EXPECT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.stderr_text;
-    if (p.exit_status >= 0) EXPECT_EQ(run.status, p.exit_status) << run.stderr_text;
+    if (p.exit_status >= 0) {
+        EXPECT_EQ(run.status, p.exit_status) << run.stderr_text;
+    }
     EXPECT_EQ(printed.find("runtime error:"), std::string::npos) << "undefined behaviour:\n"
                                                                  << run.stderr_text;
     for (const std::string& message : p.messages)

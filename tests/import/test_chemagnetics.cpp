@@ -178,7 +178,9 @@ TEST_F(ChemagneticsImport, Type3ParametersAreReadAsTheirKeysSay) {
               floats ? float_words({1.5f, 2, 3, 4, 10, 20, 30, -40.25f}, true) : TYPE3_DATA);
         ASSERT_EQ(import("run.dat/data"), CODE_CHEMAGNETICS3) << message;
         c.check(import_header);
-        if (floats) EXPECT_EQ(output_points(), (points{{10, 1.5f}, {20, 2}, {30, 3}, {-40.25f, 4}}));
+        if (floats) {
+            EXPECT_EQ(output_points(), (points{{10, 1.5f}, {20, 2}, {30, 3}, {-40.25f, 4}}));
+        }
     }
 }
 
@@ -298,8 +300,9 @@ TEST_F(ChemagneticsImport, Type2ParametersAreReadAsTheirKeysSay) {
         ASSERT_EQ(import("cmx/d"), CODE_CHEMAGNETICS2) << message;
         c.check(import_header);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
-        if (std::string(c.name) == "float samples")
+        if (std::string(c.name) == "float samples") {
             EXPECT_EQ(output_points(), (points{{2, 0.5f}, {3.25f, -1}}));
+        }
     }
 }
 

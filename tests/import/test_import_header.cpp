@@ -139,7 +139,9 @@ TEST(ReadExactLine, StopsAtTheLineEndAndLeavesTheRestUnread) {
         for (size_t i = 0; i < c.lines.size() && read_exact_line(line, c.n, f); ++i) lines.push_back(line);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(std::fgetc(f), c.next);
-        if (c.next == EOF) EXPECT_EQ(read_exact_line(line, c.n, f), nullptr);
+        if (c.next == EOF) {
+            EXPECT_EQ(read_exact_line(line, c.n, f), nullptr);
+        }
         std::fclose(f);
     }
 }

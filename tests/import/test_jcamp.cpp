@@ -194,8 +194,9 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
         EXPECT_FLOAT_EQ(import_header.sweep_width[0], c.sweep_width);
         EXPECT_FLOAT_EQ(import_header.offset[0], c.offset);
         EXPECT_EQ(real_parts(), c.reversed ? (values{4, 3, 2, 1}) : (values{1, 2, 3, 4}));
-        if (c.form == pages)
+        if (c.form == pages) {
             EXPECT_EQ(imaginary_parts(), c.reversed ? (values{8, 7, 6, 5}) : (values{5, 6, 7, 8}));
+        }
     }
 }
 

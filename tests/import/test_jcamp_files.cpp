@@ -62,7 +62,7 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         const char* file;
         int32_t points1;  // 0: refused
         double frequency, sweep_width, peak;
-        std::string refusal;
+        std::string refusal = "";
     } cases[] = {
         {"compression-fix.dx", 16384, 400.1321303162, 5592.841, 2.5440},
         {"compression-packed.dx", 16384, 400.1321303162, 5592.841, 2.5440},
@@ -109,7 +109,9 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         EXPECT_EQ(import_header.points[1], 1);
         EXPECT_NEAR(import_header.frequency[0], c.frequency, 1e-4);
         EXPECT_NEAR(import_header.sweep_width[0], c.sweep_width, 1e-3);
-        if (c.peak != NO_PEAK) EXPECT_NEAR(peak_ppm(), c.peak, 0.002);
+        if (c.peak != NO_PEAK) {
+            EXPECT_NEAR(peak_ppm(), c.peak, 0.002);
+        }
     }
 }
 

@@ -128,7 +128,9 @@ TEST_F(MacFidImport, HeaderPlaceAndVersionDecideTheType) {
         SCOPED_TRACE(c.name);
         put("t.fid", c.file);
         EXPECT_EQ(import("t.fid"), c.code) << message;
-        if (c.code) EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
+        if (c.code) {
+            EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
+        }
     }
 }
 

@@ -82,7 +82,9 @@ TEST_F(NmriImport, HeaderWordsDecideTheTest) {
         put("n/x.dat", f.bytes());
         const int16_t code = import("n/x.dat", "NMRI");
         EXPECT_EQ(code, c.accepted ? CODE_NMRI : 0) << message;
-        if (c.accepted) EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
+        if (c.accepted) {
+            EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
+        }
     }
 }
 

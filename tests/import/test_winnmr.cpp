@@ -112,7 +112,9 @@ TEST_F(WinNMRParameters, CodeComesFromTheExtensionAndTheFirstCompanionBesideIt) 
         int16_t code = 0;
         EXPECT_EQ(WinNMR_test(code, path("d") + "/", input.stem().string(), input.extension().string()),
                   c.code != 0 ? 1 : 0);
-        if (c.code) EXPECT_EQ(code, c.code);
+        if (c.code) {
+            EXPECT_EQ(code, c.code);
+        }
     }
 }
 

@@ -265,7 +265,9 @@ TEST_F(LibraryDriver, NativeCopiesRefuseOtherFormsAndFilesWithoutPoints) {
         SCOPED_TRACE(keyword);
         write_file_bytes(path("foreign.dat"), bytes);
         EXPECT_NE(convert(keyword).code, 0);
-        if (std::string(keyword) != "CDFFINT") EXPECT_EQ(read_file_bytes(path("out/x.cdf")), good.bytes());
+        if (std::string(keyword) != "CDFFINT") {
+            EXPECT_EQ(read_file_bytes(path("out/x.cdf")), good.bytes());
+        }
         EXPECT_TRUE(fs::exists(path("out/x.cdf")));
         fs::remove(path("out/x.cdf"));
     }

@@ -289,6 +289,21 @@ TEST(DcRecording, LogKeepsCallsInLogicalUnitsAndObjectsByValue) {
     EXPECT_EQ(dc.log(), expected);
 }
 
+// A target without pixels of its own takes a row of pixels as its runs of one colour: a lone pixel
+// as set_pixel, a longer run or a band of rows as one fill_rect, what is left alone not at all.
+TEST(RecordingDc, PixelRowsAreRecordedAsRunsOfOneColour) {
+    const COLORREF a = RGB(1, 2, 3), b = RGB(4, 5, 6);
+    const COLORREF row[] = {a, a, a, b, CLR_INVALID, CLR_INVALID, a};
+    recording_dc dc;
+    dc.set_pixel_row(10, 20, row, 7);
+    dc.set_pixel_rows(10, 30, row, 7, 4);
+    const std::vector<std::string> expected = {
+        "fill_rect 10 20 13 21 rgb(1,2,3)", "set_pixel 13 20 rgb(4,5,6)",
+        "set_pixel 16 20 rgb(1,2,3)",       "fill_rect 10 30 13 34 rgb(1,2,3)",
+        "fill_rect 13 30 14 34 rgb(4,5,6)", "fill_rect 16 30 17 34 rgb(1,2,3)"};
+    EXPECT_EQ(dc.log(), expected);
+}
+
 // A recording DC that also notes the pieces of text its layout hands the device.
 class text_probe_dc : public recording_dc {
    public:

@@ -177,7 +177,8 @@ bytes_t two_by_two(int bits, std::uint32_t compression = 0) {
 
 // A 16-bit record stretching the source (0, 0, width, height) of the bitmap over 100 x 100.
 std::vector<std::uint16_t> stretch_dib_record(const bytes_t& dib, unsigned width = 2, unsigned height = 2) {
-    std::vector<std::uint16_t> record = {0x0F43, 0x0020, 0x00CC, 0, height, width, 0, 0, 100, 100, 0, 0};
+    std::vector<std::uint16_t> record = {
+        0x0F43, 0x0020, 0x00CC, 0, std::uint16_t(height), std::uint16_t(width), 0, 0, 100, 100, 0, 0};
     for (std::size_t i = 0; i < dib.size(); i += 2)
         record.push_back(std::uint16_t(dib[i] | (i + 1 < dib.size() ? dib[i + 1] << 8 : 0)));
     return record;

@@ -288,6 +288,34 @@ TEST_P(SetPixelTest, ARowOfPixelsLandsWhereSinglePixelsWould) {
     EXPECT_TRUE(by_row == by_pixel);
 }
 
+// A band of rows painted at once lands on exactly the pixels its rows painted one by one would,
+// on a window's mapping and on a mirrored one, inside the clip.
+TEST_F(RasterTest, ABandOfPixelRowsLandsWhereItsRowsWould) {
+    struct {
+        const char* name;
+        dc_size viewport_ext;
+        dc_point viewport_org;
+    } cases[] = {{"one to one", {400, 270}, {0, 30}}, {"mirrored", {400, -270}, {0, 290}}};
+    std::vector<COLORREF> row(60);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = i % 7 == 0 ? CLR_INVALID : RGB(int(i / 4), 100, 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage by_band = white_image(400, 300), by_row = white_image(400, 300);
+        auto band_dc = create_image_dc(&by_band), row_dc = create_image_dc(&by_row);
+        for (DC* dc : {band_dc.get(), row_dc.get()}) {
+            dc->set_map_mode(MM_ANISOTROPIC);
+            dc->set_window_ext(400, 270);
+            dc->set_viewport_ext(c.viewport_ext.cx, c.viewport_ext.cy);
+            dc->set_viewport_org(c.viewport_org.x, c.viewport_org.y);
+            dc->intersect_clip_rect(20, 0, 60, 60);
+        }
+        band_dc->set_pixel_rows(10, 40, row.data(), int(row.size()), 30);
+        for (int y = 40; y < 70; ++y) row_dc->set_pixel_row(10, y, row.data(), int(row.size()));
+        EXPECT_GT(count_changed(by_row, white_image(400, 300)), 0);
+        EXPECT_TRUE(by_band == by_row);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetPixelTest,
     ::testing::Values(

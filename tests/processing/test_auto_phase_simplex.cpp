@@ -56,7 +56,9 @@ TEST_F(AutoPhaseSimplexTest, BaselineRegionsAreTheEndsOfTheQuietRuns) {
         const baseline_region_ends e = get_baseline_region_ends();
         EXPECT_EQ(std::vector<int>({e.left1, e.left2, e.right1, e.right2}),
                   std::vector<int>({c.ends.left1, c.ends.left2, c.ends.right1, c.ends.right2}));
-        if (c.found) EXPECT_FLOAT_EQ(e.multiple, c.ends.multiple);
+        if (c.found) {
+            EXPECT_FLOAT_EQ(e.multiple, c.ends.multiple);
+        }
     }
 }
 

@@ -170,7 +170,9 @@ TEST_F(Dispersion, WordsChooseTheFitAndItsStart) {
         const std::vector<std::vector<float>> seconds = {{b}, {5.0f, a / 2}, {2.0f, 5.0f, a / 2}};
         EXPECT_EQ(calls[0].x, starts[size_t(c.ndim - 1)]);
         EXPECT_EQ(calls[0].x_alt, seconds[size_t(c.ndim - 1)]);
-        if (c.ndim == 1) EXPECT_EQ(calls[0].width_then, c.width);
+        if (c.ndim == 1) {
+            EXPECT_EQ(calls[0].width_then, c.width);
+        }
         EXPECT_TRUE(near(current(), subtracted(v, c.position, c.fitted_width, c.amplitude), 1e-4));
         EXPECT_EQ(current()[0], v[0]);
         EXPECT_EQ(services().redraws, 1);

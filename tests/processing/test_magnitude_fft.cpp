@@ -165,7 +165,9 @@ TEST_F(Magnitude, CommandsByLevelDimensionAndWord) {
                 const float want = c.op == NONE ? p.real() : c.op == ROOT ? std::sqrt(power) : power;
                 ASSERT_EQ(after[r][i], fcomplex(want, p.imag()));
             }
-        if (c.level == LEVEL_NONE && c.op != NONE) EXPECT_EQ(after[0][0], fcomplex(c.op == ROOT ? 5 : 25, 4));
+        if (c.level == LEVEL_NONE && c.op != NONE) {
+            EXPECT_EQ(after[0][0], fcomplex(c.op == ROOT ? 5 : 25, 4));
+        }
         EXPECT_EQ(services().command_line, c.reply);
         if (c.box) {
             ASSERT_EQ(services().boxes.size(), 1u);

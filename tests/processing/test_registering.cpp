@@ -251,7 +251,9 @@ TEST_F(RegisteringFileA, RefusalsLeaveFileAAsItWas) {
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back(), c.message);
         EXPECT_EQ(services().beeps, c.beeps);
-        if (std::string(c.name) != "File A gone") EXPECT_EQ(read_file_bytes(path("a.dat")), before);
+        if (std::string(c.name) != "File A gone") {
+            EXPECT_EQ(read_file_bytes(path("a.dat")), before);
+        }
         if (fileC_open) close_fileC(nullptr, -1);
         fileC_name[0] = fileC_title[0] = '\0';
     }

@@ -164,7 +164,9 @@ TEST_F(SliceEdits, InadequateWithoutAUsableCentreLeavesTheSlices) {
         // Slice S/2 lies on the diagonal whatever the widths; the others have no usable centre.
         data_rows want = original();
         want[size_t(c.slices / 2)] = rows()[size_t(c.slices / 2)];
-        if (c.sw2 != 0.0f) EXPECT_EQ(rows(), want);
+        if (c.sw2 != 0.0f) {
+            EXPECT_EQ(rows(), want);
+        }
     }
 }
 

@@ -117,7 +117,9 @@ TEST(CommandTable, WordsReachTheirEntries) {
         SCOPED_TRACE(c.typed);
         const command_entry* e = c.pair ? find_command_pair(c.typed) : find_command_word(c.typed);
         ASSERT_NE(e, nullptr);
-        if (c.position) EXPECT_EQ(e, &words[c.position - 1]);
+        if (c.position) {
+            EXPECT_EQ(e, &words[c.position - 1]);
+        }
         EXPECT_STREQ(e->operation, c.operation);
         EXPECT_EQ(e->rule, c.rule);
         EXPECT_EQ(e->argument, c.argument);

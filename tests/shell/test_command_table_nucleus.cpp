@@ -45,7 +45,9 @@ TEST_F(NucleusTest, RepliesAndSets) {
         const bool refused = c.reply.find("Illegal Nucleus Index") != std::string::npos;
         EXPECT_EQ(interpret(c.line.c_str()), refused ? 0 : 2);
         EXPECT_EQ(line(), c.line + c.reply);
-        if (c.dimension) EXPECT_EQ(std::string(headerA.nucleus[c.dimension - 1]), c.stored);
+        if (c.dimension) {
+            EXPECT_EQ(std::string(headerA.nucleus[c.dimension - 1]), c.stored);
+        }
         EXPECT_STREQ(last_query_value,
                      c.last_query ? c.last_query : (c.dimension ? c.stored.c_str() : "kept"));
         EXPECT_EQ(data_modified, 0);

@@ -40,7 +40,7 @@ class ContourScaleConvertTest : public InlineTest {
         return out;
     }
     static void set_words(const std::vector<uint32_t>& w) {
-        std::memcpy(show.cvNMRdata, w.data(), w.size() * sizeof(uint32_t));
+        std::memcpy(static_cast<void*>(show.cvNMRdata), w.data(), w.size() * sizeof(uint32_t));
     }
     static uint32_t bits(float value) {
         uint32_t w;

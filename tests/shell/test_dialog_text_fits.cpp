@@ -42,7 +42,9 @@ TEST(DialogTextFits, LineFitAndSearchResultDialogsHoldTheirTexts) {
             SCOPED_TRACE(c.text ? c.text : "");
             EXPECT_LE(c.x + c.width, d->width) << "inside the dialog";
             EXPECT_LE(c.y + c.height, d->height) << "inside the dialog";
-            if (c.kind != CONTROL_EDIT && c.kind != CONTROL_GROUP_BOX) EXPECT_LE(text_needs(c), c.width);
+            if (c.kind != CONTROL_EDIT && c.kind != CONTROL_GROUP_BOX) {
+                EXPECT_LE(text_needs(c), c.width);
+            }
             // A group box frames others; every other pair stands apart.
             for (int j = i + 1; j < d->count; ++j) {
                 const dialog_control& o = d->controls[j];

@@ -201,13 +201,17 @@ TEST_F(InlineSettingTest, AmplitudeChange) {
         show.vscale_scroll = 77;
         link_running = c.link;
         macro_running = c.macro;
-        if (*c.script) ASSERT_TRUE(headless::script_dialog("AC_Box", c.script));
+        if (*c.script) {
+            ASSERT_TRUE(headless::script_dialog("AC_Box", c.script));
+        }
         EXPECT_EQ(interpret(">AC"), 1);
         link_running = macro_running = 0;
         EXPECT_FLOAT_EQ(show.vscale, c.scale);
         EXPECT_EQ(show.vscale_scroll, c.scroll);
         EXPECT_EQ(headless::dialogs().size(), *c.script ? 1u : 0u);
-        if (*c.script) EXPECT_EQ(headless::dialogs()[0].opened.text(20), "  1.000");
+        if (*c.script) {
+            EXPECT_EQ(headless::dialogs()[0].opened.text(20), "  1.000");
+        }
     }
 }
 

@@ -54,7 +54,7 @@ class IntegralModeTest : public SubroutineTest {
         SubroutineTest::TearDown();
     }
     void mouse(unsigned message, int x) {
-        headless::mouse(message, x, 50, message == MSG_LBUTTON_DOWN ? MOUSE_LBUTTON : 0);
+        headless::mouse(message, x, 50, message == MSG_LBUTTON_DOWN ? unsigned{MOUSE_LBUTTON} : 0u);
         ASSERT_TRUE(settle());
     }
     // A click at x, the mouse having moved there first.

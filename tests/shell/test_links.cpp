@@ -276,7 +276,9 @@ TEST_F(Links, IEStepsTheNamesThatAreSet) {
         EXPECT_EQ(std::string(fileB_name), full(c.b_after));
         EXPECT_EQ(std::string(import_file_name), full(c.import_after));
         EXPECT_EQ(link_running != 0, c.result == 1);
-        if (c.result == 0) EXPECT_EQ(get_name_step_count(), 0);
+        if (c.result == 0) {
+            EXPECT_EQ(get_name_step_count(), 0);
+        }
         end_link(window);
         ASSERT_TRUE(settle());
         if (c.present) std::filesystem::remove(path(c.present));

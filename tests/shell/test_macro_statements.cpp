@@ -42,11 +42,6 @@ using kavo_test::KeyWindowTest;
 constexpr const char* DONE = "Macro Completed Successfully";
 constexpr const char* FAILED = "Macro error on line # 2";
 
-// What a macro ends with when its statement reached a subsystem not built yet.
-std::string unavailable(const char* statement) {
-    return std::string(statement) + " is not available yet";
-}
-
 struct statement_case {
     const char* line;
     std::string status;
@@ -87,7 +82,9 @@ class Statements : public KeyWindowTest {
             SCOPED_TRACE(c.line);
             if (before) before();
             EXPECT_EQ(run(c.line), c.status);
-            if (c.value) EXPECT_EQ(c.value(), c.expected);
+            if (c.value) {
+                EXPECT_EQ(c.value(), c.expected);
+            }
         }
     }
     static std::string real(double v) {

@@ -221,7 +221,9 @@ TEST_F(MainWindowTest, ClosingAsksOnlyAboutUnsavedChanges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!is_window(hWndMain)) ASSERT_TRUE(start(""));
+        if (!is_window(hWndMain)) {
+            ASSERT_TRUE(start(""));
+        }
         clear_box_log();
         data_modified = c.modified;
         if (c.answer) headless::queue_box_answers({c.answer});
@@ -253,7 +255,9 @@ TEST_F(MainWindowTest, ClosingAsksToKeepAStandardMetafileOnTheClipboard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!is_window(hWndMain)) ASSERT_TRUE(start(""));
+        if (!is_window(hWndMain)) {
+            ASSERT_TRUE(start(""));
+        }
         reset_metafile_state();  // as a new run of the program starts
         for (const auto& [vkey, modifiers] : c.keys) {
             headless::answer_save_file(path("DATA/copy.wmf"));
@@ -351,7 +355,9 @@ TEST_F(MainWindowTest, ShutDownReportsOnlyWithDebugMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!is_window(hWndMain)) ASSERT_TRUE(start(""));
+        if (!is_window(hWndMain)) {
+            ASSERT_TRUE(start(""));
+        }
         clear_box_log();
         set_debug_messages(c.debug);
         post_message(hWndMain, MSG_CLOSE);
@@ -370,7 +376,9 @@ TEST_F(MainWindowTest, AMenuThatCannotBeDestroyedIsAlwaysReported) {
 TEST_F(MainWindowTest, LoggingOffAtExitIsOnlyRecorded) {
     for (int flag : {0, 1}) {
         SCOPED_TRACE(flag);
-        if (!is_window(hWndMain)) ASSERT_TRUE(start(""));
+        if (!is_window(hWndMain)) {
+            ASSERT_TRUE(start(""));
+        }
         clear_system_requests();
         set_exit_windows(flag);
         destroy_window(hWndMain);

@@ -298,7 +298,7 @@ TEST_F(MenuTest, TogglesSwitchTheirFlagAndCheckMark) {
             choose(c.id);
             const bool on = round == 1 ? before == 0 : before != 0;
             EXPECT_EQ(*c.flag, on ? 1 : 0);
-            EXPECT_EQ(menu_item_state(hMainMenu, c.id) & MENU_CHECKED, on ? MENU_CHECKED : 0);
+            EXPECT_EQ((menu_item_state(hMainMenu, c.id) & MENU_CHECKED) != 0, on);
         }
     }
 }
@@ -328,7 +328,9 @@ TEST_F(MenuTest, DirectActionsReachTheirOwners) {
         forget_seen();
         choose(c.id);
         EXPECT_EQ(unavailable(), c.unavailable);
-        if (*c.unavailable) EXPECT_EQ(status(), std::string(c.unavailable) + " is not available yet");
+        if (*c.unavailable) {
+            EXPECT_EQ(status(), std::string(c.unavailable) + " is not available yet");
+        }
     }
     EXPECT_EQ(ZO_active, 0) << "the zoom cannot be entered yet";
     // A zoom that is on is left by the same item.
@@ -472,7 +474,9 @@ TEST_F(MenuTest, AcceleratorsGiveTheirCommands) {
         clipboard_bitmap bitmap;
         EXPECT_EQ(clipboard_get_bitmap(&bitmap), c.bitmap);
         std::vector<std::uint8_t> bytes;
-        if (*c.picture) EXPECT_TRUE(clipboard_get_data(c.picture, &bytes));
+        if (*c.picture) {
+            EXPECT_TRUE(clipboard_get_data(c.picture, &bytes));
+        }
         EXPECT_EQ(unavailable(), "");
     }
 }

@@ -226,7 +226,7 @@ TEST_F(MetaObjectsTyped, FileBasedObjectsTravelWithTheData) {
         ASSERT_EQ(count_Meta_objects(), 2);
         const std::string b = "b" + std::to_string(type_number) + ".dat";
         save_as(b);
-        if (type_number == 3)
+        if (type_number == 3) {
             EXPECT_NE(file_text(std::string(data_dir) + b)
                           .find("##$MO_LIST\r\n##$ FileName\r\n"
                                 "##$ SHOW  ScreenX  ScreenY  PlotX    PlotY   X0      Y0      XW      YW\r\n"
@@ -234,6 +234,7 @@ TEST_F(MetaObjectsTyped, FileBasedObjectsTravelWithTheData) {
                                 "##$  1        0        0       0       0    0.70    0.02    0.25    0.15\r\n"
                                 "##$END_MO_LIST\r\n"),
                       std::string::npos);
+        }
         read_tailer_of_file(hWndMain, a.c_str());
         EXPECT_EQ(count_Meta_objects(), 2) << "no section: the list stays";
         ASSERT_EQ(read_tailer_of_file(hWndMain, (std::string(data_dir) + b).c_str()), 1);

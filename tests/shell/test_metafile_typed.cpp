@@ -98,7 +98,9 @@ TEST_F(KeyRoadTest, MetafileKeysGiveTheirForms) {
             ASSERT_TRUE(decode_metafile(bytes.data(), bytes.size(), &pic));
         }
         EXPECT_EQ(pic.kind, c.kind);
-        if (c.kind == metafile_kind::enhanced) EXPECT_EQ(recorded_against_printer(pic), c.printer);
+        if (c.kind == metafile_kind::enhanced) {
+            EXPECT_EQ(recorded_against_printer(pic), c.printer);
+        }
         EXPECT_FALSE(pic.records.empty());
     }
 }

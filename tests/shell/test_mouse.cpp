@@ -116,7 +116,9 @@ TEST_F(MouseTest, TheCrosshairLiesUnderThePointer) {
         SCOPED_TRACE(two_d ? "2D display" : "1D view");
         all_off();
         if (two_d) on({"2D"});
-        if (!two_d) ASSERT_GT(toolbar_height, 0) << "the 1D view has its tool bar";
+        if (!two_d) {
+            ASSERT_GT(toolbar_height, 0) << "the 1D view has its tool bar";
+        }
         const std::vector<COLORREF> before = column();
         ASSERT_GT(before.size(), 300u);
         mouse(MSG_LBUTTON_DOWN, 120, 250, MOUSE_LBUTTON);

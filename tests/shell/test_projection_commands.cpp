@@ -96,7 +96,9 @@ TEST_F(ProjectionCommandTest, AMissingFileBeepsAndIsNamedInTheReply) {
         clear_beep_log();
         const std::string typed = ">proj -2 -on " + name;
         EXPECT_EQ(interpret(typed.c_str()), 0);
-        if (name.size() < 100) EXPECT_EQ(line(), typed + "   " + name + " - file not found.");
+        if (name.size() < 100) {
+            EXPECT_EQ(line(), typed + "   " + name + " - file not found.");
+        }
         EXPECT_EQ(beep_count(), 1u);
         ASSERT_EQ(headless::box_texts().size(), 1u);
         EXPECT_NE(headless::box_texts()[0].find("Trouble loading edge 2D file"), std::string::npos);

@@ -87,7 +87,9 @@ TEST_F(SeeCommand, OkReadsWithTheSettingsChosenAndCancelPutsThemBack) {
         EXPECT_EQ(SEE_word_type, c.type);
         EXPECT_EQ(SEE_complex, c.pairs);
         EXPECT_EQ(SEE_big_endian, c.big);
-        if (c.result == 2) EXPECT_EQ(line(), ">SEE   Failed Dialog Routine in SEE");
+        if (c.result == 2) {
+            EXPECT_EQ(line(), ">SEE   Failed Dialog Routine in SEE");
+        }
         EXPECT_EQ(std::vector<fcomplex>(show.cvNMRdata, show.cvNMRdata + headerA.points[0]), c.points);
         EXPECT_EQ(headerA.axis_type[0], c.result == 1 ? 1 : 0);
     }

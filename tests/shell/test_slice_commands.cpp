@@ -61,7 +61,9 @@ TEST_F(SliceCommandTest, PairCombinationsAndBlockAveragesFailWhenTheyDoNothing) 
         clear_box_log();
         EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(boxes(), c.boxes);
-        if (c.result) EXPECT_LT(headerA.points[1], c.slices);
+        if (c.result) {
+            EXPECT_LT(headerA.points[1], c.slices);
+        }
     }
 }
 

@@ -186,7 +186,9 @@ TEST_F(SubroutineKeysTest, ZoomDigitsStoreTheRegionAndTheFirstTwoArePhaseRegions
                   c.stored);
         int first = -1, last = -1;
         EXPECT_EQ(get_PE_region(n, &first, &last), c.phase_region ? 1 : 0);
-        if (c.phase_region) EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({10, 60}));
+        if (c.phase_region) {
+            EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({10, 60}));
+        }
         EXPECT_EQ(unavailable(), "");
         EXPECT_EQ(line(), ">");
         EXPECT_EQ(ZO_active, 1);

@@ -4,7 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+// GCC 12 with the sanitizers warns, inside the library's own regex compiler, of a function object
+// it may copy unset (-Wmaybe-uninitialized): a false alarm of the library, not of this test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <string>

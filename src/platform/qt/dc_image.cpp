@@ -251,7 +251,8 @@ class image_dc : public DC {
                      const dev_paint& paint) override;
     void dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) override;
     COLORREF dev_get_pixel(int x, int y) const override;
-    bool dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) override;
+    bool dev_pixel_rows(int x, int y, const COLORREF* colours, int count, int rows,
+                        const dc_rect& clip) override;
     void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                   const dev_text_paint& paint) override;
     text_metrics dev_text_metrics(const log_font& font) const override {
@@ -538,17 +539,22 @@ void image_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_r
     }
 }
 
-bool image_dc::dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) {
-    if (y < clip.top || y >= clip.bottom) return true;
-    ready();
+bool image_dc::dev_pixel_rows(int x, int y, const COLORREF* colours, int count, int rows,
+                              const dc_rect& clip) {
     const int from = std::max(x, clip.left);
     const int to = static_cast<int>(std::min<std::int64_t>(std::int64_t(x) + count, clip.right));
-    std::uint32_t* line = row(y);
-    for (int px = from; px < to; ++px) {
-        const COLORREF c = colours[px - x];
-        if (c == CLR_INVALID) continue;
-        line[px] = to_pixel(c & 0xFFFFFF);
-        drawn_ = true;
+    const int top = std::max(y, clip.top);
+    const int bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t(y) + rows, clip.bottom));
+    if (from >= to || top >= bottom) return true;
+    ready();
+    for (int py = top; py < bottom; ++py) {
+        std::uint32_t* line = row(py);
+        for (int px = from; px < to; ++px) {
+            const COLORREF c = colours[px - x];
+            if (c == CLR_INVALID) continue;
+            line[px] = to_pixel(c & 0xFFFFFF);
+            drawn_ = true;
+        }
     }
     return true;
 }

@@ -77,7 +77,8 @@ class paged_dc : public DC {
     void dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                      const dev_paint& paint) override;
     void dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) override;
-    bool dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) override;
+    bool dev_pixel_rows(int x, int y, const COLORREF* colours, int count, int rows,
+                        const dc_rect& clip) override;
     bool dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,
                    const dc_rect& clip) override;
     COLORREF dev_get_pixel(int, int) const override { return CLR_INVALID; }
@@ -410,8 +411,9 @@ void paged_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_r
     painter_.fillRect(to_qrect(box), colour);
 }
 
-// A row of pixels as runs of one colour: an intensity map prints as a few rectangles a row.
-bool paged_dc::dev_pixel_row(int x, int y, const COLORREF* colours, int count, const dc_rect& clip) {
+// Rows of pixels as runs of one colour: an intensity map prints as a few rectangles a row of data.
+bool paged_dc::dev_pixel_rows(int x, int y, const COLORREF* colours, int count, int rows,
+                              const dc_rect& clip) {
     if (!drawing()) return true;
     stroke_path();
     use_clip(clip);
@@ -422,7 +424,7 @@ bool paged_dc::dev_pixel_row(int x, int y, const COLORREF* colours, int count, c
         }
         int end = i + 1;
         while (end < count && colours[end] == colours[i]) ++end;
-        painter_.fillRect(QRect(x + i, y, end - i, 1), to_qcolor(colours[i]));
+        painter_.fillRect(QRect(x + i, y, end - i, rows), to_qcolor(colours[i]));
         i = end;
     }
     return true;
