@@ -293,11 +293,12 @@ void pair_rows(cdff_header& h) {
     if (process_type_level(type.validate_process_type()) != LEVEL_PAIRWISE) return;
     if (h.points[2] != 1 || h.points[3] != 1 || h.points[1] < 2) return;
     if (h.points[1] % 2 == 0) return;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+    char text[256];
+    std::snprintf(text, sizeof text,
                   "The %s set pairs its rows, and the last of its %d rows has no partner:\n"
                   "it is left out, and the %d rows (%d pairs) before it are read.",
                   h.process_type, h.points[1], h.points[1] - 1, (h.points[1] - 1) / 2);
-    warning_box(message_buffer);
+    warning_box(text);
     h.points[1] -= 1;
 }
 

@@ -118,9 +118,9 @@ void read_spin_count(spin_system& s, const tokens& t) {
 // width makes every calculated line NaN. False after the message.
 bool numbers_finite(const tokens& t, const char* path) {
     if (!t.not_finite) return true;
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "Not a finite number: \"%s\" in file\n %s\nNothing read.", t.not_finite, path);
-    refuse_with_box(message_buffer);
+    const std::string text =
+        std::string("Not a finite number: \"") + t.not_finite + "\" in file\n " + path + "\nNothing read.";
+    refuse_with_box(text.c_str());
     return false;
 }
 

@@ -303,11 +303,12 @@ namespace {
 // count and the share of the intensity lost, of the n 2^(n-1) that the lines of n spins carry.
 int16_t refuse_lost_lines(const spin_system& s, double lost) {
     const double total = double(s.spins) * double(1L << (s.spins - 1));
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+    char text[256];
+    std::snprintf(text, sizeof text,
                   "%d lines (%.2f %% of the intensity) found no room in the list of %d lines.\n"
                   "The spectrum is not made: raise the threshold or take fewer spins.",
                   s.overflow_count, 100.0 * lost / total, BI_MAX);
-    return static_cast<int16_t>(refuse_with_box(message_buffer));
+    return static_cast<int16_t>(refuse_with_box(text));
 }
 
 }  // namespace
