@@ -30,8 +30,7 @@ struct menu_entry {
 };
 
 // Builds a menu bar from a table of `count` entries; `name` names it in read-backs. The top level
-// holds popups only. Null when the table does not balance its popups or has items at the top. The
-// table and its texts must last as long as the menu: they are read when the menu is first used.
+// holds popups only. Null when the table does not balance its popups or has items at the top.
 HMENU load_menu(const char* name, const menu_entry* table, int count);
 // Frees the menu and its popups, taking it off a window's bar first; false when it does not exist.
 bool destroy_menu(HMENU menu);

@@ -179,6 +179,7 @@ void put_on_bar(HMENU menu, QMenuBar* bar) {
 
 }  // namespace
 
+// The table and its texts are the program's own static data: the menu keeps pointing at them.
 HMENU load_menu(const char* name, const menu_entry* table, int count) {
     int pos = 0;
     if (!table || count < 0 || !parse(table, count, &pos, nullptr, false)) return nullptr;
