@@ -162,7 +162,7 @@ class library_call {
         // names, a path) reaches this file's header.
         import_header = cdff_header{};
         reset_import_header(import_header);
-        const library_format* format = find_library_format(code_);
+        const std::optional<library_format> format = find_library_format(code_);
         std::snprintf(text_, sizeof text_, "Starting translation for %s %s", in_path_,
                       format ? format->message_ending : "");
         std::snprintf(import_header.spectrometer, sizeof import_header.spectrometer, "%s",
