@@ -185,10 +185,11 @@ const library_format library_rows[] = {
 // clang-format on
 
 void expect_same_text(const char* found, const char* expected) {
-    if (!expected)
+    if (!expected) {
         EXPECT_EQ(found, nullptr);
-    else
+    } else {
         EXPECT_STREQ(found, expected);
+    }
 }
 
 TEST(FormatTables, ProgramCodesKeepTheirKeywordsAndTexts) {
@@ -218,9 +219,15 @@ TEST(FormatTables, LibraryNumbersLeadToTheirTranslatorCodesAndBack) {
         EXPECT_EQ(rows[i].import_code, expected.import_code);
         EXPECT_EQ(rows[i].also_import_code, expected.also_import_code);
         EXPECT_EQ(import_code_of(expected.code), expected.import_code);
-        if (expected.import_code) EXPECT_EQ(library_code_of(expected.import_code), expected.code);
-        if (expected.also_import_code) EXPECT_EQ(library_code_of(expected.also_import_code), expected.code);
-        if (expected.keyword) EXPECT_EQ(library_keyword_code(expected.keyword), expected.code);
+        if (expected.import_code) {
+            EXPECT_EQ(library_code_of(expected.import_code), expected.code);
+        }
+        if (expected.also_import_code) {
+            EXPECT_EQ(library_code_of(expected.also_import_code), expected.code);
+        }
+        if (expected.keyword) {
+            EXPECT_EQ(library_keyword_code(expected.keyword), expected.code);
+        }
     }
     // Program keywords the library does not take: formats it lacks, and names it gives otherwise.
     for (const char* keyword : {"JEOL_GENERIC", "TOPSPIN", "JEOL_DELTA", "GAML", "AZARA", "WINNMRFQS"}) {
@@ -238,7 +245,9 @@ TEST(FormatRecords, EachCodeHasOneRecordAndEachStepAPlaceOfItsOwn) {
     for (const format_record* record : format_records()) {
         SCOPED_TRACE(record->name);
         for (const import_format& f : record->codes) {
-            if (f.code) EXPECT_TRUE(codes.insert(f.code).second) << "code " << f.code << " twice";
+            if (f.code) {
+                EXPECT_TRUE(codes.insert(f.code).second) << "code " << f.code << " twice";
+            }
             // One record may give two codes one library number (the library's row is the first).
             if (f.library_code) library_numbers.insert({f.library_code, record});
         }
@@ -246,15 +255,18 @@ TEST(FormatRecords, EachCodeHasOneRecordAndEachStepAPlaceOfItsOwn) {
             SCOPED_TRACE(step.reason);
             EXPECT_NE(step.run, nullptr);
             const int stage = static_cast<int>(step.stage);
-            if (!(step.flags & step_library_only))
+            if (!(step.flags & step_library_only)) {
                 EXPECT_TRUE(places[0].insert({stage, step.place}).second) << "program place taken";
-            if (!(step.flags & step_program_only))
+            }
+            if (!(step.flags & step_program_only)) {
                 EXPECT_TRUE(places[1].insert({stage, step.place}).second) << "library place taken";
+            }
         }
     }
     std::set<int> numbers;
-    for (const auto& [number, record] : library_numbers)
+    for (const auto& [number, record] : library_numbers) {
         EXPECT_TRUE(numbers.insert(number).second) << "library number " << number << " in two records";
+    }
 }
 
 }  // namespace
