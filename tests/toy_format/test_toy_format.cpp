@@ -14,8 +14,8 @@
 #include "import/native_fixture.h"
 #include "import/tranauto.h"
 #include "importlib/library_detect.h"
-#include "importlib/library_formats.h"
 #include "importlib/library_fixture.h"
+#include "importlib/library_formats.h"
 #include "toy_format/toy_format.h"
 
 namespace {
@@ -36,8 +36,8 @@ class ToyFormat : public kavo_test::LibraryTest {
         std::vector<char> in(IMPORT_PATH_SIZE), out(IMPORT_PATH_SIZE), message(IMPORT_MESSAGE_SIZE);
         std::strcpy(in.data(), path("sample.toy").c_str());
         std::strcpy(out.data(), path("program.cdf").c_str());
-        const int16_t code = cdff_main(nullptr, in.data(), out.data(), temp_path().c_str(), 0, keyword,
-                                       message.data(), 1, 0);
+        const int16_t code =
+            cdff_main(nullptr, in.data(), out.data(), temp_path().c_str(), 0, keyword, message.data(), 1, 0);
         read = kavo_test::type3_points(kavo_test::read_file_bytes(out.data()));
         return code;
     }
@@ -79,7 +79,8 @@ TEST_F(ToyFormat, TheLibraryFindsOrIsToldItAndTranslatesIt) {
 // A file that opens like one but breaks off is refused with the translator's text, not written.
 TEST_F(ToyFormat, ACutFileIsRefused) {
     kavo_test::write_file_bytes(path("sample.toy"), "TOYNMR\npoints 3\n1.5 -2\n");
-    const kavo_test::conversion result = convert(kavo_test::linked_library(), "sample.toy", "library.cdf", "");
+    const kavo_test::conversion result =
+        convert(kavo_test::linked_library(), "sample.toy", "library.cdf", "");
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.message, path("sample.toy") + " ends before its 3 points.");
 }

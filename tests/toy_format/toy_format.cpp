@@ -2,6 +2,8 @@
 // real and an imaginary value. A format of this test build alone, added the way every format is:
 // this file, with its translator, its detection test and its registration record at the end, and
 // its line in the build's format list (format_list.def beside it).
+#include "toy_format/toy_format.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "import/format_record.h"
-#include "toy_format/toy_format.h"
 
 int16_t detect_toy(detect_context& c) {
     const auto head = c.probe->head();
@@ -30,8 +31,8 @@ int translate_toy(import_job& job) {
     for (long i = 0; i < points; ++i) {
         float a = 0, b = 0;
         if (!std::fgets(line, sizeof line, job.input) || std::sscanf(line, "%f %f", &a, &b) != 2) {
-            std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s ends before its %ld points.", job.path.c_str(),
-                          points);
+            std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s ends before its %ld points.",
+                          job.path.c_str(), points);
             return 0;
         }
         re.push_back(a);
