@@ -168,7 +168,7 @@ int read_parameters(import_job& job, bool philips, walk_result& r) {
     probe_window bytes(*job.probe, philips ? job.probe->size() : IMAGE_HEADER);
     std::FILE* dump = nullptr;
     replacing_file dump_file(philips ? "ARC_NEMA.DBG" : "image.DBG", false);
-    if (get_header_dump()) dump = dump_file.open();
+    if (job.frame.header_dump) dump = dump_file.open();
     r = read_tags(bytes, h, philips, dump);
     if (dump) dump_file.commit();
     if (h.points[0] <= 0) {

@@ -51,13 +51,13 @@ int Analogic_test(HWND, std::FILE* input) {
     return head[1] == 'M' ? 1 : 0;
 }
 
-int Analogic_SPCparm(HWND, std::FILE* input, cdff_header& h) {
+int Analogic_SPCparm(HWND, std::FILE* input, cdff_header& h, int64_t file_size) {
     unsigned char b[ANALOGIC_HEADER_BYTES + 1] = {};
     if (!read_header_bytes(input, b, ANALOGIC_HEADER_BYTES)) {
         warning_box("Seek error in Analogic_SPCparm.");
         return 0;
     }
-    h.points[0] = (import_file_size - ANALOGIC_HEADER_BYTES) / 4 / 2;
+    h.points[0] = static_cast<int32_t>((file_size - ANALOGIC_HEADER_BYTES) / 4 / 2);
     h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
@@ -103,7 +103,7 @@ int translate_analogic(import_job& job) {
     if (!Analogic_test(job.owner, job.input))
         return report_refusal(job.path, "is not an Analogic data file: its second byte is not M.",
                               "Analogic_test");
-    if (!Analogic_SPCparm(job.owner, job.input, *job.header)) return 0;
+    if (!Analogic_SPCparm(job.owner, job.input, *job.header, job.frame.file_size)) return 0;
     // The companion's values are taken when it is there; without it they stay unknown.
     if (job.format_files[0]) Analogic_ANMparm(job.owner, job.format_files[0], *job.header);
     return Analogic_data(job.owner, job.input, job.temp1, job.temp2, *job.header);

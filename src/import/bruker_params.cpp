@@ -340,20 +340,20 @@ void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* 
     }
 }
 
-float bruker_indirect_width::settle(float current, double frequency, int dimension) const {
+float bruker_indirect_width::settle(float current, double frequency, int dimension, bool dump) const {
     const bool hertz = sw_h > 0 && std::isfinite(sw_h);
     const bool ppm = sw_ppm > 0 && std::isfinite(sw_ppm) && frequency > 0 && std::isfinite(frequency);
     if (!hertz || !ppm) return current;
     const double from_ppm = sw_ppm * frequency;
     if (std::fabs(sw_h - from_ppm) <= 0.01 * from_ppm) return to_float(sw_h);
-    if (get_header_dump()) {
-        replacing_file dump("BRUKERHDR.TXT", false);
-        if (std::FILE* out = dump.open()) {
+    if (dump) {
+        replacing_file listing("BRUKERHDR.TXT", false);
+        if (std::FILE* out = listing.open()) {
             std::fprintf(out,
                          "Dimension %d: ##$SW_h= %.6f Hz differs from ##$SW= %.6f ppm x ##$SFO1= %.6f MHz = "
                          "%.6f Hz by more than 1 %%; the sweep width is %.6f Hz.\r\n",
                          dimension, sw_h, sw_ppm, frequency, from_ppm, from_ppm);
-            dump.commit();
+            listing.commit();
         }
     }
     return to_float(from_ppm);

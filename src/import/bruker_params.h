@@ -133,7 +133,8 @@ struct bruker_indirect_width {
         if (key == "##$SW_h") sw_h = value;
         if (key == "##$SW") sw_ppm = value;
     }
-    float settle(float current, double frequency, int dimension) const;
+    // `dump`: the header dumps are on.
+    float settle(float current, double frequency, int dimension, bool dump) const;
 };
 
 // 64-bit words (DTYPA 2) must fit the data file: a file of `data_bytes` that holds the TD words

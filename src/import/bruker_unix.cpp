@@ -123,7 +123,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
 namespace {
 
 // TD, SFO1 and SW_h of dimension `d` (index 1 or 2); ##$SW (ppm) times SFO1 where SW_h is stale.
-int read_indirect(std::FILE* file, cdff_header& h, int d) {
+int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump) {
     bruker_param_reader r(file, BRUKER_LONG_LINE);
     if (!r.first()) return 0;
     if (d == 1)
@@ -146,17 +146,17 @@ int read_indirect(std::FILE* file, cdff_header& h, int d) {
             width.take(r.key(), r.number());
         }
     } while (r.next());
-    h.sweep_width[d] = width.settle(h.sweep_width[d], frequency, d + 1);
+    h.sweep_width[d] = width.settle(h.sweep_width[d], frequency, d + 1, dump);
     return 1;
 }
 
 }  // namespace
 
-int BRUU_acqu2s(HWND, std::FILE* file, cdff_header& h) {
-    return read_indirect(file, h, 1);
+int BRUU_acqu2s(HWND, std::FILE* file, cdff_header& h, bool dump) {
+    return read_indirect(file, h, 1, dump);
 }
-int BRUU_acqu3s(HWND, std::FILE* file, cdff_header& h) {
-    return read_indirect(file, h, 2);
+int BRUU_acqu3s(HWND, std::FILE* file, cdff_header& h, bool dump) {
+    return read_indirect(file, h, 2, dump);
 }
 
 void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension) {
@@ -297,12 +297,16 @@ int translate_bruker_unix(import_job& job) {
     if (bruker_file procs{bruker_path::open(s.data, "pdata/1/procs")})
         BRUU_procs(job.owner, procs.get(), h, 1);
     if (acqu2s) {
-        if (!BRUU_acqu2s(job.owner, acqu2s.get(), h) || !settle_rows(h.points[1], "acqu2s")) return 0;
+        if (!BRUU_acqu2s(job.owner, acqu2s.get(), h, job.frame.header_dump) ||
+            !settle_rows(h.points[1], "acqu2s"))
+            return 0;
         if (bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")})
             BRUU_procs(job.owner, proc2s.get(), h, 2);
         h.domain[1] = 0;
     }
-    if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h) || !settle_rows(h.points[2], "acqu3s"))) return 0;
+    if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump) ||
+                   !settle_rows(h.points[2], "acqu3s")))
+        return 0;
     words.sgi = (job.code == CODE_BRUKERUNIXSGI1 || job.code == CODE_BRUKERUNIXSGI2) ? 1 : 0;
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
     if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;

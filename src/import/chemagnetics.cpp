@@ -181,13 +181,13 @@ void take_acq(const char* line, cdff_header& h, type3_values& v, const char*& se
     }
 }
 
-void take_acq_2(const char* line, cdff_header& h) {
+void take_acq_2(const char* line, cdff_header& h, int16_t& ri_order) {
     line_cursor c(line);
     std::string key;
     if (!c.next(KEY_SEPARATORS, key)) return;
     const std::string value = c.next(KEY_SEPARATORS);
     if (key_is(key, "rfmix"))
-        import_ri_order = value == "1" ? 0 : 1;
+        ri_order = value == "1" ? 0 : 1;
     else if (key_is(key, "date"))
         copy_text(h.date, TEXT_SIZE, value, TEXT_MAX);
     else if (key_is(key, "time"))
@@ -401,10 +401,10 @@ int say(import_job& job, const std::string& why) {
 }  // namespace
 
 int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& h, std::string& why,
-                 chemagnetics_state& chem) {
+                 chemagnetics_state& chem, int16_t& ri_order) {
     constexpr const char* ROUTINE = "CHEMAG3_Parm";
     set_defaults(h, chem);
-    import_ri_order = 1;
+    ri_order = 1;
     type3_values v;
     if (!parse_file(proc, "in 'proc' file.\n", ROUTINE, "proc", why,
                     [&](const char* line, auto&) { take_proc(line, h, v, chem); }))
@@ -414,7 +414,7 @@ int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header&
                     [&](const char* line, auto& read_line) { take_acq(line, h, v, separators, read_line); }))
         return 0;
     if (acq_2 && !parse_file(acq_2, "in 'acq_2' file.\n", ROUTINE, "acq_2", why,
-                             [&](const char* line, auto&) { take_acq_2(line, h); }))
+                             [&](const char* line, auto&) { take_acq_2(line, h, ri_order); }))
         return 0;
     type3_axes(h, v);
     return points_given(h.points[0], "proc", "current_size1", why) &&
@@ -459,7 +459,8 @@ int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_
 int translate_chemagnetics3(import_job& job) {
     auto& chem = job.record<chemagnetics_state>();
     std::string why;
-    if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why, chem))
+    if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why, chem,
+                      job.frame.ri_order))
         return say(job, why);
     return CHEMAG3_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
 }

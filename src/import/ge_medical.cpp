@@ -125,7 +125,7 @@ int GEMS_Parm(import_job& job, const gems_header& g, gems_sizes& s) {
     h.date[0] = '\0';  // no date of an earlier import stays
     if (version <= 9) {
         dump_import_header(job.input, static_cast<long>(g.layout->block), g.layout->dump, 1,
-                           import_header_dump);
+                           job.frame.header_dump);
         copy_text(h.date, TEXT_SIZE, g.text(DATE_AT), LABEL_LENGTH);
         copy_text(h.comment, TEXT_SIZE, g.text(LABEL_AT), LABEL_LENGTH);
     }

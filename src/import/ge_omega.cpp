@@ -62,7 +62,7 @@ std::string program_of(const std::string& path) {
 }
 
 // Applies one header line; true when it ends the header (a BEGIN line with a further token).
-bool take_line(const char* line, cdff_header& h, omega_state& omega) {
+bool take_line(const char* line, cdff_header& h, omega_state& omega, int16_t& ri_order) {
     line_cursor c(line);
     std::string key;
     if (!c.next(SEPARATORS, key)) return false;
@@ -98,7 +98,7 @@ bool take_line(const char* line, cdff_header& h, omega_state& omega) {
     else if (is(key, "ftflag1"))
         h.domain[1] = static_cast<int16_t>(integer_of(value));
     else if (is(key, "reverse0"))
-        import_ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
+        ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
     else if (is(key, "spec_width0"))
         h.sweep_width[0] = to_float(real_of(value));
     else if (is(key, "spec_width1"))
@@ -148,7 +148,7 @@ int16_t detect_omega_one_file(detect_context& c) {
     return c.probe && OMEGA_Test(c.probe->stream()) ? CODE_OMEGA_ONE_FILE : 0;
 }
 
-int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega) {
+int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega, int16_t& ri_order) {
     omega.data_in_file = false;
     if (!file || std::fseek(file, 0, SEEK_SET) != 0)
         return seek_failed("in data input file in OMEGAParm function.");
@@ -157,7 +157,7 @@ int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega) {
     char line[LINE_MAX_CHARS + 1];
     if (!read_exact_line(line, LINE_MAX_CHARS, file) || std::string(line) == BLANK_LINE_TEXT) return 0;
     do {
-        if (take_line(line, h, omega)) return 1;
+        if (take_line(line, h, omega, ri_order)) return 1;
     } while (read_exact_line(line, LINE_MAX_CHARS, file));
     return 1;
 }
@@ -182,13 +182,13 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
 
 int translate_omega_one_file(import_job& job) {
     auto& omega = job.record<omega_state>();
-    if (!OMEGAParm(job.input, *job.header, omega)) return 0;
+    if (!OMEGAParm(job.input, *job.header, omega, job.frame.ri_order)) return 0;
     return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
 }
 
 int translate_omega_two_file(import_job& job) {
     auto& omega = job.record<omega_state>();
-    if (!OMEGAParm(job.format_files[0], *job.header, omega)) return 0;
+    if (!OMEGAParm(job.format_files[0], *job.header, omega, job.frame.ri_order)) return 0;
     // The samples are the whole data file, whatever the header says of BEGIN DATA.
     omega.data_in_file = false;
     return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);

@@ -13,6 +13,7 @@
 #include "data/cdff_header.h"
 #include "import/import_detect.h"
 #include "import/import_files.h"
+#include "import/import_header.h"
 #include "import/import_probe.h"
 #include "platform/window_handle.h"
 
@@ -33,7 +34,8 @@ struct import_job {
     std::FILE* temp1 = nullptr;
     std::FILE* temp2 = nullptr;
     std::FILE* scratch = nullptr;
-    cdff_header* header = nullptr;
+    cdff_header* header = nullptr;  // the record this translation fills, its driver's own
+    translation_frame frame;        // what the translation knows beside the record
     std::string keyword;
     char* message = nullptr;  // the caller's message buffer (IMPORT_MESSAGE_SIZE)
     std::string companion;    // a header companion found by the detection

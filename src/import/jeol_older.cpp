@@ -80,8 +80,9 @@ int16_t JEOL_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     return same_text(head, 0, "JEOLUSF001") ? 1 : 0;
 }
 
-int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, LAMBDA_HEADER_BYTES, "LAMBDA_H.TXT", 1, get_header_dump());
+int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older,
+                         translation_frame& frame) {
+    dump_import_header(input, LAMBDA_HEADER_BYTES, "LAMBDA_H.TXT", 1, frame.header_dump);
     std::vector<unsigned char> held(LAMBDA_HEADER_BYTES);
     const unsigned char* b = held.data();
     if (!read_header_bytes(input, held.data(), held.size())) {
@@ -106,7 +107,7 @@ int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_stat
 }
 
 int16_t JEOL_Lambda_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                         jeol_older_state& jeol_older) {
+                         jeol_older_state& jeol_older, const translation_frame& frame) {
     if (!seek_to(input, LAMBDA_DATA)) return input_seek_failed("JEOL_Lambda_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_Lambda_Data")) return 0;
     sample_layout layout{LAMBDA_DATA, 4, decode::float32_le, row_layout::interleaved, true};
@@ -166,8 +167,9 @@ int als_header_size(const jeol_older_state& jeol_older) {
 
 }  // namespace
 
-int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, als_header_size(jeol_older), "ALS_HDR.TXT", 0, get_header_dump());
+int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older,
+                      translation_frame& frame) {
+    dump_import_header(input, als_header_size(jeol_older), "ALS_HDR.TXT", 0, frame.header_dump);
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     if (jeol_older.als_version != 1) {
@@ -182,13 +184,13 @@ int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& 
 }
 
 int16_t JEOL_ALS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                      jeol_older_state& jeol_older) {
+                      jeol_older_state& jeol_older, const translation_frame& frame) {
     const int start = als_header_size(jeol_older);
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALS_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALS_Data")) return 0;
-    if (h.points[0] <= 0 || h.points[0] > import_file_size / 4) {
+    if (h.points[0] <= 0 || h.points[0] > frame.file_size / 4) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "pts1d=%d\nfile size =%d", h.points[0],
-                      import_file_size);
+                      frame.file_size);
         warning_box(message_buffer);
         return 0;
     }
@@ -222,8 +224,9 @@ int16_t JEOL_ALPHA_Test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
                                                                                                           : 0;
 }
 
-int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, ALPHA_HEADER_BYTES, "ALPHAHDR.TXT", 1, get_header_dump());
+int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older,
+                        translation_frame& frame) {
+    dump_import_header(input, ALPHA_HEADER_BYTES, "ALPHAHDR.TXT", 1, frame.header_dump);
     const unsigned char* b = jeol_older.alpha_header;
     h.domain[0] = le16_at(b, 620);
     h.domain[1] = le16_at(b, 624);
@@ -247,16 +250,16 @@ int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state
 }
 
 int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                        jeol_older_state& jeol_older) {
+                        jeol_older_state& jeol_older, const translation_frame& frame) {
     const unsigned char* b = jeol_older.alpha_header;
     const int64_t start = (int64_t{le32_at(b, 72)} - 1) * 512;
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALPHA_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALPHA_Data")) return 0;
-    if (h.points[0] <= 0 || h.points[0] > import_file_size / 4) {
+    if (h.points[0] <= 0 || h.points[0] > frame.file_size / 4) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
             "The header gives %d points a row for a file of %d bytes.\n\nError in JEOL_ALPHA_Data Module",
-            h.points[0], import_file_size);
+            h.points[0], frame.file_size);
         warning_box(message_buffer);
         return 0;
     }
@@ -292,13 +295,13 @@ int FXQ_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     return big_endian_32(head) == FXQ_KEY ? 1 : 0;
 }
 
-int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, FXQ_HEADER_BYTES, "FXQ_H.TXT", 1, get_header_dump());
+int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older, translation_frame& frame) {
+    dump_import_header(input, FXQ_HEADER_BYTES, "FXQ_H.TXT", 1, frame.header_dump);
     h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
-    import_ri_order = 1;
-    h.points[0] = (import_file_size - FXQ_HEADER_BYTES) / 2;
+    frame.ri_order = 1;
+    h.points[0] = (frame.file_size - FXQ_HEADER_BYTES) / 2;
     if (h.acquisition_mode[0] != 0) h.points[0] /= 2;
     unsigned char b[FXQ_HEADER_BYTES];
     if (!read_header_bytes(input, b, sizeof b)) warning_box("Seek error in FXQ_parm.");
@@ -313,7 +316,7 @@ int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_olde
 }
 
 int FXQ_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-             jeol_older_state& jeol_older) {
+             jeol_older_state& jeol_older, const translation_frame& frame) {
     if (!seek_to(input, FXQ_HEADER_BYTES) || std::fseek(temp1, 0, SEEK_SET) != 0 ||
         std::fseek(temp2, 0, SEEK_SET) != 0) {
         warning_box("Seek error in FXQ_Data.");
@@ -336,9 +339,9 @@ int translate_with(import_job& job, Test test, Parm parm, Data data, const char*
                    const char* test_name) {
     auto& jeol_older = job.record<jeol_older_state>();
     if (!test(job.owner, job.input, jeol_older)) return not_this_format(job, what, test_name);
-    if (!parm(job.owner, job.input, *job.header, jeol_older)) return 0;
+    if (!parm(job.owner, job.input, *job.header, jeol_older, job.frame)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return data(job.owner, job.input, job.temp1, job.temp2, *job.header, jeol_older) ? 1 : 0;
+    return data(job.owner, job.input, job.temp1, job.temp2, *job.header, jeol_older, job.frame) ? 1 : 0;
 }
 
 bool head_text(const detect_context& c, int at, const char* text) {

@@ -17,10 +17,6 @@ void reset_import_state() {
     std::memset(import_out_title, 0, sizeof import_out_title);
     std::memset(default_import_out_dir, 0, sizeof default_import_out_dir);
     bruker_aspect_ri = bruker_xwin_ri = bruker_unix_bs = 0;
-    import_header = cdff_header{};
-    import_header_dump = 0;
-    import_ri_order = -1;
-    import_file_size = 0;
     take_nan_samples();
     set_bRI(0);
     set_ImportAskNoQuestions(0);

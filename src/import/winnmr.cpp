@@ -298,21 +298,22 @@ const char* const PROCS_REFUSED =
     "The .FQS parameter file holds fewer than three of the lines $$, ##$TDeff and ##$SW_p.\nImport refused.";
 
 // An .AQS file of either layout; 0 after a warning.
-int read_aqs(HWND owner, std::FILE* aqs, cdff_header& h) {
-    if (holds_x32_records(aqs)) return BRUX_Parm_1D(owner, aqs, h);
+int read_aqs(HWND owner, std::FILE* aqs, cdff_header& h, const translation_frame& frame) {
+    if (holds_x32_records(aqs)) return BRUX_Parm_1D(owner, aqs, h, frame);
     if (WinNMR_acqus(aqs, h)) return 1;
     refuse(ACQUS_REFUSED, "WinNMR_acqus");
     return 0;
 }
 
 // Code 63: the .AQS and .FQS files, either of which may be missing.
-int fqs_parameters(HWND owner, std::FILE* aqs, std::FILE* fqs, cdff_header& h) {
+int fqs_parameters(HWND owner, std::FILE* aqs, std::FILE* fqs, cdff_header& h,
+                   const translation_frame& frame) {
     if (!aqs && !fqs) {
         refuse("Neither an .AQS nor an .FQS parameter file lies beside the data.\nImport refused.",
                PARM_ROUTINE);
         return 0;
     }
-    if (aqs && !read_aqs(owner, aqs, h)) return 0;
+    if (aqs && !read_aqs(owner, aqs, h, frame)) return 0;
     // X32 processing records give nothing that the acquisition records do not.
     if (!fqs || holds_x32_records(fqs)) {
         if (aqs) return 1;
@@ -348,7 +349,8 @@ int16_t detect_winnmr(detect_context& c) {
     return WinNMR_test(code, c.folder, c.name, c.ext) ? code : 0;
 }
 
-int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, cdff_header& h) {
+int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, cdff_header& h,
+                const translation_frame& frame) {
     h.comment[0] = '\0';
     h.points[0] = h.points[1] = h.points[2] = 1;
     std::fill(std::begin(h.domain), std::end(h.domain), int16_t{0});
@@ -356,10 +358,10 @@ int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, 
     par_values v;
     int ok = 0;
     if (code == CODE_WINNMRFQS) {
-        ok = fqs_parameters(owner, params, second, h);
+        ok = fqs_parameters(owner, params, second, h, frame);
     } else if (code >= CODE_WINNMR_AQS_FID && code <= CODE_WINNMR_AQS_SER) {
         if (params)
-            ok = read_aqs(owner, params, h);
+            ok = read_aqs(owner, params, h, frame);
         else
             refuse("There is no .AQS parameter file to read.", PARM_ROUTINE);
     } else if (code >= CODE_WINNMR1DOF && code <= CODE_WINNMR2DNS) {

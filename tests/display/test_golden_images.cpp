@@ -6,6 +6,7 @@
 // When a picture changes on purpose, run the test with KAVO_UPDATE_GOLDEN=1: it writes the new
 // hashes into golden/pictures.txt beside this file (commit that change with the repair). With
 // KAVO_GOLDEN_OUT=<folder> each picture is also saved there as a PNG with its drawing log.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -406,7 +408,7 @@ TEST_F(GoldenImageTest, LookPage) {
     std::string bytes;
     for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<char>((i * 37) & 0xff));
     write_file_bytes(path("look.bin"), bytes);
-    // The title shows the file's name and date: a fixed date, and the name from the folder it is in.
+    // The title shows the file's name (from the folder it is in) and its date.
     const struct utimbuf noon { 1577880000, 1577880000 };  // 1 January 2020, 12:00 UTC
     ASSERT_EQ(utime(path("look.bin").c_str(), &noon), 0);
     const fs::path before = fs::current_path();
@@ -414,9 +416,27 @@ TEST_F(GoldenImageTest, LookPage) {
     set_LOOK_file_name("look.bin");
     do_LOOK(window);
     const bool shown = is_LOOK_mode();
-    const std::vector<dc_record> page = paint();
+    std::vector<dc_record> page = paint();
     fs::current_path(before);
     ASSERT_TRUE(shown);
+    // Where the file system keeps a creation time the title shows that, and no test can set it:
+    // the title must carry the creation date there and the change date elsewhere, and the picture
+    // is pinned with the change date.
+    struct statx sx {};
+    ASSERT_EQ(statx(AT_FDCWD, path("look.bin").c_str(), 0, STATX_BTIME, &sx), 0);
+    std::string shown_date = "1/1/2020";
+    if (sx.stx_mask & STATX_BTIME) {
+        const std::time_t made = sx.stx_btime.tv_sec;
+        std::tm utc{};
+        ASSERT_NE(gmtime_r(&made, &utc), nullptr);
+        shown_date = std::to_string(utc.tm_mon + 1) + "/" + std::to_string(utc.tm_mday) + "/" +
+                     std::to_string(utc.tm_year + 1900);
+    }
+    const std::string title = "Binary Look at look.bin     " + shown_date + "     600 bytes";
+    const auto at =
+        std::find_if(page.begin(), page.end(), [&](const dc_record& r) { return r.text == title; });
+    ASSERT_NE(at, page.end()) << "no title \"" << title << "\"";
+    at->text = "Binary Look at look.bin     1/1/2020     600 bytes";
     check("look", page);
 }
 

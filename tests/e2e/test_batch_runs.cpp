@@ -46,6 +46,14 @@ struct batch_case {
 using kavo_test::BatchRuns;
 using kavo_test::run_result;
 
+// The stderr line of a batch run that stopped in `file` at `line`.
+std::string said_at(const std::string& file, int line, const std::string& text) {
+    return "kavo: " + file + ":" + std::to_string(line) + ": " + text;
+}
+std::string stopped_at(const std::string& file, int line, const std::string& command) {
+    return said_at(file, line, "Macro stopped at the failed command \"" + command + "\"");
+}
+
 // A word of the command table whose operation is not built yet, typed as a whole command line;
 // empty when every operation is built. Words that a macro reads as its own statements are left out.
 std::string unbuilt_word() {
@@ -298,12 +306,8 @@ void expect_said(const std::vector<std::string>& got, const std::vector<std::str
 // that the run stopped and said why.
 TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
     const std::string macro = path("run.mac");
-    auto at = [&](int line, const std::string& text) {
-        return "kavo: " + macro + ":" + std::to_string(line) + ": " + text;
-    };
-    auto stopped = [&](int line, const std::string& command) {
-        return at(line, "Macro stopped at the failed command \"" + command + "\"");
-    };
+    auto at = [&](int line, const std::string& text) { return said_at(macro, line, text); };
+    auto stopped = [&](int line, const std::string& command) { return stopped_at(macro, line, command); };
 
     // Eight rows of 256 points (File A read at level 0), and the example FID of the demo.
     kavo_test::native_file rows(256, 256, 8);
@@ -530,12 +534,8 @@ std::vector<std::string> shipped_lines(const std::string& name) {
 // series, data that hold points that are not numbers, and a table without peaks.
 TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
     const std::string macro = path("run.mac");
-    auto at = [&](int line, const std::string& text) {
-        return "kavo: " + macro + ":" + std::to_string(line) + ": " + text;
-    };
-    auto stopped = [&](int line, const std::string& command) {
-        return at(line, "Macro stopped at the failed command \"" + command + "\"");
-    };
+    auto at = [&](int line, const std::string& text) { return said_at(macro, line, text); };
+    auto stopped = [&](int line, const std::string& command) { return stopped_at(macro, line, command); };
     headerA = example_fid::header();
     const std::vector<double> line_ppms = {2.7, 4.7, 6.7};  // symmetric about the centre
     std::vector<fcomplex> three = lines_fid(headerA, line_ppms);
@@ -653,12 +653,8 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
 // that needs its chooser says so.
 TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
     const std::string macro = path("run.mac");
-    auto at = [&](const std::string& file, int line, const std::string& text) {
-        return "kavo: " + file + ":" + std::to_string(line) + ": " + text;
-    };
-    auto stopped = [&](int line, const std::string& command) {
-        return at(macro, line, "Macro stopped at the failed command \"" + command + "\"");
-    };
+    auto at = said_at;
+    auto stopped = [&](int line, const std::string& command) { return stopped_at(macro, line, command); };
     constexpr size_t POINT = 8;  // bytes of a complex point
 
     // Eight rows of 256 points: a small 2D FID for the 2D macro; and the example FID.

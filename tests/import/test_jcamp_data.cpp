@@ -67,7 +67,7 @@ TEST_F(JcampData, OrdinatesDecodeInEveryForm) {
         ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
         EXPECT_EQ(real_parts(), c.values);
         EXPECT_EQ(imaginary_parts(), std::vector<float>(c.values.size(), 0.0f));
-        EXPECT_EQ(import_header.points[0], static_cast<int32_t>(c.values.size()));
+        EXPECT_EQ(translated.header.points[0], static_cast<int32_t>(c.values.size()));
     }
 }
 
@@ -125,5 +125,5 @@ TEST_F(JcampData, ATableThatMissesItsDeclaredPointsIsKeptAndSaid) {
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{
                   "The JCAMP data hold 4 points where the file declares 6: the 4 points read are kept."});
-    EXPECT_EQ(import_header.points[0], 4);
+    EXPECT_EQ(translated.header.points[0], 4);
 }

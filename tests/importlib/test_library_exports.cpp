@@ -2,10 +2,15 @@
 // name, converting real files; and the program beside it, which does not use it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +205,165 @@ TEST_F(LoadedLibrary, ExperimentFoldersAreDetectedNamedAndTranslatedAsTheProgram
                   r.output.empty() ? fs::path(program.out_path).filename() : fs::path(r.output));
         EXPECT_EQ(converted, type3_points(read_file_bytes(program.out_path)));
         EXPECT_FALSE(scratch_left());
+    }
+}
+
+// The type-3 header of a native file as its "##" lines: the label (up to the equals sign) and the
+// value without its blanks at either end; a line that is no label line (the rows of a list) goes
+// with the label before it. The data begin after the Ctrl-Z that ends the header.
+struct native_parts {
+    std::map<std::string, std::string> labels;
+    std::string data;
+};
+
+native_parts split_native_file(const std::string& file) {
+    native_parts parts;
+    const size_t end = file.find('\x1A');
+    if (end == std::string::npos) return parts;
+    parts.data = file.substr(end + 1);
+    std::string label;
+    size_t start = 0;
+    while (start < end) {
+        size_t line_end = file.find("\r\n", start);
+        if (line_end == std::string::npos || line_end > end) line_end = end;
+        const std::string line = file.substr(start, line_end - start);
+        start = line_end + 2;
+        const size_t equals = line.find('=');
+        if (line.rfind("##", 0) == 0 && equals != std::string::npos) {
+            label = line.substr(0, equals);
+            const size_t first = line.find_first_not_of(' ', equals + 1);
+            const size_t last = line.find_last_not_of(' ');
+            parts.labels[label] = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+        } else if (!label.empty() && line.rfind("$$", 0) != 0) {
+            parts.labels[label] += "\n" + line;
+        }
+    }
+    return parts;
+}
+
+std::vector<double> numbers_of(const std::string& list) {
+    std::vector<double> numbers;
+    std::string item;
+    std::istringstream in(list);
+    while (std::getline(in, item, ',')) numbers.push_back(std::strtod(item.c_str(), nullptr));
+    return numbers;
+}
+
+std::string list_of(const std::vector<double>& numbers, const char* format) {
+    std::string text;
+    char item[64];
+    for (double n : numbers) {
+        std::snprintf(item, sizeof item, format, n);
+        text += (text.empty() ? "" : ", ") + std::string(item);
+    }
+    return text;
+}
+
+// The library's header lines as the program writes the same record. The library writes its
+// header from the record as the translator left it; the program's output stage first lifts every
+// count below 1 to 1, and its header writer gives frequencies and sweep widths by their size, 0
+// as 1 and a frequency above 1,000,000 (Hz) in MHz. The program counts the rows of a set whose
+// process type reads them two to a pair (which the library's header does not carry) in pairs.
+void as_the_program_writes(std::map<std::string, std::string>& labels, bool rows_in_pairs) {
+    std::vector<double> points = numbers_of(labels["##$POINTS"]);
+    for (double& p : points) p = std::max(p, 1.0);
+    if (rows_in_pairs && points.size() > 1) points[1] /= 2;
+    labels["##$POINTS"] = list_of(points, "%.0f");
+    if (rows_in_pairs) {
+        std::vector<double> dims = numbers_of(labels["##VAR_DIM"]);
+        if (dims.size() == 4) dims[3] /= 2;
+        labels["##VAR_DIM"] = list_of(dims, "%.0f");
+    }
+    for (const char* label : {"##$FREQUENCY", "##$SWEEP_WIDTH"}) {
+        std::vector<double> values = numbers_of(labels[label]);
+        for (double& v : values) {
+            const float f = std::fabs(static_cast<float>(v));
+            v = f == 0.0f ? 1.0 : std::string(label) == "##$FREQUENCY" && f > 1.0e6f ? f / 1.0e6 : f;
+        }
+        labels[label] = list_of(values, "%f");
+    }
+}
+
+// Every set of the shared sample data that both the library and the program translate gives the
+// same native file from both: the same name, the same samples bit for bit, and the same value on
+// every header line the library writes, but for these, where the two writers differ by design:
+// the library's header gives the record as the translator left it (see as_the_program_writes)
+// and always the uncompressed "##VAR_FORM= AFFN, AFFN, AFFN, AFFN" line; the lines that only the
+// program writes are not compared. (The JEOL Delta and clinical sets are the program's alone: the
+// library has no such formats.)
+TEST_F(LoadedLibrary, EverySharedSampleSetGivesTheProgramsNativeFile) {
+    KAVO_REQUIRE_TESTDATA();
+    const char* const sets[] = {
+        "bruker/aspirin-1h/1/fid",
+        "bruker/aspirin-1h-processed/1/pdata/1/1r",
+        "bruker/coffee/20/fid",
+        "bruker/coffee/20/pdata/1/1r",
+        "bruker/coffee/23/ser",
+        "bruker/coffee/99999/fid",
+        "bruker/cyclosporin_1h/cyclosporin_1h/1/fid",
+        "bruker/cyclosporin_1h/cyclosporin_1h/1/pdata/1/1r",
+        "bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser",
+        "bruker/cyclosporin_cosy/cyclosporin_cosy/1/pdata/1/2rr",
+        "bruker/inversionRecovery2D/inversionRecovery2D/1/ser",
+        "bruker/inversionRecovery2D/inversionRecovery2D/1/pdata/1/2rr",
+        "bruker/naphtoicAcid-1h/1/fid",
+        "bruker/nmrpy-bruker1/1/fid",
+        "varian/cheminfo-1H.fid/fid",
+        "varian/cheminfo-13C.fid/fid",
+        "varian/cheminfo-2-Ketobutyric_acid_noesy.fid/fid",
+        "varian/cheminfo-gDQCOSY.fid/fid",
+        "varian/nmrpy-test1.fid/fid",
+        "varian/nmrpy-test2.fid/fid",
+        "jcamp/aspirin-1h.dx",
+        "jcamp/aspirin-1h.fid.dx",
+        "jcamp/bruker-fid-ft-link.jdx",
+        "jcamp/cmdconv-isobutanol-1h.jdx",
+        "jcamp/compression-difdup.dx",
+        "jcamp/compression-fix.dx",
+        "jcamp/compression-packed.dx",
+        "jcamp/compression-squeezed.dx",
+        "jcamp/ethylvinylether-1h.jdx",
+        "jcamp/jeol-1h.dx",
+        "jcamp/nanalysis-1h.jdx",
+        "spc/cheminfo-NMR_FID.SPC",
+        "spc/cheminfo-NMR_SPC.SPC",
+        "spc/cheminfo-4d_map.spc",
+        "spc/cheminfo-Ft-ir.spc",
+        "spc/cheminfo-m_evenz.spc",
+        "spc/cheminfo-m_ordz.spc",
+        "spc/cheminfo-s_evenx.spc",
+    };
+    int n = 0;
+    for (const char* set : sets) {
+        const std::string input = (kavo_test::testdata_dir() / set).string();
+        SCOPED_TRACE(input);
+        const std::string library_folder = "library" + std::to_string(n),
+                          program_folder = "program" + std::to_string(n);
+        ++n;
+        fs::create_directories(path(library_folder));
+        fs::create_directories(path(program_folder));
+        const auto result = convert(input, library_folder + "/given.cdf", "");
+        ASSERT_NE(result.code, 0) << result.message << result.err;
+        const auto program =
+            kavo_test::import_with_program(input, path(program_folder + "/given.cdf"), temp_path(), "");
+        ASSERT_NE(program.code, 0) << program.message;
+        EXPECT_EQ(fs::path(result.out_path).filename(), fs::path(program.out_path).filename());
+
+        native_parts library = split_native_file(read_file_bytes(result.out_path));
+        const native_parts written = split_native_file(read_file_bytes(program.out_path));
+        ASSERT_FALSE(library.labels.empty());
+        EXPECT_TRUE(library.data == written.data) << "the samples differ";
+        const std::string type =
+            written.labels.count("##$PROCESSTYPE") ? written.labels.at("##$PROCESSTYPE") : "";
+        const bool rows_in_pairs = type == "2D_HYPERCOMPLEX" || type == "2D_TPPI" ||
+                                   type == "2D_ECHOANTIECHO" || type == "2D_STATESTPPI";
+        as_the_program_writes(library.labels, rows_in_pairs);
+        library.labels.erase("##VAR_FORM");
+        for (const auto& [label, value] : library.labels) {
+            const auto found = written.labels.find(label);
+            ASSERT_NE(found, written.labels.end()) << label << " is not in the program's header";
+            EXPECT_EQ(value, found->second) << label;
+        }
     }
 }
 
