@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -92,14 +93,17 @@ int read_line_counted(char* buffer, int n, FILE* stream, bool* ended_by_eof = nu
     return split_line(source, buffer, n, ended_by_eof);
 }
 
-// Nonzero when one of the eight bytes of `w` lies outside 32 to 126 (now and then also for a word
-// without one: the caller then looks at its bytes one by one).
-bool has_unprintable(uint64_t w) {
+// The bytes of `w` outside 32 to 126, each marked by its high bit. Borrows and carries run from
+// the lower bytes up, so the lowest mark is always a true one (a higher one may be false).
+uint64_t unprintable_marks(uint64_t w) {
     constexpr uint64_t ONES = 0x0101010101010101u, HIGH = 0x8080808080808080u;
     const uint64_t below_32 = (w - 32 * ONES) & ~w;
     const uint64_t above_126 = (w + ONES) | w;
-    return ((below_32 | above_126) & HIGH) != 0;
+    return (below_32 | above_126) & HIGH;
 }
+
+// Bytes the block keeps beyond its end, so that eight may be looked at from any byte of it.
+constexpr size_t WORD_SPARE = 8;
 
 char ascii_lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -136,7 +140,7 @@ char* read_line_skip_empty(char* buffer, int n, FILE* stream) {
 block_line_reader::block_line_reader(FILE* stream, size_t block_size)
     : stream_(stream),
       size_(block_size < 1 ? 1 : block_size),
-      block_(new char[size_]),
+      block_(new char[size_ + WORD_SPARE]()),
       next_(block_),
       end_(block_) {}
 
@@ -156,12 +160,25 @@ int block_line_reader::refill() {
 int block_line_reader::take_run(char* out, int room) {
     const char* p = next_;
     const char* const limit = p + std::min<ptrdiff_t>(room, end_ - p);
-    for (uint64_t w = 0; limit - p >= 8; p += 8, out += 8) {
-        std::memcpy(&w, p, 8);
-        if (has_unprintable(w)) break;
-        std::memcpy(out, &w, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time, the first in the lowest place: the run stops at the lowest mark.
+        while (p < limit) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, 8);
+            const uint64_t marks = unprintable_marks(w);
+            const ptrdiff_t left = limit - p;
+            const ptrdiff_t take = std::min<ptrdiff_t>(marks ? std::countr_zero(marks) / 8 : 8, left);
+            if (left >= 8)
+                std::memcpy(out, &w, 8);
+            else
+                std::memcpy(out, p, static_cast<size_t>(take));
+            p += take;
+            out += take;
+            if (take < 8) break;
+        }
+    } else {
+        for (; p < limit && *p >= 32 && *p <= 126; ++p) *out++ = *p;
     }
-    for (; p < limit && *p >= 32 && *p <= 126; ++p) *out++ = *p;
     const int taken = static_cast<int>(p - next_);
     next_ = p;
     return taken;

@@ -220,6 +220,7 @@ class data_reader {
     value_writer real_, imaginary_;
     char line_[DATA_LINE_LIMIT + 1] = {};
     const char* line_end_ = line_;  // the zero that ends the line's text
+    bool exponent_letter_ = false;  // the line holds an "E" or "e"
     // The ordinates of a plain line (a number and a separator at least each).
     double numbers_[DATA_LINE_LIMIT / 2 + 1] = {};
     bool overlong_ = false;
@@ -258,6 +259,8 @@ destination data_reader::destination_of(part p) {
 // is judged whole first (comment, label, compressed form).
 bool data_reader::take_line(part p) {
     if (!jcamp_.compressed && !overlong_) {
+        const auto length = static_cast<size_t>(line_end_ - line_);
+        exponent_letter_ = std::memchr(line_, 'E', length) || std::memchr(line_, 'e', length);
         const int count = split_numbers(line_, true);
         if (count >= 0) {
             jcamp_.dif_seen = ended_dif_ ? 1 : 0;
@@ -324,17 +327,20 @@ int data_reader::split_numbers(const char* text, bool plain_only) {
 
 // The common plain number at `p`: a digit or point, or a minus sign and one of them, first; read
 // up to a separator or the end of the line, and no compressed form (an exponent without its
-// sign). Then `p` is moved past it; else it stays, for the character-by-character road.
+// sign). Then `p` is moved past it; else it stays, for the character-by-character road. Such a
+// number is never infinite: one beyond the range is an error of std::from_chars.
 bool data_reader::plain_number_at(const char*& p, double& value) const {
     const char* digits = p + (*p == '-');
     if (!is_digit_char(*digits) && *digits != '.') return false;
     double v = 0;
     const auto [end, error] = std::from_chars(p, line_end_, v);
-    if (error != std::errc() || !std::isfinite(v) || (*end != '\0' && !is_separator(*end))) return false;
+    if (error != std::errc() || (*end != '\0' && !is_separator(*end))) return false;
     // An exponent ends the number: its digits follow the letter and a sign.
-    const char* tail = end;
-    while (tail > p && is_digit_char(tail[-1])) --tail;
-    if (tail > p && (tail[-1] == 'E' || tail[-1] == 'e')) return false;
+    if (exponent_letter_) {
+        const char* tail = end;
+        while (tail > p && is_digit_char(tail[-1])) --tail;
+        if (tail > p && (tail[-1] == 'E' || tail[-1] == 'e')) return false;
+    }
     value = v;
     p = end;
     return true;
