@@ -491,21 +491,28 @@ void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
     // Whole words inside the file; the rest reads as 0.0.
     const int64_t inside = (offset < 0 || offset >= size_) ? 0 : std::min(count, (size_ - offset) / wb);
     int64_t got = 0;
-    if (inside > 0 && file_ && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0) {
-        bytes_.resize(static_cast<size_t>(std::min(inside, BLOCK_WORDS) * wb));
-        while (got < inside) {
-            const auto want = static_cast<size_t>(std::min(inside - got, BLOCK_WORDS));
-            const size_t n = std::fread(bytes_.data(), static_cast<size_t>(wb), want, file_);
-            convert(n, values + got);
-            got += static_cast<int64_t>(n);
-            if (n < want) break;
-        }
+    while (got < inside) {
+        const int64_t at = offset + got * wb;
+        if ((at < block_at_ || at + wb > block_end_) && !fill(at)) break;
+        const int64_t n = std::min(inside - got, (block_end_ - at) / wb);
+        convert(bytes_.data() + (at - block_at_), static_cast<size_t>(n), values + got);
+        got += n;
     }
     std::fill(values + got, values + count, 0.0f);
 }
 
-void bruker_sample_reader::convert(size_t n, float* values) const {
-    const unsigned char* b = bytes_.data();
+bool bruker_sample_reader::fill(int64_t at) {
+    const int64_t wb = format_.word_bytes();
+    block_at_ = block_end_ = at;
+    if (!file_ || (std::ftell(file_) != at && std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0))
+        return false;
+    const int64_t want = std::min(BLOCK_WORDS, (size_ - at) / wb) * wb;
+    if (bytes_.size() < static_cast<size_t>(want)) bytes_.resize(static_cast<size_t>(want));
+    block_end_ = at + static_cast<int64_t>(std::fread(bytes_.data(), 1, static_cast<size_t>(want), file_));
+    return block_end_ - at >= wb;
+}
+
+void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* values) const {
     if (format_.doubles) {
         for (size_t i = 0; i < n; ++i, b += 8) {
             uint64_t bits;

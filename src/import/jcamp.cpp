@@ -25,6 +25,7 @@
 #include "data/text_util.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 
 namespace {
@@ -483,3 +484,24 @@ int16_t detect_jcamp(detect_context& c) {
     jcamp_state tested;
     return JCAMP_file_test(c.owner, c.probe->stream(), tested) ? CODE_JCAMP : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format jcamp_codes[] = {
+    {.code = CODE_JCAMP,
+     .keyword = "JCAMP",
+     .message_ending = "of JCAMP type.",
+     .data_system = "JCAMP",
+     .library_code = 67,
+     .translate = translate_jcamp},
+};
+
+constexpr detect_entry jcamp_detection[] = {
+    {detect_stage::content, 50, "JCAMP-DX", detect_jcamp, step_final, "JCAMP-DX labels"},
+};
+
+}  // namespace
+
+extern constinit const format_record jcamp_format{"JCAMP-DX", jcamp_codes, jcamp_detection};
