@@ -1,17 +1,22 @@
 // Links and macros run headless in-process: the keys a link types per second (each key one idle
-// turn and one dispatch), alone and through the key road, and a macro of 1,000 command lines of
-// IV, (a command that only asks for a redraw) from its start to its end.
+// turn and one dispatch), alone and through the key road, a macro of 1,000 command lines of IV, (a
+// command that only asks for a redraw) from its start to its end, and the cost of one macro line
+// (a LOOP of 100,000 passes and a file of 200,000 lines of EM 0,) beside EM's own work called
+// directly.
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
 #include "platform/headless.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "processing/window.h"
 #include "shell/config.h"
 #include "shell/key_dispatch.h"
 #include "shell/links.h"
@@ -98,5 +103,57 @@ void BM_Macro1000Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Macro1000Lines)->Unit(benchmark::kMillisecond);
+
+// ---- The cost of a macro line ----------------------------------------------------------------------
+// Each line types "EM 0,": in two-letter mode, the program's default, EM runs at its second letter
+// (without a value, so with the line broadening set) and "0" then Enter is refused with " ?" and a
+// beep. per_line is the processor time of the whole run over its lines; the anchor is EM's own
+// work, called as the command table calls it, so what a line costs beyond it is the macro road's.
+constexpr long LOOP_PASSES = 100000;
+constexpr long FILE_LINES = 200000;
+
+void run_macro_to_end(benchmark::State& state, const std::string& macro, long lines) {
+    for (auto _ : state) {
+        run_macro(hWndMain, macro.c_str());
+        headless::pump(INT_MAX);
+        if (macro_running || last_macro_outcome() != macro_outcome::completed)
+            state.SkipWithError("the macro did not complete");
+    }
+    state.counters["per_line"] = benchmark::Counter(
+        double(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_MacroLoop100000OfEM0(benchmark::State& state) {
+    running_program program;
+    const std::string macro =
+        program.write("loop.mac", "KAVOMACRO\nLOOP " + std::to_string(LOOP_PASSES) + "\nEM 0,\n");
+    run_macro_to_end(state, macro, LOOP_PASSES);
+}
+BENCHMARK(BM_MacroLoop100000OfEM0)->Unit(benchmark::kMillisecond);
+
+void BM_Macro200000LinesOfEM0(benchmark::State& state) {
+    running_program program;
+    std::string text = "KAVOMACRO\n";
+    for (long n = 0; n < FILE_LINES; ++n) text += "EM 0,\n";
+    const std::string macro = program.write("lines.mac", text);
+    run_macro_to_end(state, macro, FILE_LINES);
+}
+BENCHMARK(BM_Macro200000LinesOfEM0)->Unit(benchmark::kMillisecond);
+
+// The anchor: EM's own work as the line runs it, 100,000 times.
+void BM_EMCalledDirectly(benchmark::State& state) {
+    running_program program;
+    for (auto _ : state) {
+        for (long n = 0; n < LOOP_PASSES; ++n) {
+            char text[] = "EM";
+            set_command_tokens(text);
+            const char* word = next_command_token(" \r\n=");
+            benchmark::DoNotOptimize(em_command(hWndMain, word));
+        }
+    }
+    state.counters["per_line"] = benchmark::Counter(
+        double(LOOP_PASSES), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EMCalledDirectly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

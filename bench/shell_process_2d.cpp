@@ -3,11 +3,14 @@
 // (GA), turned into its 2D spectrum by the shipped States macro and saved (SA); beside it the
 // floor, the time to read the same file once.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +18,7 @@
 
 #include "data/dataset.h"
 #include "data/file.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "platform/headless.h"
@@ -84,6 +88,54 @@ bool run_lines(const std::string& name, const std::string& lines) {
     return !macro_running;
 }
 
+// Over the timed loop, a pass: the process's page faults (the road's first touches of memory)
+// and processor time (all threads, user and system); and the flushes of the saved files to the
+// disk (their wall time, and the processor time of the thread that waited for them), which keep
+// the files safe but are the disk's share of the road. "cpu_less_flushes" is the benchmark's CPU
+// time less the flushes': the program's own work. What `untimed` runs counts in none of them.
+class process_usage {
+   public:
+    explicit process_usage(benchmark::State& state)
+        : state_(state), flushes_(durable_flushes()), cpu_(thread_cpu_ms()) {
+        getrusage(RUSAGE_SELF, &start_);
+    }
+    template <class Work>
+    void untimed(Work work) {
+        state_.PauseTiming();
+        const double cpu = thread_cpu_ms();
+        work();
+        untimed_ms_ += thread_cpu_ms() - cpu;
+        state_.ResumeTiming();
+    }
+    ~process_usage() {
+        rusage end{};
+        getrusage(RUSAGE_SELF, &end);
+        const durable_flush_totals flushes = durable_flushes();
+        const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        const double passes = std::max<double>(1, static_cast<double>(state_.iterations()));
+        const double process =
+            ms(end.ru_utime) + ms(end.ru_stime) - ms(start_.ru_utime) - ms(start_.ru_stime);
+        const double flush_cpu = static_cast<double>(flushes.cpu_ns - flushes_.cpu_ns) / 1e6;
+        state_.counters["faults"] = static_cast<double>(end.ru_minflt - start_.ru_minflt) / passes;
+        state_.counters["process_ms"] = (process - untimed_ms_) / passes;
+        state_.counters["flushes"] = static_cast<double>(flushes.flushes - flushes_.flushes) / passes;
+        state_.counters["flush_ms"] = static_cast<double>(flushes.wall_ns - flushes_.wall_ns) / 1e6 / passes;
+        state_.counters["flush_cpu_ms"] = flush_cpu / passes;
+        state_.counters["cpu_less_flushes"] = (thread_cpu_ms() - cpu_ - untimed_ms_ - flush_cpu) / passes;
+    }
+
+   private:
+    static double thread_cpu_ms() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    benchmark::State& state_;
+    rusage start_{};
+    durable_flush_totals flushes_;
+    double cpu_, untimed_ms_ = 0;
+};
+
 class states_program {
    public:
     states_program() {
@@ -100,6 +152,7 @@ class states_program {
 void BM_ReadStatesSetOnce(benchmark::State& state) {
     states_program program;
     if (!program.ok) state.SkipWithError("could not write the set");
+    process_usage usage(state);
     for (auto _ : state)
         if (!FileRead(nullptr, program.input.c_str())) state.SkipWithError("could not read the set");
 }
@@ -109,8 +162,9 @@ void BM_StatesSetToSavedSpectrum(benchmark::State& state) {
     states_program program;
     if (!program.ok) state.SkipWithError("could not write the set");
     const std::string macro = std::string(KAVO_SOURCE_DIR "/MAC/2d_states.mac");
+    process_usage usage(state);
     for (auto _ : state) {
-        std::remove(program.output.c_str());
+        usage.untimed([&] { std::remove(program.output.c_str()); });
         data_modified = 0;
         if (!run_lines("read.mac", "GA " + program.input + ",\nRU " + macro + ",\n") ||
             !run_lines("save.mac", "SA " + program.output + ",\n"))
@@ -170,6 +224,7 @@ void BM_ReadSerSizedSetOnce(benchmark::State& state) {
     // The native set of the same size: the road's own output, read back as a whole.
     if (!program.ok || !run_lines("make.mac", "IM " + program.data + ",\nSA " + program.output + ",\n"))
         state.SkipWithError("could not make the set");
+    process_usage usage(state);
     for (auto _ : state)
         if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
 }
@@ -177,13 +232,16 @@ BENCHMARK(BM_ReadSerSizedSetOnce)->Unit(benchmark::kMillisecond);
 
 void BM_SerToSavedSpectrum(benchmark::State& state) {
     topspin_program program(SER_ROWS, SER_POINTS);
-    if (!program.ok) state.SkipWithError("could not write the ser");
+    const std::string road =
+        "IM " + program.data + ",\nARRAY 1,\nFT,\nFT complex 2D,\nSA " + program.output + ",\n";
+    // A pass before the timed ones takes the process's first touch of the memory the road reuses
+    // (a fresh process's road is timed whole by `kavo -m`).
+    if (!program.ok || !run_lines("road.mac", road)) state.SkipWithError("could not run the road");
+    process_usage usage(state);
     for (auto _ : state) {
-        std::remove(program.output.c_str());
+        usage.untimed([&] { std::remove(program.output.c_str()); });  // the last pass's spectrum
         data_modified = 0;
-        if (!run_lines("road.mac", "IM " + program.data + ",\nARRAY 1,\nFT,\nFT complex 2D,\nSA " +
-                                       program.output + ",\n"))
-            state.SkipWithError("the macro did not end");
+        if (!run_lines("road.mac", road)) state.SkipWithError("the macro did not end");
         if (headerA.domain[1] != 1 || headerA.points[0] != SER_POINTS)
             state.SkipWithError("the set was not transformed in both dimensions");
     }
@@ -196,6 +254,7 @@ void BM_ImportFid1M(benchmark::State& state) {
     constexpr long POINTS_1D = 1L << 20;
     topspin_program program(1, POINTS_1D);
     if (!program.ok) state.SkipWithError("could not write the fid");
+    process_usage usage(state);
     for (auto _ : state) {
         data_modified = 0;
         if (!run_lines("im.mac", "IM " + program.data + ",\n")) state.SkipWithError("the macro did not end");

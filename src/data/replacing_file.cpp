@@ -7,10 +7,13 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "data/dataset.h"
@@ -151,6 +154,37 @@ std::FILE* open_for_reading(const char* path, int* reason) {
     return file;
 }
 
+namespace {
+
+// A stream buffer of this many bytes: a 16 MB data set goes out in 64 writes, not thousands.
+constexpr size_t STREAM_BUFFER = size_t{1} << 18;
+
+std::atomic<int64_t> flush_count{0}, flush_wall_ns{0}, flush_cpu_ns{0};
+
+int64_t clock_ns(clockid_t clock) {
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// fsync, its time counted.
+bool flush_to_disk(int fd) {
+    const int64_t wall = clock_ns(CLOCK_MONOTONIC), cpu = clock_ns(CLOCK_THREAD_CPUTIME_ID);
+    const bool ok = ::fsync(fd) == 0;
+    const int saved = errno;
+    flush_wall_ns += clock_ns(CLOCK_MONOTONIC) - wall;
+    flush_cpu_ns += clock_ns(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    ++flush_count;
+    errno = saved;
+    return ok;
+}
+
+}  // namespace
+
+durable_flush_totals durable_flushes() {
+    return {flush_count.load(), flush_wall_ns.load(), flush_cpu_ns.load()};
+}
+
 void remove_stale_temporaries(const std::string& target) {
     remove_stale_in(folder_part(target), temp_prefix(name_part(target)));
 }
@@ -165,6 +199,7 @@ replacing_file::~replacing_file() {
 void replacing_file::abandon() {
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
+    buffer_.reset();
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
 }
@@ -187,6 +222,8 @@ bool replacing_file::create_temporary(const std::string& folder) {
             ::unlink(name.c_str());
             return false;
         }
+        buffer_.reset(new (std::nothrow) char[STREAM_BUFFER]);
+        if (buffer_) std::setvbuf(stream_, buffer_.get(), _IOFBF, STREAM_BUFFER);
         temp_ = name;
         return true;
     }
@@ -268,7 +305,7 @@ bool replacing_file::copy_into_target() {
         }
         ok = write_all(out, block, static_cast<size_t>(n));
     }
-    ok = ok && (!durable_ || ::fsync(out) == 0);
+    ok = ok && (!durable_ || flush_to_disk(out));
     if (!ok) error_ = errno ? errno : EIO;
     if (out >= 0 && ::close(out) != 0 && ok) {
         error_ = errno;
@@ -285,7 +322,7 @@ int replacing_file::commit() {
     }
     errno = 0;
     bool ok =
-        std::fflush(stream_) == 0 && !std::ferror(stream_) && (!durable_ || ::fsync(::fileno(stream_)) == 0);
+        std::fflush(stream_) == 0 && !std::ferror(stream_) && (!durable_ || flush_to_disk(::fileno(stream_)));
     if (!ok) error_ = errno ? errno : EIO;
     if (std::fclose(stream_) != 0 && ok) {
         error_ = errno;

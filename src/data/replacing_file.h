@@ -13,7 +13,9 @@
 // behind when it was killed.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/window_handle.h"
@@ -73,12 +75,23 @@ class replacing_file {
 
     std::string target_, real_, temp_;
     std::FILE* stream_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // the stream's, large enough that a big file costs few writes
     bool exists_ = false;
     bool durable_ = true;
     existing_file existing_ = existing_file::replace;
     bool in_place_ = false;  // the finished copy is written into the target, not renamed over it
     int error_ = 0;
 };
+
+// The flushes to the disk this process has made for durable files, and the time they took (wall
+// and the flushing thread's processor time): the disk's share of a save, told apart from the
+// program's own work.
+struct durable_flush_totals {
+    int64_t flushes = 0;
+    int64_t wall_ns = 0;
+    int64_t cpu_ns = 0;
+};
+durable_flush_totals durable_flushes();
 
 // Says why `file` was not written: NO_OVERWRITE_MESSAGE when it kept its existing target, else
 // `format` (its "%s" the path) in a file warning box.

@@ -15,6 +15,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -51,13 +52,13 @@ int Analogic_test(HWND, std::FILE* input) {
     return head[1] == 'M' ? 1 : 0;
 }
 
-int Analogic_SPCparm(HWND, std::FILE* input, cdff_header& h) {
+int Analogic_SPCparm(HWND, std::FILE* input, cdff_header& h, int64_t file_size) {
     unsigned char b[ANALOGIC_HEADER_BYTES + 1] = {};
     if (!read_header_bytes(input, b, ANALOGIC_HEADER_BYTES)) {
         warning_box("Seek error in Analogic_SPCparm.");
         return 0;
     }
-    h.points[0] = (import_file_size - ANALOGIC_HEADER_BYTES) / 4 / 2;
+    h.points[0] = static_cast<int32_t>((file_size - ANALOGIC_HEADER_BYTES) / 4 / 2);
     h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
@@ -103,7 +104,7 @@ int translate_analogic(import_job& job) {
     if (!Analogic_test(job.owner, job.input))
         return report_refusal(job.path, "is not an Analogic data file: its second byte is not M.",
                               "Analogic_test");
-    if (!Analogic_SPCparm(job.owner, job.input, *job.header)) return 0;
+    if (!Analogic_SPCparm(job.owner, job.input, *job.header, job.frame.file_size)) return 0;
     // The companion's values are taken when it is there; without it they stay unknown.
     if (job.format_files[0]) Analogic_ANMparm(job.owner, job.format_files[0], *job.header);
     return Analogic_data(job.owner, job.input, job.temp1, job.temp2, *job.header);
@@ -117,3 +118,28 @@ int16_t detect_analogic(detect_context& c) {
     std::fclose(companion);
     return CODE_ANALOGIC;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr format_files analogic_files{{companion::after(".ANM")}};
+
+constexpr import_format analogic_codes[] = {
+    {.code = CODE_ANALOGIC,
+     .keyword = "ANALOGIC",
+     .message_ending = "of Analogic data type.",
+     .data_system = "Analogic",
+     .library_code = 32,
+     .translate = translate_analogic,
+     .files = &analogic_files},
+};
+
+constexpr detect_entry analogic_detection[] = {
+    {detect_stage::content, 20, "Analogic, with its .ANM file", detect_analogic, step_final,
+     "Analogic header with its .ANM file"},
+};
+
+}  // namespace
+
+extern constinit const format_record analogic_format{"Analogic", analogic_codes, analogic_detection};

@@ -15,7 +15,8 @@ constexpr int ANALOGIC_HEADER_BYTES = 256;
 
 // 1 when byte 1 of the file is "M".
 int Analogic_test(HWND owner, std::FILE* input);
-int Analogic_SPCparm(HWND owner, std::FILE* input, cdff_header& header);
+// The points from the `file_size` bytes of the input.
+int Analogic_SPCparm(HWND owner, std::FILE* input, cdff_header& header, int64_t file_size);
 // The frequencies and sweep width of the ".ANM" companion; a value the file does not reach keeps
 // its reset value.
 int Analogic_ANMparm(HWND owner, std::FILE* companion, cdff_header& header);

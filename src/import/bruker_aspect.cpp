@@ -19,6 +19,7 @@
 #include "data/foreign_words.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/word_readers.h"
@@ -77,12 +78,7 @@ struct header_words {
     double real(int n) const { return Aspect_float(aspect(n), aspect(n + 1)); }
 };
 
-// The size of the input the parameter stages count rows in.
-int64_t input_size() {
-    return import_file_size;
-}
-
-void fill_header(const header_words& w, cdff_header& h) {
+void fill_header(const header_words& w, cdff_header& h, int64_t input_size) {
     const bool bruknet = w.form == word_form::bruknet;
     // Spectrum or FID.
     if (bruknet) {
@@ -101,7 +97,7 @@ void fill_header(const header_words& w, cdff_header& h) {
         h.points[0] = (h.domain[0] == 1 ? si : td) / 2;
     // Rows: the samples the file holds over the transformed size.
     const int64_t header_bytes = bruknet ? BRUKNET_HEADER_BYTES : ASPECT_HEADER_BYTES;
-    const int64_t samples = (input_size() - header_bytes) / word_bytes(w.form);
+    const int64_t samples = (input_size - header_bytes) / word_bytes(w.form);
     h.points[1] = si == 0 ? 0 : static_cast<int32_t>(std::clamp<int64_t>(samples / si, INT32_MIN, INT32_MAX));
 
     h.averages = w.integer(42);
@@ -240,12 +236,12 @@ void Aspect_date_text(int32_t word, char* buffer) {
     std::snprintf(buffer, 16, "%1x%1x/%1x%1x/%d", digit(3), digit(2), digit(5), digit(4), year);
 }
 
-void ASPECT_Parm(std::FILE* file, cdff_header& header, int swapped) {
-    fill_header(header_words(file, swapped ? word_form::swapped : word_form::plain), header);
+void ASPECT_Parm(std::FILE* file, cdff_header& header, int swapped, int64_t input_size) {
+    fill_header(header_words(file, swapped ? word_form::swapped : word_form::plain), header, input_size);
 }
 
-void BRUKNET_Parm(std::FILE* file, cdff_header& header, int) {
-    fill_header(header_words(file, word_form::bruknet), header);
+void BRUKNET_Parm(std::FILE* file, cdff_header& header, int, int64_t input_size) {
+    fill_header(header_words(file, word_form::bruknet), header, input_size);
 }
 
 int ASPECT_strip_ethernet(std::FILE* input, std::FILE* scratch) {
@@ -302,13 +298,13 @@ int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
 }
 
 int translate_aspect(import_job& job) {
-    ASPECT_Parm(job.input, *job.header, 0);
+    ASPECT_Parm(job.input, *job.header, 0, job.frame.file_size);
     if (ASPECT_Data(job.input, job.temp1, job.temp2, *job.header)) return 1;
     return fail_with("Error in translating Bruker Aspect Data");
 }
 
 int translate_aspect_swapped(import_job& job) {
-    ASPECT_Parm(job.input, *job.header, 1);
+    ASPECT_Parm(job.input, *job.header, 1, job.frame.file_size);
     if (ASPECT_Data_BS(job.input, job.temp1, job.temp2, *job.header)) return 1;
     return fail_with("Error in translating Bruker Byte Swapped Aspect Data");
 }
@@ -316,13 +312,13 @@ int translate_aspect_swapped(import_job& job) {
 int translate_aspect_ethernet(import_job& job) {
     if (!ASPECT_strip_ethernet(job.input, job.scratch))
         return fail_with("Error in stripping a Bruker Ethernet Aspect Data");
-    ASPECT_Parm(job.scratch, *job.header, 0);
+    ASPECT_Parm(job.scratch, *job.header, 0, job.frame.file_size);
     if (ASPECT_Data(job.scratch, job.temp1, job.temp2, *job.header)) return 1;
     return fail_with("Error in translating Bruker Ethernet Aspect Data");
 }
 
 int translate_bruknet(import_job& job) {
-    BRUKNET_Parm(job.input, *job.header, 0);
+    BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size);
     const std::string data_path =
         job.folder + job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
     if (BRUKNET_Data(job.format_files[0], job.temp1, job.temp2, *job.header, 0, data_path)) return 1;
@@ -330,7 +326,69 @@ int translate_bruknet(import_job& job) {
 }
 
 int translate_aspect_32bit(import_job& job) {
-    BRUKNET_Parm(job.input, *job.header, 0);
+    BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size);
     if (BRUKNET_Data(job.input, job.temp1, job.temp2, *job.header, 1, job.path)) return 1;
     return fail_with("Error in translating Bruker Aspect Data");
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+// A file named by the keyword BRUKERASPECT is translated as the form its word 0 names; a word that
+// names none of them is read as the single-file 32-bit copy, and the code stays BRUKERASPECT.
+int16_t aspect_form(import_job& job) {
+    if (!job.probe) return job.code;
+    int16_t form = aspect_magic_code(*job.probe);
+    if (form == 0) return CODE_ASPECT_32BIT;
+    return job.code = form;
+}
+
+constexpr format_files bruknet_files{{{companion_named::bruknet_data, nullptr, "rb",
+                                       "File error for BrukNet data file (Missing]", companion_says::path}}};
+
+constexpr import_format bruker_aspect_codes[] = {
+    {.code = CODE_BRUKERASPECT,
+     .keyword = "BRUKERASPECT",
+     .message_ending = "of Bruker Aspect data type.",
+     .data_system = "Bruker Aspect",
+     .library_code = 11,
+     .translate = translate_aspect,
+     .translated_as = aspect_form},
+    {.code = CODE_BRUKERASPECTBS,
+     .keyword = "BRUKERASPECTBS",
+     .message_ending = "of Bruker Aspect Byte Swapped data type.",
+     .data_system = "Bruker Aspect Byte Swapped",
+     .library_code = 19,
+     .translate = translate_aspect_swapped},
+    {.code = CODE_BRUKERETHERNET,
+     .keyword = "BRUKERETHERNET",
+     .message_ending = "of Bruker Ethernet data type.",
+     .data_system = "Bruker Ethernet",
+     .library_code = 20,
+     .translate = translate_aspect_ethernet},
+    {.code = CODE_BRUKNET,
+     .keyword = "BRUKNET",
+     .message_ending = "of Bruker Aspect BrukNet data type.",
+     .data_system = "Bruker Aspect BrukNet",
+     .library_code = 29,
+     .translate = translate_bruknet,
+     .files = &bruknet_files},
+    {.code = CODE_ASPECT_32BIT,
+     .message_ending = "of unknown data type.",
+     .data_system = "unknown",
+     .library_code = 63,
+     .translate = translate_aspect_32bit},
+};
+
+constexpr detect_entry bruker_aspect_detection[] = {
+    {detect_stage::content, 190, "Bruker Aspect magic word", detect_aspect_magic,
+     step_while_unset | step_final | step_program_only},
+    {detect_stage::content, 345, "Bruker Aspect word 0", detect_aspect_magic,
+     step_while_unset | step_library_only},
+};
+
+}  // namespace
+
+extern constinit const format_record bruker_aspect_format{"Bruker Aspect", bruker_aspect_codes,
+                                                          bruker_aspect_detection};

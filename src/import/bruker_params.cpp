@@ -340,20 +340,20 @@ void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* 
     }
 }
 
-float bruker_indirect_width::settle(float current, double frequency, int dimension) const {
+float bruker_indirect_width::settle(float current, double frequency, int dimension, bool dump) const {
     const bool hertz = sw_h > 0 && std::isfinite(sw_h);
     const bool ppm = sw_ppm > 0 && std::isfinite(sw_ppm) && frequency > 0 && std::isfinite(frequency);
     if (!hertz || !ppm) return current;
     const double from_ppm = sw_ppm * frequency;
     if (std::fabs(sw_h - from_ppm) <= 0.01 * from_ppm) return to_float(sw_h);
-    if (get_header_dump()) {
-        replacing_file dump("BRUKERHDR.TXT", false);
-        if (std::FILE* out = dump.open()) {
+    if (dump) {
+        replacing_file listing("BRUKERHDR.TXT", false);
+        if (std::FILE* out = listing.open()) {
             std::fprintf(out,
                          "Dimension %d: ##$SW_h= %.6f Hz differs from ##$SW= %.6f ppm x ##$SFO1= %.6f MHz = "
                          "%.6f Hz by more than 1 %%; the sweep width is %.6f Hz.\r\n",
                          dimension, sw_h, sw_ppm, frequency, from_ppm, from_ppm);
-            dump.commit();
+            listing.commit();
         }
     }
     return to_float(from_ppm);
@@ -491,21 +491,28 @@ void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
     // Whole words inside the file; the rest reads as 0.0.
     const int64_t inside = (offset < 0 || offset >= size_) ? 0 : std::min(count, (size_ - offset) / wb);
     int64_t got = 0;
-    if (inside > 0 && file_ && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0) {
-        bytes_.resize(static_cast<size_t>(std::min(inside, BLOCK_WORDS) * wb));
-        while (got < inside) {
-            const auto want = static_cast<size_t>(std::min(inside - got, BLOCK_WORDS));
-            const size_t n = std::fread(bytes_.data(), static_cast<size_t>(wb), want, file_);
-            convert(n, values + got);
-            got += static_cast<int64_t>(n);
-            if (n < want) break;
-        }
+    while (got < inside) {
+        const int64_t at = offset + got * wb;
+        if ((at < block_at_ || at + wb > block_end_) && !fill(at)) break;
+        const int64_t n = std::min(inside - got, (block_end_ - at) / wb);
+        convert(bytes_.data() + (at - block_at_), static_cast<size_t>(n), values + got);
+        got += n;
     }
     std::fill(values + got, values + count, 0.0f);
 }
 
-void bruker_sample_reader::convert(size_t n, float* values) const {
-    const unsigned char* b = bytes_.data();
+bool bruker_sample_reader::fill(int64_t at) {
+    const int64_t wb = format_.word_bytes();
+    block_at_ = block_end_ = at;
+    if (!file_ || (std::ftell(file_) != at && std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0))
+        return false;
+    const int64_t want = std::min(BLOCK_WORDS, (size_ - at) / wb) * wb;
+    if (bytes_.size() < static_cast<size_t>(want)) bytes_.resize(static_cast<size_t>(want));
+    block_end_ = at + static_cast<int64_t>(std::fread(bytes_.data(), 1, static_cast<size_t>(want), file_));
+    return block_end_ - at >= wb;
+}
+
+void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* values) const {
     if (format_.doubles) {
         for (size_t i = 0; i < n; ++i, b += 8) {
             uint64_t bits;

@@ -133,7 +133,8 @@ struct bruker_indirect_width {
         if (key == "##$SW_h") sw_h = value;
         if (key == "##$SW") sw_ppm = value;
     }
-    float settle(float current, double frequency, int dimension) const;
+    // `dump`: the header dumps are on.
+    float settle(float current, double frequency, int dimension, bool dump) const;
 };
 
 // 64-bit words (DTYPA 2) must fit the data file: a file of `data_bytes` that holds the TD words
@@ -205,7 +206,8 @@ float bruker_word_value(uint32_t word, const bruker_word_format& format);
 class bruker_sample_reader {
    public:
     bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format);
-    // Reads `count` values from byte `offset` into `values`, a block at a time.
+    // Reads `count` values from byte `offset` into `values`. The file is read a block at a time
+    // and the block kept, so rows read in order cost one read of the file per block, not one each.
     void read(int64_t offset, int64_t count, float* values);
     int word_bytes() const { return format_.word_bytes(); }
 
@@ -213,12 +215,15 @@ class bruker_sample_reader {
     static constexpr int64_t BLOCK_WORDS = 1 << 16;
 
    private:
-    void convert(size_t n, float* values) const;
+    // The block from byte `at`; false when not one word of it could be read.
+    bool fill(int64_t at);
+    void convert(const unsigned char* b, size_t n, float* values) const;
 
     std::FILE* file_;
     int64_t size_;
     bruker_word_format format_;
     std::vector<unsigned char> bytes_;
+    int64_t block_at_ = 0, block_end_ = 0;  // the bytes of the file that bytes_ holds
 };
 
 // The rows (##$TD of acqu2s or acqu3s) a ser file's parameters give; false after a message when

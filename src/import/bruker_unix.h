@@ -36,8 +36,9 @@ int BRUU_ser_test(HWND owner, const std::string& folder, int16_t& code);
 
 // The parameter readers; 0 when the file has no first line.
 int BRUU_acqus(HWND owner, std::FILE* file, cdff_header& header, bruu_words& words);
-int BRUU_acqu2s(HWND owner, std::FILE* file, cdff_header& header);
-int BRUU_acqu3s(HWND owner, std::FILE* file, cdff_header& header);
+// `dump`: the header dumps are on.
+int BRUU_acqu2s(HWND owner, std::FILE* file, cdff_header& header, bool dump);
+int BRUU_acqu3s(HWND owner, std::FILE* file, cdff_header& header, bool dump);
 // OFFSET and title of dimension `dimension` (1 or 2).
 void BRUU_procs(HWND owner, std::FILE* file, cdff_header& header, int dimension);
 

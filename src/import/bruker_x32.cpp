@@ -15,6 +15,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -79,7 +80,8 @@ int16_t BRUX_Test(HWND, std::FILE* file) {
     return strncasecmp(head, "A000", 4) == 0 ? 1 : 0;
 }
 
-int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, bruker_acquisition_words* words) {
+int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, const translation_frame& frame,
+                 bruker_acquisition_words* words) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         show_rewind_failure("BRUX_Parm_1D");
         return 0;
@@ -90,7 +92,7 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, bruker_acquisition_words
     h.acquisition_mode[0] = 2;
     h.group_delay = 0;  // neither a filter delay nor a date of an earlier file stays behind
     h.date[0] = '\0';
-    bruker_file dump(get_header_dump() ? std::fopen(DUMP_FILE, "wb") : nullptr);
+    bruker_file dump(frame.header_dump ? std::fopen(DUMP_FILE, "wb") : nullptr);
     if (dump) std::fputs("Name\tdouble\tlong1\tlong2\tfloat1\tfloat2 \r\n", dump.get());
     int names_aunm = 0;
     for_each_record(file, [&](const x32_record& r) {
@@ -111,7 +113,7 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, bruker_acquisition_words
             h.offset[1] = to_float(r.number);
         } else if (named(r, "TD")) {
             // The words of the data file bound the size, as for the text parameter files.
-            h.points[0] = std::min<int32_t>(r.long1, import_file_size / 4) / 2;
+            h.points[0] = std::min<int32_t>(r.long1, frame.file_size / 4) / 2;
             if (words) words->td = std::to_string(r.long1), words->td_seen = true;
         } else if (named(r, "NS")) {
             h.averages = r.long1;
@@ -208,7 +210,7 @@ int translate_bruker_x32(import_job& job) {
     std::FILE* acqu2s = two_d ? open_x32_params(job, "acqu2s") : nullptr;
     if (two_d && !acqu2s) return 0;
     bruker_acquisition_words words;
-    if (!BRUX_Parm_1D(job.owner, acqus, h, &words)) return 0;
+    if (!BRUX_Parm_1D(job.owner, acqus, h, job.frame, &words)) return 0;
     // Without a TD record the records' own default of one point holds.
     const int64_t data_bytes = job.probe ? job.probe->size() : 0;
     if (words.td_seen ? !settle_points(h, words, data_bytes, true, "acqus", job.path)
@@ -226,3 +228,26 @@ int translate_bruker_x32(import_job& job) {
     }
     return BRUX_Data(job.owner, job.input, job.temp1, job.temp2, h);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format bruker_x32_codes[] = {
+    {.code = CODE_BRUKERX32_1D,
+     .keyword = "BRUKERX32_1D",
+     .message_ending = "of Bruker X32 1D data type.",
+     .data_system = "Bruker X32 1D",
+     .library_code = 27,
+     .translate = translate_bruker_x32},
+    {.code = CODE_BRUKERX32_2D,
+     .keyword = "BRUKERX32_2D",
+     .message_ending = "of Bruker X32 2D data type.",
+     .data_system = "Bruker X32 2D",
+     .library_code = 28,
+     .translate = translate_bruker_x32},
+};
+
+}  // namespace
+
+extern constinit const format_record bruker_x32_format{"Bruker X32", bruker_x32_codes};

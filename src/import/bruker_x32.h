@@ -28,9 +28,11 @@ bool read_x32_record(std::FILE* file, x32_record& record);
 // 1 when the file begins with the four bytes "A000" (any case), else 0.
 int16_t BRUX_Test(HWND owner, std::FILE* file);
 // Dimension 1 from an acquisition file; 0 after a warning when it cannot be rewound. Dumps the
-// records to "BruXhdr.txt" when header dumps are on.
-// `words` (when given) receives TD, SFO1 and SW_h as texts for the checks of bruker_params.h.
-int BRUX_Parm_1D(HWND owner, std::FILE* file, cdff_header& header, bruker_acquisition_words* words = nullptr);
+// records to "BruXhdr.txt" when the frame's header dumps are on; TD is bounded by the frame's
+// file size. `words` (when given) receives TD, SFO1 and SW_h as texts for the checks of
+// bruker_params.h.
+int BRUX_Parm_1D(HWND owner, std::FILE* file, cdff_header& header, const translation_frame& frame,
+                 bruker_acquisition_words* words = nullptr);
 // The offset of dimension 1 from a procs file.
 int BRUX_Procs_1D(HWND owner, std::FILE* file, cdff_header& header);
 // Dimension 2 from acqu2s.

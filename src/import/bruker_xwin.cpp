@@ -26,6 +26,7 @@
 #include "data/c_locale.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -299,7 +300,7 @@ void take_indirect_mode(cdff_header& h, long fnmode) {
     if (type && process_type_index(h.process_type) <= 0) h.set_process_type(type);
 }
 
-void XWIN_acqu2s(std::FILE* file, cdff_header& h) {
+void XWIN_acqu2s(std::FILE* file, cdff_header& h, bool dump) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
     h.acquisition_mode[1] = 1;
@@ -320,7 +321,7 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h) {
             nucleus.take(r);
     } while (r.next());
     nucleus.store(h, 2);
-    h.sweep_width[1] = width.settle(h.sweep_width[1], h.frequency[1], 2);
+    h.sweep_width[1] = width.settle(h.sweep_width[1], h.frequency[1], 2, dump);
 }
 
 // The title of a raw data set's procs: from the first "<" to the next ">", over several lines
@@ -462,10 +463,10 @@ void XWIN_vdlist(const std::string& experiment, cdff_header& h) {
 }
 
 int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words,
-                     const std::string& data_path) {
+                     const std::string& data_path, bool dump) {
     if (!XWIN_acqus(files.acqus.get(), h, words)) return 0;
     if (!settle_acqus(h, set, files, words, data_path)) return 0;
-    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h);
+    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h, dump);
     if (set.two_d && !set.processed && files.acqu2s && !settle_rows(h.points[1], "acqu2s")) return 0;
     if (set.two_d) XWIN_vdlist(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h);
     h.domain[0] = h.domain[1] = set.processed ? 1 : 0;
@@ -587,6 +588,35 @@ int translate_xwin(import_job& job) {
     xwin_files files;
     xwin_words words;
     if (!XWIN_Parm(job, set, files)) return 0;
-    if (!XWIN_read_params(*job.header, set, files, words, job.path)) return 0;
+    if (!XWIN_read_params(*job.header, set, files, words, job.path, job.frame.header_dump)) return 0;
     return XWIN_Data(job.temp1, job.temp2, *job.header, set, files, words, job.path);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format bruker_xwin_codes[] = {
+    {.code = CODE_XWINNMR,
+     .keyword = "XWINNMR",
+     .message_ending = "of Xwin NMR type.",
+     .data_system = "Bruker XWinNMR",
+     .library_code = 68,
+     .translate = translate_xwin},
+    {.code = CODE_TOPSPIN,
+     .keyword = "TOPSPIN",
+     .message_ending = "of TopSpin NMR type.",
+     .data_system = "Bruker XWinNMR",
+     .library_code = 68,
+     .translate = translate_xwin},
+};
+
+constexpr detect_entry bruker_xwin_detection[] = {
+    {detect_stage::path, 10, "XWinNMR or TopSpin parameter files", detect_xwin, step_while_unset | step_final,
+     "XWinNMR or TopSpin parameter files beside the data"},
+};
+
+}  // namespace
+
+extern constinit const format_record bruker_xwin_format{"Bruker XWinNMR and TopSpin", bruker_xwin_codes,
+                                                        bruker_xwin_detection};

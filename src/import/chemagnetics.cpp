@@ -25,6 +25,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -181,13 +182,13 @@ void take_acq(const char* line, cdff_header& h, type3_values& v, const char*& se
     }
 }
 
-void take_acq_2(const char* line, cdff_header& h) {
+void take_acq_2(const char* line, cdff_header& h, int16_t& ri_order) {
     line_cursor c(line);
     std::string key;
     if (!c.next(KEY_SEPARATORS, key)) return;
     const std::string value = c.next(KEY_SEPARATORS);
     if (key_is(key, "rfmix"))
-        import_ri_order = value == "1" ? 0 : 1;
+        ri_order = value == "1" ? 0 : 1;
     else if (key_is(key, "date"))
         copy_text(h.date, TEXT_SIZE, value, TEXT_MAX);
     else if (key_is(key, "time"))
@@ -401,10 +402,10 @@ int say(import_job& job, const std::string& why) {
 }  // namespace
 
 int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& h, std::string& why,
-                 chemagnetics_state& chem) {
+                 chemagnetics_state& chem, int16_t& ri_order) {
     constexpr const char* ROUTINE = "CHEMAG3_Parm";
     set_defaults(h, chem);
-    import_ri_order = 1;
+    ri_order = 1;
     type3_values v;
     if (!parse_file(proc, "in 'proc' file.\n", ROUTINE, "proc", why,
                     [&](const char* line, auto&) { take_proc(line, h, v, chem); }))
@@ -414,7 +415,7 @@ int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header&
                     [&](const char* line, auto& read_line) { take_acq(line, h, v, separators, read_line); }))
         return 0;
     if (acq_2 && !parse_file(acq_2, "in 'acq_2' file.\n", ROUTINE, "acq_2", why,
-                             [&](const char* line, auto&) { take_acq_2(line, h); }))
+                             [&](const char* line, auto&) { take_acq_2(line, h, ri_order); }))
         return 0;
     type3_axes(h, v);
     return points_given(h.points[0], "proc", "current_size1", why) &&
@@ -459,7 +460,8 @@ int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_
 int translate_chemagnetics3(import_job& job) {
     auto& chem = job.record<chemagnetics_state>();
     std::string why;
-    if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why, chem))
+    if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why, chem,
+                      job.frame.ri_order))
         return say(job, why);
     return CHEMAG3_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
 }
@@ -470,3 +472,40 @@ int translate_chemagnetics2(import_job& job) {
     if (!CHEMAG_Parm(job.format_files[0], *job.header, why, chem)) return say(job, why);
     return CHEMAG_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr format_files type2_files{{companion::fixed("pb")}};
+constexpr format_files type3_files{
+    {companion::fixed("proc"), companion::fixed("acq"), companion::optional_file("acq_2")}};
+
+constexpr import_format chemagnetics_codes[] = {
+    {.code = CODE_CHEMAGNETICS2,
+     .keyword = "CHEMAGNETICS2",
+     .message_ending = "of Chemagnetics data Type 2.",
+     .data_system = "Chemagnetics Type 2",
+     .library_code = 35,
+     .translate = translate_chemagnetics2,
+     .files = &type2_files,
+     .output = output_name::folder_above},
+    {.code = CODE_CHEMAGNETICS3,
+     .keyword = "CHEMAGNETICS3",
+     .message_ending = "of Chemagnetics data Type 3.",
+     .data_system = "Chemagnetics Type 3",
+     .library_code = 36,
+     .translate = translate_chemagnetics3,
+     .files = &type3_files,
+     .output = output_name::folder_above},
+};
+
+constexpr detect_entry chemagnetics_detection[] = {
+    {detect_stage::names, 60, "d beside pb, data beside proc and acq: Chemagnetics", detect_chemagnetics,
+     step_while_unset | step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record chemagnetics_format{"Chemagnetics", chemagnetics_codes,
+                                                         chemagnetics_detection};

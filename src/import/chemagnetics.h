@@ -14,9 +14,10 @@ struct chemagnetics_state {
     bool newer_parameters = false;  // pb names its channel with ch and sf (type 2)
 };
 
-// The parameter stages: 1, or 0 with the reason in `why` (empty when a warning gave it).
+// The parameter stages: 1, or 0 with the reason in `why` (empty when a warning gave it). The
+// type-3 stage sets the order of the parts (`ri_order`).
 int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& header, std::string& why,
-                 chemagnetics_state& chem);
+                 chemagnetics_state& chem, int16_t& ri_order);
 int CHEMAG_Parm(std::FILE* pb, cdff_header& header, std::string& why, chemagnetics_state& chem);
 // The data stages: the samples into the scratch files; values the file does not hold read as 0,
 // with a warning that names `path`. 1, or 0 after a warning.

@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -62,7 +63,7 @@ std::string program_of(const std::string& path) {
 }
 
 // Applies one header line; true when it ends the header (a BEGIN line with a further token).
-bool take_line(const char* line, cdff_header& h, omega_state& omega) {
+bool take_line(const char* line, cdff_header& h, omega_state& omega, int16_t& ri_order) {
     line_cursor c(line);
     std::string key;
     if (!c.next(SEPARATORS, key)) return false;
@@ -98,7 +99,7 @@ bool take_line(const char* line, cdff_header& h, omega_state& omega) {
     else if (is(key, "ftflag1"))
         h.domain[1] = static_cast<int16_t>(integer_of(value));
     else if (is(key, "reverse0"))
-        import_ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
+        ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
     else if (is(key, "spec_width0"))
         h.sweep_width[0] = to_float(real_of(value));
     else if (is(key, "spec_width1"))
@@ -148,7 +149,7 @@ int16_t detect_omega_one_file(detect_context& c) {
     return c.probe && OMEGA_Test(c.probe->stream()) ? CODE_OMEGA_ONE_FILE : 0;
 }
 
-int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega) {
+int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega, int16_t& ri_order) {
     omega.data_in_file = false;
     if (!file || std::fseek(file, 0, SEEK_SET) != 0)
         return seek_failed("in data input file in OMEGAParm function.");
@@ -157,7 +158,7 @@ int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega) {
     char line[LINE_MAX_CHARS + 1];
     if (!read_exact_line(line, LINE_MAX_CHARS, file) || std::string(line) == BLANK_LINE_TEXT) return 0;
     do {
-        if (take_line(line, h, omega)) return 1;
+        if (take_line(line, h, omega, ri_order)) return 1;
     } while (read_exact_line(line, LINE_MAX_CHARS, file));
     return 1;
 }
@@ -182,14 +183,49 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
 
 int translate_omega_one_file(import_job& job) {
     auto& omega = job.record<omega_state>();
-    if (!OMEGAParm(job.input, *job.header, omega)) return 0;
+    if (!OMEGAParm(job.input, *job.header, omega, job.frame.ri_order)) return 0;
     return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
 }
 
 int translate_omega_two_file(import_job& job) {
     auto& omega = job.record<omega_state>();
-    if (!OMEGAParm(job.format_files[0], *job.header, omega)) return 0;
+    if (!OMEGAParm(job.format_files[0], *job.header, omega, job.frame.ri_order)) return 0;
     // The samples are the whole data file, whatever the header says of BEGIN DATA.
     omega.data_in_file = false;
     return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr format_files two_file_files{
+    {{companion_named::omega_header, nullptr, "r",
+      "Could not open %s.hed (or .h), the header of GE Omega two-file data.", companion_says::input}}};
+
+constexpr import_format ge_omega_codes[] = {
+    {.code = CODE_OMEGA_ONE_FILE,
+     .keyword = "OMEGA_ONE_FILE",
+     .message_ending = "of Raw GE Omega one File data type.",
+     .data_system = "GE Omega 1-file export",
+     .library_code = 9,
+     .translate = translate_omega_one_file},
+    {.code = CODE_OMEGA_TWO_FILE,
+     .keyword = "OMEGA_TWO_FILE",
+     .message_ending = "of GE Omega two file data type.",
+     .data_system = "GE Omega 2-file export",
+     .library_code = 10,
+     .translate = translate_omega_two_file,
+     .files = &two_file_files},
+};
+
+constexpr detect_entry ge_omega_detection[] = {
+    {detect_stage::content, 360, "GE Omega one-file", detect_omega_one_file, step_final,
+     "GE Omega one-file export, over any code found so far"},
+    {detect_stage::content, 370, "GE Omega two-file: header beside a power-of-two data file",
+     detect_omega_two_file, step_while_unset | step_final, "GE Omega data beside a .hed or .h header"},
+};
+
+}  // namespace
+
+extern constinit const format_record ge_omega_format{"GE Omega", ge_omega_codes, ge_omega_detection};

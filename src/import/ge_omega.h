@@ -20,9 +20,9 @@ struct omega_state {
 int OMEGA_Test(std::FILE* file);
 // The detection step of the one-file form: code 9 or 0.
 int16_t detect_omega_one_file(detect_context& context);
-// The header lines until BEGIN or the end of the file. 1, or 0 when the file does not start with
-// a header line (or a warning said why).
-int OMEGAParm(std::FILE* header_file, cdff_header& header, omega_state& omega);
+// The header lines until BEGIN or the end of the file; "reverse0" gives the order of the parts
+// (`ri_order`). 1, or 0 when the file does not start with a header line (or a warning said why).
+int OMEGAParm(std::FILE* header_file, cdff_header& header, omega_state& omega, int16_t& ri_order);
 // The text after leading blanks and tabs, up to index n of `source` (counted from its start).
 std::string OMEGA_copy_text(const std::string& source, size_t n);
 // The samples: from where OMEGAParm stopped when it found BEGIN DATA, else from the file's start.

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-cdff_header import_header;
-int16_t import_header_dump = 0;
-int16_t import_ri_order = -1;
-int32_t import_file_size = 0;
-
 void reset_import_header(cdff_header& h) {
     std::fill(std::begin(h.domain), std::end(h.domain), int16_t{-1});
     std::fill(std::begin(h.axis_type), std::end(h.axis_type), int16_t{-1});
@@ -43,9 +38,4 @@ void reset_import_header(cdff_header& h) {
     clear(h.solvent);
     clear(h.spectrometer);
     for (auto& nucleus : h.nucleus) clear(nucleus);
-    import_ri_order = -1;
-}
-
-int16_t get_header_dump() {
-    return import_header_dump;
 }

@@ -2,7 +2,7 @@
 // the translator frame: the reset before each translation, the merge of the two scratch files into
 // the native file, the header dump and the printable-text writer.
 //
-// A translator is three routines: a test, a parameter reader that fills `import_header`, and a
+// A translator is three routines: a test, a parameter reader that fills its job's record, and a
 // data reader that writes one sample component per point to temp file 1 and the other to temp
 // file 2 (32-bit floats in the machine's order, one row of points(1) values after the other,
 // dimension 2 fastest). Readers report their own failures in a warning box and return 0.
@@ -20,7 +20,17 @@
 // the previous translation left in them.
 void reset_import_header(cdff_header& header);
 
-int16_t get_header_dump();
+// What one translation knows beside the record it fills; each import job holds its own, at these
+// values when the translation starts.
+struct translation_frame {
+    // Bytes of the input file, measured by the driver when it opens the input.
+    int32_t file_size = 0;
+    // Order of the components in the scratch files: -1 (unset) and 0 put the real parts in temp
+    // file 1; any positive value puts them in temp file 2.
+    int16_t ri_order = -1;
+    // Nonzero when the translator is to dump the raw header of its input (debug messages on).
+    int16_t header_dump = 0;
+};
 
 // The rows an import wrote to its native file, kept for the data set that reads the file next
 // (data/handed_rows.h): `rows` (null when they could not be kept) holds `count` rows of `n` points
@@ -32,13 +42,13 @@ struct import_rows {
 };
 
 // Writes every row of the native file from the scratch files: point i of a row is (temp 1, temp 2)
-// or, with `import_ri_order` positive, (temp 2, temp 1). A row that the scratch files do not fill
+// or, with `ri_order` positive, (temp 2, temp 1). A row that the scratch files do not fill
 // is completed with zeros. 1 after the last row; 0 after a warning when a scratch file cannot be
 // rewound or the output cannot be written. With `kept`, the rows written are kept there as well
 // when they are merged whole (rows of up to 65536 points); its rows stay null for longer rows and
 // when there is no memory for them, and the merge goes on all the same.
 int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header,
-                     import_rows* kept = nullptr);
+                     int16_t ri_order, import_rows* kept = nullptr);
 
 // Cuts the header's sizes to the points the scratch files hold when they hold fewer than it
 // claims: a single row to the points read, more rows to the complete rows read (the points of the
@@ -56,7 +66,7 @@ int import_size_fits(const cdff_header& header);
 // file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.
 // With `kept`, the rows written and their place in the file are kept there (merge_temp_files).
 int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                        import_rows* kept = nullptr);
+                        int16_t ri_order, import_rows* kept = nullptr);
 
 // Writes a table of the first `count` bytes of `input` (one line per byte offset, each showing
 // the 8 bytes from there as character, hex, short, long, float and double) to `path`. Nothing

@@ -107,8 +107,8 @@ float read_float(std::FILE* file) {
     return std::fread(&v, sizeof v, 1, file) == 1 ? v : 0.0f;
 }
 
-fcomplex make_point(float first, float second) {
-    return import_ri_order > 0 ? fcomplex(second, first) : fcomplex(first, second);
+fcomplex make_point(float first, float second, bool swapped) {
+    return swapped ? fcomplex(second, first) : fcomplex(first, second);
 }
 
 // Points merged at a time: a long row goes in pieces, so its buffers stay small and warm.
@@ -151,8 +151,8 @@ class kept_table {
     fcomplex** table_ = nullptr;
 };
 
-int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, float* a, float* b,
-                  fcomplex* piece, int64_t& replaced, kept_table& kept) {
+int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, bool swapped, float* a,
+                  float* b, fcomplex* piece, int64_t& replaced, kept_table& kept) {
     for (long r = 0; r < rows; ++r) {
         fcomplex* row = kept.row(r);
         for (long done = 0; done < n;) {
@@ -161,7 +161,7 @@ int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long row
             read_floats(t1, a, k);
             read_floats(t2, b, k);
             for (long i = 0; i < k; ++i)
-                to[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced));
+                to[i] = make_point(held_value(a[i], replaced), held_value(b[i], replaced), swapped);
             if (!write_row(out, to, k)) return 0;
             done += k;
         }
@@ -170,11 +170,12 @@ int merge_by_rows(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long row
 }
 
 // Without row buffers the points go out one at a time, in the same order and with the same rule.
-int merge_by_points(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, int64_t& replaced) {
+int merge_by_points(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long rows, bool swapped,
+                    int64_t& replaced) {
     for (long r = 0; r < rows; ++r)
         for (long i = 0; i < n; ++i) {
             const float first = held_value(read_float(t1), replaced);
-            fcomplex point = make_point(first, held_value(read_float(t2), replaced));
+            fcomplex point = make_point(first, held_value(read_float(t2), replaced), swapped);
             if (!write_row(out, &point, 1)) return 0;
         }
     return 1;
@@ -227,7 +228,8 @@ int bound_to_points_held(cdff_header& h, std::FILE* t1, std::FILE* t2) {
     return bound_rows_to(h, points_held(t1, t2));
 }
 
-int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_header& h, import_rows* kept) {
+int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_header& h, int16_t ri_order,
+                     import_rows* kept) {
     if (std::fseek(t1, 0, SEEK_SET) != 0) {
         warning_box("Can't move file pointer to desired location in temporary file #1.");
         return 0;
@@ -252,8 +254,9 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     // Rows merged in one piece are kept: they are made in the memory the scratch files give back
     // as they are read. A longer row would stand beside all of them.
     kept_table table(rows, n, kept && a && b && row && n <= MERGE_PIECE);
-    int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, a, b, row, replaced, table)
-                             : merge_by_points(t1, t2, out, n, rows, replaced);
+    const bool swapped = ri_order > 0;
+    int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, swapped, a, b, row, replaced, table)
+                             : merge_by_points(t1, t2, out, n, rows, swapped, replaced);
     free_mem(a);
     free_mem(b);
     free_cvector(&row);
@@ -314,7 +317,7 @@ cdff_header header_as_written(const cdff_header& h) {
 }  // namespace
 
 int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h,
-                        import_rows* kept) {
+                        int16_t ri_order, import_rows* kept) {
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
         if (p < 1) p = 1;
@@ -335,5 +338,5 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
     const int level = process_type_level(written.process_type);
     if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE && rows_of(h) > 1) kept = nullptr;
     if (kept) kept->data_offset = std::ftell(out);
-    return merge_temp_files(t1, t2, out, h, kept);
+    return merge_temp_files(t1, t2, out, h, ri_order, kept);
 }

@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -28,9 +29,6 @@
 using namespace jeol_delta;
 
 namespace {
-
-// Written by the test alone; every test starts it from zeros.
-unsigned char delta_header[DELTA_HEADER_BYTES];
 
 constexpr const char* PARM_ROUTINE = "JEOL_DELTA_Parm";
 constexpr int TITLE_BYTES = 124;
@@ -42,14 +40,14 @@ constexpr int UID_MAX = 39;
 constexpr int DIGITAL_FILTER_DECIMATION = 17;
 
 // The big-endian field of `bytes` bytes at `offset`, rewritten in the machine's order.
-void to_machine_order(int offset, int bytes) {
-    unsigned char* p = delta_header + offset;
+void to_machine_order(jeol_delta_header& hd, int offset, int bytes) {
+    unsigned char* p = hd.bytes + offset;
     if constexpr (std::endian::native == std::endian::little) std::reverse(p, p + bytes);
 }
 
 // A text field of `bytes` bytes, cut at its first NUL or at `bytes`.
-std::string text_at(int offset, int bytes) {
-    const char* p = reinterpret_cast<const char*>(delta_header + offset);
+std::string text_at(const jeol_delta_header& hd, int offset, int bytes) {
+    const char* p = reinterpret_cast<const char*>(hd.bytes + offset);
     return std::string(p, strnlen(p, static_cast<size_t>(bytes)));
 }
 
@@ -159,41 +157,43 @@ void take_record(const delta_param& p, cdff_header& h, parm_state& s) {
 
 // ---- Parameter stage steps --------------------------------------------------------------------
 
-void take_sizes(cdff_header& h) {
+void take_sizes(cdff_header& h, const jeol_delta_header& hd) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
         h.acquisition_mode[d] = 1;
         h.points[d] = 1;
-        h.domain[d] = byte_at(AXIS_UNIT + 2 * d) == UNIT_SECONDS ? 0 : 1;
+        h.domain[d] = byte_at(hd, AXIS_UNIT + 2 * d) == UNIT_SECONDS ? 0 : 1;
     }
     h.decimation = 0;
     h.dsp_firmware = 0;
     // Dimensions 3 and 4 are not reset between translations; a file that does not give them
     // must not carry the values of the file imported before it.
     for (int d = 2; d < MAX_DIMENSIONS; ++d) h.sweep_width[d] = h.offset[d] = 0.0f;
-    const int format = byte_at(DATA_FORMAT);
+    const int format = byte_at(hd, DATA_FORMAT);
     const int dimensions = format == 2 || format == 12 ? 2 : format == 3 || format == 13 ? 3 : 1;
-    for (int d = 0; d < dimensions; ++d) h.points[d] = int_at(AXIS_POINTS + 4 * d);
+    for (int d = 0; d < dimensions; ++d) h.points[d] = int_at(hd, AXIS_POINTS + 4 * d);
 }
 
-void take_texts(cdff_header& h) {
+void take_texts(cdff_header& h, const jeol_delta_header& hd) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
-        h.frequency[d] = to_float(double_at(BASE_FREQUENCY + 8 * d));
+        h.frequency[d] = to_float(double_at(hd, BASE_FREQUENCY + 8 * d));
         const std::string nucleus =
-            without_trailing_blanks(text_at(AXIS_TITLE + AXIS_TITLE_BYTES * d, AXIS_TITLE_BYTES - 1));
+            without_trailing_blanks(text_at(hd, AXIS_TITLE + AXIS_TITLE_BYTES * d, AXIS_TITLE_BYTES - 1));
         copy_text(h.nucleus[d], TEXT_SIZE, nucleus, AXIS_TITLE_BYTES - 1);
     }
-    std::string comment = text_at(COMMENT, TEXT_BYTES);
+    std::string comment = text_at(hd, COMMENT, TEXT_BYTES);
     if (comment.size() > UID_MAX) comment.resize(UID_MAX);
     copy_text(h.uid, CODE_SIZE, comment, UID_MAX);
-    copy_text(h.comment, TEXT_SIZE, text_at(TITLE, TITLE_BYTES - 1) + "  (" + comment + ")", TEXT_SIZE - 1);
-    copy_text(h.user, TEXT_SIZE, text_at(AUTHOR, TEXT_BYTES - 1), TEXT_SIZE - 1);
-    JEOL_DELTA_date(static_cast<uint32_t>(int_at(CREATION_TIME)), h.date, TEXT_SIZE);
+    copy_text(h.comment, TEXT_SIZE, text_at(hd, TITLE, TITLE_BYTES - 1) + "  (" + comment + ")",
+              TEXT_SIZE - 1);
+    copy_text(h.user, TEXT_SIZE, text_at(hd, AUTHOR, TEXT_BYTES - 1), TEXT_SIZE - 1);
+    JEOL_DELTA_date(static_cast<uint32_t>(int_at(hd, CREATION_TIME)), h.date, TEXT_SIZE);
 }
 
 // Reads the records of the parameter section; 0 after a warning when the section cannot be
 // reached.
-int read_records(std::FILE* input, cdff_header& h, parm_state& s) {
-    const int32_t length = int_at(PARAM_LENGTH);
+int read_records(std::FILE* input, cdff_header& h, parm_state& s, const jeol_delta_header& hd,
+                 bool header_dump) {
+    const int32_t length = int_at(hd, PARAM_LENGTH);
     if (length <= 0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "The header gives the parameter section a length of %d bytes: there are no parameters "
@@ -202,7 +202,7 @@ int read_records(std::FILE* input, cdff_header& h, parm_state& s) {
         warning_box(message_buffer);
         return 0;
     }
-    if (std::fseek(input, int_at(PARAM_START), SEEK_SET) != 0) {
+    if (std::fseek(input, int_at(hd, PARAM_START), SEEK_SET) != 0) {
         warn("Can't move file pointer to Param_Start location\n", "in data input file.\n", PARM_ROUTINE);
         return 0;
     }
@@ -211,9 +211,9 @@ int read_records(std::FILE* input, cdff_header& h, parm_state& s) {
         warn("Can't read Param_Start\n", "in data input file.\n", PARM_ROUTINE);
         return 0;
     }
-    const bool big_endian = values_big_endian();
+    const bool big_endian = values_big_endian(hd);
     if (big_endian) JEOL_DELTA_swap_param_header(words);
-    std::FILE* listing = get_header_dump() ? std::fopen("DELTAHDR.TXT", "wb") : nullptr;
+    std::FILE* listing = header_dump ? std::fopen("DELTAHDR.TXT", "wb") : nullptr;
     unsigned char record[RECORD_BYTES];
     for (int64_t left = int64_t{length} - SECTION_HEADER_BYTES; left > 0; left -= RECORD_BYTES) {
         if (std::fread(record, 1, RECORD_BYTES, input) != RECORD_BYTES) {
@@ -230,9 +230,9 @@ int read_records(std::FILE* input, cdff_header& h, parm_state& s) {
 }
 
 // Hz per unit of a spectrum's axis given in plain ppm or Hz; 0 for any other axis.
-double spectrum_axis_hertz(int d, double frequency) {
-    if (byte_at(AXIS_UNIT - 1 + 2 * d) != 1) return 0.0;
-    const int unit = byte_at(AXIS_UNIT + 2 * d);
+double spectrum_axis_hertz(const jeol_delta_header& hd, int d, double frequency) {
+    if (byte_at(hd, AXIS_UNIT - 1 + 2 * d) != 1) return 0.0;
+    const int unit = byte_at(hd, AXIS_UNIT + 2 * d);
     return unit == UNIT_PPM ? frequency : unit == UNIT_HZ ? 1.0 : 0.0;
 }
 
@@ -240,13 +240,13 @@ double spectrum_axis_hertz(int d, double frequency) {
 // first and last data points (a falling axis): the sweep width and offset come from those, already
 // clipped. The two ends span N-1 of the N steps of SW/N, point 0 at the first. False for any
 // other file.
-bool axis_from_data_ends(cdff_header& h) {
-    if (double_at(OFFSET_FACTOR) != 0.0 || h.domain[0] == 0) return false;
-    const double per_unit = spectrum_axis_hertz(0, h.frequency[0]);
-    const double start = double_at(AXIS_START), stop = double_at(AXIS_STOP);
+bool axis_from_data_ends(cdff_header& h, const jeol_delta_header& hd) {
+    if (double_at(hd, OFFSET_FACTOR) != 0.0 || h.domain[0] == 0) return false;
+    const double per_unit = spectrum_axis_hertz(hd, 0, h.frequency[0]);
+    const double start = double_at(hd, AXIS_START), stop = double_at(hd, AXIS_STOP);
     if (!(per_unit > 0) || !(start > stop) || !std::isfinite(start - stop)) return false;
     int64_t first = 0, count = 0;
-    data_range(h.points[0], first, count);
+    data_range(hd, h.points[0], first, count);
     const double sw = sweep_width_of_ends((start - stop) * per_unit, static_cast<long>(count));
     h.sweep_width[0] = to_float(sw);
     h.offset[0] = to_float(start * per_unit - sw / 2.0);
@@ -254,12 +254,12 @@ bool axis_from_data_ends(cdff_header& h) {
 }
 
 // The offsets follow from the sweep widths and the header's offset factors.
-void compute_offsets(cdff_header& h, const parm_state& s) {
-    auto offset_axis = [&h](int d) {
-        h.offset[d] = to_float(double{h.sweep_width[d]} * double_at(OFFSET_FACTOR + 8 * d));
+void compute_offsets(cdff_header& h, const parm_state& s, const jeol_delta_header& hd) {
+    auto offset_axis = [&h, &hd](int d) {
+        h.offset[d] = to_float(double{h.sweep_width[d]} * double_at(hd, OFFSET_FACTOR + 8 * d));
         h.frequency[d] = to_float(double{h.frequency[d]} + double{h.offset[d]} / 1000000.0);
     };
-    if (!axis_from_data_ends(h)) {
+    if (!axis_from_data_ends(h, hd)) {
         offset_axis(0);
         if (s.clipped) h.sweep_width[0] = to_float(0.8 * double{h.sweep_width[0]});
     }
@@ -277,44 +277,39 @@ void compute_offsets(cdff_header& h, const parm_state& s) {
 
 namespace jeol_delta {
 
-void decode_values(const unsigned char* bytes, size_t count, float* values) {
-    const bool big_endian = values_big_endian();
+void decode_values(const unsigned char* bytes, size_t count, float* values, bool big_endian) {
     for (size_t i = 0; i < count; ++i)
         values[i] = to_float(std::bit_cast<double>(word64(bytes + 8 * i, big_endian)));
 }
 
 }  // namespace jeol_delta
 
-const unsigned char* JEOL_DELTA_header() {
-    return delta_header;
-}
-
-void JEOL_DELTA_swap_header() {
-    to_machine_order(10, 2);
+void JEOL_DELTA_swap_header(jeol_delta_header& hd) {
+    to_machine_order(hd, 10, 2);
     for (int field : {176, 208, 240, 1220, 1252})
-        for (int i = 0; i < 8; ++i) to_machine_order(field + 4 * i, 4);
+        for (int i = 0; i < 8; ++i) to_machine_order(hd, field + 4 * i, 4);
     for (int field : {272, 336, 1064, 1128})
-        for (int i = 0; i < 8; ++i) to_machine_order(field + 8 * i, 8);
-    for (int field : {400, 404, 1208, 1212, 1216, 1284, 1304, 1316}) to_machine_order(field, 4);
-    for (int field : {1288, 1296, 1308, 1320}) to_machine_order(field, 8);
+        for (int i = 0; i < 8; ++i) to_machine_order(hd, field + 8 * i, 8);
+    for (int field : {400, 404, 1208, 1212, 1216, 1284, 1304, 1316}) to_machine_order(hd, field, 4);
+    for (int field : {1288, 1296, 1308, 1320}) to_machine_order(hd, field, 8);
 }
 
 void JEOL_DELTA_swap_param_header(uint32_t words[4]) {
     for (int i = 0; i < 4; ++i) words[i] = __builtin_bswap32(words[i]);
 }
 
-int16_t JEOL_DELTA_Test(HWND, std::FILE* input) {
-    std::memset(delta_header, 0, sizeof delta_header);
+int16_t JEOL_DELTA_Test(HWND, std::FILE* input, jeol_delta_header& hd) {
+    hd = jeol_delta_header{};
     if (std::fseek(input, 0, SEEK_SET) != 0) {
         warning_box("Seek error in JEOL_DELTA_Test.");
         return 0;
     }
-    if (std::fread(delta_header, 1, sizeof delta_header, input) < 8) return 0;
-    const char* id = reinterpret_cast<const char*>(delta_header);
+    if (std::fread(hd.bytes, 1, sizeof hd.bytes, input) < 8) return 0;
+    const char* id = reinterpret_cast<const char*>(hd.bytes);
     const int16_t result = strncasecmp(id, "JEOL.NMR", 8) == 0   ? 1
                            : strncasecmp(id, "RMN.LOEJ", 8) == 0 ? 2
                                                                  : 0;
-    if (result) JEOL_DELTA_swap_header();
+    if (result) JEOL_DELTA_swap_header(hd);
     return result;
 }
 
@@ -331,22 +326,23 @@ void JEOL_DELTA_date(uint32_t packed, char* text, size_t size) {
                   month >= 1 && month <= 12 ? months[month - 1] : "Nonsense ", day, year, h, m, s);
 }
 
-int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h) {
+int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h, const jeol_delta_header& hd, bool header_dump) {
     if (std::fseek(input, 0, SEEK_SET) != 0) {
         warn("Can't move file pointer to desired location\n", "in data input file.\n", PARM_ROUTINE);
         return 0;
     }
-    take_sizes(h);
-    take_texts(h);
+    take_sizes(h, hd);
+    take_texts(h, hd);
     parm_state state;
-    if (!read_records(input, h, state)) return 0;
-    compute_offsets(h, state);
+    if (!read_records(input, h, state, hd, header_dump)) return 0;
+    compute_offsets(h, state, hd);
     return 1;
 }
 
 int translate_jeol_delta(import_job& job) {
     // Whether detected or named by its keyword, the file's own test reads its header.
-    if (!JEOL_DELTA_Test(job.owner, job.input)) {
+    auto& delta = job.record<jeol_delta_header>();
+    if (!JEOL_DELTA_Test(job.owner, job.input, delta)) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
             "%s\nis not a JEOL Delta file: it does not begin with JEOL.NMR.\n\nError in JEOL_DELTA_Test "
@@ -355,10 +351,32 @@ int translate_jeol_delta(import_job& job) {
         warning_box(message_buffer);
         return 0;
     }
-    if (!JEOL_DELTA_Parm(job.owner, job.input, *job.header)) return 0;
-    return JEOL_DELTA_Data(job.owner, job.temp_path.c_str(), job.input, job.temp1, job.temp2, *job.header);
+    if (!JEOL_DELTA_Parm(job.owner, job.input, *job.header, delta, job.frame.header_dump)) return 0;
+    return JEOL_DELTA_Data(job.owner, job.temp_path.c_str(), job.input, job.temp1, job.temp2, *job.header,
+                           delta);
 }
 
 int16_t detect_jeol_delta(detect_context& c) {
-    return JEOL_DELTA_Test(c.owner, c.probe->stream()) ? CODE_JEOL_DELTA : 0;
+    jeol_delta_header looked_at;  // the translation reads the header again for itself
+    return JEOL_DELTA_Test(c.owner, c.probe->stream(), looked_at) ? CODE_JEOL_DELTA : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format jeol_delta_codes[] = {
+    {.code = CODE_JEOL_DELTA,
+     .keyword = "JEOL_DELTA",
+     .message_ending = "of JEOL Delta type.",
+     .data_system = "JEOL Delta",
+     .translate = translate_jeol_delta},
+};
+
+constexpr detect_entry jeol_delta_detection[] = {
+    {detect_stage::content, 170, "JEOL Delta", detect_jeol_delta, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record jeol_delta_format{"JEOL Delta", jeol_delta_codes, jeol_delta_detection};

@@ -37,22 +37,22 @@ constexpr int UNIT_HZ = 13, UNIT_PPM = 26, UNIT_SECONDS = 28;
 // Axis types.
 constexpr int AXIS_REAL = 1, AXIS_COMPLEX = 3, AXIS_REAL_COMPLEX = 4;
 
-inline int32_t int_at(int offset) {
+inline int32_t int_at(const jeol_delta_header& hd, int offset) {
     int32_t v;
-    std::memcpy(&v, JEOL_DELTA_header() + offset, 4);
+    std::memcpy(&v, hd.bytes + offset, 4);
     return v;
 }
-inline double double_at(int offset) {
+inline double double_at(const jeol_delta_header& hd, int offset) {
     double v;
-    std::memcpy(&v, JEOL_DELTA_header() + offset, 8);
+    std::memcpy(&v, hd.bytes + offset, 8);
     return v;
 }
-inline int byte_at(int offset) {
-    return JEOL_DELTA_header()[offset];
+inline int byte_at(const jeol_delta_header& hd, int offset) {
+    return hd.bytes[offset];
 }
 // Parameter and sample values are big-endian when the endian flag is 0.
-inline bool values_big_endian() {
-    return byte_at(ENDIAN_FLAG) == 0;
+inline bool values_big_endian(const jeol_delta_header& hd) {
+    return byte_at(hd, ENDIAN_FLAG) == 0;
 }
 
 // The 64-bit value at `bytes` in the given order.
@@ -69,14 +69,14 @@ inline uint32_t word32(const unsigned char* bytes, bool big_endian) {
 
 // The points of a section of n between the header's data offsets: a spectrum stores padding
 // points beyond them. The whole section where the offsets name no narrower range.
-inline void data_range(int64_t n, int64_t& first, int64_t& count) {
-    const int64_t a = int_at(DATA_OFFSET_START), b = int_at(DATA_OFFSET_STOP);
+inline void data_range(const jeol_delta_header& hd, int64_t n, int64_t& first, int64_t& count) {
+    const int64_t a = int_at(hd, DATA_OFFSET_START), b = int_at(hd, DATA_OFFSET_STOP);
     first = 0, count = n;
     if (a >= 0 && a < b && b < n) first = a, count = b - a + 1;
 }
 
-// `count` 64-bit floats in the file's order as floats: not-a-number reads as 0 and values beyond
-// the float range are held at its limits.
-void decode_values(const unsigned char* bytes, size_t count, float* values);
+// `count` 64-bit floats, big-endian when `big_endian`, as floats: not-a-number reads as 0 and
+// values beyond the float range are held at its limits.
+void decode_values(const unsigned char* bytes, size_t count, float* values, bool big_endian);
 
 }  // namespace jeol_delta

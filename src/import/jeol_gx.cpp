@@ -24,6 +24,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/line_cursor.h"
@@ -58,8 +59,8 @@ int cannot_open(const std::string& path) {
 // The parameter listing JEOL.PAR of the header-dump option, written whole when the stage ends.
 class parameter_listing {
    public:
-    parameter_listing() {
-        if (get_header_dump()) {
+    explicit parameter_listing(bool wanted) {
+        if (wanted) {
             file_.emplace("JEOL.PAR", false);
             out_ = file_->open();
         }
@@ -237,7 +238,7 @@ int JEOL_mac_fork(std::FILE* file, cdff_header& h) {
     return 1;
 }
 
-int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx) {
+int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool header_dump) {
     constexpr const char* ROUTINE = "JEOLParm";
     h.points[0] = -1;
     observe obs;
@@ -245,7 +246,7 @@ int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx) {
     if (!file) return cannot_open(path);
     h.acquisition_mode[0] = 1;
     h.domain[0] = h.domain[1] = 0;
-    parameter_listing listing;
+    parameter_listing listing(header_dump);
     gx.mac_fork_found = false;
 
     unsigned char word[2] = {0, 0};
@@ -292,7 +293,8 @@ int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx) {
     return 1;
 }
 
-int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const jeol_gx_state& gx) {
+int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const jeol_gx_state& gx,
+             int64_t file_size) {
     constexpr const char* ROUTINE = "JEOLData";
     const int64_t start = gx.mac_fork_found ? 128 : 0;
     if (!data || std::fseek(data, static_cast<long>(start), SEEK_SET) != 0) {
@@ -302,7 +304,7 @@ int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", ROUTINE))
         return 0;
-    const int64_t words = import_file_size / 4;
+    const int64_t words = file_size / 4;
     if (h.points[0] < 0 || h.points[0] > words) {
         int64_t n = 1;
         while (n < words) n *= 2;
@@ -402,8 +404,8 @@ std::string parameter_path(const import_job& job, const char* ext) {
 
 int translate_jeol_gx(import_job& job) {
     auto& gx = job.record<jeol_gx_state>();
-    if (!JEOLParm(parameter_path(job, ".gxp"), *job.header, gx)) return 0;
-    return JEOLData(job.input, job.temp1, job.temp2, *job.header, gx);
+    if (!JEOLParm(parameter_path(job, ".gxp"), *job.header, gx, job.frame.header_dump)) return 0;
+    return JEOLData(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.file_size);
 }
 
 int translate_jeol_generic(import_job& job) {
@@ -411,3 +413,38 @@ int translate_jeol_generic(import_job& job) {
     if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header, gx)) return 0;
     return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+// The library knows the generic export under a keyword and texts of its own.
+constexpr library_names generic_in_library{"JEOLDELTA", "of JEOL Delta type.", "JEOL Delta"};
+
+constexpr import_format jeol_gx_codes[] = {
+    {.code = CODE_JEOL,
+     .keyword = "JEOL",
+     .message_ending = "of JEOL type.",
+     .data_system = "JEOL",
+     .library_code = 16,
+     .translate = translate_jeol_gx},
+    {.code = CODE_JEOL_GENERIC,
+     .keyword = "JEOL_GENERIC",
+     .message_ending = "of JEOL Generic type.",
+     .data_system = "JEOL Generic Export",
+     .library_code = 17,
+     .translate = translate_jeol_generic,
+     .library = &generic_in_library},
+};
+
+constexpr detect_entry jeol_gx_detection[] = {
+    {detect_stage::content, 290, ".GXD beside .gxp: JEOL", detect_jeol_gxd, step_final,
+     ".GXD beside .gxp: JEOL GX"},
+    {detect_stage::content, 300, ".BIN beside .hdr: JEOL generic export", detect_jeol_generic_bin,
+     step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record jeol_gx_format{"JEOL GX and the JEOL generic export", jeol_gx_codes,
+                                                    jeol_gx_detection};

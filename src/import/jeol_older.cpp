@@ -26,6 +26,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -80,8 +81,9 @@ int16_t JEOL_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     return same_text(head, 0, "JEOLUSF001") ? 1 : 0;
 }
 
-int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, LAMBDA_HEADER_BYTES, "LAMBDA_H.TXT", 1, get_header_dump());
+int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older,
+                         translation_frame& frame) {
+    dump_import_header(input, LAMBDA_HEADER_BYTES, "LAMBDA_H.TXT", 1, frame.header_dump);
     std::vector<unsigned char> held(LAMBDA_HEADER_BYTES);
     const unsigned char* b = held.data();
     if (!read_header_bytes(input, held.data(), held.size())) {
@@ -106,7 +108,7 @@ int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_stat
 }
 
 int16_t JEOL_Lambda_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                         jeol_older_state& jeol_older) {
+                         jeol_older_state& jeol_older, const translation_frame& frame) {
     if (!seek_to(input, LAMBDA_DATA)) return input_seek_failed("JEOL_Lambda_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_Lambda_Data")) return 0;
     sample_layout layout{LAMBDA_DATA, 4, decode::float32_le, row_layout::interleaved, true};
@@ -166,8 +168,9 @@ int als_header_size(const jeol_older_state& jeol_older) {
 
 }  // namespace
 
-int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, als_header_size(jeol_older), "ALS_HDR.TXT", 0, get_header_dump());
+int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older,
+                      translation_frame& frame) {
+    dump_import_header(input, als_header_size(jeol_older), "ALS_HDR.TXT", 0, frame.header_dump);
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     if (jeol_older.als_version != 1) {
@@ -182,13 +185,13 @@ int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& 
 }
 
 int16_t JEOL_ALS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                      jeol_older_state& jeol_older) {
+                      jeol_older_state& jeol_older, const translation_frame& frame) {
     const int start = als_header_size(jeol_older);
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALS_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALS_Data")) return 0;
-    if (h.points[0] <= 0 || h.points[0] > import_file_size / 4) {
+    if (h.points[0] <= 0 || h.points[0] > frame.file_size / 4) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "pts1d=%d\nfile size =%d", h.points[0],
-                      import_file_size);
+                      frame.file_size);
         warning_box(message_buffer);
         return 0;
     }
@@ -222,8 +225,9 @@ int16_t JEOL_ALPHA_Test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
                                                                                                           : 0;
 }
 
-int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, ALPHA_HEADER_BYTES, "ALPHAHDR.TXT", 1, get_header_dump());
+int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older,
+                        translation_frame& frame) {
+    dump_import_header(input, ALPHA_HEADER_BYTES, "ALPHAHDR.TXT", 1, frame.header_dump);
     const unsigned char* b = jeol_older.alpha_header;
     h.domain[0] = le16_at(b, 620);
     h.domain[1] = le16_at(b, 624);
@@ -247,16 +251,16 @@ int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state
 }
 
 int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                        jeol_older_state& jeol_older) {
+                        jeol_older_state& jeol_older, const translation_frame& frame) {
     const unsigned char* b = jeol_older.alpha_header;
     const int64_t start = (int64_t{le32_at(b, 72)} - 1) * 512;
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALPHA_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALPHA_Data")) return 0;
-    if (h.points[0] <= 0 || h.points[0] > import_file_size / 4) {
+    if (h.points[0] <= 0 || h.points[0] > frame.file_size / 4) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
             "The header gives %d points a row for a file of %d bytes.\n\nError in JEOL_ALPHA_Data Module",
-            h.points[0], import_file_size);
+            h.points[0], frame.file_size);
         warning_box(message_buffer);
         return 0;
     }
@@ -292,13 +296,13 @@ int FXQ_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
     return big_endian_32(head) == FXQ_KEY ? 1 : 0;
 }
 
-int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older) {
-    dump_import_header(input, FXQ_HEADER_BYTES, "FXQ_H.TXT", 1, get_header_dump());
+int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_older, translation_frame& frame) {
+    dump_import_header(input, FXQ_HEADER_BYTES, "FXQ_H.TXT", 1, frame.header_dump);
     h.points[1] = 1;
     h.domain[0] = h.domain[1] = 0;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
-    import_ri_order = 1;
-    h.points[0] = (import_file_size - FXQ_HEADER_BYTES) / 2;
+    frame.ri_order = 1;
+    h.points[0] = (frame.file_size - FXQ_HEADER_BYTES) / 2;
     if (h.acquisition_mode[0] != 0) h.points[0] /= 2;
     unsigned char b[FXQ_HEADER_BYTES];
     if (!read_header_bytes(input, b, sizeof b)) warning_box("Seek error in FXQ_parm.");
@@ -313,7 +317,7 @@ int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_olde
 }
 
 int FXQ_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-             jeol_older_state& jeol_older) {
+             jeol_older_state& jeol_older, const translation_frame& frame) {
     if (!seek_to(input, FXQ_HEADER_BYTES) || std::fseek(temp1, 0, SEEK_SET) != 0 ||
         std::fseek(temp2, 0, SEEK_SET) != 0) {
         warning_box("Seek error in FXQ_Data.");
@@ -336,9 +340,9 @@ int translate_with(import_job& job, Test test, Parm parm, Data data, const char*
                    const char* test_name) {
     auto& jeol_older = job.record<jeol_older_state>();
     if (!test(job.owner, job.input, jeol_older)) return not_this_format(job, what, test_name);
-    if (!parm(job.owner, job.input, *job.header, jeol_older)) return 0;
+    if (!parm(job.owner, job.input, *job.header, jeol_older, job.frame)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return data(job.owner, job.input, job.temp1, job.temp2, *job.header, jeol_older) ? 1 : 0;
+    return data(job.owner, job.input, job.temp1, job.temp2, *job.header, jeol_older, job.frame) ? 1 : 0;
 }
 
 bool head_text(const detect_context& c, int at, const char* text) {
@@ -383,3 +387,46 @@ int16_t detect_fxq(detect_context& c) {
     const auto head = c.probe->head();
     return head.size() >= 4 && big_endian_32(head.data()) == FXQ_KEY ? CODE_FXQ : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format jeol_older_codes[] = {
+    {.code = CODE_FXQ,
+     .keyword = "FXQ",
+     .message_ending = "of JEOL FXQ data type.",
+     .data_system = "JEOL FXQ",
+     .library_code = 31,
+     .translate = translate_fxq},
+    {.code = CODE_JEOL_LAMBDA,
+     .keyword = "JEOL_LAMBDA",
+     .message_ending = "of JEOL Lambda type.",
+     .data_system = "JEOL Lambda",
+     .library_code = 48,
+     .translate = translate_jeol_lambda},
+    {.code = CODE_JEOL_ALS,
+     .keyword = "JEOL_ALS",
+     .message_ending = "of JEOL ALS type.",
+     .data_system = "JEOL ALS",
+     .library_code = 65,
+     .translate = translate_jeol_als},
+    {.code = CODE_JEOL_ALPHA,
+     .keyword = "JEOL_ALPHA",
+     .message_ending = "of JEOL Alpha type.",
+     .data_system = "JEOL Alpha",
+     .library_code = 66,
+     .translate = translate_jeol_alpha},
+};
+
+constexpr detect_entry jeol_older_detection[] = {
+    {detect_stage::content, 140, "JEOL Lambda", detect_jeol_lambda, step_final, "JEOL Lambda header"},
+    {detect_stage::content, 150, "JEOL ALS", detect_jeol_als, step_final, "JEOL ALS header"},
+    {detect_stage::content, 160, "JEOL Alpha", detect_jeol_alpha, step_final, "JEOL Alpha header"},
+    {detect_stage::content, 270, "JEOL FXQ", detect_fxq, step_final, "JEOL FXQ key"},
+};
+
+}  // namespace
+
+extern constinit const format_record jeol_older_format{"JEOL Lambda, ALS, Alpha and FXQ", jeol_older_codes,
+                                                       jeol_older_detection};

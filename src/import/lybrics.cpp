@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/services.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -107,14 +108,14 @@ float* float_field(const entries& e, cdff_header& h, float& o1) {
 }
 
 // The acquisition entries; false when SI is not a point count.
-bool read_acquisition(entries& e, cdff_header& h, float& o1, lybrics_state& lybrics) {
+bool read_acquisition(entries& e, cdff_header& h, float& o1, lybrics_state& lybrics, int64_t file_size) {
     for (int i = 0; i < BLOCK_NAMES; ++i) {
         if (e.is("SI L")) {
             e.skip();
             const int32_t si = e.integer();
             if (si <= 0) return false;
             h.points[0] = si;
-            const int64_t rows = (int64_t{import_file_size} / 4 - 640) / si;
+            const int64_t rows = (file_size / 4 - 640) / si;
             h.points[1] = static_cast<int32_t>(std::clamp<int64_t>(rows, 1, INT32_MAX));
         } else if (e.is("TD L")) {
             e.skip();
@@ -168,7 +169,7 @@ int LYBRICS_test(std::FILE* input) {
     return strncasecmp(text, "NMR", 4) == 0 && strncasecmp(text + 4, "KEYS", 4) == 0 ? 1 : 0;
 }
 
-int LYBRICS_Parm(std::FILE* input, cdff_header& h, lybrics_state& lybrics) {
+int LYBRICS_Parm(std::FILE* input, cdff_header& h, lybrics_state& lybrics, int64_t file_size) {
     entries table(input, 4, KEY_NAMES * 8);
     if (table.seek_failed()) {
         warning_box("Can't move file pointer to desired position in LYBRICS input file.");
@@ -183,7 +184,7 @@ int LYBRICS_Parm(std::FILE* input, cdff_header& h, lybrics_state& lybrics) {
         return 0;
     }
     float o1 = 0.0f, sr = 0.0f;
-    if (!read_acquisition(acquisition, h, o1, lybrics))
+    if (!read_acquisition(acquisition, h, o1, lybrics, file_size))
         return refuse("Its size SI is not a number of points.");
     if (lybrics.plot > 0) {
         entries plot(input, lybrics.plot, BLOCK_NAMES * 8);
@@ -217,7 +218,7 @@ int translate_lybrics(import_job& job) {
     if (!LYBRICS_test(job.input))
         return report_refusal(job.path, "is not a LYBRICS file: it does not begin with KEYS.",
                               "LYBRICS_test");
-    if (!LYBRICS_Parm(job.input, *job.header, lybrics)) return 0;
+    if (!LYBRICS_Parm(job.input, *job.header, lybrics, job.frame.file_size)) return 0;
     if (!import_size_fits(*job.header)) return 0;
     return LYBRICS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, lybrics);
 }
@@ -231,3 +232,24 @@ int16_t detect_lybrics(detect_context& c) {
                ? CODE_LYBRICS
                : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format lybrics_codes[] = {
+    {.code = CODE_LYBRICS,
+     .keyword = "LYBRICS",
+     .message_ending = "of LYBRICS data type.",
+     .data_system = "Lybrics",
+     .library_code = 33,
+     .translate = translate_lybrics},
+};
+
+constexpr detect_entry lybrics_detection[] = {
+    {detect_stage::content, 260, "LYBRICS", detect_lybrics, step_final, "LYBRICS keys"},
+};
+
+}  // namespace
+
+extern constinit const format_record lybrics_format{"LYBRICS", lybrics_codes, lybrics_detection};

@@ -21,7 +21,8 @@ struct lybrics_state {
 
 // 1 when the file begins "KEYS", or "NMR" and a NUL followed by "KEYS".
 int LYBRICS_test(std::FILE* input);
-int LYBRICS_Parm(std::FILE* input, cdff_header& header, lybrics_state& lybrics);
+// The parameters; the rows are counted in the `file_size` bytes of the input.
+int LYBRICS_Parm(std::FILE* input, cdff_header& header, lybrics_state& lybrics, int64_t file_size);
 int LYBRICS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
                  const lybrics_state& lybrics);
 

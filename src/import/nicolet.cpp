@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -109,11 +110,12 @@ std::string four_digit_year(std::string date) {
     return date + std::to_string(yy <= 85 ? 1920 + yy : 1900 + yy);
 }
 
-void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool dexter, nicolet_state& nic) {
+void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool dexter, nicolet_state& nic,
+                     translation_frame& frame) {
     const nic_layout& at = k == kind::nt ? NT_LAYOUT : k == kind::gn ? GN_LAYOUT : QE_LAYOUT;
     const nic_header w(file, nicnet);
     const int64_t header_bytes = dexter ? 880 : nicnet ? 2048 : 1280;
-    const int64_t data_bytes = int64_t{import_file_size} - header_bytes;
+    const int64_t data_bytes = int64_t{frame.file_size} - header_bytes;
 
     int16_t mode = static_cast<int16_t>(w.low16(at.mode));
     h.acquisition_mode[0] = mode == -1 ? 1 : mode;
@@ -131,9 +133,9 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
     }
     h.total_lb[0] = to_float(w.value(at.lb));
     if (k == kind::gn)
-        import_ri_order = static_cast<int16_t>((order_set ? 1 : 0) ^ (h.frequency[0] > 198 ? 1 : 0));
+        frame.ri_order = static_cast<int16_t>((order_set ? 1 : 0) ^ (h.frequency[0] > 198 ? 1 : 0));
     else
-        import_ri_order = order_set ? 0 : 1;
+        frame.ri_order = order_set ? 0 : 1;
 
     // The point count from the acquisition time over the dwell time; a sweep width of 0 gives no
     // dwell time and so one point.
@@ -262,22 +264,23 @@ float nic_40bit_value(const unsigned char b[5]) {
     return static_cast<float>(double(high) * 65536.0 + low);
 }
 
-void NT_Parm(std::FILE* file, cdff_header& h, int nicnet, int code, nicolet_state& nic) {
-    read_parameters(file, h, nicnet != 0, kind::nt, code == CODE_NTDEX, nic);
+void NT_Parm(std::FILE* file, cdff_header& h, int nicnet, int code, nicolet_state& nic,
+             translation_frame& frame) {
+    read_parameters(file, h, nicnet != 0, kind::nt, code == CODE_NTDEX, nic, frame);
 }
-void GN_Parm(std::FILE* file, cdff_header& h, int nicnet, nicolet_state& nic) {
-    read_parameters(file, h, nicnet != 0, kind::gn, false, nic);
+void GN_Parm(std::FILE* file, cdff_header& h, int nicnet, nicolet_state& nic, translation_frame& frame) {
+    read_parameters(file, h, nicnet != 0, kind::gn, false, nic, frame);
 }
-void QE_Parm(std::FILE* file, cdff_header& h, int nicnet, nicolet_state& nic) {
-    read_parameters(file, h, nicnet != 0, kind::qe, false, nic);
+void QE_Parm(std::FILE* file, cdff_header& h, int nicnet, nicolet_state& nic, translation_frame& frame) {
+    read_parameters(file, h, nicnet != 0, kind::qe, false, nic, frame);
 }
 
 int64_t NIC_round_up_352(int64_t n) {
     return n <= 0 ? 0 : (n + 351) / 352 * 352;
 }
 
-int NIC_dexter_rows(cdff_header& h) {
-    const int64_t words = int64_t{import_file_size} * 2 / 5 - 352;
+int NIC_dexter_rows(cdff_header& h, int64_t file_size) {
+    const int64_t words = file_size * 2 / 5 - 352;
     const int64_t p = h.acquisition_mode[0] != 0 ? 2 * int64_t{h.points[0]} : h.points[0];
     int64_t block = NIC_round_up_352(p);
     if (block <= 0) return 0;
@@ -388,17 +391,81 @@ int translate_nicolet(import_job& job) {
     int header_words = 512, row_pairs = 0;
     switch (stages) {
         case CODE_GN:
-            GN_Parm(job.input, h, nicnet, nic);
+            GN_Parm(job.input, h, nicnet, nic, job.frame);
             break;
         case CODE_QE:
-            QE_Parm(job.input, h, nicnet, nic);
+            QE_Parm(job.input, h, nicnet, nic, job.frame);
             break;
         default:
-            NT_Parm(job.input, h, nicnet, stages, nic);
+            NT_Parm(job.input, h, nicnet, stages, nic, job.frame);
     }
     if (stages == CODE_NTDEX) {
         header_words = 352;
-        if (h.points[1] > 1) row_pairs = NIC_dexter_rows(h);
+        if (h.points[1] > 1) row_pairs = NIC_dexter_rows(h, job.frame.file_size);
     }
     return NIC_Data(job.input, job.temp1, job.temp2, h, header_words, nicnet, row_pairs, job.path, nic);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format nicolet_codes[] = {
+    {.code = CODE_NTDEX,
+     .keyword = "NTDEX",
+     .message_ending = "of NT Dexter data type.",
+     .data_system = "NT Dexter",
+     .library_code = 1,
+     .translate = translate_nicolet},
+    {.code = CODE_NTTMON,
+     .keyword = "NTTMON",
+     .message_ending = "of NT TMON data type.",
+     .data_system = "NT TMON",
+     .library_code = 2,
+     .translate = translate_nicolet},
+    {.code = CODE_GN,
+     .keyword = "GN",
+     .message_ending = "of GE 1280 GN data type.",
+     .data_system = "GE GN",
+     .library_code = 3,
+     .translate = translate_nicolet},
+    {.code = CODE_QE,
+     .keyword = "QE",
+     .message_ending = "of GE 1280 QE data type.",
+     .data_system = "GE QE",
+     .library_code = 4,
+     .translate = translate_nicolet},
+    // The NicNet form of NT Dexter data, a library number only: no translator and no detection
+    // leads to it yet.
+    {.code = 0,
+     .message_ending = "of NT Dexter from NicNet data type.",
+     .data_system = "NT Dexter using NicNet",
+     .library_code = 5},
+    {.code = CODE_NTTMON_NICNET,
+     .message_ending = "of NT TMON from NicNet data type.",
+     .data_system = "NT TMON using NicNet",
+     .library_code = 6,
+     .translate = translate_nicolet},
+    {.code = CODE_GN_NICNET,
+     .message_ending = "of GE 1280 GN from NicNet data type.",
+     .data_system = "GE GN using NicNet",
+     .library_code = 7,
+     .translate = translate_nicolet},
+    {.code = CODE_QE_NICNET,
+     .message_ending = "of GE 1280 QE from NicNet data type.",
+     .data_system = "GE QE using NicNet",
+     .library_code = 8,
+     .translate = translate_nicolet},
+};
+
+constexpr detect_entry nicolet_detection[] = {
+    {detect_stage::content, 330, "Nicolet or GE 1280 header word", detect_nicolet_word, 0,
+     "Nicolet NT or GE 1280 header word"},
+    {detect_stage::content, 340, "the same word in a NicNet copy", detect_nicnet_word, step_while_unset,
+     "the same words in a NicNet copy"},
+};
+
+}  // namespace
+
+extern constinit const format_record nicolet_format{"Nicolet NT and GE 1280", nicolet_codes,
+                                                    nicolet_detection};

@@ -23,13 +23,15 @@ struct nicolet_state {
     bool two_words = false;  // samples of two words
 };
 
-// The parameter stages.
-void NT_Parm(std::FILE* file, cdff_header& header, int nicnet, int code, nicolet_state& nic);
-void GN_Parm(std::FILE* file, cdff_header& header, int nicnet, nicolet_state& nic);
-void QE_Parm(std::FILE* file, cdff_header& header, int nicnet, nicolet_state& nic);
-// A Dexter file of several rows: sets its row count and gives 1 when two rows share each padded
-// block of the file, else 0.
-int NIC_dexter_rows(cdff_header& header);
+// The parameter stages: they count the points in the frame's file size and set its order of the
+// parts.
+void NT_Parm(std::FILE* file, cdff_header& header, int nicnet, int code, nicolet_state& nic,
+             translation_frame& frame);
+void GN_Parm(std::FILE* file, cdff_header& header, int nicnet, nicolet_state& nic, translation_frame& frame);
+void QE_Parm(std::FILE* file, cdff_header& header, int nicnet, nicolet_state& nic, translation_frame& frame);
+// A Dexter file of several rows (`file_size` bytes): sets its row count and gives 1 when two rows
+// share each padded block of the file, else 0.
+int NIC_dexter_rows(cdff_header& header, int64_t file_size);
 // The smallest multiple of 352 not below n.
 int64_t NIC_round_up_352(int64_t n);
 // The data stage: rows that start at multiples of `header_words` words (instrument packing) or

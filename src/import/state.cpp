@@ -7,18 +7,8 @@
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
-#include "import/jcamp.h"
 #include "import/see.h"
 #include "import/tranauto.h"
-
-namespace {
-
-// What the translations kept of their last files.
-void reset_translator_records() {
-    reset_jcamp_state();
-}
-
-}  // namespace
 
 void reset_import_state() {
     std::memset(import_file_name, 0, sizeof import_file_name);
@@ -27,15 +17,10 @@ void reset_import_state() {
     std::memset(import_out_title, 0, sizeof import_out_title);
     std::memset(default_import_out_dir, 0, sizeof default_import_out_dir);
     bruker_aspect_ri = bruker_xwin_ri = bruker_unix_bs = 0;
-    import_header = cdff_header{};
-    import_header_dump = 0;
-    import_ri_order = -1;
-    import_file_size = 0;
     take_nan_samples();
     set_bRI(0);
     set_ImportAskNoQuestions(0);
     set_test_format({});
     set_bruker_clock(nullptr);
     reset_see_settings();
-    reset_translator_records();
 }

@@ -10,7 +10,7 @@
 #include "data/cdff_header.h"       // cdff_header, PATH_SIZE
 #include "import/import_formats.h"  // IMPORT_PATH_SIZE
 
-// ---- The import command and the translator frame (import_command.h, import_header.h) -------------
+// ---- The import command (import_command.h) --------------------------------------------------------
 
 // The file last chosen or named for import and its name without folder. Macros and links may
 // preset it; the file-name stepping commands step it.
@@ -27,16 +27,6 @@ extern int bruker_aspect_ri;
 extern int bruker_xwin_ri;
 extern int bruker_unix_bs;
 
-// The one record an import fills; built once, never freed, partly reset before each translation.
-extern cdff_header import_header;
-// Nonzero when translators are to dump the raw header of their input (debug messages on).
-extern int16_t import_header_dump;
-// Order of the components in the scratch files: -1 (unset) and 0 put the real parts in temp file
-// 1; any positive value puts them in temp file 2.
-extern int16_t import_ri_order;
-// Size in bytes of the input file, measured by the driver when it opens the input.
-extern int32_t import_file_size;
-
 // ---- The raw binary reader (see.h) ----------------------------------------------------------------
 
 // The settings, kept for the whole run and shared by the command's words and the dialog "SEE".
@@ -48,18 +38,15 @@ extern char SEE_path[PATH_SIZE];
 
 // ---- What one translation keeps of its file, from the test to the data reader ----------------------
 
-struct jcamp_state;  // import/jcamp.h
-extern jcamp_state jcamp;
-// The other translators keep theirs in the import job (import_job::record, import_dispatch.h).
+// Every translator keeps it in the import job (import_job::record, import_dispatch.h), as the
+// translation keeps its record and frame (import_job::header and frame).
 
 // Every global above, for the test that holds the reset to them: X(name) once each.
 // clang-format off
 #define KAVO_IMPORT_RESET_GLOBALS(X) \
     X(import_file_name) X(import_file_title) X(import_out_path) X(import_out_title) X(default_import_out_dir) \
     X(bruker_aspect_ri) X(bruker_xwin_ri) X(bruker_unix_bs) \
-    X(import_header) X(import_header_dump) X(import_ri_order) X(import_file_size) \
-    X(SEE_bytes_to_skip) X(SEE_word_type) X(SEE_complex) X(SEE_big_endian) X(SEE_path) \
-    X(jcamp)
+    X(SEE_bytes_to_skip) X(SEE_word_type) X(SEE_complex) X(SEE_big_endian) X(SEE_path)
 // clang-format on
 
 // No names of a last import, the import settings at their defaults, nothing kept of a file, no

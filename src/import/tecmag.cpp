@@ -16,6 +16,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -103,7 +104,8 @@ int16_t detect_tecmag(detect_context& c) {
     return strncasecmp(reinterpret_cast<const char*>(tag), "TMAG", 4) == 0 ? CODE_NTNMR : 0;
 }
 
-int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std::string& path) {
+int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std::string& path,
+                  int16_t& ri_order) {
     unsigned char b[HEADER_BYTES];
     if (!read_header_bytes(file, b, sizeof b)) return say("Seek error in TecMagNT_parm.");
     for (int d = 0; d < 4; ++d) {
@@ -115,7 +117,7 @@ int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std:
     if (le16_at(b, 216) == 2) std::swap(h.frequency[0], h.frequency[1]);
     for (int d = 0; d < 4; ++d) h.sweep_width[d] = held_float(2.0 * le_double_at(b, 260 + 8 * d));
     const int16_t order = le16_at(b, 356);
-    import_ri_order = order;
+    ri_order = order;
     const double offset = le_double_at(b, 200);
     h.offset[0] = held_float(order == 1 ? -offset : offset);
     h.decimation = le32_at(b, 364) != 0 ? le32_at(b, 368) : 0;
@@ -165,7 +167,27 @@ int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdf
 
 int translate_tecmag(import_job& job) {
     if (!TecMagNT_parm(job.input, *job.header, job.probe ? job.probe->size() : file_length(job.input),
-                       job.path))
+                       job.path, job.frame.ri_order))
         return 0;
     return TecMagNT_data(job.input, job.temp1, job.temp2, *job.header);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format tecmag_codes[] = {
+    {.code = CODE_NTNMR,
+     .message_ending = "of TecMag NTNMR type.",
+     .data_system = "Tecmag NT-NMR",
+     .library_code = 69,
+     .translate = translate_tecmag},
+};
+
+constexpr detect_entry tecmag_detection[] = {
+    {detect_stage::content, 90, "Tecmag NT-NMR", detect_tecmag, 0, "Tecmag NT-NMR tag"},
+};
+
+}  // namespace
+
+extern constinit const format_record tecmag_format{"Tecmag NT-NMR", tecmag_codes, tecmag_detection};

@@ -14,8 +14,10 @@
 // 1 when bytes 8 to 11 read "TMAG" in any case.
 int TecMagNT_test(std::FILE* file);
 int16_t detect_tecmag(detect_context& context);
-// The header, the second block and the comment. 1, or 0 after a warning.
-int TecMagNT_parm(std::FILE* file, cdff_header& header, int64_t file_size, const std::string& path);
+// The header, the second block and the comment, and the order of the parts into `ri_order`. 1, or
+// 0 after a warning.
+int TecMagNT_parm(std::FILE* file, cdff_header& header, int64_t file_size, const std::string& path,
+                  int16_t& ri_order);
 // The samples, their imaginary parts negated. 1, or 0 after a warning.
 int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header);
 

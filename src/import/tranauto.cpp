@@ -56,7 +56,7 @@ bool exists(const char* path) {
 class import_call {
    public:
     import_call(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
-                char* message, bool no_questions, bool hand_rows)
+                char* message, bool no_questions, int16_t header_dump, bool hand_rows)
         : in_path_(in_path),
           out_path_(out_path),
           message_(message),
@@ -64,14 +64,15 @@ class import_call {
           hand_rows_(hand_rows) {
         work_ = static_cast<char*>(alloc_mem(WORK_BUFFER_SIZE));
         context_.owner = owner;
-        context_.header = &import_header;
+        context_.header = &header_;
         context_.message = message;
         job_.owner = owner;
         job_.temp_path = temp_path ? temp_path : "";
         job_.keyword = keyword ? keyword : "";
         job_.out_path = out_path;
         job_.message = message;
-        job_.header = &import_header;
+        job_.header = &header_;
+        job_.frame.header_dump = header_dump;
     }
     ~import_call() {
         for (std::FILE* f : job_.companions) std::fclose(f);
@@ -79,6 +80,10 @@ class import_call {
         free_mem(work_);
     }
     bool has_work_buffer() const { return work_ != nullptr; }
+    void give(translation_result& result) const {
+        result.header = header_;
+        result.ri_order = job_.frame.ri_order;
+    }
 
     int16_t run() {
         if (!choose_format()) return 0;
@@ -160,7 +165,7 @@ class import_call {
             return false;
         }
         probe_.emplace(job_.input, in_path_);
-        import_file_size = static_cast<int32_t>(std::min<int64_t>(probe_->size(), INT32_MAX));
+        job_.frame.file_size = static_cast<int32_t>(std::min<int64_t>(probe_->size(), INT32_MAX));
         context_.probe = &*probe_;
         return true;
     }
@@ -177,12 +182,12 @@ class import_call {
     void start_translation() {
         // Every translation fills a record of its own: nothing the last one wrote (a date, phases,
         // names, a path) reaches this file's header.
-        import_header = cdff_header{};
-        reset_import_header(import_header);
+        header_ = cdff_header{};
+        reset_import_header(header_);
         const import_format* format = find_import_format(code_);
         std::snprintf(message_, IMPORT_MESSAGE_SIZE, "Starting translation for %s %s", in_path_,
                       format ? format->message_ending : "");
-        std::snprintf(import_header.spectrometer, sizeof import_header.spectrometer, "%s",
+        std::snprintf(header_.spectrometer, sizeof header_.spectrometer, "%s",
                       format ? format->data_system : "");
     }
 
@@ -198,7 +203,8 @@ class import_call {
 
     // SR1 exchanges an order that the translator set; an unset order stays unswapped.
     void apply_swap_request() {
-        if (swap_request_) import_ri_order = import_ri_order == 0 ? 1 : 0;
+        int16_t& order = job_.frame.ri_order;
+        if (swap_request_) order = order == 0 ? 1 : 0;
     }
 
     bool same_files() const { return is_import_input(in_path_, out_path_); }
@@ -243,7 +249,8 @@ class import_call {
     bool translated_road() {
         close_input();
         scratch_.close_scratch();
-        if (import_invert_ri) import_ri_order = import_ri_order > 0 ? 0 : 1;
+        int16_t& order = job_.frame.ri_order;
+        if (import_invert_ri) order = order > 0 ? 0 : 1;
         if (same_files()) {
             message("%s", SAME_FILES);
             return false;
@@ -259,7 +266,7 @@ class import_call {
         scratch_.read_once();
         import_rows rows;
         if (!write_import_output(context_.owner, output_.stream(), scratch_.temp1(), scratch_.temp2(),
-                                 import_header, hand_rows_ ? &rows : nullptr)) {
+                                 header_, job_.frame.ri_order, hand_rows_ ? &rows : nullptr)) {
             free_cvmx(rows.rows);
             return false;
         }
@@ -306,6 +313,7 @@ class import_call {
     std::optional<import_probe> probe_;
     import_scratch_files scratch_;
     import_output_file output_;
+    cdff_header header_{};
     import_job job_;
 };
 
@@ -314,36 +322,47 @@ class import_call {
 namespace {
 
 int16_t run_import(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
-                   char* message, int16_t no_questions, int16_t header_dump, bool hand_rows) {
-    import_header_dump = header_dump;
-    import_call call(owner, in_path, out_path, temp_path, keyword, message, no_questions != 0, hand_rows);
+                   char* message, int16_t no_questions, int16_t header_dump, bool hand_rows,
+                   translation_result* result) {
+    import_call call(owner, in_path, out_path, temp_path, keyword, message, no_questions != 0, header_dump,
+                     hand_rows);
     if (!call.has_work_buffer()) {
         warning_box("Memory allocation error for string in TRANAUTO");
         return 0;
     }
+    int16_t code = 0;
     // No exception leaves the import: the call's files are closed and removed as it unwinds.
     try {
-        return call.run();
+        code = call.run();
     } catch (const std::bad_alloc&) {
         std::snprintf(message, IMPORT_MESSAGE_SIZE, "Not enough memory to import %s.", in_path);
     } catch (const std::exception& e) {
         std::snprintf(message, IMPORT_MESSAGE_SIZE, "The import of %s stopped:\n%s", in_path, e.what());
     }
-    return 0;
+    if (result) call.give(*result);
+    return code;
 }
 
 }  // namespace
 
 int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_path, int16_t,
                   const char* keyword, char* message, int16_t no_questions, int16_t header_dump) {
-    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump,
-                      false);
+    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, false,
+                      nullptr);
 }
 
 int16_t cdff_main_handing_rows(HWND owner, char* in_path, char* out_path, const char* temp_path,
                                const char* keyword, char* message, int16_t no_questions,
                                int16_t header_dump) {
-    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, true);
+    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, true,
+                      nullptr);
+}
+
+int16_t cdff_main_giving(HWND owner, char* in_path, char* out_path, const char* temp_path,
+                         const char* keyword, char* message, int16_t no_questions, int16_t header_dump,
+                         translation_result& result) {
+    return run_import(owner, in_path, out_path, temp_path, keyword, message, no_questions, header_dump, false,
+                      &result);
 }
 
 void set_bRI(int16_t flag) {

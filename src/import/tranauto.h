@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/cdff_header.h"
 #include "platform/window_handle.h"
 
 // Translates the file at `in_path` into a native file at `out_path` and returns the format code
@@ -22,6 +23,18 @@ int16_t cdff_main(HWND owner, char* in_path, char* out_path, const char* temp_pa
 // The caller drops them (drop_handed_rows) once the read is done.
 int16_t cdff_main_handing_rows(HWND owner, char* in_path, char* out_path, const char* temp_path,
                                const char* keyword, char* message, int16_t no_questions, int16_t header_dump);
+
+// What a translation left beside its native file, for a caller that checks how the translator
+// read its input: the record it filled, as the output stage left it, and the order of the parts.
+struct translation_result {
+    cdff_header header{};
+    int16_t ri_order = -1;
+};
+// cdff_main that also gives back what the translation left (whatever the outcome; a call that
+// chose no format leaves the record as a fresh one).
+int16_t cdff_main_giving(HWND owner, char* in_path, char* out_path, const char* temp_path,
+                         const char* keyword, char* message, int16_t no_questions, int16_t header_dump,
+                         translation_result& result);
 
 // Nonzero: the real and imaginary parts of every translated import are exchanged.
 void set_bRI(int16_t flag);

@@ -19,8 +19,10 @@ int16_t WinNMR_test(int16_t& code, const std::string& folder, const std::string&
 
 // The parameters of `code` into the record: `params` is the .PAR, .DIS or .AQS file, `second` the
 // .TIT title (codes 53 to 56) or the .FQS file (code 63); either may be null where it is optional.
-// 1, or 0 after a warning that says why.
-int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, cdff_header& header);
+// `frame` gives the size of the file that holds the samples and whether header dumps are on. 1, or
+// 0 after a warning that says why.
+int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, cdff_header& header,
+                const translation_frame& frame);
 // A text .AQS file: 1 when at least three of ##$TD, ##$AQ_mod and ##$SW_h lines were read.
 int WinNMR_acqus(std::FILE* file, cdff_header& header);
 // A text .FQS file: 1 when at least three of the first "$$", ##$TDeff and ##$SW_p lines were read.

@@ -210,11 +210,9 @@ int WinNMR_Data(HWND, int16_t code, std::FILE* data, std::FILE* second, std::FIL
 int translate_winnmr(import_job& job) {
     std::FILE* const* f = job.format_files;
     // The X32 acquisition reader bounds TD by the size of the file that holds the samples.
-    const int32_t input_size = import_file_size;
+    translation_frame frame = job.frame;
     const int64_t data_size = size_of(f[2] ? f[2] : f[3]);
-    if (data_size >= 0) import_file_size = static_cast<int32_t>(std::min<int64_t>(data_size, INT32_MAX));
-    const int ok = WinNMR_Parm(job.owner, job.code, f[0], f[1], *job.header);
-    import_file_size = input_size;
-    if (!ok) return 0;
+    if (data_size >= 0) frame.file_size = static_cast<int32_t>(std::min<int64_t>(data_size, INT32_MAX));
+    if (!WinNMR_Parm(job.owner, job.code, f[0], f[1], *job.header, frame)) return 0;
     return WinNMR_Data(job.owner, job.code, f[2], f[3], job.temp1, job.temp2, *job.header);
 }

@@ -45,13 +45,13 @@ constexpr const char* NO_OUTPUT = "Unable to open output file\n%s\nfor writing!"
 class library_call {
    public:
     library_call(HWND owner, char* in_path, char* out_path, const char* temp_path, const char* keyword,
-                 char* message, bool no_questions)
+                 char* message, bool no_questions, int16_t header_dump)
         : in_path_(in_path), out_path_(out_path), message_(message), no_questions_(no_questions) {
         work_ = static_cast<char*>(alloc_mem(WORK_BUFFER_SIZE));
         text_[0] = '\0';
         out_fits_ = std::snprintf(out_.data(), out_.size(), "%s", out_path) < static_cast<int>(out_.size());
         context_.owner = owner;
-        context_.header = &import_header;
+        context_.header = &header_;
         context_.message = text_;
         context_.path = in_path;
         job_.owner = owner;
@@ -59,7 +59,8 @@ class library_call {
         job_.keyword = keyword;
         job_.out_path = out_.data();
         job_.message = text_;
-        job_.header = &import_header;
+        job_.header = &header_;
+        job_.frame.header_dump = header_dump;
     }
     ~library_call() {
         for (std::FILE* f : job_.companions) std::fclose(f);
@@ -81,7 +82,8 @@ class library_call {
         if (code_ == LIBRARY_CDFFDOS && !swap_request_) return plain_native_road() ? code_ : 0;
         if (is_library_native_copy(code_, swap_request_)) return native_road() ? code_ : 0;
         if (!translate()) return 0;
-        if (swap_request_) import_ri_order = import_ri_order == 0 ? 1 : 0;
+        int16_t& order = job_.frame.ri_order;
+        if (swap_request_) order = order == 0 ? 1 : 0;
         return translated_road() ? code_ : 0;
     }
 
@@ -136,7 +138,7 @@ class library_call {
             return false;
         }
         probe_.emplace(job_.input, in_path_);
-        import_file_size = static_cast<int32_t>(std::min<int64_t>(probe_->size(), INT32_MAX));
+        job_.frame.file_size = static_cast<int32_t>(std::min<int64_t>(probe_->size(), INT32_MAX));
         context_.probe = &*probe_;
         return true;
     }
@@ -160,12 +162,12 @@ class library_call {
     void start_translation() {
         // Every translation fills a record of its own: nothing the last one wrote (a date, phases,
         // names, a path) reaches this file's header.
-        import_header = cdff_header{};
-        reset_import_header(import_header);
-        const library_format* format = find_library_format(code_);
+        header_ = cdff_header{};
+        reset_import_header(header_);
+        const std::optional<library_format> format = find_library_format(code_);
         std::snprintf(text_, sizeof text_, "Starting translation for %s %s", in_path_,
                       format ? format->message_ending : "");
-        std::snprintf(import_header.spectrometer, sizeof import_header.spectrometer, "%s",
+        std::snprintf(header_.spectrometer, sizeof header_.spectrometer, "%s",
                       format ? format->data_system : "");
     }
 
@@ -263,20 +265,21 @@ class library_call {
     bool translated_road() {
         job_.close_input();
         scratch_.close_scratch();
-        if (library_invert_ri) import_ri_order = import_ri_order > 0 ? 0 : 1;
-        cdff_header rows = import_header;  // the header describes dimensions 1 and 2 only
+        int16_t& order = job_.frame.ri_order;
+        if (library_invert_ri) order = order > 0 ? 0 : 1;
+        cdff_header rows = header_;  // the header describes dimensions 1 and 2 only
         rows.points[2] = rows.points[3] = 1;
         if (!gives_points(rows) || !open_output(no_questions_, NO_OUTPUT)) return false;
         if (!import_size_fits(rows) || !bound_to_points_held(rows, scratch_.temp1(), scratch_.temp2()))
             return false;
-        cdff_header written = import_header;  // a file that holds fewer rows than claimed keeps those
+        cdff_header written = header_;  // a file that holds fewer rows than claimed keeps those
         if (rows.points[0] != written.points[0] || rows.points[1] != written.points[1]) {
             written.points[0] = rows.points[0];
             written.points[1] = rows.points[1];
             written.points[2] = written.points[3] = 1;
         }
         return write_library_header(context_.owner, output_.stream(), written) &&
-               merge_temp_files(scratch_.temp1(), scratch_.temp2(), output_.stream(), rows) &&
+               merge_temp_files(scratch_.temp1(), scratch_.temp2(), output_.stream(), rows, order) &&
                output_.commit();
     }
 
@@ -294,6 +297,7 @@ class library_call {
     std::optional<import_probe> probe_;
     import_scratch_files scratch_;
     import_output_file output_;
+    cdff_header header_{};
     import_job job_;
 };
 
@@ -302,8 +306,8 @@ class library_call {
 int16_t library_cdff_main(HWND owner, char* input_path, char* output_path, const char* temp_path,
                           const char* format_keyword, char* message, int16_t no_questions,
                           int16_t header_dump) {
-    import_header_dump = header_dump;
-    library_call call(owner, input_path, output_path, temp_path, format_keyword, message, no_questions != 0);
+    library_call call(owner, input_path, output_path, temp_path, format_keyword, message, no_questions != 0,
+                      header_dump);
     if (!call.has_work_buffer()) {
         warning_box("Memory allocation error for string in TRANAUTO");
         return 0;

@@ -1,6 +1,7 @@
 // The import library's own settings, which its two setters store and which last from call to
-// call until they are set again or the library is unloaded. The translators' state (the import
-// record, the order flag, the header-dump flag) is the import subsystem's (import/import_header.h).
+// call until they are set again or the library is unloaded. What one translation fills and knows
+// (the record, the order flag, the header-dump flag, the input's size) is its import job's
+// (import/import_dispatch.h).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The program's typed vocabulary: the word table (337 entries of one to three synonyms, searched
-// in order, the first entry holding the word wins) and the two-character commands tried when no
-// word matched. Each entry names the operation it runs and how the entry's result is formed; an
-// entry whose operation is not built yet answers that the command is not available yet.
+// The program's typed vocabulary: the word table (337 entries of one to three synonyms; the first
+// entry holding a word wins, found through a sorted index of the words) and the two-character
+// commands tried when no word matched. Each entry names the operation it runs and how the entry's result is
+// formed; an entry whose operation is not built yet answers that the command is not available yet.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/integrals.h"
@@ -66,10 +67,13 @@ void post_key(HWND window, char key) {
 
 // The title is the program's title for this file (caption, " - ", the file's title, then the
 // comment).
-bool title_names(const std::string& title, const char* file_title) {
-    const std::string head =
-        std::string(caption) + " - " + ((file_title && *file_title) ? file_title : "UNTITLED");
-    return title == head || title.rfind(head + " - ", 0) == 0;
+bool title_names(std::string_view title, const char* file_title) {
+    const std::string_view name = (file_title && *file_title) ? file_title : "UNTITLED";
+    for (const std::string_view part : {std::string_view(caption), std::string_view(" - "), name}) {
+        if (!title.starts_with(part)) return false;
+        title.remove_prefix(part.size());
+    }
+    return title.empty() || title.starts_with(" - ");
 }
 
 void restore_title(HWND window) {
@@ -131,8 +135,9 @@ bool link_ran_out() {
 int start_link(const char* text) {
     if (link_running) return 0;
     if (!text) text = "";
-    if (std::strlen(text) > static_cast<size_t>(LINK_TEXT_MAX)) return 0;
-    std::snprintf(link_buffer, sizeof link_buffer, "%s", text);
+    const size_t length = std::strlen(text);
+    if (length > static_cast<size_t>(LINK_TEXT_MAX)) return 0;
+    std::memcpy(link_buffer, text, length + 1);
     ran_out = false;
     link_running = 1;
     link_pass = 0;

@@ -144,17 +144,20 @@ bool read_macro_line(char* line, bool* cut) {
     return true;
 }
 
+// Copies at most MACRO_LINE_MAX characters of `text` into `out`.
 void copy_line(char* out, const std::string& text) {
-    std::snprintf(out, MACRO_LINE_MAX + 1, "%s", text.c_str());
+    const size_t n = std::min(text.size(), size_t{MACRO_LINE_MAX});
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
 }
 
-std::string next_loop_line() {
-    std::string line = loop.lines[loop.position++];
+// The active LOOP's next line into `out`; the LOOP ends after the last line of its last pass.
+void take_loop_line(char* out) {
+    copy_line(out, loop.lines[loop.position++]);
     if (loop.position == loop.lines.size()) {
         loop.position = 0;
         if (++loop.pass >= loop.times) loop = loop_state{};
     }
-    return line;
 }
 
 // The next line to run into macro_line: the active LOOP's, else the file's. False at the end.
@@ -162,7 +165,7 @@ bool next_line(bool* cut) {
     *cut = false;
     line_from_loop = loop.active();
     if (line_from_loop) {
-        copy_line(macro_line, next_loop_line());
+        take_loop_line(macro_line);
         return true;
     }
     return read_macro_line(macro_line, cut);

@@ -115,3 +115,44 @@ TEST_F(SaveTargets, RefusalsAreNamedBeforeWriting) {
 }
 
 }  // namespace
+
+// Files larger than the stream's buffer, with a header rewritten at the end as the native writers
+// do, arrive whole. A durable file is flushed to the disk (counted, so the flushes can be told
+// apart from the writing) once when renamed into place, and twice when copied into a file that
+// has other names (the copy and then the file); a scratch file never.
+TEST_F(SaveTargets, LargeFilesArriveWholeAndOnlyDurableOnesAreFlushed) {
+    struct Case {
+        const char* name;
+        bool durable, other_name;
+        size_t bytes;
+        int64_t flushes;
+    } cases[] = {
+        {"durable.dat", true, false, 600000, 1},
+        {"scratch.dat", false, false, 600000, 0},
+        {"linked.dat", true, true, 300001, 2},
+        {"small.dat", true, false, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.other_name) {
+            write_file_bytes(path(c.name), "old");
+            fs::create_hard_link(path(c.name), path(std::string("other.") + c.name));
+        }
+        std::string want(c.bytes, '\0');
+        for (size_t i = 0; i < want.size(); ++i) want[i] = static_cast<char>('a' + i % 23);
+        const durable_flush_totals before = durable_flushes();
+        replacing_file file(path(c.name).c_str(), c.durable);
+        std::FILE* out = file.open();
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite("????", 1, 4, out), 4u);
+        ASSERT_EQ(std::fwrite(want.data() + 4, 1, want.size() - 4, out), want.size() - 4);
+        ASSERT_EQ(std::fseek(out, 0, SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(want.data(), 1, 4, out), 4u);
+        ASSERT_EQ(file.commit(), 1);
+        EXPECT_EQ(read_file_bytes(path(c.name)), want);
+        if (c.other_name) {
+            EXPECT_EQ(read_file_bytes(path(std::string("other.") + c.name)), want);
+        }
+        EXPECT_EQ(durable_flushes().flushes - before.flushes, c.flushes);
+    }
+}

@@ -42,7 +42,7 @@ class AcrNemaImport : public kavo_test::MedicalImportTest {};
 TEST_F(AcrNemaImport, ImageIsReadFromByte8193WithItsPatientTexts) {
     ASSERT_EQ(import_as("x.MAG", mag_file(ACR + patient_tags(), {1, -2, 300})), CODE_ARC_NEMA_IMAGE)
         << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 256);
     EXPECT_EQ(h.points[1], 256);
     EXPECT_EQ(h.acquisition_mode[0], 0);
@@ -104,7 +104,7 @@ TEST_F(AcrNemaImport, ValuesShowTheirUnprintableBytes) {
     // The comment holds at most 127 characters of the patient texts.
     ASSERT_EQ(import_as("x.mag", mag_file(ACR + tag_entry(0x0010, 0x0010, std::string(200, 'n')), {})),
               CODE_ARC_NEMA_IMAGE);
-    EXPECT_EQ(std::string(import_header.comment), std::string(127, 'n'));
+    EXPECT_EQ(std::string(translated.header.comment), std::string(127, 'n'));
 }
 
 // ---- Philips MR ---------------------------------------------------------------------------------
@@ -128,7 +128,7 @@ TEST_F(AcrNemaImport, PhilipsMrPointsStartWhereTheBlockEndsTheirCount) {
     const std::string file = philips_file("1024", "1", 5000, 8200, {1, 2, 3, 4});
     ASSERT_EQ(file.substr(5000 - 8, 4), bytes_of<uint16_t>(0x8201) + bytes_of<uint16_t>(0x1001));
     ASSERT_EQ(import_as("x.spc", file), CODE_PHILIP_MR) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 1024);
     EXPECT_EQ(h.points[1], 1);
     EXPECT_EQ(h.acquisition_mode[0], 1);
@@ -193,7 +193,7 @@ TEST_F(AcrNemaImport, ElscintSamplesAndHeader) {
     elscint_file f;
     f.samples.replace(0, 8, std::string("\x00\x01\xff\xff\x00\x02\x00\x03", 8));
     ASSERT_EQ(import_as("x.dat", f.bytes()), CODE_ELCINT) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 2048);
     EXPECT_EQ(h.points[1], 1);
     EXPECT_EQ(h.domain[0], 1);
@@ -224,7 +224,7 @@ TEST_F(AcrNemaImport, ElscintFrequencyRowsAndBandwidth) {
     elscint_file f;
     f.bandwidth.clear();
     ASSERT_EQ(import_as("x.dat", f.bytes()), CODE_ELCINT) << message << boxes();
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1.0f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1.0f);
     f.rows = 0;
     EXPECT_EQ(import_as("x.dat", f.bytes()), 0);
     EXPECT_TRUE(box_says("gives 0 rows")) << boxes();

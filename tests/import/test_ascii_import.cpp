@@ -80,17 +80,17 @@ TEST_F(AsciiImport, ExportFilesReadBack) {
     export_ascii_full(nullptr);
     ASSERT_EQ(import("e1.txt", "ASC"), CODE_ASC) << message;
     EXPECT_EQ(output_points(), data);
-    EXPECT_STREQ(import_header.comment, "dried, 2 h");
-    EXPECT_STREQ(import_header.date, "12-Dec-2026 10:00");
-    EXPECT_STREQ(import_header.user, "Ann Lee");
-    EXPECT_EQ(import_header.averages, 16);
-    EXPECT_EQ(import_header.domain[0], 0);
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.25f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000);
-    EXPECT_FLOAT_EQ(import_header.offset[0], -12.5f);
-    EXPECT_EQ(import_header.points[0], 4);
-    EXPECT_EQ(import_header.points[1], 1);
-    EXPECT_EQ(import_header.acquisition_mode[0], 1);
+    EXPECT_STREQ(translated.header.comment, "dried, 2 h");
+    EXPECT_STREQ(translated.header.date, "12-Dec-2026 10:00");
+    EXPECT_STREQ(translated.header.user, "Ann Lee");
+    EXPECT_EQ(translated.header.averages, 16);
+    EXPECT_EQ(translated.header.domain[0], 0);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.25f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 4000);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], -12.5f);
+    EXPECT_EQ(translated.header.points[0], 4);
+    EXPECT_EQ(translated.header.points[1], 1);
+    EXPECT_EQ(translated.header.acquisition_mode[0], 1);
 
     const std::string e3 = path("e3.txt");
     set_export_filename(e3.c_str());
@@ -139,7 +139,7 @@ TEST_F(AsciiImport, ColumnFiles) {
         }
         ASSERT_EQ(code, CODE_ASC) << message;
         EXPECT_EQ(output_points(), c.expected);
-        EXPECT_EQ(import_header.points[0], static_cast<int32_t>(c.expected.size()));
+        EXPECT_EQ(translated.header.points[0], static_cast<int32_t>(c.expected.size()));
     }
 }
 
@@ -165,15 +165,15 @@ TEST_F(AsciiImport, HeaderKeywordsFillTheRecord) {
                           "ASC"),
               CODE_ASC)
         << message;
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 90.5f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 2500);
-    EXPECT_FLOAT_EQ(import_header.offset[0], -3);  // a keyword without its value changes nothing
-    EXPECT_EQ(import_header.averages, 8);
-    EXPECT_EQ(import_header.domain[0], 1);
-    EXPECT_EQ(import_header.domain[1], 1);
-    EXPECT_STREQ(import_header.comment, "a, b");
-    EXPECT_STREQ(import_header.user, "me");
-    EXPECT_STREQ(import_header.date, "now");
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 90.5f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 2500);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], -3);  // a keyword without its value changes nothing
+    EXPECT_EQ(translated.header.averages, 8);
+    EXPECT_EQ(translated.header.domain[0], 1);
+    EXPECT_EQ(translated.header.domain[1], 1);
+    EXPECT_STREQ(translated.header.comment, "a, b");
+    EXPECT_STREQ(translated.header.user, "me");
+    EXPECT_STREQ(translated.header.date, "now");
 }
 
 // ---- ATI -----------------------------------------------------------------------------------------
@@ -209,11 +209,11 @@ TEST_F(AsciiImport, TheAtiTestWantsTenLinesAndASlashC) {
         CODE_ATI)
         << message;
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
-    EXPECT_EQ(import_header.averages, 4);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 5000);
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
-    EXPECT_EQ(import_header.domain[0], 0);
-    EXPECT_EQ(import_header.acquisition_mode[0], 1);
+    EXPECT_EQ(translated.header.averages, 4);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 5000);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
+    EXPECT_EQ(translated.header.domain[0], 0);
+    EXPECT_EQ(translated.header.acquisition_mode[0], 1);
 }
 
 // Binary points begin right after the points line's end, whatever their first bytes are.
@@ -227,15 +227,15 @@ TEST_F(AsciiImport, AtiBinaryPointsStartAfterThePointsLine) {
         ASSERT_EQ(import_text(ati_header({}, 1000, 2, eol) + float_pairs(pairs), "ATI"), CODE_ATI) << message;
         // The 600 points the file holds of the 1000 its points line gives are kept.
         EXPECT_EQ(output_points(), pairs);
-        EXPECT_EQ(import_header.points[0], 600);
-        EXPECT_FLOAT_EQ(import_header.frequency[0], 59.99f);
+        EXPECT_EQ(translated.header.points[0], 600);
+        EXPECT_FLOAT_EQ(translated.header.frequency[0], 59.99f);
     }
 }
 
 TEST_F(AsciiImport, AtiTextPointsAndRefusals) {
     ASSERT_EQ(import_text(ati_header({"/V 3 9"}, 4, 1) + "1,2\n3 4\n5\n7 8\n", "ATI"), CODE_ATI) << message;
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));  // a one-word line ends the points
-    EXPECT_NE(import_header.averages, 9);                  // "/V 3" counts only while averaging is on
+    EXPECT_NE(translated.header.averages, 9);              // "/V 3" counts only while averaging is on
 
     const struct {
         const char* name;

@@ -57,7 +57,7 @@ TEST_F(AzaraImport, BlocksAreReorderedIntoRowsAndPaddingDropped) {
                                             "block 4",  "sw 2000",
                                             "sf 50"};
     ASSERT_EQ(import_set(lines, blocked(100, 10, 64, 4)), CODE_AZARA) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 100);
     EXPECT_EQ(h.points[1], 10);
     EXPECT_FLOAT_EQ(h.sweep_width[1], 2000.0f);
@@ -74,7 +74,7 @@ TEST_F(AzaraImport, ReferencePointGivesTheOffset) {
     const std::vector<std::string> one_d = {"ndim 1", "file x.dat", "dim 1",    "npts 5", "block 5",
                                             "sw 4",   "sf 100",     "refppm 0", "refpt 1"};
     ASSERT_EQ(import_set(one_d, blocked(5, 1, 5, 1)), CODE_AZARA) << message;
-    EXPECT_FLOAT_EQ(import_header.offset[0], -2.5f);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], -2.5f);
     EXPECT_TRUE(services().boxes.empty()) << last_box();
     // One point: no reference can be set, and the set is translated all the same.
     const std::vector<std::string> one_point = {"ndim 1", "file x.dat", "dim 1", "npts 1", "block 1"};

@@ -157,7 +157,7 @@ TEST_F(AspectImport, PlainFileGivesItsHeaderAndComplexRows) {
     put("plain.fid", stored(h.with({1, 2, 3, 4, -5, -6, 7, 8}), form::plain));
     ASSERT_EQ(import("plain.fid"), CODE_BRUKERASPECT) << message;
     EXPECT_EQ(message, "Starting translation for " + path("plain.fid") + " of Bruker Aspect data type.");
-    const cdff_header& r = import_header;
+    const cdff_header& r = translated.header;
     EXPECT_STREQ(r.spectrometer, "Bruker Aspect");
     EXPECT_EQ(r.acquisition_mode[0], 1);
     EXPECT_EQ(r.domain[0], 0);
@@ -204,10 +204,10 @@ TEST_F(AspectImport, ModeWordDwellTimeAndFrequencySettleTheAxis) {
         SCOPED_TRACE(c.name);
         put("m.fid", stored(c.header.with(std::vector<int32_t>(16, 1)), form::plain));
         ASSERT_EQ(import("m.fid"), CODE_BRUKERASPECT) << message;
-        EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
-        EXPECT_EQ(import_header.points[0], c.points);
-        EXPECT_FLOAT_EQ(import_header.offset[0], c.offset);
-        EXPECT_FLOAT_EQ(import_header.frequency[0], c.frequency);
+        EXPECT_EQ(translated.header.acquisition_mode[0], c.mode);
+        EXPECT_EQ(translated.header.points[0], c.points);
+        EXPECT_FLOAT_EQ(translated.header.offset[0], c.offset);
+        EXPECT_FLOAT_EQ(translated.header.frequency[0], c.frequency);
     }
     // A real FID has no imaginary words; a spectrum always has them.
     put("m.fid", stored(aspect_header::complex_fid(4).set(79, 0).with({1, 2, 3, 4}), form::plain));
@@ -227,10 +227,10 @@ TEST_F(AspectImport, ByteSwappedFileReadsTheSameWordsAsThePlainOne) {
     put("swapped.fid", stored(swapped, form::swapped));
     ASSERT_EQ(import("plain.fid"), CODE_BRUKERASPECT) << message;
     const points plain = output_points();
-    EXPECT_EQ(import_header.points[0], 1024);
+    EXPECT_EQ(translated.header.points[0], 1024);
     ASSERT_EQ(import("swapped.fid"), CODE_BRUKERASPECTBS) << message;
-    EXPECT_EQ(import_header.points[0], 1024);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 5000.0f);
+    EXPECT_EQ(translated.header.points[0], 1024);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 5000.0f);
     EXPECT_EQ(output_points(), plain);
     EXPECT_EQ(plain[1], std::complex<float>(samples[2], samples[3]));
 }
@@ -275,10 +275,10 @@ TEST_F(AspectImport, BrukNetSamplesLieInTheCompanionAfterTheFirstTwoLetters) {
     put("ABDATA.001", stored(h.words, form::bruknet));
     put("DATA.001+", stored({1, 2, 3, 4, 5, 6, 7, 8, 100000000, -100000000}, form::bruknet));
     ASSERT_EQ(import("ABDATA.001"), CODE_BRUKNET) << message;
-    EXPECT_EQ(import_header.domain[0], 0);
-    EXPECT_EQ(import_header.points[0], 2);
-    EXPECT_EQ(import_header.points[1], 2);  // 10 words / 4 per row of two complex points
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 5000.0f);
+    EXPECT_EQ(translated.header.domain[0], 0);
+    EXPECT_EQ(translated.header.points[0], 2);
+    EXPECT_EQ(translated.header.points[1], 2);  // 10 words / 4 per row of two complex points
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 5000.0f);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
 
     std::filesystem::remove(path("DATA.001+"));
@@ -301,7 +301,7 @@ TEST_F(AspectImport, SingleFileCopyAndUnknownWordsUnderTheKeywordReadBrukNetWord
     h.set(86, 1);        // not "!": a spectrum, whose points are half the transformed size
     put("single.dat", stored(h.with({9, -9, 8, -8}), form::bruknet));
     ASSERT_EQ(import("single.dat"), CODE_ASPECT_32BIT) << message;
-    EXPECT_EQ(import_header.domain[0], 1);
+    EXPECT_EQ(translated.header.domain[0], 1);
     EXPECT_EQ(output_points(), (points{{9, -9}, {8, -8}}));
     // Under the keyword a word 0 of no known form is read as the single-file copy.
     h.set(0, 12345);

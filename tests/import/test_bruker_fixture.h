@@ -115,7 +115,8 @@ class BrukerImportTest : public TempDirTest {
         std::snprintf(in, sizeof in, "%s", input.empty() ? path(name).c_str() : input.c_str());
         std::snprintf(out, sizeof out, "%s", path("out/$x").c_str());
         std::string temp = path("tmp") + "/KAVOFILE.TMP";
-        int16_t code = cdff_main(nullptr, in, out, temp.c_str(), 0, keyword, msg, 1, 0);
+        translated = {};
+        int16_t code = cdff_main_giving(nullptr, in, out, temp.c_str(), keyword, msg, 1, 0, translated);
         out_path = out;
         message = msg;
         return code;
@@ -138,7 +139,7 @@ class BrukerImportTest : public TempDirTest {
             return;
         }
         size_t n = 1;
-        for (int32_t p : import_header.points) n *= static_cast<size_t>(std::max(p, 1));
+        for (int32_t p : translated.header.points) n *= static_cast<size_t>(std::max(p, 1));
         EXPECT_EQ(output_points().size(), n);
     }
 
@@ -165,8 +166,8 @@ class BrukerImportTest : public TempDirTest {
         services().reset();
         ASSERT_NE(import(imported, keyword), 0) << "the whole file imports: " << message;
         const int64_t whole_points = point_count();
-        whole_sweep = import_header.sweep_width[0];
-        whole_frequency = import_header.frequency[0];
+        whole_sweep = translated.header.sweep_width[0];
+        whole_frequency = translated.header.frequency[0];
         for (size_t cut : {size_t{0}, size_t{7}, whole.size() / 4, header}) {
             if (cut >= whole.size()) continue;
             SCOPED_TRACE("cut to " + std::to_string(cut) + " of " + std::to_string(whole.size()) + " bytes");
@@ -208,8 +209,8 @@ class BrukerImportTest : public TempDirTest {
         const struct {
             float cut, whole;
             const char* name;
-        } values[] = {{import_header.sweep_width[0], whole_sweep, "sweep width"},
-                      {import_header.frequency[0], whole_frequency, "frequency"}};
+        } values[] = {{translated.header.sweep_width[0], whole_sweep, "sweep width"},
+                      {translated.header.frequency[0], whole_frequency, "frequency"}};
         for (const auto& v : values) {
             if (v.cut != v.whole) {
                 EXPECT_TRUE(any_box_says(v.name)) << v.name << " " << v.cut << " not named";
@@ -217,13 +218,15 @@ class BrukerImportTest : public TempDirTest {
         }
     }
 
-    static int64_t point_count() {
+    int64_t point_count() const {
         int64_t n = 1;
-        for (int32_t p : import_header.points) n *= std::max(p, 1);
+        for (int32_t p : translated.header.points) n *= std::max(p, 1);
         return n;
     }
 
     std::string out_path, message;
+    // What the last import's translation left: its record and its order of the parts.
+    translation_result translated;
     float whole_sweep = 0.0f, whole_frequency = 0.0f;
 };
 

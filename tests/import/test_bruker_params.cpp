@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,6 +174,58 @@ TEST_F(BrukerParams, SampleWordsPastTheEndReadAsZero) {
         std::vector<float> got(c.count, 99.0f);
         reader.read(c.offset, c.count, got.data());
         EXPECT_EQ(got, c.values);
+    }
+}
+
+// The reader keeps a block of the file between reads: every read must still give the words at its
+// own offset, whether it lies in the kept block, straddles its end, goes back before it, or
+// follows a move of the stream by another reader of the same file.
+TEST_F(BrukerParams, SampleReadsGiveTheWordsAtTheirOffsetsWhereverTheStreamWas) {
+    const int64_t words = 3 * bruker_sample_reader::BLOCK_WORDS + 5;
+    std::string bytes(static_cast<size_t>(words) * 4, '\0');
+    for (int64_t i = 0; i < words; ++i) {
+        const int32_t w = static_cast<int32_t>(i * 7 - 100000);
+        std::memcpy(&bytes[static_cast<size_t>(i) * 4], &w, 4);
+    }
+    bruker_file f(text_file(bytes));
+    bruker_sample_reader reader(f.get(), static_cast<int64_t>(bytes.size()), {});
+    const int64_t block = bruker_sample_reader::BLOCK_WORDS;
+    struct Read {
+        const char* name;
+        int64_t word, count;
+        bool move_stream;  // another reader moves the stream to the file's start first
+    } reads[] = {
+        {"first row", 0, 2048, false},
+        {"next row, same block", 2048, 2048, false},
+        {"across the block's end", block - 10, 20, false},
+        {"back before the block", 5, 3, false},
+        {"a whole block and more", 17, block + 100, false},
+        {"after another reader moved the stream", 4096, 2048, true},
+        {"to the end and past it", words - 3, 6, false},
+        {"the same words again", words - 3, 3, true},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.name);
+        if (r.move_stream) {
+            std::rewind(f.get());
+            char first[16];
+            ASSERT_EQ(std::fread(first, 1, sizeof first, f.get()), sizeof first);
+        }
+        std::vector<float> got(static_cast<size_t>(r.count), 99.0f);
+        reader.read(r.word * 4, r.count, got.data());
+        for (int64_t i = 0; i < r.count; ++i) {
+            const int64_t w = r.word + i;
+            const float want = w < words ? static_cast<float>(w * 7 - 100000) : 0.0f;
+            ASSERT_EQ(got[static_cast<size_t>(i)], want) << "word " << w;
+        }
+    }
+    // A read at an offset that is not on a word of the kept block: the words from that byte.
+    std::vector<float> shifted(2, 99.0f);
+    reader.read(4 * 10 + 2, 2, shifted.data());
+    for (int64_t i = 0; i < 2; ++i) {
+        int32_t w;
+        std::memcpy(&w, &bytes[static_cast<size_t>(4 * 10 + 2 + 4 * i)], 4);
+        EXPECT_EQ(shifted[static_cast<size_t>(i)], static_cast<float>(w));
     }
 }
 

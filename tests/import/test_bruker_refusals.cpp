@@ -131,8 +131,8 @@ TEST_F(BrukerRefusals, UnusableAxisValuesAreReplacedWithAWarning) {
         services().reset();
         ASSERT_EQ(import("set/1/fid"), CODE_TOPSPIN) << message;
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.warning});
-        EXPECT_FLOAT_EQ(import_header.frequency[0], c.frequency);
-        EXPECT_FLOAT_EQ(import_header.sweep_width[0], c.sweep);
+        EXPECT_FLOAT_EQ(translated.header.frequency[0], c.frequency);
+        EXPECT_FLOAT_EQ(translated.header.sweep_width[0], c.sweep);
     }
 }
 

@@ -44,7 +44,7 @@ TEST_F(BrukerUnixImport, FidOfAnUnknownTitleTakesTheUnixRoad) {
     EXPECT_EQ(message, "Starting translation for " + path("set/10/fid") + " of 1D Bruker UNIX data type.");
     EXPECT_EQ(output_name(), "$set");
     EXPECT_EQ(output_points(), (points{{1, -2}, {3, 4}, {-5, -6}, {7, -8}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "1D Bruker Unix");
     EXPECT_EQ(h.points[0], 4);
     EXPECT_EQ(h.domain[0], 0);
@@ -85,7 +85,7 @@ TEST_F(BrukerUnixImport, AcqusIsFoundBesideTheDataAbovePdataOrInAnotherExperimen
         if (std::string(c.input).find("1r") != std::string::npos) put("lyso/3/pdata/1/procs", "");
         ASSERT_EQ(import(c.input, c.keyword), c.code) << message;
         EXPECT_EQ(output_name(), c.output);
-        EXPECT_FLOAT_EQ(import_header.frequency[0], 123.25f);
+        EXPECT_FLOAT_EQ(translated.header.frequency[0], 123.25f);
     }
     fs::remove_all(path("lyso"));
     put("lyso/3/fid", sample_words({1, 2, 3, 4}));
@@ -195,9 +195,9 @@ TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion
         if (!c.imaginary.empty()) put("set/3/pdata/1/1i", c.imaginary);
         ASSERT_EQ(import("set/3/pdata/1/1r"), CODE_BRUKERUNIX_1R) << message;
         EXPECT_EQ(output_points(), c.expected);
-        EXPECT_EQ(import_header.points[0], int32_t(c.expected.size()));
-        EXPECT_EQ(import_header.domain[0], 1);
-        EXPECT_EQ(import_header.acquisition_mode[0], 1);
+        EXPECT_EQ(translated.header.points[0], int32_t(c.expected.size()));
+        EXPECT_EQ(translated.header.domain[0], 1);
+        EXPECT_EQ(translated.header.acquisition_mode[0], 1);
     }
 }
 
@@ -208,10 +208,10 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
                                  {param("TD", "3"), param("SFO1", "150.9"), param("SW_h", "2500")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX2) << message;
-    EXPECT_EQ(import_header.points[1], 3);
-    EXPECT_EQ(import_header.domain[1], 0);
-    EXPECT_FLOAT_EQ(import_header.frequency[1], 150.9f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[1], 2500.0f);
+    EXPECT_EQ(translated.header.points[1], 3);
+    EXPECT_EQ(translated.header.domain[1], 0);
+    EXPECT_FLOAT_EQ(translated.header.frequency[1], 150.9f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[1], 2500.0f);
     EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {11, -12}}));
 
     put("set/4/acqu2s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2")}));
@@ -219,8 +219,8 @@ TEST_F(BrukerUnixImport, SerIsTwoOrThreeDimensionalAsItsAcquisitionFilesSay) {
         kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2"), param("SFO1", "60.8")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX3) << message;
-    EXPECT_EQ(import_header.points[2], 2);
-    EXPECT_FLOAT_EQ(import_header.frequency[2], 60.8f);
+    EXPECT_EQ(translated.header.points[2], 2);
+    EXPECT_FLOAT_EQ(translated.header.frequency[2], 60.8f);
     EXPECT_EQ(output_points().size(), 8u);
 
     struct Missing {
@@ -249,8 +249,8 @@ TEST_F(BrukerUnixImport, SerShorterThanItsRowsKeepsTheRowsItHolds) {
     put("set/4/acqu3s", kavo_test::bruker_params(kavo_test::UNIX_TITLE, {param("TD", "2000000000")}));
     put("set/4/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     ASSERT_EQ(import("set/4/ser"), CODE_BRUKERUNIX3) << message;
-    EXPECT_EQ(import_header.points[1], 4);
-    EXPECT_EQ(import_header.points[2], 1);
+    EXPECT_EQ(translated.header.points[1], 4);
+    EXPECT_EQ(translated.header.points[2], 1);
     EXPECT_EQ(output_points(),
               (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {11, -12}, {13, -14}, {0, 0}}));
 }

@@ -59,7 +59,7 @@ TEST_F(X32Import, FidBesideX32AcqusGivesItsHeaderAndPlainSamples) {
     EXPECT_EQ(message, "Starting translation for " + path("lyso/3/fid") + " of Bruker X32 1D data type.");
     EXPECT_EQ(output_name(), "$lyso");
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, -4}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "Bruker X32 1D");
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 1);
@@ -138,10 +138,10 @@ TEST_F(X32Import, RecordsTakeTheirValuesAsTheFileGivesThem) {
                 kavo_test::x32_records(acqus_records({x32_entry::real("OFFSET", 10)})));
         put("set/1/fid", std::string(65536, '\0'));
         ASSERT_EQ(import("set/1/fid"), CODE_BRUKERX32_1D) << message;
-        EXPECT_EQ(import_header.points[0], c.points);
-        EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
-        EXPECT_STREQ(import_header.pulse_program, c.pulse_program);
-        EXPECT_FLOAT_EQ(import_header.offset[0], c.offset);
+        EXPECT_EQ(translated.header.points[0], c.points);
+        EXPECT_EQ(translated.header.acquisition_mode[0], c.mode);
+        EXPECT_STREQ(translated.header.pulse_program, c.pulse_program);
+        EXPECT_FLOAT_EQ(translated.header.offset[0], c.offset);
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(X32Import, SerBesideX32Acqu2sIsTwoDimensional) {
     put("set/2/ser", sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     ASSERT_EQ(import("set/2/ser"), CODE_BRUKERX32_2D) << message;
     EXPECT_EQ(output_name(), "$set");
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     // Only "ENDE" in capitals ends this file, so the TD after "ende" counts.
     EXPECT_EQ(h.points[1], 2);
     EXPECT_EQ(h.acquisition_mode[1], 1);

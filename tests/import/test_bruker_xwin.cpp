@@ -123,7 +123,7 @@ TEST_F(XwinImport, RawFidGivesItsHeaderAndConjugatedSamples) {
     ASSERT_EQ(import("set/10/fid"), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$set_10");
     EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {-5, -6}, {7, 8}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "Bruker XWinNMR");
     EXPECT_EQ(h.points[0], 4);
     EXPECT_EQ(h.points[1], 1);
@@ -184,10 +184,10 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
         SCOPED_TRACE(c.name);
         raw_set("1", kavo_test::TOPSPIN_21, c.lines, std::string(c.fid_bytes, '\0'));
         ASSERT_EQ(import("set/1/fid"), CODE_TOPSPIN) << message;
-        EXPECT_EQ(import_header.points[0], c.points);
-        EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
-        EXPECT_NEAR(import_header.sweep_width[0], c.sweep, 0.01);
-        EXPECT_STREQ(import_header.date, c.date);
+        EXPECT_EQ(translated.header.points[0], c.points);
+        EXPECT_EQ(translated.header.acquisition_mode[0], c.mode);
+        EXPECT_NEAR(translated.header.sweep_width[0], c.sweep, 0.01);
+        EXPECT_STREQ(translated.header.date, c.date);
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(XwinImport, ProcessedSpectrumTakesItsAxisFromProcsAndItsCommentFromTheTit
     ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$set_10.1");
     EXPECT_EQ(output_points(), (points{{100, -5}, {-200, 6}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.domain[0], 1);
     EXPECT_EQ(h.points[0], 2);
     EXPECT_FLOAT_EQ(h.frequency[0], 500.13f);
@@ -225,7 +225,7 @@ TEST_F(XwinImport, ProcessedSetWithoutProcsWarnsOnceAndWithoutImaginaryPartFails
     ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Failed to find a \"proc\" or \"procs\"\nWill try to continue. "});
-    EXPECT_EQ(import_header.points[0], 8);
+    EXPECT_EQ(translated.header.points[0], 8);
 
     // The missing companion is named.
     fs::remove(path("set/10/pdata/1/1i"));
@@ -266,7 +266,7 @@ TEST_F(XwinImport, TitleBytesBecomeTheComment) {
         processed_set({param("SI", "2")}, sample_words({1, 2}), sample_words({1, 2}));
         put("set/10/pdata/1/title", c.bytes);
         ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
-        EXPECT_EQ(std::string(import_header.comment), c.comment);
+        EXPECT_EQ(std::string(translated.header.comment), c.comment);
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(XwinImport, SerRowsAreFoundWhetherPaddedOrNot) {
     for (const char* set : {"set/1/ser", "set/2/ser"}) {
         SCOPED_TRACE(set);
         ASSERT_EQ(import(set), CODE_TOPSPIN) << message;
-        ASSERT_EQ(import_header.points[1], 2);
+        ASSERT_EQ(translated.header.points[1], 2);
         points expected;
         for (int i = 0; i < 5; ++i) expected.emplace_back(2 * i, -(2 * i + 1));
         for (int i = 0; i < 5; ++i) expected.emplace_back(100 + 2 * i, -(101 + 2 * i));
@@ -313,7 +313,7 @@ TEST_F(XwinImport, SerShorterThanItsRowCountKeepsTheRowsItHolds) {
     raw_set("1", kavo_test::TOPSPIN_21, {param("TD", "4")}, sample_words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
             "ser");
     ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
-    EXPECT_EQ(import_header.points[1], 3);
+    EXPECT_EQ(translated.header.points[1], 3);
     EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, -10}, {0, 0}}));
 }
 
@@ -443,10 +443,10 @@ TEST_F(XwinImport, RealDataSetsImportWithTheirParameters) {
         services().reset();
         ASSERT_EQ(import("", "", (bruker / c.file).string()), c.code) << message;
         EXPECT_EQ(output_name(), c.output);
-        EXPECT_EQ(import_header.points[0], c.points1);
-        EXPECT_EQ(import_header.points[1], c.points2);
-        EXPECT_NEAR(import_header.sweep_width[0], c.sweep, 0.01);
-        EXPECT_NEAR(import_header.frequency[0], c.frequency, 0.0001);
+        EXPECT_EQ(translated.header.points[0], c.points1);
+        EXPECT_EQ(translated.header.points[1], c.points2);
+        EXPECT_NEAR(translated.header.sweep_width[0], c.sweep, 0.01);
+        EXPECT_NEAR(translated.header.frequency[0], c.frequency, 0.0001);
         EXPECT_EQ(output_points().size(), size_t(c.points1) * c.points2);
         EXPECT_FALSE(scratch_left());
     }
@@ -460,8 +460,8 @@ TEST_F(XwinImport, RealTwoRrReadsAsRowsWithItsPeakOnTheDiagonal) {
     const fs::path set = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1";
     ASSERT_EQ(import("", "", (set / "pdata/1/2rr").string()), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$cyclosporin_cosy_1.1");
-    ASSERT_EQ(import_header.points[0], 1024);
-    ASSERT_EQ(import_header.points[1], 1024);
+    ASSERT_EQ(translated.header.points[0], 1024);
+    ASSERT_EQ(translated.header.points[1], 1024);
     points p = output_points();
     ASSERT_EQ(p.size(), 1024u * 1024u);
     size_t best =
@@ -480,7 +480,7 @@ TEST_F(XwinImport, RealTopspin35SetImportsWithItsParameters) {
     const fs::path fid = kavo_test::testdata_dir() / "bruker/naphtoicAcid-1h/1/fid";
     ASSERT_EQ(import("", "", fid.string()), CODE_TOPSPIN) << message;
     EXPECT_EQ(output_name(), "$naphtoicAcid-1h_1");
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 8192);
     EXPECT_NEAR(h.sweep_width[0], 17482.517, 0.01);
     EXPECT_NEAR(h.frequency[0], 500.1375, 0.0001);
@@ -514,7 +514,7 @@ TEST_F(XwinImport, RealProcessedSpectraPeakWhereTheReferenceSays) {
         if (c.index != size_t(-1)) {
             EXPECT_EQ(best, c.index);
         }
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         double hz = h.offset[0] + h.sweep_width[0] / 2 - double(best) * h.sweep_width[0] / h.points[0];
         EXPECT_NEAR(hz / h.frequency[0], c.ppm, 0.002);
     }
@@ -542,7 +542,7 @@ TEST_F(XwinImport, RealProcessedAxesEndWhereTheVendorsParametersSay) {
     for (const auto& [folder, file] : cases) {
         SCOPED_TRACE(folder);
         ASSERT_NE(import("", "", (bruker / folder / file).string()), 0) << message;
-        const cdff_header h = import_header;
+        const cdff_header h = translated.header;
         const int dimensions = std::string(file) == "2rr" ? 2 : 1;
         for (int d = 0; d < dimensions; ++d) {
             const fs::path procs = bruker / folder / (d == 0 ? "procs" : "proc2s");
@@ -587,7 +587,7 @@ TEST_F(XwinImport, IndirectSweepWidthFollowsSwWhereSwHIsStale) {
         SCOPED_TRACE(c.name);
         put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, c.lines));
         ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
-        EXPECT_FLOAT_EQ(import_header.sweep_width[1], c.sweep_width);
+        EXPECT_FLOAT_EQ(translated.header.sweep_width[1], c.sweep_width);
     }
     // The dump's note, written in the current folder.
     put("set/1/acqu2s", kavo_test::bruker_params(kavo_test::TOPSPIN_21, cases[0].lines));
@@ -608,7 +608,7 @@ TEST_F(XwinImport, IndirectSweepWidthFollowsSwWhereSwHIsStale) {
     KAVO_REQUIRE_TESTDATA();
     const fs::path cosy = kavo_test::testdata_dir() / "bruker/cyclosporin_cosy/cyclosporin_cosy/1/ser";
     ASSERT_EQ(import("", "", cosy.string()), CODE_TOPSPIN) << message;
-    EXPECT_NEAR(import_header.sweep_width[1], 10.9942 * 500.13224958474, 0.01);
+    EXPECT_NEAR(translated.header.sweep_width[1], 10.9942 * 500.13224958474, 0.01);
 }
 
 // The process type comes from the indirect acquisition mode: FnMODE of acqu2s, or MC2 of the
@@ -643,7 +643,7 @@ TEST_F(XwinImport, IndirectAcquisitionModeGivesTheProcessType) {
             put("set/1/pdata/1/proc2s",
                 kavo_test::bruker_params(kavo_test::TOPSPIN_21, {param("MC2", c.mc2)}));
         ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
-        EXPECT_STREQ(import_header.process_type, c.type);
+        EXPECT_STREQ(translated.header.process_type, c.type);
     }
 }
 
@@ -675,14 +675,14 @@ TEST_F(XwinImport, VariableDelayListGivesTheTimesOfTheRows) {
         if (!c.vdlist.empty()) put("set/1/vdlist", c.vdlist);
         ASSERT_EQ(import("set/1/ser"), CODE_TOPSPIN) << message;
         for (size_t i = 0; i < c.times.size(); ++i)
-            EXPECT_FLOAT_EQ(import_header.d1_list[i], c.times[i]) << i;
+            EXPECT_FLOAT_EQ(translated.header.d1_list[i], c.times[i]) << i;
         if (c.vdlist == seventy) {
-            EXPECT_FLOAT_EQ(import_header.d1_list[63], 64.0f);
+            EXPECT_FLOAT_EQ(translated.header.d1_list[63], 64.0f);
         }
     }
     KAVO_REQUIRE_TESTDATA();
     const fs::path set = kavo_test::testdata_dir() / "bruker/inversionRecovery2D/inversionRecovery2D/1/ser";
     ASSERT_EQ(import("", "", set.string()), CODE_TOPSPIN) << message;
     const float delays[] = {10, 5, 4, 3, 2, 1, 0.5f, 0.25f, 0.1f, 0.01f};
-    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(import_header.d1_list[i], delays[i]) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(translated.header.d1_list[i], delays[i]) << i;
 }

@@ -73,7 +73,7 @@ TEST_F(ChemagneticsImport, Type3FolderGivesRowsWithItsPartsExchangedUnlessRfmixS
     EXPECT_EQ(message, "Starting translation for " + path("run.dat/data") + " of Chemagnetics data Type 3.");
     EXPECT_EQ(output_name(), "$run.dat");
     EXPECT_EQ(output_points(), (points{{10, 1}, {20, 2}, {30, 3}, {40, 4}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "Chemagnetics Type 3");
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 2);
@@ -95,7 +95,7 @@ TEST_F(ChemagneticsImport, Type3FolderGivesRowsWithItsPartsExchangedUnlessRfmixS
     type3("run.dat", PROC, ACQ, &acq_2);
     ASSERT_EQ(import("run.dat/data"), CODE_CHEMAGNETICS3) << message;
     EXPECT_EQ(output_points(), (points{{1, 10}, {2, 20}, {3, 30}, {4, 40}}));
-    EXPECT_STREQ(import_header.date, "12-Mar-2003  10:42:07");
+    EXPECT_STREQ(translated.header.date, "12-Mar-2003  10:42:07");
 }
 
 TEST_F(ChemagneticsImport, Type3ParametersAreReadAsTheirKeysSay) {
@@ -177,7 +177,7 @@ TEST_F(ChemagneticsImport, Type3ParametersAreReadAsTheirKeysSay) {
         type3("run.dat", c.proc, c.acq, nullptr,
               floats ? float_words({1.5f, 2, 3, 4, 10, 20, 30, -40.25f}, true) : TYPE3_DATA);
         ASSERT_EQ(import("run.dat/data"), CODE_CHEMAGNETICS3) << message;
-        c.check(import_header);
+        c.check(translated.header);
         if (floats) {
             EXPECT_EQ(output_points(), (points{{10, 1.5f}, {20, 2}, {30, 3}, {-40.25f, 4}}));
         }
@@ -192,7 +192,7 @@ TEST_F(ChemagneticsImport, Type2PairGivesImaginaryThenRealValuesInTheOrderOfItsP
     ASSERT_EQ(import("cmx/d"), CODE_CHEMAGNETICS2) << message;
     EXPECT_EQ(output_name(), "$cmx");
     EXPECT_EQ(output_points(), (points{{1, 10}, {2, 20}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "Chemagnetics Type 2");
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 1);
@@ -298,7 +298,7 @@ TEST_F(ChemagneticsImport, Type2ParametersAreReadAsTheirKeysSay) {
         SCOPED_TRACE(c.name);
         type2("cmx", c.pb, c.data);
         ASSERT_EQ(import("cmx/d"), CODE_CHEMAGNETICS2) << message;
-        c.check(import_header);
+        c.check(translated.header);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
         if (std::string(c.name) == "float samples") {
             EXPECT_EQ(output_points(), (points{{2, 0.5f}, {3.25f, -1}}));

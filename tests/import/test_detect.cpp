@@ -41,7 +41,8 @@ class Detection : public kavo_test::DetectTest {
     found detect(const std::string& input) {
         char text[IMPORT_MESSAGE_SIZE] = "";
         detect_context c;
-        c.header = &import_header;
+        cdff_header record{};
+        c.header = &record;
         c.message = text;
         c.path = path(input);
         detect_by_path_test(c);

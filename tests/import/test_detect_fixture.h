@@ -70,7 +70,8 @@ class DetectTest : public TempDirTest {
         char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE] = "untouched";
         std::snprintf(in, sizeof in, "%s", path(input).c_str());
         std::snprintf(out, sizeof out, "%s", path("out/$x").c_str());
-        int16_t code = cdff_main(nullptr, in, out, temp_path.c_str(), 0, keyword, msg, 1, 0);
+        translated = {};
+        int16_t code = cdff_main_giving(nullptr, in, out, temp_path.c_str(), keyword, msg, 1, 0, translated);
         out_path = out;
         message = msg;
         return code;
@@ -89,6 +90,8 @@ class DetectTest : public TempDirTest {
     }
 
     std::string temp_path, out_path, message;
+    // What the last import's translation left.
+    translation_result translated;
 };
 
 // `n` bytes beginning with `head`, the rest zero.

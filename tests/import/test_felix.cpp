@@ -45,7 +45,7 @@ TEST_F(FelixImport, AiiRowsOfIntegersKeepTheCompleteRows) {
     services().reset();
     put("x/set.flx", f.bytes());
     ASSERT_EQ(import("x/set.flx"), CODE_FLXAII) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 3);
     EXPECT_FLOAT_EQ(h.sweep_width[1], 6000.0f);
@@ -74,7 +74,7 @@ TEST_F(FelixImport, AiiRowsOfOtherLengthsTakeTheFirstRowsLength) {
     f.rows = as_floats;
     put("x/set.flx", f.bytes());
     ASSERT_EQ(import("x/set.flx", "FLXAII"), CODE_FLXAII) << message;
-    EXPECT_EQ(import_header.points[1], 3);
+    EXPECT_EQ(translated.header.points[1], 3);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {11, 12}, {0, 0}}));
 }
 
@@ -103,12 +103,12 @@ TEST_F(FelixImport, IrisSamplesFollowItsEightByteHeader) {
     put("i/x.dat", iris_file(3, {1, 2, 3, 4, 5, 6}));
     ASSERT_EQ(import("i/x.dat"), CODE_IRIS_FELIX) << message;
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}, {5, 6}}));
-    EXPECT_EQ(import_header.acquisition_mode[0], 2);
+    EXPECT_EQ(translated.header.acquisition_mode[0], 2);
     // A file that ends early keeps its complete points and says so.
     services().reset();
     put("i/x.dat", iris_file(3, {1, 2, 3, 4, 5}));
     ASSERT_EQ(import("i/x.dat", "IRIS_FELIX"), CODE_IRIS_FELIX) << message;
-    EXPECT_EQ(import_header.points[0], 2);
+    EXPECT_EQ(translated.header.points[0], 2);
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
     EXPECT_TRUE(
         box_said("The file holds 2 of the 3 points its header gives:\nthe data set keeps the 2 points read."))

@@ -134,7 +134,7 @@ TEST_F(GalacticImport, OldFormatFidInterleavesAndDatesWithAColon) {
     ASSERT_EQ(import_spc(o.header() + old_words({1, -1, 2, -2, 3, -3, 70000, -70000})), CODE_GALACTIC)
         << message;
     EXPECT_EQ(output_points(), (points{{1, -1}, {2, -2}, {3, -3}, {70000, -70000}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 4);
     EXPECT_EQ(h.domain[0], 0);
     EXPECT_EQ(h.acquisition_mode[0], 1);
@@ -144,7 +144,7 @@ TEST_F(GalacticImport, OldFormatFidInterleavesAndDatesWithAColon) {
     EXPECT_FLOAT_EQ(h.sweep_width[0], 0.5f);
     o.year = 0;
     ASSERT_EQ(import_spc(o.header() + old_words({1, -1, 2, -2, 3, -3, 4, -4})), CODE_GALACTIC) << message;
-    EXPECT_STREQ(import_header.date, "No date in file header.");
+    EXPECT_STREQ(translated.header.date, "No date in file header.");
 }
 
 TEST_F(GalacticImport, ExperimentCodesSetTheKindOfData) {
@@ -168,9 +168,9 @@ TEST_F(GalacticImport, ExperimentCodesSetTheKindOfData) {
         std::vector<int32_t> values;
         for (int i = 1; i <= c.words; ++i) values.push_back(i);
         ASSERT_EQ(import_spc(o.header() + old_words(values)), CODE_GALACTIC) << message;
-        EXPECT_EQ(import_header.domain[0], c.domain);
-        EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
-        EXPECT_EQ(import_header.points[0], c.points);
+        EXPECT_EQ(translated.header.domain[0], c.domain);
+        EXPECT_EQ(translated.header.acquisition_mode[0], c.mode);
+        EXPECT_EQ(translated.header.points[0], c.points);
         EXPECT_EQ(reals(output_points()), c.reals);
     }
 }
@@ -182,7 +182,7 @@ TEST_F(GalacticImport, NewFormatPpmSpectrumWithARisingAbscissaIsReversed) {
     s.code = 4051;  // step 4 decides the reversal whatever the code's sign
     ASSERT_EQ(import_spc(s.header() + floats({1, 10, 2, 20, 3, 30, 4, 40})), CODE_GALACTIC) << message;
     EXPECT_EQ(output_points(), (points{{4, 40}, {3, 30}, {2, 20}, {1, 10}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.domain[0], 1);
     // 4 points from 5 down to 1 ppm lie 4/3 ppm apart: SW/N = 4/3 ppm, point 0 at 5 ppm, the high end.
     EXPECT_FLOAT_EQ(h.sweep_width[0], 4 * 4 / 3.0f * 400.13f);
@@ -201,8 +201,8 @@ TEST_F(GalacticImport, RisingAbscissaPutsItsHighEndAtPointZero) {
     ASSERT_EQ(import_spc(o.header() + old_words({1, 2, 3, 4})), CODE_GALACTIC) << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{4, 3, 2, 1}));
     // 4 points 200 apart (SW/N): point 0 at 1000, the last at 400.
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 800.0f);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 600.0f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 800.0f);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], 600.0f);
     o.code = 4050;  // a complex time signal keeps its order
     ASSERT_EQ(import_spc(o.header() + old_words({1, 2, 3, 4})), CODE_GALACTIC) << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{1, 3}));
@@ -220,7 +220,7 @@ TEST_F(GalacticImport, RisingAbscissaPutsItsHighEndAtPointZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_EQ(import("", "", (folder / c.file).string()), CODE_GALACTIC) << message;
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         const double sw = h.sweep_width[0];
         EXPECT_NEAR(sw / 2 + h.offset[0], c.high, 0.01) << "point 0";
         EXPECT_NEAR(sw / 2 + h.offset[0] - (h.points[0] - 1) * sw / h.points[0], c.low, 0.01) << "last point";
@@ -254,7 +254,7 @@ TEST_F(GalacticImport, LogBlockGivesTheNmrValues) {
                          log_block(floats({9, 8, 7, 6}), text)),
               CODE_GALACTIC)
         << message << testing::PrintToString(services().box_texts());
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.frequency[0], 100.5f);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 5000.0f);
     EXPECT_FLOAT_EQ(h.offset[0], 2500.0f - 10 * 100.5f);
@@ -266,8 +266,8 @@ TEST_F(GalacticImport, LogBlockGivesTheNmrValues) {
     ASSERT_EQ(import_spc(s.header() + kavo_test::sample_words({1, 2, 3, 4}) + log_block("", real_text)),
               CODE_GALACTIC)
         << message;
-    EXPECT_EQ(import_header.acquisition_mode[0], 1);
-    EXPECT_EQ(import_header.domain[0], 0);
+    EXPECT_EQ(translated.header.acquisition_mode[0], 1);
+    EXPECT_EQ(translated.header.domain[0], 0);
     EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
 }
 
@@ -284,23 +284,23 @@ TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
               CODE_GALACTIC)
         << message;
     // 4 points from 10 down to 2 ppm at 100 MHz, 800/3 Hz apart (SW/N): point 0 at 1000 Hz.
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 3200.0f / 3);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 1000.0f - 1600.0f / 3);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 3200.0f / 3);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], 1000.0f - 1600.0f / 3);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
 
     s.unit = 4, s.first = 0, s.last = 0.003;  // a FID in seconds
     const std::string fid_log = "DETMODE=SIM\r\nNUCFREQ=0\r\nSW_HZ=1000\r\nSW_PPM=10\r\nFID=TRUE\r\n";
     ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), fid_log)), CODE_GALACTIC)
         << message;
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 100.0f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1000.0f);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 100.0f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1000.0f);
     EXPECT_EQ(output_points(), (points{{1, -9}, {2, -8}, {3, -7}, {4, -6}}));
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
 
     ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), "NUCFREQ=0\r\nFID=TRUE\r\n")),
               CODE_GALACTIC)
         << message;
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1000.0f) << "from the time axis";
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1000.0f) << "from the time axis";
     EXPECT_EQ(
         services().box_texts(),
         std::vector<std::string>{"The log of this SPC file gives no spectrometer frequency (NUCFREQ): its "
@@ -322,8 +322,8 @@ TEST_F(GalacticImport, LogWithoutFrequencyReversesARisingTrace) {
         << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{4, 3, 2, 1}));
     // 4 points 200 apart (SW/N): point 0 at 800, the last at 200.
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 800.0f);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 400.0f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 800.0f);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], 400.0f);
 
     KAVO_REQUIRE_TESTDATA();
     const auto file = kavo_test::testdata_dir() / "spc" / "cheminfo-m_evenz.spc";
@@ -331,7 +331,7 @@ TEST_F(GalacticImport, LogWithoutFrequencyReversesARisingTrace) {
     const std::vector<float> r = reals(output_points());
     ASSERT_EQ(r.size(), 171u);
     const auto peak = std::max_element(r.begin(), r.end()) - r.begin();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     const double at = h.offset[0] + h.sweep_width[0] / 2 - peak * h.sweep_width[0] / r.size();
     EXPECT_NEAR(at, 316.47, 0.01);
 }
@@ -352,7 +352,7 @@ TEST_F(GalacticImport, BigEndianFileAndScaledIntegers) {
               CODE_GALACTIC)
         << message;
     EXPECT_EQ(output_points(), (points{{1, 10}, {2, 20}, {3, 30}, {4, 40}}));
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
     // Integers are scaled by 2^exponent / 2^32.
     new_spc k;
     k.exponent = 30;
@@ -360,7 +360,7 @@ TEST_F(GalacticImport, BigEndianFileAndScaledIntegers) {
     k.date = (1996u << 20) | (2u << 16) | (19u << 11) | (9u << 6) | 5u;
     ASSERT_EQ(import_spc(k.header() + kavo_test::sample_words({4, -8, 400, 0})), CODE_GALACTIC) << message;
     EXPECT_EQ(reals(output_points()), (std::vector<float>{1, -2, 100, 0}));
-    EXPECT_STREQ(import_header.date, "February 19, 1996   09:05");
+    EXPECT_STREQ(translated.header.date, "February 19, 1996   09:05");
 }
 
 TEST_F(GalacticImport, RefusesWhatItCannotReadWithAReason) {
@@ -474,8 +474,8 @@ TEST_F(GalacticImport, RealFilesImportOrAreRefused) {
             continue;
         }
         ASSERT_EQ(code, CODE_GALACTIC) << message << testing::PrintToString(services().box_texts());
-        EXPECT_EQ(import_header.points[0], c.points);
-        EXPECT_EQ(import_header.domain[0], c.domain);
+        EXPECT_EQ(translated.header.points[0], c.points);
+        EXPECT_EQ(translated.header.domain[0], c.domain);
         EXPECT_EQ(output_points().size(), static_cast<size_t>(c.points));
     }
 }
@@ -484,21 +484,21 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
     KAVO_REQUIRE_TESTDATA();
     const auto folder = kavo_test::testdata_dir() / "spc";
     ASSERT_EQ(import("", "", (folder / "cheminfo-NMR_FID.SPC").string()), CODE_GALACTIC) << message;
-    EXPECT_STREQ(import_header.comment, "1D NMR FID Example");
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 25062.656641604f);
+    EXPECT_STREQ(translated.header.comment, "1D NMR FID Example");
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 25062.656641604f);
     // NUCFREQ=0 in its log: the frequency from SW_HZ / SW_PPM.
-    EXPECT_NEAR(import_header.frequency[0], 25062.656641604 / 249.072037893362, 1e-4);
+    EXPECT_NEAR(translated.header.frequency[0], 25062.656641604 / 249.072037893362, 1e-4);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
-    EXPECT_EQ(import_header.acquisition_mode[0], 1);
+    EXPECT_EQ(translated.header.acquisition_mode[0], 1);
     const points fid = output_points();
     EXPECT_EQ(reals(points(fid.begin(), fid.begin() + 8)),
               (std::vector<float>{0, 0, 0, 0, 0, -1, 2038, -2031}));
 
     ASSERT_EQ(import("", "", (folder / "cheminfo-NMR_SPC.SPC").string()), CODE_GALACTIC) << message;
     const double sf = 100.61276100252, sw = 25062.656641604;
-    EXPECT_FLOAT_EQ(import_header.frequency[0], float(sf));
-    EXPECT_FLOAT_EQ(import_header.offset[0], float(sw / 2 - 11.5856776700697 * sf));
-    EXPECT_STREQ(import_header.comment, "1D NMR Spectrum Example");
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], float(sf));
+    EXPECT_FLOAT_EQ(translated.header.offset[0], float(sw / 2 - 11.5856776700697 * sf));
+    EXPECT_STREQ(translated.header.comment, "1D NMR Spectrum Example");
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(GamlImport, TheAbscissaUnitDecidesWhichBlockIsReal) {
         gaml_file g;
         g.unit = c.unit;
         ASSERT_EQ(import_gaml(g), CODE_GAML) << message << testing::PrintToString(services().box_texts());
-        EXPECT_EQ(import_header.domain[0], c.domain);
+        EXPECT_EQ(translated.header.domain[0], c.domain);
         EXPECT_EQ(output_points(), c.expected);
         EXPECT_FALSE(scratch_left());
     }
@@ -113,7 +113,7 @@ TEST_F(GamlImport, TakesTheParametersBeforeAndInsideTheTrace) {
     g.before.push_back("<parameter name=\"DECIM\" label=\"Decimation\"");
     g.before.push_back("group=\"Acq\">99</parameter>");
     ASSERT_EQ(import_gaml(g, "GAML"), CODE_GAML) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.date, "1998-03-05");  // a value ends at its first blank
     EXPECT_EQ(h.decimation, 24);
     EXPECT_EQ(h.dsp_firmware, 10);
@@ -133,7 +133,7 @@ TEST_F(GamlImport, SolventLosesItsEntitiesAndBlanks) {
     gaml_file g;
     g.trace.back() = parameter("SOLVENT", "&quot;CDCl3&quot;");
     ASSERT_EQ(import_gaml(g), CODE_GAML) << message;
-    EXPECT_STREQ(import_header.solvent, "CDCl3");
+    EXPECT_STREQ(translated.header.solvent, "CDCl3");
 }
 
 // The second block may start right after the first block's text: the decoder leaves the file

@@ -72,7 +72,7 @@ TEST_F(GeMedicalImport, ReceiversFollowTheirSkippedFrames) {
         f.version = version;
         f.samples = {99, 99, 99, 99, 1, 2, 3, 4, 5, 6, 7, 8, 98, 98, 98, 98, 9, 10, 11, 12, 13, 14, 15, 16};
         ASSERT_EQ(import_as("x.7", f.bytes()), CODE_GEMS) << message << boxes();
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.points[0], 2);
         EXPECT_EQ(h.points[1], 2);
         EXPECT_EQ(h.points[2], 2);
@@ -106,9 +106,9 @@ TEST_F(GeMedicalImport, HeaderFallbacksAndReceiverSums) {
         // A frame before the first receiver and between receivers, each as long as a row.
         f.samples.assign(static_cast<size_t>(2 * 2 * 2 * c.expected_receivers), 1);
         ASSERT_EQ(import_as("x.7", f.bytes()), CODE_GEMS) << message << boxes();
-        EXPECT_EQ(import_header.points[2], c.expected_receivers);
-        EXPECT_FLOAT_EQ(import_header.sweep_width[0], c.expected_sw);
-        EXPECT_FLOAT_EQ(import_header.frequency[0], c.expected_mhz);
+        EXPECT_EQ(translated.header.points[2], c.expected_receivers);
+        EXPECT_FLOAT_EQ(translated.header.sweep_width[0], c.expected_sw);
+        EXPECT_FLOAT_EQ(translated.header.frequency[0], c.expected_mhz);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(Philips2Import, ParametersAndVaxPairs) {
                                   "patient_name : Doe", "patient_orientation : HFS"})),
         CODE_PHILIPS2)
         << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.averages, 0);
     EXPECT_FLOAT_EQ(h.frequency[0], 63.895f);  // given in Hz
@@ -227,7 +227,7 @@ TEST_F(Philips2Import, CarrierAtWaterMovedByTheOffsetFrequency) {
         ASSERT_EQ(import_as("x.spar", spar({"samples : 1", "synthesizer_frequency : 63895000", c.line})),
                   CODE_PHILIPS2)
             << message << boxes();
-        EXPECT_NEAR(import_header.offset[0], 4.8 * 63.895 + c.shift_hz, 1e-3);
+        EXPECT_NEAR(translated.header.offset[0], 4.8 * 63.895 + c.shift_hz, 1e-3);
         EXPECT_TRUE(box_says("the carrier is taken at the water resonance, 4.8 ppm")) << boxes();
     }
 }
@@ -239,7 +239,7 @@ TEST_F(Philips2Import, DataFileOpenedOnItsOwnLeadsToItsParameterFile) {
     for (const char* keyword : {"", "PHILIPS2"}) {
         SCOPED_TRACE(keyword);
         ASSERT_EQ(import("s/x.SDAT", keyword), CODE_PHILIPS2) << message << boxes();
-        EXPECT_STREQ(import_header.pulse_program, "sv_press");
+        EXPECT_STREQ(translated.header.pulse_program, "sv_press");
         EXPECT_EQ(output_points(), (points{{-2.0f, 1.5f}, {4, 3}}));
     }
     std::filesystem::remove(path("s/x.SPAR"));
@@ -272,7 +272,7 @@ TEST_F(DdfRawImport, DescriptorGivesTheDimensions) {
     std::vector<int16_t> samples;
     for (int16_t i = 1; i <= 16; ++i) samples.push_back(i);
     ASSERT_EQ(import_as("x.RAW", values_of(samples)), CODE_DDF_RAW) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 4);
     EXPECT_EQ(h.points[1], 2);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 2000.0f);

@@ -60,7 +60,7 @@ TEST_F(OmegaImport, OneFileHeaderThenSamplesRightAfterBeginData) {
     ASSERT_EQ(import("one.dat"), CODE_OMEGA_ONE_FILE) << message;
     EXPECT_EQ(message,
               "Starting translation for " + path("one.dat") + " of Raw GE Omega one File data type.");
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "GE Omega 1-file export");
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 2);
@@ -92,19 +92,21 @@ TEST_F(OmegaImport, HeaderLinesTestAndEndAsTheirKeywordsSay) {
     } cases[] = {
         {"Block_Size in capitals passes the test",
          "Block_Size = 1024\nGROUPNUM 1\ndim0 2\nBEGIN DATA\n" + samples, CODE_OMEGA_ONE_FILE,
-         [] { EXPECT_EQ(import_header.points[0], 2); }},
+         [this] { EXPECT_EQ(translated.header.points[0], 2); }},
         {"a blank first line is no Omega header",
          "\nblock_size = 1024\ngroupnum 1\ndim0 2\nBEGIN DATA\n" + samples, 0, [] {}},
         {"seq_source without a folder, cut to 19 characters",
          "block_size 1\ngroupnum 1\nseq_source noesy_long_program_name.pp\nBEGIN DATA\n" + samples,
-         CODE_OMEGA_ONE_FILE, [] { EXPECT_STREQ(import_header.pulse_program, "noesy_long_program_"); }},
+         CODE_OMEGA_ONE_FILE,
+         [this] { EXPECT_STREQ(translated.header.pulse_program, "noesy_long_program_"); }},
         {"a long comment is cut to 127",
          "block_size 1\ngroupnum 1\ncomment " + std::string(200, 'c') + "\nBEGIN DATA\n" + samples,
-         CODE_OMEGA_ONE_FILE, [] { EXPECT_EQ(std::string(import_header.comment), std::string(127, 'c')); }},
+         CODE_OMEGA_ONE_FILE,
+         [this] { EXPECT_EQ(std::string(translated.header.comment), std::string(127, 'c')); }},
         {"BEGIN HEADER ends the header; samples from the file's start",
          "block_size 1\ngroupnum 1\ndim0 1\nBEGIN HEADER\ndim0 5\n", CODE_OMEGA_ONE_FILE,
          [this] {
-             EXPECT_EQ(import_header.points[0], 1);
+             EXPECT_EQ(translated.header.points[0], 1);
              const std::string b = kavo_test::read_file_bytes(path("case.dat")).substr(0, 8);
              float re, im;
              const uint32_t r = uint32_t(uint8_t(b[0])) << 24 | uint32_t(uint8_t(b[1])) << 16 |
@@ -136,8 +138,8 @@ TEST_F(OmegaImport, TwoFileSamplesBesideTheirHeader) {
     // A BEGIN DATA line in a separate header does not move the samples.
     put("two.hed", "block_size = 1024\ngroupnum 1\ndim0 = 64\ndim1 = 2\nna 4\nBEGIN DATA\n");
     ASSERT_EQ(import("two.dat"), CODE_OMEGA_TWO_FILE) << message;
-    EXPECT_EQ(import_header.points[0], 64);
-    EXPECT_EQ(import_header.averages, 4);
+    EXPECT_EQ(translated.header.points[0], 64);
+    EXPECT_EQ(translated.header.averages, 4);
     const points got = output_points();
     ASSERT_EQ(got.size(), 128u);
     EXPECT_EQ(got[0], std::complex<float>(-100, -99));

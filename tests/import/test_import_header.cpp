@@ -37,7 +37,6 @@ cdff_header filled_record() {
 
 TEST(ImportReset, StoresTheStartValuesAndLeavesEveryOtherField) {
     cdff_header h = filled_record();
-    import_ri_order = 1;
     reset_import_header(h);
     auto expect = [](const char* field, double value, double expected) {
         EXPECT_EQ(value, expected) << field;
@@ -66,7 +65,7 @@ TEST(ImportReset, StoresTheStartValuesAndLeavesEveryOtherField) {
     expect("chi", h.chi, 1);
     expect("d1 first", h.d1_list[0], -1);
     expect("d1 last", h.d1_list[63], -1);
-    expect("ri order", import_ri_order, -1);
+    expect("ri order of a new translation", translation_frame{}.ri_order, -1);
     // untouched by the reset
     expect("sw 3", h.sweep_width[2], 77);
     expect("offset 4", h.offset[3], 77);

@@ -99,7 +99,7 @@ TEST_F(JcampImport, XydataLabelsFillTheHeader) {
     EXPECT_EQ(message, "Starting translation for " + path("spectrum.dx") + " of JCAMP type.");
     EXPECT_EQ(output_name(), "$x");
     EXPECT_EQ(real_parts(), (values{2, 4, 6, 8, 10}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "JCAMP");
     EXPECT_STREQ(h.comment, "test spectrum");
     EXPECT_STREQ(h.user, "nmr lab");
@@ -191,8 +191,8 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
             c.form == table ? xydata_file(labels, {"0 1 2 3 4"})
                             : ntuples_file(labels, {real_page({"0 1 2 3 4"}), imaginary_page({"0 5 6 7 8"})});
         ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
-        EXPECT_FLOAT_EQ(import_header.sweep_width[0], c.sweep_width);
-        EXPECT_FLOAT_EQ(import_header.offset[0], c.offset);
+        EXPECT_FLOAT_EQ(translated.header.sweep_width[0], c.sweep_width);
+        EXPECT_FLOAT_EQ(translated.header.offset[0], c.offset);
         EXPECT_EQ(real_parts(), c.reversed ? (values{4, 3, 2, 1}) : (values{1, 2, 3, 4}));
         if (c.form == pages) {
             EXPECT_EQ(imaginary_parts(), c.reversed ? (values{8, 7, 6, 5}) : (values{5, 6, 7, 8}));
@@ -209,10 +209,10 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
     ASSERT_EQ(got.size(), truncated.size());
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], truncated[i], 1e-3 + 1e-6 * std::fabs(truncated[i])) << i;
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
     // 8 points from 2000 down to -2000 Hz, 4000/7 Hz apart (SW/N): point 0 at 2000 Hz.
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000.0f * 8 / 7);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 2000 - 2000.0f * 8 / 7);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 4000.0f * 8 / 7);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], 2000 - 2000.0f * 8 / 7);
 
     // The NTUPLES export names each page in a "$$" comment: a comment, not a page of data.
     const values re{1, -2, 3, 4, 5, 6, 7}, im{-7, 6, -5, 4, -3, 2, -1};
@@ -222,11 +222,11 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
         << message;
     EXPECT_EQ(real_parts(), re);
     EXPECT_EQ(imaginary_parts(), im);
-    EXPECT_EQ(import_header.points[0], 7);
-    EXPECT_EQ(import_header.points[1], 1);
-    EXPECT_STREQ(import_header.date, "Tue Jan 31 09:24:52 2006");  // a date as text stays what it says
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 4000.0f * 7 / 6);  // 7 points
+    EXPECT_EQ(translated.header.points[0], 7);
+    EXPECT_EQ(translated.header.points[1], 1);
+    EXPECT_STREQ(translated.header.date, "Tue Jan 31 09:24:52 2006");  // a date as text stays what it says
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 4000.0f * 7 / 6);  // 7 points
 
     // Two slices: real and imaginary page for each, slice after slice.
     const values re2{10, 20, 30, 40, 50, 60, 70}, im2{-10, -20, -30, -40, -50, -60, -70};
@@ -235,7 +235,7 @@ TEST_F(JcampImport, ExportsReadBackWithTheirValues) {
                                         real_page(export_lines(re2)), imaginary_page(export_lines(im2))})),
               CODE_JCAMP)
         << message;
-    EXPECT_EQ(import_header.points[1], 2);
+    EXPECT_EQ(translated.header.points[1], 2);
     values both_re = re, both_im = im;
     both_re.insert(both_re.end(), re2.begin(), re2.end());
     both_im.insert(both_im.end(), im2.begin(), im2.end());
@@ -252,7 +252,7 @@ TEST_F(JcampImport, NtuplesLabelsFillTheHeader) {
                       "##FACTOR= 0.5, 2, 3", "##FIRST= 1000, 0, 0", "##LAST= 0, 0, 0"},
                      {real_page({"0A1B2C3"}), imaginary_page({"0a1b2c3"})});
     ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(real_parts(), (values{22, 44, 66}));
     EXPECT_EQ(imaginary_parts(), (values{-33, -66, -99}));
     EXPECT_EQ(h.points[0], 3);
@@ -329,7 +329,7 @@ TEST_F(JcampImport, LinkedBlocksGiveTheRealAndImaginaryParts) {
     ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
     EXPECT_EQ(real_parts(), (values{2, 4, 6}));
     EXPECT_EQ(imaginary_parts(), (values{4, 5, 6}));
-    EXPECT_EQ(import_header.points[1], 1);
+    EXPECT_EQ(translated.header.points[1], 1);
 
     // A block count below the blocks there are reads the first block only.
     ASSERT_EQ(import_text(replaced(file, "##BLOCKS= 3", "##BLOCKS= -99999999999")), CODE_JCAMP) << message;
@@ -349,8 +349,8 @@ TEST_F(JcampImport, LinkedNtuplesBlocksImportTheFirst) {
     ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
     EXPECT_EQ(real_parts(), (values{1, 2, 3, 4}));
     EXPECT_EQ(imaginary_parts(), (values{5, 6, 7, 8}));
-    EXPECT_EQ(import_header.domain[0], 0);
-    EXPECT_EQ(import_header.td[0], 4);
+    EXPECT_EQ(translated.header.domain[0], 0);
+    EXPECT_EQ(translated.header.td[0], 4);
 }
 
 TEST_F(JcampImport, TheFilesOwnTestDecidesWhetherDetectedOrNamed) {
@@ -376,6 +376,5 @@ TEST_F(JcampImport, TheFilesOwnTestDecidesWhetherDetectedOrNamed) {
     ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0"}, {"0 7 8 9"}), "jcamp"), CODE_JCAMP)
         << message;
     EXPECT_EQ(real_parts(), (values{7, 8, 9}));
-    EXPECT_EQ(jcamp.data_class, 1);
-    EXPECT_STREQ(import_header.date, "");
+    EXPECT_STREQ(translated.header.date, "");
 }

@@ -23,7 +23,7 @@ class JcampFiles : public kavo_test::JcampImportTest {
     double peak_ppm() const {
         const std::vector<float> re = real_parts();
         const auto best = std::max_element(re.begin(), re.end()) - re.begin();
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         return point_to_ppm(h.frequency[0], static_cast<float>(best), h.sweep_width[0], h.points[0],
                             h.offset[0]);
     }
@@ -105,10 +105,10 @@ TEST_F(JcampFiles, RealFilesImportWithTheirValuesOrAreRefused) {
         }
         ASSERT_EQ(code, CODE_JCAMP) << message;
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
-        EXPECT_EQ(import_header.points[0], c.points1);
-        EXPECT_EQ(import_header.points[1], 1);
-        EXPECT_NEAR(import_header.frequency[0], c.frequency, 1e-4);
-        EXPECT_NEAR(import_header.sweep_width[0], c.sweep_width, 1e-3);
+        EXPECT_EQ(translated.header.points[0], c.points1);
+        EXPECT_EQ(translated.header.points[1], 1);
+        EXPECT_NEAR(translated.header.frequency[0], c.frequency, 1e-4);
+        EXPECT_NEAR(translated.header.sweep_width[0], c.sweep_width, 1e-3);
         if (c.peak != NO_PEAK) {
             EXPECT_NEAR(peak_ppm(), c.peak, 0.002);
         }
@@ -120,7 +120,7 @@ TEST_F(JcampFiles, FourEncodingsOfOneSpectrumGiveTheSameValues) {
     const fs::path jcamp = kavo_test::testdata_dir() / "jcamp";
     ASSERT_EQ(import("", "", (jcamp / "compression-fix.dx").string()), CODE_JCAMP) << message;
     const std::vector<float> plain = real_parts();
-    EXPECT_NEAR(import_header.sweep_width[0], 5592.84116, 1e-3);
+    EXPECT_NEAR(translated.header.sweep_width[0], 5592.84116, 1e-3);
     for (const char* file : {"compression-packed.dx", "compression-squeezed.dx", "compression-difdup.dx"}) {
         SCOPED_TRACE(file);
         ASSERT_EQ(import("", "", (jcamp / file).string()), CODE_JCAMP) << message;
@@ -133,7 +133,7 @@ TEST_F(JcampFiles, DamagedFilesFailWithAMessageOrImportWhole) {
     ASSERT_EQ(import_text(good), CODE_JCAMP) << message;
     EXPECT_EQ(real_parts(), twice(FIXTURE_REAL));
     EXPECT_EQ(imaginary_parts(), twice(FIXTURE_IMAGINARY));
-    EXPECT_EQ(import_header.points[1], 2);
+    EXPECT_EQ(translated.header.points[1], 2);
     for (size_t length = 0; length < good.size(); length += 11) {
         SCOPED_TRACE("cut at " + std::to_string(length));
         put("damaged.dx", good.substr(0, length));
@@ -211,7 +211,7 @@ TEST_F(JcampFiles, FidSweepWidthWithoutSwHComesFromSwOrTheDwellTime) {
         lines labels = c.extra;
         labels.insert(labels.end(), axis.begin(), axis.end());
         ASSERT_EQ(import_text(kavo_test::ntuples_file(labels, pages, "NMR FID")), CODE_JCAMP) << message;
-        EXPECT_EQ(import_header.points[0], 4);
-        EXPECT_NEAR(import_header.sweep_width[0], c.sweep_width, 1e-3);
+        EXPECT_EQ(translated.header.points[0], 4);
+        EXPECT_NEAR(translated.header.sweep_width[0], c.sweep_width, 1e-3);
     }
 }

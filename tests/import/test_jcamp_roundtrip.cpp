@@ -82,7 +82,7 @@ TEST_F(JcampRoundTrip, ExportsReadBackAsTheDataSet) {
         services().reset();
         ASSERT_EQ(import("", "", file), CODE_JCAMP) << message;
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.points[0], c.points);
         EXPECT_EQ(h.points[1], c.slices);
         EXPECT_EQ(h.domain[0], c.domain);

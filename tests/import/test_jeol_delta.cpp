@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "import/jeol_delta.h"
+#include "import/jeol_delta_fields.h"
 #include "support/delta_file_builder.h"
 #include "test_bruker_fixture.h"
 
@@ -86,7 +87,7 @@ TEST_F(JeolDeltaImport, RealFluorineFidKeepsItsHeaderAndSamples) {
     const fs::path file = kavo_test::testdata_dir() / "jeol/fluorine.jdf";
     if (!fs::exists(file)) GTEST_SKIP() << "not in the shared test data: " << file;
     ASSERT_EQ(import("", "", file.string()), CODE_JEOL_DELTA) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "JEOL Delta");
     EXPECT_EQ((std::vector<int32_t>(h.points, h.points + 4)), (std::vector<int32_t>{32768, 1, 1, 1}));
     EXPECT_EQ(h.domain[0], 0);
@@ -137,7 +138,7 @@ TEST_F(JeolDeltaImport, RealFilesImportWithTheirShapes) {
         const fs::path file = kavo_test::testdata_dir() / "jeol" / c.file;
         if (!fs::exists(file)) GTEST_SKIP() << "not in the shared test data: " << file;
         ASSERT_EQ(import("", "", file.string()), CODE_JEOL_DELTA) << message;
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.points[0], c.points);
         EXPECT_EQ(h.domain[0], c.domain);
         EXPECT_STREQ(h.nucleus[0], c.nucleus);
@@ -165,7 +166,7 @@ TEST_F(JeolDeltaImport, ProcessedSpectrumTakesItsAxisAndDataRangeFromTheHeader) 
     f.params = {real_param("X_SWEEP", 8000.0), text_param("fft_clipped", "TRUE")};
     f.values = {0, 0, 1, 2, 3, 4, 0, 0};
     ASSERT_EQ(import_file(f), CODE_JEOL_DELTA) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 4);
     EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
     // 4 points from 12.5 down to -2.5 ppm lie 5 ppm apart: SW/N = 5 ppm, point 0 at 12.5 ppm.
@@ -177,9 +178,9 @@ TEST_F(JeolDeltaImport, ProcessedSpectrumTakesItsAxisAndDataRangeFromTheHeader) 
     f.factor[0] = 0.25;
     f.data_first = f.data_last = 0;
     ASSERT_EQ(import_file(f), CODE_JEOL_DELTA) << message;
-    EXPECT_EQ(import_header.points[0], 8);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 2000.0f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 6400.0f);
+    EXPECT_EQ(translated.header.points[0], 8);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], 2000.0f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 6400.0f);
 
     KAVO_REQUIRE_TESTDATA();
     const fs::path file = kavo_test::testdata_dir() / "jeol/PM032220_3000U200U_Bin_180218_qH-1-4.jdf";
@@ -266,7 +267,7 @@ TEST_F(JeolDeltaImport, HeaderAndParametersFillTheRecord) {
                     {"UNKNOWN_TYPE", 7, ""},
                     real_param("scans", 99)};  // names match with their case
         ASSERT_EQ(import_file(f), CODE_JEOL_DELTA) << message;
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.averages, 64);
         EXPECT_STREQ(h.solvent, "DMSO-D6");
         // The offset comes from the sweep before fft_clipped cuts it to 80 %.
@@ -319,7 +320,7 @@ TEST_F(JeolDeltaImport, HypercomplexSubmatricesBecomeAlternatingRows) {
     for (auto [p1, p2] : {std::pair{64, 32}, std::pair{1024, 256}}) {
         SCOPED_TRACE(std::to_string(p1) + " x " + std::to_string(p2));
         ASSERT_EQ(import_file(two_d(p1, p2)), CODE_JEOL_DELTA) << message;
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.points[0], p1);
         EXPECT_EQ(h.points[1], 2 * p2);
         EXPECT_STREQ(h.nucleus[0], "Proton");
@@ -347,8 +348,8 @@ TEST_F(JeolDeltaImport, ComplexAndSmallSubmatricesBecomeRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(import_file(c.file), CODE_JEOL_DELTA) << message;
-        EXPECT_EQ(import_header.points[0], c.p1);
-        EXPECT_EQ(import_header.points[1], c.p2);
+        EXPECT_EQ(translated.header.points[0], c.p1);
+        EXPECT_EQ(translated.header.points[1], c.p2);
         points expected;
         const bool hyper = c.file.axis_types[1] == 3;
         for (int j = 0; j < c.file.sizes[1]; ++j)
@@ -374,7 +375,7 @@ TEST_F(JeolDeltaImport, ThreeDimensionalCubesBecomeRowsOfSectionPairs) {
         f.values = cubes(c.sections, c.p1, c.p2, c.p3);
         ASSERT_EQ(import_file(f), CODE_JEOL_DELTA) << message;
         const int grow = c.sections == 8 ? 2 : 1;
-        EXPECT_EQ((std::vector<int32_t>(import_header.points, import_header.points + 3)),
+        EXPECT_EQ((std::vector<int32_t>(translated.header.points, translated.header.points + 3)),
                   (std::vector<int32_t>{c.p1, grow * c.p2, grow * c.p3}));
         points expected;
         for (int pair = 0; pair < c.sections / 2; ++pair)
@@ -486,12 +487,14 @@ TEST_F(JeolDeltaImport, ReorderThroughSixtyFourWorkFilesGivesBlocksOfPlaneLines)
     put("cube.jdf", f.bytes());
     std::FILE* in = std::fopen(path("cube.jdf").c_str(), "rb");
     ASSERT_NE(in, nullptr);
-    ASSERT_EQ(JEOL_DELTA_Test(nullptr, in), 1);
+    jeol_delta_header header;
+    ASSERT_EQ(JEOL_DELTA_Test(nullptr, in, header), 1);
+    const bool big_endian = jeol_delta::values_big_endian(header);
     std::FILE* out = std::tmpfile();
     const std::string temp = path("tmp") + "/KAVOFILE.TMP";
     const long start = static_cast<long>(f.bytes().size() - 8 * f.values.size());
     std::fseek(in, start, SEEK_SET);
-    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out), 1);
+    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out, big_endian), 1);
     std::vector<float> got(16 * 8 * 16);
     std::rewind(out);
     ASSERT_EQ(std::fread(got.data(), sizeof(float), got.size(), out), got.size());
@@ -504,7 +507,7 @@ TEST_F(JeolDeltaImport, ReorderThroughSixtyFourWorkFilesGivesBlocksOfPlaneLines)
     EXPECT_TRUE(fs::is_empty(path("tmp")));
     // An input that ends before a line of a cube fails, leaving no work file.
     std::fseek(in, -8, SEEK_END);
-    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out), 0);
+    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out, big_endian), 0);
     EXPECT_TRUE(fs::is_empty(path("tmp")));
     std::fclose(out);
     std::fclose(in);

@@ -75,7 +75,7 @@ TEST_F(JeolGxImport, TextParameterFileGivesTheSizesAndValuesOfItsRecords) {
     put("a.GXD", gxd({{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
     ASSERT_EQ(import("a.GXD"), CODE_JEOL) << message;
     EXPECT_EQ(message, "Starting translation for " + path("a.GXD") + " of JEOL type.");
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "JEOL");
     EXPECT_EQ(h.points[0], 2);  // POINT counts real values
     EXPECT_EQ(h.points[1], 2);
@@ -127,9 +127,9 @@ TEST_F(JeolGxImport, PointCountAndObserveOffsetFollowTheRecords) {
         put("b.gxp", gxp_text("3", c.records));
         put("b.GXD", std::string(c.gxd_bytes, '\1'));
         ASSERT_EQ(import("b.GXD"), CODE_JEOL) << message;
-        EXPECT_EQ(import_header.points[0], c.points1);
-        EXPECT_EQ(import_header.points[1], c.points2);
-        EXPECT_FLOAT_EQ(import_header.frequency[0], static_cast<float>(c.frequency));
+        EXPECT_EQ(translated.header.points[0], c.points1);
+        EXPECT_EQ(translated.header.points[1], c.points2);
+        EXPECT_FLOAT_EQ(translated.header.frequency[0], static_cast<float>(c.frequency));
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(JeolGxImport, BinaryParameterFileIsReadRecordByRecord) {
     put("c.gxp", gxp);
     put("c.GXD", gxd({{9, 7}, {5, 3}}));
     ASSERT_EQ(import("c.GXD"), CODE_JEOL) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 1);
     EXPECT_EQ(h.averages, 8);
@@ -179,7 +179,7 @@ TEST_F(JeolGxImport, ResourceForkCopyIsReadFromFixedPlacesAndItsDataAfter128Byte
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"File corrupted by Macintosh Resource Fork\nType    = TEXT\nCreator = "
                                        "JEOL\nWill attempt basic import."});
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 2);
     EXPECT_FLOAT_EQ(h.frequency[0], 399.78f);
@@ -201,7 +201,7 @@ TEST_F(JeolGxImport, GxdPairsHoldTheImaginaryPartFirstAndAShortFileKeepsItsCompl
     // Three rows of two points are asked for; the file ends inside the second row.
     put("e.GXD", sample_words({7, 9, -1, 5, 2, 6}));
     ASSERT_EQ(import("e.GXD"), CODE_JEOL) << message;
-    EXPECT_EQ(import_header.points[1], 1);
+    EXPECT_EQ(translated.header.points[1], 1);
     EXPECT_EQ(output_points(), (points{{9, 7}, {5, -1}}));
     EXPECT_TRUE(
         any_box_says("The file holds 3 of the 6 points its header gives:\nthe data set keeps the 1 "
@@ -247,7 +247,7 @@ TEST_F(JeolGxImport, GenericExportReadsItsHeaderKeysWithCase) {
     put("g.hdr", hdr);
     put("g.BIN", big_endian_doubles({1, -1, 2, -2, 3, -3, 4.5, -4.5}));
     ASSERT_EQ(import("g.BIN"), CODE_JEOL_GENERIC) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "JEOL Generic Export");
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 2);
@@ -269,7 +269,7 @@ TEST_F(JeolGxImport, GenericExportReadsItsHeaderKeysWithCase) {
     put("g.hdr", "xfrequency 10\nstorage Integer\nx_curr_points 2\n");
     put("g.BIN", sample_words({7, -7, 70000, 1}, true));
     ASSERT_EQ(import("g.BIN"), CODE_JEOL_GENERIC) << message;
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 10000.0f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 10000.0f);
     EXPECT_EQ(output_points(), (points{{7, -7}, {70000, 1}}));
 }
 
@@ -318,7 +318,7 @@ TEST_F(JeolGxImport, GenericExportHeaderClaimingFarMoreThanTheFileKeepsWhatItHol
     put("big/g.hdr", "x_curr_points 200000000\r\nx_sweep 10 kHz\r\n");
     put("big/g.BIN", big_endian_doubles(std::vector<double>(1024, 2.5)));
     ASSERT_EQ(import("big/g.BIN"), CODE_JEOL_GENERIC) << message;
-    EXPECT_EQ(import_header.points[0], 512);
+    EXPECT_EQ(translated.header.points[0], 512);
     EXPECT_TRUE(
         any_box_says("The file holds 512 of the 200000000 points its header gives:\nthe data set "
                      "keeps the 512 points read."))

@@ -83,7 +83,7 @@ TEST_F(JeolOlderImport, LambdaTakesImaginaryFirstPairsAndScaledHeaderValues) {
     put("l/x.dat", f.bytes());
     ASSERT_EQ(import("l/x.dat"), CODE_JEOL_LAMBDA) << message;
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, 4}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.pulse_length, 5.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 400.002f);
     EXPECT_FLOAT_EQ(h.frequency[1], 100.0f);
@@ -96,8 +96,8 @@ TEST_F(JeolOlderImport, LambdaTakesImaginaryFirstPairsAndScaledHeaderValues) {
     f.domain = 7;
     put("l/x.dat", f.bytes());
     ASSERT_EQ(import("l/x.dat", "JEOL_LAMBDA"), CODE_JEOL_LAMBDA) << message;
-    EXPECT_EQ(import_header.domain[0], 1);
-    EXPECT_EQ(import_header.domain[1], 1);
+    EXPECT_EQ(translated.header.domain[0], 1);
+    EXPECT_EQ(translated.header.domain[1], 1);
 }
 
 // A keyword names the format, but the file's own test still decides: the header of another file
@@ -119,7 +119,7 @@ TEST_F(JeolOlderImport, AlsVersionTwoGivesTheOffsetFromItsPosition) {
     f.first_block.assign(1024, 1.0f), f.second_block.assign(1024, -1.0f);
     put("a/x.als", f.bytes());
     ASSERT_EQ(import("a/x.als"), CODE_JEOL_ALS) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.offset[0], -1250.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 399.8f);
     EXPECT_EQ(h.averages, 8);
@@ -135,9 +135,9 @@ TEST_F(JeolOlderImport, AlsVersionOneWinsAndLeavesTheOtherFieldsReset) {
     put("a/x.als", bytes);
     ASSERT_EQ(import("a/x.als"), CODE_JEOL_ALS) << message;
     EXPECT_EQ(output_points(), (points{{5, 1}, {6, 2}, {7, 3}, {8, 4}}));
-    EXPECT_EQ(import_header.averages, -1);
-    EXPECT_FLOAT_EQ(import_header.frequency[0], -1.0f);
-    EXPECT_STREQ(import_header.comment, "");
+    EXPECT_EQ(translated.header.averages, -1);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], -1.0f);
+    EXPECT_STREQ(translated.header.comment, "");
 }
 
 TEST_F(JeolOlderImport, AlsRefusesShortBlocksAndPointCountsBeyondTheFile) {
@@ -173,8 +173,9 @@ TEST_F(JeolOlderImport, AlsWithoutPointsKeepsTheOffsetFinite) {
     cdff_header h;
     h.offset[0] = -1.0f;
     jeol_older_state found;
+    translation_frame frame;
     ASSERT_EQ(JEOL_ALS_test(nullptr, in, found), 2);
-    ASSERT_EQ(JEOL_ALS_Parm(nullptr, in, h, found), 1);
+    ASSERT_EQ(JEOL_ALS_Parm(nullptr, in, h, found, frame), 1);
     std::fclose(in);
     EXPECT_FLOAT_EQ(h.offset[0], -1.0f);
 }
@@ -184,7 +185,7 @@ TEST_F(JeolOlderImport, AlphaReadsVaxSamplesFromItsBlock) {
     put("p/x.dat", f.bytes());
     ASSERT_EQ(import("p/x.dat"), CODE_JEOL_ALPHA) << message;
     EXPECT_EQ(output_points(), (points{{1, 2}, {3, -4}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.sweep_width[0], 8000.0f);
     EXPECT_NEAR(h.frequency[0], 500.16f, 1e-4);
     EXPECT_EQ(h.averages, 64);
@@ -238,8 +239,8 @@ TEST_F(JeolOlderImport, AlphaFileCutShortKeepsWhatItHolds) {
         f.samples = stored(values);
         put("p/x.dat", f.bytes());
         ASSERT_EQ(import("p/x.dat"), CODE_JEOL_ALPHA) << message;
-        EXPECT_EQ(import_header.points[0], c.want_p1);
-        EXPECT_EQ(import_header.points[1], c.want_p2);
+        EXPECT_EQ(translated.header.points[0], c.want_p1);
+        EXPECT_EQ(translated.header.points[1], c.want_p2);
         EXPECT_TRUE(box_said(c.says)) << last_box();
         const points out = output_points();
         ASSERT_EQ(out.size(), static_cast<size_t>(c.want_p1) * c.want_p2);
@@ -259,7 +260,7 @@ TEST_F(JeolOlderImport, FxqScalesByItsExponentAndTakesItsSizeFromTheFile) {
         samples[0] = 100, samples[1] = -12, samples[2046] = 4, samples[2047] = 7;
         put("f/x.fxq", fxq_file(c.exponent, samples));
         ASSERT_EQ(import("f/x.fxq"), CODE_FXQ) << message;
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.points[0], 1024);  // 4352 bytes
         EXPECT_NEAR(h.frequency[0], 270.0005, 1e-4);
         EXPECT_EQ(h.averages, 32770);

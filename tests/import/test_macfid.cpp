@@ -80,7 +80,7 @@ TEST_F(MacFidImport, MacBinaryFileGivesItsHeaderAt128) {
     put("a.fid", macbinary("TDAT", "MFID") + mac_header::fid().bytes + be_floats({1, 2, 3, 4}));
     ASSERT_EQ(import("a.fid"), CODE_MACFID1) << message;
     EXPECT_EQ(message, "Starting translation for " + path("a.fid") + " of MacFID type.");
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "MacFID type 1");
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 1);
@@ -144,13 +144,13 @@ TEST_F(MacFidImport, MacNmrTailReshapesRowsAndReplacesScansAndUser) {
     tail.i32(426, 64).i32(520, 256).real(562, 0.001).text(1944, "operator");
     put("n.fid", macbinary("NDAT", "MNM5") + h.bytes + be_floats(values) + tail.bytes);
     ASSERT_EQ(import("n.fid"), CODE_MACNMR2) << message;
-    EXPECT_EQ(import_header.points[0], 256);
-    EXPECT_EQ(import_header.points[1], 4);
-    EXPECT_EQ(import_header.averages, 64);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[1], 1000.0f);
-    EXPECT_STREQ(import_header.user, "operator");
-    EXPECT_STREQ(import_header.comment, "; ; ; ");
-    EXPECT_STREQ(import_header.pulse_program, "No Experiment listed in imported data header");
+    EXPECT_EQ(translated.header.points[0], 256);
+    EXPECT_EQ(translated.header.points[1], 4);
+    EXPECT_EQ(translated.header.averages, 64);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[1], 1000.0f);
+    EXPECT_STREQ(translated.header.user, "operator");
+    EXPECT_STREQ(translated.header.comment, "; ; ; ");
+    EXPECT_STREQ(translated.header.pulse_program, "No Experiment listed in imported data header");
     const points got = output_points();
     ASSERT_EQ(got.size(), 1024u);
     EXPECT_EQ(got[256], std::complex<float>(512, 513));  // the second half of the first stored row
@@ -160,9 +160,9 @@ TEST_F(MacFidImport, MacNmrTailReshapesRowsAndReplacesScansAndUser) {
     tail.real(562, 0).i32(520, 512);
     put("n.fid", macbinary("NDAT", "MNM5") + h.bytes + be_floats(values) + tail.bytes);
     ASSERT_EQ(import("n.fid"), CODE_MACNMR2) << message;
-    EXPECT_EQ(import_header.points[0], 512);
-    EXPECT_EQ(import_header.points[1], 2);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[1], -1.0f);  // as the reset before each import left it
+    EXPECT_EQ(translated.header.points[0], 512);
+    EXPECT_EQ(translated.header.points[1], 2);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[1], -1.0f);  // as the reset before each import left it
 }
 
 TEST_F(MacFidImport, CutFilesKeepWhatTheyHoldOrAreRefused) {

@@ -149,7 +149,7 @@ TEST_F(NicoletImport, TmonFileGivesItsHeaderAndRows) {
         f.with_rows(512, {{1, 2, 3, 4, 10, 20, 30, 40}, {5, 6, 7, 8, -1, -2, -3, -4}, {}, {}}, 512));
     ASSERT_EQ(import("nt.dat"), CODE_NTTMON) << message << testing::PrintToString(services().box_texts());
     EXPECT_EQ(message, "Starting translation for " + path("nt.dat") + " of NT TMON data type.");
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "NT TMON");
     EXPECT_EQ(h.acquisition_mode[0], 1);
     EXPECT_EQ(h.points[0], 4);
@@ -166,7 +166,7 @@ TEST_F(NicoletImport, TmonFileGivesItsHeaderAndRows) {
     EXPECT_STREQ(h.user, "JDOE");
     EXPECT_STREQ(h.date, "03-MAR-1986");
     EXPECT_STREQ(h.comment, "A TITLE");
-    EXPECT_EQ(import_ri_order, 0);  // order word -1
+    EXPECT_EQ(translated.ri_order, 0);  // order word -1
     const points got = output_points();
     ASSERT_EQ(got.size(), 16u);
     EXPECT_EQ(points(got.begin(), got.begin() + 8),
@@ -206,7 +206,7 @@ TEST_F(NicoletImport, HeaderTextsDelaysAndOrderFollowTheirWords) {
              EXPECT_FLOAT_EQ(h.d1_list[32], -1.0f);
          }},
         {"an order word other than -1", nic_file::nt().set(20, 0),
-         [](const cdff_header&) { EXPECT_EQ(import_ri_order, 1); }},
+         [this](const cdff_header&) { EXPECT_EQ(translated.ri_order, 1); }},
         {"a sequential FID has half the dwell time of a complex one", nic_file::nt().set(9, 2),
          [](const cdff_header& h) {
              // d = 1/2000 s; 7 ms / d = 14, less 3 is 11, rounded up to 16.
@@ -225,7 +225,7 @@ TEST_F(NicoletImport, HeaderTextsDelaysAndOrderFollowTheirWords) {
         SCOPED_TRACE(c.name);
         put("nt.dat", c.file.with_rows(512, {{}, {}, {}, {}}, 512));
         ASSERT_EQ(import("nt.dat"), CODE_NTTMON) << message;
-        c.check(import_header);
+        c.check(translated.header);
     }
 }
 
@@ -238,12 +238,12 @@ TEST_F(NicoletImport, GeHeadersTakeTheirOwnWords) {
         f.value(402, 50.3).text(57, "12-JAN-89", 3).text(60, "GN TITLE", 53).text(79, "GNPUL", 3);
         put("gn.dat", f.with_rows(512, {{1, 2, 3, 4, 5, 6, 7, 8}}, 512));
         ASSERT_EQ(import("gn.dat"), CODE_GN) << message;
-        EXPECT_EQ(import_ri_order, mhz > 198 ? 0 : 1) << mhz;
-        EXPECT_EQ(import_header.averages, 8);
-        EXPECT_FLOAT_EQ(import_header.frequency[1], 50.3f);
-        EXPECT_STREQ(import_header.pulse_program, "GNPUL");
-        EXPECT_STREQ(import_header.date, "12-JAN-1989");
-        EXPECT_STREQ(import_header.comment, "GN TITLE");
+        EXPECT_EQ(translated.ri_order, mhz > 198 ? 0 : 1) << mhz;
+        EXPECT_EQ(translated.header.averages, 8);
+        EXPECT_FLOAT_EQ(translated.header.frequency[1], 50.3f);
+        EXPECT_STREQ(translated.header.pulse_program, "GNPUL");
+        EXPECT_STREQ(translated.header.date, "12-JAN-1989");
+        EXPECT_STREQ(translated.header.comment, "GN TITLE");
     }
     // QE: the second frequency is a - a b / 10^6 of the values at 335 and 337.
     nic_file q(QE);
@@ -256,7 +256,7 @@ TEST_F(NicoletImport, GeHeadersTakeTheirOwnWords) {
         .value(337, 2000);
     put("qe.dat", q.with_rows(512, {{1, 2, 3, 4, 5, 6, 7, 8}}, 512));
     ASSERT_EQ(import("qe.dat"), CODE_QE) << message;
-    EXPECT_FLOAT_EQ(import_header.frequency[1], static_cast<float>(300 - 300 * 2000 / 1e6));
+    EXPECT_FLOAT_EQ(translated.header.frequency[1], static_cast<float>(300 - 300 * 2000 / 1e6));
     EXPECT_EQ(output_points(), (points{{1, 5}, {2, 6}, {3, 7}, {4, 8}}));
 }
 
@@ -268,7 +268,7 @@ TEST_F(NicoletImport, NicNetCopyHoldsOneWordInEachLongAndRowsWithoutPadding) {
         std::string(4 * (1024 - 24), '\0');
     put("net.dat", bytes);
     ASSERT_EQ(import("net.dat"), CODE_NTTMON_NICNET) << message;
-    EXPECT_EQ(import_header.points[1], 2);
+    EXPECT_EQ(translated.header.points[1], 2);
     EXPECT_EQ(output_points(),
               (points{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {-5, 50}, {6, 60}, {-7, 70}, {8, 80}}));
     // Under another keyword the word 0 of neither packing is refused.
@@ -288,7 +288,7 @@ TEST_F(NicoletImport, AHeaderFarLongerThanItsFileKeepsThePointsHeld) {
     f.value(326, 7e9);  // 7000 s of acquisition at 1000 Hz
     put("net.dat", f.with_rows(512, {{1, 2, 3, 4, 10, 20, 30, 40}}, 8, true));
     ASSERT_EQ(import("net.dat"), CODE_NTTMON_NICNET) << message;
-    EXPECT_EQ(import_header.points[0], 8);
+    EXPECT_EQ(translated.header.points[0], 8);
     EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}}));
     const auto boxes = services().box_texts();
     EXPECT_NE(std::find(boxes.begin(), boxes.end(),
@@ -309,8 +309,8 @@ TEST_F(NicoletImport, DexterRowPairsShareAPaddedBlock) {
         for (int k = 0; k < 4224; ++k) all.push_back(k < 4096 ? b * 10000 + k : -99);
     put("dex.dat", packed(all));
     ASSERT_EQ(import("dex.dat", "NTDEX"), CODE_NTDEX) << message;
-    EXPECT_EQ(import_header.points[0], 1024);
-    ASSERT_EQ(import_header.points[1], 6);
+    EXPECT_EQ(translated.header.points[0], 1024);
+    ASSERT_EQ(translated.header.points[1], 6);
     const points got = output_points();
     ASSERT_EQ(got.size(), 6u * 1024);
     EXPECT_EQ(got[0], std::complex<float>(0, 1024));        // block 0, first row
@@ -331,7 +331,7 @@ TEST_F(NicoletImport, PrecisionWordSelectsTwoWordOr40BitSamples) {
     }
     put("nt.dat", f.with_rows(512, {row, {}, {}, {}}, 512));
     ASSERT_EQ(import("nt.dat"), CODE_NTTMON) << message;
-    EXPECT_EQ(import_header.points[1], 2);  // four rows by the size, halved
+    EXPECT_EQ(translated.header.points[1], 2);  // four rows by the size, halved
     points got = output_points();
     EXPECT_EQ(points(got.begin(), got.begin() + 4), (points{{1.5, 10}, {-2, 20}, {3.25, -30}, {4, 40}}));
 

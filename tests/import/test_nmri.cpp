@@ -47,7 +47,7 @@ TEST_F(NmriImport, ReadsEitherNumberForm) {
         f.vax = vax;
         put("n/x.dat", f.bytes());
         ASSERT_EQ(import("n/x.dat"), CODE_NMRI) << message;
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(output_points(), (points{{1, 3}, {2, 4}}));
         EXPECT_FLOAT_EQ(h.sweep_width[0], 1000.0f);
         EXPECT_FLOAT_EQ(h.offset[0], 510.0f);
@@ -83,7 +83,7 @@ TEST_F(NmriImport, HeaderWordsDecideTheTest) {
         const int16_t code = import("n/x.dat", "NMRI");
         EXPECT_EQ(code, c.accepted ? CODE_NMRI : 0) << message;
         if (c.accepted) {
-            EXPECT_EQ(import_header.acquisition_mode[0], c.mode);
+            EXPECT_EQ(translated.header.acquisition_mode[0], c.mode);
         }
     }
 }
@@ -106,7 +106,7 @@ TEST_F(NmriImport, VaxFormIsTriedFirst) {
     bytes.replace(4 * 119, 4, std::string("\x42\x42\x00\x00", 4));
     put("n/x.dat", bytes);
     ASSERT_EQ(import("n/x.dat"), CODE_NMRI) << message;
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 12.125f);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 12.125f);
 }
 
 TEST_F(NmriImport, DamagedFilesFailCleanlyOrImportWhatTheyHold) {

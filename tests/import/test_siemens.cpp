@@ -52,7 +52,7 @@ TEST_F(SiemensImport, ProtocolKeysFillTheHeader) {
                   "sRXSPEC.alDwellTime[0] = 250000"};
     f.samples = {1, 2, 3, 4};
     ASSERT_EQ(import_as("x.ima", f.bytes()), CODE_SIEMENS) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.pulse_program, "svs");  // the quoted name up to its blank
     EXPECT_EQ(h.averages, 64);
     EXPECT_FLOAT_EQ(h.delay, 30.0f);
@@ -109,7 +109,7 @@ TEST_F(SiemensImport, DamagedValuesKeepTheFixedValues) {
     f.protocol = {"tProtocolName = " + std::string(10000, 'n'), "sRXSPEC.alDwellTime[0] = 0",
                   "sTXSPEC.lFrequency = nan"};
     ASSERT_EQ(import_as("x.ima", f.bytes()), CODE_SIEMENS) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(std::string(h.pulse_program), std::string(127, 'n'));
     EXPECT_FLOAT_EQ(h.sweep_width[0], 1.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 0.0f);
@@ -120,7 +120,7 @@ TEST_F(SiemensImport, InstrumentFileGivesItsProtocolValues) {
     KAVO_REQUIRE_TESTDATA();
     const auto file = kavo_test::testdata_dir() / "mrs" / "siemens-SVS_30.IMA";
     ASSERT_EQ(import("", "", file.string()), CODE_SIEMENS) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_NEAR(h.sweep_width[0], 1199.9, 0.05);  // dwell 416700 ns
     EXPECT_NEAR(h.frequency[0], 123.234655, 1e-5);
     EXPECT_EQ(h.averages, 64);
@@ -147,10 +147,10 @@ TEST_F(SiemensImport, ImaTakesTheCarrierAtWaterAsItsRdaDoes) {
     KAVO_REQUIRE_TESTDATA();
     const auto folder = kavo_test::testdata_dir() / "mrs";
     ASSERT_EQ(import("", "", (folder / "siemens-SVS_30.rda").string()), CODE_SIEMENS_RDA) << message;
-    const float rda_offset = import_header.offset[0];
+    const float rda_offset = translated.header.offset[0];
     EXPECT_NEAR(rda_offset, 4.8 * 123.234655, 1e-3);
     ASSERT_EQ(import("", "", (folder / "siemens-SVS_30.IMA").string()), CODE_SIEMENS) << message;
-    EXPECT_NEAR(import_header.offset[0], rda_offset, 1e-3);
+    EXPECT_NEAR(translated.header.offset[0], rda_offset, 1e-3);
     EXPECT_TRUE(box_says("the carrier is taken at the water resonance, 4.8 ppm")) << boxes();
 }
 
@@ -176,7 +176,7 @@ TEST_F(SiemensImport, RdaHeaderAndSamplesRightAfterTheEndLine) {
                                      samples)),
               CODE_SIEMENS_RDA)
         << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.sweep_width[0], 2000.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 123.2f);
     EXPECT_NEAR(h.offset[0], 591.36, 1e-3);
@@ -211,7 +211,7 @@ TEST_F(SiemensImport, InstrumentRdaFileGivesItsHeaderValues) {
     KAVO_REQUIRE_TESTDATA();
     const auto file = kavo_test::testdata_dir() / "mrs" / "siemens-SVS_30.rda";
     ASSERT_EQ(import("", "", file.string()), CODE_SIEMENS_RDA) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 1024);
     EXPECT_EQ(h.points[1], 1);
     EXPECT_NEAR(h.sweep_width[0], 1000000.0 / 833, 1e-3);
@@ -248,7 +248,7 @@ TEST_F(SiemensImport, GeMediSamplesAreTheBlockThatEndsTheFile) {
     bytes.replace(bytes.size() - 8, 8, values_of<float>({7, 8}));
     ASSERT_EQ(bytes.size(), 20004u);
     ASSERT_EQ(import_as("x.dat", bytes), CODE_GEMEDI) << message << boxes();
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.frequency[0], 12.0f);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 2000.0f);
     EXPECT_EQ(std::string(h.comment), ("GE MEDI import of " + path("s/x.dat")).substr(0, 127));

@@ -42,7 +42,7 @@ TEST_F(SmallInstrumentImport, AnalogicWordsAndCompanionValues) {
     put("an/x.spc", analogic_data(8000));
     put("an/X.anm", anm_file(2800));
     ASSERT_EQ(import("an/x.spc"), CODE_ANALOGIC) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 1000);
     EXPECT_STREQ(h.comment, "ABCD LIVER");
     EXPECT_FLOAT_EQ(h.frequency[0], 300.13f);
@@ -54,16 +54,16 @@ TEST_F(SmallInstrumentImport, AnalogicWordsAndCompanionValues) {
     // A companion that ends before a value leaves that value unknown.
     put("an/X.anm", anm_file(2300));
     ASSERT_EQ(import("an/x.spc"), CODE_ANALOGIC) << message;
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 300.13f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], -1.0f);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 300.13f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], -1.0f);
 }
 
 TEST_F(SmallInstrumentImport, AnalogicNeedsItsCompanionOnlyForDetection) {
     put("an/x.spc", analogic_data(80));
     EXPECT_NE(import("an/x.spc"), CODE_ANALOGIC);
     ASSERT_EQ(import("an/x.spc", "ANALOGIC"), CODE_ANALOGIC) << message;
-    EXPECT_EQ(import_header.points[0], 10);
-    EXPECT_FLOAT_EQ(import_header.frequency[0], -1.0f);
+    EXPECT_EQ(translated.header.points[0], 10);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], -1.0f);
     put("an/y.spc", std::string(300, 'x'));
     services().reset();
     EXPECT_EQ(import("an/y.spc", "ANALOGIC"), 0);
@@ -116,7 +116,7 @@ TEST_F(SmallInstrumentImport, LybricsStatusBitsChooseTheSampleOrder) {
         f.status = c.status;
         put("ly/x.lyb", f.bytes());
         ASSERT_EQ(import("ly/x.lyb"), CODE_LYBRICS) << message;
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.acquisition_mode[0], c.mode);
         EXPECT_EQ(h.points[0], c.points);
         EXPECT_EQ(h.points[1], 1);
@@ -130,7 +130,7 @@ TEST_F(SmallInstrumentImport, LybricsStatusBitsChooseTheSampleOrder) {
         else
             EXPECT_EQ(out[3], std::complex<float>(v[3], v[1027]));
     }
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.offset[0], 70.0f);
     EXPECT_FLOAT_EQ(h.pulse_length, 4.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 400.0f);
@@ -185,7 +185,7 @@ std::string pct_file(const std::string& line67, const std::string& line70, int d
 TEST_F(SmallInstrumentImport, PctTakesItsValuesFromFixedLines) {
     put("p/x.pct", pct_file("1000", "195", 1000));
     ASSERT_EQ(import("p/x.pct"), CODE_PCT) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 1000);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 50000.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 300.13f);
@@ -232,10 +232,10 @@ TEST_F(SmallInstrumentImport, PctShortFilesAndDwellValuesThatAreNone) {
             continue;
         }
         ASSERT_EQ(code, CODE_PCT) << message;
-        EXPECT_EQ(import_header.points[0], c.points);
+        EXPECT_EQ(translated.header.points[0], c.points);
         EXPECT_EQ(output_points().size(), static_cast<size_t>(c.points));
         if (std::string(c.text).find("dwell") != std::string::npos) {
-            EXPECT_FLOAT_EQ(import_header.sweep_width[0], 1.0f);
+            EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1.0f);
             EXPECT_TRUE(box_said("A sweep width of 1 Hz is used instead.")) << last_box();
         }
     }
@@ -261,7 +261,7 @@ TEST_F(SmallInstrumentImport, SmisRowsAndItsTextTail) {
     tail += "\r\n:end\r\n:NO_AVERAGES 1 99\r\n:END\r\n:NO_AVERAGES 1 77\r\n";
     put("s/x.MRD", smis_file(1024, 8, 4, 21, tail));
     ASSERT_EQ(import("s/x.MRD"), CODE_SMIS) << message;
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 1024);
     EXPECT_EQ(h.points[1], 32);
     EXPECT_FLOAT_EQ(h.sweep_width[0], 50000.0f);
@@ -280,8 +280,8 @@ TEST_F(SmallInstrumentImport, SmisDelayListKeepsItsFirst64Rows) {
     for (int i = 0; i < 70; ++i) tail += (i % 10 == 9 ? "\r\n" : " ") + std::to_string(i * 1000);
     put("s/x.mrd", smis_file(2, 70, 0, 21, tail + "\r\n:NO_AVERAGES 1 5\r\n"));
     ASSERT_EQ(import("s/x.mrd"), CODE_SMIS) << message;
-    EXPECT_FLOAT_EQ(import_header.d1_list[63], 63.0f);
-    EXPECT_EQ(import_header.averages, 5);  // the values past the list were read and dropped
+    EXPECT_FLOAT_EQ(translated.header.d1_list[63], 63.0f);
+    EXPECT_EQ(translated.header.averages, 5);  // the values past the list were read and dropped
 }
 
 TEST_F(SmallInstrumentImport, SmisRefusals) {
@@ -324,9 +324,9 @@ TEST_F(SmallInstrumentImport, HitachiReadsItsParameterFile) {
         SCOPED_TRACE(c.program);
         put("h/X.PRM", hitachi_prm(c.sequence));
         ASSERT_EQ(import("h/x.dat"), CODE_HITACHI) << message;
-        EXPECT_STREQ(import_header.pulse_program, c.program);
+        EXPECT_STREQ(translated.header.pulse_program, c.program);
     }
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_FLOAT_EQ(h.sweep_width[0], 6000.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 60.0f);
     EXPECT_FLOAT_EQ(h.delay, 2.5f);

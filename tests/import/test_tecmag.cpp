@@ -75,7 +75,7 @@ TEST_F(TecmagImport, DetectedFileGivesItsHeaderBlocksAndNegatedImaginaryParts) {
     put("exp.tnt", f.bytes());
     ASSERT_EQ(import("exp.tnt"), CODE_NTNMR) << message;
     EXPECT_EQ(message, "Starting translation for " + path("exp.tnt") + " of TecMag NTNMR type.");
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "Tecmag NT-NMR");
     EXPECT_EQ(h.points[0], 2);
     EXPECT_EQ(h.points[1], 1);
@@ -108,39 +108,41 @@ TEST_F(TecmagImport, HeaderWordsChangeTheAxisAndTheParts) {
     } cases[] = {
         {"channel 2 exchanges the frequencies",
          [](tecmag_file& f) { tecmag_file::put<int16_t>(f.header, 216, 2); },
-         [] {
-             EXPECT_FLOAT_EQ(import_header.frequency[0], 100.6f);
-             EXPECT_FLOAT_EQ(import_header.frequency[1], 400.13f);
+         [this] {
+             EXPECT_FLOAT_EQ(translated.header.frequency[0], 100.6f);
+             EXPECT_FLOAT_EQ(translated.header.frequency[1], 400.13f);
          }},
         {"order word 1 negates the offset and exchanges the parts",
          [](tecmag_file& f) { tecmag_file::put<int16_t>(f.header, 356, 1); },
          [this] {
-             EXPECT_FLOAT_EQ(import_header.offset[0], -150.0f);
+             EXPECT_FLOAT_EQ(translated.header.offset[0], -150.0f);
              EXPECT_EQ(output_points(), (points{{-2, 1}, {4, 3}}));
          }},
         {"a point count of 0 is 1", [](tecmag_file& f) { tecmag_file::put<int32_t>(f.header, 40, 0); },
-         [] { EXPECT_EQ(import_header.points[1], 1); }},
+         [this] { EXPECT_EQ(translated.header.points[1], 1); }},
         {"no digital filter", [](tecmag_file& f) { tecmag_file::put<int32_t>(f.header, 364, 0); },
-         [] { EXPECT_EQ(import_header.decimation, 0); }},
+         [this] { EXPECT_EQ(translated.header.decimation, 0); }},
         {"an empty sequence name", [](tecmag_file& f) { f.name.clear(); },
-         [] { EXPECT_STREQ(import_header.pulse_program, "No Experiment listed in imported data header"); }},
+         [this] {
+             EXPECT_STREQ(translated.header.pulse_program, "No Experiment listed in imported data header");
+         }},
         {"a comment of 300 bytes gives 127",
          [](tecmag_file& f) {
              f.tail = "CMNT" + std::string(4, '\0') + std::string("\x2C\x01\0\0", 4) + std::string(300, 'c');
          },
-         [] { EXPECT_EQ(std::string(import_header.comment), std::string(127, 'c')); }},
+         [this] { EXPECT_EQ(std::string(translated.header.comment), std::string(127, 'c')); }},
         {"a comment length beyond the file takes what is there",
          [](tecmag_file& f) {
              f.tail = "CMNT" + std::string(4, '\0') + std::string("\x64\0\0\0", 4) + "short";
          },
-         [] { EXPECT_STREQ(import_header.comment, "short"); }},
+         [this] { EXPECT_STREQ(translated.header.comment, "short"); }},
         {"a third dimension keeps all its rows",
          [](tecmag_file& f) {
              tecmag_file::put<int32_t>(f.header, 44, 2);
              f.samples = {1, 2, 3, 4, 5, 6, 7, 8};
          },
          [this] {
-             EXPECT_EQ(import_header.points[2], 2);
+             EXPECT_EQ(translated.header.points[2], 2);
              EXPECT_EQ(output_points(), (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}}));
          }},
     };

@@ -50,12 +50,12 @@ int test_translator(import_job& job) {
     script.seen.name = job.name;
     script.seen.ext = job.ext;
     script.seen.input = job.input;
-    script.header_dump = get_header_dump();
-    script.file_size = import_file_size;
+    script.header_dump = job.frame.header_dump;
+    script.file_size = job.frame.file_size;
     std::fwrite(script.first.data(), sizeof(float), script.first.size(), job.temp1);
     std::fwrite(script.second.data(), sizeof(float), script.second.size(), job.temp2);
     job.header->points[0] = script.points1;
-    import_ri_order = script.ri_order;
+    job.frame.ri_order = script.ri_order;
     if (script.new_code) job.code = script.new_code;
     return script.result;
 }
@@ -86,8 +86,9 @@ class ImportDriver : public kavo_test::TempDirTest {
         char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE] = "untouched";
         std::snprintf(in, sizeof in, "%s", input.c_str());
         std::snprintf(out, sizeof out, "%s", output.c_str());
-        int16_t code =
-            cdff_main(nullptr, in, out, temp_path.c_str(), 0, keyword, msg, no_questions, header_dump);
+        translated = {};
+        int16_t code = cdff_main_giving(nullptr, in, out, temp_path.c_str(), keyword, msg, no_questions,
+                                        header_dump, translated);
         in_path = in;
         out_path = out;
         message = msg;
@@ -107,6 +108,7 @@ class ImportDriver : public kavo_test::TempDirTest {
     }
 
     std::string temp_path, in_path, out_path, message;
+    translation_result translated;  // what the last import's translation left
 };
 
 native_file sample_native(int32_t integer_mark = 0) {
@@ -134,7 +136,7 @@ TEST_F(ImportDriver, ByteReversedNativeFileComesBackInMachineOrder) {
         ASSERT_EQ(import(path("swapped.dat"), path("out.cdf"), keyword), CODE_CDFFUNIX) << message;
         EXPECT_EQ(kavo_test::read_file_bytes(path("out.cdf")), f.bytes());
         EXPECT_EQ(message, start(path("swapped.dat"), "of CDFF UNIX type."));
-        EXPECT_EQ(std::string(import_header.spectrometer), "CDFF Unix");
+        EXPECT_EQ(std::string(translated.header.spectrometer), "CDFF Unix");
         EXPECT_TRUE(leftovers().empty());
     }
 }

@@ -134,7 +134,7 @@ TEST_F(VarianImport, SixteenBitFidBecomesRowsOfComplexPointsWithTheParameters) {
     EXPECT_EQ(output_name(), "$s2.fid");
     EXPECT_EQ(output_points(),
               (points{{1, -2}, {3, -4}, {5, -6}, {7, -8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_STREQ(h.spectrometer, "Varian Unix");
     EXPECT_EQ(h.points[0], 4);
     EXPECT_EQ(h.points[1], 2);
@@ -211,7 +211,7 @@ TEST_F(VarianImport, PhasefileIsASpectrumWithTheFirstTwoDimensionsExchanged) {
     ASSERT_EQ(import("p.fid/phasefile"), CODE_VARUNIX) << message;
     EXPECT_EQ(output_name(), "$p.fid");
     EXPECT_EQ(output_points(), (points{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}));
-    const cdff_header& h = import_header;
+    const cdff_header& h = translated.header;
     EXPECT_EQ(h.points[0], 3);
     EXPECT_EQ(h.points[1], 2);
     for (int d = 0; d < 4; ++d) EXPECT_EQ(h.domain[d], 1) << d;
@@ -284,7 +284,7 @@ TEST_F(VarianImport, ProcparValuesAreReadAsTheirKeysSay) {
         SCOPED_TRACE(c.name);
         experiment("v.fid", short_fid(), c.parameters);
         ASSERT_EQ(import("v.fid/fid"), CODE_VARUNIX) << message;
-        c.check(import_header);
+        c.check(translated.header);
     }
 }
 
@@ -307,7 +307,7 @@ TEST_F(VarianImport, TitleComesFromTheFirstSixteenLinesOfText) {
         SCOPED_TRACE(c.name);
         experiment("v.fid", short_fid(), BASIC, c.text);
         ASSERT_EQ(import("v.fid/fid"), CODE_VARUNIX) << message;
-        EXPECT_EQ(std::string(import_header.comment), c.title);
+        EXPECT_EQ(std::string(translated.header.comment), c.title);
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(VarianImport, FidThatEndsEarlyKeepsItsCompleteTraces) {
         services().reset();
         experiment("v.fid", c.bytes);
         ASSERT_EQ(import("v.fid/fid"), CODE_VARUNIX) << message;
-        EXPECT_EQ(import_header.points[1], c.rows);
+        EXPECT_EQ(translated.header.points[1], c.rows);
         EXPECT_EQ(output_points(), c.expected);
         EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.warning});
         EXPECT_FALSE(scratch_left());
@@ -461,7 +461,7 @@ TEST_F(VarianImport, RealSetsKeepTheirShapes) {
         if (!fs::exists(fid)) GTEST_SKIP() << "not in the shared test data: " << c.fid;
         ASSERT_EQ(import("", "", fid.string()), CODE_VARUNIX) << message;
         EXPECT_EQ(output_name(), "$" + fid.parent_path().filename().string());
-        const cdff_header& h = import_header;
+        const cdff_header& h = translated.header;
         EXPECT_EQ(h.points[0], c.points);
         EXPECT_EQ(h.points[1], c.rows);
         EXPECT_EQ(h.domain[0], 0);

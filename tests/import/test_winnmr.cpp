@@ -204,7 +204,7 @@ TEST_F(WinNMRParameters, OldAndNewConversionLinesFillTheRecord) {
         cdff_header h;
         h.frequency[0] = -1.0f;
         h.acquisition_mode[1] = -1;
-        ASSERT_EQ(WinNMR_Parm(nullptr, c.code, file("p", lines(c.text)), nullptr, h), 1);
+        ASSERT_EQ(WinNMR_Parm(nullptr, c.code, file("p", lines(c.text)), nullptr, h, translation_frame{}), 1);
         EXPECT_EQ(h.points[0], c.points1);
         EXPECT_EQ(h.points[1], c.points2);
         EXPECT_EQ(h.acquisition_mode[0], c.mode1);
@@ -301,10 +301,10 @@ TEST_F(WinNMRImport, NewConversionSpectrumTakesItsPartsByTheAcquisitionMode) {
         EXPECT_EQ(output_name(), "$lyso.1r");
         EXPECT_EQ(output_points(), c.expected);
         EXPECT_TRUE(services().boxes.empty());
-        EXPECT_EQ(import_header.domain[0], 1);
+        EXPECT_EQ(translated.header.domain[0], 1);
         EXPECT_FALSE(scratch_left());
     }
-    EXPECT_STREQ(import_header.spectrometer, "Bruker WinNMR 1D new");
+    EXPECT_STREQ(translated.header.spectrometer, "Bruker WinNMR 1D new");
 }
 
 TEST_F(WinNMRImport, FidsAreImaginaryRealPairsAfterAnyDemoMark) {
@@ -368,10 +368,10 @@ TEST_F(WinNMRImport, X32AcquisitionAndProcessingFilesGiveTheAcquisitionParameter
                         x32_entry::number("SW_h", 5000), x32_entry::integer("AQ_MOD", 2)})},
          {"s.fqs", x32({x32_entry::real("OFFSET", 10.0f), x32_entry::integer("TDeff", 64)})}});
     ASSERT_EQ(run("s.1r", "WINNMRFQS"), CODE_WINNMRFQS) << message;
-    EXPECT_EQ(import_header.points[0], 4);
-    EXPECT_FLOAT_EQ(import_header.frequency[0], 400.13f);
-    EXPECT_FLOAT_EQ(import_header.sweep_width[0], 5000.0f);
-    EXPECT_FLOAT_EQ(import_header.offset[0], -1.0f);  // no processing offset taken
+    EXPECT_EQ(translated.header.points[0], 4);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 400.13f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 5000.0f);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], -1.0f);  // no processing offset taken
     EXPECT_EQ(output_points(), (points{{1, 5}, {2, 6}, {3, 7}, {4, 8}}));
 
     // An X32 .AQS beside a text .FQS: the .FQS is read, the .AQS records stay.
@@ -379,8 +379,8 @@ TEST_F(WinNMRImport, X32AcquisitionAndProcessingFilesGiveTheAcquisitionParameter
          {"s.aqs", x32({x32_entry::number("SFO1", 400.0), x32_entry::number("SW_h", 5000)})},
          {"s.fqs", lines({"$$ d", "##$TDeff= 4", "##$SW_p= 2000", "##$OFFSET= 10"})}});
     ASSERT_EQ(run("s.1r"), CODE_WINNMRFQS) << message;
-    EXPECT_EQ(import_header.points[0], 2);
-    EXPECT_FLOAT_EQ(import_header.offset[0], 10.0f * 400.0f - 1000.0f);
+    EXPECT_EQ(translated.header.points[0], 2);
+    EXPECT_FLOAT_EQ(translated.header.offset[0], 10.0f * 400.0f - 1000.0f);
 }
 
 // Each refused data set says why; nothing is written and no scratch file stays.

@@ -44,8 +44,8 @@ int test_translator(import_job& job) {
     job.header->points[0] = script.points1;
     job.header->points[1] = script.points2;
     job.header->domain[0] = 0;
-    import_ri_order = script.ri_order;
-    script.header_dump_seen = get_header_dump();
+    job.frame.ri_order = script.ri_order;
+    script.header_dump_seen = job.frame.header_dump;
     if (!script.message.empty())
         std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
     return script.result;

@@ -1,6 +1,7 @@
 // Message boxes from a script, the status bar's parts and the tool bar's buttons.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 #include <QToolButton>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "platform/qt/window_internal.h"
+#include "platform/scrollbar.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/window.h"
@@ -133,6 +135,18 @@ TEST_F(StatusBarTest, BarFollowsTheClientWhileItsPartsStayAsSet) {
     EXPECT_EQ(program_edges(bar)[5], 600 - 4 * status_bar_char_width(bar));
 }
 
+// The average character width the part edges are laid out by follows a new font of the bar.
+TEST_F(StatusBarTest, CharacterWidthFollowsTheBarsFont) {
+    HWND bar = create_status_bar(window, 199, "Ready");
+    const int first = status_bar_char_width(bar);
+    const int first_height = window_widget(bar)->sizeHint().height();
+    QFont larger = window_widget(bar)->font();
+    larger.setPixelSize(3 * QFontMetrics(larger).height());
+    window_widget(bar)->setFont(larger);
+    EXPECT_GT(status_bar_char_width(bar), first);
+    EXPECT_GT(window_widget(bar)->sizeHint().height(), first_height);
+}
+
 TEST_F(StatusBarTest, BadPartListsAreRefused) {
     HWND bar = create_status_bar(window, 199, "Ready");
     const int edges[40] = {};
@@ -208,6 +222,30 @@ TEST_F(WindowTest, TooltipTextIsAskedOfTheWindowForTheButtonsCommand) {
     EXPECT_EQ(toolbar_tooltip(bar, 15), "Kavo Help");
     EXPECT_EQ(toolbar_tooltip(bar, 4), "Command 1149");
     EXPECT_EQ(toolbar_tooltip(bar, 2), "");  // a separator has none
+}
+
+// The status bar and the tool bar lie over every other child of the client, also over a control
+// made after them, once the window is laid out again; a layout that changes nothing keeps them so.
+TEST_F(WindowTest, BarsStayOverControlsMadeAfterThem) {
+    HWND status = create_status_bar(window, 199, "Ready");
+    HWND tools = create_toolbar_control(window, 1269, program_buttons, 2);
+    const HWND scroll = create_scroll_bar(window, 300, true, 0, 0, 16, 200);
+    ASSERT_NE(scroll, nullptr);
+    QWidget* client = client_widget(window);
+    ASSERT_NE(client, nullptr);
+    const auto last_two = [client] {
+        const QObjectList& children = client->children();
+        return children.size() < 2 ? QObjectList{} : children.mid(children.size() - 2);
+    };
+    const QObjectList bars{window_widget(status), window_widget(tools)};
+    for (const QSize size : {QSize(700, 500), QSize(700, 500)}) {
+        headless::resize(size.width(), size.height());
+        headless::pump();
+        relayout_children(window);
+        EXPECT_EQ(last_two(), bars);
+        EXPECT_EQ(window_widget(status)->geometry().bottom(), client->height() - 1);
+        EXPECT_EQ(window_widget(tools)->geometry().width(), client->width());
+    }
 }
 
 TEST_F(WindowTest, ControlsGoWithTheirWindow) {

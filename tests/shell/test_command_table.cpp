@@ -30,6 +30,12 @@ std::string upper(const char* word) {
     return s;
 }
 
+std::string lower(const char* word) {
+    std::string s = word;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // ---- Size and order ------------------------------------------------------------------------------
 
 TEST(CommandTable, HoldsItsEntriesAndWordsInOrder) {
@@ -124,6 +130,17 @@ TEST(CommandTable, WordsReachTheirEntries) {
         EXPECT_EQ(e->rule, c.rule);
         EXPECT_EQ(e->argument, c.argument);
     }
+}
+
+// Every word of both tables, as written and in either case, reaches the entry that holds it.
+TEST(CommandTable, EveryWordReachesItsEntryInAnyCase) {
+    for (auto table : {command_words(), added_command_words()})
+        for (const command_entry& e : table)
+            for (const char* w : e.words) {
+                if (!w) continue;
+                for (const std::string& typed : {std::string(w), upper(w), lower(w)})
+                    EXPECT_EQ(find_command_word(typed.c_str()), &e) << typed;
+            }
 }
 
 TEST(CommandTable, NoPrefixesAbbreviationsOrOtherPairs) {

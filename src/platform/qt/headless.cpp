@@ -121,10 +121,19 @@ void stop_application() {
     own_application = nullptr;
 }
 
+// The platform of an application is fixed while it lives: the answer is kept for the application
+// it was found for, and forgotten when that application goes. Every command line drawn asks it.
 bool is_headless() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+    static QCoreApplication* asked = nullptr;
+    static bool answer = true;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && application == asked) return answer;
+    if (!qobject_cast<QGuiApplication*>(application)) return true;
     const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    answer = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    asked = application;
+    QObject::connect(application, &QObject::destroyed, [] { asked = nullptr; });
+    return answer;
 }
 
 void attach(HWND main, const accelerator_table& accelerators) {

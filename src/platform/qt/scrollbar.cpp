@@ -36,6 +36,11 @@ void show_state(HWND window, scroll_bar_kind bar) {
     scroll_state* s = state_of(window, bar);
     QScrollBar* w = widget_of(window, bar);
     if (!s || !w) return;
+    // A bar that shows the state already is left alone (every layout of the window sets its bars).
+    const bool shown = w->minimum() == s->min && w->maximum() == s->max && w->value() == s->pos &&
+                       w->sliderPosition() == s->pos &&
+                       (bar == SCROLL_BAR_CONTROL || w->isHidden() != (s->max > s->min));
+    if (shown) return;
     const QSignalBlocker block(w);
     w->setRange(s->min, s->max);
     w->setValue(s->pos);

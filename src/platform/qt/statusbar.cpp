@@ -1,6 +1,7 @@
 // The status bar: parts with right edges and a text each, drawn by us over the client's bottom.
 #include "platform/statusbar.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "platform/qt/window_internal.h"
@@ -22,10 +23,27 @@ class status_widget : public QWidget {
         parts.push_back(status_part{});
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    QSize sizeHint() const override { return {200, fontMetrics().height() + 8}; }
+    QSize sizeHint() const override { return {200, measures().height + 8}; }
+    int char_width() const { return measures().char_width; }
     std::vector<status_part> parts;
 
    protected:
+    // The measures of the font are kept until the font, the style or the screen changes: every
+    // layout of the window asks for them.
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::FontChange:
+            case QEvent::ApplicationFontChange:
+            case QEvent::StyleChange:
+            case QEvent::ScreenChangeInternal:
+                measured_ = {};
+                break;
+            default:
+                break;
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().window());
@@ -44,6 +62,19 @@ class status_widget : public QWidget {
     }
 
    private:
+    struct font_measures {
+        int height = -1;
+        int char_width = 0;
+    };
+    const font_measures& measures() const {
+        if (measured_.height < 0) {
+            const QFontMetrics metrics = fontMetrics();
+            measured_ = {metrics.height(), std::max(1, metrics.averageCharWidth())};
+        }
+        return measured_;
+    }
+    mutable font_measures measured_;
+
     // Leading tabs: one centres the text, two put it at the right.
     static void draw_text(QPainter& p, const QRect& box, const std::string& text) {
         size_t tabs = 0;
@@ -67,8 +98,8 @@ status_widget* bar_widget(HWND status_bar) {
 void place_status_bar(platform_window& bar, int client_width, int client_height) {
     if (!bar.widget) return;
     const int h = bar.widget->sizeHint().height();
-    bar.widget->setGeometry(0, std::max(0, client_height - h), client_width, h);
-    bar.widget->raise();
+    const QRect place(0, std::max(0, client_height - h), client_width, h);
+    if (bar.widget->geometry() != place) bar.widget->setGeometry(place);
 }
 
 HWND create_status_bar(HWND parent, int id, const char* text) {
@@ -85,6 +116,7 @@ HWND create_status_bar(HWND parent, int id, const char* text) {
     int w = 0, h = 0;
     get_client_area_size(parent, &w, &h);
     place_status_bar(*pw, w, h);
+    widget->raise();
     widget->show();
     return pw;
 }
@@ -96,6 +128,9 @@ HWND get_status_bar(HWND parent) {
 bool set_status_parts(HWND status_bar, const int* right_edges, int count) {
     status_widget* w = bar_widget(status_bar);
     if (!w || !right_edges || count < 1 || count > max_parts) return false;
+    bool same = w->parts.size() == static_cast<size_t>(count);
+    for (int i = 0; same && i < count; ++i) same = w->parts[static_cast<size_t>(i)].right == right_edges[i];
+    if (same) return true;  // nothing to repaint
     w->parts.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) w->parts[static_cast<size_t>(i)].right = right_edges[i];
     w->update();
@@ -132,5 +167,5 @@ unsigned get_status_style(HWND status_bar, int part) {
 
 int status_bar_char_width(HWND status_bar) {
     status_widget* w = bar_widget(status_bar);
-    return w ? std::max(1, w->fontMetrics().averageCharWidth()) : 0;
+    return w ? w->char_width() : 0;
 }

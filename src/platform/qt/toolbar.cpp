@@ -196,8 +196,8 @@ toolbar_widget* bar_widget(HWND toolbar) {
 
 void place_toolbar(platform_window& bar, int client_width) {
     if (!bar.widget) return;
-    bar.widget->setGeometry(0, 0, client_width, bar_h);
-    bar.widget->raise();
+    const QRect place(0, 0, client_width, bar_h);
+    if (bar.widget->geometry() != place) bar.widget->setGeometry(place);
 }
 
 HWND create_toolbar_control(HWND parent, int id, const toolbar_button* buttons, int count) {
@@ -214,6 +214,7 @@ HWND create_toolbar_control(HWND parent, int id, const toolbar_button* buttons, 
     int w = 0;
     get_client_area_size(parent, &w, nullptr);
     place_toolbar(*pw, w);
+    widget->raise();
     widget->show();
     return pw;
 }

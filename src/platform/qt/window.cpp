@@ -23,6 +23,8 @@
 namespace {
 
 std::vector<std::unique_ptr<platform_window>> windows;
+// The window found last: most look-ups ask for the same window again.
+platform_window* found_last = nullptr;
 HWND capture_window = nullptr;
 HWND focus_window = nullptr;
 
@@ -156,12 +158,14 @@ platform_window* add_window(std::unique_ptr<platform_window> window) {
 
 platform_window* find_window(HWND window) {
     if (window == nullptr) return nullptr;
+    if (window == found_last) return found_last;
     for (const auto& w : windows)
-        if (w.get() == window) return w.get();
+        if (w.get() == window) return found_last = w.get();
     return nullptr;
 }
 
 void remove_window(HWND window) {
+    if (window == found_last) found_last = nullptr;
     std::erase_if(windows, [window](const auto& w) { return w.get() == window; });
 }
 
@@ -229,16 +233,51 @@ void relayout_frame(HWND window) {
     if (pw->client_size != QSize(width, height)) client_resized(*pw, width, height);
 }
 
+namespace {
+
+// Raises the bars in their order, so that they lie over the client's other children (the integral
+// display's scroll bars, ...). Raising repaints a bar even where it is on top already, so when the
+// children already end with the bars in this order (each made), they are left as they are.
+void raise_bars(QWidget* const* bars, int count) {
+    if (count == 0) return;
+    const QWidget* parent = bars[0]->parentWidget();
+    bool on_top = parent != nullptr && parent->children().size() >= count;
+    for (int i = 0; on_top && i < count; ++i) {
+        const QObjectList& children = parent->children();
+        on_top =
+            bars[i]->parentWidget() == parent && children[children.size() - count + i] == bars[i] &&
+            (bars[i]->testAttribute(Qt::WA_WState_Created) || !parent->testAttribute(Qt::WA_WState_Created));
+    }
+    if (on_top) return;
+    for (int i = 0; i < count; ++i) bars[i]->raise();
+}
+
+}  // namespace
+
 void relayout_children(HWND window) {
     platform_window* pw = find_window(window);
     if (!pw) return;
-    for (HWND child : children_of(window)) {
-        platform_window* c = find_window(child);
+    constexpr int BARS_MAX = 8;
+    QWidget* bars[BARS_MAX];
+    int count = 0;
+    // By index: placing a bar reaches Qt, and nothing it does may leave a loop over the registry
+    // pointing into a moved vector.
+    for (size_t i = 0; i < windows.size(); ++i) {
+        platform_window* c = windows[i].get();
+        if (c->parent != window || !c->widget) continue;
         if (c->type == platform_window::kind::status_bar)
             place_status_bar(*c, pw->client_size.width(), pw->client_size.height());
         else if (c->type == platform_window::kind::toolbar)
             place_toolbar(*c, pw->client_size.width());
+        else
+            continue;
+        if (count == BARS_MAX) {
+            raise_bars(bars, count);
+            count = 0;
+        }
+        bars[count++] = c->widget.data();
     }
+    raise_bars(bars, count);
 }
 
 msg_result control_message(platform_window& control, unsigned message, msg_wparam, msg_lparam) {
