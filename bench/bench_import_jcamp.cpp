@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,9 +12,7 @@
 #include <vector>
 
 #include "import/import_formats.h"
-#include "import/tranauto.h"
-
-namespace fs = std::filesystem;
+#include "support/import_bench.h"
 
 namespace {
 
@@ -62,78 +59,63 @@ void write_page(std::ofstream& out, const std::vector<long>& v) {
     }
 }
 
-// An NTUPLES spectrum of n complex points in a temporary folder.
-struct asdf_file {
-    fs::path root;
-    explicit asdf_file(size_t n) {
-        root = fs::temp_directory_path() /
-               ("kavo-bench-jcamp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
-        fs::create_directories(root / "tmp");
-        std::ofstream out(root / "spectrum.dx", std::ios::binary);
-        out << "##TITLE= bench\r\n##JCAMP-DX= 5.01\r\n##DATA TYPE= NMR SPECTRUM\r\n##DATA CLASS= NTUPLES\r\n"
-            << "##.OBSERVE FREQUENCY= 400.13\r\n";
-        for (int k = 0; k < 15; ++k) out << "$$ line " << k << "\r\n";
-        out << "##NTUPLES= NMR SPECTRUM\r\n##VAR_FORM= AFFN, ASDF, ASDF\r\n##UNITS= HZ\r\n"
-            << "##FIRST= 8000, 0, 0\r\n##LAST= 0, 0, 0\r\n##FACTOR= 1, 1, 1\r\n";
-        std::vector<long> re(n), im(n);
-        for (size_t i = 0; i < n; ++i) {
-            const double x = double(i) / n;
-            re[i] = std::lround(1e6 * std::exp(-std::pow((x - 0.3) / 0.001, 2)) + 300 * std::sin(i * 0.7));
-            im[i] = std::lround(5e5 * std::cos(x * 40) + 200 * std::sin(i * 1.3));
-        }
-        out << "##PAGE= N=1\r\n##DATA TABLE= (X++(R..R)), XYDATA\r\n";
-        write_page(out, re);
-        out << "##PAGE= N=2\r\n##DATA TABLE= (X++(I..I)), XYDATA\r\n";
-        write_page(out, im);
-        out << "##END NTUPLES= NMR SPECTRUM\r\n##END=\r\n";
+// An NTUPLES spectrum of n complex points as spectrum.dx of the folder.
+void write_asdf(const bench_folder& set, size_t n) {
+    std::ofstream out(set.root / "spectrum.dx", std::ios::binary);
+    out << "##TITLE= bench\r\n##JCAMP-DX= 5.01\r\n##DATA TYPE= NMR SPECTRUM\r\n##DATA CLASS= NTUPLES\r\n"
+        << "##.OBSERVE FREQUENCY= 400.13\r\n";
+    for (int k = 0; k < 15; ++k) out << "$$ line " << k << "\r\n";
+    out << "##NTUPLES= NMR SPECTRUM\r\n##VAR_FORM= AFFN, ASDF, ASDF\r\n##UNITS= HZ\r\n"
+        << "##FIRST= 8000, 0, 0\r\n##LAST= 0, 0, 0\r\n##FACTOR= 1, 1, 1\r\n";
+    std::vector<long> re(n), im(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = double(i) / n;
+        re[i] = std::lround(1e6 * std::exp(-std::pow((x - 0.3) / 0.001, 2)) + 300 * std::sin(i * 0.7));
+        im[i] = std::lround(5e5 * std::cos(x * 40) + 200 * std::sin(i * 1.3));
     }
-    ~asdf_file() { fs::remove_all(root); }
-};
+    out << "##PAGE= N=1\r\n##DATA TABLE= (X++(R..R)), XYDATA\r\n";
+    write_page(out, re);
+    out << "##PAGE= N=2\r\n##DATA TABLE= (X++(I..I)), XYDATA\r\n";
+    write_page(out, im);
+    out << "##END NTUPLES= NMR SPECTRUM\r\n##END=\r\n";
+}
+
+// The file's size, for the bytes a round reads.
+int64_t bytes_of(const bench_folder& set) {
+    return static_cast<int64_t>(std::filesystem::file_size(set.root / "spectrum.dx"));
+}
 
 // The whole import of a DIF/DUP NTUPLES file of real and imaginary pages: detection, labels,
 // decoding into the scratch files and the native file (warm cache).
 void import_asdf(benchmark::State& state, size_t points) {
-    asdf_file file(points);
-    const std::string temp = (file.root / "tmp/KAVOFILE.TMP").string();
-    for (auto _ : state) {
-        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
-        std::snprintf(in, sizeof in, "%s", (file.root / "spectrum.dx").c_str());
-        std::snprintf(out, sizeof out, "%s", (file.root / "out.cdf").c_str());
-        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_JCAMP)
-            state.SkipWithError(msg);
-    }
+    const bench_folder set("jcamp-asdf");
+    write_asdf(set, points);
+    run_import(state, set, "spectrum.dx", CODE_JCAMP, bytes_of(set));
     state.SetItemsProcessed(state.iterations() * int64_t(2 * points));
 }
 
-// A plain (AFFN) XYDATA spectrum of n points, ten ordinates a line written with four decimals, as
-// a writer of decimal ordinates leaves them.
-struct affn_file {
-    fs::path root;
-    explicit affn_file(size_t n) {
-        root = fs::temp_directory_path() /
-               ("kavo-bench-jcamp-affn-" + std::to_string(::getpid()) + "-" + std::to_string(n));
-        fs::create_directories(root / "tmp");
-        std::ofstream out(root / "spectrum.dx", std::ios::binary);
-        out << "##TITLE= bench\r\n##JCAMP-DX= 4.24\r\n##DATA TYPE= NMR SPECTRUM\r\n"
-            << "##.OBSERVE FREQUENCY= 400.13\r\n##XUNITS= HZ\r\n##YUNITS= ARBITRARY UNITS\r\n"
-            << "##FIRSTX= 8000\r\n##LASTX= 0\r\n##XFACTOR= 1\r\n##YFACTOR= 1\r\n##NPOINTS= " << n
-            << "\r\n##XYDATA= (X++(Y..Y))\r\n";
-        char number[40];
-        for (size_t i = 0; i < n; i += 10) {
-            out << 8000.0 * double(n - i) / double(n);
-            for (size_t k = i; k < std::min(i + 10, n); ++k) {
-                const double x = double(k) / double(n);
-                const double y =
-                    1e5 * std::exp(-std::pow((x - 0.3) / 0.001, 2)) + 300 * std::sin(double(k) * 0.7);
-                std::snprintf(number, sizeof number, " %.4f", y);
-                out << number;
-            }
-            out << "\r\n";
+// A plain (AFFN) XYDATA spectrum of n points as spectrum.dx of the folder, ten ordinates a line
+// written with four decimals, as a writer of decimal ordinates leaves them.
+void write_affn(const bench_folder& set, size_t n) {
+    std::ofstream out(set.root / "spectrum.dx", std::ios::binary);
+    out << "##TITLE= bench\r\n##JCAMP-DX= 4.24\r\n##DATA TYPE= NMR SPECTRUM\r\n"
+        << "##.OBSERVE FREQUENCY= 400.13\r\n##XUNITS= HZ\r\n##YUNITS= ARBITRARY UNITS\r\n"
+        << "##FIRSTX= 8000\r\n##LASTX= 0\r\n##XFACTOR= 1\r\n##YFACTOR= 1\r\n##NPOINTS= " << n
+        << "\r\n##XYDATA= (X++(Y..Y))\r\n";
+    char number[40];
+    for (size_t i = 0; i < n; i += 10) {
+        out << 8000.0 * double(n - i) / double(n);
+        for (size_t k = i; k < std::min(i + 10, n); ++k) {
+            const double x = double(k) / double(n);
+            const double y =
+                1e5 * std::exp(-std::pow((x - 0.3) / 0.001, 2)) + 300 * std::sin(double(k) * 0.7);
+            std::snprintf(number, sizeof number, " %.4f", y);
+            out << number;
         }
-        out << "##END=\r\n";
+        out << "\r\n";
     }
-    ~affn_file() { fs::remove_all(root); }
-};
+    out << "##END=\r\n";
+}
 
 }  // namespace
 
@@ -144,27 +126,22 @@ struct affn_file {
 constexpr size_t AFFN_POINTS = size_t{1} << 20;
 
 static void BM_ImportJcampAffn1M(benchmark::State& state) {
-    affn_file file(AFFN_POINTS);
-    const std::string temp = (file.root / "tmp/KAVOFILE.TMP").string();
-    for (auto _ : state) {
-        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
-        std::snprintf(in, sizeof in, "%s", (file.root / "spectrum.dx").c_str());
-        std::snprintf(out, sizeof out, "%s", (file.root / "out.cdf").c_str());
-        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != CODE_JCAMP)
-            state.SkipWithError(msg);
-    }
+    const bench_folder set("jcamp-affn");
+    write_affn(set, AFFN_POINTS);
+    run_import(state, set, "spectrum.dx", CODE_JCAMP, bytes_of(set));
     state.SetItemsProcessed(state.iterations() * int64_t(AFFN_POINTS));
 }
 BENCHMARK(BM_ImportJcampAffn1M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 static void BM_ReadFloorJcampAffn1M(benchmark::State& state) {
-    affn_file file(AFFN_POINTS);
+    const bench_folder set("jcamp-affn-floor");
+    write_affn(set, AFFN_POINTS);
     std::vector<float> values;
     std::vector<char> text;
     for (auto _ : state) {
         values.clear();
         text.clear();
-        std::FILE* f = std::fopen((file.root / "spectrum.dx").c_str(), "rb");
+        std::FILE* f = std::fopen((set.root / "spectrum.dx").c_str(), "rb");
         if (!f) {
             state.SkipWithError("no file");
             break;

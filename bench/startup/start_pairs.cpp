@@ -120,6 +120,19 @@ void report(const char* name, const std::vector<timing>& runs) {
                 median(cpus(runs)));
 }
 
+// The wall time of each run over that of the minimal program in the same pair: their median and range.
+std::string pair_ratios(const std::vector<timing>& runs, const std::vector<timing>& minimal) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < runs.size() && i < minimal.size(); ++i)
+        ratios.push_back(runs[i].wall / minimal[i].wall);
+    if (ratios.empty()) return "no pairs";
+    char text[96];
+    std::snprintf(text, sizeof text, "pair ratios: median %.2f, range %.2f-%.2f", median(ratios),
+                  *std::min_element(ratios.begin(), ratios.end()),
+                  *std::max_element(ratios.begin(), ratios.end()));
+    return text;
+}
+
 // The environment of both programs: ours with the platform and the scratch folder set.
 std::vector<std::string> program_environment(const fs::path& scratch) {
     std::vector<std::string> env;
@@ -193,15 +206,14 @@ int main(int argc, char** argv) {
     if (o.kavo) report("kavo -m (XX only)", kavo_runs);
     if (o.minimal) report("minimal Qt program", minimal_runs);
     if (o.kavo && o.minimal) {
-        std::vector<double> ratios;
-        for (size_t i = 0; i < kavo_runs.size(); ++i)
-            ratios.push_back(kavo_runs[i].wall / minimal_runs[i].wall);
-        std::printf("ratio wall %.2f (median of the pair ratios %.2f), processor %.2f\n",
-                    median(walls(kavo_runs)) / median(walls(minimal_runs)), median(ratios),
+        std::printf("ratio wall %.2f (%s), processor %.2f\n",
+                    median(walls(kavo_runs)) / median(walls(minimal_runs)),
+                    pair_ratios(kavo_runs, minimal_runs).c_str(),
                     median(cpus(kavo_runs)) / median(cpus(minimal_runs)));
         if (with_before)
-            std::printf("earlier build: ratio wall %.2f, processor %.2f\n",
+            std::printf("earlier build: ratio wall %.2f (%s), processor %.2f\n",
                         median(walls(before_runs)) / median(walls(minimal_runs)),
+                        pair_ratios(before_runs, minimal_runs).c_str(),
                         median(cpus(before_runs)) / median(cpus(minimal_runs)));
     }
     return 0;

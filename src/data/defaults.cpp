@@ -2,7 +2,6 @@
 
 #include "data/dataset.h"
 #include "data/services.h"
-#include "data/sine_table.h"
 
 namespace {
 constexpr int REAL_PART_LAYOUT = 1;
@@ -18,7 +17,6 @@ void set_data_defaults() {
     show.vscale = 1.0f;
     slice_index = 1;
     headerA.header_length = HEADER_LENGTH;
-    init_sine_table();
     link_running = 0;
     macro_running = 0;
 }

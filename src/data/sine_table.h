@@ -4,10 +4,8 @@
 
 #include <cstdint>
 
-#include "data/state.h"  // sine_table
+#include "data/state.h"  // sine_table, worked out when the program is built
 
-// Fills sine_table. It is filled at program start as well, so the lookups work before this runs.
-void init_sine_table();
 // sin(angle) x 1,000,000 for an angle in millidegrees, interpolated between table entries.
 int32_t isin_mdeg(int32_t angle);
 int32_t icos_mdeg(int32_t angle);

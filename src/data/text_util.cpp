@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "data/memory.h"
@@ -20,18 +23,27 @@ bool is_line_end(int c) {
     return c == '\r' || c == '\n' || c == 0;
 }
 
+// The bytes of a stream one at a time; it has no runs to hand out.
+struct stream_bytes {
+    FILE* stream;
+    int get() { return getc_unlocked(stream); }
+    void unget(int c) { ungetc(c, stream); }
+    static int take_run(char*, int) { return 0; }
+};
+
 // Passes over what belongs to the line end `c` and puts back the first byte of the next line.
-void consume_line_end(int c, int stored, int n, FILE* stream) {
+template <class Source>
+void consume_line_end(Source& source, int c, int stored, int n) {
     if (c == '\r' || c == '\n') {
         const int partner = (c == '\r') ? '\n' : '\r';
-        const int d = getc_unlocked(stream);
-        if (d != partner && d != EOF) ungetc(d, stream);
+        const int d = source.get();
+        if (d != partner && d != EOF) source.unget(d);
     } else if (c == 0) {
         for (int counted = stored + 1; counted < n; ++counted) {
-            const int d = getc_unlocked(stream);
+            const int d = source.get();
             if (d == EOF) break;
             if (d != 0) {
-                ungetc(d, stream);
+                source.unget(d);
                 break;
             }
         }
@@ -39,24 +51,27 @@ void consume_line_end(int c, int stored, int n, FILE* stream) {
 }
 
 // Reads one line into buffer; returns the number of characters stored, or -1 at end of file.
-// ended_by_eof tells whether the end of the file ended the line.
-int read_line_counted(char* buffer, int n, FILE* stream, bool* ended_by_eof = nullptr) {
+// ended_by_eof tells whether the end of the file ended the line. A source may hand out a run of
+// printable bytes at once (take_run), as many as the byte-by-byte loop would have stored.
+template <class Source>
+int split_line(Source& source, char* buffer, int n, bool* ended_by_eof) {
     if (ended_by_eof) *ended_by_eof = true;
-    if (!stream || !buffer) return -1;
+    if (!buffer) return -1;
     if (n < 1) n = 1;  // a line must take at least one byte, or a caller would never get past it
-    int c = getc_unlocked(stream);
+    int c = source.get();
     if (c == EOF) return -1;
     int stored = 0;
     for (;;) {
         if (is_line_end(c)) break;
         if (stored >= n) {
             // The byte after an over-long piece starts the next piece.
-            ungetc(c, stream);
+            source.unget(c);
             c = CUT;
             break;
         }
         if (is_kept_in_line(c)) buffer[stored++] = static_cast<char>(c);
-        c = getc_unlocked(stream);
+        stored += source.take_run(buffer + stored, n - stored);
+        c = source.get();
         if (c == EOF) {
             if (stored == 0) return -1;  // a last line of dropped bytes only is no line
             break;
@@ -65,9 +80,30 @@ int read_line_counted(char* buffer, int n, FILE* stream, bool* ended_by_eof = nu
     if (ended_by_eof) *ended_by_eof = (c == EOF);
     buffer[stored] = '\0';
     if (stored == 0) std::memcpy(buffer, BLANK_LINE_TEXT, sizeof BLANK_LINE_TEXT);
-    consume_line_end(c, stored, n, stream);
+    consume_line_end(source, c, stored, n);
     return stored;
 }
+
+int read_line_counted(char* buffer, int n, FILE* stream, bool* ended_by_eof = nullptr) {
+    if (!stream) {
+        if (ended_by_eof) *ended_by_eof = true;
+        return -1;
+    }
+    stream_bytes source{stream};
+    return split_line(source, buffer, n, ended_by_eof);
+}
+
+// The bytes of `w` outside 32 to 126, each marked by its high bit. Borrows and carries run from
+// the lower bytes up, so the lowest mark is always a true one (a higher one may be false).
+uint64_t unprintable_marks(uint64_t w) {
+    constexpr uint64_t ONES = 0x0101010101010101u, HIGH = 0x8080808080808080u;
+    const uint64_t below_32 = (w - 32 * ONES) & ~w;
+    const uint64_t above_126 = (w + ONES) | w;
+    return (below_32 | above_126) & HIGH;
+}
+
+// Bytes the block keeps beyond its end, so that eight may be looked at from any byte of it.
+constexpr size_t WORD_SPARE = 8;
 
 char ascii_lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -99,6 +135,65 @@ char* read_line_skip_empty(char* buffer, int n, FILE* stream) {
         }
     }
     return buffer;
+}
+
+block_line_reader::block_line_reader(FILE* stream, size_t block_size)
+    : stream_(stream),
+      size_(block_size < 1 ? 1 : block_size),
+      block_(new char[size_ + WORD_SPARE]()),
+      next_(block_),
+      end_(block_) {}
+
+block_line_reader::~block_line_reader() {
+    // The bytes read ahead go back to the stream.
+    if (stream_ && end_ > next_) std::fseek(stream_, -static_cast<long>(end_ - next_), SEEK_CUR);
+    delete[] block_;
+}
+
+int block_line_reader::refill() {
+    const size_t got = stream_ ? std::fread(block_, 1, size_, stream_) : 0;
+    next_ = block_;
+    end_ = block_ + got;
+    return got == 0 ? EOF : static_cast<unsigned char>(*next_++);
+}
+
+int block_line_reader::take_run(char* out, int room) {
+    const char* p = next_;
+    const char* const limit = p + std::min<ptrdiff_t>(room, end_ - p);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time, the first in the lowest place: the run stops at the lowest mark.
+        while (p < limit) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, 8);
+            const uint64_t marks = unprintable_marks(w);
+            const ptrdiff_t left = limit - p;
+            const ptrdiff_t take = std::min<ptrdiff_t>(marks ? std::countr_zero(marks) / 8 : 8, left);
+            if (left >= 8)
+                std::memcpy(out, &w, 8);
+            else
+                std::memcpy(out, p, static_cast<size_t>(take));
+            p += take;
+            out += take;
+            if (take < 8) break;
+        }
+    } else {
+        for (; p < limit && *p >= 32 && *p <= 126; ++p) *out++ = *p;
+    }
+    const int taken = static_cast<int>(p - next_);
+    next_ = p;
+    return taken;
+}
+
+int block_line_reader::read(char* buffer, int n) {
+    if (!stream_) return -1;
+    // The splitter's view of this reader.
+    struct source {
+        block_line_reader& reader;
+        int get() { return reader.get(); }
+        void unget(int) { reader.unget(); }
+        int take_run(char* out, int room) { return reader.take_run(out, room); }
+    } bytes{*this};
+    return split_line(bytes, buffer, n, nullptr);
 }
 
 char* read_handle_line(char* buffer, int n, int handle) {

@@ -3,6 +3,7 @@
 // question. They work on caller-owned arrays and report failure by their result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -19,6 +20,32 @@ inline constexpr char BLANK_LINE_TEXT[] = ";blank line";
 // back in pieces of n characters. An empty line reads as ";blank line". Null at end of file
 // (also for a last line made only of dropped bytes) and for a null stream. Allocates nothing.
 char* read_file_line(char* buffer, int n, FILE* stream);
+// Reads lines as read_file_line does from blocks of its own (64 KB a read), for a reader of many
+// lines: the printable runs of a line are copied whole instead of byte by byte. Nothing else may
+// read the stream while the reader lives; at its end the stream is set back to the first byte not
+// handed out. Allocates its block once.
+class block_line_reader {
+   public:
+    explicit block_line_reader(FILE* stream, size_t block_size = size_t{1} << 16);
+    ~block_line_reader();
+    block_line_reader(const block_line_reader&) = delete;
+    block_line_reader& operator=(const block_line_reader&) = delete;
+    // As read_file_line; returns the characters stored (0 for an empty line, which reads as
+    // ";blank line"), or -1 at end of file and for a null stream.
+    int read(char* buffer, int n);
+
+   private:
+    int get() { return next_ < end_ ? static_cast<unsigned char>(*next_++) : refill(); }
+    void unget() { --next_; }
+    int take_run(char* out, int room);
+    int refill();
+    FILE* stream_;
+    size_t size_;
+    char* block_;
+    const char* next_;
+    const char* end_;
+};
+
 // As read_file_line, returning the length of the text stored (11 for ";blank line"), or -1 at
 // end of file, for a null stream and when the end of the file ended the line (the text read is
 // then stored all the same).

@@ -22,6 +22,7 @@
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -262,3 +263,31 @@ int translate_philips_mr(import_job& job) {
     }
     return 1;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format acr_nema_codes[] = {
+    {.code = CODE_PHILIP_MR,
+     .keyword = "PHILIP_MR",
+     .message_ending = "of Philips MR type.",
+     .data_system = "Philips MR",
+     .library_code = 47,
+     .translate = translate_philips_mr},
+    {.code = CODE_ARC_NEMA_IMAGE,
+     .keyword = "ARC_NEMA_IMAGE",
+     .message_ending = "of ARC-NEMA image file.",
+     .data_system = "ARC-NEMA image Import",
+     .translate = translate_acr_nema_image},
+};
+
+constexpr detect_entry acr_nema_detection[] = {
+    {detect_stage::content, 110, "ACR-NEMA image", detect_acr_nema_image, step_final | step_program_only},
+    {detect_stage::content, 130, "Philips MR", detect_philips_mr, step_final, "Philips MR header"},
+};
+
+}  // namespace
+
+extern constinit const format_record acr_nema_format{"ACR-NEMA images and Philips MR", acr_nema_codes,
+                                                     acr_nema_detection};

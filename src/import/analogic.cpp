@@ -15,6 +15,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -117,3 +118,28 @@ int16_t detect_analogic(detect_context& c) {
     std::fclose(companion);
     return CODE_ANALOGIC;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr format_files analogic_files{{companion::after(".ANM")}};
+
+constexpr import_format analogic_codes[] = {
+    {.code = CODE_ANALOGIC,
+     .keyword = "ANALOGIC",
+     .message_ending = "of Analogic data type.",
+     .data_system = "Analogic",
+     .library_code = 32,
+     .translate = translate_analogic,
+     .files = &analogic_files},
+};
+
+constexpr detect_entry analogic_detection[] = {
+    {detect_stage::content, 20, "Analogic, with its .ANM file", detect_analogic, step_final,
+     "Analogic header with its .ANM file"},
+};
+
+}  // namespace
+
+extern constinit const format_record analogic_format{"Analogic", analogic_codes, analogic_detection};

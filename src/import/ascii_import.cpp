@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_util.h"
 #include "import/line_cursor.h"
@@ -252,3 +253,30 @@ int translate_ati(import_job& job) {
 int16_t detect_ati(detect_context& c) {
     return ATI_file_test(c.owner, c.probe->stream()) ? CODE_ATI : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format ascii_codes[] = {
+    {.code = CODE_ASC,
+     .keyword = "ASC",
+     .message_ending = "of ASC Data Pairs type.",
+     .data_system = "ASCII",
+     .library_code = 13,
+     .translate = translate_asc},
+    {.code = CODE_ATI,
+     .keyword = "ATI",
+     .message_ending = "of ATI type.",
+     .data_system = "ATI",
+     .library_code = 18,
+     .translate = translate_ati},
+};
+
+constexpr detect_entry ascii_detection[] = {
+    {detect_stage::content, 40, "ATI file", detect_ati, step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record ascii_format{"ASCII data pairs and ATI", ascii_codes, ascii_detection};

@@ -22,6 +22,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -253,3 +254,23 @@ int16_t detect_azara(detect_context& c) {
     if (end != std::string::npos) first.resize(end);
     return first_line_marks_azara(first.c_str()) ? CODE_AZARA : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format azara_codes[] = {
+    {.code = CODE_AZARA,
+     .keyword = "AZARA",
+     .message_ending = "of Azara Unix conversion type.",
+     .data_system = "Azara Unix Real Import",
+     .translate = translate_azara},
+};
+
+constexpr detect_entry azara_detection[] = {
+    {detect_stage::content, 180, "Azara", detect_azara, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record azara_format{"Azara", azara_codes, azara_detection};

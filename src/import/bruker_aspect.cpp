@@ -19,6 +19,7 @@
 #include "data/foreign_words.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/word_readers.h"
@@ -329,3 +330,65 @@ int translate_aspect_32bit(import_job& job) {
     if (BRUKNET_Data(job.input, job.temp1, job.temp2, *job.header, 1, job.path)) return 1;
     return fail_with("Error in translating Bruker Aspect Data");
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+// A file named by the keyword BRUKERASPECT is translated as the form its word 0 names; a word that
+// names none of them is read as the single-file 32-bit copy, and the code stays BRUKERASPECT.
+int16_t aspect_form(import_job& job) {
+    if (!job.probe) return job.code;
+    int16_t form = aspect_magic_code(*job.probe);
+    if (form == 0) return CODE_ASPECT_32BIT;
+    return job.code = form;
+}
+
+constexpr format_files bruknet_files{{{companion_named::bruknet_data, nullptr, "rb",
+                                       "File error for BrukNet data file (Missing]", companion_says::path}}};
+
+constexpr import_format bruker_aspect_codes[] = {
+    {.code = CODE_BRUKERASPECT,
+     .keyword = "BRUKERASPECT",
+     .message_ending = "of Bruker Aspect data type.",
+     .data_system = "Bruker Aspect",
+     .library_code = 11,
+     .translate = translate_aspect,
+     .translated_as = aspect_form},
+    {.code = CODE_BRUKERASPECTBS,
+     .keyword = "BRUKERASPECTBS",
+     .message_ending = "of Bruker Aspect Byte Swapped data type.",
+     .data_system = "Bruker Aspect Byte Swapped",
+     .library_code = 19,
+     .translate = translate_aspect_swapped},
+    {.code = CODE_BRUKERETHERNET,
+     .keyword = "BRUKERETHERNET",
+     .message_ending = "of Bruker Ethernet data type.",
+     .data_system = "Bruker Ethernet",
+     .library_code = 20,
+     .translate = translate_aspect_ethernet},
+    {.code = CODE_BRUKNET,
+     .keyword = "BRUKNET",
+     .message_ending = "of Bruker Aspect BrukNet data type.",
+     .data_system = "Bruker Aspect BrukNet",
+     .library_code = 29,
+     .translate = translate_bruknet,
+     .files = &bruknet_files},
+    {.code = CODE_ASPECT_32BIT,
+     .message_ending = "of unknown data type.",
+     .data_system = "unknown",
+     .library_code = 63,
+     .translate = translate_aspect_32bit},
+};
+
+constexpr detect_entry bruker_aspect_detection[] = {
+    {detect_stage::content, 190, "Bruker Aspect magic word", detect_aspect_magic,
+     step_while_unset | step_final | step_program_only},
+    {detect_stage::content, 345, "Bruker Aspect word 0", detect_aspect_magic,
+     step_while_unset | step_library_only},
+};
+
+}  // namespace
+
+extern constinit const format_record bruker_aspect_format{"Bruker Aspect", bruker_aspect_codes,
+                                                          bruker_aspect_detection};

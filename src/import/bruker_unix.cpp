@@ -23,6 +23,7 @@
 
 #include "data/services.h"
 #include "import/bruker_x32.h"
+#include "import/format_record.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -333,3 +334,72 @@ int translate_bruker_1r(import_job& job) {
     procs_again(job, s);
     return 1;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+// The library's ser beside acqu2s: X32 records make it Bruker X32 2D, anything else Bruker Unix 2D
+// (the library has no three-dimensional form).
+int16_t detect_bruker_ser_2d(detect_context& c) {
+    if (strcasecmp(c.name.c_str(), "ser") != 0) return 0;
+    std::FILE* acqu2s = open_companion(c.folder, "acqu2s", "rb");
+    if (!acqu2s) return 0;
+    const int16_t x32 = BRUX_Test(c.owner, acqu2s);
+    std::fclose(acqu2s);
+    return x32 ? CODE_BRUKERX32_2D : CODE_BRUKERUNIX2;
+}
+
+constexpr import_format bruker_unix_codes[] = {
+    {.code = CODE_BRUKERUNIX1,
+     .keyword = "BRUKERUNIX1",
+     .message_ending = "of 1D Bruker UNIX data type.",
+     .data_system = "1D Bruker Unix",
+     .library_code = 23,
+     .translate = translate_bruker_unix},
+    {.code = CODE_BRUKERUNIX2,
+     .keyword = "BRUKERUNIX2",
+     .message_ending = "of 2D Bruker UNIX data type.",
+     .data_system = "2D Bruker Unix",
+     .library_code = 24,
+     .translate = translate_bruker_unix},
+    {.code = CODE_BRUKERUNIXSGI1,
+     .keyword = "BRUKERUNIXSGI1",
+     .message_ending = "of 1D Bruker UNIX SGI data type.",
+     .data_system = "1D Bruker Unix SGI",
+     .library_code = 25,
+     .translate = translate_bruker_unix},
+    {.code = CODE_BRUKERUNIXSGI2,
+     .keyword = "BRUKERUNIXSGI2",
+     .message_ending = "of 2D Bruker UNIX SGI data type.",
+     .data_system = "2D Bruker Unix SGI",
+     .library_code = 26,
+     .translate = translate_bruker_unix},
+    {.code = CODE_BRUKERUNIX_1R,
+     .message_ending = "of Bruker Unix conversion type 1R.",
+     .data_system = "Bruker Unix 1R",
+     .library_code = 64,
+     .translate = translate_bruker_1r},
+    {.code = CODE_BRUKERUNIX3,
+     .keyword = "BRUKERUNIX3",
+     .message_ending = "of 3D Bruker UNIX data type.",
+     .data_system = "3D Bruker Unix",
+     .translate = translate_bruker_unix},
+};
+
+constexpr detect_entry bruker_unix_detection[] = {
+    {detect_stage::names, 10, "fid beside acqus: Bruker text or X32 parameters", detect_bruker_fid,
+     step_while_unset | step_final,
+     "fid beside acqus: Bruker X32 when its records say so, else Bruker Unix 1D"},
+    {detect_stage::names, 30, "1r beside acqus or procs", detect_bruker_1r, step_while_unset | step_final,
+     "1r beside acqus or procs: processed Bruker Unix data"},
+    {detect_stage::names, 40, "ser beside acqu2s", detect_bruker_ser,
+     step_while_unset | step_final | step_program_only},
+    {detect_stage::names, 40, "ser beside acqu2s: Bruker X32 or Bruker Unix 2D", detect_bruker_ser_2d,
+     step_while_unset | step_final | step_library_only},
+};
+
+}  // namespace
+
+extern constinit const format_record bruker_unix_format{"Bruker Unix", bruker_unix_codes,
+                                                        bruker_unix_detection};

@@ -15,6 +15,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -227,3 +228,26 @@ int translate_bruker_x32(import_job& job) {
     }
     return BRUX_Data(job.owner, job.input, job.temp1, job.temp2, h);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format bruker_x32_codes[] = {
+    {.code = CODE_BRUKERX32_1D,
+     .keyword = "BRUKERX32_1D",
+     .message_ending = "of Bruker X32 1D data type.",
+     .data_system = "Bruker X32 1D",
+     .library_code = 27,
+     .translate = translate_bruker_x32},
+    {.code = CODE_BRUKERX32_2D,
+     .keyword = "BRUKERX32_2D",
+     .message_ending = "of Bruker X32 2D data type.",
+     .data_system = "Bruker X32 2D",
+     .library_code = 28,
+     .translate = translate_bruker_x32},
+};
+
+}  // namespace
+
+extern constinit const format_record bruker_x32_format{"Bruker X32", bruker_x32_codes};

@@ -26,6 +26,7 @@
 #include "data/c_locale.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -590,3 +591,32 @@ int translate_xwin(import_job& job) {
     if (!XWIN_read_params(*job.header, set, files, words, job.path, job.frame.header_dump)) return 0;
     return XWIN_Data(job.temp1, job.temp2, *job.header, set, files, words, job.path);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format bruker_xwin_codes[] = {
+    {.code = CODE_XWINNMR,
+     .keyword = "XWINNMR",
+     .message_ending = "of Xwin NMR type.",
+     .data_system = "Bruker XWinNMR",
+     .library_code = 68,
+     .translate = translate_xwin},
+    {.code = CODE_TOPSPIN,
+     .keyword = "TOPSPIN",
+     .message_ending = "of TopSpin NMR type.",
+     .data_system = "Bruker XWinNMR",
+     .library_code = 68,
+     .translate = translate_xwin},
+};
+
+constexpr detect_entry bruker_xwin_detection[] = {
+    {detect_stage::path, 10, "XWinNMR or TopSpin parameter files", detect_xwin, step_while_unset | step_final,
+     "XWinNMR or TopSpin parameter files beside the data"},
+};
+
+}  // namespace
+
+extern constinit const format_record bruker_xwin_format{"Bruker XWinNMR and TopSpin", bruker_xwin_codes,
+                                                        bruker_xwin_detection};

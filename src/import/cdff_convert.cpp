@@ -14,6 +14,7 @@
 #include "data/cdff_header.h"
 #include "data/file.h"
 #include "data/services.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_probe.h"
 
@@ -248,3 +249,40 @@ std::string native_copy_refusal(const import_probe& probe, int code) {
         return "holds no samples after its header.";
     return {};
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format cdff_native_codes[] = {
+    {.code = CODE_FELIXNEW,
+     .keyword = "FELIXNEW",
+     .message_ending = "of unknown data type.",
+     .data_system = "unknown",
+     .library_code = 12},
+    {.code = CODE_CDFFDOS,
+     .keyword = "CDFFDOS",
+     .message_ending = "of CDFF DOS type.",
+     .data_system = "CDFF DOS",
+     .library_code = 14},
+    {.code = CODE_CDFFUNIX,
+     .keyword = "CDFFUNIX",
+     .message_ending = "of CDFF UNIX type.",
+     .data_system = "CDFF Unix",
+     .library_code = 15},
+    {.code = CODE_CDFFINT,
+     .keyword = "CDFFINT",
+     .message_ending = "of Integer CDFF data type.",
+     .data_system = "CDFF integer",
+     .library_code = 39},
+};
+
+constexpr detect_entry cdff_native_detection[] = {
+    {detect_stage::content, 350, "native key word", detect_native_key, step_while_unset,
+     "native key word: reversed, integer or plain"},
+};
+
+}  // namespace
+
+extern constinit const format_record cdff_native_format{"native files, converted rather than translated",
+                                                        cdff_native_codes, cdff_native_detection};

@@ -25,6 +25,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -471,3 +472,40 @@ int translate_chemagnetics2(import_job& job) {
     if (!CHEMAG_Parm(job.format_files[0], *job.header, why, chem)) return say(job, why);
     return CHEMAG_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr format_files type2_files{{companion::fixed("pb")}};
+constexpr format_files type3_files{
+    {companion::fixed("proc"), companion::fixed("acq"), companion::optional_file("acq_2")}};
+
+constexpr import_format chemagnetics_codes[] = {
+    {.code = CODE_CHEMAGNETICS2,
+     .keyword = "CHEMAGNETICS2",
+     .message_ending = "of Chemagnetics data Type 2.",
+     .data_system = "Chemagnetics Type 2",
+     .library_code = 35,
+     .translate = translate_chemagnetics2,
+     .files = &type2_files,
+     .output = output_name::folder_above},
+    {.code = CODE_CHEMAGNETICS3,
+     .keyword = "CHEMAGNETICS3",
+     .message_ending = "of Chemagnetics data Type 3.",
+     .data_system = "Chemagnetics Type 3",
+     .library_code = 36,
+     .translate = translate_chemagnetics3,
+     .files = &type3_files,
+     .output = output_name::folder_above},
+};
+
+constexpr detect_entry chemagnetics_detection[] = {
+    {detect_stage::names, 60, "d beside pb, data beside proc and acq: Chemagnetics", detect_chemagnetics,
+     step_while_unset | step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record chemagnetics_format{"Chemagnetics", chemagnetics_codes,
+                                                         chemagnetics_detection};

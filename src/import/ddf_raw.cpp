@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -184,3 +185,23 @@ int translate_ddf_raw(import_job& job) {
     }
     return 1;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format ddf_raw_codes[] = {
+    {.code = CODE_DDF_RAW,
+     .keyword = "DDF_RAW",
+     .message_ending = "of DDF_RAW CSI file.",
+     .data_system = "DDF_RAW CSI Import",
+     .translate = translate_ddf_raw},
+};
+
+constexpr detect_entry ddf_raw_detection[] = {
+    {detect_stage::content, 120, "DDF raw CSI", detect_ddf_raw, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record ddf_raw_format{"DDF raw CSI", ddf_raw_codes, ddf_raw_detection};

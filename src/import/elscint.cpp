@@ -17,6 +17,7 @@
 #include "data/services.h"
 #include "import/acr_nema.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -237,3 +238,23 @@ int translate_elscint(import_job& job) {
     }
     return 1;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format elscint_codes[] = {
+    {.code = CODE_ELCINT,
+     .keyword = "ELCINT",
+     .message_ending = "of Elcint conversion type.",
+     .data_system = "Elcint Import",
+     .translate = translate_elscint},
+};
+
+constexpr detect_entry elscint_detection[] = {
+    {detect_stage::content, 240, "Elcint", detect_elscint, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record elscint_format{"Elcint", elscint_codes, elscint_detection};

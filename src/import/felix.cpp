@@ -22,6 +22,7 @@
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -219,3 +220,31 @@ int16_t detect_iris_felix(detect_context& c) {
     const auto head = c.probe->head();
     return head.size() >= 4 && iris_mark(head.data()) ? CODE_IRIS_FELIX : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format felix_codes[] = {
+    {.code = CODE_IRIS_FELIX,
+     .keyword = "IRIS_FELIX",
+     .message_ending = "of IRIS FELIX data type.",
+     .data_system = "Iris Felix",
+     .library_code = 38,
+     .translate = translate_iris_felix},
+    {.code = CODE_FLXAII,
+     .keyword = "FLXAII",
+     .message_ending = "of AII Felix type.",
+     .data_system = "AII Felix",
+     .library_code = 45,
+     .translate = translate_aii_felix},
+};
+
+constexpr detect_entry felix_detection[] = {
+    {detect_stage::content, 30, "AII Felix header", detect_aii_felix, step_final},
+    {detect_stage::content, 280, "IRIS Felix", detect_iris_felix, step_final, "IRIS Felix mark"},
+};
+
+}  // namespace
+
+extern constinit const format_record felix_format{"AII and IRIS Felix", felix_codes, felix_detection};

@@ -25,6 +25,7 @@
 #include "data/text_util.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -553,3 +554,24 @@ int16_t detect_galactic(detect_context& c) {
     const bool version = head.size() >= 2 && (head[1] == 'K' || head[1] == 'L' || head[1] == 'M');
     return version && !is_zip_archive(head.data(), head.size()) ? CODE_GALACTIC : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format galactic_codes[] = {
+    {.code = CODE_GALACTIC,
+     .keyword = "GALACTIC",
+     .message_ending = "of Galactic Industries SPC data type.",
+     .data_system = "Galactic Industries SPC",
+     .library_code = 37,
+     .translate = translate_galactic},
+};
+
+constexpr detect_entry galactic_detection[] = {
+    {detect_stage::content, 380, "Galactic SPC", detect_galactic, step_while_unset | step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record galactic_format{"Galactic SPC", galactic_codes, galactic_detection};

@@ -21,6 +21,7 @@
 #include "data/text_util.h"
 #include "import/base64.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -325,3 +326,23 @@ int translate_gaml(import_job& job) {
 int16_t detect_gaml(detect_context& c) {
     return GAML_Test(c.probe->stream()) ? CODE_GAML : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format gaml_codes[] = {
+    {.code = CODE_GAML,
+     .keyword = "GAML",
+     .message_ending = "of GAML XML data.",
+     .data_system = "GAML XML",
+     .translate = translate_gaml},
+};
+
+constexpr detect_entry gaml_detection[] = {
+    {detect_stage::content, 60, "GAML", detect_gaml, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record gaml_format{"GAML", gaml_codes, gaml_detection};

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "data/services.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -42,3 +43,22 @@ int translate_ge_medi(import_job& job) {
     // The file ends in one row of 1024 points: (imaginary, real) pairs.
     return copy_sample_block(job, {.first_to_temp2 = true}, "GEMEDI_Data");
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format ge_medi_codes[] = {
+    {.code = CODE_GEMEDI,
+     .message_ending = "of GE MEDI MRi Spectroscopy data.",
+     .data_system = "GE MEDI Import",
+     .translate = translate_ge_medi},
+};
+
+constexpr detect_entry ge_medi_detection[] = {
+    {detect_stage::content, 230, "GE MEDI", detect_ge_medi, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record ge_medi_format{"GE MEDI", ge_medi_codes, ge_medi_detection};

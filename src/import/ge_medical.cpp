@@ -18,6 +18,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -191,3 +192,26 @@ int translate_ge_medical(import_job& job) {
     if (!GEMS_Parm(job, g, s) || !import_size_fits(*job.header)) return 0;
     return GEMS_Data(job, g, s);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format ge_medical_codes[] = {
+    {.code = CODE_GEMS,
+     .keyword = "GEMS",
+     .message_ending = "of GE Medical System type.",
+     .data_system = "GE Medical Systems",
+     .library_code = 44,
+     .translate = translate_ge_medical},
+};
+
+constexpr detect_entry ge_medical_detection[] = {
+    {detect_stage::content, 70, "GE Medical Systems", detect_ge_medical, step_final,
+     "GE Medical Systems header"},
+};
+
+}  // namespace
+
+extern constinit const format_record ge_medical_format{"GE Medical Systems", ge_medical_codes,
+                                                       ge_medical_detection};

@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -193,3 +194,38 @@ int translate_omega_two_file(import_job& job) {
     omega.data_in_file = false;
     return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr format_files two_file_files{
+    {{companion_named::omega_header, nullptr, "r",
+      "Could not open %s.hed (or .h), the header of GE Omega two-file data.", companion_says::input}}};
+
+constexpr import_format ge_omega_codes[] = {
+    {.code = CODE_OMEGA_ONE_FILE,
+     .keyword = "OMEGA_ONE_FILE",
+     .message_ending = "of Raw GE Omega one File data type.",
+     .data_system = "GE Omega 1-file export",
+     .library_code = 9,
+     .translate = translate_omega_one_file},
+    {.code = CODE_OMEGA_TWO_FILE,
+     .keyword = "OMEGA_TWO_FILE",
+     .message_ending = "of GE Omega two file data type.",
+     .data_system = "GE Omega 2-file export",
+     .library_code = 10,
+     .translate = translate_omega_two_file,
+     .files = &two_file_files},
+};
+
+constexpr detect_entry ge_omega_detection[] = {
+    {detect_stage::content, 360, "GE Omega one-file", detect_omega_one_file, step_final,
+     "GE Omega one-file export, over any code found so far"},
+    {detect_stage::content, 370, "GE Omega two-file: header beside a power-of-two data file",
+     detect_omega_two_file, step_while_unset | step_final, "GE Omega data beside a .hed or .h header"},
+};
+
+}  // namespace
+
+extern constinit const format_record ge_omega_format{"GE Omega", ge_omega_codes, ge_omega_detection};

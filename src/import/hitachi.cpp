@@ -15,6 +15,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -117,3 +118,23 @@ int16_t detect_hitachi(detect_context& c) {
     std::fclose(f);
     return CODE_HITACHI;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format hitachi_codes[] = {
+    {.code = CODE_HITACHI,
+     .keyword = "HITACHI",
+     .message_ending = "of Hitachi R-1500 Spectroscopy data.",
+     .data_system = "Hitachi R-1500 Import",
+     .translate = translate_hitachi},
+};
+
+constexpr detect_entry hitachi_detection[] = {
+    {detect_stage::content, 200, "Hitachi R-1500", detect_hitachi, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record hitachi_format{"Hitachi R-1500", hitachi_codes, hitachi_detection};

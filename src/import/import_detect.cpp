@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,34 +11,9 @@
 
 #include "data/file.h"
 #include "data/services.h"
-#include "import/acr_nema.h"
-#include "import/analogic.h"
-#include "import/ascii_import.h"
-#include "import/azara.h"
-#include "import/bruker_unix.h"
-#include "import/bruker_xwin.h"
-#include "import/ddf_raw.h"
-#include "import/elscint.h"
-#include "import/felix.h"
-#include "import/galactic.h"
-#include "import/gaml.h"
-#include "import/ge_medi.h"
-#include "import/ge_medical.h"
-#include "import/ge_omega.h"
-#include "import/hitachi.h"
+#include "import/format_list.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
-#include "import/jcamp.h"
-#include "import/jeol_delta.h"
-#include "import/jeol_older.h"
-#include "import/lybrics.h"
-#include "import/macfid.h"
-#include "import/nmri.h"
-#include "import/philips2.h"
-#include "import/siemens.h"
-#include "import/siemens_rda.h"
-#include "import/tecmag.h"
-#include "import/winnmr.h"
 #include "import/word_readers.h"
 
 namespace {
@@ -202,76 +178,6 @@ namespace {
 
 // ---- The chain --------------------------------------------------------------------------------
 
-// The test on the whole input path, before it is split.
-constexpr detect_step path_test_chain[] = {
-    // A Bruker data file whose parameter files name XWIN-NMR or TopSpin comes first.
-    {"XWinNMR or TopSpin parameter files", true, true, detect_xwin},
-};
-
-// Tests on the names of the input and of its neighbours, before the input is opened; the first
-// code found ends the chain.
-constexpr detect_step name_chain[] = {
-    // Data files beside the parameter files of their folder layout.
-    {"fid beside acqus: Bruker text or X32 parameters", true, true, detect_bruker_fid},
-    {"fid or phasefile beside procpar: Varian", true, true, detect_varian_procpar},
-    {"1r beside acqus or procs", true, true, detect_bruker_1r},
-    {"ser beside acqu2s", true, true, detect_bruker_ser},
-    {"WinNMR data and parameter files of one name", true, true, detect_winnmr},
-    {"d beside pb, data beside proc and acq: Chemagnetics", true, true, detect_chemagnetics},
-    {".sdat beside its .spar: Philips type II", true, true, detect_philips2_data},
-};
-
-// Tests on the content, in this order; translators add their tests at their places.
-constexpr detect_step content_chain[] = {
-    // A fid that no Bruker or Varian parameter file explained.
-    {"fid without extension: Varian, or a renamed native file", false, true, detect_varian_fid},
-    // Tests of their own headers; the first that accepts the file decides.
-    {"Analogic, with its .ANM file", false, true, detect_analogic},
-    {"AII Felix header", false, true, detect_aii_felix},
-    {"ATI file", false, true, detect_ati},
-    {"JCAMP-DX", false, true, detect_jcamp},
-    {"GAML", false, true, detect_gaml},
-    {"GE Medical Systems", false, true, detect_ge_medical},
-    // Weak tests: their codes stand until a later test claims the file.
-    {"MacFID and MacNMR", false, false, detect_macfid},
-    {"Tecmag NT-NMR", false, false, detect_tecmag},
-    // Headers of their own again.
-    {"NMRi", false, true, detect_nmri},
-    {"ACR-NEMA image", false, true, detect_acr_nema_image},
-    {"DDF raw CSI", false, true, detect_ddf_raw},
-    {"Philips MR", false, true, detect_philips_mr},
-    {"JEOL Lambda", false, true, detect_jeol_lambda},
-    {"JEOL ALS", false, true, detect_jeol_als},
-    {"JEOL Alpha", false, true, detect_jeol_alpha},
-    {"JEOL Delta", false, true, detect_jeol_delta},
-    {"Azara", false, true, detect_azara},
-    // Bruker Aspect word 0; a weak code found above keeps the file.
-    {"Bruker Aspect magic word", true, true, detect_aspect_magic},
-    // Medical and other headers.
-    {"Hitachi R-1500", false, true, detect_hitachi},
-    {"Siemens spectroscopy", false, true, detect_siemens},
-    {"Siemens RDA", false, true, detect_siemens_rda},
-    {"GE MEDI", false, true, detect_ge_medi},
-    {"Elcint", false, true, detect_elscint},
-    {"Philips type II", false, true, detect_philips2},
-    {"LYBRICS", false, true, detect_lybrics},
-    {"JEOL FXQ", false, true, detect_fxq},
-    {"IRIS Felix", false, true, detect_iris_felix},
-    // Known by extension; a native file under such a name is refused.
-    {".GXD beside .gxp: JEOL", false, true, detect_jeol_gxd},
-    {".BIN beside .hdr: JEOL generic export", false, true, detect_jeol_generic_bin},
-    {".MRD: SMIS", false, true, detect_smis_mrd},
-    {".PCT: Process Control Technology", false, true, detect_pct_file},
-    // Nicolet and GE 1280 header words, then native files; the GE Omega test below still wins.
-    {"Nicolet or GE 1280 header word", false, false, detect_nicolet_word},
-    {"the same word in a NicNet copy", true, false, detect_nicnet_word},
-    {"native key word", true, false, detect_native_key},
-    {"GE Omega one-file", false, true, detect_omega_one_file},
-    // Last resorts.
-    {"GE Omega two-file: header beside a power-of-two data file", true, true, detect_omega_two_file},
-    {"Galactic SPC", true, true, detect_galactic},
-};
-
 // What keeps a data file of a known folder layout from being recognised: the parameter files that
 // name its format are missing beside it, or cannot be read. Empty when it is neither.
 std::string companion_hint(const detect_context& c) {
@@ -326,10 +232,13 @@ int16_t settle(detect_context& c, int16_t answer, bool (*available)(int)) {
 
 }  // namespace
 
-int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& c, bool (*available)(int)) {
+int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& c, bool (*available)(int),
+                          int16_t (*chain_code)(int)) {
     for (const auto& step : chain) {
         if (!step.run || (step.only_while_unset && c.code != 0)) continue;
-        int16_t code = settle(c, step.run(c), available);
+        int16_t answer = step.run(c);
+        if (answer > 0 && chain_code) answer = chain_code(answer);
+        int16_t code = settle(c, answer, available);
         if (code == DETECT_FAILED) return c.code = DETECT_FAILED;
         if (code == 0) continue;
         c.code = code;
@@ -338,27 +247,38 @@ int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& c,
     return c.code;
 }
 
-std::span<const detect_step> program_detect_steps(detect_stage stage) {
-    switch (stage) {
-        case detect_stage::path:
-            return path_test_chain;
-        case detect_stage::names:
-            return name_chain;
-        default:
-            return content_chain;
-    }
+std::vector<detect_step> detect_steps(detect_stage stage, detect_chain chain) {
+    const bool library = chain == detect_chain::library;
+    const unsigned other_only = library ? step_program_only : step_library_only;
+    std::vector<const detect_entry*> entries;
+    for (const format_record* record : format_records())
+        for (const detect_entry& entry : record->detection)
+            if (entry.stage == stage && !(entry.flags & other_only)) entries.push_back(&entry);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const detect_entry* a, const detect_entry* b) { return a->place < b->place; });
+    std::vector<detect_step> steps;
+    steps.reserve(entries.size());
+    for (const detect_entry* e : entries)
+        steps.push_back({library && e->library_reason ? e->library_reason : e->reason,
+                         (e->flags & step_while_unset) != 0, (e->flags & step_final) != 0, e->run});
+    return steps;
+}
+
+std::vector<detect_step> program_detect_steps(detect_stage stage) {
+    return detect_steps(stage, detect_chain::program);
 }
 
 int16_t detect_by_path_test(detect_context& c) {
-    return walk_detect_steps(path_test_chain, c, format_available);
+    return walk_detect_steps(program_detect_steps(detect_stage::path), c, format_available);
 }
 
 int16_t detect_by_names(detect_context& c) {
-    return walk_detect_steps(name_chain, c, format_available);
+    return walk_detect_steps(program_detect_steps(detect_stage::names), c, format_available);
 }
 
 int16_t detect_by_content(detect_context& c) {
-    if (walk_detect_steps(content_chain, c, format_available) != 0) return c.code;
+    if (walk_detect_steps(program_detect_steps(detect_stage::content), c, format_available) != 0)
+        return c.code;
     const std::string hint = companion_hint(c);
     std::snprintf(c.message, IMPORT_MESSAGE_SIZE,
                   "Unknown data source for %s\n Don't know what to do with it!!!\n%s", c.path.c_str(),

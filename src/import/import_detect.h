@@ -1,11 +1,13 @@
 // The format detection chain: one test on the input path, tests on the names of the input and its
-// neighbours, and, once the input is open, the ordered content tests. Each stage is one ordered
-// table; the order decides every file that more than one test would accept.
+// neighbours, and, once the input is open, the ordered content tests. Each stage runs the steps
+// that the formats' records give, by their places; the order decides every file that more than one
+// test would accept.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/cdff_header.h"
 #include "import/import_probe.h"
@@ -42,12 +44,13 @@ struct detect_step {
 };
 
 // Runs the steps of one stage in order over `context.code`: a step marked `only_while_unset` is
-// skipped once a code is set, a code from a step marked `ends_chain` ends the stage. The native key
-// word refuses the import with a warning; an NT header of an unexpected size asks which form it
-// is. A code for which `available` says no counts as "not this one". Returns the code (0 when none)
-// or DETECT_FAILED.
+// skipped once a code is set, a code from a step marked `ends_chain` ends the stage. A step's code
+// is turned into the chain's own by `chain_code` when given (the import library's numbers). The
+// native key word refuses the import with a warning; an NT header of an unexpected size asks which
+// form it is. A code for which `available` says no counts as "not this one". Returns the code (0
+// when none) or DETECT_FAILED.
 int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& context,
-                          bool (*available)(int code));
+                          bool (*available)(int code), int16_t (*chain_code)(int code) = nullptr);
 
 // Steps of the program's chain that other chains reuse; each answers in the import codes.
 // Names: a fid (with no acqus) or phasefile beside procpar (Varian); d beside pb, data beside proc
@@ -70,9 +73,13 @@ int16_t detect_nicnet_word(detect_context& context);
 int16_t detect_native_key(detect_context& context);
 int16_t detect_omega_two_file(detect_context& context);
 
-// The three stages, and the steps of each stage of the program's chain in the order they run.
+// The three stages, and the steps of each stage in the order they run: the detection steps of
+// every registered format (import/format_list.h) by their places, those of the program's chain or
+// of the import library's. The steps answer in import codes.
 enum class detect_stage { path, names, content };
-std::span<const detect_step> program_detect_steps(detect_stage stage);
+enum class detect_chain { program, library };
+std::vector<detect_step> detect_steps(detect_stage stage, detect_chain chain);
+std::vector<detect_step> program_detect_steps(detect_stage stage);
 
 // Each returns the code found (0 when none) or DETECT_FAILED, and leaves it in `context.code`.
 // A code that this build cannot import is not given: the chain goes on as if the step said no.

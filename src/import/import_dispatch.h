@@ -1,6 +1,6 @@
-// The per-format dispatch: what a translator is given for one import, and the tables that lead
-// from a format code to its new output name, its companion files and the translator that handles
-// it.
+// The per-format dispatch: what a translator is given for one import, and the road from a format
+// code to its new output name, its companion files and the translator that handles it, as the
+// format's registration record (import/format_record.h) gives them.
 #pragma once
 
 #include <any>
@@ -71,11 +71,6 @@ void hand_over_input(import_job& job, const detect_context& context, import_prob
 // A translator: reads the parameters into `job.header` and the samples into the scratch files.
 // Nonzero on success; on failure it has reported the reason itself.
 using translate_fn = int (*)(import_job& job);
-
-struct translator_entry {
-    int16_t first_code, last_code;
-    translate_fn translate;
-};
 
 // Test seam: a format that tests supply. While set, the codes `code` to `last_code` (just `code`
 // when 0) run `translate` and count as available to the detection. {} switches it off.

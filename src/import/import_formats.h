@@ -1,10 +1,11 @@
 // The import formats: every format code with the keyword that names it (none for formats reached
 // only by detection), the ending of the driver's start message and the data-system text that the
-// native file carries in its ##SPECTROMETER/DATA SYSTEM line.
+// native file carries in its ##SPECTROMETER/DATA SYSTEM line. Each format gives its codes in its
+// registration record (import/format_record.h); these look them up.
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "data/cdff_header.h"  // PATH_SIZE
 
@@ -14,11 +15,43 @@
 constexpr int IMPORT_PATH_SIZE = PATH_SIZE;
 constexpr int IMPORT_MESSAGE_SIZE = 640;
 
-struct import_format {
-    int16_t code;
-    const char* keyword;  // null: reached only by detection
+struct import_job;
+struct format_files;
+
+// The output's name: as the caller gave it, or "$" and the name of the folder holding the input,
+// or of the input itself (data sets kept in folders).
+enum class output_name { as_given = -1, input_itself = 0, folder_above = 1 };
+
+// A code that names data nothing can be translated into: refused with a text rather than written
+// as an empty data set.
+struct format_refusal {
+    const char* text;  // into the message buffer; %s is the input's file name
+    bool box;          // also shown at once
+};
+
+// Keyword and texts under which the import library knows a code, where they differ.
+struct library_names {
+    const char* keyword;
     const char* message_ending;
     const char* data_system;
+};
+
+// One code of a format, as its registration record (import/format_record.h) gives it.
+struct import_format {
+    int16_t code = 0;               // the import code; 0 for a code that only the library has
+    const char* keyword = nullptr;  // null: reached only by detection
+    const char* message_ending = "";
+    const char* data_system = "";
+    int16_t library_code = 0;  // the number the import library gives it; 0: the library lacks it
+    // The translator: reads the parameters into `job.header` and the samples into the scratch
+    // files; nonzero on success. Null: refused, or converted as a native file.
+    int (*translate)(import_job& job) = nullptr;
+    const format_files* files = nullptr;  // the companions the dispatch opens for it
+    output_name output = output_name::as_given;
+    const format_refusal* refusal = nullptr;
+    // The code the data themselves name, translated in its place (before the companions open).
+    int16_t (*translated_as)(import_job& job) = nullptr;
+    const library_names* library = nullptr;  // null: the library uses the names above
 };
 
 // The format codes: the 16-bit number that chooses a format and that an import returns. Each is
@@ -110,7 +143,8 @@ enum import_code : int16_t {
     CODE_SIEMENS_RDA = 83,
 };
 
-std::span<const import_format> import_formats();
+// The program's codes of every registered format, by rising code.
+std::vector<import_format> import_formats();
 // The row of `code`, or null.
 const import_format* find_import_format(int code);
 // The code whose keyword equals `keyword` in any letter case, or 0.

@@ -25,13 +25,8 @@
 #include "data/text_util.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
-
-jcamp_state jcamp;
-
-void reset_jcamp_state() {
-    jcamp = jcamp_state{};
-}
 
 namespace {
 
@@ -176,7 +171,7 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
     return true;
 }
 
-void start_axis() {
+void start_axis(jcamp_state& jcamp) {
     jcamp.first = jcamp.last = 0;
     jcamp.x_factor = jcamp.real_factor = jcamp.imaginary_factor = 1;
     jcamp.unit = 0;
@@ -187,7 +182,7 @@ void start_axis() {
 // ---- XYDATA -----------------------------------------------------------------------------------
 
 // Takes one label of the XYDATA reader; true when the label reading ends (##XYDATA).
-bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
+bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp) {
     if (take_shared_label(line, h, axis)) return false;
     const char* v = nullptr;
     if (line.is("##DATA TYPE")) {
@@ -224,7 +219,7 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis) {
 
 // Sweep width and offset from the abscissa of the first and last points (their distance, widened
 // to the points once the data are read).
-void settle_xydata_axis(cdff_header& h, const axis_labels& axis) {
+void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp) {
     const double sf = h.frequency[0];
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
@@ -256,7 +251,7 @@ void take_var_dim(label_line& line, cdff_header& h, axis_labels& axis) {
 }
 
 // The chain of the table labels, from ##UNITS on.
-ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axis) {
+ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp) {
     const char* v = nullptr;
     if (line.is("##UNITS")) {
         if ((v = line.value(LIST))) {
@@ -297,7 +292,7 @@ ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axi
 }
 
 // Takes one label of the NTUPLES reader.
-ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& axis) {
+ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp) {
     if (take_shared_label(line, h, axis)) return ntuples_step::go_on;
     const char* v = nullptr;
     if (line.is("##DATA TYPE")) {
@@ -325,13 +320,13 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
     } else if (line.is_exactly("##$BYTORDA") || line.is_exactly("##$AQ_mod")) {
         axis.conjugate_writer = true;  // parameters only the Bruker writer puts in
     } else {
-        return take_table_label(line, h, axis);
+        return take_table_label(line, h, axis, jcamp);
     }
     return ntuples_step::go_on;
 }
 
 // The line after ##PAGE names the table of the first page. False when it does not.
-bool take_first_table(std::FILE* file) {
+bool take_first_table(std::FILE* file, jcamp_state& jcamp) {
     label_line line;
     const char* v = line.read(file) && line.is("##DATA TABLE") ? line.value(" ,\r\n") : nullptr;
     if (!v) {
@@ -349,7 +344,7 @@ bool take_first_table(std::FILE* file) {
     return true;
 }
 
-void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
+void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp) {
     const double sf = h.frequency[0];
     const double first = jcamp.first, last = jcamp.last;
     const bool falling = first > last;
@@ -381,7 +376,7 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis) {
 // The points lie SW/N apart, so the first and last of N span N-1 steps: a sweep width taken as
 // their distance is widened to N steps, point 0 staying where the file puts it (and with it every
 // point between the two ends).
-void widen_to_the_points(cdff_header& h) {
+void widen_to_the_points(cdff_header& h, const jcamp_state& jcamp) {
     if (!jcamp.width_from_ends) return;
     const double span = h.sweep_width[0];
     const double sw = sweep_width_of_ends(span, h.points[0]);
@@ -391,7 +386,7 @@ void widen_to_the_points(cdff_header& h) {
 
 }  // namespace
 
-int16_t JCAMP_file_test(HWND, std::FILE* file) {
+int16_t JCAMP_file_test(HWND, std::FILE* file, jcamp_state& jcamp) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) warning_box("Seek error in JCAMP_file_test.");
     jcamp.data_class = 0;
     jcamp.block_count = 1;
@@ -411,26 +406,26 @@ int16_t JCAMP_file_test(HWND, std::FILE* file) {
     return marked;
 }
 
-int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h) {
+int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jcamp) {
     for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.points[d] = 1, h.domain[d] = 0;
-    start_axis();
+    start_axis(jcamp);
     axis_labels axis;
     label_line line;
     while (line.read(file))
-        if (take_xydata_label(line, h, axis)) break;
+        if (take_xydata_label(line, h, axis, jcamp)) break;
     if (jcamp.data_form == 0) {
         warning_box("JCAMP XYTYPE is unknown.");
         return 0;
     }
-    settle_xydata_axis(h, axis);
+    settle_xydata_axis(h, axis, jcamp);
     if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
     return 1;
 }
 
-int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h) {
+int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jcamp) {
     for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.points[d] = -1, h.domain[d] = 0;
     h.sweep_width[0] = 0;
-    start_axis();
+    start_axis(jcamp);
     axis_labels axis;
     label_line line;
     for (;;) {
@@ -438,17 +433,17 @@ int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h) {
             warning_box("The JCAMP NTUPLES file ends before its first ##PAGE= line.");
             return 0;
         }
-        const ntuples_step step = take_ntuples_label(line, h, axis);
+        const ntuples_step step = take_ntuples_label(line, h, axis, jcamp);
         if (step == ntuples_step::failed) return 0;
         if (step == ntuples_step::page) break;
     }
-    if (!take_first_table(file)) return 0;
-    settle_ntuples_axis(h, axis);
+    if (!take_first_table(file, jcamp)) return 0;
+    settle_ntuples_axis(h, axis, jcamp);
     if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
     return 1;
 }
 
-int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h) {
+int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h, jcamp_state& jcamp) {
     jcamp.compressed = jcamp.dif_flag = jcamp.dif_seen = 0;
     jcamp.dup_count = 0;
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
@@ -457,13 +452,14 @@ int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h) {
     }
     // The driver's reset leaves the date of the file translated before; a file without one has none.
     h.date[0] = '\0';
-    return jcamp.data_class == 2 ? JCAMP_NTUPLES_Parm(owner, file, h) : JCAMP_XYDATA_Parm(owner, file, h);
+    return jcamp.data_class == 2 ? JCAMP_NTUPLES_Parm(owner, file, h, jcamp)
+                                 : JCAMP_XYDATA_Parm(owner, file, h, jcamp);
 }
 
 int translate_jcamp(import_job& job) {
     // Whether detected or named by its keyword, the file's own test decides what it holds.
-    reset_jcamp_state();
-    if (!JCAMP_file_test(job.owner, job.input)) {
+    jcamp_state& jcamp = job.record<jcamp_state>();
+    if (!JCAMP_file_test(job.owner, job.input, jcamp)) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
             "%s\nis not a JCAMP-DX file: none of its first 20 lines is a ##JCAMP-DX label, or it has "
@@ -472,18 +468,40 @@ int translate_jcamp(import_job& job) {
         warning_box(message_buffer);
         return 0;
     }
-    if (!JCAMP_Parm(job.owner, job.input, *job.header)) {
+    if (!JCAMP_Parm(job.owner, job.input, *job.header, jcamp)) {
         warning_box("Error in translating JCAMP Parameters");
         return 0;
     }
-    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header)) {
+    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, jcamp)) {
         warning_box("Error in translating JCAMP Data");
         return 0;
     }
-    widen_to_the_points(*job.header);
+    widen_to_the_points(*job.header, jcamp);
     return 1;
 }
 
 int16_t detect_jcamp(detect_context& c) {
-    return JCAMP_file_test(c.owner, c.probe->stream()) ? CODE_JCAMP : 0;
+    jcamp_state tested;
+    return JCAMP_file_test(c.owner, c.probe->stream(), tested) ? CODE_JCAMP : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format jcamp_codes[] = {
+    {.code = CODE_JCAMP,
+     .keyword = "JCAMP",
+     .message_ending = "of JCAMP type.",
+     .data_system = "JCAMP",
+     .library_code = 67,
+     .translate = translate_jcamp},
+};
+
+constexpr detect_entry jcamp_detection[] = {
+    {detect_stage::content, 50, "JCAMP-DX", detect_jcamp, step_final, "JCAMP-DX labels"},
+};
+
+}  // namespace
+
+extern constinit const format_record jcamp_format{"JCAMP-DX", jcamp_codes, jcamp_detection};

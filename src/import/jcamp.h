@@ -12,8 +12,8 @@
 #include "import/state.h"
 #include "platform/window_handle.h"
 
-// What one translation knows about its file, from the test to the data reader. Every translation
-// starts from the start values (reset_jcamp_state).
+// What one translation knows about its file, from the test to the data reader: the record the
+// translation keeps in its import job, made at the start values.
 struct jcamp_state {
     int16_t data_class = 0;  // 0 unknown, 1 XYDATA, 2 NTUPLES
     int32_t block_count = 0;
@@ -44,20 +44,18 @@ struct jcamp_state {
     bool operator==(const jcamp_state&) const = default;
 };
 
-// Start values: nothing known about any file.
-void reset_jcamp_state();
-
 // Nonzero when the first 20 lines of the file hold a ##JCAMP-DX label (a file of fewer lines is
 // never one); sets the data class and the block count.
-int16_t JCAMP_file_test(HWND owner, std::FILE* file);
+int16_t JCAMP_file_test(HWND owner, std::FILE* file, jcamp_state& jcamp);
 // Fills the header from the labels of the file, the NTUPLES ones when the test found that class,
 // and leaves the file after the line that starts the data. 0 on failure.
-int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& header);
-int16_t JCAMP_XYDATA_Parm(HWND owner, std::FILE* file, cdff_header& header);
-int16_t JCAMP_NTUPLES_Parm(HWND owner, std::FILE* file, cdff_header& header);
+int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp);
+int16_t JCAMP_XYDATA_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp);
+int16_t JCAMP_NTUPLES_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp);
 // Reads the ordinates from where JCAMP_Parm left the file into temp files 1 (real) and 2
 // (imaginary) and sets the points of dimensions 1 and 2. 0 on failure.
-int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                   jcamp_state& jcamp);
 
 // What a line met after a data line is.
 enum jcamp_line_kind {
@@ -76,10 +74,10 @@ int JCAMP_is_compressed(const char* line);
 // value before handed out in `previous`) or, for a DUP token, the repeat count in
 // jcamp.dup_count; 0 when the line holds no further token; -1 when the token starts with a
 // character that no form uses (`position` then points at it).
-int JCAMP_decode_line(double& previous, const char* line, int& position, double& value);
+int JCAMP_decode_line(double& previous, const char* line, int& position, double& value, jcamp_state& jcamp);
 // Appends the sign and digit that a compressed-form character stands for to `token`, and sets the
 // DIF flag or the DUP count; 1 when `c` is such a character (or a sign), else 0.
-int JCAMP_asdf_char(char c, char* token, int& length);
+int JCAMP_asdf_char(char c, char* token, int& length, jcamp_state& jcamp);
 inline int is_digit_char(char c) {
     return c >= '0' && c <= '9';
 }

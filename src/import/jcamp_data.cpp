@@ -92,6 +92,15 @@ class value_writer {
         buffer_[used_++] = v;
         return used_ < BLOCK || flush();
     }
+    // The values times `factor`, each through to_float; none when they do not all fit.
+    bool put_scaled(const double* values, int n, double factor) {
+        if (!has_room(n)) return false;
+        for (int i = 0; i < n; ++i) {
+            buffer_[used_++] = to_float(factor * values[i]);
+            if (used_ == BLOCK && !flush()) return false;
+        }
+        return true;
+    }
     // Room for n more values; a warning when there is none.
     bool has_room(int64_t n) { return n <= MAX_VALUES - written_ - used_ || too_many(); }
     bool flush() {
@@ -118,16 +127,16 @@ class value_writer {
 };
 
 // Where a value goes: the real part (temp file 1, counted) or the imaginary part (temp file 2).
+// A table of real values only leaves temp file 2 empty: the merge reads what it lacks as 0.
 struct destination {
     value_writer* writer;
     int64_t* counter;
     double factor;
-    bool zero_beside;  // a plain (X++(Y..Y)) line also writes 0.0 to temp file 2
 };
 
 // A DUP count may take a table a little past the points its labels declare (a check value, a
 // miscounted label), never far: a count of millions in a small file would fill gigabytes.
-bool dup_within_declared(int64_t count, int64_t repeats) {
+bool dup_within_declared(int64_t count, int64_t repeats, const jcamp_state& jcamp) {
     const int64_t declared = jcamp.declared_points;
     if (declared > 0 && count + repeats <= 2 * declared + 16) return true;
     if (declared <= 0 && count + repeats <= jcamp.undeclared_bound) return true;
@@ -155,7 +164,7 @@ int64_t undeclared_bound(std::FILE* input) {
 
 // Writes the point or points that a decoded token stands for; false after a warning.
 bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double factor, double value,
-                     double& output, value_writer& out) {
+                     double& output, value_writer& out, const jcamp_state& jcamp) {
     if (index == 0 || (index == 1 && jcamp.dif_seen)) return true;  // abscissa, check value
     auto write = [&](int64_t times) {
         if (!out.has_room(times)) return false;
@@ -167,7 +176,7 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
         return true;
     };
     if (jcamp.dup_count) {
-        if (!dup_within_declared(counter ? *counter : 0, jcamp.dup_count - 1)) return false;
+        if (!dup_within_declared(counter ? *counter : 0, jcamp.dup_count - 1, jcamp)) return false;
         const bool ok = write(jcamp.dup_count - 1);
         last_was_dif = 0;
         return ok;
@@ -184,8 +193,8 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
 // Reads the lines of the ordinates.
 class data_reader {
    public:
-    data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2)
-        : input_(input), real_(temp1), imaginary_(temp2) {}
+    data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2, jcamp_state& jcamp)
+        : jcamp_(jcamp), lines_(input), real_(temp1), imaginary_(temp2) {}
 
     int read_table(cdff_header& h);
     int read_pages(cdff_header& h);
@@ -195,8 +204,10 @@ class data_reader {
     enum class part { real, imaginary };
 
     bool next_line();
+    bool plain_number_at(const char*& p, double& value) const;
     bool take_line(part p);
-    bool take_plain(const char* text, const destination& to);
+    int split_numbers(const char* text, bool plain_only);
+    bool put_numbers(int count, const destination& to);
     bool take_compressed(const char* text, const destination& to);
     destination destination_of(part p);
     void start_page();
@@ -204,9 +215,14 @@ class data_reader {
     bool next_block();
     bool cut_short() const;
 
-    std::FILE* input_;
+    jcamp_state& jcamp_;
+    block_line_reader lines_;
     value_writer real_, imaginary_;
     char line_[DATA_LINE_LIMIT + 1] = {};
+    const char* line_end_ = line_;  // the zero that ends the line's text
+    bool exponent_letter_ = false;  // the line holds an "E" or "e"
+    // The ordinates of a plain line (a number and a separator at least each).
+    double numbers_[DATA_LINE_LIMIT / 2 + 1] = {};
     bool overlong_ = false;
     bool plain_table_ = false;  // (X++(Y..Y)): real values only, counted
     // Decoding across lines.
@@ -221,26 +237,36 @@ class data_reader {
 
 // False at the end of the file. A line longer than the limit is read whole and marked.
 bool data_reader::next_line() {
-    if (!read_file_line(line_, DATA_LINE_LIMIT, input_)) return false;
-    overlong_ = std::strlen(line_) >= static_cast<size_t>(DATA_LINE_LIMIT);
+    const int stored = lines_.read(line_, DATA_LINE_LIMIT);
+    if (stored < 0) return false;
+    overlong_ = stored >= DATA_LINE_LIMIT;
+    line_end_ = line_ + (stored > 0 ? stored : static_cast<int>(sizeof BLANK_LINE_TEXT) - 1);
     if (overlong_) {
         char rest[DATA_LINE_LIMIT + 1];
-        while (read_file_line(rest, DATA_LINE_LIMIT, input_) &&
-               std::strlen(rest) >= static_cast<size_t>(DATA_LINE_LIMIT)) {
+        while (lines_.read(rest, DATA_LINE_LIMIT) >= DATA_LINE_LIMIT) {
         }
     }
     return true;
 }
 
 destination data_reader::destination_of(part p) {
-    if (plain_table_) return {&real_, &real_count_, jcamp.real_factor, !jcamp.compressed};
-    if (p == part::real) return {&real_, &real_count_, jcamp.real_factor, false};
-    return {&imaginary_, &imaginary_count_, jcamp.imaginary_factor, false};
+    if (plain_table_ || p == part::real) return {&real_, &real_count_, jcamp_.real_factor};
+    return {&imaginary_, &imaginary_count_, jcamp_.imaginary_factor};
 }
 
 // The values of one data line. Labels, comments and empty lines hold none and leave the decoding
-// as it was.
+// as it was. A line of plain numbers and separators only is read in one pass; every other line
+// is judged whole first (comment, label, compressed form).
 bool data_reader::take_line(part p) {
+    if (!jcamp_.compressed && !overlong_) {
+        const auto length = static_cast<size_t>(line_end_ - line_);
+        exponent_letter_ = std::memchr(line_, 'E', length) || std::memchr(line_, 'e', length);
+        const int count = split_numbers(line_, true);
+        if (count >= 0) {
+            jcamp_.dif_seen = ended_dif_ ? 1 : 0;
+            return put_numbers(count, destination_of(p));
+        }
+    }
     char* text = line_ + std::strspn(line_, " \t");
     if (char* comment = std::strstr(text, "$$")) *comment = '\0';
     if (*text == '\0' || std::strcmp(text, BLANK_LINE_TEXT) == 0 || std::strncmp(text, "##", 2) == 0)
@@ -252,34 +278,85 @@ bool data_reader::take_line(part p) {
         warning_box(message_buffer);
         return false;
     }
-    if (!jcamp.compressed && JCAMP_is_compressed(text)) jcamp.compressed = 1;
-    jcamp.dif_seen = ended_dif_ ? 1 : 0;
+    if (!jcamp_.compressed && JCAMP_is_compressed(text)) jcamp_.compressed = 1;
+    jcamp_.dif_seen = ended_dif_ ? 1 : 0;
     const destination to = destination_of(p);
-    return jcamp.compressed ? take_compressed(text, to) : take_plain(text, to);
+    return jcamp_.compressed ? take_compressed(text, to) : put_numbers(split_numbers(text, false), to);
 }
 
-bool data_reader::take_plain(const char* text, const destination& to) {
+// The numbers of a line split at separators, the abscissa (the first) passed over, into numbers_;
+// their count. With `plain_only`, -1 for a line that needs judging whole: one without a number,
+// or with a character that JCAMP_is_compressed would not pass as plain or that may start a
+// comment, label or empty-line text.
+int data_reader::split_numbers(const char* text, bool plain_only) {
     const char* p = text;
-    // The abscissa first, then the ordinates, each up to a separator or the end of the line.
-    for (bool abscissa = true;; abscissa = false) {
+    int count = -1;
+    for (;;) {
         while (is_separator(*p)) ++p;
-        if (*p == '\0') return true;
-        const char* token = p;
-        while (*p != '\0' && !is_separator(*p)) ++p;
-        if (abscissa) continue;
-        const double v = plain_number(token, p);
-        if (!to.writer->put(to_float(to.factor * v))) return false;
-        if (to.zero_beside && !imaginary_.put(0.0f)) return false;
-        ++*to.counter;
-        ended_dif_ = false;
+        if (*p == '\0') return plain_only && count < 0 ? -1 : std::max(count, 0);
+        const char* const token = p;
+        if (plain_only && count >= 0 && plain_number_at(p, numbers_[count])) {
+            ++count;
+            continue;
+        }
+        if (!plain_only) {
+            while (*p != '\0' && !is_separator(*p)) ++p;
+        } else {
+            // The rules of JCAMP_is_compressed: a sign only where a number starts, an exponent
+            // letter only between a digit or point and a signed digit.
+            for (bool number_started = false;; ++p) {
+                const char c = *p;
+                if (is_digit_char(c) || c == '.') {
+                    number_started = true;
+                } else if (c == '+' || c == '-') {
+                    if (number_started) return -1;
+                } else if ((c == 'E' || c == 'e') && number_started && (p[1] == '+' || p[1] == '-') &&
+                           is_digit_char(p[2])) {
+                    ++p;
+                } else if (c == '\0' || is_separator(c)) {
+                    break;
+                } else {
+                    return -1;
+                }
+            }
+        }
+        if (count >= 0) numbers_[count] = plain_number(token, p);
+        ++count;
     }
+}
+
+// The common plain number at `p`: a digit or point, or a minus sign and one of them, first; read
+// up to a separator or the end of the line, and no compressed form (an exponent without its
+// sign). Then `p` is moved past it; else it stays, for the character-by-character road. Such a
+// number is never infinite: one beyond the range is an error of std::from_chars.
+bool data_reader::plain_number_at(const char*& p, double& value) const {
+    const char* digits = p + (*p == '-');
+    if (!is_digit_char(*digits) && *digits != '.') return false;
+    double v = 0;
+    const auto [end, error] = std::from_chars(p, line_end_, v);
+    if (error != std::errc() || (*end != '\0' && !is_separator(*end))) return false;
+    // An exponent ends the number: its digits follow the letter and a sign.
+    if (exponent_letter_) {
+        const char* tail = end;
+        while (tail > p && is_digit_char(tail[-1])) --tail;
+        if (tail > p && (tail[-1] == 'E' || tail[-1] == 'e')) return false;
+    }
+    value = v;
+    p = end;
+    return true;
+}
+
+bool data_reader::put_numbers(int count, const destination& to) {
+    if (!to.writer->put_scaled(numbers_, count, to.factor)) return false;
+    *to.counter += count;
+    if (count > 0) ended_dif_ = false;
     return true;
 }
 
 bool data_reader::take_compressed(const char* text, const destination& to) {
     int position = 0;
     for (int index = 0;; ++index) {
-        const int got = JCAMP_decode_line(previous_, text, position, value_);
+        const int got = JCAMP_decode_line(previous_, text, position, value_, jcamp_);
         if (got == 0) return true;
         if (got < 0) {
             std::snprintf(
@@ -290,16 +367,16 @@ bool data_reader::take_compressed(const char* text, const destination& to) {
             warning_box(message_buffer);
             return false;
         }
-        if (!JCAMP_put_value(index, to.counter, last_was_dif_, to.factor, value_, output_, *to.writer))
+        if (!JCAMP_put_value(index, to.counter, last_was_dif_, to.factor, value_, output_, *to.writer,
+                             jcamp_))
             return false;
-        if (index > 0 && !jcamp.dup_count) ended_dif_ = jcamp.dif_flag != 0;
+        if (index > 0 && !jcamp_.dup_count) ended_dif_ = jcamp_.dif_flag != 0;
     }
 }
 
 // A damaged table (a lost line, a miscoded DUP) reads as more or fewer points than its labels
 // declare: the points read are kept, and the user is told.
-void say_count_against_declared(int64_t count) {
-    const int64_t declared = jcamp.declared_points;
+void say_count_against_declared(int64_t count, int64_t declared) {
     if (declared <= 0 || count == declared) return;
     std::snprintf(
         message_buffer, MESSAGE_BUFFER_SIZE,
@@ -317,11 +394,13 @@ int data_reader::read_table(cdff_header& h) {
     plain_table_ = true;
     for (;;) {
         if (!next_line()) return cut_short();
-        const char* text = line_ + std::strspn(line_, " ");
+        const char* text = line_;
+        while (*text == ' ') ++text;
         // The table ends at a line of nothing but "=" or at ##END (the label before its "="); a
         // line whose first character after them is no "#" is neither.
-        const char first = text[std::strspn(text, "=")];
-        if (first == '#' || first == '\0') {
+        const char* first = text;
+        while (*first == '=') ++first;
+        if (*first == '#' || *first == '\0') {
             std::string_view rest(text);
             std::string_view label = next_token(rest, "=");
             while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
@@ -333,14 +412,14 @@ int data_reader::read_table(cdff_header& h) {
         data_warning("The JCAMP file holds no data points.");
         return 0;
     }
-    say_count_against_declared(real_count_);
+    say_count_against_declared(real_count_, jcamp_.declared_points);
     h.points[0] = static_cast<int32_t>(real_count_);
     h.points[1] = 1;
     return 1;
 }
 
 void data_reader::start_page() {
-    jcamp.dif_seen = 0;
+    jcamp_.dif_seen = 0;
     ended_dif_ = false;
     ++pages_;
 }
@@ -370,8 +449,8 @@ bool data_reader::next_block() {
 }
 
 int data_reader::read_pages(cdff_header& h) {
-    const bool blocks = jcamp.data_form == 4 || jcamp.data_form == 5;
-    part kind = (jcamp.data_form == 3 || jcamp.data_form == 5) ? part::imaginary : part::real;
+    const bool blocks = jcamp_.data_form == 4 || jcamp_.data_form == 5;
+    part kind = (jcamp_.data_form == 3 || jcamp_.data_form == 5) ? part::imaginary : part::real;
     bool classify = false;  // the line after a table line is data
     for (;;) {
         // Every proper end of the table leaves the loop below: the end of the file cuts it short.
@@ -400,7 +479,7 @@ int data_reader::read_pages(cdff_header& h) {
         } else {
             close_page(!end_met_);
             end_met_ = true;
-            if (--jcamp.block_count < 2) break;
+            if (--jcamp_.block_count < 2) break;
             if (!next_block()) break;
             std::string_view rest(line_);
             next_token(rest, " =\r\n");
@@ -454,7 +533,7 @@ bool reverse_rows(std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
 
 }  // namespace
 
-int JCAMP_asdf_char(char c, char* token, int& length) {
+int JCAMP_asdf_char(char c, char* token, int& length, jcamp_state& jcamp) {
     auto put = [&](char sign, int digit) {
         if (sign) token[length++] = sign;
         token[length++] = static_cast<char>('0' + digit);
@@ -479,7 +558,7 @@ int JCAMP_asdf_char(char c, char* token, int& length) {
     return 0;
 }
 
-int JCAMP_decode_line(double& previous, const char* line, int& position, double& value) {
+int JCAMP_decode_line(double& previous, const char* line, int& position, double& value, jcamp_state& jcamp) {
     char token[TOKEN_LIMIT + 1];
     int length = 0;
     jcamp.dup_count = 0;
@@ -490,7 +569,7 @@ int JCAMP_decode_line(double& previous, const char* line, int& position, double&
     const char first = line[p];
     if (first == '\0' || first == '\r' || first == '\n') return 0;
     if (!is_digit_char(first) && first != '.') {
-        if (!JCAMP_asdf_char(first, token, length)) return -1;
+        if (!JCAMP_asdf_char(first, token, length, jcamp)) return -1;
         ++p;
     }
     bool point = false;
@@ -550,7 +629,8 @@ int JCAMP_page(const char* line) {
     return JCAMP_DATA_LINE;
 }
 
-int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                   jcamp_state& jcamp) {
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
@@ -558,7 +638,7 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
     if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0)
         jcamp.declared_points = h.points[0];
     jcamp.undeclared_bound = undeclared_bound(input);
-    data_reader reader(input, temp1, temp2);
+    data_reader reader(input, temp1, temp2, jcamp);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
     if (!read || !reader.flush()) return 0;
     if (jcamp.reverse && !reverse_rows(temp1, temp2, h)) return 0;

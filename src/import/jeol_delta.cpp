@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -359,3 +360,23 @@ int16_t detect_jeol_delta(detect_context& c) {
     jeol_delta_header looked_at;  // the translation reads the header again for itself
     return JEOL_DELTA_Test(c.owner, c.probe->stream(), looked_at) ? CODE_JEOL_DELTA : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format jeol_delta_codes[] = {
+    {.code = CODE_JEOL_DELTA,
+     .keyword = "JEOL_DELTA",
+     .message_ending = "of JEOL Delta type.",
+     .data_system = "JEOL Delta",
+     .translate = translate_jeol_delta},
+};
+
+constexpr detect_entry jeol_delta_detection[] = {
+    {detect_stage::content, 170, "JEOL Delta", detect_jeol_delta, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record jeol_delta_format{"JEOL Delta", jeol_delta_codes, jeol_delta_detection};

@@ -24,6 +24,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/line_cursor.h"
@@ -412,3 +413,38 @@ int translate_jeol_generic(import_job& job) {
     if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header, gx)) return 0;
     return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+// The library knows the generic export under a keyword and texts of its own.
+constexpr library_names generic_in_library{"JEOLDELTA", "of JEOL Delta type.", "JEOL Delta"};
+
+constexpr import_format jeol_gx_codes[] = {
+    {.code = CODE_JEOL,
+     .keyword = "JEOL",
+     .message_ending = "of JEOL type.",
+     .data_system = "JEOL",
+     .library_code = 16,
+     .translate = translate_jeol_gx},
+    {.code = CODE_JEOL_GENERIC,
+     .keyword = "JEOL_GENERIC",
+     .message_ending = "of JEOL Generic type.",
+     .data_system = "JEOL Generic Export",
+     .library_code = 17,
+     .translate = translate_jeol_generic,
+     .library = &generic_in_library},
+};
+
+constexpr detect_entry jeol_gx_detection[] = {
+    {detect_stage::content, 290, ".GXD beside .gxp: JEOL", detect_jeol_gxd, step_final,
+     ".GXD beside .gxp: JEOL GX"},
+    {detect_stage::content, 300, ".BIN beside .hdr: JEOL generic export", detect_jeol_generic_bin,
+     step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record jeol_gx_format{"JEOL GX and the JEOL generic export", jeol_gx_codes,
+                                                    jeol_gx_detection};

@@ -26,6 +26,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -386,3 +387,46 @@ int16_t detect_fxq(detect_context& c) {
     const auto head = c.probe->head();
     return head.size() >= 4 && big_endian_32(head.data()) == FXQ_KEY ? CODE_FXQ : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format jeol_older_codes[] = {
+    {.code = CODE_FXQ,
+     .keyword = "FXQ",
+     .message_ending = "of JEOL FXQ data type.",
+     .data_system = "JEOL FXQ",
+     .library_code = 31,
+     .translate = translate_fxq},
+    {.code = CODE_JEOL_LAMBDA,
+     .keyword = "JEOL_LAMBDA",
+     .message_ending = "of JEOL Lambda type.",
+     .data_system = "JEOL Lambda",
+     .library_code = 48,
+     .translate = translate_jeol_lambda},
+    {.code = CODE_JEOL_ALS,
+     .keyword = "JEOL_ALS",
+     .message_ending = "of JEOL ALS type.",
+     .data_system = "JEOL ALS",
+     .library_code = 65,
+     .translate = translate_jeol_als},
+    {.code = CODE_JEOL_ALPHA,
+     .keyword = "JEOL_ALPHA",
+     .message_ending = "of JEOL Alpha type.",
+     .data_system = "JEOL Alpha",
+     .library_code = 66,
+     .translate = translate_jeol_alpha},
+};
+
+constexpr detect_entry jeol_older_detection[] = {
+    {detect_stage::content, 140, "JEOL Lambda", detect_jeol_lambda, step_final, "JEOL Lambda header"},
+    {detect_stage::content, 150, "JEOL ALS", detect_jeol_als, step_final, "JEOL ALS header"},
+    {detect_stage::content, 160, "JEOL Alpha", detect_jeol_alpha, step_final, "JEOL Alpha header"},
+    {detect_stage::content, 270, "JEOL FXQ", detect_fxq, step_final, "JEOL FXQ key"},
+};
+
+}  // namespace
+
+extern constinit const format_record jeol_older_format{"JEOL Lambda, ALS, Alpha and FXQ", jeol_older_codes,
+                                                       jeol_older_detection};

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/services.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -231,3 +232,24 @@ int16_t detect_lybrics(detect_context& c) {
                ? CODE_LYBRICS
                : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format lybrics_codes[] = {
+    {.code = CODE_LYBRICS,
+     .keyword = "LYBRICS",
+     .message_ending = "of LYBRICS data type.",
+     .data_system = "Lybrics",
+     .library_code = 33,
+     .translate = translate_lybrics},
+};
+
+constexpr detect_entry lybrics_detection[] = {
+    {detect_stage::content, 260, "LYBRICS", detect_lybrics, step_final, "LYBRICS keys"},
+};
+
+}  // namespace
+
+extern constinit const format_record lybrics_format{"LYBRICS", lybrics_codes, lybrics_detection};

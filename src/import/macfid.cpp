@@ -18,6 +18,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -188,3 +189,42 @@ int translate_macfid(import_job& job) {
     if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0, macf)) return 0;
     return MACF_data(job.input, job.temp1, job.temp2, *job.header, macf);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format macfid_codes[] = {
+    {.code = CODE_MACFID1,
+     .keyword = "MACFID1",
+     .message_ending = "of MacFID type.",
+     .data_system = "MacFID type 1",
+     .library_code = 40,
+     .translate = translate_macfid},
+    {.code = CODE_MACFID2,
+     .keyword = "MACFID2",
+     .message_ending = "of MacFID type.",
+     .data_system = "MacFID type 2",
+     .library_code = 41,
+     .translate = translate_macfid},
+    {.code = CODE_MACNMR1,
+     .keyword = "MACNMR1",
+     .message_ending = "of MacNMR type.",
+     .data_system = "MacNMR type 1",
+     .library_code = 42,
+     .translate = translate_macfid},
+    {.code = CODE_MACNMR2,
+     .keyword = "MACNMR2",
+     .message_ending = "of MacNMR type.",
+     .data_system = "MacNMR type 2",
+     .library_code = 43,
+     .translate = translate_macfid},
+};
+
+constexpr detect_entry macfid_detection[] = {
+    {detect_stage::content, 80, "MacFID and MacNMR", detect_macfid, 0, "MacFID or MacNMR header"},
+};
+
+}  // namespace
+
+extern constinit const format_record macfid_format{"MacFID and MacNMR", macfid_codes, macfid_detection};

@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -404,3 +405,67 @@ int translate_nicolet(import_job& job) {
     }
     return NIC_Data(job.input, job.temp1, job.temp2, h, header_words, nicnet, row_pairs, job.path, nic);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format nicolet_codes[] = {
+    {.code = CODE_NTDEX,
+     .keyword = "NTDEX",
+     .message_ending = "of NT Dexter data type.",
+     .data_system = "NT Dexter",
+     .library_code = 1,
+     .translate = translate_nicolet},
+    {.code = CODE_NTTMON,
+     .keyword = "NTTMON",
+     .message_ending = "of NT TMON data type.",
+     .data_system = "NT TMON",
+     .library_code = 2,
+     .translate = translate_nicolet},
+    {.code = CODE_GN,
+     .keyword = "GN",
+     .message_ending = "of GE 1280 GN data type.",
+     .data_system = "GE GN",
+     .library_code = 3,
+     .translate = translate_nicolet},
+    {.code = CODE_QE,
+     .keyword = "QE",
+     .message_ending = "of GE 1280 QE data type.",
+     .data_system = "GE QE",
+     .library_code = 4,
+     .translate = translate_nicolet},
+    // The NicNet form of NT Dexter data, a library number only: no translator and no detection
+    // leads to it yet.
+    {.code = 0,
+     .message_ending = "of NT Dexter from NicNet data type.",
+     .data_system = "NT Dexter using NicNet",
+     .library_code = 5},
+    {.code = CODE_NTTMON_NICNET,
+     .message_ending = "of NT TMON from NicNet data type.",
+     .data_system = "NT TMON using NicNet",
+     .library_code = 6,
+     .translate = translate_nicolet},
+    {.code = CODE_GN_NICNET,
+     .message_ending = "of GE 1280 GN from NicNet data type.",
+     .data_system = "GE GN using NicNet",
+     .library_code = 7,
+     .translate = translate_nicolet},
+    {.code = CODE_QE_NICNET,
+     .message_ending = "of GE 1280 QE from NicNet data type.",
+     .data_system = "GE QE using NicNet",
+     .library_code = 8,
+     .translate = translate_nicolet},
+};
+
+constexpr detect_entry nicolet_detection[] = {
+    {detect_stage::content, 330, "Nicolet or GE 1280 header word", detect_nicolet_word, 0,
+     "Nicolet NT or GE 1280 header word"},
+    {detect_stage::content, 340, "the same word in a NicNet copy", detect_nicnet_word, step_while_unset,
+     "the same words in a NicNet copy"},
+};
+
+}  // namespace
+
+extern constinit const format_record nicolet_format{"Nicolet NT and GE 1280", nicolet_codes,
+                                                    nicolet_detection};

@@ -17,6 +17,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -139,3 +140,24 @@ int16_t detect_nmri(detect_context& c) {
     if (!head.empty()) std::memcpy(header, head.data(), std::min<size_t>(head.size(), sizeof header));
     return nmri_form_of(header) != nmri_form::none ? CODE_NMRI : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format nmri_codes[] = {
+    {.code = CODE_NMRI,
+     .keyword = "NMRI",
+     .message_ending = "of NMRi type.",
+     .data_system = "NMRi",
+     .library_code = 46,
+     .translate = translate_nmri},
+};
+
+constexpr detect_entry nmri_detection[] = {
+    {detect_stage::content, 100, "NMRi", detect_nmri, step_final, "NMRi header"},
+};
+
+}  // namespace
+
+extern constinit const format_record nmri_format{"NMRi", nmri_codes, nmri_detection};

@@ -16,6 +16,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 #include "import/line_cursor.h"
@@ -163,3 +164,24 @@ int translate_pct(import_job& job) {
     if (!import_size_fits(*job.header)) return 0;
     return PCT_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format pct_codes[] = {
+    {.code = CODE_PCT,
+     .keyword = "PCT",
+     .message_ending = "of Process Control Technology data type.",
+     .data_system = "Process Control Technology",
+     .library_code = 30,
+     .translate = translate_pct},
+};
+
+constexpr detect_entry pct_detection[] = {
+    {detect_stage::content, 320, ".PCT: Process Control Technology", detect_pct_file, step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record pct_format{"Process Control Technology", pct_codes, pct_detection};

@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -194,3 +195,26 @@ int translate_philips2(import_job& job) {
     }
     return 1;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format philips2_codes[] = {
+    {.code = CODE_PHILIPS2,
+     .keyword = "PHILIPS2",
+     .message_ending = "of Philips Spectroscopy data - Type II.",
+     .data_system = "Philips-2 Import",
+     .translate = translate_philips2},
+};
+
+constexpr detect_entry philips2_detection[] = {
+    {detect_stage::names, 70, ".sdat beside its .spar: Philips type II", detect_philips2_data,
+     step_while_unset | step_final | step_program_only},
+    {detect_stage::content, 250, "Philips type II", detect_philips2, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record philips2_format{"Philips spectroscopy type II", philips2_codes,
+                                                     philips2_detection};

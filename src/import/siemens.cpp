@@ -18,6 +18,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_probe.h"
 #include "import/import_util.h"
@@ -197,3 +198,23 @@ int translate_siemens(import_job& job) {
     // The file ends in one row of 1024 points: (imaginary, -real) pairs.
     return copy_sample_block(job, {.first_to_temp2 = true, .negate_second = true}, "Siemens_Data");
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format siemens_codes[] = {
+    {.code = CODE_SIEMENS,
+     .keyword = "SIEMENS",
+     .message_ending = "of Siemens Spectroscopy data.",
+     .data_system = "Siemens Import",
+     .translate = translate_siemens},
+};
+
+constexpr detect_entry siemens_detection[] = {
+    {detect_stage::content, 210, "Siemens spectroscopy", detect_siemens, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record siemens_format{"Siemens spectroscopy", siemens_codes, siemens_detection};

@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -130,3 +131,24 @@ int translate_siemens_rda(import_job& job) {
         return report_refusal(job.path, "Its samples could not be copied.", "SIEMENS_RDA_Data");
     return 1;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format siemens_rda_codes[] = {
+    {.code = CODE_SIEMENS_RDA,
+     .keyword = "SIEMENS_RDA",
+     .message_ending = "of Siemens RDA data.",
+     .data_system = "Siemens RDA Import",
+     .translate = translate_siemens_rda},
+};
+
+constexpr detect_entry siemens_rda_detection[] = {
+    {detect_stage::content, 220, "Siemens RDA", detect_siemens_rda, step_final | step_program_only},
+};
+
+}  // namespace
+
+extern constinit const format_record siemens_rda_format{"Siemens RDA", siemens_rda_codes,
+                                                        siemens_rda_detection};

@@ -18,6 +18,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
 #include "import/import_util.h"
@@ -175,3 +176,24 @@ int translate_smis(import_job& job) {
     }
     return 1;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format smis_codes[] = {
+    {.code = CODE_SMIS,
+     .keyword = "SMIS",
+     .message_ending = "of SMIS type.",
+     .data_system = "SMIS",
+     .library_code = 21,
+     .translate = translate_smis},
+};
+
+constexpr detect_entry smis_detection[] = {
+    {detect_stage::content, 310, ".MRD: SMIS", detect_smis_mrd, step_final},
+};
+
+}  // namespace
+
+extern constinit const format_record smis_format{"SMIS", smis_codes, smis_detection};

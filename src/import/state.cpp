@@ -7,18 +7,8 @@
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
-#include "import/jcamp.h"
 #include "import/see.h"
 #include "import/tranauto.h"
-
-namespace {
-
-// What the translations kept of their last files.
-void reset_translator_records() {
-    reset_jcamp_state();
-}
-
-}  // namespace
 
 void reset_import_state() {
     std::memset(import_file_name, 0, sizeof import_file_name);
@@ -33,5 +23,4 @@ void reset_import_state() {
     set_test_format({});
     set_bruker_clock(nullptr);
     reset_see_settings();
-    reset_translator_records();
 }

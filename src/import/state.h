@@ -38,18 +38,15 @@ extern char SEE_path[PATH_SIZE];
 
 // ---- What one translation keeps of its file, from the test to the data reader ----------------------
 
-struct jcamp_state;  // import/jcamp.h
-extern jcamp_state jcamp;
-// The other translators keep theirs in the import job (import_job::record, import_dispatch.h), as
-// the translation keeps its record and frame (import_job::header and frame).
+// Every translator keeps it in the import job (import_job::record, import_dispatch.h), as the
+// translation keeps its record and frame (import_job::header and frame).
 
 // Every global above, for the test that holds the reset to them: X(name) once each.
 // clang-format off
 #define KAVO_IMPORT_RESET_GLOBALS(X) \
     X(import_file_name) X(import_file_title) X(import_out_path) X(import_out_title) X(default_import_out_dir) \
     X(bruker_aspect_ri) X(bruker_xwin_ri) X(bruker_unix_bs) \
-    X(SEE_bytes_to_skip) X(SEE_word_type) X(SEE_complex) X(SEE_big_endian) X(SEE_path) \
-    X(jcamp)
+    X(SEE_bytes_to_skip) X(SEE_word_type) X(SEE_complex) X(SEE_big_endian) X(SEE_path)
 // clang-format on
 
 // No names of a last import, the import settings at their defaults, nothing kept of a file, no

@@ -16,6 +16,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -170,3 +171,23 @@ int translate_tecmag(import_job& job) {
         return 0;
     return TecMagNT_data(job.input, job.temp1, job.temp2, *job.header);
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr import_format tecmag_codes[] = {
+    {.code = CODE_NTNMR,
+     .message_ending = "of TecMag NTNMR type.",
+     .data_system = "Tecmag NT-NMR",
+     .library_code = 69,
+     .translate = translate_tecmag},
+};
+
+constexpr detect_entry tecmag_detection[] = {
+    {detect_stage::content, 90, "Tecmag NT-NMR", detect_tecmag, 0, "Tecmag NT-NMR tag"},
+};
+
+}  // namespace
+
+extern constinit const format_record tecmag_format{"Tecmag NT-NMR", tecmag_codes, tecmag_detection};

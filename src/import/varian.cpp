@@ -25,6 +25,7 @@
 #include "data/size_guard.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -519,3 +520,31 @@ int translate_varian(import_job& job) {
         return say();
     return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why, varian) ? 1 : say();
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr format_files varian_files{{companion::fixed("procpar"), companion::optional_file("text")}};
+
+constexpr import_format varian_codes[] = {
+    {.code = CODE_VARUNIX,
+     .keyword = "VARUNIX",
+     .message_ending = "of Varian UNIX data type.",
+     .data_system = "Varian Unix",
+     .library_code = 22,
+     .translate = translate_varian,
+     .files = &varian_files,
+     .output = output_name::folder_above},
+};
+
+constexpr detect_entry varian_detection[] = {
+    {detect_stage::names, 20, "fid or phasefile beside procpar: Varian", detect_varian_procpar,
+     step_while_unset | step_final},
+    {detect_stage::content, 10, "fid without extension: Varian, or a renamed native file", detect_varian_fid,
+     step_final, "fid without extension and companions: Varian, unless it is a native file"},
+};
+
+}  // namespace
+
+extern constinit const format_record varian_format{"Varian", varian_codes, varian_detection};

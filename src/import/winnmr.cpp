@@ -21,6 +21,7 @@
 #include "data/text_util.h"
 #include "import/bruker_params.h"
 #include "import/bruker_x32.h"
+#include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -452,3 +453,168 @@ int WinNMR_procs(std::FILE* file, cdff_header& h) {
     h.offset[0] = offset > 0.0 && sw > 0.0 ? to_float(offset * h.frequency[0] - sw / 2.0) : 0.0f;
     return counted >= 3 ? 1 : 0;
 }
+
+// ---- Registration ------------------------------------------------------------------------------
+
+namespace {
+
+// The library's step: WinNMR data as far as it has codes for them (49 to 60).
+int16_t detect_winnmr_in_library(detect_context& c) {
+    const int16_t code = detect_winnmr(c);
+    return code >= CODE_WINNMR1DOF && code <= CODE_WINNMR_AQS_SER ? code : 0;
+}
+
+// The companions of each form: the parameter file, the title file and the two data files, in this
+// order; the data are read from them alone.
+using companion::after;
+using companion::none;
+constexpr const char* PAR = "Could not open %s.PAR";
+constexpr const char* DIS = "Could not open %s.DIS";
+constexpr const char* AQS = "Could not open %s.AQS";
+constexpr const char* FID = "Could not open %s.FID";
+constexpr const char* SER = "Could not open %s.SER";
+constexpr const char* ONE_R = "Could not open %s.1r";
+constexpr const char* ONE_I = "Could not open %s.1i";
+// clang-format off
+constexpr format_files old_1d_fid{{after(".PAR", PAR), none, after(".FID", FID), none}, true};
+constexpr format_files old_1d_spectrum{{after(".PAR", PAR), none, after(".1R", ONE_R), after(".1I", ONE_I)}, true};
+constexpr format_files old_2d_fid{{after(".PAR", PAR), none, after(".SER", SER), none}, true};
+constexpr format_files new_1d_fid{{after(".DIS", DIS), after(".TIT"), after(".FID", FID), none}, true};
+constexpr format_files new_1d_spectrum{{after(".DIS", DIS), after(".TIT"), after(".1R", ONE_R), after(".1I", ONE_I)}, true};
+constexpr format_files new_2d_fid{{after(".DIS", DIS), after(".TIT"), after(".SER", SER), none}, true};
+constexpr format_files new_2d_spectrum{{after(".DIS", DIS), after(".TIT"), after(".rr", "Could not open %s.rr"), none}, true};
+constexpr format_files aqs_fid{{after(".AQS", AQS), none, after(".FID", FID), none}, true};
+constexpr format_files aqs_1r{{after(".AQS", AQS), none, after(".1R", "Could not open %s.1R"), none}, true};
+constexpr format_files fqs_files{{after(".AQS"), after(".FQS"), after(".1R"), after(".1I")}, true};
+// clang-format on
+
+// Codes that name data nothing can be translated into.
+constexpr format_refusal smx_refusal{"SMX files not supported", true};
+constexpr format_refusal aqs_refusal{
+    "Bruker WinNMR .AQS data without a .FID or .1R file cannot be translated: %s", false};
+constexpr format_refusal winnmr97_refusal{"Bruker WinNMR 97 data cannot be translated: %s", false};
+
+constexpr import_format winnmr_codes[] = {
+    {.code = CODE_WINNMR1DOF,
+     .keyword = "WINNMR1DOF",
+     .message_ending = "of Bruker WinNMR 1D old conversion type.",
+     .data_system = "Bruker WinNMR 1D old",
+     .library_code = 49,
+     .translate = translate_winnmr,
+     .files = &old_1d_fid,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR1DOS,
+     .keyword = "WINNMR1DOS",
+     .message_ending = "of Bruker WinNMR 1D old conversion type.",
+     .data_system = "Bruker WinNMR 1D old",
+     .library_code = 50,
+     .translate = translate_winnmr,
+     .files = &old_1d_spectrum,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR2DOF,
+     .keyword = "WINNMR2DOF",
+     .message_ending = "of Bruker WinNMR 2D old conversion type.",
+     .data_system = "Bruker WinNMR 2D old",
+     .library_code = 51,
+     .translate = translate_winnmr,
+     .files = &old_2d_fid,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR2DOS,
+     .keyword = "WINNMR2DOS",
+     .message_ending = "of Bruker WinNMR 2D old conversion type.",
+     .data_system = "Bruker WinNMR 2D old",
+     .library_code = 52,
+     .translate = translate_winnmr,
+     .output = output_name::input_itself,
+     .refusal = &smx_refusal},
+    {.code = CODE_WINNMR1DNF,
+     .keyword = "WINNMR1DNF",
+     .message_ending = "of Bruker WinNMR 1D new conversion type.",
+     .data_system = "Bruker WinNMR 1D new",
+     .library_code = 53,
+     .translate = translate_winnmr,
+     .files = &new_1d_fid,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR1DNS,
+     .keyword = "WINNMR1DNS",
+     .message_ending = "of Bruker WinNMR 1D new conversion type.",
+     .data_system = "Bruker WinNMR 1D new",
+     .library_code = 54,
+     .translate = translate_winnmr,
+     .files = &new_1d_spectrum,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR2DNF,
+     .keyword = "WINNMR2DNF",
+     .message_ending = "of Bruker WinNMR 2D new conversion type.",
+     .data_system = "Bruker WinNMR 2D new",
+     .library_code = 55,
+     .translate = translate_winnmr,
+     .files = &new_2d_fid,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR2DNS,
+     .keyword = "WINNMR2DNS",
+     .message_ending = "of Bruker WinNMR 2D new conversion type.",
+     .data_system = "Bruker WinNMR 2D new",
+     .library_code = 56,
+     .translate = translate_winnmr,
+     .files = &new_2d_spectrum,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR_AQS_FID,
+     .message_ending = "of Bruker WinNMR conversion type *.AQS.",
+     .data_system = "Bruker WinNMR .aqs",
+     .library_code = 57,
+     .translate = translate_winnmr,
+     .files = &aqs_fid,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR_AQS_1R,
+     .message_ending = "of Bruker WinNMR conversion type *.AQS.",
+     .data_system = "Bruker WinNMR .aqs",
+     .library_code = 58,
+     .translate = translate_winnmr,
+     .files = &aqs_1r,
+     .output = output_name::input_itself},
+    {.code = CODE_WINNMR_AQS_1I,
+     .message_ending = "of Bruker WinNMR conversion type *.AQS.",
+     .data_system = "Bruker WinNMR .aqs",
+     .library_code = 59,
+     .translate = translate_winnmr,
+     .output = output_name::input_itself,
+     .refusal = &aqs_refusal},
+    {.code = CODE_WINNMR_AQS_SER,
+     .message_ending = "of Bruker WinNMR conversion type *.AQS.",
+     .data_system = "Bruker WinNMR .aqs",
+     .library_code = 60,
+     .translate = translate_winnmr,
+     .output = output_name::input_itself,
+     .refusal = &aqs_refusal},
+    {.code = CODE_WINNMR1D97,
+     .keyword = "WINNMR1D97",
+     .message_ending = "of unknown data type.",
+     .data_system = "unknown",
+     .library_code = 61,
+     .refusal = &winnmr97_refusal},
+    {.code = CODE_WINNMR2D97,
+     .keyword = "WINNMR2D97",
+     .message_ending = "of unknown data type.",
+     .data_system = "unknown",
+     .library_code = 62,
+     .refusal = &winnmr97_refusal},
+    {.code = CODE_WINNMRFQS,
+     .keyword = "WINNMRFQS",
+     .message_ending = "of Bruker WinNMR conversion type *.FQS.",
+     .data_system = "Bruker WinNMR .fqs",
+     .translate = translate_winnmr,
+     .files = &fqs_files,
+     .output = output_name::input_itself},
+};
+
+constexpr detect_entry winnmr_detection[] = {
+    {detect_stage::names, 50, "WinNMR data and parameter files of one name", detect_winnmr,
+     step_while_unset | step_final | step_program_only},
+    {detect_stage::names, 50, "WinNMR data beside their parameter files", detect_winnmr_in_library,
+     step_while_unset | step_final | step_library_only},
+};
+
+}  // namespace
+
+extern constinit const format_record winnmr_format{"Bruker WinNMR", winnmr_codes, winnmr_detection};

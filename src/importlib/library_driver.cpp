@@ -164,7 +164,7 @@ class library_call {
         // names, a path) reaches this file's header.
         header_ = cdff_header{};
         reset_import_header(header_);
-        const library_format* format = find_library_format(code_);
+        const std::optional<library_format> format = find_library_format(code_);
         std::snprintf(text_, sizeof text_, "Starting translation for %s %s", in_path_,
                       format ? format->message_ending : "");
         std::snprintf(header_.spectrometer, sizeof header_.spectrometer, "%s",

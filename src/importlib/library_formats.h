@@ -1,12 +1,13 @@
 // The import library's format codes: the number a host gets back for each format, its keyword,
 // the ending of the start message, the data-system text of the native file, and the import code
 // of the translators that serve it. The library's numbers are its callers' contract and differ
-// from the import codes (import/import_formats.h) from 63 on; this table is the one place where
-// the two meet.
+// from the import codes (import/import_formats.h) from 63 on; each code's record gives its library
+// number (import/format_record.h), and these read them.
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <optional>
+#include <vector>
 
 struct library_format {
     int16_t code;
@@ -26,9 +27,10 @@ enum : int16_t {
     LIBRARY_CDFFINT = 39,
 };
 
-std::span<const library_format> library_formats();
-// The row of a library code, or null.
-const library_format* find_library_format(int code);
+// The library's rows, by rising code, from the registered formats (import/format_list.h).
+std::vector<library_format> library_formats();
+// The row of a library code, or none.
+std::optional<library_format> find_library_format(int code);
 // The library code of `keyword` in any letter case, or 0 (also for "SR0" and "SR1").
 int16_t library_keyword_code(const char* keyword);
 // The translators' code of a library code (0 when none serves it), and the library code that a

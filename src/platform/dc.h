@@ -299,9 +299,11 @@ enum class dc_op : int {
     set_pixel,  // x, y, colour
     text_out,   // x, y, text
     draw_text,  // rectangle in v[0..3], format in v[4], text
-    // A decoded picture's bitmap: the rectangle in args[0..3], the pixels in `image`, and in
-    // args[4] how many records follow that draw the same bitmap as runs of colour. Only pictures
-    // read from files hold it; drawing code calls draw_image, which nothing records.
+    // A decoded picture's bitmap: the rectangle in args[0..3], the pixels in `image`, and the
+    // cells that show it where the target draws no images: in `points` the args[4] + 1 edges of
+    // its columns ({x, the image's column shown right of it}), then the edges of its rows ({y,
+    // the image's row shown below it}). Only pictures read from files hold it; drawing code calls
+    // draw_image, which nothing records.
     draw_image,
     count
 };

@@ -269,6 +269,57 @@ const std::vector<dc_point>& thinned(const DC& dc, const std::vector<dc_point>& 
     return o.points.size() < n ? o.points : points;
 }
 
+// A decoded picture's bitmap: drawn whole where the target draws images, else as runs of one
+// colour over its cells, each run one fill_rect in the picture's units. The runs are bounded by
+// the target's pixels: a row of cells no device pixel high draws nothing and is left out, and a
+// cell no device pixel wide joins the run it lies in, which covers the same pixels as the cells
+// drawn one by one.
+void draw_bitmap(const dc_record& r, DC& dc, replay_objects& o) {
+    const std::vector<int>& a = r.args;
+    if (!r.image || a.size() != 5 || a[4] < 1) return;
+    const dc_image& image = *r.image;
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != std::size_t(image.width) * std::size_t(image.height))
+        return;
+    if (dc.draw_image(dc_rect{a[0], a[1], a[2], a[3]}, image.width, image.height, image.pixels.data()))
+        return;
+    const std::size_t columns = std::size_t(a[4]);
+    if (r.points.size() < columns + 3) return;
+    const std::size_t rows = r.points.size() - columns - 2;
+    const dc_point* xs = r.points.data();
+    const dc_point* ys = xs + columns + 1;
+    for (std::size_t c = 0; c < columns; ++c)
+        if (xs[c].y < 0 || xs[c].y >= image.width) return;
+    for (std::size_t k = 0; k < rows; ++k)
+        if (ys[k].y < 0 || ys[k].y >= image.height) return;
+    // Where the edges land on the device: columns from the x of the first edges, rows from the y
+    // of the others.
+    o.device.resize(r.points.size());
+    for (std::size_t c = 0; c <= columns; ++c) o.device[c] = {xs[c].x, ys[0].x};
+    for (std::size_t k = 0; k <= rows; ++k) o.device[columns + 1 + k] = {xs[0].x, ys[k].x};
+    dc.lp_to_dp(o.device.data(), int(o.device.size()));
+    const dc_point* dx = o.device.data();
+    const dc_point* dy = dx + columns + 1;
+    const auto narrow = [&](std::size_t c) { return dx[c].x == dx[c + 1].x; };
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (dy[k].y == dy[k + 1].y) continue;
+        const COLORREF* row = &image.pixels[std::size_t(ys[k].y) * std::size_t(image.width)];
+        const int top = std::min(ys[k].x, ys[k + 1].x), bottom = std::max(ys[k].x, ys[k + 1].x);
+        for (std::size_t c = 0; c < columns;) {
+            if (narrow(c)) {
+                ++c;
+                continue;
+            }
+            const COLORREF colour = row[xs[c].y];
+            std::size_t end = c + 1;
+            while (end < columns && (narrow(end) || row[xs[end].y] == colour)) ++end;
+            const int left = std::min(xs[c].x, xs[end].x), right = std::max(xs[c].x, xs[end].x);
+            dc.fill_rect(dc_rect{left, top, right, bottom}, o.brush(log_brush{BS_SOLID, colour}));
+            c = end;
+        }
+    }
+}
+
 void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& objects) {
     const std::vector<int>& a = r.args;
     switch (r.op) {
@@ -369,21 +420,12 @@ void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& obje
             dc.draw_text(r.text, &box, unsigned(a[4]));
             break;
         }
-        case dc_op::draw_image:  // played by replay, which knows the records that follow
+        case dc_op::draw_image:
+            draw_bitmap(r, dc, objects);
+            break;
         case dc_op::count:
             break;
     }
-}
-
-// A bitmap the target draws whole: the runs of colour that follow it are not played.
-std::size_t drawn_as_image(const dc_record& r, DC& dc, std::size_t following) {
-    const std::vector<int>& a = r.args;
-    if (!r.image || a.size() != 5 || a[4] < 0 || std::size_t(a[4]) > following) return 0;
-    const dc_image& image = *r.image;
-    if (image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) return 0;
-    return dc.draw_image(dc_rect{a[0], a[1], a[2], a[3]}, image.width, image.height, image.pixels.data())
-               ? std::size_t(a[4])
-               : 0;
 }
 
 }  // namespace
@@ -392,12 +434,6 @@ void replay(const std::vector<dc_record>& records, DC& target, bool thin) {
     replay_objects objects;
     objects.thin = thin;
     const int base_level = target.save_dc();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const dc_record& r = records[i];
-        if (r.op == dc_op::draw_image)
-            i += drawn_as_image(r, target, records.size() - i - 1);
-        else
-            replay_one(r, target, base_level, objects);
-    }
+    for (const dc_record& r : records) replay_one(r, target, base_level, objects);
     target.restore_dc(base_level);
 }

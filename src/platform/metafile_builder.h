@@ -262,10 +262,10 @@ int read_dib(byte_reader& p, std::size_t header_at, std::size_t header_size, std
              std::size_t bits_size, dib_image* image);
 // The same for a packed bitmap at `at`: header, colours and bits one after the other.
 int read_packed_dib(byte_reader& p, std::size_t at, dib_image* image);
-// Draws the source rectangle of the image into the destination rectangle (file units) as filled
-// runs of one colour.
-void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& source,
-                 const dc_rect& destination);
+// Draws the source rectangle of the image into the destination rectangle (file units): one
+// draw_image record, drawn whole where the target draws images, else as runs of one colour over
+// its cells (see replay). The image's pixels may be taken.
+void emit_bitmap(picture_builder& b, dib_image& image, const dc_rect& source, const dc_rect& destination);
 
 bool decode_wmf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out);
 bool decode_emf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out);

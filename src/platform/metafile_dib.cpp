@@ -81,11 +81,16 @@ COLORREF pixel_at(byte_reader& p, std::size_t row, std::int64_t x, const dib_hea
     }
 }
 
-// The source rectangle's pixels as an image of their own.
-std::shared_ptr<const dc_image> cropped(const dib_image& image, const dc_rect& s) {
+// The source rectangle's pixels as an image of their own (the image's own pixels when it is the
+// whole of it).
+std::shared_ptr<const dc_image> cropped(dib_image& image, const dc_rect& s) {
     auto out = std::make_shared<dc_image>();
     out->width = s.width();
     out->height = s.height();
+    if (s.left == 0 && s.top == 0 && s.right == image.width && s.bottom == image.height) {
+        out->pixels = std::move(image.pixels);
+        return out;
+    }
     out->pixels.reserve(std::size_t(s.width()) * std::size_t(s.height()));
     for (int y = s.top; y < s.bottom; ++y) {
         const COLORREF* row = &image.pixels[std::size_t(y) * std::size_t(image.width)];
@@ -134,8 +139,7 @@ int read_packed_dib(byte_reader& p, std::size_t at, dib_image* image) {
     return read_dib(p, at, bits_at - at, bits_at, p.size() - bits_at, image);
 }
 
-void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& source,
-                 const dc_rect& destination) {
+void emit_bitmap(picture_builder& b, dib_image& image, const dc_rect& source, const dc_rect& destination) {
     const dc_rect s{std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, image.width),
                     std::min(source.bottom, image.height)};
     if (s.empty() || source.width() <= 0 || source.height() <= 0) return;
@@ -149,41 +153,26 @@ void emit_bitmap(picture_builder& b, const dib_image& image, const dc_rect& sour
         return destination.top + int(std::int64_t(y - source.top) * destination.height() / source.height());
     };
     // No more cells than the destination covers in the picture's units: a bitmap shrunk onto fewer
-    // units shows one pixel of each group of its source (the first), as runs of one colour.
+    // units shows one pixel of each group of its source (the first). The cells are kept as their
+    // edges in the picture's units, each with the column or row of the source it shows; the runs
+    // of colour are made when the picture is played, at no more than the target's pixels.
     const dc_rect shown = b.rect(across(s.left), down(s.top), across(s.right), down(s.bottom));
     const int columns = std::clamp(shown.width(), 1, s.width());
     const int rows = std::clamp(shown.height(), 1, s.height());
-    const auto column_at = [&](int c) { return s.left + int(std::int64_t(c) * s.width() / columns); };
-    const auto row_at = [&](int r) { return s.top + int(std::int64_t(r) * s.height() / rows); };
-    std::size_t runs = 0;  // counted first, so that the records are made in place once
-    for (int cy = 0; cy < rows; ++cy) {
-        const COLORREF* row = &image.pixels[std::size_t(row_at(cy)) * std::size_t(image.width)];
-        for (int c = 0; c < columns; ++c) runs += c == 0 || row[column_at(c)] != row[column_at(c - 1)];
+    dc_record bitmap;
+    bitmap.op = dc_op::draw_image;
+    bitmap.args = {shown.left, shown.top, shown.right, shown.bottom, columns};
+    bitmap.points.reserve(std::size_t(columns) + std::size_t(rows) + 2);
+    for (int c = 0; c <= columns; ++c) {
+        const int column = int(std::int64_t(c) * s.width() / columns);
+        bitmap.points.push_back({b.point(across(s.left + column), down(s.top)).x, column});
     }
-    // First the bitmap whole, for targets that draw an image in one piece at their own pixels (a
-    // page); the others play the runs.
-    b.reserve(runs + 1);
-    dc_record whole;
-    whole.op = dc_op::draw_image;
-    whole.args = {shown.left, shown.top, shown.right, shown.bottom, int(runs)};
-    whole.image = cropped(image, s);
-    b.emit_record(std::move(whole));
-    for (int cy = 0; cy < rows; ++cy) {
-        const int y = row_at(cy), y_end = row_at(cy + 1);
-        const COLORREF* row = &image.pixels[std::size_t(y) * std::size_t(image.width)];
-        for (int c = 0; c < columns;) {
-            const COLORREF colour = row[column_at(c)];
-            int end = c + 1;
-            while (end < columns && row[column_at(end)] == colour) ++end;
-            const dc_rect r = b.rect(across(column_at(c)), down(y), across(column_at(end)), down(y_end));
-            dc_record fill;
-            fill.op = dc_op::fill_rect;
-            fill.args = {r.left, r.top, r.right, r.bottom};
-            fill.brush = log_brush{BS_SOLID, colour};
-            b.emit_record(std::move(fill));
-            c = end;
-        }
+    for (int r = 0; r <= rows; ++r) {
+        const int row = int(std::int64_t(r) * s.height() / rows);
+        bitmap.points.push_back({b.point(across(s.left), down(s.top + row)).y, row});
     }
+    bitmap.image = cropped(image, s);
+    b.emit_record(std::move(bitmap));
 }
 
 }  // namespace metafile_format

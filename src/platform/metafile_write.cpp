@@ -413,7 +413,7 @@ void file_writer::one(const dc_record& r) {
             return text(a[0], a[1], r.text);
         case dc_op::draw_text:
             return draw_text(r);
-        case dc_op::draw_image:  // the runs of colour that follow it are written
+        case dc_op::draw_image:  // only decoded pictures hold it, and they are played, not written
         case dc_op::count:
             return;
     }

@@ -114,7 +114,6 @@ int QEL_model_defaults() {
     m.vertical_scale = 1.0f;
     magnet_gradients.level = 4;
     QEL_display_type = 1;
-    init_sine_table();
     return 1;
 }
 

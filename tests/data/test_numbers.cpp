@@ -106,13 +106,15 @@ TEST(Stardate, CountsTheDayOfTheYear) {
 }
 
 TEST(SineTable, HoldsTruncatedMillionthsOfTheSine) {
-    init_sine_table();
     EXPECT_EQ(sine_table[0], 0);
     EXPECT_EQ(sine_table[1], 1745);
     EXPECT_EQ(sine_table[900], 999999);
     EXPECT_EQ(sine_table[1799], 1745);
+    // Each entry as the C library's sine gives it, from the single-precision pi.
+    const double step = static_cast<double>(static_cast<float>(M_PI)) / SINE_TABLE_SIZE;
     for (int i = 0; i < SINE_TABLE_SIZE; ++i) {
         ASSERT_LT(sine_table[i], 1000000) << i;
+        ASSERT_EQ(sine_table[i], static_cast<int32_t>(std::sin(i * step) * 1000000.0)) << i;
         ASSERT_NEAR(sine_table[i], std::sin(i * M_PI / 1800) * 1e6, 1.1) << i;  // truncation, float pi
     }
 }

@@ -41,6 +41,24 @@ std::vector<std::string> all_lines(line_reader reader, const std::string& bytes,
     return lines;
 }
 
+// Every line a block reader with blocks of `block_size` gives, as all_lines does.
+std::vector<std::string> all_block_lines(const std::string& bytes, int n, size_t block_size) {
+    FILE* f = stream_of(bytes);
+    std::vector<std::string> lines;
+    std::vector<char> buffer(std::max(n + 1, 12));
+    {
+        block_line_reader reader(f, block_size);
+        while (lines.size() < 50) {
+            const int stored = reader.read(buffer.data(), n);
+            if (stored < 0) break;
+            lines.emplace_back(buffer.data());
+            EXPECT_EQ(stored, lines.back() == ";blank line" ? 0 : static_cast<int>(lines.back().size()));
+        }
+    }
+    std::fclose(f);
+    return lines;
+}
+
 struct line_case {
     const char* name;
     std::string bytes;
@@ -76,16 +94,29 @@ TEST(ReadFileLine, SplitsLinesAsTheTextFilesOfEverySystemEndThem) {
         {"line of exactly n", "abcd\nef", 4, {"abcd", "ef"}},
         {"dropped byte at the cut", "abcd\x01\ne", 4, {"abcd", BLANK, "e"}},
         {"n of 0 still moves on", "ab", 0, {"a", "b"}},
+        {"bytes dropped inside long runs",
+         "0123456\x01"
+         "789abcdef\tghijklmnop\x7fqrstuvw\xc8xyz\r\nnext line of text\r\n",
+         80,
+         {"0123456789abcdef\tghijklmnopqrstuvwxyz", "next line of text"}},
+        {"long line in pieces", "abcdefghijklmnopqrstuvwxy\n", 10, {"abcdefghij", "klmnopqrst", "uvwxy"}},
     };
+    // The block reader gives the same lines, whatever its blocks cut through (a line end of two
+    // bytes, a run of NULs, a piece).
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(all_lines(read_file_line, c.bytes, c.n), c.lines);
+        for (const size_t block : {1, 2, 3, 7, 65536}) {
+            SCOPED_TRACE(block);
+            EXPECT_EQ(all_block_lines(c.bytes, c.n, block), c.lines);
+        }
     }
 }
 
 TEST(ReadFileLine, NullStreamGivesNull) {
     char buffer[16];
     EXPECT_EQ(read_file_line(buffer, 15, nullptr), nullptr);
+    EXPECT_EQ(block_line_reader(nullptr).read(buffer, 15), -1);
     EXPECT_EQ(read_line_skip_empty(buffer, 15, nullptr), nullptr);
 }
 
@@ -94,6 +125,13 @@ TEST(ReadFileLine, LeavesTheStreamAtTheNextLineForOtherReaders) {
     char buffer[16];
     ASSERT_NE(read_file_line(buffer, 15, f), nullptr);
     char tail[8] = {};
+    EXPECT_EQ(std::fread(tail, 1, 7, f), 4u);
+    EXPECT_STREQ(tail, "rest");
+    std::fclose(f);
+    // A block reader gives back what it read ahead when it ends.
+    f = stream_of("key\r\nrest");
+    block_line_reader(f).read(buffer, 15);
+    std::memset(tail, 0, sizeof tail);
     EXPECT_EQ(std::fread(tail, 1, 7, f), 4u);
     EXPECT_STREQ(tail, "rest");
     std::fclose(f);

@@ -376,6 +376,5 @@ TEST_F(JcampImport, TheFilesOwnTestDecidesWhetherDetectedOrNamed) {
     ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0"}, {"0 7 8 9"}), "jcamp"), CODE_JCAMP)
         << message;
     EXPECT_EQ(real_parts(), (values{7, 8, 9}));
-    EXPECT_EQ(jcamp.data_class, 1);
     EXPECT_STREQ(translated.header.date, "");
 }

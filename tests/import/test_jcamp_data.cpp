@@ -2,6 +2,7 @@
 // that lie or end early.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,11 +46,16 @@ TEST_F(JcampData, OrdinatesDecodeInEveryForm) {
         {"a line ending in SQZ has no check value after it", {"0A0J1A5", "3B0"}, {10, 21, 15, 20}},
         {"a line of abscissa and check value adds nothing", {"0A0J1", "2B1"}, {10, 21}},
         {"plain numbers with exponents stay plain", {"0 1.5E+03 -2.5e-01 7"}, {1500, -0.25, 7}},
+        {"an exponent without its sign is a compressed form", {"0 1 1e5"}, {1, 1, -55}},
+        {"a sign inside a number makes the line compressed", {"0 1.5 2-3"}, {1.5, 2, -3}},
+        {"numbers beyond the float range are held at its ends",
+         {"0 1E+400 -1E+400 1E-400"},
+         {FLT_MAX, -FLT_MAX, 0}},
         {"a plain number ends where the C library's reading of it ends",
          {"0 +5 -.5 5. 1.2.3 1E+1E+1 00012 .. 1=2 -0 2.5E-1.5"},
          {5, -0.5, 5, 1.2f, 10, 12, 0, 1, -0.0f, 0.25}},
         {"comments and empty lines hold no data and keep plain decoding",
-         {"0 1 2 $$ a note", "$$ Imaginary data points for slice 1", "", "3 4 5E+00"},
+         {"0 1 2 $$ a note", "$$ Imaginary data points for slice 1", "", " \t ", "3 4 5E+00"},
          {1, 2, 4, 5}},
         {"tabs and commas separate plain numbers", {"0\t1\t2", "3,4,5"}, {1, 2, 4, 5}},
         {"the Y factor scales every value", {"0 1 2", "2A0J1"}, {0.5, 1, 5, 10.5}, "0.5"},

@@ -4,7 +4,6 @@
 
 #include "import/import_command.h"
 #include "import/import_header.h"
-#include "import/jcamp.h"
 #include "import/state.h"
 #include "support/state_reset.h"
 

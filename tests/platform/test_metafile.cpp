@@ -227,6 +227,20 @@ bytes_t emf_stretch_dib(const bytes_t& dib, std::uint32_t header,
     return emf_with({r});
 }
 
+// The runs of colour a picture's bitmaps are played as, one unit of the picture to a pixel (a
+// recorder takes no images).
+std::vector<dc_record> played_fills(const metafile_picture& pic, const dc_rect& target) {
+    recording_dc recorder;
+    play_metafile(pic, recorder, target);
+    std::vector<dc_record> fills;
+    for (const dc_record& r : recorder.records())
+        if (r.op == dc_op::fill_rect) fills.push_back(r);
+    return fills;
+}
+std::vector<dc_record> played_fills(const metafile_picture& pic) {
+    return played_fills(pic, pic.bounds);
+}
+
 TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
     const std::vector<std::string> quarters = {
         "fill_rect 0 0 50 50 rgb(255,0,0)", "fill_rect 50 0 100 50 rgb(0,255,0)",
@@ -249,8 +263,8 @@ TEST(MetafileBytes, BitmapsOfForeignFilesAreDrawnAsRunsOfColour) {
         metafile_picture pic;
         ASSERT_EQ(decode_metafile(c.file.data(), c.file.size(), &pic), c.read);
         std::vector<std::string> fills;
-        for (const dc_record& r : pic.records)
-            if (r.op == dc_op::fill_rect) fills.push_back(to_text(r));
+        if (c.read)
+            for (const dc_record& r : played_fills(pic)) fills.push_back(to_text(r));
         EXPECT_EQ(fills, c.fills);
         if (!c.read) continue;
         for (std::size_t n = 0; n < c.file.size(); ++n)
@@ -381,15 +395,14 @@ TEST(MetafileBytes, BitmapsOfAPictureShareOneBound) {
     for (const auto& c : cases) {
         metafile_picture pic;
         ASSERT_TRUE(decode_metafile(c.file.data(), c.file.size(), &pic)) << c.name;
-        std::size_t fills = 0;
-        for (const dc_record& r : pic.records) fills += r.op == dc_op::fill_rect;
-        EXPECT_EQ(fills, c.fills) << c.name;
+        EXPECT_EQ(played_fills(pic).size(), c.fills) << c.name;
     }
 }
 
 // A bitmap shrunk onto fewer units than it has pixels is drawn at no more cells than it covers,
 // each the first pixel of its group: a 200 x 200 checkerboard over 100 x 100 units is 100 rows of
-// one run of the colour of its even pixels, not 40,000 runs.
+// one run of the colour of its even pixels, not 40,000 runs. The picture holds the bitmap once,
+// whatever its cells: the runs are made when it is played.
 TEST(MetafileBytes, ShrunkBitmapIsDrawnAtTheCellsItCovers) {
     bytes_t dib = one_bit_dib_header(200, 200);
     for (int stored = 0; stored < 200; ++stored)  // bottom-up: stored row s is row 199 - s
@@ -397,14 +410,41 @@ TEST(MetafileBytes, ShrunkBitmapIsDrawnAtTheCellsItCovers) {
     const bytes_t file = wmf_with({{0x020C, 100, 100}, stretch_dib_record(dib, 200, 200)});
     metafile_picture pic;
     ASSERT_TRUE(decode_metafile(file.data(), file.size(), &pic));
-    std::size_t fills = 0;
-    for (const dc_record& r : pic.records) {
-        if (r.op != dc_op::fill_rect) continue;
-        ++fills;
+    EXPECT_LE(pic.records.size(), 2u);
+    const std::vector<dc_record> fills = played_fills(pic);
+    for (const dc_record& r : fills) {
         EXPECT_EQ(r.brush.color, RGB(0, 0, 255));
         EXPECT_EQ(r.args[2] - r.args[0], 100);
     }
-    EXPECT_EQ(fills, 100u);
+    EXPECT_EQ(fills.size(), 100u);
+}
+
+// Played onto fewer pixels than it has cells, a bitmap is drawn at no more runs than the target's
+// pixels: 100 x 100 cells of colours alternating from column to column and from row to row, played
+// into 10 x 10 pixels (upright and mirrored) or into 10 x 1000.
+TEST(MetafileBytes, BitmapRunsAreBoundedByTheTargetsPixels) {
+    bytes_t dib = one_bit_dib_header(100, 100);
+    for (int stored = 0; stored < 100; ++stored)
+        for (int i = 0; i < 16; ++i) dib.push_back(stored % 2 ? 0x55 : 0xAA);
+    const bytes_t file = wmf_with({{0x020C, 100, 100}, stretch_dib_record(dib, 100, 100)});
+    metafile_picture pic;
+    ASSERT_TRUE(decode_metafile(file.data(), file.size(), &pic));
+    ASSERT_EQ(played_fills(pic).size(), 100u * 100u);
+    const struct {
+        const char* name;
+        dc_rect target;
+        std::size_t most;
+    } cases[] = {
+        {"ten_by_ten", {0, 0, 10, 10}, 10 * 10},
+        {"mirrored", {10, 10, 0, 0}, 10 * 10},
+        {"ten_wide_a_thousand_high", {0, 0, 10, 1000}, 10 * 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<dc_record> fills = played_fills(pic, c.target);
+        EXPECT_GE(fills.size(), 1u);
+        EXPECT_LE(fills.size(), c.most);
+    }
 }
 
 // A long run of lines is held as one polyline (between the line to its first point and the move

@@ -98,6 +98,52 @@ TEST_F(WindowDcTest, ANewSizeShowsOnlyTheBackground) {
     }
 }
 
+// Of the rows a new size or an erase left waiting, a drawing fills only those its clip reaches (a
+// paint of the command line touches no other row); the others take, when the image is read, the
+// background in force when they were left.
+TEST_F(WindowDcTest, DrawingFillsOnlyTheRowsItReaches) {
+    object_guard red(create_solid_brush(RGB(255, 0, 0)));
+    struct drawing {
+        const char* name;
+        int top, bottom;  // the rows reached
+        void (*draw)(DC& dc, HBRUSH brush);
+    };
+    const drawing drawings[] = {
+        {"strip", 150, 170,
+         [](DC& dc, HBRUSH b) {
+             dc.fill_rect(dc_rect{0, 150, 320, 170}, b);
+         }},
+        {"text in its box", 176, 196,
+         [](DC& dc, HBRUSH) {
+             dc_rect box{4, 176, 300, 196};
+             dc.draw_text("Ready", &box, DT_LEFT | DT_TOP);
+         }},
+        {"line in a clip", 60, 70,
+         [](DC& dc, HBRUSH) {
+             dc.intersect_clip_rect(0, 60, 320, 70);
+             dc.move_to(0, 0);
+             dc.line_to(319, 199);
+         }},
+        {"pixel read", 40, 41, [](DC& dc, HBRUSH) { EXPECT_EQ(dc.get_pixel(10, 40), RGB(255, 255, 255)); }},
+    };
+    headless::resize(320, 200);
+    for (const drawing& d : drawings) {
+        SCOPED_TRACE(d.name);
+        set_erase_color(window, 255, 255, 255);
+        invalidate_window(window);
+        settle();
+        get_window_dc(window)->fill_rect(dc_rect{0, 0, 320, 200}, red.handle);  // what the erase must hide
+        invalidate_window(window);
+        settle();
+        d.draw(*get_window_dc(window), red.handle);
+        EXPECT_EQ(find_window(window)->rows_waiting, 200 - (d.bottom - d.top));
+        set_erase_color(window, 0, 0, 255);
+        const QImage client = client_image(window);
+        for (int y : {0, d.top - 1, d.bottom, 199}) EXPECT_EQ(pixel(client, 5, y), RGB(255, 255, 255)) << y;
+        EXPECT_EQ(find_window(window)->rows_waiting, 0);
+    }
+}
+
 TEST_F(WindowDcTest, NoDcForAWindowThatIsGone) {
     EXPECT_EQ(get_window_dc(nullptr), nullptr);
     HWND other = create_frame_window(main_window_params{});

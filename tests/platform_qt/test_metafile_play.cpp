@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dc_devices.h"
+#include "platform/dc_recording.h"
 #include "platform/metafile.h"
 #include "test_dc_support.h"
 
@@ -100,6 +101,61 @@ TEST_F(MetafilePlayTest, PictureFillsTheRectangleItIsPlayedInto) {
         play_metafile(picture, *dc, dc_rect{120, 30, 170, 80});
     }
     EXPECT_EQ(ink_box(image), (dc_rect{120, 30, 170, 80}));
+}
+
+// A 16-bit file of window 100 x 100 holding one bitmap of 24 bits, 150 x 120 pixels of noise (no
+// two neighbours alike), stretched over the window.
+std::vector<std::uint8_t> noise_bitmap_file() {
+    constexpr int w = 150, h = 120, stride = (w * 3 + 3) / 4 * 4;
+    std::vector<std::uint16_t> dib = {40, 0, w, 0, h, 0, 1, 24};
+    dib.resize(20, 0);  // no compression, sizes and colours left to their defaults
+    for (int i = 0; i < stride * h; i += 2)
+        dib.push_back(std::uint16_t((i * 37 % 251) | ((i + 1) * 37 % 251) << 8));
+    std::vector<std::uint16_t> words = {1, 9, 0x0300, 0, 0, 0, 0, 0, 0, 5, 0, 0x020C, 100, 100};
+    const std::uint32_t size = std::uint32_t(dib.size()) + 14;
+    words.insert(words.end(), {std::uint16_t(size & 0xFFFF), std::uint16_t(size >> 16), 0x0F43, 0x0020,
+                               0x00CC, 0, h, w, 0, 0, 100, 100, 0, 0});
+    words.insert(words.end(), dib.begin(), dib.end());
+    words.insert(words.end(), {3, 0, 0});
+    words[3] = std::uint16_t(words.size() & 0xFFFF);
+    words[4] = std::uint16_t(words.size() >> 16);
+    std::vector<std::uint8_t> bytes;
+    for (std::uint16_t v : words) bytes.insert(bytes.end(), {std::uint8_t(v & 0xFF), std::uint8_t(v >> 8)});
+    return bytes;
+}
+
+// A bitmap played onto a window's image is drawn as runs of colour bounded by the image's pixels;
+// the pixels are those of its cells each drawn as it is, as the runs recorded one unit of the
+// picture to a pixel draw them. Shrunk, enlarged, mirrored and placed off the image's corner.
+TEST_F(MetafilePlayTest, BitmapRunsDrawTheirCellsPixels) {
+    const std::vector<std::uint8_t> bytes = noise_bitmap_file();
+    metafile_picture picture;
+    ASSERT_TRUE(decode_metafile(bytes.data(), bytes.size(), &picture));
+    metafile_picture cells;
+    cells.bounds = picture.bounds;
+    {
+        recording_dc recorder;
+        ASSERT_TRUE(play_metafile(picture, recorder, picture.bounds));
+        for (const dc_record& r : recorder.records())
+            if (r.op == dc_op::fill_rect) cells.records.push_back(r);
+    }
+    ASSERT_GT(cells.records.size(), 1000u);
+    for (const dc_rect target :
+         {dc_rect{3, 5, 40, 31}, dc_rect{0, 0, 250, 180}, dc_rect{40, 31, 3, 5}, dc_rect{-20, 7, 61, 70}}) {
+        SCOPED_TRACE(testing::Message()
+                     << target.left << " " << target.top << " " << target.right << " " << target.bottom);
+        QImage played = white_image(260, 190), expected = white_image(260, 190);
+        {
+            auto dc = create_image_dc(&played);
+            ASSERT_TRUE(play_metafile(picture, *dc, target));
+        }
+        {
+            auto dc = create_image_dc(&expected);
+            ASSERT_TRUE(play_metafile(cells, *dc, target));
+        }
+        EXPECT_EQ(count_changed(expected, played), 0);
+        EXPECT_NE(ink_box(played), dc_rect{});
+    }
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ QPainterPath within_reach(const QPainterPath& path, const QRectF& area, bool str
 
 class image_dc : public DC {
    public:
-    image_dc(QImage* image, std::function<void()> changed, std::function<void()> ready = {})
+    image_dc(QImage* image, std::function<void()> changed, std::function<void(int, int)> ready = {})
         : image_(image), changed_(std::move(changed)), ready_(std::move(ready)) {
         const QImage::Format f = image_->format();
         if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
@@ -235,7 +235,7 @@ class image_dc : public DC {
         if (drawn_ && changed_) changed_();
     }
     const QImage* image() const {
-        ready();
+        ready(0, image_->height());
         return image_;
     }
 
@@ -263,10 +263,11 @@ class image_dc : public DC {
     }
 
    private:
-    // Every drawing and reading of the pixels starts here.
-    void ready() const {
-        if (ready_) ready_();
+    // Every drawing and reading of the pixels starts here, with the rows it may touch.
+    void ready(int top, int bottom) const {
+        if (ready_) ready_(top, bottom);
     }
+    void ready(const dc_rect& clip) const { ready(clip.top, clip.bottom); }
     std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(image_->scanLine(y)); }
     void plot(int x, int y, std::uint32_t colour, int rop2, const dc_rect& clip) {
         if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
@@ -298,7 +299,7 @@ class image_dc : public DC {
     QImage* image_;
     std::unique_ptr<QImage> owned_;
     std::function<void()> changed_;
-    std::function<void()> ready_;
+    std::function<void(int, int)> ready_;
     int dpi_ = 96;
     bool drawn_ = false;
     dc_rect box_;
@@ -404,7 +405,7 @@ void image_dc::apply_cover(const dev_pen& pen, const dev_brush& brush, const dev
 void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pen, int& style_phase,
                             const dev_paint& paint) {
     if (pen.style == PS_NULL || count < 2) return;
-    ready();
+    ready(paint.clip);
     if (pen.width <= 1 && idempotent(paint.rop2)) {
         drawn_ = true;
         const dash_pattern pattern = pattern_of(pen.style);
@@ -447,7 +448,7 @@ void image_dc::dev_polyline(const dc_point* points, int count, const dev_pen& pe
 
 void image_dc::dev_polygon(const dc_point* points, int count, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
-    ready();
+    ready(paint.clip);
     begin_cover(intersect(bounds_of(points, count, pen.width), paint.clip));
     if (!brush.null) {
         QPainterPath area;
@@ -479,7 +480,7 @@ void image_dc::begin_box_cover(const dc_rect& box, const dev_pen& pen, const dc_
 
 void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                              const dev_paint& paint) {
-    ready();
+    ready(paint.clip);
     begin_box_cover(box, pen, paint.clip);
     const dc_rect inside = intersect(box, box_);
     if (!brush.null)
@@ -509,7 +510,7 @@ void image_dc::dev_rectangle(const dc_rect& box, const dev_pen& pen, const dev_b
 
 void image_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_brush& brush,
                            const dev_paint& paint) {
-    ready();
+    ready(paint.clip);
     begin_box_cover(box, pen, paint.clip);
     if (!brush.null) {
         QPainterPath area;
@@ -527,7 +528,7 @@ void image_dc::dev_ellipse(const dc_rect& box, const dev_pen& pen, const dev_bru
 void image_dc::dev_fill(const dc_rect& box, COLORREF color, int rop2, const dc_rect& clip) {
     const dc_rect r = intersect(box, clip);
     if (r.empty()) return;
-    ready();
+    ready(r);
     drawn_ = true;
     const std::uint32_t ink = to_pixel(color);
     for (int y = r.top; y < r.bottom; ++y) {
@@ -546,7 +547,7 @@ bool image_dc::dev_pixel_rows(int x, int y, const COLORREF* colours, int count, 
     const int top = std::max(y, clip.top);
     const int bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t(y) + rows, clip.bottom));
     if (from >= to || top >= bottom) return true;
-    ready();
+    ready(top, bottom);
     for (int py = top; py < bottom; ++py) {
         std::uint32_t* line = row(py);
         for (int px = from; px < to; ++px) {
@@ -561,14 +562,14 @@ bool image_dc::dev_pixel_rows(int x, int y, const COLORREF* colours, int count, 
 
 COLORREF image_dc::dev_get_pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return CLR_INVALID;
-    ready();
+    ready(y, y + 1);
     return from_pixel(reinterpret_cast<const std::uint32_t*>(image_->constScanLine(y))[x]);
 }
 
 void image_dc::dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                         const dev_text_paint& paint) {
     if (text.empty() || paint.clip.empty()) return;
-    ready();
+    ready(paint.clip);
     drawn_ = true;
     QPainter painter(image_);
     const QRect clip(paint.clip.left, paint.clip.top, paint.clip.width(), paint.clip.height());
@@ -579,7 +580,7 @@ void image_dc::dev_text(dc_point origin, std::string_view text, const log_font& 
 }  // namespace
 
 std::unique_ptr<DC> create_image_dc(QImage* image, std::function<void()> changed,
-                                    std::function<void()> ready) {
+                                    std::function<void(int, int)> ready) {
     if (image == nullptr || image->isNull()) return nullptr;
     return std::make_unique<image_dc>(image, std::move(changed), std::move(ready));
 }

@@ -8,5 +8,6 @@ std::unique_ptr<DC> get_window_dc(HWND window) {
     QImage* image = window_backing_image_unfilled(window);
     if (image == nullptr) return nullptr;
     return create_image_dc(
-        image, [window] { window_image_changed(window); }, [window] { ready_backing_image(window); });
+        image, [window] { window_image_changed(window); },
+        [window](int top, int bottom) { ready_backing_image(window, top, bottom); });
 }

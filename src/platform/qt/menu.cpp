@@ -17,7 +17,7 @@
 struct menu_node {
     menu_entry_kind kind = MENU_ITEM;
     int id = 0;
-    std::string text;
+    const char* text = "";  // the table's own text
     unsigned flags = 0;
     std::vector<menu_node> items;  // of a popup
     QPointer<QAction> action;      // of an item, once built
@@ -28,7 +28,12 @@ struct menu_node {
 // they are held by guarded pointers and deleted here only while they exist.
 struct platform_menu {
     std::string name;
-    std::vector<menu_node> top;           // popups only
+    // The table the menu was loaded from, read into `top` when the menu is first used: a menu that
+    // is never shown nor asked about (most sub-routine menus of a run) costs no more than this.
+    const menu_entry* table = nullptr;
+    int count = 0;
+    bool read = false;
+    std::vector<menu_node> top;           // popups only; through nodes()
     std::vector<QPointer<QMenu>> popups;  // the bar's popups, once built
     bool built = false;
     HWND window = nullptr;  // the window whose bar shows it
@@ -43,7 +48,7 @@ namespace {
 std::vector<std::unique_ptr<platform_menu>> menus;
 
 // Reads entries up to the MENU_END of the popup being read (or the end at the top level, which
-// holds popups only).
+// holds popups only); with no `out`, only checks that they balance.
 bool parse(const menu_entry* table, int count, int* pos, std::vector<menu_node>* out, bool in_popup) {
     while (*pos < count) {
         const menu_entry& e = table[(*pos)++];
@@ -54,10 +59,21 @@ bool parse(const menu_entry* table, int count, int* pos, std::vector<menu_node>*
         node.id = e.id;
         node.text = e.text ? e.text : "";
         node.flags = e.flags;
-        if (e.kind == MENU_POPUP && !parse(table, count, pos, &node.items, true)) return false;
-        out->push_back(std::move(node));
+        if (e.kind == MENU_POPUP && !parse(table, count, pos, out ? &node.items : nullptr, true))
+            return false;
+        if (out) out->push_back(std::move(node));
     }
     return !in_popup;
+}
+
+// The menu's tree, read from its table at the first call.
+std::vector<menu_node>& nodes(HMENU menu) {
+    if (!menu->read) {
+        int pos = 0;
+        parse(menu->table, menu->count, &pos, &menu->top, false);
+        menu->read = true;
+    }
+    return menu->top;
 }
 
 template <typename F>
@@ -70,7 +86,7 @@ void for_each_item(std::vector<menu_node>& nodes, int id, F f) {
 
 menu_node* first_item(HMENU menu, int id) {
     menu_node* found = nullptr;
-    for_each_item(menu->top, id, [&found](menu_node& n) {
+    for_each_item(nodes(menu), id, [&found](menu_node& n) {
         if (!found) found = &n;
     });
     return found;
@@ -88,12 +104,12 @@ void post_to_owner(HMENU menu, unsigned message, msg_wparam wparam, msg_lparam l
 }
 
 QAction* make_action(HMENU menu, menu_node& n, QObject* parent) {
-    auto* a = new QAction(to_qt_text(n.text.c_str()), parent);
+    auto* a = new QAction(to_qt_text(n.text), parent);
     const int id = n.id;
     a->setProperty("kavo_id", id);
     QObject::connect(a, &QAction::triggered, [menu, id] {
         // Qt flips a checkable action by itself; the program owns the check marks.
-        for_each_item(menu->top, id, [](menu_node& node) { show_state(node); });
+        for_each_item(nodes(menu), id, [](menu_node& node) { show_state(node); });
         post_to_owner(menu, MSG_COMMAND, make_word_pair(id, COMMAND_FROM_MENU), 0);
     });
     QObject::connect(a, &QAction::hovered, [menu, id] {
@@ -109,7 +125,7 @@ void build_popup(HMENU menu, QMenu* qmenu, std::vector<menu_node>& items) {
         if (n.kind == MENU_SEPARATOR) {
             qmenu->addSeparator();
         } else if (n.kind == MENU_POPUP) {
-            QMenu* sub = qmenu->addMenu(to_qt_text(n.text.c_str()));
+            QMenu* sub = qmenu->addMenu(to_qt_text(n.text));
             QObject::connect(sub->menuAction(), &QAction::hovered, [menu] {
                 post_to_owner(menu, MSG_MENU_SELECT, make_word_pair(0, MENU_SELECT_POPUP),
                               reinterpret_cast<msg_lparam>(menu));
@@ -123,7 +139,7 @@ void build_popup(HMENU menu, QMenu* qmenu, std::vector<menu_node>& items) {
 
 // The items of popup `index` of the bar, built once.
 void fill(HMENU menu, size_t index) {
-    menu_node& n = menu->top[index];
+    menu_node& n = nodes(menu)[index];
     QMenu* popup = index < menu->popups.size() ? menu->popups[index].data() : nullptr;
     if (n.filled || !popup) return;
     n.filled = true;
@@ -132,17 +148,18 @@ void fill(HMENU menu, size_t index) {
 
 // The popup on the bar that holds item `id`, with its items built.
 void fill_holder(HMENU menu, int id) {
-    for (size_t i = 0; i < menu->top.size(); ++i) {
+    std::vector<menu_node>& top = nodes(menu);
+    for (size_t i = 0; i < top.size(); ++i) {
         bool holds = false;
-        for_each_item(menu->top[i].items, id, [&holds](menu_node&) { holds = true; });
+        for_each_item(top[i].items, id, [&holds](menu_node&) { holds = true; });
         if (holds) fill(menu, i);
     }
 }
 
 void build(HMENU menu) {
     if (menu->built) return;
-    for (menu_node& n : menu->top) {
-        auto* popup = new QMenu(to_qt_text(n.text.c_str()));
+    for (menu_node& n : nodes(menu)) {
+        auto* popup = new QMenu(to_qt_text(n.text));
         const size_t index = menu->popups.size();
         QObject::connect(popup, &QMenu::aboutToShow, [menu, index] { fill(menu, index); });
         // Closing the menu tells the program, which then shows its idle status text.
@@ -162,11 +179,14 @@ void put_on_bar(HMENU menu, QMenuBar* bar) {
 
 }  // namespace
 
+// The table and its texts are the program's own static data: the menu keeps pointing at them.
 HMENU load_menu(const char* name, const menu_entry* table, int count) {
+    int pos = 0;
+    if (!table || count < 0 || !parse(table, count, &pos, nullptr, false)) return nullptr;
     auto menu = std::make_unique<platform_menu>();
     menu->name = name ? name : "";
-    int pos = 0;
-    if (!table || count < 0 || !parse(table, count, &pos, &menu->top, false)) return nullptr;
+    menu->table = table;
+    menu->count = count;
     menus.push_back(std::move(menu));
     return menus.back().get();
 }
@@ -223,7 +243,7 @@ static int change_flag(HMENU menu, int id, unsigned flag, bool on) {
     menu_node* first = first_item(menu, id);
     if (!first) return -1;
     const int previous = static_cast<int>(first->flags & flag);
-    for_each_item(menu->top, id, [flag, on](menu_node& n) {
+    for_each_item(nodes(menu), id, [flag, on](menu_node& n) {
         n.flags = on ? (n.flags | flag) : (n.flags & ~flag);
         show_state(n);
     });

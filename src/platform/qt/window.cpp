@@ -287,11 +287,20 @@ msg_result control_message(platform_window& control, unsigned message, msg_wpara
 
 namespace {
 
+// Every row of the image awaits the background in force now.
+void leave_rows_waiting(platform_window& window) {
+    const int height = window.image.height();
+    window.row_waits.assign(std::size_t(height), true);
+    window.rows_waiting = height;
+    window.fill_colour = window.background;
+}
+
 // The image at the client size; a new size leaves its pixels unfilled.
 QImage& sized_backing_image(platform_window& window) {
     if (window.image.size() == window.client_size) return window.image;
     window.image = QImage();
-    window.unfilled = false;
+    window.row_waits.clear();
+    window.rows_waiting = 0;
     const qsizetype width = std::max(0, window.client_size.width());
     const qsizetype height = std::max(0, window.client_size.height());
     if (width == 0 || height == 0) return window.image;
@@ -303,33 +312,38 @@ QImage& sized_backing_image(platform_window& window) {
     }
     window.image = QImage(reinterpret_cast<uchar*>(window.pixels.get()), int(width), int(height), width * 4,
                           QImage::Format_RGB32);
-    window.unfilled = true;
-    window.fill_colour = window.background;
+    leave_rows_waiting(window);
     return window.image;
 }
 
-// Fills the pixels that a new size or an erase left waiting.
-void fill_waiting(platform_window& window) {
-    if (!window.unfilled) return;
-    window.image.fill(window.fill_colour);
-    window.unfilled = false;
+// Fills the rows in [top, bottom) that a new size or an erase left waiting.
+void fill_waiting(platform_window& window, int top, int bottom) {
+    if (window.rows_waiting == 0) return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, window.image.height());
+    const QRgb pixel = window.fill_colour.rgb();
+    const int width = window.image.width();
+    for (int y = top; y < bottom; ++y) {
+        if (!window.row_waits[std::size_t(y)]) continue;
+        QRgb* line = reinterpret_cast<QRgb*>(window.image.scanLine(y));
+        std::fill(line, line + width, pixel);
+        window.row_waits[std::size_t(y)] = false;
+        --window.rows_waiting;
+    }
 }
 
 }  // namespace
 
 QImage& backing_image(platform_window& window) {
     QImage& image = sized_backing_image(window);
-    fill_waiting(window);
+    fill_waiting(window, 0, image.height());
     return image;
 }
 
 void begin_paint_message(platform_window& window) {
     window.invalid = false;
-    // The erase waits, like a new size's fill, for the first drawing or showing.
-    if (!sized_backing_image(window).isNull() && window.erase) {
-        window.unfilled = true;
-        window.fill_colour = window.background;
-    }
+    // The erase waits, like a new size's fill, for the first drawing or showing of each row.
+    if (!sized_backing_image(window).isNull() && window.erase) leave_rows_waiting(window);
     window.erase = false;
 }
 
@@ -347,8 +361,8 @@ QImage* window_backing_image_unfilled(HWND window) {
     return pw && pw->frame ? &sized_backing_image(*pw) : nullptr;
 }
 
-void ready_backing_image(HWND window) {
-    if (platform_window* pw = find_window(window)) fill_waiting(*pw);
+void ready_backing_image(HWND window, int top, int bottom) {
+    if (platform_window* pw = find_window(window)) fill_waiting(*pw, top, bottom);
 }
 
 void window_image_changed(HWND window) {

@@ -44,10 +44,12 @@ struct platform_window {
     std::unique_ptr<std::uint32_t[]> pixels;
     qsizetype pixel_capacity = 0;
     QColor background = Qt::white;
-    // The image's pixels still await the background: left until something draws, reads or shows
-    // them, so that sizes drawn on by nothing, and drawing contexts that only measure, cost no fill.
-    // Filled with the background in force when they were left.
-    bool unfilled = false;
+    // Rows of the image whose pixels still await the background: each is left until something
+    // draws on it, or reads or shows the image, so that sizes drawn on by nothing, drawing contexts
+    // that only measure, and a paint of one strip (the command line) touch no other row. Filled
+    // with the background in force when they were left.
+    std::vector<bool> row_waits;
+    int rows_waiting = 0;
     QColor fill_colour;
     bool invalid = false;
     bool erase = false;
@@ -106,9 +108,9 @@ void end_paint_message(platform_window& window);
 QImage* window_backing_image(HWND window);
 QImage& backing_image(platform_window& window);
 // The same image, its pixels possibly still awaiting the background: for a drawing context, which
-// calls ready_backing_image before it draws on or reads them.
+// calls ready_backing_image with the rows [top, bottom) before it draws on or reads them.
 QImage* window_backing_image_unfilled(HWND window);
-void ready_backing_image(HWND window);
+void ready_backing_image(HWND window, int top, int bottom);
 // Something was drawn on the backing image outside a paint: show it.
 void window_image_changed(HWND window);
 // A copy of the client area as it is now (the backing image).
