@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
 #include "import/format_record.h"
@@ -92,11 +93,12 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, const translation_frame&
     h.acquisition_mode[0] = 2;
     h.group_delay = 0;  // neither a filter delay nor a date of an earlier file stays behind
     h.date[0] = '\0';
-    bruker_file dump(frame.header_dump ? std::fopen(DUMP_FILE, "wb") : nullptr);
-    if (dump) std::fputs("Name\tdouble\tlong1\tlong2\tfloat1\tfloat2 \r\n", dump.get());
+    replacing_file dump_file(DUMP_FILE, false);
+    std::FILE* dump = frame.header_dump ? dump_file.open() : nullptr;
+    if (dump) std::fputs("Name\tdouble\tlong1\tlong2\tfloat1\tfloat2 \r\n", dump);
     int names_aunm = 0;
     for_each_record(file, [&](const x32_record& r) {
-        dump_record(dump.get(), r);
+        dump_record(dump, r);
         if (named(r, "DATE")) {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.long1, false), 24);
         } else if (named(r, "SFO1")) {
@@ -131,6 +133,7 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, const translation_frame&
         }
         return !named(r, "ENDE");
     });
+    if (dump) dump_file.commit();
     h.offset[0] = -1.0f;  // unknown until a procs file gives it
     return 1;
 }

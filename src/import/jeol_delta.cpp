@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
@@ -213,7 +214,8 @@ int read_records(std::FILE* input, cdff_header& h, parm_state& s, const jeol_del
     }
     const bool big_endian = values_big_endian(hd);
     if (big_endian) JEOL_DELTA_swap_param_header(words);
-    std::FILE* listing = header_dump ? std::fopen("DELTAHDR.TXT", "wb") : nullptr;
+    replacing_file listing_file("DELTAHDR.TXT", false);
+    std::FILE* listing = header_dump ? listing_file.open() : nullptr;
     unsigned char record[RECORD_BYTES];
     for (int64_t left = int64_t{length} - SECTION_HEADER_BYTES; left > 0; left -= RECORD_BYTES) {
         if (std::fread(record, 1, RECORD_BYTES, input) != RECORD_BYTES) {
@@ -225,7 +227,7 @@ int read_records(std::FILE* input, cdff_header& h, parm_state& s, const jeol_del
         list_record(listing, p);
         take_record(p, h, s);
     }
-    if (listing) std::fclose(listing);
+    if (listing) listing_file.commit();
     return 1;
 }
 
