@@ -24,7 +24,7 @@ static void BM_MergeTempFiles64MB(benchmark::State& state) {
     h.points[2] = h.points[3] = 1;
     for (auto _ : state) {
         std::FILE* out = std::tmpfile();
-        if (!merge_temp_files(t1, t2, out, h, -1)) state.SkipWithError("merge failed");
+        if (!merge_temp_files(t1, t2, out, h, translation_frame{})) state.SkipWithError("merge failed");
         std::fflush(out);
         std::fclose(out);
     }

@@ -30,6 +30,9 @@ struct translation_frame {
     int16_t ri_order = -1;
     // Nonzero when the translator is to dump the raw header of its input (debug messages on).
     int16_t header_dump = 0;
+    // Values of the file (samples or parameters) that the translator read as 0 because they were
+    // not numbers; the output stage says how many there were.
+    int64_t nan_values = 0;
 };
 
 // The rows an import wrote to its native file, kept for the data set that reads the file next
@@ -42,13 +45,14 @@ struct import_rows {
 };
 
 // Writes every row of the native file from the scratch files: point i of a row is (temp 1, temp 2)
-// or, with `ri_order` positive, (temp 2, temp 1). A row that the scratch files do not fill
-// is completed with zeros. 1 after the last row; 0 after a warning when a scratch file cannot be
-// rewound or the output cannot be written. With `kept`, the rows written are kept there as well
-// when they are merged whole (rows of up to 65536 points); its rows stay null for longer rows and
-// when there is no memory for them, and the merge goes on all the same.
+// or, with the frame's `ri_order` positive, (temp 2, temp 1). A row that the scratch files do not
+// fill is completed with zeros. Values no data set may hold are replaced, and a warning gives
+// their count together with the frame's `nan_values`. 1 after the last row; 0 after a warning
+// when a scratch file cannot be rewound or the output cannot be written. With `kept`, the rows written are
+// kept there as well when they are merged whole (rows of up to 65536 points); its rows stay null for longer
+// rows and when there is no memory for them, and the merge goes on all the same.
 int merge_temp_files(std::FILE* temp1, std::FILE* temp2, std::FILE* out, const cdff_header& header,
-                     int16_t ri_order, import_rows* kept = nullptr);
+                     const translation_frame& frame, import_rows* kept = nullptr);
 
 // Cuts the header's sizes to the points the scratch files hold when they hold fewer than it
 // claims: a single row to the points read, more rows to the complete rows read (the points of the
@@ -66,7 +70,7 @@ int import_size_fits(const cdff_header& header);
 // file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.
 // With `kept`, the rows written and their place in the file are kept there (merge_temp_files).
 int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                        int16_t ri_order, import_rows* kept = nullptr);
+                        const translation_frame& frame, import_rows* kept = nullptr);
 
 // Writes a table of the first `count` bytes of `input` (one line per byte offset, each showing
 // the 8 bytes from there as character, hex, short, long, float and double) to `path`. Nothing

@@ -228,8 +228,8 @@ int bound_to_points_held(cdff_header& h, std::FILE* t1, std::FILE* t2) {
     return bound_rows_to(h, points_held(t1, t2));
 }
 
-int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_header& h, int16_t ri_order,
-                     import_rows* kept) {
+int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_header& h,
+                     const translation_frame& frame, import_rows* kept) {
     if (std::fseek(t1, 0, SEEK_SET) != 0) {
         warning_box("Can't move file pointer to desired location in temporary file #1.");
         return 0;
@@ -250,11 +250,11 @@ int merge_temp_files(std::FILE* t1, std::FILE* t2, std::FILE* out, const cdff_he
     fcomplex* row = alloc_cvector(piece);
     if (!row) warning_box("Memory Error for temp out file.  Converting to slow method.");
 
-    int64_t replaced = take_nan_samples();
+    int64_t replaced = frame.nan_values;
     // Rows merged in one piece are kept: they are made in the memory the scratch files give back
     // as they are read. A longer row would stand beside all of them.
     kept_table table(rows, n, kept && a && b && row && n <= MERGE_PIECE);
-    const bool swapped = ri_order > 0;
+    const bool swapped = frame.ri_order > 0;
     int ok = (a && b && row) ? merge_by_rows(t1, t2, out, n, rows, swapped, a, b, row, replaced, table)
                              : merge_by_points(t1, t2, out, n, rows, swapped, replaced);
     free_mem(a);
@@ -317,7 +317,7 @@ cdff_header header_as_written(const cdff_header& h) {
 }  // namespace
 
 int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h,
-                        int16_t ri_order, import_rows* kept) {
+                        const translation_frame& frame, import_rows* kept) {
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
         if (p < 1) p = 1;
@@ -338,5 +338,5 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
     const int level = process_type_level(written.process_type);
     if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE && rows_of(h) > 1) kept = nullptr;
     if (kept) kept->data_offset = std::ftell(out);
-    return merge_temp_files(t1, t2, out, h, ri_order, kept);
+    return merge_temp_files(t1, t2, out, h, frame, kept);
 }

@@ -197,6 +197,7 @@ class import_call {
         hand_over_input(job_, context_, *probe_, scratch_);
         take_nan_samples();  // the output stage counts this translation's alone
         int ok = run_translator(job_);
+        job_.frame.nan_values = take_nan_samples();
         code_ = job_.code;
         return ok != 0;
     }
@@ -266,7 +267,7 @@ class import_call {
         scratch_.read_once();
         import_rows rows;
         if (!write_import_output(context_.owner, output_.stream(), scratch_.temp1(), scratch_.temp2(),
-                                 header_, job_.frame.ri_order, hand_rows_ ? &rows : nullptr)) {
+                                 header_, job_.frame, hand_rows_ ? &rows : nullptr)) {
             free_cvmx(rows.rows);
             return false;
         }

@@ -45,7 +45,8 @@ class OutputStage : public kavo_test::TempDirTest {
         std::FILE* t1 = temp_file("CDFF1.TMP", first);
         std::FILE* t2 = temp_file("CDFF2.TMP", second);
         std::FILE* out = std::fopen(path("out").c_str(), "w+b");
-        int result = write_import_output(nullptr, out, t1, t2, header, ri_order);
+        int result =
+            write_import_output(nullptr, out, t1, t2, header, translation_frame{.ri_order = ri_order});
         for (std::FILE* f : {t1, t2, out}) std::fclose(f);
         file = kavo_test::read_file_bytes(path("out"));
         data = kavo_test::type3_points(file);
@@ -211,7 +212,7 @@ TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
         std::FILE* t2 = temp_file("CDFF2.TMP", second);
         std::FILE* out = std::fopen(path("out").c_str(), "w+b");
         import_rows kept;
-        ASSERT_EQ(write_import_output(nullptr, out, t1, t2, header, -1, &kept), 1);
+        ASSERT_EQ(write_import_output(nullptr, out, t1, t2, header, translation_frame{}, &kept), 1);
         for (std::FILE* f : {t1, t2, out}) std::fclose(f);
         file = kavo_test::read_file_bytes(path("out"));
         const points written = kavo_test::type3_points(file);
@@ -322,8 +323,8 @@ TEST(MergeTempFiles, ScratchFileThatCannotBeRewoundFailsWithItsNumber) {
     std::FILE* seekable = std::tmpfile();
     cdff_header h;
     h.points[0] = h.points[1] = h.points[2] = h.points[3] = 1;
-    EXPECT_EQ(merge_temp_files(pipe_end, seekable, seekable, h, -1), 0);
-    EXPECT_EQ(merge_temp_files(seekable, pipe_end, seekable, h, -1), 0);
+    EXPECT_EQ(merge_temp_files(pipe_end, seekable, seekable, h, translation_frame{}), 0);
+    EXPECT_EQ(merge_temp_files(seekable, pipe_end, seekable, h, translation_frame{}), 0);
     EXPECT_EQ(
         kavo_test::services().box_texts(),
         (std::vector<std::string>{"Can't move file pointer to desired location in temporary file #1.",
@@ -342,7 +343,7 @@ TEST(MergeTempFiles, FailedWriteIsReportedNotSuccess) {
     cdff_header h;
     h.points[0] = 16;
     h.points[1] = h.points[2] = h.points[3] = 1;
-    EXPECT_EQ(merge_temp_files(t, t, full, h, -1), 0);
+    EXPECT_EQ(merge_temp_files(t, t, full, h, translation_frame{}), 0);
     EXPECT_EQ(kavo_test::services().box_texts(),
               std::vector<std::string>{"Failed trying to save the imported data.\nDisk Full ???"});
     std::fclose(full);

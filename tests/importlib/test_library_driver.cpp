@@ -12,6 +12,7 @@
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
+#include "import/import_util.h"
 #include "import/native_fixture.h"
 #include "importlib/library_driver.h"
 #include "library_fixture.h"
@@ -34,6 +35,7 @@ struct translator_script {
     int32_t points1 = 2, points2 = 1;
     std::string message;  // written into the driver's message when set
     int16_t header_dump_seen = 0;
+    int nan_values = 0;  // values read that were not numbers
 };
 translator_script script;
 
@@ -46,6 +48,7 @@ int test_translator(import_job& job) {
     job.header->domain[0] = 0;
     job.frame.ri_order = script.ri_order;
     script.header_dump_seen = job.frame.header_dump;
+    for (int i = 0; i < script.nan_values; ++i) count_nan_value();
     if (!script.message.empty())
         std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
     return script.result;
@@ -171,6 +174,25 @@ TEST_F(LibraryDriver, FailureInTheOutputStageLeavesTheOldOutputWhole) {
     EXPECT_EQ(convert("ASC").code, 0);
     EXPECT_EQ(read_file_bytes(path("out/x.cdf")), "OLD");
     EXPECT_FALSE(scratch_left());
+}
+
+// The count of values that were not numbers belongs to its translation: one that counted them and
+// then failed leaves nothing for the next conversion to report.
+TEST_F(LibraryDriver, ValuesThatWereNotNumbersAreCountedForTheirOwnConversion) {
+    set_library_test_detection(LIBRARY_ASC);
+    script.nan_values = 3;
+    script.result = 0;
+    EXPECT_EQ(convert("ASC").code, 0);
+
+    script = translator_script{};
+    auto result = convert("ASC");
+    ASSERT_EQ(result.code, LIBRARY_ASC) << result.message << result.err;
+    EXPECT_EQ(result.err.find("not numbers"), std::string::npos) << result.err;
+
+    script.nan_values = 2;
+    result = convert("ASC");
+    ASSERT_EQ(result.code, LIBRARY_ASC) << result.message << result.err;
+    EXPECT_NE(result.err.find("2 values of the file are not numbers"), std::string::npos) << result.err;
 }
 
 // A header that claims far more rows than its file holds keeps the complete rows read, as the
