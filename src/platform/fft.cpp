@@ -60,11 +60,11 @@ struct fftw_entries {
 template <typename P>
 struct fftw_calls {
     static bool available() { return P::entries() != nullptr; }
-    static auto make(int n, int howmany, auto* data, int sign, unsigned flags) {
-        return P::entries()->plan_many_dft(1, &n, howmany, data, nullptr, 1, n, data, nullptr, 1, n, sign,
+    static auto make(int n, int howmany, auto* in, auto* out, int sign, unsigned flags) {
+        return P::entries()->plan_many_dft(1, &n, howmany, in, nullptr, 1, n, out, nullptr, 1, n, sign,
                                            flags);
     }
-    static void run(auto p, auto* data) { P::entries()->execute_dft(p, data, data); }
+    static void run(auto p, auto* in, auto* out) { P::entries()->execute_dft(p, in, out); }
     static void destroy(auto p) { P::entries()->destroy_plan(p); }
     static void* alloc(size_t bytes) { return P::entries()->malloc(bytes); }
     static void release(void* p) { P::entries()->free(p); }
@@ -129,13 +129,14 @@ std::atomic<bool> planner_held{false};
 template <typename P>
 class plan_cache {
    public:
-    using key = std::tuple<int, int, int, int>;  // points, vectors, sign, alignment
+    // points, vectors, sign, alignment of the input, of the output (IN_PLACE for none)
+    using key = std::tuple<int, int, int, int, int>;
+    static constexpr int IN_PLACE = -1;
 
-    // The plan for `howmany` vectors of n points in this direction on arrays aligned like `data`;
-    // null when none can be made.
-    typename P::plan get(int n, int howmany, int sign, void* data) {
-        const int alignment = P::alignment_of(data);
-        const key k{n, howmany, sign, alignment};
+    // The plan for `howmany` vectors of n points in this direction from arrays aligned like `in`
+    // into arrays aligned like `out` (the same array: in place); null when none can be made.
+    typename P::plan get(int n, int howmany, int sign, void* in, void* out) {
+        const key k{n, howmany, sign, P::alignment_of(in), in == out ? IN_PLACE : P::alignment_of(out)};
         // A command transforms row after row of one size: the plan this thread was given last
         // serves again without a lock while no plan has been improved or dropped since.
         static thread_local recent last;
@@ -149,9 +150,9 @@ class plan_cache {
             }
         }
         std::lock_guard<std::mutex> planning(planner_);
-        // An estimated plan leaves its array as it is, so it is made on the caller's own.
-        typename P::plan quick =
-            P::make(n_of(k), howmany_of(k), static_cast<typename P::cplx*>(data), sign_of(k), QUICK_FLAGS);
+        // An estimated plan leaves its arrays as they are, so it is made on the caller's own.
+        typename P::plan quick = P::make(n, howmany, static_cast<typename P::cplx*>(in),
+                                         static_cast<typename P::cplx*>(out), sign, QUICK_FLAGS);
         std::lock_guard<std::mutex> lock(state_);
         if (auto* e = find(k)) {
             // Made meanwhile by another thread.
@@ -159,7 +160,8 @@ class plan_cache {
             return e->best ? e->best : e->quick;
         }
         if (!quick) return nullptr;
-        plans_.emplace(k, entry{quick, nullptr, reinterpret_cast<uintptr_t>(data) % ALIGN_SPAN});
+        plans_.emplace(k, entry{quick, nullptr, reinterpret_cast<uintptr_t>(in) % ALIGN_SPAN,
+                                reinterpret_cast<uintptr_t>(out) % ALIGN_SPAN});
         if (quick_plans_only) return quick;
         queue_.push_back(k);
         last_new_size_ = std::chrono::steady_clock::now();
@@ -212,28 +214,31 @@ class plan_cache {
     struct entry {
         typename P::plan quick;
         typename P::plan best;
-        uintptr_t offset;  // of the array the quick plan was asked for, within ALIGN_SPAN
+        // Of the arrays the quick plan was asked for, within ALIGN_SPAN.
+        uintptr_t in_offset;
+        uintptr_t out_offset;
     };
-
-    static int n_of(const key& k) { return std::get<0>(k); }
-    static int howmany_of(const key& k) { return std::get<1>(k); }
-    static int sign_of(const key& k) { return std::get<2>(k); }
 
     entry* find(const key& k) {
         auto found = plans_.find(k);
         return found == plans_.end() ? nullptr : &found->second;
     }
 
-    // Planning may overwrite its array (when measuring), so it runs on a scratch array placed at the
-    // offset of the caller's.
-    static typename P::plan make_on_scratch(const key& k, unsigned flags, uintptr_t offset) {
-        const auto [n, howmany, sign, alignment] = k;
-        size_t bytes = size_t(n) * size_t(howmany) * sizeof(typename P::cplx) + ALIGN_SPAN;
-        char* scratch = static_cast<char*>(P::alloc(bytes));
+    // Planning may overwrite its arrays (when measuring), so it runs on scratch arrays placed at the
+    // offsets of the caller's.
+    static typename P::plan make_on_scratch(const key& k, unsigned flags, const entry& e) {
+        const auto [n, howmany, sign, in_alignment, out_alignment] = k;
+        const bool in_place = out_alignment == IN_PLACE;
+        const size_t span = size_t(n) * size_t(howmany) * sizeof(typename P::cplx) + ALIGN_SPAN;
+        char* scratch = static_cast<char*>(P::alloc(in_place ? span : 2 * span));
         if (!scratch) return nullptr;
-        uintptr_t base = reinterpret_cast<uintptr_t>(scratch) % ALIGN_SPAN;
-        char* at = scratch + (offset + ALIGN_SPAN - base) % ALIGN_SPAN;
-        typename P::plan p = P::make(n, howmany, reinterpret_cast<typename P::cplx*>(at), sign, flags);
+        const auto place = [&](char* from, uintptr_t offset) {
+            const uintptr_t base = reinterpret_cast<uintptr_t>(from) % ALIGN_SPAN;
+            return reinterpret_cast<typename P::cplx*>(from + (offset + ALIGN_SPAN - base) % ALIGN_SPAN);
+        };
+        auto* in = place(scratch, e.in_offset);
+        auto* out = in_place ? in : place(scratch + span, e.out_offset);
+        typename P::plan p = P::make(n, howmany, in, out, sign, flags);
         P::release(scratch);
         return p;
     }
@@ -254,7 +259,7 @@ class plan_cache {
     void improve_plans() {
         for (;;) {
             key k;
-            uintptr_t offset = 0;
+            entry at{};
             {
                 std::unique_lock<std::mutex> lock(state_);
                 // Measuring waits for sizes to improve, the program not working on the user's
@@ -268,11 +273,11 @@ class plan_cache {
                 k = queue_.front();
                 queue_.pop_front();
                 busy_ = true;
-                offset = find(k) ? find(k)->offset : 0;
+                if (entry* e = find(k)) at = *e;
             }
             std::lock_guard<std::mutex> planning(planner_);
             P::set_time_limit(BEST_PLANNING_SECONDS);
-            typename P::plan best = make_on_scratch(k, BEST_FLAGS, offset);
+            typename P::plan best = make_on_scratch(k, BEST_FLAGS, at);
             std::lock_guard<std::mutex> lock(state_);
             entry* e = find(k);
             if (e && best) {
@@ -309,22 +314,28 @@ bool is_power_of_two_count(int32_t n) {
     return n >= 1 && (n & (n - 1)) == 0;
 }
 
+// The transform of `howmany` vectors of n points from `in` into `out` (the same array: in place).
 template <typename P>
-int16_t transform(std::complex<typename P::real>* data, int32_t n, int32_t howmany, int16_t direction,
-                  bool any_length = false) {
-    if (!data || n < 1 || howmany < 1 || (!any_length && !is_power_of_two_count(n)) ||
+int16_t transform(const std::complex<typename P::real>* in, std::complex<typename P::real>* out, int32_t n,
+                  int32_t howmany, int16_t direction, bool any_length = false) {
+    if (!in || !out || n < 1 || howmany < 1 || (!any_length && !is_power_of_two_count(n)) ||
         (direction != -1 && direction != 1))
         return 0;
-    if (n == 1) return 1;
+    const long count = long(n) * howmany;
+    if (n == 1) {
+        std::copy(in, in + count, out);
+        return 1;
+    }
     if (!P::available()) return 0;
     const int sign = (direction == -1) ? FFTW_FORWARD : FFTW_BACKWARD;
-    typename P::plan p = cache<P>().get(n, howmany, sign, data);
+    // An out-of-place plan keeps its input as it was (FFTW's default for complex transforms).
+    auto* from = const_cast<std::complex<typename P::real>*>(in);
+    typename P::plan p = cache<P>().get(n, howmany, sign, from, out);
     if (!p) return 0;
-    P::run(p, reinterpret_cast<typename P::cplx*>(data));
+    P::run(p, reinterpret_cast<typename P::cplx*>(from), reinterpret_cast<typename P::cplx*>(out));
     if (direction == 1) {
         const typename P::real scale = typename P::real(1) / static_cast<typename P::real>(n);
-        const long count = long(n) * howmany;
-        for (long i = 0; i < count; ++i) data[i] *= scale;
+        for (long i = 0; i < count; ++i) out[i] *= scale;
     }
     return 1;
 }
@@ -332,23 +343,28 @@ int16_t transform(std::complex<typename P::real>* data, int32_t n, int32_t howma
 }  // namespace
 
 int16_t float_fft_4_2(std::complex<float>* data, int32_t n, int16_t direction) {
-    return transform<single_precision>(data, n, 1, direction);
+    return transform<single_precision>(data, data, n, 1, direction);
 }
 
 int16_t float_fft_rows(std::complex<float>* data, int32_t n, int32_t count, int16_t direction) {
-    return transform<single_precision>(data, n, count, direction);
+    return transform<single_precision>(data, data, n, count, direction);
+}
+
+int16_t float_fft_rows_into(const std::complex<float>* in, std::complex<float>* out, int32_t n, int32_t count,
+                            int16_t direction) {
+    return transform<single_precision>(in, out, n, count, direction);
 }
 
 int16_t fft_4_2(std::complex<double>* data, int32_t n, int16_t direction) {
-    return transform<double_precision>(data, n, 1, direction);
+    return transform<double_precision>(data, data, n, 1, direction);
 }
 
 int16_t fftrad2(std::complex<float>* data, int32_t n, int16_t direction) {
-    return transform<single_precision>(data, n, 1, direction);
+    return transform<single_precision>(data, data, n, 1, direction);
 }
 
 int16_t fft_any_length(std::complex<double>* data, int32_t n, int16_t direction) {
-    return transform<double_precision>(data, n, 1, direction, true);
+    return transform<double_precision>(data, data, n, 1, direction, true);
 }
 
 bool fft_library_available() {

@@ -19,6 +19,11 @@ int16_t float_fft_4_2(std::complex<float>* data, int32_t n, int16_t direction);
 // float_fft_4_2 on `count` vectors of n points lying one after another (vector i at data + i n),
 // handed to FFTW as one batch.
 int16_t float_fft_rows(std::complex<float>* data, int32_t n, int32_t count, int16_t direction);
+// float_fft_rows out of place: the transforms of the vectors of `in` into those of `out`, which
+// must not overlap `in`; `in` is left as it was. Many of FFTW's in-place plans copy each vector
+// into a buffer and back; from one array into another they need not.
+int16_t float_fft_rows_into(const std::complex<float>* in, std::complex<float>* out, int32_t n, int32_t count,
+                            int16_t direction);
 // Double precision counterpart.
 int16_t fft_4_2(std::complex<double>* data, int32_t n, int16_t direction);
 // The entry of the power spectra; the same transform as float_fft_4_2.

@@ -35,14 +35,17 @@ long rows_in_planes(fcomplex** const* planes, long count, long limit) {
 // Lines are gathered this many point indices at a time: 8 points of a row are one cache line.
 constexpr long LINE_BLOCK = 8;
 
-// The row pointers of one line group and the work vectors of a block of lines.
+// The row pointers of one line group and the work vectors of a block of lines, with a spare
+// block of the same size behind them.
 struct line_work {
     fcomplex** rows = nullptr;
     fcomplex* lines = nullptr;
+    fcomplex* spare = nullptr;
 
     bool get(long m) {
         rows = static_cast<fcomplex**>(alloc_mem(sizeof(fcomplex*) * size_t(m)));
-        lines = alloc_cvector(LINE_BLOCK * m);
+        lines = alloc_cvector(2 * LINE_BLOCK * m);
+        spare = lines ? lines + LINE_BLOCK * m : nullptr;
         return rows && lines;
     }
     ~line_work() {
@@ -69,35 +72,39 @@ void store_pair(fcomplex* p, point_pair v) {
 // count of rows goes two rows and two points at a time: the 2 x 2 tiles are turned in registers,
 // and every store is of two points.
 void gather_block(const line_work& w, long m, long k0, long b, bool negate_odd) {
+    // The tables in locals: the stores into the lines cannot then be taken to change them.
+    fcomplex* const* const rows = w.rows;
+    fcomplex* const lines = w.lines;
     if (b == LINE_BLOCK && m % 2 == 0) {
         // The sign bits of the second point of a pair.
         const point_pair sign = {0, negate_odd ? 0x8000000080000000u : 0};
         for (long j = 0; j < m; j += 2) {
-            const fcomplex* upper = w.rows[j] + k0;
-            const fcomplex* lower = w.rows[j + 1] + k0;
+            const fcomplex* upper = rows[j] + k0;
+            const fcomplex* lower = rows[j + 1] + k0;
             for (long c = 0; c < LINE_BLOCK; c += 2) {
                 const point_pair u = load_pair(upper + c), l = load_pair(lower + c);
-                store_pair(w.lines + c * m + j, __builtin_shufflevector(u, l, 0, 2) ^ sign);
-                store_pair(w.lines + (c + 1) * m + j, __builtin_shufflevector(u, l, 1, 3) ^ sign);
+                store_pair(lines + c * m + j, __builtin_shufflevector(u, l, 0, 2) ^ sign);
+                store_pair(lines + (c + 1) * m + j, __builtin_shufflevector(u, l, 1, 3) ^ sign);
             }
         }
         return;
     }
     for (long j = 0; j < m; ++j) {
-        const fcomplex* src = w.rows[j] + k0;
+        const fcomplex* src = rows[j] + k0;
         const bool negate = negate_odd && j % 2;
-        for (long c = 0; c < b; ++c) w.lines[c * m + j] = negate ? -src[c] : src[c];
+        for (long c = 0; c < b; ++c) lines[c * m + j] = negate ? -src[c] : src[c];
     }
 }
 
-// The lines back into the rows, as they are.
-void scatter_block(const line_work& w, long m, long k0, long b) {
+// The block of lines `from` back into the rows, as they are.
+void scatter_block(const line_work& w, const fcomplex* from, long m, long k0, long b) {
+    fcomplex* const* const rows = w.rows;
     if (b == LINE_BLOCK && m % 2 == 0) {
         for (long j = 0; j < m; j += 2) {
-            fcomplex* upper = w.rows[j] + k0;
-            fcomplex* lower = w.rows[j + 1] + k0;
+            fcomplex* upper = rows[j] + k0;
+            fcomplex* lower = rows[j + 1] + k0;
             for (long c = 0; c < LINE_BLOCK; c += 2) {
-                const point_pair x = load_pair(w.lines + c * m + j), y = load_pair(w.lines + (c + 1) * m + j);
+                const point_pair x = load_pair(from + c * m + j), y = load_pair(from + (c + 1) * m + j);
                 store_pair(upper + c, __builtin_shufflevector(x, y, 0, 2));
                 store_pair(lower + c, __builtin_shufflevector(x, y, 1, 3));
             }
@@ -105,8 +112,8 @@ void scatter_block(const line_work& w, long m, long k0, long b) {
         return;
     }
     for (long j = 0; j < m; ++j) {
-        fcomplex* dst = w.rows[j] + k0;
-        for (long c = 0; c < b; ++c) dst[c] = w.lines[c * m + j];
+        fcomplex* dst = rows[j] + k0;
+        for (long c = 0; c < b; ++c) dst[c] = from[c * m + j];
     }
 }
 
@@ -115,8 +122,7 @@ void run_group(line_work& w, long m, long n, line_block_callback fn, void* conte
     for (long k0 = 0; k0 < n; k0 += LINE_BLOCK) {
         const long b = std::min(LINE_BLOCK, n - k0);
         gather_block(w, m, k0, b, negate_odd);
-        fn(context, w.lines, m, b);
-        scatter_block(w, m, k0, b);
+        scatter_block(w, fn(context, w.lines, w.spare, m, b), m, k0, b);
     }
 }
 
@@ -181,9 +187,10 @@ line_walk_result walk_lines(int d, line_callback fn, void* context) {
     } each{fn, context};
     return walk_line_blocks(
         d,
-        [](void* c, fcomplex* lines, long m, long count) {
+        [](void* c, fcomplex* lines, fcomplex*, long m, long count) -> const fcomplex* {
             auto* e = static_cast<per_line*>(c);
             for (long i = 0; i < count; ++i) e->fn(e->context, lines + i * m, m);
+            return lines;
         },
         &each);
 }
@@ -290,48 +297,63 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
     return 0;
 }
 
-float largest_in_row(fcomplex* row, long n, bool negate_odd) {
-    // Kept in floats, eight running maxima side by side, each left as it is by a NaN; the largest
-    // float is the largest value whatever its precision. Negating flips the sign bits of the odd
-    // points (the second of each pair of points), which leaves every magnitude as it was.
+namespace {
+
+// largest_in_row with the copy (Copy) or without. Kept in floats, sixteen running maxima side by
+// side in four independent chains, each left as it is by a NaN; the largest float is the largest
+// value whatever its precision. Negating flips the sign bits of the odd points (the second of
+// each pair of points), which leaves every magnitude as it was.
+template <bool Copy>
+float largest_of(const float* f, float* to, long m, bool negate_odd) {
     typedef float float4 __attribute__((vector_size(16)));
     typedef int32_t int4 __attribute__((vector_size(16)));
     typedef uint32_t bits4 __attribute__((vector_size(16)));
     constexpr uint32_t SIGN = 0x80000000u;
     const bits4 second_point = negate_odd ? bits4{0, 0, SIGN, SIGN} : bits4{0, 0, 0, 0};
-    float* f = reinterpret_cast<float*>(row);
-    const long m = 2 * n;
-    float4 a = {}, b = {};
-    long i = 0;
-    for (; i + 8 <= m; i += 8) {
-        float4 u, v;
-        std::memcpy(&u, f + i, sizeof u);
-        std::memcpy(&v, f + i + 4, sizeof v);
-        if (negate_odd) {
+    // Four floats (two points) from `at` into the running maxima a.
+    const auto take = [&](long at, float4& a) {
+        float4 u;
+        std::memcpy(&u, f + at, sizeof u);
+        if constexpr (Copy) {
             const bits4 nu = reinterpret_cast<bits4>(u) ^ second_point;
-            const bits4 nv = reinterpret_cast<bits4>(v) ^ second_point;
-            std::memcpy(f + i, &nu, sizeof nu);
-            std::memcpy(f + i + 4, &nv, sizeof nv);
+            std::memcpy(to + at, &nu, sizeof nu);
         }
         u = reinterpret_cast<float4>(reinterpret_cast<int4>(u) & 0x7fffffff);  // |u|
-        v = reinterpret_cast<float4>(reinterpret_cast<int4>(v) & 0x7fffffff);
         a = u > a ? u : a;
-        b = v > b ? v : b;
+    };
+    float4 a0 = {}, a1 = {}, a2 = {}, a3 = {};
+    long i = 0;
+    for (; i + 16 <= m; i += 16) {
+        take(i, a0);
+        take(i + 4, a1);
+        take(i + 8, a2);
+        take(i + 12, a3);
     }
-    float largest = 0.0f;
-    for (int k = 0; k < 4; ++k) largest = std::max(largest, std::max(a[k], b[k]));
+    for (; i + 4 <= m; i += 4) take(i, a0);
+    a0 = a1 > a0 ? a1 : a0;
+    a2 = a3 > a2 ? a3 : a2;
+    a0 = a2 > a0 ? a2 : a0;
+    float largest = std::max(std::max(a0[0], a0[1]), std::max(a0[2], a0[3]));
     for (; i < m; ++i) {
         largest = std::max(largest, std::fabs(f[i]));
-        if (negate_odd && (i / 2) % 2 == 1) f[i] = -f[i];
+        if constexpr (Copy) to[i] = negate_odd && (i / 2) % 2 == 1 ? -f[i] : f[i];
     }
     return largest;
+}
+
+}  // namespace
+
+float largest_in_row(const fcomplex* row, long n, fcomplex* copy, bool negate_odd) {
+    const float* f = reinterpret_cast<const float*>(row);
+    if (copy) return largest_of<true>(f, reinterpret_cast<float*>(copy), 2 * n, negate_odd);
+    return largest_of<false>(f, nullptr, 2 * n, negate_odd);
 }
 
 double largest_component() {
     const long n = dimension_points(1);
     float largest = 0.0f;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        largest = std::max(largest, largest_in_row(row, n, false));
+        largest = std::max(largest, largest_in_row(row, n));
     });
     return double(largest);
 }

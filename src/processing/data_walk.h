@@ -96,6 +96,11 @@ long for_each_row(int max_level, Fn&& fn) {
     return level == LEVEL_NONE ? (t.current ? 1 : 0) : shape.rows();
 }
 
+// The number of rows of the current data set, or -1 when the level is above max_level.
+inline long count_rows(int max_level) {
+    return for_each_row(max_level, [](fcomplex*, const row_position&) {});
+}
+
 // The lines of the current data set along dimension d = 2, 3 or 4: for every point index of
 // dimension 1 and every combination of the other indices, the points across dimension d. At
 // level 2 the lines through the A vectors and those through the B vectors are separate.
@@ -120,10 +125,12 @@ line_walk_result for_each_line(int d, Fn&& fn) {
         const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
-// The same walk handing over each block of gathered lines at once: fn(lines, m, count) with the
-// count lines of m points one after another in `lines`. With negate_odd, the points at odd
-// positions of each line come negated (what fn leaves in the lines is written back as it is).
-using line_block_callback = void (*)(void* context, fcomplex* lines, long m, long count);
+// The same walk handing over each block of gathered lines at once: fn(lines, spare, m, count)
+// with the count lines of m points one after another in `lines`, and a block of the same size,
+// `spare`, that fn may write its results into; fn returns the block to write back (lines or
+// spare), as it is. With negate_odd, the points at odd positions of each line come negated.
+using line_block_callback = const fcomplex* (*)(void* context, fcomplex* lines, fcomplex* spare, long m,
+                                                long count);
 line_walk_result walk_line_blocks(int d, line_block_callback fn, void* context, bool negate_odd = false);
 
 template <class Fn>
@@ -131,8 +138,8 @@ line_walk_result for_each_line_block(int d, Fn&& fn, bool negate_odd = false) {
     using F = std::remove_reference_t<Fn>;
     return walk_line_blocks(
         d,
-        [](void* context, fcomplex* lines, long m, long count) {
-            (*static_cast<F*>(context))(lines, m, count);
+        [](void* context, fcomplex* lines, fcomplex* spare, long m, long count) -> const fcomplex* {
+            return (*static_cast<F*>(context))(lines, spare, m, count);
         },
         const_cast<void*>(static_cast<const void*>(&fn)), negate_odd);
 }

@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "data/dataset.h"
 #include "data/numbers.h"
@@ -164,45 +166,46 @@ long hilbert_ift(fcomplex* v, long n) {
 int complex_ft_1D(int exchange_halves) {
     if (!show.cvNMRdata || !power_of_two_points()) return 0;
     const int32_t n = headerA.points[0];
-    // One pass over the rows finds the largest value for the range check and, for the halves
-    // exchange, negates the odd points (n is even); refused data get their signs back.
-    const bool folded = exchange_halves && n % 2 == 0;
-    float largest = 0.0f;
-    if (for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-            largest = std::max(largest, largest_in_row(row, n, folded));
-        }) < 0) {
+    const long rows = count_rows(LEVEL_4D);
+    if (rows < 0) {
         warn_level("Complex FT not supported in Arrayed mode level %d", get_arrayed_level());
         return 0;
     }
-    // The rows from `first` on get their odd points back.
-    auto turn_back = [&](long first) {
-        long r = 0;
-        if (folded)
-            for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-                if (r++ >= first) negate_odd_points(row, n);
-            });
-    };
-    if (!stays_finite(double(largest), n)) {
-        turn_back(0);
+    // Each row is copied into a work vector, the range check and, for the halves exchange (n is
+    // even), the odd points' signs taken in the same pass; the first-point step follows, and the
+    // library's transform from the work vector writes the row. Nothing is written before the whole
+    // set has passed the range check: one row is checked as it is copied, more rows in a pass of
+    // their own first.
+    const std::unique_ptr<fcomplex, decltype(&std::free)> work(
+        static_cast<fcomplex*>(std::malloc(sizeof(fcomplex) * size_t(n))), &std::free);
+    if (!work) {
+        warning_box("Temporary memory allocation failure in FT module");
         return 0;
     }
+    if (rows > 1 && !transform_stays_finite(n)) return 0;
+    const bool folded = exchange_halves && n % 2 == 0;
+    fcomplex* w = work.get();
     // A transform that fails (the library cannot be opened) fails on the first row: the command
     // then fails with one warning, and the other rows are left alone; the failed row keeps its
     // first-point step, as forward_fft leaves it.
-    long done = 0;
-    bool failed = false;
+    bool refused = false, failed = false;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        if (failed) return;
+        if (refused || failed) return;
+        const float largest = largest_in_row(row, n, w, folded);
+        if (rows == 1 && !stays_finite(double(largest), n)) {
+            refused = true;
+            return;
+        }
         // The last point of an even count is negated already: its value is taken back.
-        const fcomplex last = folded ? -row[n - 1] : row[n - 1];
-        row[0] = (row[0] + last) / 2.0f;
-        if (float_fft_4_2(row, n, -1))
-            ++done;
-        else
+        const fcomplex last = folded ? -w[n - 1] : w[n - 1];
+        w[0] = (w[0] + last) / 2.0f;
+        if (!float_fft_rows_into(w, row, n, 1, -1)) {
+            row[0] = w[0];
             failed = true;
+        }
     });
+    if (refused) return 0;
     if (failed) {
-        turn_back(done);
         warning_box("Forward FT routine failed");
         return 0;
     }
@@ -215,21 +218,21 @@ int complex_ft_1D(int exchange_halves) {
 namespace {
 
 // forward_fft on each of the count lines of m points of a gathered block, the block handed to the
-// library as one batch. With exchange_halves the lines come with their odd points negated
-// already (gathered so), and the first-point step takes the last point's sign back. When the
-// library cannot transform, only the first-point step stays, as in forward_fft, and the result
-// is false.
-bool forward_lines(fcomplex* lines, long m, long count, int exchange_halves) {
+// library as one batch that writes the transforms into `results`. With exchange_halves the lines
+// come with their odd points negated already (gathered so), and the first-point step takes the
+// last point's sign back. When the library cannot transform, only the first-point step stays in
+// the lines, as in forward_fft, and the result is null.
+const fcomplex* forward_lines(fcomplex* lines, fcomplex* results, long m, long count, int exchange_halves) {
     const bool last_negated = exchange_halves && m % 2 == 0;
     for (long i = 0; i < count; ++i) {
         fcomplex* v = lines + i * m;
         const fcomplex last = last_negated ? -v[m - 1] : v[m - 1];
         v[0] = (v[0] + last) / 2.0f;
     }
-    if (float_fft_rows(lines, int32_t(m), int32_t(count), -1)) return true;
+    if (float_fft_rows_into(lines, results, int32_t(m), int32_t(count), -1)) return results;
     if (exchange_halves)
         for (long i = 0; i < count; ++i) negate_odd_points(lines + i * m, m);
-    return false;
+    return nullptr;
 }
 
 // Complex transform along dimension d = 2, 3 or 4 (m, a power of two, points along it), a block of
@@ -250,11 +253,14 @@ int complex_ft_along(int d, int exchange_halves) {
     const bool negated = exchange_halves && m % 2 == 0;
     const line_walk_result r = for_each_line_block(
         d,
-        [&](fcomplex* lines, long points, long count) {
-            if (!failed)
-                failed = !forward_lines(lines, points, count, exchange_halves);
-            else if (negated)
+        [&](fcomplex* lines, fcomplex* results, long points, long count) -> const fcomplex* {
+            if (!failed) {
+                if (const fcomplex* done = forward_lines(lines, results, points, count, exchange_halves))
+                    return done;
+                failed = true;
+            } else if (negated)
                 for (long i = 0; i < count; ++i) negate_odd_points(lines + i * points, points);
+            return lines;
         },
         negated);
     char function[32];

@@ -225,6 +225,8 @@ TEST(FftLayer, ForgettingPlansKeepsResultsTheSame) {
 
 // Vectors one after another go to FFTW as one batch; each must come out as its own transform would,
 // in both directions, also at an odd 8-byte offset and for counts that are not a power of two.
+// Out of place, from one array into another at the same or another offset (the plans of one size
+// differ by the alignment of both), the input stays as it was.
 TEST(FftLayer, BatchOfVectorsMatchesEachVectorAlone) {
     struct batch_case {
         int32_t n, count;
@@ -232,28 +234,43 @@ TEST(FftLayer, BatchOfVectorsMatchesEachVectorAlone) {
     };
     const batch_case cases[] = {{64, 1, 0}, {64, 3, 1}, {1024, 8, 0}, {2, 5, 1}, {1, 4, 0}};
     for (const auto& c : cases)
-        for (int16_t direction : {int16_t(-1), int16_t(1)}) {
-            SCOPED_TRACE("n=" + std::to_string(c.n) + " count=" + std::to_string(c.count) +
-                         " direction=" + std::to_string(direction));
-            const size_t total = size_t(c.n) * size_t(c.count);
-            const auto x = as<float>(random_signal(total, unsigned(c.n + c.count)));
-            std::vector<cf> storage(total + c.shift);
-            std::copy(x.begin(), x.end(), storage.begin() + long(c.shift));
-            ASSERT_EQ(float_fft_rows(storage.data() + c.shift, c.n, c.count, direction), 1);
-            for (int32_t i = 0; i < c.count; ++i) {
-                std::vector<cf> alone(x.begin() + long(i) * c.n, x.begin() + long(i + 1) * c.n);
-                ASSERT_EQ(float_fft_4_2(alone.data(), c.n, direction), 1);
-                const auto first = storage.begin() + long(c.shift) + long(i) * c.n;
-                std::vector<cd> want(alone.begin(), alone.end());
-                EXPECT_LT(relative_error(std::vector<cf>(first, first + c.n), want), FLOAT_TOLERANCE) << i;
+        for (int16_t direction : {int16_t(-1), int16_t(1)})
+            for (const int road : {0, 1, 2}) {
+                SCOPED_TRACE("n=" + std::to_string(c.n) + " count=" + std::to_string(c.count) +
+                             " direction=" + std::to_string(direction) + " road=" + std::to_string(road));
+                const size_t total = size_t(c.n) * size_t(c.count);
+                const auto x = as<float>(random_signal(total, unsigned(c.n + c.count)));
+                std::vector<cf> storage(total + 1);
+                std::copy(x.begin(), x.end(), storage.begin() + long(c.shift));
+                cf* in = storage.data() + c.shift;
+                // road 0: in place; 1: into an array at the same offset; 2: at the other offset.
+                std::vector<cf> target(total + 1, cf(7.0f, 7.0f));
+                cf* out = road == 0 ? in : target.data() + (road == 1 ? c.shift : 1 - c.shift);
+                if (road == 0)
+                    ASSERT_EQ(float_fft_rows(in, c.n, c.count, direction), 1);
+                else {
+                    ASSERT_EQ(float_fft_rows_into(in, out, c.n, c.count, direction), 1);
+                    EXPECT_TRUE(std::equal(x.begin(), x.end(), in));
+                }
+                for (int32_t i = 0; i < c.count; ++i) {
+                    std::vector<cf> alone(x.begin() + long(i) * c.n, x.begin() + long(i + 1) * c.n);
+                    ASSERT_EQ(float_fft_4_2(alone.data(), c.n, direction), 1);
+                    const cf* first = out + long(i) * c.n;
+                    std::vector<cd> want(alone.begin(), alone.end());
+                    EXPECT_LT(relative_error(std::vector<cf>(first, first + c.n), want), FLOAT_TOLERANCE)
+                        << i;
+                }
             }
-        }
-    std::vector<cf> v(16, cf(1.5f, -2.0f));
-    const auto before = v;
+    std::vector<cf> v(16, cf(1.5f, -2.0f)), w(16, cf(0.5f, 0.5f));
+    const auto before = v, target = w;
     EXPECT_EQ(float_fft_rows(v.data(), 8, 0, -1), 0);
     EXPECT_EQ(float_fft_rows(v.data(), 6, 2, -1), 0);
     EXPECT_EQ(float_fft_rows(nullptr, 8, 2, -1), 0);
+    EXPECT_EQ(float_fft_rows_into(v.data(), w.data(), 6, 2, -1), 0);
+    EXPECT_EQ(float_fft_rows_into(v.data(), nullptr, 8, 2, -1), 0);
+    EXPECT_EQ(float_fft_rows_into(nullptr, w.data(), 8, 2, -1), 0);
     EXPECT_EQ(v, before);
+    EXPECT_EQ(w, target);
 }
 
 // A size is served first by its quick plan and later by the planner's best effort; both must give

@@ -290,8 +290,8 @@ TEST_F(FourierTransform, InverseUndoesForwardAtEveryLevelItServes) {
     EXPECT_EQ(rows(), before);
 }
 
-// Every vector is transformed as the single-vector transform does it, to the bit: the range check
-// and the odd points' signs are taken in one pass over the set before the transforms.
+// Every vector of a set is transformed as the same vector alone is, to the bit: the range check
+// over the whole set before any transform leaves the transforms as they are.
 TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
     make(LEVEL_4D, 32, 2, 3, 2);
     const auto before = rows();
@@ -301,19 +301,27 @@ TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
     for (size_t r = 0; r < after.size(); ++r) {
         const auto want = reference_forward(before[r], true);
         EXPECT_LT(max_difference(after[r], want), 1e-6 * max_magnitude(want)) << r;
-        auto single = before[r];
-        ASSERT_EQ(forward_fft(32, single.data(), 1), 1);
-        EXPECT_EQ(after[r], single) << r;
+        make_1D(before[r]);
+        EXPECT_EQ(command(ct_command), 1);
+        EXPECT_EQ(after[r], current()) << r;
     }
 }
 
 // Data that would leave the float range are refused before any vector is touched: every point
-// stays as it was, whichever row holds the large value.
+// stays as it was, whichever row holds the large value, also when there is only one row (checked
+// as it is read for its transform).
 TEST_F(FourierTransform, DataTooLargeToTransformAreLeftAsTheyWere) {
-    for (const long large_row : {0L, 3L}) {
-        SCOPED_TRACE(large_row);
-        make(LEVEL_COMPLEX, 16, 4);
-        cvmxSlices[large_row][5] = fcomplex(-2.0f, 3e37f);
+    struct large_case {
+        int level;
+        long rows, large_row, at;
+    };
+    const large_case cases[] = {
+        {LEVEL_COMPLEX, 4, 0, 5}, {LEVEL_COMPLEX, 4, 3, 5}, {LEVEL_COMPLEX, 1, 0, 15}, {LEVEL_NONE, 1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " rows " + std::to_string(c.rows) + " row " +
+                     std::to_string(c.large_row));
+        make(c.level, 16, c.rows);
+        row_of(c.level, 0, 0, c.large_row, 0)[c.at] = fcomplex(-2.0f, 3e37f);
         const auto before = rows();
         services().reset();
         EXPECT_EQ(command(ft_command), 0);
@@ -547,24 +555,29 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndSkipsNaN) {
             }
 }
 
-// The walk over lines along dimension 2 hands every line over whole and writes back what the
-// callback leaves in it: counts of slices odd and even, points filling whole blocks and not.
+// The walk over lines along dimension 2 hands every line over whole and writes back the block the
+// callback returns, the lines or the spare block: counts of slices odd and even, points filling
+// whole blocks and not.
 TEST_F(FourierTransform, LineWalkHandsEveryLineOverAndWritesItBack) {
     for (const long m : {1L, 2L, 3L, 6L, 8L})
         for (const long n : {1L, 7L, 8L, 17L}) {
             SCOPED_TRACE("slices " + std::to_string(m) + " points " + std::to_string(n));
             make(LEVEL_COMPLEX, n, m);
             const auto before = rows();
-            long lines = 0;
-            const line_walk_result r = for_each_line_block(2, [&](fcomplex* block, long points, long count) {
-                ASSERT_EQ(points, m);
-                for (long c = 0; c < count; ++c, ++lines)
-                    for (long j = 0; j < m; ++j) {
-                        fcomplex& p = block[c * m + j];
-                        ASSERT_EQ(p, before[size_t(j)][size_t(lines)]) << "line " << lines << " point " << j;
-                        p = fcomplex(float(lines), float(j));
-                    }
-            });
+            long lines = 0, blocks = 0;
+            const line_walk_result r = for_each_line_block(
+                2, [&](fcomplex* block, fcomplex* spare, long points, long count) -> const fcomplex* {
+                    EXPECT_EQ(points, m);
+                    // Every second block answers in the spare block, its lines left as they came.
+                    fcomplex* out = blocks++ % 2 ? spare : block;
+                    for (long c = 0; c < count; ++c, ++lines)
+                        for (long j = 0; j < m; ++j) {
+                            EXPECT_EQ(block[c * m + j], before[size_t(j)][size_t(lines)])
+                                << "line " << lines << " point " << j;
+                            out[c * m + j] = fcomplex(float(lines), float(j));
+                        }
+                    return out;
+                });
             EXPECT_EQ(r, LINES_DONE);
             EXPECT_EQ(lines, n);
             for (long j = 0; j < m; ++j)
