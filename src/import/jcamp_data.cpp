@@ -83,20 +83,22 @@ int64_t repeat_count(const char* digits) {
     return n;
 }
 
-// Floats to one scratch file, in blocks, counted and held to MAX_VALUES.
+// Floats to one scratch file, in blocks, counted and held to MAX_VALUES. Values that are not
+// numbers are written as 0 and added to `nan_values`.
 class value_writer {
    public:
-    explicit value_writer(std::FILE* file) : file_(file) {}
+    value_writer(std::FILE* file, int64_t& nan_values) : file_(file), nan_values_(nan_values) {}
     bool put(float v) {
         if (written_ + used_ >= MAX_VALUES) return too_many();
         buffer_[used_++] = v;
         return used_ < BLOCK || flush();
     }
+    bool put_value(double v) { return put(to_float(v, nan_values_)); }
     // The values times `factor`, each through to_float; none when they do not all fit.
     bool put_scaled(const double* values, int n, double factor) {
         if (!has_room(n)) return false;
         for (int i = 0; i < n; ++i) {
-            buffer_[used_++] = to_float(factor * values[i]);
+            buffer_[used_++] = to_float(factor * values[i], nan_values_);
             if (used_ == BLOCK && !flush()) return false;
         }
         return true;
@@ -121,6 +123,7 @@ class value_writer {
     }
     static constexpr int BLOCK = 1024;
     std::FILE* file_;
+    int64_t& nan_values_;
     float buffer_[BLOCK];
     int used_ = 0;
     int64_t written_ = 0;
@@ -170,7 +173,7 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
         if (!out.has_room(times)) return false;
         for (int64_t i = 0; i < times; ++i) {
             if (last_was_dif) output += factor * value;
-            if (!out.put(to_float(output))) return false;
+            if (!out.put_value(output)) return false;
         }
         if (counter) *counter += times;
         return true;
@@ -193,8 +196,8 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
 // Reads the lines of the ordinates.
 class data_reader {
    public:
-    data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2, jcamp_state& jcamp)
-        : jcamp_(jcamp), lines_(input), real_(temp1), imaginary_(temp2) {}
+    data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2, jcamp_state& jcamp, int64_t& nan_values)
+        : jcamp_(jcamp), lines_(input), real_(temp1, nan_values), imaginary_(temp2, nan_values) {}
 
     int read_table(cdff_header& h);
     int read_pages(cdff_header& h);
@@ -630,7 +633,7 @@ int JCAMP_page(const char* line) {
 }
 
 int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                   jcamp_state& jcamp) {
+                   jcamp_state& jcamp, int64_t& nan_values) {
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
@@ -638,7 +641,7 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
     if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0)
         jcamp.declared_points = h.points[0];
     jcamp.undeclared_bound = undeclared_bound(input);
-    data_reader reader(input, temp1, temp2, jcamp);
+    data_reader reader(input, temp1, temp2, jcamp, nan_values);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
     if (!read || !reader.flush()) return 0;
     if (jcamp.reverse && !reverse_rows(temp1, temp2, h)) return 0;

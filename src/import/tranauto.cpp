@@ -195,9 +195,7 @@ class import_call {
         if (is_native_code(code_, swap_request_) || code_ == CODE_CDFFDOS) return true;
         job_.code = code_;
         hand_over_input(job_, context_, *probe_, scratch_);
-        take_nan_samples();  // the output stage counts this translation's alone
         int ok = run_translator(job_);
-        job_.frame.nan_values = take_nan_samples();
         code_ = job_.code;
         return ok != 0;
     }
