@@ -48,6 +48,22 @@ class LibraryThreads : public kavo_test::LibraryTest {
         return {};
     }
 
+    // Sample sets of five different formats.
+    static std::vector<fs::path> shared_sets() {
+        const fs::path data = kavo_test::testdata_dir();
+        return {data / "spc/cheminfo-NMR_FID.SPC", data / "varian/cheminfo-1H.fid/fid",
+                data / "jcamp/aspirin-1h.dx", data / "bruker/aspirin-1h/1/fid",
+                data / "spc/cheminfo-m_evenz.spc"};
+    }
+
+    // Each input converted alone in a process of its own: the outputs' paths (empty for a failure).
+    std::vector<std::string> converted_alone(const std::vector<fs::path>& inputs) {
+        std::vector<std::string> alone;
+        for (size_t i = 0; i < inputs.size(); ++i)
+            alone.push_back(convert_alone(inputs[i].string(), "alone" + std::to_string(i)));
+        return alone;
+    }
+
     // One call as a host thread makes it: its own buffers and its own temporary folder, nothing of
     // the fixture's (whose stderr capture is not for threads). The output's path, or empty.
     std::string convert_on_this_thread(const std::string& input, const std::string& folder) {
@@ -65,14 +81,8 @@ class LibraryThreads : public kavo_test::LibraryTest {
 
 TEST_F(LibraryThreads, ConversionsInTurnOnTwoThreadsGiveWhatEachGivesAlone) {
     KAVO_REQUIRE_TESTDATA();
-    const fs::path data = kavo_test::testdata_dir();
-    const std::vector<fs::path> inputs = {
-        data / "spc/cheminfo-NMR_FID.SPC", data / "varian/cheminfo-1H.fid/fid", data / "jcamp/aspirin-1h.dx",
-        data / "bruker/aspirin-1h/1/fid",  data / "spc/cheminfo-m_evenz.spc",
-    };
-    std::vector<std::string> alone;
-    for (size_t i = 0; i < inputs.size(); ++i)
-        alone.push_back(convert_alone(inputs[i].string(), "alone" + std::to_string(i)));
+    const std::vector<fs::path> inputs = shared_sets();
+    const std::vector<std::string> alone = converted_alone(inputs);
     for (size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE(inputs[i].string());
         ASSERT_FALSE(alone[i].empty());
@@ -88,14 +98,8 @@ TEST_F(LibraryThreads, ConversionsInTurnOnTwoThreadsGiveWhatEachGivesAlone) {
 // so that their translations overlap: nothing of one reaches the other's file.
 TEST_F(LibraryThreads, ConversionsAtTheSameTimeOnTwoThreadsGiveWhatEachGivesAlone) {
     KAVO_REQUIRE_TESTDATA();
-    const fs::path data = kavo_test::testdata_dir();
-    const std::vector<fs::path> inputs = {
-        data / "spc/cheminfo-NMR_FID.SPC", data / "varian/cheminfo-1H.fid/fid", data / "jcamp/aspirin-1h.dx",
-        data / "bruker/aspirin-1h/1/fid",  data / "spc/cheminfo-m_evenz.spc",
-    };
-    std::vector<std::string> alone;
-    for (size_t i = 0; i < inputs.size(); ++i)
-        alone.push_back(convert_alone(inputs[i].string(), "alone" + std::to_string(i)));
+    const std::vector<fs::path> inputs = shared_sets();
+    const std::vector<std::string> alone = converted_alone(inputs);
     constexpr int ROUNDS = 3;
     for (size_t i = 0; i < inputs.size(); ++i) {
         const size_t pair[2] = {i, (i + 1) % inputs.size()};
