@@ -122,7 +122,9 @@ void write_affn(const bench_folder& set, size_t n) {
 // The JCAMP text reader beside its floor: a plain XYDATA table of 1M points (10.5 MB of text)
 // imported whole (detection, labels, ordinates through the scratch files, native file), beside
 // the least any reader of that text does: its bytes read in 64 KB blocks, cut into lines, every
-// number converted (std::from_chars) into an array of floats. Goal: the import within 1.5x.
+// number converted (std::from_chars) into an array of floats. Goal: the import within 1.5x. The
+// import also makes its native file durable: its flush waits for the disk, which the counters
+// show apart ("flush_ms"; "cpu_less_flushes" is the processor time of both without it).
 constexpr size_t AFFN_POINTS = size_t{1} << 20;
 
 static void BM_ImportJcampAffn1M(benchmark::State& state) {
@@ -138,6 +140,7 @@ static void BM_ReadFloorJcampAffn1M(benchmark::State& state) {
     write_affn(set, AFFN_POINTS);
     std::vector<float> values;
     std::vector<char> text;
+    process_usage usage(state);
     for (auto _ : state) {
         values.clear();
         text.clear();

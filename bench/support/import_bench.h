@@ -16,6 +16,7 @@
 
 #include "import/import_formats.h"
 #include "import/tranauto.h"
+#include "process_usage.h"
 
 struct bench_folder {
     std::filesystem::path root;
@@ -39,10 +40,12 @@ struct bench_folder {
     }
 };
 
-// Imports `input` of the folder each round, expecting `code`; counts `file_bytes` a round.
+// Imports `input` of the folder each round, expecting `code`; counts `file_bytes` a round. The
+// flush that makes the native file durable is counted apart (process_usage).
 inline void run_import(benchmark::State& state, const bench_folder& set, const std::string& input,
                        int16_t code, int64_t file_bytes = int64_t{32} << 20) {
     const std::string temp = (set.root / "tmp/KAVOFILE.TMP").string();
+    process_usage usage(state);
     for (auto _ : state) {
         char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], msg[IMPORT_MESSAGE_SIZE];
         std::snprintf(in, sizeof in, "%s", (set.root / input).c_str());

@@ -150,11 +150,21 @@ block_line_reader::~block_line_reader() {
     delete[] block_;
 }
 
-int block_line_reader::refill() {
+bool block_line_reader::fill() {
     const size_t got = stream_ ? std::fread(block_, 1, size_, stream_) : 0;
     next_ = block_;
     end_ = block_ + got;
-    return got == 0 ? EOF : static_cast<unsigned char>(*next_++);
+    block_[got] = '\0';
+    return got > 0;
+}
+
+int block_line_reader::refill() {
+    return fill() ? static_cast<unsigned char>(*next_++) : EOF;
+}
+
+std::string_view block_line_reader::ahead() {
+    if (next_ == end_ && !fill()) return {};
+    return {next_, static_cast<size_t>(end_ - next_)};
 }
 
 int block_line_reader::take_run(char* out, int room) {

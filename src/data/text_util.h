@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "data/state.h"
 #include "platform/window_handle.h"
@@ -33,12 +34,19 @@ class block_line_reader {
     // As read_file_line; returns the characters stored (0 for an empty line, which reads as
     // ";blank line"), or -1 at end of file and for a null stream.
     int read(char* buffer, int n);
+    // The bytes read ahead and not yet handed out, as they stand in the file, followed by a zero
+    // byte; a new block when none is left, empty at the end of the file. A caller may take a line
+    // from them itself and pass over its bytes (`pass`, at most ahead's size): `read` goes on
+    // after them.
+    std::string_view ahead();
+    void pass(size_t n) { next_ += n; }
 
    private:
     int get() { return next_ < end_ ? static_cast<unsigned char>(*next_++) : refill(); }
     void unget() { --next_; }
     int take_run(char* out, int room);
     int refill();
+    bool fill();
     FILE* stream_;
     size_t size_;
     char* block_;

@@ -35,10 +35,33 @@ extern HPEN BlackPen, RedPen, RealPen, ImagPen, AxisPen, IntPen, NSCalcPen, NSDi
 extern HPEN DottedRedPen, DottedBluePen, DottedGreenPen, DottedBlackPen, DottedGrayPen;
 extern HBRUSH ZoomBrush;
 // The metrics of the font last selected: text height plus external leading, average character
-// width and the width of a wide (capital) character.
-extern int line_height;
-extern int char_width;
-extern int caps_width;
+// width and the width of a wide (capital) character. They read and are set as ints; a selection
+// (store_text_metrics) only notes its font, which is measured when one of them is next read: most
+// selections of a start-up or a batch run are never read, and each font measured costs its engine.
+class font_metric {
+   public:
+    constexpr font_metric() = default;
+    font_metric(const font_metric&) = delete;
+    font_metric& operator=(const font_metric&) = delete;
+    operator int() const {
+        if (pending_) measure_pending();
+        return value_;
+    }
+    font_metric& operator=(int value) {
+        if (pending_) measure_pending();
+        value_ = value;
+        return *this;
+    }
+
+   private:
+    friend void store_text_metrics(const DC& dc);
+    static void measure_pending();
+    static bool pending_;  // a selection's font waits to be measured
+    int value_ = 0;
+};
+extern font_metric line_height;
+extern font_metric char_width;
+extern font_metric caps_width;
 
 // No zoom box or drag rectangle, the axis settings and labels and the 2D display's settings at
 // their defaults, not printing.

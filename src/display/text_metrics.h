@@ -8,5 +8,6 @@ class DC;
 
 // line_height, char_width and caps_width are declared with the display's state (display/state.h).
 
-// Measures the font selected into dc into line_height, char_width and caps_width.
+// Takes the font selected into dc for line_height, char_width and caps_width: it is measured into
+// them when one of them is next read, unless another selection comes first.
 void store_text_metrics(const DC& dc);

@@ -20,6 +20,7 @@
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "import/import_files.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
 
@@ -580,14 +581,38 @@ void bruker_raw_layout::fit(int64_t file_size, int32_t points1, int32_t& points2
 }
 
 int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout& layout, int32_t points1,
-                          int64_t rows, std::FILE* temp1, std::FILE* temp2, bool negate_imaginary,
-                          const char* routine, bool negate_second_of_pairs) {
+                          int64_t rows, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
+                          bool negate_imaginary, const char* routine, bool negate_second_of_pairs) {
     if (points1 <= 0 || rows <= 0) return 1;
     // A row goes through in pieces, so memory stays the same whatever the file claims.
     const int64_t piece = std::min<int64_t>(points1, bruker_sample_reader::BLOCK_WORDS / 2);
-    std::vector<float> pairs(static_cast<size_t>(piece) * 2), re(static_cast<size_t>(piece)), im(re.size());
     const float sign = negate_imaginary ? -1.0f : 1.0f;
     const int64_t pair_bytes = 2 * int64_t{reader.word_bytes()};
+    if (held) {
+        // The words become the row's points where they stand: (real, imaginary) is the order of
+        // the file's pairs and of a complex point's parts.
+        for (int64_t r = 0; r < rows; ++r) {
+            fcomplex* row = held->add(points1);
+            if (!row) {
+                std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                              "Not enough memory for the imported data.\n\nError in %s Module", routine);
+                warning_box(message_buffer);
+                return 0;
+            }
+            const float whole = negate_second_of_pairs && r % 2 == 1 ? -1.0f : 1.0f;
+            for (int64_t done = 0; done < points1; done += piece) {
+                const int64_t k = std::min<int64_t>(piece, points1 - done);
+                auto* values = reinterpret_cast<float*>(row + done);
+                reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2, values);
+                for (int64_t i = 0; i < 2 * k; i += 2) {
+                    values[i] = whole * values[i];
+                    values[i + 1] = whole * sign * values[i + 1];
+                }
+            }
+        }
+        return 1;
+    }
+    std::vector<float> pairs(static_cast<size_t>(piece) * 2), re(static_cast<size_t>(piece)), im(re.size());
     for (int64_t r = 0; r < rows; ++r) {
         const float whole = negate_second_of_pairs && r % 2 == 1 ? -1.0f : 1.0f;
         for (int64_t done = 0; done < points1; done += piece) {

@@ -11,6 +11,8 @@
 
 #include "data/cdff_header.h"
 
+class import_sample_rows;
+
 // Line lengths of the parameter readers.
 constexpr int BRUKER_LINE = 511;
 constexpr int BRUKER_LONG_LINE = 2047;
@@ -247,13 +249,14 @@ struct bruker_raw_layout {
 };
 
 // Writes the rows of an interleaved (real, imaginary) raw file to the scratch files: real parts
-// to temp1, imaginary parts (negated when `negate_imaginary`) to temp2. `rows` rows of `points1`
-// points. With `negate_second_of_pairs` every second row (2k + 1) is negated whole: the sine rows
-// of a States pair, so that the conjugate the import stores turns t1 as it turns t2. 1, or 0 after
-// a warning naming `routine` when a scratch file cannot be written.
+// to temp1, imaginary parts (negated when `negate_imaginary`) to temp2; or, given `held`, as
+// complex rows into it. `rows` rows of `points1` points. With `negate_second_of_pairs` every
+// second row (2k + 1) is negated whole: the sine rows of a States pair, so that the conjugate the
+// import stores turns t1 as it turns t2. 1, or 0 after a warning naming `routine` when a scratch
+// file cannot be written or a row cannot be had.
 int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout& layout, int32_t points1,
-                          int64_t rows, std::FILE* temp1, std::FILE* temp2, bool negate_imaginary,
-                          const char* routine, bool negate_second_of_pairs = false);
+                          int64_t rows, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
+                          bool negate_imaginary, const char* routine, bool negate_second_of_pairs = false);
 
 // Writes `n` floats; on failure a warning "Failed trying to save the imported data" naming
 // `routine`, and false.

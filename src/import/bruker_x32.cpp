@@ -173,14 +173,15 @@ int BRUX_Parm_2D(HWND, std::FILE* file, cdff_header& h, int64_t& nan_values) {
     return 1;
 }
 
-int BRUX_Data(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, cdff_header& h, int64_t& nan_values) {
+int BRUX_Data(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h,
+              int64_t& nan_values) {
     if (!bruker_rewind_all(input, t1, t2, "BRUX_Data")) return 0;
     const int64_t size = std::max<int64_t>(file_length(input), 0);
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], 4);
     if (!import_size_fits(h)) return 0;
     bruker_sample_reader reader(input, size, {}, nan_values);
-    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, true,
+    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, held, true,
                                  "BRUX_Data");
 }
 
@@ -230,7 +231,7 @@ int translate_bruker_x32(import_job& job) {
     } else {
         h.points[1] = 1;
     }
-    return BRUX_Data(job.owner, job.input, job.temp1, job.temp2, h, job.frame.nan_values);
+    return BRUX_Data(job.owner, job.input, job.temp1, job.temp2, job.rows, h, job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -38,9 +38,10 @@ int BRUX_Parm_1D(HWND owner, std::FILE* file, cdff_header& header, const transla
 int BRUX_Procs_1D(HWND owner, std::FILE* file, cdff_header& header, int64_t& nan_values);
 // Dimension 2 from acqu2s.
 int BRUX_Parm_2D(HWND owner, std::FILE* file, cdff_header& header, int64_t& nan_values);
-// The (real, imaginary) pairs of 32-bit integers of a fid or ser.
-int BRUX_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-              int64_t& nan_values);
+// The (real, imaginary) pairs of 32-bit integers of a fid or ser; given `held`, into its rows
+// instead of the scratch files.
+int BRUX_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
+              cdff_header& header, int64_t& nan_values);
 
 // Translator of codes 27 and 28.
 int translate_bruker_x32(import_job& job);

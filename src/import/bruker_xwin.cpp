@@ -492,7 +492,7 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
 // ---- Samples --------------------------------------------------------------------------------
 
 int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FILE* t1, std::FILE* t2,
-             const std::string& data_path, int64_t& nan_values) {
+             import_sample_rows* held, const std::string& data_path, int64_t& nan_values) {
     const int64_t size = size_of(files.data.get());
     bruker_word_format format{words.byte_order != 0, false, words.doubles};
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
@@ -507,7 +507,7 @@ int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FI
     // in the sense a Varian one does.
     const bool states = std::strcmp(h.process_type, "2D_HYPERCOMPLEX") == 0 ||
                         std::strcmp(h.process_type, "2D_STATESTPPI") == 0;
-    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, true,
+    return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, held, true,
                                  DATA_ROUTINE, states && h.points[2] <= 1);
 }
 
@@ -564,11 +564,11 @@ int processed_2d_data(xwin_files& files, const cdff_header& h, const xwin_words&
     return 1;
 }
 
-int XWIN_Data(std::FILE* t1, std::FILE* t2, cdff_header& h, const xwin_set& set, xwin_files& files,
-              const xwin_words& words, const std::string& data_path, int64_t& nan_values) {
+int XWIN_Data(std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h, const xwin_set& set,
+              xwin_files& files, const xwin_words& words, const std::string& data_path, int64_t& nan_values) {
     if (!bruker_rewind_all(files.data.get(), t1, t2, DATA_ROUTINE)) return 0;
     if (set.processed && !import_size_fits(h)) return 0;
-    int ok = !set.processed ? raw_data(files, h, words, t1, t2, data_path, nan_values)
+    int ok = !set.processed ? raw_data(files, h, words, t1, t2, held, data_path, nan_values)
              : set.two_d    ? processed_2d_data(files, h, words, t1, t2, nan_values)
                             : processed_1d_data(files, h, words, t1, t2, nan_values);
     files.close_all();
@@ -593,7 +593,8 @@ int translate_xwin(import_job& job) {
     if (!XWIN_read_params(*job.header, set, files, words, job.path, job.frame.header_dump,
                           job.frame.nan_values))
         return 0;
-    return XWIN_Data(job.temp1, job.temp2, *job.header, set, files, words, job.path, job.frame.nan_values);
+    return XWIN_Data(job.temp1, job.temp2, job.rows, *job.header, set, files, words, job.path,
+                     job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -34,6 +34,9 @@ struct import_job {
     std::FILE* temp1 = nullptr;
     std::FILE* temp2 = nullptr;
     std::FILE* scratch = nullptr;
+    // Where a translator may put its samples as complex rows instead of in temp files 1 and 2;
+    // null when its driver takes them from the scratch files alone.
+    import_sample_rows* rows = nullptr;
     cdff_header* header = nullptr;  // the record this translation fills, its driver's own
     translation_frame frame;        // what the translation knows beside the record
     std::string keyword;

@@ -129,6 +129,41 @@ int memory_scratch::close(void*) {
     return 0;
 }
 
+fcomplex* import_sample_rows::add(long n) {
+    if (n <= 0 || (!rows_.empty() && n != n_) || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(fcomplex))
+        return nullptr;
+    // Room first, so that the row cannot be lost between its allocation and its place.
+    if (rows_.size() == rows_.capacity()) rows_.reserve(std::max<size_t>(64, 2 * rows_.capacity()));
+    // Every point is filled by the caller, so the row need not be zeroed.
+    auto* row = static_cast<fcomplex*>(std::malloc(static_cast<size_t>(n) * sizeof(fcomplex)));
+    if (!row) return nullptr;
+    n_ = n;
+    rows_.push_back(row);
+    return row;
+}
+
+void import_sample_rows::free_row(long r) {
+    std::free(rows_[static_cast<size_t>(r)]);
+    rows_[static_cast<size_t>(r)] = nullptr;
+}
+
+fcomplex** import_sample_rows::take(long rows) {
+    rows = std::clamp<long>(rows, 0, count());
+    auto* table = static_cast<fcomplex**>(std::calloc(static_cast<size_t>(rows) + 1, sizeof(fcomplex*)));
+    if (table) {
+        std::copy_n(rows_.begin(), rows, table);
+        rows_.erase(rows_.begin(), rows_.begin() + rows);
+    }
+    release();
+    return table;
+}
+
+void import_sample_rows::release() {
+    for (fcomplex* row : rows_) std::free(row);
+    rows_.clear();
+    n_ = 0;
+}
+
 int import_scratch_files::create(const std::string& temp_path, bool in_memory) {
     static const char* const names[3] = {"CDFF1.TMP", "CDFF2.TMP", "CDFF3.TMP"};
     std::string folder = folder_of(temp_path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/memory.h"
 #include "data/replacing_file.h"
 
 // A scratch file held in the program's memory: a stream that reads, writes and seeks like a file
@@ -63,6 +64,34 @@ class import_scratch_files {
     std::FILE* files_[3] = {};
     std::string paths_[3];
     memory_scratch memory_[2];
+};
+
+// Samples a translator hands over as complex rows, the first component of each point where temp
+// file 1 would take it and the second where temp file 2 would: made once, in the memory the data
+// set then holds, with no scratch file between. The output stage writes them to the native file
+// and hands them on to the read that follows the import, or frees them as they are written.
+class import_sample_rows {
+   public:
+    import_sample_rows() = default;
+    import_sample_rows(const import_sample_rows&) = delete;
+    import_sample_rows& operator=(const import_sample_rows&) = delete;
+    ~import_sample_rows() { release(); }
+
+    // The next row, of `n` points, which the caller fills whole; null when there is no memory for
+    // it or `n` is not the length of the rows before.
+    fcomplex* add(long n);
+    long count() const { return static_cast<long>(rows_.size()); }
+    long points() const { return n_; }
+    fcomplex* row(long r) const { return rows_[static_cast<size_t>(r)]; }
+    void free_row(long r);
+    // The first `rows` rows as a table that ends in null (data/memory.h's free_cvmx frees it); the
+    // rest are freed. Null, every row freed, when the table cannot be made.
+    fcomplex** take(long rows);
+    void release();
+
+   private:
+    std::vector<fcomplex*> rows_;
+    long n_ = 0;
 };
 
 // A native file being written. The data go to a new file beside the target; `commit` puts it in

@@ -16,6 +16,8 @@
 #include "import/state.h"
 #include "platform/window_handle.h"
 
+class import_sample_rows;
+
 // Stores the values that every translation starts from; fields it does not name keep whatever
 // the previous translation left in them.
 void reset_import_header(cdff_header& header);
@@ -69,8 +71,11 @@ int import_size_fits(const cdff_header& header);
 // sets td and npoints_2d of time-domain data, refuses sizes whose product does not fit a native
 // file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.
 // With `kept`, the rows written and their place in the file are kept there (merge_temp_files).
+// `held`: the rows the translator put its samples in, if it did; they are merged as the scratch
+// files' points would be, and with `kept` handed on whatever their length.
 int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                        const translation_frame& frame, import_rows* kept = nullptr);
+                        const translation_frame& frame, import_rows* kept = nullptr,
+                        import_sample_rows* held = nullptr);
 
 // Writes a table of the first `count` bytes of `input` (one line per byte offset, each showing
 // the 8 bytes from there as character, hex, short, long, float and double) to `path`. Nothing

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "data/dataset.h"
 #include "data/file.h"
@@ -15,6 +16,7 @@
 #include "data/process_type.h"
 #include "data/services.h"
 #include "data/size_guard.h"
+#include "import/import_files.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
 #include "import/import_util.h"
@@ -37,8 +39,12 @@ long rows_of(const cdff_header& h) {
 
 // A sample no data set may hold (NaN, infinite) is made one it may (0, the largest float); those
 // and samples a translator already held at the end of the float range are counted.
+bool is_held(float v) {
+    return std::fabs(v) < FLT_MAX;  // false for NaN too
+}
+
 float held_value(float v, int64_t& replaced) {
-    if (std::fabs(v) < FLT_MAX) return v;  // false for NaN too
+    if (is_held(v)) return v;
     ++replaced;
     return std::isnan(v) ? 0.0f : std::copysign(FLT_MAX, v);
 }
@@ -181,6 +187,57 @@ int merge_by_points(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long r
     return 1;
 }
 
+// The rows a translator put in memory, merged as the scratch files' points would be: each point
+// held and ordered in its place, the row written, then kept for the data set or freed.
+int merge_held_rows(import_sample_rows& held, std::FILE* out, const cdff_header& h,
+                    const translation_frame& frame, import_rows* kept) {
+    const long n = h.points[0], rows = rows_of(h);
+    const bool swapped = frame.ri_order > 0;
+    int64_t replaced = frame.nan_values;
+    for (long r = 0; r < rows; ++r) {
+        fcomplex* row = held.row(r);
+        // Most rows hold only values a data set may hold: a pass that looks, then the pass that
+        // changes only where there is something to change.
+        const float* parts = reinterpret_cast<const float*>(row);
+        long outside = 0;
+        for (long i = 0; i < 2 * n; ++i) outside += is_held(parts[i]) ? 0 : 1;
+        if (outside > 0 || swapped)
+            for (long i = 0; i < n; ++i)
+                row[i] = make_point(held_value(row[i].real(), replaced), held_value(row[i].imag(), replaced),
+                                    swapped);
+        if (!write_row(out, row, n)) return 0;
+        if (!kept) held.free_row(r);
+    }
+    warn_replaced_samples(replaced);
+    if (kept) {
+        kept->rows = held.take(rows);
+        kept->count = rows;
+        kept->n = n;
+    }
+    held.release();
+    return 1;
+}
+
+// Rows whose length is not the header's go to the scratch files, and merge from there.
+bool spill_rows(import_sample_rows& held, std::FILE* t1, std::FILE* t2) {
+    std::vector<float> first(static_cast<size_t>(held.points())), second(first.size());
+    for (long r = 0; r < held.count(); ++r) {
+        const fcomplex* row = held.row(r);
+        for (size_t i = 0; i < first.size(); ++i) {
+            first[i] = row[i].real();
+            second[i] = row[i].imag();
+        }
+        held.free_row(r);
+        if (std::fwrite(first.data(), sizeof(float), first.size(), t1) != first.size() ||
+            std::fwrite(second.data(), sizeof(float), second.size(), t2) != second.size()) {
+            warning_box("Failed trying to save the imported data.\nDisk Full ???");
+            return false;
+        }
+    }
+    held.release();
+    return true;
+}
+
 int64_t points_held(std::FILE* t1, std::FILE* t2) {
     const int64_t bytes = std::max(file_length(t1), file_length(t2));
     return bytes < 0 ? 0 : bytes / static_cast<int64_t>(sizeof(float));
@@ -317,11 +374,13 @@ cdff_header header_as_written(const cdff_header& h) {
 }  // namespace
 
 int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h,
-                        const translation_frame& frame, import_rows* kept) {
+                        const translation_frame& frame, import_rows* kept, import_sample_rows* held) {
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
     for (int32_t& p : h.points)
         if (p < 1) p = 1;
-    if (!import_size_fits(h) || !bound_to_points_held(h, t1, t2)) return 0;
+    if (held && held->count() == 0) held = nullptr;  // the translator used the scratch files
+    const int64_t points = held ? int64_t{held->count()} * held->points() : points_held(t1, t2);
+    if (!import_size_fits(h) || !bound_rows_to(h, points)) return 0;
     settle_header_values(h);
     pair_rows(h);
     if (h.domain[0] == 0) {
@@ -337,6 +396,10 @@ int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2
     // of a 2D set. A set of many slices read one at a time, or a 3D or 4D set, is read from the file.
     const int level = process_type_level(written.process_type);
     if (level != LEVEL_COMPLEX && level != LEVEL_PAIRWISE && rows_of(h) > 1) kept = nullptr;
+    if (held && held->points() != h.points[0]) {
+        if (!spill_rows(*held, t1, t2)) return 0;
+        held = nullptr;
+    }
     if (kept) kept->data_offset = std::ftell(out);
-    return merge_temp_files(t1, t2, out, h, frame, kept);
+    return held ? merge_held_rows(*held, out, h, frame, kept) : merge_temp_files(t1, t2, out, h, frame, kept);
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +36,12 @@ void data_warning(const char* text) {
 
 bool is_separator(char c) {
     return c == ' ' || c == '\t' || c == ',';
+}
+
+// What ends a data line: the zero after a line read, or the line end where the line stands in
+// the file.
+bool ends_line(char c) {
+    return c == '\0' || c == '\r' || c == '\n';
 }
 
 bool equal_nocase(std::string_view a, const char* b) {
@@ -94,11 +101,20 @@ class value_writer {
         return used_ < BLOCK || flush();
     }
     bool put_value(double v) { return put(to_float(v, nan_values_)); }
-    // The values times `factor`, each through to_float; none when they do not all fit.
+    // The values times `factor`, each as to_float gives it; none when they do not all fit.
     bool put_scaled(const double* values, int n, double factor) {
         if (!has_room(n)) return false;
-        for (int i = 0; i < n; ++i) {
-            buffer_[used_++] = to_float(factor * values[i], nan_values_);
+        while (n > 0) {
+            const int take = std::min(n, BLOCK - used_);
+            float* out = buffer_ + used_;
+            for (int i = 0; i < take; ++i) {
+                const double v = factor * values[i];
+                // to_float keeps a value within the float range as the cast does.
+                out[i] = std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : to_float(v, nan_values_);
+            }
+            used_ += take;
+            values += take;
+            n -= take;
             if (used_ == BLOCK && !flush()) return false;
         }
         return true;
@@ -207,9 +223,9 @@ class data_reader {
     enum class part { real, imaginary };
 
     bool next_line();
-    bool plain_number_at(const char*& p, double& value) const;
+    int take_plain_ahead(part p);
     bool take_line(part p);
-    int split_numbers(const char* text, bool plain_only);
+    int split_numbers(const char* text, const char* last, bool plain_only, const char** stop = nullptr);
     bool put_numbers(int count, const destination& to);
     bool take_compressed(const char* text, const destination& to);
     destination destination_of(part p);
@@ -223,9 +239,9 @@ class data_reader {
     value_writer real_, imaginary_;
     char line_[DATA_LINE_LIMIT + 1] = {};
     const char* line_end_ = line_;  // the zero that ends the line's text
-    bool exponent_letter_ = false;  // the line holds an "E" or "e"
     // The ordinates of a plain line (a number and a separator at least each).
-    double numbers_[DATA_LINE_LIMIT / 2 + 1] = {};
+    static constexpr int LINE_NUMBERS = DATA_LINE_LIMIT / 2 + 1;
+    double numbers_[LINE_NUMBERS] = {};
     bool overlong_ = false;
     bool plain_table_ = false;  // (X++(Y..Y)): real values only, counted
     // Decoding across lines.
@@ -257,14 +273,32 @@ destination data_reader::destination_of(part p) {
     return {&imaginary_, &imaginary_count_, jcamp_.imaginary_factor};
 }
 
+// The next line, when it is one of plain numbers and separators only that stands whole in the
+// reader's block, read where it stands: as take_line would read it after next_line, without its
+// copy. 1 when it was taken, 0 after a warning, -1 when it goes the common road (nothing of it
+// was passed over): a line of any other character, one the reader would cut or pass in pieces,
+// one whose line end's partner byte is not in the block yet.
+int data_reader::take_plain_ahead(part p) {
+    if (jcamp_.compressed) return -1;
+    const std::string_view bytes = lines_.ahead();
+    if (bytes.empty()) return -1;
+    const char* stop = nullptr;
+    const int count = split_numbers(bytes.data(), bytes.data() + bytes.size(), true, &stop);
+    if (count < 0 || *stop == '\0') return -1;
+    const auto length = static_cast<size_t>(stop - bytes.data());
+    if (length + 1 >= bytes.size() || length >= DATA_LINE_LIMIT) return -1;
+    const char partner = *stop == '\r' ? '\n' : '\r';
+    lines_.pass(length + 1 + (stop[1] == partner ? 1 : 0));
+    jcamp_.dif_seen = ended_dif_ ? 1 : 0;
+    return put_numbers(count, destination_of(p)) ? 1 : 0;
+}
+
 // The values of one data line. Labels, comments and empty lines hold none and leave the decoding
 // as it was. A line of plain numbers and separators only is read in one pass; every other line
 // is judged whole first (comment, label, compressed form).
 bool data_reader::take_line(part p) {
     if (!jcamp_.compressed && !overlong_) {
-        const auto length = static_cast<size_t>(line_end_ - line_);
-        exponent_letter_ = std::memchr(line_, 'E', length) || std::memchr(line_, 'e', length);
-        const int count = split_numbers(line_, true);
+        const int count = split_numbers(line_, line_end_, true);
         if (count >= 0) {
             jcamp_.dif_seen = ended_dif_ ? 1 : 0;
             return put_numbers(count, destination_of(p));
@@ -284,26 +318,44 @@ bool data_reader::take_line(part p) {
     if (!jcamp_.compressed && JCAMP_is_compressed(text)) jcamp_.compressed = 1;
     jcamp_.dif_seen = ended_dif_ ? 1 : 0;
     const destination to = destination_of(p);
-    return jcamp_.compressed ? take_compressed(text, to) : put_numbers(split_numbers(text, false), to);
+    return jcamp_.compressed ? take_compressed(text, to)
+                             : put_numbers(split_numbers(text, line_end_, false), to);
 }
 
 // The numbers of a line split at separators, the abscissa (the first) passed over, into numbers_;
-// their count. With `plain_only`, -1 for a line that needs judging whole: one without a number,
-// or with a character that JCAMP_is_compressed would not pass as plain or that may start a
-// comment, label or empty-line text.
-int data_reader::split_numbers(const char* text, bool plain_only) {
+// their count. The line ends at its zero, CR or LF (`stop` takes where), and no number reaches
+// past `last`. With `plain_only`, -1 for a line that needs judging whole: one without a number,
+// one of more numbers than a line of the reader holds, or one with a character that
+// JCAMP_is_compressed would not pass as plain or that may start a comment, label or empty-line
+// text.
+int data_reader::split_numbers(const char* text, const char* last, bool plain_only, const char** stop) {
     const char* p = text;
     int count = -1;
     for (;;) {
         while (is_separator(*p)) ++p;
-        if (*p == '\0') return plain_only && count < 0 ? -1 : std::max(count, 0);
+        if (ends_line(*p)) {
+            if (stop) *stop = p;
+            return plain_only && count < 0 ? -1 : std::max(count, 0);
+        }
+        if (count >= LINE_NUMBERS) return plain_only ? -1 : count;
         const char* const token = p;
-        if (plain_only && count >= 0 && plain_number_at(p, numbers_[count])) {
-            ++count;
-            continue;
+        // The common plain number: a digit or point, or a minus sign and one of them, first, read
+        // to a separator or the line end. Read without its exponent: a number that has one takes
+        // the character-by-character road below, which tells a plain exponent from a compressed
+        // form. It is never infinite: a number beyond the range is an error of std::from_chars.
+        if (plain_only && count >= 0) {
+            const char* digits = p + (*p == '-');
+            if (is_digit_char(*digits) || *digits == '.') {
+                const auto [end, error] = std::from_chars(p, last, numbers_[count], std::chars_format::fixed);
+                if (error == std::errc() && (is_separator(*end) || ends_line(*end))) {
+                    p = end;
+                    ++count;
+                    continue;
+                }
+            }
         }
         if (!plain_only) {
-            while (*p != '\0' && !is_separator(*p)) ++p;
+            while (!ends_line(*p) && !is_separator(*p)) ++p;
         } else {
             // The rules of JCAMP_is_compressed: a sign only where a number starts, an exponent
             // letter only between a digit or point and a signed digit.
@@ -316,7 +368,7 @@ int data_reader::split_numbers(const char* text, bool plain_only) {
                 } else if ((c == 'E' || c == 'e') && number_started && (p[1] == '+' || p[1] == '-') &&
                            is_digit_char(p[2])) {
                     ++p;
-                } else if (c == '\0' || is_separator(c)) {
+                } else if (ends_line(c) || is_separator(c)) {
                     break;
                 } else {
                     return -1;
@@ -326,27 +378,6 @@ int data_reader::split_numbers(const char* text, bool plain_only) {
         if (count >= 0) numbers_[count] = plain_number(token, p);
         ++count;
     }
-}
-
-// The common plain number at `p`: a digit or point, or a minus sign and one of them, first; read
-// up to a separator or the end of the line, and no compressed form (an exponent without its
-// sign). Then `p` is moved past it; else it stays, for the character-by-character road. Such a
-// number is never infinite: one beyond the range is an error of std::from_chars.
-bool data_reader::plain_number_at(const char*& p, double& value) const {
-    const char* digits = p + (*p == '-');
-    if (!is_digit_char(*digits) && *digits != '.') return false;
-    double v = 0;
-    const auto [end, error] = std::from_chars(p, line_end_, v);
-    if (error != std::errc() || (*end != '\0' && !is_separator(*end))) return false;
-    // An exponent ends the number: its digits follow the letter and a sign.
-    if (exponent_letter_) {
-        const char* tail = end;
-        while (tail > p && is_digit_char(tail[-1])) --tail;
-        if (tail > p && (tail[-1] == 'E' || tail[-1] == 'e')) return false;
-    }
-    value = v;
-    p = end;
-    return true;
 }
 
 bool data_reader::put_numbers(int count, const destination& to) {
@@ -396,6 +427,12 @@ bool data_reader::cut_short() const {
 int data_reader::read_table(cdff_header& h) {
     plain_table_ = true;
     for (;;) {
+        // A line of plain numbers is no end of the table.
+        const int plain = take_plain_ahead(part::real);
+        if (plain >= 0) {
+            if (plain == 0) return 0;
+            continue;
+        }
         if (!next_line()) return cut_short();
         const char* text = line_;
         while (*text == ' ') ++text;
@@ -456,6 +493,13 @@ int data_reader::read_pages(cdff_header& h) {
     part kind = (jcamp_.data_form == 3 || jcamp_.data_form == 5) ? part::imaginary : part::real;
     bool classify = false;  // the line after a table line is data
     for (;;) {
+        // A line of plain numbers is a data line.
+        const int plain = take_plain_ahead(kind);
+        if (plain >= 0) {
+            if (plain == 0) return 0;
+            classify = true;
+            continue;
+        }
         // Every proper end of the table leaves the loop below: the end of the file cuts it short.
         if (!next_line()) return cut_short();
         if (!classify) {

@@ -164,13 +164,13 @@ int copy_pairs(std::FILE* data, std::FILE* first, std::FILE* second, cdff_header
     layout.first_byte = start;
     layout.row_bytes = points * 2 * reader.word_bytes();
     const int64_t whole_rows = points > 0 ? std::min(rows, held / points) : 0;
-    if (!bruker_write_raw_rows(reader, layout, static_cast<int32_t>(points), whole_rows, first, second, false,
-                               routine))
+    if (!bruker_write_raw_rows(reader, layout, static_cast<int32_t>(points), whole_rows, first, second,
+                               nullptr, false, routine))
         return 0;
     if (whole_rows == rows) return 1;
     layout.first_byte = start + whole_rows * layout.row_bytes;
     return bruker_write_raw_rows(reader, layout, static_cast<int32_t>(held - whole_rows * points), 1, first,
-                                 second, false, routine);
+                                 second, nullptr, false, routine);
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ class import_call {
         if (is_native_code(code_, swap_request_) || code_ == CODE_CDFFDOS) return true;
         job_.code = code_;
         hand_over_input(job_, context_, *probe_, scratch_);
+        job_.rows = &sample_rows_;
         int ok = run_translator(job_);
         code_ = job_.code;
         return ok != 0;
@@ -265,7 +266,7 @@ class import_call {
         scratch_.read_once();
         import_rows rows;
         if (!write_import_output(context_.owner, output_.stream(), scratch_.temp1(), scratch_.temp2(),
-                                 header_, job_.frame, hand_rows_ ? &rows : nullptr)) {
+                                 header_, job_.frame, hand_rows_ ? &rows : nullptr, &sample_rows_)) {
             free_cvmx(rows.rows);
             return false;
         }
@@ -311,6 +312,7 @@ class import_call {
     detect_context context_;
     std::optional<import_probe> probe_;
     import_scratch_files scratch_;
+    import_sample_rows sample_rows_;  // the samples of a translator that gives them as rows
     import_output_file output_;
     cdff_header header_{};
     import_job job_;

@@ -26,6 +26,10 @@ int scale_round(std::int64_t v, std::int64_t num, std::int64_t den) {
     return int(q > limit ? limit : q < -limit ? -limit : q);
 }
 
+int to_logical_extent(int v, int window_ext, int viewport_ext) {
+    return scale_round(v, std::abs(std::int64_t(window_ext)), std::abs(std::int64_t(viewport_ext)));
+}
+
 dc_rect intersect(const dc_rect& a, const dc_rect& b) {
     dc_rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
@@ -93,6 +97,12 @@ int DC::get_device_caps(int index) const {
 
 dc_size DC::device_size() const {
     return dc_size{dev_caps(HORZRES), dev_caps(VERTRES)};
+}
+text_metrics DC::dev_line_metrics(const log_font& font) const {
+    return dev_text_metrics(font);
+}
+font_measure DC::dev_font_measure() const {
+    return nullptr;
 }
 text_metrics DC::measure_font(const log_font& device_font) const {
     return dev_text_metrics(device_font);
@@ -225,15 +235,11 @@ dc_rect DC::to_device_box(int left, int top, int right, int bottom) const {
 }
 
 int DC::to_logical_cx(int cx) const {
-    const state& s = p_->s;
-    return scale_round(cx, std::abs(std::int64_t(s.window_ext.cx)),
-                       std::abs(std::int64_t(s.viewport_ext.cx)));
+    return dc_detail::to_logical_extent(cx, p_->s.window_ext.cx, p_->s.viewport_ext.cx);
 }
 
 int DC::to_logical_cy(int cy) const {
-    const state& s = p_->s;
-    return scale_round(cy, std::abs(std::int64_t(s.window_ext.cy)),
-                       std::abs(std::int64_t(s.viewport_ext.cy)));
+    return dc_detail::to_logical_extent(cy, p_->s.window_ext.cy, p_->s.viewport_ext.cy);
 }
 
 // ---- Saved states and clipping ------------------------------------------------------------------

@@ -260,6 +260,27 @@ struct text_metrics {
     int pitch_and_family = 0;
 };
 
+// A measure of fonts that needs nothing but the font (its height in device units).
+using font_measure = text_metrics (*)(const log_font& device_font);
+
+// The text metrics of a DC's selected font, measured when first read. It keeps the font and the
+// DC's extents rather than the DC, so it may be read after the DC is gone; a target that measures
+// with its own device measures when it is made.
+class later_text_metrics {
+   public:
+    // The metrics in the DC's logical units, measured at the first call.
+    const text_metrics& get();
+
+   private:
+    friend class DC;
+    log_font font_;
+    font_measure measure_ = nullptr;  // null: metrics_ holds the device's answer
+    dc_size window_ext_{1, 1};
+    dc_size viewport_ext_{1, 1};
+    text_metrics metrics_;
+    bool logical_ = false;  // metrics_ is the answer of get()
+};
+
 class DC;
 // Called while a page is finished; returning 0 cancels the document.
 using abort_proc = int (*)(DC* dc, int error);
@@ -429,6 +450,8 @@ class DC {
     // Width and height of one line of text in the selected font (height = text height).
     dc_size get_text_extent(std::string_view text) const;
     text_metrics get_text_metrics() const;
+    // The same, measured when first read.
+    later_text_metrics get_text_metrics_later() const;
 
     // Documents (printers and PDF files). start_doc answers a job number above 0, every call
     // answers a value above 0 on success and 0 or less on failure; end_doc answers 0 when no
@@ -502,6 +525,12 @@ class DC {
     virtual void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                           const dev_text_paint& paint) = 0;
     virtual text_metrics dev_text_metrics(const log_font& font) const = 0;
+    // The part of dev_text_metrics a line of text needs: height, ascent, descent and the leadings;
+    // a target may leave the widths and the pitch out. The default measures them all.
+    virtual text_metrics dev_line_metrics(const log_font& font) const;
+    // A measure that gives dev_text_metrics's answer without the target, or null (the default)
+    // when the target measures with its own device.
+    virtual font_measure dev_font_measure() const;
     virtual int dev_text_width(const log_font& font, std::string_view text) const = 0;
 
     virtual int dev_start_doc(const char* document_name);

@@ -12,6 +12,8 @@ constexpr std::int64_t device_limit = std::int64_t(1) << 29;
 int saturate(std::int64_t v);
 // v * num / den rounded to the nearest integer (halves away from zero), held within the bound.
 int scale_round(std::int64_t v, std::int64_t num, std::int64_t den);
+// A device extent in logical units under the given window and viewport extents.
+int to_logical_extent(int v, int window_ext, int viewport_ext);
 dc_rect intersect(const dc_rect& a, const dc_rect& b);
 }  // namespace dc_detail
 

@@ -21,7 +21,7 @@ bool DC::text_out(int x, int y, std::string_view text) {
     const bool update_cp = (s.text_align & TA_UPDATECP) != 0;
     const dc_point ref = update_cp ? to_device(s.position.x, s.position.y) : to_device(x, y);
     const log_font font = device_font();
-    const text_metrics m = dev_text_metrics(font);
+    const text_metrics m = dev_line_metrics(font);
     const int width = dev_text_width(font, text);
 
     const unsigned horizontal = s.text_align & TA_CENTER;
@@ -47,19 +47,38 @@ bool DC::text_out(int x, int y, std::string_view text) {
 
 dc_size DC::get_text_extent(std::string_view text) const {
     const log_font font = device_font();
-    const text_metrics m = dev_text_metrics(font);
+    const text_metrics m = dev_line_metrics(font);
     return dc_size{to_logical_cx(dev_text_width(font, text)), to_logical_cy(m.height)};
 }
 
 text_metrics DC::get_text_metrics() const {
-    text_metrics m = dev_text_metrics(device_font());
-    m.height = to_logical_cy(m.height);
-    m.ascent = to_logical_cy(m.ascent);
-    m.descent = to_logical_cy(m.descent);
-    m.internal_leading = to_logical_cy(m.internal_leading);
-    m.external_leading = to_logical_cy(m.external_leading);
-    m.ave_char_width = to_logical_cx(m.ave_char_width);
-    m.max_char_width = to_logical_cx(m.max_char_width);
+    return get_text_metrics_later().get();
+}
+
+later_text_metrics DC::get_text_metrics_later() const {
+    later_text_metrics later;
+    later.font_ = device_font();
+    later.window_ext_ = p_->s.window_ext;
+    later.viewport_ext_ = p_->s.viewport_ext;
+    later.measure_ = dev_font_measure();
+    if (!later.measure_) later.metrics_ = dev_text_metrics(later.font_);
+    return later;
+}
+
+const text_metrics& later_text_metrics::get() {
+    if (logical_) return metrics_;
+    text_metrics& m = metrics_;
+    if (measure_) m = measure_(font_);
+    auto cx = [this](int v) { return dc_detail::to_logical_extent(v, window_ext_.cx, viewport_ext_.cx); };
+    auto cy = [this](int v) { return dc_detail::to_logical_extent(v, window_ext_.cy, viewport_ext_.cy); };
+    m.height = cy(m.height);
+    m.ascent = cy(m.ascent);
+    m.descent = cy(m.descent);
+    m.internal_leading = cy(m.internal_leading);
+    m.external_leading = cy(m.external_leading);
+    m.ave_char_width = cx(m.ave_char_width);
+    m.max_char_width = cx(m.max_char_width);
+    logical_ = true;
     return m;
 }
 
@@ -122,7 +141,7 @@ int DC::draw_text(std::string_view text, dc_rect* rect, unsigned format) {
     }
     log_font font = device_font();
     font.escapement = font.orientation = 0;
-    const text_metrics m = dev_text_metrics(font);
+    const text_metrics m = (format & DT_EXPANDTABS) ? dev_text_metrics(font) : dev_line_metrics(font);
     const int line_height = std::max(1, m.height);
     const int tab_width = (format & DT_EXPANDTABS) ? 8 * std::max(1, m.ave_char_width) : 0;
     const dc_rect box = to_device_box(rect->left, rect->top, rect->right, rect->bottom);

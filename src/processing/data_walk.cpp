@@ -275,8 +275,10 @@ void point_at_first_vector() {
 }
 
 bool finite_argument(const char* word, double* value) {
-    const double v = word ? std::atof(word) : 0.0;
+    char* end = nullptr;
+    const double v = word ? std::strtod(word, &end) : 0.0;
     *value = v;
+    if (!word || end == word || *end != '\0') return false;
     return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
 }
 

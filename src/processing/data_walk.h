@@ -150,9 +150,8 @@ bool line_walk_done(line_walk_result r, int d, const char* what, const char* fun
 void point_at_current_vector();
 void point_at_first_vector();
 
-// A command word read as a number the way the commands read them (a word that does not begin
-// with a number reads 0); false when the value is not a finite number a float can hold (nan,
-// inf, 1e308), which no command may take into the data.
+// A command word read whole as a number; false when it is no number ("abc", "2x") or not a finite
+// number a float can hold (nan, inf, 1e308), which no command may take into the data.
 bool finite_argument(const char* word, double* value);
 
 // Refuses a command's argument: a warning naming the command line, the reason and the usage, the

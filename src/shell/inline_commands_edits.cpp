@@ -2,7 +2,6 @@
 // square root of RO and the zeroing of imaginary, real or negative parts.
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 
 #include "data/dataset.h"
 #include "data/services.h"
@@ -60,11 +59,8 @@ int scale_slice(const char* word, bool divide) {
     const char* name = divide ? "DIVIDE" : "MULTIPLY";
     const char* usage = divide ? "  - USAGE:  DIVIDE <value>" : "  - USAGE:  MULTIPLY <value>";
     if (!word) return refuse_reply("%s", usage);
-    // A factor that is no number would read as 0 and wipe the slice.
-    char* end = nullptr;
-    std::strtod(word, &end);
     double typed = 0;
-    if (end == word || !finite_argument(word, &typed))
+    if (!finite_argument(word, &typed))
         return refuse_argument(name, word, "The value is not a finite number.", usage);
     const float v = static_cast<float>(typed);
     if (divide && v == 0.0f)

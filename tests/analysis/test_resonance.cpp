@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/lorentzian_fit.h"
@@ -137,7 +139,18 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
 // points 2 to RE_point_count - 1 of the same data (the float model plus the noise sequence below, re
 // then im per point), from each start; its Gaussian width is given as a magnitude, as the model
 // holds its square. Without noise the optimum is the line's own parameters, where the residual is
-// 0. A start with a negative Gaussian width ends at a width of at least 0.
+// 0. A start with a negative Gaussian width ends at a width of at least 0. From a start 10 % off, the
+// first loop (the first run and one restart) already lands there in under 500 evaluations; the
+// further restarts the fit always makes start and end at that optimum. Q pressed as the first loop
+// is shown ends the fit there, which shows where the first loop left it and what it spent.
+class q_at_first_loop : public recording_dc {
+   public:
+    ~q_at_first_loop() override {
+        for (const dc_record& r : records())
+            if (r.text.rfind("Finished Simplex Loop  1 ", 0) == 0) services().abort_polls_until_abort = 0;
+    }
+};
+
 TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
     const RE_parameter_set line = {800.0f, 2.0f * 3.1415927f * 40.0f, 0.6f, 12.0f, 4.0f};
     const RE_parameter_set ten_percent_off = {720.0f, line.omega * 1.01f, 0.5f, 13.2f, 4.4f};
@@ -147,50 +160,66 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
         RE_parameter_set start;
         int points;  // RE_point_count: the envelope falls to 15 % of the start's amplitude near point 49
         RE_parameter_set optimum;
+        bool first_loop_converges;  // within 1 % after the first loop, in under 500 evaluations
     };
     const fit_case cases[] = {
         {"noise, start 10 % off",
          true,
          ten_percent_off,
          250,
-         {800.0112f, 251.32869f, 0.59999126f, 12.000467f, 3.9985191f}},
+         {800.0112f, 251.32869f, 0.59999126f, 12.000467f, 3.9985191f},
+         true},
         {"noise, start at a negative Gaussian width",
          true,
          {880.0f, line.omega * 0.99f, 0.7f, 11.0f, -3.0f},
          225,
-         {800.01122f, 251.32869f, 0.59999126f, 12.000468f, 3.998516f}},
-        {"no noise, start 10 % off", false, ten_percent_off, 250, line},
+         {800.01122f, 251.32869f, 0.59999126f, 12.000468f, 3.998516f},
+         false},
+        {"no noise, start 10 % off", false, ten_percent_off, 250, line, true},
     };
-    for (const fit_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        load_fid(1024, line);
-        uint32_t state = 146;
-        auto noise = [&] {
-            state = state * 214013u + 2531011u;
-            return 0.08f * (float((state >> 16) & 0x7fff) / 32767.0f - 0.5f);
-        };
-        if (c.noise) {
-            for (fcomplex& v : fid) {
-                const float re = noise();
-                const float im = noise();
-                v += fcomplex(re, im);
+    for (const fit_case& c : cases)
+        for (const bool first_loop_only : {true, false}) {
+            if (first_loop_only && !c.first_loop_converges) continue;
+            SCOPED_TRACE(std::string(c.name) + (first_loop_only ? ", first loop" : ", whole fit"));
+            window_text_hooks hooks;
+            if (first_loop_only)
+                hooks.open = [](HWND) -> std::unique_ptr<DC> { return std::make_unique<q_at_first_loop>(); };
+            else
+                hooks.open = [](HWND) -> std::unique_ptr<DC> { return std::make_unique<recording_dc>(); };
+            hooks.select_font = [](DC&, readout_font) { return readout_metrics{16, 8, 11}; };
+            install_window_text_hooks(hooks);
+            services().abort_polls_until_abort = -1;
+            load_fid(1024, line);
+            uint32_t state = 146;
+            auto noise = [&] {
+                state = state * 214013u + 2531011u;
+                return 0.08f * (float((state >> 16) & 0x7fff) / 32767.0f - 0.5f);
+            };
+            if (c.noise) {
+                for (fcomplex& v : fid) {
+                    const float re = noise();
+                    const float im = noise();
+                    v += fcomplex(re, im);
+                }
             }
+            RE_parameters = c.start;
+            const int spent = fit_RE(WINDOW);
+            const RE_parameter_set& p = RE_parameters;
+            std::printf("%s: %d evaluations over %d points: A %g, w %g, p %g, L %g, G %g\n", c.name, spent,
+                        RE_point_count, p.amplitude, p.omega, p.phase, p.width_lorentzian, p.width_gaussian);
+            EXPECT_EQ(RE_point_count, c.points);
+            if (first_loop_only)
+                EXPECT_LT(spent, 500) << "the first run and the first restart";
+            else
+                EXPECT_LT(spent, 1500) << "the runs ended at their tolerance, not at their limits";
+            const RE_parameter_set& o = c.optimum;
+            EXPECT_NEAR(p.amplitude, o.amplitude, 0.01 * o.amplitude);
+            EXPECT_NEAR(p.omega, o.omega, 0.01 * o.omega);
+            EXPECT_NEAR(p.phase, o.phase, 0.01 * o.phase);
+            EXPECT_NEAR(p.width_lorentzian, o.width_lorentzian, 0.01 * o.width_lorentzian);
+            EXPECT_NEAR(p.width_gaussian, o.width_gaussian, 0.01 * o.width_gaussian);
+            EXPECT_GE(p.width_gaussian, 0.0f);
         }
-        RE_parameters = c.start;
-        const int spent = fit_RE(WINDOW);
-        const RE_parameter_set& p = RE_parameters;
-        std::printf("%s: %d evaluations over %d points: A %g, w %g, p %g, L %g, G %g\n", c.name, spent,
-                    RE_point_count, p.amplitude, p.omega, p.phase, p.width_lorentzian, p.width_gaussian);
-        EXPECT_EQ(RE_point_count, c.points);
-        EXPECT_LT(spent, 1500) << "the runs ended at their tolerance, not at their limits";
-        const RE_parameter_set& o = c.optimum;
-        EXPECT_NEAR(p.amplitude, o.amplitude, 0.01 * o.amplitude);
-        EXPECT_NEAR(p.omega, o.omega, 0.01 * o.omega);
-        EXPECT_NEAR(p.phase, o.phase, 0.01 * o.phase);
-        EXPECT_NEAR(p.width_lorentzian, o.width_lorentzian, 0.01 * o.width_lorentzian);
-        EXPECT_NEAR(p.width_gaussian, o.width_gaussian, 0.01 * o.width_gaussian);
-        EXPECT_GE(p.width_gaussian, 0.0f);
-    }
 }
 
 // ---- The single Lorentzian fit ----------------------------------------------------------------------

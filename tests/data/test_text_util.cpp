@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/memory.h"
@@ -135,6 +136,47 @@ TEST(ReadFileLine, LeavesTheStreamAtTheNextLineForOtherReaders) {
     EXPECT_EQ(std::fread(tail, 1, 7, f), 4u);
     EXPECT_STREQ(tail, "rest");
     std::fclose(f);
+}
+
+TEST(ReadFileLine, ABlockReaderShowsTheBytesAheadAndGoesOnAfterThosePassed) {
+    // Blocks of four bytes: "ab\r\n", "cdef", "gh\ni", "j". What is ahead is followed by a zero
+    // even where a longer block stood before.
+    FILE* f = stream_of("ab\r\ncdefgh\nij");
+    char buffer[16];
+    {
+        block_line_reader reader(f, 4);
+        std::string_view ahead = reader.ahead();
+        EXPECT_EQ(ahead, "ab\r\n");
+        reader.pass(4);
+        ahead = reader.ahead();
+        EXPECT_EQ(ahead, "cdef");
+        EXPECT_EQ(ahead.data()[ahead.size()], '\0');
+        reader.pass(2);
+        EXPECT_EQ(reader.read(buffer, 15), 4);
+        EXPECT_STREQ(buffer, "efgh");
+        ahead = reader.ahead();
+        EXPECT_EQ(ahead, "i");
+        reader.pass(1);
+        ahead = reader.ahead();
+        EXPECT_EQ(ahead, "j");
+        EXPECT_EQ(ahead.data()[1], '\0');
+        reader.pass(1);
+        EXPECT_TRUE(reader.ahead().empty());
+        EXPECT_EQ(reader.read(buffer, 15), -1);
+    }
+    std::fclose(f);
+    // What was passed is not given back to the stream.
+    f = stream_of("key\r\nrest");
+    {
+        block_line_reader reader(f);
+        EXPECT_EQ(reader.ahead(), "key\r\nrest");
+        reader.pass(5);
+    }
+    char tail[8] = {};
+    EXPECT_EQ(std::fread(tail, 1, 7, f), 4u);
+    EXPECT_STREQ(tail, "rest");
+    std::fclose(f);
+    EXPECT_TRUE(block_line_reader(nullptr).ahead().empty());
 }
 
 TEST(ReadLineSkipEmpty, PassesOverEmptyLines) {

@@ -9,6 +9,7 @@
 #include "display/fonts.h"
 #include "display/pens.h"
 #include "display_fixture.h"
+#include "platform/dc_devices.h"
 #include "platform/headless.h"
 
 namespace {
@@ -124,6 +125,33 @@ TEST_F(FontTest, SelectingAFontRefreshesTheTextMetrics) {
     EXPECT_EQ(line_height, 36);
     EXPECT_EQ(char_width, 16);
     EXPECT_EQ(caps_width, 24);
+}
+
+// A selection's metrics are measured when first read: still those of the font and the mapping it
+// selected, after the DC moved on or went; a metric set while they wait keeps the other two.
+TEST_F(FontTest, StoredMetricsAreThoseOfTheSelectionWhenRead) {
+    set_font(nullptr, 240, 0, 0, "Arial", "Clip");
+    auto dc = create_memory_dc(200, 100);
+    dc->set_map_mode(MM_ANISOTROPIC);
+    dc->set_window_ext(2, 2);
+    dc->set_viewport_ext(1, 1);
+    select_clip_font(*dc);
+    const text_metrics selected = dc->get_text_metrics();
+    ASSERT_TRUE(selected.pitch_and_family & TMPF_VARIABLE_PITCH);
+    dc->set_viewport_ext(1, 3);
+    dc->select_object(get_stock_font(SYSTEM_FONT));
+    dc.reset();
+    EXPECT_EQ(char_width, selected.ave_char_width);
+    EXPECT_EQ(line_height, selected.height + selected.external_leading);
+    EXPECT_EQ(caps_width, 3 * selected.ave_char_width / 2);
+
+    dc = create_memory_dc(200, 100);
+    select_clip_font(*dc);
+    const text_metrics plain = dc->get_text_metrics();
+    line_height = 5;
+    EXPECT_EQ(line_height, 5);
+    EXPECT_EQ(char_width, plain.ave_char_width);
+    EXPECT_EQ(caps_width, 3 * plain.ave_char_width / 2);
 }
 
 TEST_F(FontTest, PrinterVariantsTakeThePrintersResolution) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/bruker_params.h"
+#include "import/import_files.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -269,5 +270,57 @@ TEST_F(BrukerParams, RawRowsArePaddedOnlyWhenTheFileShowsItAndCutToTheFile) {
         EXPECT_EQ(layout.row_bytes, c.row_bytes);
         EXPECT_EQ(p2, c.rows2);
         EXPECT_EQ(p3, c.rows3);
+    }
+}
+
+// The raw rows handed over as complex rows hold, point for point, what the two scratch files
+// would: the real parts first, the imaginary parts negated as asked, the sine rows of a States
+// pair negated whole, rows longer than the reader's pieces whole, and words past the end as 0.
+TEST_F(BrukerParams, RawRowsInMemoryHoldWhatTheScratchFilesWould) {
+    struct Case {
+        const char* name;
+        int32_t points1;
+        int64_t rows, words;  // rows asked for, words the file holds
+        bool negate_imaginary, negate_sine_rows;
+    } cases[] = {
+        {"rows of pairs", 3, 4, 24, true, false},
+        {"imaginary parts kept", 3, 2, 12, false, false},
+        {"States pairs", 5, 4, 40, true, true},
+        {"rows longer than a piece", 40000, 2, 160000, true, false},
+        {"file ends inside a row", 6, 3, 29, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes(static_cast<size_t>(c.words) * 4, '\0');
+        for (int64_t i = 0; i < c.words; ++i) {
+            const int32_t w = static_cast<int32_t>(i % 2 ? -(i * 3) - 1 : i * 5 + 2);
+            std::memcpy(&bytes[static_cast<size_t>(i) * 4], &w, 4);
+        }
+        bruker_file f(text_file(bytes));
+        bruker_raw_layout layout;
+        layout.row_bytes = int64_t{c.points1} * 8;
+        int64_t nan_values = 0;
+        bruker_sample_reader to_files(f.get(), static_cast<int64_t>(bytes.size()), {}, nan_values);
+        bruker_file t1(std::tmpfile()), t2(std::tmpfile());
+        ASSERT_EQ(bruker_write_raw_rows(to_files, layout, c.points1, c.rows, t1.get(), t2.get(), nullptr,
+                                        c.negate_imaginary, "test", c.negate_sine_rows),
+                  1);
+        bruker_sample_reader to_rows(f.get(), static_cast<int64_t>(bytes.size()), {}, nan_values);
+        import_sample_rows held;
+        ASSERT_EQ(bruker_write_raw_rows(to_rows, layout, c.points1, c.rows, nullptr, nullptr, &held,
+                                        c.negate_imaginary, "test", c.negate_sine_rows),
+                  1);
+        ASSERT_EQ(held.count(), c.rows);
+        ASSERT_EQ(held.points(), c.points1);
+        const size_t n = static_cast<size_t>(c.points1 * c.rows);
+        std::vector<float> first(n), second(n);
+        std::rewind(t1.get());
+        std::rewind(t2.get());
+        ASSERT_EQ(std::fread(first.data(), sizeof(float), n, t1.get()), n);
+        ASSERT_EQ(std::fread(second.data(), sizeof(float), n, t2.get()), n);
+        for (size_t i = 0; i < n; ++i) {
+            const fcomplex point = held.row(static_cast<long>(i / c.points1))[i % c.points1];
+            ASSERT_EQ(point, fcomplex(first[i], second[i])) << "point " << i;
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <climits>
 #include <complex>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "data/dataset.h"
 #include "data/memory.h"
+#include "import/import_files.h"
 #include "import/import_header.h"
 #include "native_fixture.h"
 #include "support/recording_services.h"
@@ -41,12 +43,13 @@ class OutputStage : public kavo_test::TempDirTest {
 
     // Runs the output stage over scratch files holding `first` and `second`; the result, and the
     // points after the header in `data`.
-    int run(const std::vector<float>& first, const std::vector<float>& second) {
+    int run(const std::vector<float>& first, const std::vector<float>& second, import_rows* kept = nullptr,
+            import_sample_rows* held = nullptr) {
         std::FILE* t1 = temp_file("CDFF1.TMP", first);
         std::FILE* t2 = temp_file("CDFF2.TMP", second);
         std::FILE* out = std::fopen(path("out").c_str(), "w+b");
-        int result =
-            write_import_output(nullptr, out, t1, t2, header, translation_frame{.ri_order = ri_order});
+        int result = write_import_output(nullptr, out, t1, t2, header,
+                                         translation_frame{.ri_order = ri_order}, kept, held);
         for (std::FILE* f : {t1, t2, out}) std::fclose(f);
         file = kavo_test::read_file_bytes(path("out"));
         data = kavo_test::type3_points(file);
@@ -348,4 +351,80 @@ TEST(MergeTempFiles, FailedWriteIsReportedNotSuccess) {
               std::vector<std::string>{"Failed trying to save the imported data.\nDisk Full ???"});
     std::fclose(full);
     std::fclose(t);
+}
+
+// Samples a translator handed over as rows go to the native file as the same samples in the
+// scratch files would: in the same order, the parts exchanged as the order says, values no data
+// set may hold replaced and counted, an unpaired last row left out, rows beyond the sizes
+// dropped, fewer rows than the sizes kept with the same warning, rows of another length than the
+// header's cut as the header says. The rows kept for the read are the points written, and a set
+// read from its file keeps none.
+TEST_F(OutputStage, RowsHandedOverWriteWhatTheScratchFilesWould) {
+    struct Case {
+        const char* name;
+        int32_t p1, p2, p3;
+        const char* type;
+        int16_t order;
+        long n, rows;  // the rows handed over
+        bool unheld;   // values no data set may hold among them
+        bool kept;
+    } cases[] = {
+        {"rows as the sizes give", 4, 3, 1, "2D_MAGNITUDE", -1, 4, 3, false, true},
+        {"parts exchanged", 4, 3, 1, "2D_MAGNITUDE", 1, 4, 3, false, true},
+        {"values held", 4, 2, 1, "2D_MAGNITUDE", 0, 4, 2, true, true},
+        {"unpaired last row", 4, 5, 1, "2D_HYPERCOMPLEX", -1, 4, 5, false, true},
+        {"more rows than the sizes", 4, 2, 1, "2D_MAGNITUDE", -1, 4, 3, false, true},
+        {"fewer rows than the sizes", 4, 6, 1, "2D_MAGNITUDE", -1, 4, 4, false, true},
+        {"rows of another length", 8, 1, 1, "1D", -1, 4, 2, false, true},
+        {"planes", 4, 2, 2, "3D_GENERIC", -1, 4, 4, false, false},
+        {"a row longer than the merge's pieces", 70000, 1, 1, "1D", 1, 70000, 1, true, true},
+    };
+    const float unheld[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -FLT_MAX, FLT_MAX};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t count = static_cast<size_t>(c.n * c.rows);
+        std::vector<float> first(count), second(count);
+        for (size_t i = 0; i < count; ++i) {
+            first[i] = static_cast<float>(i) + 0.25f;
+            second[i] = -static_cast<float>(i) - 0.5f;
+        }
+        if (c.unheld)
+            for (size_t k = 0; k < 4; ++k) (k % 2 ? second : first)[k * count / 4 + 1] = unheld[k];
+        const auto start = [&] {
+            reset_import_header(header);
+            header.points[0] = c.p1, header.points[1] = c.p2, header.points[2] = c.p3;
+            header.set_process_type(c.type);
+            ri_order = c.order;
+            services().reset();
+        };
+        start();
+        import_rows from_files;
+        const int files_result = run(first, second, &from_files);
+        const std::string files_output = file;
+        const std::vector<std::string> files_boxes = services().box_texts();
+        const cdff_header files_header = header;
+        free_cvmx(from_files.rows);
+
+        start();
+        import_sample_rows held;
+        for (long r = 0; r < c.rows; ++r) {
+            fcomplex* row = held.add(c.n);
+            ASSERT_NE(row, nullptr);
+            for (long i = 0; i < c.n; ++i) row[i] = {first[size_t(r * c.n + i)], second[size_t(r * c.n + i)]};
+        }
+        import_rows kept;
+        EXPECT_EQ(run({}, {}, &kept, &held), files_result);
+        EXPECT_EQ(file, files_output);
+        EXPECT_EQ(services().box_texts(), files_boxes);
+        EXPECT_EQ(std::memcmp(header.points, files_header.points, sizeof header.points), 0);
+        ASSERT_EQ(kept.rows != nullptr, c.kept);
+        if (!kept.rows) continue;
+        points rows;
+        for (long r = 0; r < kept.count; ++r) rows.insert(rows.end(), kept.rows[r], kept.rows[r] + kept.n);
+        EXPECT_EQ(kept.rows[kept.count], nullptr);
+        EXPECT_EQ(rows, data);
+        EXPECT_EQ(kept.data_offset, static_cast<int64_t>(file.size() - data.size() * sizeof(fcomplex)));
+        free_cvmx(kept.rows);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,4 +127,51 @@ TEST_F(JcampData, ATableThatMissesItsDeclaredPointsIsKeptAndSaid) {
               std::vector<std::string>{
                   "The JCAMP data hold 4 points where the file declares 6: the 4 points read are kept."});
     EXPECT_EQ(translated.header.points[0], 4);
+}
+
+TEST_F(JcampData, LinesReadTheSameWhereverTheReadersBlocksCutThem) {
+    // Lines of 20 bytes each, over three 64 KB blocks of the reader: shifted by 0 to 19 bytes, a
+    // block boundary falls at every place of a line once, inside a number, a separator run and
+    // each line end (CR LF, LF, CR, LF CR). Among the plain lines are some with exponents and
+    // comment lines, which the reader judges whole.
+    constexpr int LINES = 8000, WIDTH = 20;
+    std::string data;
+    std::vector<float> values;
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (int k = 0; k < LINES; ++k) {
+        std::string line;
+        if (k % 17 == 0) {
+            line = "$$ a note";
+        } else if (k % 13 == 0) {
+            line = std::to_string(k) + " 1.5E+00 2";
+            values.insert(values.end(), {1.5f, 2.0f});
+        } else {
+            const float a = static_cast<float>(k % 1000) * 0.5f, b = -static_cast<float>(k % 7) - 0.25f;
+            char text[64];
+            std::snprintf(text, sizeof text, "%d %g %g", k, static_cast<double>(a), static_cast<double>(b));
+            line = text;
+            values.insert(values.end(), {a, b});
+        }
+        if (k + 1 == LINES) {
+            data += line;  // the file's own line end follows
+        } else {
+            const std::string end = ends[k % 4];
+            line.resize(WIDTH - end.size(), ' ');
+            data += line + end;
+        }
+    }
+    for (const bool pages : {false, true}) {
+        for (int shift = 0; shift < WIDTH; ++shift) {
+            SCOPED_TRACE(std::string(pages ? "NTUPLES" : "XYDATA") + " shifted by " + std::to_string(shift));
+            const std::string pad = "$$" + std::string(static_cast<size_t>(shift), '-');
+            const std::string file =
+                pages ? kavo_test::ntuples_file(
+                            {"##FIRST= 100, 0, 0", "##LAST= 0, 0, 0", "##UNITS= HZ", pad},
+                            {kavo_test::real_page({data}), kavo_test::imaginary_page({data})})
+                      : xydata_file({"##FIRSTX= 100", "##LASTX= 0", pad}, {data});
+            ASSERT_EQ(import_text(file), CODE_JCAMP) << message;
+            EXPECT_EQ(real_parts(), values);
+            EXPECT_EQ(imaginary_parts(), pages ? values : std::vector<float>(values.size(), 0.0f));
+        }
+    }
 }

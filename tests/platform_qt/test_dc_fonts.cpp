@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "platform/dc_devices.h"
 #include "platform/qt/fonts.h"
@@ -157,6 +158,60 @@ TEST_F(FontTest, MetricsAreLogicalUnderAMapping) {
     EXPECT_NEAR(mapped_extent.cx, plain_extent.cx, 2);
     dc->select_object(get_stock_font(SYSTEM_FONT));
     delete_object(font);
+}
+
+auto heights_of(const text_metrics& m) {
+    return std::tuple{m.height, m.ascent, m.descent, m.internal_leading, m.external_leading};
+}
+auto widths_of(const text_metrics& m) {
+    return std::tuple{m.ave_char_width, m.max_char_width, m.weight, m.italic, m.pitch_and_family};
+}
+
+// Metrics taken to be read later are those of the font and the mapping in force when they were
+// taken, whatever the DC selects or maps afterwards and once it is gone: on an image, which
+// measures when read, as on a page, which measures at once.
+TEST_F(FontTest, MetricsReadLaterAreThoseOfTheMomentTheyWereTaken) {
+    struct target {
+        const char* name;
+        std::unique_ptr<DC> dc;
+    };
+    target targets[] = {{"image", create_memory_dc(200, 100)}, {"pdf page", create_pdf_dc("unused.pdf")}};
+    for (target& t : targets) {
+        SCOPED_TRACE(t.name);
+        ASSERT_NE(t.dc, nullptr);
+        const HFONT font = make_font(-19, "Courier New");
+        t.dc->select_object(font);
+        t.dc->set_map_mode(MM_ANISOTROPIC);
+        t.dc->set_window_ext(3, 2);
+        t.dc->set_viewport_ext(1, 1);
+        const text_metrics now = t.dc->get_text_metrics();
+        later_text_metrics later = t.dc->get_text_metrics_later();
+        t.dc->set_viewport_ext(5, 1);
+        t.dc->select_object(get_stock_font(SYSTEM_FONT));
+        t.dc.reset();
+        delete_object(font);
+        EXPECT_EQ(heights_of(later.get()), heights_of(now));
+        EXPECT_EQ(widths_of(later.get()), widths_of(now));  // read again: scaled once
+    }
+}
+
+// A font first used for a line of text is measured for its heights only; asking for all its
+// metrics afterwards gives what one measure of all of them gives. The twin fonts differ only in
+// the underline, which changes no metric.
+TEST_F(FontTest, HeightsMeasuredFirstThenTheRestGiveTheWholeMetrics) {
+    for (const char* face : {"Arial", "Courier New", "SYSTEM", "Times New Roman"}) {
+        SCOPED_TRACE(face);
+        log_font whole;
+        whole.height = -21;
+        std::snprintf(whole.face_name, LF_FACESIZE, "%s", face);
+        log_font twin = whole;
+        twin.underline = 1;
+        const text_metrics expected = measure_qfont(whole, nullptr);
+        EXPECT_EQ(heights_of(measure_qfont_heights(twin, nullptr)), heights_of(expected));
+        const text_metrics m = measure_qfont(twin, nullptr);
+        EXPECT_EQ(heights_of(m), heights_of(expected));
+        EXPECT_EQ(widths_of(m), widths_of(expected));
+    }
 }
 
 TEST_F(FontTest, EscapementTurnsTheText) {

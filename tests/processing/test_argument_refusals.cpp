@@ -42,6 +42,8 @@ TEST_F(ArgumentRefusals, ValuesThatWouldSpoilTheDataAreRefusedWithTheUsage) {
         {em_command, "EM -inf", "EM -inf", NOT_FINITE, EM_USAGE},
         {em_command, "EM 1e308", "EM 1e308", NOT_FINITE, EM_USAGE},
         {em_command, "EM 2D nan", "EM nan", NOT_FINITE, EM_USAGE},
+        {em_command, "EM abc", "EM abc", NOT_FINITE, EM_USAGE},  // a text is no line broadening of 0
+        {gm_command, "GM 2x", "GM 2x", NOT_FINITE, GM_USAGE},
         {em_command, "EM -1e6", "EM -1e6", "Its weights would overflow the data.", EM_USAGE},
         {gm_command, "GM 1e308 1e308", "GM 1e308", NOT_FINITE, GM_USAGE},
         {pc_command, "PC nan", "PC nan", NOT_FINITE, PC_USAGE},
@@ -77,7 +79,7 @@ TEST_F(ArgumentRefusals, PhaseTotalsStayFinite) {
 
 // Large values that stay finite are taken, and every point stays finite.
 TEST_F(ArgumentRefusals, LargeButSoundValuesAreTaken) {
-    for (const char* line : {"EM 1e30", "EM -20", "GM 1e30", "GM 1e38", "PC 1e6 -1e6 1e6", "EM abc"}) {
+    for (const char* line : {"EM 1e30", "EM -20", "GM 1e30", "GM 1e38", "PC 1e6 -1e6 1e6", "EM +2.5e-1"}) {
         SCOPED_TRACE(line);
         make(LEVEL_COMPLEX, 512, 2);
         const bool gauss = line[0] == 'G', phase = line[0] == 'P';

@@ -217,6 +217,11 @@ QPainterPath within_reach(const QPainterPath& path, const QRectF& area, bool str
     return out;
 }
 
+// An image measures text in plain pixels, whatever image it is.
+text_metrics measure_on_pixels(const log_font& font) {
+    return measure_qfont(font, nullptr);
+}
+
 class image_dc : public DC {
    public:
     image_dc(QImage* image, std::function<void()> changed, std::function<void(int, int)> ready = {})
@@ -255,9 +260,11 @@ class image_dc : public DC {
                         const dc_rect& clip) override;
     void dev_text(dc_point origin, std::string_view text, const log_font& font, int angle,
                   const dev_text_paint& paint) override;
-    text_metrics dev_text_metrics(const log_font& font) const override {
-        return measure_qfont(font, nullptr);
+    text_metrics dev_text_metrics(const log_font& font) const override { return measure_on_pixels(font); }
+    text_metrics dev_line_metrics(const log_font& font) const override {
+        return measure_qfont_heights(font, nullptr);
     }
+    font_measure dev_font_measure() const override { return measure_on_pixels; }
     int dev_text_width(const log_font& font, std::string_view text) const override {
         return measure_qtext(font, text, nullptr);
     }

@@ -87,6 +87,9 @@ class paged_dc : public DC {
     text_metrics dev_text_metrics(const log_font& font) const override {
         return measure_qfont(font, device_.get());
     }
+    text_metrics dev_line_metrics(const log_font& font) const override {
+        return measure_qfont_heights(font, device_.get());
+    }
     int dev_text_width(const log_font& font, std::string_view text) const override {
         return measure_qtext(font, text, device_.get());
     }

@@ -69,6 +69,7 @@ struct metrics_entry {
     log_font font;
     int dpi;
     text_metrics metrics;
+    bool widths;  // the widths and the pitch are measured too, not only the heights
 };
 
 // Fonts and measures already worked out. Qt fonts must not outlive the application object, so
@@ -179,30 +180,48 @@ QFont make_qfont(const log_font& lf) {
     return font;
 }
 
-text_metrics measure_qfont(const log_font& lf, const QPaintDevice* device) {
+namespace {
+
+// The entry of a font on a device, made with its heights when there is none.
+metrics_entry& metrics_entry_of(const log_font& lf, const QPaintDevice* device) {
     auto& cache = caches().metrics;
     const int dpi = device ? device->logicalDpiY() : 0;
-    for (const metrics_entry& e : cache)
-        if (e.dpi == dpi && e.font == lf) return e.metrics;
-
+    for (metrics_entry& e : cache)
+        if (e.dpi == dpi && e.font == lf) return e;
     const QFont font = make_qfont(lf);
     const QFontMetrics fm(font, device);
-    const QFontMetricsF fmf(font, device);
-    const bool fixed = QFontInfo(font).fixedPitch();
     text_metrics m;
     m.ascent = fm.ascent();
     m.descent = fm.descent();
     m.height = m.ascent + m.descent;
     m.internal_leading = std::max(0, m.height - font.pixelSize());
     m.external_leading = std::max(0, fm.leading());
-    m.ave_char_width = fixed ? std::max(1, fm.horizontalAdvance(QChar('x'))) : weighted_average_width(fmf);
-    m.max_char_width = fm.maxWidth();
     m.weight = lf.weight <= 0 ? FW_NORMAL : lf.weight;
     m.italic = lf.italic;
+    keep(cache, metrics_entry{lf, dpi, m, false});
+    return cache.back();
+}
+
+}  // namespace
+
+text_metrics measure_qfont(const log_font& lf, const QPaintDevice* device) {
+    metrics_entry& e = metrics_entry_of(lf, device);
+    if (e.widths) return e.metrics;
+    const QFont font = make_qfont(lf);
+    const QFontMetrics fm(font, device);
+    const QFontMetricsF fmf(font, device);
+    const bool fixed = QFontInfo(font).fixedPitch();
+    text_metrics& m = e.metrics;
+    m.ave_char_width = fixed ? std::max(1, fm.horizontalAdvance(QChar('x'))) : weighted_average_width(fmf);
+    m.max_char_width = fm.maxWidth();
     m.pitch_and_family =
         (fixed ? 0 : TMPF_VARIABLE_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | (lf.pitch_and_family & 0xF0);
-    keep(cache, metrics_entry{lf, dpi, m});
+    e.widths = true;
     return m;
+}
+
+text_metrics measure_qfont_heights(const log_font& lf, const QPaintDevice* device) {
+    return metrics_entry_of(lf, device).metrics;
 }
 
 int measure_qtext(const log_font& lf, std::string_view text, const QPaintDevice* device) {

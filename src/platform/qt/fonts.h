@@ -27,6 +27,10 @@ QFont make_qfont(const log_font& device_font);
 
 // Metrics and widths as a device with the given paint device (null: plain pixels) measures them.
 text_metrics measure_qfont(const log_font& device_font, const QPaintDevice* device);
+// The same with only the heights sure (height, ascent, descent, leadings, weight, italic): the
+// widths and the pitch cost a hinted outline of each letter they look at, and a line of text
+// needs none of them.
+text_metrics measure_qfont_heights(const log_font& device_font, const QPaintDevice* device);
 int measure_qtext(const log_font& device_font, std::string_view text, const QPaintDevice* device);
 
 // Draws one line of text whose baseline starts at `origin`, turned by `angle` tenths of a degree

@@ -210,7 +210,7 @@ bool set_menu(HWND window, HMENU menu) {
     if (!pw || !bar || (menu && !is_menu(menu))) return false;
     // A visible bar lays its items out again at every removal; one being emptied for good is
     // hidden first.
-    if (!menu) bar->hide();
+    if (!menu) show_menu_bar(window, false);
     bar->clear();  // our popups and actions are not the bar's children: they survive
     if (pw->menu && is_menu(pw->menu)) pw->menu->window = nullptr;
     if (menu && menu->window && menu->window != window) set_menu(menu->window, nullptr);
@@ -218,9 +218,8 @@ bool set_menu(HWND window, HMENU menu) {
     if (menu) {
         put_on_bar(menu, bar);
         menu->window = window;
-        bar->show();
+        show_menu_bar(window, true);
     }
-    relayout_frame(window);
     return true;
 }
 

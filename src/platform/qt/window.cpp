@@ -114,6 +114,10 @@ class main_frame : public QWidget {
         client = new client_area(window, this);
     }
     QMenuBar* menu_bar;
+    // The bar holds a menu and takes its room from the client. Without a screen it takes the room
+    // but stays hidden: nobody could see it, and a shown bar lays its titles out again at each
+    // resize and show.
+    bool menu_bar_in_use = false;
     QScrollBar* vertical;
     QScrollBar* horizontal;
     QWidget* client;
@@ -216,12 +220,25 @@ static void client_resized(platform_window& pw, int width, int height) {
     relayout_children(&pw);
 }
 
+void show_menu_bar(HWND window, bool in_use) {
+    platform_window* pw = find_window(window);
+    if (!pw || !pw->frame) return;
+    main_frame* f = pw->frame;
+    f->menu_bar_in_use = in_use;
+    f->menu_bar->setVisible(in_use && !headless::is_headless());
+    relayout_frame(window);
+}
+
+static int menu_bar_height(const main_frame& f) {
+    return f.menu_bar_in_use ? f.menu_bar->sizeHint().height() : 0;
+}
+
 void relayout_frame(HWND window) {
     platform_window* pw = find_window(window);
     if (!pw || !pw->frame) return;
     main_frame* f = pw->frame;
     const int thick = scroll_bar_thickness();
-    const int bar_h = f->menu_bar->isHidden() ? 0 : f->menu_bar->sizeHint().height();
+    const int bar_h = menu_bar_height(*f);
     const int v_w = f->vertical->isHidden() ? 0 : thick;
     const int h_h = f->horizontal->isHidden() ? 0 : thick;
     const int width = std::max(0, f->width() - v_w);
@@ -452,7 +469,7 @@ void set_client_area_size(HWND window, int width, int height) {
     if (!pw || !pw->frame) return;
     main_frame* f = pw->frame;
     const int thick = scroll_bar_thickness();
-    const int bar_h = f->menu_bar->isHidden() ? 0 : f->menu_bar->sizeHint().height();
+    const int bar_h = menu_bar_height(*f);
     f->resize(std::max(1, width + (f->vertical->isHidden() ? 0 : thick)),
               std::max(1, height + bar_h + (f->horizontal->isHidden() ? 0 : thick)));
     relayout_frame(window);

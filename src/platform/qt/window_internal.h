@@ -71,6 +71,8 @@ HWND first_child_of_kind(HWND parent, platform_window::kind kind);
 class QMenuBar;
 class QScrollBar;
 QMenuBar* window_menu_bar(HWND window);
+// Gives the menu bar its room in the frame or takes it away, showing or hiding the bar.
+void show_menu_bar(HWND window, bool in_use);
 QScrollBar* window_scroll_bar(HWND window, bool vertical);
 // Makes a Qt scroll bar post scroll messages to `main_window` (lparam `id`, 0 for a main bar)
 // instead of moving by itself; `window` and `kind` name the bar whose position it shows.
