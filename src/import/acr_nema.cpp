@@ -233,7 +233,7 @@ int translate_acr_nema_image(import_job& job) {
     const pair_layout layout{.kind = sample_kind::int16, .big_endian = true, .one_value = true};
     if (!rewind_scratch(job.temp1, job.temp2) ||
         copy_sample_points(job.input, job.probe->size(), IMAGE_PIXELS_AT, pixels, layout, job.temp1,
-                           job.temp2) < 0) {
+                           job.temp2, job.frame.nan_values) < 0) {
         warning_box("Can't move file pointer to desired location\nin data for image input file.");
         return 0;
     }
@@ -256,8 +256,8 @@ int translate_philips_mr(import_job& job) {
     const int64_t points = int64_t{h.points[0]} * std::max(h.points[1], 1);
     const pair_layout layout{};
     if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1,
-                           job.temp2) < 0) {
+        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1, job.temp2,
+                           job.frame.nan_values) < 0) {
         warning_box("Can't move file pointer to desired location\nin data for PHIL input file.");
         return 0;
     }

@@ -27,7 +27,7 @@ namespace {
 constexpr int ANM_BYTES = 2800;
 constexpr int COMMENT_CHARS = 127;
 
-void decode_analogic(const unsigned char* bytes, size_t count, float* values) {
+void decode_analogic(const unsigned char* bytes, size_t count, float* values, int64_t& /*integers*/) {
     for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>(analogic_value(bytes + 4 * i));
 }
 
@@ -82,7 +82,8 @@ int Analogic_ANMparm(HWND, std::FILE* companion, cdff_header& h) {
     return 1;
 }
 
-int Analogic_data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int Analogic_data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+                  int64_t& nan_values) {
     const int64_t size = file_length(input);
     if (fseeko(input, ANALOGIC_HEADER_BYTES, SEEK_SET) != 0) {
         warning_box("Seek error in Analogic_data - Input file.");
@@ -97,7 +98,10 @@ int Analogic_data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cd
         return 0;
     }
     const sample_layout layout{ANALOGIC_HEADER_BYTES, 4, decode_analogic, row_layout::interleaved, false};
-    return pump_samples(input, size, layout, h.points[0], 1, temp1, temp2, "Analogic_data").written ? 1 : 0;
+    return pump_samples(input, size, layout, h.points[0], 1, temp1, temp2, "Analogic_data", nan_values)
+                   .written
+               ? 1
+               : 0;
 }
 
 int translate_analogic(import_job& job) {
@@ -107,7 +111,7 @@ int translate_analogic(import_job& job) {
     if (!Analogic_SPCparm(job.owner, job.input, *job.header, job.frame.file_size)) return 0;
     // The companion's values are taken when it is there; without it they stay unknown.
     if (job.format_files[0]) Analogic_ANMparm(job.owner, job.format_files[0], *job.header);
-    return Analogic_data(job.owner, job.input, job.temp1, job.temp2, *job.header);
+    return Analogic_data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values);
 }
 
 int16_t detect_analogic(detect_context& c) {

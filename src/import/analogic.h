@@ -20,7 +20,8 @@ int Analogic_SPCparm(HWND owner, std::FILE* input, cdff_header& header, int64_t 
 // The frequencies and sweep width of the ".ANM" companion; a value the file does not reach keeps
 // its reset value.
 int Analogic_ANMparm(HWND owner, std::FILE* companion, cdff_header& header);
-int Analogic_data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int Analogic_data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                  int64_t& nan_values);
 // A stored sample: two 16-bit words, the more significant first, each least significant byte first.
 int32_t analogic_value(const unsigned char bytes[4]);
 

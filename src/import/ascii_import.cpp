@@ -25,8 +25,8 @@ bool same(const char* word, const char* keyword) {
 
 // A number of a text file: a word that is no number reads as 0, and no value beyond the float
 // range reaches the data set.
-float number_of(const char* word) {
-    return word ? to_float(std::strtod(word, nullptr)) : 0.0f;
+float number_of(const char* word, int64_t& nan_values) {
+    return word ? to_float(std::strtod(word, nullptr), nan_values) : 0.0f;
 }
 
 int32_t integer_of(const char* word) {
@@ -59,7 +59,7 @@ constexpr const char* ASC_SEPARATORS = " \r\n,=";
 
 // Reads the keyword lines into the record; true when "DATA" or the second "/G" ended them, false
 // at the end of the file.
-bool read_asc_header(std::FILE* input, cdff_header& h) {
+bool read_asc_header(std::FILE* input, cdff_header& h, int64_t& nan_values) {
     char line[ASC_LINE_LIMIT + 1];
     int g_lines = 0;
     while (read_file_line(line, ASC_LINE_LIMIT, input)) {
@@ -79,15 +79,15 @@ bool read_asc_header(std::FILE* input, cdff_header& h) {
         } else if (!value) {
             continue;  // a keyword without its value is passed over
         } else if (same(key, "SF") || same(key, "Spectrometer_Frequency")) {
-            h.frequency[0] = number_of(value);
+            h.frequency[0] = number_of(value, nan_values);
         } else if (same(key, "domain")) {
             h.domain[0] = h.domain[1] = same(value, "time") ? 0 : 1;
         } else if (same(key, "scans")) {
             h.averages = integer_of(value);
         } else if (same(key, "offset")) {
-            h.offset[0] = number_of(value);
+            h.offset[0] = number_of(value, nan_values);
         } else if (same(key, "SW") || same(key, "Sweep_Width")) {
-            h.sweep_width[0] = number_of(value);
+            h.sweep_width[0] = number_of(value, nan_values);
         }
     }
     return false;
@@ -100,7 +100,8 @@ constexpr const char* ATI_SEPARATORS = " ,\t\n\r";
 enum class ati_header { done, ended, missing_value };
 
 // The header commands up to the points line. `points` and `data_type` come from that line.
-ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, int32_t& data_type) {
+ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, int32_t& data_type,
+                           int64_t& nan_values) {
     char line[line_words::LINE_LIMIT + 1];
     bool averaging = false;
     int g_lines = 0;
@@ -118,9 +119,9 @@ ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, in
         } else if (command == 'V' && same(which, "3")) {
             if (averaging) h.averages = integer_of(value);
         } else if (command == 'A' && same(which, "3")) {
-            h.sweep_width[0] = number_of(value);
+            h.sweep_width[0] = number_of(value, nan_values);
         } else if (command == 'S' && same(which, "1")) {
-            h.frequency[0] = to_float(std::strtod(value, nullptr) / 1000000.0);
+            h.frequency[0] = to_float(std::strtod(value, nullptr) / 1000000.0, nan_values);
         } else if (command == 'G') {
             points = integer_of(which);
             data_type = integer_of(value);
@@ -135,23 +136,26 @@ ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, in
     return ati_header::ended;
 }
 
-int read_ati_text_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int32_t points) {
+int read_ati_text_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int32_t points,
+                         int64_t& nan_values) {
     char line[line_words::LINE_LIMIT + 1];
     for (int32_t i = 0; i < points; ++i) {
         if (!read_file_line(line, line_words::LINE_LIMIT, input)) break;
         const line_words w(line, ATI_SEPARATORS);
         if (w.count() < 2) break;
-        if (!write_point(temp1, temp2, number_of(w[0]), number_of(w[1]), "ATI_Data")) return 0;
+        if (!write_point(temp1, temp2, number_of(w[0], nan_values), number_of(w[1], nan_values), "ATI_Data"))
+            return 0;
     }
     return 1;
 }
 
-int read_ati_binary_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int32_t points) {
+int read_ati_binary_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int32_t points,
+                           int64_t& nan_values) {
     unsigned char pair[8];
     for (int32_t i = 0; i < points; ++i) {
         if (std::fread(pair, 1, sizeof pair, input) != sizeof pair) break;
         float values[2];
-        decode_samples(pair, 2, sample_kind::float32, false, values);
+        decode_samples(pair, 2, sample_kind::float32, false, values, nan_values);
         if (!write_point(temp1, temp2, values[0], values[1], "ATI_Data")) return 0;
     }
     return 1;
@@ -159,7 +163,8 @@ int read_ati_binary_points(std::FILE* input, std::FILE* temp1, std::FILE* temp2,
 
 }  // namespace
 
-int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+             int64_t& nan_values) {
     if (!bruker_rewind(input, " in data input file.\n", ASC_ROUTINE) ||
         !bruker_rewind(temp1, " in temporary file 1.\n", ASC_ROUTINE) ||
         !bruker_rewind(temp2, " in temporary file 2.\n", ASC_ROUTINE))
@@ -167,7 +172,9 @@ int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     c_numeric_scope c_numbers;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     char line[ASC_LINE_LIMIT + 1];
-    if (!read_asc_header(input, h) && !bruker_rewind(input, " in data input file.\n", ASC_ROUTINE)) return 0;
+    if (!read_asc_header(input, h, nan_values) &&
+        !bruker_rewind(input, " in data input file.\n", ASC_ROUTINE))
+        return 0;
     int32_t count = 0;
     // Lines that hold words and those whose words are numbers: a file of mostly other lines (a
     // binary file, a text of words) is no file of columns.
@@ -182,8 +189,8 @@ int ASC_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
             numeric += numbers ? 1 : 0;
         }
         const int first = w.count() >= 3 ? 1 : 0;
-        const float re = number_of(w[first]);
-        const float im = w.count() >= 2 ? number_of(w[first + 1]) : 0.0f;
+        const float re = number_of(w[first], nan_values);
+        const float im = w.count() >= 2 ? number_of(w[first + 1], nan_values) : 0.0f;
         if (count == INT32_MAX) {
             warning_box("More points than a data set can hold.\n\nError in ASC_Data Module");
             return 0;
@@ -218,7 +225,8 @@ bool ATI_file_test(HWND, std::FILE* input) {
     return command_seen;
 }
 
-int ATI_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int ATI_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+             int64_t& nan_values) {
     for (std::FILE* f : {input, temp1, temp2})
         if (!f || std::fseek(f, 0, SEEK_SET) != 0) {
             warning_box("Seek error in ATI_Data.");
@@ -226,26 +234,26 @@ int ATI_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
         }
     c_numeric_scope c_numbers;
     int32_t points = 0, data_type = 0;
-    if (read_ati_header(input, h, points, data_type) != ati_header::done) return 0;
+    if (read_ati_header(input, h, points, data_type, nan_values) != ati_header::done) return 0;
     if (points <= 0) return 0;  // a points line of no points names no data set
     switch (data_type) {
         case 1:
-            return read_ati_text_points(input, temp1, temp2, points);
+            return read_ati_text_points(input, temp1, temp2, points, nan_values);
         case 2:
-            return read_ati_binary_points(input, temp1, temp2, points);
+            return read_ati_binary_points(input, temp1, temp2, points, nan_values);
         default:
             return 0;
     }
 }
 
 int translate_asc(import_job& job) {
-    if (ASC_Data(job.owner, job.input, job.temp1, job.temp2, *job.header)) return 1;
+    if (ASC_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values)) return 1;
     warning_box("Error in translating ASC Data");
     return 0;
 }
 
 int translate_ati(import_job& job) {
-    if (ATI_Data(job.owner, job.input, job.temp1, job.temp2, *job.header)) return 1;
+    if (ATI_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values)) return 1;
     warning_box("Error in translating ATI Data");
     return 0;
 }

@@ -115,7 +115,7 @@ int refuse(const char* text) {
 // ends inside one.
 bool read_block_row(std::FILE* data, int64_t file_size, int64_t block_row, int64_t kept_rows,
                     std::vector<float>& rows, std::vector<unsigned char>& bytes, std::vector<float>& values,
-                    const cdff_header& h, const azara_state& azara) {
+                    const cdff_header& h, const azara_state& azara, int64_t& nan_values) {
     const int64_t p1 = h.points[0], b1 = azara.block[0], b2 = azara.block[1];
     const int64_t blocks = (p1 + b1 - 1) / b1, block_values = b1 * b2;
     for (int64_t bc = 0; bc < blocks; ++bc) {
@@ -125,7 +125,7 @@ bool read_block_row(std::FILE* data, int64_t file_size, int64_t block_row, int64
             std::fread(bytes.data(), 4, static_cast<size_t>(block_values), data) !=
                 static_cast<size_t>(block_values))
             return false;
-        decode::float32_be(bytes.data(), static_cast<size_t>(block_values), values.data());
+        decode::float32_be(bytes.data(), static_cast<size_t>(block_values), values.data(), nan_values);
         for (int64_t r = 0; r < kept_rows; ++r) {
             const int64_t columns = std::min(b1, p1 - bc * b1);
             std::copy_n(values.begin() + r * b1, columns, rows.begin() + r * p1 + bc * b1);
@@ -187,7 +187,7 @@ int AZARA_Parm(std::FILE* input, cdff_header& h, const std::string& folder, azar
     return 1;
 }
 
-int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h, azara_state& azara) {
+int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h, azara_state& azara, int64_t& nan_values) {
     if (!rewind_scratch(temp1, temp2, "AZARA_Data")) return 0;
     if (h.points[0] <= 0) return refuse("The parameter file gives no points for dimension 1.");
     if (azara.ndim < 1 || azara.ndim > 2) {
@@ -224,7 +224,7 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h, azara_state& 
     std::vector<float> values(static_cast<size_t>(block_values));
     for (int64_t block_row = 0; block_row * b2 < p2; ++block_row) {
         const int64_t kept = std::min(b2, p2 - block_row * b2);
-        if (!read_block_row(data.f, size, block_row, kept, rows, bytes, values, h, azara))
+        if (!read_block_row(data.f, size, block_row, kept, rows, bytes, values, h, azara, nan_values))
             return refuse("The data file ends before its last block.");
         for (int64_t r = 0; r < kept; ++r)
             if (std::fwrite(rows.data() + r * p1, 4, static_cast<size_t>(p1), temp1) !=
@@ -243,7 +243,7 @@ int translate_azara(import_job& job) {
                               "AZARA_Test");
     if (!AZARA_Parm(job.input, *job.header, job.folder, azara)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return AZARA_Data(job.temp1, job.temp2, *job.header, azara);
+    return AZARA_Data(job.temp1, job.temp2, *job.header, azara, job.frame.nan_values);
 }
 
 int16_t detect_azara(detect_context& c) {

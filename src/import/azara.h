@@ -30,7 +30,8 @@ int AZARA_Test(std::FILE* input);
 // looked for. 1, or 0 (after a warning where the parse says why).
 int AZARA_Parm(std::FILE* input, cdff_header& header, const std::string& folder, azara_state& azara);
 // Writes the data file's values row by row into the scratch files (imaginary parts 0).
-int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& header, azara_state& azara);
+int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& header, azara_state& azara,
+               int64_t& nan_values);
 
 int translate_azara(import_job& job);
 int16_t detect_azara(detect_context& context);

@@ -78,7 +78,7 @@ struct header_words {
     double real(int n) const { return Aspect_float(aspect(n), aspect(n + 1)); }
 };
 
-void fill_header(const header_words& w, cdff_header& h, int64_t input_size) {
+void fill_header(const header_words& w, cdff_header& h, int64_t input_size, int64_t& nan_values) {
     const bool bruknet = w.form == word_form::bruknet;
     // Spectrum or FID.
     if (bruknet) {
@@ -101,7 +101,7 @@ void fill_header(const header_words& w, cdff_header& h, int64_t input_size) {
     h.points[1] = si == 0 ? 0 : static_cast<int32_t>(std::clamp<int64_t>(samples / si, INT32_MIN, INT32_MAX));
 
     h.averages = w.integer(42);
-    h.sweep_width[0] = to_float(w.real(53));
+    h.sweep_width[0] = to_float(w.real(53), nan_values);
     // The offset reference depends on whether the dwell time is longer than the sweep width gives.
     bool long_dwell = false;
     const double sw = h.sweep_width[0];
@@ -110,12 +110,12 @@ void fill_header(const header_words& w, cdff_header& h, int64_t input_size) {
         long_dwell = w.integer(44) / 1e6 * 0.99 > nominal;
     }
     const double f57 = w.real(57);
-    h.offset[0] = to_float(f57 - w.real(long_dwell ? 183 : 159));
+    h.offset[0] = to_float(f57 - w.real(long_dwell ? 183 : 159), nan_values);
     h.delay = Aspect_packed_value(w.aspect(67));
     h.pulse_length = Aspect_packed_int(w.aspect(68));
     h.total_lb[0] = 0.0f;
     const double f77 = w.real(77), f98 = w.real(98);
-    h.frequency[0] = to_float(std::fabs(f77 - f98) > 0.1 ? f77 : f57 / 1e6 + f98);
+    h.frequency[0] = to_float(std::fabs(f77 - f98) > 0.1 ? f77 : f57 / 1e6 + f98, nan_values);
     Aspect_date_text(w.aspect(145), h.date);
     char program[13] = {};
     for (int k = 0; k < 3; ++k) Aspect_word_text(program + 4 * k, w.aspect(103 + k));
@@ -236,12 +236,13 @@ void Aspect_date_text(int32_t word, char* buffer) {
     std::snprintf(buffer, 16, "%1x%1x/%1x%1x/%d", digit(3), digit(2), digit(5), digit(4), year);
 }
 
-void ASPECT_Parm(std::FILE* file, cdff_header& header, int swapped, int64_t input_size) {
-    fill_header(header_words(file, swapped ? word_form::swapped : word_form::plain), header, input_size);
+void ASPECT_Parm(std::FILE* file, cdff_header& header, int swapped, int64_t input_size, int64_t& nan_values) {
+    fill_header(header_words(file, swapped ? word_form::swapped : word_form::plain), header, input_size,
+                nan_values);
 }
 
-void BRUKNET_Parm(std::FILE* file, cdff_header& header, int, int64_t input_size) {
-    fill_header(header_words(file, word_form::bruknet), header, input_size);
+void BRUKNET_Parm(std::FILE* file, cdff_header& header, int, int64_t input_size, int64_t& nan_values) {
+    fill_header(header_words(file, word_form::bruknet), header, input_size, nan_values);
 }
 
 int ASPECT_strip_ethernet(std::FILE* input, std::FILE* scratch) {
@@ -298,13 +299,13 @@ int BRUKNET_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
 }
 
 int translate_aspect(import_job& job) {
-    ASPECT_Parm(job.input, *job.header, 0, job.frame.file_size);
+    ASPECT_Parm(job.input, *job.header, 0, job.frame.file_size, job.frame.nan_values);
     if (ASPECT_Data(job.input, job.temp1, job.temp2, *job.header)) return 1;
     return fail_with("Error in translating Bruker Aspect Data");
 }
 
 int translate_aspect_swapped(import_job& job) {
-    ASPECT_Parm(job.input, *job.header, 1, job.frame.file_size);
+    ASPECT_Parm(job.input, *job.header, 1, job.frame.file_size, job.frame.nan_values);
     if (ASPECT_Data_BS(job.input, job.temp1, job.temp2, *job.header)) return 1;
     return fail_with("Error in translating Bruker Byte Swapped Aspect Data");
 }
@@ -312,13 +313,13 @@ int translate_aspect_swapped(import_job& job) {
 int translate_aspect_ethernet(import_job& job) {
     if (!ASPECT_strip_ethernet(job.input, job.scratch))
         return fail_with("Error in stripping a Bruker Ethernet Aspect Data");
-    ASPECT_Parm(job.scratch, *job.header, 0, job.frame.file_size);
+    ASPECT_Parm(job.scratch, *job.header, 0, job.frame.file_size, job.frame.nan_values);
     if (ASPECT_Data(job.scratch, job.temp1, job.temp2, *job.header)) return 1;
     return fail_with("Error in translating Bruker Ethernet Aspect Data");
 }
 
 int translate_bruknet(import_job& job) {
-    BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size);
+    BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size, job.frame.nan_values);
     const std::string data_path =
         job.folder + job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
     if (BRUKNET_Data(job.format_files[0], job.temp1, job.temp2, *job.header, 0, data_path)) return 1;
@@ -326,7 +327,7 @@ int translate_bruknet(import_job& job) {
 }
 
 int translate_aspect_32bit(import_job& job) {
-    BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size);
+    BRUKNET_Parm(job.input, *job.header, 0, job.frame.file_size, job.frame.nan_values);
     if (BRUKNET_Data(job.input, job.temp1, job.temp2, *job.header, 1, job.path)) return 1;
     return fail_with("Error in translating Bruker Aspect Data");
 }

@@ -22,9 +22,10 @@ float Aspect_packed_int(int32_t word);
 void Aspect_date_text(int32_t word, char* buffer);
 
 // The parameter stages: the header of a plain (swapped 0) or byte-swapped (1) Aspect file, or of
-// a file of BrukNet words; the rows are counted in the `input_size` bytes of the input.
-void ASPECT_Parm(std::FILE* file, cdff_header& header, int swapped, int64_t input_size);
-void BRUKNET_Parm(std::FILE* file, cdff_header& header, int flag, int64_t input_size);
+// a file of BrukNet words; the rows are counted in the `input_size` bytes of the input. Values
+// that are not numbers are added to `nan_values`.
+void ASPECT_Parm(std::FILE* file, cdff_header& header, int swapped, int64_t input_size, int64_t& nan_values);
+void BRUKNET_Parm(std::FILE* file, cdff_header& header, int flag, int64_t input_size, int64_t& nan_values);
 // Rebuilds the Aspect file an Ethernet transfer copy holds into `scratch`. 1, or 0 when a block
 // ends before its length says.
 int ASPECT_strip_ethernet(std::FILE* input, std::FILE* scratch);

@@ -118,9 +118,9 @@ int32_t bruker_param_reader::to_int32(double value) {
     return static_cast<int32_t>(value);
 }
 
-float to_float(double value) {
+float to_float(double value, int64_t& nan_values) {
     if (std::isnan(value)) {
-        count_nan_value();
+        ++nan_values;
         return 0.0f;
     }
     return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
@@ -182,14 +182,15 @@ void set_acquisition_defaults(cdff_header& h) {
     h.date[0] = '\0';
 }
 
-bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisition_words& words) {
+bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisition_words& words,
+                          int64_t& nan_values) {
     const std::string& key = r.key();
     if (key == "##OWNER") {
         copy_text(h.user, TEXT_SIZE, r.value(), 127);
     } else if (key == "##$D") {
-        h.delay = to_float(r.second_value_of_next_line());
+        h.delay = to_float(r.second_value_of_next_line(), nan_values);
     } else if (key == "##$P") {
-        h.pulse_length = to_float(r.second_value_of_next_line());
+        h.pulse_length = to_float(r.second_value_of_next_line(), nan_values);
     } else if (key == "##$DECIM") {
         h.decimation = r.integer();
     } else if (key == "##$DSPFVS") {
@@ -211,11 +212,11 @@ bool take_acquisition_key(bruker_param_reader& r, cdff_header& h, bruker_acquisi
     } else if (key == "##$NS") {
         h.averages = r.integer();
     } else if (key == "##$SFO1") {
-        h.frequency[0] = to_float(r.number());
+        h.frequency[0] = to_float(r.number(), nan_values);
         words.sfo1 = r.value();
         words.sfo1_seen = true;
     } else if (key == "##$O1") {
-        h.offset[0] = to_float(r.number());
+        h.offset[0] = to_float(r.number(), nan_values);
     } else if (key == "##$PULPROG") {
         append_text(h.pulse_program, TEXT_SIZE, r.value());
     } else {
@@ -326,13 +327,13 @@ bool settle_processed_points(const cdff_header& h, int dimension, const std::str
     return false;
 }
 
-void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* acqus) {
+void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* acqus, int64_t& nan_values) {
     if (w.sfo1_seen && !usable(w.sfo1)) {
         warn_text(named_value("SFO1", w.sfo1_seen, w.sfo1, acqus) +
                   "\nis not a frequency: 1.0 MHz is used instead.");
         h.frequency[0] = 1.0f;
         // A sweep width given in ppm is taken again with the frequency used.
-        if (w.sw_seen && std::strcmp(w.sw_key, "SW") == 0) h.sweep_width[0] = to_float(w.sw_ppm);
+        if (w.sw_seen && std::strcmp(w.sw_key, "SW") == 0) h.sweep_width[0] = to_float(w.sw_ppm, nan_values);
     }
     if (w.sw_seen && !usable(w.sw)) {
         warn_text(named_value(w.sw_key, w.sw_seen, w.sw, acqus) +
@@ -341,12 +342,13 @@ void settle_axis(cdff_header& h, const bruker_acquisition_words& w, const char* 
     }
 }
 
-float bruker_indirect_width::settle(float current, double frequency, int dimension, bool dump) const {
+float bruker_indirect_width::settle(float current, double frequency, int dimension, bool dump,
+                                    int64_t& nan_values) const {
     const bool hertz = sw_h > 0 && std::isfinite(sw_h);
     const bool ppm = sw_ppm > 0 && std::isfinite(sw_ppm) && frequency > 0 && std::isfinite(frequency);
     if (!hertz || !ppm) return current;
     const double from_ppm = sw_ppm * frequency;
-    if (std::fabs(sw_h - from_ppm) <= 0.01 * from_ppm) return to_float(sw_h);
+    if (std::fabs(sw_h - from_ppm) <= 0.01 * from_ppm) return to_float(sw_h, nan_values);
     if (dump) {
         replacing_file listing("BRUKERHDR.TXT", false);
         if (std::FILE* out = listing.open()) {
@@ -357,7 +359,7 @@ float bruker_indirect_width::settle(float current, double frequency, int dimensi
             listing.commit();
         }
     }
-    return to_float(from_ppm);
+    return to_float(from_ppm, nan_values);
 }
 
 bool settle_word_size(const bruker_acquisition_words& w, int64_t data_bytes, int64_t rows,
@@ -483,8 +485,9 @@ float bruker_word_value(uint32_t word, const bruker_word_format& format) {
     return static_cast<float>(static_cast<int32_t>(word));
 }
 
-bruker_sample_reader::bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format)
-    : file_(file), size_(std::max<int64_t>(file_size, 0)), format_(format) {}
+bruker_sample_reader::bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format,
+                                           int64_t& nan_values)
+    : file_(file), size_(std::max<int64_t>(file_size, 0)), format_(format), nan_values_(nan_values) {}
 
 void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
     if (count <= 0) return;
@@ -513,14 +516,16 @@ bool bruker_sample_reader::fill(int64_t at) {
     return block_end_ - at >= wb;
 }
 
-void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* values) const {
+void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* values) {
     if (format_.doubles) {
+        int64_t not_numbers = 0;
         for (size_t i = 0; i < n; ++i, b += 8) {
             uint64_t bits;
             std::memcpy(&bits, b, 8);
             if (format_.reversed) bits = __builtin_bswap64(bits);
-            values[i] = to_float(std::bit_cast<double>(bits));
+            values[i] = to_float(std::bit_cast<double>(bits), not_numbers);
         }
+        nan_values_ += not_numbers;
     } else if (format_.sgi) {
         for (size_t i = 0; i < n; ++i, b += 4) {
             uint32_t word;

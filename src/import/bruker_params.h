@@ -59,9 +59,10 @@ class bruker_param_reader {
     std::string key_, value_;
 };
 
-// A float field from a parameter value: NaN reads as 0, values beyond the float range are held
-// at its limits.
-float to_float(double value);
+// A float field from a value of the file: NaN reads as 0 and is added to `nan_values` (the
+// translation's count, translation_frame::nan_values), values beyond the float range are held at
+// its limits.
+float to_float(double value, int64_t& nan_values);
 
 // Appends `text` to the field `field` of `size` bytes; what does not fit is dropped.
 void append_text(char* field, int size, const std::string& text);
@@ -98,8 +99,9 @@ void set_acquisition_defaults(cdff_header& header);
 // The keys that the acquisition readers of every text layout share: ##OWNER, the D and P arrays
 // (D1 and P1), DECIM, DSPFVS, GRPDLY (rounded), BYTORDA, DTYPA, TD (kept for settle_points),
 // AQ_mod (any case; outside 0..2 gives 1), NS, SFO1, O1 and PULPROG (appended). True when the line
-// held one of them.
-bool take_acquisition_key(bruker_param_reader& reader, cdff_header& header, bruker_acquisition_words& words);
+// held one of them. Values that are not numbers are added to `nan_values` (as by to_float).
+bool take_acquisition_key(bruker_param_reader& reader, cdff_header& header, bruker_acquisition_words& words,
+                          int64_t& nan_values);
 
 // The checks once an acquisition file has been read; `acqus` names it in the messages.
 // BYTORDA must be a whole number: else a warning and false.
@@ -123,7 +125,8 @@ bool settle_data_holds_point(int64_t data_bytes, int word_bytes, const std::stri
 // The frequency (SFO1) and sweep width (SW or SW_h) of dimension 1, when the file gives them,
 // must be finite numbers above 0; one that is not is replaced by 1.0 with a warning that names
 // the value replaced. A value the file does not give stays unknown (-1).
-void settle_axis(cdff_header& header, const bruker_acquisition_words& words, const char* acqus);
+void settle_axis(cdff_header& header, const bruker_acquisition_words& words, const char* acqus,
+                 int64_t& nan_values);
 // The sweep width of an indirect dimension from what its acquisition file gave: ##$SW_h (Hz) and
 // ##$SW (ppm) times that dimension's ##$SFO1. The instrument often leaves SW_h stale, so where
 // the two differ by more than 1 % the ppm value times the frequency holds, and with the header
@@ -136,7 +139,7 @@ struct bruker_indirect_width {
         if (key == "##$SW") sw_ppm = value;
     }
     // `dump`: the header dumps are on.
-    float settle(float current, double frequency, int dimension, bool dump) const;
+    float settle(float current, double frequency, int dimension, bool dump, int64_t& nan_values) const;
 };
 
 // 64-bit words (DTYPA 2) must fit the data file: a file of `data_bytes` that holds the TD words
@@ -204,10 +207,11 @@ struct bruker_word_format {
 float bruker_word_value(uint32_t word, const bruker_word_format& format);
 
 // Reads sample words from a file block by block; what lies past the end of the file reads as
-// 0.0, and nothing is read outside it. The buffers are allocated once per reader.
+// 0.0, and nothing is read outside it. The buffers are allocated once per reader. Samples that are
+// not numbers read as 0 and are added to `nan_values`.
 class bruker_sample_reader {
    public:
-    bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format);
+    bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format, int64_t& nan_values);
     // Reads `count` values from byte `offset` into `values`. The file is read a block at a time
     // and the block kept, so rows read in order cost one read of the file per block, not one each.
     void read(int64_t offset, int64_t count, float* values);
@@ -219,11 +223,12 @@ class bruker_sample_reader {
    private:
     // The block from byte `at`; false when not one word of it could be read.
     bool fill(int64_t at);
-    void convert(const unsigned char* b, size_t n, float* values) const;
+    void convert(const unsigned char* b, size_t n, float* values);
 
     std::FILE* file_;
     int64_t size_;
     bruker_word_format format_;
+    int64_t& nan_values_;
     std::vector<unsigned char> bytes_;
     int64_t block_at_ = 0, block_end_ = 0;  // the bytes of the file that bytes_ holds
 };

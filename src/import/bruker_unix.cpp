@@ -90,7 +90,7 @@ int BRUU_ser_test(HWND owner, const std::string& folder, int16_t& code) {
     return 1;
 }
 
-int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
+int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LONG_LINE);
     if (!r.first()) return 0;
     h.comment[0] = '\0';
@@ -103,19 +103,19 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
         } else if (key == "##$DATE") {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
         } else if (key == "##$SW_h") {
-            h.sweep_width[0] = to_float(r.number());
+            h.sweep_width[0] = to_float(r.number(), nan_values);
             words.sw = r.value();
             words.sw_seen = true;
             words.sw_key = "SW_h";
         } else if (key == "##$O2") {
-            h.offset[1] = to_float(r.number());
+            h.offset[1] = to_float(r.number(), nan_values);
         } else if (key == "##$INSTRUM") {
             h.comment[0] = '\0';
             append_text(h.comment, TEXT_SIZE, r.value() + ", ");
         } else if (key == "##$SOLVENT") {
             append_text(h.comment, TEXT_SIZE, r.value() + ", ");
         } else {
-            take_acquisition_key(r, h, words);
+            take_acquisition_key(r, h, words, nan_values);
         }
     } while (r.next());
     return 1;
@@ -124,7 +124,7 @@ int BRUU_acqus(HWND, std::FILE* file, cdff_header& h, bruu_words& words) {
 namespace {
 
 // TD, SFO1 and SW_h of dimension `d` (index 1 or 2); ##$SW (ppm) times SFO1 where SW_h is stale.
-int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump) {
+int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LONG_LINE);
     if (!r.first()) return 0;
     if (d == 1)
@@ -138,29 +138,29 @@ int read_indirect(std::FILE* file, cdff_header& h, int d, bool dump) {
         if (r.key_is("##$TD")) {
             h.points[d] = r.integer();
         } else if (r.key_is("##$SFO1")) {
-            h.frequency[d] = to_float(r.number());
+            h.frequency[d] = to_float(r.number(), nan_values);
             frequency = r.number();
         } else if (r.key_is("##$SW_h")) {
-            h.sweep_width[d] = to_float(r.number());
+            h.sweep_width[d] = to_float(r.number(), nan_values);
             width.take(r.key(), r.number());
         } else if (r.key_is("##$SW")) {
             width.take(r.key(), r.number());
         }
     } while (r.next());
-    h.sweep_width[d] = width.settle(h.sweep_width[d], frequency, d + 1, dump);
+    h.sweep_width[d] = width.settle(h.sweep_width[d], frequency, d + 1, dump, nan_values);
     return 1;
 }
 
 }  // namespace
 
-int BRUU_acqu2s(HWND, std::FILE* file, cdff_header& h, bool dump) {
-    return read_indirect(file, h, 1, dump);
+int BRUU_acqu2s(HWND, std::FILE* file, cdff_header& h, bool dump, int64_t& nan_values) {
+    return read_indirect(file, h, 1, dump, nan_values);
 }
-int BRUU_acqu3s(HWND, std::FILE* file, cdff_header& h, bool dump) {
-    return read_indirect(file, h, 2, dump);
+int BRUU_acqu3s(HWND, std::FILE* file, cdff_header& h, bool dump, int64_t& nan_values) {
+    return read_indirect(file, h, 2, dump, nan_values);
 }
 
-void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension) {
+void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension, int64_t& nan_values) {
     const int d = dimension == 2 ? 1 : 0;
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
@@ -168,27 +168,27 @@ void BRUU_procs(HWND, std::FILE* file, cdff_header& h, int dimension) {
         std::string title;
         if (r.at_end_key()) break;
         if (r.key_is("##$OFFSET"))
-            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0);
+            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0, nan_values);
         else if (r.key_is("##$TI") && angle_text(r.line(), title))
             copy_text(h.comment, TEXT_SIZE, title, 127);
     } while (r.next());
 }
 
 int BRUUData(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h,
-             const bruu_words& words) {
+             const bruu_words& words, int64_t& nan_values) {
     if (!bruker_rewind_all(input, t1, t2, "BRUUData")) return 0;
     const int64_t size = std::max<int64_t>(file_length(input), 0);
     const bruker_word_format format = words.format();
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
     if (!import_size_fits(h)) return 0;
-    bruker_sample_reader reader(input, size, format);
+    bruker_sample_reader reader(input, size, format, nan_values);
     const int64_t rows = int64_t{std::max(h.points[1], 0)} * std::max(h.points[2], 1);
     return bruker_write_raw_rows(reader, layout, h.points[0], rows, t1, t2, held, true, "BRUUData");
 }
 
 int16_t BRUU_1R_Data(HWND, std::FILE* real, std::FILE* imaginary, std::FILE* t1, std::FILE* t2,
-                     cdff_header& h, const bruu_words& words) {
+                     cdff_header& h, const bruu_words& words, int64_t& nan_values) {
     const char* routine = "BRUU_1R_Data";
     if (!bruker_rewind(real, "in data input file 1.\n", routine) ||
         (imaginary && !bruker_rewind(imaginary, "in data input file 2.\n", routine)) ||
@@ -200,9 +200,9 @@ int16_t BRUU_1R_Data(HWND, std::FILE* real, std::FILE* imaginary, std::FILE* t1,
     const int64_t real_size = std::max<int64_t>(file_length(real), 0);
     // Every whole word of the 1r is a point; the 1i gives what it holds, the rest is 0.
     const int64_t count = std::min<int64_t>(real_size / 4, INT32_MAX);
-    bruker_sample_reader re_reader(real, real_size, format);
+    bruker_sample_reader re_reader(real, real_size, format, nan_values);
     bruker_sample_reader im_reader(imaginary, imaginary ? std::max<int64_t>(file_length(imaginary), 0) : 0,
-                                   format);
+                                   format, nan_values);
     constexpr int64_t BLOCK = 65536;
     std::vector<float> re(static_cast<size_t>(std::min(count, BLOCK))), im(re.size());
     for (int64_t done = 0; done < count; done += BLOCK) {
@@ -259,7 +259,7 @@ bool start_road(import_job& job, bruu_start& s) {
 void procs_again(import_job& job, bruu_start& s) {
     s.acqus.close();
     bruker_file procs(BRUU_find_procs(s.data));
-    if (procs) BRUU_procs(job.owner, procs.get(), *job.header, 1);
+    if (procs) BRUU_procs(job.owner, procs.get(), *job.header, 1, job.frame.nan_values);
 }
 
 // BYTORDP of the procs beside a 1r, when it says.
@@ -290,29 +290,30 @@ int translate_bruker_unix(import_job& job) {
         acqu2s = BRUU_find_acqu2s(s.parent, s.data);
         if (!acqu2s) return set_message(job, "File error for Bruker acqu2s (Missing]"), 0;
     }
-    if (!BRUU_acqus(job.owner, s.acqus.get(), h, words)) return 0;
+    if (!BRUU_acqus(job.owner, s.acqus.get(), h, words, job.frame.nan_values)) return 0;
     const int64_t data_bytes = job.probe ? job.probe->size() : 0;
     if (!settle_byte_order(words, "acqus") || !settle_points(h, words, data_bytes, true, "acqus", job.path))
         return 0;
-    settle_axis(h, words, "acqus");
+    settle_axis(h, words, "acqus", job.frame.nan_values);
     h.domain[0] = 0;
     if (bruker_file procs{bruker_path::open(s.data, "pdata/1/procs")})
-        BRUU_procs(job.owner, procs.get(), h, 1);
+        BRUU_procs(job.owner, procs.get(), h, 1, job.frame.nan_values);
     if (acqu2s) {
-        if (!BRUU_acqu2s(job.owner, acqu2s.get(), h, job.frame.header_dump) ||
+        if (!BRUU_acqu2s(job.owner, acqu2s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
             !settle_rows(h.points[1], "acqu2s"))
             return 0;
         if (bruker_file proc2s{bruker_path::open(s.data, "pdata/1/proc2s")})
-            BRUU_procs(job.owner, proc2s.get(), h, 2);
+            BRUU_procs(job.owner, proc2s.get(), h, 2, job.frame.nan_values);
         h.domain[1] = 0;
     }
-    if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump) ||
+    if (acqu3s && (!BRUU_acqu3s(job.owner, acqu3s.get(), h, job.frame.header_dump, job.frame.nan_values) ||
                    !settle_rows(h.points[2], "acqu3s")))
         return 0;
     words.sgi = (job.code == CODE_BRUKERUNIXSGI1 || job.code == CODE_BRUKERUNIXSGI2) ? 1 : 0;
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
     if (!settle_word_size(words, data_bytes, rows, job.path)) return 0;
-    if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, job.rows, h, words)) return 0;
+    if (!BRUUData(job.owner, job.input, job.temp1, job.temp2, job.rows, h, words, job.frame.nan_values))
+        return 0;
     procs_again(job, s);
     return 1;
 }
@@ -322,16 +323,18 @@ int translate_bruker_1r(import_job& job) {
     bruu_words words;
     bruu_start s;
     if (!start_road(job, s)) return 0;
-    if (!BRUU_acqus(job.owner, s.acqus.get(), h, words)) return 0;
+    if (!BRUU_acqus(job.owner, s.acqus.get(), h, words, job.frame.nan_values)) return 0;
     if (!settle_byte_order(words, "acqus")) return 0;
-    settle_axis(h, words, "acqus");
+    settle_axis(h, words, "acqus", job.frame.nan_values);
     h.domain[0] = h.domain[1] = 1;
     h.acquisition_mode[0] = h.acquisition_mode[1] = 1;
     h.points[1] = 1;
     // The processed words follow the byte order of the processing, not of the acquisition.
     processed_byte_order(s.data, words.byte_order);
     bruker_file imaginary(bruker_path::open(s.data, "1i"));
-    if (!BRUU_1R_Data(job.owner, job.input, imaginary.get(), job.temp1, job.temp2, h, words)) return 0;
+    if (!BRUU_1R_Data(job.owner, job.input, imaginary.get(), job.temp1, job.temp2, h, words,
+                      job.frame.nan_values))
+        return 0;
     procs_again(job, s);
     return 1;
 }

@@ -34,20 +34,21 @@ std::FILE* BRUU_find_procs(const std::string& data_folder);
 // 80 when acqu3s is there too, else 24; 1 when a code was chosen, else 0.
 int BRUU_ser_test(HWND owner, const std::string& folder, int16_t& code);
 
-// The parameter readers; 0 when the file has no first line.
-int BRUU_acqus(HWND owner, std::FILE* file, cdff_header& header, bruu_words& words);
+// The parameter readers; 0 when the file has no first line. Here and in the sample readers below,
+// values that are not numbers are added to `nan_values`, the translation's count.
+int BRUU_acqus(HWND owner, std::FILE* file, cdff_header& header, bruu_words& words, int64_t& nan_values);
 // `dump`: the header dumps are on.
-int BRUU_acqu2s(HWND owner, std::FILE* file, cdff_header& header, bool dump);
-int BRUU_acqu3s(HWND owner, std::FILE* file, cdff_header& header, bool dump);
+int BRUU_acqu2s(HWND owner, std::FILE* file, cdff_header& header, bool dump, int64_t& nan_values);
+int BRUU_acqu3s(HWND owner, std::FILE* file, cdff_header& header, bool dump, int64_t& nan_values);
 // OFFSET and title of dimension `dimension` (1 or 2).
-void BRUU_procs(HWND owner, std::FILE* file, cdff_header& header, int dimension);
+void BRUU_procs(HWND owner, std::FILE* file, cdff_header& header, int dimension, int64_t& nan_values);
 
 // The samples: raw (real, imaginary) pairs, and a 1r with its 1i (imaginary parts 0 without one).
 // Given `held`, the rows go there instead of the scratch files.
 int BRUUData(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
-             cdff_header& header, const bruu_words& words);
+             cdff_header& header, const bruu_words& words, int64_t& nan_values);
 int16_t BRUU_1R_Data(HWND owner, std::FILE* real, std::FILE* imaginary, std::FILE* temp1, std::FILE* temp2,
-                     cdff_header& header, const bruu_words& words);
+                     cdff_header& header, const bruu_words& words, int64_t& nan_values);
 
 // The name steps of the detection: a fid beside acqus (27 with X32 records, else 23), a 1r beside
 // acqus or procs (65), a ser beside acqu2s (BRUU_ser_test).

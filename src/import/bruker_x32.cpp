@@ -81,7 +81,7 @@ int16_t BRUX_Test(HWND, std::FILE* file) {
     return strncasecmp(head, "A000", 4) == 0 ? 1 : 0;
 }
 
-int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, const translation_frame& frame,
+int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, const translation_frame& frame, int64_t& nan_values,
                  bruker_acquisition_words* words) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         show_rewind_failure("BRUX_Parm_1D");
@@ -102,17 +102,17 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, const translation_frame&
         if (named(r, "DATE")) {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.long1, false), 24);
         } else if (named(r, "SFO1")) {
-            h.frequency[0] = to_float(r.number);
+            h.frequency[0] = to_float(r.number, nan_values);
             if (words) words->sfo1 = number_text(r.number), words->sfo1_seen = true;
         } else if (named(r, "SFO2")) {
-            h.frequency[1] = to_float(r.number);
+            h.frequency[1] = to_float(r.number, nan_values);
         } else if (named(r, "SW_h")) {
-            h.sweep_width[0] = to_float(r.number);
+            h.sweep_width[0] = to_float(r.number, nan_values);
             if (words) words->sw = number_text(r.number), words->sw_seen = true, words->sw_key = "SW_h";
         } else if (named(r, "AQ_MOD")) {
             h.acquisition_mode[0] = limited_mode(r.long1);
         } else if (named(r, "O2")) {
-            h.offset[1] = to_float(r.number);
+            h.offset[1] = to_float(r.number, nan_values);
         } else if (named(r, "TD")) {
             // The words of the data file bound the size, as for the text parameter files.
             h.points[0] = std::min<int32_t>(r.long1, frame.file_size / 4) / 2;
@@ -138,20 +138,20 @@ int BRUX_Parm_1D(HWND, std::FILE* file, cdff_header& h, const translation_frame&
     return 1;
 }
 
-int BRUX_Procs_1D(HWND, std::FILE* file, cdff_header& h) {
+int BRUX_Procs_1D(HWND, std::FILE* file, cdff_header& h, int64_t& nan_values) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         show_rewind_failure("BRUX_Procs_1D");
         return 0;
     }
     for_each_record(file, [&](const x32_record& r) {
         if (named(r, "OFFSET"))
-            h.offset[0] = to_float(double{r.float1} * h.frequency[0] - h.sweep_width[0] / 2.0);
+            h.offset[0] = to_float(double{r.float1} * h.frequency[0] - h.sweep_width[0] / 2.0, nan_values);
         return !named(r, "ENDE");
     });
     return 1;
 }
 
-int BRUX_Parm_2D(HWND, std::FILE* file, cdff_header& h) {
+int BRUX_Parm_2D(HWND, std::FILE* file, cdff_header& h, int64_t& nan_values) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         show_rewind_failure("BRUX_Parm_2D");
         return 0;
@@ -160,11 +160,11 @@ int BRUX_Parm_2D(HWND, std::FILE* file, cdff_header& h) {
     h.acquisition_mode[1] = 1;
     for_each_record(file, [&](const x32_record& r) {
         if (named(r, "SFO2"))
-            h.frequency[1] = to_float(r.number);
+            h.frequency[1] = to_float(r.number, nan_values);
         else if (named(r, "SW_h"))
-            h.sweep_width[1] = to_float(r.number);
+            h.sweep_width[1] = to_float(r.number, nan_values);
         else if (named(r, "O1"))
-            h.offset[1] = to_float(r.number);
+            h.offset[1] = to_float(r.number, nan_values);
         else if (named(r, "TD"))
             h.points[1] = r.long1 / 2;
         // Only the upper-case end record ends this file.
@@ -173,14 +173,14 @@ int BRUX_Parm_2D(HWND, std::FILE* file, cdff_header& h) {
     return 1;
 }
 
-int BRUX_Data(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample_rows* held,
-              cdff_header& h) {
+int BRUX_Data(HWND, std::FILE* input, std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h,
+              int64_t& nan_values) {
     if (!bruker_rewind_all(input, t1, t2, "BRUX_Data")) return 0;
     const int64_t size = std::max<int64_t>(file_length(input), 0);
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], 4);
     if (!import_size_fits(h)) return 0;
-    bruker_sample_reader reader(input, size, {});
+    bruker_sample_reader reader(input, size, {}, nan_values);
     return bruker_write_raw_rows(reader, layout, h.points[0], std::max(h.points[1], 0), t1, t2, held, true,
                                  "BRUX_Data");
 }
@@ -214,23 +214,24 @@ int translate_bruker_x32(import_job& job) {
     std::FILE* acqu2s = two_d ? open_x32_params(job, "acqu2s") : nullptr;
     if (two_d && !acqu2s) return 0;
     bruker_acquisition_words words;
-    if (!BRUX_Parm_1D(job.owner, acqus, h, job.frame, &words)) return 0;
+    if (!BRUX_Parm_1D(job.owner, acqus, h, job.frame, job.frame.nan_values, &words)) return 0;
     // Without a TD record the records' own default of one point holds.
     const int64_t data_bytes = job.probe ? job.probe->size() : 0;
     if (words.td_seen ? !settle_points(h, words, data_bytes, true, "acqus", job.path)
                       : !settle_data_holds_point(data_bytes, 4, job.path))
         return 0;
-    settle_axis(h, words, "acqus");
+    settle_axis(h, words, "acqus", job.frame.nan_values);
     h.domain[0] = 0;
     bruker_file procs(bruker_path::open(job.folder, "pdata/1/procs"));
-    if (procs && !BRUX_Procs_1D(job.owner, procs.get(), h)) return 0;
+    if (procs && !BRUX_Procs_1D(job.owner, procs.get(), h, job.frame.nan_values)) return 0;
     if (two_d) {
-        if (!BRUX_Parm_2D(job.owner, acqu2s, h) || !settle_rows(h.points[1], "acqu2s")) return 0;
+        if (!BRUX_Parm_2D(job.owner, acqu2s, h, job.frame.nan_values) || !settle_rows(h.points[1], "acqu2s"))
+            return 0;
         h.domain[1] = 0;
     } else {
         h.points[1] = 1;
     }
-    return BRUX_Data(job.owner, job.input, job.temp1, job.temp2, job.rows, h);
+    return BRUX_Data(job.owner, job.input, job.temp1, job.temp2, job.rows, h, job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

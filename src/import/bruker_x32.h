@@ -29,18 +29,19 @@ bool read_x32_record(std::FILE* file, x32_record& record);
 int16_t BRUX_Test(HWND owner, std::FILE* file);
 // Dimension 1 from an acquisition file; 0 after a warning when it cannot be rewound. Dumps the
 // records to "BruXhdr.txt" when the frame's header dumps are on; TD is bounded by the frame's
-// file size. `words` (when given) receives TD, SFO1 and SW_h as texts for the checks of
-// bruker_params.h.
+// file size; values that are not numbers are added to `nan_values`. `words` (when given) receives
+// TD, SFO1 and SW_h as texts for the checks of bruker_params.h.
 int BRUX_Parm_1D(HWND owner, std::FILE* file, cdff_header& header, const translation_frame& frame,
-                 bruker_acquisition_words* words = nullptr);
-// The offset of dimension 1 from a procs file.
-int BRUX_Procs_1D(HWND owner, std::FILE* file, cdff_header& header);
+                 int64_t& nan_values, bruker_acquisition_words* words = nullptr);
+// The offset of dimension 1 from a procs file. Here and below, values that are not numbers are
+// added to `nan_values`.
+int BRUX_Procs_1D(HWND owner, std::FILE* file, cdff_header& header, int64_t& nan_values);
 // Dimension 2 from acqu2s.
-int BRUX_Parm_2D(HWND owner, std::FILE* file, cdff_header& header);
+int BRUX_Parm_2D(HWND owner, std::FILE* file, cdff_header& header, int64_t& nan_values);
 // The (real, imaginary) pairs of 32-bit integers of a fid or ser; given `held`, into its rows
 // instead of the scratch files.
 int BRUX_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, import_sample_rows* held,
-              cdff_header& header);
+              cdff_header& header, int64_t& nan_values);
 
 // Translator of codes 27 and 28.
 int translate_bruker_x32(import_job& job);

@@ -250,7 +250,7 @@ namespace {
 // ---- Parameter files ------------------------------------------------------------------------
 
 // Dimension 1 from acqus; 0 when the file has no first line.
-int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words) {
+int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return 0;
     set_acquisition_defaults(h);
@@ -271,14 +271,14 @@ int XWIN_acqus(std::FILE* file, cdff_header& h, xwin_words& words) {
             copy_text(h.date, TEXT_SIZE, bruker_date_text(r.number(), true), 24);
             dated = true;
         } else if (key == "##$SW") {
-            h.sweep_width[0] = to_float(r.number() * h.frequency[0]);
+            h.sweep_width[0] = to_float(r.number() * h.frequency[0], nan_values);
             words.sw = r.value();
             words.sw_seen = true;
             words.sw_ppm = r.number();
         } else if (key == "##$SOLVENT") {
             copy_text(h.solvent, TEXT_SIZE, r.value(), 127);
         } else if (!nucleus.take(r)) {
-            take_acquisition_key(r, h, words);
+            take_acquisition_key(r, h, words, nan_values);
         }
     } while (r.next());
     nucleus.store(h, 1);
@@ -300,7 +300,7 @@ void take_indirect_mode(cdff_header& h, long fnmode) {
     if (type && process_type_index(h.process_type) <= 0) h.set_process_type(type);
 }
 
-void XWIN_acqu2s(std::FILE* file, cdff_header& h, bool dump) {
+void XWIN_acqu2s(std::FILE* file, cdff_header& h, bool dump, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
     h.acquisition_mode[1] = 1;
@@ -311,17 +311,18 @@ void XWIN_acqu2s(std::FILE* file, cdff_header& h, bool dump) {
         if (key == "##$TD")
             h.points[1] = r.integer();
         else if (key == "##$SFO1")
-            h.frequency[1] = to_float(r.number());
+            h.frequency[1] = to_float(r.number(), nan_values);
         else if (key == "##$SW_h" || key == "##$SW") {
             width.take(key, r.number());
-            h.sweep_width[1] = to_float(key == "##$SW" ? r.number() * h.frequency[1] : r.number());
+            h.sweep_width[1] =
+                to_float(key == "##$SW" ? r.number() * h.frequency[1] : r.number(), nan_values);
         } else if (key == "##$FnMODE")
             take_indirect_mode(h, r.integer());
         else
             nucleus.take(r);
     } while (r.next());
     nucleus.store(h, 2);
-    h.sweep_width[1] = width.settle(h.sweep_width[1], h.frequency[1], 2, dump);
+    h.sweep_width[1] = width.settle(h.sweep_width[1], h.frequency[1], 2, dump, nan_values);
 }
 
 // The title of a raw data set's procs: from the first "<" to the next ">", over several lines
@@ -342,12 +343,12 @@ void raw_title(bruker_param_reader& r, cdff_header& h) {
 }
 
 // OFFSET (and, in procs, the title) of a raw data set: dimension `d` (0 or 1).
-void XWIN_procs(std::FILE* file, cdff_header& h, int d) {
+void XWIN_procs(std::FILE* file, cdff_header& h, int d, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
     do {
         if (r.key_is("##$OFFSET"))
-            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0);
+            h.offset[d] = to_float(r.number() * h.frequency[d] - h.sweep_width[d] / 2.0, nan_values);
         else if (d == 1 && r.key_is("##$MC2"))
             take_indirect_mode(h, r.integer() + 1);
         else if (d == 0 && r.key_is("##$TI"))
@@ -356,7 +357,7 @@ void XWIN_procs(std::FILE* file, cdff_header& h, int d) {
 }
 
 // The axis of a processed spectrum: dimension `d` (0 or 1).
-void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& words) {
+void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& words, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LINE);
     if (!r.first()) return;
     double sf = 0.0, sw_p = 0.0, offset = 0.0;
@@ -370,7 +371,7 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
         else if (key == "##$SW_p")
             sw_p = r.number();
         else if (key == "##$LB")
-            h.total_lb[d] = to_float(r.number());
+            h.total_lb[d] = to_float(r.number(), nan_values);
         else if (key == "##$OFFSET")
             offset = r.number();
         else if (key == "##$XDIM")
@@ -382,9 +383,9 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
         else if (d == 0 && key == "##$TI" && angle_text(r.line(), title))
             copy_text(h.comment, TEXT_SIZE, title, 127);
     } while (r.next());
-    h.frequency[d] = to_float(sf);
-    h.sweep_width[d] = to_float(sw_p);
-    h.offset[d] = to_float(sf * offset - sw_p / 2.0);
+    h.frequency[d] = to_float(sf, nan_values);
+    h.sweep_width[d] = to_float(sw_p, nan_values);
+    h.offset[d] = to_float(sf * offset - sw_p / 2.0, nan_values);
 }
 
 // The title file, byte by byte: CR and LF each give ", ", printable bytes are kept.
@@ -408,11 +409,11 @@ int64_t size_of(std::FILE* file) {
 // What acqus says checked before anything depends on it: the byte order, the points (for raw
 // data), and the axis of raw data, which the processing parameters build on.
 bool settle_acqus(cdff_header& h, const xwin_set& set, xwin_files& files, const xwin_words& words,
-                  const std::string& data_path) {
+                  const std::string& data_path, int64_t& nan_values) {
     if (!settle_byte_order(words, "acqus")) return false;
     if (!settle_points(h, words, size_of(files.data.get()), !set.processed, "acqus", data_path)) return false;
     if (!set.processed && set.two_d && !settle_row_points(h, words, "acqus")) return false;
-    if (!set.processed) settle_axis(h, words, "acqus");
+    if (!set.processed) settle_axis(h, words, "acqus", nan_values);
     return true;
 }
 
@@ -449,7 +450,7 @@ bool vdlist_delay(const char* line, double& seconds) {
 // The delays of a series (the experiment's vdlist) into the D1 list, the relaxation times of its
 // rows. Blank lines are passed over; a line that is no delay ends the list there, and delays after
 // the 64th are not kept. Without a vdlist the list is left as it is.
-void XWIN_vdlist(const std::string& experiment, cdff_header& h) {
+void XWIN_vdlist(const std::string& experiment, cdff_header& h, int64_t& nan_values) {
     bruker_file file(bruker_path::open(experiment, "vdlist"));
     if (!file) return;
     char line[BRUKER_LINE + 1];
@@ -458,27 +459,28 @@ void XWIN_vdlist(const std::string& experiment, cdff_header& h) {
         if (line[std::strspn(line, " \t\r\n")] == '\0') continue;
         double seconds = 0;
         if (!vdlist_delay(line, seconds)) break;
-        h.d1_list[n++] = to_float(seconds);
+        h.d1_list[n++] = to_float(seconds, nan_values);
     }
 }
 
 int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwin_words& words,
-                     const std::string& data_path, bool dump) {
-    if (!XWIN_acqus(files.acqus.get(), h, words)) return 0;
-    if (!settle_acqus(h, set, files, words, data_path)) return 0;
-    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h, dump);
+                     const std::string& data_path, bool dump, int64_t& nan_values) {
+    if (!XWIN_acqus(files.acqus.get(), h, words, nan_values)) return 0;
+    if (!settle_acqus(h, set, files, words, data_path, nan_values)) return 0;
+    if (set.two_d) XWIN_acqu2s(files.acqu2s.get(), h, dump, nan_values);
     if (set.two_d && !set.processed && files.acqu2s && !settle_rows(h.points[1], "acqu2s")) return 0;
-    if (set.two_d) XWIN_vdlist(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h);
+    if (set.two_d)
+        XWIN_vdlist(set.processed ? bruker_path::cut(data_path, 3) : folder_of(data_path), h, nan_values);
     h.domain[0] = h.domain[1] = set.processed ? 1 : 0;
     if (set.processed) {
-        if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words);
-        if (set.two_d && files.proc2s) XWIN_procs_spectrum(files.proc2s.get(), h, 1, words);
+        if (files.procs) XWIN_procs_spectrum(files.procs.get(), h, 0, words, nan_values);
+        if (set.two_d && files.proc2s) XWIN_procs_spectrum(files.proc2s.get(), h, 1, words, nan_values);
         if (!settle_processed_points(h, 0, words.si[0], "procs") ||
             (set.two_d && !settle_processed_points(h, 1, words.si[1], "proc2s")))
             return 0;
     } else {
-        if (files.procs) XWIN_procs(files.procs.get(), h, 0);
-        if (set.two_d && files.proc2s) XWIN_procs(files.proc2s.get(), h, 1);
+        if (files.procs) XWIN_procs(files.procs.get(), h, 0, nan_values);
+        if (set.two_d && files.proc2s) XWIN_procs(files.proc2s.get(), h, 1, nan_values);
     }
     if (files.title) {
         XWIN_title(files.title.get(), h);
@@ -490,7 +492,7 @@ int XWIN_read_params(cdff_header& h, const xwin_set& set, xwin_files& files, xwi
 // ---- Samples --------------------------------------------------------------------------------
 
 int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FILE* t1, std::FILE* t2,
-             import_sample_rows* held, const std::string& data_path) {
+             import_sample_rows* held, const std::string& data_path, int64_t& nan_values) {
     const int64_t size = size_of(files.data.get());
     bruker_word_format format{words.byte_order != 0, false, words.doubles};
     const int64_t rows = int64_t{std::max(h.points[1], 1)} * std::max(h.points[2], 1);
@@ -498,7 +500,7 @@ int raw_data(xwin_files& files, cdff_header& h, const xwin_words& words, std::FI
     bruker_raw_layout layout;
     layout.fit(size, h.points[0], h.points[1], h.points[2], format.word_bytes());
     if (!import_size_fits(h)) return 0;
-    bruker_sample_reader reader(files.data.get(), size, format);
+    bruker_sample_reader reader(files.data.get(), size, format, nan_values);
     // The import stores the conjugate of the recorded signal. A phase-modulated t1 (QF, echo and
     // anti-echo rows) turns with it; the cosine and sine rows of a States pair are real in t1, so
     // the sine rows are negated to turn t1 as well: then a Bruker States set reaches the 2D macros
@@ -515,14 +517,14 @@ bool holds(std::FILE* file, int64_t values) {
 }
 
 int processed_1d_data(xwin_files& files, const cdff_header& h, const xwin_words& words, std::FILE* t1,
-                      std::FILE* t2) {
+                      std::FILE* t2, int64_t& nan_values) {
     const int32_t n = h.points[0];
     const int64_t rows = std::max(h.points[1], 1);
     if (n <= 0) return 1;
     if (!holds(files.data.get(), n * rows) || !holds(files.imaginary.get(), n * rows)) return 0;
     bruker_word_format format{words.byte_order != 0, false, false};
-    bruker_sample_reader real(files.data.get(), size_of(files.data.get()), format);
-    bruker_sample_reader imaginary(files.imaginary.get(), size_of(files.imaginary.get()), format);
+    bruker_sample_reader real(files.data.get(), size_of(files.data.get()), format, nan_values);
+    bruker_sample_reader imaginary(files.imaginary.get(), size_of(files.imaginary.get()), format, nan_values);
     std::vector<float> re(n), im(n);
     for (int64_t r = 0; r < rows; ++r) {
         real.read(r * n * 4, n, re.data());
@@ -537,7 +539,7 @@ int processed_1d_data(xwin_files& files, const cdff_header& h, const xwin_words&
 
 // A 2rr file: rows of the real part, stored whole or as submatrices of xdim[0] x xdim[1].
 int processed_2d_data(xwin_files& files, const cdff_header& h, const xwin_words& words, std::FILE* t1,
-                      std::FILE* t2) {
+                      std::FILE* t2, int64_t& nan_values) {
     const int32_t n = h.points[0];
     const int32_t rows = std::max(h.points[1], 1);
     if (n <= 0) return 1;
@@ -546,7 +548,7 @@ int processed_2d_data(xwin_files& files, const cdff_header& h, const xwin_words&
     bool tiled = across > 0 && down > 0 && n % across == 0 && rows % down == 0 && (across < n || down < rows);
     if (!tiled) across = n, down = 1;
     bruker_sample_reader reader(files.data.get(), size_of(files.data.get()),
-                                {words.byte_order != 0, false, false});
+                                {words.byte_order != 0, false, false}, nan_values);
     std::vector<float> block(static_cast<size_t>(n) * down), row(n), zeros(n, 0.0f);
     const int64_t tile = int64_t{across} * down;
     for (int32_t first = 0; first < rows; first += down) {
@@ -563,12 +565,12 @@ int processed_2d_data(xwin_files& files, const cdff_header& h, const xwin_words&
 }
 
 int XWIN_Data(std::FILE* t1, std::FILE* t2, import_sample_rows* held, cdff_header& h, const xwin_set& set,
-              xwin_files& files, const xwin_words& words, const std::string& data_path) {
+              xwin_files& files, const xwin_words& words, const std::string& data_path, int64_t& nan_values) {
     if (!bruker_rewind_all(files.data.get(), t1, t2, DATA_ROUTINE)) return 0;
     if (set.processed && !import_size_fits(h)) return 0;
-    int ok = !set.processed ? raw_data(files, h, words, t1, t2, held, data_path)
-             : set.two_d    ? processed_2d_data(files, h, words, t1, t2)
-                            : processed_1d_data(files, h, words, t1, t2);
+    int ok = !set.processed ? raw_data(files, h, words, t1, t2, held, data_path, nan_values)
+             : set.two_d    ? processed_2d_data(files, h, words, t1, t2, nan_values)
+                            : processed_1d_data(files, h, words, t1, t2, nan_values);
     files.close_all();
     return ok;
 }
@@ -588,8 +590,11 @@ int translate_xwin(import_job& job) {
     xwin_files files;
     xwin_words words;
     if (!XWIN_Parm(job, set, files)) return 0;
-    if (!XWIN_read_params(*job.header, set, files, words, job.path, job.frame.header_dump)) return 0;
-    return XWIN_Data(job.temp1, job.temp2, job.rows, *job.header, set, files, words, job.path);
+    if (!XWIN_read_params(*job.header, set, files, words, job.path, job.frame.header_dump,
+                          job.frame.nan_values))
+        return 0;
+    return XWIN_Data(job.temp1, job.temp2, job.rows, *job.header, set, files, words, job.path,
+                     job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

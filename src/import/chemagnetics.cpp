@@ -137,7 +137,7 @@ void take_proc(const char* line, cdff_header& h, type3_values& v, chemagnetics_s
 // The delays of an arrayed tau: the line after the count is passed over, then each of n lines
 // gives one (its second token); the list keeps the first 64.
 template <typename ReadLine>
-void take_taus(int32_t n, cdff_header& h, ReadLine& read_line) {
+void take_taus(int32_t n, cdff_header& h, ReadLine& read_line, int64_t& nan_values) {
     if (n < 0 || !read_line()) return;
     for (int32_t k = 0; k < n; ++k) {
         const char* line = read_line();
@@ -145,13 +145,13 @@ void take_taus(int32_t n, cdff_header& h, ReadLine& read_line) {
         line_cursor c(line);
         std::string first, second;
         if (!c.next(TAU_SEPARATORS, first) || !c.next(TAU_SEPARATORS, second)) return;
-        if (k < D1_LIST_SIZE) h.d1_list[k] = to_float(number_of(second));
+        if (k < D1_LIST_SIZE) h.d1_list[k] = to_float(number_of(second), nan_values);
     }
 }
 
 template <typename ReadLine>
-void take_acq(const char* line, cdff_header& h, type3_values& v, const char*& separators,
-              ReadLine& read_line) {
+void take_acq(const char* line, cdff_header& h, type3_values& v, const char*& separators, ReadLine& read_line,
+              int64_t& nan_values) {
     line_cursor c(line);
     std::string key;
     if (!c.next(separators, key)) return;
@@ -171,14 +171,14 @@ void take_acq(const char* line, cdff_header& h, type3_values& v, const char*& se
     } else if (key_is(key, "sf1") || key_is(key, "sf2") || key_is(key, "sf3")) {
         v.sf[key[2] - '1'] = number_of(value);
     } else if (key_is(key, "pw90X") || key_is(key, "pw90H")) {
-        h.pulse_length = to_float(number_of(value) * (unit_of(value) == 's' ? 1e6 : 1.0));
+        h.pulse_length = to_float(number_of(value) * (unit_of(value) == 's' ? 1e6 : 1.0), nan_values);
     } else if (key_is(key, "pd")) {
-        h.delay = to_float(number_of(value));
+        h.delay = to_float(number_of(value), nan_values);
     } else if (key_is(key, "array_num_values_tau")) {
-        take_taus(integer_of(value), h, read_line);
+        take_taus(integer_of(value), h, read_line, nan_values);
         separators = VALUE_SEPARATORS;
     } else if (key_is(key, "sw") || key_is(key, "sw2")) {
-        h.sweep_width[key_is(key, "sw2") ? 1 : 0] = to_float(number_of(value) * 1000.0);
+        h.sweep_width[key_is(key, "sw2") ? 1 : 0] = to_float(number_of(value) * 1000.0, nan_values);
     }
 }
 
@@ -195,13 +195,13 @@ void take_acq_2(const char* line, cdff_header& h, int16_t& ri_order) {
         append_text(h.date, TEXT_SIZE, "  " + value);
 }
 
-void type3_axes(cdff_header& h, const type3_values& v) {
+void type3_axes(cdff_header& h, const type3_values& v, int64_t& nan_values) {
     static const int channels[4][2] = {{0, 1}, {0, 1}, {1, 0}, {2, 0}};  // by ch1; others as 1
     const int* pick = channels[(v.ch1 >= 1 && v.ch1 <= 3) ? v.ch1 : 0];
     for (int d = 0; d < 2; ++d) {
-        h.frequency[d] = to_float(v.sf[pick[d]]);
+        h.frequency[d] = to_float(v.sf[pick[d]], nan_values);
         const double rmv = v.units[d] == 1 ? v.rmv[d] * h.frequency[d] : v.rmv[d];
-        h.offset[d] = to_float((h.frequency[d] - v.rmp[d].value_or(h.frequency[d])) * 1e6 + rmv);
+        h.offset[d] = to_float((h.frequency[d] - v.rmp[d].value_or(h.frequency[d])) * 1e6 + rmv, nan_values);
     }
 }
 
@@ -215,7 +215,8 @@ struct type2_values {
     bool dl_seen = false, al_seen = false;
 };
 
-void take_pb(const char* line, cdff_header& h, type2_values& v, chemagnetics_state& chem) {
+void take_pb(const char* line, cdff_header& h, type2_values& v, chemagnetics_state& chem,
+             int64_t& nan_values) {
     line_cursor c(line);
     std::string key;
     if (!c.next(KEY_SEPARATORS, key)) return;
@@ -231,7 +232,7 @@ void take_pb(const char* line, cdff_header& h, type2_values& v, chemagnetics_sta
         chem.float_samples = (stat & 2) != 0;
     } else if (key_is(key, "dw")) {
         const double dwell = in_units(value);
-        if (dwell > 0) h.sweep_width[0] = to_float(1.0 / dwell);
+        if (dwell > 0) h.sweep_width[0] = to_float(1.0 / dwell, nan_values);
     } else if (key_is(key, "ac")) {
         h.averages = integer_of(value);
     } else if (key_is(key, "rmp")) {
@@ -253,19 +254,19 @@ void take_pb(const char* line, cdff_header& h, type2_values& v, chemagnetics_sta
         v.al = length_of(value);
         v.al_seen = true;
     } else if (key_is(key, "pd")) {
-        h.delay = to_float(in_units(value));
+        h.delay = to_float(in_units(value), nan_values);
     } else if (key_is(key, "pw")) {
         // In microseconds, as every pulse length; a number without a letter is taken as written.
         const char unit = unit_of(value);
         const double scale = unit == 'u' ? 1.0 : unit == 'm' ? 1e3 : unit == 's' ? 1e6 : 1.0;
-        h.pulse_length = to_float(number_of(value) * scale);
+        h.pulse_length = to_float(number_of(value) * scale, nan_values);
     }
 }
 
 // The channels put their frequencies into dimensions 1 and 2, a later one winning.
-void type2_frequencies(cdff_header& h, const type2_values& v, chemagnetics_state& chem) {
-    auto put = [&h](int32_t channel, int first, double sf) {
-        if (channel == first || channel == first + 1) h.frequency[channel - first] = to_float(sf);
+void type2_frequencies(cdff_header& h, const type2_values& v, chemagnetics_state& chem, int64_t& nan_values) {
+    auto put = [&h, &nan_values](int32_t channel, int first, double sf) {
+        if (channel == first || channel == first + 1) h.frequency[channel - first] = to_float(sf, nan_values);
     };
     if (chem.newer_parameters) {
         put(v.ch, 0, v.sf);
@@ -279,13 +280,15 @@ void type2_frequencies(cdff_header& h, const type2_values& v, chemagnetics_state
 // ---- Samples ----------------------------------------------------------------------------------
 
 // Copies 32-bit sample values from a data file to the scratch files, a piece at a time; values
-// past the end of the file read as 0 and are counted.
+// past the end of the file read as 0 and are counted; values that are not numbers are added to
+// `nan_values`.
 class sample_copier {
    public:
-    sample_copier(std::FILE* input, bool big_endian, const chemagnetics_state& chem)
+    sample_copier(std::FILE* input, bool big_endian, const chemagnetics_state& chem, int64_t& nan_values)
         : input_(input),
           kind_(chem.float_samples ? sample_kind::float32 : sample_kind::int32),
-          big_endian_(big_endian) {}
+          big_endian_(big_endian),
+          nan_values_(nan_values) {}
     // `count` values to `temp`; false after the warning when the scratch file cannot be written.
     bool copy(int64_t count, std::FILE* temp, const char* routine) {
         // The buffers grow to a piece, or to the values asked for when fewer.
@@ -297,7 +300,7 @@ class sample_copier {
         for (int64_t left = count; left > 0;) {
             const size_t want = static_cast<size_t>(std::min<int64_t>(left, PIECE));
             const size_t got = std::fread(bytes_.data(), 4, want, input_);
-            decode_samples(bytes_.data(), got, kind_, big_endian_, values_.data());
+            decode_samples(bytes_.data(), got, kind_, big_endian_, values_.data(), nan_values_);
             std::fill(values_.begin() + static_cast<long>(got), values_.begin() + static_cast<long>(want),
                       0.0f);
             missing_ += static_cast<int64_t>(want - got);
@@ -315,6 +318,7 @@ class sample_copier {
     std::FILE* input_;
     sample_kind kind_;
     bool big_endian_;
+    int64_t& nan_values_;
     int64_t read_ = 0, missing_ = 0;
     std::vector<unsigned char> bytes_;
     std::vector<float> values_;
@@ -342,7 +346,7 @@ int64_t values_in(std::FILE* stream) {
 // Copies the two halves of a data file (the first to `first`, the second to `second`), then says
 // how much of it was missing. 0 after a warning; a file without one value is refused.
 int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff_header& h, bool big_endian,
-                const std::string& path, const char* routine, chemagnetics_state& chem) {
+                const std::string& path, const char* routine, chemagnetics_state& chem, int64_t& nan_values) {
     if (!import_size_fits(h)) return 0;
     const int64_t half = int64_t{std::max(h.points[0], 1)} * std::max(h.points[1], 1);
     // A file holding less than one of the two large halves its parameters give is refused before
@@ -361,7 +365,7 @@ int copy_halves(std::FILE* data, std::FILE* first, std::FILE* second, const cdff
         warning_box(message_buffer);
         return 0;
     }
-    sample_copier copier(data, big_endian, chem);
+    sample_copier copier(data, big_endian, chem, nan_values);
     if (!copier.copy(half, first, routine) || !copier.copy(half, second, routine)) return 0;
     if (copier.read() == 0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
@@ -402,7 +406,7 @@ int say(import_job& job, const std::string& why) {
 }  // namespace
 
 int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& h, std::string& why,
-                 chemagnetics_state& chem, int16_t& ri_order) {
+                 chemagnetics_state& chem, int16_t& ri_order, int64_t& nan_values) {
     constexpr const char* ROUTINE = "CHEMAG3_Parm";
     set_defaults(h, chem);
     ri_order = 1;
@@ -411,30 +415,32 @@ int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header&
                     [&](const char* line, auto&) { take_proc(line, h, v, chem); }))
         return 0;
     const char* separators = KEY_SEPARATORS;
-    if (!parse_file(acq, "in 'acq' file.\n", ROUTINE, "acq", why,
-                    [&](const char* line, auto& read_line) { take_acq(line, h, v, separators, read_line); }))
+    if (!parse_file(acq, "in 'acq' file.\n", ROUTINE, "acq", why, [&](const char* line, auto& read_line) {
+            take_acq(line, h, v, separators, read_line, nan_values);
+        }))
         return 0;
     if (acq_2 && !parse_file(acq_2, "in 'acq_2' file.\n", ROUTINE, "acq_2", why,
                              [&](const char* line, auto&) { take_acq_2(line, h, ri_order); }))
         return 0;
-    type3_axes(h, v);
+    type3_axes(h, v, nan_values);
     return points_given(h.points[0], "proc", "current_size1", why) &&
            points_given(h.points[1], "proc", "current_size2", why);
 }
 
 int CHEMAG3_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
-                 const std::string& path, chemagnetics_state& chem) {
+                 const std::string& path, chemagnetics_state& chem, int64_t& nan_values) {
     constexpr const char* ROUTINE = "CHEMAG3_Data";
     if (!rewind_data_files(data, temp1, temp2, ROUTINE)) return 0;
-    return copy_halves(data, temp1, temp2, h, true, path, ROUTINE, chem);
+    return copy_halves(data, temp1, temp2, h, true, path, ROUTINE, chem, nan_values);
 }
 
-int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why, chemagnetics_state& chem) {
+int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why, chemagnetics_state& chem,
+                int64_t& nan_values) {
     set_defaults(h, chem);
     chem.newer_parameters = false;
     type2_values v;
     if (!parse_file(pb, "in data input file.\n", "CHEMAG_Parm", "pb", why,
-                    [&](const char* line, auto&) { take_pb(line, h, v, chem); }))
+                    [&](const char* line, auto&) { take_pb(line, h, v, chem, nan_values); }))
         return 0;
     const bool spectrum = h.domain[0] != 0;
     const char* key = spectrum ? "dl" : "al";
@@ -445,32 +451,32 @@ int CHEMAG_Parm(std::FILE* pb, cdff_header& h, std::string& why, chemagnetics_st
     }
     h.points[0] = spectrum ? v.dl : v.al;
     if (!points_given(h.points[0], "pb", key, why)) return 0;
-    type2_frequencies(h, v, chem);
-    h.offset[0] = to_float((v.rmp - 0.5) * h.sweep_width[0] + h.frequency[0] * v.rmv);
+    type2_frequencies(h, v, chem, nan_values);
+    h.offset[0] = to_float((v.rmp - 0.5) * h.sweep_width[0] + h.frequency[0] * v.rmv, nan_values);
     return 1;
 }
 
 int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
-                const std::string& path, chemagnetics_state& chem) {
+                const std::string& path, chemagnetics_state& chem, int64_t& nan_values) {
     constexpr const char* ROUTINE = "CHEMAG_Data";
     if (!rewind_data_files(data, temp1, temp2, ROUTINE)) return 0;
-    return copy_halves(data, temp2, temp1, h, !chem.newer_parameters, path, ROUTINE, chem);
+    return copy_halves(data, temp2, temp1, h, !chem.newer_parameters, path, ROUTINE, chem, nan_values);
 }
 
 int translate_chemagnetics3(import_job& job) {
     auto& chem = job.record<chemagnetics_state>();
     std::string why;
     if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why, chem,
-                      job.frame.ri_order))
+                      job.frame.ri_order, job.frame.nan_values))
         return say(job, why);
-    return CHEMAG3_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
+    return CHEMAG3_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem, job.frame.nan_values);
 }
 
 int translate_chemagnetics2(import_job& job) {
     auto& chem = job.record<chemagnetics_state>();
     std::string why;
-    if (!CHEMAG_Parm(job.format_files[0], *job.header, why, chem)) return say(job, why);
-    return CHEMAG_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem);
+    if (!CHEMAG_Parm(job.format_files[0], *job.header, why, chem, job.frame.nan_values)) return say(job, why);
+    return CHEMAG_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem, job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -15,16 +15,18 @@ struct chemagnetics_state {
 };
 
 // The parameter stages: 1, or 0 with the reason in `why` (empty when a warning gave it). The
-// type-3 stage sets the order of the parts (`ri_order`).
+// type-3 stage sets the order of the parts (`ri_order`). Here and in the data stages, values
+// that are not numbers are added to `nan_values`.
 int CHEMAG3_Parm(std::FILE* proc, std::FILE* acq, std::FILE* acq_2, cdff_header& header, std::string& why,
-                 chemagnetics_state& chem, int16_t& ri_order);
-int CHEMAG_Parm(std::FILE* pb, cdff_header& header, std::string& why, chemagnetics_state& chem);
+                 chemagnetics_state& chem, int16_t& ri_order, int64_t& nan_values);
+int CHEMAG_Parm(std::FILE* pb, cdff_header& header, std::string& why, chemagnetics_state& chem,
+                int64_t& nan_values);
 // The data stages: the samples into the scratch files; values the file does not hold read as 0,
 // with a warning that names `path`. 1, or 0 after a warning.
 int CHEMAG3_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
-                 const std::string& path, chemagnetics_state& chem);
+                 const std::string& path, chemagnetics_state& chem, int64_t& nan_values);
 int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
-                const std::string& path, chemagnetics_state& chem);
+                const std::string& path, chemagnetics_state& chem, int64_t& nan_values);
 
 // Translators of codes 36 and 35.
 int translate_chemagnetics3(import_job& job);

@@ -79,7 +79,7 @@ size_t end_of_token(const std::string& line, int n) {
 
 // An "npts:" line for dimension d (1 to 4): the point count and, where its token is there, the
 // sweep width.
-void take_points(const std::vector<std::string>& t, size_t at, int d, cdff_header& h) {
+void take_points(const std::vector<std::string>& t, size_t at, int d, cdff_header& h, int64_t& nan_values) {
     if (d < 1 || at + 1 >= t.size()) return;
     h.points[d - 1] = token_integer(t[at + 1]);
     const size_t width_at = at + 1 + (d == 1 || d == 4 ? 3 : 4);
@@ -87,9 +87,9 @@ void take_points(const std::vector<std::string>& t, size_t at, int d, cdff_heade
     const double v = token_number(t[width_at]);
     if (d == 1) {
         // A dwell time of 0 or less gives no sweep width.
-        if (v > 0) h.sweep_width[0] = to_float(1000000.0 / (2 * v));
+        if (v > 0) h.sweep_width[0] = to_float(1000000.0 / (2 * v), nan_values);
     } else {
-        h.sweep_width[d - 1] = to_float(v);
+        h.sweep_width[d - 1] = to_float(v, nan_values);
     }
 }
 
@@ -98,7 +98,7 @@ struct descriptor_state {
     bool after_dim = false;  // the line right after a "DIM:" line counts only for "npts:"
 };
 
-void take_line(const std::string& line, cdff_header& h, descriptor_state& s) {
+void take_line(const std::string& line, cdff_header& h, descriptor_state& s, int64_t& nan_values) {
     const auto t = split_tokens(line, SEPARATORS);
     if (t.empty()) return;
     const bool npts_only = s.after_dim;
@@ -115,7 +115,7 @@ void take_line(const std::string& line, cdff_header& h, descriptor_state& s) {
         if (!second.empty() && is(second[0], "frequency (MHz)")) {
             const size_t colon = line.find(':');
             const float mhz =
-                to_float(token_number(colon == std::string::npos ? "" : line.substr(colon + 1)));
+                to_float(token_number(colon == std::string::npos ? "" : line.substr(colon + 1)), nan_values);
             for (float& f : h.frequency) f = mhz;
             return;
         }
@@ -124,7 +124,7 @@ void take_line(const std::string& line, cdff_header& h, descriptor_state& s) {
     if (k >= t.size()) return;
     const std::string& key = t[k];
     if (is(key, "npts:")) {
-        take_points(t, k, s.dimension, h);
+        take_points(t, k, s.dimension, h, nan_values);
     } else if (npts_only) {
         return;
     } else if (is(key, "comment:")) {
@@ -142,7 +142,7 @@ void take_line(const std::string& line, cdff_header& h, descriptor_state& s) {
     }
 }
 
-void DDF_RAW_Parm(std::FILE* f, cdff_header& h) {
+void DDF_RAW_Parm(std::FILE* f, cdff_header& h, int64_t& nan_values) {
     h.comment[0] = '\0';
     h.date[0] = '\0';  // no date of an earlier import stays
     for (int d = 0; d < MAX_DIMENSIONS; ++d)
@@ -150,7 +150,7 @@ void DDF_RAW_Parm(std::FILE* f, cdff_header& h) {
     h.set_process_type("4D_GENERIC");
     descriptor_state s;
     char line[LINE_LIMIT + 1];
-    while (read_file_line(line, LINE_LIMIT, f)) take_line(line, h, s);
+    while (read_file_line(line, LINE_LIMIT, f)) take_line(line, h, s, nan_values);
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ int translate_ddf_raw(import_job& job) {
                                     "a format keyword.",
                               "DDF_RAW_Parm");
     cdff_header& h = *job.header;
-    DDF_RAW_Parm(d.file, h);
+    DDF_RAW_Parm(d.file, h, job.frame.nan_values);
     if (!import_size_fits(h)) return 0;
     int64_t points = 0;
     checked_product({std::max(h.points[0], 1), std::max(h.points[1], 1), std::max(h.points[2], 1),
@@ -179,7 +179,8 @@ int translate_ddf_raw(import_job& job) {
                     points);
     const pair_layout layout{.kind = sample_kind::int16};
     if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, job.probe->size(), 0, points, layout, job.temp1, job.temp2) < 0) {
+        copy_sample_points(job.input, job.probe->size(), 0, points, layout, job.temp1, job.temp2,
+                           job.frame.nan_values) < 0) {
         warning_box("Can't move file pointer to desired location\nin data for csi_ddf_raw file.");
         return 0;
     }

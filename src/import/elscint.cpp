@@ -138,7 +138,7 @@ struct scan_result {
 };
 
 // Acts on one handled tag at the scanner's position.
-void take_tag(tag_scanner& scan, cdff_header& h, scan_result& r) {
+void take_tag(tag_scanner& scan, cdff_header& h, scan_result& r, int64_t& nan_values) {
     const uint32_t t = scan.window();
     switch (t) {
         case ACQUISITION_DATE: {
@@ -153,7 +153,7 @@ void take_tag(tag_scanner& scan, cdff_header& h, scan_result& r) {
             scan.length();
             break;
         case FREQUENCY:
-            h.frequency[0] = to_float(token_number(scan.text(scan.length())));
+            h.frequency[0] = to_float(token_number(scan.text(scan.length())), nan_values);
             break;
         case NUCLEUS: {
             char name[TEXT_SIZE];
@@ -190,17 +190,18 @@ bool handled(uint32_t t) {
     return false;
 }
 
-scan_result ELCINT_Parm(const import_probe& probe, cdff_header& h) {
+scan_result ELCINT_Parm(const import_probe& probe, cdff_header& h, int64_t& nan_values) {
     set_fixed_values(h);
     scan_result r;
     tag_scanner scan(probe);
     while (scan.step()) {
         if (r.data_offset && scan.position() > r.data_offset) break;
-        if (handled(scan.window())) take_tag(scan, h, r);
+        if (handled(scan.window())) take_tag(scan, h, r, nan_values);
     }
     // (0018,0095) is a bandwidth per point, in Hz: the spectrum's points span that many Hz each.
     // A bandwidth or point count of 0 gives no sweep width: the fixed one stays.
-    if (r.bandwidth > 0 && h.points[0] > 0) h.sweep_width[0] = to_float(h.points[0] * r.bandwidth);
+    if (r.bandwidth > 0 && h.points[0] > 0)
+        h.sweep_width[0] = to_float(h.points[0] * r.bandwidth, nan_values);
     return r;
 }
 
@@ -217,7 +218,7 @@ int translate_elscint(import_job& job) {
                               "not between 10 and 100 MHz.",
                               "ELCINT_Test");
     cdff_header& h = *job.header;
-    const scan_result r = ELCINT_Parm(*job.probe, h);
+    const scan_result r = ELCINT_Parm(*job.probe, h, job.frame.nan_values);
     import_of_comment(h, "Elcint", job.path);
     if (r.zero_rows)
         return report_refusal(job.path,
@@ -229,8 +230,8 @@ int translate_elscint(import_job& job) {
     const int64_t points = int64_t{h.points[0]} * h.points[1];
     const pair_layout layout{.kind = sample_kind::int16, .big_endian = true};
     if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1,
-                           job.temp2) < 0) {
+        copy_sample_points(job.input, job.probe->size(), r.data_offset, points, layout, job.temp1, job.temp2,
+                           job.frame.nan_values) < 0) {
         warning_box(
             "Can't move file pointer to desired location\nin data input file.\n\nError in ELCINT_Data "
             "Module");

@@ -42,8 +42,8 @@ int seek_failed(const char* text) {
 // One AII row: its count word and values, taken to `points` points.
 class aii_rows {
    public:
-    aii_rows(std::FILE* input, int64_t size, bool integers)
-        : input_(input), size_(size), integers_(integers) {}
+    aii_rows(std::FILE* input, int64_t size, bool integers, int64_t& nan_values)
+        : input_(input), size_(size), integers_(integers), nan_values_(nan_values) {}
 
     // Reads the row at the stream's position into re and im (`points` each, zeros past the
     // row's own points); false at the end of the file or when the file ends inside the row (then
@@ -60,7 +60,8 @@ class aii_rows {
             return false;
         position += 4 + 4 * n;
         values_.resize(static_cast<size_t>(n));
-        (integers_ ? decode::int32_le : decode::float32_le)(bytes_.data(), values_.size(), values_.data());
+        (integers_ ? decode::int32_le : decode::float32_le)(bytes_.data(), values_.size(), values_.data(),
+                                                            nan_values_);
         const int64_t held = std::min(n / 2, points);
         re_.assign(static_cast<size_t>(points), 0.0f);
         im_.assign(static_cast<size_t>(points), 0.0f);
@@ -75,6 +76,7 @@ class aii_rows {
     std::FILE* input_;
     int64_t size_;
     bool integers_;
+    int64_t& nan_values_;
     bool cut_ = false;
     std::vector<unsigned char> bytes_;
     std::vector<float> values_, re_, im_;
@@ -117,7 +119,7 @@ int FLX_AII_Header(HWND, std::FILE*, cdff_header& h, felix_state& felix) {
 }
 
 int FLX_AII_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                 const felix_state& felix) {
+                 const felix_state& felix, int64_t& nan_values) {
     const int64_t size = file_length(input);
     int64_t position = felix.aii_data_position;
     if (position < 0 || fseeko(input, static_cast<off_t>(position), SEEK_SET) != 0)
@@ -126,7 +128,7 @@ int FLX_AII_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdf
         return seek_failed("File seek error for fout1 in FLX_AII_Data Module");
     if (std::fseek(temp2, 0, SEEK_SET) != 0)
         return seek_failed("File seek error for fout2 in FLX_AII_Data Module");
-    aii_rows rows(input, size, felix.aii_integers != 0);
+    aii_rows rows(input, size, felix.aii_integers != 0, nan_values);
     int64_t points = 0, complete = 0;
     // Short rows are completed to the first row's length: their count alone bounds the data set.
     const int64_t limit = std::min<int64_t>(INT32_MAX, data_set_limit());
@@ -176,13 +178,14 @@ int IRIS_parm(HWND, std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int IRIS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int IRIS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+              int64_t& nan_values) {
     if (fseeko(input, IRIS_DATA, SEEK_SET) != 0) return seek_failed("Seek error in IRIS_Data - fin.");
     if (std::fseek(temp1, 0, SEEK_SET) != 0) return seek_failed("Seek error in IRIS_Data - fout1.");
     if (std::fseek(temp2, 0, SEEK_SET) != 0) return seek_failed("Seek error in IRIS_Data- fout2.");
     const sample_layout layout{IRIS_DATA, 4, decode::float32_be, row_layout::interleaved, false};
-    const pump_result r =
-        pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2, "IRIS_Data");
+    const pump_result r = pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2,
+                                       "IRIS_Data", nan_values);
     return r.written ? 1 : 0;
 }
 
@@ -197,7 +200,7 @@ int translate_aii_felix(import_job& job) {
             "not fit.",
             "FLX_AII_Parm");
     if (!FLX_AII_Header(job.owner, job.input, *job.header, felix)) return 0;
-    return FLX_AII_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, felix);
+    return FLX_AII_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, felix, job.frame.nan_values);
 }
 
 int translate_iris_felix(import_job& job) {
@@ -206,7 +209,7 @@ int translate_iris_felix(import_job& job) {
                               "IRIS_file_test");
     if (!IRIS_parm(job.owner, job.input, *job.header)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return IRIS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header);
+    return IRIS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values);
 }
 
 int16_t detect_aii_felix(detect_context& c) {

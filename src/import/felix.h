@@ -29,12 +29,13 @@ int FLX_AII_Parm(HWND owner, std::FILE* input, int64_t file_size, felix_state& f
 bool is_aii_header(const unsigned char* bytes, int64_t file_size);
 int FLX_AII_Header(HWND owner, std::FILE* input, cdff_header& header, felix_state& felix);
 int FLX_AII_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                 const felix_state& felix);
+                 const felix_state& felix, int64_t& nan_values);
 
 // IRIS: the bytes 00 02 00 04 or 00 01 00 04 at the start.
 int IRIS_file_test(HWND owner, std::FILE* input);
 int IRIS_parm(HWND owner, std::FILE* input, cdff_header& header);
-int IRIS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int IRIS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+              int64_t& nan_values);
 
 int translate_aii_felix(import_job& job);
 int translate_iris_felix(import_job& job);

@@ -104,14 +104,14 @@ void take_before_trace(const std::string& name, const std::string& value, cdff_h
         offset_ppm = std::strtod(value.c_str(), nullptr);
 }
 
-void take_in_trace(const std::string& name, const std::string& value, cdff_header& h) {
+void take_in_trace(const std::string& name, const std::string& value, cdff_header& h, int64_t& nan_values) {
     if (name == "DETMODE") {
         if (same(value, "SIM")) h.acquisition_mode[0] = 1;
         if (same(value, "SEQ")) h.acquisition_mode[0] = 2;
     } else if (name == "SW_HZ") {
-        h.sweep_width[0] = to_float(std::strtod(value.c_str(), nullptr));
+        h.sweep_width[0] = to_float(std::strtod(value.c_str(), nullptr), nan_values);
     } else if (name == "NUCFREQ") {
-        h.frequency[0] = to_float(std::strtod(value.c_str(), nullptr));
+        h.frequency[0] = to_float(std::strtod(value.c_str(), nullptr), nan_values);
     } else if (name == "SCANS") {
         h.averages = std::atoi(value.c_str());
     } else if (name == "SOLVENT") {
@@ -164,7 +164,7 @@ int64_t bytes_left(std::FILE* file) {
 }
 
 // Decodes n floats from the file's position and appends them to `out`.
-int read_block(std::FILE* file, int32_t n, std::FILE* out, std::string& reason) {
+int read_block(std::FILE* file, int32_t n, std::FILE* out, std::string& reason, int64_t& nan_values) {
     // Base64 text of 4n bytes takes at least 16n / 3 characters.
     const int64_t left = bytes_left(file);
     if (left < 0 || (int64_t{n} * 16 + 2) / 3 > left)
@@ -186,7 +186,8 @@ int read_block(std::FILE* file, int32_t n, std::FILE* out, std::string& reason) 
     for (int32_t done = 0; done < n && written;) {
         const int32_t m = std::min(BLOCK, n - done);
         if (std::fread(bytes.data(), 4, static_cast<size_t>(m), scratch) != static_cast<size_t>(m)) break;
-        decode_samples(bytes.data(), static_cast<size_t>(m), sample_kind::float32, false, values.data());
+        decode_samples(bytes.data(), static_cast<size_t>(m), sample_kind::float32, false, values.data(),
+                       nan_values);
         written = std::fwrite(values.data(), 4, static_cast<size_t>(m), out) == static_cast<size_t>(m);
         done += m;
     }
@@ -237,7 +238,7 @@ int GAML_parameter(const char* line, std::string& name, std::string& label, std:
                : 0;
 }
 
-int GAML_Parm(std::FILE* file, cdff_header& h, std::string& reason) {
+int GAML_Parm(std::FILE* file, cdff_header& h, std::string& reason, int64_t& nan_values) {
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
         warning_box(
             "Can't move file pointer to desired location\nin data input file.\n\nError in GAML_Parm Module");
@@ -264,10 +265,10 @@ int GAML_Parm(std::FILE* file, cdff_header& h, std::string& reason) {
             abscissa = true;
             break;
         }
-        take_in_trace(name, value, h);
+        take_in_trace(name, value, h, nan_values);
     } while (read_line(file, line));
     if (abscissa && !read_abscissa(file, h, reason)) return 0;
-    h.offset[0] = to_float(offset_ppm * h.frequency[0] - h.sweep_width[0] / 2.0);
+    h.offset[0] = to_float(offset_ppm * h.frequency[0] - h.sweep_width[0] / 2.0, nan_values);
     if (!read_line(file, line)) return fail("It ends after its abscissa.", reason);
     while (read_line(file, line)) {
         if (first_token(line, " \"=") != "<Ydata") continue;
@@ -288,7 +289,8 @@ int GAML_Ydata(std::FILE* file) {
     return 0;
 }
 
-int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& h, std::string& reason) {
+int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& h, std::string& reason,
+              int64_t& nan_values) {
     if (std::fseek(temp1, 0, SEEK_SET) != 0) {
         warning_box(
             "Can't move file pointer to desired location\nin data temporary file 1.\n\nError in GAML_Data "
@@ -303,9 +305,9 @@ int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     const int32_t n = h.points[0];
     if (n < 1) return fail("It gives no number of points.", reason);
     const bool spectrum = h.domain[0] == 1;
-    if (!read_block(file, n, spectrum ? temp1 : temp2, reason)) return 0;
+    if (!read_block(file, n, spectrum ? temp1 : temp2, reason, nan_values)) return 0;
     if (!GAML_Ydata(file)) return fail("Its second ordinate (Ydata) block is missing.", reason);
-    return read_block(file, n, spectrum ? temp2 : temp1, reason);
+    return read_block(file, n, spectrum ? temp2 : temp1, reason, nan_values);
 }
 
 int translate_gaml(import_job& job) {
@@ -317,9 +319,10 @@ int translate_gaml(import_job& job) {
             "is not a GAML file: its first line is no XML declaration, or its second starts no GAML element.";
         return refuse("GAML_Test");
     }
-    if (!GAML_Parm(job.input, *job.header, reason)) return refuse("GAML_Parm");
+    if (!GAML_Parm(job.input, *job.header, reason, job.frame.nan_values)) return refuse("GAML_Parm");
     if (!import_size_fits(*job.header)) return 0;
-    if (!GAML_Data(job.input, job.temp1, job.temp2, *job.header, reason)) return refuse("GAML_Data");
+    if (!GAML_Data(job.input, job.temp1, job.temp2, *job.header, reason, job.frame.nan_values))
+        return refuse("GAML_Data");
     return 1;
 }
 

@@ -17,9 +17,10 @@
 int GAML_Test(std::FILE* file);
 // Fills the header from the parameters and the abscissa and leaves the file at the base64 text of
 // the first ordinate block. 1, or 0 (a seek failure said in a warning).
-int GAML_Parm(std::FILE* file, cdff_header& header, std::string& reason);
+int GAML_Parm(std::FILE* file, cdff_header& header, std::string& reason, int64_t& nan_values);
 // Decodes the two ordinate blocks into the scratch files. 1, or 0 (a refusal said in a warning).
-int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& header, std::string& reason);
+int GAML_Data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdff_header& header, std::string& reason,
+              int64_t& nan_values);
 
 // What one line is: 1 a parameter element (its four texts in the outputs), 2 the start of the
 // trace named "real" of technique "NMR", 0 anything else. The outputs are emptied first.

@@ -134,10 +134,10 @@ int GEMS_Parm(import_job& job, const gems_header& g, gems_sizes& s) {
     h.points[1] = g.at<int16_t>(74);
     h.points[2] = receivers(g);
     s.point_size = g.at<int16_t>(82);
-    h.sweep_width[0] = to_float(g.at<float>(368));
-    if (!(h.sweep_width[0] > 0)) h.sweep_width[0] = to_float(g.at<float>(216));
+    h.sweep_width[0] = to_float(g.at<float>(368), job.frame.nan_values);
+    if (!(h.sweep_width[0] > 0)) h.sweep_width[0] = to_float(g.at<float>(216), job.frame.nan_values);
     if (!(h.sweep_width[0] > 0)) h.sweep_width[0] = 2500.0f;
-    h.sweep_width[1] = to_float(g.at<float>(280, true));
+    h.sweep_width[1] = to_float(g.at<float>(280, true), job.frame.nan_values);
     h.frequency[0] = frequency_in_mhz(g.at<int32_t>(424, version <= 10) / 10.0);
     if (!(h.frequency[0] > 0)) h.frequency[0] = 64.0f;
     if (g.layout->size_check == 0) return fail(job.path, TOO_SHORT);
@@ -166,8 +166,8 @@ int GEMS_Data(import_job& job, const gems_header& g, const gems_sizes& s) {
     for (int32_t d4 = 0; d4 < std::max(h.points[3], 1); ++d4)
         for (int32_t r = 0; r < h.points[2]; ++r) {
             if (r > 0) at += s.frame;
-            if (copy_sample_points(job.input, job.probe->size(), at, row_points, layout, job.temp1,
-                                   job.temp2) < 0)
+            if (copy_sample_points(job.input, job.probe->size(), at, row_points, layout, job.temp1, job.temp2,
+                                   job.frame.nan_values) < 0)
                 return fail(job.path, "File seek error for fin in GEMS_Data Module");
             at += row_points * point_bytes(layout);
         }

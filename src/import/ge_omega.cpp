@@ -63,7 +63,7 @@ std::string program_of(const std::string& path) {
 }
 
 // Applies one header line; true when it ends the header (a BEGIN line with a further token).
-bool take_line(const char* line, cdff_header& h, omega_state& omega, int16_t& ri_order) {
+bool take_line(const char* line, cdff_header& h, omega_state& omega, int16_t& ri_order, int64_t& nan_values) {
     line_cursor c(line);
     std::string key;
     if (!c.next(SEPARATORS, key)) return false;
@@ -101,23 +101,23 @@ bool take_line(const char* line, cdff_header& h, omega_state& omega, int16_t& ri
     else if (is(key, "reverse0"))
         ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
     else if (is(key, "spec_width0"))
-        h.sweep_width[0] = to_float(real_of(value));
+        h.sweep_width[0] = to_float(real_of(value), nan_values);
     else if (is(key, "spec_width1"))
-        h.sweep_width[1] = to_float(real_of(value));
+        h.sweep_width[1] = to_float(real_of(value), nan_values);
     else if (is(key, "dim0_freq"))
-        h.frequency[0] = to_float(real_of(value));
+        h.frequency[0] = to_float(real_of(value), nan_values);
     else if (is(key, "dim1_freq"))
-        h.frequency[1] = to_float(real_of(value));
+        h.frequency[1] = to_float(real_of(value), nan_values);
     else if (is(key, "of0"))
-        h.offset[0] = to_float(real_of(value));
+        h.offset[0] = to_float(real_of(value), nan_values);
     else if (is(key, "of1"))
-        h.offset[1] = to_float(real_of(value));
+        h.offset[1] = to_float(real_of(value), nan_values);
     else if (is(key, "na"))
         h.averages = integer_of(value);
     else if (is(key, "pd"))
-        h.delay = to_float(real_of(value) / 1e6);
+        h.delay = to_float(real_of(value) / 1e6, nan_values);
     else if (is(key, "pw"))
-        h.pulse_length = to_float(real_of(value));
+        h.pulse_length = to_float(real_of(value), nan_values);
     return false;
 }
 
@@ -149,7 +149,7 @@ int16_t detect_omega_one_file(detect_context& c) {
     return c.probe && OMEGA_Test(c.probe->stream()) ? CODE_OMEGA_ONE_FILE : 0;
 }
 
-int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega, int16_t& ri_order) {
+int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega, int16_t& ri_order, int64_t& nan_values) {
     omega.data_in_file = false;
     if (!file || std::fseek(file, 0, SEEK_SET) != 0)
         return seek_failed("in data input file in OMEGAParm function.");
@@ -158,13 +158,13 @@ int OMEGAParm(std::FILE* file, cdff_header& h, omega_state& omega, int16_t& ri_o
     char line[LINE_MAX_CHARS + 1];
     if (!read_exact_line(line, LINE_MAX_CHARS, file) || std::string(line) == BLANK_LINE_TEXT) return 0;
     do {
-        if (take_line(line, h, omega, ri_order)) return 1;
+        if (take_line(line, h, omega, ri_order, nan_values)) return 1;
     } while (read_exact_line(line, LINE_MAX_CHARS, file));
     return 1;
 }
 
-int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-               const omega_state& omega) {
+int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const omega_state& omega,
+               int64_t& nan_values) {
     long start = 0;
     if (omega.data_in_file) {
         start = data ? std::ftell(data) : -1;
@@ -177,22 +177,23 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
     if (!import_size_fits(h)) return 0;
     const sample_layout layout{start, 4, decode::float32_be, row_layout::interleaved};
     const pump_result pumped = pump_samples(data, file_length(data), layout, h.points[0],
-                                            std::max(h.points[1], 1), temp1, temp2, "TRANOMEG");
+                                            std::max(h.points[1], 1), temp1, temp2, "TRANOMEG", nan_values);
     return pumped.written ? 1 : 0;
 }
 
 int translate_omega_one_file(import_job& job) {
     auto& omega = job.record<omega_state>();
-    if (!OMEGAParm(job.input, *job.header, omega, job.frame.ri_order)) return 0;
-    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
+    if (!OMEGAParm(job.input, *job.header, omega, job.frame.ri_order, job.frame.nan_values)) return 0;
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values);
 }
 
 int translate_omega_two_file(import_job& job) {
     auto& omega = job.record<omega_state>();
-    if (!OMEGAParm(job.format_files[0], *job.header, omega, job.frame.ri_order)) return 0;
+    if (!OMEGAParm(job.format_files[0], *job.header, omega, job.frame.ri_order, job.frame.nan_values))
+        return 0;
     // The samples are the whole data file, whatever the header says of BEGIN DATA.
     omega.data_in_file = false;
-    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega);
+    return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

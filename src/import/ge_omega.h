@@ -22,12 +22,13 @@ int OMEGA_Test(std::FILE* file);
 int16_t detect_omega_one_file(detect_context& context);
 // The header lines until BEGIN or the end of the file; "reverse0" gives the order of the parts
 // (`ri_order`). 1, or 0 when the file does not start with a header line (or a warning said why).
-int OMEGAParm(std::FILE* header_file, cdff_header& header, omega_state& omega, int16_t& ri_order);
+int OMEGAParm(std::FILE* header_file, cdff_header& header, omega_state& omega, int16_t& ri_order,
+              int64_t& nan_values);
 // The text after leading blanks and tabs, up to index n of `source` (counted from its start).
 std::string OMEGA_copy_text(const std::string& source, size_t n);
 // The samples: from where OMEGAParm stopped when it found BEGIN DATA, else from the file's start.
 int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-               const omega_state& omega);
+               const omega_state& omega, int64_t& nan_values);
 
 // Translators of codes 9 and 10.
 int translate_omega_one_file(import_job& job);

@@ -82,7 +82,7 @@ int Hitachi_Parm(std::FILE*, cdff_header& h, const hitachi_state& hitachi) {
     return 1;
 }
 
-int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, int64_t& nan_values) {
     const int64_t size = file_length(input);
     if (std::fseek(input, 0, SEEK_SET) != 0 || std::fseek(temp1, 0, SEEK_SET) != 0 ||
         std::fseek(temp2, 0, SEEK_SET) != 0) {
@@ -93,7 +93,9 @@ int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
     }
     // The samples the file holds; the output stage keeps them when they are fewer.
     const sample_layout layout{0, 2, decode::int16_be, row_layout::single, false};
-    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "Hitachi_Data").written
+    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "Hitachi_Data",
+                        nan_values)
+                   .written
                ? 1
                : 0;
 }
@@ -109,7 +111,7 @@ int translate_hitachi(import_job& job) {
     if (std::strlen(h.comment) < COMMENT_CHARS) append_text(h.comment, COMMENT_CHARS + 1, "; ");
     if (std::strlen(h.comment) < COMMENT_CHARS)
         append_text(h.comment, COMMENT_CHARS + 1, "Hitachi R-1500 import of " + job.path);
-    return Hitachi_Data(job.input, job.temp1, job.temp2, h);
+    return Hitachi_Data(job.input, job.temp1, job.temp2, h, job.frame.nan_values);
 }
 
 int16_t detect_hitachi(detect_context& c) {

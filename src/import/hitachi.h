@@ -26,7 +26,8 @@ struct hitachi_state {
 // then kept for the header.
 int Hitachi_Test(const std::string& folder, const std::string& name, hitachi_state& hitachi);
 int Hitachi_Parm(std::FILE* input, cdff_header& header, const hitachi_state& hitachi);
-int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+                 int64_t& nan_values);
 
 int translate_hitachi(import_job& job);
 int16_t detect_hitachi(detect_context& context);

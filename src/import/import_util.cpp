@@ -42,18 +42,18 @@ inline uint32_t word_at(const unsigned char* b, bool big_endian) {
     }
 }
 
-int64_t nan_samples = 0;  // see take_nan_samples
-
-// A float as a data set may hold it: NaN as 0, infinities as the largest float of their sign.
-float finite(float v) {
-    if (std::isnan(v)) ++nan_samples;
+// A float as a data set may hold it: NaN as 0 (counted), infinities as the largest float of their
+// sign.
+float finite(float v, int64_t& nan_values) {
+    if (std::isnan(v)) ++nan_values;
     return std::isfinite(v) ? v : std::isnan(v) ? 0.0f : std::copysign(FLT_MAX, v);
 }
 
 }  // namespace
 
 void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian,
-                    float* values) {
+                    float* values, int64_t& nan_values) {
+    int64_t not_numbers = 0;  // kept local, so that the loops keep it in a register
     switch (kind) {
         case sample_kind::int8:
             for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>(static_cast<int8_t>(bytes[i]));
@@ -71,7 +71,7 @@ void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, 
             break;
         case sample_kind::float32:
             for (size_t i = 0; i < count; ++i)
-                values[i] = finite(std::bit_cast<float>(word_at(bytes + 4 * i, big_endian)));
+                values[i] = finite(std::bit_cast<float>(word_at(bytes + 4 * i, big_endian)), not_numbers);
             break;
         case sample_kind::float64:
             for (size_t i = 0; i < count; ++i) {
@@ -79,23 +79,14 @@ void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, 
                 const uint64_t first = word_at(b, big_endian), second = word_at(b + 4, big_endian);
                 const uint64_t bits = big_endian ? (first << 32) | second : (second << 32) | first;
                 const double v = std::bit_cast<double>(bits);
-                nan_samples += std::isnan(v) ? 1 : 0;
+                not_numbers += std::isnan(v) ? 1 : 0;
                 values[i] = std::isnan(v)
                                 ? 0.0f
                                 : static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX}));
             }
             break;
     }
-}
-
-void count_nan_value() {
-    ++nan_samples;
-}
-
-int64_t take_nan_samples() {
-    const int64_t n = nan_samples;
-    nan_samples = 0;
-    return n;
+    nan_values += not_numbers;
 }
 
 std::string blank_trimmed(const std::string& text) {

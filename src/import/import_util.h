@@ -33,16 +33,11 @@ constexpr int sample_bytes(sample_kind kind) {
 // Converts `count` values of `kind` stored one after another in `bytes`, most significant byte
 // first when `big_endian`, else least significant first, into floats (integers and doubles rounded
 // to the nearest float). A value that is not a number reads as 0 and an infinite one, or a double
-// beyond the range of floats, as the largest float of its sign, so no data set holds either.
+// beyond the range of floats, as the largest float of its sign, so no data set holds either. The
+// values that were not numbers are added to `nan_values` (the translation's count,
+// translation_frame::nan_values, which the output stage reports).
 void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian,
-                    float* values);
-
-// The values (samples or parameters) that the translators read as 0 because they were not
-// numbers, since the count was last taken (taking it starts it again): decode_samples counts
-// them, and every other reader that replaces one calls count_nan_value. The output stage of an
-// import says how many there were.
-void count_nan_value();
-int64_t take_nan_samples();
+                    float* values, int64_t& nan_values);
 
 // The text without the blanks (spaces only) at its two ends.
 std::string blank_trimmed(const std::string& text);

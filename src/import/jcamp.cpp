@@ -58,8 +58,8 @@ int32_t integer(const char* value) {
 }
 
 // A frequency given above one million is in Hz.
-float megahertz(double value) {
-    return to_float(value > 1000000.0 ? value / 1000000.0 : value);
+float megahertz(double value, int64_t& nan_values) {
+    return to_float(value > 1000000.0 ? value / 1000000.0 : value, nan_values);
 }
 
 // One line of labels: the label before the first "=" and the values after it.
@@ -131,7 +131,7 @@ void take_date(cdff_header& h, const char* value) {
 }
 
 // The labels that both readers take alike; true when the line held one of them.
-bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
+bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis, int64_t& nan_values) {
     const char* v = nullptr;
     if (line.is("##TITLE")) {
         if ((v = line.value(TEXT))) copy_text(h.comment, TEXT_SIZE, v, 127);
@@ -154,7 +154,7 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis) {
     } else if (line.is("##$OFFSET")) {
         if ((v = line.value(TEXT))) axis.offset = true, axis.offset_ppm = number(v);
     } else if (line.is("##.OBSERVE FREQUENCY")) {
-        if ((v = line.value(TEXT))) h.frequency[0] = megahertz(number(v));
+        if ((v = line.value(TEXT))) h.frequency[0] = megahertz(number(v), nan_values);
     } else if (line.is("##.ACQUISITION MODE")) {
         if ((v = line.value(WORD))) {
             if (same(v, "SIMULTANEOUS")) h.acquisition_mode[0] = 1;
@@ -182,8 +182,9 @@ void start_axis(jcamp_state& jcamp) {
 // ---- XYDATA -----------------------------------------------------------------------------------
 
 // Takes one label of the XYDATA reader; true when the label reading ends (##XYDATA).
-bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp) {
-    if (take_shared_label(line, h, axis)) return false;
+bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp,
+                       int64_t& nan_values) {
+    if (take_shared_label(line, h, axis, nan_values)) return false;
     const char* v = nullptr;
     if (line.is("##DATA TYPE")) {
         if ((v = line.value(TEXT))) {
@@ -196,17 +197,18 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcam
             if (same(v, "HZ")) jcamp.unit = 1;
         }
     } else if (line.is("##FIRSTX")) {
-        if ((v = line.value(TEXT))) jcamp.first = to_float(number(v));
+        if ((v = line.value(TEXT))) jcamp.first = to_float(number(v), nan_values);
     } else if (line.is("##$SW_h")) {
-        if ((v = line.value(TEXT))) h.sweep_width[0] = to_float(number(v)), axis.sweep_width = true;
+        if ((v = line.value(TEXT)))
+            h.sweep_width[0] = to_float(number(v), nan_values), axis.sweep_width = true;
     } else if (line.is("##LASTX")) {
-        if ((v = line.value(TEXT))) jcamp.last = to_float(number(v));
+        if ((v = line.value(TEXT))) jcamp.last = to_float(number(v), nan_values);
     } else if (line.is("##NPOINTS")) {
         if ((v = line.value(WORD))) jcamp.declared_points = std::max(integer(v), 0);
     } else if (line.is("##XFACTOR")) {
-        if ((v = line.value(TEXT))) jcamp.x_factor = to_float(number(v));
+        if ((v = line.value(TEXT))) jcamp.x_factor = to_float(number(v), nan_values);
     } else if (line.is("##YFACTOR")) {
-        if ((v = line.value(TEXT))) jcamp.real_factor = to_float(number(v));
+        if ((v = line.value(TEXT))) jcamp.real_factor = to_float(number(v), nan_values);
     } else if (line.is("##XYDATA")) {
         if (!(v = line.value(TEXT))) return false;
         if (same(v, "(X++(Y..Y))")) jcamp.data_form = 1;
@@ -219,20 +221,21 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcam
 
 // Sweep width and offset from the abscissa of the first and last points (their distance, widened
 // to the points once the data are read).
-void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp) {
+void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp, int64_t& nan_values) {
     const double sf = h.frequency[0];
     const bool ppm = jcamp.unit == 2;
     const bool rising = jcamp.first <= jcamp.last;
     const double low = rising ? jcamp.first : jcamp.last, high = rising ? jcamp.last : jcamp.first;
     if (!axis.sweep_width) {
-        h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0));
+        h.sweep_width[0] = to_float((high - low) * (ppm ? sf : 1.0), nan_values);
         jcamp.width_from_ends = !axis.fid;  // a spectrum's points, not a FID's times
     }
     const double sw = h.sweep_width[0];
     const double start = rising ? jcamp.last : jcamp.first;
-    h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : start * (ppm ? sf : 1.0) - sw / 2);
+    h.offset[0] =
+        to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : start * (ppm ? sf : 1.0) - sw / 2, nan_values);
     jcamp.reverse = rising ? 1 : 0;
-    if (axis.reference) h.offset[0] = to_float(sw / 2 - axis.reference_point);
+    if (axis.reference) h.offset[0] = to_float(sw / 2 - axis.reference_point, nan_values);
 }
 
 // ---- NTUPLES ----------------------------------------------------------------------------------
@@ -251,7 +254,8 @@ void take_var_dim(label_line& line, cdff_header& h, axis_labels& axis) {
 }
 
 // The chain of the table labels, from ##UNITS on.
-ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp) {
+ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp,
+                              int64_t& nan_values) {
     const char* v = nullptr;
     if (line.is("##UNITS")) {
         if ((v = line.value(LIST))) {
@@ -265,14 +269,14 @@ ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axi
     } else if (line.is("##VAR_DIM")) {
         if (line.value(" =,\t")) take_var_dim(line, h, axis);
     } else if (line.is("##FIRST")) {
-        if ((v = line.value(LIST))) jcamp.first = to_float(number(v));
+        if ((v = line.value(LIST))) jcamp.first = to_float(number(v), nan_values);
     } else if (line.is("##LAST")) {
-        if ((v = line.value(LIST))) jcamp.last = to_float(number(v));
+        if ((v = line.value(LIST))) jcamp.last = to_float(number(v), nan_values);
     } else if (line.is("##FACTOR")) {
         if ((v = line.value(LIST))) {
-            jcamp.x_factor = to_float(number(v));
-            if ((v = line.value(LIST))) jcamp.real_factor = to_float(number(v));
-            if ((v = line.value(LIST))) jcamp.imaginary_factor = to_float(number(v));
+            jcamp.x_factor = to_float(number(v), nan_values);
+            if ((v = line.value(LIST))) jcamp.real_factor = to_float(number(v), nan_values);
+            if ((v = line.value(LIST))) jcamp.imaginary_factor = to_float(number(v), nan_values);
         }
     } else if (line.is("##PAGE")) {
         if (!(v = line.value(WORD))) return ntuples_step::go_on;
@@ -292,17 +296,18 @@ ntuples_step take_table_label(label_line& line, cdff_header& h, axis_labels& axi
 }
 
 // Takes one label of the NTUPLES reader.
-ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp) {
-    if (take_shared_label(line, h, axis)) return ntuples_step::go_on;
+ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& axis, jcamp_state& jcamp,
+                                int64_t& nan_values) {
+    if (take_shared_label(line, h, axis, nan_values)) return ntuples_step::go_on;
     const char* v = nullptr;
     if (line.is("##DATA TYPE")) {
         if ((v = line.value(TEXT))) h.domain[0] = h.domain[1] = same(v, "NMR SPECTRUM") ? 1 : 0;
     } else if (line.is("##.AVERAGES")) {
         if ((v = line.value(WORD))) h.averages = integer(v);
     } else if (line.is("##.DELAY") || line.is("##$d2")) {
-        if ((v = line.value(WORD))) h.delay = to_float(number(v));
+        if ((v = line.value(WORD))) h.delay = to_float(number(v), nan_values);
     } else if (line.is("##$PULSE_LENGTH") || line.is("##$pw")) {
-        if ((v = line.value(WORD))) h.pulse_length = to_float(number(v));
+        if ((v = line.value(WORD))) h.pulse_length = to_float(number(v), nan_values);
     } else if (line.is("##$DATE")) {
         if ((v = line.value(TEXT))) take_short_text(h.date, v);
     } else if (line.is("##$PULPROG")) {
@@ -310,17 +315,18 @@ ntuples_step take_ntuples_label(label_line& line, cdff_header& h, axis_labels& a
     } else if (line.is("##$TD") || line.is("##$TD_2D")) {
         if ((v = line.value(WORD))) h.points[line.is("##$TD") ? 0 : 1] = integer(v);
     } else if (line.is("##$SW_h") || line.is("##$SW_h_2D")) {
-        if ((v = line.value(WORD))) h.sweep_width[line.is("##$SW_h") ? 0 : 1] = to_float(number(v));
+        if ((v = line.value(WORD)))
+            h.sweep_width[line.is("##$SW_h") ? 0 : 1] = to_float(number(v), nan_values);
     } else if (line.is("##$O1") || line.is("##$O2")) {
-        if ((v = line.value(WORD))) h.offset[line.is("##$O1") ? 0 : 1] = to_float(number(v));
+        if ((v = line.value(WORD))) h.offset[line.is("##$O1") ? 0 : 1] = to_float(number(v), nan_values);
     } else if (line.is("##$SFO2")) {
-        if ((v = line.value(WORD))) h.frequency[1] = megahertz(number(v));
+        if ((v = line.value(WORD))) h.frequency[1] = megahertz(number(v), nan_values);
     } else if (line.is("##$SW")) {
         if ((v = line.value(WORD))) axis.sw_ppm = number(v);
     } else if (line.is_exactly("##$BYTORDA") || line.is_exactly("##$AQ_mod")) {
         axis.conjugate_writer = true;  // parameters only the Bruker writer puts in
     } else {
-        return take_table_label(line, h, axis, jcamp);
+        return take_table_label(line, h, axis, jcamp, nan_values);
     }
     return ntuples_step::go_on;
 }
@@ -344,7 +350,7 @@ bool take_first_table(std::FILE* file, jcamp_state& jcamp) {
     return true;
 }
 
-void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp) {
+void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jcamp, int64_t& nan_values) {
     const double sf = h.frequency[0];
     const double first = jcamp.first, last = jcamp.last;
     const bool falling = first > last;
@@ -353,11 +359,12 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& j
         // The distance of the two ends, widened to the points once the data are read.
         const double scale = jcamp.unit == 2 ? sf : 1.0;
         const double sw = (high - low) * scale;
-        h.sweep_width[0] = to_float(sw);
+        h.sweep_width[0] = to_float(sw, nan_values);
         jcamp.width_from_ends = true;
         // The shift of the first point, where given, places the axis: some writers count the
         // abscissa of a spectrum from the sweep width down to 0.
-        h.offset[0] = to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : high * scale - sw / 2);
+        h.offset[0] =
+            to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : high * scale - sw / 2, nan_values);
         jcamp.reverse = falling ? 0 : 1;
     } else {
         jcamp.reverse = 0;
@@ -366,22 +373,22 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& j
         // counts real and imaginary words, so the page's own count is taken where it is given.
         const int32_t n = axis.table_points > 1 ? axis.table_points : h.points[0];
         if (h.sweep_width[0] <= 0 && axis.sw_ppm > 0 && sf > 0)
-            h.sweep_width[0] = to_float(axis.sw_ppm * sf);
+            h.sweep_width[0] = to_float(axis.sw_ppm * sf, nan_values);
         else if (!falling && h.sweep_width[0] <= 0 && last > first && n > 1)
-            h.sweep_width[0] = to_float((n - 1) / (last - first));
+            h.sweep_width[0] = to_float((n - 1) / (last - first), nan_values);
     }
-    if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point);
+    if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point, nan_values);
 }
 
 // The points lie SW/N apart, so the first and last of N span N-1 steps: a sweep width taken as
 // their distance is widened to N steps, point 0 staying where the file puts it (and with it every
 // point between the two ends).
-void widen_to_the_points(cdff_header& h, const jcamp_state& jcamp) {
+void widen_to_the_points(cdff_header& h, const jcamp_state& jcamp, int64_t& nan_values) {
     if (!jcamp.width_from_ends) return;
     const double span = h.sweep_width[0];
     const double sw = sweep_width_of_ends(span, h.points[0]);
-    h.offset[0] = to_float(h.offset[0] + (span - sw) / 2);
-    h.sweep_width[0] = to_float(sw);
+    h.offset[0] = to_float(h.offset[0] + (span - sw) / 2, nan_values);
+    h.sweep_width[0] = to_float(sw, nan_values);
 }
 
 }  // namespace
@@ -406,23 +413,23 @@ int16_t JCAMP_file_test(HWND, std::FILE* file, jcamp_state& jcamp) {
     return marked;
 }
 
-int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jcamp) {
+int16_t JCAMP_XYDATA_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jcamp, int64_t& nan_values) {
     for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.points[d] = 1, h.domain[d] = 0;
     start_axis(jcamp);
     axis_labels axis;
     label_line line;
     while (line.read(file))
-        if (take_xydata_label(line, h, axis, jcamp)) break;
+        if (take_xydata_label(line, h, axis, jcamp, nan_values)) break;
     if (jcamp.data_form == 0) {
         warning_box("JCAMP XYTYPE is unknown.");
         return 0;
     }
-    settle_xydata_axis(h, axis, jcamp);
+    settle_xydata_axis(h, axis, jcamp, nan_values);
     if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
     return 1;
 }
 
-int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jcamp) {
+int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& jcamp, int64_t& nan_values) {
     for (int d = 0; d < 2; ++d) h.acquisition_mode[d] = 1, h.points[d] = -1, h.domain[d] = 0;
     h.sweep_width[0] = 0;
     start_axis(jcamp);
@@ -433,17 +440,17 @@ int16_t JCAMP_NTUPLES_Parm(HWND, std::FILE* file, cdff_header& h, jcamp_state& j
             warning_box("The JCAMP NTUPLES file ends before its first ##PAGE= line.");
             return 0;
         }
-        const ntuples_step step = take_ntuples_label(line, h, axis, jcamp);
+        const ntuples_step step = take_ntuples_label(line, h, axis, jcamp, nan_values);
         if (step == ntuples_step::failed) return 0;
         if (step == ntuples_step::page) break;
     }
     if (!take_first_table(file, jcamp)) return 0;
-    settle_ntuples_axis(h, axis, jcamp);
+    settle_ntuples_axis(h, axis, jcamp, nan_values);
     if (h.domain[0] == 0 && axis.conjugated()) jcamp.imaginary_factor = -jcamp.imaginary_factor;
     return 1;
 }
 
-int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h, jcamp_state& jcamp) {
+int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h, jcamp_state& jcamp, int64_t& nan_values) {
     jcamp.compressed = jcamp.dif_flag = jcamp.dif_seen = 0;
     jcamp.dup_count = 0;
     if (!file || std::fseek(file, 0, SEEK_SET) != 0) {
@@ -452,8 +459,8 @@ int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h, jcamp_state& jca
     }
     // The driver's reset leaves the date of the file translated before; a file without one has none.
     h.date[0] = '\0';
-    return jcamp.data_class == 2 ? JCAMP_NTUPLES_Parm(owner, file, h, jcamp)
-                                 : JCAMP_XYDATA_Parm(owner, file, h, jcamp);
+    return jcamp.data_class == 2 ? JCAMP_NTUPLES_Parm(owner, file, h, jcamp, nan_values)
+                                 : JCAMP_XYDATA_Parm(owner, file, h, jcamp, nan_values);
 }
 
 int translate_jcamp(import_job& job) {
@@ -468,15 +475,15 @@ int translate_jcamp(import_job& job) {
         warning_box(message_buffer);
         return 0;
     }
-    if (!JCAMP_Parm(job.owner, job.input, *job.header, jcamp)) {
+    if (!JCAMP_Parm(job.owner, job.input, *job.header, jcamp, job.frame.nan_values)) {
         warning_box("Error in translating JCAMP Parameters");
         return 0;
     }
-    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, jcamp)) {
+    if (!JCAMP_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, jcamp, job.frame.nan_values)) {
         warning_box("Error in translating JCAMP Data");
         return 0;
     }
-    widen_to_the_points(*job.header, jcamp);
+    widen_to_the_points(*job.header, jcamp, job.frame.nan_values);
     return 1;
 }
 

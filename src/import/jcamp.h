@@ -48,14 +48,17 @@ struct jcamp_state {
 // never one); sets the data class and the block count.
 int16_t JCAMP_file_test(HWND owner, std::FILE* file, jcamp_state& jcamp);
 // Fills the header from the labels of the file, the NTUPLES ones when the test found that class,
-// and leaves the file after the line that starts the data. 0 on failure.
-int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp);
-int16_t JCAMP_XYDATA_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp);
-int16_t JCAMP_NTUPLES_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp);
+// and leaves the file after the line that starts the data. 0 on failure. Here and in JCAMP_Data,
+// values that are not numbers are added to `nan_values`.
+int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp, int64_t& nan_values);
+int16_t JCAMP_XYDATA_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp,
+                          int64_t& nan_values);
+int16_t JCAMP_NTUPLES_Parm(HWND owner, std::FILE* file, cdff_header& header, jcamp_state& jcamp,
+                           int64_t& nan_values);
 // Reads the ordinates from where JCAMP_Parm left the file into temp files 1 (real) and 2
 // (imaginary) and sets the points of dimensions 1 and 2. 0 on failure.
 int16_t JCAMP_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                   jcamp_state& jcamp);
+                   jcamp_state& jcamp, int64_t& nan_values);
 
 // What a line met after a data line is.
 enum jcamp_line_kind {

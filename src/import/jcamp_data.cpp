@@ -90,15 +90,17 @@ int64_t repeat_count(const char* digits) {
     return n;
 }
 
-// Floats to one scratch file, in blocks, counted and held to MAX_VALUES.
+// Floats to one scratch file, in blocks, counted and held to MAX_VALUES. Values that are not
+// numbers are written as 0 and added to `nan_values`.
 class value_writer {
    public:
-    explicit value_writer(std::FILE* file) : file_(file) {}
+    value_writer(std::FILE* file, int64_t& nan_values) : file_(file), nan_values_(nan_values) {}
     bool put(float v) {
         if (written_ + used_ >= MAX_VALUES) return too_many();
         buffer_[used_++] = v;
         return used_ < BLOCK || flush();
     }
+    bool put_value(double v) { return put(to_float(v, nan_values_)); }
     // The values times `factor`, each as to_float gives it; none when they do not all fit.
     bool put_scaled(const double* values, int n, double factor) {
         if (!has_room(n)) return false;
@@ -108,7 +110,7 @@ class value_writer {
             for (int i = 0; i < take; ++i) {
                 const double v = factor * values[i];
                 // to_float keeps a value within the float range as the cast does.
-                out[i] = std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : to_float(v);
+                out[i] = std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : to_float(v, nan_values_);
             }
             used_ += take;
             values += take;
@@ -137,6 +139,7 @@ class value_writer {
     }
     static constexpr int BLOCK = 1024;
     std::FILE* file_;
+    int64_t& nan_values_;
     float buffer_[BLOCK];
     int used_ = 0;
     int64_t written_ = 0;
@@ -186,7 +189,7 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
         if (!out.has_room(times)) return false;
         for (int64_t i = 0; i < times; ++i) {
             if (last_was_dif) output += factor * value;
-            if (!out.put(to_float(output))) return false;
+            if (!out.put_value(output)) return false;
         }
         if (counter) *counter += times;
         return true;
@@ -209,8 +212,8 @@ bool JCAMP_put_value(int index, int64_t* counter, int16_t& last_was_dif, double 
 // Reads the lines of the ordinates.
 class data_reader {
    public:
-    data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2, jcamp_state& jcamp)
-        : jcamp_(jcamp), lines_(input), real_(temp1), imaginary_(temp2) {}
+    data_reader(std::FILE* input, std::FILE* temp1, std::FILE* temp2, jcamp_state& jcamp, int64_t& nan_values)
+        : jcamp_(jcamp), lines_(input), real_(temp1, nan_values), imaginary_(temp2, nan_values) {}
 
     int read_table(cdff_header& h);
     int read_pages(cdff_header& h);
@@ -674,7 +677,7 @@ int JCAMP_page(const char* line) {
 }
 
 int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                   jcamp_state& jcamp) {
+                   jcamp_state& jcamp, int64_t& nan_values) {
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", DATA_ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", DATA_ROUTINE))
         return 0;
@@ -682,7 +685,7 @@ int16_t JCAMP_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, c
     if (jcamp.data_class == 2 && jcamp.declared_points <= 0 && h.points[0] > 0)
         jcamp.declared_points = h.points[0];
     jcamp.undeclared_bound = undeclared_bound(input);
-    data_reader reader(input, temp1, temp2, jcamp);
+    data_reader reader(input, temp1, temp2, jcamp, nan_values);
     const int read = jcamp.data_form == 1 ? reader.read_table(h) : reader.read_pages(h);
     if (!read || !reader.flush()) return 0;
     if (jcamp.reverse && !reverse_rows(temp1, temp2, h)) return 0;

@@ -92,6 +92,7 @@ delta_param decode_record(const unsigned char* r, bool big_endian) {
 
 // What the records say beside the header fields; every translation starts from these values.
 struct parm_state {
+    int64_t& nan_values;  // the translation's count of values that were not numbers
     bool clipped = false;
     double x90 = 0;
     double irradiation_frequency = 0, irradiation_offset = 0;
@@ -125,18 +126,18 @@ const record_rule record_rules[] = {
     {"SCANS", [](const delta_param& p, cdff_header& h, parm_state&) { h.averages = p.integer; }},
     {"SOLVENT", [](const delta_param& p, cdff_header& h, parm_state&) {
         copy_text(h.solvent, TEXT_SIZE, blank_trimmed(p.text), TEXT_SIZE - 1); }},
-    {"X_SWEEP", [](const delta_param& p, cdff_header& h, parm_state&) { h.sweep_width[0] = to_float(p.number()); }},
-    {"Y_SWEEP", [](const delta_param& p, cdff_header& h, parm_state&) { h.sweep_width[1] = to_float(p.number()); }},
-    {"Z_SWEEP", [](const delta_param& p, cdff_header& h, parm_state&) { h.sweep_width[2] = to_float(p.number()); }},
-    {"Z_OFFSET", [](const delta_param& p, cdff_header& h, parm_state&) { h.offset[2] = to_float(p.real); }},
-    {"x_angle", [](const delta_param& p, cdff_header& h, parm_state&) { h.pulse_angle = to_float(p.number()); }},
-    {"x_pulse", [](const delta_param& p, cdff_header& h, parm_state&) { h.pulse_length = to_float(p.number()); }},
+    {"X_SWEEP", [](const delta_param& p, cdff_header& h, parm_state& s) { h.sweep_width[0] = to_float(p.number(), s.nan_values); }},
+    {"Y_SWEEP", [](const delta_param& p, cdff_header& h, parm_state& s) { h.sweep_width[1] = to_float(p.number(), s.nan_values); }},
+    {"Z_SWEEP", [](const delta_param& p, cdff_header& h, parm_state& s) { h.sweep_width[2] = to_float(p.number(), s.nan_values); }},
+    {"Z_OFFSET", [](const delta_param& p, cdff_header& h, parm_state& s) { h.offset[2] = to_float(p.real, s.nan_values); }},
+    {"x_angle", [](const delta_param& p, cdff_header& h, parm_state& s) { h.pulse_angle = to_float(p.number(), s.nan_values); }},
+    {"x_pulse", [](const delta_param& p, cdff_header& h, parm_state& s) { h.pulse_length = to_float(p.number(), s.nan_values); }},
     {"X90", [](const delta_param& p, cdff_header&, parm_state& s) { s.x90 = p.number(); }},
-    {"relaxation_delay", [](const delta_param& p, cdff_header& h, parm_state&) { h.delay = to_float(p.number()); }},
+    {"relaxation_delay", [](const delta_param& p, cdff_header& h, parm_state& s) { h.delay = to_float(p.number(), s.nan_values); }},
     {"EXPERIMENT", [](const delta_param& p, cdff_header& h, parm_state&) {
         copy_text(h.pulse_program, TEXT_SIZE, p.text, TEXT_SIZE - 1); }},
-    {"TEMP_GET", [](const delta_param& p, cdff_header& h, parm_state&) {
-        h.temperature = to_float(p.type == 0 ? std::strtod(p.text.c_str(), nullptr) : p.number()); }},
+    {"TEMP_GET", [](const delta_param& p, cdff_header& h, parm_state& s) {
+        h.temperature = to_float(p.type == 0 ? std::strtod(p.text.c_str(), nullptr) : p.number(), s.nan_values); }},
     {"DIGITAL_FILTER", [](const delta_param& p, cdff_header& h, parm_state&) {
         const std::string word = first_word(p.text, " \r\n");
         if (!word.empty()) h.decimation = word == "TRUE" ? DIGITAL_FILTER_DECIMATION : 0; }},
@@ -174,9 +175,9 @@ void take_sizes(cdff_header& h, const jeol_delta_header& hd) {
     for (int d = 0; d < dimensions; ++d) h.points[d] = int_at(hd, AXIS_POINTS + 4 * d);
 }
 
-void take_texts(cdff_header& h, const jeol_delta_header& hd) {
+void take_texts(cdff_header& h, const jeol_delta_header& hd, int64_t& nan_values) {
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
-        h.frequency[d] = to_float(double_at(hd, BASE_FREQUENCY + 8 * d));
+        h.frequency[d] = to_float(double_at(hd, BASE_FREQUENCY + 8 * d), nan_values);
         const std::string nucleus =
             without_trailing_blanks(text_at(hd, AXIS_TITLE + AXIS_TITLE_BYTES * d, AXIS_TITLE_BYTES - 1));
         copy_text(h.nucleus[d], TEXT_SIZE, nucleus, AXIS_TITLE_BYTES - 1);
@@ -242,7 +243,7 @@ double spectrum_axis_hertz(const jeol_delta_header& hd, int d, double frequency)
 // first and last data points (a falling axis): the sweep width and offset come from those, already
 // clipped. The two ends span N-1 of the N steps of SW/N, point 0 at the first. False for any
 // other file.
-bool axis_from_data_ends(cdff_header& h, const jeol_delta_header& hd) {
+bool axis_from_data_ends(cdff_header& h, const jeol_delta_header& hd, int64_t& nan_values) {
     if (double_at(hd, OFFSET_FACTOR) != 0.0 || h.domain[0] == 0) return false;
     const double per_unit = spectrum_axis_hertz(hd, 0, h.frequency[0]);
     const double start = double_at(hd, AXIS_START), stop = double_at(hd, AXIS_STOP);
@@ -250,38 +251,40 @@ bool axis_from_data_ends(cdff_header& h, const jeol_delta_header& hd) {
     int64_t first = 0, count = 0;
     data_range(hd, h.points[0], first, count);
     const double sw = sweep_width_of_ends((start - stop) * per_unit, static_cast<long>(count));
-    h.sweep_width[0] = to_float(sw);
-    h.offset[0] = to_float(start * per_unit - sw / 2.0);
+    h.sweep_width[0] = to_float(sw, nan_values);
+    h.offset[0] = to_float(start * per_unit - sw / 2.0, nan_values);
     return true;
 }
 
 // The offsets follow from the sweep widths and the header's offset factors.
 void compute_offsets(cdff_header& h, const parm_state& s, const jeol_delta_header& hd) {
-    auto offset_axis = [&h, &hd](int d) {
-        h.offset[d] = to_float(double{h.sweep_width[d]} * double_at(hd, OFFSET_FACTOR + 8 * d));
-        h.frequency[d] = to_float(double{h.frequency[d]} + double{h.offset[d]} / 1000000.0);
+    int64_t& nan_values = s.nan_values;
+    auto offset_axis = [&h, &hd, &nan_values](int d) {
+        h.offset[d] = to_float(double{h.sweep_width[d]} * double_at(hd, OFFSET_FACTOR + 8 * d), nan_values);
+        h.frequency[d] = to_float(double{h.frequency[d]} + double{h.offset[d]} / 1000000.0, nan_values);
     };
-    if (!axis_from_data_ends(h, hd)) {
+    if (!axis_from_data_ends(h, hd, nan_values)) {
         offset_axis(0);
-        if (s.clipped) h.sweep_width[0] = to_float(0.8 * double{h.sweep_width[0]});
+        if (s.clipped) h.sweep_width[0] = to_float(0.8 * double{h.sweep_width[0]}, nan_values);
     }
-    if (s.x90 > 0) h.pulse_angle = to_float(double{h.pulse_length} * 90.0 / s.x90);
+    if (s.x90 > 0) h.pulse_angle = to_float(double{h.pulse_length} * 90.0 / s.x90, nan_values);
     if (h.points[1] > 1) {
         for (int d = 1; d < MAX_DIMENSIONS; ++d) offset_axis(d);
         return;
     }
-    h.frequency[1] = to_float(s.irradiation_frequency);
-    h.offset[1] = to_float(s.irradiation_offset * double{h.frequency[1]});
-    h.frequency[1] = to_float(double{h.frequency[1]} + double{h.offset[1]} / 1000000.0);
+    h.frequency[1] = to_float(s.irradiation_frequency, nan_values);
+    h.offset[1] = to_float(s.irradiation_offset * double{h.frequency[1]}, nan_values);
+    h.frequency[1] = to_float(double{h.frequency[1]} + double{h.offset[1]} / 1000000.0, nan_values);
 }
 
 }  // namespace
 
 namespace jeol_delta {
 
-void decode_values(const unsigned char* bytes, size_t count, float* values, bool big_endian) {
+void decode_values(const unsigned char* bytes, size_t count, float* values, bool big_endian,
+                   int64_t& nan_values) {
     for (size_t i = 0; i < count; ++i)
-        values[i] = to_float(std::bit_cast<double>(word64(bytes + 8 * i, big_endian)));
+        values[i] = to_float(std::bit_cast<double>(word64(bytes + 8 * i, big_endian)), nan_values);
 }
 
 }  // namespace jeol_delta
@@ -328,14 +331,15 @@ void JEOL_DELTA_date(uint32_t packed, char* text, size_t size) {
                   month >= 1 && month <= 12 ? months[month - 1] : "Nonsense ", day, year, h, m, s);
 }
 
-int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h, const jeol_delta_header& hd, bool header_dump) {
+int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h, const jeol_delta_header& hd, bool header_dump,
+                    int64_t& nan_values) {
     if (std::fseek(input, 0, SEEK_SET) != 0) {
         warn("Can't move file pointer to desired location\n", "in data input file.\n", PARM_ROUTINE);
         return 0;
     }
     take_sizes(h, hd);
-    take_texts(h, hd);
-    parm_state state;
+    take_texts(h, hd, nan_values);
+    parm_state state{nan_values};
     if (!read_records(input, h, state, hd, header_dump)) return 0;
     compute_offsets(h, state, hd);
     return 1;
@@ -353,9 +357,11 @@ int translate_jeol_delta(import_job& job) {
         warning_box(message_buffer);
         return 0;
     }
-    if (!JEOL_DELTA_Parm(job.owner, job.input, *job.header, delta, job.frame.header_dump)) return 0;
+    if (!JEOL_DELTA_Parm(job.owner, job.input, *job.header, delta, job.frame.header_dump,
+                         job.frame.nan_values))
+        return 0;
     return JEOL_DELTA_Data(job.owner, job.temp_path.c_str(), job.input, job.temp1, job.temp2, *job.header,
-                           delta);
+                           delta, job.frame.nan_values);
 }
 
 int16_t detect_jeol_delta(detect_context& c) {

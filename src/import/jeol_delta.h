@@ -26,15 +26,16 @@ struct jeol_delta_header {
 // header's numbers are then put in the machine's order), else 0.
 int16_t JEOL_DELTA_Test(HWND owner, std::FILE* input, jeol_delta_header& header);
 // Fills `header` from the header the test read and from the parameter section, which it lists in
-// "DELTAHDR.TXT" when `header_dump` is on. 1, or 0 after a warning.
+// "DELTAHDR.TXT" when `header_dump` is on. 1, or 0 after a warning. Here and in JEOL_DELTA_Data,
+// values that are not numbers are added to `nan_values`.
 int JEOL_DELTA_Parm(HWND owner, std::FILE* input, cdff_header& header, const jeol_delta_header& delta,
-                    bool header_dump);
+                    bool header_dump, int64_t& nan_values);
 // Writes the samples into the scratch files, reassembling the submatrices of two- and
 // three-dimensional files into rows; hypercomplex data double the points of dimension 2 (and 3).
 // Work files go to the folder of `temp_path` and are gone when it returns. 1, or 0 after a
 // warning.
 int JEOL_DELTA_Data(HWND owner, const char* temp_path, std::FILE* input, std::FILE* temp1, std::FILE* temp2,
-                    cdff_header& header, const jeol_delta_header& delta);
+                    cdff_header& header, const jeol_delta_header& delta, int64_t& nan_values);
 
 // The packed creation time as "Mmm d, yyyy   hh:mm:ss" (month "Nonsense" when out of range).
 void JEOL_DELTA_date(uint32_t packed, char* text, size_t size);
@@ -46,16 +47,18 @@ void JEOL_DELTA_swap_param_header(uint32_t words[4]);
 // One section of a two-dimensional file, a x b submatrices of edge x edge values, from the
 // input's position into rows of a x edge values in `output`, through `edge` work files. 1, or 0
 // when a work file cannot be made or the input ends before a line of a submatrix. The values are
-// big-endian when `big_endian` (the header's endian flag is 0).
+// big-endian when `big_endian` (the header's endian flag is 0). In all three reorders, values that
+// are not numbers read as 0 and are added to `nan_values`.
 int JEOL_DELTA_reorder(int a, int b, int edge, const char* temp_path, std::FILE* input, std::FILE* output,
-                       bool big_endian);
+                       bool big_endian, int64_t& nan_values);
 // One pair of three-dimensional sections (real, then imaginary) of a x b x c cubes of 8 x 8 x 8
 // values into `array` [plane][row][point]; values beyond the end of the input read as 0.
-int JEOL_DELTA_reorder2(int a, int b, int c, fcomplex*** array, std::FILE* input, bool big_endian);
+int JEOL_DELTA_reorder2(int a, int b, int c, fcomplex*** array, std::FILE* input, bool big_endian,
+                        int64_t& nan_values);
 // One three-dimensional section into rows of a x 8 values through 64 work files: for each block
 // of 8 planes and 8 rows, its 64 lines plane by plane. 1, or 0 as JEOL_DELTA_reorder.
 int JEOL_DELTA_reorder_3D(int a, int b, int c, const char* temp_path, std::FILE* input, std::FILE* output,
-                          bool big_endian);
+                          bool big_endian, int64_t& nan_values);
 
 // The translator of code 68 and its step in the detection chain.
 int translate_jeol_delta(import_job& job);

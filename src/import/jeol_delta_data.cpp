@@ -83,13 +83,13 @@ std::vector<std::string> numbered_work_files(int n) {
     return names;
 }
 
-// Reads up to `count` sample values as floats; those the input does not hold read as 0. Returns
-// how many it held.
+// Reads up to `count` sample values as floats; those the input does not hold read as 0, and
+// those that are not numbers too (added to `nan_values`). Returns how many it held.
 size_t read_values(std::FILE* input, size_t count, std::vector<unsigned char>& bytes, float* values,
-                   bool big_endian) {
+                   bool big_endian, int64_t& nan_values) {
     bytes.resize(count * VALUE_BYTES);
     const size_t got = std::fread(bytes.data(), VALUE_BYTES, count, input);
-    decode_values(bytes.data(), got, values, big_endian);
+    decode_values(bytes.data(), got, values, big_endian, nan_values);
     std::fill(values + got, values + count, 0.0f);
     return got;
 }
@@ -103,7 +103,7 @@ bool write_values(std::FILE* out, const float* values, size_t n) {
 // are copied to the output one after the other, so the output receives, for each row of blocks,
 // `lines` complete rows of blocks x line_values values.
 int staged_reorder(int64_t block_rows, int blocks, int lines, int line_values, const char* temp_path,
-                   std::FILE* input, std::FILE* output, bool big_endian) {
+                   std::FILE* input, std::FILE* output, bool big_endian, int64_t& nan_values) {
     work_files work;
     if (!work.create(folder_of(temp_path ? temp_path : ""), numbered_work_files(lines))) return 0;
     std::vector<unsigned char> bytes;
@@ -112,7 +112,7 @@ int staged_reorder(int64_t block_rows, int blocks, int lines, int line_values, c
     for (int64_t row = 0; row < block_rows; ++row) {
         for (int s = 0; s < blocks; ++s)
             for (int k = 0; k < lines; ++k)
-                if (read_values(input, n, bytes, line.data(), big_endian) == 0 ||
+                if (read_values(input, n, bytes, line.data(), big_endian, nan_values) == 0 ||
                     !write_values(work[k], line.data(), n))
                     return 0;
         if (!work.rewind_all()) return 0;
@@ -208,21 +208,21 @@ bool sections_fit(int64_t size, int64_t start, std::initializer_list<int64_t> co
 
 // Copies `n` values from the input to `out`, zeros where the input has ended; returns how many
 // the input held, or -1 when `out` cannot be written (after a warning).
-int64_t copy_values(std::FILE* input, int64_t n, std::FILE* out, bool big_endian) {
+int64_t copy_values(std::FILE* input, int64_t n, std::FILE* out, bool big_endian, int64_t& nan_values) {
     std::vector<unsigned char> bytes;
     std::vector<float> values(static_cast<size_t>(std::min(n, PIECE)));
     int64_t held = 0;
     for (int64_t done = 0; done < n; done += PIECE) {
         const int64_t want = std::min(n - done, PIECE);
         held += static_cast<int64_t>(
-            read_values(input, static_cast<size_t>(want), bytes, values.data(), big_endian));
+            read_values(input, static_cast<size_t>(want), bytes, values.data(), big_endian, nan_values));
         if (!bruker_write_floats(out, values.data(), want, DATA_ROUTINE)) return -1;
     }
     return held;
 }
 
 int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2,
-                    cdff_header& h, const jeol_delta_header& hd) {
+                    cdff_header& h, const jeol_delta_header& hd, int64_t& nan_values) {
     const bool big_endian = values_big_endian(hd);
     const int64_t n = h.points[0];
     if (!import_size_fits(h) || !sections_fit(size, start, {n})) return 0;
@@ -231,7 +231,7 @@ int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1
     auto seek_value = [&](int64_t section, int64_t at) {
         return std::fseek(input, static_cast<long>(start + (section * n + at) * VALUE_BYTES), SEEK_SET) == 0;
     };
-    if (!seek_value(0, first) || copy_values(input, count, t1, big_endian) != count) return 0;
+    if (!seek_value(0, first) || copy_values(input, count, t1, big_endian, nan_values) != count) return 0;
     h.points[0] = static_cast<int32_t>(count);
     if (byte_at(hd, AXIS_TYPE) == AXIS_REAL) {
         const std::vector<float> zeros(static_cast<size_t>(std::min(count, PIECE)), 0.0f);
@@ -239,7 +239,7 @@ int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1
             if (!bruker_write_floats(t2, zeros.data(), std::min(left, PIECE), DATA_ROUTINE)) return 0;
         return 1;
     }
-    const int64_t held = seek_value(1, first) ? copy_values(input, count, t2, big_endian) : 0;
+    const int64_t held = seek_value(1, first) ? copy_values(input, count, t2, big_endian, nan_values) : 0;
     if (held < 0) return 0;
     if (held < count) warning_box("Ran out of input data too soon.");
     return 1;
@@ -248,7 +248,7 @@ int one_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1
 // The four hypercomplex sections through section files; row 2j holds RR and RI, row 2j+1 IR and
 // II, as real and imaginary parts.
 int hypercomplex_rows(int a, int b, int edge, const char* temp_path, std::FILE* input, std::FILE* t1,
-                      std::FILE* t2, int32_t p1, int32_t p2, bool big_endian) {
+                      std::FILE* t2, int32_t p1, int32_t p2, bool big_endian, int64_t& nan_values) {
     work_files sections;  // RR, RI, IR, II
     if (!sections.create(folder_of(temp_path ? temp_path : ""),
                          {"deltaRR.TMP", "deltaRI.TMP", "deltaIR.TMP", "deltaII.TMP"})) {
@@ -256,7 +256,7 @@ int hypercomplex_rows(int a, int b, int edge, const char* temp_path, std::FILE* 
         return 0;
     }
     for (size_t i = 0; i < 4; ++i)
-        if (!JEOL_DELTA_reorder(a, b, edge, temp_path, input, sections[i], big_endian)) {
+        if (!JEOL_DELTA_reorder(a, b, edge, temp_path, input, sections[i], big_endian, nan_values)) {
             reorder_failed(temp_path);
             return 0;
         }
@@ -278,7 +278,8 @@ int hypercomplex_rows(int a, int b, int edge, const char* temp_path, std::FILE* 
 }
 
 int two_dimensional(int edge, const char* temp_path, std::FILE* input, int64_t size, int64_t start,
-                    std::FILE* t1, std::FILE* t2, cdff_header& h, const jeol_delta_header& hd) {
+                    std::FILE* t1, std::FILE* t2, cdff_header& h, const jeol_delta_header& hd,
+                    int64_t& nan_values) {
     const int32_t p1 = h.points[0], p2 = h.points[1];
     const int sections = section_count(hd);
     const bool big_endian = values_big_endian(hd);
@@ -286,9 +287,10 @@ int two_dimensional(int edge, const char* temp_path, std::FILE* input, int64_t s
     if (sections == 4) double_points(h, 1);
     if (!import_size_fits(h) || !sections_fit(size, start, {sections, p1, p2})) return 0;
     const int a = p1 / edge, b = p2 / edge;
-    if (sections == 4) return hypercomplex_rows(a, b, edge, temp_path, input, t1, t2, p1, p2, big_endian);
-    if (!JEOL_DELTA_reorder(a, b, edge, temp_path, input, t1, big_endian) ||
-        !JEOL_DELTA_reorder(a, b, edge, temp_path, input, t2, big_endian)) {
+    if (sections == 4)
+        return hypercomplex_rows(a, b, edge, temp_path, input, t1, t2, p1, p2, big_endian, nan_values);
+    if (!JEOL_DELTA_reorder(a, b, edge, temp_path, input, t1, big_endian, nan_values) ||
+        !JEOL_DELTA_reorder(a, b, edge, temp_path, input, t2, big_endian, nan_values)) {
         reorder_failed(temp_path);
         return 0;
     }
@@ -300,7 +302,7 @@ struct cube_deleter {
 };
 
 int three_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* t1, std::FILE* t2,
-                      cdff_header& h, const jeol_delta_header& hd) {
+                      cdff_header& h, const jeol_delta_header& hd, int64_t& nan_values) {
     const int32_t p1 = h.points[0], p2 = h.points[1], p3 = h.points[2];
     const int sections = section_count(hd);
     if (!whole_submatrices(h, 3, EDGE_3D) || !sections_known(sections, 2, 8, "three-dimensional")) return 0;
@@ -314,7 +316,7 @@ int three_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* 
     std::vector<float> re(static_cast<size_t>(p1)), im(static_cast<size_t>(p1));
     for (int pair = 0; pair < sections / 2; ++pair) {
         JEOL_DELTA_reorder2(p1 / EDGE_3D, p2 / EDGE_3D, p3 / EDGE_3D, cube.get(), input,
-                            values_big_endian(hd));
+                            values_big_endian(hd), nan_values);
         for (int32_t plane = 0; plane < p3; ++plane)
             for (int32_t row = 0; row < p2; ++row) {
                 const fcomplex* points = cube.get()[plane][row];
@@ -330,19 +332,20 @@ int three_dimensional(std::FILE* input, int64_t size, int64_t start, std::FILE* 
 }  // namespace
 
 int JEOL_DELTA_reorder(int a, int b, int edge, const char* temp_path, std::FILE* input, std::FILE* output,
-                       bool big_endian) {
+                       bool big_endian, int64_t& nan_values) {
     if (a < 0 || b < 0 || edge < 1 || edge > EDGE_2D) return 0;
-    return staged_reorder(b, a, edge, edge, temp_path, input, output, big_endian);
+    return staged_reorder(b, a, edge, edge, temp_path, input, output, big_endian, nan_values);
 }
 
 int JEOL_DELTA_reorder_3D(int a, int b, int c, const char* temp_path, std::FILE* input, std::FILE* output,
-                          bool big_endian) {
+                          bool big_endian, int64_t& nan_values) {
     if (a < 0 || b < 0 || c < 0) return 0;
-    return staged_reorder(int64_t{c} * b, a, EDGE_3D * EDGE_3D, EDGE_3D, temp_path, input, output,
-                          big_endian);
+    return staged_reorder(int64_t{c} * b, a, EDGE_3D * EDGE_3D, EDGE_3D, temp_path, input, output, big_endian,
+                          nan_values);
 }
 
-int JEOL_DELTA_reorder2(int a, int b, int c, fcomplex*** array, std::FILE* input, bool big_endian) {
+int JEOL_DELTA_reorder2(int a, int b, int c, fcomplex*** array, std::FILE* input, bool big_endian,
+                        int64_t& nan_values) {
     std::vector<unsigned char> bytes;
     float line[EDGE_3D];
     for (int part = 0; part < 2; ++part)
@@ -351,7 +354,7 @@ int JEOL_DELTA_reorder2(int a, int b, int c, fcomplex*** array, std::FILE* input
                 for (int s = 0; s < a; ++s)
                     for (int z = 0; z < EDGE_3D; ++z)
                         for (int y = 0; y < EDGE_3D; ++y) {
-                            read_values(input, EDGE_3D, bytes, line, big_endian);
+                            read_values(input, EDGE_3D, bytes, line, big_endian, nan_values);
                             fcomplex* points = array[EDGE_3D * q + z][EDGE_3D * r + y] + EDGE_3D * s;
                             for (int x = 0; x < EDGE_3D; ++x) {
                                 if (part == 0)
@@ -364,7 +367,7 @@ int JEOL_DELTA_reorder2(int a, int b, int c, fcomplex*** array, std::FILE* input
 }
 
 int JEOL_DELTA_Data(HWND, const char* temp_path, std::FILE* input, std::FILE* t1, std::FILE* t2,
-                    cdff_header& h, const jeol_delta_header& hd) {
+                    cdff_header& h, const jeol_delta_header& hd, int64_t& nan_values) {
     const int64_t size = file_length(input);
     const int32_t start = int_at(hd, DATA_START);
     if (start < 0 || std::fseek(input, start, SEEK_SET) != 0) {
@@ -382,13 +385,13 @@ int JEOL_DELTA_Data(HWND, const char* temp_path, std::FILE* input, std::FILE* t1
     const int format = static_cast<signed char>(byte_at(hd, DATA_FORMAT));
     switch (format) {
         case 1:
-            return one_dimensional(input, size, start, t1, t2, h, hd);
+            return one_dimensional(input, size, start, t1, t2, h, hd, nan_values);
         case 2:
-            return two_dimensional(EDGE_2D, temp_path, input, size, start, t1, t2, h, hd);
+            return two_dimensional(EDGE_2D, temp_path, input, size, start, t1, t2, h, hd, nan_values);
         case 12:
-            return two_dimensional(EDGE_SMALL_2D, temp_path, input, size, start, t1, t2, h, hd);
+            return two_dimensional(EDGE_SMALL_2D, temp_path, input, size, start, t1, t2, h, hd, nan_values);
         case 3:
-            return three_dimensional(input, size, start, t1, t2, h, hd);
+            return three_dimensional(input, size, start, t1, t2, h, hd, nan_values);
         default:
             unsupported_format(format);
             return 0;

@@ -75,8 +75,9 @@ inline void data_range(const jeol_delta_header& hd, int64_t n, int64_t& first, i
     if (a >= 0 && a < b && b < n) first = a, count = b - a + 1;
 }
 
-// `count` 64-bit floats, big-endian when `big_endian`, as floats: not-a-number reads as 0 and
-// values beyond the float range are held at its limits.
-void decode_values(const unsigned char* bytes, size_t count, float* values, bool big_endian);
+// `count` 64-bit floats, big-endian when `big_endian`, as floats: not-a-number reads as 0 (added to
+// `nan_values`) and values beyond the float range are held at its limits.
+void decode_values(const unsigned char* bytes, size_t count, float* values, bool big_endian,
+                   int64_t& nan_values);
 
 }  // namespace jeol_delta

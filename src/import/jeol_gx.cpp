@@ -86,11 +86,12 @@ struct observe {
 };
 
 // Applies one record; false when the record loop must end (an OBFIN without its unit).
-bool take_record(const std::string& name, const std::string& value, cdff_header& h, observe& obs) {
+bool take_record(const std::string& name, const std::string& value, cdff_header& h, observe& obs,
+                 int64_t& nan_values) {
     if (same(name, "CLMOD")) {
         h.domain[1] = static_cast<int16_t>(integer_of(value));
     } else if (same(name, "CLFRQ")) {
-        h.sweep_width[1] = to_float(number_of(value));
+        h.sweep_width[1] = to_float(number_of(value), nan_values);
     } else if (same(name, "IRFRQ") || same(name, "IFR  ")) {
         h.frequency[1] = static_cast<float>(integer_of(value));
     } else if (same(name, "DATIM")) {
@@ -100,7 +101,7 @@ bool take_record(const std::string& name, const std::string& value, cdff_header&
     } else if (same(name, "EXPCM")) {
         copy_text(h.pulse_program, TEXT_SIZE, value, 39);
     } else if (same(name, "FREQU")) {
-        h.sweep_width[0] = to_float(number_of(value));
+        h.sweep_width[0] = to_float(number_of(value), nan_values);
     } else if (same(name, "OBFRQ") || same(name, "OFR  ")) {
         obs.frequency = number_of(value);
     } else if (same(name, "OBFIN")) {
@@ -109,9 +110,9 @@ bool take_record(const std::string& name, const std::string& value, cdff_header&
         if (!words.next(UNIT_SEPARATORS, number) || !words.next(UNIT_SEPARATORS, unit)) return false;
         obs.offset = number_of(number) / (same(unit, "Hz") ? 1e6 : 1.0);
     } else if (same(name, "PW1  ")) {
-        h.pulse_length = to_float(number_of(value));
+        h.pulse_length = to_float(number_of(value), nan_values);
     } else if (same(name, "PD   ")) {
-        h.delay = to_float(number_of(value));
+        h.delay = to_float(number_of(value), nan_values);
     } else if (same(name, "SCANS")) {
         h.averages = integer_of(value);
     } else if (same(name, "SMODE")) {
@@ -153,10 +154,10 @@ bool rows_from_line(const char* line, int32_t& rows) {
 // first word of each pair to `first`, the second to `second`. Only the pairs the file holds are
 // written; the output stage keeps them and says how many of the rows' points they are.
 int copy_pairs(std::FILE* data, std::FILE* first, std::FILE* second, cdff_header& h, int64_t start,
-               bruker_word_format format, const char* routine) {
+               bruker_word_format format, const char* routine, int64_t& nan_values) {
     if (!import_size_fits(h)) return 0;
     const int64_t size = file_length(data);
-    bruker_sample_reader reader(data, size, format);
+    bruker_sample_reader reader(data, size, format, nan_values);
     const int64_t points = std::max(h.points[0], 0), rows = std::max(h.points[1], 1);
     const int64_t held = std::max<int64_t>(size - start, 0) / (2 * int64_t{reader.word_bytes()});
     bruker_raw_layout layout;
@@ -217,7 +218,7 @@ int JEOL_read_binary_record(std::FILE* file, std::string& name, std::string& val
     return ' ';
 }
 
-int JEOL_mac_fork(std::FILE* file, cdff_header& h) {
+int JEOL_mac_fork(std::FILE* file, cdff_header& h, int64_t& nan_values) {
     const std::string type = field_at(file, 65, 4), creator = field_at(file, 69, 4);
     std::snprintf(
         message_buffer, MESSAGE_BUFFER_SIZE,
@@ -230,15 +231,16 @@ int JEOL_mac_fork(std::FILE* file, cdff_header& h) {
     if (rows < 1 || points < 1) return 0;
     h.points[1] = rows;
     h.points[0] = points;
-    h.frequency[0] = to_float(number(1189));
-    h.frequency[1] = to_float(number(884));
-    h.sweep_width[0] = to_float(number(716));
+    h.frequency[0] = to_float(number(1189), nan_values);
+    h.frequency[1] = to_float(number(884), nan_values);
+    h.sweep_width[0] = to_float(number(716), nan_values);
     h.averages = bruker_param_reader::to_int32(number(1698));
     h.domain[0] = static_cast<int16_t>(bruker_param_reader::to_int32(number(1772)));
     return 1;
 }
 
-int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool header_dump) {
+int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool header_dump,
+             int64_t& nan_values) {
     constexpr const char* ROUTINE = "JEOLParm";
     h.points[0] = -1;
     observe obs;
@@ -255,7 +257,7 @@ int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool he
     const size_t slash = path.find_last_of('/');
     if (starts_with_own_name(file.get(), n, path.substr(slash == std::string::npos ? 0 : slash + 1))) {
         gx.mac_fork_found = true;
-        return JEOL_mac_fork(file.get(), h);
+        return JEOL_mac_fork(file.get(), h, nan_values);
     }
     // Both forms are read from the start: the first word belongs to the first record or line.
     if (std::fseek(file.get(), 0, SEEK_SET) != 0) {
@@ -285,16 +287,16 @@ int JEOLParm(const std::string& path, cdff_header& h, jeol_gx_state& gx, bool he
         const int status = binary ? JEOL_read_binary_record(file.get(), name, value, raw)
                                   : JEOL_read_text_record(file.get(), name, value);
         listing.record(name, value);
-        if (status != ' ' || !take_record(name, value, h, obs)) break;
+        if (status != ' ' || !take_record(name, value, h, obs, nan_values)) break;
     }
-    h.frequency[0] = to_float(obs.frequency + obs.offset);
+    h.frequency[0] = to_float(obs.frequency + obs.offset, nan_values);
     h.total_lb[0] = 0.0f;
     if (h.acquisition_mode[0] != 0 && h.points[0] > 0) h.points[0] /= 2;
     return 1;
 }
 
 int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const jeol_gx_state& gx,
-             int64_t file_size) {
+             int64_t file_size, int64_t& nan_values) {
     constexpr const char* ROUTINE = "JEOLData";
     const int64_t start = gx.mac_fork_found ? 128 : 0;
     if (!data || std::fseek(data, static_cast<long>(start), SEEK_SET) != 0) {
@@ -312,10 +314,10 @@ int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h
         h.points[1] = 1;
     }
     // The imaginary part comes first in each pair.
-    return copy_pairs(data, temp2, temp1, h, start, {}, ROUTINE);
+    return copy_pairs(data, temp2, temp1, h, start, {}, ROUTINE, nan_values);
 }
 
-int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx) {
+int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx, int64_t& nan_values) {
     bruker_file file(std::fopen(path.c_str(), "r"));
     if (!file) return cannot_open(path);
     gx.generic_float = true;
@@ -356,23 +358,24 @@ int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx
             } else if (key == "y_curr_points") {
                 h.points[1] = integer_of(value);
             } else if (key == "xmachinefrequency" || key == "x_freq") {
-                h.frequency[0] = to_float(number);
+                h.frequency[0] = to_float(number, nan_values);
             } else if (key == "ymachinefrequency" || key == "y_freq") {
-                h.frequency[1] = to_float(number);
+                h.frequency[1] = to_float(number, nan_values);
             } else if (key == "x_90_width") {
-                h.pulse_length = to_float(number);
+                h.pulse_length = to_float(number, nan_values);
             } else if (key == "relaxation_delay") {
-                h.delay = to_float(number);
+                h.delay = to_float(number, nan_values);
             } else if (key == "xfrequency") {
-                h.sweep_width[0] = to_float(number * 1000.0);
+                h.sweep_width[0] = to_float(number * 1000.0, nan_values);
             } else if (key == "x_sweep") {
-                h.sweep_width[0] = to_float(number * (same(c.next(WORD_SEPARATORS), "kHz") ? 1000.0 : 1.0));
+                h.sweep_width[0] =
+                    to_float(number * (same(c.next(WORD_SEPARATORS), "kHz") ? 1000.0 : 1.0), nan_values);
             } else if (key == "yfrequency") {
-                h.sweep_width[1] = to_float(number * 1000.0);
+                h.sweep_width[1] = to_float(number * 1000.0, nan_values);
             } else if (key == "y_sweep") {
-                h.sweep_width[1] = to_float(number);
+                h.sweep_width[1] = to_float(number, nan_values);
             } else if (key == "sampletemperature") {
-                h.temperature = to_float(number);
+                h.temperature = to_float(number, nan_values);
             } else if (same(key, "STORAGE")) {
                 if (same(value, "float")) gx.generic_float = true;
                 if (same(value, "integer")) gx.generic_float = false;
@@ -383,13 +386,13 @@ int JEOL_GENERIC_Parm(const std::string& path, cdff_header& h, jeol_gx_state& gx
 }
 
 int JEOL_GENERIC_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                      const jeol_gx_state& gx) {
+                      const jeol_gx_state& gx, int64_t& nan_values) {
     constexpr const char* ROUTINE = "JEOL_GENERIC_Data";
     if (!bruker_rewind_all(data, temp1, temp2, ROUTINE)) return 0;
     bruker_word_format format;
     format.reversed = true;
     format.doubles = gx.generic_float;
-    return copy_pairs(data, temp1, temp2, h, 0, format, ROUTINE);
+    return copy_pairs(data, temp1, temp2, h, 0, format, ROUTINE, nan_values);
 }
 
 namespace {
@@ -404,14 +407,16 @@ std::string parameter_path(const import_job& job, const char* ext) {
 
 int translate_jeol_gx(import_job& job) {
     auto& gx = job.record<jeol_gx_state>();
-    if (!JEOLParm(parameter_path(job, ".gxp"), *job.header, gx, job.frame.header_dump)) return 0;
-    return JEOLData(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.file_size);
+    if (!JEOLParm(parameter_path(job, ".gxp"), *job.header, gx, job.frame.header_dump, job.frame.nan_values))
+        return 0;
+    return JEOLData(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.file_size,
+                    job.frame.nan_values);
 }
 
 int translate_jeol_generic(import_job& job) {
     auto& gx = job.record<jeol_gx_state>();
-    if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header, gx)) return 0;
-    return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx);
+    if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header, gx, job.frame.nan_values)) return 0;
+    return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -27,16 +27,18 @@ struct jeol_gx_state {
 };
 
 // The parameter stages: 1, or 0 after a warning (or silently where the file gives nothing to
-// go on). JEOLParm lists the parameters in "JEOL.PAR" when `header_dump` is on.
-int JEOLParm(const std::string& path, cdff_header& header, jeol_gx_state& gx, bool header_dump);
-int JEOL_mac_fork(std::FILE* file, cdff_header& header);
-int JEOL_GENERIC_Parm(const std::string& path, cdff_header& header, jeol_gx_state& gx);
+// go on). JEOLParm lists the parameters in "JEOL.PAR" when `header_dump` is on. In all the stages,
+// values that are not numbers are added to `nan_values`.
+int JEOLParm(const std::string& path, cdff_header& header, jeol_gx_state& gx, bool header_dump,
+             int64_t& nan_values);
+int JEOL_mac_fork(std::FILE* file, cdff_header& header, int64_t& nan_values);
+int JEOL_GENERIC_Parm(const std::string& path, cdff_header& header, jeol_gx_state& gx, int64_t& nan_values);
 // The data stages: the samples into the scratch files; what the file does not hold reads as 0.
 // JEOLData bounds the points by the `file_size` bytes of the data file.
 int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-             const jeol_gx_state& gx, int64_t file_size);
+             const jeol_gx_state& gx, int64_t file_size, int64_t& nan_values);
 int JEOL_GENERIC_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                      const jeol_gx_state& gx);
+                      const jeol_gx_state& gx, int64_t& nan_values);
 
 // Translators of codes 16 and 17: the parameter file of the input's name beside it, then the
 // input's samples.

@@ -108,12 +108,12 @@ int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_stat
 }
 
 int16_t JEOL_Lambda_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                         jeol_older_state& jeol_older, const translation_frame& frame) {
+                         jeol_older_state& jeol_older, translation_frame& frame) {
     if (!seek_to(input, LAMBDA_DATA)) return input_seek_failed("JEOL_Lambda_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_Lambda_Data")) return 0;
     sample_layout layout{LAMBDA_DATA, 4, decode::float32_le, row_layout::interleaved, true};
     return pump_samples(input, file_length(input), layout, h.points[0], rows_of(h), temp1, temp2,
-                        "JEOL_Lambda_Data")
+                        "JEOL_Lambda_Data", frame.nan_values)
                    .written
                ? 1
                : 0;
@@ -185,7 +185,7 @@ int16_t JEOL_ALS_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& 
 }
 
 int16_t JEOL_ALS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                      jeol_older_state& jeol_older, const translation_frame& frame) {
+                      jeol_older_state& jeol_older, translation_frame& frame) {
     const int start = als_header_size(jeol_older);
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALS_Data");
     if (!rewind_scratch(temp1, temp2, "JEOL_ALS_Data")) return 0;
@@ -198,8 +198,8 @@ int16_t JEOL_ALS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2
     // Each block as one half of a single row: the first block to temp file 2, the second to 1.
     const int64_t values = int64_t{h.points[0]} * rows_of(h);
     sample_layout layout{start, 4, decode::float32_le, row_layout::halves, true};
-    const pump_result r =
-        pump_samples(input, file_length(input), layout, values, 1, temp1, temp2, "JEOL_ALS_Data");
+    const pump_result r = pump_samples(input, file_length(input), layout, values, 1, temp1, temp2,
+                                       "JEOL_ALS_Data", frame.nan_values);
     if (!r.written) return 0;
     if (r.values < 2 * values) {
         warning_box(r.values < values ? "can't read real pts" : "can't read imag pts");
@@ -251,7 +251,7 @@ int16_t JEOL_ALPHA_Parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state
 }
 
 int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                        jeol_older_state& jeol_older, const translation_frame& frame) {
+                        jeol_older_state& jeol_older, translation_frame& frame) {
     const unsigned char* b = jeol_older.alpha_header;
     const int64_t start = (int64_t{le32_at(b, 72)} - 1) * 512;
     if (!seek_to(input, start)) return input_seek_failed("JEOL_ALPHA_Data");
@@ -268,7 +268,9 @@ int16_t JEOL_ALPHA_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* tem
     const int64_t n = h.points[0], rows = rows_of(h);
     sample_layout layout{start, 4, vax ? decode::vax_f : decode::int32_le, row_layout::interleaved, true};
     // A file that ends early gives what it holds; the output stage keeps that and says so.
-    return pump_samples(input, file_length(input), layout, n, rows, temp1, temp2, "JEOL_ALPHA_Data").written
+    return pump_samples(input, file_length(input), layout, n, rows, temp1, temp2, "JEOL_ALPHA_Data",
+                        frame.nan_values)
+                   .written
                ? 1
                : 0;
 }
@@ -317,7 +319,7 @@ int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_olde
 }
 
 int FXQ_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-             jeol_older_state& jeol_older, const translation_frame& frame) {
+             jeol_older_state& jeol_older, translation_frame& frame) {
     if (!seek_to(input, FXQ_HEADER_BYTES) || std::fseek(temp1, 0, SEEK_SET) != 0 ||
         std::fseek(temp2, 0, SEEK_SET) != 0) {
         warning_box("Seek error in FXQ_Data.");
@@ -325,7 +327,9 @@ int FXQ_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     }
     sample_layout layout{FXQ_HEADER_BYTES, 2, decode::int16_be, row_layout::interleaved, false};
     layout.scale = static_cast<float>(std::ldexp(1.0, std::clamp(jeol_older.fxq_scale_exponent, -200, 200)));
-    return pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2, "FXQ_Data").written
+    return pump_samples(input, file_length(input), layout, h.points[0], 1, temp1, temp2, "FXQ_Data",
+                        frame.nan_values)
+                   .written
                ? 1
                : 0;
 }

@@ -36,21 +36,21 @@ int16_t JEOL_test(HWND owner, std::FILE* input, jeol_older_state& jeol_older);
 int16_t JEOL_Lambda_parm(HWND owner, std::FILE* input, cdff_header& header, jeol_older_state& jeol_older,
                          translation_frame& frame);
 int16_t JEOL_Lambda_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2,
-                         cdff_header& header, jeol_older_state& jeol_older, const translation_frame& frame);
+                         cdff_header& header, jeol_older_state& jeol_older, translation_frame& frame);
 
 // ALS: "WIN NMR VERSION" at byte 82 (version 1) or 258 (version 2).
 int16_t JEOL_ALS_test(HWND owner, std::FILE* input, jeol_older_state& jeol_older);
 int16_t JEOL_ALS_Parm(HWND owner, std::FILE* input, cdff_header& header, jeol_older_state& jeol_older,
                       translation_frame& frame);
 int16_t JEOL_ALS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                      jeol_older_state& jeol_older, const translation_frame& frame);
+                      jeol_older_state& jeol_older, translation_frame& frame);
 
 // Alpha: "NFT1" then "DT01"; a VAX header.
 int16_t JEOL_ALPHA_Test(HWND owner, std::FILE* input, jeol_older_state& jeol_older);
 int16_t JEOL_ALPHA_Parm(HWND owner, std::FILE* input, cdff_header& header, jeol_older_state& jeol_older,
                         translation_frame& frame);
 int16_t JEOL_ALPHA_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                        jeol_older_state& jeol_older, const translation_frame& frame);
+                        jeol_older_state& jeol_older, translation_frame& frame);
 // A VAX D-floating value from its first four bytes.
 float vax_double(const unsigned char bytes[8]);
 
@@ -59,7 +59,7 @@ int FXQ_test(HWND owner, std::FILE* input, jeol_older_state& jeol_older);
 int FXQ_parm(HWND owner, std::FILE* input, cdff_header& header, jeol_older_state& jeol_older,
              translation_frame& frame);
 int FXQ_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-             jeol_older_state& jeol_older, const translation_frame& frame);
+             jeol_older_state& jeol_older, translation_frame& frame);
 
 // The translators and their steps in the detection chain.
 int translate_jeol_lambda(import_job& job);

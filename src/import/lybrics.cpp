@@ -201,14 +201,16 @@ int LYBRICS_Parm(std::FILE* input, cdff_header& h, lybrics_state& lybrics, int64
 }
 
 int LYBRICS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-                 const lybrics_state& lybrics) {
+                 const lybrics_state& lybrics, int64_t& nan_values) {
     const int64_t size = file_length(input);
     if (!position_for_samples(input, lybrics.samples, temp1, temp2, "in data for LYBRICS input file."))
         return 0;
     sample_layout layout{lybrics.samples, 4, decode::int32_le, row_layout::single, false};
     if (h.acquisition_mode[0] > 0)
         layout.layout = lybrics.interleaved ? row_layout::interleaved : row_layout::halves;
-    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "LYBRICS_Data").written
+    return pump_samples(input, size, layout, h.points[0], h.points[1], temp1, temp2, "LYBRICS_Data",
+                        nan_values)
+                   .written
                ? 1
                : 0;
 }
@@ -220,7 +222,8 @@ int translate_lybrics(import_job& job) {
                               "LYBRICS_test");
     if (!LYBRICS_Parm(job.input, *job.header, lybrics, job.frame.file_size)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return LYBRICS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, lybrics);
+    return LYBRICS_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, lybrics,
+                        job.frame.nan_values);
 }
 
 int16_t detect_lybrics(detect_context& c) {

@@ -24,7 +24,7 @@ int LYBRICS_test(std::FILE* input);
 // The parameters; the rows are counted in the `file_size` bytes of the input.
 int LYBRICS_Parm(std::FILE* input, cdff_header& header, lybrics_state& lybrics, int64_t file_size);
 int LYBRICS_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-                 const lybrics_state& lybrics);
+                 const lybrics_state& lybrics, int64_t& nan_values);
 
 int translate_lybrics(import_job& job);
 int16_t detect_lybrics(detect_context& context);

@@ -123,7 +123,8 @@ int16_t detect_macfid(detect_context& c) {
     return type >= 1 && type <= 4 ? static_cast<int16_t>(CODE_MACFID1 + type - 1) : 0;
 }
 
-int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_state& macf) {
+int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_state& macf,
+                 int64_t& nan_values) {
     unsigned char b[BLOCK];
     if (!read_block(file, macf.header_position, b, BLOCK)) return say("Seek error in MACNMR2_parm.");
     h.points[1] = 1;
@@ -132,11 +133,11 @@ int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_st
     h.points[1] = be32(b, 0);
     h.points[0] = be32(b, 50);
     h.averages = be32(b, 54);
-    h.frequency[0] = to_float(be_double(b, 162));
-    h.sweep_width[0] = to_float(2.0 * be_double(b, 170));
-    h.frequency[1] = to_float(be_double(b, 202));
-    h.delay = to_float(be_double(b, 218));
-    h.offset[0] = to_float(-be_double(b, 438));
+    h.frequency[0] = to_float(be_double(b, 162), nan_values);
+    h.sweep_width[0] = to_float(2.0 * be_double(b, 170), nan_values);
+    h.frequency[1] = to_float(be_double(b, 202), nan_values);
+    h.delay = to_float(be_double(b, 218), nan_values);
+    h.offset[0] = to_float(-be_double(b, 438), nan_values);
     h.domain[0] = h.domain[1] = b[8] != 0 ? 1 : 0;
 
     char version[48];
@@ -147,10 +148,10 @@ int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_st
     const std::string comment =
         text_at(b, 122, 27) + "; " + text_at(b, 58, 31) + "; " + "; " + text_at(b, 1024, 1023);
     copy_text(h.comment, TEXT_SIZE, comment, TEXT_MAX);
-    return read_tail ? read_MacTail(file, h, macf) : 1;
+    return read_tail ? read_MacTail(file, h, macf, nan_values) : 1;
 }
 
-int read_MacTail(std::FILE* file, cdff_header& h, const macfid_state& macf) {
+int read_MacTail(std::FILE* file, cdff_header& h, const macfid_state& macf, int64_t& nan_values) {
     unsigned char t[BLOCK];
     if (!read_block(file, macf.header_position + BLOCK + sample_bytes(h), t, BLOCK))
         return say("Seek error in read_MacTail.");
@@ -162,14 +163,14 @@ int read_MacTail(std::FILE* file, cdff_header& h, const macfid_state& macf) {
             h.points[1] = h.points[1] <= INT32_MAX / 2 ? h.points[1] * 2 : INT32_MAX;
         }
         const double dwell = be_double(t, 562);
-        if (dwell > 0) h.sweep_width[1] = to_float(1.0 / dwell);
+        if (dwell > 0) h.sweep_width[1] = to_float(1.0 / dwell, nan_values);
     }
     copy_text(h.user, TEXT_SIZE, text_at(t, 1944, 39), 39);
     return 1;
 }
 
 int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
-              const macfid_state& macf) {
+              const macfid_state& macf, int64_t& nan_values) {
     const int64_t start = macf.header_position + BLOCK;
     if (!file || fseeko(file, static_cast<off_t>(start), SEEK_SET) != 0)
         return say("Seek error in MACF_data - fin.");
@@ -177,7 +178,8 @@ int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_he
     if (std::fseek(temp2, 0, SEEK_SET) != 0) return say("Seek error in MACF_data - fout2.");
     if (!import_size_fits(h)) return 0;
     const sample_layout layout{start, 4, decode::float32_be, row_layout::interleaved};
-    return pump_samples(file, file_length(file), layout, h.points[0], h.points[1], temp1, temp2, "MACF_data")
+    return pump_samples(file, file_length(file), layout, h.points[0], h.points[1], temp1, temp2, "MACF_data",
+                        nan_values)
         .written;
 }
 
@@ -186,8 +188,8 @@ int translate_macfid(import_job& job) {
     auto& macf = job.record<macfid_state>();
     MACF_test(job.input, macf);
     const bool tail = job.code == CODE_MACNMR1 || job.code == CODE_MACNMR2;
-    if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0, macf)) return 0;
-    return MACF_data(job.input, job.temp1, job.temp2, *job.header, macf);
+    if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0, macf, job.frame.nan_values)) return 0;
+    return MACF_data(job.input, job.temp1, job.temp2, *job.header, macf, job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

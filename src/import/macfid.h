@@ -21,11 +21,13 @@ int MACF_test(std::FILE* file, macfid_state& macf);
 int16_t detect_macfid(detect_context& context);
 // The 32-bit value of four bytes, the first the highest.
 int32_t make_long_be(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3);
-// The header and, with `read_tail`, the MacNMR tail block. 1, or 0 after a warning.
-int MACNMR2_parm(std::FILE* file, cdff_header& header, int read_tail, const macfid_state& macf);
-int read_MacTail(std::FILE* file, cdff_header& header, const macfid_state& macf);
+// The header and, with `read_tail`, the MacNMR tail block. 1, or 0 after a warning. Here and in
+// the samples, values that are not numbers are added to `nan_values`.
+int MACNMR2_parm(std::FILE* file, cdff_header& header, int read_tail, const macfid_state& macf,
+                 int64_t& nan_values);
+int read_MacTail(std::FILE* file, cdff_header& header, const macfid_state& macf, int64_t& nan_values);
 int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
-              const macfid_state& macf);
+              const macfid_state& macf, int64_t& nan_values);
 
 // Translator of codes 40 to 43.
 int translate_macfid(import_job& job);

@@ -122,16 +122,16 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
     h.domain[0] = static_cast<int16_t>(w.low16(at.spectrum));
     h.averages = w.word[at.scans];
     const bool order_set = w.low16(at.order) == -1;
-    h.sweep_width[0] = to_float(w.value(at.sweep));
-    h.offset[0] = to_float(w.value(at.offset));
-    h.frequency[0] = to_float(w.value(at.frequency));
+    h.sweep_width[0] = to_float(w.value(at.sweep), frame.nan_values);
+    h.offset[0] = to_float(w.value(at.offset), frame.nan_values);
+    h.frequency[0] = to_float(w.value(at.frequency), frame.nan_values);
     if (k == kind::qe) {
         const double a = w.value(335), b = w.value(337);
-        h.frequency[1] = to_float(a - a * b / 1e6);
+        h.frequency[1] = to_float(a - a * b / 1e6, frame.nan_values);
     } else {
-        h.frequency[1] = to_float(w.value(at.second));
+        h.frequency[1] = to_float(w.value(at.second), frame.nan_values);
     }
-    h.total_lb[0] = to_float(w.value(at.lb));
+    h.total_lb[0] = to_float(w.value(at.lb), frame.nan_values);
     if (k == kind::gn)
         frame.ri_order = static_cast<int16_t>((order_set ? 1 : 0) ^ (h.frequency[0] > 198 ? 1 : 0));
     else
@@ -141,8 +141,8 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
     // dwell time and so one point.
     const double sw = h.sweep_width[0];
     const double acq_time = w.value(at.acq_time) / 1e6;
-    h.pulse_length = to_float(w.value(at.pulse));
-    h.delay = to_float(w.value(at.delay) / 1e6);
+    h.pulse_length = to_float(w.value(at.pulse), frame.nan_values);
+    h.delay = to_float(w.value(at.delay) / 1e6, frame.nan_values);
     int32_t points = -3;
     if (sw != 0) {
         const double dwell = 1.0 / (2.0 * sw) * (h.acquisition_mode[0] == 1 ? 2.0 : 1.0);
@@ -182,7 +182,7 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
     for (int n = 0, at_word = at.delays; n < 32 && at_word + 1 < LOADED_WORDS; ++n, at_word += 2) {
         const double d = w.value(at_word) / 1e6;
         if (!(d > 0)) break;
-        h.d1_list[n] = to_float(d);
+        h.d1_list[n] = to_float(d, frame.nan_values);
     }
 }
 
@@ -190,8 +190,8 @@ void read_parameters(std::FILE* file, cdff_header& h, bool nicnet, kind k, bool 
 // moves past them.
 class sample_source {
    public:
-    sample_source(std::FILE* file, int header_words, const nicolet_state& nic)
-        : file_(file), words_(file, false), header_words_(header_words), nic_(nic) {}
+    sample_source(std::FILE* file, int header_words, const nicolet_state& nic, int64_t& nan_values)
+        : file_(file), words_(file, false), header_words_(header_words), nic_(nic), nan_values_(nan_values) {}
 
     void read(int64_t& counter, int64_t count, float* values) {
         if (nic_.two_words) {
@@ -200,7 +200,8 @@ class sample_source {
                 const int64_t n = std::min(PIECE, count - done);
                 words_.read(counter + 2 * done, 2 * n, pairs_.data());
                 for (int64_t i = 0; i < n; ++i)
-                    values[done + i] = to_float(nic_value(pairs_[size_t(2 * i)], pairs_[size_t(2 * i + 1)]));
+                    values[done + i] =
+                        to_float(nic_value(pairs_[size_t(2 * i)], pairs_[size_t(2 * i + 1)]), nan_values_);
             }
             counter += 2 * count;
         } else if (nic_.forty_bit) {
@@ -233,6 +234,7 @@ class sample_source {
     nic_word_reader words_;
     int header_words_;
     const nicolet_state& nic_;
+    int64_t& nan_values_;
     std::vector<int32_t> pairs_;
     std::vector<unsigned char> bytes_;
 };
@@ -294,7 +296,8 @@ int NIC_dexter_rows(cdff_header& h, int64_t file_size) {
 }
 
 int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_header& h, int header_words,
-             int nicnet, int row_pairs, const std::string& path, const nicolet_state& nic) {
+             int nicnet, int row_pairs, const std::string& path, const nicolet_state& nic,
+             int64_t& nan_values) {
     if (!seek_start(temp1, "Can't move file pointer to desired location in temporary file 1.") ||
         !seek_start(temp2, "Can't move file pointer to desired location in temporary file 2.") ||
         !seek_start(input, "Can't move file pointer to desired location in the input file."))
@@ -310,7 +313,7 @@ int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_he
     std::vector<float> values(static_cast<size_t>(std::min(points, PIECE)));
     std::vector<int32_t> raw(values.size());
     nic_word_reader words(input, true);
-    sample_source source(input, header_words, nic);
+    sample_source source(input, header_words, nic, nan_values);
     int64_t counter = header_words;
     // A header that claims more values than the file holds is read to the end of the file only,
     // not filled with zeros to its sizes: the output stage keeps the points read and says so.
@@ -403,7 +406,8 @@ int translate_nicolet(import_job& job) {
         header_words = 352;
         if (h.points[1] > 1) row_pairs = NIC_dexter_rows(h, job.frame.file_size);
     }
-    return NIC_Data(job.input, job.temp1, job.temp2, h, header_words, nicnet, row_pairs, job.path, nic);
+    return NIC_Data(job.input, job.temp1, job.temp2, h, header_words, nicnet, row_pairs, job.path, nic,
+                    job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

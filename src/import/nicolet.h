@@ -35,9 +35,11 @@ int NIC_dexter_rows(cdff_header& header, int64_t file_size);
 // The smallest multiple of 352 not below n.
 int64_t NIC_round_up_352(int64_t n);
 // The data stage: rows that start at multiples of `header_words` words (instrument packing) or
-// follow one another (NicNet). Words the file does not hold read as 0. 1, or 0 after a warning.
+// follow one another (NicNet). Words the file does not hold read as 0, and so do values that are not
+// numbers (added to `nan_values`). 1, or 0 after a warning.
 int NIC_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
-             int header_words, int nicnet, int row_pairs, const std::string& path, const nicolet_state& nic);
+             int header_words, int nicnet, int row_pairs, const std::string& path, const nicolet_state& nic,
+             int64_t& nan_values);
 
 // Translator of codes 1 to 4 and 6 to 8.
 int translate_nicolet(import_job& job);

@@ -28,8 +28,9 @@ namespace {
 
 constexpr int TITLE_AT = 1248, TITLE_BYTES = 200;
 
-void convert(const unsigned char* header, nmri_form form, float* words) {
-    (form == nmri_form::vax ? decode::vax_f : decode::float32_be)(header, NMRI_HEADER_WORDS, words);
+void convert(const unsigned char* header, nmri_form form, float* words, int64_t& nan_values) {
+    (form == nmri_form::vax ? decode::vax_f : decode::float32_be)(header, NMRI_HEADER_WORDS, words,
+                                                                  nan_values);
 }
 
 bool in_range(float v, float low, float high) {
@@ -61,14 +62,15 @@ std::string title_of(const unsigned char* header) {
 nmri_form nmri_form_of(const unsigned char* header) {
     if (le32_at(header, 0) != 0) return nmri_form::none;
     float words[NMRI_HEADER_WORDS];
+    int64_t tried = 0;  // a form tried is no value read: NMRi_test counts those of the form found
     for (nmri_form form : {nmri_form::vax, nmri_form::ieee}) {
-        convert(header, form, words);
+        convert(header, form, words, tried);
         if (plausible(words)) return form;
     }
     return nmri_form::none;
 }
 
-int NMRi_test(std::FILE* input, nmri_state& nmri) {
+int NMRi_test(std::FILE* input, nmri_state& nmri, int64_t& nan_values) {
     unsigned char header[NMRI_HEADER_BYTES];
     nmri.form = nmri_form::none;
     if (!read_header_bytes(input, header, sizeof header)) {
@@ -77,7 +79,7 @@ int NMRi_test(std::FILE* input, nmri_state& nmri) {
     }
     nmri.form = nmri_form_of(header);
     if (nmri.form == nmri_form::none) return 0;
-    convert(header, nmri.form, nmri.words);
+    convert(header, nmri.form, nmri.words, nan_values);
     return 1;
 }
 
@@ -108,14 +110,14 @@ int NMRi_Parm(std::FILE* input, cdff_header& h, const nmri_state& nmri) {
 }
 
 int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
-              const nmri_state& nmri) {
+              const nmri_state& nmri, int64_t& nan_values) {
     if (!position_for_samples(input, NMRI_HEADER_BYTES, temp1, temp2, "in data for NMRi input file."))
         return 0;
     const sample_layout layout{NMRI_HEADER_BYTES, 4,
                                nmri.form == nmri_form::vax ? decode::vax_f : decode::float32_be,
                                row_layout::halves, false};
     return pump_samples(input, file_length(input), layout, h.points[0], h.points[1], temp1, temp2,
-                        "NMRi_Data")
+                        "NMRi_Data", nan_values)
                    .written
                ? 1
                : 0;
@@ -123,7 +125,7 @@ int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
 
 int translate_nmri(import_job& job) {
     auto& nmri = job.record<nmri_state>();
-    if (!NMRi_test(job.input, nmri))
+    if (!NMRi_test(job.input, nmri, job.frame.nan_values))
         return report_refusal(
             job.path,
             "is not an NMRi file: its word 0 is not zero, or its words 106, 107 and 119 are out of "
@@ -131,7 +133,7 @@ int translate_nmri(import_job& job) {
             "NMRi_test");
     if (!NMRi_Parm(job.input, *job.header, nmri)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    return NMRi_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, nmri);
+    return NMRi_Data(job.owner, job.input, job.temp1, job.temp2, *job.header, nmri, job.frame.nan_values);
 }
 
 int16_t detect_nmri(detect_context& c) {

@@ -28,11 +28,12 @@ struct nmri_state {
 // not zero or its words 106, 107 and 119 are out of range in both forms; VAX before IEEE.
 nmri_form nmri_form_of(const unsigned char* header);
 
-// Reads and converts the header; 1 when the file is an NMRi file.
-int NMRi_test(std::FILE* input, nmri_state& nmri);
+// Reads and converts the header; 1 when the file is an NMRi file. Its words that are not numbers
+// read as 0 and are added to `nan_values`, as the samples' are by NMRi_Data.
+int NMRi_test(std::FILE* input, nmri_state& nmri, int64_t& nan_values);
 int NMRi_Parm(std::FILE* input, cdff_header& header, const nmri_state& nmri);
 int NMRi_Data(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-              const nmri_state& nmri);
+              const nmri_state& nmri, int64_t& nan_values);
 
 int translate_nmri(import_job& job);
 int16_t detect_nmri(detect_context& context);

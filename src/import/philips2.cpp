@@ -74,7 +74,7 @@ struct spar_values {
 };
 
 // One "key : value" line; false when a point count is not above 0.
-bool take_line(const std::string& line, cdff_header& h, spar_values& p) {
+bool take_line(const std::string& line, cdff_header& h, spar_values& p, int64_t& nan_values) {
     const auto tokens = split_tokens(line, KEY_SEPARATORS);
     if (tokens.empty()) return true;
     const std::string& key = tokens[0];
@@ -92,7 +92,7 @@ bool take_line(const std::string& line, cdff_header& h, spar_values& p) {
         // Given in Hz; kept in MHz, as the native header reader would take it.
         if (!number.empty()) h.frequency[0] = std::max(frequency_in_mhz(token_number(number)), 0.0f);
     } else if (is("sample_frequency")) {
-        if (!number.empty()) h.sweep_width[0] = to_float(token_number(number));
+        if (!number.empty()) h.sweep_width[0] = to_float(token_number(number), nan_values);
     } else if (is("offset_frequency")) {
         if (!number.empty()) p.offset_hz = token_number(number);
     } else if (is("scan_date")) {
@@ -111,7 +111,7 @@ bool take_line(const std::string& line, cdff_header& h, spar_values& p) {
     return true;
 }
 
-int Philips2_Parm(std::FILE* f, cdff_header& h) {
+int Philips2_Parm(std::FILE* f, cdff_header& h, int64_t& nan_values) {
     if (std::fseek(f, 0, SEEK_SET) != 0) {
         warning_box(
             "Can't move file pointer to desired location\nin data input file.\n\nError in Philips2_Parm "
@@ -123,7 +123,7 @@ int Philips2_Parm(std::FILE* f, cdff_header& h) {
     spar_values p;
     char line[LINE_LIMIT + 1];
     while (read_file_line(line, LINE_LIMIT, f))
-        if (!take_line(line, h, p)) return 0;
+        if (!take_line(line, h, p, nan_values)) return 0;
     copy_text(h.comment, TEXT_SIZE, p.name + "; " + p.birth + "; " + p.position + "; " + p.orientation,
               TEXT_SIZE - 1);
     take_water_carrier(h, p.offset_hz, true);
@@ -160,7 +160,7 @@ int translate_philips2(import_job& job) {
                               "its banner names neither GYROSCAN nor CAUTION.",
                               "Philips2_Test");
     cdff_header& h = *job.header;
-    if (!Philips2_Parm(parameters, h))
+    if (!Philips2_Parm(parameters, h, job.frame.nan_values))
         return report_refusal(job.path, "gives no samples or rows (0 or less, or no number).",
                               "Philips2_Parm");
     if (!import_size_fits(h)) return 0;
@@ -182,8 +182,8 @@ int translate_philips2(import_job& job) {
             "Philips2_Data Module");
         return 0;
     }
-    const int64_t copied =
-        copy_sample_points(data, file_length(data), 0, points, layout, job.temp1, job.temp2);
+    const int64_t copied = copy_sample_points(data, file_length(data), 0, points, layout, job.temp1,
+                                              job.temp2, job.frame.nan_values);
     if (copied != points) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,

@@ -15,9 +15,10 @@ int values_per_point(const pair_layout& layout) {
     return layout.one_value ? 1 : 2;
 }
 
-void decode(const unsigned char* bytes, size_t count, const pair_layout& layout, float* values) {
+void decode(const unsigned char* bytes, size_t count, const pair_layout& layout, float* values,
+            int64_t& nan_values) {
     if (!layout.vax) {
-        decode_samples(bytes, count, layout.kind, layout.big_endian, values);
+        decode_samples(bytes, count, layout.kind, layout.big_endian, values, nan_values);
         return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -38,7 +39,8 @@ bool rewind_scratch(std::FILE* temp1, std::FILE* temp2) {
 }
 
 int64_t copy_sample_points(std::FILE* input, int64_t file_size, int64_t offset, int64_t points,
-                           const pair_layout& layout, std::FILE* temp1, std::FILE* temp2) {
+                           const pair_layout& layout, std::FILE* temp1, std::FILE* temp2,
+                           int64_t& nan_values) {
     const int per_point = values_per_point(layout);
     const int64_t bytes_per_point = point_bytes(layout);
     if (points <= 0 || offset < 0 || offset >= file_size) return 0;
@@ -51,7 +53,7 @@ int64_t copy_sample_points(std::FILE* input, int64_t file_size, int64_t offset, 
     for (int64_t done = 0; done < held;) {
         const size_t n = static_cast<size_t>(std::min<int64_t>(held - done, static_cast<int64_t>(block)));
         const size_t got = std::fread(bytes.data(), static_cast<size_t>(bytes_per_point), n, input);
-        decode(bytes.data(), got * static_cast<size_t>(per_point), layout, values.data());
+        decode(bytes.data(), got * static_cast<size_t>(per_point), layout, values.data(), nan_values);
         for (size_t i = 0; i < got; ++i) {
             const float a = values[per_point * i];
             const float b = per_point == 2 ? values[per_point * i + 1] : 0.0f;

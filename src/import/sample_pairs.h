@@ -23,10 +23,12 @@ int point_bytes(const pair_layout& layout);
 // Copies `points` points stored from byte `offset` of `input` (`file_size` bytes long) to the ends
 // of temp files 1 and 2. Nothing is read outside the file: the points that lie beyond its end are
 // not written, and the output stage gives the few missing ones as 0.0 (or keeps only the points
-// held when far more are missing). Returns the points written, or -1 when the input cannot be
-// positioned or a scratch file cannot be written.
+// held when far more are missing). Values that are not numbers are added to `nan_values`. Returns
+// the points written, or -1 when the input cannot be positioned or a scratch file cannot be
+// written.
 int64_t copy_sample_points(std::FILE* input, int64_t file_size, int64_t offset, int64_t points,
-                           const pair_layout& layout, std::FILE* temp1, std::FILE* temp2);
+                           const pair_layout& layout, std::FILE* temp1, std::FILE* temp2,
+                           int64_t& nan_values);
 
 // Rewinds both scratch files; false when one cannot be positioned.
 bool rewind_scratch(std::FILE* temp1, std::FILE* temp2);

@@ -12,19 +12,19 @@
 
 namespace decode {
 
-void float32_le(const unsigned char* bytes, size_t count, float* values) {
-    decode_samples(bytes, count, sample_kind::float32, false, values);
+void float32_le(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values) {
+    decode_samples(bytes, count, sample_kind::float32, false, values, nan_values);
 }
-void float32_be(const unsigned char* bytes, size_t count, float* values) {
-    decode_samples(bytes, count, sample_kind::float32, true, values);
+void float32_be(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values) {
+    decode_samples(bytes, count, sample_kind::float32, true, values, nan_values);
 }
-void int32_le(const unsigned char* bytes, size_t count, float* values) {
-    decode_samples(bytes, count, sample_kind::int32, false, values);
+void int32_le(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values) {
+    decode_samples(bytes, count, sample_kind::int32, false, values, nan_values);
 }
-void int16_be(const unsigned char* bytes, size_t count, float* values) {
-    decode_samples(bytes, count, sample_kind::int16, true, values);
+void int16_be(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values) {
+    decode_samples(bytes, count, sample_kind::int16, true, values, nan_values);
 }
-void vax_f(const unsigned char* bytes, size_t count, float* values) {
+void vax_f(const unsigned char* bytes, size_t count, float* values, int64_t& /*no VAX word is NaN*/) {
     for (size_t i = 0; i < count; ++i) {
         uint32_t word;
         std::memcpy(&word, bytes + 4 * i, 4);
@@ -51,8 +51,8 @@ constexpr int64_t BLOCK_VALUES = 16384;
 // Reads values from where the stream stands, block by block, up to the end of the file.
 class value_source {
    public:
-    value_source(std::FILE* input, int64_t file_size, const sample_layout& layout)
-        : input_(input), layout_(layout) {
+    value_source(std::FILE* input, int64_t file_size, const sample_layout& layout, int64_t& nan_values)
+        : input_(input), layout_(layout), nan_values_(nan_values) {
         const int64_t available = file_size - layout.offset;
         left_ = available > 0 ? available / layout.value_bytes : 0;
         if (left_ > 0 && fseeko(input, static_cast<off_t>(layout.offset), SEEK_SET) != 0) left_ = 0;
@@ -66,7 +66,7 @@ class value_source {
             const int64_t want = std::min({n - done, left_, BLOCK_VALUES});
             const size_t got = std::fread(bytes_.data(), static_cast<size_t>(layout_.value_bytes),
                                           static_cast<size_t>(want), input_);
-            layout_.decode(bytes_.data(), got, values + done);
+            layout_.decode(bytes_.data(), got, values + done, nan_values_);
             done += static_cast<int64_t>(got);
             left_ = got == static_cast<size_t>(want) ? left_ - want : 0;
         }
@@ -80,6 +80,7 @@ class value_source {
    private:
     std::FILE* input_;
     const sample_layout& layout_;
+    int64_t& nan_values_;
     std::vector<unsigned char> bytes_;
     int64_t left_ = 0;
     int64_t read_ = 0;
@@ -146,10 +147,11 @@ bool pump_row(value_source& source, const sample_layout& layout, int64_t points,
 }  // namespace
 
 pump_result pump_samples(std::FILE* input, int64_t file_size, const sample_layout& layout, int64_t points,
-                         int64_t rows, std::FILE* temp1, std::FILE* temp2, const char* routine) {
+                         int64_t rows, std::FILE* temp1, std::FILE* temp2, const char* routine,
+                         int64_t& nan_values) {
     pump_result result;
     if (points <= 0 || rows <= 0) return result;
-    value_source source(input, file_size, layout);
+    value_source source(input, file_size, layout, nan_values);
     const int64_t block = std::min(points, BLOCK_VALUES);
     std::vector<float> a(static_cast<size_t>(2 * block)), b(static_cast<size_t>(block));
     std::FILE* first = layout.first_to_temp2 ? temp2 : temp1;

@@ -11,17 +11,18 @@
 
 #include "data/cdff_header.h"
 
-// Converts `count` stored values of one kind at `bytes` into floats.
-using value_decoder = void (*)(const unsigned char* bytes, size_t count, float* values);
+// Converts `count` stored values of one kind at `bytes` into floats, adding the values that were
+// not numbers (read as 0) to `nan_values`.
+using value_decoder = void (*)(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values);
 
 // The decoders of the formats that use the pump.
 namespace decode {
-void float32_le(const unsigned char* bytes, size_t count, float* values);
-void float32_be(const unsigned char* bytes, size_t count, float* values);
-void int32_le(const unsigned char* bytes, size_t count, float* values);
-void int16_be(const unsigned char* bytes, size_t count, float* values);
+void float32_le(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values);
+void float32_be(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values);
+void int32_le(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values);
+void int16_be(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values);
 // VAX F-floating words, as stored (bytes 2 3 0 1 of an IEEE float, exponent bias 2 higher).
-void vax_f(const unsigned char* bytes, size_t count, float* values);
+void vax_f(const unsigned char* bytes, size_t count, float* values, int64_t& nan_values);
 }  // namespace decode
 
 // One VAX F-floating word (as read, the machine's order) as a float: 0 for the exponent 0 (VAX
@@ -53,9 +54,11 @@ struct pump_result {
 
 // Reads `rows` rows of `points` points from `input` (of `file_size` bytes) by `layout` and
 // appends them to the scratch files from where they stand. Stops at the end of the file; a pair
-// cut by it is not written. `routine` names the caller in the warnings.
+// cut by it is not written. `routine` names the caller in the warnings. The values that were not
+// numbers are added to `nan_values`.
 pump_result pump_samples(std::FILE* input, int64_t file_size, const sample_layout& layout, int64_t points,
-                         int64_t rows, std::FILE* temp1, std::FILE* temp2, const char* routine);
+                         int64_t rows, std::FILE* temp1, std::FILE* temp2, const char* routine,
+                         int64_t& nan_values);
 
 // Appends n zeros to the file; false when they cannot be written.
 bool write_zeros(std::FILE* file, int64_t n);

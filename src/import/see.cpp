@@ -54,9 +54,10 @@ int warn(const char* format, const char* path) {
 }
 
 // Reads `values` numbers from the stream's position into the row: all real parts, or real and
-// imaginary parts in turn. False when the file gives fewer bytes than asked.
+// imaginary parts in turn. False when the file gives fewer bytes than asked. Values that are not
+// numbers read as 0 and are added to `nan_values`.
 bool read_values(std::FILE* file, sample_kind kind, bool big_endian, bool pairs, fcomplex* row,
-                 int64_t values) {
+                 int64_t values, int64_t& nan_values) {
     const size_t width = static_cast<size_t>(sample_bytes(kind));
     const size_t block = std::min<size_t>(BLOCK_VALUES, static_cast<size_t>(values));
     std::vector<unsigned char> bytes(block * width);
@@ -66,9 +67,9 @@ bool read_values(std::FILE* file, sample_kind kind, bool big_endian, bool pairs,
         size_t n = std::min<size_t>(block, static_cast<size_t>(values - done));
         if (std::fread(bytes.data(), width, n, file) != n) return false;
         if (pairs) {
-            decode_samples(bytes.data(), n, kind, big_endian, out + done);
+            decode_samples(bytes.data(), n, kind, big_endian, out + done, nan_values);
         } else {
-            decode_samples(bytes.data(), n, kind, big_endian, converted.data());
+            decode_samples(bytes.data(), n, kind, big_endian, converted.data(), nan_values);
             for (size_t i = 0; i < n; ++i) out[2 * (done + static_cast<int64_t>(i))] = converted[i];
         }
         done += static_cast<int64_t>(n);
@@ -110,9 +111,10 @@ int read_raw_file(HWND, int32_t bytes_to_skip, int word_type, int complex_pairs,
         warning_box("Memory allocation failure for read_raw_file in see");
         return 0;
     }
-    const bool read =
-        std::fseek(file, bytes_to_skip, SEEK_SET) == 0 &&
-        read_values(file, kind, big_endian != 0, complex_pairs != 0, table[0], complex_pairs ? 2 * n : n);
+    int64_t nan_values = 0;  // the raw reader reads them as 0 without a word, as it always has
+    const bool read = std::fseek(file, bytes_to_skip, SEEK_SET) == 0 &&
+                      read_values(file, kind, big_endian != 0, complex_pairs != 0, table[0],
+                                  complex_pairs ? 2 * n : n, nan_values);
     std::fclose(file);
     if (!read) {
         free_cvmx(table);

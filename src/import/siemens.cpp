@@ -180,7 +180,7 @@ int copy_sample_block(import_job& job, const pair_layout& layout, const char* mo
     const int64_t bytes = int64_t{h.points[0]} * point_bytes(layout);
     if (!rewind_scratch(job.temp1, job.temp2) ||
         copy_sample_points(job.input, job.probe->size(), job.probe->size() - bytes, h.points[0], layout,
-                           job.temp1, job.temp2) < 0) {
+                           job.temp1, job.temp2, job.frame.nan_values) < 0) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
             "Can't move file pointer to desired location\nin data input file.\n\nError in %s Module", module);

@@ -127,7 +127,8 @@ int translate_siemens_rda(import_job& job) {
     const int64_t points = int64_t{std::max(h.points[0], 1)} * std::max(h.points[1], 1);
     const pair_layout layout{.kind = sample_kind::float64};
     if (!rewind_scratch(job.temp1, job.temp2) ||
-        copy_sample_points(job.input, job.probe->size(), start, points, layout, job.temp1, job.temp2) < 0)
+        copy_sample_points(job.input, job.probe->size(), start, points, layout, job.temp1, job.temp2,
+                           job.frame.nan_values) < 0)
         return report_refusal(job.path, "Its samples could not be copied.", "SIEMENS_RDA_Data");
     return 1;
 }

@@ -132,7 +132,8 @@ int SMIS_Parm(HWND, std::FILE* input, cdff_header& h) {
     return 1;
 }
 
-int SMISData(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h) {
+int SMISData(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h,
+             int64_t& nan_values) {
     const int64_t size = file_length(input);
     if (fseeko(input, SMIS_HEADER_BYTES, SEEK_SET) != 0) {
         warning_box(
@@ -142,7 +143,8 @@ int SMISData(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
     if (!rewind_scratch(temp1, temp2, "SMISData")) return 0;
     const int64_t end = samples_end(input, size, h);
     const sample_layout layout{SMIS_HEADER_BYTES, 4, decode::float32_le, row_layout::interleaved, false};
-    if (!pump_samples(input, end, layout, h.points[0], h.points[1], temp1, temp2, "SMISData").written)
+    if (!pump_samples(input, end, layout, h.points[0], h.points[1], temp1, temp2, "SMISData", nan_values)
+             .written)
         return 0;
     // The tail is read from the end of the samples.
     return fseeko(input, static_cast<off_t>(end), SEEK_SET) == 0 ? 1 : 0;
@@ -161,7 +163,7 @@ int SMIS_Tail(HWND, std::FILE* input, cdff_header& h) {
 int translate_smis(import_job& job) {
     if (!SMIS_Parm(job.owner, job.input, *job.header)) return 0;
     if (!import_size_fits(*job.header)) return 0;
-    if (!SMISData(job.owner, job.input, job.temp1, job.temp2, *job.header)) return 0;
+    if (!SMISData(job.owner, job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values)) return 0;
     cdff_header& h = *job.header;
     SMIS_Tail(job.owner, job.input, h);
     // The tail gives the axis; what it does not give is named and replaced.

@@ -12,7 +12,8 @@ constexpr int SMIS_HEADER_BYTES = 512;
 
 int SMIS_Parm(HWND owner, std::FILE* input, cdff_header& header);
 // Leaves the input right after the last sample read, where the tail begins.
-int SMISData(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header);
+int SMISData(HWND owner, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
+             int64_t& nan_values);
 // Reads the tail from where the input stands; 0 when there is none or ":VAR_ARRAY" runs out of
 // values at the end of the file.
 int SMIS_Tail(HWND owner, std::FILE* input, cdff_header& header);

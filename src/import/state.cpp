@@ -6,7 +6,6 @@
 #include "import/import_command.h"
 #include "import/import_dispatch.h"
 #include "import/import_header.h"
-#include "import/import_util.h"
 #include "import/see.h"
 #include "import/tranauto.h"
 
@@ -17,7 +16,6 @@ void reset_import_state() {
     std::memset(import_out_title, 0, sizeof import_out_title);
     std::memset(default_import_out_dir, 0, sizeof default_import_out_dir);
     bruker_aspect_ri = bruker_xwin_ri = bruker_unix_bs = 0;
-    take_nan_samples();
     set_bRI(0);
     set_ImportAskNoQuestions(0);
     set_test_format({});

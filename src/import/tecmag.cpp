@@ -85,8 +85,9 @@ bool find_comment(std::FILE* file, int64_t from, int64_t end, std::string& comme
 
 // The samples' imaginary parts are stored with the other sign: every second value of the pairs
 // the pump reads (from an even count of values) is negated.
-void float32_le_negated_imaginary(const unsigned char* bytes, size_t count, float* values) {
-    decode::float32_le(bytes, count, values);
+void float32_le_negated_imaginary(const unsigned char* bytes, size_t count, float* values,
+                                  int64_t& nan_values) {
+    decode::float32_le(bytes, count, values, nan_values);
     for (size_t i = 1; i < count; i += 2) values[i] = -values[i];
 }
 
@@ -152,7 +153,8 @@ int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std:
     return 1;
 }
 
-int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& h) {
+int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& h,
+                  int64_t& nan_values) {
     if (!file || std::fseek(file, HEADER_BYTES, SEEK_SET) != 0)
         return say("Seek error in TecMagNT_data - fin.");
     if (std::fseek(temp1, 0, SEEK_SET) != 0) return say("Seek error in TecMagNT_data - fout1.");
@@ -161,7 +163,8 @@ int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdf
     // Every row of the file: those of dimensions 3 and 4 too.
     const int64_t rows = int64_t{h.points[1]} * h.points[2] * h.points[3];
     const sample_layout layout{HEADER_BYTES, 4, float32_le_negated_imaginary, row_layout::interleaved};
-    return pump_samples(file, file_length(file), layout, h.points[0], rows, temp1, temp2, "TecMagNT_data")
+    return pump_samples(file, file_length(file), layout, h.points[0], rows, temp1, temp2, "TecMagNT_data",
+                        nan_values)
         .written;
 }
 
@@ -169,7 +172,7 @@ int translate_tecmag(import_job& job) {
     if (!TecMagNT_parm(job.input, *job.header, job.probe ? job.probe->size() : file_length(job.input),
                        job.path, job.frame.ri_order))
         return 0;
-    return TecMagNT_data(job.input, job.temp1, job.temp2, *job.header);
+    return TecMagNT_data(job.input, job.temp1, job.temp2, *job.header, job.frame.nan_values);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

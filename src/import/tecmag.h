@@ -19,6 +19,7 @@ int16_t detect_tecmag(detect_context& context);
 int TecMagNT_parm(std::FILE* file, cdff_header& header, int64_t file_size, const std::string& path,
                   int16_t& ri_order);
 // The samples, their imaginary parts negated. 1, or 0 after a warning.
-int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header);
+int TecMagNT_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_header& header,
+                  int64_t& nan_values);
 
 int translate_tecmag(import_job& job);

@@ -196,9 +196,7 @@ class import_call {
         job_.code = code_;
         hand_over_input(job_, context_, *probe_, scratch_);
         job_.rows = &sample_rows_;
-        take_nan_samples();  // the output stage counts this translation's alone
         int ok = run_translator(job_);
-        job_.frame.nan_values = take_nan_samples();
         code_ = job_.code;
         return ok != 0;
     }

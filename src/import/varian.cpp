@@ -50,9 +50,9 @@ constexpr int16_t STATUS_SPECTRUM = 0x2;
 constexpr int16_t STATUS_FLOAT = 0x8;
 constexpr int16_t STATUS_MORE_HEADERS = 0x20;
 
-float big_endian_float(const unsigned char* b) {
+float big_endian_float(const unsigned char* b, int64_t& nan_values) {
     float v = 0.0f;
-    decode_samples(b, 1, sample_kind::float32, true, &v);
+    decode_samples(b, 1, sample_kind::float32, true, &v, nan_values);
     return v;
 }
 
@@ -131,8 +131,8 @@ std::string text_after_quote(const char* line, size_t max) {
     return text.substr(0, max);
 }
 
-float real_of(const std::string& token) {
-    return to_float(std::strtod(token.c_str(), nullptr));
+float real_of(const std::string& token, int64_t& nan_values) {
+    return to_float(std::strtod(token.c_str(), nullptr), nan_values);
 }
 
 // What procpar gives beside the record's own fields.
@@ -153,7 +153,7 @@ const char* varian_process_type(const procpar_values& v) {
 
 // The value of the real key `key` (second token of the value line) goes to its target.
 bool take_real(const std::string& key, const std::vector<std::string>& value, cdff_header& h,
-               procpar_values& v) {
+               procpar_values& v, int64_t& nan_values) {
     struct target {
         const char* key;
         float cdff_header::*field;
@@ -175,7 +175,7 @@ bool take_real(const std::string& key, const std::vector<std::string>& value, cd
     for (const target& t : targets) {
         if (key != t.key) continue;
         if (value.size() < 2) return true;
-        const float x = real_of(value[1]);
+        const float x = real_of(value[1], nan_values);
         if (t.field)
             h.*t.field = x;
         else if (t.local)
@@ -190,21 +190,21 @@ bool take_real(const std::string& key, const std::vector<std::string>& value, cd
 }
 
 // The values of d2: count n, then n values into the delay list (those beyond it are dropped).
-void take_delays(const std::vector<std::string>& value, cdff_header& h) {
+void take_delays(const std::vector<std::string>& value, cdff_header& h, int64_t& nan_values) {
     if (value.empty()) return;
     const long n = std::strtol(value[0].c_str(), nullptr, 10);
     if (n < 2) return;
     for (long i = 0; i < n && i < D1_LIST_SIZE; ++i)
         if (static_cast<size_t>(i) + 1 < value.size())
-            h.d1_list[i] = real_of(value[static_cast<size_t>(i) + 1]);
+            h.d1_list[i] = real_of(value[static_cast<size_t>(i) + 1], nan_values);
 }
 
 // One parameter whose name line named `key` and whose value line is `line`; false with the
 // reason when the value cannot be taken.
 bool take_parameter(const std::string& key, const char* line, cdff_header& h, procpar_values& v,
-                    std::string& why) {
+                    std::string& why, int64_t& nan_values) {
     const std::vector<std::string> value = tokens_of(line);
-    if (take_real(key, value, h, v)) return true;
+    if (take_real(key, value, h, v, nan_values)) return true;
     std::string text;
     if (key == "ct") {
         if (value.size() >= 2)
@@ -226,7 +226,7 @@ bool take_parameter(const std::string& key, const char* line, cdff_header& h, pr
     } else if (key == "solvent") {
         copy_text(h.solvent, TEXT_SIZE, blank_trimmed(text_after_quote(line, SOLVENT_MAX)), SOLVENT_MAX);
     } else if (key == "d2") {
-        take_delays(value, h);
+        take_delays(value, h, nan_values);
     } else if (key == "array") {
         if (quoted_text(line, text)) {
             // Names separated by commas; a group in parentheses is arrayed together.
@@ -267,12 +267,13 @@ class trace_copier {
    public:
     // The buffers hold one trace of `trace_points`, or a piece of a longer one.
     trace_copier(std::FILE* input, std::FILE* temp1, std::FILE* temp2, int value_bytes, int64_t trace_points,
-                 const varian_block_header& block_header)
+                 const varian_block_header& block_header, int64_t& nan_values)
         : input_(input),
           temp1_(temp1),
           temp2_(temp2),
           value_bytes_(value_bytes),
           block_header_(block_header),
+          nan_values_(nan_values),
           piece_(std::clamp<int64_t>(trace_points, 1, PIECE)) {
         bytes_.resize(static_cast<size_t>(piece_) * 2 * 4);
         values_.resize(static_cast<size_t>(piece_) * 2);
@@ -302,7 +303,8 @@ class trace_copier {
             const size_t got_values = std::fread(bytes_.data(), static_cast<size_t>(value_bytes_),
                                                  static_cast<size_t>(want * per_point), input_);
             const int64_t got = static_cast<int64_t>(got_values) / per_point;
-            decode_samples(bytes_.data(), static_cast<size_t>(got * per_point), kind, true, values_.data());
+            decode_samples(bytes_.data(), static_cast<size_t>(got * per_point), kind, true, values_.data(),
+                           nan_values_);
             for (int64_t i = 0; i < got; ++i) {
                 re_[i] = values_[i * per_point];
                 im_[i] = complex ? values_[i * per_point + 1] : 0.0f;
@@ -341,6 +343,7 @@ class trace_copier {
     std::FILE* temp2_;
     int value_bytes_;
     const varian_block_header& block_header_;
+    int64_t& nan_values_;
     bool began_ = false;
     bool filled_ = false;
     int64_t piece_;
@@ -375,7 +378,7 @@ void warn_ended(const std::string& path, int64_t block, int64_t blocks, int64_t 
 
 }  // namespace
 
-int VARU_block_header(std::FILE* input, varian_state& varian) {
+int VARU_block_header(std::FILE* input, varian_state& varian, int64_t& nan_values) {
     unsigned char b[BLOCK_HEADER_BYTES];
     if (!read_header_bytes(input, b)) return 0;
     varian_block_header& h = varian.block;
@@ -384,17 +387,17 @@ int VARU_block_header(std::FILE* input, varian_state& varian) {
     h.index = big_endian_16(b + 4);
     h.mode = big_endian_16(b + 6);
     h.scans = big_endian_32(b + 8);
-    h.left_phase = big_endian_float(b + 12);
-    h.right_phase = big_endian_float(b + 16);
-    h.level = big_endian_float(b + 20);
-    h.tilt = big_endian_float(b + 24);
+    h.left_phase = big_endian_float(b + 12, nan_values);
+    h.right_phase = big_endian_float(b + 16, nan_values);
+    h.level = big_endian_float(b + 20, nan_values);
+    h.tilt = big_endian_float(b + 24, nan_values);
     // The second header's status and phases, and a further header's status, are not used.
     if (varian.file.headers_per_block == 2 && !read_header_bytes(input, b)) return 0;
     if ((h.status & STATUS_MORE_HEADERS) && !read_header_bytes(input, b)) return 0;
     return 1;
 }
 
-int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why) {
+int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why, int64_t& nan_values) {
     std::vector<char> name_line(LINE_LIMIT + 1), value_line(LINE_LIMIT + 1);
     for (float& f : h.frequency) f = 0.0f;
     procpar_values v;
@@ -409,7 +412,7 @@ int VARU_procpar(std::FILE* procpar, cdff_header& h, std::string& why) {
             why = "procpar ends after the name " + name[0] + ", before its value.";
             return 0;
         }
-        if (!take_parameter(name[0], value_line.data(), h, v, why)) return 0;
+        if (!take_parameter(name[0], value_line.data(), h, v, why, nan_values)) return 0;
     } while (read_file_line(name_line.data(), LINE_LIMIT, procpar));
     if (v.reference_source == 1) h.frequency[1] = h.frequency[0];
     if (const char* type = varian_process_type(v)) h.set_process_type(type);
@@ -431,14 +434,14 @@ int VARU_text(std::FILE* text, cdff_header& h) {
 }
 
 int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header& h, const std::string& path,
-              std::string& why, varian_state& varian) {
+              std::string& why, varian_state& varian, int64_t& nan_values) {
     varian.file = {};
     if (!read_file_header(input, varian.file)) {
         why = path + "\nends inside its file header.";
         return 0;
     }
     if (!header_describes_data(varian.file, path, why)) return 0;
-    if (!VARU_procpar(procpar, h, why)) return 0;
+    if (!VARU_procpar(procpar, h, why, nan_values)) return 0;
     if (text)
         VARU_text(text, h);
     else
@@ -447,7 +450,7 @@ int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header
 }
 
 int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& h, const std::string& path,
-             std::string& why, varian_state& varian) {
+             std::string& why, varian_state& varian, int64_t& nan_values) {
     if (std::fseek(input, FILE_HEADER_BYTES, SEEK_SET) != 0) {
         bruker_seek_warning("in data input file.\n", DATA_ROUTINE);
         return 0;
@@ -457,7 +460,7 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
         return 0;
     const varian_file_header& f = varian.file;
     const varian_block_header& block_header = varian.block;
-    if (!VARU_block_header(input, varian)) {
+    if (!VARU_block_header(input, varian, nan_values)) {
         why = path + "\nends before the header of its first block.";
         return 0;
     }
@@ -479,11 +482,12 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
     if (spectrum) exchange_first_dimensions(h);
     if (!import_size_fits(h)) return 0;
     const int extra = spectrum ? 0 : f.values % 2;
-    trace_copier copier(input, temp1, temp2, f.value_bytes, h.points[0], varian.block);
+    trace_copier copier(input, temp1, temp2, f.value_bytes, h.points[0], varian.block, nan_values);
     int64_t complete = 0;
     for (int64_t block = 0; block < f.blocks; ++block) {
         auto outcome = trace_copier::outcome::complete;
-        if (block > 0 && !VARU_block_header(input, varian)) outcome = trace_copier::outcome::ended;
+        if (block > 0 && !VARU_block_header(input, varian, nan_values))
+            outcome = trace_copier::outcome::ended;
         for (int32_t trace = 0; trace < f.traces && outcome == trace_copier::outcome::complete; ++trace) {
             outcome = copier.copy(h.points[0], !spectrum, extra);
             if (outcome == trace_copier::outcome::complete) ++complete;
@@ -516,9 +520,12 @@ int translate_varian(import_job& job) {
         if (!why.empty()) std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", why.c_str());
         return 0;
     };
-    if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why, varian))
+    if (!VARU_Parm(job.input, job.format_files[0], job.format_files[1], *job.header, job.path, why, varian,
+                   job.frame.nan_values))
         return say();
-    return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why, varian) ? 1 : say();
+    return VARUData(job.input, job.temp1, job.temp2, *job.header, job.path, why, varian, job.frame.nan_values)
+               ? 1
+               : say();
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -38,20 +38,21 @@ struct varian_state {
 };
 
 // The parameter stage: the file header of `input` (whose path is `path`), then procpar, then the
-// title from `text` (null: none). 0 on failure, with the reason in `why`.
+// title from `text` (null: none). 0 on failure, with the reason in `why`. Here and in the other
+// stages, values that are not numbers are added to `nan_values`.
 int VARU_Parm(std::FILE* input, std::FILE* procpar, std::FILE* text, cdff_header& header,
-              const std::string& path, std::string& why, varian_state& varian);
+              const std::string& path, std::string& why, varian_state& varian, int64_t& nan_values);
 // Reads procpar into the record: 1, or 0 with the reason in `why`.
-int VARU_procpar(std::FILE* procpar, cdff_header& header, std::string& why);
+int VARU_procpar(std::FILE* procpar, cdff_header& header, std::string& why, int64_t& nan_values);
 // The title: up to 16 lines of `text` joined, at most 80 characters. 0 when it has no first line.
 int VARU_text(std::FILE* text, cdff_header& header);
 // Reads the header(s) of the block at the file's position; 0 when the file ends first.
-int VARU_block_header(std::FILE* input, varian_state& varian);
+int VARU_block_header(std::FILE* input, varian_state& varian, int64_t& nan_values);
 // The data stage: the values of every block into the scratch files. A file that ends early keeps
 // its complete traces, with a warning. 0 on failure, with the reason in `why` unless a warning has
 // given it.
 int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
-             const std::string& path, std::string& why, varian_state& varian);
+             const std::string& path, std::string& why, varian_state& varian, int64_t& nan_values);
 
 // Translator of code 22.
 int translate_varian(import_job& job);

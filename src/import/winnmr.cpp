@@ -174,7 +174,7 @@ void set_modes(cdff_header& h, int32_t value) {
 }
 
 // Takes one line; false at ##END.
-bool take_par_line(const par_line& line, bool dis, cdff_header& h, par_values& v) {
+bool take_par_line(const par_line& line, bool dis, cdff_header& h, par_values& v, int64_t& nan_values) {
     const par_key* key = key_of(line.token(0), dis);
     if (!key) return true;
     const std::string value = line.token(dis ? 1 : 2);
@@ -200,23 +200,23 @@ bool take_par_line(const par_line& line, bool dis, cdff_header& h, par_values& v
             h.averages = whole;
             break;
         case field::sfreq:
-            h.frequency[0] = to_float(number);
+            h.frequency[0] = to_float(number, nan_values);
             v.sfreq_seen = true;
             break;
         case field::fx1:
-            if (!dis || !v.sfreq_seen) h.frequency[0] = to_float(number);
+            if (!dis || !v.sfreq_seen) h.frequency[0] = to_float(number, nan_values);
             break;
         case field::fx2:
-            h.frequency[1] = to_float(number);
+            h.frequency[1] = to_float(number, nan_values);
             break;
         case field::sweep:
-            h.sweep_width[0] = to_float(number);
+            h.sweep_width[0] = to_float(number, nan_values);
             break;
         case field::pulse:
-            h.pulse_length = to_float(number);
+            h.pulse_length = to_float(number, nan_values);
             break;
         case field::delay:
-            h.delay = to_float(number);
+            h.delay = to_float(number, nan_values);
             break;
         case field::o1:
             v.o1 = number;
@@ -225,7 +225,7 @@ bool take_par_line(const par_line& line, bool dis, cdff_header& h, par_values& v
             v.sr = number;
             break;
         case field::o2:
-            h.offset[1] = to_float(number);
+            h.offset[1] = to_float(number, nan_values);
             break;
         case field::pulse_program:
             append_text(h.pulse_program, TEXT_MAX + 1, value);
@@ -239,11 +239,11 @@ bool take_par_line(const par_line& line, bool dis, cdff_header& h, par_values& v
     return true;
 }
 
-void read_par_file(std::FILE* file, bool dis, cdff_header& h, par_values& v) {
+void read_par_file(std::FILE* file, bool dis, cdff_header& h, par_values& v, int64_t& nan_values) {
     char text[PAR_LINE + 1];
     if (std::fseek(file, 0, SEEK_SET) != 0) return;
     while (read_file_line(text, PAR_LINE, file))
-        if (!take_par_line(par_line(text), dis, h, v)) break;
+        if (!take_par_line(par_line(text), dis, h, v, nan_values)) break;
 }
 
 // The first line of the title file, up to a line end, at most 127 characters.
@@ -256,16 +256,17 @@ void read_title(std::FILE* file, cdff_header& h) {
     copy_text(h.comment, TEXT_SIZE, title, TEXT_MAX);
 }
 
-int conversion_parameters(int16_t code, std::FILE* params, std::FILE* title, cdff_header& h, par_values& v) {
+int conversion_parameters(int16_t code, std::FILE* params, std::FILE* title, cdff_header& h, par_values& v,
+                          int64_t& nan_values) {
     const bool dis = is_new_conversion(code);
     if (!params) {
         refuse(dis ? "There is no .DIS parameter file to read." : "There is no .PAR parameter file to read.",
                PARM_ROUTINE);
         return 0;
     }
-    read_par_file(params, dis, h, v);
+    read_par_file(params, dis, h, v, nan_values);
     if (title) read_title(title, h);
-    h.offset[0] = to_float(v.o1 - v.sr);
+    h.offset[0] = to_float(v.o1 - v.sr, nan_values);
     const int16_t domain = is_fid_code(code) ? 0 : 1;
     h.domain[0] = h.domain[1] = domain;
     if (is_1d_code(code)) h.points[1] = 1;
@@ -299,22 +300,23 @@ const char* const PROCS_REFUSED =
     "The .FQS parameter file holds fewer than three of the lines $$, ##$TDeff and ##$SW_p.\nImport refused.";
 
 // An .AQS file of either layout; 0 after a warning.
-int read_aqs(HWND owner, std::FILE* aqs, cdff_header& h, const translation_frame& frame) {
-    if (holds_x32_records(aqs)) return BRUX_Parm_1D(owner, aqs, h, frame);
-    if (WinNMR_acqus(aqs, h)) return 1;
+int read_aqs(HWND owner, std::FILE* aqs, cdff_header& h, const translation_frame& frame,
+             int64_t& nan_values) {
+    if (holds_x32_records(aqs)) return BRUX_Parm_1D(owner, aqs, h, frame, nan_values);
+    if (WinNMR_acqus(aqs, h, nan_values)) return 1;
     refuse(ACQUS_REFUSED, "WinNMR_acqus");
     return 0;
 }
 
 // Code 63: the .AQS and .FQS files, either of which may be missing.
-int fqs_parameters(HWND owner, std::FILE* aqs, std::FILE* fqs, cdff_header& h,
-                   const translation_frame& frame) {
+int fqs_parameters(HWND owner, std::FILE* aqs, std::FILE* fqs, cdff_header& h, const translation_frame& frame,
+                   int64_t& nan_values) {
     if (!aqs && !fqs) {
         refuse("Neither an .AQS nor an .FQS parameter file lies beside the data.\nImport refused.",
                PARM_ROUTINE);
         return 0;
     }
-    if (aqs && !read_aqs(owner, aqs, h, frame)) return 0;
+    if (aqs && !read_aqs(owner, aqs, h, frame, nan_values)) return 0;
     // X32 processing records give nothing that the acquisition records do not.
     if (!fqs || holds_x32_records(fqs)) {
         if (aqs) return 1;
@@ -322,7 +324,7 @@ int fqs_parameters(HWND owner, std::FILE* aqs, std::FILE* fqs, cdff_header& h,
                PARM_ROUTINE);
         return 0;
     }
-    if (WinNMR_procs(fqs, h)) return 1;
+    if (WinNMR_procs(fqs, h, nan_values)) return 1;
     refuse(PROCS_REFUSED, "WinNMR_procs");
     return 0;
 }
@@ -351,7 +353,7 @@ int16_t detect_winnmr(detect_context& c) {
 }
 
 int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, cdff_header& h,
-                const translation_frame& frame) {
+                const translation_frame& frame, int64_t& nan_values) {
     h.comment[0] = '\0';
     h.points[0] = h.points[1] = h.points[2] = 1;
     std::fill(std::begin(h.domain), std::end(h.domain), int16_t{0});
@@ -359,14 +361,14 @@ int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, 
     par_values v;
     int ok = 0;
     if (code == CODE_WINNMRFQS) {
-        ok = fqs_parameters(owner, params, second, h, frame);
+        ok = fqs_parameters(owner, params, second, h, frame, nan_values);
     } else if (code >= CODE_WINNMR_AQS_FID && code <= CODE_WINNMR_AQS_SER) {
         if (params)
-            ok = read_aqs(owner, params, h, frame);
+            ok = read_aqs(owner, params, h, frame, nan_values);
         else
             refuse("There is no .AQS parameter file to read.", PARM_ROUTINE);
     } else if (code >= CODE_WINNMR1DOF && code <= CODE_WINNMR2DNS) {
-        return conversion_parameters(code, params, second, h, v);
+        return conversion_parameters(code, params, second, h, v, nan_values);
     }
     // The .1R and .1I files hold spectra whatever their parameter file says.
     if (ok && (code == CODE_WINNMRFQS || code == CODE_WINNMR_AQS_1R || code == CODE_WINNMR_AQS_1I))
@@ -374,7 +376,7 @@ int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, 
     return ok;
 }
 
-int WinNMR_acqus(std::FILE* file, cdff_header& h) {
+int WinNMR_acqus(std::FILE* file, cdff_header& h, int64_t& nan_values) {
     h.comment[0] = '\0';
     h.sweep_width[0] = 0.0f;
     bruker_param_reader r(file, BRUKER_LINE);
@@ -400,7 +402,7 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h) {
             h.acquisition_mode[0] = static_cast<int16_t>(r.integer() < 0 ? 1 : std::min(r.integer(), 2));
             ++counted;
         } else if (key == "##$SW_h") {
-            h.sweep_width[0] = to_float(r.number());
+            h.sweep_width[0] = to_float(r.number(), nan_values);
             ++counted;
         } else if (key == "##$O1") {
             o1 = r.number();
@@ -410,15 +412,15 @@ int WinNMR_acqus(std::FILE* file, cdff_header& h) {
             copy_text(h.solvent, TEXT_SIZE, blank_trimmed(r.value()), TEXT_MAX);
         } else if (key != "##$GRPDLY") {  // the filter delay is not taken from these files
             // ##OWNER, the D and P arrays, DECIM, DSPFVS, NS, SFO1 and PULPROG.
-            take_acquisition_key(r, h, words);
+            take_acquisition_key(r, h, words, nan_values);
         }
     } while (r.next());
     const double sw = h.sweep_width[0];
-    h.offset[0] = o1 > 0.0 && sw > 0.0 ? to_float(o1 - sw / 2.0) : 0.0f;
+    h.offset[0] = o1 > 0.0 && sw > 0.0 ? to_float(o1 - sw / 2.0, nan_values) : 0.0f;
     return counted >= 3 ? 1 : 0;
 }
 
-int WinNMR_procs(std::FILE* file, cdff_header& h) {
+int WinNMR_procs(std::FILE* file, cdff_header& h, int64_t& nan_values) {
     bruker_param_reader r(file, BRUKER_LINE);
     const bool any = r.first();
     std::fill(std::begin(h.domain), std::end(h.domain), int16_t{1});
@@ -437,20 +439,20 @@ int WinNMR_procs(std::FILE* file, cdff_header& h) {
             h.points[0] = r.integer() / 2;
             ++counted;
         } else if (key == "##$SF") {
-            h.frequency[0] = to_float(r.number());
+            h.frequency[0] = to_float(r.number(), nan_values);
         } else if (key == "##$SW_p") {
-            h.sweep_width[0] = to_float(r.number());
+            h.sweep_width[0] = to_float(r.number(), nan_values);
             ++counted;
         } else if (key == "##$OFFSET") {
             offset = r.number();
         } else if (key == "##$PHC0") {
-            h.phase_A[0] = to_float(r.number());
+            h.phase_A[0] = to_float(r.number(), nan_values);
         } else if (key == "##$PHC1") {
-            h.phase_B[0] = to_float(r.number());
+            h.phase_B[0] = to_float(r.number(), nan_values);
         }
     } while (r.next());
     const double sw = h.sweep_width[0];
-    h.offset[0] = offset > 0.0 && sw > 0.0 ? to_float(offset * h.frequency[0] - sw / 2.0) : 0.0f;
+    h.offset[0] = offset > 0.0 && sw > 0.0 ? to_float(offset * h.frequency[0] - sw / 2.0, nan_values) : 0.0f;
     return counted >= 3 ? 1 : 0;
 }
 

@@ -20,19 +20,20 @@ int16_t WinNMR_test(int16_t& code, const std::string& folder, const std::string&
 // The parameters of `code` into the record: `params` is the .PAR, .DIS or .AQS file, `second` the
 // .TIT title (codes 53 to 56) or the .FQS file (code 63); either may be null where it is optional.
 // `frame` gives the size of the file that holds the samples and whether header dumps are on. 1, or
-// 0 after a warning that says why.
+// 0 after a warning that says why. Here and below, values that are not numbers are added to
+// `nan_values`.
 int WinNMR_Parm(HWND owner, int16_t code, std::FILE* params, std::FILE* second, cdff_header& header,
-                const translation_frame& frame);
+                const translation_frame& frame, int64_t& nan_values);
 // A text .AQS file: 1 when at least three of ##$TD, ##$AQ_mod and ##$SW_h lines were read.
-int WinNMR_acqus(std::FILE* file, cdff_header& header);
+int WinNMR_acqus(std::FILE* file, cdff_header& header, int64_t& nan_values);
 // A text .FQS file: 1 when at least three of the first "$$", ##$TDeff and ##$SW_p lines were read.
-int WinNMR_procs(std::FILE* file, cdff_header& header);
+int WinNMR_procs(std::FILE* file, cdff_header& header, int64_t& nan_values);
 
 // The samples: 32-bit little-endian floats of `data` (and `second`, the .1I file of codes 50, 54
 // and 63) into the scratch files, real parts to temp 1. A file that begins with "demo" is read
 // from its fifth byte; values past the end of a file read as 0.0. 1, or 0 after a warning.
 int WinNMR_Data(HWND owner, int16_t code, std::FILE* data, std::FILE* second, std::FILE* temp1,
-                std::FILE* temp2, cdff_header& header);
+                std::FILE* temp2, cdff_header& header, int64_t& nan_values);
 
 // The detection step on the names beside the input.
 int16_t detect_winnmr(detect_context& context);

@@ -20,10 +20,10 @@ namespace {
 constexpr const char* DATA_ROUTINE = "WinNMR_Data";
 
 // A data file of 32-bit little-endian floats, after its "demo" mark when it has one. Values past
-// its end read as 0.0 and are counted.
+// its end read as 0.0 and are counted; values that are not numbers are added to `nan_values`.
 class float_file {
    public:
-    explicit float_file(std::FILE* file) : file_(file) {}
+    float_file(std::FILE* file, int64_t& nan_values) : file_(file), nan_values_(nan_values) {}
 
     bool present() const { return file_ != nullptr; }
     // Positions after the "demo" mark (any case) when the file begins with one.
@@ -41,7 +41,7 @@ class float_file {
         size_t got = 0;
         if (there > 0 && std::fseek(file_, static_cast<long>(start_ + first * 4), SEEK_SET) == 0)
             got = std::fread(bytes, 4, static_cast<size_t>(there), file_);
-        decode_samples(bytes, got, sample_kind::float32, false, out);
+        decode_samples(bytes, got, sample_kind::float32, false, out, nan_values_);
         std::fill(out + got, out + count, 0.0f);
         read_ += static_cast<int64_t>(got);
         wanted_ += count;
@@ -51,6 +51,7 @@ class float_file {
 
    private:
     std::FILE* file_;
+    int64_t& nan_values_;
     int64_t size_ = 0, start_ = 0, read_ = 0, wanted_ = 0;
 };
 
@@ -182,7 +183,7 @@ int64_t size_of(std::FILE* file) {
 }  // namespace
 
 int WinNMR_Data(HWND, int16_t code, std::FILE* data, std::FILE* second, std::FILE* t1, std::FILE* t2,
-                cdff_header& h) {
+                cdff_header& h, int64_t& nan_values) {
     if (!rewind_files(data, second, t1, t2)) return 0;
     if (!data && !second) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
@@ -192,7 +193,7 @@ int WinNMR_Data(HWND, int16_t code, std::FILE* data, std::FILE* second, std::FIL
         return 0;
     }
     if (!sizes_settled(h)) return 0;
-    float_file first(data), other(second);
+    float_file first(data, nan_values), other(second, nan_values);
     first.find_start();
     other.find_start();
     const sample_plan plan = plan_of(code, h.acquisition_mode[0], first, other);
@@ -213,6 +214,7 @@ int translate_winnmr(import_job& job) {
     translation_frame frame = job.frame;
     const int64_t data_size = size_of(f[2] ? f[2] : f[3]);
     if (data_size >= 0) frame.file_size = static_cast<int32_t>(std::min<int64_t>(data_size, INT32_MAX));
-    if (!WinNMR_Parm(job.owner, job.code, f[0], f[1], *job.header, frame)) return 0;
-    return WinNMR_Data(job.owner, job.code, f[2], f[3], job.temp1, job.temp2, *job.header);
+    if (!WinNMR_Parm(job.owner, job.code, f[0], f[1], *job.header, frame, job.frame.nan_values)) return 0;
+    return WinNMR_Data(job.owner, job.code, f[2], f[3], job.temp1, job.temp2, *job.header,
+                       job.frame.nan_values);
 }

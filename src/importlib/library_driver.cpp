@@ -28,7 +28,6 @@
 #include "import/import_formats.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
-#include "import/import_util.h"
 #include "importlib/library_detect.h"
 #include "importlib/library_formats.h"
 #include "importlib/library_header.h"
@@ -176,9 +175,7 @@ class library_call {
     bool translate() {
         job_.code = import_code_of(code_);
         hand_over_input(job_, context_, *probe_, scratch_);
-        take_nan_samples();
         const int ok = run_translator(job_);
-        job_.frame.nan_values = take_nan_samples();
         if (const int16_t refined = library_code_of(job_.code)) code_ = refined;
         return ok != 0 && give_back_output();
     }

@@ -13,13 +13,12 @@ struct library_user_services : stderr_user_services {
 
 // Installs the library's services for as long as it lives and puts back the ones installed
 // before (a program that links the library's code keeps its own services outside the calls).
+// Scopes of calls that overlap on several threads share one installation, made by the first and
+// undone by the last.
 class library_services_scope {
    public:
     library_services_scope();
     ~library_services_scope();
     library_services_scope(const library_services_scope&) = delete;
     library_services_scope& operator=(const library_services_scope&) = delete;
-
-   private:
-    user_services* previous_;
 };

@@ -94,9 +94,13 @@ TEST_F(BrukerParams, NumbersAreTheirLeadingDecimalPart) {
         EXPECT_DOUBLE_EQ(v, c.value);
         EXPECT_EQ(bruker_param_reader::to_int32(v), c.integer);
     }
-    EXPECT_EQ(to_float(1e300), FLT_MAX);
-    EXPECT_EQ(to_float(-1e300), -FLT_MAX);
-    EXPECT_EQ(to_float(std::nan("")), 0.0f);
+    // Only a value that is no number is counted: one beyond the float range is held at its end.
+    int64_t nan_values = 0;
+    EXPECT_EQ(to_float(1e300, nan_values), FLT_MAX);
+    EXPECT_EQ(to_float(-1e300, nan_values), -FLT_MAX);
+    EXPECT_EQ(nan_values, 0);
+    EXPECT_EQ(to_float(std::nan(""), nan_values), 0.0f);
+    EXPECT_EQ(nan_values, 1);
 }
 
 TEST_F(BrukerParams, DateIsUtcTextAndZeroMeansNow) {
@@ -159,6 +163,7 @@ TEST_F(BrukerParams, SampleWordsPastTheEndReadAsZero) {
         bruker_word_format format;
         int64_t offset, count;
         std::vector<float> values;
+        int64_t nan_values = 0;
     } cases[] = {
         {"plain", std::string("\x01\0\0\0\xff\xff\xff\xff", 8), {}, 0, 2, {1, -1}},
         {"reversed", std::string("\0\0\x01\0", 4), {true, false, false}, 0, 1, {256}},
@@ -167,14 +172,23 @@ TEST_F(BrukerParams, SampleWordsPastTheEndReadAsZero) {
         {"past the end", std::string("\x05\0\0\0\x06\0", 6), {}, 0, 3, {5, 0, 0}},
         {"beyond the file", std::string("\x05\0\0\0", 4), {}, 40, 2, {0, 0}},
         {"negative offset", std::string("\x05\0\0\0", 4), {}, -4, 1, {0}},
+        {"doubles, one no number",
+         std::string("\0\0\0\0\0\0\xf8\x7f\0\0\0\0\0\0\xf0\x3f", 16),
+         {false, false, true},
+         0,
+         2,
+         {0, 1},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bruker_file f(text_file(c.bytes));
-        bruker_sample_reader reader(f.get(), static_cast<int64_t>(c.bytes.size()), c.format);
+        int64_t nan_values = 0;
+        bruker_sample_reader reader(f.get(), static_cast<int64_t>(c.bytes.size()), c.format, nan_values);
         std::vector<float> got(c.count, 99.0f);
         reader.read(c.offset, c.count, got.data());
         EXPECT_EQ(got, c.values);
+        EXPECT_EQ(nan_values, c.nan_values);
     }
 }
 
@@ -189,7 +203,8 @@ TEST_F(BrukerParams, SampleReadsGiveTheWordsAtTheirOffsetsWhereverTheStreamWas) 
         std::memcpy(&bytes[static_cast<size_t>(i) * 4], &w, 4);
     }
     bruker_file f(text_file(bytes));
-    bruker_sample_reader reader(f.get(), static_cast<int64_t>(bytes.size()), {});
+    int64_t nan_values = 0;
+    bruker_sample_reader reader(f.get(), static_cast<int64_t>(bytes.size()), {}, nan_values);
     const int64_t block = bruker_sample_reader::BLOCK_WORDS;
     struct Read {
         const char* name;
@@ -284,12 +299,13 @@ TEST_F(BrukerParams, RawRowsInMemoryHoldWhatTheScratchFilesWould) {
         bruker_file f(text_file(bytes));
         bruker_raw_layout layout;
         layout.row_bytes = int64_t{c.points1} * 8;
-        bruker_sample_reader to_files(f.get(), static_cast<int64_t>(bytes.size()), {});
+        int64_t nan_values = 0;
+        bruker_sample_reader to_files(f.get(), static_cast<int64_t>(bytes.size()), {}, nan_values);
         bruker_file t1(std::tmpfile()), t2(std::tmpfile());
         ASSERT_EQ(bruker_write_raw_rows(to_files, layout, c.points1, c.rows, t1.get(), t2.get(), nullptr,
                                         c.negate_imaginary, "test", c.negate_sine_rows),
                   1);
-        bruker_sample_reader to_rows(f.get(), static_cast<int64_t>(bytes.size()), {});
+        bruker_sample_reader to_rows(f.get(), static_cast<int64_t>(bytes.size()), {}, nan_values);
         import_sample_rows held;
         ASSERT_EQ(bruker_write_raw_rows(to_rows, layout, c.points1, c.rows, nullptr, nullptr, &held,
                                         c.negate_imaginary, "test", c.negate_sine_rows),

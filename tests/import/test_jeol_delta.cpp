@@ -494,7 +494,9 @@ TEST_F(JeolDeltaImport, ReorderThroughSixtyFourWorkFilesGivesBlocksOfPlaneLines)
     const std::string temp = path("tmp") + "/KAVOFILE.TMP";
     const long start = static_cast<long>(f.bytes().size() - 8 * f.values.size());
     std::fseek(in, start, SEEK_SET);
-    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out, big_endian), 1);
+    int64_t nan_values = 0;
+    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out, big_endian, nan_values), 1);
+    EXPECT_EQ(nan_values, 0);
     std::vector<float> got(16 * 8 * 16);
     std::rewind(out);
     ASSERT_EQ(std::fread(got.data(), sizeof(float), got.size(), out), got.size());
@@ -507,7 +509,7 @@ TEST_F(JeolDeltaImport, ReorderThroughSixtyFourWorkFilesGivesBlocksOfPlaneLines)
     EXPECT_TRUE(fs::is_empty(path("tmp")));
     // An input that ends before a line of a cube fails, leaving no work file.
     std::fseek(in, -8, SEEK_END);
-    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out, big_endian), 0);
+    EXPECT_EQ(JEOL_DELTA_reorder_3D(2, 1, 2, temp.c_str(), in, out, big_endian, nan_values), 0);
     EXPECT_TRUE(fs::is_empty(path("tmp")));
     std::fclose(out);
     std::fclose(in);

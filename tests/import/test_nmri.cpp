@@ -2,6 +2,7 @@
 // driver.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,6 +128,22 @@ TEST_F(NmriImport, CutFilesKeepWhatTheyHoldOrAreRefused) {
         f.vax = vax;
         expect_honest_cuts("d/x.dat", f.bytes(), NMRI_HEADER_BYTES, "NMRI");
     }
+}
+
+// A header word and a sample that are no numbers read as 0 and are counted once each: the test's
+// trial of the number forms reads no value of the file.
+TEST_F(NmriImport, ValuesThatAreNoNumbersAreCountedOnce) {
+    nmri_file f;
+    f.vax = false;
+    f.words[150] = NAN;  // a word the import does not use
+    f.samples[1] = NAN;
+    put("n/x.dat", f.bytes());
+    ASSERT_EQ(import("n/x.dat"), CODE_NMRI) << message;
+    EXPECT_EQ(output_points(), (points{{1, 3}, {0, 4}}));
+    EXPECT_EQ(
+        services().box_texts(),
+        (std::vector<std::string>{"2 values of the file are not numbers or lie beyond the range of floats:\n"
+                                  "they read as 0 or as the largest float of their sign."}));
 }
 
 }  // namespace

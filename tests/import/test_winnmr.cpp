@@ -119,6 +119,7 @@ TEST_F(WinNMRParameters, CodeComesFromTheExtensionAndTheFirstCompanionBesideIt) 
 }
 
 TEST_F(WinNMRParameters, OldAndNewConversionLinesFillTheRecord) {
+    int64_t nan_values = 0;
     struct Case {
         const char* what;
         int16_t code;
@@ -204,7 +205,9 @@ TEST_F(WinNMRParameters, OldAndNewConversionLinesFillTheRecord) {
         cdff_header h;
         h.frequency[0] = -1.0f;
         h.acquisition_mode[1] = -1;
-        ASSERT_EQ(WinNMR_Parm(nullptr, c.code, file("p", lines(c.text)), nullptr, h, translation_frame{}), 1);
+        ASSERT_EQ(WinNMR_Parm(nullptr, c.code, file("p", lines(c.text)), nullptr, h, translation_frame{},
+                              nan_values),
+                  1);
         EXPECT_EQ(h.points[0], c.points1);
         EXPECT_EQ(h.points[1], c.points2);
         EXPECT_EQ(h.acquisition_mode[0], c.mode1);
@@ -222,6 +225,7 @@ TEST_F(WinNMRParameters, OldAndNewConversionLinesFillTheRecord) {
 }
 
 TEST_F(WinNMRParameters, TextAcquisitionAndProcessingFiles) {
+    int64_t nan_values = 0;
     cdff_header h;
     ASSERT_EQ(
         WinNMR_acqus(file("a", lines({"##TITLE= Parameter file", "$$ Tue Jan 31 09:24:52 2006 UTC",
@@ -229,7 +233,7 @@ TEST_F(WinNMRParameters, TextAcquisitionAndProcessingFiles) {
                                       "##$AQ_mod= -3", "##$SW_h= 6000", "##$SFO1= 400.13", "##$O1= 2000",
                                       "##$P= (0..63)", "0 9.5 12", "##$NUCLEUS= <1H>", "##$SOLVENT= <CDCl3>",
                                       "##$PULPROG= <zg30>", "##$DECIM= 16", "##$DSPFVS= 10", "##END="})),
-                     h),
+                     h, nan_values),
         1);
     EXPECT_EQ(h.points[0], 8192);  // TD as given
     EXPECT_EQ(h.acquisition_mode[0], 1);
@@ -246,7 +250,7 @@ TEST_F(WinNMRParameters, TextAcquisitionAndProcessingFiles) {
     // ##$DATE wins over a "$$" line before it.
     cdff_header dated;
     ASSERT_EQ(WinNMR_acqus(file("a2", text_aqs(8, 2, {"$$ Mon Jan  2 00:00:00 2006", "##$DATE= 1138699492"})),
-                           dated),
+                           dated, nan_values),
               1);
     EXPECT_STREQ(dated.date, "Tue Jan 31 09:24:52 2006");
 
@@ -261,7 +265,7 @@ TEST_F(WinNMRParameters, TextAcquisitionAndProcessingFiles) {
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.what);
         cdff_header x;
-        EXPECT_EQ(WinNMR_acqus(file("r", r.text), x), 0);
+        EXPECT_EQ(WinNMR_acqus(file("r", r.text), x, nan_values), 0);
     }
 
     cdff_header p;
@@ -269,7 +273,7 @@ TEST_F(WinNMRParameters, TextAcquisitionAndProcessingFiles) {
     ASSERT_EQ(WinNMR_procs(file("f", lines({"##TITLE= p", "$$ Wed Feb  1 10:00:00 2006", "##$TDeff= 4096",
                                             "##$SF= 400.0", "##$SW_p= 8000", "##$OFFSET= 12", "##$PHC0= 30",
                                             "##$PHC1= -5"})),
-                           p),
+                           p, nan_values),
               1);
     EXPECT_EQ(p.points[0], 2048);
     EXPECT_EQ(p.domain[0], 1);
@@ -277,7 +281,7 @@ TEST_F(WinNMRParameters, TextAcquisitionAndProcessingFiles) {
     EXPECT_FLOAT_EQ(p.phase_A[0], 30.0f);
     EXPECT_FLOAT_EQ(p.phase_B[0], -5.0f);
     cdff_header q;
-    EXPECT_EQ(WinNMR_procs(file("f2", lines({"##$TDeff= 4096", "##$SW_p= 8000"})), q), 0);
+    EXPECT_EQ(WinNMR_procs(file("f2", lines({"##$TDeff= 4096", "##$SW_p= 8000"})), q, nan_values), 0);
 }
 
 // Code 54 beside its .DIS and no .TIT: the .1R holds what AQMODE 1 calls the imaginary parts.

@@ -5,14 +5,15 @@
 
 #include <complex>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "data/memory.h"
+#include "import/bruker_params.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
-#include "import/import_util.h"
 #include "import/native_fixture.h"
 #include "importlib/library_driver.h"
 #include "library_fixture.h"
@@ -48,7 +49,8 @@ int test_translator(import_job& job) {
     job.header->domain[0] = 0;
     job.frame.ri_order = script.ri_order;
     script.header_dump_seen = job.frame.header_dump;
-    for (int i = 0; i < script.nan_values; ++i) count_nan_value();
+    for (int i = 0; i < script.nan_values; ++i)
+        to_float(std::numeric_limits<double>::quiet_NaN(), job.frame.nan_values);
     if (!script.message.empty())
         std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
     return script.result;
