@@ -37,8 +37,14 @@ std::int64_t walk_line(dc_point a, dc_point b, const dc_rect& limit, Plot&& plot
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, n - 1);
     const std::int64_t md = std::abs(minor_delta), minor_sign = minor_delta < 0 ? -1 : 1;
+    if (first > last) return n;
+    // The quotient and remainder of (2 i md + n) / 2n, carried from step to step (md <= n, so
+    // the quotient grows by at most one a step).
+    std::int64_t q = (2 * first * md + n) / (2 * n), r = (2 * first * md + n) % (2 * n);
     for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t minor = minor0 + minor_sign * ((2 * i * md + n) / (2 * n));
+        const std::int64_t minor = minor0 + minor_sign * q;
+        r += 2 * md;
+        if (r >= 2 * n) r -= 2 * n, ++q;
         if (minor < minor_lo || minor > minor_hi) continue;
         const std::int64_t major = major0 + major_step * i;
         if (x_major)

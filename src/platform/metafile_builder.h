@@ -17,8 +17,14 @@ constexpr std::size_t most_objects = 65536;
 
 // Coordinates are held within this of zero, so that any two of them still subtract within an int.
 constexpr double most_coordinate = 1073741823.0;
+// Rounded to the nearest integer, halves away from zero (as lround, without its call); a NaN
+// holds at zero.
 inline int held(double v) {
-    return int(std::lround(std::clamp(v, -most_coordinate, most_coordinate)));
+    const double r = std::clamp(v, -most_coordinate, most_coordinate);
+    if (r != r) return 0;
+    const long long whole = static_cast<long long>(r);  // towards zero, exact within the bound
+    const double part = r - double(whole);
+    return int(whole + (part >= 0.5) - (part <= -0.5));
 }
 // The rectangle of a corner and a size, each edge held.
 inline dc_rect held_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {

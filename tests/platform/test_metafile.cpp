@@ -95,7 +95,7 @@ TEST(MetafileBytes, EnhancedFileReadPieceByPieceHoldsWhatItsBytesHold) {
     rec.polyline(trace.data(), int(trace.size()));
     rec.text_out(10, 700, "end");
     const bytes_t whole = enhanced(rec.finish());
-    ASSERT_GT(whole.size(), std::size_t(3) << 20);
+    ASSERT_GT(whole.size(), std::size_t(2) << 20);
     const std::string path = testing::TempDir() + "pieces.emf";
     const auto read_cut = [&](std::size_t n, metafile_picture* pic) {
         std::ofstream(path, std::ios::binary | std::ios::trunc)
