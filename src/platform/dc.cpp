@@ -421,11 +421,16 @@ DC::dev_pen DC::device_pen() const {
     dev_pen pen;
     pen.style = s.pen_desc.style;
     pen.color = s.pen_desc.color;
-    if (s.pen_desc.width > 0)
-        pen.width = std::clamp(scale_round(s.pen_desc.width, std::abs(std::int64_t(s.viewport_ext.cx)),
-                                           std::abs(std::int64_t(s.window_ext.cx))),
-                               1, max_device_pen);
+    pen.width = pen_width_on_device(s.pen_desc.width);
     return pen;
+}
+
+int DC::pen_width_on_device(int logical_width) const {
+    const state& s = p_->s;
+    if (logical_width <= 0) return 1;
+    return std::clamp(scale_round(logical_width, std::abs(std::int64_t(s.viewport_ext.cx)),
+                                  std::abs(std::int64_t(s.window_ext.cx))),
+                      1, max_device_pen);
 }
 
 DC::dev_brush DC::device_brush() const {
@@ -610,11 +615,15 @@ bool DC::dev_image(const dc_rect&, int, int, const COLORREF*, const dc_rect&) {
 }
 
 bool DC::draw_image(const dc_rect& rect, int width, int height, const COLORREF* pixels) {
-    if (!pixels || width <= 0 || height <= 0) return false;
     const dc_point a = to_device(rect.left, rect.top), b = to_device(rect.right, rect.bottom);
-    if (a.x > b.x || a.y > b.y) return false;
-    if (a.x == b.x || a.y == b.y) return true;
-    return dev_image(dc_rect{a.x, a.y, b.x, b.y}, width, height, pixels, device_clip());
+    return draw_device_image(dc_rect{a.x, a.y, b.x, b.y}, width, height, pixels);
+}
+
+bool DC::draw_device_image(const dc_rect& box, int width, int height, const COLORREF* pixels) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    if (box.left > box.right || box.top > box.bottom) return false;
+    if (box.empty()) return true;
+    return dev_image(box, width, height, pixels, device_clip());
 }
 
 COLORREF DC::get_pixel(int x, int y) const {

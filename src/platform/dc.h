@@ -391,6 +391,8 @@ class DC {
     HBRUSH select_object(HBRUSH brush);
     HFONT select_object(HFONT font);
     HPEN current_pen() const;
+    // How many device pixels wide a pen of the logical width draws under the mapping (at least 1).
+    int pen_width_on_device(int logical_width) const;
     HBRUSH current_brush() const;
     HFONT current_font() const;
 
@@ -436,10 +438,12 @@ class DC {
     // CLR_INVALID outside the clip or on targets without pixels.
     COLORREF get_pixel(int x, int y) const;
     // An image of width x height pixels (rows from the top) stretched over the rectangle, clipped,
-    // whatever the mix. True when the target drew it in one piece (or nothing of it can show);
-    // false on targets without images of their own (recorders, pixel images) and for a mirrored
-    // rectangle: the caller draws it otherwise.
+    // whatever the mix; a CLR_INVALID pixel leaves the target as it is. True when the target drew it in one
+    // piece (or nothing of it can show); false on targets without images of their own (recorders, pixel
+    // images) and for a mirrored rectangle: the caller draws it otherwise.
     bool draw_image(const dc_rect& rect, int width, int height, const COLORREF* pixels);
+    // The same over a rectangle in device pixels, whatever the mapping.
+    bool draw_device_image(const dc_rect& box, int width, int height, const COLORREF* pixels);
 
     // Text. text_out places the text by the alignment at (x, y), or at the current position
     // with TA_UPDATECP (which it then advances); the font's escapement turns it. draw_text lays

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string_view>
 #include <tuple>
+
+#include "platform/dc_internal.h"
 
 namespace {
 
@@ -236,6 +239,8 @@ class replay_objects {
     }
     bool thin = false;                     // polylines thinned to the target's pixels
     std::vector<dc_point> points, device;  // scratch of the thinned lines
+    std::vector<std::uint8_t> cells, lit;  // scratch of dense lines drawn as pixels
+    std::vector<COLORREF> pixels;
 
    private:
     std::map<std::tuple<int, int, COLORREF>, HPEN> pens_;
@@ -243,29 +248,15 @@ class replay_objects {
     std::vector<std::pair<log_font, HFONT>> fonts_;
 };
 
-// Thins `points` (logical units of dc) to what can show on its pixels: of a run of points that
-// fall in one device column, only the first, the lowest, the highest and the last are kept, in
-// their order. A thin solid line through them touches the same pixels as through them all.
-// Returns the points to draw (`points` itself when nothing could go).
+// Thins `points` (logical units of dc) to what can show on its pixels: the column extremes of
+// their device points. Returns the points to draw (`points` itself when nothing could go).
 const std::vector<dc_point>& thinned(const DC& dc, const std::vector<dc_point>& points, replay_objects& o) {
     const std::size_t n = points.size();
     o.device.assign(points.begin(), points.end());
     dc.lp_to_dp(o.device.data(), int(n));
     o.points.clear();
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t end = i + 1, low = i, high = i;
-        while (end < n && o.device[end].x == o.device[i].x) {
-            if (o.device[end].y < o.device[low].y) low = end;
-            if (o.device[end].y > o.device[high].y) high = end;
-            ++end;
-        }
-        const std::size_t last = end - 1;
-        std::size_t keep[4] = {i, std::min(low, high), std::max(low, high), last};
-        for (std::size_t k = 0; k < 4; ++k)
-            if (k == 0 || keep[k] != keep[k - 1]) o.points.push_back(points[keep[k]]);
-        i = end;
-    }
+    column_extremes(
+        n, [&](std::size_t i) { return o.device[i]; }, [&](std::size_t i) { o.points.push_back(points[i]); });
     return o.points.size() < n ? o.points : points;
 }
 
@@ -318,6 +309,259 @@ void draw_bitmap(const dc_record& r, DC& dc, replay_objects& o) {
             c = end;
         }
     }
+}
+
+// ---- Dense lines on a page ------------------------------------------------------------------------
+
+// A page takes vectors, and each point of a line costs it bytes to write and to compress whatever
+// pixels it covers. Polylines drawn with solid pens in such numbers that their points outnumber an
+// eighth of the pixels they span go to the page as those pixels, handed over in strips of rows as
+// images whose unlit pixels leave the page as it is. Their centre lines are walked as a window
+// walks its thin lines, into one cell a device pixel (an index into the run's colours); a wider
+// pen, of one colour, then lights the pixels whose centres lie within half its width of a lit
+// centre (the round ends and joins of the page's own lines).
+constexpr std::size_t pixels_per_point = 8;
+constexpr std::size_t band_cells = std::size_t(1) << 25;    // cells walked at once
+constexpr std::size_t strip_pixels = std::size_t(1) << 20;  // pixels of one image
+constexpr int widest_pen = 16;
+
+// Polylines and pen selections from one record on, drawn with solid pens (or none) of one width on
+// the device, in at most 255 colours, or in one when wider than a pixel.
+struct dense_run {
+    std::size_t first = 0, end = 0;
+    std::size_t points = 0;  // of the polylines that draw
+    int width = 0;           // of the pens that draw, in device pixels
+    dc_rect bounds;          // logical, the points' least and greatest coordinates
+    log_pen start_pen;
+    std::vector<COLORREF> colours;
+};
+
+// Where a colour is among the run's (from 1), 0 when it is not and there is no room for it.
+std::uint8_t colour_cell(std::vector<COLORREF>& colours, COLORREF colour) {
+    const auto at = std::find(colours.begin(), colours.end(), colour);
+    if (at != colours.end()) return std::uint8_t(at - colours.begin() + 1);
+    if (colours.size() == 255) return 0;
+    colours.push_back(colour);
+    return std::uint8_t(colours.size());
+}
+
+bool solid_or_none(const log_pen& pen) {
+    return pen.style == PS_SOLID || pen.style == PS_NULL;
+}
+
+dense_run find_dense_run(const DC& dc, const std::vector<dc_record>& records, std::size_t first) {
+    dense_run run;
+    run.first = run.end = first;
+    if (dc.get_rop2() != R2_COPYPEN || !get_object(dc.current_pen(), &run.start_pen) ||
+        !solid_or_none(run.start_pen))
+        return run;
+    const log_pen* pen = &run.start_pen;
+    std::size_t k = first;
+    for (; k < records.size(); ++k) {
+        const dc_record& r = records[k];
+        if (r.op == dc_op::select_pen) {
+            if (!solid_or_none(r.pen)) break;
+            pen = &r.pen;
+            continue;
+        }
+        if (r.op != dc_op::polyline) break;
+        if (pen->style == PS_NULL || r.points.size() < 2) continue;
+        const int width = dc.pen_width_on_device(pen->width);
+        if (width > widest_pen || (run.width != 0 && width != run.width)) break;
+        if (width > 1 && !run.colours.empty() && run.colours[0] != pen->color) break;
+        if (colour_cell(run.colours, pen->color) == 0) break;
+        run.width = width;
+        for (const dc_point& p : r.points) {
+            if (run.points == 0) run.bounds = dc_rect{p.x, p.y, p.x, p.y};
+            run.bounds.left = std::min(run.bounds.left, p.x),
+            run.bounds.right = std::max(run.bounds.right, p.x);
+            run.bounds.top = std::min(run.bounds.top, p.y),
+            run.bounds.bottom = std::max(run.bounds.bottom, p.y);
+            ++run.points;
+        }
+    }
+    run.end = k;
+    return run;
+}
+
+// The pixels a pen `width` wide lights around a centre pixel (x, y), row by row: an odd width is
+// centred on the pixel, an even one on its top left corner, as the page centres its lines on the
+// corners of its pixels.
+struct pen_row {
+    int dy, left, right;  // lights x + left to x + right on row y + dy
+};
+std::vector<pen_row> pen_rows(int width) {
+    std::vector<pen_row> rows;
+    const int half = width / 2;
+    const double centre = width % 2 ? 0.0 : 0.5, reach = width * width / 4.0;
+    for (int dy = -half; dy <= width - 1 - half; ++dy) {
+        pen_row row{dy, width, -width};
+        for (int dx = -half; dx <= width - 1 - half; ++dx) {
+            const double ex = dx + centre, ey = dy + centre;
+            if (ex * ex + ey * ey > reach) continue;
+            row.left = std::min(row.left, dx), row.right = std::max(row.right, dx);
+        }
+        if (row.left <= row.right) rows.push_back(row);
+    }
+    return rows;
+}
+
+// The centre lines of the run walked into the cells of `area` (device units), each through the
+// column extremes of its device points (as thinned() keeps them); a wide pen's lines also light
+// their last point.
+void walk_dense_run(const DC& dc, const std::vector<dc_record>& records, dense_run& run, const dc_rect& area,
+                    replay_objects& o) {
+    const std::size_t width = std::size_t(area.width());
+    std::uint8_t cell = run.start_pen.style == PS_NULL ? 0 : colour_cell(run.colours, run.start_pen.color);
+    const auto plot = [&](int x, int y, std::int64_t) {
+        o.cells[std::size_t(y - area.top) * width + std::size_t(x - area.left)] = cell;
+    };
+    for (std::size_t k = run.first; k < run.end; ++k) {
+        const dc_record& r = records[k];
+        if (r.op == dc_op::select_pen) {
+            cell = r.pen.style == PS_NULL ? 0 : colour_cell(run.colours, r.pen.color);
+            continue;
+        }
+        if (cell == 0 || r.points.size() < 2) continue;
+        o.device.assign(r.points.begin(), r.points.end());
+        dc.lp_to_dp(o.device.data(), int(o.device.size()));
+        const dc_point* last = nullptr;
+        column_extremes(
+            o.device.size(), [&](std::size_t i) { return o.device[i]; },
+            [&](std::size_t i) {
+                if (last) dc_detail::walk_line(*last, o.device[i], area, plot);
+                last = &o.device[i];
+            });
+        if (run.width > 1 && last->x >= area.left && last->x < area.right && last->y >= area.top &&
+            last->y < area.bottom)
+            plot(last->x, last->y, 0);
+    }
+}
+
+// The lit pixels of rows top to bottom of the band, into o.lit (a row of the band's width each),
+// from the centres walked into the cells of `area`, which reaches beyond the band by the pen's
+// width on every side.
+void light_strip(const dense_run& run, const std::vector<pen_row>& pen, const dc_rect& band,
+                 const dc_rect& area, int top, int bottom, replay_objects& o) {
+    const std::size_t width = std::size_t(band.width()), area_width = std::size_t(area.width());
+    const std::size_t offset = std::size_t(band.left - area.left);
+    o.lit.assign(width * std::size_t(bottom - top), 0);
+    if (run.width == 1) {
+        for (int y = top; y < bottom; ++y)
+            std::copy_n(&o.cells[std::size_t(y - area.top) * area_width + offset], width,
+                        &o.lit[std::size_t(y - top) * width]);
+        return;
+    }
+    for (int cy = std::max(area.top, top - run.width); cy < std::min(area.bottom, bottom + run.width); ++cy) {
+        const std::uint8_t* centres = &o.cells[std::size_t(cy - area.top) * area_width];
+        for (std::size_t i = 0; i < area_width; ++i) {
+            if (centres[i] == 0) continue;
+            const int cx = area.left + int(i);
+            for (const pen_row& p : pen) {
+                const int y = cy + p.dy;
+                if (y < top || y >= bottom) continue;
+                const int left = std::max(band.left, cx + p.left),
+                          right = std::min(band.right - 1, cx + p.right);
+                if (left > right) continue;
+                std::fill(&o.lit[std::size_t(y - top) * width + std::size_t(left - band.left)],
+                          &o.lit[std::size_t(y - top) * width + std::size_t(right - band.left)] + 1,
+                          centres[i]);
+            }
+        }
+    }
+}
+
+// Hands the lit pixels of the band to the page in strips of rows, each cut to the part of it that
+// is lit. False when the page refuses the first image (nothing was drawn then).
+bool hand_over_band(DC& dc, const dense_run& run, const dc_rect& band, const dc_rect& area, replay_objects& o,
+                    bool& handed) {
+    const std::size_t width = std::size_t(band.width());
+    const int strip_rows = int(std::max<std::size_t>(1, strip_pixels / width));
+    const std::vector<pen_row> pen = pen_rows(run.width);
+    for (int top = band.top; top < band.bottom; top += strip_rows) {
+        const int bottom = std::min(band.bottom, top + strip_rows);
+        light_strip(run, pen, band, area, top, bottom, o);
+        std::size_t left = width, right = 0;
+        int lit_top = bottom, lit_bottom = top;
+        for (int y = top; y < bottom; ++y) {
+            const std::uint8_t* row = &o.lit[std::size_t(y - top) * width];
+            const std::uint8_t* end = row + width;
+            const std::uint8_t* lit = std::find_if(row, end, [](std::uint8_t c) { return c != 0; });
+            if (lit == end) continue;
+            const std::uint8_t* back = end;
+            while (*(back - 1) == 0) --back;
+            left = std::min(left, std::size_t(lit - row)), right = std::max(right, std::size_t(back - row));
+            lit_top = std::min(lit_top, y), lit_bottom = y + 1;
+        }
+        if (lit_top >= lit_bottom) continue;
+        const std::size_t w = right - left;
+        o.pixels.resize(w * std::size_t(lit_bottom - lit_top));
+        COLORREF* out = o.pixels.data();
+        for (int y = lit_top; y < lit_bottom; ++y) {
+            const std::uint8_t* row = &o.lit[std::size_t(y - top) * width + left];
+            for (std::size_t x = 0; x < w; ++x) *out++ = row[x] ? run.colours[row[x] - 1u] : CLR_INVALID;
+        }
+        const dc_rect box{band.left + int(left), lit_top, band.left + int(right), lit_bottom};
+        if (!dc.draw_device_image(box, box.width(), box.height(), o.pixels.data()) && !handed) return false;
+        handed = true;
+    }
+    return true;
+}
+
+// Draws the run on a page as pixels when that costs the page less than lines; false when it is
+// left to be drawn as lines (nothing was drawn then): on a page that draws no images, or when
+// nothing of it lights a pixel.
+bool draw_as_pixels(const std::vector<dc_record>& records, dense_run& run, DC& dc, replay_objects& o) {
+    dc_point corners[2] = {{run.bounds.left, run.bounds.top}, {run.bounds.right, run.bounds.bottom}};
+    dc.lp_to_dp(corners, 2);
+    const int reach = run.width;  // beyond the centres, enough for the pen
+    dc_rect box{std::min(corners[0].x, corners[1].x) - reach, std::min(corners[0].y, corners[1].y) - reach,
+                std::max(corners[0].x, corners[1].x) + 1 + reach,
+                std::max(corners[0].y, corners[1].y) + 1 + reach};
+    {
+        // The clip, in device units to a pixel or two (the page clips the images exactly).
+        dc_rect clip;
+        dc.get_clip_box(&clip);
+        dc_point edges[2] = {{clip.left, clip.top}, {clip.right, clip.bottom}};
+        dc.lp_to_dp(edges, 2);
+        const dc_size page = dc.device_size();
+        box = dc_detail::intersect(box, dc_rect{std::max(0, std::min(edges[0].x, edges[1].x) - 2),
+                                                std::max(0, std::min(edges[0].y, edges[1].y) - 2),
+                                                std::min(page.cx, std::max(edges[0].x, edges[1].x) + 2),
+                                                std::min(page.cy, std::max(edges[0].y, edges[1].y) + 2)});
+    }
+    if (box.empty()) return false;
+    const std::size_t width = std::size_t(box.width());
+    if (run.points * pixels_per_point < width * std::size_t(box.height())) return false;
+    const std::size_t area_width = width + 2 * std::size_t(reach);
+    const int band_rows = int(std::max<std::size_t>(1, band_cells / std::max<std::size_t>(area_width, 1)));
+    bool handed = false;
+    for (int top = box.top; top < box.bottom; top += band_rows) {
+        const dc_rect band{box.left, top, box.right, std::min(box.bottom, top + band_rows)};
+        const dc_rect area{band.left - reach, band.top - reach, band.right + reach, band.bottom + reach};
+        o.cells.assign(area_width * std::size_t(area.height()), 0);
+        walk_dense_run(dc, records, run, area, o);
+        if (!hand_over_band(dc, run, band, area, o, handed)) return false;
+    }
+    if (!handed) return false;
+    for (std::size_t k = run.end; k-- > run.first;)
+        if (records[k].op == dc_op::select_pen) {
+            dc.select_object(o.pen(records[k].pen));
+            break;
+        }
+    return true;
+}
+
+void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& objects);
+
+// Draws the polylines and pen selections from `first` on a page, as pixels where they are dense;
+// the record after those drawn (`first` when the pen in force is not a solid one).
+std::size_t draw_polylines_on_page(const std::vector<dc_record>& records, std::size_t first, DC& dc,
+                                   int base_level, replay_objects& o) {
+    dense_run run = find_dense_run(dc, records, first);
+    if (run.points > 0 && draw_as_pixels(records, run, dc, o)) return run.end;
+    for (std::size_t k = run.first; k < run.end; ++k) replay_one(records[k], dc, base_level, o);
+    return run.end;
 }
 
 void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& objects) {
@@ -433,7 +677,18 @@ void replay_one(const dc_record& r, DC& dc, int base_level, replay_objects& obje
 void replay(const std::vector<dc_record>& records, DC& target, bool thin) {
     replay_objects objects;
     objects.thin = thin;
+    const bool page = thin && target.get_device_caps(TECHNOLOGY) == DT_RASPRINTER;
     const int base_level = target.save_dc();
-    for (const dc_record& r : records) replay_one(r, target, base_level, objects);
+    for (std::size_t i = 0; i < records.size();) {
+        if (page && records[i].op == dc_op::polyline) {
+            const std::size_t next = draw_polylines_on_page(records, i, target, base_level, objects);
+            if (next > i) {
+                i = next;
+                continue;
+            }
+        }
+        replay_one(records[i], target, base_level, objects);
+        ++i;
+    }
     target.restore_dc(base_level);
 }

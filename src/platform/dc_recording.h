@@ -10,6 +10,8 @@
 // (Courier..., ...Mono, or FIXED_PITCH), which answers without TMPF_VARIABLE_PITCH.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +80,29 @@ class recording_dc : public DC {
     const DC* reference_ = nullptr;
     std::vector<dc_record> records_;
 };
+
+// Of each run of consecutive points that share x (`at(i)` gives point i of n), the first, the
+// lowest, the highest and the last, in their order and each once: keep(i) receives their indices,
+// rising. A thin solid line through these touches the same pixels as through them all.
+template <typename At, typename Keep>
+void column_extremes(std::size_t n, At&& at, Keep&& keep) {
+    std::size_t i = 0;
+    while (i < n) {
+        const dc_point first = at(i);
+        std::size_t end = i + 1, low = i, high = i;
+        int low_y = first.y, high_y = first.y;
+        for (; end < n; ++end) {
+            const dc_point p = at(end);
+            if (p.x != first.x) break;
+            if (p.y < low_y) low = end, low_y = p.y;
+            if (p.y > high_y) high = end, high_y = p.y;
+        }
+        const std::size_t picks[4] = {i, std::min(low, high), std::max(low, high), end - 1};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (k == 0 || picks[k] != picks[k - 1]) keep(picks[k]);
+        i = end;
+    }
+}
 
 // Draws the records on `target`. The target's state (mapping, objects, attributes, clip) is as
 // before afterwards, and every object made for the replay is deleted again. With `thin`, a polyline

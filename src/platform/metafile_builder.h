@@ -17,8 +17,14 @@ constexpr std::size_t most_objects = 65536;
 
 // Coordinates are held within this of zero, so that any two of them still subtract within an int.
 constexpr double most_coordinate = 1073741823.0;
+// Rounded to the nearest integer, halves away from zero (as lround, without its call); a NaN
+// holds at zero.
 inline int held(double v) {
-    return int(std::lround(std::clamp(v, -most_coordinate, most_coordinate)));
+    const double r = std::clamp(v, -most_coordinate, most_coordinate);
+    if (r != r) return 0;
+    const long long whole = static_cast<long long>(r);  // towards zero, exact within the bound
+    const double part = r - double(whole);
+    return int(whole + (part >= 0.5) - (part <= -0.5));
 }
 // The rectangle of a corner and a size, each edge held.
 inline dc_rect held_rect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
@@ -94,6 +100,7 @@ class picture_builder {
         dc_record r;
         r.op = dc_op::polyline;
         r.points = std::move(run);
+        keep_column_extremes(r.points);
         pic_.records.push_back(std::move(r));
         push_line(dc_op::move_to, last);
     }
@@ -108,6 +115,7 @@ class picture_builder {
         dc_record r;
         r.op = op;
         r.points = std::move(points);
+        if (op == dc_op::polyline) keep_column_extremes(r.points);
         push(std::move(r));
     }
     void emit_text(int x, int y, std::string text) {
@@ -191,6 +199,17 @@ class picture_builder {
         flush_lines();
         pic_.records.push_back(std::move(r));
     }
+    // A polyline keeps the column extremes of its points (see column_extremes): points of one x
+    // land in one device column on any target, where the player would keep no more of them.
+    static void keep_column_extremes(std::vector<dc_point>& points) {
+        std::size_t kept = 0;
+        column_extremes(
+            points.size(), [&](std::size_t i) { return points[i]; },
+            [&](std::size_t i) { points[kept++] = points[i]; });
+        if (kept == points.size()) return;
+        points.resize(kept);
+        points.shrink_to_fit();
+    }
     void push_line(dc_op op, dc_point p) {
         dc_record r;
         r.op = op;
@@ -267,7 +286,20 @@ int read_packed_dib(byte_reader& p, std::size_t at, dib_image* image);
 // its cells (see replay). The image's pixels may be taken.
 void emit_bitmap(picture_builder& b, dib_image& image, const dc_rect& source, const dc_rect& destination);
 
+// The bytes of an enhanced file as its reader takes them, in order: the header, then each record.
+// bytes(at, n) answers the n bytes from `at`, or null when the file has fewer; `at` never goes
+// back before the last one asked for, and the answer holds until the next question.
+class emf_source {
+   public:
+    virtual ~emf_source() = default;
+    virtual std::size_t size() const = 0;
+    virtual const std::uint8_t* bytes(std::size_t at, std::size_t n) = 0;
+};
+
 bool decode_wmf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out);
 bool decode_emf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out);
+bool decode_emf(emf_source& source, metafile_picture* out);
+// Whether bytes that start with `head` (size bytes in all) are of the enhanced form.
+bool is_enhanced(const std::uint8_t* head, std::size_t size);
 
 }  // namespace metafile_format

@@ -2,6 +2,7 @@
 // entry points of reading, and playing a picture into a rectangle. Every record is read through a
 // reader bounded to the record itself, and every count is checked against the bytes the record
 // has before anything is taken from it: a short or lying file is refused as a whole.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -302,18 +303,59 @@ bool decode_wmf(const std::uint8_t* bytes, std::size_t size, metafile_picture* o
 
 bool decode_metafile(const std::uint8_t* bytes, std::size_t size, metafile_picture* picture) {
     if (!bytes || !picture || size < 4) return false;
-    if (byte_reader(bytes, size).u32(0) == EMR_HEADER && size >= 88) return decode_emf(bytes, size, picture);
+    if (is_enhanced(bytes, size)) return decode_emf(bytes, size, picture);
     return decode_wmf(bytes, size, picture);
 }
 
+namespace {
+
+// An enhanced file read as its reader goes through it, a piece at a time into one buffer: a
+// picture of many records costs the memory of its largest record, not of the whole file.
+class file_source : public emf_source {
+   public:
+    file_source(std::ifstream& in, std::size_t size) : in_(in), size_(size) {}
+    std::size_t size() const override { return size_; }
+    const std::uint8_t* bytes(std::size_t at, std::size_t n) override {
+        if (at > size_ || n > size_ - at || at < start_) return nullptr;
+        if (at + n <= start_ + held_) return buffer_.data() + (at - start_);
+        const std::size_t keep = at < start_ + held_ ? start_ + held_ - at : 0;
+        if (keep > 0) std::copy_n(buffer_.data() + (at - start_), keep, buffer_.data());
+        start_ = at;
+        held_ = keep;
+        const std::size_t want = std::min(std::max(n, piece), size_ - at);
+        if (buffer_.size() < want) buffer_.resize(want);
+        if (!in_.seekg(std::streamoff(at + held_)) ||
+            !in_.read(reinterpret_cast<char*>(buffer_.data() + held_), std::streamsize(want - held_)))
+            return nullptr;
+        held_ = want;
+        return buffer_.data();
+    }
+
+   private:
+    static constexpr std::size_t piece = std::size_t(1) << 20;
+    std::ifstream& in_;
+    std::size_t size_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t start_ = 0, held_ = 0;  // the bytes of the file in the buffer
+};
+
+}  // namespace
+
 bool read_metafile_file(const std::string& path, metafile_picture* picture) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    if (!picture || !std::filesystem::is_regular_file(path, error)) return false;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > largest_file) return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (error || size > largest_file || size < 4) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
+    std::uint8_t head[4] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(head), 4)) return false;
+    if (is_enhanced(head, std::size_t(size))) {
+        file_source source(in, std::size_t(size));
+        return decode_emf(source, picture);
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.seekg(0) || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        return false;
     return decode_metafile(bytes.data(), bytes.size(), picture);
 }
 

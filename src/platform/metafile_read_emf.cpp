@@ -299,10 +299,11 @@ bool emf_record(std::uint32_t type, byte_reader& p, picture_builder& b) {
     return !p.bad();
 }
 
-bool read_emf_header(byte_reader& r, metafile_picture& pic, std::size_t* header_size) {
+// The header, whose bytes `r` holds, of a file of `total` bytes.
+bool read_emf_header(byte_reader& r, std::size_t total, metafile_picture& pic, std::size_t* header_size) {
     const std::uint32_t size = r.u32(4);
     if (r.bad() || r.u32(0) != EMR_HEADER || size < 88 || size % 4 || !r.has(0, size) ||
-        r.u32(40) != EMF_SIGNATURE || r.u32(48) > r.size())
+        r.u32(40) != EMF_SIGNATURE || r.u32(48) > total)
         return false;
     enhanced_header& h = pic.enhanced;
     h.frame = dc_rect{r.i32(24), r.i32(28), r.i32(32), r.i32(36)};
@@ -320,14 +321,42 @@ bool read_emf_header(byte_reader& r, metafile_picture& pic, std::size_t* header_
     return !r.bad();
 }
 
+class memory_source : public metafile_format::emf_source {
+   public:
+    memory_source(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+    std::size_t size() const override { return size_; }
+    const std::uint8_t* bytes(std::size_t at, std::size_t n) override {
+        return at <= size_ && n <= size_ - at ? bytes_ + at : nullptr;
+    }
+
+   private:
+    const std::uint8_t* bytes_;
+    std::size_t size_;
+};
+
 }  // namespace
 
+bool metafile_format::is_enhanced(const std::uint8_t* head, std::size_t size) {
+    return size >= 88 && byte_reader(head, 4).u32(0) == EMR_HEADER;
+}
+
 bool metafile_format::decode_emf(const std::uint8_t* bytes, std::size_t size, metafile_picture* out) {
+    memory_source source(bytes, size);
+    return decode_emf(source, out);
+}
+
+bool metafile_format::decode_emf(emf_source& source, metafile_picture* out) {
     metafile_picture pic;
     pic.kind = metafile_kind::enhanced;
-    byte_reader r(bytes, size);
+    const std::size_t size = source.size();
+    const std::uint8_t* start = source.bytes(0, 8);
+    if (!start) return false;
+    const std::size_t header_size = byte_reader(start, 8).u32(4);
+    const std::uint8_t* header = source.bytes(0, header_size);
+    if (!header) return false;
+    byte_reader r(header, header_size);
     std::size_t pos = 0;
-    if (!read_emf_header(r, pic, &pos)) return false;
+    if (!read_emf_header(r, size, pic, &pos)) return false;
     picture_builder b(pic, true);
     const enhanced_header& h = pic.enhanced;
     const bool sized =
@@ -342,10 +371,15 @@ bool metafile_format::decode_emf(const std::uint8_t* bytes, std::size_t size, me
     // Room for the records the header counts, as far as the bytes can hold them.
     pic.records.reserve(std::min<std::size_t>(r.u32(52), (size - pos) / 8));
     while (pos < size) {
-        const std::uint32_t type = r.u32(pos), length = r.u32(pos + 4);
-        if (r.bad() || length < 8 || !r.has(pos, length)) return false;
+        const std::uint8_t* head = source.bytes(pos, 8);
+        if (!head) return false;
+        byte_reader start_of_record(head, 8);
+        const std::uint32_t type = start_of_record.u32(0), length = start_of_record.u32(4);
+        if (length < 8) return false;
+        const std::uint8_t* bytes = source.bytes(pos, length);
+        if (!bytes) return false;
         if (type == EMR_EOF) break;
-        byte_reader record(r.at(pos), length);
+        byte_reader record(bytes, length);
         if (!emf_record(type, record, b)) return false;
         pos += length;
     }

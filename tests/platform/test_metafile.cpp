@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +77,49 @@ TEST(MetafileBytes, EveryFileCutShortIsRefused) {
             EXPECT_FALSE(decode_metafile(cut.data(), cut.size(), &pic)) << "cut to " << n;
         }
     }
+}
+
+// A file of the enhanced form is read a piece at a time as its reader goes through it: a picture
+// whose records cross the pieces, one of them larger than a piece, holds read from its file what
+// it holds read from memory, and the file cut short anywhere is refused as the bytes are.
+TEST(MetafileBytes, EnhancedFileReadPieceByPieceHoldsWhatItsBytesHold) {
+    metafile_recorder rec;
+    std::vector<dc_point> trace;
+    for (int line = 0; line < 3000; ++line) {
+        trace.clear();
+        for (int i = 0; i < 60; ++i) trace.push_back({i * 10 + line % 7, (i * 37 + line) % 500});
+        rec.polyline(trace.data(), int(trace.size()));
+    }
+    trace.clear();
+    for (int i = 0; i < 200000; ++i) trace.push_back({i, (i * 7919) % 1000});
+    rec.polyline(trace.data(), int(trace.size()));
+    rec.text_out(10, 700, "end");
+    const bytes_t whole = enhanced(rec.finish());
+    ASSERT_GT(whole.size(), std::size_t(2) << 20);
+    const std::string path = testing::TempDir() + "pieces.emf";
+    const auto read_cut = [&](std::size_t n, metafile_picture* pic) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(whole.data()), std::streamsize(n));
+        return read_metafile_file(path, pic);
+    };
+    const auto log_of = [](const metafile_picture& pic) {
+        std::vector<std::string> lines;
+        for (const dc_record& r : pic.records) lines.push_back(to_text(r));
+        return lines;
+    };
+    metafile_picture from_memory, from_file;
+    ASSERT_TRUE(decode_metafile(whole.data(), whole.size(), &from_memory));
+    ASSERT_TRUE(read_cut(whole.size(), &from_file));
+    EXPECT_EQ(from_file.bounds, from_memory.bounds);
+    EXPECT_EQ(log_of(from_file), log_of(from_memory));
+    for (const std::size_t n :
+         {std::size_t(5), std::size_t(87), std::size_t(100), (std::size_t(1) << 20) - 3,
+          (std::size_t(1) << 20) + 5, whole.size() / 2, whole.size() - 21, whole.size() - 1}) {
+        metafile_picture pic;
+        EXPECT_FALSE(read_cut(n, &pic)) << "cut to " << n;
+        EXPECT_FALSE(decode_metafile(whole.data(), n, &pic)) << "cut to " << n;
+    }
+    std::remove(path.c_str());
 }
 
 TEST(MetafileBytes, ChangedBytesNeverBreakTheReader) {

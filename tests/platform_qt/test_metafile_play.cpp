@@ -3,7 +3,14 @@
 // directly; played into another rectangle it is scaled there.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/dc_devices.h"
@@ -156,6 +163,194 @@ TEST_F(MetafilePlayTest, BitmapRunsDrawTheirCellsPixels) {
         EXPECT_EQ(count_changed(expected, played), 0);
         EXPECT_NE(ink_box(played), dc_rect{});
     }
+}
+
+// A polyline read from a file keeps only the first, lowest, highest and last of its points of one
+// x: a trace of 24,000 points over 300 columns, scattered over a hundred rows, is held in at most four points
+// a column, and played shrunk, mirrored, enlarged or off the image's corner it draws the pixels of all its
+// points.
+TEST_F(MetafilePlayTest, PolylinesReadFromFilesDrawThePixelsOfAllTheirPoints) {
+    std::vector<dc_point> trace(24000);
+    for (std::size_t i = 0; i < trace.size(); ++i)
+        trace[i] = dc_point{int(i / 80), int(40 + i * 7919 % 97 + i / 400)};
+    auto reference = create_memory_dc(W, H);
+    metafile_recorder recorder(*reference);
+    recorder.polyline(trace.data(), int(trace.size()));
+    const std::vector<std::uint8_t> bytes = enhanced_bytes(recorder.finish());
+    metafile_picture picture;
+    ASSERT_TRUE(decode_metafile(bytes.data(), bytes.size(), &picture));
+    metafile_picture whole = picture;
+    std::size_t polylines = 0;
+    for (std::size_t i = 0; i < picture.records.size(); ++i) {
+        if (picture.records[i].op != dc_op::polyline) continue;
+        ++polylines;
+        EXPECT_LE(picture.records[i].points.size(), 4u * 300);
+        whole.records[i].points = trace;
+    }
+    ASSERT_EQ(polylines, 1u);
+    for (const dc_rect target : {dc_rect{3, 5, 90, 61}, dc_rect{0, 0, 310, 37}, dc_rect{300, 200, 7, 11},
+                                 dc_rect{0, 0, 2 * W, 3 * H}, dc_rect{-50, -90, 120, 150}}) {
+        SCOPED_TRACE(testing::Message()
+                     << target.left << " " << target.top << " " << target.right << " " << target.bottom);
+        QImage played = white_image(W, H), expected = white_image(W, H);
+        {
+            auto dc = create_image_dc(&played);
+            ASSERT_TRUE(play_metafile(picture, *dc, target));
+        }
+        {
+            auto dc = create_image_dc(&expected);
+            ASSERT_TRUE(play_metafile(whole, *dc, target));
+        }
+        EXPECT_EQ(count_changed(expected, played), 0);
+        EXPECT_NE(ink_box(played), dc_rect{});
+    }
+}
+
+// A page of w x h pixels that keeps the images drawn on it (unlit pixels left as they are) and
+// records every other call.
+class image_page : public recording_dc {
+   public:
+    explicit image_page(QImage* image)
+        : recording_dc(device_caps{DT_RASPRINTER, image->width(), image->height(), 100, 100, 600, 600, 24}),
+          image_(image) {}
+    int images = 0;
+
+   protected:
+    bool dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,
+                   const dc_rect& clip) override {
+        EXPECT_EQ(box.width(), width);
+        EXPECT_EQ(box.height(), height);
+        ++images;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                const int px = box.left + x, py = box.top + y;
+                if (c == CLR_INVALID || px < clip.left || px >= clip.right || py < clip.top ||
+                    py >= clip.bottom)
+                    continue;
+                image_->setPixel(px, py, qRgb(red_of(c), green_of(c), blue_of(c)));
+            }
+        return true;
+    }
+
+   private:
+    QImage* image_;
+};
+
+// Traces of 12,000 points each over a picture 100 units wide, in the colours and pen given.
+metafile_picture dense_traces(const std::vector<COLORREF>& colours, int pen_width) {
+    metafile_picture picture;
+    picture.kind = metafile_kind::enhanced;
+    picture.bounds = {0, 0, 100, 100};
+    for (std::size_t t = 0; t < colours.size(); ++t) {
+        dc_record pen;
+        pen.op = dc_op::select_pen;
+        pen.pen = log_pen{PS_SOLID, pen_width, colours[t]};
+        picture.records.push_back(pen);
+        dc_record line;
+        line.op = dc_op::polyline;
+        for (int i = 0; i < 12000; ++i)
+            line.points.push_back({i / 120, int(20 + 25 * t + (i * 7919 + 31 * int(t)) % 23 + i / 400)});
+        picture.records.push_back(line);
+    }
+    return picture;
+}
+
+std::vector<dc_point> lit_pixels(const QImage& image) {
+    std::vector<dc_point> lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) lit.push_back({x, y});
+    return lit;
+}
+
+// How many pixels lit in `a` have no pixel lit in `b` within one pixel of them.
+int lit_beyond_a_pixel(const QImage& a, const QImage& b) {
+    int far = 0;
+    for (const dc_point& p : lit_pixels(a)) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dx = -1; dx <= 1 && !near; ++dx) {
+                const int x = p.x + dx, y = p.y + dy;
+                near = x >= 0 && y >= 0 && x < b.width() && y < b.height() && qGray(b.pixel(x, y)) < 128;
+            }
+        far += !near;
+    }
+    return far;
+}
+
+// Polylines whose points far outnumber the page's pixels under them reach a page as images of
+// those pixels, with the pixels left out that they do not light. One pixel wide they are the
+// pixels a window draws for them, colour over colour in their order; played shrunk, mirrored
+// and off the page's corner. A wider pen (one unit of a picture enlarged four times) lights
+// within one pixel what the page's own antialiased lines of that width cover.
+TEST_F(MetafilePlayTest, DenseLinesReachAPageAsTheirPixels) {
+    const struct {
+        const char* name;
+        std::vector<COLORREF> colours;
+        int pen_width;
+        dc_rect target;
+    } cases[] = {
+        {"one_pixel_in_three_colours", {RGB(200, 0, 0), RGB(0, 0, 200), RGB(0, 120, 0)}, 0, {5, 8, 205, 158}},
+        {"mirrored", {RGB(0, 0, 0), RGB(0, 0, 200)}, 0, {205, 158, 5, 8}},
+        {"off_the_corner", {RGB(0, 0, 0)}, 0, {-60, -40, 140, 110}},
+        {"four_pixels_wide", {RGB(0, 0, 0)}, 1, {0, 0, 400, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const metafile_picture picture = dense_traces(c.colours, c.pen_width);
+        QImage page = white_image(420, 420), window = white_image(420, 420);
+        image_page dc(&page);
+        ASSERT_TRUE(play_metafile(picture, dc, c.target));
+        EXPECT_GT(dc.images, 0);
+        for (const dc_record& r : dc.records()) EXPECT_NE(r.op, dc_op::polyline);
+        EXPECT_EQ(dc.get_map_mode(), MM_TEXT);
+        if (c.pen_width == 0) {
+            auto image_dc = create_image_dc(&window);
+            ASSERT_TRUE(play_metafile(picture, *image_dc, c.target));
+            EXPECT_EQ(count_changed(window, page), 0);
+            EXPECT_NE(ink_box(page), dc_rect{});
+            continue;
+        }
+        // The page's own lines: the points enlarged, stroked four pixels wide with round ends and
+        // joins about the corners of the pixels.
+        QPainter painter(&window);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (const dc_record& r : picture.records) {
+            if (r.op != dc_op::polyline) continue;
+            QPainterPath path;
+            path.moveTo(r.points[0].x * 4, r.points[0].y * 4);
+            for (const dc_point& p : r.points) path.lineTo(p.x * 4, p.y * 4);
+            painter.drawPath(path);
+        }
+        painter.end();
+        EXPECT_GT(lit_pixels(page).size(), 10000u);
+        EXPECT_EQ(lit_beyond_a_pixel(page, window), 0);
+        EXPECT_EQ(lit_beyond_a_pixel(window, page), 0);
+    }
+}
+
+// Printed to a PDF file, such a picture is a small image, losslessly packed, with a mask of the
+// pixels it lights.
+TEST_F(MetafilePlayTest, DenseLinesPrintAsAMaskedImage) {
+    const metafile_picture picture = dense_traces({RGB(0, 0, 0), RGB(0, 0, 200)}, 0);
+    const std::string path = testing::TempDir() + "dense-lines.pdf";
+    {
+        auto pdf = create_pdf_dc(path, page_setup{100, 100, 600, false});
+        ASSERT_NE(pdf, nullptr);
+        ASSERT_GT(pdf->start_doc("dense"), 0);
+        ASSERT_GT(pdf->start_page(), 0);
+        ASSERT_TRUE(play_metafile(picture, *pdf, dc_rect{100, 100, 400, 400}));
+        ASSERT_GT(pdf->end_page(), 0);
+        ASSERT_GT(pdf->end_doc(), 0);
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("/ImageMask true"), std::string::npos);
+    EXPECT_EQ(bytes.find("/DCTDecode"), std::string::npos);
+    EXPECT_LT(bytes.size(), 200000u);
+    std::remove(path.c_str());
 }
 
 }  // namespace

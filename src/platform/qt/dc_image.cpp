@@ -20,6 +20,7 @@
 #include "platform/qt/fonts.h"
 
 using dc_detail::intersect;
+using dc_detail::walk_line;
 
 namespace {
 
@@ -87,39 +88,6 @@ bool pattern_on(const dash_pattern& pattern, std::int64_t phase) {
         pos -= pattern.runs[i];
     }
     return true;
-}
-
-// The pixels of the segment a -> b without b. Step i (0 <= i < n, n the longer side) moves i
-// pixels along the longer axis and i * d / n (rounded, halves away from a) along the other, so any
-// step can be found without walking the ones before it: only the steps that can fall inside
-// `limit` are visited, which keeps far-off lines cheap. plot(x, y, i). Returns n.
-template <typename Plot>
-std::int64_t walk_line(dc_point a, dc_point b, const dc_rect& limit, Plot&& plot) {
-    const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
-    const bool x_major = std::abs(dx) >= std::abs(dy);
-    const std::int64_t n = x_major ? std::abs(dx) : std::abs(dy);
-    if (n == 0 || limit.empty()) return n;
-    const std::int64_t major0 = x_major ? a.x : a.y, minor0 = x_major ? a.y : a.x;
-    const std::int64_t major_step = (x_major ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t minor_delta = x_major ? dy : dx;
-    const std::int64_t lo = x_major ? limit.left : limit.top, hi = (x_major ? limit.right : limit.bottom) - 1;
-    const std::int64_t minor_lo = x_major ? limit.top : limit.left;
-    const std::int64_t minor_hi = (x_major ? limit.bottom : limit.right) - 1;
-    std::int64_t first = major_step > 0 ? lo - major0 : major0 - hi;
-    std::int64_t last = major_step > 0 ? hi - major0 : major0 - lo;
-    first = std::max<std::int64_t>(first, 0);
-    last = std::min(last, n - 1);
-    const std::int64_t md = std::abs(minor_delta), minor_sign = minor_delta < 0 ? -1 : 1;
-    for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t minor = minor0 + minor_sign * ((2 * i * md + n) / (2 * n));
-        if (minor < minor_lo || minor > minor_hi) continue;
-        const std::int64_t major = major0 + major_step * i;
-        if (x_major)
-            plot(int(major), int(minor), i);
-        else
-            plot(int(minor), int(major), i);
-    }
-    return n;
 }
 
 // The dash phase after `steps` more pixels; every pattern's period divides 24.

@@ -434,23 +434,30 @@ bool paged_dc::dev_pixel_rows(int x, int y, const COLORREF* colours, int count, 
 }
 
 // One image, held at no more pixels than the page gives its box: a bitmap of noise costs the page
-// what its box covers, not a rectangle for every pixel of the bitmap.
+// what its box covers, not a rectangle for every pixel of the bitmap. An image with pixels left
+// out goes to the page as it is, with a mask of the pixels it paints.
 bool paged_dc::dev_image(const dc_rect& box, int width, int height, const COLORREF* pixels,
                          const dc_rect& clip) {
     if (!drawing()) return true;
-    QImage image(width, height, QImage::Format_RGB32);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    const bool masked = std::find(pixels, pixels + count, CLR_INVALID) != pixels + count;
+    QImage image(width, height, masked ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) return false;
     for (int y = 0; y < height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         const COLORREF* from = pixels + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x) row[x] = qRgb(red_of(from[x]), green_of(from[x]), blue_of(from[x]));
+        for (int x = 0; x < width; ++x)
+            row[x] = from[x] == CLR_INVALID ? qRgba(0, 0, 0, 0)
+                                            : qRgb(red_of(from[x]), green_of(from[x]), blue_of(from[x]));
     }
     if (width > box.width() || height > box.height())
         image = image.scaled(std::min(width, box.width()), std::min(height, box.height()),
                              Qt::IgnoreAspectRatio, Qt::FastTransformation);
     stroke_path();
     use_clip(clip);
+    if (masked) painter_.setRenderHint(QPainter::LosslessImageRendering, true);
     painter_.drawImage(to_qrect(box), image);
+    if (masked) painter_.setRenderHint(QPainter::LosslessImageRendering, false);
     return true;
 }
 
