@@ -594,9 +594,10 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
         for (int64_t r = 0; r < rows; ++r) {
             fcomplex* row = held->add(points1);
             if (!row) {
-                std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                char text[160];
+                std::snprintf(text, sizeof text,
                               "Not enough memory for the imported data.\n\nError in %s Module", routine);
-                warning_box(message_buffer);
+                warning_box(text);
                 return 0;
             }
             const float whole = negate_second_of_pairs && r % 2 == 1 ? -1.0f : 1.0f;
