@@ -96,9 +96,11 @@ void settle_header_values(cdff_header& h) {
     }
 }
 
+constexpr const char* SAVE_FAILED = "Failed trying to save the imported data.\nDisk Full ???";
+
 bool write_row(std::FILE* out, const fcomplex* row, long n) {
     if (write_cvector(out, row, n)) return true;
-    warning_box("Failed trying to save the imported data.\nDisk Full ???");
+    warning_box(SAVE_FAILED);
     return false;
 }
 
@@ -230,7 +232,7 @@ bool spill_rows(import_sample_rows& held, std::FILE* t1, std::FILE* t2) {
         held.free_row(r);
         if (std::fwrite(first.data(), sizeof(float), first.size(), t1) != first.size() ||
             std::fwrite(second.data(), sizeof(float), second.size(), t2) != second.size()) {
-            warning_box("Failed trying to save the imported data.\nDisk Full ???");
+            warning_box(SAVE_FAILED);
             return false;
         }
     }
