@@ -275,6 +275,80 @@ void BM_FFTW_two_batches_256x256(benchmark::State& state) {
 }
 BENCHMARK(BM_FFTW_two_batches_256x256)->Unit(benchmark::kMicrosecond);
 
+// The transforms of the 2D batch road (bench_shell_process_2d BM_SerToSavedSpectrum) at its size,
+// 1024 rows of 2048 complex points (16 MB): FT of a sequentially sampled dimension 1 (each row's
+// 4096 readings transformed as 4096 points, the first 2048 kept) and FT complex 2D, with the run's
+// plans, beside FFTW alone doing the same transforms in one block.
+constexpr long ROAD_POINTS = 2048, ROAD_ROWS = 1024;
+
+void BM_FT_road_1024x2048(benchmark::State& state) {
+    time_on_data_set(state, ROAD_POINTS, ROAD_ROWS, [] {
+        do_sequential_ft();
+        complex_ft_2D(1);
+    });
+}
+BENCHMARK(BM_FT_road_1024x2048)->Unit(benchmark::kMillisecond);
+
+// The anchor of BM_FT_road_1024x2048: FFTW alone with two batched plans, both measured: the 1024
+// rows of 4096 readings as one batch over their block, then the 2048 strided columns of a block of
+// 1024 x 2048 as another.
+void BM_FFTW_two_batches_road_1024x2048(benchmark::State& state) {
+    fft_wait_for_best_plans();  // FFTW's planner serves one caller at a time
+    const long width = 2 * ROAD_POINTS;
+    fftwf_complex* readings = fftwf_alloc_complex(size_t(width * ROAD_ROWS));
+    fftwf_complex* v = fftwf_alloc_complex(size_t(ROAD_POINTS * ROAD_ROWS));
+    int n = int(width), m = int(ROAD_ROWS), k = int(ROAD_POINTS);
+    fftwf_plan rows = fftwf_plan_many_dft(1, &n, m, readings, nullptr, 1, n, readings, nullptr, 1, n,
+                                          FFTW_FORWARD, FFTW_MEASURE);
+    fftwf_plan columns =
+        fftwf_plan_many_dft(1, &m, k, v, nullptr, k, 1, v, nullptr, k, 1, FFTW_FORWARD, FFTW_MEASURE);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill_block(readings, width, ROAD_ROWS);
+        fill_block(v, ROAD_POINTS, ROAD_ROWS);
+        state.ResumeTiming();
+        fftwf_execute(rows);
+        fftwf_execute(columns);
+    }
+    fftwf_destroy_plan(rows);
+    fftwf_destroy_plan(columns);
+    fftwf_free(readings);
+    fftwf_free(v);
+}
+BENCHMARK(BM_FFTW_two_batches_road_1024x2048)->Unit(benchmark::kMillisecond);
+
+// The floor under BM_FT_road_1024x2048: the same transforms with FFTW's measured plans on vectors
+// that stay in the cache, as FT hands them over: one vector of 4096 points copied in and
+// transformed in place 1024 times, then 256 blocks of 8 lines of 1024 points each transformed into
+// a second block. What the road takes beyond it is the walk over the 16 MB of the set.
+void BM_FFTW_in_cache_road_1024x2048(benchmark::State& state) {
+    fft_wait_for_best_plans();  // FFTW's planner serves one caller at a time
+    constexpr int LINES = 8;
+    int n = int(2 * ROAD_POINTS), m = int(ROAD_ROWS);
+    fftwf_complex* readings = fftwf_alloc_complex(size_t(n));
+    fftwf_complex* vector = fftwf_alloc_complex(size_t(n));
+    fftwf_complex* lines = fftwf_alloc_complex(size_t(2 * LINES * m));
+    fftwf_complex* results = lines + LINES * m;
+    fftwf_plan row = fftwf_plan_dft_1d(n, vector, vector, FFTW_FORWARD, FFTW_MEASURE);
+    fftwf_plan block = fftwf_plan_many_dft(1, &m, LINES, lines, nullptr, 1, m, results, nullptr, 1, m,
+                                           FFTW_FORWARD, FFTW_MEASURE);
+    fill_block(readings, n, 1);
+    fill_block(lines, m, LINES);
+    for (auto _ : state) {
+        for (long r = 0; r < ROAD_ROWS; ++r) {
+            std::memcpy(vector, readings, sizeof(fftwf_complex) * size_t(n));
+            fftwf_execute(row);
+        }
+        for (long b = 0; b < ROAD_POINTS / LINES; ++b) fftwf_execute(block);
+    }
+    fftwf_destroy_plan(row);
+    fftwf_destroy_plan(block);
+    fftwf_free(readings);
+    fftwf_free(vector);
+    fftwf_free(lines);
+}
+BENCHMARK(BM_FFTW_in_cache_road_1024x2048)->Unit(benchmark::kMillisecond);
+
 // ZF of a 4096 x 1024 level-1 set (32 MB becomes 64 MB); halved back outside the timing.
 void BM_ZF_4096x1024(benchmark::State& state) {
     make_data_set(POINTS_2D, SLICES_2D);

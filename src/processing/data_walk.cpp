@@ -122,6 +122,12 @@ void run_group(line_work& w, long m, long n, line_block_callback fn, void* conte
     for (long k0 = 0; k0 < n; k0 += LINE_BLOCK) {
         const long b = std::min(LINE_BLOCK, n - k0);
         gather_block(w, m, k0, b, negate_odd);
+        // The next block's points are asked for while fn works: the first of them share the
+        // cache line that holds the last of this block, so the line of their last is asked for.
+        if (k0 + b < n) {
+            const long last = std::min(k0 + 2 * LINE_BLOCK, n) - 1;
+            for (long j = 0; j < m; ++j) __builtin_prefetch(w.rows[j] + last, 1);
+        }
         scatter_block(w, fn(context, w.lines, w.spare, m, b), m, k0, b);
     }
 }

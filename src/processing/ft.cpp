@@ -189,7 +189,7 @@ int complex_ft_1D(int exchange_halves) {
     // then fails with one warning, and the other rows are left alone; the failed row keeps its
     // first-point step, as forward_fft leaves it.
     bool refused = false, failed = false;
-    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+    for_each_row_ahead(LEVEL_4D, n, [&](fcomplex* row) {
         if (refused || failed) return;
         const float largest = largest_in_row(row, n, w, folded);
         if (rows == 1 && !stays_finite(double(largest), n)) {
@@ -339,7 +339,7 @@ int16_t do_sequential_ft() {
     fcomplex* w = alloc_cvector(2 * n);
     if (!w) return 0;
     bool ok = true;
-    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+    for_each_row_ahead(LEVEL_3D, n, [&](fcomplex* row) {
         if (!ok) return;
         if (n % 2) std::fill(w, w + 2 * n, fcomplex(0.0f, 0.0f));
         ok = sequential_ft_row(row, n, w);
