@@ -2,10 +2,8 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "data/dataset.h"
 #include "data/pending.h"
@@ -29,51 +27,6 @@ const command_entry* find_in(std::span<const command_entry> table, const char* w
     for (const command_entry& entry : table)
         if (holds(entry, word)) return &entry;
     return nullptr;
-}
-
-int lower_ascii(char c) {
-    const int u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-}
-
-// Compares two words without regard to ASCII case (the table's words are ASCII).
-int compare_words(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const int x = lower_ascii(*a);
-        const int y = lower_ascii(*b);
-        if (x != y || x == 0) return x - y;
-    }
-}
-
-// Every word of the word table and then the added words, sorted without regard to case, each with
-// its entry; among equal words the first in the tables' order comes first. A line's word is found
-// by a binary search instead of a walk through the 337 entries.
-struct indexed_word {
-    const char* word;
-    const command_entry* entry;
-};
-
-const std::vector<indexed_word>& word_index() {
-    static const std::vector<indexed_word> index = [] {
-        std::vector<indexed_word> words;
-        for (auto table : {command_words(), added_command_words()})
-            for (const command_entry& entry : table)
-                for (const char* w : entry.words)
-                    if (w) words.push_back({w, &entry});
-        std::stable_sort(words.begin(), words.end(), [](const indexed_word& a, const indexed_word& b) {
-            return compare_words(a.word, b.word) < 0;
-        });
-        return words;
-    }();
-    return index;
-}
-
-const command_entry* find_in_index(const char* word) {
-    const std::vector<indexed_word>& index = word_index();
-    const auto at =
-        std::lower_bound(index.begin(), index.end(), word,
-                         [](const indexed_word& a, const char* w) { return compare_words(a.word, w) < 0; });
-    return at != index.end() && compare_words(at->word, word) == 0 ? at->entry : nullptr;
 }
 
 // The entry's result from what its action answered.
@@ -119,7 +72,7 @@ outcome not_available() {
 const command_entry* find_command_word(const char* word) {
     if (!word) return nullptr;
     if (const command_entry* entry = find_in(probe_words, word)) return entry;
-    return find_in_index(word);
+    return find_table_word(word);
 }
 
 const command_entry* find_command_pair(const char* text) {

@@ -74,6 +74,8 @@ std::span<const command_entry> command_pairs();
 // The first entry that holds `word` (whole, without regard to ASCII case), searching the word
 // table and then the added words; null when none does.
 const command_entry* find_command_word(const char* word);
+// The same search in the tables alone, through their sorted index (the test probe words aside).
+const command_entry* find_table_word(const char* word);
 // The two-character command `text` begins with; null when its first two characters are none.
 const command_entry* find_command_pair(const char* text);
 

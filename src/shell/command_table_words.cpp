@@ -1,6 +1,8 @@
 // The command table as data: the word table in its fixed order (the first entry that holds a word
 // wins, so the order decides "D1" and "F1" to "F3"), the words the menus type that the table lacks,
 // and the two-character commands. An entry without an action names an operation not built yet.
+#include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "analysis/as_buffer.h"
@@ -250,7 +252,7 @@ int JJ_action(HWND window, const char*, int proton) {
 }
 
 // clang-format off
-const command_entry WORDS[] = {
+constexpr command_entry WORDS[] = {
     {{"1D"}, pass, "inline: leave the 2D or the image display", 0, handler_action<leave_2D_command>},  // 1
     {{"21"}, pass, "inline: test data, value 1.0", 0, handler_action<test_line_1_command>},  // 2
     {{"2A"}, redraw, "show_PTS2AVE", 0, handler_action<pts2ave_command>},  // 3
@@ -592,7 +594,7 @@ const command_entry WORDS[] = {
 
 // The menu item "&Delete" types DE: the delete-file dialog, which the table's second "D1" entry
 // would call but which no typed word could reach behind the first one.
-const command_entry ADDED_WORDS[] = {
+constexpr command_entry ADDED_WORDS[] = {
     {{"DE"}, flag, "delete_file_dialog", 0, delete_file_action},
 };
 
@@ -651,7 +653,72 @@ const command_entry PAIRS[] = {
 };
 // clang-format on
 
+constexpr int lower_ascii(char c) {
+    const int u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
+// Compares two words without regard to ASCII case (the tables' words are ASCII).
+constexpr int compare_words(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const int x = lower_ascii(*a);
+        const int y = lower_ascii(*b);
+        if (x != y || x == 0) return x - y;
+    }
+}
+
+// A word of the tables by its place: the word table (0) or the added words (1), the entry, the
+// synonym. Plain numbers: the index below needs no relocation when the program is loaded.
+struct word_place {
+    unsigned char table;
+    unsigned char synonym;
+    unsigned short entry;
+};
+
+constexpr const command_entry& entry_at(word_place p) {
+    return p.table == 0 ? WORDS[p.entry] : ADDED_WORDS[p.entry];
+}
+constexpr const char* word_at(word_place p) {
+    return entry_at(p).words[p.synonym];
+}
+
+constexpr size_t count_words(std::span<const command_entry> table) {
+    size_t n = 0;
+    for (const command_entry& entry : table)
+        for (const char* w : entry.words) n += w ? 1 : 0;
+    return n;
+}
+
+// Every word of the word table and then of the added words, sorted without regard to case; among
+// equal words the first in the tables' order comes first. A line's word is found by a binary search
+// instead of a walk through the 337 entries, and the index is sorted when the program is compiled,
+// not at its first command.
+constexpr auto WORD_INDEX = [] {
+    std::array<word_place, count_words(WORDS) + count_words(ADDED_WORDS)> index{};
+    size_t n = 0;
+    const auto add = [&](word_place p) {
+        size_t at = n++;
+        for (; at > 0 && compare_words(word_at(index[at - 1]), word_at(p)) > 0; --at)
+            index[at] = index[at - 1];
+        index[at] = p;
+    };
+    for (unsigned short e = 0; e < std::size(WORDS); ++e)
+        for (unsigned char s = 0; s < 3; ++s)
+            if (WORDS[e].words[s]) add({0, s, e});
+    for (unsigned short e = 0; e < std::size(ADDED_WORDS); ++e)
+        for (unsigned char s = 0; s < 3; ++s)
+            if (ADDED_WORDS[e].words[s]) add({1, s, e});
+    return index;
+}();
+
 }  // namespace
+
+const command_entry* find_table_word(const char* word) {
+    const auto at =
+        std::lower_bound(WORD_INDEX.begin(), WORD_INDEX.end(), word,
+                         [](word_place p, const char* w) { return compare_words(word_at(p), w) < 0; });
+    return at != WORD_INDEX.end() && compare_words(word_at(*at), word) == 0 ? &entry_at(*at) : nullptr;
+}
 
 std::span<const command_entry> command_words() {
     return WORDS;
