@@ -19,8 +19,15 @@ namespace {
 TableGrid* table = nullptr;
 int ppm_decimals = 2;
 int ppm_order_up = 0;
-std::string cursor_text[2];
-std::string J_text;
+// The texts are made when first used, so that a start-up writes nothing here.
+std::string& cursor_text(int i) {
+    static std::string texts[2];
+    return texts[i];
+}
+std::string& J_text() {
+    static std::string text;
+    return text;
+}
 
 constexpr int IMPORT_LINE = 512;
 
@@ -248,11 +255,11 @@ int read_data_table_file(const char* path) {
 // ---- The two-cursor read-out ------------------------------------------------------------------------
 
 void format_cursor1_ppm(double ppm) {
-    cursor_text[0] = format_ppm(ppm);
+    cursor_text(0) = format_ppm(ppm);
 }
 
 void format_cursor2_ppm(double ppm) {
-    cursor_text[1] = format_ppm(ppm);
+    cursor_text(1) = format_ppm(ppm);
 }
 
 void format_J_value(double hz) {
@@ -260,21 +267,21 @@ void format_J_value(double hz) {
     char text[64];
     const double v = hz < 0 ? -hz : hz;
     std::snprintf(text, sizeof text, v > 10 ? "%4.1f" : "%3.1f", v);
-    J_text = text;
+    J_text() = text;
 }
 
 const std::string& get_J_text() {
-    return J_text;
+    return J_text();
 }
 
 void clear_J_text() {
-    J_text.clear();
+    J_text().clear();
 }
 
 int cursor_ppm_to_cell(int cursor) {
     if (!table || table->rows() < 1 || cursor < 1 || cursor > 2) return 0;
     table->cell(table->current_row_index(), table->current_column_index())
-        .assign(cursor_text[cursor - 1].c_str());
+        .assign(cursor_text(cursor - 1).c_str());
     return 1;
 }
 
@@ -282,8 +289,8 @@ int J_to_cell() {
     if (!table || table->rows() < 1) return 0;
     TextString& cell = table->cell(table->current_row_index(), table->current_column_index());
     if (cell.length() > 0) cell.append(", ");
-    cell.append(J_text.c_str());
-    J_text.clear();
+    cell.append(J_text().c_str());
+    J_text().clear();
     return 1;
 }
 
@@ -292,9 +299,9 @@ void reset_data_table_state() {
     free_tables();
     ppm_decimals = 2;
     ppm_order_up = 0;
-    cursor_text[0].clear();
-    cursor_text[1].clear();
-    J_text.clear();
+    cursor_text(0).clear();
+    cursor_text(1).clear();
+    J_text().clear();
     for (char* name : {data_table_path, data_table_file_name}) {
         std::fill(name, name + PATH_SIZE, '\0');
         std::snprintf(name, PATH_SIZE, "%s", "DataTable.txt");

@@ -64,6 +64,11 @@ int read_cvector(std::FILE* stream, fcomplex* vector, long n);
 // Writes n points (a header type below 2: after the count word). 1 when all was written.
 int write_slice(std::FILE* stream, const fcomplex* vector, long n, int header_type);
 int write_cvector(std::FILE* stream, const fcomplex* vector, long n);
+// `count` vectors of n points one after another, as write_cvector and write_slice would write each
+// in turn; long vectors go to the stream's file straight from their memory, and the stream goes
+// on after them. 1 when all was written.
+int write_cvectors(std::FILE* stream, const fcomplex* const* vectors, long count, long n);
+int write_slices(std::FILE* stream, const fcomplex* const* vectors, long count, long n, int header_type);
 int write_cvector_handle(int handle, const fcomplex* vector, long n);
 
 // Reads the native file at `path` into the current data set, at the arrayed level its process

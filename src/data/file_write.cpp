@@ -1,6 +1,8 @@
 // Writing the current data set, whole or one vector, and the slice writers others share.
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -48,6 +50,28 @@ bool put_reversed(const void* data, size_t count, Put put) {
     return true;
 }
 
+// Vectors of at least this many bytes go to the file from where they lie, gathered into one write
+// of up to GATHER_BYTES; shorter ones cost less copied through the stream's buffer.
+constexpr size_t DIRECT_BYTES = 4096;
+constexpr size_t GATHER_BYTES = size_t{1} << 20;
+constexpr size_t GATHER_VECTORS = GATHER_BYTES / DIRECT_BYTES;
+
+// Writes every byte the `count` pieces describe to `fd`, going on after a partial write.
+bool write_gathered(int fd, iovec* pieces, int count) {
+    while (count > 0) {
+        const ssize_t put = ::writev(fd, pieces, count);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        auto left = static_cast<size_t>(put);
+        for (; count > 0 && left >= pieces->iov_len; ++pieces, --count) left -= pieces->iov_len;
+        if (count > 0) {
+            pieces->iov_base = static_cast<char*>(pieces->iov_base) + left;
+            pieces->iov_len -= left;
+        }
+    }
+    return true;
+}
+
 // The refusal for a level that the header type in force cannot hold, or null.
 const char* level_refusal(int level, int type) {
     if (level == LEVEL_NONE) return "Tried to write a file in the unsupported Array mode level %d  ???";
@@ -68,8 +92,8 @@ bool write_levels(std::FILE* stream, const char* path, int level, int type) {
         case -1:
             break;
         case LEVEL_COMPLEX:
-            for (long r = 0; r < d2 && ok; ++r)
-                ok = cvmxSlices[r] && write_slice(stream, cvmxSlices[r], n, type);
+            ok = std::find(cvmxSlices, cvmxSlices + d2, nullptr) == cvmxSlices + d2 &&
+                 write_slices(stream, cvmxSlices, d2, n, type);
             break;
         case LEVEL_PAIRWISE:
             for (long p = 0; p < d2; ++p) {
@@ -86,13 +110,11 @@ bool write_levels(std::FILE* stream, const char* path, int level, int type) {
             }
             break;
         case LEVEL_3D:
-            for (long p = 0; p < d3 && ok; ++p)
-                for (long r = 0; r < d2 && ok; ++r) ok = write_slice(stream, cvmx3D[p][r], n, type);
+            for (long p = 0; p < d3 && ok; ++p) ok = write_slices(stream, cvmx3D[p], d2, n, type);
             break;
         default:
             for (long c = 0; c < d4 && ok; ++c)
-                for (long p = 0; p < d3 && ok; ++p)
-                    for (long r = 0; r < d2 && ok; ++r) ok = write_slice(stream, cvmx4D[c][p][r], n, type);
+                for (long p = 0; p < d3 && ok; ++p) ok = write_slices(stream, cvmx4D[c][p], d2, n, type);
             break;
     }
     if (!ok) warn_save_failed(failed, path, held ? errno : 0);
@@ -175,6 +197,45 @@ int write_cvector(std::FILE* stream, const fcomplex* vector, long n) {
                         })
                ? 1
                : 0;
+}
+
+int write_cvectors(std::FILE* stream, const fcomplex* const* vectors, long count, long n) {
+    if (n <= 0 || count <= 0) return n >= 0 && count >= 0;
+    const size_t bytes = static_cast<size_t>(n) * sizeof(fcomplex);
+    const int fd = bytes >= DIRECT_BYTES && !reversed_output() ? ::fileno(stream) : -1;
+    // The file takes over from the stream where the stream's bytes end; a stream with no file of
+    // its own, or one that cannot tell its place (a pipe), keeps writing through its buffer.
+    off_t at = -1;
+    if (fd >= 0) {
+        if (std::fflush(stream) != 0) return 0;
+        at = ::lseek(fd, 0, SEEK_CUR);
+    }
+    if (at < 0) {
+        for (long v = 0; v < count; ++v)
+            if (!write_cvector(stream, vectors[v], n)) return 0;
+        return 1;
+    }
+    const long per_write = static_cast<long>(std::clamp<size_t>(GATHER_BYTES / bytes, 1, GATHER_VECTORS));
+    iovec pieces[GATHER_VECTORS];
+    bool ok = true;
+    for (long done = 0; done < count && ok; done += per_write) {
+        const long k = std::min(per_write, count - done);
+        for (long v = 0; v < k; ++v) pieces[v] = {const_cast<fcomplex*>(vectors[done + v]), bytes};
+        ok = write_gathered(fd, pieces, static_cast<int>(k));
+    }
+    // The stream goes on from where the file now stands; a failed write keeps its reason.
+    const int error = errno;
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    const bool placed = end >= 0 && ::fseeko(stream, end, SEEK_SET) == 0;
+    if (!ok) errno = error;
+    return ok && placed ? 1 : 0;
+}
+
+int write_slices(std::FILE* stream, const fcomplex* const* vectors, long count, long n, int header_type) {
+    if (header_type >= 2) return write_cvectors(stream, vectors, count, n);
+    for (long v = 0; v < count; ++v)
+        if (!write_slice(stream, vectors[v], n, header_type)) return 0;
+    return 1;
 }
 
 int write_cvector_handle(int handle, const fcomplex* vector, long n) {

@@ -37,7 +37,12 @@ char fileC_title[PATH_SIZE] = "";
 
 namespace {
 
-std::string fileC_tailer;  // the tailer of an existing File C, written back on closing
+// The tailer of an existing File C, written back on closing. Made when first used, so that a
+// start-up writes nothing here.
+std::string& fileC_tailer() {
+    static std::string tailer;
+    return tailer;
+}
 
 // The files SC started as File C since the running macro started. File C closes at the end of
 // each macro line, so SC on a later line would start one afresh and lose its slices.
@@ -67,7 +72,7 @@ void drop_fileC_stream() {
     fileC_work.reset();  // closes fileC and removes the working copy
     fileC = nullptr;
     fileC_open = 0;
-    fileC_tailer.clear();
+    fileC_tailer().clear();
 }
 
 // Opens a fresh working copy as fileC; with `existing`, its bytes are copied in first. False after
@@ -108,11 +113,11 @@ int copy_bytes(std::FILE* in, std::FILE* out, int64_t bytes) {
 
 // The text after the slices of the open File C, read whole (types 1 and 2).
 bool keep_fileC_tailer(int64_t offset, int64_t size) {
-    fileC_tailer.clear();
+    fileC_tailer().clear();
     if (headerC.hdr_type == 3 || offset >= size) return true;
-    fileC_tailer.resize(static_cast<size_t>(size - offset));
+    fileC_tailer().resize(static_cast<size_t>(size - offset));
     return seek_to(fileC, offset) == 0 &&
-           std::fread(fileC_tailer.data(), 1, fileC_tailer.size(), fileC) == fileC_tailer.size();
+           std::fread(fileC_tailer().data(), 1, fileC_tailer().size(), fileC) == fileC_tailer().size();
 }
 
 // Copies the `count` slices of File C to the output, one slice at a time.
@@ -281,8 +286,8 @@ int close_fileC(HWND window, int n) {
         return 0;
     }
     if (!copy_fileC_slices(out, source, headerC.points[1])) return 0;
-    if (!fileC_tailer.empty() &&
-        std::fwrite(fileC_tailer.data(), 1, fileC_tailer.size(), out) != fileC_tailer.size()) {
+    if (!fileC_tailer().empty() &&
+        std::fwrite(fileC_tailer().data(), 1, fileC_tailer().size(), out) != fileC_tailer().size()) {
         warning_box("Failed to write a slice in close_fileC");
         return 0;
     }

@@ -25,7 +25,10 @@
 
 namespace {
 
-std::string results_folder;
+std::string& results_folder() {  // made when first used: a start-up writes nothing here
+    static std::string folder;
+    return folder;
+}
 
 std::string folder_of(const char* path) {
     return std::filesystem::path(path).parent_path().string();
@@ -172,11 +175,11 @@ void SEARCH_RESULT_dlg_proc(HWND dialog, const dialog_event& event) {
 }  // namespace
 
 const std::string& archive_results_folder() {
-    return results_folder;
+    return results_folder();
 }
 
 void reset_archive_display() {
-    results_folder.clear();
+    results_folder().clear();
     reset_archive_state();
 }
 
@@ -229,10 +232,10 @@ int make_MASTER_database(HWND window, const std::string& folder) {
 int search_database(HWND window) {
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
     if (!open_file_dialog(window, path, name)) return 0;
-    results_folder = folder_of(path);
+    results_folder() = folder_of(path);
     ndb_criteria kept;
     if (run_dialog(window, SEARCH_DB_DIALOG, SEARCH_DB_dlg_proc, &kept) != 1) return 0;
-    const int found = search_MASTER(path, in_folder(results_folder, NDB_RESULTS_NAME).c_str());
+    const int found = search_MASTER(path, in_folder(results_folder(), NDB_RESULTS_NAME).c_str());
     if (found < 0) {
         warning_box("Error in search routine");
         return 0;
@@ -245,7 +248,7 @@ int search_database(HWND window) {
 }
 
 int view_search_results(HWND window) {
-    const std::string results = in_folder(results_folder, NDB_RESULTS_NAME);
+    const std::string results = in_folder(results_folder(), NDB_RESULTS_NAME);
     std::FILE* in = open_for_reading(results.c_str());
     // Nothing to page through is no view: say so, or a batch run would go on as if a file was chosen.
     if (!in) return refuse_reply("   VS: no search results in %s; DS searches first.", results.c_str());
@@ -269,7 +272,7 @@ int view_search_results(HWND window) {
         redraw_after_command(window);
         return 0;
     }
-    const std::string path = in_folder(results_folder, chosen);
+    const std::string path = in_folder(results_folder(), chosen);
     int read = 0;
     {
         tailer_forced tailer;

@@ -39,10 +39,15 @@ struct look_state {
     long offset = 0;
     int lines = 30;
     int focus = 0;
-    std::string text;
-    bool has_text = false;
 };
-look_state look;
+// Constant-initialised, and the page's text made when first used, so that a start-up writes nothing
+// here.
+constinit look_state look;
+bool has_text = false;  // the page's text is being kept for the clipboard
+std::string& look_text() {
+    static std::string text;
+    return text;
+}
 HMENU look_menu = nullptr;
 
 // The file's creation date (its last change where the file system keeps no creation time) as
@@ -213,7 +218,8 @@ void leave_LOOK(HWND window) {
 }
 
 void close_LOOK_file() {
-    if (look.handle >= 0) close(look.handle);
+    if (look.handle < 0) return;
+    close(look.handle);
     look.handle = -1;
 }
 
@@ -259,6 +265,7 @@ void set_LOOK_file_name(const char* path) {
 void reset_LOOK_state() {
     close_LOOK_file();
     look = look_state{};
+    free_LOOK_text();
     LOOK_active = 0;
 }
 
@@ -321,25 +328,26 @@ void draw_LOOK(const view_context& view, DC& dc, HWND window) {
 }
 
 void alloc_LOOK_text(HWND) {
-    look.text.clear();
-    look.has_text = true;
+    look_text().clear();
+    has_text = true;
 }
 
 void free_LOOK_text() {
-    look.text = std::string();
-    look.has_text = false;
+    if (!has_text) return;  // nothing is kept: the text is empty and holds no memory
+    look_text() = std::string();
+    has_text = false;
 }
 
 void add_LOOK_text(const char* line) {
-    if (!look.has_text) return;
-    look.text += line;
-    look.text += "\r\n";
+    if (!has_text) return;
+    look_text() += line;
+    look_text() += "\r\n";
 }
 
 // The whole text of the page goes: a copy cut to a fixed size per dump line would lose the ends
 // of long titles and of the last lines.
 int copy_LOOK_to_clipboard(HWND) {
-    if (!look.has_text || !clipboard_set_text(look.text)) return 0;
+    if (!has_text || !clipboard_set_text(look_text())) return 0;
     message_beep(0);
     return 1;
 }

@@ -39,7 +39,10 @@ struct print_job_state {
     bool printed = false;  // the last print reached its page
 };
 
-print_job_state job;
+print_job_state& job() {  // made when first used: a start-up writes nothing here
+    static print_job_state state;
+    return state;
+}
 
 printer_state& printer() {
     return view().printer;
@@ -88,19 +91,19 @@ const dialog_template abort_template{
 // Cancel (Escape and closing the frame too) stops the print at once.
 void abort_dialog_proc(HWND dialog, const dialog_event& event) {
     if (event.kind != DIALOG_COMMAND || (event.id != ID_ABORT_CANCEL && event.id != DIALOG_ID_CANCEL)) return;
-    job.user_abort = 1;
+    job().user_abort = 1;
     if (printer().dc) printer().dc->abort_doc();
     printer().held = 0;
     enable_window(printer().owner, true);
     end_dialog(dialog, 0);
-    job.abort_dialog = nullptr;
+    job().abort_dialog = nullptr;
 }
 
 // Called by the printer while a page spools: the abort dialog hears the user; everything else
 // waits in the queue until the page is done. 1 goes on, 0 stops.
 int print_abort_proc(DC*, int) {
-    if (!job.user_abort && job.abort_dialog) dispatch_waiting_for(job.abort_dialog);
-    return job.user_abort ? 0 : 1;
+    if (!job().user_abort && job().abort_dialog) dispatch_waiting_for(job().abort_dialog);
+    return job().user_abort ? 0 : 1;
 }
 
 // ---- One page in the job ---------------------------------------------------------------------------
@@ -122,7 +125,7 @@ void report_print_file(const std::string& before) {
 // Opens the document as the job state asks; false (after its message) when the printer refuses.
 bool open_document(DC& dc) {
     if (printer().job_state == 2) return true;
-    const int code = dc.start_doc(job.document_name.c_str());
+    const int code = dc.start_doc(job().document_name.c_str());
     if (code <= 0) return platform_error("StartDoc", code);
     if (printer().job_state == 1) {
         printer().job_state = 2;
@@ -140,7 +143,7 @@ bool print_into_document(HWND window, DC& dc, int width, int height) {
     render_page(dc, window, width, height);
     debug_note("Printing GDI instructions completed.");
     if (const int code = dc.end_page(); code <= 0) {
-        if (job.user_abort) return true;
+        if (job().user_abort) return true;
         return platform_error("EndPage", code);
     }
     debug_note("EndPage Printing Message Sent");
@@ -364,7 +367,7 @@ void print_setup(HWND window) {
 }
 
 void do_print(HWND window) {
-    job.printed = printer().cancelled = false;
+    job().printed = printer().cancelled = false;
     // Nothing is printed when no printer is chosen; the dialog is not shown a second time.
     if (printer().held == 0) get_printer_dc(window);
     if (printer().held == 0) return;
@@ -388,8 +391,8 @@ void do_print(HWND window) {
     const int kept_quick = quick_display;
     quick_display = 0;
 
-    job.printed = print_the_page(window, *dc, width, height) == 0;
-    if (!job.printed) {
+    job().printed = print_the_page(window, *dc, width, height) == 0;
+    if (!job().printed) {
         message_beep(0);
         warn("Unable to print the page.");
     }
@@ -414,34 +417,34 @@ void do_print(HWND window) {
 }
 
 int print_the_page(HWND window, DC& dc, int width, int height) {
-    job.document_name = std::string("Kavo printing -- ") + fileA_title;
+    job().document_name = std::string("Kavo printing -- ") + fileA_title;
     bool ok = false;
     {
         const kept_drawing_state kept;
-        job.user_abort = 0;
+        job().user_abort = 0;
         printer().owner = window;
-        job.abort_dialog = create_dialog(window, abort_template, abort_dialog_proc);
-        if (!job.abort_dialog) {
+        job().abort_dialog = create_dialog(window, abort_template, abort_dialog_proc);
+        if (!job().abort_dialog) {
             warning_box("Failed to get print dialog handle.");
         } else {
-            set_window_text(job.abort_dialog, job.document_name.c_str());
+            set_window_text(job().abort_dialog, job().document_name.c_str());
             enable_window(window, false);
             dc.set_abort_proc(print_abort_proc);
             store_text_metrics(dc);
             ok = print_into_document(window, dc, width, height);
         }
     }
-    if (!job.user_abort) enable_window(window, true);
+    if (!job().user_abort) enable_window(window, true);
     dc.set_abort_proc(nullptr);
     if (!ok) {
         dc.abort_doc();
         printer().held = 0;
         document_lost();
     }
-    if (job.abort_dialog) destroy_window(job.abort_dialog);
-    job.abort_dialog = nullptr;
+    if (job().abort_dialog) destroy_window(job().abort_dialog);
+    job().abort_dialog = nullptr;
     debug_note("Leaving PrintThePage routine");
-    return !ok || job.user_abort ? 1 : 0;
+    return !ok || job().user_abort ? 1 : 0;
 }
 
 void render_page(DC& dc, HWND window, int width, int height) {
@@ -469,7 +472,7 @@ void render_page(DC& dc, HWND window, int width, int height) {
 int print_command(HWND window, const char*) {
     warn_nonfinite_points("the plot drawn from them may be wrong.");
     do_print(window);
-    return job.printed || printer().cancelled ? 1 : 0;  // a dialog the user cancelled is no failure
+    return job().printed || printer().cancelled ? 1 : 0;  // a dialog the user cancelled is no failure
 }
 
 int start_doc_command(HWND, const char*) {
@@ -531,8 +534,8 @@ int page_setup_dialog(HWND window) {
 }
 
 void reset_printing() {
-    if (job.abort_dialog) destroy_window(job.abort_dialog);
-    job = print_job_state{};
+    if (job().abort_dialog) destroy_window(job().abort_dialog);
+    job() = print_job_state{};
     view().printer = printer_state{};
     view().page = print_page_setup{};
     view().on_paper = false;

@@ -489,7 +489,7 @@ bruker_sample_reader::bruker_sample_reader(std::FILE* file, int64_t file_size, b
                                            int64_t& nan_values)
     : file_(file), size_(std::max<int64_t>(file_size, 0)), format_(format), nan_values_(nan_values) {}
 
-void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
+void bruker_sample_reader::read(int64_t offset, int64_t count, float* values, float even, float odd) {
     if (count <= 0) return;
     const int64_t wb = format_.word_bytes();
     // Whole words inside the file; the rest reads as 0.0.
@@ -499,7 +499,9 @@ void bruker_sample_reader::read(int64_t offset, int64_t count, float* values) {
         const int64_t at = offset + got * wb;
         if ((at < block_at_ || at + wb > block_end_) && !fill(at)) break;
         const int64_t n = std::min(inside - got, (block_end_ - at) / wb);
-        convert(bytes_.data() + (at - block_at_), static_cast<size_t>(n), values + got);
+        const bool odd_start = got % 2 == 1;
+        convert(bytes_.data() + (at - block_at_), static_cast<size_t>(n), values + got,
+                odd_start ? odd : even, odd_start ? even : odd);
         got += n;
     }
     std::fill(values + got, values + count, 0.0f);
@@ -516,34 +518,52 @@ bool bruker_sample_reader::fill(int64_t at) {
     return block_end_ - at >= wb;
 }
 
-void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* values) {
+namespace {
+
+// Converts `n` words of WORD_BYTES from `b` by `value`, those at even places times `even` and those
+// at odd places times `odd`: one pass, the pairs side by side so that the loop works on several.
+template <size_t WORD_BYTES, typename Value>
+void convert_words(const unsigned char* b, size_t n, float* values, float even, float odd, Value value) {
+    size_t i = 0;
+    for (; i + 1 < n; i += 2, b += 2 * WORD_BYTES) {
+        values[i] = value(b) * even;
+        values[i + 1] = value(b + WORD_BYTES) * odd;
+    }
+    if (i < n) values[i] = value(b) * even;
+}
+
+uint32_t word_at(const unsigned char* b) {
+    uint32_t word;
+    std::memcpy(&word, b, 4);
+    return word;
+}
+
+}  // namespace
+
+void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* values, float even, float odd) {
     if (format_.doubles) {
         int64_t not_numbers = 0;
-        for (size_t i = 0; i < n; ++i, b += 8) {
+        const bool reversed = format_.reversed;
+        convert_words<8>(b, n, values, even, odd, [reversed, &not_numbers](const unsigned char* at) {
             uint64_t bits;
-            std::memcpy(&bits, b, 8);
-            if (format_.reversed) bits = __builtin_bswap64(bits);
-            values[i] = to_float(std::bit_cast<double>(bits), not_numbers);
-        }
+            std::memcpy(&bits, at, 8);
+            if (reversed) bits = __builtin_bswap64(bits);
+            return to_float(std::bit_cast<double>(bits), not_numbers);
+        });
         nan_values_ += not_numbers;
     } else if (format_.sgi) {
-        for (size_t i = 0; i < n; ++i, b += 4) {
-            uint32_t word;
-            std::memcpy(&word, b, 4);
-            values[i] = bruker_word_value(word, format_);
-        }
+        const bruker_word_format format = format_;
+        convert_words<4>(b, n, values, even, odd, [&format](const unsigned char* at) {
+            return bruker_word_value(word_at(at), format);
+        });
     } else if (format_.reversed) {
-        for (size_t i = 0; i < n; ++i, b += 4) {
-            uint32_t word;
-            std::memcpy(&word, b, 4);
-            values[i] = static_cast<float>(static_cast<int32_t>(__builtin_bswap32(word)));
-        }
+        convert_words<4>(b, n, values, even, odd, [](const unsigned char* at) {
+            return static_cast<float>(static_cast<int32_t>(__builtin_bswap32(word_at(at))));
+        });
     } else {  // the common case in a loop of its own, converted several words at a time
-        for (size_t i = 0; i < n; ++i, b += 4) {
-            int32_t word;
-            std::memcpy(&word, b, 4);
-            values[i] = static_cast<float>(word);
-        }
+        convert_words<4>(b, n, values, even, odd, [](const unsigned char* at) {
+            return static_cast<float>(static_cast<int32_t>(word_at(at)));
+        });
     }
 }
 
@@ -592,7 +612,7 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
         // The words become the row's points where they stand: (real, imaginary) is the order of
         // the file's pairs and of a complex point's parts.
         for (int64_t r = 0; r < rows; ++r) {
-            fcomplex* row = held->add(points1);
+            fcomplex* row = held->add(points1, reader.integer_words());
             if (!row) {
                 char text[160];
                 std::snprintf(text, sizeof text,
@@ -603,12 +623,8 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
             const float whole = negate_second_of_pairs && r % 2 == 1 ? -1.0f : 1.0f;
             for (int64_t done = 0; done < points1; done += piece) {
                 const int64_t k = std::min<int64_t>(piece, points1 - done);
-                auto* values = reinterpret_cast<float*>(row + done);
-                reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2, values);
-                for (int64_t i = 0; i < 2 * k; i += 2) {
-                    values[i] = whole * values[i];
-                    values[i + 1] = whole * sign * values[i + 1];
-                }
+                reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2,
+                            reinterpret_cast<float*>(row + done), whole, whole * sign);
             }
         }
         return 1;
@@ -618,10 +634,11 @@ int bruker_write_raw_rows(bruker_sample_reader& reader, const bruker_raw_layout&
         const float whole = negate_second_of_pairs && r % 2 == 1 ? -1.0f : 1.0f;
         for (int64_t done = 0; done < points1; done += piece) {
             const int64_t k = std::min<int64_t>(piece, points1 - done);
-            reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2, pairs.data());
+            reader.read(layout.first_byte + r * layout.row_bytes + done * pair_bytes, k * 2, pairs.data(),
+                        whole, whole * sign);
             for (int64_t i = 0; i < k; ++i) {
-                re[static_cast<size_t>(i)] = whole * pairs[2 * static_cast<size_t>(i)];
-                im[static_cast<size_t>(i)] = whole * sign * pairs[2 * static_cast<size_t>(i) + 1];
+                re[static_cast<size_t>(i)] = pairs[2 * static_cast<size_t>(i)];
+                im[static_cast<size_t>(i)] = pairs[2 * static_cast<size_t>(i) + 1];
             }
             if (!bruker_write_floats(temp1, re.data(), k, routine) ||
                 !bruker_write_floats(temp2, im.data(), k, routine))

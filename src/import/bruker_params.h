@@ -212,10 +212,14 @@ float bruker_word_value(uint32_t word, const bruker_word_format& format);
 class bruker_sample_reader {
    public:
     bruker_sample_reader(std::FILE* file, int64_t file_size, bruker_word_format format, int64_t& nan_values);
-    // Reads `count` values from byte `offset` into `values`. The file is read a block at a time
-    // and the block kept, so rows read in order cost one read of the file per block, not one each.
-    void read(int64_t offset, int64_t count, float* values);
+    // Reads `count` values from byte `offset` into `values`, those at even places of `values`
+    // times `even` and those at odd places times `odd` (the signs of the parts of a pair). The
+    // file is read a block at a time and the block kept, so rows read in order cost one read of
+    // the file per block, not one each.
+    void read(int64_t offset, int64_t count, float* values, float even = 1.0f, float odd = 1.0f);
     int word_bytes() const { return format_.word_bytes(); }
+    // Whether the words are integers, whose values every float holds within its range.
+    bool integer_words() const { return !format_.doubles; }
 
     // Words read and written in blocks of at most this many.
     static constexpr int64_t BLOCK_WORDS = 1 << 16;
@@ -223,7 +227,7 @@ class bruker_sample_reader {
    private:
     // The block from byte `at`; false when not one word of it could be read.
     bool fill(int64_t at);
-    void convert(const unsigned char* b, size_t n, float* values);
+    void convert(const unsigned char* b, size_t n, float* values, float even, float odd);
 
     std::FILE* file_;
     int64_t size_;

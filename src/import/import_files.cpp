@@ -129,7 +129,7 @@ int memory_scratch::close(void*) {
     return 0;
 }
 
-fcomplex* import_sample_rows::add(long n) {
+fcomplex* import_sample_rows::add(long n, bool in_range) {
     if (n <= 0 || (!rows_.empty() && n != n_) || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(fcomplex))
         return nullptr;
     // Room first, so that the row cannot be lost between its allocation and its place.
@@ -139,6 +139,7 @@ fcomplex* import_sample_rows::add(long n) {
     if (!row) return nullptr;
     n_ = n;
     rows_.push_back(row);
+    in_range_ = in_range_ && in_range;
     return row;
 }
 
@@ -162,6 +163,7 @@ void import_sample_rows::release() {
     for (fcomplex* row : rows_) std::free(row);
     rows_.clear();
     n_ = 0;
+    in_range_ = true;
 }
 
 int import_scratch_files::create(const std::string& temp_path, bool in_memory) {

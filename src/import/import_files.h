@@ -78,11 +78,16 @@ class import_sample_rows {
     ~import_sample_rows() { release(); }
 
     // The next row, of `n` points, which the caller fills whole; null when there is no memory for
-    // it or `n` is not the length of the rows before.
-    fcomplex* add(long n);
+    // it or `n` is not the length of the rows before. `in_range`: the caller fills it only with
+    // values a data set may hold (finite, inside the float range), as samples converted from
+    // integer words are; the output stage then need not look at them.
+    fcomplex* add(long n, bool in_range = false);
     long count() const { return static_cast<long>(rows_.size()); }
     long points() const { return n_; }
+    // Whether every row was added as holding only values in range.
+    bool values_in_range() const { return in_range_; }
     fcomplex* row(long r) const { return rows_[static_cast<size_t>(r)]; }
+    fcomplex* const* rows() const { return rows_.data(); }
     void free_row(long r);
     // The first `rows` rows as a table that ends in null (data/memory.h's free_cvmx frees it); the
     // rest are freed. Null, every row freed, when the table cannot be made.
@@ -92,6 +97,7 @@ class import_sample_rows {
    private:
     std::vector<fcomplex*> rows_;
     long n_ = 0;
+    bool in_range_ = true;
 };
 
 // A native file being written. The data go to a new file beside the target; `commit` puts it in

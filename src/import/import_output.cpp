@@ -189,26 +189,42 @@ int merge_by_points(std::FILE* t1, std::FILE* t2, std::FILE* out, long n, long r
     return 1;
 }
 
+// Each point of a row held and its parts put in order where it stands. Most rows hold only values
+// a data set may hold: a pass that looks, then the pass that changes only where there is
+// something to change.
+void settle_row(fcomplex* row, long n, bool swapped, int64_t& replaced) {
+    const float* parts = reinterpret_cast<const float*>(row);
+    long outside = 0;
+    for (long i = 0; i < 2 * n; ++i) outside += is_held(parts[i]) ? 0 : 1;
+    if (outside > 0 || swapped)
+        for (long i = 0; i < n; ++i)
+            row[i] =
+                make_point(held_value(row[i].real(), replaced), held_value(row[i].imag(), replaced), swapped);
+}
+
+// Rows settled at a time before they are written: few enough to be still in the cache.
+constexpr long SETTLED_BYTES = 1L << 18;
+
 // The rows a translator put in memory, merged as the scratch files' points would be: each point
-// held and ordered in its place, the row written, then kept for the data set or freed.
+// held and ordered in its place, the rows written, then kept for the data set or freed.
 int merge_held_rows(import_sample_rows& held, std::FILE* out, const cdff_header& h,
                     const translation_frame& frame, import_rows* kept) {
     const long n = h.points[0], rows = rows_of(h);
     const bool swapped = frame.ri_order > 0;
+    const bool settle = swapped || !held.values_in_range();
+    const long group =
+        settle ? std::max<long>(1, SETTLED_BYTES / (n * static_cast<long>(sizeof(fcomplex)))) : rows;
     int64_t replaced = frame.nan_values;
-    for (long r = 0; r < rows; ++r) {
-        fcomplex* row = held.row(r);
-        // Most rows hold only values a data set may hold: a pass that looks, then the pass that
-        // changes only where there is something to change.
-        const float* parts = reinterpret_cast<const float*>(row);
-        long outside = 0;
-        for (long i = 0; i < 2 * n; ++i) outside += is_held(parts[i]) ? 0 : 1;
-        if (outside > 0 || swapped)
-            for (long i = 0; i < n; ++i)
-                row[i] = make_point(held_value(row[i].real(), replaced), held_value(row[i].imag(), replaced),
-                                    swapped);
-        if (!write_row(out, row, n)) return 0;
-        if (!kept) held.free_row(r);
+    for (long first = 0; first < rows; first += group) {
+        const long k = std::min(group, rows - first);
+        if (settle)
+            for (long r = first; r < first + k; ++r) settle_row(held.row(r), n, swapped, replaced);
+        if (!write_cvectors(out, held.rows() + first, k, n)) {
+            warning_box(SAVE_FAILED);
+            return 0;
+        }
+        if (!kept)
+            for (long r = first; r < first + k; ++r) held.free_row(r);
     }
     warn_replaced_samples(replaced);
     if (kept) {

@@ -413,13 +413,18 @@ void acquisition_proc(HWND dialog, const dialog_event& event) {
     }
 }
 
-// The saved copies live until the next opening.
-box_state kept_state;
+// The saved copies live until the next opening. Made at the first opening: a start-up writes none
+// of its 7 KB.
+box_state& kept_state() {
+    static box_state state;
+    return state;
+}
 
 int run_kind(HWND window, const box_kind& kind) {
-    kept_state = box_state{};
-    kept_state.kind = &kind;
-    const int result = run_dialog(window, acquisition_template(kind.columns), &acquisition_proc, &kept_state);
+    box_state& kept = kept_state();
+    kept = box_state{};
+    kept.kind = &kind;
+    const int result = run_dialog(window, acquisition_template(kind.columns), &acquisition_proc, &kept);
     return result == 1 ? 1 : 0;
 }
 

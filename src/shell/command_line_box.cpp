@@ -30,9 +30,16 @@ int two_lettered_commands = 1;
 // The most characters put_command_line keeps.
 constexpr size_t PUT_LINE_MAX = 79;
 
-// Headless, while a macro runs, the command box is not painted at every key: nobody watches it,
-// and painting its text costs more than most commands. It is painted once the macro has ended.
+// Headless, while a macro runs, the command box is painted neither at every key nor at the window's
+// paints: nobody watches it, and painting its text costs more than most commands (and, in the first
+// paint of a batch run, its font and the rows beneath it). It is painted once the macro has ended.
 bool command_box_stale = false;
+
+// True when the box is to be left stale now (it is then painted once the macro has ended).
+bool leave_box_stale() {
+    command_box_stale = macro_running && headless::is_headless();
+    return command_box_stale;
+}
 
 size_t line_length() {
     return strnlen(command_line, COMMAND_LINE_SIZE - 1);
@@ -126,11 +133,13 @@ void draw_command_line(HWND window, DC& dc) {
 }
 
 void draw_command_line(HWND window) {
-    if (is_printing()) return;
-    command_box_stale = macro_running && headless::is_headless();
-    if (command_box_stale) return;
+    if (is_printing() || leave_box_stale()) return;
     std::unique_ptr<DC> dc = get_window_dc(window);
     if (dc) draw_command_line(window, *dc);
+}
+
+void paint_command_line(HWND window, DC& dc) {
+    if (!leave_box_stale()) draw_command_line(window, dc);
 }
 
 dc_rect clipboard_copy_area() {

@@ -160,11 +160,9 @@ bool read_ini_raw_line(FILE* file, char* line) {
 }
 
 int find_ini_file(HWND main_window) {
+    // Where the configuration is, no more: read_ini_file reads it.
     FILE* file = open_ini_file(main_window);
     if (!file) return 0;
-    char key[INI_TEXT_SIZE], value[INI_TEXT_SIZE];
-    while (parse_ini_line(file, key, value) != -1) {
-    }
     std::fclose(file);
     return 1;
 }

@@ -13,7 +13,11 @@ void keep_answer(HWND dialog, int id) {
     get_dialog_text(dialog, id, message_buffer, INPUT_BOX_ANSWER_MAX + 1);
 }
 
-std::string edit_box_kept;  // message_buffer as EDIT_BOX found it
+// message_buffer as EDIT_BOX found it (made when first used: a start-up writes nothing here)
+std::string& edit_box_kept() {
+    static std::string kept;
+    return kept;
+}
 
 }  // namespace
 
@@ -43,7 +47,7 @@ int input_box(HWND window, const char* prompt) {
 void Edit_Box_proc(HWND dialog, const dialog_event& event) {
     switch (event.kind) {
         case DIALOG_INIT:
-            edit_box_kept = message_buffer;
+            edit_box_kept() = message_buffer;
             set_dialog_text(dialog, EDIT_BOX_TEXT, message_buffer);
             set_dialog_focus(dialog, EDIT_BOX_TEXT, true);
             break;
@@ -53,7 +57,7 @@ void Edit_Box_proc(HWND dialog, const dialog_event& event) {
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) end_dialog(dialog, 1);
             if (event.id == DIALOG_ID_CANCEL) {
-                std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", edit_box_kept.c_str());
+                std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", edit_box_kept().c_str());
                 end_dialog(dialog, 0);
             }
             break;

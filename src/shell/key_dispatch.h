@@ -51,6 +51,9 @@ void keep_command_history();
 // the drawing area. Nothing while a page is being printed.
 void draw_command_line(HWND window);
 void draw_command_line(HWND window, DC& dc);
+// The box as the window's paint draws it: like draw_command_line(window), headless while a macro
+// runs it is left for the macro's end.
+void paint_command_line(HWND window, DC& dc);
 // Paints the command box left unpainted while a headless macro ran, once no macro runs.
 void draw_stale_command_line(HWND window);
 // The top of the command box for the command font's pixel height (the bottom is draw_height).

@@ -232,6 +232,6 @@ int WM_Paint(HWND window, int width, int height) {
     set_drawing_mapping(*dc, width, height);
     const int drawn = paint_display(window, *dc, width, height);
     dc->restore_dc(client_state);
-    if (drawn != 0) draw_command_line(window, *dc);
+    if (drawn != 0) paint_command_line(window, *dc);
     return 0;
 }

@@ -58,7 +58,10 @@ namespace {
 // The browser that opens HTML reports until the configuration names one.
 const char* const DEFAULT_BROWSER = "xdg-open";
 
-std::string executable_override;
+std::string& executable_override() {  // made when first used: a start-up writes nothing here
+    static std::string path;
+    return path;
+}
 bool executable_overridden = false;
 const accelerator_table* accelerators = nullptr;
 const accelerator_table NO_ACCELERATORS{};
@@ -114,7 +117,7 @@ const char* const NEXT_SEPARATORS = " \"\r\n";
 // ---- WM_Create, step by step ------------------------------------------------------------------------
 
 std::string executable() {
-    return executable_overridden ? executable_override : executable_path();
+    return executable_overridden ? executable_override() : executable_path();
 }
 
 void set_temp_file_path() {
@@ -195,6 +198,26 @@ bool startup_action(HWND window, const startup_request& request, bool file_faile
         post_message(window, MSG_COMMAND, make_word_pair(IDM_ABOUT, COMMAND_FROM_MENU), 0);
     }
     return true;
+}
+
+// What the command line asks: another configuration, a data file, the macro of -m. The request
+// (three paths, 12 KB) lives in this frame alone: beneath WM_Create it would lie under the deep calls
+// that make the menus, fonts and bars, and bring that many more stack pages in at every start.
+[[gnu::noinline]] bool act_on_command_line(HWND window, const char* command_line, std::unique_ptr<DC> dc) {
+    startup_request request;
+    parse_command_line(command_line, &request);
+    if (request.ini_given) {
+        std::snprintf(ini_path, PATH_SIZE, "%s", request.ini_file);
+        apply_defaults(window, *dc);
+    }
+    bool file_failed = false;
+    if (request.data_file_given) file_failed = !open_startup_file(window, request);
+    check_main_menu_items();
+    set_show_integrals(0);
+    set_peak_labels_on(0);
+    set_window_title(window, fileA_title);
+    dc.reset();
+    return startup_action(window, request, file_failed);
 }
 
 void create_bars(HWND window) {
@@ -319,20 +342,7 @@ void WM_Create(HWND window, const char* command_line) {
     if (!dc) dc = create_memory_dc(1, 1);
     apply_defaults(window, *dc);
     prepare_drawing(window, *dc);
-    startup_request request;
-    parse_command_line(command_line, &request);
-    if (request.ini_given) {
-        std::snprintf(ini_path, PATH_SIZE, "%s", request.ini_file);
-        apply_defaults(window, *dc);
-    }
-    bool file_failed = false;
-    if (request.data_file_given) file_failed = !open_startup_file(window, request);
-    check_main_menu_items();
-    set_show_integrals(0);
-    set_peak_labels_on(0);
-    set_window_title(window, fileA_title);
-    dc.reset();
-    const bool macro_started = startup_action(window, request, file_failed);
+    const bool macro_started = act_on_command_line(window, command_line, std::move(dc));
     create_bars(window);
     // A macro that stopped at its first line said why before the status bar was there.
     if (!macro_started && last_macro_end_text()[0]) to_status_bar(0, last_macro_end_text());
@@ -366,7 +376,7 @@ int find_program_folder(const char* exe_path, const char* current_dir, char* fol
 
 void set_executable_path_override(const char* exe_path) {
     executable_overridden = exe_path != nullptr;
-    executable_override = exe_path ? exe_path : "";
+    executable_override() = exe_path ? exe_path : "";
 }
 
 void parse_command_line(const char* command_line, startup_request* request) {

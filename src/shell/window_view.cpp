@@ -38,7 +38,15 @@ float wv_fid_range = 0;
 float wv_window_range = 0;
 std::vector<dc_point> window_curve;  // kept between paints, so a paint allocates nothing
 
-std::string worksheet_text, worksheet_backup;
+// The worksheet's texts are made when first used, so that a start-up writes nothing here.
+std::string& worksheet_text() {
+    static std::string text;
+    return text;
+}
+std::string& worksheet_backup() {
+    static std::string text;
+    return text;
+}
 
 void free_vectors() {
     for (fcomplex** v : {&wv_window, &wv_fid, &wv_spectrum, &wv_last_window, &wv_prev_window})
@@ -99,21 +107,21 @@ void draw_window_curve(DC& dc, int width, int height) {
 void worksheet_proc(HWND dialog, const dialog_event& event) {
     switch (event.kind) {
         case DIALOG_INIT:
-            worksheet_backup = worksheet_text;
-            set_dialog_text(dialog, WORKSHEET_TEXT, worksheet_text.c_str());
+            worksheet_backup() = worksheet_text();
+            set_dialog_text(dialog, WORKSHEET_TEXT, worksheet_text().c_str());
             set_dialog_focus(dialog, WORKSHEET_TEXT, true);
             break;
         case DIALOG_EDIT_CHANGED:
             if (event.id == WORKSHEET_TEXT) {
-                worksheet_text = get_dialog_text(dialog, WORKSHEET_TEXT);
-                if (worksheet_text.size() > WORKSHEET_CHARS) worksheet_text.resize(WORKSHEET_CHARS);
+                worksheet_text() = get_dialog_text(dialog, WORKSHEET_TEXT);
+                if (worksheet_text().size() > WORKSHEET_CHARS) worksheet_text().resize(WORKSHEET_CHARS);
             }
             break;
         case DIALOG_COMMAND:
             if (event.id == DIALOG_ID_OK) {
                 end_dialog(dialog, 1);
             } else if (event.id == DIALOG_ID_CANCEL) {
-                worksheet_text = worksheet_backup;
+                worksheet_text() = worksheet_backup();
                 end_dialog(dialog, 0);
             }
             break;
@@ -241,13 +249,13 @@ HWND show_worksheet(HWND window) {
 }
 
 const std::string& get_worksheet_text() {
-    return worksheet_text;
+    return worksheet_text();
 }
 
 void reset_window_view() {
     free_vectors();
     wv_saved_slice = nullptr;
     window_view_on = 0;
-    worksheet_text.clear();
-    worksheet_backup.clear();
+    worksheet_text().clear();
+    worksheet_backup().clear();
 }

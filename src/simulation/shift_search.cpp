@@ -20,7 +20,7 @@
 #include "simulation/shift_report.h"
 #include "simulation/shift_tables.h"
 
-std::deque<shift_hit> hit_list;
+std::vector<shift_hit> hit_list;  // a vector: empty, it needs no code or memory at start-up
 double range_low = 0.0, range_high = 0.0;
 
 namespace {
@@ -231,7 +231,7 @@ void reset_shift_search_state() {
 }
 
 void free_hit_list() {
-    std::deque<shift_hit>().swap(hit_list);
+    std::vector<shift_hit>().swap(hit_list);
 }
 
 char* query_of(shift_search& search, int kind) {

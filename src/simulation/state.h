@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ struct shift_hit {
 };
 
 // The hits of the latest search in the order found: the main table's rows, then the user table's.
-extern std::deque<shift_hit> hit_list;
+extern std::vector<shift_hit> hit_list;
 // The bounds of the latest range search, smallest first.
 extern double range_low, range_high;
 

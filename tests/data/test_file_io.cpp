@@ -1,10 +1,12 @@
 // Reading native files into the data set and writing the data set back.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -443,15 +445,21 @@ TEST_F(FileIO, WriteFailuresAreReportedAndLeaveNoFileBehind) {
         const char* what;
         int order;
         bool whole;
-    } cases[] = {{"whole set", 1, true}, {"whole set reversed", 2, true}, {"one vector", 1, false}};
+        int type;
+        rlim_t limit;  // bytes the file may take: the header and part of the slices
+    } cases[] = {{"whole set", 1, true, 1, 3000},
+                 {"whole set reversed", 2, true, 1, 3000},
+                 {"one vector", 1, false, 1, 3000},
+                 {"whole set of header type 3", 1, true, 3, 20000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         services().reset();
         set_output_byte_order(c.order);
+        set_header_type(c.type);
         make_complex_arrayed(512, 8);
         int result;
         {
-            FullDisk full(3000);
+            FullDisk full(c.limit);
             result = c.whole ? write_MD_file(nullptr, path("old.dat").c_str())
                              : FileWrite(nullptr, path("old.dat").c_str(), cvmxSlices[0]);
         }
@@ -466,6 +474,7 @@ TEST_F(FileIO, WriteFailuresAreReportedAndLeaveNoFileBehind) {
 
 TEST_F(FileIO, VectorWritersReportEveryFailedWrite) {
     std::vector<fcomplex> v(4096, fcomplex(1.0f, 2.0f));
+    const fcomplex* const vectors[2] = {v.data(), v.data()};
     for (int order : {1, 2}) {
         set_output_byte_order(order);
         std::FILE* f = std::fopen("/dev/full", "wb");
@@ -473,7 +482,89 @@ TEST_F(FileIO, VectorWritersReportEveryFailedWrite) {
         std::setvbuf(f, nullptr, _IONBF, 0);
         EXPECT_EQ(write_cvector(f, v.data(), 4096), 0) << order;
         EXPECT_EQ(write_slice(f, v.data(), 4096, 1), 0) << order;
+        EXPECT_EQ(write_cvectors(f, vectors, 2, 4096), 0) << order;
         std::fclose(f);
+    }
+}
+
+// Vectors written together land where the stream stood, after what it still held in its buffer,
+// and the stream goes on after them: a header rewritten in place and a tailer appended come out
+// where a writer one vector at a time would put them. Long vectors, short ones, many of them (more
+// than one gathered write), reversed byte order, and streams without a file or a place of their
+// own (a stream in memory, a pipe).
+TEST_F(FileIO, VectorsWrittenTogetherLandWhereOneAtATimeWould) {
+    enum class stream_kind { file, memory, pipe };
+    struct Case {
+        const char* what;
+        long n, count;
+        int order;
+        stream_kind kind;
+    } cases[] = {
+        {"long vectors", 1000, 5, 1, stream_kind::file},
+        {"more than one write's worth", 4096, 70, 1, stream_kind::file},
+        {"short vectors", 100, 7, 1, stream_kind::file},
+        {"reversed byte order", 1000, 3, 2, stream_kind::file},
+        {"no vectors", 1000, 0, 1, stream_kind::file},
+        {"a stream in memory", 1000, 3, 1, stream_kind::memory},
+        {"a pipe", 600, 3, 1, stream_kind::pipe},
+    };
+    const std::string head = "head:" + std::string(123, 'h'), tail = "tail";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_output_byte_order(c.order);
+        std::vector<std::vector<fcomplex>> rows;
+        std::vector<const fcomplex*> vectors;
+        std::string expected = "HEAD" + head.substr(4);
+        for (long r = 0; r < c.count; ++r) {
+            rows.push_back(numbered_row(static_cast<int>(r), static_cast<int>(c.n)));
+            for (const fcomplex& z : rows.back())
+                for (float part : {z.real(), z.imag()}) {
+                    uint32_t word;
+                    std::memcpy(&word, &part, 4);
+                    if (c.order == 2) word = __builtin_bswap32(word);
+                    expected.append(reinterpret_cast<const char*>(&word), 4);
+                }
+        }
+        for (const auto& row : rows) vectors.push_back(row.data());
+        expected += tail;
+
+        std::string memory(expected.size() + 1, '\0');  // room for the closing NUL of a memory stream
+        int fds[2] = {-1, -1};
+        std::FILE* f = nullptr;
+        if (c.kind == stream_kind::file) {
+            f = std::fopen(path("v.dat").c_str(), "w+b");
+        } else if (c.kind == stream_kind::memory) {
+            f = ::fmemopen(memory.data(), memory.size(), "w+");
+        } else {
+            ASSERT_EQ(::pipe(fds), 0);  // what is written here fits the pipe's buffer
+            f = ::fdopen(fds[1], "wb");
+        }
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(head.data(), 1, head.size(), f), head.size());
+        ASSERT_EQ(write_cvectors(f, vectors.data(), c.count, c.n), 1);
+        if (c.kind != stream_kind::pipe) {
+            EXPECT_EQ(std::ftell(f), static_cast<long>(expected.size() - tail.size()));
+            ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+            ASSERT_EQ(std::fwrite("HEAD", 1, 4, f), 4u);
+            ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+        } else {
+            expected.replace(0, 4, head.substr(0, 4));
+        }
+        ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
+        const long end = std::ftell(f);
+        ASSERT_EQ(std::fclose(f), 0);
+        std::string written;
+        if (c.kind == stream_kind::file) {
+            written = read_file_bytes(path("v.dat"));
+        } else if (c.kind == stream_kind::memory) {
+            written = memory.substr(0, static_cast<size_t>(end));
+        } else {
+            char buffer[4096];
+            for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) written.append(buffer, got);
+            ::close(fds[0]);
+        }
+        EXPECT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
     }
 }
 

@@ -214,6 +214,7 @@ TEST_F(BrukerParams, SampleReadsGiveTheWordsAtTheirOffsetsWhereverTheStreamWas) 
         {"first row", 0, 2048, false},
         {"next row, same block", 2048, 2048, false},
         {"across the block's end", block - 10, 20, false},
+        {"across the next block's end after an odd count", 2 * block - 11, 20, false},
         {"back before the block", 5, 3, false},
         {"a whole block and more", 17, block + 100, false},
         {"after another reader moved the stream", 4096, 2048, true},
@@ -227,12 +228,13 @@ TEST_F(BrukerParams, SampleReadsGiveTheWordsAtTheirOffsetsWhereverTheStreamWas) 
             char first[16];
             ASSERT_EQ(std::fread(first, 1, sizeof first, f.get()), sizeof first);
         }
+        // The parts of the pairs read take their signs by their places in what is read.
         std::vector<float> got(static_cast<size_t>(r.count), 99.0f);
-        reader.read(r.word * 4, r.count, got.data());
+        reader.read(r.word * 4, r.count, got.data(), 1.0f, -1.0f);
         for (int64_t i = 0; i < r.count; ++i) {
             const int64_t w = r.word + i;
             const float want = w < words ? static_cast<float>(w * 7 - 100000) : 0.0f;
-            ASSERT_EQ(got[static_cast<size_t>(i)], want) << "word " << w;
+            ASSERT_EQ(got[static_cast<size_t>(i)], i % 2 ? -want : want) << "word " << w;
         }
     }
     // A read at an offset that is not on a word of the kept block: the words from that byte.

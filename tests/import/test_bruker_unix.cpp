@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,46 @@ TEST_F(BrukerUnixImport, SampleWordsFollowTheCodeAndTheByteOrder) {
     put("set/1/fid", sample_words({-7, 9}));
     ASSERT_EQ(import("set/1/fid"), CODE_BRUKERUNIX1) << message;
     EXPECT_EQ(output_points(), (points{{-7, -9}}));
+}
+
+// 64-bit samples beyond the float range are held at its ends and those that are not numbers read
+// as 0, and the user hears how many there were; 32-bit words, even at their own limits, are
+// floats a data set holds, with nothing to tell.
+TEST_F(BrukerUnixImport, SamplesNoDataSetMayHoldAreCountedAndIntegerWordsNeverAre) {
+    const auto doubles = [](std::initializer_list<double> values) {
+        std::string b;
+        for (double v : values) b.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return b;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string words;
+        points expected;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"64-bit floats",
+         {param("DTYPA", "2"), param("TD", "6")},
+         doubles({std::nan(""), 1e300, -inf, 2.5, 7, -3}),
+         {{0, -FLT_MAX}, {-FLT_MAX, -2.5f}, {7, 3}},
+         {"3 values of the file are not numbers or lie beyond the range of floats:\n"
+          "they read as 0 or as the largest float of their sign."}},
+        {"32-bit words at their limits",
+         {param("TD", "4")},
+         sample_words({INT32_MIN, INT32_MAX, -1, 0}),
+         {{-2147483648.0f, -2147483648.0f}, {-1, -0.0f}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        acqus("set/1", c.lines);
+        put("set/1/fid", c.words);
+        ASSERT_EQ(import("set/1/fid"), CODE_BRUKERUNIX1) << message;
+        EXPECT_EQ(output_points(), c.expected);
+        EXPECT_EQ(services().box_texts(), c.boxes);
+    }
 }
 
 TEST_F(BrukerUnixImport, ProcessedSpectrumTakesItsImaginaryPartsFromTheCompanion) {

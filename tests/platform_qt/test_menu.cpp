@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QProxyStyle>
+#include <functional>
 
 #include "platform/headless.h"
 #include "platform/menu.h"
@@ -188,6 +190,100 @@ TEST_F(MenuTest, TheMenuBarTakesItsRoomFromTheClient) {
     set_menu(window, nullptr);
     get_client_area_size(window, nullptr, &with);
     EXPECT_EQ(with, without);
+}
+
+// Headless, the bar's room is found from the style and the font without laying the titles out. It
+// must be the height the bar's own layout gives, in every font: a line is as high as the font's
+// ascent and descent rounded up together, which QFontMetrics::height() is not for many sizes.
+TEST_F(MenuTest, TheBarsRoomIsTheHeightItsOwnLayoutGivesInAnyFont) {
+    ASSERT_TRUE(set_menu(window, main_menu));
+    QMenuBar* bar = window_menu_bar(window);
+    const auto room = [this] {
+        relayout_frame(window);
+        return client_widget(window)->y();
+    };
+    EXPECT_EQ(room(), bar->sizeHint().height()) << "the application's font";
+    struct {
+        const char* family;
+        double points;  // or
+        int pixels;
+        QFont::HintingPreference hinting;
+    } cases[] = {
+        {"DejaVu Sans", 9, 0, QFont::PreferDefaultHinting},
+        {"DejaVu Sans", 10.5, 0, QFont::PreferNoHinting},
+        {"DejaVu Sans Mono", 14, 0, QFont::PreferDefaultHinting},
+        {"DejaVu Sans Mono", 0, 13, QFont::PreferFullHinting},
+        {"DejaVu Serif", 6.5, 0, QFont::PreferVerticalHinting},
+        {"Liberation Sans", 17.7, 0, QFont::PreferDefaultHinting},
+        {"Liberation Serif", 0, 31, QFont::PreferNoHinting},
+        {"Liberation Mono", 7, 0, QFont::PreferFullHinting},
+        {"Liberation Mono", 48, 0, QFont::PreferDefaultHinting},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.family);
+        if (c.pixels > 0)
+            font.setPixelSize(c.pixels);
+        else
+            font.setPointSizeF(c.points);
+        font.setHintingPreference(c.hinting);
+        bar->setFont(font);
+        SCOPED_TRACE(::testing::Message()
+                     << c.family << " " << c.points << " pt " << c.pixels << " px, hinting " << c.hinting);
+        EXPECT_EQ(room(), bar->sizeHint().height());
+    }
+}
+
+// A style that draws the bar's separators: the titles after one wrap to a second row where the
+// first is full.
+class separators_drawn : public QProxyStyle {
+   public:
+    separators_drawn() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DrawMenuBarSeparator) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// Titles whose height the font's line does not give take the room the bar's own layout gives: each
+// case makes the bar taller than one row of plain titles.
+TEST_F(MenuTest, ABarNotOneRowOfPlainTitlesTakesTheRoomItsLayoutGives) {
+    QMenuBar* bar = window_menu_bar(window);
+    QPixmap tall(40, 40);
+    tall.fill(Qt::red);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a title of two lines", [bar] { bar->addMenu(QStringLiteral("&Two\nlines")); }},
+        {"an icon", [bar, &tall] { bar->addMenu(QIcon(tall), QStringLiteral("&Tools")); }},
+        {"a separator the style wraps after",
+         [this, bar] {
+             window_widget(window)->resize(60, 300);
+             relayout_frame(window);
+             auto* style = new separators_drawn;
+             style->setParent(bar);
+             bar->setStyle(style);
+             bar->addSeparator();
+             bar->addMenu(QStringLiteral("&Window"));
+             bar->addMenu(QStringLiteral("&Analysis"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_widget(window)->resize(400, 300);
+        ASSERT_TRUE(set_menu(window, main_menu));
+        QFont small = bar->font();
+        small.setPixelSize(9);  // below the icon's height
+        bar->setFont(small);
+        const int one_row = bar->sizeHint().height();
+        c.change();
+        relayout_frame(window);
+        EXPECT_GT(bar->sizeHint().height(), one_row);
+        EXPECT_EQ(client_widget(window)->y(), bar->sizeHint().height());
+        set_menu(window, nullptr);
+        bar->setStyle(nullptr);
+    }
 }
 
 // The menu bar's overflow arrows are fetched from the style when first drawn, and look the same.

@@ -1,8 +1,15 @@
 // Macros through the program's own front doors, headless: the -m switch of the command line and
 // the Ctrl+F keys. A batch run must reach the macro's end without waiting for anyone.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "display/fonts.h"
+#include "display/pens.h"
+#include "platform/dc_devices.h"
 #include "platform/keys.h"
+#include "shell/key_dispatch.h"
 #include "shell/macros.h"
 #include "test_startup_fixture.h"
 
@@ -42,6 +49,45 @@ TEST_F(ProgramTest, ABatchMacroEndingInXXEndsTheProgram) {
     write_file_bytes(macro, "KAVOMACRO\nIV,\nXX\n");
     EXPECT_EQ(WinMain(("-m " + macro).c_str(), 1), 0);
     EXPECT_FALSE(is_window(hWndMain));
+}
+
+// The pixels of the command box's rows, row by row.
+std::vector<COLORREF> command_box_pixels(DC& dc) {
+    std::vector<COLORREF> out;
+    for (int y = command_box_top(draw_height, get_cmdline_font_height()); y < draw_height; ++y)
+        for (int x = 0; x < draw_width; ++x) out.push_back(dc.get_pixel(x, y));
+    return out;
+}
+
+// Headless, nobody watches the command box while a macro runs: the window's paints leave it, as
+// the keys' echo does, and the macro's end paints it with the pixels a paint draws.
+TEST_F(ProgramTest, AHeadlessMacroLeavesTheCommandBoxToItsEnd) {
+    const std::string macro = path("batch.mac");
+    // IV redraws the window; the question stops the macro halfway, with a look at the window.
+    write_file_bytes(macro, "KAVOMACRO\nIV,\nQUESTION\nGo on?\nEND_QUESTION\nIV,\n");
+    std::vector<COLORREF> during;
+    headless::on_unscripted_box([&during](const box_record&) {
+        EXPECT_EQ(macro_running, 1);
+        std::unique_ptr<DC> dc = get_window_dc(hWndMain);
+        ASSERT_TRUE(dc);
+        during = command_box_pixels(*dc);
+    });
+    ASSERT_TRUE(start("-m " + macro));
+    ASSERT_EQ(macro_running, 0);
+    ASSERT_FALSE(during.empty()) << "the question was asked while the macro ran";
+    const COLORREF background = get_background_color();
+    EXPECT_EQ(std::count(during.begin(), during.end(), background), std::ptrdiff_t(during.size()))
+        << "no text in the box while the macro ran";
+
+    std::unique_ptr<DC> window_dc = get_window_dc(hWndMain);
+    ASSERT_TRUE(window_dc);
+    const std::vector<COLORREF> after = command_box_pixels(*window_dc);
+    std::unique_ptr<DC> alone = create_memory_dc(draw_width, draw_height);
+    ASSERT_TRUE(alone);
+    draw_command_line(hWndMain, *alone);
+    EXPECT_EQ(after, command_box_pixels(*alone)) << "the box as drawn by itself";
+    EXPECT_LT(std::count(after.begin(), after.end(), background), std::ptrdiff_t(after.size()))
+        << "the box shows its lines once the macro has ended";
 }
 
 TEST_F(ProgramTest, ControlFunctionKeysRunTheMacroOfTheirSlot) {

@@ -1,5 +1,7 @@
 // Menu commands: the menus as data, the characters each item posts or sends, the items that act at
 // once, and the accelerators, through the program started headless.
+#include <QMenuBar>
+#include <QWidget>
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -19,6 +21,7 @@
 #include "platform/menu.h"
 #include "platform/messages.h"
 #include "platform/qt/queue_internal.h"
+#include "platform/qt/window_internal.h"
 #include "platform/system.h"
 #include "resources/menus.h"
 #include "shell/about.h"
@@ -437,6 +440,24 @@ TEST_F(MenuTest, HelpItems) {
         ASSERT_EQ(system_requests().size(), 1u);
         EXPECT_EQ(system_requests()[0].kind, "help");
         EXPECT_EQ(system_requests()[0].detail, c.request);
+    }
+}
+
+// Headless, the bar takes its room without laying its titles out: the room must be the height the
+// bar's own layout gives, for the menu the program starts with and for every menu it puts there.
+TEST_F(MenuTest, EachMenuOnTheBarTakesTheRoomItsOwnLayoutGives) {
+    QMenuBar* bar = window_menu_bar(hWndMain);
+    ASSERT_NE(bar, nullptr);
+    const HMENU started_with = get_menu(hWndMain);
+    ASSERT_NE(started_with, nullptr);
+    EXPECT_EQ(client_widget(hWndMain)->y(), bar->sizeHint().height()) << "at start-up";
+    for (const menu_resource* m : all_menu_resources()) {
+        SCOPED_TRACE(m->name);
+        const HMENU menu = load_menu(m->name, m->entries, m->count);
+        ASSERT_TRUE(set_menu(hWndMain, menu));
+        EXPECT_EQ(client_widget(hWndMain)->y(), bar->sizeHint().height());
+        ASSERT_TRUE(set_menu(hWndMain, started_with));
+        destroy_menu(menu);
     }
 }
 

@@ -469,19 +469,23 @@ void paged_dc::dev_text(dc_point origin, std::string_view text, const log_font& 
                qtext_paint{to_qrect(paint.clip), paint.text_color, paint.opaque, paint.bk_color});
 }
 
-std::string refusal;  // why the last printer DC could not be made
+// Why the last printer DC could not be made (made when first used: a start-up writes nothing here).
+std::string& refusal() {
+    static std::string why;
+    return why;
+}
 
 // The next free "print-NNN.pdf" in the program's own temp folder; empty, with `refusal` set, when
 // there is none.
 std::string next_print_file() {
-    const std::string folder = private_temp_folder(&refusal);
+    const std::string folder = private_temp_folder(&refusal());
     if (folder.empty()) return {};
     for (int n = 1; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "/print-%03d.pdf", n);
         if (access((folder + name).c_str(), F_OK) != 0) return folder + name;
     }
-    refusal = "print-001.pdf to print-999.pdf all exist in " + folder + ": no print file name is free.";
+    refusal() = "print-001.pdf to print-999.pdf all exist in " + folder + ": no print file name is free.";
     return {};
 }
 
@@ -495,7 +499,7 @@ std::unique_ptr<DC> create_pdf_dc(const std::string& path, const page_setup& pag
 }
 
 std::unique_ptr<DC> create_printer_dc(const printer_choice& choice) {
-    refusal.clear();
+    refusal().clear();
     if (choice.page.dpi <= 0 || choice.page.width_mm <= 0 || choice.page.height_mm <= 0) return nullptr;
     if (choice.output_file.empty() && !headless::is_headless()) {
         auto dc = std::make_unique<paged_dc>(page_target{{}, choice.printer_name, choice.page});
@@ -508,7 +512,7 @@ std::unique_ptr<DC> create_printer_dc(const printer_choice& choice) {
 }
 
 std::string printer_refusal() {
-    return refusal;
+    return refusal();
 }
 
 std::string last_print_file() {

@@ -82,19 +82,27 @@ struct font_caches {
 
 void clear_caches();
 
+// Emptied in place: the deques keep their first blocks, so neither a start nor the end of an
+// application object allocates for them again.
+void empty(font_caches& c) {
+    c.cell_ratios.clear();
+    c.fonts.clear();
+    c.metrics.clear();
+}
+
 font_caches& caches() {
     static font_caches* c = new font_caches;
     static const QCoreApplication* owner = nullptr;
     if (owner != QCoreApplication::instance()) {  // a new application object: start afresh
         owner = QCoreApplication::instance();
-        *c = font_caches{};
+        empty(*c);
         if (owner != nullptr) qAddPostRoutine(clear_caches);
     }
     return *c;
 }
 
 void clear_caches() {
-    caches() = font_caches{};
+    empty(caches());
 }
 
 template <typename Entry>

@@ -17,11 +17,11 @@
 struct menu_node {
     menu_entry_kind kind = MENU_ITEM;
     int id = 0;
-    const char* text = "";  // the table's own text
     unsigned flags = 0;
+    bool filled = false;           // of a popup on the bar: its Qt items are built
+    const char* text = "";         // the table's own text
     std::vector<menu_node> items;  // of a popup
     QPointer<QAction> action;      // of an item, once built
-    bool filled = false;           // of a popup on the bar: its Qt items are built
 };
 
 // The Qt popups are top-level widgets; the application deletes those still alive when it ends, so
@@ -47,9 +47,26 @@ namespace {
 
 std::vector<std::unique_ptr<platform_menu>> menus;
 
+// The entries directly in the popup (or at the top level) whose entries start at `pos`: each
+// popup among them counts once, not its items.
+size_t direct_entries(const menu_entry* table, int count, int pos) {
+    size_t n = 0;
+    for (int depth = 0; pos < count; ++pos) {
+        if (table[pos].kind == MENU_END) {
+            if (depth-- == 0) break;
+            continue;
+        }
+        if (depth == 0) ++n;
+        if (table[pos].kind == MENU_POPUP) ++depth;
+    }
+    return n;
+}
+
 // Reads entries up to the MENU_END of the popup being read (or the end at the top level, which
-// holds popups only); with no `out`, only checks that they balance.
+// holds popups only); with no `out`, only checks that they balance. Each level's nodes are
+// allocated once, at their number.
 bool parse(const menu_entry* table, int count, int* pos, std::vector<menu_node>* out, bool in_popup) {
+    if (out) out->reserve(out->size() + direct_entries(table, count, *pos));
     while (*pos < count) {
         const menu_entry& e = table[(*pos)++];
         if (e.kind == MENU_END) return in_popup;

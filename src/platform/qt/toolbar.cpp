@@ -121,6 +121,8 @@ class tool_button : public QToolButton {
         }
         QToolButton::paintEvent(e);
     }
+    // The text of a tooltip comes from the program when it is about to show (toolbar_widget).
+    bool event(QEvent* e) override;
 
    private:
     toolbar_icon icon_;
@@ -141,7 +143,6 @@ class toolbar_widget : public QWidget {
         button->setAutoRaise(true);
         button->setIconSize(QSize(icon_w, icon_h));
         button->setGeometry(next_x_, 2, button_w, button_h);
-        button->installEventFilter(this);
         const int command = b.command;
         connect(button, &QToolButton::clicked, [this, command] {
             post_input(parent_window(), MSG_COMMAND, make_word_pair(command, COMMAND_FROM_TOOLBAR), 0,
@@ -162,15 +163,12 @@ class toolbar_widget : public QWidget {
                      reinterpret_cast<msg_lparam>(&header));
     }
 
-   protected:
-    // The text of a tooltip comes from the program when it is about to show.
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::ToolTip) return false;
+    // Shows the tooltip of `button` that the program gives; false when the button is not the bar's.
+    bool show_tooltip(const QToolButton* button, const QHelpEvent& e) {
         for (size_t i = 0; i < buttons.size(); ++i) {
-            if (buttons[i] != watched) continue;
+            if (buttons[i] != button) continue;
             const std::string text = toolbar_tooltip(self_, static_cast<int>(i));
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), to_qt_text(text.c_str()),
-                               buttons[i]);
+            QToolTip::showText(e.globalPos(), to_qt_text(text.c_str()), buttons[i]);
             notify_tooltip_shown(static_cast<int>(i));
             return true;
         }
@@ -185,6 +183,15 @@ class toolbar_widget : public QWidget {
     HWND self_;
     int next_x_ = 2;
 };
+
+// The button asks the bar itself: a filter installed on each button would cost each an allocation.
+bool tool_button::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* bar = dynamic_cast<toolbar_widget*>(parentWidget());
+        if (bar && bar->show_tooltip(this, *static_cast<QHelpEvent*>(e))) return true;
+    }
+    return QToolButton::event(e);
+}
 
 toolbar_widget* bar_widget(HWND toolbar) {
     platform_window* pw = find_window(toolbar);

@@ -2,15 +2,19 @@
 // backing image. Qt events become queued messages; only our loop calls the window procedure.
 #include "platform/window.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "platform/headless.h"
@@ -97,14 +101,67 @@ class client_area : public QWidget {
     HWND window_;
 };
 
+// Text that the bar lays out as one line in the font's own glyphs: printable ASCII. Line breaks
+// make more lines, and other characters may come from a fallback font with a taller line.
+bool one_plain_line(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+    return true;
+}
+
 }  // namespace
+
+// The menu bar of a main window.
+class frame_menu_bar : public QMenuBar {
+   public:
+    using QMenuBar::QMenuBar;
+    // The height the bar's own layout (sizeHint) gives it, found without laying a title out:
+    // measuring the titles is the first shaping of their font, which costs more than the rest of
+    // the layout. The titles lie in one row, each item as high as the style makes one line of the
+    // font, so the height depends on no title's text. Zero where that may not hold: a separator
+    // (the style may wrap the row after it), an icon, a title that is not one plain line, a
+    // corner widget, no title at all.
+    int one_row_height() const {
+        if (isNativeMenuBar() || cornerWidget(Qt::TopLeftCorner) || cornerWidget(Qt::TopRightCorner))
+            return 0;
+        ensurePolished();
+        const QStyle* s = style();
+        // A line of text is as high as the font's ascent and descent together, rounded up: not
+        // QFontMetrics::height(), which rounds each of them.
+        const QFontMetricsF metrics(fontMetrics());
+        const int line = int(std::ceil(metrics.ascent() + metrics.descent()));
+        int item = 0;
+        for (const QAction* a : actions()) {
+            if (!a->isVisible()) continue;
+            if (a->isSeparator() || !a->icon().isNull() || !one_plain_line(a->text())) return 0;
+            QStyleOptionMenuItem option;
+            initStyleOption(&option, a);
+            // Any width will do: the style pads every size that is not empty.
+            item = std::max(
+                item, s->sizeFromContents(QStyle::CT_MenuBarItem, &option, QSize(1, line), this).height());
+        }
+        if (item == 0) return 0;
+        const int frame = s->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, this);
+        const int margin = s->pixelMetric(QStyle::PM_MenuBarVMargin, nullptr, this);
+        QStyleOptionMenuItem option;
+        option.rect = rect();
+        option.menuRect = rect();
+        option.state = QStyle::State_None;
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.checkType = QStyleOptionMenuItem::NotCheckable;
+        option.palette = palette();
+        return s->sizeFromContents(QStyle::CT_MenuBar, &option, QSize(0, item + 2 * (frame + margin)), this)
+            .height();
+    }
+};
 
 // The top-level widget of a main window.
 class main_frame : public QWidget {
    public:
     explicit main_frame(HWND window) : window_(window) {
         setFocusPolicy(Qt::StrongFocus);
-        menu_bar = new QMenuBar(this);
+        menu_bar = new frame_menu_bar(this);
         menu_bar->setNativeMenuBar(false);
         menu_bar->hide();
         vertical = new QScrollBar(Qt::Vertical, this);
@@ -113,7 +170,7 @@ class main_frame : public QWidget {
         horizontal->hide();
         client = new client_area(window, this);
     }
-    QMenuBar* menu_bar;
+    frame_menu_bar* menu_bar;
     // The bar holds a menu and takes its room from the client. Without a screen it takes the room
     // but stays hidden: nobody could see it, and a shown bar lays its titles out again at each
     // resize and show.
@@ -230,7 +287,11 @@ void show_menu_bar(HWND window, bool in_use) {
 }
 
 static int menu_bar_height(const main_frame& f) {
-    return f.menu_bar_in_use ? f.menu_bar->sizeHint().height() : 0;
+    if (!f.menu_bar_in_use) return 0;
+    // Nobody sees a headless bar's titles: its room is found without measuring them.
+    if (headless::is_headless())
+        if (const int height = f.menu_bar->one_row_height()) return height;
+    return f.menu_bar->sizeHint().height();
 }
 
 void relayout_frame(HWND window) {
