@@ -205,8 +205,8 @@ TEST_F(MenuTest, TheBarsRoomIsTheHeightItsOwnLayoutGivesInAnyFont) {
     EXPECT_EQ(room(), bar->sizeHint().height()) << "the application's font";
     struct {
         const char* family;
-        double points;  // or
-        int pixels;
+        double points;
+        int pixels;  // in place of the points when above 0
         QFont::HintingPreference hinting;
     } cases[] = {
         {"DejaVu Sans", 9, 0, QFont::PreferDefaultHinting},
@@ -259,6 +259,8 @@ TEST_F(MenuTest, ABarNotOneRowOfPlainTitlesTakesTheRoomItsLayoutGives) {
         {"an icon", [bar, &tall] { bar->addMenu(QIcon(tall), QStringLiteral("&Tools")); }},
         {"a separator the style wraps after",
          [this, bar] {
+             // Narrowed first: a hidden bar lays its titles out at the width it has when asked,
+             // and is not laid out again when it is resized.
              window_widget(window)->resize(60, 300);
              relayout_frame(window);
              auto* style = new separators_drawn;
