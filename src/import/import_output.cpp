@@ -98,10 +98,19 @@ void settle_header_values(cdff_header& h) {
 
 constexpr const char* SAVE_FAILED = "Failed trying to save the imported data.\nDisk Full ???";
 
+// What a write of the imported points gave; false, after the warning, when the disk took less.
+bool saved(bool written) {
+    if (!written) warning_box(SAVE_FAILED);
+    return written;
+}
+
 bool write_row(std::FILE* out, const fcomplex* row, long n) {
-    if (write_cvector(out, row, n)) return true;
-    warning_box(SAVE_FAILED);
-    return false;
+    return saved(write_cvector(out, row, n));
+}
+
+// `count` rows of n points one after another, the long ones straight from their memory.
+bool write_rows(std::FILE* out, const fcomplex* const* rows, long count, long n) {
+    return saved(write_cvectors(out, rows, count, n));
 }
 
 // Fewer floats than asked leave the rest of the row zero, so a short last row never repeats data.
@@ -219,10 +228,7 @@ int merge_held_rows(import_sample_rows& held, std::FILE* out, const cdff_header&
         const long k = std::min(group, rows - first);
         if (settle)
             for (long r = first; r < first + k; ++r) settle_row(held.row(r), n, swapped, replaced);
-        if (!write_cvectors(out, held.rows() + first, k, n)) {
-            warning_box(SAVE_FAILED);
-            return 0;
-        }
+        if (!write_rows(out, held.rows() + first, k, n)) return 0;
         if (!kept)
             for (long r = first; r < first + k; ++r) held.free_row(r);
     }
@@ -246,11 +252,9 @@ bool spill_rows(import_sample_rows& held, std::FILE* t1, std::FILE* t2) {
             second[i] = row[i].imag();
         }
         held.free_row(r);
-        if (std::fwrite(first.data(), sizeof(float), first.size(), t1) != first.size() ||
-            std::fwrite(second.data(), sizeof(float), second.size(), t2) != second.size()) {
-            warning_box(SAVE_FAILED);
+        if (!saved(std::fwrite(first.data(), sizeof(float), first.size(), t1) == first.size() &&
+                   std::fwrite(second.data(), sizeof(float), second.size(), t2) == second.size()))
             return false;
-        }
     }
     held.release();
     return true;
