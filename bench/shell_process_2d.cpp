@@ -3,6 +3,7 @@
 // (GA), turned into its 2D spectrum by the shipped States macro and saved (SA); beside it the
 // floor, the time to read the same file once.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +198,49 @@ void BM_SerToSavedSpectrum(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SerToSavedSpectrum)->Unit(benchmark::kMillisecond);
+
+// The same pair with the memory every pass touches given back to the system before it (untimed):
+// the data set freed and the heap's free pages returned, so that the rows of both the read and the
+// road are fresh pages touched for the first time, as in a batch run of either. Its page faults
+// are the first touch the two share.
+void give_memory_back(process_usage& usage) {
+    usage.untimed([] {
+        free_arrayed_data();
+        set_arrayed_level(LEVEL_NONE);
+        malloc_trim(0);
+    });
+}
+
+void BM_ReadSerSizedSetIntoFreshMemory(benchmark::State& state) {
+    topspin_program program(SER_ROWS, SER_POINTS);
+    if (!program.ok || !run_lines("make.mac", "IM " + program.data + ",\nSA " + program.output + ",\n"))
+        state.SkipWithError("could not make the set");
+    // A read before the timed ones, as for the warm pair, so that only the memory is fresh.
+    if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
+    process_usage usage(state);
+    for (auto _ : state) {
+        give_memory_back(usage);
+        if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
+    }
+}
+BENCHMARK(BM_ReadSerSizedSetIntoFreshMemory)->Unit(benchmark::kMillisecond);
+
+void BM_SerToSavedSpectrumInFreshMemory(benchmark::State& state) {
+    topspin_program program(SER_ROWS, SER_POINTS);
+    const std::string road =
+        "IM " + program.data + ",\nARRAY 1,\nFT,\nFT complex 2D,\nSA " + program.output + ",\n";
+    if (!program.ok || !run_lines("road.mac", road)) state.SkipWithError("could not run the road");
+    process_usage usage(state);
+    for (auto _ : state) {
+        usage.untimed([&] { std::remove(program.output.c_str()); });
+        give_memory_back(usage);
+        data_modified = 0;
+        if (!run_lines("road.mac", road)) state.SkipWithError("the macro did not end");
+        if (headerA.domain[1] != 1 || headerA.points[0] != SER_POINTS)
+            state.SkipWithError("the set was not transformed in both dimensions");
+    }
+}
+BENCHMARK(BM_SerToSavedSpectrumInFreshMemory)->Unit(benchmark::kMillisecond);
 
 // A 1D import of a TopSpin fid of 2^20 complex 32-bit points (8 MB), from the file to the decay
 // in memory (IM).
