@@ -289,6 +289,13 @@ void BM_FT_road_1024x2048(benchmark::State& state) {
 }
 BENCHMARK(BM_FT_road_1024x2048)->Unit(benchmark::kMillisecond);
 
+// The road's first transform alone: FT of the sequentially sampled dimension 1 (each row's 4096
+// readings), to tell its share of BM_FT_road_1024x2048.
+void BM_FT_sequential_1024x2048(benchmark::State& state) {
+    time_on_data_set(state, ROAD_POINTS, ROAD_ROWS, [] { do_sequential_ft(); });
+}
+BENCHMARK(BM_FT_sequential_1024x2048)->Unit(benchmark::kMillisecond);
+
 // The anchor of BM_FT_road_1024x2048: FFTW alone with two batched plans, both measured: the 1024
 // rows of 4096 readings as one batch over their block, then the 2048 strided columns of a block of
 // 1024 x 2048 as another.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 #include "data/dataset.h"
 #include "data/numbers.h"
@@ -311,18 +313,77 @@ int16_t do_hilbert_ft() {
 
 namespace {
 
-// One sequentially sampled vector of n points: its 2n readings, every second pair negated,
-// transformed as 2n real points; the first n points of the result replace the vector.
-bool sequential_ft_row(fcomplex* v, long n, fcomplex* w) {
-    for (long p = 0; p < n / 2; ++p) {
-        w[4 * p] = v[2 * p].real();
-        w[4 * p + 1] = v[2 * p].imag();
-        w[4 * p + 2] = -v[2 * p + 1].real();
-        w[4 * p + 3] = -v[2 * p + 1].imag();
+// The split below of an n-point transform into that of 2n readings needs, for k = 0 .. n/2 - 1,
+// the factor W^k = exp(-i pi k / n) = (c, s) as two pairs: p[k] = (s/2, s/2) and q[k] = (c/2, -c/2)
+// (f holds p, then q: n points). They are made once for a size, in double precision.
+void fill_split_factors(fcomplex* f, long n) {
+    const long h = n / 2;
+    for (long k = 0; k < h; ++k) {
+        const double angle = std::numbers::pi * double(k) / double(n);
+        const float c = float(0.5 * std::cos(angle)), s = float(-0.5 * std::sin(angle));
+        f[k] = fcomplex(s, s);
+        f[h + k] = fcomplex(c, -c);
     }
-    w[0] = fcomplex(w[0].real() / 2, 0.0f);
-    if (!float_fft_4_2(w, int32_t(2 * n), -1)) return false;
-    std::copy(w, w + n, v);
+}
+
+// z holds Z, the n-point transform (negative exponent) of z[k] = x[2k] + i x[2k+1] for 2n real
+// readings x; it becomes X[0 .. n-1], the first n points of their 2n-point transform:
+// X[k] = E[k] + W^k O[k], E[k] = (Z[k] + conj Z[n-k]) / 2, O[k] = (Z[k] - conj Z[n-k]) / 2i.
+// Points k and n - k are made together: with D = Z[k] - conj Z[n-k], W^k O[k] = p[k] D + q[k] D'
+// (D' the parts of D exchanged; f: fill_split_factors), and X[n-k] = conj(E[k] - W^k O[k]).
+// Two k at a time in vector registers, the last odd one alone.
+void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
+    const fcomplex z0 = z[0];
+    z[0] = fcomplex(z0.real() + z0.imag(), 0.0f);
+    if (n < 2) return;
+    const long h = n / 2;
+    z[h] = std::conj(z[h]);
+    const fcomplex* p = f;
+    const fcomplex* q = f + h;
+    typedef float float4 __attribute__((vector_size(16)));
+    const auto load = [](const fcomplex* at) {
+        float4 v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    const auto store = [](fcomplex* at, float4 v) { std::memcpy(static_cast<void*>(at), &v, sizeof v); };
+    const float4 conjugate = {1.0f, -1.0f, 1.0f, -1.0f};
+    long k = 1;
+    for (; k + 1 < h; k += 2) {
+        const float4 a = load(z + k);
+        const float4 b_up = load(z + n - k - 1);  // Z[n-k-1], Z[n-k]
+        const float4 b = __builtin_shufflevector(b_up, b_up, 2, 3, 0, 1) * conjugate;
+        const float4 e = 0.5f * (a + b);
+        const float4 d = a - b;
+        const float4 t = load(p + k) * d + load(q + k) * __builtin_shufflevector(d, d, 1, 0, 3, 2);
+        store(z + k, e + t);
+        const float4 x = (e - t) * conjugate;
+        store(z + n - k - 1, __builtin_shufflevector(x, x, 2, 3, 0, 1));
+    }
+    for (; k < h; ++k) {
+        const fcomplex a = z[k], b = std::conj(z[n - k]);
+        const fcomplex e = 0.5f * (a + b), d = a - b;
+        const fcomplex t(p[k].real() * d.real() + q[k].real() * d.imag(),
+                         p[k].imag() * d.imag() + q[k].imag() * d.real());
+        z[k] = e + t;
+        z[n - k] = std::conj(e - t);
+    }
+}
+
+// One sequentially sampled vector of n points holds 2n readings, two to a point. With every second
+// pair negated and the first reading halved, the first n points of their transform replace the
+// vector: the vector itself is transformed as n complex points and split (w: fill_split_factors).
+// When the library cannot transform, the vector is left as it was.
+bool sequential_ft_row(fcomplex* v, long n, const fcomplex* w) {
+    const fcomplex first = v[0];
+    negate_odd_points(v, n);
+    v[0] = fcomplex(first.real() / 2, first.imag());
+    if (!float_fft_4_2(v, int32_t(n), -1)) {
+        negate_odd_points(v, n);
+        v[0] = first;
+        return false;
+    }
+    split_readings_transform(v, n, w);
     return true;
 }
 
@@ -336,13 +397,12 @@ int16_t do_sequential_ft() {
         warn_level("TPPI FT not supported in Arrayed mode level %d", level);
         return 0;
     }
-    fcomplex* w = alloc_cvector(2 * n);
+    fcomplex* w = alloc_cvector(n);
     if (!w) return 0;
+    fill_split_factors(w, n);
     bool ok = true;
     for_each_row_ahead(LEVEL_3D, n, [&](fcomplex* row) {
-        if (!ok) return;
-        if (n % 2) std::fill(w, w + 2 * n, fcomplex(0.0f, 0.0f));
-        ok = sequential_ft_row(row, n, w);
+        if (ok) ok = sequential_ft_row(row, n, w);
     });
     free_cvector(&w);
     if (!ok) {

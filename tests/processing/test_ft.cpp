@@ -396,6 +396,43 @@ TEST_F(FourierTransform, SequentialDataPutTheirZeroFrequencyInTheMiddle) {
     EXPECT_TRUE(p == n / 2 + q || p == n / 2 - q) << p;
 }
 
+// Sequential acquisition reads one channel 2n times per vector, the readings stored in order two
+// to a point. The transform takes every second pair of readings negated and the first reading
+// halved, and keeps the first n outputs of the DFT of the 2n readings: here the DFT itself, in
+// double precision, on random readings, three different rows a size.
+TEST_F(FourierTransform, SequentialRowsAreTheDftOfTheirReadings) {
+    for (long n : {1L, 2L, 4L, 8L, 1024L}) {
+        SCOPED_TRACE(n);
+        std::mt19937 gen(static_cast<unsigned>(n));
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        std::vector<std::vector<double>> readings(3, std::vector<double>(size_t(2 * n)));
+        for (auto& row : readings)
+            for (auto& r : row) r = float(u(gen));
+        make(LEVEL_COMPLEX, n, 3, 1, 1, [&](long k, const row_position& at) {
+            const auto& r = readings[size_t(at.slice)];
+            return fcomplex(float(r[size_t(2 * k)]), float(r[size_t(2 * k + 1)]));
+        });
+        headerA.acquisition_mode[0] = 2;
+        ASSERT_EQ(command(bt_command), 1);
+        ASSERT_EQ(headerA.points[0], n);
+        const auto got = rows();
+        for (size_t j = 0; j < readings.size(); ++j) {
+            std::vector<double> y = readings[j];
+            for (size_t m = 0; m < y.size(); ++m)
+                if (m % 4 >= 2) y[m] = -y[m];
+            y[0] /= 2;
+            row_values want(static_cast<size_t>(n));
+            for (long k = 0; k < n; ++k) {
+                cd sum = 0;
+                for (long m = 0; m < 2 * n; ++m)
+                    sum += y[size_t(m)] * std::polar(1.0, -PI * double((m * k) % (2 * n)) / double(n));
+                want[size_t(k)] = fcomplex(float(sum.real()), float(sum.imag()));
+            }
+            EXPECT_LT(max_difference(got[j], want), 1e-5 * max_magnitude(want)) << "row " << j;
+        }
+    }
+}
+
 TEST_F(FourierTransform, SequentialAtLevelFourIsRefusedButBtStillSucceeds) {
     make(LEVEL_4D, 64, 2, 2, 2);
     headerA.acquisition_mode[0] = 2;
