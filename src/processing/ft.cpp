@@ -313,33 +313,28 @@ int16_t do_hilbert_ft() {
 
 namespace {
 
-// The split below of an n-point transform into that of 2n readings needs, for k = 0 .. n/2 - 1,
-// the factor W^k = exp(-i pi k / n) = (c, s) as two pairs: p[k] = (s/2, s/2) and q[k] = (c/2, -c/2)
-// (f holds p, then q: n points). They are made once for a size, in double precision.
+// The split below of an n-point transform into that of 2n readings needs the factors
+// W^k = exp(-i pi k / n) for k = 0 .. n/2 - 1; f[k] holds W^k / 2, made once for a size in double
+// precision.
 void fill_split_factors(fcomplex* f, long n) {
-    const long h = n / 2;
-    for (long k = 0; k < h; ++k) {
+    for (long k = 0; k < n / 2; ++k) {
         const double angle = std::numbers::pi * double(k) / double(n);
-        const float c = float(0.5 * std::cos(angle)), s = float(-0.5 * std::sin(angle));
-        f[k] = fcomplex(s, s);
-        f[h + k] = fcomplex(c, -c);
+        f[k] = fcomplex(float(0.5 * std::cos(angle)), float(-0.5 * std::sin(angle)));
     }
 }
 
 // z holds Z, the n-point transform (negative exponent) of z[k] = x[2k] + i x[2k+1] for 2n real
 // readings x; it becomes X[0 .. n-1], the first n points of their 2n-point transform:
 // X[k] = E[k] + W^k O[k], E[k] = (Z[k] + conj Z[n-k]) / 2, O[k] = (Z[k] - conj Z[n-k]) / 2i.
-// Points k and n - k are made together: with D = Z[k] - conj Z[n-k], W^k O[k] = p[k] D + q[k] D'
-// (D' the parts of D exchanged; f: fill_split_factors), and X[n-k] = conj(E[k] - W^k O[k]).
-// Two k at a time in vector registers, the last odd one alone.
+// Points k and n - k are made together, X[n-k] = conj(E[k] - W^k O[k]). With D = Z[k] - conj Z[n-k]
+// and f[k] = W^k / 2 = (c, s): W^k O[k] = (s Re D + c Im D, s Im D - c Re D). Two k at a time in
+// vector registers, the last odd one alone.
 void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
     const fcomplex z0 = z[0];
     z[0] = fcomplex(z0.real() + z0.imag(), 0.0f);
     if (n < 2) return;
     const long h = n / 2;
     z[h] = std::conj(z[h]);
-    const fcomplex* p = f;
-    const fcomplex* q = f + h;
     typedef float float4 __attribute__((vector_size(16)));
     const auto load = [](const fcomplex* at) {
         float4 v;
@@ -355,7 +350,10 @@ void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
         const float4 b = __builtin_shufflevector(b_up, b_up, 2, 3, 0, 1) * conjugate;
         const float4 e = 0.5f * (a + b);
         const float4 d = a - b;
-        const float4 t = load(p + k) * d + load(q + k) * __builtin_shufflevector(d, d, 1, 0, 3, 2);
+        const float4 w = load(f + k);
+        const float4 t =
+            __builtin_shufflevector(w, w, 1, 1, 3, 3) * d +
+            __builtin_shufflevector(w, w, 0, 0, 2, 2) * conjugate * __builtin_shufflevector(d, d, 1, 0, 3, 2);
         store(z + k, e + t);
         const float4 x = (e - t) * conjugate;
         store(z + n - k - 1, __builtin_shufflevector(x, x, 2, 3, 0, 1));
@@ -363,8 +361,8 @@ void split_readings_transform(fcomplex* z, long n, const fcomplex* f) {
     for (; k < h; ++k) {
         const fcomplex a = z[k], b = std::conj(z[n - k]);
         const fcomplex e = 0.5f * (a + b), d = a - b;
-        const fcomplex t(p[k].real() * d.real() + q[k].real() * d.imag(),
-                         p[k].imag() * d.imag() + q[k].imag() * d.real());
+        const float c = f[k].real(), s = f[k].imag();
+        const fcomplex t(s * d.real() + c * d.imag(), s * d.imag() - c * d.real());
         z[k] = e + t;
         z[n - k] = std::conj(e - t);
     }
@@ -397,7 +395,7 @@ int16_t do_sequential_ft() {
         warn_level("TPPI FT not supported in Arrayed mode level %d", level);
         return 0;
     }
-    fcomplex* w = alloc_cvector(n);
+    fcomplex* w = alloc_cvector(std::max(n / 2, 1L));
     if (!w) return 0;
     fill_split_factors(w, n);
     bool ok = true;
