@@ -81,6 +81,8 @@ float largest_in_row(const fcomplex* row, long n, fcomplex* copy, bool negate_od
     const float* f = reinterpret_cast<const float*>(row);
     float* to = reinterpret_cast<float*>(copy);
     if (eight_at_a_time)
-        return copy ? largest_of_8<true>(f, to, 2 * n, negate_odd) : largest_of_8<false>(f, to, 2 * n, negate_odd);
-    return copy ? largest_of_4<true>(f, to, 2 * n, negate_odd) : largest_of_4<false>(f, to, 2 * n, negate_odd);
+        return copy ? largest_of_8<true>(f, to, 2 * n, negate_odd)
+                    : largest_of_8<false>(f, to, 2 * n, negate_odd);
+    return copy ? largest_of_4<true>(f, to, 2 * n, negate_odd)
+                : largest_of_4<false>(f, to, 2 * n, negate_odd);
 }
