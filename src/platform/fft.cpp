@@ -111,6 +111,10 @@ constexpr uintptr_t ALIGN_SPAN = 64;
 constexpr unsigned QUICK_FLAGS = FFTW_ESTIMATE;
 constexpr unsigned BEST_FLAGS = FFTW_MEASURE;
 constexpr double BEST_PLANNING_SECONDS = 2.0;
+// A measurement that runs into its bound gives no more than the quick plan (FFTW then returns its
+// estimate), which happens on a busy machine: the size is measured once more later, with twice
+// the bound.
+constexpr int BEST_PLANNING_TRIES = 2;
 // Measuring starts only when no new size has been asked for during this long, so that the
 // commands of a macro that follow one another get their quick plans without waiting for it.
 constexpr std::chrono::milliseconds QUIET_BEFORE_MEASURING{50};
@@ -217,6 +221,8 @@ class plan_cache {
         // Of the arrays the quick plan was asked for, within ALIGN_SPAN.
         uintptr_t in_offset;
         uintptr_t out_offset;
+        // Measurements of the best effort made so far.
+        int tries = 0;
     };
 
     entry* find(const key& k) {
@@ -276,15 +282,23 @@ class plan_cache {
                 if (entry* e = find(k)) at = *e;
             }
             std::lock_guard<std::mutex> planning(planner_);
-            P::set_time_limit(BEST_PLANNING_SECONDS);
+            // FFTW keeps its bound for every planning that follows in the process, whoever plans:
+            // it is lifted again once this measurement is made.
+            const double bound = BEST_PLANNING_SECONDS * double(1 << at.tries);
+            const auto began = std::chrono::steady_clock::now();
+            P::set_time_limit(bound);
             typename P::plan best = make_on_scratch(k, BEST_FLAGS, at);
+            P::set_time_limit(FFTW_NO_TIMELIMIT);
+            const bool ran_out =
+                std::chrono::steady_clock::now() - began >= std::chrono::duration<double>(bound);
             std::lock_guard<std::mutex> lock(state_);
             entry* e = find(k);
-            if (e && best) {
+            if (e && best && !ran_out) {
                 e->best = best;
                 ++generation_;
             } else if (best)
-                P::destroy(best);  // the plans were dropped meanwhile
+                P::destroy(best);  // the plans were dropped meanwhile, or it is the estimate again
+            if (e && ran_out && ++e->tries < BEST_PLANNING_TRIES) queue_.push_back(k);
             busy_ = false;
             if (queue_.empty()) idle_.notify_all();
         }

@@ -303,58 +303,6 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
     return 0;
 }
 
-namespace {
-
-// largest_in_row with the copy (Copy) or without. Kept in floats, sixteen running maxima side by
-// side in four independent chains, each left as it is by a NaN; the largest float is the largest
-// value whatever its precision. Negating flips the sign bits of the odd points (the second of
-// each pair of points), which leaves every magnitude as it was.
-template <bool Copy>
-float largest_of(const float* f, float* to, long m, bool negate_odd) {
-    typedef float float4 __attribute__((vector_size(16)));
-    typedef int32_t int4 __attribute__((vector_size(16)));
-    typedef uint32_t bits4 __attribute__((vector_size(16)));
-    constexpr uint32_t SIGN = 0x80000000u;
-    const bits4 second_point = negate_odd ? bits4{0, 0, SIGN, SIGN} : bits4{0, 0, 0, 0};
-    // Four floats (two points) from `at` into the running maxima a.
-    const auto take = [&](long at, float4& a) {
-        float4 u;
-        std::memcpy(&u, f + at, sizeof u);
-        if constexpr (Copy) {
-            const bits4 nu = reinterpret_cast<bits4>(u) ^ second_point;
-            std::memcpy(to + at, &nu, sizeof nu);
-        }
-        u = reinterpret_cast<float4>(reinterpret_cast<int4>(u) & 0x7fffffff);  // |u|
-        a = u > a ? u : a;
-    };
-    float4 a0 = {}, a1 = {}, a2 = {}, a3 = {};
-    long i = 0;
-    for (; i + 16 <= m; i += 16) {
-        take(i, a0);
-        take(i + 4, a1);
-        take(i + 8, a2);
-        take(i + 12, a3);
-    }
-    for (; i + 4 <= m; i += 4) take(i, a0);
-    a0 = a1 > a0 ? a1 : a0;
-    a2 = a3 > a2 ? a3 : a2;
-    a0 = a2 > a0 ? a2 : a0;
-    float largest = std::max(std::max(a0[0], a0[1]), std::max(a0[2], a0[3]));
-    for (; i < m; ++i) {
-        largest = std::max(largest, std::fabs(f[i]));
-        if constexpr (Copy) to[i] = negate_odd && (i / 2) % 2 == 1 ? -f[i] : f[i];
-    }
-    return largest;
-}
-
-}  // namespace
-
-float largest_in_row(const fcomplex* row, long n, fcomplex* copy, bool negate_odd) {
-    const float* f = reinterpret_cast<const float*>(row);
-    if (copy) return largest_of<true>(f, reinterpret_cast<float*>(copy), 2 * n, negate_odd);
-    return largest_of<false>(f, nullptr, 2 * n, negate_odd);
-}
-
 double largest_component() {
     const long n = dimension_points(1);
     float largest = 0.0f;

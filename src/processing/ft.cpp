@@ -115,12 +115,16 @@ void before_forward(std::complex<T>* v, long n, bool exchange_halves) {
 }
 
 // The first-point step, the library's forward transform and the optional halves exchange.
-// When the library cannot transform, only the first-point step stays.
+// When the library cannot transform, only the first-point step stays. `negated`: the odd points
+// of the vector (an even count, with exchange_halves) come negated already.
 template <typename T, typename Transform>
 int forward_with(int32_t n, std::complex<T>* v, int32_t exchange_halves, Transform transform,
-                 const char* failure) {
+                 const char* failure, bool negated = false) {
     const bool folded = v && n >= 2 && n % 2 == 0 && exchange_halves;
-    if (v && n >= 1) before_forward(v, n, folded);
+    if (folded && negated)
+        v[0] = (v[0] - v[n - 1]) / T(2);  // the last point's value is taken back
+    else if (v && n >= 1)
+        before_forward(v, n, folded);
     if (!transform(v, n, -1)) {
         if (folded) negate_odd_points(v, n);
         warning_box(failure);
@@ -173,31 +177,43 @@ int complex_ft_1D(int exchange_halves) {
         warn_level("Complex FT not supported in Arrayed mode level %d", get_arrayed_level());
         return 0;
     }
-    // Each row is copied into a work vector, the range check and, for the halves exchange (n is
-    // even), the odd points' signs taken in the same pass; the first-point step follows, and the
-    // library's transform from the work vector writes the row. Nothing is written before the whole
-    // set has passed the range check: one row is checked as it is copied, more rows in a pass of
-    // their own first.
+    const bool folded = exchange_halves && n % 2 == 0;
+    // One row is transformed in place, as forward_fft does it, the library's plan of one vector in
+    // place: its range check takes the odd points' signs for the halves exchange in the same pass,
+    // and a row refused gets them back, so that it stays as it was to the bit.
+    if (rows == 1) {
+        bool done = false;
+        for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+            if (stays_finite(double(largest_in_row(row, n, row, folded)), n))
+                done =
+                    forward_with(n, row, exchange_halves, float_fft_4_2, "Forward FT routine failed", folded);
+            else if (folded)
+                negate_odd_points(row, n);
+        });
+        if (!done) return 0;
+        mark_transformed(1);
+        return 1;
+    }
+    // More rows are checked in a pass of their own first, so that nothing is written before the
+    // whole set has passed. Then each row is copied into a work vector, the odd points' signs taken
+    // as it is copied, the first-point step follows, and the library's transform from the work
+    // vector writes the row.
     const std::unique_ptr<fcomplex, decltype(&std::free)> work(
         static_cast<fcomplex*>(std::malloc(sizeof(fcomplex) * size_t(n))), &std::free);
     if (!work) {
         warning_box("Temporary memory allocation failure in FT module");
         return 0;
     }
-    if (rows > 1 && !transform_stays_finite(n)) return 0;
-    const bool folded = exchange_halves && n % 2 == 0;
+    if (!transform_stays_finite(n)) return 0;
     fcomplex* w = work.get();
     // A transform that fails (the library cannot be opened) fails on the first row: the command
     // then fails with one warning, and the other rows are left alone; the failed row keeps its
     // first-point step, as forward_fft leaves it.
-    bool refused = false, failed = false;
+    bool failed = false;
     for_each_row_ahead(LEVEL_4D, n, [&](fcomplex* row) {
-        if (refused || failed) return;
-        const float largest = largest_in_row(row, n, w, folded);
-        if (rows == 1 && !stays_finite(double(largest), n)) {
-            refused = true;
-            return;
-        }
+        if (failed) return;
+        // The copying pass of the range check (the set has passed it already).
+        largest_in_row(row, n, w, folded);
         // The last point of an even count is negated already: its value is taken back.
         const fcomplex last = folded ? -w[n - 1] : w[n - 1];
         w[0] = (w[0] + last) / 2.0f;
@@ -206,7 +222,6 @@ int complex_ft_1D(int exchange_halves) {
             failed = true;
         }
     });
-    if (refused) return 0;
     if (failed) {
         warning_box("Forward FT routine failed");
         return 0;

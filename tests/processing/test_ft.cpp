@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -307,25 +308,34 @@ TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
     }
 }
 
-// Data that would leave the float range are refused before any vector is touched: every point
-// stays as it was, whichever row holds the large value, also when there is only one row (checked
-// as it is read for its transform).
+// Data that would leave the float range are refused and every point stays as it was to the bit,
+// whichever row holds the large value: more rows are checked before any is touched, one row as its
+// odd points are negated for its transform (they get their signs back, NaNs and zeros included),
+// in the scan's vectors and in its tail.
 TEST_F(FourierTransform, DataTooLargeToTransformAreLeftAsTheyWere) {
     struct large_case {
         int level;
-        long rows, large_row, at;
+        long points, rows, large_row, at;
     };
-    const large_case cases[] = {
-        {LEVEL_COMPLEX, 4, 0, 5}, {LEVEL_COMPLEX, 4, 3, 5}, {LEVEL_COMPLEX, 1, 0, 15}, {LEVEL_NONE, 1, 0, 0}};
+    const large_case cases[] = {{LEVEL_COMPLEX, 16, 4, 0, 5},  {LEVEL_COMPLEX, 16, 4, 3, 5},
+                                {LEVEL_COMPLEX, 16, 1, 0, 15}, {LEVEL_NONE, 16, 1, 0, 0},
+                                {LEVEL_NONE, 64, 1, 0, 63},    {LEVEL_NONE, 4, 1, 0, 2}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const auto& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " rows " + std::to_string(c.rows) + " row " +
-                     std::to_string(c.large_row));
-        make(c.level, 16, c.rows);
-        row_of(c.level, 0, 0, c.large_row, 0)[c.at] = fcomplex(-2.0f, 3e37f);
+        SCOPED_TRACE("level " + std::to_string(c.level) + " points " + std::to_string(c.points) + " rows " +
+                     std::to_string(c.rows) + " row " + std::to_string(c.large_row));
+        make(c.level, c.points, c.rows);
+        fcomplex* large_row = row_of(c.level, 0, 0, c.large_row, 0);
+        large_row[1] = fcomplex(-0.0f, nan);
+        large_row[c.at] = fcomplex(-2.0f, 1e38f);
         const auto before = rows();
         services().reset();
         EXPECT_EQ(command(ft_command), 0);
-        EXPECT_EQ(rows(), before);
+        const auto after = rows();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t r = 0; r < after.size(); ++r)
+            EXPECT_EQ(std::memcmp(after[r].data(), before[r].data(), before[r].size() * sizeof(fcomplex)), 0)
+                << r;
         ASSERT_EQ(services().box_texts().size(), size_t(1));
         EXPECT_EQ(services().box_texts()[0].rfind("The data are too large to transform", 0), 0u);
         EXPECT_EQ(headerA.domain[0], 0);

@@ -1,0 +1,88 @@
+#include "processing/largest_in_row.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+template <int Width>
+struct lanes;
+template <>
+struct lanes<4> {
+    typedef float floats __attribute__((vector_size(16)));
+    typedef int32_t ints __attribute__((vector_size(16)));
+};
+template <>
+struct lanes<8> {
+    typedef float floats __attribute__((vector_size(32)));
+    typedef int32_t ints __attribute__((vector_size(32)));
+};
+
+// The scan over Width floats at a time (4: two points, 8: four points). Kept in floats, four
+// vectors of running maxima side by side in independent chains, each left as it is by a NaN; the
+// largest float is the largest value whatever its precision. Negating flips the sign bits of the
+// odd points (the second of each pair of points), which leaves every magnitude as it was. `to` may
+// be `f` itself: each vector is read before it is written.
+template <int Width, bool Copy>
+[[gnu::always_inline]] inline float largest_of(const float* f, float* to, long m, bool negate_odd) {
+    using floats = typename lanes<Width>::floats;
+    using ints = typename lanes<Width>::ints;
+    constexpr int32_t SIGN = int32_t(0x80000000u);
+    ints second_point = {};
+    if (negate_odd)
+        for (int lane = 2; lane < Width; lane += 4) second_point[lane] = second_point[lane + 1] = SIGN;
+    floats a[4] = {};
+    long i = 0;
+    for (; i + 4 * Width <= m; i += 4 * Width)
+        for (int c = 0; c < 4; ++c) {
+            floats u;
+            std::memcpy(&u, f + i + c * Width, sizeof u);
+            if constexpr (Copy) {
+                const ints nu = reinterpret_cast<ints>(u) ^ second_point;
+                std::memcpy(to + i + c * Width, &nu, sizeof nu);
+            }
+            u = reinterpret_cast<floats>(reinterpret_cast<ints>(u) & 0x7fffffff);  // |u|
+            a[c] = u > a[c] ? u : a[c];
+        }
+    a[0] = a[1] > a[0] ? a[1] : a[0];
+    a[2] = a[3] > a[2] ? a[3] : a[2];
+    a[0] = a[2] > a[0] ? a[2] : a[0];
+    float largest = 0.0f;
+    for (int lane = 0; lane < Width; ++lane) largest = std::max(largest, a[0][lane]);
+    for (; i < m; ++i) {
+        largest = std::max(largest, std::fabs(f[i]));
+        if constexpr (Copy) to[i] = negate_odd && (i / 2) % 2 == 1 ? -f[i] : f[i];
+    }
+    return largest;
+}
+
+template <bool Copy>
+float largest_of_4(const float* f, float* to, long m, bool negate_odd) {
+    return largest_of<4, Copy>(f, to, m, negate_odd);
+}
+
+// The same eight floats at a time on processors that have them: the pass is bound by the
+// instructions it issues, not by memory, so it takes about half the time.
+template <bool Copy>
+[[gnu::target("avx2")]] float largest_of_8(const float* f, float* to, long m, bool negate_odd) {
+    return largest_of<8, Copy>(f, to, m, negate_odd);
+}
+
+const bool eight_at_a_time = [] {
+    __builtin_cpu_init();  // the check may run before the library's own initialisation
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+}  // namespace
+
+float largest_in_row(const fcomplex* row, long n, fcomplex* copy, bool negate_odd) {
+    const float* f = reinterpret_cast<const float*>(row);
+    float* to = reinterpret_cast<float*>(copy);
+    if (eight_at_a_time)
+        return copy ? largest_of_8<true>(f, to, 2 * n, negate_odd)
+                    : largest_of_8<false>(f, to, 2 * n, negate_odd);
+    return copy ? largest_of_4<true>(f, to, 2 * n, negate_odd)
+                : largest_of_4<false>(f, to, 2 * n, negate_odd);
+}
