@@ -170,39 +170,10 @@ class topspin_program {
 // once (GA).
 constexpr long SER_ROWS = 1024, SER_POINTS = 2048;
 
-void BM_ReadSerSizedSetOnce(benchmark::State& state) {
-    topspin_program program(SER_ROWS, SER_POINTS);
-    // The native set of the same size: the road's own output, read back as a whole.
-    if (!program.ok || !run_lines("make.mac", "IM " + program.data + ",\nSA " + program.output + ",\n"))
-        state.SkipWithError("could not make the set");
-    process_usage usage(state);
-    for (auto _ : state)
-        if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
-}
-BENCHMARK(BM_ReadSerSizedSetOnce)->Unit(benchmark::kMillisecond);
-
-void BM_SerToSavedSpectrum(benchmark::State& state) {
-    topspin_program program(SER_ROWS, SER_POINTS);
-    const std::string road =
-        "IM " + program.data + ",\nARRAY 1,\nFT,\nFT complex 2D,\nSA " + program.output + ",\n";
-    // A pass before the timed ones takes the process's first touch of the memory the road reuses
-    // (a fresh process's road is timed whole by `kavo -m`).
-    if (!program.ok || !run_lines("road.mac", road)) state.SkipWithError("could not run the road");
-    process_usage usage(state);
-    for (auto _ : state) {
-        usage.untimed([&] { std::remove(program.output.c_str()); });  // the last pass's spectrum
-        data_modified = 0;
-        if (!run_lines("road.mac", road)) state.SkipWithError("the macro did not end");
-        if (headerA.domain[1] != 1 || headerA.points[0] != SER_POINTS)
-            state.SkipWithError("the set was not transformed in both dimensions");
-    }
-}
-BENCHMARK(BM_SerToSavedSpectrum)->Unit(benchmark::kMillisecond);
-
-// The same pair with the memory every pass touches given back to the system before it (untimed):
-// the data set freed and the heap's free pages returned, so that the rows of both the read and the
-// road are fresh pages touched for the first time, as in a batch run of either. Its page faults
-// are the first touch the two share.
+// The memory every pass touches given back to the system before it (untimed): the data set freed
+// and the heap's free pages returned, so that the rows of both the read and the road are fresh
+// pages touched for the first time, as in a batch run of either. Their page faults are the first
+// touch the two share.
 void give_memory_back(process_usage& usage) {
     usage.untimed([] {
         free_arrayed_data();
@@ -211,34 +182,56 @@ void give_memory_back(process_usage& usage) {
     });
 }
 
-void BM_ReadSerSizedSetIntoFreshMemory(benchmark::State& state) {
+// The read of the native set of the road's size, the road's own output read back as a whole; with
+// `fresh`, into fresh memory each pass.
+void read_ser_sized_set(benchmark::State& state, bool fresh) {
     topspin_program program(SER_ROWS, SER_POINTS);
-    if (!program.ok || !run_lines("make.mac", "IM " + program.data + ",\nSA " + program.output + ",\n"))
+    if (!program.ok || !run_lines("make.mac", "IM " + program.data + ",\nSA " + program.output + ",\n") ||
+        !FileRead(nullptr, program.output.c_str()))
         state.SkipWithError("could not make the set");
-    // A read before the timed ones, as for the warm pair, so that only the memory is fresh.
-    if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
     process_usage usage(state);
     for (auto _ : state) {
-        give_memory_back(usage);
+        if (fresh) give_memory_back(usage);
         if (!FileRead(nullptr, program.output.c_str())) state.SkipWithError("could not read the set");
     }
 }
-BENCHMARK(BM_ReadSerSizedSetIntoFreshMemory)->Unit(benchmark::kMillisecond);
 
-void BM_SerToSavedSpectrumInFreshMemory(benchmark::State& state) {
+// The road; with `fresh`, in fresh memory each pass.
+void ser_to_saved_spectrum(benchmark::State& state, bool fresh) {
     topspin_program program(SER_ROWS, SER_POINTS);
     const std::string road =
         "IM " + program.data + ",\nARRAY 1,\nFT,\nFT complex 2D,\nSA " + program.output + ",\n";
+    // A pass before the timed ones takes the process's one-time work (and, unless `fresh`, the
+    // first touch of the memory the road reuses; a fresh process's road is timed whole by `kavo -m`).
     if (!program.ok || !run_lines("road.mac", road)) state.SkipWithError("could not run the road");
     process_usage usage(state);
     for (auto _ : state) {
-        usage.untimed([&] { std::remove(program.output.c_str()); });
-        give_memory_back(usage);
+        usage.untimed([&] { std::remove(program.output.c_str()); });  // the last pass's spectrum
+        if (fresh) give_memory_back(usage);
         data_modified = 0;
         if (!run_lines("road.mac", road)) state.SkipWithError("the macro did not end");
         if (headerA.domain[1] != 1 || headerA.points[0] != SER_POINTS)
             state.SkipWithError("the set was not transformed in both dimensions");
     }
+}
+
+void BM_ReadSerSizedSetOnce(benchmark::State& state) {
+    read_ser_sized_set(state, false);
+}
+BENCHMARK(BM_ReadSerSizedSetOnce)->Unit(benchmark::kMillisecond);
+
+void BM_SerToSavedSpectrum(benchmark::State& state) {
+    ser_to_saved_spectrum(state, false);
+}
+BENCHMARK(BM_SerToSavedSpectrum)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSerSizedSetIntoFreshMemory(benchmark::State& state) {
+    read_ser_sized_set(state, true);
+}
+BENCHMARK(BM_ReadSerSizedSetIntoFreshMemory)->Unit(benchmark::kMillisecond);
+
+void BM_SerToSavedSpectrumInFreshMemory(benchmark::State& state) {
+    ser_to_saved_spectrum(state, true);
 }
 BENCHMARK(BM_SerToSavedSpectrumInFreshMemory)->Unit(benchmark::kMillisecond);
 
