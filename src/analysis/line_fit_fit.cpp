@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/least_squares.h"
+#include "analysis/least_squares_finish.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "analysis/line_shapes.h"

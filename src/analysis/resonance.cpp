@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/least_squares.h"
+#include "analysis/least_squares_finish.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/outcome.h"

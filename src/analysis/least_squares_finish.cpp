@@ -1,4 +1,4 @@
-#include "analysis/least_squares.h"
+#include "analysis/least_squares_finish.h"
 
 #include <algorithm>
 #include <cmath>
