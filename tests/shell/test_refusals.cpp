@@ -194,6 +194,13 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         {"SUM beyond the slices", {}, "SUM 3 9", "SUM: 3 to 9 is not a range of 1 to 4"},
         {"SL -z 0", {"ARRAY complex"}, "SL -z 0", "SL -z 0: the slice must lie within 1 to 4."},
         {"VS without search results", {}, "VS", "VS: no search results in _Results.NDB; DS searches first."},
+        // A processing value that is no finite number would turn the data it is applied to into NaN.
+        {"LB abc", {}, "LB abc", "LB: \"abc\" is not a number"},
+        {"PA nan", {}, "PA nan", "PA: \"nan\" is not a number"},
+        {"PB inf", {}, "PB inf", "PB: inf is outside -3.40282e+38 to 3.40282e+38"},
+        {"PhaseC 1e308", {}, "PhaseC 1e308", "PhaseC: 1e308 is outside -3.40282e+38 to 3.40282e+38"},
+        {"MH abc", {}, "MH abc", "MH: \"abc\" is not a number"},
+        {"PA with a word too many", {}, "PA 1 2", "PA: one word too many, \"2\""},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
