@@ -82,7 +82,7 @@ class RefusalTest : public ProgramTest {
         for (const std::string& line : lines_before(c)) text += statement(line) ? line + "\n" : line + ",\n";
         const int line_number = 3 + static_cast<int>(lines_before(c).size());
         text += statement(c.line) ? c.line + "\n" : c.line + ",\n";
-        text += "SET TWO_LETTERED_COMMANDS ON\n";
+        text += "SET SLEEPTIME 7\n";
         write_file_bytes(macro, text);
         const auto before = files();
         headless::reset();
@@ -92,9 +92,10 @@ class RefusalTest : public ProgramTest {
         const auto& said = headless::reported_lines();
         EXPECT_NE(std::find(said.begin(), said.end(), want), said.end()) << "wanted " << want << "\n"
                                                                          << ::testing::PrintToString(said);
-        EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on after the refused line";
+        EXPECT_NE(sleep_time, 7) << "the macro went on after the refused line";
         EXPECT_EQ(files(), before);
         set_two_letter_mode(1);
+        sleep_time = 0;
     }
 
     // The same lines typed at the command line of a window.
@@ -231,7 +232,7 @@ TEST_P(UnansweredDialogTest, StopsTheBatchRun) {
     const std::string macro = path("refused.mac");
     std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + path("rows.dat") + ",\n";
     for (const std::string& line : c.lines) text += line + ",\n";
-    text += "SET TWO_LETTERED_COMMANDS ON\n";
+    text += "SET SLEEPTIME 7\n";
     write_file_bytes(macro, text);
     if (c.search_results) {
         // VS reads the results of the last search, or those in the current folder.
@@ -247,7 +248,7 @@ TEST_P(UnansweredDialogTest, StopsTheBatchRun) {
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
         return l.rfind(at, 0) == 0;
     })) << ::testing::PrintToString(said);
-    EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on";
+    EXPECT_NE(sleep_time, 7) << "the macro went on";
     set_two_letter_mode(1);
 }
 
