@@ -553,7 +553,10 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
         {"GR refuses a series with a row that holds NaN",
          {"GA " + nan_series + ",", "GR,", "SA " + path("nan_dr.dat") + ","},
          1,
-         {"kavo: Kavo: The data hold 64 points that are not finite numbers (NaN or infinite): / Collecting "
+         {"kavo: Kavo: The data hold 64 points that are not finite numbers (NaN or infinite): / " +
+              nan_series +
+              " / Commands that would spread them or store results made from them refuse to run. -> OK",
+          "kavo: Kavo: The data hold 64 points that are not finite numbers (NaN or infinite): / Collecting "
           "the relaxation values would spread them or store them, and is refused. -> OK",
           at(4,
              "The data hold 64 points that are not finite numbers (NaN or infinite): Collecting the "
@@ -569,9 +572,18 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
     };
     // Each command that would spread the NaN points, or store a result made from them, refuses.
     const std::pair<const char*, const char*> spreading[] = {
-        {"SMOOTH 5", "Smoothing"},        {"SO 3", "Smoothing"},
-        {"AP", "Automatic phasing"},      {"CF", "The convolution filter"},
-        {"CA", "The convolution filter"}, {"AI", "Automatic integration"},
+        {"SMOOTH 5", "Smoothing"},
+        {"SO 3", "Smoothing"},
+        {"AP", "Automatic phasing"},
+        {"CF", "The convolution filter"},
+        {"CA", "The convolution filter"},
+        {"AI", "Automatic integration"},
+        {"FT", "FT"},
+        {"DL 100", "DL"},
+        {"DH 100", "DH"},
+        {"BURG", "BURG"},
+        {"PC", "PC"},
+        {"PS", "PS"},
     };
     for (const auto& [command, what] : spreading) {
         const std::string reason =
