@@ -65,7 +65,8 @@ enum detect_flags : unsigned {
 };
 
 // One detection step: its stage and its place there (steps run by rising place; the places of one
-// chain differ), what it recognises, the test and its flags. The test answers in import codes; the
+// chain differ; import/detect_order.h lists them in order), what it recognises, the test and its
+// flags. The test answers in import codes; the
 // library's chain turns them into its own.
 struct detect_entry {
     detect_stage stage;
