@@ -99,6 +99,19 @@ bool format_available(int code) {
     return is_native_code(code, true) || translator_of(code) != nullptr;
 }
 
+void hand_over_input(import_job& job, const detect_context& context, import_probe& probe,
+                     const import_scratch_files& scratch) {
+    job.probe = &probe;
+    job.path = context.path;
+    job.folder = context.folder;
+    job.name = context.name;
+    job.ext = context.ext;
+    job.companion = context.companion;
+    job.temp1 = scratch.temp1();
+    job.temp2 = scratch.temp2();
+    job.scratch = scratch.scratch();
+}
+
 int run_translator(import_job& job) {
     if (refused(job, find_import_format(job.code))) return 0;
     translate_fn translate = translator_of(stages_of(job, find_import_format(job.code)));

@@ -7,6 +7,12 @@
 
 #include "import/import_job.h"
 
+// What a driver hands to a translator besides the code: the input's full path and its parts and
+// the header companion that the detection kept (from `context`), the open input's probe and the
+// scratch files.
+void hand_over_input(import_job& job, const detect_context& context, import_probe& probe,
+                     const import_scratch_files& scratch);
+
 // A translator: reads the parameters into `job.header` and the samples into the scratch files.
 // Nonzero on success; on failure it has reported the reason itself.
 using translate_fn = int (*)(import_job& job);

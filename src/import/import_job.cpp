@@ -18,19 +18,6 @@ void import_job::close_input() {
     probe = nullptr;
 }
 
-void hand_over_input(import_job& job, const detect_context& context, import_probe& probe,
-                     const import_scratch_files& scratch) {
-    job.probe = &probe;
-    job.path = context.path;
-    job.folder = context.folder;
-    job.name = context.name;
-    job.ext = context.ext;
-    job.companion = context.companion;
-    job.temp1 = scratch.temp1();
-    job.temp2 = scratch.temp2();
-    job.scratch = scratch.scratch();
-}
-
 bool rename_output(import_job& job, const std::string& file_name) {
     std::string target = folder_of(job.out_path) + file_name;
     if (target.size() >= IMPORT_PATH_SIZE) return false;

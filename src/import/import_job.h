@@ -50,12 +50,6 @@ struct import_job {
     void close_input();
 };
 
-// What a driver hands to a translator besides the code: the input's full path and its parts and
-// the header companion that the detection kept (from `context`), the open input's probe and the
-// scratch files.
-void hand_over_input(import_job& job, const detect_context& context, import_probe& probe,
-                     const import_scratch_files& scratch);
-
 // Gives the output a new file name in the output's own folder; false, nothing changed, when the
 // path would not fit the caller's buffer.
 bool rename_output(import_job& job, const std::string& file_name);
