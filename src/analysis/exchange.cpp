@@ -54,7 +54,7 @@ int calculate(HWND window) {
 
 // A parameter's value: a finite number of the float range; false, refused, when it is anything else.
 bool value_word(const char* word, float& target) {
-    return number_word("Exchange", word, -FLT_MAX, FLT_MAX, &target);
+    return static_cast<bool>(number_word("Exchange", word, -FLT_MAX, FLT_MAX, &target));
 }
 
 int refuse_usage() {

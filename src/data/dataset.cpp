@@ -64,12 +64,12 @@ bool warn_nonfinite_points(const char* consequence) {
     return true;
 }
 
-int refuse_nonfinite_points(const char* command) {
+outcome refuse_nonfinite_points(const char* command) {
     char consequence[96];
     std::snprintf(consequence, sizeof consequence, "%s would spread them or store them, and is refused.",
                   command);
     char text[512];
-    if (describe_nonfinite_points(consequence, text, sizeof text) == 0) return 1;
+    if (describe_nonfinite_points(consequence, text, sizeof text) == 0) return outcome::done();
     return refuse_with_box(text);
 }
 

@@ -2,6 +2,8 @@
 // position and the files that belong to it. Only the table of the current level holds data.
 #pragma once
 
+#include "data/outcome.h"
+
 #include "data/cdff_header.h"
 #include "data/memory.h"
 #include "data/state.h"
@@ -48,7 +50,7 @@ bool warn_nonfinite_points(const char* consequence);
 // 1 when every point of the current slice is finite; else 0 after refusing `command` in a box that
 // counts the points: a command that would spread them into their neighbours (smoothing, filters,
 // fits) or store a result made from them (integrals, a phase) does not run on them.
-int refuse_nonfinite_points(const char* command);
+outcome refuse_nonfinite_points(const char* command);
 
 int get_arrayed_level();
 void set_arrayed_level(int level);  // values outside 0..4 store 0

@@ -93,6 +93,9 @@ void note_ending(const outcome& ending);
 // "<word> failed"). The notes stay; outcome_of_result takes them.
 outcome noted_outcome(int result, const std::string& why_not);
 outcome outcome_of_result(int result, const std::string& why_not);
+// The outcome of a helper that still answers 1, 2 or 0, for the command that calls it: a 0 is what
+// the helper noted (its refusal, the first warning box it showed), else fails with `why`.
+outcome helper_outcome(int result, const char* why);
 // True when the running command noted a refusal or an ending: a 0 it gave is a refusal whatever
 // its caller would make of it.
 bool refusal_noted();

@@ -186,14 +186,15 @@ void point_at_first_vector();
 bool finite_argument(const char* word, double* value);
 
 // Refuses a command's argument: a warning naming the command line, the reason and the usage, the
-// usage on the command line too; returns 0 (failed) for the command to return.
-int refuse_argument(const char* command, const char* word, const char* reason, const char* usage);
+// usage on the command line too; returns the refusal for the command to return.
+refusal refuse_argument(const char* command, const char* word, const char* reason, const char* usage);
 
 // The largest magnitude of a real or imaginary part in the data set (0 when there is none).
 double largest_component();
 
 // The warning of a command that does not serve the current level; `format` holds one %d for it.
-inline void refuse_level(const char* format, int level) {
+// Returns the refusal.
+inline refusal refuse_level(const char* format, int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    warning_box(message_buffer);
+    return refuse_with_box(message_buffer);
 }

@@ -10,6 +10,7 @@
 // Both return 1, or 0 (nothing changed) for a count that is not a power of two or a bad direction.
 #pragma once
 
+#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/memory.h"
@@ -35,4 +36,4 @@ void store_sample_pairs(fcomplex* v, long n, const double* a);
 
 // realft [forward / inverse]: the real FFT of every vector (n points become n/2), or the inverse
 // of the current slice. Results 1 done, 2 reply on the command line, 0 failed.
-int realft_command(HWND window, const char* word);
+outcome realft_command(HWND window, const char* word);

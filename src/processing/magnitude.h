@@ -1,6 +1,7 @@
 // Magnitude and power spectra of the data set, and the segment-averaged power spectrum of a decay.
 #pragma once
 
+#include "data/outcome.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
 
@@ -26,5 +27,5 @@ float* CPOWSPEC(const fcomplex* data, long n, long m, const float* window);
 float* POWSPEC(const float* data, long n, long m, const float* window);
 
 // MC and M2/PowerSpectrum/PwrSpec with their optional word 1D .. 4D.
-int mc_command(HWND window, const char* word);
-int m2_command(HWND window, const char* word);
+outcome mc_command(HWND window, const char* word);
+outcome m2_command(HWND window, const char* word);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <type_traits>
 
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
@@ -137,7 +138,7 @@ int LOOK_action(HWND window, const char*, int) {
 }
 
 // The automatic phasing's simplex keyword runs the analysis layer's minimiser.
-int autophase_action(HWND window, const char* word, int) {
+outcome autophase_action(HWND window, const char* word, int) {
     return autophase_command(window, word, run_simplex_double);
 }
 
@@ -147,7 +148,7 @@ int qt_action(HWND window, const char* word, int) {
 }
 
 // The simplex fit of FB runs the analysis layer's minimiser.
-int fit_baseline_action(HWND window, const char* word, int) {
+outcome fit_baseline_action(HWND window, const char* word, int) {
     return do_FB(window, word, simplex_optimize);
 }
 
@@ -233,9 +234,14 @@ int block_average_action(HWND window, const char*, int digit) {
 
 // An entry whose command takes no further words: a word typed after it refuses the command, which
 // then does nothing.
-template <entry_action::result_form action>
-int without_words(HWND window, const char* word, int argument) {
-    if (!no_word_left(word)) return 0;
+template <auto action>
+auto without_words(HWND window, const char* word, int argument) -> decltype(action(window, word, argument)) {
+    if (const outcome more = no_word_left(word); !more) {
+        if constexpr (std::is_same_v<decltype(action(window, word, argument)), outcome>)
+            return more;
+        else
+            return 0;
+    }
     return action(window, word, argument);
 }
 

@@ -44,7 +44,7 @@ struct index_setter {
 
 // A 1-based index word: any whole number, held within the dimension by index_within.
 bool index_word(const char* command, const char* word, int* n) {
-    return integer_word(command, word, INT_MIN, INT_MAX, n);
+    return static_cast<bool>(integer_word(command, word, INT_MIN, INT_MAX, n));
 }
 
 int set_index(HWND window, const index_setter& setter) {
