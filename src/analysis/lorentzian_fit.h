@@ -3,6 +3,7 @@
 // points from 0; the linear least-squares solution of y t^2 = a (y t) + b y + e gives c, A and w.
 #pragma once
 
+#include "data/outcome.h"
 #include "analysis/state.h"
 #include "platform/window_handle.h"
 
@@ -14,6 +15,6 @@
 int lfit(const double* y, int n, double* c, double* A, double* w, double* scale);
 // The command: 1 when the fit was made (lfit_result set), else 0 after "LFIT routine returned an
 // error". A fit of scaled data warns "lfit routine overflow".
-int do_lfit(HWND window, const char* word);
+outcome do_lfit(HWND window, const char* word);
 
 void reset_lfit_state();

@@ -6,9 +6,8 @@
 #include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// A command handler: the main window and the command word as typed; result 1 done, 2 a reply was
-// appended to the command line, 0 failed or not a command.
-using command_handler = int (*)(HWND window, const char* word);
+// A command handler: the main window and the command word as typed; it returns its outcome.
+using command_handler = outcome (*)(HWND window, const char* word);
 
 // Starts tokenizing `text` (which is split in place and must outlive the command).
 void set_command_tokens(char* text);

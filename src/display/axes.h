@@ -3,6 +3,7 @@
 // or 5 times a power of ten; the values at the two ends come from the header and the zoom region.
 #pragma once
 
+#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/cdff_header.h"
@@ -91,5 +92,5 @@ axis_ends axis_limits_2(HWND window, int type, const cdff_header& header, const 
 float nice_tick_step(float x, int nearest);
 
 // Commands HZPERMM and Axis.
-int hzpermm_command(HWND window, const char* word);
-int axis_command(HWND window, const char* word);
+outcome hzpermm_command(HWND window, const char* word);
+outcome axis_command(HWND window, const char* word);

@@ -3,6 +3,7 @@
 // on it, the read-out keys that put the cursors' shifts and couplings into it, and HL and VL.
 #pragma once
 
+#include "data/outcome.h"
 #include "analysis/data_table.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
@@ -10,7 +11,7 @@
 struct view_context;
 
 // DT, DataTable, SUMMARY with their sub-words. 1 done, 2 a reply on the command line, 0 failed.
-int DT_command(HWND window, const char* word);
+outcome DT_command(HWND window, const char* word);
 // HL (vertical 0) and VL (1): a ppm line at the shift the current cell holds. 1.
 int HL_command(HWND window, int vertical);
 

@@ -297,22 +297,27 @@ int import_named(HWND window, const char* word, const char* format) {
 
 }  // namespace
 
-int import_command(HWND window, const char*) {
+outcome import_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
+    constexpr const char* not_imported = "Import: the file was not imported.";
     if (!word) {
-        if (!do_import(window, nullptr)) return 0;
+        if (!do_import(window, nullptr)) return helper_outcome(0, not_imported);
         log_command(import_file_name);
-        return 1;
+        return outcome::done();
     }
     if (word[0] == '-') {
         if (strcasecmp(word, "-type") != 0) return refuse_reply(UNKNOWN_OPTION, word);
         const char* keyword = next_command_token(ARG_SEPARATORS);
         if (!keyword) return refuse_reply("   Import %s: the format keyword is missing.", word);
         // A path after the keyword is the file: the chooser asks only when none is given.
-        if (const char* file = next_command_token(ARG_SEPARATORS)) return import_named(window, file, keyword);
-        return do_import(window, keyword) ? 1 : 0;
+        if (const char* file = next_command_token(ARG_SEPARATORS)) {
+            if (const outcome more = no_word_left("Import"); !more) return more;
+            return helper_outcome(import_named(window, file, keyword), not_imported);
+        }
+        return helper_outcome(do_import(window, keyword), not_imported);
     }
-    return import_named(window, word, nullptr);
+    if (const outcome more = no_word_left("Import"); !more) return more;
+    return helper_outcome(import_named(window, word, nullptr), not_imported);
 }
 
 // ---- The Bruker corrections ---------------------------------------------------------------------

@@ -6,13 +6,14 @@
 // length 0 (a blank), and "end". Lines end with LF. A backquote reads as a blank (0).
 #pragma once
 
+#include "data/outcome.h"
 #include <cstdio>
 
 #include "platform/window_handle.h"
 
 // uuencode FileIn FileOut; uudecode FileIn FileOut. 1, or 2 with a reply.
-int do_uuencode(HWND window, const char* word);
-int do_uudecode(HWND window, const char* word);
+outcome do_uuencode(HWND window, const char* word);
+outcome do_uudecode(HWND window, const char* word);
 
 // The body coders on open streams. Encoding ends after the line of length 0. Decoding stops at
 // the line of length 0 (1) or at the end of the input before it (0); a line shorter than its
