@@ -47,8 +47,8 @@ long nonfinite_points();
 // When the current slice holds such points, a warning that counts them and ends with `consequence`
 // ("the peak list made from them may be wrong."); true when it warned.
 bool warn_nonfinite_points(const char* consequence);
-// 1 when every point of the current slice is finite; else 0 after refusing `command` in a box that
-// counts the points: a command that would spread them into their neighbours (smoothing, filters,
+// Done when every point of the current slice is finite; else `command` is refused in a box that
+// counts the points, and the refusal returned: a command that would spread them into their neighbours (smoothing, filters,
 // fits) or store a result made from them (integrals, a phase) does not run on them.
 outcome refuse_nonfinite_points(const char* command);
 

@@ -161,6 +161,13 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);
     }
+    // A user's work is saved whatever it holds; the reply says when some of it is no number.
+    if (const long bad = nonfinite_points(); bad > 0) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "  Saved %.1900s; %ld of its points are not finite numbers (NaN or infinite).", name, bad);
+        to_command_line(message_buffer);
+        note_in_batch(message_buffer + 2);
+    }
     return 1;
 }
 

@@ -48,7 +48,7 @@ class HeaderScan : public FileTest {
         return command(nullptr, "").result();
     }
     // Scans with the dialog answered by a file of the scan folder.
-    int scan(int (*command)(HWND, const char*), const std::string& words) {
+    int scan(command_handler command, const std::string& words) {
         services().file_dialog_answers.push_back({path("scan/any")});
         return run(command, words);
     }
