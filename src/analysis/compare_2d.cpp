@@ -60,12 +60,12 @@ int compare_file(HWND window, const char* name, char letter) {
     return 1;
 }
 
-int compare_chosen_file(HWND window, char letter, bool advance) {
+outcome compare_chosen_file(HWND window, char letter, bool advance) {
     char path[PATH_SIZE], name[PATH_SIZE] = "";
     std::snprintf(path, sizeof path, "%s", fileA_name);
     if (!open_file_dialog(window, path, name)) return usage_reply();
     if (advance) letter = take_next_letter();
-    return compare_file(window, path, letter);
+    return helper_outcome(compare_file(window, path, letter), "COMPARE: the file was not compared.");
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ int compare_read_header(char letter, std::FILE* file) {
 outcome compare_2D_command(HWND window, const char*) {
     const char* separators = " ,\r\n";
     const char* word = next_command_token(separators);
-    if (!word) return helper_outcome(compare_chosen_file(window, 0, true), "COMPARE: no file was compared.");
+    if (!word) return compare_chosen_file(window, 0, true);
     if (word[0] == '-') {
         const bool on = is_word(word, "-on") || is_word(word, "-n");
         const bool off = is_word(word, "-off") || is_word(word, "-f");
@@ -161,7 +161,7 @@ outcome compare_2D_command(HWND window, const char*) {
                 return refuse_reply("   COMPARE: \"%.40s\" is not a marker letter", letter_word);
             const char letter = letter_word[0];
             const char* name = next_command_token(separators);
-            if (!name) return helper_outcome(compare_chosen_file(window, letter, false), "COMPARE: no file was compared.");
+            if (!name) return compare_chosen_file(window, letter, false);
             if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
             return helper_outcome(compare_file(window, name, letter), "COMPARE: the file was not compared.");
         }

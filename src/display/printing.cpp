@@ -489,7 +489,7 @@ outcome end_doc_command(HWND, const char*) {
     printer().keep_open = 0;
     if (!printer().dc) return refuse_reply("   No print job is open.");
     const std::string before = last_print_file();
-    if (printer().dc->end_doc() <= 0) return 0;
+    if (printer().dc->end_doc() <= 0) return outcome::failed("EndDoc: the print job could not be ended.");
     report_print_file(before);
     return outcome::done();
 }

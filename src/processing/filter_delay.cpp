@@ -214,7 +214,7 @@ outcome filter_delay_found(const char* command) {
 
 outcome df_command(HWND, const char*) {
     if (const outcome found = filter_delay_found("DF"); !found) return found;
-    if (!undigital_filter()) return outcome::failed("DF: the transform of the data set failed.");
+    if (!undigital_filter()) return helper_outcome(0, "DF: the transform of the data set failed.");
     return outcome::done();
 }
 
@@ -229,7 +229,7 @@ outcome tj_command(HWND window, const char*) {
         done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))));
     } else {
         if (const outcome found = filter_delay_found("TJ"); !found) return found;
-        if (!undigital_filter()) return outcome::failed("TJ: the transform of the data set failed.");
+        if (!undigital_filter()) return helper_outcome(0, "TJ: the transform of the data set failed.");
         done = freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)));
     }
     if (!done) return helper_outcome(done, "TJ: the data set is too short to lose that many points at each end.");

@@ -97,10 +97,12 @@ int save_tags_to_fileC(HWND window) {
     return 1;
 }
 
-int save_tags_by_level(HWND window) {
+outcome save_tags_by_level(HWND window) {
     const int level = get_arrayed_level();
-    if (level == LEVEL_COMPLEX || level == LEVEL_3D) return save_tags();
-    if (level == LEVEL_NONE) return save_tags_to_fileC(window);
+    if (level == LEVEL_COMPLEX || level == LEVEL_3D)
+        return helper_outcome(save_tags(), "ST: there are no tagged slices to save.");
+    if (level == LEVEL_NONE)
+        return helper_outcome(save_tags_to_fileC(window), "ST: the tagged slice was not written to File C.");
     return refuse_level("ST not supported in Arrayed mode %d", level);
 }
 
@@ -184,14 +186,14 @@ outcome header_command(HWND, const char*) {
     if (const outcome read = integer_word("header", word, LONG_MIN, LONG_MAX, &type); !read) return read;
     if (const outcome more = no_word_left("header", SEPARATORS); !more) return more;
     // Only versions 1 to 3 are written; another is refused and the version stays as it is.
-    if (type < 1 || type > 3) return refuse_reply("   header %ld: the version must be 1, 2 or 3; it stays %d.", type, get_header_type());
+    if (type < 1 || type > 3) return refuse_reply("   header %ld: the version must be 1, 2 or 3.", type);
     set_header_type(int(type));
     return reply("  - Header Version set to %d", get_header_type());
 }
 
 outcome save_tags_command(HWND window, const char*) {
     begin_wait_cursor();
-    const int result = save_tags_by_level(window);
+    const outcome result = save_tags_by_level(window);
     end_wait_cursor();
-    return helper_outcome(result, "ST: there are no tagged slices to save.");
+    return result;
 }

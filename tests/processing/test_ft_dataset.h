@@ -64,7 +64,7 @@ class FtDataSetTest : public DataSetTest {
     int command(command_handler handler, const std::string& words = "") {
         words_ = words;
         set_command_tokens(words_.data());
-        return handler(nullptr, "");
+        return handler(nullptr, "").result();
     }
 
    private:
