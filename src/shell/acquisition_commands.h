@@ -4,6 +4,7 @@
 // (data/command_args.h); without a value most open the acquisition dialog on the matching field.
 #pragma once
 
+#include "data/outcome.h"
 #include "data/memory.h"
 #include "platform/window_handle.h"
 #include "shell/acquisition_dialog.h"
@@ -30,9 +31,9 @@ int decimate_by_2(fcomplex* slice, long points);
 // Entry action of the commands that open the acquisition dialog on one field (CO, DA, US, EX,
 // NA, PW, PD, o1-o4, F2, F3): the selector, then the dialog; its result.
 template <void (*select)()>
-int acquisition_field_action(HWND window, const char*, int) {
+outcome acquisition_field_action(HWND window, const char*, int) {
     select();
-    return AcquisitionBox_open(window);
+    return helper_outcome(AcquisitionBox_open(window), "The acquisition dialog was closed.");
 }
 // F1: the 1D/2D template on Frequency F1 whatever the dimensions; 1.
 int acquisition_F1_action(HWND window, const char* word, int argument);

@@ -225,8 +225,8 @@ TEST_F(ConvolutionFilter, FilterFileRoundTrip) {
 
 TEST_F(ConvolutionFilter, CLTwiceLeavesTheLinesOff) {
     EXPECT_EQ(get_CL_flag(), 0);
-    EXPECT_EQ(cl_command(nullptr, "CL"), 1);
+    EXPECT_EQ(cl_command(nullptr, "CL").result(), 1);
     EXPECT_EQ(get_CL_flag(), 1);
-    EXPECT_EQ(cl_command(nullptr, "CL"), 1);
+    EXPECT_EQ(cl_command(nullptr, "CL").result(), 1);
     EXPECT_EQ(get_CL_flag(), 0);
 }

@@ -84,7 +84,7 @@ inline std::string sweep_data_bytes(sweep_data d, int nan_at = -1) {
     if (two_d) file.group(2, 0, slices).group(2, 1, 1).word_float(GROUP + 40 + 16, 1000.0f);
     const double lines[2][2] = {{600.0, 1.0}, {-900.0, 0.5}};  // Hz from the carrier, height
     for (int s = 0; s < slices; ++s) {
-        std::vector<std::complex<float>> points(size_t(n));
+        std::vector<std::complex<float>> points(static_cast<size_t>(n));
         for (int k = 0; k < n; ++k) {
             std::complex<double> v;
             for (const auto& [hz, height] : lines) {
@@ -110,9 +110,9 @@ inline std::string sweep_data_bytes(sweep_data d, int nan_at = -1) {
 struct sweep_run {
     int exit_code = -1;
     std::string reason;  // what the run said of the line ("kavo: <macro>:<line>: <reason>"), if anything
-    std::vector<std::string> said;                 // every line the run reported
-    std::map<std::string, std::string> before;     // the files before the run, by bytes
-    std::map<std::string, std::string> after;      // and after it
+    std::vector<std::string> said;              // every line the run reported
+    std::map<std::string, std::string> before;  // the files before the run, by bytes
+    std::map<std::string, std::string> after;   // and after it
     bool files_unchanged() const { return before == after; }
 };
 

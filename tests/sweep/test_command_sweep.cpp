@@ -4,8 +4,10 @@
 // absurd word (a text, a value that is not finite, a negative or a huge one) that a command takes
 // stands in ACCEPTED with the reason it is valid there.
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,9 +30,7 @@ struct accepted_word {
     const char* why;
 };
 
-const accepted_word ACCEPTED[] = {
-    {"dummy", "*", "none yet"},
-};
+const std::vector<accepted_word> ACCEPTED = {};
 
 bool is_accepted(const swept_command& c, const std::string& word) {
     for (const accepted_word& a : ACCEPTED) {
@@ -41,7 +41,8 @@ bool is_accepted(const swept_command& c, const std::string& word) {
     return false;
 }
 
-class CommandSweepTest : public kavo_test::CommandSweep, public ::testing::WithParamInterface<swept_command> {};
+class CommandSweepTest : public kavo_test::CommandSweep,
+                         public ::testing::WithParamInterface<swept_command> {};
 
 TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
     const swept_command& c = GetParam();
@@ -55,8 +56,8 @@ TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
             const kavo_test::sweep_run run = run_line(d, line);
             const bool absurd = std::find(ABSURD.begin(), ABSURD.end(), w) != ABSURD.end();
             if (run.exit_code == 0) {
-                EXPECT_TRUE(!absurd || is_accepted(c, w)) << "SWEEP accepted: " << line << " | "
-                                                          << kavo_test::sweep_data_name(d);
+                EXPECT_TRUE(!absurd || is_accepted(c, w))
+                    << "SWEEP accepted: " << line << " | " << kavo_test::sweep_data_name(d);
                 continue;
             }
             EXPECT_EQ(run.exit_code, 1) << "SWEEP exit " << run.exit_code << ": " << line;
@@ -73,6 +74,7 @@ std::string case_name(const ::testing::TestParamInfo<swept_command>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandSweepTest, ::testing::ValuesIn(kavo_test::swept_commands()), case_name);
+INSTANTIATE_TEST_SUITE_P(Table, CommandSweepTest, ::testing::ValuesIn(kavo_test::swept_commands()),
+                         case_name);
 
 }  // namespace
