@@ -206,7 +206,8 @@ outcome AI_command(HWND window, const char*) {
         const char* n = next_command_token(ARG_SEPARATORS);
         if (!n) return refuse_reply("  No argument for AI segments");
         long value = 0;
-        if (const outcome read = integer_word("AI segments", n, LONG_MIN, LONG_MAX, &value); !read) return read;
+        if (const outcome read = integer_word("AI segments", n, LONG_MIN, LONG_MAX, &value); !read)
+            return read;
         if (const outcome more = no_word_left("AI"); !more) return more;
         if (value > 3 && value <= INT_MAX) {
             set_AI_segments(static_cast<int>(value));

@@ -4,10 +4,10 @@
 // on either side; integrals that straddle 0 ppm are dropped and the smallest kept one reads 1.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 struct AI_segment {

@@ -168,7 +168,8 @@ outcome compare_2D_command(HWND window, const char*) {
         return refuse_usage();
     }
     if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
-    return helper_outcome(compare_file(window, word, take_next_letter()), "COMPARE: the file was not compared.");
+    return helper_outcome(compare_file(window, word, take_next_letter()),
+                          "COMPARE: the file was not compared.");
 }
 
 int free_compare_markers() {

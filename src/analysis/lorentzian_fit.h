@@ -3,8 +3,8 @@
 // points from 0; the linear least-squares solution of y t^2 = a (y t) + b y + e gives c, A and w.
 #pragma once
 
-#include "data/outcome.h"
 #include "analysis/state.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The last fit made, kept for display (lfit_record, lfit_result), is analysis state

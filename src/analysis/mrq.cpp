@@ -256,7 +256,8 @@ outcome do_mrq(HWND, const char*) {
         return refuse_reply("   MRQ: the test needs a data set of more than %d points.", npt);
     char folder[PATH_SIZE] = "", path[PATH_SIZE] = "";
     split_full_path(temp_file_path, folder, nullptr, nullptr);
-    if (!compose_path(path, {folder, "mrq.txt"})) return outcome::failed("MRQ: the path of its log is too long.");
+    if (!compose_path(path, {folder, "mrq.txt"}))
+        return outcome::failed("MRQ: the path of its log is too long.");
     replacing_file file(path, false);
     std::FILE* out = file.open();
     if (!out) return outcome::failed("MRQ: its log mrq.txt could not be written.");

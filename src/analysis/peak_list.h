@@ -8,10 +8,10 @@
 // the next paint draw the peak markers.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "analysis/state.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 struct PeakRecord {

@@ -4,11 +4,11 @@
 // section the new log, so a data set's history grows with every open, process and save.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstddef>
 #include <cstdio>
 #include <ctime>
 
+#include "data/outcome.h"
 #include "data/path_util.h"  // temp_file_path
 #include "data/state.h"
 #include "platform/window_handle.h"

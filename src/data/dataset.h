@@ -2,10 +2,9 @@
 // position and the files that belong to it. Only the table of the current level holds data.
 #pragma once
 
-#include "data/outcome.h"
-
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "data/state.h"
 
 // The displayed data set. The data model sets cvNMRdata; the display owns the other members.
@@ -48,8 +47,8 @@ long nonfinite_points();
 // ("the peak list made from them may be wrong."); true when it warned.
 bool warn_nonfinite_points(const char* consequence);
 // Done when every point of the current slice is finite; else `command` is refused in a box that
-// counts the points, and the refusal returned: a command that would spread them into their neighbours (smoothing, filters,
-// fits) or store a result made from them (integrals, a phase) does not run on them.
+// counts the points, and the refusal returned: a command that would spread them into their neighbours
+// (smoothing, filters, fits) or store a result made from them (integrals, a phase) does not run on them.
 outcome refuse_nonfinite_points(const char* command);
 
 int get_arrayed_level();

@@ -7,9 +7,9 @@
 // leaves the title out), and opened in the text editor when a file matched.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Longest UID and title kept (their buffers hold one more).

@@ -77,7 +77,11 @@ outcome outcome_of_result(int result, const std::string& why_not) {
 }
 
 outcome helper_outcome(int result, const char* why) {
-    return noted_outcome(result, why ? why : "");
+    if (result != 0) return result == 2 ? outcome::replied() : outcome::done();
+    const outcome noted = noted_outcome(0, why ? why : "");
+    // The notes explain this 0 only; the command that gives it keeps no note for the next.
+    clear_outcome_notes();
+    return noted;
 }
 
 bool refusal_noted() {

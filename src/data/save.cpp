@@ -164,7 +164,8 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
     // A user's work is saved whatever it holds; the reply says when some of it is no number.
     if (const long bad = nonfinite_points(); bad > 0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "  Saved %.1900s; %ld of its points are not finite numbers (NaN or infinite).", name, bad);
+                      "  Saved %.1900s; %ld of its points are not finite numbers (NaN or infinite).", name,
+                      bad);
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);
     }
@@ -176,7 +177,9 @@ outcome save_named(HWND window, char* name, char* title, int which) {
     const std::string fileA = fileA_name;  // before SA's word renames it
     const char* word = next_command_token(" \t\r\n");
     const char* command = which ? "SB" : "SA";
-    if (!word) return helper_outcome(save_under(window, name, title, which, 0, fileA.c_str()), "The data set was not saved.");
+    if (!word)
+        return helper_outcome(save_under(window, name, title, which, 0, fileA.c_str()),
+                              "The data set was not saved.");
     if (const outcome more = no_word_left(command, " \t\r\n"); !more) return more;
     char path[PATH_SIZE];
     const int composed =

@@ -6,8 +6,8 @@
 // whole data set. While a FindFile walk runs every save goes into the walk's result folder.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "data/state.h"
 #include "platform/window_handle.h"
 

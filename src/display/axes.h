@@ -3,11 +3,11 @@
 // or 5 times a power of ten; the values at the two ends come from the header and the zoom region.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/view_range.h"
 #include "display/state.h"
 #include "platform/dc.h"

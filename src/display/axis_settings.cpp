@@ -112,7 +112,8 @@ outcome hzpermm_command(HWND, const char*) {
     for (float& value : values) {
         outcome refused;
         if (!read_float(&value, &refused))
-            return refused.ok() ? refuse_reply("%s", "  -- Usage: hzpermm <Xvalue> <Yvalue> <Zvalue>") : refused;
+            return refused.ok() ? refuse_reply("%s", "  -- Usage: hzpermm <Xvalue> <Yvalue> <Zvalue>")
+                                : refused;
     }
     if (const outcome more = no_word_left("HZPERMM"); !more) return more;
     std::copy(values, values + 3, headerA.hz_per_mm);

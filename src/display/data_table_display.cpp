@@ -244,7 +244,8 @@ outcome DT_delete(bool row) {
     if (const outcome read = int_word(word, &n); !read) return read;
     if (const outcome more = no_word_left("DT"); !more) return more;
     if (!(row ? t->delete_row(n) : t->delete_column(n)))
-        return refuse_reply(row ? "   DT deleterow: there is no row %d." : "   DT deletecolumn: there is no column %d.", n);
+        return refuse_reply(
+            row ? "   DT deleterow: there is no row %d." : "   DT deletecolumn: there is no column %d.", n);
     return outcome::done();
 }
 

@@ -3,8 +3,8 @@
 // on it, the read-out keys that put the cursors' shifts and couplings into it, and HL and VL.
 #pragma once
 
-#include "data/outcome.h"
 #include "analysis/data_table.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 

@@ -4,9 +4,9 @@
 // overlay, and the AD command.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
+#include "data/outcome.h"
 #include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"

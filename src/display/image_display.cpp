@@ -165,9 +165,11 @@ outcome image_command(HWND window, const char*) {
     } else if (is_word(word, "ActualSize") || is_word(word, "a")) {
         wanted.actual_size = 1;
     } else if (is_word(word, "NegativeImage") || is_word(word, "negative") || is_word(word, "n")) {
-        if (!read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]")) return outcome::replied();
+        if (!read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]"))
+            return outcome::replied();
     } else if (is_word(word, "SquareImage") || is_word(word, "square") || is_word(word, "s")) {
-        if (!read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]")) return outcome::replied();
+        if (!read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]"))
+            return outcome::replied();
     } else {
         wanted.actual_size = 0;
     }

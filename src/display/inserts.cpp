@@ -209,7 +209,8 @@ outcome do_insert(HWND window, const char*) {
         const char* number = next_command_token(ARG_SEPARATORS);
         if (!number) return refuse_reply("   insert %s: the fraction is missing.", s.word);
         double fraction = 0;
-        if (const outcome read = number_word("insert", number, -FLT_MAX, FLT_MAX, &fraction); !read) return read;
+        if (const outcome read = number_word("insert", number, -FLT_MAX, FLT_MAX, &fraction); !read)
+            return read;
         if (const outcome more = no_word_left("insert"); !more) return more;
         *s.value = clamp_default(static_cast<float>(fraction), s.high);
         return outcome::done();

@@ -5,10 +5,10 @@
 // zoom region and the layout, in an INSERT section.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "display/geometry.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"

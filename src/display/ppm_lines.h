@@ -5,9 +5,9 @@
 // deleted. They live for the run and are saved nowhere.
 #pragma once
 
-#include "data/outcome.h"
 #include <vector>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 

@@ -4,9 +4,9 @@
 // context's (display/view_context.h), which every painter reads.
 #pragma once
 
-#include "data/outcome.h"
 #include <memory>
 
+#include "data/outcome.h"
 #include "display/view_context.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"

@@ -7,10 +7,10 @@
 // four spectra and the margins of the 2D plot.
 #pragma once
 
-#include "data/outcome.h"
 #include <vector>
 
 #include "data/cdff_header.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 

@@ -5,9 +5,9 @@
 // it in place of the 1D trace, with the notes and Meta Objects over it.
 #pragma once
 
-#include "data/outcome.h"
 #include <vector>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 

@@ -8,11 +8,11 @@
 // places); text that ends inside a group of four fails.
 #pragma once
 
-#include "data/outcome.h"
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Results of the decoder.

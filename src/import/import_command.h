@@ -4,10 +4,10 @@
 // of the configuration.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "import/import_formats.h"
 #include "import/state.h"
 #include "platform/window_handle.h"

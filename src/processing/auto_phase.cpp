@@ -565,7 +565,8 @@ outcome keyword_search(HWND window, Search search) {
     search();
     close_AP_log();
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N)) return helper_outcome(0, "AP: the phase found is worse than the present one.");
+    if (phase_found_is_worse(N))
+        return helper_outcome(0, "AP: the phase found is worse than the present one.");
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();
@@ -579,7 +580,8 @@ outcome full_autophase(HWND window) {
     if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "AP: there is no data set to phase.");
     autophase_search(AP_stepA, AP_stepB);
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N)) return helper_outcome(0, "AP: the phase found is worse than the present one.");
+    if (phase_found_is_worse(N))
+        return helper_outcome(0, "AP: the phase found is worse than the present one.");
     // A refused correction leaves the data as they were, and so the header's record of them.
     if (!phase_correct(AP_phase, 0, 0)) return helper_outcome(0, "AP: the phase found was not applied.");
     add_to_total_phase(AP_phase);
@@ -605,7 +607,8 @@ outcome show_reduced_copy(int see) {
 }
 
 outcome report_quality() {
-    if (!make_AP_data(show.cvNMRdata, current_points())) return helper_outcome(0, "AP: there is no data set to phase.");
+    if (!make_AP_data(show.cvNMRdata, current_points()))
+        return helper_outcome(0, "AP: there is no data set to phase.");
     const double value = quality_now();
     free_AP_data();
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Quality Measurement of Phasing = %s",
@@ -641,7 +644,8 @@ outcome autophase_keyword(HWND window, const char* key, autophase_minimiser mini
     if (is_one_of(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
     if (is_one_of(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
     if (is_one_of(key, "simplex")) {
-        if (!minimiser) return helper_outcome(not_available_yet("AP simplex"), "AP simplex is not available yet");
+        if (!minimiser)
+            return helper_outcome(not_available_yet("AP simplex"), "AP simplex is not available yet");
         return keyword_search(window,
                               [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
     }
@@ -715,7 +719,8 @@ outcome autophase_keyword(HWND window, const char* key, autophase_minimiser mini
         return reply(
             "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS");
     return refuse_reply(
-        "%s", "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A / "
+        "%s",
+        "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A / "
         "Enhanced / RMS");
 }
 
@@ -739,7 +744,8 @@ outcome qa_command(HWND window, const char*) {
     if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "QA: there is no data set to phase.");
     QA_search(30);
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N)) return helper_outcome(0, "QA: the phase found is worse than the present one.");
+    if (phase_found_is_worse(N))
+        return helper_outcome(0, "QA: the phase found is worse than the present one.");
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();

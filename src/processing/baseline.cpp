@@ -214,7 +214,8 @@ outcome do_bc_vendor(HWND window, const char*, const char* maker) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   ZeroPts set to %d", zero_pts);
         return reply(message_buffer);
     } else if (strcasecmp(word, "Pts") == 0) {
-        if (const outcome read = keyword_value(maker, "   Pts argument without following value", &skip); !read)
+        if (const outcome read = keyword_value(maker, "   Pts argument without following value", &skip);
+            !read)
             return read;
         if (const outcome more = no_word_left(maker); !more) return more;
         skip = std::clamp(skip, long(INT32_MIN), long(INT32_MAX));

@@ -3,8 +3,8 @@
 // BRUKER/BR, JEOL/JE and BZ commands built on them.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Points averaged at each end of a region by bc_line_ends and FR; 0 selects them from the

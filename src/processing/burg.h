@@ -8,10 +8,10 @@
 // p = 0 is the flat spectrum of the filter A = 1.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstddef>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 enum burg_mode : int {

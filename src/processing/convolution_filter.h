@@ -3,8 +3,8 @@
 // BD) and kept in a file; and the CL reference lines of the 1D display.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/state.h"
 

@@ -68,7 +68,8 @@ outcome filter_command(HWND window, int high) {
     cutoff_typed = false;
     // The dialog closed with Cancel is the user's choice, no failure.
     if (done || dialog_cancelled) return outcome::done();
-    return helper_outcome(0, high ? "DH: there is no data set to filter." : "DL: there is no data set to filter.");
+    return helper_outcome(
+        0, high ? "DH: there is no data set to filter." : "DL: there is no data set to filter.");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // vector of dimension 1.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The settings: the cutoff in Hz from the centre of the spectral window (start 0) and the order,

@@ -201,7 +201,8 @@ void realft_inverse(fcomplex* v, long n, double* a) {
 outcome realft_command(HWND window, const char*) {
     if (!show.cvNMRdata) return refuse_reply("   realft: there is no data set to transform.");
     const long n = headerA.points[0];
-    if (!is_power_of_two(int32_t(n))) return refuse_reply("   Data must be a power of 2 in size, do ZF first.");
+    if (!is_power_of_two(int32_t(n)))
+        return refuse_reply("   Data must be a power of 2 in size, do ZF first.");
     const char* word = next_command_token(ARG_SEPARATORS);
     bool forward = true;
     if (word) {

@@ -10,10 +10,10 @@
 // Both return 1, or 0 (nothing changed) for a count that is not a power of two or a bad direction.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 int complex_fft_core(double* a, long m, int direction);

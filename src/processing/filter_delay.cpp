@@ -116,7 +116,8 @@ outcome rotate_command(HWND window, int d) {
     } else {
         char* end = nullptr;
         n = std::clamp(std::strtol(amount, &end, 10), long(INT_MIN), long(INT_MAX));
-        if (end == amount || *end != '\0') return refuse_reply("   RD: \"%.40s\" is not a whole number", amount);
+        if (end == amount || *end != '\0')
+            return refuse_reply("   RD: \"%.40s\" is not a whole number", amount);
         if (n < 0 || n > points) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "     Amount = %d is outside allowed range.",
                           int(n));
@@ -204,9 +205,10 @@ outcome filter_delay_found(const char* command) {
     if (!first || !show.cvNMRdata) return refuse_reply("   %s: there is no data set.", command);
     const long onset = signal_onset(first, dimension_points(1));
     if (onset <= SHORTEST_DELAY || onset >= LONGEST_DELAY)
-        return refuse_reply("   %s: the signal starts at point %ld, not after a digital filter's delay of %ld to "
-                            "%ld points; nothing is changed.",
-                            command, onset, SHORTEST_DELAY + 1, LONGEST_DELAY - 1);
+        return refuse_reply(
+            "   %s: the signal starts at point %ld, not after a digital filter's delay of %ld to "
+            "%ld points; nothing is changed.",
+            command, onset, SHORTEST_DELAY + 1, LONGEST_DELAY - 1);
     return outcome::done();
 }
 
@@ -232,7 +234,8 @@ outcome tj_command(HWND window, const char*) {
         if (!undigital_filter()) return helper_outcome(0, "TJ: the transform of the data set failed.");
         done = freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)));
     }
-    if (!done) return helper_outcome(done, "TJ: the data set is too short to lose that many points at each end.");
+    if (!done)
+        return helper_outcome(done, "TJ: the data set is too short to lose that many points at each end.");
     redraw_after_command(window);
     return outcome::done();
 }

@@ -1,8 +1,8 @@
 #include "processing/fit_baseline.h"
 
 #include <algorithm>
-#include <climits>
 #include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 

@@ -5,8 +5,8 @@
 // the display's (display/fb_view.h).
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/baseline_segments.h"
 

@@ -4,10 +4,10 @@
 // transforms use are in processing/data_walk.h.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/data_walk.h"
 #include "processing/state.h"

@@ -175,7 +175,8 @@ std::optional<outcome> dimension_form(const char* command, const char* usage, in
 }  // namespace
 
 outcome mc_command(HWND window, const char*) {
-    if (const std::optional<outcome> form = dimension_form("MC", "  USAGE: MC [1D / 2D / 3D / 4D]", 1)) return *form;
+    if (const std::optional<outcome> form = dimension_form("MC", "  USAGE: MC [1D / 2D / 3D / 4D]", 1))
+        return *form;
     calc_magnitude_1D(1);
     data_modified = 1;
     redraw_after_command(window);
@@ -183,7 +184,8 @@ outcome mc_command(HWND window, const char*) {
 }
 
 outcome m2_command(HWND window, const char*) {
-    if (const std::optional<outcome> form = dimension_form("M2", "  USAGE: M2 [1D / 2D / 3D / 4D]", 0)) return *form;
+    if (const std::optional<outcome> form = dimension_form("M2", "  USAGE: M2 [1D / 2D / 3D / 4D]", 0))
+        return *form;
     if (headerA.domain[0] != 0) {
         calc_magnitude_1D(0);
     } else {

@@ -1,8 +1,8 @@
 // Magnitude and power spectra of the data set, and the segment-averaged power spectrum of a decay.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Every point's real part becomes sqrt(s) (take_root) or s, with s = float(re re) + float(im im);

@@ -419,7 +419,8 @@ outcome pi_command(HWND window, const char*) {
 outcome tp_command(HWND window, const char*) {
     const char* word = next_command_token(PHASE_SEPARATORS);
     if (!word) {
-        if (!open_phase_dialog(window)) return helper_outcome(0, "TP: the phase dialog was closed without a phase.");
+        if (!open_phase_dialog(window))
+            return helper_outcome(0, "TP: the phase dialog was closed without a phase.");
         redraw_after_command(window);
         return outcome::done();
     }

@@ -4,10 +4,10 @@
 // turns the phase of a preview copy and leaving applies what was found to the whole data set.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Zero-, first- and second-order phase in degrees.

@@ -210,7 +210,8 @@ void exit_PE(HWND window) {
 }
 
 outcome pe_command(HWND window, const char*) {
-    if (!show.cvNMRdata || dimension_points(1) <= 0) return refuse_reply("   PE: there is no data set to phase.");
+    if (!show.cvNMRdata || dimension_points(1) <= 0)
+        return refuse_reply("   PE: there is no data set to phase.");
     return helper_outcome(enter_PE(window), "PE: the slice is too short for the two phasing regions.");
 }
 

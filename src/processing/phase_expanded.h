@@ -4,8 +4,8 @@
 // 1. Leaving PE applies the phase found to the whole data set through the phase correction.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/phase.h"
 

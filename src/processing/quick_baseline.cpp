@@ -179,5 +179,6 @@ outcome do_QB(HWND window, const char*) {
     const char* third = second ? next_command_token(QB_SEPARATORS) : nullptr;
     if (third && !is_word(third, "show")) return refuse_extra_word("QB", third);
     if (const outcome more = no_word_left("QB", QB_SEPARATORS); !more) return more;
-    return helper_outcome(quick_baseline(w, f, is_word(third, "show") ? 1 : 0), "QB: there is no data set to correct.");
+    return helper_outcome(quick_baseline(w, f, is_word(third, "show") ? 1 : 0),
+                          "QB: there is no data set to correct.");
 }

@@ -4,8 +4,8 @@
 // straight lines) and subtracted from the real parts, or shown instead of the data.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // 1 when the real parts in a window of n points about point i span no more than

@@ -64,7 +64,8 @@ outcome shift_command(HWND window, const shift_texts& texts, void (*shift)(long)
         }
         char* end = nullptr;
         n = std::strtol(word, &end, 10);
-        if (end == word || *end != '\0' || n <= 0 || n >= points_1D()) return refuse_reply("%s", texts.illegal);
+        if (end == word || *end != '\0' || n <= 0 || n >= points_1D())
+            return refuse_reply("%s", texts.illegal);
         if (const outcome more = no_word_left(texts.name, " \r\n"); !more) return more;
     }
     shift(n);

@@ -5,8 +5,8 @@
 // (BS, BV).
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/state.h"
 

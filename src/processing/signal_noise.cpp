@@ -86,7 +86,8 @@ outcome do_noise_figure(HWND window) {
         if (const outcome more = no_word_left("NF", separators); !more) return more;
         keep_name(warm_path, warm);
         keep_name(cold_path, cold);
-        return helper_outcome(noise_figure(window, warm_path, cold_path), "NF: the noise files could not be measured.");
+        return helper_outcome(noise_figure(window, warm_path, cold_path),
+                              "NF: the noise files could not be measured.");
     }
     if (data_modified == 1 && ask_yes_no(window, "Noise Figure Calculation",
                                          "This will overwrite the current data set.\nOkay?") != ID_YES)
@@ -102,7 +103,8 @@ outcome do_noise_figure(HWND window) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not find - %.1900s", missing);
         return refuse_reply("%s", message_buffer);
     }
-    return helper_outcome(noise_figure(window, warm_path, cold_path), "NF: the noise files could not be measured.");
+    return helper_outcome(noise_figure(window, warm_path, cold_path),
+                          "NF: the noise files could not be measured.");
 }
 
 void forget_noise_figure_files() {

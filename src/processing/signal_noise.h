@@ -2,8 +2,8 @@
 // recordings (a resistor at room temperature and one in liquid nitrogen).
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Largest real part of the zoom region / noise_rms(v, n) / 2; 0 when the zoom region reaches past

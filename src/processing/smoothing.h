@@ -1,8 +1,8 @@
 // Moving averages of the current vector: 2S, 3S and SMOOTH/SO.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // 2S: every point but the last becomes the mean of itself and its right neighbour (as it was).

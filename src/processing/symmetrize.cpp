@@ -236,7 +236,8 @@ outcome tilt_command(HWND window, const char*) {
     if (second && !turn) return refuse_reply("   TILT: \"%.40s\" is not a direction (c or cc).", first);
     const char* slope_word = second ? second : (turn ? nullptr : first);
     if (slope_word) {
-        if (const outcome read = number_word("TILT", slope_word, -FLT_MAX, FLT_MAX, &slope); !read) return read;
+        if (const outcome read = number_word("TILT", slope_word, -FLT_MAX, FLT_MAX, &slope); !read)
+            return read;
     }
     if (const outcome more = no_word_left("TILT", separators); !more) return more;
     if (is_word(first, "c")) direction = 1;

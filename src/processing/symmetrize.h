@@ -5,8 +5,8 @@
 // Imaginary parts are never touched.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // TL [c|cc] [slope]: 1 after tilting, 2 with a reply on the command line when refused.

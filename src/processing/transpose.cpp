@@ -489,7 +489,9 @@ outcome TD_command(HWND window, const char*) {
         static constexpr int codes[PROCESS_TYPE_COUNT] = {TD_DIM2, TD_DIM2,  TD_NOSWAP, TD_HYPER,
                                                           TD_ECHO, TD_HYPER, 0,         0};
         code = codes[std::max(0, type)];
-        if (!code) return refuse_with_box(type == 6 ? "TD needs a 2 or 3 argument." : "TD needs a 2, 3 or 4 argument.");
+        if (!code)
+            return refuse_with_box(type == 6 ? "TD needs a 2 or 3 argument."
+                                             : "TD needs a 2, 3 or 4 argument.");
     }
     int result = 0;
     {

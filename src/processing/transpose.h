@@ -5,10 +5,10 @@
 // per-dimension header fields of the two exchanged dimensions are exchanged with the data.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdio>
 
 #include "data/cdff_header.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Transpose codes: 2, 3 and 4 exchange dimension 1 with that dimension (3 and 4 only where the

@@ -289,7 +289,8 @@ outcome do_cosine(HWND, const char*) {
         return 1.0 - c * c;
     });
     end_wait_cursor();
-    if (rows < 0) return refuse_level("Cosine is not supported with Arrayed mode level %d", get_arrayed_level());
+    if (rows < 0)
+        return refuse_level("Cosine is not supported with Arrayed mode level %d", get_arrayed_level());
     if (rows == 0) return refuse_reply("   COSINE: there is no data set to weight.");
     data_modified = 1;
     return outcome::done();

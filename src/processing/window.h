@@ -4,8 +4,8 @@
 // vector of the data set.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Processing settings read by the window commands; the configuration reader, the processing

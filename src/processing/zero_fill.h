@@ -4,10 +4,10 @@
 // data set as it was.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/data_walk.h"
 

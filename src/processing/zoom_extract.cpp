@@ -151,8 +151,10 @@ outcome extract_slice_range(HWND window) {
     if (half) {
         if (const outcome more = no_word_left("XT", EXTRACT_SEPARATORS); !more) return more;
     }
-    if (is_word(word, "FirstHalf")) return helper_outcome(extract_slices(window, 0, p2 / 2 - 1), "XT: there are no slices to extract.");
-    if (is_word(word, "LastHalf")) return helper_outcome(extract_slices(window, p2 / 2, p2 - 1), "XT: there are no slices to extract.");
+    if (is_word(word, "FirstHalf"))
+        return helper_outcome(extract_slices(window, 0, p2 / 2 - 1), "XT: there are no slices to extract.");
+    if (is_word(word, "LastHalf"))
+        return helper_outcome(extract_slices(window, p2 / 2, p2 - 1), "XT: there are no slices to extract.");
     const char* end_word = word ? next_command_token(EXTRACT_SEPARATORS) : nullptr;
     if (!word || !end_word) return refuse_reply(EXTRACT_USAGE);
     long start = 0, end = 0;

@@ -25,7 +25,6 @@ namespace {
 // The words of these commands end at blank, CR and LF.
 constexpr const char* WORD_END = " \r\n";
 
-
 // One SFn or SWn command: its usage, the limits of a legal value and the replies.
 struct value_command {
     void (*select)();  // the dialog's field, or null for none
@@ -199,12 +198,14 @@ outcome do_time_array(HWND window, const char*) {
     if (const outcome read = number_word(command, word, -FLT_MAX, FLT_MAX, &first); !read) return read;
     const char* increment_word = next_word(WORD_END);
     if (!increment_word) return refuse_reply("%s", "  - missing increment value");
-    if (const outcome read = number_word(command, increment_word, -FLT_MAX, FLT_MAX, &increment); !read) return read;
+    if (const outcome read = number_word(command, increment_word, -FLT_MAX, FLT_MAX, &increment); !read)
+        return read;
     const char* count_word = next_word(WORD_END);
     // Any whole count is taken; one outside 1 to 64 means 64.
     long count = D1_LIST_SIZE;
     if (count_word) {
-        if (const outcome read = integer_word(command, count_word, LONG_MIN, LONG_MAX, &count); !read) return read;
+        if (const outcome read = integer_word(command, count_word, LONG_MIN, LONG_MAX, &count); !read)
+            return read;
     }
     if (const outcome read = no_word_left(command, WORD_END); !read) return read;
     if (count < 1 || count > D1_LIST_SIZE) count = D1_LIST_SIZE;
@@ -244,7 +245,8 @@ outcome do_decimate_by_2(HWND window, const char*) {
 outcome do_passwd(HWND, const char*) {
     const char* word = next_word(" ,\r\n");
     if (!word)
-        return refuse_reply("%s", "   Usage - passwd <New Password> <Current Password if one already exists>");
+        return refuse_reply("%s",
+                            "   Usage - passwd <New Password> <Current Password if one already exists>");
     const char* current = next_word("\r\n");
     const bool allowed = headerA.access_code[0] == '\0' ||
                          std::strcmp(headerA.access_code, MASTER_CODE) == 0 ||

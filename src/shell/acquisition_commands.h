@@ -4,8 +4,8 @@
 // (data/command_args.h); without a value most open the acquisition dialog on the matching field.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/acquisition_dialog.h"
 

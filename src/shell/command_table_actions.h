@@ -39,9 +39,9 @@ outcome IP_display_action(HWND window, const char* word, int argument);  // EP
 // P1 to P4: the edge projection of side `argument` on or off. XC: every edge spectrum freed.
 int projection_toggle_action(HWND window, const char* word, int argument);
 outcome clear_projections_action(HWND window, const char* word, int argument);
-outcome peak_listing_action(HWND window, const char* word, int argument);     // PP
-outcome peak_labels_action(HWND window, const char* word, int on);            // PN, PF
-int clear_peak_list_action(HWND window, const char* word, int argument);  // ZL
+outcome peak_listing_action(HWND window, const char* word, int argument);  // PP
+outcome peak_labels_action(HWND window, const char* word, int on);         // PN, PF
+int clear_peak_list_action(HWND window, const char* word, int argument);   // ZL
 
 // The undo ring off (0) or on (1).
 outcome undo_action(HWND window, const char* word, int on);

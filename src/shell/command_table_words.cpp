@@ -221,7 +221,8 @@ void leave_2D_for_one_slice(HWND window) {
 }
 
 outcome sum_action(HWND window, const char* word, int) {
-    return helper_outcome(sum_command(window, word, leave_2D_for_one_slice), "SUM: the slices were not summed.");
+    return helper_outcome(sum_command(window, word, leave_2D_for_one_slice),
+                          "SUM: the slices were not summed.");
 }
 
 outcome PJ_action(HWND window, const char*, int) {

@@ -3,9 +3,9 @@
 // foreign file was read with the wrong number type or byte order.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 
+#include "data/outcome.h"
 #include "platform/dialog.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"

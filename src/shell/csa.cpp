@@ -34,7 +34,6 @@ constexpr double THETA_STEP = static_cast<double>(0.01f);
 constexpr double PHI_STEP = static_cast<double>(0.1f);
 constexpr float PI_F = 3.14159265358979f;
 
-
 constexpr const char* CSA_USAGE = "  -- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>";
 
 // The usage asked for with "?".
@@ -55,7 +54,9 @@ outcome compute_and_show(HWND window) {
     free_CSA();
     const long n = headerA.points[0];
     CSA_pattern = n > 0 ? alloc_cvector(n) : nullptr;
-    if (!CSA_pattern) return n > 0 ? outcome::failed("CSA: not enough memory for the pattern.") : refuse_reply("   CSA: there is no data set to draw the pattern over.");
+    if (!CSA_pattern)
+        return n > 0 ? outcome::failed("CSA: not enough memory for the pattern.")
+                     : refuse_reply("   CSA: there is no data set to draw the pattern over.");
     CSA_points = n;
     CSA_on = 1;
     for (long i = 0; i < n; ++i) CSA_pattern[i] = fcomplex(0, 0);

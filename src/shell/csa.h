@@ -4,8 +4,8 @@
 // its parameters. The pattern is a vector of its own; the data set is not changed.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 

@@ -4,12 +4,12 @@
 // second, and played without waiting.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Writes and plays the n points of `slice` (n = points of dimension 1). 1 when the file was

@@ -120,21 +120,24 @@ outcome square_root_command(HWND window, const char*) {
 }
 
 outcome zero_imaginaries_command(HWND window, const char*) {
-    if (!confirmed(window, "Zero Imaginaries", "Zero imaginary points in the current data set?")) return outcome::cancelled("Zero Imaginaries: not done.");
+    if (!confirmed(window, "Zero Imaginaries", "Zero imaginary points in the current data set?"))
+        return outcome::cancelled("Zero Imaginaries: not done.");
     for (fcomplex& p : current_slice()) p.imag(0.0f);
     data_modified = 1;
     return redraw(window);
 }
 
 outcome zero_reals_command(HWND window, const char*) {
-    if (!confirmed(window, "Zero Reals", "Zero real points in the current data set?")) return outcome::cancelled("Zero Reals: not done.");
+    if (!confirmed(window, "Zero Reals", "Zero real points in the current data set?"))
+        return outcome::cancelled("Zero Reals: not done.");
     for (fcomplex& p : current_slice()) p.real(0.0f);
     data_modified = 1;
     return redraw(window);
 }
 
 outcome zero_negatives_command(HWND window, const char*) {
-    if (!confirmed(window, "Zero Negatives ??", "Zero all negative values of current data?")) return outcome::cancelled("Zero Negatives: not done.");
+    if (!confirmed(window, "Zero Negatives ??", "Zero all negative values of current data?"))
+        return outcome::cancelled("Zero Negatives: not done.");
     for (fcomplex& p : current_slice()) {
         if (p.real() < 0) p.real(0.0f);
         if (p.imag() < 0) p.imag(0.0f);

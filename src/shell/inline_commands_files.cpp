@@ -134,7 +134,8 @@ outcome mail_file_command(HWND window, const char*) {
 }
 
 outcome directory_listing_command(HWND window, const char*) {
-    return helper_outcome(show_directory_listing(window, next_word()), "DIR2: the folder could not be listed.");
+    return helper_outcome(show_directory_listing(window, next_word()),
+                          "DIR2: the folder could not be listed.");
 }
 
 constexpr const char* WATER_USAGE = "  -- Useage: water <freq> <lifetime> <linewidth>";
@@ -160,7 +161,8 @@ outcome interleave_command(HWND window, const char*) {
     char path1[PATH_SIZE], path2[PATH_SIZE];
     if (!name_in_folder(path1, data_dir, first) || !name_in_folder(path2, data_dir, second))
         return helper_outcome(0, "Interleave: a file name is too long.");
-    return helper_outcome(interleave_2D_files(window, path1, path2), "Interleave: the files were not interleaved.");
+    return helper_outcome(interleave_2D_files(window, path1, path2),
+                          "Interleave: the files were not interleaved.");
 }
 
 outcome read_ini_command(HWND window, const char*) {

@@ -144,7 +144,8 @@ outcome acq_order_command(HWND, const char*) {
     for (int i = 0; i < 4; ++i, word = next_word(ARG_SEPARATORS)) {
         if (!word) return refuse_reply("   Usage - ACQORDER <four dimensions, each 1 to 4>");
         long typed = 0;
-        if (const outcome read = integer_word("ACQORDER", word, LONG_MIN, LONG_MAX, &typed); !read) return read;
+        if (const outcome read = integer_word("ACQORDER", word, LONG_MIN, LONG_MAX, &typed); !read)
+            return read;
         order[i] = typed < 1 || typed > 4 ? 0 : int32_t(typed);
         if (order[i] < 1 || order[i] > 4)
             return refuse_reply("   ACQORDER %s: each dimension must be 1 to 4.", word);
@@ -177,7 +178,8 @@ outcome clipboard_command(HWND window, const char*) {
 
 outcome expert_mode_command(HWND, const char*) {
     const char* word = next_word();
-    if (!word || !(is_word(word, "on") || is_word(word, "off"))) return refuse_reply("Usage - ExpertMode [On/Off]");
+    if (!word || !(is_word(word, "on") || is_word(word, "off")))
+        return refuse_reply("Usage - ExpertMode [On/Off]");
     if (const outcome more = no_word_left("ExpertMode", SEPARATORS); !more) return more;
     set_expert_mode(is_word(word, "on") ? 1 : 0);
     return outcome::done();

@@ -74,7 +74,8 @@ bool statement_int(long* value) {
     errno = 0;
     const long n = std::strtol(word.c_str(), &end, 10);
     if (end == word.c_str() || *end != '\0' || errno == ERANGE) {
-        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nThe value is not a whole number.", word.c_str());
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nThe value is not a whole number.",
+                      word.c_str());
         refuse_with_box(message_buffer);
         return false;
     }

@@ -6,9 +6,9 @@
 // length 0 (a blank), and "end". Lines end with LF. A backquote reads as a blank (0).
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // uuencode FileIn FileOut; uudecode FileIn FileOut. 1, or 2 with a reply.

@@ -6,11 +6,11 @@
 // note dialog.
 #pragma once
 
-#include "data/outcome.h"
 #include <cstdint>
 #include <string>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 

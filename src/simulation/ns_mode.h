@@ -4,9 +4,9 @@
 // exit, the fit and the FID writer.
 #pragma once
 
-#include "data/outcome.h"
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 int is_NS_active();

@@ -217,9 +217,10 @@ TEST_F(WatchedFile, WithoutAPathTheDialogAsksAndAMissingFileIsReported) {
     EXPECT_EQ(first_point(), 3);
     EXPECT_EQ(std::string(get_ZZ_file_path()), path("chosen.dat"));
 
+    // A watched file that cannot be read fails ZZ with the box's reason; the data set stays.
     set_ZZ_file_path(path("gone.dat").c_str());
     services().reset();
-    EXPECT_EQ(ZZ_command(nullptr, "ZZ").result(), 1);
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ").reason(), "Could not read file " + path("gone.dat") + "!");
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Could not read file " + path("gone.dat") + "!"});
     EXPECT_EQ(first_point(), 3);

@@ -142,6 +142,14 @@ class DataSetTest : public TempDirTest {
         const char* word = next_command_token(" \r\n");
         return handler(nullptr, word ? word : "").result();
     }
+    // The same for an operation that still answers 1, 2 or 0.
+    int run(int (*operation)(HWND, const char*), const char* line) {
+        set_command_line((std::string(">") + line).c_str());
+        line_ = line;
+        set_command_tokens(line_.data());
+        const char* word = next_command_token(" \r\n");
+        return operation(nullptr, word ? word : "");
+    }
 
    private:
     std::vector<std::vector<fcomplex>> original_;
