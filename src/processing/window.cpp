@@ -14,6 +14,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "processing/data_walk.h"
 
 namespace {
@@ -274,6 +275,7 @@ void do_lorentz_gauss() {
 }
 
 outcome do_cosine(HWND, const char*) {
+    const wait_cursor_guard busy;
     const long points = dimension_points(1);
     const char* word = next_command_token(WINDOW_SEPARATORS);
     long n = points;
@@ -283,12 +285,10 @@ outcome do_cosine(HWND, const char*) {
     }
     if (const outcome more = no_word_left("COSINE", WINDOW_SEPARATORS); !more) return more;
     if (n > points) n = points;
-    begin_wait_cursor();
     const long rows = weight_rows(LEVEL_3D, n, [&](long i) {
         const double c = std::cos(i * (PI_F / 2.0) / double(n));
         return 1.0 - c * c;
     });
-    end_wait_cursor();
     if (rows < 0)
         return refuse_level("Cosine is not supported with Arrayed mode level %d", get_arrayed_level());
     if (rows == 0) return refuse_reply("   COSINE: there is no data set to weight.");

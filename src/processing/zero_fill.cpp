@@ -263,13 +263,13 @@ int expand_data(int n) {
 
 namespace {
 
-// The optional count word of /2 and *2 (0 without one): a whole number of points from 0, and no
-// word after it.
+// The optional count word of /2 and *2 (0 without one): a whole number (one below 1 asks for the
+// standard amount), and no word after it.
 outcome count_word(const char* command, int* count) {
     *count = 0;
     const char* word = next_command_token(WORD_SEPARATORS);
     if (!word) return outcome::done();
-    if (const outcome read = integer_word(command, word, 0, INT_MAX, count); !read) return read;
+    if (const outcome read = integer_word(command, word, INT_MIN, INT_MAX, count); !read) return read;
     return no_word_left(command, WORD_SEPARATORS);
 }
 

@@ -299,6 +299,7 @@ TEST_F(JeolFt, WithoutANumberTheDelayIsRemovedThenATenthCutAtEachEnd) {
         SCOPED_TRACE(onset);
         make(LEVEL_NONE, 1024, 1, 1, 1,
              [onset](long i, const row_position&) { return delayed_decay(i, onset, 0.1f); });
+        const row_values decay = current();
         const row_values want = transformed(current(), onset == 68 ? 68 : 0);
         EXPECT_EQ(command(tj_command), onset == 68 ? 1 : 0);
         if (onset == 68) {
@@ -306,7 +307,7 @@ TEST_F(JeolFt, WithoutANumberTheDelayIsRemovedThenATenthCutAtEachEnd) {
             expect_close(current(), row_values(want.begin() + 102, want.end() - 102));
         } else {
             EXPECT_EQ(headerA.points[0], 1024);
-            expect_close(current(), want);
+            EXPECT_EQ(current(), decay);
         }
     }
 }
