@@ -241,6 +241,7 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
          "DF",
          "DF: the signal starts at point 7, not after a digital filter's delay of 11 to 149 points; nothing "
          "is changed."},
+        {"PA with a word too many", {}, "PA 1 2", "PA: one word too many, \"2\""},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
