@@ -392,7 +392,7 @@ TEST_F(WindowTest, CosineRampsTheFirstPointsWithASquaredSine) {
         int modified;
     } cases[] = {
         {"COSINE", 1, 64, 1},  {"COSINE 16", 1, 16, 1}, {"COSINE 5000", 1, 64, 1},
-        {"COSINE 0", 1, 0, 1}, {"COSINE -5", 0, -1, 0}, {"COSINE x", 1, 0, 1},
+        {"COSINE 0", 1, 0, 1}, {"COSINE -5", 0, -1, 0}, {"COSINE x", 0, -1, 0},
     };
     for (int level : {LEVEL_NONE, LEVEL_PAIRWISE, LEVEL_3D}) {
         for (const auto& c : cases) {
