@@ -231,7 +231,7 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         {"MH abc", {}, "MH abc", "MH: \"abc\" is not a number"},
         {"SL abc", {}, "SL abc", "SL: \"abc\" is not a whole number"},
         {"RS 1e308", {}, "RS 1e308", "illegal argument for the number of right shifts to do."},
-        {"brickwall 1e308", {}, "brickwall 1e308", "brickwall: 1e308 is outside 0 to 2147483647"},
+        {"brickwall 1e308", {}, "brickwall 1e308", "brickwall: 1e308 is outside -2147483648 to 2147483647"},
         {"expand abc", {}, "expand abc", "expand: \"abc\" is not a whole number"},
         {"EM with a word too many", {}, "EM 1 2", "EM: one word too many, \"2\""},
         {"PC with a word too many", {}, "PC 1 2 3 4", "PC: one word too many, \"4\""},
