@@ -1,5 +1,6 @@
 #include "analysis/auto_integrate.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +34,10 @@ float point_ppm(int point) {
     return peak_ppm(peak_point_hz(point, 0), 1);
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text);
     to_command_line(message_buffer);
-    return 2;
+    return outcome::replied();
 }
 
 // A closed run of segments first..last becomes an integral widened by two segments each side, as
@@ -214,28 +215,34 @@ int auto_integrate(const fcomplex* data, int n) {
     return 1;
 }
 
-int AI_command(HWND window, const char*) {
+outcome AI_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
-        if (!refuse_nonfinite_points("Automatic integration")) return 0;
+        if (const outcome finite = refuse_nonfinite_points("Automatic integration"); !finite) return finite;
         auto_integrate(show.cvNMRdata, headerA.points[0]);
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "/?") || is_word(word, "-?") || is_word(word, "?"))
         return reply("  Usage: AI <segments> <# segments>");
     if (is_word(word, "segments")) {
         const char* n = next_command_token(ARG_SEPARATORS);
-        if (!n) return reply("  No argument for AI segments");
-        const int value = static_cast<int>(std::strtol(n, nullptr, 10));
-        if (value > 3) {
-            set_AI_segments(value);
-            return 1;
+        if (!n) return refuse_reply("  No argument for AI segments");
+        long value = 0;
+        if (const outcome read = integer_word("AI segments", n, LONG_MIN, LONG_MAX, &value); !read)
+            return read;
+        if (const outcome more = no_word_left("AI"); !more) return more;
+        if (value > 3 && value <= INT_MAX) {
+            set_AI_segments(static_cast<int>(value));
+            return outcome::done();
         }
-        return reply("  Illegal argument for AI segments, must be 4 or more.");
+        return refuse_reply("  Illegal argument for AI segments, must be 4 or more.");
     }
     if (is_word(word, "show")) {
         const char* w = next_command_token(ARG_SEPARATORS);
+        if (w) {
+            if (const outcome more = no_word_left("AI"); !more) return more;
+        }
         if (!w)
             set_AI_show(!show_flag);
         else if (is_word(w, "on"))
@@ -243,8 +250,8 @@ int AI_command(HWND window, const char*) {
         else if (is_word(w, "off"))
             set_AI_show(0);
         else
-            return reply("  Illegal argument for AI show command.");
-        return 1;
+            return refuse_reply("  Illegal argument for AI show command.");
+        return outcome::done();
     }
     return refuse_reply("  Illegal argument for AI: %s.  Usage: AI <segments> <# segments>", word);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 struct AI_segment {
@@ -21,7 +22,7 @@ struct AI_segment {
 };
 
 // The typed command AI / AutoIntegrate: 1 done, 2 a reply was appended, 0 not a word of ours.
-int AI_command(HWND window, const char* word);
+outcome AI_command(HWND window, const char* word);
 // Runs over `n` points of `data` (the zoom region in the zoom layout). 1 when at least one
 // integral was found before the 0-ppm pass, else 0 (also for a null vector, too few points or
 // short memory).

@@ -17,12 +17,12 @@ char next_letter = 'A';
 
 constexpr const char* compare_usage = "   Usage - 2Dcompare < -clear, -on, -off, [-m letter] [filename] >";
 
-int usage_reply() {
+outcome usage_reply() {
     to_command_line(compare_usage);
-    return 2;
+    return outcome::replied();
 }
 
-int refuse_usage() {
+outcome refuse_usage() {
     return refuse_reply("%s", compare_usage);
 }
 
@@ -60,12 +60,12 @@ int compare_file(HWND window, const char* name, char letter) {
     return 1;
 }
 
-int compare_chosen_file(HWND window, char letter, bool advance) {
+outcome compare_chosen_file(HWND window, char letter, bool advance) {
     char path[PATH_SIZE], name[PATH_SIZE] = "";
     std::snprintf(path, sizeof path, "%s", fileA_name);
     if (!open_file_dialog(window, path, name)) return usage_reply();
     if (advance) letter = take_next_letter();
-    return compare_file(window, path, letter);
+    return helper_outcome(compare_file(window, path, letter), "COMPARE: the file was not compared.");
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ int compare_read_header(char letter, std::FILE* file) {
     return 1;
 }
 
-int compare_2D_command(HWND window, const char*) {
+outcome compare_2D_command(HWND window, const char*) {
     const char* separators = " ,\r\n";
     const char* word = next_command_token(separators);
     if (!word) return compare_chosen_file(window, 0, true);
@@ -147,11 +147,11 @@ int compare_2D_command(HWND window, const char*) {
         const bool off = is_word(word, "-off") || is_word(word, "-f");
         const bool clear = is_word(word, "-clear") || is_word(word, "-c");
         if (on || off || clear) {
-            if (!no_word_left("COMPARE", separators)) return 0;
+            if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
             if (clear) free_compare_markers();
             compare_shown = on ? 1 : 0;
             redraw_after_command(window);
-            return 1;
+            return outcome::done();
         }
         if (is_word(word, "-marker") || is_word(word, "-m")) {
             const char* letter_word = next_command_token(separators);
@@ -162,13 +162,14 @@ int compare_2D_command(HWND window, const char*) {
             const char letter = letter_word[0];
             const char* name = next_command_token(separators);
             if (!name) return compare_chosen_file(window, letter, false);
-            if (!no_word_left("COMPARE", separators)) return 0;
-            return compare_file(window, name, letter);
+            if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
+            return helper_outcome(compare_file(window, name, letter), "COMPARE: the file was not compared.");
         }
         return refuse_usage();
     }
-    if (!no_word_left("COMPARE", separators)) return 0;
-    return compare_file(window, word, take_next_letter());
+    if (const outcome more = no_word_left("COMPARE", separators); !more) return more;
+    return helper_outcome(compare_file(window, word, take_next_letter()),
+                          "COMPARE: the file was not compared.");
 }
 
 int free_compare_markers() {

@@ -17,7 +17,7 @@ struct compare_marker {
 };
 
 // COMPARE [-clear | -on | -off | -m letter] [file]: 1, or 2 after a reply on the command line.
-int compare_2D_command(HWND window, const char* word);
+outcome compare_2D_command(HWND window, const char* word);
 // Forgets every marker; the next file gets 'A' again. 1.
 int free_compare_markers();
 // Adds the "##$DP2" rows of the file's peak-list sections; 0 only when it cannot seek to the start.

@@ -16,15 +16,15 @@ void reply(HWND window, const char* text) {
 }
 }  // namespace
 
-int ERNST_command(HWND window, const char*) {
+outcome ERNST_command(HWND window, const char*) {
     const char* first = next_command_token(ernst_separators);
     if (!first) return refuse_reply("  -Usage: ERNST <Total Recycle Time (sec)> < T1 (sec) >");
     double tr = 0, t1 = 0;
-    if (!number_word("ERNST", first, 0.0, DBL_MAX, &tr)) return 0;
+    if (const outcome read = number_word("ERNST", first, 0.0, DBL_MAX, &tr); !read) return read;
     const char* second = next_command_token(ernst_separators);
     if (!second) return refuse_reply("  -Incorrect T1, Usage: ERNST <Total Recycle Time (sec)> < T1 (sec) >");
-    if (!number_word("ERNST", second, 0.0, DBL_MAX, &t1) || !no_word_left("ERNST", ernst_separators))
-        return 0;
+    if (const outcome read = number_word("ERNST", second, 0.0, DBL_MAX, &t1); !read) return read;
+    if (const outcome more = no_word_left("ERNST", ernst_separators); !more) return more;
     if (tr <= 0.0) return refuse_reply("  - Error, Total Recycle Time (TR) must be above 0");
     if (!(tr < t1)) return refuse_reply("  - Error, Total Recycle Time (TR) must be less that T1");
     const double x = std::exp(-tr / t1);
@@ -38,5 +38,5 @@ int ERNST_command(HWND window, const char*) {
                   "  - Ernst Angle for Recycle Time = %5.1f sec. with T1 = %5.1f sec. is %5.1f degrees", tr,
                   t1, angle);
     reply(window, message_buffer);
-    return 2;
+    return outcome::replied();
 }

@@ -6,4 +6,4 @@
 
 // Reads "<recycle time> <T1>" (seconds) from the command words and appends the answer or the
 // reason it cannot be given. Always 2 (a reply was appended).
-int ERNST_command(HWND window, const char* word);
+outcome ERNST_command(HWND window, const char* word);

@@ -22,20 +22,20 @@ bool have_spectrum = false;
 constexpr const char* exchange_separators = " \r\n";
 constexpr const char* exchange_usage = "  -- Useage: exchange <freq1> <freq2> <lifetime> <linewidth>";
 
-int usage_reply() {
+outcome usage_reply() {
     to_command_line(exchange_usage);
     end_wait_cursor();
-    return 2;
+    return outcome::replied();
 }
 
-int calculate(HWND window) {
+outcome calculate(HWND window) {
     free_exchange_data();
     const long n = headerA.points[0];
-    if (n <= 0) return 0;
+    if (n <= 0) return refuse_reply("   Exchange: there is no data set to draw the line shape over.");
     try {
         spectrum.assign(static_cast<size_t>(n), fcomplex{});
     } catch (const std::bad_alloc&) {
-        return 0;
+        return outcome::failed("Exchange: not enough memory for the line shape.");
     }
     have_spectrum = true;
     show_flag = 1;
@@ -49,15 +49,15 @@ int calculate(HWND window) {
     em_window(spectrum.data(), n, 0, parameters.linewidth, headerA.get_dwell_time(1), 0);
     forward_fft(static_cast<int32_t>(n), spectrum.data(), 1);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-// A parameter's value: a finite number of the float range; false, refused, when it is anything else.
-bool value_word(const char* word, float& target) {
+// A parameter's value: a finite number of the float range; refused when it is anything else.
+outcome value_word(const char* word, float& target) {
     return number_word("Exchange", word, -FLT_MAX, FLT_MAX, &target);
 }
 
-int refuse_usage() {
+outcome refuse_usage() {
     end_wait_cursor();
     return refuse_reply(exchange_usage);
 }
@@ -72,19 +72,19 @@ float exchange_line_shape(const exchange_parameters& p, float v) {
     return p.amp * p.lifetime * d * d / denominator;
 }
 
-int exchange_command(HWND window, const char*) {
+outcome exchange_command(HWND window, const char*) {
     const char* word = next_command_token(exchange_separators);
     if (is_word(word, "/?") || is_word(word, "?")) return usage_reply();
     if (!word) return refuse_usage();
     if (is_word(word, "off")) {
         show_flag = 0;
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "clear")) {
         parameters.freq1 = parameters.freq2 = parameters.lifetime = parameters.linewidth = 0.0f;
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "on")) {
         show_flag = 1;
@@ -103,7 +103,8 @@ int exchange_command(HWND window, const char*) {
         const char* value = next_command_token(exchange_separators);
         if (!value) return refuse_reply("  -- exchange %s: no value follows", word);
         float v = 0.0f;
-        if (!value_word(value, v) || !no_word_left("Exchange", exchange_separators)) return 0;
+        if (const outcome read = value_word(value, v); !read) return read;
+        if (const outcome more = no_word_left("Exchange", exchange_separators); !more) return more;
         *n.value = v;
         return calculate(window);
     }
@@ -114,9 +115,9 @@ int exchange_command(HWND window, const char*) {
     float values[4] = {};
     for (int k = 0; k < 4; ++k) {
         if (!words[k]) return refuse_usage();
-        if (!value_word(words[k], values[k])) return 0;
+        if (const outcome read = value_word(words[k], values[k]); !read) return read;
     }
-    if (!no_word_left("Exchange", exchange_separators)) return 0;
+    if (const outcome more = no_word_left("Exchange", exchange_separators); !more) return more;
     parameters.freq1 = values[0];
     parameters.freq2 = values[1];
     parameters.lifetime = values[2];

@@ -15,7 +15,7 @@ struct exchange_parameters {
 
 // "exchange <freq1> <freq2> <lifetime> <linewidth>", or on, off, clear, or a parameter name and
 // its value. 1 done, 2 usage reply, 0 a name without its value or no memory.
-int exchange_command(HWND window, const char* word);
+outcome exchange_command(HWND window, const char* word);
 
 // The line shape at frequency v (Hz) before the linewidth window.
 float exchange_line_shape(const exchange_parameters& p, float v);

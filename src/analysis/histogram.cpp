@@ -259,7 +259,7 @@ int read_histogram_template(const char* file_name) {
     return result;
 }
 
-int do_histogram(HWND window, const char*) {
+outcome do_histogram(HWND window, const char*) {
     free_histogram_list();
     free_histogram_regions();
     if (!(descriptor_size > 0)) descriptor_size = DEFAULT_DESCRIPTOR_SIZE;
@@ -271,8 +271,10 @@ int do_histogram(HWND window, const char*) {
     if (first) {
         char template_name[PATH_SIZE];
         std::snprintf(template_name, sizeof template_name, "%s", first);
-        if (const char* second = next_command_token(ARG_SEPARATORS))
+        if (const char* second = next_command_token(ARG_SEPARATORS)) {
             std::snprintf(output, sizeof output, "%s", second);
+            if (const outcome more = no_word_left("HISTOGRAM"); !more) return more;
+        }
         if (!read_histogram_template(template_name))
             failure = "  Error - Could not read histogram template file";
     }
@@ -286,5 +288,5 @@ int do_histogram(HWND window, const char*) {
     // A histogram not written is a failed command, its reply the reason.
     if (failure) return refuse_reply("%s", failure);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -4,6 +4,7 @@
 // text file.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 struct histogram_bucket {
@@ -21,7 +22,7 @@ struct histogram_region {
 };
 
 // The typed command histogram / HI [template [output]]: 1 done, 2 a reply was appended.
-int do_histogram(HWND window, const char* word);
+outcome do_histogram(HWND window, const char* word);
 
 // 1 when read, 0 after a warning.
 int read_histogram_template(const char* file_name);

@@ -70,23 +70,23 @@ int lfit(const double* y, int n, double* c, double* A, double* w, double* scale)
     return 0;
 }
 
-int do_lfit(HWND, const char*) {
+outcome do_lfit(HWND, const char*) {
     const wait_cursor_guard wait;
     int first = 0, last = 0;
-    if (!show.cvNMRdata || !LF_region(&first, &last)) return 0;
+    if (!show.cvNMRdata) return refuse_reply("   LFIT: there is no data set to fit.");
+    if (!LF_region(&first, &last)) return helper_outcome(0, "LFIT: the region to fit holds too few points.");
     const int n = last - first + 1;
     const int N = headerA.points[0];
     std::vector<double> y(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) y[size_t(i)] = show.cvNMRdata[first + i].real();
     double c = 0, A = 0, w = 0, scale = 1;
     if (lfit(y.data(), n, &c, &A, &w, &scale) != 0) {
-        warning_box("LFIT routine returned an error");
-        return 0;
+        return outcome::failed("LFIT routine returned an error");
     }
     const double d = N > 0 ? double(headerA.sweep_width[0]) / double(N) : 0.0;
     lfit_result = {LF_point_to_hz(float(double(first) + c)), A, w * d, scale};
     if (scale < 1.0) warning_box("lfit routine overflow");
-    return 1;
+    return outcome::done();
 }
 
 void reset_lfit_state() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/state.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The last fit made, kept for display (lfit_record, lfit_result), is analysis state
@@ -14,6 +15,6 @@
 int lfit(const double* y, int n, double* c, double* A, double* w, double* scale);
 // The command: 1 when the fit was made (lfit_result set), else 0 after "LFIT routine returned an
 // error". A fit of scaled data warns "lfit routine overflow".
-int do_lfit(HWND window, const char* word);
+outcome do_lfit(HWND window, const char* word);
 
 void reset_lfit_state();

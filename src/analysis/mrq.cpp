@@ -247,18 +247,20 @@ void sum_of_gaussians(double x, const double* a, double* y, double* dyda, int ma
     }
 }
 
-int do_mrq(HWND, const char*) {
+outcome do_mrq(HWND, const char*) {
     constexpr int npt = 500, ma = 6;
     const double truth[ma + 1] = {0, 50000.0, 100.0, 30.0, 20000.0, 180.0, 15.0};
     const double guess[ma + 1] = {0, 45000.0, 105.0, 28.0, 25000.0, 170.0, 14.0};
     // Points 1..500 of the current slice receive the test spectrum.
-    if (!show.cvNMRdata || headerA.points[0] <= npt) return 0;
+    if (!show.cvNMRdata || headerA.points[0] <= npt)
+        return refuse_reply("   MRQ: the test needs a data set of more than %d points.", npt);
     char folder[PATH_SIZE] = "", path[PATH_SIZE] = "";
     split_full_path(temp_file_path, folder, nullptr, nullptr);
-    if (!compose_path(path, {folder, "mrq.txt"})) return 0;
+    if (!compose_path(path, {folder, "mrq.txt"}))
+        return outcome::failed("MRQ: the path of its log is too long.");
     replacing_file file(path, false);
     std::FILE* out = file.open();
-    if (!out) return 0;
+    if (!out) return outcome::failed("MRQ: its log mrq.txt could not be written.");
 
     std::vector<double> x(npt + 1), y(npt + 1), sig(npt + 1), dyda(ma + 1);
     long seed = -911;
@@ -318,7 +320,8 @@ int do_mrq(HWND, const char*) {
             ia[2] = ia[5] = 0;
         }
     }
-    if (std::fwrite(log.data(), 1, log.size(), out) != log.size() || !file.commit()) return 0;
+    if (std::fwrite(log.data(), 1, log.size(), out) != log.size() || !file.commit())
+        return outcome::failed("MRQ: its log mrq.txt could not be written.");
     start_text_editor(file.target().c_str());
-    return 1;
+    return outcome::done();
 }

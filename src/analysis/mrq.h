@@ -34,4 +34,4 @@ void sum_of_gaussians(double x, const double* a, double* y, double* dyda, int ma
 
 // The typed command: 1 when it ran; 0 when there is no slice of at least 501 points or mrq.txt
 // cannot be written.
-int do_mrq(HWND window, const char* word);
+outcome do_mrq(HWND window, const char* word);

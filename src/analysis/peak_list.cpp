@@ -290,22 +290,21 @@ int get_use_tabs() {
     return options.use_tabs;
 }
 
-int do_tabs(HWND, const char*) {
+outcome do_tabs(HWND, const char*) {
     const char* word = next_command_token(" ,\r\n");
     if (!word) {
         options.use_tabs = !options.use_tabs;
         to_command_line(options.use_tabs ? "  UseTabs has been set to ON" : "  UseTabs has been set to OFF");
-        return 2;
+        return outcome::replied();
     }
+    if (const outcome more = no_word_left("TB", " ,\r\n"); !more) return more;
     if (is_word(word, "on") || is_word(word, "off")) {
         options.use_tabs = is_word(word, "on");
-        return 1;
+        return outcome::done();
     }
-    if (std::strcmp(word, "?") == 0)
-        to_command_line(options.use_tabs ? "  UseTabs is set to ON" : "  UseTabs is set to OFF");
-    else
-        to_command_line("  Usage: tabs [on/off]");
-    return 2;
+    if (std::strcmp(word, "?") != 0) return refuse_reply("  Usage: tabs [on/off]");
+    to_command_line(options.use_tabs ? "  UseTabs is set to ON" : "  UseTabs is set to OFF");
+    return outcome::replied();
 }
 
 void set_PP_draw_flag(int flag) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "analysis/state.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 struct PeakRecord {
@@ -109,7 +110,7 @@ void set_use_tabs(int value);
 int get_use_tabs();
 // TB / tabs [on|off|?]: on and off set it (1); "?" tells the state, another word the usage line and
 // no word toggles and tells the new state (2).
-int do_tabs(HWND window, const char* word);
+outcome do_tabs(HWND window, const char* word);
 void set_PP_draw_flag(int flag);
 int get_PP_draw_flag();
 

@@ -322,18 +322,23 @@ int exit_arrayed_mode(HWND window) {
     return 1;
 }
 
-int array_command(HWND window, const char*) {
+outcome array_command(HWND window, const char*) {
     const char* word = next_command_token(" \r\n");
     const int level = get_arrayed_level();
-    if (!word) return level > LEVEL_NONE ? exit_arrayed_mode(window) : enter_by_process_type(window);
+    if (!word)
+        return helper_outcome(level > LEVEL_NONE ? exit_arrayed_mode(window) : enter_by_process_type(window),
+                              "ARRAY: the arrayed mode could not be changed.");
     if (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0) {
         to_command_line("  Usage: ar < off / on /  complex /  pairwise / tppi2pairwise / 3D >");
-        return 2;
+        return outcome::replied();
     }
-    if (std::strcmp(word, "tppi2pairwise") == 0) return enter_tppi2pairwise(window) ? 1 : 0;
+    if (const outcome more = no_word_left("ARRAY", " \r\n"); !more) return more;
+    if (std::strcmp(word, "tppi2pairwise") == 0)
+        return helper_outcome(enter_tppi2pairwise(window), "ARRAY: the data set could not be made PairWise.");
     for (const auto& w : array_words) {
         if (w.any_case ? strcasecmp(word, w.word) != 0 : std::strcmp(word, w.word) != 0) continue;
-        return level != w.level ? enter_level(window, w.level) : 1;
+        if (level == w.level) return outcome::done();
+        return helper_outcome(enter_level(window, w.level), "ARRAY: the arrayed mode could not be entered.");
     }
     return refuse_reply("  - Not a legal arrayed mode command");
 }

@@ -8,11 +8,12 @@
 // is at its level afterwards (also when it already was), 0 after a refusal or failure.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // ARRAY / AR: the word read from the command line selects the level (none: leave the level, or
 // at level 0 the level the process type implies). 1 done, 2 a reply on the command line, 0 failed.
-int array_command(HWND window, const char* word);
+outcome array_command(HWND window, const char* word);
 
 int enter_complex_arrayed(HWND window);   // level 1: every slice a row
 int enter_pairwise_arrayed(HWND window);  // level 2: slices 2k and 2k + 1 form pair k

@@ -273,19 +273,22 @@ int view_cmd_log_section(std::FILE* in) {
     return 1;
 }
 
-int cmdlog_command(HWND window, const char* /*word*/) {
+outcome cmdlog_command(HWND window, const char* /*word*/) {
     const char* separators = " ,\r\n";
     char* arg = next_command_token(separators);
+    if (arg) {
+        if (const outcome more = no_word_left("cmdlog", separators); !more) return more;
+    }
     if (arg && strcasecmp(arg, "on") == 0) {
         command_logging = 1;
         to_command_line("   Command Logging Activated");
-        return 2;
+        return outcome::replied();
     }
     if (arg && strcasecmp(arg, "off") == 0) {
         close_command_log();
         command_logging = 0;
         to_command_line("   Command Logging De-activated");
-        return 2;
+        return outcome::replied();
     }
     char name[PATH_SIZE];
     if (arg) {
@@ -302,5 +305,5 @@ int cmdlog_command(HWND window, const char* /*word*/) {
     int shown = read_cmd_log_section(file);
     std::fclose(file);
     if (!shown) return refuse_reply("   Could not open read command log from header for file %s", name);
-    return 1;
+    return outcome::done();
 }

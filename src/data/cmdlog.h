@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "data/outcome.h"
 #include "data/path_util.h"  // temp_file_path
 #include "data/state.h"
 #include "platform/window_handle.h"
@@ -63,7 +64,7 @@ int read_cmd_log_section(std::FILE* in);
 int view_cmd_log_section(std::FILE* in);
 
 // The "cmdlog" / "commandlog" command: on, off, or the name of a data file whose log is shown.
-int cmdlog_command(HWND window, const char* word);
+outcome cmdlog_command(HWND window, const char* word);
 
 // "Wednesday December 09, 2026 11:36:20": weekday (tm_wday 0 = Sunday), month (tm_mon + 1),
 // two-digit day, year, two-digit time. Out-of-range weekday and month give "Unknown Day of Week "

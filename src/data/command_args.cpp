@@ -51,28 +51,27 @@ namespace {
 // The longest part of a refused word the reason repeats.
 constexpr int SHOWN_WORD = 40;
 
-bool refuse_missing(const char* command) {
-    refuse_reply("   %s: a number is missing", command);
-    return false;
+outcome refuse_missing(const char* command) {
+    return refuse_reply("   %s: a number is missing", command);
 }
 
-bool refuse_not_number(const char* command, const char* word, const char* what) {
-    refuse_reply("   %s: \"%.*s\" is not %s", command, SHOWN_WORD, word, what);
-    return false;
+outcome refuse_not_number(const char* command, const char* word, const char* what) {
+    return refuse_reply("   %s: \"%.*s\" is not %s", command, SHOWN_WORD, word, what);
 }
 
 template <typename T>
-bool refuse_range(const char* command, const char* word, T low, T high) {
+outcome refuse_range(const char* command, const char* word, T low, T high) {
     if constexpr (std::is_integral_v<T>)
-        refuse_reply("   %s: %.*s is outside %ld to %ld", command, SHOWN_WORD, word, long(low), long(high));
+        return refuse_reply("   %s: %.*s is outside %ld to %ld", command, SHOWN_WORD, word, long(low),
+                            long(high));
     else
-        refuse_reply("   %s: %.*s is outside %g to %g", command, SHOWN_WORD, word, double(low), double(high));
-    return false;
+        return refuse_reply("   %s: %.*s is outside %g to %g", command, SHOWN_WORD, word, double(low),
+                            double(high));
 }
 
 }  // namespace
 
-bool number_word(const char* command, const char* word, double low, double high, double* value) {
+outcome number_word(const char* command, const char* word, double low, double high, double* value) {
     if (!word) return refuse_missing(command);
     char* end = nullptr;
     errno = 0;
@@ -80,17 +79,17 @@ bool number_word(const char* command, const char* word, double low, double high,
     if (end == word || *end != '\0' || std::isnan(x)) return refuse_not_number(command, word, "a number");
     if (!std::isfinite(x) || x < low || x > high) return refuse_range(command, word, low, high);
     *value = x;
-    return true;
+    return outcome::done();
 }
 
-bool number_word(const char* command, const char* word, double low, double high, float* value) {
+outcome number_word(const char* command, const char* word, double low, double high, float* value) {
     double x = 0;
-    if (!number_word(command, word, low, high, &x)) return false;
-    *value = static_cast<float>(x);
-    return true;
+    const outcome read = number_word(command, word, low, high, &x);
+    if (read) *value = static_cast<float>(x);
+    return read;
 }
 
-bool integer_word(const char* command, const char* word, long low, long high, long* value) {
+outcome integer_word(const char* command, const char* word, long low, long high, long* value) {
     if (!word) return refuse_missing(command);
     char* end = nullptr;
     errno = 0;
@@ -105,23 +104,22 @@ bool integer_word(const char* command, const char* word, long low, long high, lo
     }
     if (errno == ERANGE || n < low || n > high) return refuse_range(command, word, low, high);
     *value = n;
-    return true;
+    return outcome::done();
 }
 
-bool integer_word(const char* command, const char* word, long low, long high, int* value) {
+outcome integer_word(const char* command, const char* word, long low, long high, int* value) {
     long n = 0;
-    if (!integer_word(command, word, low, high, &n)) return false;
-    *value = static_cast<int>(n);
-    return true;
+    const outcome read = integer_word(command, word, low, high, &n);
+    if (read) *value = static_cast<int>(n);
+    return read;
 }
 
-bool no_word_left(const char* command, const char* separators) {
+outcome no_word_left(const char* command, const char* separators) {
     const char* word = next_command_token(separators);
-    if (!word) return true;
-    refuse_extra_word(command, word);
-    return false;
+    if (!word) return outcome::done();
+    return refuse_extra_word(command, word);
 }
 
-int refuse_extra_word(const char* command, const char* word) {
+refusal refuse_extra_word(const char* command, const char* word) {
     return refuse_reply("   %s: one word too many, \"%.*s\"", command, SHOWN_WORD, word);
 }

@@ -3,11 +3,11 @@
 // from there, each with its own separator set.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
-// A command handler: the main window and the command word as typed; result 1 done, 2 a reply was
-// appended to the command line, 0 failed or not a command.
-using command_handler = int (*)(HWND window, const char* word);
+// A command handler: the main window and the command word as typed; it returns its outcome.
+using command_handler = outcome (*)(HWND window, const char* word);
 
 // Starts tokenizing `text` (which is split in place and must outlive the command).
 void set_command_tokens(char* text);
@@ -25,15 +25,15 @@ int dimension_word(const char* word);
 // ---- Number words ----------------------------------------------------------------------------------
 // A word that stands for a number is read whole. A word that is no number ("abc", "2x"), that is
 // not finite ("nan", "inf") or that lies outside low..high is refused: the reason, which names
-// `command`, is the command's reply and the reason it failed (refuse_reply of data/services.h),
-// *value is left as it was and false is returned. A missing word is refused as missing.
-bool number_word(const char* command, const char* word, double low, double high, double* value);
-bool number_word(const char* command, const char* word, double low, double high, float* value);
+// `command`, is the command's reply and the refusal returned (refuse_reply of data/services.h), and
+// *value is left as it was. A missing word is refused as missing. Done when the word was read.
+outcome number_word(const char* command, const char* word, double low, double high, double* value);
+outcome number_word(const char* command, const char* word, double low, double high, float* value);
 // The same for a whole number ("2.5" is refused too).
-bool integer_word(const char* command, const char* word, long low, long high, long* value);
-bool integer_word(const char* command, const char* word, long low, long high, int* value);
-// Refuses `command` when the line holds a further word (read with `separators`): true when none is
+outcome integer_word(const char* command, const char* word, long low, long high, long* value);
+outcome integer_word(const char* command, const char* word, long low, long high, int* value);
+// Refuses `command` when the line holds a further word (read with `separators`): done when none is
 // left.
-bool no_word_left(const char* command, const char* separators = ARG_SEPARATORS);
-// Refuses `command` for the further `word` it takes no more of; 0, the command's result.
-int refuse_extra_word(const char* command, const char* word);
+outcome no_word_left(const char* command, const char* separators = ARG_SEPARATORS);
+// Refuses `command` for the further `word` it takes no more of: the refusal, the command's outcome.
+refusal refuse_extra_word(const char* command, const char* word);

@@ -64,8 +64,8 @@ bool warn_nonfinite_points(const char* consequence) {
     return warn_nonfinite_count(nonfinite_points(), consequence);
 }
 
-int refuse_nonfinite_count(long bad, const char* command) {
-    if (bad == 0) return 1;
+outcome refuse_nonfinite_count(long bad, const char* command) {
+    if (bad == 0) return outcome::done();
     char consequence[96];
     std::snprintf(consequence, sizeof consequence, "%s would spread them or store them, and is refused.",
                   command);
@@ -74,7 +74,7 @@ int refuse_nonfinite_count(long bad, const char* command) {
     return refuse_with_box(text);
 }
 
-int refuse_nonfinite_points(const char* command) {
+outcome refuse_nonfinite_points(const char* command) {
     return refuse_nonfinite_count(nonfinite_points(), command);
 }
 

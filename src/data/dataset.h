@@ -4,6 +4,7 @@
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "data/state.h"
 
 // The displayed data set. The data model sets cvNMRdata; the display owns the other members.
@@ -45,12 +46,12 @@ long nonfinite_points();
 // When the current slice holds such points, a warning that counts them and ends with `consequence`
 // ("the peak list made from them may be wrong."); true when it warned.
 bool warn_nonfinite_points(const char* consequence);
-// 1 when every point of the current slice is finite; else 0 after refusing `command` in a box that
-// counts the points: a command that would spread them into their neighbours (smoothing, filters,
-// fits) or store a result made from them (integrals, a phase) does not run on them.
-int refuse_nonfinite_points(const char* command);
-// The same refusal for `bad` points counted elsewhere (over the whole set): 1 when bad is 0.
-int refuse_nonfinite_count(long bad, const char* command);
+// Done when every point of the current slice is finite; else `command` is refused in a box that
+// counts the points, and the refusal returned: a command that would spread them into their neighbours
+// (smoothing, filters, fits) or store a result made from them (integrals, a phase) does not run on them.
+outcome refuse_nonfinite_points(const char* command);
+// The same refusal for `bad` points counted elsewhere (over the whole set): done when bad is 0.
+outcome refuse_nonfinite_count(long bad, const char* command);
 // The warning of warn_nonfinite_points for `bad` points counted elsewhere; true when it warned.
 bool warn_nonfinite_count(long bad, const char* consequence);
 

@@ -176,9 +176,9 @@ const char* rest_of_line() {
     return rest && *rest ? rest : nullptr;
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
 }  // namespace
@@ -221,15 +221,18 @@ int header_scan(HWND window, const char* keyword, const char* text, const char* 
     return scan_folder(window, report ? report : "hdr_scan.txt", field_test(keyword, text));
 }
 
-int uid_command(HWND window, const char*) {
+outcome uid_command(HWND window, const char*) {
     const char* word = next_command_token(" ,\r\n");
     if (!word) return refuse_reply("   Usage - uid <Unique ID> <Password if uid already exists>");
     if (std::strcmp(word, "-s") == 0) {
         const char* text = rest_of_line();
         if (!text) return refuse_reply("   -s search given without search UID");
-        return uid_scan(window, text, nullptr) ? 1 : 0;
+        return helper_outcome(uid_scan(window, text, nullptr), "uid -s: the folder could not be searched.");
     }
     const char* password = next_command_token(" \r\n");
+    if (password) {
+        if (const outcome more = no_word_left("uid", " \r\n"); !more) return more;
+    }
     if (headerA.uid[0] && std::strcmp(password ? password : "", headerA.access_code) != 0)
         return refuse_reply("   UID not changed.  Requires root password");
     copy_limited(headerA.uid, word, UID_LIMIT);
@@ -237,7 +240,7 @@ int uid_command(HWND window, const char*) {
     return reply(message_buffer);
 }
 
-int hdrsearch_command(HWND window, const char*) {
+outcome hdrsearch_command(HWND window, const char*) {
     constexpr const char* usage_quoted = "   Usage - hdrsearch \"<Search Field>\" <Search Sub-String>";
     const char* rest = rest_of_line();
     if (!rest) return refuse_reply(usage_quoted);
@@ -260,5 +263,6 @@ int hdrsearch_command(HWND window, const char*) {
     const size_t more = line.find_first_not_of(' ', end);
     if (more != std::string::npos)
         return refuse_extra_word("hdrsearch", line.substr(more, line.find(' ', more) - more).c_str());
-    return header_scan(window, keyword.c_str(), text.c_str(), nullptr);
+    return helper_outcome(header_scan(window, keyword.c_str(), text.c_str(), nullptr),
+                          "hdrsearch: the folder could not be searched.");
 }

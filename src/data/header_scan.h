@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Longest UID and title kept (their buffers hold one more).
@@ -16,10 +17,10 @@ constexpr int UID_LIMIT = 39;
 constexpr int TITLE_LIMIT = 127;
 
 // uid <id> [password] | uid -s <text>. 2 with a reply, else the scan's result.
-int uid_command(HWND window, const char* word);
+outcome uid_command(HWND window, const char* word);
 // hdrsearch "<keyword>" <text> (or an unquoted keyword of one word). 2 with a reply, else the
 // scan's result.
-int hdrsearch_command(HWND window, const char* word);
+outcome hdrsearch_command(HWND window, const char* word);
 
 // Scans a folder the user picks a file of; `report` names the list in the temporary-file folder
 // (null: "uid_scan.txt" / "hdr_scan.txt"). 1 when the scan ran, 0 when it could not start.

@@ -7,7 +7,7 @@
 namespace {
 
 // The notes of the running command.
-std::optional<outcome> refusal;
+std::optional<outcome> refusal_note;
 std::optional<outcome> ending_note;
 std::optional<outcome> warning;
 
@@ -46,7 +46,7 @@ outcome outcome::cancelled(const std::string& text, told_by how) {
 }
 
 void note_refusal(const outcome& o) {
-    if (!o.ok()) refusal = o;
+    if (!o.ok()) refusal_note = o;
 }
 
 void note_warning_box(const char* text) {
@@ -67,7 +67,7 @@ outcome take_noted_ending() {
 outcome noted_outcome(int result, const std::string& why_not) {
     if (ending_note) return *ending_note;
     if (result != 0) return result == 2 ? outcome::replied() : outcome::done();
-    return refusal ? *refusal : warning ? *warning : outcome::failed(why_not, told_by::status);
+    return refusal_note ? *refusal_note : warning ? *warning : outcome::failed(why_not, told_by::status);
 }
 
 outcome outcome_of_result(int result, const std::string& why_not) {
@@ -76,12 +76,20 @@ outcome outcome_of_result(int result, const std::string& why_not) {
     return o;
 }
 
+outcome helper_outcome(int result, const char* why) {
+    if (result != 0) return result == 2 ? outcome::replied() : outcome::done();
+    const outcome noted = noted_outcome(0, why ? why : "");
+    // The notes explain this 0 only; the command that gives it keeps no note for the next.
+    clear_outcome_notes();
+    return noted;
+}
+
 bool refusal_noted() {
-    return refusal || ending_note;
+    return refusal_note || ending_note;
 }
 
 void clear_outcome_notes() {
-    refusal.reset();
+    refusal_note.reset();
     ending_note.reset();
     warning.reset();
 }

@@ -51,6 +51,9 @@ class outcome {
     // results are given.
     int result() const { return ok() ? (replied_ ? 2 : 1) : 0; }
 
+    // True when done (with or without a reply).
+    explicit operator bool() const { return ok(); }
+
     bool operator==(const outcome&) const = default;
 
    private:
@@ -62,6 +65,14 @@ class outcome {
     bool shown_ = false;
     std::string text_;
     std::string reason_;
+};
+
+// A refusal the command has shown (refuse_reply, refuse_with_box of data/services.h). A command
+// that still answers 1, 2 or 0 takes it as its 0, and the refusal is noted for its outcome.
+class refusal : public outcome {
+   public:
+    explicit refusal(const outcome& o) : outcome(o) {}
+    operator int() const { return 0; }
 };
 
 // ---- Commands that answer with a result ------------------------------------------------------------
@@ -82,6 +93,9 @@ void note_ending(const outcome& ending);
 // "<word> failed"). The notes stay; outcome_of_result takes them.
 outcome noted_outcome(int result, const std::string& why_not);
 outcome outcome_of_result(int result, const std::string& why_not);
+// The outcome of a helper that still answers 1, 2 or 0, for the command that calls it: a 0 is what
+// the helper noted (its refusal, the first warning box it showed), else fails with `why`.
+outcome helper_outcome(int result, const char* why);
 // True when the running command noted a refusal or an ending: a 0 it gave is a refusal whatever
 // its caller would make of it.
 bool refusal_noted();

@@ -166,11 +166,10 @@ int data_file_refusal(const char* target, const char* fileA, const char* fileB) 
     return 0;
 }
 
-bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB) {
+outcome check_data_file_target(const char* target, const char* fileA, const char* fileB) {
     const int reason = data_file_refusal(target, fileA, fileB);
-    if (reason == 0) return false;
-    refuse_with_box(refusal_text(reason).c_str());
-    return true;
+    if (reason == 0) return outcome::done();
+    return refuse_with_box(refusal_text(reason).c_str());
 }
 
 std::FILE* open_for_reading(const char* path, int* reason) {

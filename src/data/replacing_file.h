@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "data/outcome.h"
+
 #include "platform/window_handle.h"
 
 // Reasons of ours beside the errno values: the target is not a regular file (nor a folder); the
@@ -47,8 +49,9 @@ std::string refusal_text(int reason);
 // name may be written again), else 0. One file is one file however it is named: links, "./",
 // "//" and other hard links are followed to the device and inode.
 int data_file_refusal(const char* target, const char* fileA, const char* fileB);
-// The same test, refusing the running command in a warning box with the reason. True when refused.
-bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB);
+// The same test as the running command's outcome: done when `target` may be written, else the
+// refusal in a warning box with the reason.
+outcome check_data_file_target(const char* target, const char* fileA, const char* fileB);
 
 // Opens an existing regular file for binary reading, never blocking on a FIFO or device: null when
 // it is no regular file or cannot be opened, `reason` (when given) then says why.

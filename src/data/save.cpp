@@ -161,23 +161,35 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);
     }
+    // A user's work is saved whatever it holds; the reply says when some of it is no number.
+    if (const long bad = nonfinite_points(); bad > 0) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "  Saved %.1900s; %ld of its points are not finite numbers (NaN or infinite).", name,
+                      bad);
+        to_command_line(message_buffer);
+        note_in_batch(message_buffer + 2);
+    }
     return 1;
 }
 
 // SA and SB: the word names the file (in the data folder when it has no folder of its own).
-int save_named(HWND window, char* name, char* title, int which) {
+outcome save_named(HWND window, char* name, char* title, int which) {
     const std::string fileA = fileA_name;  // before SA's word renames it
     const char* word = next_command_token(" \t\r\n");
-    if (!word) return save_under(window, name, title, which, 0, fileA.c_str());
+    const char* command = which ? "SB" : "SA";
+    if (!word)
+        return helper_outcome(save_under(window, name, title, which, 0, fileA.c_str()),
+                              "The data set was not saved.");
+    if (const outcome more = no_word_left(command, " \t\r\n"); !more) return more;
     char path[PATH_SIZE];
     const int composed =
         has_directory(word) ? compose_path(path, {word}) : compose_path(path, {data_dir, word});
-    if (!composed) return 0;
+    if (!composed) return refuse_reply("   %s: the path of \"%.40s\" is too long.", command, word);
     const names_kept names(name, title);
     copy_path(name, path);
-    if (save_under(window, name, title, which, 1, fileA.c_str())) return 1;
+    if (save_under(window, name, title, which, 1, fileA.c_str())) return outcome::done();
     names.restore();
-    return 0;
+    return helper_outcome(0, "The data set was not saved.");
 }
 
 // Level 0: File A's slices from disk, behind File A's own header, into a new file. The data set
@@ -253,11 +265,11 @@ int save_file(HWND window, char* name, char* title, int which, int named) {
     return save_under(window, name, title, which, named, fileA.c_str());
 }
 
-int save_file_command(HWND window, const char*) {
+outcome save_file_command(HWND window, const char*) {
     return save_named(window, fileA_name, fileA_title, 0);
 }
 
-int save_file_B_command(HWND window, const char*) {
+outcome save_file_B_command(HWND window, const char*) {
     return save_named(window, fileB_name, fileB_title, 1);
 }
 

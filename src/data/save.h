@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "data/state.h"
 #include "platform/window_handle.h"
 
@@ -22,8 +23,8 @@ int save_file(HWND window, char* name, char* title, int which, int named);
 int save_file_in_find(HWND window);
 
 // SA and SB: a word names the file (a bare name lies in the data folder). 1 or 0.
-int save_file_command(HWND window, const char* word);
-int save_file_B_command(HWND window, const char* word);
+outcome save_file_command(HWND window, const char* word);
+outcome save_file_B_command(HWND window, const char* word);
 
 // S2: writes the whole 2D data set under a name chosen in the dialog; onto File A's own name only
 // the displayed slice is rewritten in its place. The data set in memory, its names and its

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "data/outcome.h"
 #include "data/state.h"
 #include "platform/window_handle.h"
 
@@ -55,11 +56,11 @@ void message_beep(unsigned kind);
 void to_command_line(const char* text);
 // A refusal of the typed command: the text (printf-style) is its reply on the command line and the
 // reason it failed, which the status bar shows and which stops a running macro with that line.
-// Returns 0, the command's result.
-int refuse_reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Returns the refusal, the command's outcome.
+refusal refuse_reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A refusal of the running command in a warning box (`text`): the box, and the command fails with
-// that reason, which stops a running macro. Returns 0.
-int refuse_with_box(const char* text);
+// that reason, which stops a running macro. Returns the refusal, the command's outcome.
+refusal refuse_with_box(const char* text);
 void to_status_bar(int part, const char* text);
 void redraw_after_command(HWND window);
 void begin_wait_cursor();

@@ -84,21 +84,23 @@ void to_command_line(const char* text) {
     current().to_command_line(text);
 }
 
-int refuse_reply(const char* format, ...) {
+refusal refuse_reply(const char* format, ...) {
     char text[MESSAGE_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     current().to_command_line(text);
-    note_ending(outcome::refused(text, told_by::reply).as_shown());
-    return 0;
+    const outcome o = outcome::refused(text, told_by::reply).as_shown();
+    note_ending(o);
+    return refusal(o);
 }
 
-int refuse_with_box(const char* text) {
-    warning_box(text);
-    note_ending(outcome::refused(text, told_by::box).as_shown());
-    return 0;
+refusal refuse_with_box(const char* text) {
+    warning_box(text ? text : "");
+    const outcome o = outcome::refused(text ? text : "", told_by::box).as_shown();
+    note_ending(o);
+    return refusal(o);
 }
 
 void to_status_bar(int part, const char* text) {

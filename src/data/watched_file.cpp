@@ -63,7 +63,7 @@ const char* get_ZZ_file_type() {
     return ZZ_file_type;
 }
 
-int ZZ_command(HWND window, const char*) {
+outcome ZZ_command(HWND window, const char*) {
     const int kept_link = link_running;
     link_running = 1;  // nothing on the way asks a question
     bool chosen = true;
@@ -72,13 +72,16 @@ int ZZ_command(HWND window, const char*) {
         chosen = open_file_dialog(window, path, name) != 0;
         if (chosen) set_ZZ_file_path(path);
     }
-    if (chosen && read_watched_file(window, ZZ_file_path)) {
+    const bool read = chosen && read_watched_file(window, ZZ_file_path);
+    if (read) {
         remember_data_dir(ZZ_file_path);
         data_modified = 0;
         if (headerA.hdr_type == 3) read_tailer(window);
     }
     link_running = kept_link;
-    return 1;
+    if (!chosen) return outcome::cancelled("ZZ: no file was chosen to watch.");
+    if (!read) return helper_outcome(0, "ZZ: the watched file could not be read.");
+    return outcome::done();
 }
 
 int ZZ_file_unchanged() {

@@ -3,6 +3,7 @@
 // can wait for (DO ZZWAIT).
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Configuration setters (keys ZZ_File_Path and ZZ_File_Type).
@@ -13,7 +14,7 @@ const char* get_ZZ_file_type();
 
 // ZZ: reads the watched file as File A, asking for it in the open dialog when none is configured
 // (the file chosen is watched from then on). No question is asked on the way. 1.
-int ZZ_command(HWND window, const char* word);
+outcome ZZ_command(HWND window, const char* word);
 
 // 1 while the watched file's last-write time is the one seen at the previous call, and when it
 // cannot be opened; 0 when it changed (the new time is kept), so the first call for an existing

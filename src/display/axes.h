@@ -7,6 +7,7 @@
 
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/view_range.h"
 #include "display/state.h"
 #include "platform/dc.h"
@@ -91,5 +92,5 @@ axis_ends axis_limits_2(HWND window, int type, const cdff_header& header, const 
 float nice_tick_step(float x, int nearest);
 
 // Commands HZPERMM and Axis.
-int hzpermm_command(HWND window, const char* word);
-int axis_command(HWND window, const char* word);
+outcome hzpermm_command(HWND window, const char* word);
+outcome axis_command(HWND window, const char* word);

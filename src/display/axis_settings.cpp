@@ -1,5 +1,8 @@
 // The settings of the axes (state record, tick density, unit labels, grid-lines flag) and the
 // commands that change them. Nothing here draws.
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +33,13 @@ void set_label(char (&label)[LABEL_SIZE], const char* text) {
     std::snprintf(label, LABEL_SIZE, "%s", text ? text : "");
 }
 
-bool read_float(float* value) {
+// The next word as a finite number of the float range: false when there is none, the refusal in
+// *refused when it is anything else.
+bool read_float(float* value, outcome* refused) {
     const char* token = next_command_token(ARG_SEPARATORS);
     if (!token) return false;
-    *value = static_cast<float>(std::atof(token));
-    return true;
+    *refused = number_word("HZPERMM", token, -FLT_MAX, FLT_MAX, value);
+    return refused->ok();
 }
 
 }  // namespace
@@ -102,30 +107,35 @@ int16_t toggle_gridlines() {
 
 // ---- Commands ------------------------------------------------------------------------------------
 
-int hzpermm_command(HWND, const char*) {
-    for (float& value : headerA.hz_per_mm) {
-        if (!read_float(&value)) {
-            to_command_line("  -- Usage: hzpermm <Xvalue> <Yvalue> <Zvalue>");
-            return 2;
-        }
+outcome hzpermm_command(HWND, const char*) {
+    float values[3] = {};
+    for (float& value : values) {
+        outcome refused;
+        if (!read_float(&value, &refused))
+            return refused.ok() ? refuse_reply("%s", "  -- Usage: hzpermm <Xvalue> <Yvalue> <Zvalue>")
+                                : refused;
     }
-    return 1;
+    if (const outcome more = no_word_left("HZPERMM"); !more) return more;
+    std::copy(values, values + 3, headerA.hz_per_mm);
+    return outcome::done();
 }
 
-int axis_command(HWND, const char*) {
+outcome axis_command(HWND, const char*) {
+    constexpr const char* usage = "  -- Axis [dimension] [ Type 0=None, 1=points, 2=Hertz, 3=PPM,  4=MM ] ";
     const char* dimension_word = next_command_token(ARG_SEPARATORS);
-    const int dimension = dimension_word ? std::atoi(dimension_word) : 0;
-    const char* type_word =
-        dimension >= 1 && dimension <= MAX_DIMENSIONS ? next_command_token(ARG_SEPARATORS) : nullptr;
-    if (!type_word) {
-        to_command_line("  -- Axis [dimension] [ Type 0=None, 1=points, 2=Hertz, 3=PPM,  4=MM ] ");
-        return 2;
-    }
-    int type = std::atoi(type_word);
+    char* end = nullptr;
+    const long dimension = dimension_word ? std::strtol(dimension_word, &end, 10) : 0;
+    if (!dimension_word || *end != '\0' || dimension < 1 || dimension > MAX_DIMENSIONS)
+        return refuse_reply("%s", usage);
+    const char* type_word = next_command_token(ARG_SEPARATORS);
+    if (!type_word) return refuse_reply("%s", usage);
+    int type = 0;
+    if (const outcome read = integer_word("Axis", type_word, INT_MIN, INT_MAX, &type); !read) return read;
+    if (const outcome more = no_word_left("Axis"); !more) return more;
     if (type < 0) type = AXIS_NONE;
     if (type > AXIS_MM) type = AXIS_PPM;
     headerA.axis_type[dimension - 1] = static_cast<int16_t>(type);
-    return 1;
+    return outcome::done();
 }
 
 void reset_axis_settings() {

@@ -36,9 +36,14 @@ int cell_highlighted = 0;
 
 constexpr int CELL_TEXT = 79;  // characters the editor takes
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
+}
+
+// A whole number word of DT's sub-words, refused when it is anything else.
+outcome int_word(const char* word, int* value) {
+    return integer_word("DT", word, INT_MIN, INT_MAX, value);
 }
 
 std::unique_ptr<DC> window_dc(HWND window) {
@@ -190,95 +195,117 @@ void cell_proc(HWND dialog, const dialog_event& event) {
 
 // ---- DT's sub-words -------------------------------------------------------------------------------
 
-int DT_plain(HWND window) {
+outcome DT_plain(HWND window) {
     if (get_data_table()) {
         if (ask_yes_no(window, "Clear Current Data Table??",
                        "Do you really want to clear the current Data Table?") != ID_YES)
-            return 0;
+            return outcome::cancelled("DT: the Data Table was kept.");
         clear_data_table();
     }
     make_default_data_table();
-    return 1;
+    return outcome::done();
 }
 
-int DT_columnwidth() {
+outcome DT_columnwidth() {
     TableGrid* t = get_data_table();
     const char* index_word = next_command_token(ARG_SEPARATORS);
     if (!index_word) return refuse_reply("   ERROR Need a index to modify");
-    const int index = to_int(index_word);
+    int index = 0;
+    if (const outcome read = int_word(index_word, &index); !read) return read;
     if (index < 0 || index >= t->columns()) return refuse_reply("   ERROR Illegal Column Index");
     const char* size_word = next_command_token(ARG_SEPARATORS);
     if (!size_word) return refuse_reply("  --  ERROR Need a size for Column %d", index);
-    const int size = to_int(size_word);
+    int size = 0;
+    if (const outcome read = int_word(size_word, &size); !read) return read;
+    if (const outcome more = no_word_left("DT"); !more) return more;
     if (size <= 0) return refuse_reply("   ERROR Column Size of zero or negative is not allowed");
     t->set_width(index, size);
-    return 1;
+    return outcome::done();
 }
 
-int DT_insert(bool row) {
+outcome DT_insert(bool row) {
     TableGrid* t = get_data_table();
     const char* word = next_command_token(ARG_SEPARATORS);
-    const int n = word ? to_int(word) : 1;
+    int n = 1;
+    if (word) {
+        if (const outcome read = int_word(word, &n); !read) return read;
+        if (const outcome more = no_word_left("DT"); !more) return more;
+    }
     if (n < 0 || n > (row ? t->rows() : t->columns())) return refuse_reply(" Illegal number for BEFORE");
-    return row ? t->insert_row(n) : t->insert_column(n);
+    return helper_outcome(row ? t->insert_row(n) : t->insert_column(n), "DT: the table could not grow.");
 }
 
-int DT_delete(bool row) {
+outcome DT_delete(bool row) {
     TableGrid* t = get_data_table();
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word)
         return refuse_reply(row ? "   ERROR Need a row number to delete" : " Need a column number to delete");
-    return row ? t->delete_row(to_int(word)) : t->delete_column(to_int(word));
+    int n = 0;
+    if (const outcome read = int_word(word, &n); !read) return read;
+    if (const outcome more = no_word_left("DT"); !more) return more;
+    if (!(row ? t->delete_row(n) : t->delete_column(n)))
+        return refuse_reply(
+            row ? "   DT deleterow: there is no row %d." : "   DT deletecolumn: there is no column %d.", n);
+    return outcome::done();
 }
 
-int DT_edit(HWND window) {
+outcome DT_edit(HWND window) {
     TableGrid* t = get_data_table();
     const char* row_word = next_command_token(" \t\r\n");
     const char* column_word = row_word ? next_command_token(" \t\r\n") : nullptr;
-    if (!column_word) return 0;
-    const int row = to_int(row_word), column = to_int(column_word);
-    if (row < 0 || row >= t->rows() || column < 0 || column >= t->columns()) return 0;
+    if (!column_word) return refuse_reply("   Usage: DT edit row# column#");
+    int row = 0, column = 0;
+    if (const outcome read = int_word(row_word, &row); !read) return read;
+    if (const outcome read = int_word(column_word, &column); !read) return read;
+    if (const outcome more = no_word_left("DT", " \t\r\n"); !more) return more;
+    if (row < 0 || row >= t->rows() || column < 0 || column >= t->columns())
+        return refuse_reply("   DT edit: the cell %d %d lies outside the table.", row, column);
     edit_cell(window, row, column);
-    return 1;
+    return outcome::done();
 }
 
-int journal_text(int (*make)(std::string*)) {
+outcome journal_text(int (*make)(std::string*)) {
     std::string text;
-    if (!make(&text)) return reply(text.c_str());
-    if (!clipboard_set_text(text)) return 0;
+    if (!make(&text)) return refuse_reply("%s", text.c_str());
+    if (!clipboard_set_text(text)) return outcome::failed("DT: the clipboard could not take the text.");
     return reply("  ACS-formatted output copied to clipboard");
 }
 
 // The sub-words that need a table.
-int DT_table_word(HWND window, const char* word) {
+outcome DT_table_word(HWND window, const char* word) {
     TableGrid* t = get_data_table();
     if (!t) return refuse_reply("    ERROR No current Data Table for this operation.");
     if (is_word(word, "show") || is_word(word, "noshow")) {
         t->show = is_word(word, "show") ? 1 : 0;
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "clear")) {
         clear_data_table();
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "cell")) {
         const char* row = next_command_token(" =\r\n");
         const char* column = row ? next_command_token(" =,\r\n") : nullptr;
         const char* contents = column ? next_command_token("\r\n") : nullptr;
-        if (!column || !DT_cell(to_int(row), to_int(column), contents))
+        int r = 0, c = 0;
+        if (!column || !int_word(row, &r) || !int_word(column, &c) || !DT_cell(r, c, contents))
             return refuse_reply(" ??? - Usage: DT cell row# column# contents");
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "clipboard") || is_word(word, "clip")) {
         clipboard_set_text(data_table_text());
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "HACS")) return journal_text(HACS_text);
     if (is_word(word, "CACS")) return journal_text(CACS_text);
     if (is_word(word, "edit")) return DT_edit(window);
-    if (is_word(word, "export")) return export_data_table(window, next_command_token(ARG_SEPARATORS));
-    if (is_word(word, "appendcolumn") || is_word(word, "addcolumn")) return t->append_column();
-    if (is_word(word, "appendrow") || is_word(word, "addrow")) return t->append_row();
+    if (is_word(word, "export"))
+        return helper_outcome(export_data_table(window, next_command_token(ARG_SEPARATORS)),
+                              "DT export: the Data Table was not written.");
+    if (is_word(word, "appendcolumn") || is_word(word, "addcolumn"))
+        return helper_outcome(t->append_column(), "DT: the table could not grow.");
+    if (is_word(word, "appendrow") || is_word(word, "addrow"))
+        return helper_outcome(t->append_row(), "DT: the table could not grow.");
     if (is_word(word, "columnwidth")) return DT_columnwidth();
     if (is_word(word, "deleterow")) return DT_delete(true);
     if (is_word(word, "deletecolumn")) return DT_delete(false);
@@ -287,37 +314,43 @@ int DT_table_word(HWND window, const char* word) {
     return refuse_reply("  Unrecognized argument");
 }
 
-int DT_word(HWND window, const char* word) {
+outcome DT_word(HWND window, const char* word) {
     if (!word) return DT_plain(window);
-    if (is_word(word, "import")) return import_data_table(window);
+    if (is_word(word, "import"))
+        return helper_outcome(import_data_table(window), "DT import: no Data Table was read.");
     if (is_word(word, "getpeaks")) {
         const int result = data_table_from_peaks(get_ppm_order_up());
         if (result == 0) return refuse_reply("  Error -- Peak List not found.");
         if (result < 0) return refuse_reply("  Error -- Peak List is empty: the Data Table is kept.");
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "ppmdecimals") || is_word(word, "ppmdecimal")) {
         const char* n = next_command_token(ARG_SEPARATORS);
-        if (!n || to_int(n) < 0) return refuse_reply("    ERROR -- Illegal PPM format.");
-        set_ppm_decimals(to_int(n));
-        return 1;
+        int decimals = -1;
+        if (!n) return refuse_reply("    ERROR -- Illegal PPM format.");
+        if (const outcome read = int_word(n, &decimals); !read) return read;
+        if (const outcome more = no_word_left("DT"); !more) return more;
+        if (decimals < 0) return refuse_reply("    ERROR -- Illegal PPM format.");
+        set_ppm_decimals(decimals);
+        return outcome::done();
     }
     if (is_word(word, "ppmorder")) {
         const char* order = next_command_token(ARG_SEPARATORS);
         if (order && (is_word(order, "down") || is_word(order, "up"))) {
+            if (const outcome more = no_word_left("DT"); !more) return more;
             set_ppm_order_up(is_word(order, "up") ? 1 : 0);
-            return 1;
+            return outcome::done();
         }
-        return 0;
+        return refuse_reply("   Usage: DT ppmorder <up / down>");
     }
     return DT_table_word(window, word);
 }
 
 }  // namespace
 
-int DT_command(HWND window, const char*) {
-    const int result = DT_word(window, next_command_token(" \t\r\n"));
-    if (result != 2) redraw_after_command(window);
+outcome DT_command(HWND window, const char*) {
+    const outcome result = DT_word(window, next_command_token(" \t\r\n"));
+    if (!result.replied_in_line()) redraw_after_command(window);
     return result;
 }
 

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "analysis/data_table.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
 struct view_context;
 
 // DT, DataTable, SUMMARY with their sub-words. 1 done, 2 a reply on the command line, 0 failed.
-int DT_command(HWND window, const char* word);
+outcome DT_command(HWND window, const char* word);
 // HL (vertical 0) and VL (1): a ppm line at the shift the current cell holds. 1.
 int HL_command(HWND window, int vertical);
 

@@ -482,46 +482,46 @@ void tell(HWND window, const char* text) {
     message_box(window, text, nullptr, MB_OK_ONLY | MB_ICON_INFORMATION);
 }
 
-int chosen(HWND window, int id) {
+outcome chosen(HWND window, int id) {
     choose_named(window, id);
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int choose_axis_font(HWND window, const char*) {
+outcome choose_axis_font(HWND window, const char*) {
     choose_named(window, AXIS_FONT_ID);
     if (headerA.points[1] > 1) {
         tell(window, "Next you need to set the Vertical Axis Font for 2D axis label");
         choose_axis_font_ver(window);
     }
-    return 1;
+    return outcome::done();
 }
 int choose_axis_font_ver(HWND window) {
     return choose_named(window, AXIS_VER_FONT_ID) ? 1 : 0;
 }
-int choose_clip_font(HWND window, const char*) {
+outcome choose_clip_font(HWND window, const char*) {
     return chosen(window, CLIP_FONT_ID);
 }
-int choose_cmdline_font(HWND window, const char*) {
+outcome choose_cmdline_font(HWND window, const char*) {
     return chosen(window, CMDLINE_FONT_ID);
 }
-int choose_integral_fonts(HWND window, const char*) {
+outcome choose_integral_fonts(HWND window, const char*) {
     tell(window, "Need to choose both the horizontal and vertical Integral Fonts.\nFirst choose Horizontal.");
     choose_named(window, INTEGRAL_HORIZONTAL_FONT_ID);
     tell(window, "Now choose Vertical.");
     return chosen(window, INTEGRAL_VERTICAL_FONT_ID);
 }
-int choose_molecule_font(HWND window, const char*) {
+outcome choose_molecule_font(HWND window, const char*) {
     return chosen(window, MOLE_FONT_ID);
 }
-int choose_parm_font(HWND window, const char*) {
+outcome choose_parm_font(HWND window, const char*) {
     return chosen(window, PARM_FONT_ID);
 }
-int choose_peak_font_ver(HWND window, const char*) {
+outcome choose_peak_font_ver(HWND window, const char*) {
     return chosen(window, PEAK_VER_FONT_ID);
 }
-int choose_peak_font_hor(HWND window, const char*) {
+outcome choose_peak_font_hor(HWND window, const char*) {
     return chosen(window, PEAK_HOR_FONT_ID);
 }
 

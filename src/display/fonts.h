@@ -4,6 +4,7 @@
 // of macros and Meta-Object recording, and the small page-measuring record of printing.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -123,15 +124,15 @@ void choose_record_font(HWND window, Record& r) {
 }
 // The choose commands FA, FC, FL, FI, Fj, FM, FV, FH (the command table redraws after them), and
 // the vertical axis font.
-int choose_axis_font(HWND window, const char* word);
+outcome choose_axis_font(HWND window, const char* word);
 int choose_axis_font_ver(HWND window);
-int choose_clip_font(HWND window, const char* word);
-int choose_cmdline_font(HWND window, const char* word);
-int choose_integral_fonts(HWND window, const char* word);
-int choose_molecule_font(HWND window, const char* word);
-int choose_parm_font(HWND window, const char* word);
-int choose_peak_font_ver(HWND window, const char* word);
-int choose_peak_font_hor(HWND window, const char* word);
+outcome choose_clip_font(HWND window, const char* word);
+outcome choose_cmdline_font(HWND window, const char* word);
+outcome choose_integral_fonts(HWND window, const char* word);
+outcome choose_molecule_font(HWND window, const char* word);
+outcome choose_parm_font(HWND window, const char* word);
+outcome choose_peak_font_ver(HWND window, const char* word);
+outcome choose_peak_font_hor(HWND window, const char* word);
 
 // A printed page's measures.
 struct text_layout {

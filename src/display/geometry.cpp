@@ -353,16 +353,16 @@ int draw_clipboard_text(const view_context& view, HWND, DC& dc, int width, int h
 
 // ---- Commands --------------------------------------------------------------------------------------------
 
-int dc_command(HWND window, const char*) {
-    return enter_dc_scroll(window);
+outcome dc_command(HWND window, const char*) {
+    return helper_outcome(enter_dc_scroll(window), "DC: there is no data set to scroll.");
 }
 
-int ad_command(HWND, const char*) {
+outcome ad_command(HWND, const char*) {
     if (show.cvNMRdata) {
         const float lift = (show.data_max - show.data_min) / 3.0f;
         fcomplex* v = show.cvNMRdata;
         for (long i = 0; i < headerA.points[0]; ++i) v[i].real(v[i].real() + lift);
         data_modified = 1;
     }
-    return 1;
+    return outcome::done();
 }

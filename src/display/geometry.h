@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/outcome.h"
 #include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
@@ -88,5 +89,5 @@ void set_clipboard_text_pos(int y, int x);
 int draw_clipboard_text(const view_context& view, HWND window, DC& dc, int width, int height);
 
 // Commands DC and AD; they leave the redraw (and AD the modified mark) to the command table.
-int dc_command(HWND window, const char* word);
-int ad_command(HWND window, const char* word);
+outcome dc_command(HWND window, const char* word);
+outcome ad_command(HWND window, const char* word);

@@ -155,27 +155,28 @@ void draw_picture(DC& dc, const picture_frame& frame, plane_rows& rows) {
 
 // ---- The command and the sub-routine ----------------------------------------------------------------
 
-int image_command(HWND window, const char*) {
+outcome image_command(HWND window, const char*) {
     image_options wanted = options;
     const char* word = next_command_token(OPTION_SEPARATORS);
     if (!word) {
         wanted.actual_size = 0;
     } else if (is_word(word, "?") || is_word(word, "/?")) {
-        to_command_line(USAGE);
-        return 2;
+        return refuse_reply("%s", USAGE);
     } else if (is_word(word, "ActualSize") || is_word(word, "a")) {
         wanted.actual_size = 1;
     } else if (is_word(word, "NegativeImage") || is_word(word, "negative") || is_word(word, "n")) {
-        if (!read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]")) return 2;
+        if (!read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]"))
+            return outcome::replied();
     } else if (is_word(word, "SquareImage") || is_word(word, "square") || is_word(word, "s")) {
-        if (!read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]")) return 2;
+        if (!read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]"))
+            return outcome::replied();
     } else {
         wanted.actual_size = 0;
     }
     options = wanted;
     enter_image_display(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 int enter_image_display(HWND window) {

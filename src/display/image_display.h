@@ -5,6 +5,7 @@
 // of the main window's vertical scroll bar (0..1000; 10 makes the tallest value white).
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -14,7 +15,7 @@ struct view_context;
 // (negative, n) and SquareImage (square, s), the last two with an optional on or off. 2 with the
 // usage on the command line for "?" or a bad on/off word; otherwise the display is entered (or
 // refused) and a redraw asked for: 1.
-int image_command(HWND window, const char* word);
+outcome image_command(HWND window, const char* word);
 
 // Turns the display on: beep and "Not a Image file" (0) for a set of fewer than 2 slices.
 // Otherwise the other sub-routines and the 2D display are left, the integrals hidden, the tallest

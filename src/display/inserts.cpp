@@ -1,6 +1,7 @@
 #include "display/inserts.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -187,11 +188,11 @@ void set_insert_printer_fudge(float fudge) {
     defaults.printer_fudge = fudge;
 }
 
-int do_insert(HWND window, const char*) {
+outcome do_insert(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         enter_inserts(window);
-        return 1;
+        return outcome::done();
     }
     struct setting {
         const char* word;
@@ -206,12 +207,15 @@ int do_insert(HWND window, const char*) {
     for (const setting& s : settings) {
         if (!is_word(word, s.word)) continue;
         const char* number = next_command_token(ARG_SEPARATORS);
-        if (!number) return 0;
-        *s.value = clamp_default(static_cast<float>(std::atof(number)), s.high);
-        return 1;
+        if (!number) return refuse_reply("   insert %s: the fraction is missing.", s.word);
+        double fraction = 0;
+        if (const outcome read = number_word("insert", number, -FLT_MAX, FLT_MAX, &fraction); !read)
+            return read;
+        if (const outcome more = no_word_left("insert"); !more) return more;
+        *s.value = clamp_default(static_cast<float>(fraction), s.high);
+        return outcome::done();
     }
-    to_command_line(" - Usage: insert [xsize / ysize / xpos / ypos ]  [fraction]");
-    return 2;
+    return refuse_reply("%s", " - Usage: insert [xsize / ysize / xpos / ypos ]  [fraction]");
 }
 
 // ---- The list ------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "display/geometry.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
@@ -54,7 +55,7 @@ void set_insert_printer_fudge(float fudge);
 
 // The command insert / IS: no word enters the sub-routine; xsize, ysize, xpos, ypos with a
 // fraction set a default (1 done, 0 without the number); any other word replies with the usage (2).
-int do_insert(HWND window, const char* word);
+outcome do_insert(HWND window, const char* word);
 
 // ---- The list ------------------------------------------------------------------------------------------
 int has_inserts();

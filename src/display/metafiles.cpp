@@ -196,15 +196,19 @@ int save_metafile(HWND window, const char* file_name, int placeable) {
     return result;
 }
 
-int metafile_command(HWND window, const char*) {
+outcome metafile_command(HWND window, const char*) {
     const char* word = next_command_token(" =-,\t\r\n");
     if (!word || is_word(word, "enhanced_standard_clipboard") || is_word(word, "enhanced_printer_clipboard"))
         warn_nonfinite_points("the picture drawn from them may be wrong.");
+    if (word) {
+        if (const outcome more = no_word_left("metafile", " =-,\t\r\n"); !more) return more;
+    }
+    constexpr const char* not_made = "metafile: the picture was not made.";
     if (!word || is_word(word, "enhanced_standard_clipboard"))
-        return write_enhanced_metafile(window, nullptr, 0);
-    if (is_word(word, "enhanced_printer_clipboard")) return write_enhanced_metafile(window, nullptr, 1);
-    to_command_line("  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard");
-    return 2;
+        return helper_outcome(write_enhanced_metafile(window, nullptr, 0), not_made);
+    if (is_word(word, "enhanced_printer_clipboard"))
+        return helper_outcome(write_enhanced_metafile(window, nullptr, 1), not_made);
+    return refuse_reply("%s", "  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard");
 }
 
 int keep_clipboard_prompt() {

@@ -4,6 +4,7 @@
 // the screen or (so that it carries printer fonts, pens and proportions) the printer.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -26,7 +27,7 @@ dc_rect enhanced_metafile_frame(int width_px, int height_px, int width_mm, int h
                                 int printer);
 
 // The command metafile [enhanced_standard_clipboard | enhanced_printer_clipboard].
-int metafile_command(HWND window, const char* word);
+outcome metafile_command(HWND window, const char* word);
 
 // At exit: when a standard metafile was put on the clipboard, asks whether it is to stay there.
 // The answer, or 0 when nothing was asked.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -326,73 +327,81 @@ void remake_set() {
     create_pens(monochrome ? 0 : 1);
 }
 
-bool next_number(int* value) {
+// The next word as a whole number: false when there is none, a refusal when it is no number.
+bool next_number(int* value, outcome* refused) {
     const char* token = next_command_token(ARG_SEPARATORS);
     if (!token) return false;
-    *value = std::atoi(token);
-    return true;
+    *refused = integer_word("AxisPen", token, INT_MIN, INT_MAX, value);
+    return refused->ok();
 }
 
-int reply_axis_widths() {
+outcome reply_axis_widths() {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, " - Axis Pen Width Screen = %d   Print = %d",
                   axis_width_screen, axis_width_print);
     to_command_line(message_buffer);
-    return 2;
+    return outcome::replied();
 }
 
-// The AxisPen forms that change something; false when the number they need is missing.
-bool change_axis_pen(const char* word) {
+// The AxisPen forms that change something; refused when the number they need is missing or no
+// number, or a word follows it.
+outcome change_axis_pen(const char* word) {
+    constexpr const char* missing = "   AxisPen %s: the number is missing.";
     int n = 0;
-    if (strcasecmp(word, "display") == 0 || strcasecmp(word, "screen") == 0) {
-        if (!next_number(&n)) return false;
-        axis_width_screen = n;
-    } else if (strcasecmp(word, "print") == 0) {
-        if (!next_number(&n)) return false;
-        axis_width_print = n;
-    } else if (strcasecmp(word, "both") == 0) {
-        if (!next_number(&n)) return false;
-        axis_width_screen = axis_width_print = n;
+    outcome refused;
+    const bool one = strcasecmp(word, "display") == 0 || strcasecmp(word, "screen") == 0 ||
+                     strcasecmp(word, "print") == 0 || strcasecmp(word, "both") == 0;
+    if (one) {
+        if (!next_number(&n, &refused)) return refused.ok() ? refuse_reply(missing, word) : refused;
+        if (const outcome more = no_word_left("AxisPen"); !more) return more;
+        if (strcasecmp(word, "print") != 0) axis_width_screen = n;
+        if (strcasecmp(word, "display") != 0 && strcasecmp(word, "screen") != 0) axis_width_print = n;
     } else if (strcasecmp(word, "color") == 0) {
         // Fewer than three numbers leave the colour as it was; none at all is a missing value.
         int rgb[3];
         int given = 0;
-        while (given < 3 && next_number(&rgb[given])) ++given;
-        if (given == 0) return false;
-        if (given == 3) AxisColor = RGB(rgb[0], rgb[1], rgb[2]);
+        while (given < 3 && next_number(&rgb[given], &refused)) ++given;
+        if (!refused) return refused;
+        if (given == 0) return refuse_reply(missing, word);
+        if (given == 3) {
+            if (const outcome more = no_word_left("AxisPen"); !more) return more;
+            AxisColor = RGB(rgb[0], rgb[1], rgb[2]);
+        }
+    } else {
+        return refuse_reply("   AxisPen %.40s: use display, print, both or color.", word);
     }
-    return true;
+    return outcome::done();
 }
 
 }  // namespace
 
-int axispen_command(HWND, const char*) {
+outcome axispen_command(HWND, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word || std::strcmp(word, "?") == 0) return reply_axis_widths();
-    if (!change_axis_pen(word)) return 0;
+    if (const outcome changed = change_axis_pen(word); !changed) return changed;
     remake_set();
     return reply_axis_widths();
 }
 
-int bw_command(HWND, const char*) {
+outcome bw_command(HWND, const char*) {
     print_color = 0;
     monochrome = 1;
     create_pens(0);
-    return 1;
+    return outcome::done();
 }
 
-int cd_command(HWND, const char*) {
+outcome cd_command(HWND, const char*) {
     print_color = 1;
     monochrome = 0;
     create_pens(1);
-    return 1;
+    return outcome::done();
 }
 
-int mp_command(HWND, const char*) {
+outcome mp_command(HWND, const char*) {
     print_color = 0;
-    return 1;
+    return outcome::done();
 }
 
-int colors_command(HWND window, const char*) {
+outcome colors_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     const auto is = [&](const char* name) { return word && strcasecmp(word, name) == 0; };
     if (!word || is("real")) {
@@ -406,9 +415,8 @@ int colors_command(HWND window, const char*) {
     } else if (is("background")) {
         set_background_color(window, choose_color(window, BackgroundColor));
     } else {
-        to_command_line("Usage: colors [ real / axis ]");
-        return 2;
+        return refuse_reply("%s", "Usage: colors [ real / axis ]");
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

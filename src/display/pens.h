@@ -4,6 +4,7 @@
 // switch or the target (screen or printer) changes.
 #pragma once
 
+#include "data/outcome.h"
 #include "display/state.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
@@ -70,8 +71,8 @@ COLORREF choose_color(HWND window, COLORREF initial);
 HPEN choose_real_pen(HWND window);
 
 // Commands: AxisPen, BW, CD, MP, colors / WC. BW and CD leave the redraw to the command table.
-int axispen_command(HWND window, const char* word);
-int bw_command(HWND window, const char* word);
-int cd_command(HWND window, const char* word);
-int mp_command(HWND window, const char* word);
-int colors_command(HWND window, const char* word);
+outcome axispen_command(HWND window, const char* word);
+outcome bw_command(HWND window, const char* word);
+outcome cd_command(HWND window, const char* word);
+outcome mp_command(HWND window, const char* word);
+outcome colors_command(HWND window, const char* word);

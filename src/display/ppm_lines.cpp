@@ -203,14 +203,13 @@ void delete_current_PPM_line() {
 
 // ---- The sub-routine -------------------------------------------------------------------------------------
 
-int PPM_lines_command(HWND window, const char*) {
+outcome PPM_lines_command(HWND window, const char*) {
     if (next_command_token(ARG_SEPARATORS)) {
-        to_command_line("  Usage: PPMLines or LL");
-        return 2;
+        return refuse_reply("%s", "  Usage: PPMLines or LL");
     }
     enter_PPM_lines(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 int is_PPM_line_mode() {

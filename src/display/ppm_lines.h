@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -28,7 +29,7 @@ int get_current_PPM_line();
 int has_PPM_lines();
 
 // LL (ppmlines): with any argument the usage reply (2); else the sub-routine and a redraw (1).
-int PPM_lines_command(HWND window, const char* word);
+outcome PPM_lines_command(HWND window, const char* word);
 int is_PPM_line_mode();
 void enter_PPM_lines(HWND window);
 void leave_PPM_lines(HWND window);

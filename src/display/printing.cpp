@@ -469,28 +469,29 @@ void render_page(DC& dc, HWND window, int width, int height) {
 
 // ---- Commands ----------------------------------------------------------------------------------------
 
-int print_command(HWND window, const char*) {
+outcome print_command(HWND window, const char*) {
     warn_nonfinite_points("the plot drawn from them may be wrong.");
     do_print(window);
-    return job().printed || printer().cancelled ? 1 : 0;  // a dialog the user cancelled is no failure
+    // A dialog the user cancelled is no failure.
+    return helper_outcome(job().printed || printer().cancelled ? 1 : 0, "PRINT: the plot was not printed.");
 }
 
-int start_doc_command(HWND, const char*) {
-    if (next_command_token(ARG_SEPARATORS)) return 1;
+outcome start_doc_command(HWND, const char*) {
+    if (next_command_token(ARG_SEPARATORS)) return outcome::done();
     printer().job_state = 1;
     printer().keep_open = 1;
-    return 1;
+    return outcome::done();
 }
 
-int end_doc_command(HWND, const char*) {
-    if (next_command_token(ARG_SEPARATORS)) return 1;
+outcome end_doc_command(HWND, const char*) {
+    if (next_command_token(ARG_SEPARATORS)) return outcome::done();
     printer().job_state = 0;
     printer().keep_open = 0;
     if (!printer().dc) return refuse_reply("   No print job is open.");
     const std::string before = last_print_file();
-    if (printer().dc->end_doc() <= 0) return 0;
+    if (printer().dc->end_doc() <= 0) return outcome::failed("EndDoc: the print job could not be ended.");
     report_print_file(before);
-    return 1;
+    return outcome::done();
 }
 
 bool end_open_print_job() {
@@ -510,7 +511,7 @@ bool end_open_print_job() {
     return true;
 }
 
-int square2d_command(HWND, const char*) {
+outcome square2d_command(HWND, const char*) {
     const char* word = next_command_token(" -=\t\r\n");
     if (!word) {
         page().square_2D = page().square_2D ? 0 : 1;
@@ -519,10 +520,9 @@ int square2d_command(HWND, const char*) {
     } else if (is_word(word, "off")) {
         page().square_2D = 0;
     } else {
-        to_command_line("  - USAGE: square2d <on/off>");
-        return 2;
+        return refuse_reply("%s", "  - USAGE: square2d <on/off>");
     }
-    return 1;
+    return outcome::done();
 }
 
 int page_setup_dialog(HWND window) {

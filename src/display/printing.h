@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "data/outcome.h"
 #include "display/view_context.h"
 #include "platform/dc.h"
 #include "platform/dc_devices.h"
@@ -55,10 +56,10 @@ void render_page(DC& dc, HWND window, int width, int height);
 void print_header(DC& dc, int width, int height);
 
 // Commands PL, StartDoc, EndDoc and square2d.
-int print_command(HWND window, const char* word);
-int start_doc_command(HWND window, const char* word);
-int end_doc_command(HWND window, const char* word);
-int square2d_command(HWND window, const char* word);
+outcome print_command(HWND window, const char* word);
+outcome start_doc_command(HWND window, const char* word);
+outcome end_doc_command(HWND window, const char* word);
+outcome square2d_command(HWND window, const char* word);
 
 // The Page Setup dialog ("PAGESETUP"): 1 with OK, 0 with Cancel (every value it changed back).
 int page_setup_dialog(HWND window);

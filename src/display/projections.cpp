@@ -421,7 +421,7 @@ int side_of(char c) {
 
 }  // namespace
 
-int projection_command(HWND window, const char*) {
+outcome projection_command(HWND window, const char*) {
     const char* separators = " ,\r\n";
     const char* first = next_command_token(separators);
     if (!first)
@@ -453,7 +453,7 @@ int projection_command(HWND window, const char*) {
     }
     check_projection_menu();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void reset_projections_state() {

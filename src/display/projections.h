@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/cdff_header.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -67,7 +68,7 @@ void draw_projections(const view_context& view, HWND window, DC& dc, const dc_re
 
 // Commands. P1 to P4 (edge in `argument`): toggle the side; proj: -side -on/-off [file name].
 int toggle_projection_command(HWND window, projection_edge edge);
-int projection_command(HWND window, const char* word);
+outcome projection_command(HWND window, const char* word);
 // EP: the IP_DISPLAY dialog, only while the 2D display is on (else 0).
 int IP_display_command(HWND window);
 void IP_display_dialog(HWND window);

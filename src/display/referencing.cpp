@@ -92,12 +92,12 @@ void restore_reference(HWND window) {
     reference_biggest_point(window, hz, SZ_ppm_2, 1);
 }
 
-int sz_command(HWND window, const char*) {
+outcome sz_command(HWND window, const char*) {
     reference_biggest_point(window, 0, 0, 3);
-    return 1;
+    return outcome::done();
 }
 
-int pr_command(HWND window, const char*) {
+outcome pr_command(HWND window, const char*) {
     restore_reference(window);
-    return 1;
+    return outcome::done();
 }

@@ -3,6 +3,7 @@
 // SHIFT reach the same road.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The shift in ppm that PR gives the tallest point (start value 0), and a second value for
@@ -23,5 +24,5 @@ void reference_biggest_point(HWND window, double hz1, double hz2, int mode);
 // PR: the tallest point gets the stored shift.
 void restore_reference(HWND window);
 
-int sz_command(HWND window, const char* word);
-int pr_command(HWND window, const char* word);
+outcome sz_command(HWND window, const char* word);
+outcome pr_command(HWND window, const char* word);

@@ -187,9 +187,9 @@ bool draw_planes(DC& dc, const plot_frame& f, plot_rows& rows, std::vector<int>*
 
 // ---- The command and the sub-routine ----------------------------------------------------------------
 
-int SP_command(HWND window, const char*) {
+outcome SP_command(HWND window, const char*) {
     enter_SP(window);
-    return 1;
+    return outcome::done();
 }
 
 int enter_SP(HWND window) {

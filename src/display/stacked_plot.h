@@ -7,13 +7,14 @@
 
 #include <vector>
 
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
 struct view_context;
 
 // The command words StackedPlot and SP: the plot is entered and a redraw asked for; 1.
-int SP_command(HWND window, const char* word);
+outcome SP_command(HWND window, const char* word);
 
 // Turns the plot on: the title "Stacked Plot", its menu, one sub-routine level more; an unzoomed
 // slice range (0..1) is widened to every slice. Other sub-routines stay on. Entering while on

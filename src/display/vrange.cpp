@@ -84,33 +84,33 @@ float reference_slice_2D(HWND, long slice, float hz) {
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
-int fs_command(HWND, const char*) {
+outcome fs_command(HWND, const char*) {
     set_fixed_scale();
-    return 1;
+    return outcome::done();
 }
 
-int cs_command(HWND, const char*) {
+outcome cs_command(HWND, const char*) {
     clear_fixed_scale();
-    return 1;
+    return outcome::done();
 }
 
-int mf_command(HWND window, const char*) {
+outcome mf_command(HWND window, const char*) {
     scale_to_point(window, find_tallest_point(window), 100.0f);
     resize_display(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int ch_command(HWND window, const char*) {
+outcome ch_command(HWND window, const char*) {
     const int point = find_tallest_point(window);
     reference_point_1D(window, point, 0.0f);
     scale_to_point(window, point, 8000.0f);
     resize_display(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int ss_command(HWND window, const char*) {
+outcome ss_command(HWND window, const char*) {
     find_tallest_slice(window);
-    return 1;
+    return outcome::done();
 }

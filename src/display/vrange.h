@@ -3,6 +3,7 @@
 // vertical-scale scroll position and shifting the frequency reference.
 #pragma once
 
+#include "data/outcome.h"
 #include "data/view_range.h"
 #include "platform/window_handle.h"
 
@@ -19,8 +20,8 @@ float reference_point_1D(HWND window, long point, float hz);
 float reference_slice_2D(HWND window, long slice, float hz);
 
 // Commands FS, CS, MF, CH and SS; FS, CS and SS leave the redraw to the command table.
-int fs_command(HWND window, const char* word);
-int cs_command(HWND window, const char* word);
-int mf_command(HWND window, const char* word);
-int ch_command(HWND window, const char* word);
-int ss_command(HWND window, const char* word);
+outcome fs_command(HWND window, const char* word);
+outcome cs_command(HWND window, const char* word);
+outcome mf_command(HWND window, const char* word);
+outcome ch_command(HWND window, const char* word);
+outcome ss_command(HWND window, const char* word);

@@ -177,15 +177,9 @@ constexpr const char* SEPARATORS = " \r\n";
 constexpr const char* USAGE = "  Usage: base64 [ -e / -d ] < File_In > < File_Out >";
 constexpr const char* USAGE_NAMES = "  Usage: base64  [ -e / -d ] < File_In > < File_Out >";
 
-int reply(const char* text) {
-    to_command_line(text);
-    return 2;
-}
-
-int warn(const std::string& text) {
+outcome warn(const std::string& text) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s", text.c_str());
-    warning_box(message_buffer);
-    return 0;
+    return outcome::failed(message_buffer, told_by::box);
 }
 
 const char* decode_failure(int result) {
@@ -201,27 +195,28 @@ const char* decode_failure(int result) {
 
 }  // namespace
 
-int do_base64(HWND, const char*) {
+outcome do_base64(HWND, const char*) {
     const char* option = next_command_token(SEPARATORS);
-    if (!option) return reply(USAGE);
+    if (!option) return refuse_reply("%s", USAGE);
     const bool encode = strcasecmp(option, "-e") == 0;
     if (!encode && strcasecmp(option, "-d") != 0)
-        return reply("  Invalid option use -e (encode) or -d (decode)");
+        return refuse_reply("%s", "  Invalid option use -e (encode) or -d (decode)");
     const char* in_name = next_command_token(SEPARATORS);
-    if (!in_name) return reply(USAGE_NAMES);
-    if (std::strlen(in_name) >= PATH_SIZE) return reply("  File_In name too long.");
+    if (!in_name) return refuse_reply("%s", USAGE_NAMES);
+    if (std::strlen(in_name) >= PATH_SIZE) return refuse_reply("%s", "  File_In name too long.");
     const std::string in_path = in_name;
     const char* out_name = next_command_token(SEPARATORS);
-    if (!out_name) return reply(USAGE_NAMES);
-    if (std::strlen(out_name) >= PATH_SIZE) return reply("  File_Out name too long.");
+    if (!out_name) return refuse_reply("%s", USAGE_NAMES);
+    if (std::strlen(out_name) >= PATH_SIZE) return refuse_reply("%s", "  File_Out name too long.");
+    if (const outcome more = no_word_left("BASE64", SEPARATORS); !more) return more;
     const std::string out_path = out_name;
 
     int reason = 0;
     std::FILE* input = open_for_reading(in_path.c_str(), &reason);
     if (!input) return warn("Could not open file:\n" + in_path + "\n" + refusal_text(reason));
-    if (refuse_data_file_target(out_path.c_str(), fileA_name, fileB_name)) {
+    if (const outcome target = check_data_file_target(out_path.c_str(), fileA_name, fileB_name); !target) {
         std::fclose(input);
-        return 0;
+        return target;
     }
     replacing_file output(out_path.c_str(), true, existing_file::as_configured);
     std::FILE* out = output.open();
@@ -242,5 +237,5 @@ int do_base64(HWND, const char*) {
                     " was not written.");
     }
     if (!output.commit()) return warn("Unable to write " + out_path + "\n" + refusal_text(output.error()));
-    return 1;
+    return outcome::done();
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Results of the decoder.
@@ -76,4 +77,4 @@ int base64_decode_words(int64_t n, std::FILE* input, std::FILE* output);
 // BASE64 -e|-d File_In File_Out: 1 when the file was coded, 2 after a usage reply on the command
 // line, 0 after a warning when a file could not be opened or the text could not be decoded. The
 // output is written beside its target and put in place only when complete.
-int do_base64(HWND window, const char* word);
+outcome do_base64(HWND window, const char* word);

@@ -297,12 +297,13 @@ int import_named(HWND window, const char* word, const char* format) {
 
 }  // namespace
 
-int import_command(HWND window, const char*) {
+outcome import_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
+    constexpr const char* not_imported = "Import: the file was not imported.";
     if (!word) {
-        if (!do_import(window, nullptr)) return 0;
+        if (!do_import(window, nullptr)) return helper_outcome(0, not_imported);
         log_command(import_file_name);
-        return 1;
+        return outcome::done();
     }
     if (word[0] == '-') {
         if (strcasecmp(word, "-type") != 0) return refuse_reply(UNKNOWN_OPTION, word);
@@ -310,11 +311,14 @@ int import_command(HWND window, const char*) {
         if (!keyword) return refuse_reply("   Import %s: the format keyword is missing.", word);
         // A path after the keyword is the file: the chooser asks only when none is given. A path is
         // one word: a word after it is refused rather than dropped.
-        if (const char* file = next_command_token(ARG_SEPARATORS))
-            return no_word_left("IM") ? import_named(window, file, keyword) : 0;
-        return do_import(window, keyword) ? 1 : 0;
+        if (const char* file = next_command_token(ARG_SEPARATORS)) {
+            if (const outcome more = no_word_left("IM"); !more) return more;
+            return helper_outcome(import_named(window, file, keyword), not_imported);
+        }
+        return helper_outcome(do_import(window, keyword), not_imported);
     }
-    return no_word_left("IM") ? import_named(window, word, nullptr) : 0;
+    if (const outcome more = no_word_left("IM"); !more) return more;
+    return helper_outcome(import_named(window, word, nullptr), not_imported);
 }
 
 // ---- The Bruker corrections ---------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/cdff_header.h"  // PATH_SIZE
+#include "data/outcome.h"
 #include "import/import_formats.h"
 #include "import/state.h"
 #include "platform/window_handle.h"
@@ -14,7 +15,7 @@
 // IM / Import: without a word, the file is chosen in the import dialog; "-type KEYWORD" names
 // the format of the file chosen; any other word names the file (in import_dir when it has no
 // folder), whose format is detected.
-int import_command(HWND window, const char* word);
+outcome import_command(HWND window, const char* word);
 
 // Chooses the file (asking first when a modified File A would be replaced), then reads a native
 // file directly or imports any other. 1 when a file was read into File A.

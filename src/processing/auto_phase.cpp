@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -497,20 +498,22 @@ bool is_one_of(const char* word, const char* a, const char* b = nullptr, const c
     return strcasecmp(word, a) == 0 || (b && strcasecmp(word, b) == 0) || (c && strcasecmp(word, c) == 0);
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
-int missing_value(const char* name) {
+outcome missing_value(const char* name) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   %s argument received without following value,",
                   name);
-    return reply(message_buffer);
+    return refuse_reply("%s", message_buffer);
 }
 
-long read_int(const char* word) {
-    const long value = std::strtol(word, nullptr, 10);
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value;
+// A whole number after a keyword, and no word after it.
+outcome read_int(const char* word, long* value) {
+    if (const outcome read = integer_word("AP", word, LONG_MIN, LONG_MAX, value); !read) return read;
+    *value = std::clamp(*value, long(INT_MIN), long(INT_MAX));
+    return no_word_left("AP");
 }
 
 void log_total_phase() {
@@ -555,41 +558,43 @@ bool phase_found_is_worse(long N) {
 // The search of a keyword form on a fresh reduced copy, with the log open, applied to the current
 // vector.
 template <class Search>
-int keyword_search(HWND window, Search search) {
+outcome keyword_search(HWND window, Search search) {
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "AP: there is no data set to phase.");
     open_AP_log();
     search();
     close_AP_log();
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N)) return 0;
+    if (phase_found_is_worse(N))
+        return helper_outcome(0, "AP: the phase found is worse than the present one.");
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int full_autophase(HWND window) {
+outcome full_autophase(HWND window) {
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "AP: there is no data set to phase.");
     autophase_search(AP_stepA, AP_stepB);
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N)) return 0;
+    if (phase_found_is_worse(N))
+        return helper_outcome(0, "AP: the phase found is worse than the present one.");
     // A refused correction leaves the data as they were, and so the header's record of them.
-    if (!phase_correct(AP_phase, 0, 0)) return 0;
+    if (!phase_correct(AP_phase, 0, 0)) return helper_outcome(0, "AP: the phase found was not applied.");
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();
     log_total_phase();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // look and See: the current vector shows the reduced copy as the quality measure left it.
-int show_reduced_copy(int see) {
+outcome show_reduced_copy(int see) {
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "AP: there is no data set to phase.");
     AP_see = see;
     const double value = quality_now();
     AP_see = 0;
@@ -601,8 +606,9 @@ int show_reduced_copy(int see) {
     return reply(message_buffer);
 }
 
-int report_quality() {
-    if (!make_AP_data(show.cvNMRdata, current_points())) return 0;
+outcome report_quality() {
+    if (!make_AP_data(show.cvNMRdata, current_points()))
+        return helper_outcome(0, "AP: there is no data set to phase.");
     const double value = quality_now();
     free_AP_data();
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Quality Measurement of Phasing = %s",
@@ -611,7 +617,7 @@ int report_quality() {
 }
 
 // A double setting: false (with the reply) when no value follows or the value is no finite number.
-bool read_double_setting(const char* name, double* value, int* result) {
+bool read_double_setting(const char* name, double* value, outcome* result) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         *result = missing_value(name);
@@ -624,17 +630,22 @@ bool read_double_setting(const char* name, double* value, int* result) {
                             "Enhanced / RMS");
         return false;
     }
+    if (const outcome more = no_word_left("AP"); !more) {
+        *result = more;
+        return false;
+    }
     return true;
 }
 
-int autophase_keyword(HWND window, const char* key, autophase_minimiser minimiser) {
+outcome autophase_keyword(HWND window, const char* key, autophase_minimiser minimiser) {
     const long N = current_points();
-    int result = 2;
+    outcome result = outcome::replied();
     if (is_one_of(key, "log")) return keyword_search(window, [] { autophase_search(AP_stepA, AP_stepB); });
     if (is_one_of(key, "A")) return keyword_search(window, [] { QA_search(AP_stepA); });
     if (is_one_of(key, "map")) return keyword_search(window, [] { AP_map_B(AP_stepA); });
     if (is_one_of(key, "simplex")) {
-        if (!minimiser) return not_available_yet("AP simplex");
+        if (!minimiser)
+            return helper_outcome(not_available_yet("AP simplex"), "AP simplex is not available yet");
         return keyword_search(window,
                               [minimiser] { AP_phase_AB(minimiser, 100, AP_stepA, AP_stepB, AP_cost_AB); });
     }
@@ -644,7 +655,9 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
     if (is_one_of(key, "Enhanced", "E")) {
         const char* word = next_command_token(ARG_SEPARATORS);
         if (!word) return missing_value("Enhanced");
-        AP_enhanced = read_int(word) > 0 ? 1 : 0;
+        long typed = 0;
+        if (const outcome read = read_int(word, &typed); !read) return read;
+        AP_enhanced = typed > 0 ? 1 : 0;
         return reply(AP_enhanced ? "   Use of Enhanced Baseline Detection activated."
                                  : "   Use of Enhanced Baseline Detection deactivated.");
     }
@@ -667,7 +680,8 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
     if (is_one_of(key, "pts2ave", "P")) {
         const char* word = next_command_token(ARG_SEPARATORS);
         if (!word) return missing_value("Pts2Ave");
-        const long n = read_int(word);
+        long n = 0;
+        if (const outcome read = read_int(word, &n); !read) return read;
         AP_pts2ave = n < 1 || n > N / 4 ? 0 : int(n);
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Pts2Ave (Default = Auto = 0) set to %d",
                       AP_pts2ave);
@@ -676,11 +690,12 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
     if (is_one_of(key, "IgnorePts", "I")) {
         const char* word = next_command_token(ARG_SEPARATORS);
         if (!word) return missing_value("EndIgnorePts");
-        const long n = read_int(word);
+        long n = 0;
+        if (const outcome read = read_int(word, &n); !read) return read;
         AP_ignore_pts = n < 0 ? -1 : n > N / 2 ? int(N / 5) : int(n);
         const int checked = make_AP_data(show.cvNMRdata, N);
         free_AP_data();
-        if (!checked) return 0;
+        if (!checked) return helper_outcome(0, "AP: there is no data set to phase.");
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "   EndIgnorePts set to %d ( Automatic %f Percent = -1)", AP_ignore_pts,
                       AP_end_percent);
@@ -703,32 +718,34 @@ int autophase_keyword(HWND window, const char* key, autophase_minimiser minimise
     if (std::strcmp(key, "?") == 0)
         return reply(
             "   Log / Pts2Ave / IgnorePts / % / StepA / StepB / Quality / Look / Map / A / Enhanced / RMS");
-    return reply(
+    return refuse_reply(
+        "%s",
         "   Possible Arguments: Log / Pts2Ave / IgnorePts / % /  StepA / StepB  / Quality / Look / Map / A / "
         "Enhanced / RMS");
 }
 
 }  // namespace
 
-int autophase_command(HWND window, const char* word, autophase_minimiser minimiser) {
+outcome autophase_command(HWND window, const char* word, autophase_minimiser minimiser) {
     const wait_cursor_guard wait;
     AP_phase = {};
     QP_mode = word && strcasecmp(word, "QP") == 0 ? 1 : 0;
     const char* key = next_command_token(ARG_SEPARATORS);
-    const int result = key ? autophase_keyword(window, key, minimiser) : full_autophase(window);
+    const outcome result = key ? autophase_keyword(window, key, minimiser) : full_autophase(window);
     free_AP_data();
     close_AP_log();
     return result;
 }
 
-int qa_command(HWND window, const char*) {
+outcome qa_command(HWND window, const char*) {
     const wait_cursor_guard wait;
     AP_phase = {};
     const long N = current_points();
-    if (!make_AP_data(show.cvNMRdata, N)) return 0;
+    if (!make_AP_data(show.cvNMRdata, N)) return helper_outcome(0, "QA: there is no data set to phase.");
     QA_search(30);
     AP_flip_180(AP_data, AP_points);
-    if (phase_found_is_worse(N)) return 0;
+    if (phase_found_is_worse(N))
+        return helper_outcome(0, "QA: the phase found is worse than the present one.");
     apply_phase(AP_phase, 0, show.cvNMRdata, N);
     add_to_total_phase(AP_phase);
     keep_zero_order_total_in_half_circle();
@@ -736,7 +753,7 @@ int qa_command(HWND window, const char*) {
     log_total_phase();
     free_AP_data();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 double get_AP_stepA() {

@@ -5,6 +5,7 @@
 // working copy, or changes one of the settings below, which last for the whole run.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The minimiser the `simplex` keyword runs (the downhill simplex on doubles of the analysis
@@ -23,10 +24,10 @@ double minimise_phase_AB(autophase_minimiser minimiser, const double vertices[3]
 
 // AP, AutoPhase and QP with their keywords: 1 done, 2 a reply was appended, 0 failed. Without a
 // minimiser the `simplex` keyword answers that it is not available.
-int autophase_command(HWND window, const char* word, autophase_minimiser minimiser);
+outcome autophase_command(HWND window, const char* word, autophase_minimiser minimiser);
 // QA/QuickA: the zero-order search alone, applied to the current vector. 1 done, 0 when no
 // reduced copy could be made.
-int qa_command(HWND window, const char* word);
+outcome qa_command(HWND window, const char* word);
 
 // The settings (start values in brackets).
 double get_AP_stepA();         // degrees (30)

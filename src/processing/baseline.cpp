@@ -58,17 +58,16 @@ void clamped_zoom(long n, long* first, long* end) {
     *end = std::min(n, long(show.zoom_x1));
 }
 
-// The number after a keyword: false when none follows.
-bool keyword_value(long* value) {
+// The whole number after a keyword of `command`; `missing` is the refusal when none follows.
+outcome keyword_value(const char* command, const char* missing, long* value) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!word) return false;
-    *value = std::strtol(word, nullptr, 10);
-    return true;
+    if (!word) return refuse_reply("%s", missing);
+    return integer_word(command, word, LONG_MIN, LONG_MAX, value);
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
 }  // namespace
@@ -199,7 +198,7 @@ void do_fr() {
     for (long i = first; i < end; ++i) v[i] -= a + float(i - first) * slope;
 }
 
-int do_bc_vendor(HWND window, const char*, const char* maker) {
+outcome do_bc_vendor(HWND window, const char*, const char* maker) {
     const char* word = next_command_token(ARG_SEPARATORS);
     long skip = 0;
     if (!word) {
@@ -207,80 +206,82 @@ int do_bc_vendor(HWND window, const char*, const char* maker) {
         skip = long(double(headerA.points[0]) * share);
     } else if (strcasecmp(word, "ZeroPts") == 0) {
         long value = 0;
-        if (!keyword_value(&value)) return refuse_reply("   ZeroPts argument without following value");
+        if (const outcome read = keyword_value(maker, "   ZeroPts argument without following value", &value);
+            !read)
+            return read;
+        if (const outcome more = no_word_left(maker); !more) return more;
         set_zero_pts(value > 0 ? 1 : 0);
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   ZeroPts set to %d", zero_pts);
         return reply(message_buffer);
     } else if (strcasecmp(word, "Pts") == 0) {
-        if (!keyword_value(&skip)) return refuse_reply("   Pts argument without following value");
+        if (const outcome read = keyword_value(maker, "   Pts argument without following value", &skip);
+            !read)
+            return read;
+        if (const outcome more = no_word_left(maker); !more) return more;
         skip = std::clamp(skip, long(INT32_MIN), long(INT32_MAX));
     } else {
         return refuse_reply("   Arguments:  ZeroPts / Pts ");
     }
-    if (zero_pts && !freq_domain_reduction(int(skip))) return 0;
+    if (zero_pts && !freq_domain_reduction(int(skip)))
+        return helper_outcome(0, "The points to skip leave no data set to correct.");
     do_bc(window, skip);
     if (zero_pts) expand_data(word ? int(skip) : 0);
-    return 1;
+    return outcome::done();
 }
 
-int do_BZ(HWND window, const char*) {
+outcome do_BZ(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         zero_zoom_region();
         data_modified = 1;
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
-    if (strcasecmp(word, "all") != 0) {
-        to_command_line("   Usage: BZ [ all ]");
-        redraw_after_command(window);
-        return 2;
-    }
+    if (strcasecmp(word, "all") != 0) return refuse_reply("   Usage: BZ [ all ]");
+    if (const outcome more = no_word_left("BZ"); !more) return more;
     const int level = get_arrayed_level();
-    if (level < LEVEL_NONE || level > LEVEL_4D) {
-        refuse_level("Baseline Zero not supported in Arrayed mode level %d", level);
-        return 0;
-    }
+    if (level < LEVEL_NONE || level > LEVEL_4D)
+        return refuse_level("Baseline Zero not supported in Arrayed mode level %d", level);
     long first = 0, end = 0;
     clamped_zoom(headerA.points[0], &first, &end);
     const long rows = for_each_row(LEVEL_4D, [first, end](fcomplex* row, row_position) {
         for (long i = first; i < end; ++i) row[i] = 0;
     });
-    if (rows <= 0) return 0;
+    if (rows <= 0) return refuse_reply("   BZ: there is no data set to zero.");
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int bc_command(HWND window, const char*) {
+outcome bc_command(HWND window, const char*) {
     do_bc(window, 0);
-    return 1;
+    return outcome::done();
 }
 
-int ba_command(HWND window, const char*) {
-    if (!refuse_nonfinite_points("BA")) return 0;
+outcome ba_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_points("BA"); !finite) return finite;
     do_ba(window, show.cvNMRdata, headerA.points[0]);
-    return 1;
+    return outcome::done();
 }
 
-int bf_command(HWND window, const char*) {
+outcome bf_command(HWND window, const char*) {
     do_BF(window, show.cvNMRdata, headerA.points[0], show.zoom_x0, show.zoom_x1);
-    return 1;
+    return outcome::done();
 }
 
-int fr_command(HWND, const char*) {
+outcome fr_command(HWND, const char*) {
     do_fr();
-    return 1;
+    return outcome::done();
 }
 
-int bruker_command(HWND window, const char* word) {
+outcome bruker_command(HWND window, const char* word) {
     return do_bc_vendor(window, word, "BRUKER");
 }
 
-int jeol_command(HWND window, const char* word) {
+outcome jeol_command(HWND window, const char* word) {
     return do_bc_vendor(window, word, "JEOL");
 }
 
-int bz_command(HWND window, const char* word) {
+outcome bz_command(HWND window, const char* word) {
     return do_BZ(window, word);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Points averaged at each end of a region by bc_line_ends and FR; 0 selects them from the
@@ -47,15 +48,15 @@ int do_BF(HWND window, fcomplex* v, long n, int first, int last);
 // The line correction inside the zoom region of the current vector only.
 void do_fr();
 // BRUKER/JEOL with the maker word "BRUKER" or "JEOL": 1 done, 2 reply appended, 0 failed.
-int do_bc_vendor(HWND window, const char* word, const char* maker);
+outcome do_bc_vendor(HWND window, const char* word, const char* maker);
 // BZ [all]: 1 done, 2 usage appended, 0 failed.
-int do_BZ(HWND window, const char* word);
+outcome do_BZ(HWND window, const char* word);
 
 // Command handlers.
-int bc_command(HWND window, const char* word);
-int ba_command(HWND window, const char* word);
-int bf_command(HWND window, const char* word);
-int fr_command(HWND window, const char* word);
-int bruker_command(HWND window, const char* word);
-int jeol_command(HWND window, const char* word);
-int bz_command(HWND window, const char* word);
+outcome bc_command(HWND window, const char* word);
+outcome ba_command(HWND window, const char* word);
+outcome bf_command(HWND window, const char* word);
+outcome fr_command(HWND window, const char* word);
+outcome bruker_command(HWND window, const char* word);
+outcome jeol_command(HWND window, const char* word);
+outcome bz_command(HWND window, const char* word);

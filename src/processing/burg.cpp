@@ -328,7 +328,7 @@ namespace {
 
 // The word as a whole number; any whole number is taken and held within the points below.
 bool count_word(const char* command, const char* word, long* count) {
-    return integer_word(command, word, LONG_MIN, LONG_MAX, count);
+    return static_cast<bool>(integer_word(command, word, LONG_MIN, LONG_MAX, count));
 }
 
 // The count after a mode word: the next word when there is one, else the standard count.
@@ -392,12 +392,12 @@ int BurgSpectrum::do_burg_mem(HWND main_window) {
     return 1;
 }
 
-int burg_command(HWND window, const char* word) {
+outcome burg_command(HWND window, const char* word) {
     BurgSpectrum burg;
     if (word) burg.command = word;
     begin_wait_cursor();
     const int result = burg.do_burg_mem(window);
     redraw_after_command(window);
     end_wait_cursor();
-    return result;
+    return helper_outcome(result, "BURG: there is no data set to transform.");
 }

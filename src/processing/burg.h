@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 enum burg_mode : int {
@@ -42,7 +43,7 @@ class BurgSpectrum {
 };
 
 // The ME command as the interpreter runs it: wait cursor, do_burg_mem, a redraw; its result.
-int burg_command(HWND window, const char* word);
+outcome burg_command(HWND window, const char* word);
 
 // Replaces the n points of x by the result of `mode` with p coefficients. 1 done, 0 failed (no
 // work memory, or the coefficients file could not be written), x then untouched.

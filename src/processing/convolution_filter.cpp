@@ -166,17 +166,12 @@ void calc_convolution_filter(HWND window, fcomplex* v, long n) {
     end_wait_cursor();
 }
 
-void apply_convolution_filter() {
-    if (!convolution_filter) {
-        refuse_with_box("No vaild convolution data curve.\nUse CF command.");
-        return;
-    }
+outcome apply_convolution_filter() {
+    if (!convolution_filter) return refuse_with_box("No vaild convolution data curve.\nUse CF command.");
     const long n = headerA.points[0];
-    if (convolution_filter_size != n) {
-        refuse_with_box(
+    if (convolution_filter_size != n)
+        return refuse_with_box(
             "Convolution data curve and fid have different number of points.\nRe-Use CF command.");
-        return;
-    }
     const fcomplex* filter = convolution_filter;
     const long rows = for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
         for (long k = 0; k < n; ++k) row[k] *= filter[k].real();
@@ -184,22 +179,19 @@ void apply_convolution_filter() {
     if (rows < 0) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Not supported for Arrayed mode level = %d",
                       get_arrayed_level());
-        warning_box(message_buffer);
+        return refuse_with_box(message_buffer);
     }
     data_modified = 1;
+    return outcome::done();
 }
 
-void view_convolution_filter(fcomplex* v, long n) {
-    if (!convolution_filter) {
-        refuse_with_box("No vaild convolution data curve.\nUse CF command.");
-        return;
-    }
-    if (convolution_filter_size != n) {
-        refuse_with_box("Current data size different from convolution data size.");
-        return;
-    }
+outcome view_convolution_filter(fcomplex* v, long n) {
+    if (!convolution_filter) return refuse_with_box("No vaild convolution data curve.\nUse CF command.");
+    if (convolution_filter_size != n)
+        return refuse_with_box("Current data size different from convolution data size.");
     if (v) std::copy(convolution_filter, convolution_filter + n, v);
     data_modified = 1;
+    return outcome::done();
 }
 
 int write_convolution_filter(const char* path) {
@@ -295,31 +287,34 @@ int set_CL_off(HWND) {
     return 1;
 }
 
-int cf_command(HWND window, const char*) {
-    if (!refuse_nonfinite_points("The convolution filter")) return 0;
+outcome cf_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_points("The convolution filter"); !finite) return finite;
     calc_convolution_filter(window, show.cvNMRdata, headerA.points[0]);
-    return 1;
+    return outcome::done();
 }
-int ca_command(HWND, const char*) {
-    if (!refuse_nonfinite_points("The convolution filter")) return 0;
-    apply_convolution_filter();
-    return 1;
+outcome ca_command(HWND, const char*) {
+    if (const outcome finite = refuse_nonfinite_points("The convolution filter"); !finite) return finite;
+    return apply_convolution_filter();
 }
-int cv_command(HWND, const char*) {
-    view_convolution_filter(show.cvNMRdata, headerA.points[0]);
-    return 1;
+outcome cv_command(HWND, const char*) {
+    return view_convolution_filter(show.cvNMRdata, headerA.points[0]);
 }
-int db_command(HWND, const char*) {
+outcome db_command(HWND, const char*) {
     data_to_filter_buffer(show.cvNMRdata, headerA.points[0]);
-    return 1;
+    return outcome::done();
 }
-int bd_command(HWND, const char*) {
-    return filter_buffer_to_data(show.cvNMRdata, headerA.points[0]);
+outcome bd_command(HWND, const char*) {
+    return helper_outcome(filter_buffer_to_data(show.cvNMRdata, headerA.points[0]),
+                          "BD: the filter buffer does not fit the data set.");
 }
-int xl_command(HWND window, const char*) {
+outcome xl_command(HWND window, const char*) {
     extract_line(window, show.cvNMRdata, headerA.points[0]);
-    return 1;
+    return outcome::done();
 }
-int cl_command(HWND window, const char*) {
-    return CL_flag ? set_CL_off(window) : set_CL_on(window);
+outcome cl_command(HWND window, const char*) {
+    if (CL_flag)
+        set_CL_off(window);
+    else
+        set_CL_on(window);
+    return outcome::done();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/state.h"
 
@@ -23,9 +24,9 @@ void extract_line(HWND window, fcomplex* v, long n);
 // CF: the filter from the line at the tallest point of the zoom region and LB; v keeps its points.
 void calc_convolution_filter(HWND window, fcomplex* v, long n);
 // CA: multiplies every vector of the data set (levels 0 to 3) by the filter's real parts.
-void apply_convolution_filter();
+outcome apply_convolution_filter();
 // CV: the filter into v.
-void view_convolution_filter(fcomplex* v, long n);
+outcome view_convolution_filter(fcomplex* v, long n);
 
 // The filter file: the points as little-endian 32-bit float pairs, no header. 1 done, 0 failed.
 int write_convolution_filter(const char* path);
@@ -40,10 +41,10 @@ int set_CL_on(HWND window);
 int set_CL_off(HWND window);
 
 // Command handlers: CF, CA, CV, DB, BD, XL and CL.
-int cf_command(HWND window, const char* word);
-int ca_command(HWND window, const char* word);
-int cv_command(HWND window, const char* word);
-int db_command(HWND window, const char* word);
-int bd_command(HWND window, const char* word);
-int xl_command(HWND window, const char* word);
-int cl_command(HWND window, const char* word);
+outcome cf_command(HWND window, const char* word);
+outcome ca_command(HWND window, const char* word);
+outcome cv_command(HWND window, const char* word);
+outcome db_command(HWND window, const char* word);
+outcome bd_command(HWND window, const char* word);
+outcome xl_command(HWND window, const char* word);
+outcome cl_command(HWND window, const char* word);

@@ -295,12 +295,12 @@ bool finite_argument(const char* word, double* value) {
     return std::isfinite(v) && std::fabs(v) <= FLT_MAX;
 }
 
-int refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {
+refusal refuse_argument(const char* command, const char* word, const char* reason, const char* usage) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s %s\n%s\n%s", command, word ? word : "", reason,
                   usage);
-    warning_box(message_buffer);
+    const refusal why = refuse_with_box(message_buffer);
     to_command_line(usage);
-    return 0;
+    return why;
 }
 
 long nonfinite_points_in_set() {
@@ -313,7 +313,7 @@ long nonfinite_points_in_set() {
     return bad;
 }
 
-int refuse_nonfinite_in_set(const char* command) {
+outcome refuse_nonfinite_in_set(const char* command) {
     return refuse_nonfinite_count(nonfinite_points_in_set(), command);
 }
 

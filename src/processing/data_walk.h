@@ -186,20 +186,21 @@ void point_at_first_vector();
 bool finite_argument(const char* word, double* value);
 
 // Refuses a command's argument: a warning naming the command line, the reason and the usage, the
-// usage on the command line too; returns 0 (failed) for the command to return.
-int refuse_argument(const char* command, const char* word, const char* reason, const char* usage);
+// usage on the command line too; returns the refusal for the command to return.
+refusal refuse_argument(const char* command, const char* word, const char* reason, const char* usage);
 
 // The largest magnitude of a real or imaginary part in the data set (0 when there is none; NaN
 // when a part is NaN).
 double largest_component();
 // Points of every row of the data set whose real or imaginary part is NaN or infinite.
 long nonfinite_points_in_set();
-// 1 when every point of the set is finite; else 0 after refusing `command` in a box that counts
-// the points (refuse_nonfinite_points, over the whole set).
-int refuse_nonfinite_in_set(const char* command);
+// Done when every point of the set is finite; else `command` is refused in a box that counts the
+// points (refuse_nonfinite_points, over the whole set), and the refusal returned.
+outcome refuse_nonfinite_in_set(const char* command);
 
 // The warning of a command that does not serve the current level; `format` holds one %d for it.
-inline void refuse_level(const char* format, int level) {
+// Returns the refusal.
+inline refusal refuse_level(const char* format, int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    warning_box(message_buffer);
+    return refuse_with_box(message_buffer);
 }

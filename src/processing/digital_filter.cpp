@@ -53,21 +53,25 @@ bool cutoff_refused(int high, long n) {
 
 // DL and DH: an optional cutoff after the word is stored (as the dialog stores it, made positive)
 // and used without the dialog.
-int filter_command(HWND window, int high) {
+outcome filter_command(HWND window, int high) {
     const char* word = next_command_token(" ,\t\r\n");
     if (word) {
         double typed;
         if (!finite_argument(word, &typed))
             return refuse_argument(NAME[high], word, "The value is not a finite number.", USAGE[high]);
+        if (const outcome more = no_word_left(NAME[high], " ,\t\r\n"); !more) return more;
         DF_cutoff = std::fabs(float(typed));
     }
     // The filter sums every point with its neighbours: a NaN would spread along its row.
-    if (!refuse_nonfinite_in_set(NAME[high])) return 0;
+    if (const outcome finite = refuse_nonfinite_in_set(NAME[high]); !finite) return finite;
     cutoff_typed = word != nullptr;
     dialog_cancelled = false;
     const int done = do_digital_filter(window, high);
     cutoff_typed = false;
-    return done || dialog_cancelled ? 1 : 0;
+    // The dialog closed with Cancel is the user's choice, no failure.
+    if (done || dialog_cancelled) return outcome::done();
+    return helper_outcome(
+        0, high ? "DH: there is no data set to filter." : "DL: there is no data set to filter.");
 }
 
 }  // namespace
@@ -214,9 +218,9 @@ int do_digital_filter(HWND window, int high) {
     return 1;
 }
 
-int dl_command(HWND window, const char*) {
+outcome dl_command(HWND window, const char*) {
     return filter_command(window, 0);
 }
-int dh_command(HWND window, const char*) {
+outcome dh_command(HWND window, const char*) {
     return filter_command(window, 1);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The settings: the cutoff in Hz from the centre of the spectral window (start 0) and the order,
@@ -34,5 +35,5 @@ int do_digital_filter(HWND window, int high);
 
 // Command handlers: DL and DH, each with an optional cutoff in Hz that is stored and used without
 // the dialog. 1 when filtered (or the dialog was cancelled), 0 when refused.
-int dl_command(HWND window, const char* word);
-int dh_command(HWND window, const char* word);
+outcome dl_command(HWND window, const char* word);
+outcome dh_command(HWND window, const char* word);

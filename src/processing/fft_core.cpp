@@ -199,34 +199,32 @@ void realft_inverse(fcomplex* v, long n, double* a) {
 
 }  // namespace
 
-int realft_command(HWND window, const char*) {
-    if (!show.cvNMRdata || !refuse_nonfinite_in_set("realft")) return 0;
+outcome realft_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return refuse_reply("   realft: there is no data set to transform.");
+    if (const outcome finite = refuse_nonfinite_in_set("realft"); !finite) return finite;
     const long n = headerA.points[0];
-    if (!is_power_of_two(int32_t(n))) {
-        to_command_line("   Data must be a power of 2 in size, do ZF first.");
-        return 2;
-    }
+    if (!is_power_of_two(int32_t(n)))
+        return refuse_reply("   Data must be a power of 2 in size, do ZF first.");
     const char* word = next_command_token(ARG_SEPARATORS);
     bool forward = true;
     if (word) {
         if (is_word(word, "i") || is_word(word, "inverse"))
             forward = false;
-        else if (!is_word(word, "f") && !is_word(word, "forward")) {
-            to_command_line(REALFT_USAGE);
-            return 2;
-        }
+        else if (!is_word(word, "f") && !is_word(word, "forward"))
+            return refuse_reply("%s", REALFT_USAGE);
+        if (const outcome more = no_word_left("realft"); !more) return more;
     }
     // The inverse makes 2n samples of the n points of the slice.
     work_array work(forward ? n + 1 : 2 * n + 1);
-    if (!work.a) return 0;
+    if (!work.a) return outcome::failed("realft: not enough memory for the transform.");
     {
         wait_cursor_guard busy;
         if (forward) {
-            if (!realft_forward(n, work.a)) return 0;
+            if (!realft_forward(n, work.a)) return helper_outcome(0, "realft: the transform failed.");
         } else {
             realft_inverse(show.cvNMRdata, n, work.a);
         }
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

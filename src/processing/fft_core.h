@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 int complex_fft_core(double* a, long m, int direction);
@@ -35,4 +36,4 @@ void store_sample_pairs(fcomplex* v, long n, const double* a);
 
 // realft [forward / inverse]: the real FFT of every vector (n points become n/2), or the inverse
 // of the current slice. Results 1 done, 2 reply on the command line, 0 failed.
-int realft_command(HWND window, const char* word);
+outcome realft_command(HWND window, const char* word);

@@ -33,9 +33,9 @@ constexpr const char* RD_1D_USAGE = "   Usage:  RD 1D [Amount] < Right or Left>"
 constexpr const char* RD_FULL_USAGE = "   Usage:  RD [1D / 2D / 3D / 4D]   [Amount]  <Right or Left>";
 constexpr const char* TJ_USAGE = "Usage: TJ or JeolFT  [Percent]";
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
 // What a rotation along one of dimensions 2 to 4 says when it cannot work.
@@ -106,7 +106,7 @@ int rotate_along(int d, long n, int direction) {
 }
 
 // RD 1D..4D [amount [direction]]: the amount may be 0 up to the points of the dimension.
-int rotate_command(HWND window, int d) {
+outcome rotate_command(HWND window, int d) {
     const long points = dimension_points(d);
     const char* amount = next_command_token(RD_SEPARATORS);
     long n = points / 2;
@@ -114,7 +114,10 @@ int rotate_command(HWND window, int d) {
     if (!amount) {
         if (d == 1) return refuse_reply(RD_1D_USAGE);
     } else {
-        n = std::clamp(std::strtol(amount, nullptr, 10), long(INT_MIN), long(INT_MAX));
+        char* end = nullptr;
+        n = std::clamp(std::strtol(amount, &end, 10), long(INT_MIN), long(INT_MAX));
+        if (end == amount || *end != '\0')
+            return refuse_reply("   RD: \"%.40s\" is not a whole number", amount);
         if (n < 0 || n > points) {
             std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "     Amount = %d is outside allowed range.",
                           int(n));
@@ -127,11 +130,12 @@ int rotate_command(HWND window, int d) {
                 return refuse_reply("%s", message_buffer);
             }
             direction = is_word(way, "RIGHT") ? 1 : 0;
+            if (const outcome more = no_word_left("RD", RD_SEPARATORS); !more) return more;
         }
     }
     if (rotate_along(d, n, direction)) data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
@@ -176,12 +180,12 @@ int undigital_filter() {
     return delayed ? int(onset) : 0;
 }
 
-int rd_command(HWND window, const char*) {
+outcome rd_command(HWND window, const char*) {
     const char* word = next_command_token(RD_SEPARATORS);
     if (!word) {
         rotate_data(window, 0);
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "?") || is_word(word, "/?")) return reply(RD_USAGE);
     const int d = dimension_word(word);
@@ -189,11 +193,34 @@ int rd_command(HWND window, const char*) {
     return rotate_command(window, d);
 }
 
-int df_command(HWND, const char*) {
-    return undigital_filter();
+namespace {
+
+// Done when the first vector shows the delay of a digital filter that undigital_filter removes;
+// else `command` is refused with the reason, before anything is transformed.
+outcome filter_delay_found(const char* command) {
+    const int level = get_arrayed_level();
+    if (level < LEVEL_NONE || level > LEVEL_4D)
+        return refuse_level("UnDigital Filter not supported for Arrayed mode level %d", level);
+    const fcomplex* first = first_vector(level);
+    if (!first || !show.cvNMRdata) return refuse_reply("   %s: there is no data set.", command);
+    const long onset = signal_onset(first, dimension_points(1));
+    if (onset <= SHORTEST_DELAY || onset >= LONGEST_DELAY)
+        return refuse_reply(
+            "   %s: the signal starts at point %ld, not after a digital filter's delay of %ld to "
+            "%ld points; nothing is changed.",
+            command, onset, SHORTEST_DELAY + 1, LONGEST_DELAY - 1);
+    return outcome::done();
 }
 
-int tj_command(HWND window, const char*) {
+}  // namespace
+
+outcome df_command(HWND, const char*) {
+    if (const outcome found = filter_delay_found("DF"); !found) return found;
+    if (!undigital_filter()) return helper_outcome(0, "DF: the transform of the data set failed.");
+    return outcome::done();
+}
+
+outcome tj_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (word && (is_word(word, "?") || is_word(word, "/?") || is_word(word, "-?"))) return reply(TJ_USAGE);
     int done = 0;
@@ -203,10 +230,12 @@ int tj_command(HWND window, const char*) {
             return refuse_reply("   TJ %s: the fraction must be a number from 0 to 1.", word);
         done = freq_domain_reduction(int(std::trunc(fraction * double(dimension_points(1)))));
     } else {
-        if (!undigital_filter()) return 0;
+        if (const outcome found = filter_delay_found("TJ"); !found) return found;
+        if (!undigital_filter()) return helper_outcome(0, "TJ: the transform of the data set failed.");
         done = freq_domain_reduction(int(std::trunc(double(dimension_points(1)) * 0.1)));
     }
-    if (!done) return 0;
+    if (!done)
+        return helper_outcome(done, "TJ: the data set is too short to lose that many points at each end.");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -4,6 +4,7 @@
 // settings of the rotation. The table delay and the shift of dimension 1 are in group_delay.h.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // SET RDpts n stores |n|; SET RDdirection stores 1 (right) or 0 (left).
@@ -26,6 +27,6 @@ int rotate_dim4(long n, int direction);
 int undigital_filter();
 
 // Command handlers: RotateData/RD, DF and JEOLFT/TJ.
-int rd_command(HWND window, const char* word);
-int df_command(HWND window, const char* word);
-int tj_command(HWND window, const char* word);
+outcome rd_command(HWND window, const char* word);
+outcome df_command(HWND window, const char* word);
+outcome tj_command(HWND window, const char* word);

@@ -1,6 +1,8 @@
 #include "processing/fit_baseline.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,15 +39,16 @@ void free_segments() {
     FB_segment_count = 0;
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
 // FB -c on|off.
-int continuous_command() {
+outcome continuous_command() {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) return refuse_reply("  - No argument after -c flag. Use \"on\" or \"off\".");
+    if (const outcome more = no_word_left("FB"); !more) return more;
     if (is_word(word, "on")) {
         continuous_baseline = 1;
         return reply("  - Continuous Baseline set to TRUE");
@@ -153,13 +156,19 @@ void set_FB_fit_method(int method) {
     FB_fit_method = method;
 }
 
-int do_FB(HWND window, const char*, FB_minimiser minimiser) {
+outcome do_FB(HWND window, const char*, FB_minimiser minimiser) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (is_word(word, "-c")) return continuous_command();
-    const int n = word ? std::atoi(word) : 0;
-    const char* factor = next_command_token(ARG_SEPARATORS);
-    const float f = factor ? float(std::atof(factor)) : 0.0f;
-    return enter_FB(window, n, f, minimiser);
+    int n = 0;
+    float f = 0.0f;
+    if (word) {
+        if (const outcome read = integer_word("FB", word, INT_MIN, INT_MAX, &n); !read) return read;
+        if (const char* factor = next_command_token(ARG_SEPARATORS)) {
+            if (const outcome read = number_word("FB", factor, -FLT_MAX, FLT_MAX, &f); !read) return read;
+            if (const outcome more = no_word_left("FB"); !more) return more;
+        }
+    }
+    return helper_outcome(enter_FB(window, n, f, minimiser), "FB: there is no data set to fit.");
 }
 
 int enter_FB(HWND window, int n, float f, FB_minimiser minimiser) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/baseline_segments.h"
 
@@ -30,7 +31,7 @@ void set_FB_fit_method(int method);
 
 // ---- The sub-routine -------------------------------------------------------------------------------
 // FB [n [f]] and FB -c on|off: 1 entered or done, 2 a reply was appended, 0 failed.
-int do_FB(HWND window, const char* word, FB_minimiser minimiser);
+outcome do_FB(HWND window, const char* word, FB_minimiser minimiser);
 // Enters with segment width choice n and noise factor f (RM when f <= 0); inside a link it fits
 // by FB_fit_method, applies and leaves. 1 entered (or done), 0 failed (FB left again).
 int enter_FB(HWND window, int n, float f, FB_minimiser minimiser);

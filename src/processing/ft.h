@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/data_walk.h"
 #include "processing/state.h"
@@ -45,9 +46,9 @@ int alloc_ft_temp(long n);
 void free_ft_temp();
 
 // Command handlers: FT/FourierTransform, CT, BT, RT, IT and HT.
-int ft_command(HWND window, const char* word);
-int ct_command(HWND window, const char* word);
-int bt_command(HWND window, const char* word);
-int rt_command(HWND window, const char* word);
-int it_command(HWND window, const char* word);
-int ht_command(HWND window, const char* word);
+outcome ft_command(HWND window, const char* word);
+outcome ct_command(HWND window, const char* word);
+outcome bt_command(HWND window, const char* word);
+outcome rt_command(HWND window, const char* word);
+outcome it_command(HWND window, const char* word);
+outcome ht_command(HWND window, const char* word);

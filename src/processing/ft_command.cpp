@@ -36,6 +36,10 @@ bool transform_failed(int done) {
     return !done && !fft_library_available();
 }
 
+outcome library_failure() {
+    return helper_outcome(0, "FT: the Fourier transform library could not be used.");
+}
+
 // The complex transform of a decay that may still carry the digital filter's delay.
 int rotated_complex_ft(HWND window) {
     if (headerA.decimation > 0) rotate_data(window, 1);
@@ -60,40 +64,39 @@ int sequential_ft() {
 }
 
 // FT without a word: the transform the acquisition mode of dimension 1 calls for.
-int ft_by_acquisition_mode(HWND window) {
+outcome ft_by_acquisition_mode(HWND window) {
     const int mode = headerA.acquisition_mode[0];
     if (mode < 0 || mode > 2) {
         const std::string text = std::string("File ") + fileA_name +
                                  "\nhas domain = " + std::to_string(mode) +
                                  "\n\nThis is an illegal domain parameter value\nFT process aborted.";
-        warning_box(text.c_str());
-        return 0;
+        return refuse_with_box(text.c_str());
     }
     int done;
     {
         wait_cursor_guard busy;
         done = mode == 0 ? real_ft() : mode == 1 ? rotated_complex_ft(window) : sequential_ft();
     }
-    if (!done) return 0;
+    if (!done) return library_failure();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
 // FT complex [1D..4D]: without a dimension the delay is removed first.
-int ft_complex(HWND window) {
+outcome ft_complex(HWND window) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         {
             wait_cursor_guard busy;
-            if (transform_failed(rotated_complex_ft(window))) return 0;
+            if (transform_failed(rotated_complex_ft(window))) return library_failure();
         }
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     const int d = dimension_word(word);
     if (!d) {
@@ -101,39 +104,45 @@ int ft_complex(HWND window) {
                       "  - FT Complex command with illegal second argument of %s", word);
         return refuse_reply("%s", message_buffer);
     }
-    if (transform_failed(complex_ft_along(d, 1))) return 0;
+    if (const outcome more = no_word_left("FT"); !more) return more;
+    if (transform_failed(complex_ft_along(d, 1))) return library_failure();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // FT 2D..4D: only a dimension acquired as complex data.
-int ft_dimension(HWND window, int d) {
+outcome ft_dimension(HWND window, int d) {
     if (headerA.get_acquisition_mode(d) != 1) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  - FT in Dimension %d must be COMPLEX", d);
         return refuse_reply("%s", message_buffer);
     }
-    if (transform_failed(complex_ft_along(d, 1))) return 0;
+    if (const outcome more = no_word_left("FT"); !more) return more;
+    if (transform_failed(complex_ft_along(d, 1))) return library_failure();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int ft_complex_1D(HWND window, int exchange_halves) {
+outcome ft_complex_1D(HWND window, int exchange_halves) {
     {
         wait_cursor_guard busy;
-        if (transform_failed(complex_ft_1D(exchange_halves))) return 0;
+        if (transform_failed(complex_ft_1D(exchange_halves))) return library_failure();
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int ft_command(HWND window, const char*) {
+outcome ft_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (word && (is_word(word, "?") || is_word(word, "/?"))) return reply(FT_USAGE);
     // Without a data set the transforms have nothing to change.
-    if (!show.cvNMRdata) return 0;
+    if (!show.cvNMRdata) return refuse_reply("   FT: there is no data set to transform.");
     if (!word) return ft_by_acquisition_mode(window);
+    const bool takes_more = is_word(word, "complex");
+    if (!takes_more && dimension_word(word) < 2) {
+        if (const outcome more = no_word_left("FT"); !more) return more;
+    }
     if (is_word(word, "complex")) return ft_complex(window);
     const int d = dimension_word(word);
     if (d >= 2) return ft_dimension(window, d);
@@ -141,61 +150,67 @@ int ft_command(HWND window, const char*) {
     if (is_word(word, "complex_norotate")) return ft_complex_1D(window, 1);
     if (is_word(word, "real") || is_word(word, "sequential")) {
         // These transforms have no range check of their own: a NaN would fill its row.
-        if (!refuse_nonfinite_in_set("FT")) return 0;
+        if (const outcome finite = refuse_nonfinite_in_set("FT"); !finite) return finite;
         int done;
         {
             wait_cursor_guard busy;
             done = is_word(word, "real") ? real_ft() : sequential_ft();
         }
-        if (!done) return 0;
+        if (!done) return helper_outcome(0, "FT: the data set could not be transformed.");
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     if (is_word(word, "hilbert")) return ht_command(window, word);
     if (is_word(word, "inverse")) return it_command(window, word);
     return refuse_reply("%s", FT_USAGE);
 }
 
-int ct_command(HWND window, const char*) {
-    if (!show.cvNMRdata || transform_failed(complex_ft_1D(1))) return 0;
+outcome ct_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return refuse_reply("   CT: there is no data set to transform.");
+    if (transform_failed(complex_ft_1D(1))) return library_failure();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int bt_command(HWND window, const char*) {
-    if (!show.cvNMRdata || !refuse_nonfinite_in_set("BT")) return 0;
+outcome bt_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return refuse_reply("   BT: there is no data set to transform.");
+    if (const outcome finite = refuse_nonfinite_in_set("BT"); !finite) return finite;
     int done;
     {
         wait_cursor_guard busy;
         done = sequential_ft();
     }
     if (done) redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int rt_command(HWND window, const char*) {
-    if (!show.cvNMRdata || !refuse_nonfinite_in_set("RT") || !real_ft()) return 0;
+outcome rt_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return refuse_reply("   RT: there is no data set to transform.");
+    if (const outcome finite = refuse_nonfinite_in_set("RT"); !finite) return finite;
+    if (!real_ft()) return helper_outcome(0, "RT: the data set could not be transformed.");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int it_command(HWND window, const char*) {
-    if (!show.cvNMRdata || !refuse_nonfinite_in_set("IT")) return 0;
+outcome it_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return refuse_reply("   IT: there is no data set to transform.");
+    if (const outcome finite = refuse_nonfinite_in_set("IT"); !finite) return finite;
     {
         wait_cursor_guard busy;
-        if (transform_failed(do_inverse_ft())) return 0;
+        if (transform_failed(do_inverse_ft())) return library_failure();
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int ht_command(HWND window, const char*) {
-    if (!show.cvNMRdata || !refuse_nonfinite_in_set("HT")) return 0;
+outcome ht_command(HWND window, const char*) {
+    if (!show.cvNMRdata) return refuse_reply("   HT: there is no data set to transform.");
+    if (const outcome finite = refuse_nonfinite_in_set("HT"); !finite) return finite;
     {
         wait_cursor_guard busy;
         // The data are marked as a decay only when they were transformed.
         if (do_hilbert_ft()) headerA.domain[0] = 0;
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "data/command_args.h"
 #include "data/dataset.h"
@@ -149,51 +150,53 @@ int magnitude_in(int d, int take_root) {
     }
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
 // The word after MC or M2: "?" the usage, 1D .. 4D the worker of that dimension (no redraw),
-// anything else refused. -1 when there is no word.
-int dimension_form(const char* usage, int take_root) {
+// anything else refused. Nothing when there is no word.
+std::optional<outcome> dimension_form(const char* command, const char* usage, int take_root) {
     const char* word = next_command_token(ARG_SEPARATORS);
-    if (!word) return -1;
+    if (!word) return std::nullopt;
     if (is_word(word, "?") || is_word(word, "/?")) return reply(usage);
     const int d = dimension_word(word);
     if (!d) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  Illegal argument found - %s", word);
         return refuse_reply("%s", message_buffer);
     }
+    if (const outcome more = no_word_left(command); !more) return more;
     // The workers along dimension 1 leave the flag to their caller.
     if (magnitude_in(d, take_root) && d == 1) data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 }  // namespace
 
-int mc_command(HWND window, const char*) {
-    const int form = dimension_form("  USAGE: MC [1D / 2D / 3D / 4D]", 1);
-    if (form >= 0) return form;
+outcome mc_command(HWND window, const char*) {
+    if (const std::optional<outcome> form = dimension_form("MC", "  USAGE: MC [1D / 2D / 3D / 4D]", 1))
+        return *form;
     calc_magnitude_1D(1);
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int m2_command(HWND window, const char*) {
-    const int form = dimension_form("  USAGE: M2 [1D / 2D / 3D / 4D]", 0);
-    if (form >= 0) return form;
+outcome m2_command(HWND window, const char*) {
+    if (const std::optional<outcome> form = dimension_form("M2", "  USAGE: M2 [1D / 2D / 3D / 4D]", 0))
+        return *form;
     // The power spectrum transforms: a NaN would fill its row.
-    if (!refuse_nonfinite_in_set("M2")) return 0;
+    if (const outcome finite = refuse_nonfinite_in_set("M2"); !finite) return finite;
     if (headerA.domain[0] != 0) {
         calc_magnitude_1D(0);
     } else {
         // A decay: its power spectrum, which makes the current slice a spectrum.
-        if (!power_spectrum_fid(show.cvNMRdata, headerA.points[0])) return 0;
+        if (!power_spectrum_fid(show.cvNMRdata, headerA.points[0]))
+            return helper_outcome(0, "M2: there is no data set to take the power spectrum of.");
         headerA.domain[0] = 1;
     }
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Every point's real part becomes sqrt(s) (take_root) or s, with s = float(re re) + float(im im);
@@ -26,5 +27,5 @@ float* CPOWSPEC(const fcomplex* data, long n, long m, const float* window);
 float* POWSPEC(const float* data, long n, long m, const float* window);
 
 // MC and M2/PowerSpectrum/PwrSpec with their optional word 1D .. 4D.
-int mc_command(HWND window, const char* word);
-int m2_command(HWND window, const char* word);
+outcome mc_command(HWND window, const char* word);
+outcome m2_command(HWND window, const char* word);

@@ -358,8 +358,8 @@ void negate_imaginary() {
     });
 }
 
-int pc_command(HWND window, const char*) {
-    if (!refuse_nonfinite_in_set("PC")) return 0;
+outcome pc_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_in_set("PC"); !finite) return finite;
     if (const char* first = next_command_token(PHASE_SEPARATORS)) {
         const char* words[3] = {first, nullptr, nullptr};
         const phase_triple phase = read_phase(words);
@@ -368,6 +368,7 @@ int pc_command(HWND window, const char*) {
             if (word && !finite_argument(word, &value))
                 return refuse_argument("PC", word, "The value is not a finite number.", PC_USAGE);
         }
+        if (const outcome more = no_word_left("PC", PHASE_SEPARATORS); !more) return more;
         if (!phase_stays_finite(phase))
             return refuse_argument("PC", first, "The phase would not stay a finite angle.", PC_USAGE);
         phase_correct(phase, 0, 1);
@@ -377,34 +378,34 @@ int pc_command(HWND window, const char*) {
         log_phase(defaults);
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int ps_command(HWND window, const char*) {
-    if (!refuse_nonfinite_in_set("PS")) return 0;
+outcome ps_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_in_set("PS"); !finite) return finite;
     const phase_triple stored = get_last_total_phase();
     log_phase(stored);
     phase_correct(stored, 0, 1);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int zp_command(HWND window, const char*) {
-    if (!refuse_nonfinite_in_set("ZP")) return 0;
+outcome zp_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_in_set("ZP"); !finite) return finite;
     const phase_triple totals = header_totals();
     phase_correct({-totals.A, -totals.B, -totals.C}, 0, 1);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int pi_command(HWND window, const char*) {
-    if (!refuse_nonfinite_in_set("PI")) return 0;
+outcome pi_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_in_set("PI"); !finite) return finite;
     const char* first = next_command_token(PHASE_SEPARATORS);
     int cosy = 0;
     if (first && strcasecmp(first, "-cosy") == 0) {
         cosy = 1;
         first = next_command_token(PHASE_SEPARATORS);
-        if (!first) return 0;
+        if (!first) return refuse_argument("PI", "-cosy", "The phase is missing.", PI_USAGE);
     }
     const char* words[3] = {first, nullptr, nullptr};
     const phase_triple phase = first ? read_phase(words) : get_default_phase();
@@ -413,17 +414,19 @@ int pi_command(HWND window, const char*) {
         if (word && !finite_argument(word, &value))
             return refuse_argument("PI", word, "The value is not a finite number.", PI_USAGE);
     }
+    if (const outcome more = no_word_left("PI", PHASE_SEPARATORS); !more) return more;
     do_phase_increment(cosy, phase);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int tp_command(HWND window, const char*) {
+outcome tp_command(HWND window, const char*) {
     const char* word = next_command_token(PHASE_SEPARATORS);
     if (!word) {
-        if (!open_phase_dialog(window)) return 0;
+        if (!open_phase_dialog(window))
+            return helper_outcome(0, "TP: the phase dialog was closed without a phase.");
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     if (word[0] != '?' || word[1] != '\0')
         return refuse_reply("   Usage - TP [?]: the phase dialog, or ? for the total phase");
@@ -431,20 +434,20 @@ int tp_command(HWND window, const char*) {
                   " - Total Phase -- Zero Order = % 7.2f    First Order = % 7.2f    Second Order = % 7.2f",
                   headerA.phase_A[0], headerA.phase_B[0], headerA.phase_C[0]);
     to_command_line(message_buffer);
-    return 2;
+    return outcome::replied();
 }
 
-int ii_command(HWND window, const char*) {
+outcome ii_command(HWND window, const char*) {
     negate_imaginary();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int ph_command(HWND window, const char*) {
+outcome ph_command(HWND window, const char*) {
     exit_all_subroutines(window);
     enter_PH(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void set_mouse_scaling_PH(int millidegrees) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Zero-, first- and second-order phase in degrees.
@@ -58,13 +59,13 @@ void negate_imaginary();
 
 // Command handlers (command_handler signature): PC/PhaseCorrect, PS, ZP, PI/PhaseIncrement,
 // TP/TotalPhase, II and PH/PhaseMouse.
-int pc_command(HWND window, const char* word);
-int ps_command(HWND window, const char* word);
-int zp_command(HWND window, const char* word);
-int pi_command(HWND window, const char* word);
-int tp_command(HWND window, const char* word);
-int ii_command(HWND window, const char* word);
-int ph_command(HWND window, const char* word);
+outcome pc_command(HWND window, const char* word);
+outcome ps_command(HWND window, const char* word);
+outcome zp_command(HWND window, const char* word);
+outcome pi_command(HWND window, const char* word);
+outcome tp_command(HWND window, const char* word);
+outcome ii_command(HWND window, const char* word);
+outcome ph_command(HWND window, const char* word);
 
 // PH mouse settings: millidegrees of phase per pixel (absolute value stored, 0 becomes 1; 500 at
 // start) and the motion that counts (0 horizontal, 1 vertical, 2 both; others horizontal).

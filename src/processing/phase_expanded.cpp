@@ -209,8 +209,10 @@ void exit_PE(HWND window) {
     redraw_after_command(window);
 }
 
-int pe_command(HWND window, const char*) {
-    return enter_PE(window);
+outcome pe_command(HWND window, const char*) {
+    if (!show.cvNMRdata || dimension_points(1) <= 0)
+        return refuse_reply("   PE: there is no data set to phase.");
+    return helper_outcome(enter_PE(window), "PE: the slice is too short for the two phasing regions.");
 }
 
 void rotate_PE_regions(double a, double b) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/phase.h"
 
@@ -27,7 +28,7 @@ int enter_PE(HWND window);
 // not active.
 void exit_PE(HWND window);
 // PE/PhaseExpanded: enter_PE's result.
-int pe_command(HWND window, const char* word);
+outcome pe_command(HWND window, const char* word);
 
 // Turns both copies: with the left button held by a degrees of zero-order phase, else with the
 // right button held by b degrees of first-order phase about the pivot (over the whole vector's

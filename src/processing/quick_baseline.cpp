@@ -160,18 +160,25 @@ int quick_baseline(long window, float factor, int show_flag) {
     return 1;
 }
 
-int do_QB(HWND window, const char*) {
+outcome do_QB(HWND window, const char*) {
     const char* first = next_command_token(QB_SEPARATORS);
-    if (!first) return quick_baseline_FB(window);
+    if (!first) return helper_outcome(quick_baseline_FB(window), "QB: the baseline fit could not start.");
     char* end = nullptr;
     const long w = std::strtol(first, &end, 10);
     const long n = headerA.points[0];
-    if (end == first || w < 2 || w > n)
+    if (end == first || *end != '\0' || w < 2 || w > n)
         return refuse_reply("   QB %s: the window must be a number of points from 2 to %ld.", first, n);
     const char* second = next_command_token(QB_SEPARATORS);
-    const float f = second ? float(std::atof(second)) : RM;
-    if (!std::isfinite(f))
-        return refuse_reply("   QB %s %s: the factor is not a finite number.", first, second);
+    float f = RM;
+    if (second) {
+        const double x = std::strtod(second, &end);
+        if (end == second || *end != '\0' || !std::isfinite(float(x)))
+            return refuse_reply("   QB %s %s: the factor is not a finite number.", first, second);
+        f = float(x);
+    }
     const char* third = second ? next_command_token(QB_SEPARATORS) : nullptr;
-    return quick_baseline(w, f, is_word(third, "show") ? 1 : 0);
+    if (third && !is_word(third, "show")) return refuse_extra_word("QB", third);
+    if (const outcome more = no_word_left("QB", QB_SEPARATORS); !more) return more;
+    return helper_outcome(quick_baseline(w, f, is_word(third, "show") ? 1 : 0),
+                          "QB: there is no data set to correct.");
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // 1 when the real parts in a window of n points about point i span no more than
@@ -28,4 +29,4 @@ int quick_baseline_FB(HWND window);
 // QB W [F [show]]: 1 done; 0 without a vector, for a window below 2 points or without memory.
 int quick_baseline(long window, float factor, int show_flag);
 // The command QB / BASELINE: 1 done, 0 failed.
-int do_QB(HWND window, const char* word);
+outcome do_QB(HWND window, const char* word);

@@ -49,29 +49,30 @@ constexpr const char* LEFT_REFUSAL = "Left Shift not supported in Arrayed mode l
 constexpr const char* RIGHT_REFUSAL = "Right Shift not supported in Arrayed mode level %d";
 
 struct shift_texts {
+    const char* name;
     const char* usage;
     const char* illegal;
 };
 
 // LS and RS: no word one point, "?" the usage, else a count in 1..N-1.
-int shift_command(HWND window, const shift_texts& texts, void (*shift)(long)) {
+outcome shift_command(HWND window, const shift_texts& texts, void (*shift)(long)) {
     const char* word = next_command_token(" \r\n");
     long n = 1;
     if (word) {
         if (is_word(word, "?") || is_word(word, "/?")) {
             to_command_line(texts.usage);
-            return 2;
+            return outcome::replied();
         }
-        n = std::strtol(word, nullptr, 10);
-        if (n <= 0 || n >= points_1D()) {
-            to_command_line(texts.illegal);
-            return 2;
-        }
+        char* end = nullptr;
+        n = std::strtol(word, &end, 10);
+        if (end == word || *end != '\0' || n <= 0 || n >= points_1D())
+            return refuse_reply("%s", texts.illegal);
+        if (const outcome more = no_word_left(texts.name, " \r\n"); !more) return more;
     }
     shift(n);
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // ---- Interleaving -----------------------------------------------------------------------------------
@@ -90,13 +91,10 @@ int replace_all_rows(long m, int16_t mode, Fill&& fill) {
 }
 
 // shuffle and unshuffle: any word after the command gives the usage.
-int interleave_command(const char* usage, int (*operation)()) {
-    if (next_command_token(" -=\t\r\n")) {
-        to_command_line(usage);
-        return 2;
-    }
-    if (!refuse_nonfinite_in_set("The interleaving")) return 0;
-    return operation();
+outcome interleave_command(const char* usage, int (*operation)()) {
+    if (next_command_token(" -=\t\r\n")) return refuse_reply("%s", usage);
+    if (const outcome finite = refuse_nonfinite_in_set("The interleaving"); !finite) return finite;
+    return helper_outcome(operation(), "There is no data set to interleave.");
 }
 
 // ---- Reversal -------------------------------------------------------------------------------------
@@ -308,61 +306,57 @@ void vax_swap_command() {
         v[i] = fcomplex(halves_exchanged(v[i].real()), halves_exchanged(v[i].imag()));
 }
 
-int do_left_shift(HWND window, const char*) {
+outcome do_left_shift(HWND window, const char*) {
     return shift_command(window,
-                         {"  USAGE: LS <Number of points to shift, default is one",
+                         {"LS", "  USAGE: LS <Number of points to shift, default is one",
                           "  illegal argument for the number of left shifts to do."},
                          left_shift);
 }
 
-int do_right_shift(HWND window, const char*) {
+outcome do_right_shift(HWND window, const char*) {
     return shift_command(window,
-                         {"  USAGE: RS <Number of points to shift, default is one",
+                         {"RS", "  USAGE: RS <Number of points to shift, default is one",
                           "  illegal argument for the number of right shifts to do."},
                          right_shift);
 }
 
-int do_swap_re_im(HWND, const char*) {
+outcome do_swap_re_im(HWND, const char*) {
     const bool show_wait = !macro_running;
     if (show_wait) begin_wait_cursor();
     swap_re_im_all();
     if (show_wait) end_wait_cursor();
-    return 1;
+    return outcome::done();
 }
 
-int do_shuffle(HWND, const char*) {
+outcome do_shuffle(HWND, const char*) {
     return interleave_command("  - USAGE: shuffle - interleaves real and imag into one file", shuffle_all);
 }
 
-int do_unshuffle(HWND, const char*) {
+outcome do_unshuffle(HWND, const char*) {
     return interleave_command("  - USAGE: unshuffle - takes interleaved data and makes real and imag pairs",
                               unshuffle_all);
 }
 
-int do_spectrum_reverse(HWND window, const char*) {
+outcome do_spectrum_reverse(HWND window, const char*) {
     static void (*const workers[])() = {do_sr_1D, do_sr_2D, do_sr_3D, do_sr_4D};
     const char* word = next_command_token(ARG_SEPARATORS);
     const int dimension = word ? dimension_word(word) : 1;
-    if (dimension == 0) {
-        to_command_line("  USAGE: SR [1D / 2D / 3D / 4D");
-        return 2;
-    }
+    if (dimension == 0) return refuse_reply("  USAGE: SR [1D / 2D / 3D / 4D");
+    if (const outcome more = no_word_left("SR"); !more) return more;
     workers[dimension - 1]();
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int do_switch_AB(HWND window, const char*) {
+outcome do_switch_AB(HWND window, const char*) {
     const char* word = next_command_token(" \r\n");
     if (!word) {
-        if (get_arrayed_level() != LEVEL_PAIRWISE) {
-            to_command_line("  - SwitchAB works only in PairWise Complex Arrayed Mode");
-            return 2;
-        }
+        if (get_arrayed_level() != LEVEL_PAIRWISE)
+            return refuse_reply("  - SwitchAB works only in PairWise Complex Arrayed Mode");
         switch_AB_full();
     } else if (is_word(word, "zero") || is_word(word, "0")) {
-        if (ab_switched != 1) return 1;
+        if (ab_switched != 1) return outcome::done();
         switch_AB_full();
     } else if (is_word(word, "real") || is_word(word, "ArBr")) {
         switch_AB_real();
@@ -373,19 +367,18 @@ int do_switch_AB(HWND window, const char*) {
     } else if (is_word(word, "ArBi")) {
         switch_ArBi();
     } else {
-        to_command_line("  - Illegal argument in SwitchAB command.");
-        return 2;
+        return refuse_reply("  - Illegal argument in SwitchAB command.");
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int bs_command(HWND, const char*) {
+outcome bs_command(HWND, const char*) {
     byte_swap_command();
-    return 1;
+    return outcome::done();
 }
 
-int bv_command(HWND, const char*) {
+outcome bv_command(HWND, const char*) {
     vax_swap_command();
-    return 1;
+    return outcome::done();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/state.h"
 
@@ -61,12 +62,12 @@ void byte_swap_command();
 void vax_swap_command();
 
 // The commands as the command table runs them: 1 done, 2 a reply on the command line, 0 failed.
-int do_left_shift(HWND window, const char* word);        // LS [n]
-int do_right_shift(HWND window, const char* word);       // RS [n]
-int do_swap_re_im(HWND window, const char* word);        // RI
-int do_shuffle(HWND window, const char* word);           // shuffle
-int do_unshuffle(HWND window, const char* word);         // unshuffle
-int do_spectrum_reverse(HWND window, const char* word);  // SR, SpectrumReverse [1D / 2D / 3D / 4D]
-int do_switch_AB(HWND window, const char* word);         // SwitchAB, AB [zero / real / imag / ...]
-int bs_command(HWND window, const char* word);           // BS
-int bv_command(HWND window, const char* word);           // BV
+outcome do_left_shift(HWND window, const char* word);        // LS [n]
+outcome do_right_shift(HWND window, const char* word);       // RS [n]
+outcome do_swap_re_im(HWND window, const char* word);        // RI
+outcome do_shuffle(HWND window, const char* word);           // shuffle
+outcome do_unshuffle(HWND window, const char* word);         // unshuffle
+outcome do_spectrum_reverse(HWND window, const char* word);  // SR, SpectrumReverse [1D / 2D / 3D / 4D]
+outcome do_switch_AB(HWND window, const char* word);         // SwitchAB, AB [zero / real / imag / ...]
+outcome bs_command(HWND window, const char* word);           // BS
+outcome bv_command(HWND window, const char* word);           // BV

@@ -22,12 +22,6 @@ void keep_name(char* target, const char* name) {
     std::snprintf(target, PATH_SIZE, "%s", name);
 }
 
-int reply(const char* text) {
-    message_beep(0);
-    to_command_line(text);
-    return 2;
-}
-
 // Lets the user choose one recording; false when the dialog was cancelled.
 bool choose_recording(HWND window, const char* prompt, const char* title, char* path) {
     warning_box(prompt);
@@ -83,20 +77,21 @@ int noise_figure(HWND window, const char* warm, const char* cold) {
     return 1;
 }
 
-int do_noise_figure(HWND window) {
+outcome do_noise_figure(HWND window) {
     const char* separators = " ,\r\n";
     const char* warm = next_command_token(separators);
     const char* cold = warm ? next_command_token(separators) : nullptr;
     if (warm && !cold) return refuse_reply("   Could not find second file name as command line argument.");
     if (warm) {
-        if (!no_word_left("NF", separators)) return 0;
+        if (const outcome more = no_word_left("NF", separators); !more) return more;
         keep_name(warm_path, warm);
         keep_name(cold_path, cold);
-        return noise_figure(window, warm_path, cold_path);
+        return helper_outcome(noise_figure(window, warm_path, cold_path),
+                              "NF: the noise files could not be measured.");
     }
     if (data_modified == 1 && ask_yes_no(window, "Noise Figure Calculation",
                                          "This will overwrite the current data set.\nOkay?") != ID_YES)
-        return reply("   Noise Figure Calculation Cancelled");
+        return outcome::cancelled("   Noise Figure Calculation Cancelled", told_by::reply);
     char* missing = nullptr;
     if (!choose_recording(window, "Select the file with Room Temperature Resistor Noise", "RoomTempNoise",
                           warm_path))
@@ -106,15 +101,16 @@ int do_noise_figure(HWND window) {
         missing = cold_path;
     if (missing) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "   Could not find - %.1900s", missing);
-        return reply(message_buffer);
+        return refuse_reply("%s", message_buffer);
     }
-    return noise_figure(window, warm_path, cold_path);
+    return helper_outcome(noise_figure(window, warm_path, cold_path),
+                          "NF: the noise files could not be measured.");
 }
 
 void forget_noise_figure_files() {
     warm_path[0] = cold_path[0] = '\0';
 }
 
-int noise_figure_command(HWND window, const char*) {
+outcome noise_figure_command(HWND window, const char*) {
     return do_noise_figure(window);
 }

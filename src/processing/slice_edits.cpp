@@ -156,19 +156,19 @@ int invert_imag() {
     return invert(invert_kind::imag);
 }
 
-int do_invert(HWND window, const char*) {
+outcome do_invert(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     for (const invert_form& form : INVERT_FORMS) {
         if (!is_word(word, form.word)) continue;
         if (!invert(form.kind)) {
             to_command_line(form.failure);
-            return 2;
+            return outcome::replied();
         }
         redraw_after_command(window);
-        return 1;
+        return outcome::done();
     }
     to_command_line(" - Usage: invert [odd]/[even]/[real]/[imag]");
-    return 2;
+    return outcome::replied();
 }
 
 int inadequate_diagonal() {
@@ -191,13 +191,13 @@ int inadequate_diagonal() {
     return 1;
 }
 
-int do_inadequate(HWND window, const char*) {
+outcome do_inadequate(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!is_word(word, "diagonal")) return refuse_reply(" - Usage: inadequate [diagonal]");
-    if (!no_word_left("inadequate")) return 0;
+    if (const outcome more = no_word_left("inadequate"); !more) return more;
     if (!inadequate_diagonal()) return refuse_reply(" - Failed ADD about offset diagonal");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 int interleave_2D_files(HWND window, const char* path1, const char* path2) {

@@ -3,6 +3,7 @@
 // slice about the offset diagonal of an INADEQUATE spectrum (inadequate).
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Both parts of slices 0, 2, 4, ... (odd counted from 1) or 1, 3, 5, ... (even), or the real or
@@ -14,7 +15,7 @@ int invert_even();
 int invert_real();
 int invert_imag();
 // invert odd / even / real / imag (any case): 1 done and redrawn, 2 a reply (usage or failure).
-int do_invert(HWND window, const char* word);
+outcome do_invert(HWND window, const char* word);
 
 // Level 1 only: for slice i the centre c = N/2 - trunc(((S/2 - i) q / 2) / p) (p and q the Hz per
 // point and per slice); for j = 0, 1, ... while c - j > 0 and c + j < N the real parts of points
@@ -22,7 +23,7 @@ int do_invert(HWND window, const char* word);
 // warning and 0. A slice whose centre cannot be worked out (a sweep width or count of 0) stays.
 int inadequate_diagonal();
 // inadequate diagonal: 1 done and redrawn, 2 a reply (usage or failure).
-int do_inadequate(HWND window, const char* word);
+outcome do_inadequate(HWND window, const char* word);
 
 // At level 1: the 2D files at path1 and path2 (same points and slices) read in turn as File A and
 // merged, file 1's slices at the even places and file 2's at the odd ones; the header and the

@@ -1,6 +1,7 @@
 #include "processing/smoothing.h"
 
 #include <algorithm>
+#include <climits>
 #include <complex>
 #include <cstdlib>
 
@@ -64,29 +65,34 @@ int do_smooth(fcomplex* v, long n, int points, int passes) {
     return 1;
 }
 
-int smooth_data(HWND) {
+outcome smooth_data(HWND) {
     int points = 3, passes = 1;
     if (const char* w = next_command_token(ARG_SEPARATORS)) {
-        points = std::atoi(w);
-        if (const char* p = next_command_token(ARG_SEPARATORS)) passes = std::atoi(p);
+        if (const outcome read = integer_word("SMOOTH", w, INT_MIN, INT_MAX, &points); !read) return read;
+        if (const char* p = next_command_token(ARG_SEPARATORS)) {
+            if (const outcome read = integer_word("SMOOTH", p, 1, INT_MAX, &passes); !read) return read;
+            if (const outcome more = no_word_left("SMOOTH"); !more) return more;
+        }
     }
-    return do_smooth(show.cvNMRdata, headerA.points[0], points, passes);
+    return helper_outcome(do_smooth(show.cvNMRdata, headerA.points[0], points, passes),
+                          "SMOOTH: there is no data set to smooth.");
 }
 
-int smooth_2_command(HWND, const char*) {
-    if (!refuse_nonfinite_points("Smoothing")) return 0;
+outcome smooth_2_command(HWND, const char*) {
+    if (const outcome finite = refuse_nonfinite_points("Smoothing"); !finite) return finite;
     smooth_2_point();
-    return 1;
+    return outcome::done();
 }
 
-int smooth_3_command(HWND, const char*) {
-    if (!refuse_nonfinite_points("Smoothing")) return 0;
+outcome smooth_3_command(HWND, const char*) {
+    if (const outcome finite = refuse_nonfinite_points("Smoothing"); !finite) return finite;
     smooth_3_point();
-    return 1;
+    return outcome::done();
 }
 
-int smooth_command(HWND window, const char*) {
-    if (!refuse_nonfinite_points("Smoothing") || !smooth_data(window)) return 0;
+outcome smooth_command(HWND window, const char*) {
+    if (const outcome finite = refuse_nonfinite_points("Smoothing"); !finite) return finite;
+    if (const outcome smoothed = smooth_data(window); !smoothed) return smoothed;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

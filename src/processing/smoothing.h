@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // 2S: every point but the last becomes the mean of itself and its right neighbour (as it was).
@@ -13,9 +14,9 @@ void smooth_3_point();
 // the points inside the vector. 1 done; 0 refused with a message (vector unchanged).
 int do_smooth(fcomplex* v, long n, int points, int passes);
 // SMOOTH/SO [points [passes]] on the current vector (3 points, 1 pass unless given).
-int smooth_data(HWND window);
+outcome smooth_data(HWND window);
 
 // Command handlers.
-int smooth_2_command(HWND window, const char* word);
-int smooth_3_command(HWND window, const char* word);
-int smooth_command(HWND window, const char* word);
+outcome smooth_2_command(HWND window, const char* word);
+outcome smooth_3_command(HWND window, const char* word);
+outcome smooth_command(HWND window, const char* word);

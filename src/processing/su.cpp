@@ -22,10 +22,6 @@ namespace {
 constexpr const char* SUM_SEPARATORS = " \r\n";
 
 // A word read as a decimal integer; 0 when it does not begin with one.
-long decimal_word(const char* word) {
-    return word ? std::strtol(word, nullptr, 10) : 0;
-}
-
 void warn_text(const char* text) {
     warning_box(text);
 }
@@ -218,17 +214,24 @@ void copy_slice(fcomplex* const* rows, long target, long source) {
 
 }  // namespace
 
-int substitute_command(HWND, const char*) {
+outcome substitute_command(HWND, const char*) {
     const char* words[3] = {};
     for (auto& w : words) w = next_command_token(SUM_SEPARATORS);
     constexpr const char* usage = "Usage: substitute [plane] target_slice source_slice";
     if (!words[0]) return refuse_reply("%s", usage);
-    const long first = decimal_word(words[0]);
-    const long second = decimal_word(words[1]);
+    long numbers[3] = {};
+    for (int i = 0; i < 3 && words[i]; ++i)
+        if (const outcome read = integer_word("SUBSTITUTE", words[i], LONG_MIN, LONG_MAX, &numbers[i]); !read)
+            return read;
+    if (const outcome more = no_word_left("SUBSTITUTE", SUM_SEPARATORS); !more) return more;
+    const long first = numbers[0];
+    const long second = numbers[1];
     if (first <= 0 || !words[1] || second < 0) return refuse_reply("%s", usage);
-    if (!words[2]) return substitute_slice(first, second);
-    const long third = decimal_word(words[2]);
-    return third < 0 ? refuse_reply("%s", usage) : substitute_slice_in_plane(first, second, third);
+    constexpr const char* outside = "SUBSTITUTE: a slice or plane lies outside the data set.";
+    if (!words[2]) return helper_outcome(substitute_slice(first, second), outside);
+    const long third = numbers[2];
+    return third < 0 ? refuse_reply("%s", usage)
+                     : helper_outcome(substitute_slice_in_plane(first, second, third), outside);
 }
 
 int substitute_slice(long target, long source) {

@@ -6,6 +6,7 @@
 // refusal leaves the data set as it was.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // How the caller leaves the 2D display before a command makes one slice of the data set (the
@@ -25,7 +26,7 @@ int sum_planes(HWND window, long first, long last);
 
 // SUBSTITUTE target source, or SUBSTITUTE plane target source (0-based numbers; the first must
 // be above 0): without words the usage reply (2).
-int substitute_command(HWND window, const char* word);
+outcome substitute_command(HWND window, const char* word);
 // Slice target := slice source: at level 1 in the slice table, at level 3 in every plane.
 int substitute_slice(long target, long source);
 // The same inside one plane of a level-3 set.

@@ -216,7 +216,7 @@ int tilt_slices(int direction, double slope) {
     return 1;
 }
 
-int tilt_command(HWND window, const char*) {
+outcome tilt_command(HWND window, const char*) {
     const int level = get_arrayed_level();
     if (level != LEVEL_COMPLEX)
         return refuse_reply("  TILT command not supported in Arrayed mode level %d", level);
@@ -235,13 +235,16 @@ int tilt_command(HWND window, const char*) {
     const bool turn = is_word(first, "c") || is_word(first, "cc");
     if (second && !turn) return refuse_reply("   TILT: \"%.40s\" is not a direction (c or cc).", first);
     const char* slope_word = second ? second : (turn ? nullptr : first);
-    if (slope_word && !number_word("TILT", slope_word, -FLT_MAX, FLT_MAX, &slope)) return 0;
-    if (!no_word_left("TILT", separators)) return 0;
+    if (slope_word) {
+        if (const outcome read = number_word("TILT", slope_word, -FLT_MAX, FLT_MAX, &slope); !read)
+            return read;
+    }
+    if (const outcome more = no_word_left("TILT", separators); !more) return more;
     if (is_word(first, "c")) direction = 1;
     tilt_slices(direction, slope);
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 int symmetrize_in_memory() {
@@ -294,7 +297,7 @@ int symmetrize_square(HWND window) {
     return 0;
 }
 
-int symmetrize_command(HWND window, const char*) {
+outcome symmetrize_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     if (!word) {
         int result = 0;
@@ -303,12 +306,13 @@ int symmetrize_command(HWND window, const char*) {
             result = symmetrize_square(window);
         }
         redraw_after_command(window);
-        return result;
+        return helper_outcome(result, "SY: there is no 2D data set to symmetrize.");
     }
     if (!is_word(word, "tilted")) return refuse_reply("   USAGE:  SY <tilted>");
+    if (const outcome more = no_word_left("SY"); !more) return more;
     const int level = get_arrayed_level();
     if (level != LEVEL_COMPLEX)
         return refuse_reply("  [SY tilted]  command not supported in Arrayed mode level %d", level);
     if (headerA.points[1] <= 1) return refuse_reply("   Not a 2D file.");
-    return symmetrize_tilted();
+    return helper_outcome(symmetrize_tilted(), "SY tilted: the slices could not be symmetrized.");
 }

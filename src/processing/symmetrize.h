@@ -6,10 +6,11 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // TL [c|cc] [slope]: 1 after tilting, 2 with a reply on the command line when refused.
-int tilt_command(HWND window, const char* word);
+outcome tilt_command(HWND window, const char* word);
 // Rotates slices m+t (t = 1, 2, ...; m = P2 / 2) by trunc(slope t) places, to the right for
 // direction 1, to the left for 0, and slices m-t the other way; a negative count turns the other
 // way. Returns 1.
@@ -20,7 +21,7 @@ void rotate_left_one(long n, fcomplex* vector);
 void rotate_right_one(long n, fcomplex* vector);
 
 // SY [tilted]: 1 done, 2 a reply on the command line, 0 failed.
-int symmetrize_command(HWND window, const char* word);
+outcome symmetrize_command(HWND window, const char* word);
 // Symmetrisation about the diagonal by arrayed level (0 through files, 1 in memory). 1 or 0.
 int symmetrize_square(HWND window);
 int symmetrize_in_memory();

@@ -159,12 +159,12 @@ void free_tags() {
     for (tag_set& t : tag_sets) t.release();
 }
 
-int tr_command(HWND, const char*) {
+outcome tr_command(HWND, const char*) {
     wait_cursor_guard busy;
-    return tag_reals();
+    return helper_outcome(tag_reals(), "TR: there is no data set to tag.");
 }
 
-int ti_command(HWND, const char*) {
+outcome ti_command(HWND, const char*) {
     wait_cursor_guard busy;
-    return tag_imags();
+    return helper_outcome(tag_imags(), "TI: there is no data set to tag.");
 }

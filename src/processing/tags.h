@@ -4,6 +4,7 @@
 // parts, so TR then TI pairs the reals of the even slices with the imaginaries of the odd ones.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // TR and TI at the current level: level 0 the current vector, level 1 slices 2k (first call) or
@@ -23,5 +24,5 @@ int save_tags();
 void free_tags();
 
 // TR and TI as the command table runs them, with the wait cursor.
-int tr_command(HWND window, const char* word);
-int ti_command(HWND window, const char* word);
+outcome tr_command(HWND window, const char* word);
+outcome ti_command(HWND window, const char* word);

@@ -209,7 +209,7 @@ bool choose_fileC_output(HWND window, const char* fileA) {
         title_of(fileC_name, fileC_title);
     }
     // File C is created empty before File A is read: File A itself as the output would be lost.
-    return !refuse_data_file_target(fileC_name, fileA, fileB_name);
+    return check_data_file_target(fileC_name, fileA, fileB_name).ok();
 }
 
 bool may_drop_changes(HWND window, const char* command) {
@@ -470,30 +470,25 @@ int do_TD(HWND window, const char* path, int code) {
     }
 }
 
-int TD_command(HWND window, const char*) {
+outcome TD_command(HWND window, const char*) {
     const char* word = next_command_token(ARG_SEPARATORS);
     int code = 0;
     if (word) {
         code = code_of_word(word);
         if (!code) return refuse_reply("   TD %s: use 2, 3, 4 (hyper, AiBr), AiBi (echo) or noswap.", word);
+        if (const outcome more = no_word_left("TD"); !more) return more;
     } else {
         const int type = process_type_index(headerA.validate_process_type());
         if (type == 0) {
-            if (headerA.points[1] < 2) {
-                warning_box("PT set to 1D\nUse argument or reset PT");
-                redraw_after_command(window);
-                return 0;
-            }
+            if (headerA.points[1] < 2) return refuse_with_box("PT set to 1D\nUse argument or reset PT");
             headerA.set_process_type("2D_MAGNITUDE");
         }
         static constexpr int codes[PROCESS_TYPE_COUNT] = {TD_DIM2, TD_DIM2,  TD_NOSWAP, TD_HYPER,
                                                           TD_ECHO, TD_HYPER, 0,         0};
         code = codes[std::max(0, type)];
-        if (!code) {
-            warning_box(type == 6 ? "TD needs a 2 or 3 argument." : "TD needs a 2, 3 or 4 argument.");
-            redraw_after_command(window);
-            return 0;
-        }
+        if (!code)
+            return refuse_with_box(type == 6 ? "TD needs a 2 or 3 argument."
+                                             : "TD needs a 2, 3 or 4 argument.");
     }
     int result = 0;
     {
@@ -501,5 +496,5 @@ int TD_command(HWND window, const char*) {
         result = do_TD(window, fileA_name, code);
     }
     redraw_after_command(window);
-    return result;
+    return helper_outcome(result, "TD: the data set could not be transposed.");
 }

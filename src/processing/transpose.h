@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "data/cdff_header.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Transpose codes: 2, 3 and 4 exchange dimension 1 with that dimension (3 and 4 only where the
@@ -17,7 +18,7 @@ enum : int { TD_DIM2 = 2, TD_DIM3 = 3, TD_HYPER = 4, TD_ECHO = 5, TD_NOSWAP = 6 
 
 // TD [2|3|4|AiBr|hyper|AiBi|echo|noswap]; without a word the code comes from the process type.
 // 1 done, 0 failed or refused.
-int TD_command(HWND window, const char* word);
+outcome TD_command(HWND window, const char* word);
 // The driver by arrayed level; `path` must be File A's. 1, or 0 after the failure was reported.
 int do_TD(HWND window, const char* path, int code);
 // Appends the transpose of the 2D native file `path` (sizes of headerA) to the open File C: P1

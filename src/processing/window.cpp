@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "data/command_args.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/wait_cursor.h"
 #include "processing/data_walk.h"
 
 namespace {
@@ -215,13 +217,13 @@ void do_em_4D(int centre, float lb, int gaussian) {
     do_em_along(4, centre, lb, gaussian);
 }
 
-int do_em(HWND window, const char* word, int gaussian) {
+outcome do_em(HWND window, const char* word, int gaussian) {
     const char* usage = gaussian ? "  - USAGE:  GM   [2D / 3D / 4D]   [LB Value]"
                                  : "  - USAGE:  EM   [2D / 3D / 4D]   [LB Value]";
     const char* first = next_command_token(WINDOW_SEPARATORS);
     if (first && (is_word(first, "?") || is_word(first, "/?"))) {
         to_command_line(usage);
-        return 2;
+        return outcome::replied();
     }
     int dimension = 1;
     float lb = line_broadening;
@@ -236,6 +238,7 @@ int do_em(HWND window, const char* word, int gaussian) {
             return refuse_argument(em_name(gaussian), value, "The value is not a finite number.", usage);
         lb = float(typed);
     }
+    if (const outcome more = no_word_left(em_name(gaussian), WINDOW_SEPARATORS); !more) return more;
     if (!weights_stay_finite(dimension, lb, gaussian)) {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", lb);
@@ -254,7 +257,7 @@ int do_em(HWND window, const char* word, int gaussian) {
         log_command(text);
     }
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 void do_lorentz_gauss() {
@@ -272,25 +275,26 @@ void do_lorentz_gauss() {
     record_broadening_d1(c);
 }
 
-int do_cosine(HWND, const char*) {
-    begin_wait_cursor();
+outcome do_cosine(HWND, const char*) {
+    const wait_cursor_guard busy;
     const long points = dimension_points(1);
     const char* word = next_command_token(WINDOW_SEPARATORS);
-    long n = word ? std::strtol(word, nullptr, 10) : points;
-    if (n < 0) {
-        end_wait_cursor();
-        return refuse_reply("   COSINE %s: the number of points may not be negative.", word);
+    long n = points;
+    if (word) {
+        if (const outcome read = integer_word("COSINE", word, LONG_MIN, LONG_MAX, &n); !read) return read;
+        if (n < 0) return refuse_reply("   COSINE %s: the number of points may not be negative.", word);
     }
+    if (const outcome more = no_word_left("COSINE", WINDOW_SEPARATORS); !more) return more;
     if (n > points) n = points;
     const long rows = weight_rows(LEVEL_3D, n, [&](long i) {
         const double c = std::cos(i * (PI_F / 2.0) / double(n));
         return 1.0 - c * c;
     });
-    if (rows < 0) refuse_level("Cosine is not supported with Arrayed mode level %d", get_arrayed_level());
-    end_wait_cursor();
-    if (rows <= 0) return 0;
+    if (rows < 0)
+        return refuse_level("Cosine is not supported with Arrayed mode level %d", get_arrayed_level());
+    if (rows == 0) return refuse_reply("   COSINE: there is no data set to weight.");
     data_modified = 1;
-    return 1;
+    return outcome::done();
 }
 
 void do_sine_bell(float shift_degrees) {
@@ -351,44 +355,44 @@ void do_JT(fcomplex* v) {
     record_broadening_d1(line_broadening);
 }
 
-int em_command(HWND window, const char* word) {
+outcome em_command(HWND window, const char* word) {
     return do_em(window, word, 0);
 }
-int gm_command(HWND window, const char* word) {
+outcome gm_command(HWND window, const char* word) {
     return do_em(window, word, 1);
 }
 
-int ig_command(HWND window, const char*) {
+outcome ig_command(HWND window, const char*) {
     begin_wait_cursor();
     do_em_1D(slice_index / 2, line_broadening, 1);
     end_wait_cursor();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int sg_command(HWND window, const char*) {
+outcome sg_command(HWND window, const char*) {
     begin_wait_cursor();
     do_em_1D(int(dimension_points(1) / 2), line_broadening, 1);
     end_wait_cursor();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int lg_command(HWND window, const char*) {
+outcome lg_command(HWND window, const char*) {
     begin_wait_cursor();
     do_lorentz_gauss();
     end_wait_cursor();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int cosine_command(HWND window, const char* word) {
-    if (!do_cosine(window, word)) return 0;
+outcome cosine_command(HWND window, const char* word) {
+    if (const outcome done = do_cosine(window, word); !done) return done;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int ms_command(HWND window, const char*) {
+outcome ms_command(HWND window, const char*) {
     const bool hourglass = !macro_running;
     if (hourglass) begin_wait_cursor();
     do_sine_bell(sine_shift);
@@ -398,27 +402,27 @@ int ms_command(HWND window, const char*) {
     log_command(text);
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int tm_command(HWND window, const char*) {
+outcome tm_command(HWND window, const char*) {
     trapezoid_multiply(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int tf_command(HWND window, const char*) {
+outcome tf_command(HWND window, const char*) {
     begin_wait_cursor();
     do_TF(show.cvNMRdata);
     end_wait_cursor();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int jt_command(HWND window, const char*) {
+outcome jt_command(HWND window, const char*) {
     begin_wait_cursor();
     do_JT(show.cvNMRdata);
     end_wait_cursor();
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Processing settings read by the window commands; the configuration reader, the processing
@@ -34,11 +35,11 @@ void do_em_2D(int centre, float lb, int gaussian);
 void do_em_3D(int centre, float lb, int gaussian);
 void do_em_4D(int centre, float lb, int gaussian);
 // The EM (gaussian 0) and GM (gaussian 1) commands; their words come from the command tokenizer.
-int do_em(HWND window, const char* word, int gaussian);
+outcome do_em(HWND window, const char* word, int gaussian);
 
 void do_lorentz_gauss();
 // The COSINE command: a squared-sine ramp over the first n points; 1 done, 0 refused.
-int do_cosine(HWND window, const char* word);
+outcome do_cosine(HWND window, const char* word);
 void do_sine_bell(float shift_degrees);
 int trapezoid_multiply(HWND window);
 // Resolution-enhancing windows on one vector (the current slice) with LB; LB = 0 does nothing.
@@ -48,13 +49,13 @@ void do_JT(fcomplex* v);
 // Command handlers (command_handler signature) for EM/ExpMult, GM/GaussMult, IG, SG, LG, COSINE,
 // MS, TM, TF and JT: each does the work, asks for a redraw where the command does and returns
 // 1 done, 2 reply appended, 0 failed.
-int em_command(HWND window, const char* word);
-int gm_command(HWND window, const char* word);
-int ig_command(HWND window, const char* word);
-int sg_command(HWND window, const char* word);
-int lg_command(HWND window, const char* word);
-int cosine_command(HWND window, const char* word);
-int ms_command(HWND window, const char* word);
-int tm_command(HWND window, const char* word);
-int tf_command(HWND window, const char* word);
-int jt_command(HWND window, const char* word);
+outcome em_command(HWND window, const char* word);
+outcome gm_command(HWND window, const char* word);
+outcome ig_command(HWND window, const char* word);
+outcome sg_command(HWND window, const char* word);
+outcome lg_command(HWND window, const char* word);
+outcome cosine_command(HWND window, const char* word);
+outcome ms_command(HWND window, const char* word);
+outcome tm_command(HWND window, const char* word);
+outcome tf_command(HWND window, const char* word);
+outcome jt_command(HWND window, const char* word);

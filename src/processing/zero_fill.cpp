@@ -263,47 +263,47 @@ int expand_data(int n) {
 
 namespace {
 
-// The optional count word of /2 and *2; 0 without one, numbers beyond int clamped.
-int count_word() {
+// The optional count word of /2 and *2 (0 without one): a whole number (one below 1 asks for the
+// standard amount), and no word after it.
+outcome count_word(const char* command, int* count) {
+    *count = 0;
     const char* word = next_command_token(WORD_SEPARATORS);
-    if (!word) return 0;
-    const long value = std::strtol(word, nullptr, 10);
-    return int(std::clamp(value, long(INT_MIN), long(INT_MAX)));
+    if (!word) return outcome::done();
+    if (const outcome read = integer_word(command, word, INT_MIN, INT_MAX, count); !read) return read;
+    return no_word_left(command, WORD_SEPARATORS);
 }
 
 }  // namespace
 
-int zf_command(HWND window, const char*) {
-    if (in_window_view()) {
-        warning_box("Zero Filling is not allowed while in WV routine");
-        return 0;
-    }
-    if (is_2D_display()) return 0;
-    if (!do_zero_fill()) return 0;
+outcome zf_command(HWND window, const char*) {
+    if (in_window_view()) return refuse_with_box("Zero Filling is not allowed while in WV routine");
+    if (is_2D_display()) return refuse_reply("   ZF: zero filling is not done in the 2D display.");
+    if (!do_zero_fill()) return helper_outcome(0, "ZF: the data set could not be zero filled.");
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int sh_command(HWND window, const char*) {
-    if (in_window_view()) {
-        warning_box("SHrink is not allowed while in WV routine");
-        return 0;
-    }
+outcome sh_command(HWND window, const char*) {
+    if (in_window_view()) return refuse_with_box("SHrink is not allowed while in WV routine");
     do_shrink(0);
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int brickwall_command(HWND window, const char*) {
-    if (!do_brickwall(count_word())) return 0;
+outcome brickwall_command(HWND window, const char*) {
+    int n = 0;
+    if (const outcome read = count_word("brickwall", &n); !read) return read;
+    if (!do_brickwall(n)) return helper_outcome(0, "brickwall: the data set could not be halved.");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int expand_command(HWND window, const char*) {
-    if (!expand_data(count_word())) return 0;
+outcome expand_command(HWND window, const char*) {
+    int n = 0;
+    if (const outcome read = count_word("expand", &n); !read) return read;
+    if (!expand_data(n)) return helper_outcome(0, "expand: the data set could not be extended.");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

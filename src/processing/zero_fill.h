@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "processing/data_walk.h"
 
@@ -68,7 +69,7 @@ resize_result replace_rows(long m, unsigned levels, new_current where, Fn&& fill
 }
 
 // Command handlers: ZF, SH/Shrink, /2/brickwall and *2/expand (S@ and its dialog are the shell's).
-int zf_command(HWND window, const char* word);
-int sh_command(HWND window, const char* word);
-int brickwall_command(HWND window, const char* word);
-int expand_command(HWND window, const char* word);
+outcome zf_command(HWND window, const char* word);
+outcome sh_command(HWND window, const char* word);
+outcome brickwall_command(HWND window, const char* word);
+outcome expand_command(HWND window, const char* word);

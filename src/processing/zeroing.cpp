@@ -25,17 +25,19 @@ void zero_span(fcomplex* row, long long first, long long last, long n) {
 
 // ---- ZE without words ---------------------------------------------------------------------------
 
-int zero_all(HWND window) {
+outcome zero_all(HWND window) {
     // Zeroing would hide points that are not finite as silent zeros.
-    if (show.cvNMRdata && !refuse_nonfinite_points("ZE")) return 0;
+    if (show.cvNMRdata) {
+        if (const outcome finite = refuse_nonfinite_points("ZE"); !finite) return finite;
+    }
     if (!is_macro_or_link_running() &&
         ask_yes_no(window, "Zero File", "Zero all points in the current data set?") != ID_YES)
-        return 0;
-    if (!show.cvNMRdata) return 0;
+        return outcome::cancelled("ZE: the data set was not zeroed.");
+    if (!show.cvNMRdata) return refuse_reply("   ZE: there is no data set to zero.");
     zero_span(show.cvNMRdata, 0, dimension_points(1) - 1, dimension_points(1));
     data_modified = 1;
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // ---- ZE with words ------------------------------------------------------------------------------
@@ -50,29 +52,36 @@ struct bound {
 };
 
 // "First" is 1 and "Last" the size (either word, any case); otherwise a number counted from 1,
-// held within the int range so that the replies show what was typed as far as they can.
-long read_bound(const char* word, long size) {
-    if (is_word(word, "First")) return 1;
-    if (is_word(word, "Last")) return size;
-    const long value = std::strtol(word, nullptr, 10);
-    return std::clamp(value, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX));
+// held within the int range so that the replies show what was typed as far as they can. A word that
+// is no whole number is refused.
+outcome read_bound(const char* word, long size, long* value) {
+    if (is_word(word, "First")) {
+        *value = 1;
+        return outcome::done();
+    }
+    if (is_word(word, "Last")) {
+        *value = size;
+        return outcome::done();
+    }
+    long typed = 0;
+    if (const outcome read = integer_word("ZE", word, LONG_MIN, LONG_MAX, &typed); !read) return read;
+    *value = std::clamp(typed, static_cast<long>(INT_MIN), static_cast<long>(INT_MAX));
+    return outcome::done();
 }
 
-int reply_missing(const bound& b) {
+outcome reply_missing(const bound& b) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  - Missing %s argument for ZERO operation", b.name);
-    to_command_line(message_buffer);
-    return 2;
+    return refuse_reply("%s", message_buffer);
 }
 
-int reply_illegal(const bound& b) {
+outcome reply_illegal(const bound& b) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "   %s argument of %d is illegal for %dD data size of %d", b.name,
                   static_cast<int>(b.value), b.dimension, static_cast<int>(b.size));
-    to_command_line(message_buffer);
-    return 2;
+    return refuse_reply("%s", message_buffer);
 }
 
-int zero_block(const char* first_word) {
+outcome zero_block(const char* first_word) {
     bound bounds[] = {
         {"FirstPoint", 1, dimension_points(1)},
         {"LastPoint", 1, dimension_points(1)},
@@ -82,13 +91,16 @@ int zero_block(const char* first_word) {
     const char* word = first_word;
     for (bound& b : bounds) {
         if (!word) return reply_missing(b);
-        b.value = read_bound(word, b.size);
+        if (const outcome read = read_bound(word, b.size, &b.value); !read) return read;
         if (&b != &bounds[3]) word = next_command_token(" \r\n");
     }
+    if (const outcome more = no_word_left("ZE", " \r\n"); !more) return more;
     for (const bound& b : bounds) {
         if (b.value < 1 || b.value > b.size) return reply_illegal(b);
     }
-    return zero_range(bounds[0].value - 1, bounds[1].value - 1, bounds[2].value - 1, bounds[3].value - 1);
+    return helper_outcome(
+        zero_range(bounds[0].value - 1, bounds[1].value - 1, bounds[2].value - 1, bounds[3].value - 1),
+        "ZE: there are no slices to zero.");
 }
 
 }  // namespace
@@ -135,12 +147,12 @@ int zero_diagonal(int plus, int minus) {
     return 1;
 }
 
-int zero_points(HWND window, const char*) {
+outcome zero_points(HWND window, const char*) {
     const char* first = next_command_token(ARG_SEPARATORS);
     if (!first) return zero_all(window);
     if (is_word(first, "?") || is_word(first, "/?")) {
         to_command_line("  Usage: ZE <FirstPoint> <LastPoint> <FirstSlice> <LastSlice>");
-        return 2;
+        return outcome::replied();
     }
     return zero_block(first);
 }

@@ -2,6 +2,7 @@
 // arguments) and a band about the diagonal of a 2D data set (ZeroDiagonal).
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Both parts of points first..last of slices first_slice..last_slice (0-based, inclusive; a first
@@ -19,4 +20,4 @@ int zero_diagonal(int plus, int minus);
 // ZE, zero: without words every point of the current vector (asking first unless a macro or a
 // link runs), marked modified and redrawn; with FirstPoint LastPoint FirstSlice LastSlice
 // (counted from 1, "First" and "Last" allowed) zero_range. 1 done, 2 a reply, 0 refused.
-int zero_points(HWND window, const char* word);
+outcome zero_points(HWND window, const char* word);

@@ -144,33 +144,37 @@ constexpr const char* EXTRACT_SEPARATORS = " \r\n";
 constexpr const char* EXTRACT_USAGE = "   Usage - extract -2 [StartSlice] [EndSlice]";
 
 // The slices of XT -2: FirstHalf, LastHalf, or StartSlice EndSlice (one-based).
-int extract_slice_range(HWND window) {
+outcome extract_slice_range(HWND window) {
     const long p2 = headerA.points[1];
     const char* word = next_command_token(EXTRACT_SEPARATORS);
     const bool half = is_word(word, "FirstHalf") || is_word(word, "LastHalf");
-    if (half && !no_word_left("XT", EXTRACT_SEPARATORS)) return 0;
-    if (is_word(word, "FirstHalf")) return extract_slices(window, 0, p2 / 2 - 1);
-    if (is_word(word, "LastHalf")) return extract_slices(window, p2 / 2, p2 - 1);
+    if (half) {
+        if (const outcome more = no_word_left("XT", EXTRACT_SEPARATORS); !more) return more;
+    }
+    if (is_word(word, "FirstHalf"))
+        return helper_outcome(extract_slices(window, 0, p2 / 2 - 1), "XT: there are no slices to extract.");
+    if (is_word(word, "LastHalf"))
+        return helper_outcome(extract_slices(window, p2 / 2, p2 - 1), "XT: there are no slices to extract.");
     const char* end_word = word ? next_command_token(EXTRACT_SEPARATORS) : nullptr;
     if (!word || !end_word) return refuse_reply(EXTRACT_USAGE);
     long start = 0, end = 0;
-    if (!integer_word("XT", word, LONG_MIN, LONG_MAX, &start) ||
-        !integer_word("XT", end_word, LONG_MIN, LONG_MAX, &end) || !no_word_left("XT", EXTRACT_SEPARATORS))
-        return 0;
+    if (const outcome read = integer_word("XT", word, LONG_MIN, LONG_MAX, &start); !read) return read;
+    if (const outcome read = integer_word("XT", end_word, LONG_MIN, LONG_MAX, &end); !read) return read;
+    if (const outcome more = no_word_left("XT", EXTRACT_SEPARATORS); !more) return more;
     if (start < 1 || start > p2) return refuse_reply("   StartSlice is outside of allow reange.");
     if (end < 2 || end > p2) return refuse_reply("   EndSlice is outside of allow reange.");
     if (end < start) return refuse_reply("   EndSlice lies before StartSlice.");
-    return extract_slices(window, start - 1, end - 1);
+    return helper_outcome(extract_slices(window, start - 1, end - 1), "XT: there are no slices to extract.");
 }
 
 }  // namespace
 
-int extract_command(HWND window, const char*) {
+outcome extract_command(HWND window, const char*) {
     const char* word = next_command_token(EXTRACT_SEPARATORS);
     if (!word) {
         const int done = extract_displayed_region();
         redraw_after_command(window);
-        return done;
+        return helper_outcome(done, "XT: there is no data set to cut.");
     }
     if (std::string_view(word) == "-2") return extract_slice_range(window);
     // XT cuts the displayed region, or slices after -2: no other word has a meaning.

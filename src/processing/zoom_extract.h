@@ -3,6 +3,7 @@
 // a range of slices (XT -2).
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // The current vector's points between the edges of stored region n (data/zoom_store.h) become a
@@ -25,6 +26,6 @@ int extract_ppm_region(double first, double second);
 // extract / XT: without a word the cut to the displayed region; "-2" FirstHalf, LastHalf or
 // StartSlice EndSlice (one-based) keeps those slices. 1 done, 2 a reply on the command line, 0
 // failed.
-int extract_command(HWND window, const char* word);
+outcome extract_command(HWND window, const char* word);
 // Keeps slices start..end (0-based) of a set at arrayed level 1. 1 or 0.
 int extract_slices(HWND window, long start, long end);

@@ -5,22 +5,23 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/acquisition_dialog.h"
 
-int set_SF1(HWND window, const char* word);
-int set_SF2(HWND window, const char* word);
-int set_SF3(HWND window, const char* word);
-int set_SF4(HWND window, const char* word);
-int set_SW1(HWND window, const char* word);
-int set_SW2(HWND window, const char* word);
-int set_SW3(HWND window, const char* word);
-int set_SW4(HWND window, const char* word);
-int do_solvent(HWND window, const char* word);        // SOLVENT, SV
-int do_dimensions(HWND window, const char* word);     // DIMENSIONS, DIMS
-int do_time_array(HWND window, const char* word);     // D1
-int do_decimate_by_2(HWND window, const char* word);  // D2
-int do_passwd(HWND window, const char* word);         // passwd
+outcome set_SF1(HWND window, const char* word);
+outcome set_SF2(HWND window, const char* word);
+outcome set_SF3(HWND window, const char* word);
+outcome set_SF4(HWND window, const char* word);
+outcome set_SW1(HWND window, const char* word);
+outcome set_SW2(HWND window, const char* word);
+outcome set_SW3(HWND window, const char* word);
+outcome set_SW4(HWND window, const char* word);
+outcome do_solvent(HWND window, const char* word);        // SOLVENT, SV
+outcome do_dimensions(HWND window, const char* word);     // DIMENSIONS, DIMS
+outcome do_time_array(HWND window, const char* word);     // D1
+outcome do_decimate_by_2(HWND window, const char* word);  // D2
+outcome do_passwd(HWND window, const char* word);         // passwd
 
 // Keeps every second point of the slice (points/2 of them): the new vector replaces the current
 // slice, points[1] of dimension 1 and its sweep width are halved. Level 0 only; 0 (nothing
@@ -30,9 +31,9 @@ int decimate_by_2(fcomplex* slice, long points);
 // Entry action of the commands that open the acquisition dialog on one field (CO, DA, US, EX,
 // NA, PW, PD, o1-o4, F2, F3): the selector, then the dialog; its result.
 template <void (*select)()>
-int acquisition_field_action(HWND window, const char*, int) {
+outcome acquisition_field_action(HWND window, const char*, int) {
     select();
-    return AcquisitionBox_open(window);
+    return helper_outcome(AcquisitionBox_open(window), "The acquisition dialog was closed.");
 }
 // F1: the 1D/2D template on Frequency F1 whatever the dimensions; 1.
 int acquisition_F1_action(HWND window, const char* word, int argument);

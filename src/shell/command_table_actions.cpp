@@ -16,59 +16,60 @@
 #include "shell/key_dispatch.h"
 #include "shell/process_type_dialog.h"
 
-int set_two_letter_action(HWND, const char*, int on) {
+outcome set_two_letter_action(HWND, const char*, int on) {
     set_two_letter_mode(on);
-    return 1;
+    return outcome::done();
 }
 
-int quick_display_action(HWND, const char*, int on) {
+outcome quick_display_action(HWND, const char*, int on) {
     quick_display = on;
-    return 1;
+    return outcome::done();
 }
 
-int debug_messages_action(HWND, const char*, int) {
+outcome debug_messages_action(HWND, const char*, int) {
     set_debug_messages(get_debug_messages() ? 0 : 1);
-    return 1;
+    return outcome::done();
 }
 
-int redraw_only_action(HWND, const char*, int) {
-    return 1;
+outcome redraw_only_action(HWND, const char*, int) {
+    return outcome::done();
 }
 
-int process_type_action(HWND window, const char*, int) {
-    return process_type_command(window, headerA);
+outcome process_type_action(HWND window, const char*, int) {
+    return helper_outcome(process_type_command(window, headerA), "PT: the process type was not set.");
 }
 
-int plot_2D_action(HWND window, const char*, int contour) {
+outcome plot_2D_action(HWND window, const char*, int contour) {
     set_2D_contour_mode(contour);
-    if (!is_2D_display() && !enter_2D_display(window)) return 0;
+    if (!is_2D_display() && !enter_2D_display(window))
+        return helper_outcome(0, "The 2D display could not be entered.");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int IP_display_action(HWND window, const char*, int) {
-    return IP_display_command(window);
+outcome IP_display_action(HWND window, const char*, int) {
+    return helper_outcome(IP_display_command(window), "EP: there is no 2D display to set.");
 }
 
 int projection_toggle_action(HWND window, const char*, int edge) {
     return toggle_projection_command(window, static_cast<projection_edge>(edge));
 }
 
-int clear_projections_action(HWND, const char*, int) {
+outcome clear_projections_action(HWND, const char*, int) {
     clear_projections();
-    return 1;
+    return outcome::done();
 }
 
-int peak_listing_action(HWND window, const char*, int) {
-    if (is_2D_display()) return 1;
+outcome peak_listing_action(HWND window, const char*, int) {
+    if (is_2D_display()) return outcome::done();
     warn_nonfinite_points("the peak list made from them may be wrong.");
     do_peak_listing(window);
-    return 1;
+    return outcome::done();
 }
 
-int peak_labels_action(HWND, const char*, int on) {
+outcome peak_labels_action(HWND, const char*, int on) {
     set_peak_labels_on(on);
-    return 1;
+    return outcome::done();
 }
 
 int clear_peak_list_action(HWND, const char*, int) {
@@ -76,12 +77,12 @@ int clear_peak_list_action(HWND, const char*, int) {
 }
 
 // A 1D data set gives 1 whatever the exporter answered.
-int undo_action(HWND, const char*, int on) {
+outcome undo_action(HWND, const char*, int on) {
     set_undo(on);
-    return 1;
+    return outcome::done();
 }
 
-int close_window_action(HWND window, const char*, int) {
+outcome close_window_action(HWND window, const char*, int) {
     post_message(window, MSG_CLOSE);
-    return 1;
+    return outcome::done();
 }

@@ -19,31 +19,31 @@ auto window_action(HWND window, const char*, int) -> decltype(operation(window))
 }
 
 // Two-letter mode off (argument 0) or on (1).
-int set_two_letter_action(HWND window, const char* word, int on);
+outcome set_two_letter_action(HWND window, const char* word, int on);
 // The quick display off or on.
-int quick_display_action(HWND window, const char* word, int on);
+outcome quick_display_action(HWND window, const char* word, int on);
 // Debug messages on or off.
-int debug_messages_action(HWND window, const char* word, int argument);
+outcome debug_messages_action(HWND window, const char* word, int argument);
 // Only the redraw request (the rule adds it).
-int redraw_only_action(HWND window, const char* word, int argument);
+outcome redraw_only_action(HWND window, const char* word, int argument);
 
 // PT on File A's header.
-int process_type_action(HWND window, const char* word, int argument);
+outcome process_type_action(HWND window, const char* word, int argument);
 
 // CP (argument 1) and IP (0): the contour plot or the intensity map, entering the 2D display when
 // it is not on; 0 when it cannot be entered.
-int plot_2D_action(HWND window, const char* word, int contour);
+outcome plot_2D_action(HWND window, const char* word, int contour);
 
 // Commands that test the display before they act.
-int IP_display_action(HWND window, const char* word, int argument);  // EP
+outcome IP_display_action(HWND window, const char* word, int argument);  // EP
 // P1 to P4: the edge projection of side `argument` on or off. XC: every edge spectrum freed.
 int projection_toggle_action(HWND window, const char* word, int argument);
-int clear_projections_action(HWND window, const char* word, int argument);
-int peak_listing_action(HWND window, const char* word, int argument);     // PP
-int peak_labels_action(HWND window, const char* word, int on);            // PN, PF
-int clear_peak_list_action(HWND window, const char* word, int argument);  // ZL
+outcome clear_projections_action(HWND window, const char* word, int argument);
+outcome peak_listing_action(HWND window, const char* word, int argument);  // PP
+outcome peak_labels_action(HWND window, const char* word, int on);         // PN, PF
+int clear_peak_list_action(HWND window, const char* word, int argument);   // ZL
 
 // The undo ring off (0) or on (1).
-int undo_action(HWND window, const char* word, int on);
+outcome undo_action(HWND window, const char* word, int on);
 // XX: asks the main window to close, after the command.
-int close_window_action(HWND window, const char* word, int argument);
+outcome close_window_action(HWND window, const char* word, int argument);

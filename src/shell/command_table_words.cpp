@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <type_traits>
 
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
@@ -126,18 +127,18 @@ namespace {
 
 using enum entry_rule;
 
-int leave_subroutines_action(HWND window, const char*, int) {
+outcome leave_subroutines_action(HWND window, const char*, int) {
     exit_all_subroutines(window);
-    return 1;
+    return outcome::done();
 }
 
-int LOOK_action(HWND window, const char*, int) {
+outcome LOOK_action(HWND window, const char*, int) {
     do_LOOK(window);
-    return 1;
+    return outcome::done();
 }
 
 // The automatic phasing's simplex keyword runs the analysis layer's minimiser.
-int autophase_action(HWND window, const char* word, int) {
+outcome autophase_action(HWND window, const char* word, int) {
     return autophase_command(window, word, run_simplex_double);
 }
 
@@ -147,13 +148,14 @@ int qt_action(HWND window, const char* word, int) {
 }
 
 // The simplex fit of FB runs the analysis layer's minimiser.
-int fit_baseline_action(HWND window, const char* word, int) {
+outcome fit_baseline_action(HWND window, const char* word, int) {
     return do_FB(window, word, simplex_optimize);
 }
 
 // The line fit of ED runs the analysis layer's minimiser.
-int eliminate_dispersion_action(HWND window, const char* word, int) {
-    return do_eliminate_dispersion(window, word, simplex_optimize);
+outcome eliminate_dispersion_action(HWND window, const char* word, int) {
+    return helper_outcome(do_eliminate_dispersion(window, word, simplex_optimize),
+                          "ED: the dispersion was not eliminated.");
 }
 
 // R0-R9: the entry's argument is the region's digit.
@@ -162,32 +164,32 @@ int register_action(HWND window, const char*, int digit) {
 }
 
 // SEE asks its settings with the dialog SEE.
-int see_action(HWND window, const char* word, int) {
-    return do_SEE(window, word, SEE_dialog);
+outcome see_action(HWND window, const char* word, int) {
+    return helper_outcome(do_SEE(window, word, SEE_dialog), "SEE: the folder was not searched.");
 }
 
 // AN and AF: the entry's argument is the show-integrals flag.
-int show_integrals_action(HWND, const char*, int on) {
+outcome show_integrals_action(HWND, const char*, int on) {
     set_show_integrals(on);
-    return 1;
+    return outcome::done();
 }
 
 // MO opens its helper while helper windows are on.
-int MO_action(HWND window, const char*, int) {
+outcome MO_action(HWND window, const char*, int) {
     enter_MO(window, helper_windows);
-    return 1;
+    return outcome::done();
 }
 
 // DE lets the user choose the file to delete.
-int delete_file_action(HWND window, const char*, int) {
-    return delete_file_dialog(window, "");
+outcome delete_file_action(HWND window, const char*, int) {
+    return helper_outcome(delete_file_dialog(window, ""), "DE: no file was deleted.");
 }
 
 // FX redraws whatever it answers.
-int fix_baseline_action(HWND window, const char* word, int) {
+outcome fix_baseline_action(HWND window, const char* word, int) {
     const int result = do_FX(window, word);
     redraw_after_command(window);
-    return result;
+    return helper_outcome(result, "FX: the baseline was not fixed.");
 }
 
 // HL and VL: the entry's argument says vertical.
@@ -195,21 +197,21 @@ int HL_action(HWND window, const char*, int vertical) {
     return HL_command(window, vertical);
 }
 
-int load_AS_action(HWND window, const char*, int) {
+outcome load_AS_action(HWND window, const char*, int) {
     load_AS_buffer(window);
-    return 1;
+    return outcome::done();
 }
 
 // AS answers 1 whatever it did.
-int enter_AS_action(HWND window, const char*, int) {
-    return enter_AS(window);
+outcome enter_AS_action(HWND window, const char*, int) {
+    return helper_outcome(enter_AS(window), "AS: the Add Spectra mode could not start.");
 }
 
 // B+ and B-: the display is redrawn whether or not the slots could be combined.
-int combine_buffers_action(HWND window, const char*, int add) {
+outcome combine_buffers_action(HWND window, const char*, int add) {
     const int result = combine_Buffer1_Buffer2(add);
     redraw_after_command(window);
-    return result;
+    return helper_outcome(result, "The buffers B1 and B2 could not be combined.");
 }
 
 // SUM and PJ leave one slice of a 2D set: the 2D display goes first, back to the intensity map.
@@ -218,37 +220,43 @@ void leave_2D_for_one_slice(HWND window) {
     leave_2D_display(window);
 }
 
-int sum_action(HWND window, const char* word, int) {
-    return sum_command(window, word, leave_2D_for_one_slice);
+outcome sum_action(HWND window, const char* word, int) {
+    return helper_outcome(sum_command(window, word, leave_2D_for_one_slice),
+                          "SUM: the slices were not summed.");
 }
 
-int PJ_action(HWND window, const char*, int) {
-    return do_PJ(window, leave_2D_for_one_slice);
+outcome PJ_action(HWND window, const char*, int) {
+    return helper_outcome(do_PJ(window, leave_2D_for_one_slice), "PJ: there is no 2D set to project.");
 }
 
 // Y0-Y9: the entry's argument is the region's digit.
-int block_average_action(HWND window, const char*, int digit) {
-    return block_average(window, digit);
+outcome block_average_action(HWND window, const char*, int digit) {
+    return helper_outcome(block_average(window, digit), "The block average was not made.");
 }
 
 // An entry whose command takes no further words: a word typed after it refuses the command, which
 // then does nothing.
-template <entry_action::result_form action>
-int without_words(HWND window, const char* word, int argument) {
-    if (!no_word_left(word)) return 0;
+template <auto action>
+auto without_words(HWND window, const char* word, int argument) -> decltype(action(window, word, argument)) {
+    if (const outcome more = no_word_left(word); !more) {
+        if constexpr (std::is_same_v<decltype(action(window, word, argument)), outcome>)
+            return more;
+        else
+            return 0;
+    }
     return action(window, word, argument);
 }
 
-int store_Buffer1_action(HWND, const char*, int) {
-    return store_Buffer1();
+outcome store_Buffer1_action(HWND, const char*, int) {
+    return helper_outcome(store_Buffer1(), "B1: there is no data set to store.");
 }
-int store_Buffer2_action(HWND, const char*, int) {
-    return store_Buffer2();
+outcome store_Buffer2_action(HWND, const char*, int) {
+    return helper_outcome(store_Buffer2(), "B2: there is no data set to store.");
 }
 
 // JJ and JJC search the carbon-13 tables, JJH (argument 1) the proton tables.
-int JJ_action(HWND window, const char*, int proton) {
-    return JJ_command(window, proton ? "1H" : "13C");
+outcome JJ_action(HWND window, const char*, int proton) {
+    return helper_outcome(JJ_command(window, proton ? "1H" : "13C"), "JJ: the tables were not searched.");
 }
 
 // clang-format off

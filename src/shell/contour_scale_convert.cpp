@@ -25,10 +25,10 @@ struct sign_word {
 constexpr sign_word SIGN_WORDS[] = {{"+", 1}, {"positive", 1}, {"-", -1},  {"negative", -1},
                                     {"0", 0}, {"b", 0},        {"both", 0}};
 
-int set_sign(HWND window, int sign) {
+outcome set_sign(HWND window, int sign) {
     set_contour_sign(sign);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 // ---- CX ---------------------------------------------------------------------------------------------
@@ -58,24 +58,26 @@ uint32_t convert_word(uint32_t word, int mode) {
 
 }  // namespace
 
-int do_contour(HWND window, const char*) {
+outcome do_contour(HWND window, const char*) {
     const char* word = next_command_token(" ,\r\n");
     if (!word) {
-        to_command_line("   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
-        return 2;
+        return refuse_reply("%s", "   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
     }
-    for (const sign_word& s : SIGN_WORDS)
-        if (is_word(word, s.word)) return set_sign(window, s.sign);
+    for (const sign_word& s : SIGN_WORDS) {
+        if (!is_word(word, s.word)) continue;
+        if (const outcome more = no_word_left("contour", " ,\r\n"); !more) return more;
+        return set_sign(window, s.sign);
+    }
     return refuse_reply("   Usage - contour <+ OR positive OR - OR negative OR 0 or b OR both>");
 }
 
-int contour_plus(HWND window, const char*) {
+outcome contour_plus(HWND window, const char*) {
     return set_sign(window, 1);
 }
-int contour_minus(HWND window, const char*) {
+outcome contour_minus(HWND window, const char*) {
     return set_sign(window, -1);
 }
-int contour_both(HWND window, const char*) {
+outcome contour_both(HWND window, const char*) {
     return set_sign(window, 0);
 }
 

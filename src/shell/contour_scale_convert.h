@@ -5,17 +5,18 @@
 
 #include <cstdint>
 
+#include "data/outcome.h"
 #include "platform/dialog.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
 
 // CONTOUR +|positive, -|negative, 0|b|both: the contour sign 1, -1 or 0, a redraw and 1; without a
 // word the usage reply and 2; any other word 0.
-int do_contour(HWND window, const char* word);
+outcome do_contour(HWND window, const char* word);
 // C+, C-, C0.
-int contour_plus(HWND window, const char* word);
-int contour_minus(HWND window, const char* word);
-int contour_both(HWND window, const char* word);
+outcome contour_plus(HWND window, const char* word);
+outcome contour_minus(HWND window, const char* word);
+outcome contour_both(HWND window, const char* word);
 
 // The factor typed in "AC_Box"; OK multiplies the vertical display scale by it.
 // AC_factor_box: shell state (shell/state.h).

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,45 +34,48 @@ constexpr double THETA_STEP = static_cast<double>(0.01f);
 constexpr double PHI_STEP = static_cast<double>(0.1f);
 constexpr float PI_F = 3.14159265358979f;
 
-float number(const char* word) {
-    return word ? static_cast<float>(std::atof(word)) : 0.0f;
-}
-
 constexpr const char* CSA_USAGE = "  -- Useage: csa <sigma_xx> <sigma_yy> <sigma_zz> <width>";
 
 // The usage asked for with "?".
-int usage() {
+outcome usage() {
     to_command_line(CSA_USAGE);
     end_wait_cursor();
-    return 2;
+    return outcome::replied();
 }
 
 // The usage after words that do not make a command.
-int refuse_usage() {
+outcome refuse_usage() {
     end_wait_cursor();
     return refuse_reply("%s", CSA_USAGE);
 }
 
 // A new pattern for the data set as it is now, shown at the next paint. 0 when memory is short.
-int compute_and_show(HWND window) {
+outcome compute_and_show(HWND window) {
     free_CSA();
     const long n = headerA.points[0];
     CSA_pattern = n > 0 ? alloc_cvector(n) : nullptr;
-    if (!CSA_pattern) return 0;
+    if (!CSA_pattern)
+        return n > 0 ? outcome::failed("CSA: not enough memory for the pattern.")
+                     : refuse_reply("   CSA: there is no data set to draw the pattern over.");
     CSA_points = n;
     CSA_on = 1;
     for (long i = 0; i < n; ++i) CSA_pattern[i] = fcomplex(0, 0);
     calc_CSA(sigma_xx, sigma_yy, sigma_zz, CSA_amplitude, CSA_width, CSA_pattern, n);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-// One named parameter and its value word; 0 when the value is missing.
-int set_named(float* parameter) {
+// One parameter from the next word: refused when it is missing or no finite number.
+outcome set_named(float* parameter) {
     const char* value = next_command_token(SEPARATORS);
-    if (!value) return 0;
-    *parameter = number(value);
-    return 1;
+    if (!value) return refuse_usage();
+    return number_word("CSA", value, -FLT_MAX, FLT_MAX, parameter);
+}
+
+// A named parameter: its value and no word after it.
+outcome set_one(float* parameter) {
+    if (const outcome read = set_named(parameter); !read) return read;
+    return no_word_left("CSA", SEPARATORS);
 }
 
 // Adds one orientation's line (centre c, weight w) to every point: the hot loop, written so that
@@ -113,27 +117,28 @@ void calc_CSA(float sxx, float syy, float szz, float amplitude, float width, fco
     for (long i = 0; i < n; ++i) pattern[i] = fcomplex(sum[size_t(i)], pattern[i].imag());
 }
 
-int do_csa(HWND window, const char*) {
+outcome do_csa(HWND window, const char*) {
     const char* word = next_command_token(SEPARATORS);
     if (!word) return refuse_usage();
     if (!strcasecmp(word, "?") || !strcasecmp(word, "/?")) return usage();
     if (!strcasecmp(word, "off")) {
         CSA_on = 0;
-        return 1;
+        return outcome::done();
     }
     if (!strcasecmp(word, "on")) return compute_and_show(window);
     if (!strcasecmp(word, "clear")) {
         sigma_xx = sigma_yy = sigma_zz = 0;
-        return 1;
+        return outcome::done();
     }
-    if (!strcasecmp(word, "sigma_xx")) return set_named(&sigma_xx);
-    if (!strcasecmp(word, "sigma_yy")) return set_named(&sigma_yy);
-    if (!strcasecmp(word, "sigma_zz")) return set_named(&sigma_zz);
-    if (!strcasecmp(word, "width")) return set_named(&CSA_width);
+    if (!strcasecmp(word, "sigma_xx")) return set_one(&sigma_xx);
+    if (!strcasecmp(word, "sigma_yy")) return set_one(&sigma_yy);
+    if (!strcasecmp(word, "sigma_zz")) return set_one(&sigma_zz);
+    if (!strcasecmp(word, "width")) return set_one(&CSA_width);
     // The positional form: each value is kept as soon as it is read.
-    sigma_xx = number(word);
+    if (const outcome read = number_word("CSA", word, -FLT_MAX, FLT_MAX, &sigma_xx); !read) return read;
     for (float* parameter : {&sigma_yy, &sigma_zz, &CSA_width})
-        if (!set_named(parameter)) return refuse_usage();
+        if (const outcome read = set_named(parameter); !read) return read;
+    if (const outcome more = no_word_left("CSA", SEPARATORS); !more) return more;
     return compute_and_show(window);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -13,7 +14,7 @@ struct view_context;
 // CSA [on | off | clear | ? | sigma_xx v | sigma_yy v | sigma_zz v | width v |
 //      <sigma_xx> <sigma_yy> <sigma_zz> <width>]: 1, 2 with the usage reply, 0 when a named value is
 // missing or memory is short.
-int do_csa(HWND window, const char* word);
+outcome do_csa(HWND window, const char* word);
 // Adds the pattern of the tensor (line half-width `width` Hz, amplitude factor `amplitude`) to
 // the real parts of `pattern`, `n` points on the frequency axis of headerA (spectrometer frequency
 // F of dimension 1, each line centred at -F (1 - xx - yy - zz) Hz).

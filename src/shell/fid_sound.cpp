@@ -90,6 +90,6 @@ int plafid(HWND, const fcomplex* slice) {
     return written ? 1 : 0;
 }
 
-int play_fid_command(HWND window, const char*) {
-    return plafid(window, show.cvNMRdata);
+outcome play_fid_command(HWND window, const char*) {
+    return helper_outcome(plafid(window, show.cvNMRdata), "FP: the FID was not played.");
 }

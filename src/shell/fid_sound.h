@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // Writes and plays the n points of `slice` (n = points of dimension 1). 1 when the file was
 // written; 0 with a warning when it could not be, or when the sweep width gives no sample rate.
 int plafid(HWND window, const fcomplex* slice);
 // The command FP on the current slice.
-int play_fid_command(HWND window, const char* word);
+outcome play_fid_command(HWND window, const char* word);
 
 // The samples of n points: |real / step| truncated, held at 255 (all 0 when the range is 0).
 std::vector<uint8_t> fid_samples(const fcomplex* slice, long n);

@@ -1,6 +1,7 @@
 // DX, LC and FN (see file_stepping_commands.h).
 #include "shell/file_stepping_commands.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,29 +16,32 @@
 #include "resources/new_file_dialog.h"
 #include "shell/field_dialog.h"
 
-int step_file_names_back(HWND, const char*) {
+outcome step_file_names_back(HWND, const char*) {
     const char* word = next_command_token(" \t,\r\n");
-    const int n = word ? static_cast<int>(std::strtol(word, nullptr, 10)) : 1;
-    if (n <= 0) return 1;
+    int n = 1;
+    if (word) {
+        if (const outcome read = integer_word("DX", word, INT_MIN, INT_MAX, &n); !read) return read;
+        if (const outcome more = no_word_left("DX", " \t,\r\n"); !more) return more;
+    }
+    if (n <= 0) return outcome::done();
     for (char* name : {fileA_name, fileB_name, import_file_name})
         if (name[0] && !decrement_file_name(name, n)) break;
-    return 1;
+    return outcome::done();
 }
 
-int load_current_file(HWND window, const char*) {
+outcome load_current_file(HWND window, const char*) {
     char path[PATH_SIZE] = "", name[PATH_SIZE] = "";
     const char* word = next_command_token(" ,\r\n");
     std::snprintf(path, sizeof path, "%s", word ? word : fileA_name);
     if (!path[0] && !open_file_dialog(window, path, name)) {
         const std::string text = std::string("   Could not find - ") + path;
-        to_command_line(text.c_str());
-        return 2;
+        return refuse_reply("%s", text.c_str());
     }
-    return open_data_file(window, path, name, 0);
+    return helper_outcome(open_data_file(window, path, name, 0), "LC: the file was not read.");
 }
 
-int new_file_dialog(HWND window, const char*) {
+outcome new_file_dialog(HWND window, const char*) {
     new_file_state state(headerA);
     run_field_dialog(window, FILENEWBOX, state, NEW_FILE_COMMENT);
-    return 1;
+    return outcome::done();
 }

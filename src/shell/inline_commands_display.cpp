@@ -26,7 +26,7 @@ void send_client_size(HWND window) {
 }  // namespace
 
 // While a macro or link runs the factor is the configured one; otherwise the user gives it.
-int amplitude_change_command(HWND window, const char*) {
+outcome amplitude_change_command(HWND window, const char*) {
     if (is_macro_or_link_running())
         show.vscale *= AC_factor;
     else
@@ -34,25 +34,26 @@ int amplitude_change_command(HWND window, const char*) {
     set_scale_scrollbar();
     send_client_size(window);
     redraw_all(window);
-    return 1;
+    return outcome::done();
 }
 
-int leave_2D_command(HWND window, const char*) {
+outcome leave_2D_command(HWND window, const char*) {
     if (is_2D_display())
         leave_2D_display(window);
     else if (is_image_display())
         leave_image_display(window);
     else
-        return 1;
-    if (unavailable_feature()) return 0;  // nothing was left: nothing to draw again
+        return outcome::done();
+    // Nothing was left: nothing to draw again.
+    if (unavailable_feature()) return helper_outcome(0, "1D is not available yet");
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
-int reset_scale_command(HWND window, const char*) {
+outcome reset_scale_command(HWND window, const char*) {
     show.vscale_scroll = 0;
     show.vscale = 1.0f;
     send_client_size(window);
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }

@@ -55,7 +55,7 @@ double largest_part(std::span<const fcomplex> points) {
 // Scales the slice by v (divide: by 1 / v). Refused, with the data unchanged, for a factor that is
 // no finite number, for division by zero and for a factor that would take any point beyond the
 // float range: each would leave infinities or NaN in the data.
-int scale_slice(const char* word, bool divide) {
+outcome scale_slice(const char* word, bool divide) {
     const char* name = divide ? "DIVIDE" : "MULTIPLY";
     const char* usage = divide ? "  - USAGE:  DIVIDE <value>" : "  - USAGE:  MULTIPLY <value>";
     if (!word) return refuse_reply("%s", usage);
@@ -70,8 +70,9 @@ int scale_slice(const char* word, bool divide) {
         divide ? 1.0 / std::fabs(static_cast<double>(v)) : std::fabs(static_cast<double>(v));
     if (largest_part(points) * factor > FLT_MAX)
         return refuse_argument(name, word, "The result would lie beyond the range of floats.", usage);
+    if (const outcome more = no_word_left(name, inline_words::SEPARATORS); !more) return more;
     for (fcomplex& p : points) p = divide ? p / v : p * v;
-    return 1;
+    return outcome::done();
 }
 
 float signed_root(float x) {
@@ -80,9 +81,9 @@ float signed_root(float x) {
 
 }  // namespace
 
-int test_line_1_command(HWND window, const char*) {
+outcome test_line_1_command(HWND window, const char*) {
     if (!confirmed(window, "Convert To Line", "Convert current data to DC offset line with value 1.0?"))
-        return 0;
+        return outcome::cancelled("Convert To Line: not done.");
     const int level = get_arrayed_level();
     if (level == LEVEL_NONE) {
         fill(current_slice(), {1.0f, 1.0f});
@@ -95,45 +96,48 @@ int test_line_1_command(HWND window, const char*) {
     return redraw(window);
 }
 
-int test_line_4096_command(HWND window, const char*) {
+outcome test_line_4096_command(HWND window, const char*) {
     if (!confirmed(window, "Convert To Line", "Convert current data to DC offset line with value 4096.0?"))
-        return 0;
+        return outcome::cancelled("Convert To Line: not done.");
     fill(current_slice(), {4096.0f, 4096.0f});
     return redraw(window);
 }
 
-int divide_command(HWND, const char*) {
+outcome divide_command(HWND, const char*) {
     return scale_slice(next_word(), true);
 }
 
-int multiply_command(HWND, const char*) {
+outcome multiply_command(HWND, const char*) {
     return scale_slice(next_word(), false);
 }
 
-int square_root_command(HWND window, const char*) {
+outcome square_root_command(HWND window, const char*) {
     if (!confirmed(window, "Convert To Square Root",
                    "Convert current data to Square Root of absolute value of current data?"))
-        return 0;
+        return outcome::cancelled("Convert To Square Root: not done.");
     for (fcomplex& p : current_slice()) p = {signed_root(p.real()), signed_root(p.imag())};
     return redraw(window);
 }
 
-int zero_imaginaries_command(HWND window, const char*) {
-    if (!confirmed(window, "Zero Imaginaries", "Zero imaginary points in the current data set?")) return 0;
+outcome zero_imaginaries_command(HWND window, const char*) {
+    if (!confirmed(window, "Zero Imaginaries", "Zero imaginary points in the current data set?"))
+        return outcome::cancelled("Zero Imaginaries: not done.");
     for (fcomplex& p : current_slice()) p.imag(0.0f);
     data_modified = 1;
     return redraw(window);
 }
 
-int zero_reals_command(HWND window, const char*) {
-    if (!confirmed(window, "Zero Reals", "Zero real points in the current data set?")) return 0;
+outcome zero_reals_command(HWND window, const char*) {
+    if (!confirmed(window, "Zero Reals", "Zero real points in the current data set?"))
+        return outcome::cancelled("Zero Reals: not done.");
     for (fcomplex& p : current_slice()) p.real(0.0f);
     data_modified = 1;
     return redraw(window);
 }
 
-int zero_negatives_command(HWND window, const char*) {
-    if (!confirmed(window, "Zero Negatives ??", "Zero all negative values of current data?")) return 0;
+outcome zero_negatives_command(HWND window, const char*) {
+    if (!confirmed(window, "Zero Negatives ??", "Zero all negative values of current data?"))
+        return outcome::cancelled("Zero Negatives: not done.");
     for (fcomplex& p : current_slice()) {
         if (p.real() < 0) p.real(0.0f);
         if (p.imag() < 0) p.imag(0.0f);

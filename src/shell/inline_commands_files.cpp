@@ -1,5 +1,6 @@
 // Commands that read files named on the command line (GA, GB, GC), hand files to other services
 // (EF, Interleave, ST), read the configuration again and set the header type of new files.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -37,23 +38,24 @@ void copy_name(char* out, const char* text) {
 // is set), the name then logged; with a word that file, from the data folder when the word names
 // no folder. A failed read leaves the names as they were, so that no later save writes the data
 // in memory over the file that could not be read.
-int read_into(HWND window, char* path, char* title) {
+outcome read_into(HWND window, char* path, char* title) {
     const char* word = next_word();
     if (!word) {
         const int result = open_data_file(window, path, title, 1);
         log_command(path);
-        return result;
+        return helper_outcome(result, "No file was read.");
     }
+    if (const outcome more = no_word_left("GA", SEPARATORS); !more) return more;
     char named[PATH_SIZE];
-    if (!name_in_folder(named, data_dir, word)) return 0;
+    if (!name_in_folder(named, data_dir, word)) return helper_outcome(0, "The file name is too long.");
     char kept_path[PATH_SIZE], kept_title[PATH_SIZE];
     copy_name(kept_path, path);
     copy_name(kept_title, title);
     copy_name(path, named);
-    if (read_named_file(window, path, title)) return 1;
+    if (read_named_file(window, path, title)) return outcome::done();
     copy_name(path, kept_path);
     copy_name(title, kept_title);
-    return 0;
+    return helper_outcome(0, "The file was not read.");
 }
 
 // GC inside a link: File C's current slice, or the whole file at the first slice. -1 when the
@@ -95,26 +97,29 @@ int save_tags_to_fileC(HWND window) {
     return 1;
 }
 
-int save_tags_by_level(HWND window) {
+outcome save_tags_by_level(HWND window) {
     const int level = get_arrayed_level();
-    if (level == LEVEL_COMPLEX || level == LEVEL_3D) return save_tags();
-    if (level == LEVEL_NONE) return save_tags_to_fileC(window);
+    if (level == LEVEL_COMPLEX || level == LEVEL_3D)
+        return helper_outcome(save_tags(), "ST: there are no tagged slices to save.");
+    if (level == LEVEL_NONE)
+        return helper_outcome(save_tags_to_fileC(window), "ST: the tagged slice was not written to File C.");
     return refuse_level("ST not supported in Arrayed mode %d", level);
 }
 
 }  // namespace
 
-int get_file_A_command(HWND window, const char*) {
+outcome get_file_A_command(HWND window, const char*) {
     return read_into(window, fileA_name, fileA_title);
 }
 
-int get_file_B_command(HWND window, const char*) {
+outcome get_file_B_command(HWND window, const char*) {
     return read_into(window, fileB_name, fileB_title);
 }
 
-int get_file_C_command(HWND window, const char*) {
+outcome get_file_C_command(HWND window, const char*) {
     const int read = link_running && fileC_name[0] ? read_fileC_in_link(window) : read_fileC_chosen(window);
-    if (read <= 0) return read < 0 ? 1 : 0;
+    if (read < 0) return outcome::done();
+    if (read == 0) return helper_outcome(0, "GC: File C was not read.");
     remember_file_A_name(fileC_name);
     set_window_title(window, fileC_title);
     data_modified = 1;
@@ -122,62 +127,75 @@ int get_file_C_command(HWND window, const char*) {
     return redraw(window);
 }
 
-int mail_file_command(HWND window, const char*) {
+outcome mail_file_command(HWND window, const char*) {
     if (data_modified) return refuse_with_box("The file has changes not saved to disk.\nSave file first.");
     email_file(window, fileA_name);
     return redraw(window);
 }
 
-int directory_listing_command(HWND window, const char*) {
-    return show_directory_listing(window, next_word());
+outcome directory_listing_command(HWND window, const char*) {
+    return helper_outcome(show_directory_listing(window, next_word()),
+                          "DIR2: the folder could not be listed.");
 }
 
 constexpr const char* WATER_USAGE = "  -- Useage: water <freq> <lifetime> <linewidth>";
 
-int water_line_shape_command(HWND window, const char*) {
+outcome water_line_shape_command(HWND window, const char*) {
     const char* word = next_word();
     if (is_question(word)) return reply(WATER_USAGE);
     if (!word) return refuse_reply(WATER_USAGE);
     const char* values[3] = {};
     for (const char*& v : values) v = next_word();
     int redraw_wanted = 0;
+    if (const outcome more = no_word_left("water", SEPARATORS); !more) return more;
     const int result = water_command(word, values[0], values[1], values[2], &redraw_wanted);
     if (redraw_wanted) redraw_after_command(window);
-    return result;
+    return helper_outcome(result, "water: the line shape was not drawn.");
 }
 
-int interleave_command(HWND window, const char*) {
+outcome interleave_command(HWND window, const char*) {
     const char* first = next_word();
     const char* second = first ? next_word() : nullptr;
-    if (!second) return reply("Usage: Interleave File1 File2");
+    if (!second) return refuse_reply("Usage: Interleave File1 File2");
+    if (const outcome more = no_word_left("Interleave", SEPARATORS); !more) return more;
     char path1[PATH_SIZE], path2[PATH_SIZE];
-    if (!name_in_folder(path1, data_dir, first) || !name_in_folder(path2, data_dir, second)) return 0;
-    return interleave_2D_files(window, path1, path2) ? 1 : 0;
+    if (!name_in_folder(path1, data_dir, first) || !name_in_folder(path2, data_dir, second))
+        return helper_outcome(0, "Interleave: a file name is too long.");
+    return helper_outcome(interleave_2D_files(window, path1, path2),
+                          "Interleave: the files were not interleaved.");
 }
 
-int read_ini_command(HWND window, const char*) {
-    if (const char* word = next_word()) copy_name(ini_path, word);
+outcome read_ini_command(HWND window, const char*) {
+    if (const char* word = next_word()) {
+        if (const outcome more = no_word_left("kavoini", SEPARATORS); !more) return more;
+        copy_name(ini_path, word);
+    }
     // No file to read is a failed command; its warning box says why.
-    if (!read_ini_file(window)) return 0;
+    if (!read_ini_file(window)) return helper_outcome(0, "The settings file could not be read.");
     // Keys of subsystems not built yet have said so in the status bar; the file was read all the
     // same, so the command has not failed.
     clear_unavailable_mark();
-    return 1;
+    return outcome::done();
 }
 
-int header_command(HWND, const char*) {
+outcome header_command(HWND, const char*) {
     const char* word = next_word();
     if (!word || std::strcmp(word, "?") == 0)
         return reply(" - Current header version is %d", get_header_type());
     if (is_word(word, "length"))
         return reply(" - Header length is %d", static_cast<int>(get_data_offset(headerA)));
-    if (set_header_type(read_int(word))) return reply("  - Header Version set to %d", get_header_type());
-    return reply(" - Error setting Header Version.  Set to default of %d", get_header_type());
+    long type = 0;
+    if (const outcome read = integer_word("header", word, LONG_MIN, LONG_MAX, &type); !read) return read;
+    if (const outcome more = no_word_left("header", SEPARATORS); !more) return more;
+    // Only versions 1 to 3 are written; another is refused and the version stays as it is.
+    if (type < 1 || type > 3) return refuse_reply("   header %ld: the version must be 1, 2 or 3.", type);
+    set_header_type(int(type));
+    return reply("  - Header Version set to %d", get_header_type());
 }
 
-int save_tags_command(HWND window, const char*) {
+outcome save_tags_command(HWND window, const char*) {
     begin_wait_cursor();
-    const int result = save_tags_by_level(window);
+    const outcome result = save_tags_by_level(window);
     end_wait_cursor();
     return result;
 }

@@ -16,20 +16,16 @@ inline constexpr const char* SEPARATORS = " \r\n";
 
 // The next word, or null when the line has no more.
 const char* next_word(const char* separators = SEPARATORS);
-// Numbers are read leniently: a word that is no number reads as 0; an integer beyond the int
-// range is held at its end.
-int read_int(const char* word);
-float read_float(const char* word);
 bool is_question(const char* word);  // "?" or "/?"
 
-// Appends the formatted reply to the command line; returns 2.
-int reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Replaces the command line by the value formatted (at most 79 characters); returns 1.
-int replace_line(const char* format, double value);
-// Refuses an arrayed level: the warning formatted with the level; returns 0.
-int refuse_level(const char* format, int level);
-// Asks for the redraw after the command; returns 1.
-int redraw(HWND window);
+// Appends the formatted reply to the command line: done, the reply visible.
+outcome reply(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Replaces the command line by the value formatted (at most 79 characters): done.
+outcome replace_line(const char* format, double value);
+// Refuses an arrayed level: the warning formatted with the level, the refusal returned.
+outcome refuse_level(const char* format, int level);
+// Asks for the redraw after the command: done.
+outcome redraw(HWND window);
 
 // The points of the current slice (empty without data).
 std::span<fcomplex> current_slice();

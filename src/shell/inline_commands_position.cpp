@@ -28,9 +28,8 @@ int index_within(int n, int dimension) {
     return static_cast<int>(index);
 }
 
-int warn(const char* text) {
-    warning_box(text);
-    return 0;
+outcome warn(const char* text) {
+    return outcome::failed(text, told_by::box);
 }
 
 // SETX, SETY, SETZ: the index of one dimension, then the slice is made current again.
@@ -42,17 +41,13 @@ struct index_setter {
     const char* failure;
 };
 
-// A 1-based index word: any whole number, held within the dimension by index_within.
-bool index_word(const char* command, const char* word, int* n) {
-    return integer_word(command, word, INT_MIN, INT_MAX, n);
-}
-
-int set_index(HWND window, const index_setter& setter) {
+outcome set_index(HWND window, const index_setter& setter) {
     const char* word = next_word();
     if (is_question(word)) return reply("%s", setter.usage);
     if (!word) return refuse_reply("%s", setter.usage);
     int n = 0;
-    if (!index_word(setter.command, word, &n) || !no_word_left(setter.command, SEPARATORS)) return 0;
+    if (const outcome read = integer_word(setter.command, word, INT_MIN, INT_MAX, &n); !read) return read;
+    if (const outcome more = no_word_left(setter.command, SEPARATORS); !more) return more;
     *setter.index = index_within(n, setter.dimension);
     if (!Set_sliceA(slice_index)) return warn(setter.failure);
     return redraw(window);
@@ -60,7 +55,7 @@ int set_index(HWND window, const index_setter& setter) {
 
 }  // namespace
 
-int next_slice_command(HWND, const char*) {
+outcome next_slice_command(HWND, const char*) {
     const int level = get_arrayed_level();
     if (level > LEVEL_PAIRWISE) {
         return refuse_level("IA not supported in Arrayed mode level %d", level);
@@ -70,21 +65,28 @@ int next_slice_command(HWND, const char*) {
         // At level 0 only the index moves: the next file opened in a link reads this slice.
         if (level != LEVEL_NONE) Set_sliceA(slice_index);
     }
-    return 1;
+    return outcome::done();
 }
 
-int slice_command(HWND window, const char*) {
+outcome slice_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
         select_acq_SL();
-        return AcquisitionBox_open(window);
+        return helper_outcome(AcquisitionBox_open(window), "SL: the acquisition dialog was closed.");
     }
     if (std::strcmp(word, "-z") == 0) {
         const char* number = next_word();
-        return number ? zero_slice(read_int(number)) : 0;
+        if (!number) return refuse_reply("   Usage: SL -z <slice>");
+        int n = 0;
+        if (const outcome read = integer_word("SL", number, INT_MIN, INT_MAX, &n); !read) return read;
+        if (const outcome more = no_word_left("SL", SEPARATORS); !more) return more;
+        return helper_outcome(zero_slice(n), "SL -z: the slice was not zeroed.");
     }
+    int n = 0;
+    if (const outcome read = integer_word("SL", word, INT_MIN, INT_MAX, &n); !read) return read;
+    if (const outcome more = no_word_left("SL", SEPARATORS); !more) return more;
     const int before = slice_index;
-    slice_index = index_within(read_int(word), 2);
+    slice_index = index_within(n, 2);
     if (!Set_sliceA(slice_index)) {
         slice_index = before;
         return warn("Slice not found");
@@ -92,62 +94,71 @@ int slice_command(HWND window, const char*) {
     return redraw(window);
 }
 
-int plane_command(HWND window, const char*) {
+outcome plane_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) {
         select_acq_Plane();
-        return AcquisitionBox_open(window);
+        return helper_outcome(AcquisitionBox_open(window), "Plane: the acquisition dialog was closed.");
     }
     int n;  // the plane, 1-based
     if (std::strcmp(word, "+") == 0 || is_word(word, "next"))
         n = plane_index + 2;
     else if (std::strcmp(word, "-") == 0 || is_word(word, "last"))
         n = plane_index;
-    else if (!index_word("Plane", word, &n))
-        return 0;
-    if (!no_word_left("Plane", SEPARATORS)) return 0;
+    else if (const outcome read = integer_word("Plane", word, INT_MIN, INT_MAX, &n); !read)
+        return read;
+    if (const outcome read = no_word_left("Plane", SEPARATORS); !read) return read;
     plane_index = index_within(n, 3);
     return redraw(window);
 }
 
-int set_x_command(HWND window, const char*) {
+outcome set_x_command(HWND window, const char*) {
     return set_index(window, {"SETX", &slice_index, 2, "   Usage:  SetX [X index value]",
                               "Setting X index value failed."});
 }
 
-int set_y_command(HWND window, const char*) {
+outcome set_y_command(HWND window, const char*) {
     return set_index(
         window, {"SETY", &cube_index, 4, "   Usage:  SetY [Y index value]", "Setting Y index value failed."});
 }
 
-int set_z_command(HWND window, const char*) {
+outcome set_z_command(HWND window, const char*) {
     return set_index(window, {"SETZ", &plane_index, 3, "   Usage:  SetZ [Z index value]",
                               "Setting Z index value failed."});
 }
 
-int xyz_command(HWND window, const char*) {
+outcome xyz_command(HWND window, const char*) {
     const char* x = next_word();
     const char* z = x && !is_question(x) ? next_word() : nullptr;
     const char* y = z ? next_word() : nullptr;
-    if (!y) return reply("   Usage:  XZY [X or slice] [Z or plane] [Y position]");
-    slice_index = index_within(read_int(x), 2);
-    plane_index = index_within(read_int(z), 3);
-    cube_index = index_within(read_int(y), 4);
+    constexpr const char* usage = "   Usage:  XZY [X or slice] [Z or plane] [Y position]";
+    if (is_question(x)) return reply("%s", usage);
+    if (!y) return refuse_reply("%s", usage);
+    int xyz[3] = {};
+    const char* words[3] = {x, z, y};
+    for (int i = 0; i < 3; ++i)
+        if (const outcome read = integer_word("XZY", words[i], INT_MIN, INT_MAX, &xyz[i]); !read) return read;
+    if (const outcome more = no_word_left("XZY", SEPARATORS); !more) return more;
+    slice_index = index_within(xyz[0], 2);
+    plane_index = index_within(xyz[1], 3);
+    cube_index = index_within(xyz[2], 4);
     if (!Set_sliceA(slice_index)) return warn("Setting XYZ value failed.");
     return redraw(window);
 }
 
-int zero_diagonal_command(HWND window, const char*) {
+outcome zero_diagonal_command(HWND window, const char*) {
     const char* first = next_word();
     if (!first) return refuse_reply("   Usage -- ZeroDiagonal [+ points] [- points]");
     // Neither side reaches further than the points of a slice.
     const long points = std::max<long>(headerA.points[0], 0);
     int above = 0;
-    if (!integer_word("ZeroDiagonal", first, 0, points, &above)) return 0;
+    if (const outcome read = integer_word("ZeroDiagonal", first, 0, points, &above); !read) return read;
     const char* second = next_word();
     int below = above;
-    if (second && !integer_word("ZeroDiagonal", second, 0, points, &below)) return 0;
-    if (!no_word_left("ZeroDiagonal", SEPARATORS)) return 0;
-    if (!zero_diagonal(above, below)) return 0;
+    if (second) {
+        if (const outcome read = integer_word("ZeroDiagonal", second, 0, points, &below); !read) return read;
+    }
+    if (const outcome read = no_word_left("ZeroDiagonal", SEPARATORS); !read) return read;
+    if (!zero_diagonal(above, below)) return helper_outcome(0, "ZeroDiagonal: the diagonal was not zeroed.");
     return redraw(window);
 }

@@ -1,7 +1,9 @@
 // Processing values given on the command line (LB, PA, PB, PhaseC, MH), the acquisition order,
 // switches (clipboard text, expert mode) and the commands that wait or reply (Sleep, Stardate, MA,
 // SN).
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +43,7 @@ struct processing_value {
 
 // Without a word the value is chosen in the processing dialog, and the log gets the value as it
 // then stands.
-int choose_in_dialog(HWND window, const processing_value& value) {
+outcome choose_in_dialog(HWND window, const processing_value& value) {
     value.select();
     open_ProcessBox(window);
     char text[64];
@@ -50,14 +52,14 @@ int choose_in_dialog(HWND window, const processing_value& value) {
     return redraw(window);
 }
 
-int processing_value_command(HWND window, const processing_value& value) {
+outcome processing_value_command(HWND window, const processing_value& value) {
     const char* word = next_word();
     if (!word) return choose_in_dialog(window, value);
     // Only a finite value of the float range: a phase or a broadening that is not would turn every
     // point it is applied to into NaN.
     float typed = 0.0f;
-    if (!number_word(value.name, word, -FLT_MAX, FLT_MAX, &typed) || !no_word_left(value.name, SEPARATORS))
-        return 0;
+    if (const outcome read = number_word(value.name, word, -FLT_MAX, FLT_MAX, &typed); !read) return read;
+    if (const outcome more = no_word_left(value.name, SEPARATORS); !more) return more;
     value.set(typed);
     return redraw(window);
 }
@@ -79,14 +81,15 @@ void set_min_height(float percent) {
 }
 
 // "-p on" / "-p off": peak picking with the minimum height; the height itself stays as it is.
-int switch_peak_picking(HWND window) {
+outcome switch_peak_picking(HWND window) {
     const char* state = next_word();
     if (is_word(state, "on"))
         set_DO_PP_WITH_M(1);
     else if (is_word(state, "off"))
         set_DO_PP_WITH_M(0);
     else
-        return 0;
+        return refuse_reply("   Usage: MH -p <on / off>");
+    if (const outcome more = no_word_left("MH", SEPARATORS); !more) return more;
     return redraw(window);
 }
 
@@ -99,56 +102,60 @@ float noise_multiple_to_percent(float multiple) {
     return std::isfinite(percent) ? static_cast<float>(percent) : multiple;
 }
 
-int order_reply(const char* format) {
+outcome order_reply(const char* format) {
     const int32_t* order = headerA.acq_order;
     return reply(format, order[1], order[2], order[3], order[4]);
 }
 
 }  // namespace
 
-int line_broadening_command(HWND window, const char*) {
+outcome line_broadening_command(HWND window, const char*) {
     return processing_value_command(window, {"LB", select_proc_LB, get_LB, set_LB});
 }
-int phase_A_command(HWND window, const char*) {
+outcome phase_A_command(HWND window, const char*) {
     return processing_value_command(window, {"PA", select_proc_PA, phase_A, set_default_PA});
 }
-int phase_B_command(HWND window, const char*) {
+outcome phase_B_command(HWND window, const char*) {
     return processing_value_command(window, {"PB", select_proc_PB, phase_B, set_default_PB});
 }
-int phase_C_command(HWND window, const char*) {
+outcome phase_C_command(HWND window, const char*) {
     return processing_value_command(window, {"PhaseC", select_proc_PC, phase_C, set_default_PC});
 }
 
-int min_height_command(HWND window, const char*) {
+outcome min_height_command(HWND window, const char*) {
     const char* word = next_word();
     if (!word) return choose_in_dialog(window, {"MH", select_proc_MH, min_height, set_min_height});
     if (is_word(word, "-p")) return switch_peak_picking(window);
     float typed = 0.0f;
-    if (!number_word("MH", word, -FLT_MAX, FLT_MAX, &typed)) return 0;
+    if (const outcome read = number_word("MH", word, -FLT_MAX, FLT_MAX, &typed); !read) return read;
     const char* unit = next_word();
     if (unit && !is_word(unit, "rms")) return refuse_extra_word("MH", unit);
-    if (!no_word_left("MH", SEPARATORS)) return 0;
+    if (const outcome more = no_word_left("MH", SEPARATORS); !more) return more;
     MH = clamp_threshold_percent(typed);
     if (unit) MH = noise_multiple_to_percent(MH);
     return redraw(window);
 }
 
-int acq_order_command(HWND, const char*) {
+outcome acq_order_command(HWND, const char*) {
     const char* word = next_word(ARG_SEPARATORS);
     if (!word || std::strcmp(word, "?") == 0)
         return order_reply(" - Dimensional Acquisition Order = %d, %d, %d, %d");
     int32_t order[4];
     for (int i = 0; i < 4; ++i, word = next_word(ARG_SEPARATORS)) {
         if (!word) return refuse_reply("   Usage - ACQORDER <four dimensions, each 1 to 4>");
-        order[i] = read_int(word);
+        long typed = 0;
+        if (const outcome read = integer_word("ACQORDER", word, LONG_MIN, LONG_MAX, &typed); !read)
+            return read;
+        order[i] = typed < 1 || typed > 4 ? 0 : int32_t(typed);
         if (order[i] < 1 || order[i] > 4)
             return refuse_reply("   ACQORDER %s: each dimension must be 1 to 4.", word);
     }
+    if (const outcome more = no_word_left("ACQORDER", ARG_SEPARATORS); !more) return more;
     for (int i = 0; i < 4; ++i) headerA.acq_order[i + 1] = order[i];
     return order_reply(" - Dimensional Acquisition Order Reset to = %d, %d, %d, %d");
 }
 
-int clipboard_command(HWND window, const char*) {
+outcome clipboard_command(HWND window, const char*) {
     const char* word = next_word();
     const bool on = is_clipboard_text_on() != 0;
     if (!word) {
@@ -161,46 +168,47 @@ int clipboard_command(HWND window, const char*) {
     } else if (is_word(word, "on")) {
         if (!on) clipboard_text_on(window);
     } else {
-        reply("   Usage -- clipboard [CB] [on/off]");
-        redraw_after_command(window);
-        return 2;
+        return refuse_reply("   Usage -- clipboard [CB] [on/off]");
+    }
+    if (word) {
+        if (const outcome more = no_word_left("clipboard", SEPARATORS); !more) return more;
     }
     return redraw(window);
 }
 
-int expert_mode_command(HWND, const char*) {
+outcome expert_mode_command(HWND, const char*) {
     const char* word = next_word();
-    if (!word) return reply("Usage - ExpertMode [On/Off]");
-    if (is_word(word, "on")) set_expert_mode(1);
-    if (is_word(word, "off")) set_expert_mode(0);
-    return 1;
+    if (!word || !(is_word(word, "on") || is_word(word, "off")))
+        return refuse_reply("Usage - ExpertMode [On/Off]");
+    if (const outcome more = no_word_left("ExpertMode", SEPARATORS); !more) return more;
+    set_expert_mode(is_word(word, "on") ? 1 : 0);
+    return outcome::done();
 }
 
 // A negative time waits for nothing.
 constexpr int MAX_SLEEP_MILLISECONDS = 3600 * 1000;
 
-int sleep_command(HWND window, const char*) {
+outcome sleep_command(HWND window, const char*) {
     const char* word = next_word();
-    if (!word) {
-        reply("Usage -- sleep [milliseconds]");
-        return redraw(window);
-    }
-    const int milliseconds = read_int(word);
+    if (!word) return refuse_reply("Usage -- sleep [milliseconds]");
+    long typed = 0;
+    if (const outcome read = integer_word("Sleep", word, LONG_MIN, LONG_MAX, &typed); !read) return read;
+    if (const outcome more = no_word_left("Sleep", SEPARATORS); !more) return more;
+    const int milliseconds = int(std::clamp(typed, long(INT_MIN), long(INT_MAX)));
     // A wait longer than an hour is a slip of the keyboard, not a pause: it would hold a batch run
     // for days.
     if (milliseconds > MAX_SLEEP_MILLISECONDS) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                       "Sleep %d: a wait of more than an hour (%d ms) is refused.", milliseconds,
                       MAX_SLEEP_MILLISECONDS);
-        warning_box(message_buffer);
-        return 0;
+        return refuse_with_box(message_buffer);
     }
     sleep_milliseconds(milliseconds > 0 ? milliseconds : 0);
     message_beep(0);
     return redraw(window);
 }
 
-int stardate_command(HWND, const char*) {
+outcome stardate_command(HWND, const char*) {
     const utc_time now = current_utc_time();
     system_time t;
     t.year = static_cast<uint16_t>(now.year);
@@ -213,14 +221,14 @@ int stardate_command(HWND, const char*) {
 }
 
 // The line gets a value only when there is one.
-int calculator_command(HWND window, const char*) {
+outcome calculator_command(HWND window, const char*) {
     const double value = show_calc_dialog(window);
-    if (unavailable_feature()) return 0;
+    if (unavailable_feature()) return helper_outcome(0, "MA is not available yet");
     return replace_line(" = %f", value);
 }
 
-int signal_to_noise_command(HWND, const char*) {
+outcome signal_to_noise_command(HWND, const char*) {
     const double ratio = signal_to_noise(show.cvNMRdata, headerA.points[0]);
-    if (unavailable_feature()) return 0;
+    if (unavailable_feature()) return helper_outcome(0, "SN is not available yet");
     return replace_line(" = %5.1f", ratio);
 }

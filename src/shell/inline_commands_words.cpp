@@ -20,46 +20,33 @@ const char* next_word(const char* separators) {
     return next_command_token(separators);
 }
 
-int read_int(const char* word) {
-    if (!word) return 0;
-    const long value = std::strtol(word, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
-
-float read_float(const char* word) {
-    return word ? std::strtof(word, nullptr) : 0.0f;
-}
-
 bool is_question(const char* word) {
     return word && (std::strcmp(word, "?") == 0 || std::strcmp(word, "/?") == 0);
 }
 
-int reply(const char* format, ...) {
+outcome reply(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vsnprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, args);
     va_end(args);
     to_command_line(message_buffer);
-    return 2;
+    return outcome::replied();
 }
 
-int replace_line(const char* format, double value) {
+outcome replace_line(const char* format, double value) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, value);
     put_command_line(message_buffer);
-    return 1;
+    return outcome::done();
 }
 
-int refuse_level(const char* format, int level) {
+outcome refuse_level(const char* format, int level) {
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, format, level);
-    warning_box(message_buffer);
-    return 0;
+    return refuse_with_box(message_buffer);
 }
 
-int redraw(HWND window) {
+outcome redraw(HWND window) {
     redraw_after_command(window);
-    return 1;
+    return outcome::done();
 }
 
 std::span<fcomplex> current_slice() {

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -67,18 +68,32 @@ bool statement_word(std::string* word) {
 bool statement_int(long* value) {
     std::string word;
     if (!statement_word(&word)) return false;
-    *value = std::strtol(word.c_str(), nullptr, 10);
+    // A word that is no whole number fails the line, which says why.
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != '\0' || errno == ERANGE) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nThe value is not a whole number.",
+                      word.c_str());
+        refuse_with_box(message_buffer);
+        return false;
+    }
+    *value = n;
     return true;
 }
 
 bool statement_real(double* value) {
     std::string word;
     if (!statement_word(&word)) return false;
-    *value = std::strtod(word.c_str(), nullptr);
-    // No setting takes NaN or an infinity: the line fails and says why.
-    if (std::isfinite(*value)) return true;
+    char* end = nullptr;
+    const double x = std::strtod(word.c_str(), &end);
+    // No setting takes a text, NaN or an infinity: the line fails and says why.
+    if (end != word.c_str() && *end == '\0' && std::isfinite(x)) {
+        *value = x;
+        return true;
+    }
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "%s\nThe value is not a finite number.", word.c_str());
-    warning_box(message_buffer);
+    refuse_with_box(message_buffer);
     return false;
 }
 
@@ -222,6 +237,11 @@ int set_AC(HWND, int) {
 int set_two_letters(HWND, int) {
     std::string word;
     if (!statement_word(&word)) return 0;
+    if (!same_item(word, "ON") && !same_item(word, "OFF") && !same_item(word, "PREVIOUS")) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "TWO_LETTERED_COMMANDS %.40s: use ON, OFF or PREVIOUS.", word.c_str());
+        return refuse_with_box(message_buffer);
+    }
     // PREVIOUS: the mode the running macro's last ON or OFF replaced, last first.
     if (same_item(word, "PREVIOUS")) {
         set_two_letter_mode(take_kept_two_letter_mode());

@@ -6,6 +6,7 @@
 #include "analysis/as_buffer.h"
 #include "analysis/auto_integrate.h"
 #include "analysis/compare_2d.h"
+#include "analysis/data_table.h"
 #include "analysis/exchange.h"
 #include "analysis/histogram.h"
 #include "analysis/integrals.h"
@@ -262,6 +263,9 @@ void release_lists(HWND window) {
     free_inserts();
     free_hit_list();
     clear_buffers();
+    // The Data Table is one of the tables: its handle goes with them, so that the next window
+    // does not paint a freed table.
+    clear_data_table();
     free_tables();
     free_AI_segments();
     if (molecule_list_exists()) free_molecule_list();

@@ -20,9 +20,9 @@ void remember(const char* value) {
     std::snprintf(last_query_value, sizeof last_query_value, "%s", value);
 }
 
-int reply(const char* text) {
+outcome reply(const char* text) {
     to_command_line(text);
-    return 2;
+    return outcome::replied();
 }
 
 // The word's leading decimal number; 0 when it has none (and for numbers out of any range).
@@ -33,7 +33,7 @@ int index_of(const char* word) {
 
 }  // namespace
 
-int do_nucleus(HWND, const char*) {
+outcome do_nucleus(HWND, const char*) {
     const char* word = next_command_token(NUCLEUS_SEPARATORS);
     if (!word) {
         remember(headerA.nucleus[0]);
@@ -53,6 +53,7 @@ int do_nucleus(HWND, const char*) {
                       headerA.nucleus[n - 1]);
         return reply(message_buffer);
     }
+    if (const outcome more = no_word_left("Nucleus", NUCLEUS_SEPARATORS); !more) return more;
     set_nucleus_name(headerA, name, n);
     remember(headerA.nucleus[n - 1]);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "  - Nucleus[%d] set to: %s", n,

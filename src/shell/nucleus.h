@@ -1,6 +1,7 @@
 // The Nucleus (NU) command: shows or sets the nucleus name of one dimension of File A.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 #include "shell/state.h"
 
@@ -8,4 +9,4 @@
 // last_query_value: shell state (shell/state.h).
 
 // NU [index] [name]: always a reply in the command line (2).
-int do_nucleus(HWND window, const char* word);
+outcome do_nucleus(HWND window, const char* word);

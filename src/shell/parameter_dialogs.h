@@ -4,6 +4,7 @@
 // calling that field's selector first; the dialog takes the flag when it opens.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/dialog.h"
 #include "platform/window_handle.h"
 
@@ -32,9 +33,10 @@ int open_ProcessBox_on_phases(HWND window);
 
 // Command-table action of S#, GF, RM, T1 and T2: the field's selector, then "ProcessBox".
 template <void (*select)()>
-int processing_field_action(HWND window, const char*, int) {
+outcome processing_field_action(HWND window, const char*, int) {
     select();
-    return open_ProcessBox(window);
+    open_ProcessBox(window);  // closed with Cancel is no failure
+    return outcome::done();
 }
 
 // The pending-focus flags at their start values.

@@ -9,7 +9,7 @@ int show_PTS2AVE(HWND window) {
                                       set_points_to_average);
 }
 
-int pts2ave_command(HWND window, const char*) {
+outcome pts2ave_command(HWND window, const char*) {
     show_PTS2AVE(window);
-    return 1;
+    return outcome::done();
 }

@@ -189,7 +189,7 @@ void install_shell_services() {
     install_NS_dialogs();
     install_molecule_window();
     install_shift_search_window();
-    set_NS_new_data_dialog([](HWND window) { return new_file_dialog(window, "FN"); });
+    set_NS_new_data_dialog([](HWND window) { return new_file_dialog(window, "FN").result(); });
     install_peak_menu_hook(mark_peak_menu_item);
     install_peak_list_section();
     install_notes_section();

@@ -9,7 +9,7 @@ int show_SH_Parm(HWND window) {
                                       set_shrink_points);
 }
 
-int sh_parm_command(HWND window, const char*) {
+outcome sh_parm_command(HWND window, const char*) {
     show_SH_Parm(window);
-    return 1;
+    return outcome::done();
 }

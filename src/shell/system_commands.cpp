@@ -68,7 +68,7 @@ unsigned to_upper_key(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<unsigned>(c - 'a' + 'A') : 0u;
 }
 
-int sendkey_usage() {
+outcome sendkey_usage() {
     return refuse_reply("  Usage: SendKey [KEY] [OPTION (Alt/Ctrl/Shift)]");
 }
 
@@ -116,7 +116,7 @@ int do_NetTime(HWND window) {
     return enter(window, nullptr) != 0 ? 1 : 0;
 }
 
-int do_sendkey(HWND window, const char*) {
+outcome do_sendkey(HWND window, const char*) {
     const char* word = next_command_token(" \r\n");
     const unsigned key = word ? to_upper_key(word[0]) : 0;
     if (!key) return sendkey_usage();
@@ -129,18 +129,22 @@ int do_sendkey(HWND window, const char*) {
     } else if (option) {
         return refuse_reply("  Unregconized OPTION");
     }
+    if (option) {
+        if (const outcome more = no_word_left("SENDKEY", " \r\n"); !more) return more;
+    }
     HWND target = get_main_window() ? get_main_window() : window;
     post_key(target, key, modifiers, static_cast<int>(key));  // the key of the capital types it
     sleep_milliseconds(KEY_PAUSE_MS);
-    return 1;
+    return outcome::done();
 }
 
-int do_which_path(HWND, const char*) {
+outcome do_which_path(HWND, const char*) {
     char temp_folder[PATH_SIZE] = "";
     split_path(temp_file_path, temp_folder, nullptr, nullptr);
     std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
                   "KAVO Root Path =   %.300s\nData Path =   %.300s\nImport Path = %.300s\nTemp File Path = "
                   "%.300s\nDefault Macro Path = %.300s\n",
                   root_path, data_dir, import_dir, temp_folder, macro_dir);
-    return warning_box(message_buffer);
+    warning_box(message_buffer);
+    return outcome::done();
 }

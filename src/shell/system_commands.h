@@ -4,6 +4,7 @@
 // The two libraries, libSendMail.so and libNetTime.so, are looked for in the program folder.
 #pragma once
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // An empty pattern: the file chosen in the dialog "Delete" is deleted; else the files matching
@@ -22,6 +23,6 @@ int do_NetTime(HWND window);
 
 // SENDKEY <a-z> [alt | ctrl]: the key (as its capital) typed into the main window. 1, or 2 with a
 // reply.
-int do_sendkey(HWND window, const char* word);
+outcome do_sendkey(HWND window, const char* word);
 // WP: one box with the program, data, import, temporary-file and macro folders; the box's answer.
-int do_which_path(HWND window, const char* word);
+outcome do_which_path(HWND window, const char* word);

@@ -33,7 +33,7 @@ bool read_line(std::FILE* in, std::string& line) {
 
 // The two names of the command, each in the program folder unless it names its own; false, with
 // the usage reply or a warning, when a name is missing or too long.
-bool read_names(const char* usage, char* file_in, char* file_out, int* result) {
+bool read_names(const char* usage, char* file_in, char* file_out, outcome* result) {
     const char* words[2] = {next_command_token(" \r\n"), nullptr};
     if (words[0]) words[1] = next_command_token(" \r\n");
     if (!words[1]) {
@@ -44,16 +44,18 @@ bool read_names(const char* usage, char* file_in, char* file_out, int* result) {
     for (int i = 0; i < 2; ++i) {
         const bool own_folder = has_directory(words[i]) || std::strchr(words[i], ':');
         if (!compose_path(names[i], {own_folder ? "" : root_path, words[i]})) {
-            *result = 0;
+            *result = helper_outcome(0, "The file name is too long.");
             return false;
         }
     }
-    return true;
+    const char* command = std::strstr(usage, "uudecode") ? "uudecode" : "uuencode";
+    *result = no_word_left(command, " \r\n");
+    return result->ok();
 }
 
 // The reply for a target that could not be made: the configuration's refusal of an existing file,
 // or the plain "could not create".
-int refuse_target(const replacing_file& target, const char* file_out) {
+outcome refuse_target(const replacing_file& target, const char* file_out) {
     if (target.error() == TARGET_KEPT) return refuse_reply("   %s", NO_OVERWRITE_MESSAGE);
     return refuse_reply("   Could not create file - %s: %s", file_out, refusal_text(target.error()).c_str());
 }
@@ -98,17 +100,17 @@ int uu_decode_body(std::FILE* in, std::FILE* out) {
     return 0;
 }
 
-int do_uuencode(HWND, const char*) {
+outcome do_uuencode(HWND, const char*) {
     char file_in[PATH_SIZE], file_out[PATH_SIZE];
-    int result = 0;
+    outcome result;
     if (!read_names("   Usage - uuencode [FileIn] [FileOut]", file_in, file_out, &result)) return result;
     std::FILE* in = open_for_reading(file_in);
     if (!in) return refuse_reply("   File - %s - not found.", file_in);
     struct stat st {};
     const unsigned mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
-    if (refuse_data_file_target(file_out, fileA_name, fileB_name)) {
+    if (const outcome target = check_data_file_target(file_out, fileA_name, fileB_name); !target) {
         std::fclose(in);
-        return 0;
+        return target;
     }
     replacing_file target(file_out, true, existing_file::as_configured);
     std::FILE* out = target.open();
@@ -121,12 +123,12 @@ int do_uuencode(HWND, const char*) {
     std::fputs("end\n", out);
     std::fclose(in);
     if (!target.commit()) return refuse_target(target, file_out);
-    return 1;
+    return outcome::done();
 }
 
-int do_uudecode(HWND, const char*) {
+outcome do_uudecode(HWND, const char*) {
     char file_in[PATH_SIZE], file_out[PATH_SIZE];
-    int result = 0;
+    outcome result;
     if (!read_names("   Usage - uudecode [FileIn] [FileOut]", file_in, file_out, &result)) return result;
     std::FILE* in = open_for_reading(file_in);
     if (!in) return refuse_reply("File - %s - not found.", file_in);
@@ -137,9 +139,9 @@ int do_uudecode(HWND, const char*) {
         std::fclose(in);
         return refuse_reply("%s", "No begin line\n");
     }
-    if (refuse_data_file_target(file_out, fileA_name, fileB_name)) {
+    if (const outcome target = check_data_file_target(file_out, fileA_name, fileB_name); !target) {
         std::fclose(in);
-        return 0;
+        return target;
     }
     replacing_file target(file_out, true, existing_file::as_configured);
     std::FILE* out = target.open();
@@ -154,5 +156,5 @@ int do_uudecode(HWND, const char*) {
     if (!target.commit()) return refuse_target(target, file_out);
     if (!complete) return refuse_reply("%s", "   Short file\n");
     if (!ended) return refuse_reply("%s", "   No end line\n");
-    return 1;
+    return outcome::done();
 }

@@ -8,11 +8,12 @@
 
 #include <cstdio>
 
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 // uuencode FileIn FileOut; uudecode FileIn FileOut. 1, or 2 with a reply.
-int do_uuencode(HWND window, const char* word);
-int do_uudecode(HWND window, const char* word);
+outcome do_uuencode(HWND window, const char* word);
+outcome do_uudecode(HWND window, const char* word);
 
 // The body coders on open streams. Encoding ends after the line of length 0. Decoding stops at
 // the line of length 0 (1) or at the end of the input before it (0); a line shorter than its

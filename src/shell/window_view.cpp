@@ -146,15 +146,14 @@ float window_view_range(const fcomplex* v, long n, float* sum, float* maximum, f
     return max - min;
 }
 
-int enter_window_view(HWND, const char*) {
-    if (!show.cvNMRdata || in_window_view()) return 0;
-    if (!is_power_of_two(headerA.points[0]) && !do_zero_fill()) return 0;
+outcome enter_window_view(HWND, const char*) {
+    if (!show.cvNMRdata) return refuse_reply("   WV: there is no data set to view.");
+    if (in_window_view()) return refuse_reply("   WV: the window view is on already.");
+    if (!is_power_of_two(headerA.points[0]) && !do_zero_fill())
+        return helper_outcome(0, "WV: the data set could not be zero filled.");
     const long n = headerA.points[0];
-    if (!show.cvNMRdata || n < 2) return 0;
-    if (!allocate_vectors(n)) {
-        warning_box("Not enough memory to excute WV command");
-        return 0;
-    }
+    if (!show.cvNMRdata || n < 2) return refuse_reply("   WV: the slice is too short to view.");
+    if (!allocate_vectors(n)) return outcome::failed("Not enough memory to excute WV command");
     wv_saved_slice = show.cvNMRdata;
     for (fcomplex* v : {wv_spectrum, wv_fid, wv_last_window, wv_prev_window}) copy(v, wv_saved_slice);
     std::fill(wv_window, wv_window + n, fcomplex(1, 1));
@@ -171,7 +170,7 @@ int enter_window_view(HWND, const char*) {
     wv_fid_range = window_view_range(wv_fid, n, nullptr, nullptr, nullptr);
     show_subroutine_title("WV");
     window_view_on = 1;
-    return 1;
+    return outcome::done();
 }
 
 void exit_window_view(HWND window, int keep) {
@@ -237,11 +236,11 @@ const fcomplex* get_wv_window() {
     return window_view_on ? wv_window : nullptr;
 }
 
-int do_worksheet(HWND window, const char*) {
+outcome do_worksheet(HWND window, const char*) {
     if (const char* word = next_command_token(ARG_SEPARATORS))
         return refuse_reply("   WO takes no argument: %s", word);
     show_worksheet(window);
-    return 1;
+    return outcome::done();
 }
 
 HWND show_worksheet(HWND window) {

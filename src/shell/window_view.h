@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/memory.h"
+#include "data/outcome.h"
 #include "platform/dc.h"
 #include "platform/window_handle.h"
 
@@ -18,7 +19,7 @@ struct view_context;
 // WV: enters the sub-routine on the current slice, zero-filled to a power of two first. 1, or 0
 // without a slice, when the zero fill fails, when WindowView runs already, or (with a warning)
 // when memory is short.
-int enter_window_view(HWND window, const char* word);
+outcome enter_window_view(HWND window, const char* word);
 // Leaves it: keep (Enter) makes the weighted spectrum the data; otherwise (Escape) the data and
 // their domain are as before. Nothing happens when it is not running.
 void exit_window_view(HWND window, int keep);
@@ -36,7 +37,7 @@ float window_view_range(const fcomplex* v, long n, float* sum, float* maximum, f
 const fcomplex* get_wv_window();
 
 // WO: a new modeless WorkSheet dialog; 0 when any word follows the command.
-int do_worksheet(HWND window, const char* word);
+outcome do_worksheet(HWND window, const char* word);
 HWND show_worksheet(HWND window);
 // The WorkSheet's text (kept for the whole run).
 const std::string& get_worksheet_text();

@@ -95,7 +95,7 @@ int exit_NS_mode(HWND window) {
     return 1;
 }
 
-int NS_command(HWND window, const char*) {
+outcome NS_command(HWND window, const char*) {
     if (const char* word = next_command_token(ARG_SEPARATORS)) {
         if (is_word(word, "Jacobi")) {
             set_NS_solver(0);
@@ -104,11 +104,11 @@ int NS_command(HWND window, const char*) {
         } else {
             return refuse_reply("   -- Usage NS [ Jacobi / QL ]");
         }
-        if (!no_word_left("NS")) return 0;
+        if (const outcome read = no_word_left("NS"); !read) return read;
     }
     const int entered = enter_NS_mode(window, headerA, show);
     redraw_after_command(window);
-    return entered ? 1 : 0;
+    return helper_outcome(entered, "NS: the spin simulation could not start.");
 }
 
 // ---- The simplex fit -----------------------------------------------------------------------------

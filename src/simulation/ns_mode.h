@@ -6,6 +6,7 @@
 
 #include "data/cdff_header.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "platform/window_handle.h"
 
 int is_NS_active();
@@ -20,7 +21,7 @@ void set_NS_shift_units_hz(int hz);
 
 // NS [Jacobi / QL] (the word read from the command line): the solver, then the mode. 1 when entered, 0 when
 // it could not be, 2 after the usage reply for another word.
-int NS_command(HWND window, const char* word);
+outcome NS_command(HWND window, const char* word);
 // Enters the mode over the data set of `header` and `shown`, making a 1024-point data set first
 // when there is none. 1, or 0 when the digitised spectrum cannot be had ("Could not allocate
 // memory for NS file!").

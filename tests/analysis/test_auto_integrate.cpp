@@ -243,7 +243,7 @@ TEST_F(AutoIntegrateTest, TypedCommand) {
         services().command_line.clear();
         std::string line = c.line;
         set_command_tokens(line.data());
-        EXPECT_EQ(AI_command(nullptr, "AI"), c.result);
+        EXPECT_EQ(AI_command(nullptr, "AI").result(), c.result);
         EXPECT_EQ(services().command_line, c.reply);
         EXPECT_EQ(get_AI_segments(), c.segments);
         EXPECT_EQ(get_AI_show(), c.show);
@@ -253,7 +253,7 @@ TEST_F(AutoIntegrateTest, TypedCommand) {
     std::string empty;
     set_command_tokens(empty.data());
     const int redraws = services().redraws;
-    EXPECT_EQ(AI_command(nullptr, "AI"), 1);
+    EXPECT_EQ(AI_command(nullptr, "AI").result(), 1);
     EXPECT_EQ(spans(), (std::vector<span>{{128, 287}})) << "64 segments of 32 points";
     EXPECT_EQ(services().redraws, redraws + 1);
 }

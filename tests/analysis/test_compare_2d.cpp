@@ -42,7 +42,7 @@ class Compare2D : public kavo_test::TempDirTest {
     int run(const std::string& text) {
         line = text;
         set_command_tokens(line.data());
-        return compare_2D_command(nullptr, "COMPARE");
+        return compare_2D_command(nullptr, "COMPARE").result();
     }
     std::string line;
 };

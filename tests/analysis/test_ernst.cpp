@@ -36,7 +36,7 @@ TEST(Ernst, AnswersAngleOrSaysWhyNot) {
         services().command_line.clear();
         std::string line = c.line;
         set_command_tokens(line.data());
-        EXPECT_EQ(ERNST_command(nullptr, "Ernst"), c.result);
+        EXPECT_EQ(ERNST_command(nullptr, "Ernst").result(), c.result);
         EXPECT_EQ(services().command_line, c.reply);
     }
 }

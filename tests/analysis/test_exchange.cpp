@@ -34,7 +34,7 @@ class Exchange : public ::testing::Test {
     int run(const char* text) {
         line = text;
         set_command_tokens(line.data());
-        return exchange_command(nullptr, "exchange");
+        return exchange_command(nullptr, "exchange").result();
     }
     cdff_header kept;
     std::string line;

@@ -67,7 +67,7 @@ class HistogramTest : public ::testing::Test {
     static int command(std::string words) {
         services().command_line.clear();
         set_command_tokens(words.data());
-        return do_histogram(nullptr, "HI");
+        return do_histogram(nullptr, "HI").result();
     }
     // The output's lines, each checked against the written form.
     std::vector<line> lines() {

@@ -98,7 +98,7 @@ TEST_F(MrqCommand, FitsTestSpectrumAndLogsBothPasses) {
     std::vector<fcomplex> slice(1024);
     headerA.points[0] = 1024;
     show.cvNMRdata = slice.data();
-    ASSERT_EQ(do_mrq(nullptr, "mrq"), 1);
+    ASSERT_EQ(do_mrq(nullptr, "mrq").result(), 1);
     std::ifstream in(path("mrq.txt"), std::ios::binary);
     ASSERT_TRUE(in);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -120,10 +120,10 @@ TEST_F(MrqCommand, RefusesWithoutRoomForTheTestSpectrum) {
     std::vector<fcomplex> slice(500);
     headerA.points[0] = 500;
     show.cvNMRdata = slice.data();
-    EXPECT_EQ(do_mrq(nullptr, "mrq"), 0);
+    EXPECT_EQ(do_mrq(nullptr, "mrq").result(), 0);
     headerA.points[0] = 1024;
     show.cvNMRdata = nullptr;
-    EXPECT_EQ(do_mrq(nullptr, "mrq"), 0);
+    EXPECT_EQ(do_mrq(nullptr, "mrq").result(), 0);
     EXPECT_FALSE(std::ifstream(path("mrq.txt")).good());
 }
 

@@ -213,7 +213,7 @@ TEST(UseTabs, TabsWordsSetToggleAndAnswer) {
         services().command_line.clear();
         std::string line = c.line;
         set_command_tokens(line.data());
-        EXPECT_EQ(do_tabs(nullptr, "tabs"), c.result);
+        EXPECT_EQ(do_tabs(nullptr, "tabs").result(), c.result);
         EXPECT_EQ(services().command_line, c.reply);
         EXPECT_EQ(get_use_tabs(), c.after);
     }

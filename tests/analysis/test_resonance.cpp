@@ -408,7 +408,7 @@ TEST_F(LorentzianFitCommand, FitsTheDisplayedRegionInHz) {
     show.display_layout = 3;
     show.zoom_x0 = 200;
     show.zoom_x1 = 229;
-    ASSERT_EQ(do_lfit(nullptr, ""), 1);
+    ASSERT_EQ(do_lfit(nullptr, "").result(), 1);
     const double d = 1000.0 / 512.0;  // Hz a point: SW/N
     EXPECT_NEAR(lfit_result.centre_hz, LF_point_to_hz(212.3f), 1e-3);
     EXPECT_NEAR(lfit_result.width_hz, 4.0 * d, 1e-4);
@@ -417,7 +417,7 @@ TEST_F(LorentzianFitCommand, FitsTheDisplayedRegionInHz) {
 
     const lfit_record kept = lfit_result;
     show.zoom_x1 = 201;
-    EXPECT_EQ(do_lfit(nullptr, ""), 0);
+    EXPECT_EQ(do_lfit(nullptr, "").result(), 0);
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"LFIT routine returned an error"});
     EXPECT_EQ(lfit_result.centre_hz, kept.centre_hz) << "a failed fit stores nothing";
 }

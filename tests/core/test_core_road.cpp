@@ -42,7 +42,7 @@ class CoreRoad : public kavo_test::TempDirTest {
     static int transform() {
         char words[] = "";
         set_command_tokens(words);
-        return ft_command(nullptr, "FT");
+        return ft_command(nullptr, "FT").result();
     }
 
     // The shift of the point of the current slice with the largest magnitude, which no phase moves.

@@ -27,7 +27,7 @@ class Array : public SliceTest {
         static char line[128];
         std::snprintf(line, sizeof line, "%s", words);
         set_command_tokens(line);
-        return array_command(nullptr, "ARRAY");
+        return array_command(nullptr, "ARRAY").result();
     }
     static std::vector<std::complex<float>> zeros(int n) { return std::vector<std::complex<float>>(n); }
 };

@@ -51,7 +51,7 @@ class CommandLog : public Type3Test {
         text_ = "cmdlog " + words;
         set_command_tokens(text_.data());
         next_command_token(" =");
-        return cmdlog_command(nullptr, "cmdlog");
+        return cmdlog_command(nullptr, "cmdlog").result();
     }
     const std::string head = std::string(PINNED_DATE) + "\r\nKAVO Version: 20100128\r\n";
 

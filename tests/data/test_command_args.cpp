@@ -40,7 +40,7 @@ TEST(CommandArgs, NumberWordsAreTakenWholeFiniteAndInRange) {
         SCOPED_TRACE(c.word ? c.word : "(none)");
         services().reset();
         double value = UNSET;
-        EXPECT_EQ(number_word("X", c.word, c.low, c.high, &value), c.value != UNSET);
+        EXPECT_EQ(number_word("X", c.word, c.low, c.high, &value).ok(), c.value != UNSET);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(services().command_line, c.reason);
     }
@@ -67,7 +67,7 @@ TEST(CommandArgs, IntegerWordsAreWholeNumbers) {
         SCOPED_TRACE(c.word);
         services().reset();
         long value = -7;
-        EXPECT_EQ(integer_word("N", c.word, c.low, c.high, &value), c.value != -7);
+        EXPECT_EQ(integer_word("N", c.word, c.low, c.high, &value).ok(), c.value != -7);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(services().command_line, c.reason);
     }
@@ -77,10 +77,10 @@ TEST(CommandArgs, AWordAfterTheLastIsRefused) {
     char line[] = "5 extra";
     set_command_tokens(line);
     EXPECT_STREQ(next_command_token(ARG_SEPARATORS), "5");
-    EXPECT_FALSE(no_word_left("Y"));
+    EXPECT_FALSE(no_word_left("Y").ok());
     EXPECT_EQ(services().command_line, "   Y: one word too many, \"extra\"");
     services().reset();
-    EXPECT_TRUE(no_word_left("Y"));
+    EXPECT_TRUE(no_word_left("Y").ok());
     EXPECT_EQ(services().command_line, "");
 }
 

@@ -122,11 +122,11 @@ TEST_F(FindWalk, SavesGoIntoTheResultFolderWhileTheWalkRuns) {
     ASSERT_EQ(FF(folder() + " x *.dat"), 1);
     static char no_words[] = "";
     set_command_tokens(no_words);
-    EXPECT_EQ(save_file_command(nullptr, "SA"), 1);
+    EXPECT_EQ(save_file_command(nullptr, "SA").result(), 1);
     EXPECT_TRUE(fs::exists(folder() + "_Target/$a.dat"));
     EXPECT_TRUE(services().file_dialogs.empty());
     ASSERT_EQ(FF(""), 1);
-    EXPECT_EQ(save_file_command(nullptr, "SA"), 1);
+    EXPECT_EQ(save_file_command(nullptr, "SA").result(), 1);
     EXPECT_TRUE(fs::exists(folder() + "_Target/$b.dat"));
 }
 
@@ -195,7 +195,7 @@ TEST_F(WatchedFile, ChangesAreSeenOnceAndZZReadsTheNewContents) {
     native(file, 1);
     EXPECT_EQ(ZZ_file_unchanged(), 0);
     EXPECT_EQ(ZZ_file_unchanged(), 1);
-    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ").result(), 1);
     EXPECT_EQ(first_point(), 1);
     EXPECT_EQ(std::string(fileA_name), file);
 
@@ -203,7 +203,7 @@ TEST_F(WatchedFile, ChangesAreSeenOnceAndZZReadsTheNewContents) {
     touch_later(file, 5);
     EXPECT_EQ(ZZ_file_unchanged(), 0);
     data_modified = 1;
-    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ").result(), 1);
     EXPECT_EQ(first_point(), 2);
     EXPECT_EQ(data_modified, 0);
     EXPECT_EQ(link_running, 0) << "put back";
@@ -213,13 +213,14 @@ TEST_F(WatchedFile, ChangesAreSeenOnceAndZZReadsTheNewContents) {
 TEST_F(WatchedFile, WithoutAPathTheDialogAsksAndAMissingFileIsReported) {
     native(path("chosen.dat"), 3);
     services().file_dialog_answers.push_back({path("chosen.dat")});
-    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ").result(), 1);
     EXPECT_EQ(first_point(), 3);
     EXPECT_EQ(std::string(get_ZZ_file_path()), path("chosen.dat"));
 
+    // A watched file that cannot be read fails ZZ with the box's reason; the data set stays.
     set_ZZ_file_path(path("gone.dat").c_str());
     services().reset();
-    EXPECT_EQ(ZZ_command(nullptr, "ZZ"), 1);
+    EXPECT_EQ(ZZ_command(nullptr, "ZZ").reason(), "Could not read file " + path("gone.dat") + "!");
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{"Could not read file " + path("gone.dat") + "!"});
     EXPECT_EQ(first_point(), 3);

@@ -40,15 +40,15 @@ class HeaderScan : public FileTest {
             << "##TITLE=" << title << "\r\n##JCAMP-DXB  $$JCAMPDX Header and Binary Data\r\n"
             << lines << "##BINARY= 1\r\n##$UID=after the end\r\n";
     }
-    int run(int (*command)(HWND, const char*), const std::string& words) {
+    int run(command_handler command, const std::string& words) {
         static char line[512];
         std::snprintf(line, sizeof line, "%s", words.c_str());
         set_command_tokens(line);
         services().command_line.clear();
-        return command(nullptr, "");
+        return command(nullptr, "").result();
     }
     // Scans with the dialog answered by a file of the scan folder.
-    int scan(int (*command)(HWND, const char*), const std::string& words) {
+    int scan(command_handler command, const std::string& words) {
         services().file_dialog_answers.push_back({path("scan/any")});
         return run(command, words);
     }

@@ -37,11 +37,11 @@ class SaveTest : public TailerTest {
     }
 
     // Runs a saving command handler with `words` after the command word.
-    static int run(int (*handler)(HWND, const char*), const char* words) {
+    static int run(command_handler handler, const char* words) {
         static char line[512];
         std::snprintf(line, sizeof line, "%s", words);
         set_command_tokens(line);
-        return handler(nullptr, "SA");
+        return handler(nullptr, "SA").result();
     }
 
     static void answer_dialog(const std::string& chosen) {

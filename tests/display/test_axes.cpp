@@ -314,12 +314,12 @@ TEST_F(AxisTest, LabelsTakeTheAxisFontColourUnlessBlackAndWhite) {
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
-int run(int (*command)(HWND, const char*), const char* line) {
+int run(command_handler command, const char* line) {
     static char text[128];
     std::snprintf(text, sizeof text, "%s", line);
     set_command_tokens(text);
     services().command_line.clear();
-    return command(nullptr, next_command_token(ARG_SEPARATORS));
+    return command(nullptr, next_command_token(ARG_SEPARATORS)).result();
 }
 
 TEST_F(AxisTest, AxisCommandSetsADimensionsType) {

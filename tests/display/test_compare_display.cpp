@@ -27,7 +27,7 @@ class CompareDisplayTest : public Display2DTest {
         layout_2D_plot_rect(draw_width, draw_height);
         std::string on = "-on";
         set_command_tokens(on.data());
-        ASSERT_EQ(compare_2D_command(nullptr, "COMPARE"), 1);
+        ASSERT_EQ(compare_2D_command(nullptr, "COMPARE").result(), 1);
         // The shown region runs from 3.2 ppm down to -3.2 ppm in both dimensions.
         add_compare_marker('A', 0.0, 0.0, 1, 1, "inside");
         add_compare_marker('B', 3.2, 0.0, 1, 1, "");
@@ -54,7 +54,7 @@ TEST_F(CompareDisplayTest, NothingWithoutSecondFrequencyOrWhenHidden) {
     headerA.frequency[1] = 100.0f;
     std::string off = "-off";
     set_command_tokens(off.data());
-    ASSERT_EQ(compare_2D_command(nullptr, "COMPARE"), 1);
+    ASSERT_EQ(compare_2D_command(nullptr, "COMPARE").result(), 1);
     recording_dc hidden;
     EXPECT_EQ(draw_compare_markers(view(), hidden), 0);
     EXPECT_TRUE(texts(hidden).empty());

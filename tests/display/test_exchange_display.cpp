@@ -27,7 +27,7 @@ class ExchangeDisplayTest : public DisplayTest {
     void command(const char* text) {
         std::string line = text;
         set_command_tokens(line.data());
-        ASSERT_EQ(exchange_command(nullptr, "exchange"), 1);
+        ASSERT_EQ(exchange_command(nullptr, "exchange").result(), 1);
     }
 };
 

@@ -202,7 +202,7 @@ TEST_F(FontTest, AxisFontChooserAsksForTheVerticalFontOnTwoDimensionalData) {
     choice.color = RGB(0, 128, 0);
     headless::answer_font(choice);
     headerA.points[1] = 1;
-    EXPECT_EQ(choose_axis_font(nullptr, "FA"), 1);
+    EXPECT_EQ(choose_axis_font(nullptr, "FA").result(), 1);
     EXPECT_EQ(font_choosers(), 1u);
     EXPECT_TRUE(services().boxes.empty());
     EXPECT_EQ(get_font_size(AXIS_FONT_ID), 180);
@@ -223,7 +223,7 @@ TEST_F(FontTest, IntegralFontsAreChosenInTwoDialogsEvenAfterACancel) {
     std::snprintf(choice.font.face_name, LF_FACESIZE, "%s", "Arial");
     choice.point_size = 200;
     headless::answer_font(choice);
-    EXPECT_EQ(choose_integral_fonts(nullptr, "FI"), 1);
+    EXPECT_EQ(choose_integral_fonts(nullptr, "FI").result(), 1);
     EXPECT_EQ(font_choosers(), 2u);
     EXPECT_EQ(services().box_texts(),
               (std::vector<std::string>{

@@ -35,12 +35,12 @@ class GeometryTest : public DisplayTest {
         destroy_window(window);
         DisplayTest::TearDown();
     }
-    int command(int (*handler)(HWND, const char*), const std::string& line) {
+    int command(command_handler handler, const std::string& line) {
         static char text[128];
         std::snprintf(text, sizeof text, "%s", line.c_str());
         set_command_tokens(text);
         services().command_line.clear();
-        return handler(window, next_command_token(ARG_SEPARATORS));
+        return handler(window, next_command_token(ARG_SEPARATORS)).result();
     }
     HWND window = nullptr;
 };

@@ -115,11 +115,11 @@ std::unique_ptr<DC> make_golden_printer(const printer_choice&) {
     return std::make_unique<golden_printer>();
 }
 
-int run(int (*command)(HWND, const char*), HWND window, const std::string& line) {
+int run(command_handler command, HWND window, const std::string& line) {
     static char text[256];
     std::snprintf(text, sizeof text, "%s", line.c_str());
     set_command_tokens(text);
-    return command(window, next_command_token(ARG_SEPARATORS));
+    return command(window, next_command_token(ARG_SEPARATORS)).result();
 }
 
 class GoldenImageTest : public Display2DTest {

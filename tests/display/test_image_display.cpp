@@ -48,7 +48,7 @@ class ImageTest : public kavo_test::Display2DTest {
         set_command_tokens(text);
         const char* word = next_command_token(" \r\n");
         services().command_line.clear();
-        return image_command(nullptr, word);
+        return image_command(nullptr, word).result();
     }
 
     // The picture of a plane whose every value is `value`, in a drawing of w x h, without the

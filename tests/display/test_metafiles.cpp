@@ -52,7 +52,7 @@ int run_metafile(HWND window, const std::string& line) {
     static char text[256];
     std::snprintf(text, sizeof text, "%s", line.c_str());
     set_command_tokens(text);
-    return metafile_command(window, next_command_token(ARG_SEPARATORS));
+    return metafile_command(window, next_command_token(ARG_SEPARATORS)).result();
 }
 
 class MetafileTest : public DisplayTest {

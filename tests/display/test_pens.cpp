@@ -29,13 +29,13 @@ int width_of(HPEN pen) {
 }
 
 // Runs a command as the interpreter does: the words after the command word come from the tokenizer.
-int run(int (*command)(HWND, const char*), const std::string& line) {
+int run(command_handler command, const std::string& line) {
     static char text[256];
     std::snprintf(text, sizeof text, "%s", line.c_str());
     set_command_tokens(text);
     const char* word = next_command_token(ARG_SEPARATORS);
     services().command_line.clear();
-    return command(nullptr, word);
+    return command(nullptr, word).result();
 }
 
 class PenTest : public DisplayTest {

@@ -80,12 +80,12 @@ std::unique_ptr<DC> make_printer(const printer_choice&) {
 }
 
 // Runs a command as typed: the tokenizer stands behind the command word.
-int run(int (*command)(HWND, const char*), HWND window, const std::string& line) {
+int run(command_handler command, HWND window, const std::string& line) {
     static char text[256];
     std::snprintf(text, sizeof text, "%s", line.c_str());
     set_command_tokens(text);
     const char* word = next_command_token(ARG_SEPARATORS);
-    return command(window, word);
+    return command(window, word).result();
 }
 
 int pdf_pages(const std::string& path) {

@@ -145,7 +145,7 @@ TEST_F(StackedPlotTest, EnteringWidensTheUnzoomedSlicesAndLeavingUndoesItOnce) {
     show.zoom_y0 = 0;
     show.zoom_y1 = 1;
     show.slices_max = 0.0f;
-    EXPECT_EQ(SP_command(nullptr, "SP"), 1);
+    EXPECT_EQ(SP_command(nullptr, "SP").result(), 1);
     EXPECT_EQ(is_SP_mode(), 1);
     EXPECT_EQ(is_stacked_plot(), 1);
     EXPECT_EQ(show.zoom_y1, 5);

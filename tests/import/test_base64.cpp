@@ -169,7 +169,7 @@ class Base64Command : public kavo_test::TempDirTest {
     int run(const std::string& words) {
         line_ = words;
         set_command_tokens(line_.data());
-        return do_base64(nullptr, "BASE64");
+        return do_base64(nullptr, "BASE64").result();
     }
     std::string line_;
 };

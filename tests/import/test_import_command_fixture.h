@@ -85,7 +85,7 @@ class ImportCommandTest : public TempDirTest {
         command = "IM " + line;
         set_command_tokens(command.data());
         next_command_token(ARG_SEPARATORS);
-        return import_command(nullptr, "IM");
+        return import_command(nullptr, "IM").result();
     }
     void answer_dialog(const std::string& file) { services().file_dialog_answers.push_back({file}); }
 

@@ -31,7 +31,7 @@ bool all_finite(const std::vector<std::vector<fcomplex>>& rows) {
 
 TEST_F(ArgumentRefusals, ValuesThatWouldSpoilTheDataAreRefusedWithTheUsage) {
     struct Case {
-        int (*handler)(HWND, const char*);
+        command_handler handler;
         const char* line;
         const char* shown;  // the command and word the warning names
         const char* reason;

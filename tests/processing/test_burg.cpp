@@ -453,7 +453,7 @@ TEST_F(Burg, CommandShowsTheWaitCursorAndAsksForARedraw) {
     const std::string words = "p 4";
     std::string line = words;
     set_command_tokens(line.data());
-    EXPECT_EQ(burg_command(nullptr, "ME"), 1);
+    EXPECT_EQ(burg_command(nullptr, "ME").result(), 1);
     EXPECT_EQ(services().wait_cursor_begins, 1);
     EXPECT_EQ(services().wait_cursor_depth, 0);
     EXPECT_EQ(services().redraws, 1);

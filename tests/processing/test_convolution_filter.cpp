@@ -136,7 +136,7 @@ TEST_F(ConvolutionFilter, CalculateKeepsTheDataAndApplyChecksTheSize) {
         EXPECT_EQ(current()[size_t(i)], before[size_t(i)] * filter[size_t(i)].real());
 
     make_1D(row_values(2048, 1.0f));
-    EXPECT_EQ(command(ca_command), 1);
+    EXPECT_EQ(command(ca_command), 0);
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{
                   "Convolution data curve and fid have different number of points.\nRe-Use CF command."});
@@ -225,8 +225,8 @@ TEST_F(ConvolutionFilter, FilterFileRoundTrip) {
 
 TEST_F(ConvolutionFilter, CLTwiceLeavesTheLinesOff) {
     EXPECT_EQ(get_CL_flag(), 0);
-    EXPECT_EQ(cl_command(nullptr, "CL"), 1);
+    EXPECT_EQ(cl_command(nullptr, "CL").result(), 1);
     EXPECT_EQ(get_CL_flag(), 1);
-    EXPECT_EQ(cl_command(nullptr, "CL"), 1);
+    EXPECT_EQ(cl_command(nullptr, "CL").result(), 1);
     EXPECT_EQ(get_CL_flag(), 0);
 }

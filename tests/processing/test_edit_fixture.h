@@ -23,6 +23,10 @@ class EditTest : public FtDataSetTest {
         services().reset();
         return run(handler, line);
     }
+    int typed(int (*operation)(HWND, const char*), const char* line) {
+        services().reset();
+        return run(operation, line);
+    }
     static std::string reply() { return services().command_line; }
 
    private:

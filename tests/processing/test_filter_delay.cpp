@@ -221,11 +221,22 @@ TEST_F(UndigitalFilter, DelayMeasuredOnTheFirstVectorBecomesAPhaseOnEveryVector)
     }
 }
 
-// DF through its command: the delay found is the command's answer. A transform that cannot run
-// (no zero filling at level 4) leaves the decay as it was, decimation included, and finds nothing.
+// DF through its command: done when the delay is found and removed; a decay that starts at once is
+// refused before anything is transformed, with the point it starts at. A transform that cannot run
+// (no zero filling at level 4) leaves the decay as it was, decimation included.
 TEST_F(UndigitalFilter, CommandAnswersTheDelayAndAFailedTransformChangesNothing) {
     make_decays(LEVEL_NONE, 256, 1, 68);
-    EXPECT_EQ(command(df_command), 68);
+    EXPECT_EQ(command(df_command), 1);
+
+    make_decays(LEVEL_NONE, 256, 1, 3);
+    const auto undelayed = rows();
+    services().reset();
+    EXPECT_EQ(command(df_command), 0);
+    EXPECT_EQ(services().command_line,
+              "   DF: the signal starts at point 3, not after a digital filter's delay of 11 to 149 points; "
+              "nothing is changed.");
+    EXPECT_EQ(rows(), undelayed);
+    EXPECT_EQ(headerA.domain[0], 0);
 
     make_decays(LEVEL_4D, 1000, 2, 68);
     const auto before = rows();
@@ -282,12 +293,13 @@ TEST_F(JeolFt, FractionCutsBothEndsOrIsRefusedWithTheDataKept) {
 }
 
 // Without a number TJ is DF followed by a cut of a tenth of the points at each end; when DF finds
-// no delay the data stay transformed and uncut and the command fails.
+// no delay the command is refused and the decay stays as it was.
 TEST_F(JeolFt, WithoutANumberTheDelayIsRemovedThenATenthCutAtEachEnd) {
     for (long onset : {68L, 3L}) {
         SCOPED_TRACE(onset);
         make(LEVEL_NONE, 1024, 1, 1, 1,
              [onset](long i, const row_position&) { return delayed_decay(i, onset, 0.1f); });
+        const row_values decay = current();
         const row_values want = transformed(current(), onset == 68 ? 68 : 0);
         EXPECT_EQ(command(tj_command), onset == 68 ? 1 : 0);
         if (onset == 68) {
@@ -295,7 +307,7 @@ TEST_F(JeolFt, WithoutANumberTheDelayIsRemovedThenATenthCutAtEachEnd) {
             expect_close(current(), row_values(want.begin() + 102, want.end() - 102));
         } else {
             EXPECT_EQ(headerA.points[0], 1024);
-            expect_close(current(), want);
+            EXPECT_EQ(current(), decay);
         }
     }
 }

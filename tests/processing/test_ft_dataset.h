@@ -64,7 +64,13 @@ class FtDataSetTest : public DataSetTest {
     int command(command_handler handler, const std::string& words = "") {
         words_ = words;
         set_command_tokens(words_.data());
-        return handler(nullptr, "");
+        return handler(nullptr, "").result();
+    }
+    // The same for an operation that still answers 1, 2 or 0.
+    int command(int (*operation)(HWND, const char*), const std::string& words = "") {
+        words_ = words;
+        set_command_tokens(words_.data());
+        return operation(nullptr, "");
     }
 
    private:

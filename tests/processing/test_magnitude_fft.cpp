@@ -277,14 +277,14 @@ class RealFt : public FtDataSetTest {};
 
 TEST_F(RealFt, RefusalsAndTheConstantDecay) {
     make(LEVEL_NONE, 1000);
-    EXPECT_EQ(run(realft_command, "realft"), 2);
+    EXPECT_EQ(run(realft_command, "realft"), 0);
     EXPECT_EQ(services().command_line, "   Data must be a power of 2 in size, do ZF first.");
     EXPECT_EQ(rows(), original());
 
     for (const char* line : {"realft x", "realft ?"}) {
         SCOPED_TRACE(line);
         make(LEVEL_NONE, 8);
-        EXPECT_EQ(run(realft_command, line), 2);
+        EXPECT_EQ(run(realft_command, line), 0);
         EXPECT_EQ(services().command_line, "   Usage:  REALFT [forward / inverse]");
         EXPECT_EQ(rows(), original());
     }

@@ -75,10 +75,10 @@ TEST_F(Reorder, ShiftsMoveEveryPointAndZeroWhatTheyUncover) {
         {"RS", 1, reals({0, 1, 2, 3, 4, 5, 6, 7}), ""},
         {"LS 3", 1, reals({4, 5, 6, 7, 8, 0, 0, 0}), ""},
         {"RS 7", 1, reals({0, 0, 0, 0, 0, 0, 0, 1}), ""},
-        {"LS 8", 2, one_to(8), "  illegal argument for the number of left shifts to do."},
-        {"LS 0", 2, one_to(8), "  illegal argument for the number of left shifts to do."},
-        {"RS -1", 2, one_to(8), "  illegal argument for the number of right shifts to do."},
-        {"RS x", 2, one_to(8), "  illegal argument for the number of right shifts to do."},
+        {"LS 8", 0, one_to(8), "  illegal argument for the number of left shifts to do."},
+        {"LS 0", 0, one_to(8), "  illegal argument for the number of left shifts to do."},
+        {"RS -1", 0, one_to(8), "  illegal argument for the number of right shifts to do."},
+        {"RS x", 0, one_to(8), "  illegal argument for the number of right shifts to do."},
         {"LS ?", 2, one_to(8), "  USAGE: LS <Number of points to shift, default is one"},
         {"RS /?", 2, one_to(8), "  USAGE: RS <Number of points to shift, default is one"},
     };
@@ -175,8 +175,8 @@ TEST_F(Reorder, InterleavingRefusalsChangeNothing) {
         const char* reply;
         long fail_allocation;
     } cases[] = {
-        {"shuffle x", 2, "  - USAGE: shuffle - interleaves real and imag into one file", 0},
-        {"unshuffle =x", 2, "  - USAGE: unshuffle - takes interleaved data and makes real and imag pairs", 0},
+        {"shuffle x", 0, "  - USAGE: shuffle - interleaves real and imag into one file", 0},
+        {"unshuffle =x", 0, "  - USAGE: unshuffle - takes interleaved data and makes real and imag pairs", 0},
         {"shuffle", 0, "", 1},
         {"unshuffle", 0, "", 1},
     };
@@ -266,8 +266,8 @@ TEST_F(Reorder, SpectrumReverseRefusalsLeaveTheDataButMarkThemModified) {
         {"SR 2D", LEVEL_NONE, 1, "SR in 2nd dimension not supported in Arrayed mode level 0", ""},
         {"SR 3D", LEVEL_PAIRWISE, 1, "SR in 3rd dimension not supported in Arrayed mode level 2", ""},
         {"SR 4D", LEVEL_3D, 1, "SR in 4th dimension not supported in Arrayed mode level 3", ""},
-        {"SR x", LEVEL_COMPLEX, 2, nullptr, "  USAGE: SR [1D / 2D / 3D / 4D"},
-        {"SR ?", LEVEL_COMPLEX, 2, nullptr, "  USAGE: SR [1D / 2D / 3D / 4D"},
+        {"SR x", LEVEL_COMPLEX, 0, nullptr, "  USAGE: SR [1D / 2D / 3D / 4D"},
+        {"SR ?", LEVEL_COMPLEX, 0, nullptr, "  USAGE: SR [1D / 2D / 3D / 4D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -319,8 +319,8 @@ TEST_F(Reorder, PairWiseExchangeRepliesAndTheQuietZero) {
         const char* reply;
         int redraws;
     } cases[] = {
-        {LEVEL_COMPLEX, "SwitchAB", 2, "  - SwitchAB works only in PairWise Complex Arrayed Mode", 0},
-        {LEVEL_PAIRWISE, "AB swap", 2, "  - Illegal argument in SwitchAB command.", 0},
+        {LEVEL_COMPLEX, "SwitchAB", 0, "  - SwitchAB works only in PairWise Complex Arrayed Mode", 0},
+        {LEVEL_PAIRWISE, "AB swap", 0, "  - Illegal argument in SwitchAB command.", 0},
         {LEVEL_PAIRWISE, "AB zero", 1, "", 0},
     };
     for (const auto& c : cases) {

@@ -251,7 +251,7 @@ TEST_F(SliceArithmetic, SubstituteCopiesOneSliceOverAnother) {
 TEST_F(SliceArithmetic, PairCombinationsAtLevelOneHalveTheSlices) {
     struct Case {
         const char* name;
-        command_handler run;
+        int (*run)(HWND, const char*);
         float re, im;  // signs applied to slice 2i + 1
     } cases[] = {
         {"C1", pair_command<combine_pairs_pp>, 1, 1},
@@ -286,7 +286,7 @@ TEST_F(SliceArithmetic, PairCombinationsAtLevelOneHalveTheSlices) {
 
 TEST_F(SliceArithmetic, PairCombinationsAtLevelTwoReplaceEachPair) {
     struct Case {
-        command_handler run;
+        int (*run)(HWND, const char*);
         fcomplex a, b;
     } cases[] = {
         {pair_command<combine_pairs_pp>, {4, 6}, {4, 6}},

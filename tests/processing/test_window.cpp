@@ -64,7 +64,7 @@ class WindowTest : public DataSetTest {
 TEST_F(WindowTest, WindowsAlongDimensionOneWeighEveryPointByItsDistance) {
     struct Case {
         const char* name;
-        int (*handler)(HWND, const char*);
+        command_handler handler;
         const char* line;
         int acquisition_mode;
         int slice;
@@ -142,7 +142,7 @@ TEST_F(WindowTest, ExpMultLogsOnlyTheStoredValueAndCountsBroadeningOnTheFirstSli
 
 TEST_F(WindowTest, UsageRepliesChangeNothing) {
     struct Case {
-        int (*handler)(HWND, const char*);
+        command_handler handler;
         const char* line;
         const char* reply;
     } cases[] = {
@@ -234,7 +234,7 @@ TEST_F(WindowTest, SecondDimensionAtLevelOneCountsBroadeningOnlyOnTheFirstSlice)
 TEST_F(WindowTest, UnservedLevelsAreRefusedAndLeaveTheDataAlone) {
     struct Case {
         int level;
-        int (*handler)(HWND, const char*);
+        command_handler handler;
         const char* line;
         int result;
         const char* message;
@@ -392,7 +392,7 @@ TEST_F(WindowTest, CosineRampsTheFirstPointsWithASquaredSine) {
         int modified;
     } cases[] = {
         {"COSINE", 1, 64, 1},  {"COSINE 16", 1, 16, 1}, {"COSINE 5000", 1, 64, 1},
-        {"COSINE 0", 1, 0, 1}, {"COSINE -5", 0, -1, 0}, {"COSINE x", 1, 0, 1},
+        {"COSINE 0", 1, 0, 1}, {"COSINE -5", 0, -1, 0}, {"COSINE x", 0, -1, 0},
     };
     for (int level : {LEVEL_NONE, LEVEL_PAIRWISE, LEVEL_3D}) {
         for (const auto& c : cases) {

@@ -135,12 +135,20 @@ class DataSetTest : public TempDirTest {
 
     // Runs a command handler on a typed line (which the shell's command line then shows): the
     // first word is the command word.
-    int run(int (*handler)(HWND, const char*), const char* line) {
+    int run(command_handler handler, const char* line) {
         set_command_line((std::string(">") + line).c_str());
         line_ = line;
         set_command_tokens(line_.data());
         const char* word = next_command_token(" \r\n");
-        return handler(nullptr, word ? word : "");
+        return handler(nullptr, word ? word : "").result();
+    }
+    // The same for an operation that still answers 1, 2 or 0.
+    int run(int (*operation)(HWND, const char*), const char* line) {
+        set_command_line((std::string(">") + line).c_str());
+        line_ = line;
+        set_command_tokens(line_.data());
+        const char* word = next_command_token(" \r\n");
+        return operation(nullptr, word ? word : "");
     }
 
    private:

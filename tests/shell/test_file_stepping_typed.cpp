@@ -82,7 +82,7 @@ TEST_F(FileSteppingTyped, LCReadsFileAAgainOrTheNamedFile) {
 
     names("", "", "");
     headless::cancel_chooser("open");
-    EXPECT_EQ(interpret(">LC"), 2);
+    EXPECT_EQ(interpret(">LC"), 0);
     EXPECT_EQ(line(), ">LC   Could not find - ");
 }
 

@@ -116,16 +116,18 @@ TEST_F(DelayCommands, MacroRotatesBySettingsWithoutTheDialog) {
     EXPECT_EQ(RD_direction, 1);
 }
 
-// DF finds the delay and succeeds; a decay that starts at once is transformed all the same and the
-// command fails ("Not a Valid Command" is said only for a word the table does not know).
+// DF finds the delay and succeeds; a decay that starts at once is refused, untransformed, with the
+// point it starts at ("Not a Valid Command" is said only for a word the table does not know).
 TEST_F(DelayCommands, TypedDFSucceedsOnlyWhenADelayIsFound) {
     for (int onset : {68, 3}) {
         SCOPED_TRACE(onset);
         make_delayed(onset);
         clear_beep_log();
         type("DF");
-        EXPECT_EQ(headerA.domain[0], 1);
-        EXPECT_EQ(status(), onset == 68 ? "" : "DF failed");
+        EXPECT_EQ(headerA.domain[0], onset == 68 ? 1 : 0);
+        EXPECT_EQ(status(), onset == 68 ? ""
+                                        : "DF: the signal starts at point 3, not after a digital filter's "
+                                          "delay of 11 to 149 points; nothing is changed.");
         EXPECT_EQ(beep_count(), onset == 68 ? 0u : 1u);
     }
 }

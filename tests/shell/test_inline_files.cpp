@@ -179,7 +179,7 @@ TEST_F(InlineFileTest, MailOnlyASavedFile) {
 }
 
 TEST_F(InlineFileTest, InterleaveReadsTwoFilesFromTheDataFolder) {
-    EXPECT_EQ(interpret(">Interleave one"), 2);
+    EXPECT_EQ(interpret(">Interleave one"), 0);
     EXPECT_EQ(line(), ">Interleave oneUsage: Interleave File1 File2");
     std::filesystem::create_directories(data_dir);
     native_file_builder(2, 4).group(2, 0, 16).group(3, 0, 1).group(4, 0, 1).numbered_slices(16).write(

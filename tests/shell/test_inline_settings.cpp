@@ -140,7 +140,7 @@ TEST_F(InlineSettingTest, ClipboardTextAndExpertMode) {
     EXPECT_EQ(get_expert_mode(), 1);
     EXPECT_EQ(interpret(">ExpertMode off"), 1);
     EXPECT_EQ(get_expert_mode(), 0);
-    EXPECT_EQ(interpret(">ExpertMode"), 2);
+    EXPECT_EQ(interpret(">ExpertMode"), 0);
     EXPECT_EQ(line(), ">ExpertModeUsage - ExpertMode [On/Off]");
 }
 

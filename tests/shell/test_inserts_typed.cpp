@@ -67,13 +67,13 @@ TEST_F(InsertsTyped, InsertCommandSetsTheDefaults) {
         EXPECT_FLOAT_EQ(get_insert_defaults().*c.field, c.value);
         EXPECT_EQ(is_inserts_mode(), 0);
     }
-    EXPECT_EQ(interpret(">insert foo"), 2);
+    EXPECT_EQ(interpret(">insert foo"), 0);
     EXPECT_EQ(line(), ">insert foo - Usage: insert [xsize / ysize / xpos / ypos ]  [fraction]");
 
     set_two_letter_mode(0);
     clear_command_line();
     type("insert xsize\r");
-    EXPECT_EQ(status(), "insert failed");
+    EXPECT_EQ(status(), "insert xsize: the fraction is missing.");
 }
 
 // IS: its title and menu without the tool bar; A adds the zoom region, [ and ] step the DC

@@ -152,7 +152,7 @@ namespace {
 // LL takes no argument; without one it enters the PPM-line list with its menu and title, and
 // Return leaves it.
 TEST_F(ProjectionCommandTest, LLEntersThePPMLineListAndRefusesArguments) {
-    EXPECT_EQ(interpret(">LL x"), 2);
+    EXPECT_EQ(interpret(">LL x"), 0);
     EXPECT_EQ(line(), ">LL x  Usage: PPMLines or LL");
     EXPECT_EQ(is_PPM_line_mode(), 0);
     EXPECT_EQ(interpret(">ppmlines"), 1);

@@ -109,7 +109,7 @@ TEST_F(SeeCommand, Base64CodesAFileFromTheCommandLine) {
     kavo_test::write_file_bytes(path("in.txt"), "foobar");
     EXPECT_EQ(interpret((">BASE64 -e " + path("in.txt") + " " + path("out.b64")).c_str()), 1);
     EXPECT_EQ(kavo_test::read_file_bytes(path("out.b64")), "Zm9vYmFy\r\n");
-    EXPECT_EQ(interpret(">BASE64 -x a b"), 2);
+    EXPECT_EQ(interpret(">BASE64 -x a b"), 0);
     EXPECT_EQ(line(), ">BASE64 -x a b  Invalid option use -e (encode) or -d (decode)");
 }
 
