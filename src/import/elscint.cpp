@@ -125,7 +125,8 @@ void set_fixed_values(cdff_header& h) {
     h.date[0] = '\0';  // no date of an earlier import stays
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
         h.points[d] = 1;
-        h.frequency[d] = h.sweep_width[d] = 1.0f;
+        // Not given until a tag gives them: the output stage names what is missing.
+        h.frequency[d] = h.sweep_width[d] = d == 0 ? -1.0f : 1.0f;
         h.acquisition_mode[d] = 1;
         h.domain[d] = 1;
     }
@@ -199,7 +200,7 @@ scan_result ELCINT_Parm(const import_probe& probe, cdff_header& h, int64_t& nan_
         if (handled(scan.window())) take_tag(scan, h, r, nan_values);
     }
     // (0018,0095) is a bandwidth per point, in Hz: the spectrum's points span that many Hz each.
-    // A bandwidth or point count of 0 gives no sweep width: the fixed one stays.
+    // A bandwidth or point count of 0 gives no sweep width.
     if (r.bandwidth > 0 && h.points[0] > 0)
         h.sweep_width[0] = to_float(h.points[0] * r.bandwidth, nan_values);
     return r;

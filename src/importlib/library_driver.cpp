@@ -267,6 +267,9 @@ class library_call {
         scratch_.close_scratch();
         int16_t& order = job_.frame.ri_order;
         if (library_invert_ri) order = order > 0 ? 0 : 1;
+        if (!settle_acquisition_values(header_, job_.frame,
+                                       scratch_points_held(scratch_.temp1(), scratch_.temp2())))
+            return false;
         cdff_header rows = header_;  // the header describes dimensions 1 and 2 only
         rows.points[2] = rows.points[3] = 1;
         if (!gives_points(rows) || !open_output(no_questions_, NO_OUTPUT)) return false;

@@ -4,6 +4,7 @@
 
 namespace {
 library_user_services services;
+thread_local std::string last_box;
 
 // Calls of the library may overlap on a host's threads: the first to begin installs the library's
 // services, the last to end puts back what was installed before, so that no call ends with the
@@ -13,7 +14,16 @@ int open_scopes = 0;
 user_services* before_first = nullptr;
 }  // namespace
 
+const std::string& last_library_box() {
+    return last_box;
+}
+
+void forget_library_box() {
+    last_box.clear();
+}
+
 int library_user_services::message_box(HWND owner, const char* text, const char* caption, unsigned style) {
+    last_box = text ? text : "";
     return stderr_user_services::message_box(owner, text, caption ? caption : LIBRARY_CAPTION, style);
 }
 
