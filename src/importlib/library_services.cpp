@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "data/services.h"
+
 namespace {
 library_user_services services;
 thread_local std::string last_box;
@@ -23,7 +25,8 @@ void forget_library_box() {
 }
 
 int library_user_services::message_box(HWND owner, const char* text, const char* caption, unsigned style) {
-    last_box = text ? text : "";
+    // A question is no reason: only a box that tells is kept.
+    if ((style & 0xF) == MB_OK_ONLY) last_box = text ? text : "";
     return stderr_user_services::message_box(owner, text, caption ? caption : LIBRARY_CAPTION, style);
 }
 

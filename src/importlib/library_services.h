@@ -13,9 +13,9 @@ struct library_user_services : stderr_user_services {
     int message_box(HWND owner, const char* text, const char* caption, unsigned style) override;
 };
 
-// The text of the last box the calling thread showed through the library's services since
-// `forget_library_box`; empty when there was none. A refusal's reason reaches the caller's message
-// from here.
+// The text of the last box that tells (not a question) the calling thread showed through the
+// library's services since `forget_library_box`; empty when there was none. A refusal's reason
+// reaches the caller's message from here.
 const std::string& last_library_box();
 void forget_library_box();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/memory.h"
+#include "data/services.h"
 #include "import/bruker_params.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
@@ -340,13 +341,14 @@ TEST_F(LibraryDriver, EmptyFilesOfTheOlderFormsGiveNoOutput) {
         EXPECT_FALSE(fs::exists(path("out/x.cdf")));
         EXPECT_FALSE(scratch_left());
     }
-    // The test translator's set of no points, the same.
+    // A count of 0 beside the two points the test translator writes: those points are the set,
+    // and the call says so.
     write_file_bytes(path("foreign.dat"), "foreign bytes");
     script.points1 = 0;
     const auto result = convert("ASC");
-    EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.message, path("foreign.dat") + " gives no points.\nImport refused.");
-    EXPECT_FALSE(fs::exists(path("out/x.cdf")));
+    EXPECT_NE(result.code, 0);
+    EXPECT_NE(result.err.find(path("foreign.dat") + "\ngives the number of points 0:\n"), std::string::npos)
+        << result.err;
 }
 
 TEST_F(LibraryDriver, WithoutItsWorkBufferTheCallFailsAtOnce) {
