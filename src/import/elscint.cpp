@@ -93,7 +93,8 @@ int64_t frequency_tag_end(const import_probe& probe) {
     constexpr int64_t CHUNK = int64_t{1} << 20;
     const int64_t searched = std::min(probe.size(), FREQUENCY_TAG_WITHIN);
     // Sized to the file when it is smaller: the probe asks this of every file a user imports.
-    std::vector<unsigned char> buffer(static_cast<size_t>(std::min(CHUNK, std::max<int64_t>(searched, 0)) + 3));
+    std::vector<unsigned char> buffer(
+        static_cast<size_t>(std::min(CHUNK, std::max<int64_t>(searched, 0)) + 3));
     buffer[0] = 0;
     int64_t kept = 1, first = 0;  // bytes carried over; the searched index of buffer[0]
     for (int64_t at = 0; at < searched;) {
