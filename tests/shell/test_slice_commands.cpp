@@ -9,6 +9,7 @@
 #include "display/axes.h"
 #include "display/display_2d.h"
 #include "display/ip_levels.h"
+#include "display/mapping.h"
 #include "display/readout.h"
 #include "shell/macros.h"
 #include "test_inline_fixture.h"
