@@ -1,6 +1,7 @@
 // The slice arithmetic as typed: SUM and PJ leave the 2D display before they make one slice, the
 // pair combinations and Y0-Y9 fail the command when they do nothing, and the macro's DO
 // EXTRACT_PPM cuts the data.
+#include <cmath>
 #include <string>
 
 #include "data/units.h"
@@ -108,9 +109,11 @@ TEST_F(SliceCommandTest, PpmOfAPointIsOneOnTheAxisTheLinesAndTheExtraction) {
         zoomed.display_layout = LAYOUT_ZOOM;
         zoomed.zoom_x0 = p;
         zoomed.zoom_x1 = p + 10;
-        EXPECT_NEAR(axis_limits_1(hWndMain, AXIS_PPM, headerA, zoomed).start, ppm, 1e-6);
+        // The axis and the read-out hold floats: they agree to the float's resolution there.
+        const double resolution = 2.0 * (std::nextafter(float(ppm), 1e9f) - float(ppm));
+        EXPECT_NEAR(axis_limits_1(hWndMain, AXIS_PPM, headerA, zoomed).start, ppm, resolution);
         const float hz = point_to_hz(float(p), headerA.sweep_width[0], N, headerA.offset[0]);
-        EXPECT_NEAR(readout_hz_to_ppm(hz, 0, 0.0f), ppm, 1e-6);
+        EXPECT_NEAR(readout_hz_to_ppm(hz, 0, 0.0f), ppm, resolution);
         EXPECT_NEAR(PPM_line_ppm_to_point(float(ppm), headerA.frequency[0], headerA.sweep_width[0], N,
                                           headerA.offset[0]),
                     p, 0.01);
