@@ -149,9 +149,10 @@ TEST_F(SliceCommandTest, TwoDimensionalMacrosRefuseSetsTheyDoNotFit) {
         {"2d_states.mac", 4, "2D_ECHOANTIECHO",
          "This macro is for 2D_HYPERCOMPLEX sets, and the set in memory is 2D_ECHOANTIECHO.\nNothing is "
          "changed."},
-        {"2d_echo_antiecho.mac", 4, "2D_HYPERCOMPLEX",
-         "This macro is for 2D_ECHOANTIECHO sets, and the set in memory is 2D_HYPERCOMPLEX.\nNothing is "
-         "changed."},
+        {"2d_echo_antiecho.mac", 4, "2D_TPPI",
+         "This macro is for 2D_ECHOANTIECHO or 2D_HYPERCOMPLEX sets, and the set in memory is "
+         "2D_TPPI.\nNothing "
+         "is changed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.macro) + " on " + c.scheme);
