@@ -496,7 +496,11 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 25062.656641604f);
     // NUCFREQ=0 in its log: the frequency from SW_HZ / SW_PPM.
     EXPECT_NEAR(translated.header.frequency[0], 25062.656641604 / 249.072037893362, 1e-4);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+    // Its log gives no DELTA_PPM: the import says where 0 ppm is taken.
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The file gives no reference for its frequency axis (DELTA_PPM): 0 ppm is "
+                                 "taken at the low edge of the spectrum."});
     EXPECT_EQ(translated.header.acquisition_mode[0], 1);
     const points fid = output_points();
     EXPECT_EQ(reals(points(fid.begin(), fid.begin() + 8)),
