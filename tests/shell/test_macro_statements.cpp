@@ -127,7 +127,9 @@ TEST_F(Statements, DisplayAndHeaderSettings) {
         {"SET DC 7", DONE, [] { return Statements::real(show.dc_offset); }, "7"},
         {"SET OF2 -12.5", DONE, [] { return Statements::real(headerA.offset[1]); }, "-12.5"},
         {"SET PB 30", DONE, [] { return Statements::real(get_default_phase().B); }, "30"},
-        {"SET TWO_LETTERED_COMMANDS OFF", DONE, [] { return std::to_string(get_two_letter_mode()); }, "0"},
+        // The macro gives back the mode it found when it ends (Macros.TheTwoLetterModeIsTheMacrosOwn
+        // sees the mode its lines are typed in).
+        {"SET TWO_LETTERED_COMMANDS OFF", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
         {"SET TWO_LETTERED_COMMANDS maybe", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
         {"SET LinkLimit -3", DONE, [] { return std::to_string(get_link_limit()); }, "0"},
         {"SET SLEEPTIME 250", DONE, [] { return std::to_string(sleep_time); }, "250"},
