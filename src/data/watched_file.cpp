@@ -41,8 +41,9 @@ int read_watched_file(HWND window, const char* path) {
         set_fileA_from_import();
         return 1;
     }
-    file_warning_box(window, NOT_READ, path);
-    return 0;
+    char text[PATH_SIZE + 32];
+    std::snprintf(text, sizeof text, NOT_READ, path);
+    return refuse_with_box(text);
 }
 
 }  // namespace

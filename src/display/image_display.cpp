@@ -56,7 +56,7 @@ void delete_grey_brushes() {
 
 // "on" or "off" after an option word: the switch set, cleared or (no word) toggled; false for
 // any other word, after the option's usage went to the command line.
-bool read_switch(int& option, const char* usage) {
+outcome read_switch(int& option, const char* usage) {
     const char* word = next_command_token(OPTION_SEPARATORS);
     if (!word)
         option = option ? 0 : 1;
@@ -64,11 +64,9 @@ bool read_switch(int& option, const char* usage) {
         option = 1;
     else if (is_word(word, "off"))
         option = 0;
-    else {
-        to_command_line(usage);
-        return false;
-    }
-    return true;
+    else
+        return refuse_reply("%s", usage);
+    return outcome::done();
 }
 
 // ---- The picture ---------------------------------------------------------------------------------------
@@ -161,15 +159,19 @@ outcome image_command(HWND window, const char*) {
     if (!word) {
         wanted.actual_size = 0;
     } else if (is_word(word, "?") || is_word(word, "/?")) {
-        return refuse_reply("%s", USAGE);
+        to_command_line(USAGE);
+        return outcome::replied();
     } else if (is_word(word, "ActualSize") || is_word(word, "a")) {
         wanted.actual_size = 1;
     } else if (is_word(word, "NegativeImage") || is_word(word, "negative") || is_word(word, "n")) {
-        if (!read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]"))
-            return outcome::replied();
+        if (const outcome read =
+                read_switch(wanted.negative_image, "   Usage:  IMAGE NegativeImage [ON / OFF]");
+            !read)
+            return read;
     } else if (is_word(word, "SquareImage") || is_word(word, "square") || is_word(word, "s")) {
-        if (!read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]"))
-            return outcome::replied();
+        if (const outcome read = read_switch(wanted.square_image, "   Usage:  IMAGE SquareImage [ON / OFF]");
+            !read)
+            return read;
     } else {
         wanted.actual_size = 0;
     }

@@ -45,7 +45,8 @@ outcome set_value(HWND window, const value_command& c) {
     double v = 0.0;
     char* end = nullptr;
     v = std::strtod(word, &end);
-    if (end == word || *end != '\0' || !std::isfinite(v)) return refuse_reply("%s", c.usage);
+    // A text is no value; NaN and the infinities are values outside every limit.
+    if (end == word || *end != '\0') return refuse_reply("%s", c.usage);
     // The command's name is the first word of its usage ("SF1 or F1 <value>").
     const char* name_start = c.usage + std::strspn(c.usage, " ");
     const std::string name(name_start, std::strcspn(name_start, " "));

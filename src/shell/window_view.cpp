@@ -148,7 +148,7 @@ float window_view_range(const fcomplex* v, long n, float* sum, float* maximum, f
 
 outcome enter_window_view(HWND, const char*) {
     if (!show.cvNMRdata) return refuse_reply("   WV: there is no data set to view.");
-    if (in_window_view()) return refuse_reply("   WV: the window view is on already.");
+    if (in_window_view()) return outcome::done();  // a second WV changes nothing
     if (!is_power_of_two(headerA.points[0]) && !do_zero_fill())
         return helper_outcome(0, "WV: the data set could not be zero filled.");
     const long n = headerA.points[0];

@@ -228,14 +228,14 @@ TEST_F(AutoIntegrateTest, TypedCommand) {
     const command_case cases[] = {
         {"?", 2, "  Usage: AI <segments> <# segments>", 256, 0},
         {"-?", 2, "  Usage: AI <segments> <# segments>", 256, 0},
-        {"segments 3", 2, "  Illegal argument for AI segments, must be 4 or more.", 256, 0},
-        {"segments", 2, "  No argument for AI segments", 256, 0},
+        {"segments 3", 0, "  Illegal argument for AI segments, must be 4 or more.", 256, 0},
+        {"segments", 0, "  No argument for AI segments", 256, 0},
         {"SEGMENTS,64", 1, "", 64, 0},
         {"show", 1, "", 64, 1},
         {"show", 1, "", 64, 0},
         {"show on", 1, "", 64, 1},
         {"show off", 1, "", 64, 0},
-        {"show maybe", 2, "  Illegal argument for AI show command.", 64, 0},
+        {"show maybe", 0, "  Illegal argument for AI show command.", 64, 0},
         {"frobnicate", 0, "  Illegal argument for AI: frobnicate.  Usage: AI <segments> <# segments>", 64, 0},
     };
     for (const auto& c : cases) {

@@ -203,7 +203,7 @@ TEST(UseTabs, TabsWordsSetToggleAndAnswer) {
         {"", 2, "  UseTabs has been set to ON", 1},
         {"", 2, "  UseTabs has been set to OFF", 0},
         {"?", 2, "  UseTabs is set to OFF", 0},
-        {"xyz", 2, "  Usage: tabs [on/off]", 0},
+        {"xyz", 0, "  Usage: tabs [on/off]", 0},
         {"ON", 1, "", 1},
         {"?", 2, "  UseTabs is set to ON", 1},
         {"off", 1, "", 0},

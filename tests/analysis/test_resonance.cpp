@@ -417,8 +417,10 @@ TEST_F(LorentzianFitCommand, FitsTheDisplayedRegionInHz) {
 
     const lfit_record kept = lfit_result;
     show.zoom_x1 = 201;
-    EXPECT_EQ(do_lfit(nullptr, "").result(), 0);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{"LFIT routine returned an error"});
+    const outcome failed = do_lfit(nullptr, "");
+    EXPECT_EQ(failed.end(), ending::failed);
+    EXPECT_EQ(failed.reason(), "LFIT routine returned an error");
+    EXPECT_EQ(failed.how(), told_by::box);
     EXPECT_EQ(lfit_result.centre_hz, kept.centre_hz) << "a failed fit stores nothing";
 }
 

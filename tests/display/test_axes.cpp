@@ -331,9 +331,9 @@ TEST_F(AxisTest, AxisCommandSetsADimensionsType) {
         int type;
         const char* reply;
     } cases[] = {{"Axis 2 7", 1, 2, AXIS_PPM, ""}, {"Axis 3 -4", 1, 3, AXIS_NONE, ""},
-                 {"Axis 4 2", 1, 4, AXIS_HZ, ""},  {"Axis 5 1", 2, 0, -1, usage},
-                 {"Axis 0 1", 2, 0, -1, usage},    {"Axis 1", 2, 0, -1, usage},
-                 {"Axis", 2, 0, -1, usage}};
+                 {"Axis 4 2", 1, 4, AXIS_HZ, ""},  {"Axis 5 1", 0, 0, -1, usage},
+                 {"Axis 0 1", 0, 0, -1, usage},    {"Axis 1", 0, 0, -1, usage},
+                 {"Axis", 0, 0, -1, usage}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         for (int16_t& t : headerA.axis_type) t = 9;
@@ -343,10 +343,11 @@ TEST_F(AxisTest, AxisCommandSetsADimensionsType) {
     }
 }
 
-TEST_F(AxisTest, HzPerMmKeepsTheValuesReadBeforeAMissingOne) {
-    EXPECT_EQ(run(hzpermm_command, "HZPERMM 1 2"), 2);
+// A missing value refuses the command: none of the three changes.
+TEST_F(AxisTest, HzPerMmNeedsAllThreeValues) {
+    EXPECT_EQ(run(hzpermm_command, "HZPERMM 1 2"), 0);
     EXPECT_EQ(services().command_line, "  -- Usage: hzpermm <Xvalue> <Yvalue> <Zvalue>");
-    EXPECT_EQ(std::vector<float>(headerA.hz_per_mm, headerA.hz_per_mm + 3), (std::vector<float>{1, 2, 11}));
+    EXPECT_EQ(std::vector<float>(headerA.hz_per_mm, headerA.hz_per_mm + 3), (std::vector<float>{11, 11, 11}));
     EXPECT_EQ(run(hzpermm_command, "HZPERMM 4.5 5 6"), 1);
     EXPECT_EQ(std::vector<float>(headerA.hz_per_mm, headerA.hz_per_mm + 3), (std::vector<float>{4.5f, 5, 6}));
 }

@@ -110,8 +110,8 @@ TEST_F(ImageTest, TheCommandSetsItsOptionsAndAnswersItsUsage) {
          "   Usage:  IMAGE [ ActualSize / NegativeImage / SquareImage ]",
          {0, 0, 1},
          0},
-        {"image n maybe", {0, 0, 1}, 2, "   Usage:  IMAGE NegativeImage [ON / OFF]", {0, 0, 1}, 0},
-        {"image SquareImage 1", {0, 0, 1}, 2, "   Usage:  IMAGE SquareImage [ON / OFF]", {0, 0, 1}, 0},
+        {"image n maybe", {0, 0, 1}, 0, "   Usage:  IMAGE NegativeImage [ON / OFF]", {0, 0, 1}, 0},
+        {"image SquareImage 1", {0, 0, 1}, 0, "   Usage:  IMAGE SquareImage [ON / OFF]", {0, 0, 1}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

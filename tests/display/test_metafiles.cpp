@@ -103,7 +103,7 @@ TEST(MetafileFrame, FrameOfTheReferenceInHundredthsOfAMillimetre) {
 }
 
 TEST_F(MetafileTest, CommandWordsChooseTheReference) {
-    EXPECT_EQ(run_metafile(window, "metafile foo"), 2);
+    EXPECT_EQ(run_metafile(window, "metafile foo"), 0);
     EXPECT_EQ(services().command_line,
               "  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard");
     EXPECT_FALSE(on_clipboard(CLIPBOARD_ENHANCED_METAFILE));

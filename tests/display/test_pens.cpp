@@ -137,9 +137,9 @@ TEST_F(PenTest, AxisPenRepliesWithBothWidths) {
         {"AxisPen display 4", 2, " - Axis Pen Width Screen = 4   Print = 1", 4, 1},
         {"AxisPen SCREEN 5", 2, " - Axis Pen Width Screen = 5   Print = 1", 5, 1},
         {"AxisPen print 6", 2, " - Axis Pen Width Screen = 1   Print = 6", 1, 6},
-        {"AxisPen print", 0, "", 1, 1},
-        {"AxisPen both", 0, "", 1, 1},
-        {"AxisPen sideways 9", 2, " - Axis Pen Width Screen = 1   Print = 1", 1, 1},
+        {"AxisPen print", 0, "   AxisPen print: the number is missing.", 1, 1},
+        {"AxisPen both", 0, "   AxisPen both: the number is missing.", 1, 1},
+        {"AxisPen sideways 9", 0, "   AxisPen sideways: use display, print, both or color.", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -174,7 +174,7 @@ TEST_F(PenTest, ColoursCommandChoosesAndCancelKeepsTheColour) {
     headless::cancel_chooser("color");
     EXPECT_EQ(run(colors_command, "colors axis"), 1);
     EXPECT_EQ(colour_of(AxisPen), RGB(255, 0, 0));
-    EXPECT_EQ(run(colors_command, "colors foo"), 2);
+    EXPECT_EQ(run(colors_command, "colors foo"), 0);
     EXPECT_EQ(services().command_line, "Usage: colors [ real / axis ]");
     EXPECT_EQ(services().redraws, 3);
 }

@@ -198,14 +198,14 @@ TEST_F(PrintingTest, Square2dCommand) {
     const square_case cases[] = {
         {"square2d", 0, 1, 1},       {"square2d", 1, 1, 0},      {"square2d on", 0, 1, 1},
         {"square2d ON", 1, 1, 1},    {"square2d -off", 1, 1, 0}, {"square2d=on", 0, 1, 1},
-        {"square2d maybe", 1, 2, 1},
+        {"square2d maybe", 1, 0, 1},
     };
     for (const square_case& c : cases) {
         set_square_2D(c.before);
         services().command_line.clear();
         EXPECT_EQ(run(square2d_command, window, c.line), c.result) << c.line;
         EXPECT_EQ(get_square_2D(), c.after) << c.line;
-        EXPECT_EQ(services().command_line, c.result == 2 ? "  - USAGE: square2d <on/off>" : "") << c.line;
+        EXPECT_EQ(services().command_line, c.result == 0 ? "  - USAGE: square2d <on/off>" : "") << c.line;
     }
 }
 

@@ -169,9 +169,11 @@ class Base64Command : public kavo_test::TempDirTest {
     int run(const std::string& words) {
         line_ = words;
         set_command_tokens(line_.data());
-        return do_base64(nullptr, "BASE64").result();
+        last_ = do_base64(nullptr, "BASE64");
+        return last_.result();
     }
     std::string line_;
+    outcome last_;
 };
 
 TEST_F(Base64Command, RepliesToMissingAndWrongWords) {
@@ -190,7 +192,8 @@ TEST_F(Base64Command, RepliesToMissingAndWrongWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
         services().command_line.clear();
-        EXPECT_EQ(run(c.words), 2);
+        EXPECT_EQ(run(c.words), 0);
+        EXPECT_EQ(last_.end(), ending::refused);
         EXPECT_EQ(services().command_line, c.reply);
     }
     EXPECT_TRUE(services().boxes.empty());
@@ -219,10 +222,10 @@ TEST_F(Base64Command, RefusesWithAReasonAndKeepsTheOldOutput) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
-        services().boxes.clear();
         EXPECT_EQ(run(c.words), 0);
-        ASSERT_EQ(services().boxes.size(), 1u);
-        EXPECT_NE(services().boxes[0].text.find(c.says), std::string::npos) << services().boxes[0].text;
+        // The shell shows the reason in its box.
+        EXPECT_EQ(last_.how(), told_by::box);
+        EXPECT_NE(last_.text().find(c.says), std::string::npos) << last_.text();
         EXPECT_EQ(read_file_bytes(path("out.bin")), "old");
     }
     EXPECT_FALSE(std::filesystem::exists(path("no")));

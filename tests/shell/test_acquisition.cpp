@@ -59,8 +59,7 @@ TEST_F(AcquisitionTest, ValuesAreStoredWithinTheirLimitsAndRefusedOutside) {
          &headerA.frequency[0], 100.0f, 0},
         {">SF1 0", "   F1 = 0.000000 MHz is not a legal value for Spectrometer Frequency.",
          &headerA.frequency[0], 100.0f, 0},
-        {">SF2 nonsense", "   F2 = 0.000000 MHz is not a legal value for Spectrometer Frequency 2.",
-         &headerA.frequency[1], 0.0f, 0},
+        {">SF2 nonsense", "   SF2 or F2 <value>", &headerA.frequency[1], 0.0f, 0},
         {">F4 400.5", "   SF4 set to 400.500000 MHz", &headerA.frequency[3], 400.5f, 2},
         {">SW4 5", "   SWF4 set to 5.000000 Hz", &headerA.sweep_width[3], 5.0f, 2},
         {">W2 -3", "   W2 = -3.000000 Hz is not a legal value for 2nd Dimension Sweep Width.",
@@ -101,19 +100,20 @@ TEST_F(AcquisitionTest, PasswordNeedsTheCurrentOneOnceSet) {
         const char* line;
         const char* reply;
         const char* code;
+        int result;  // 0: refused, nothing changed
     } steps[] = {
-        {">passwd", "   Usage - passwd <New Password> <Current Password if one already exists>", ""},
-        {">passwd abc", "   Password changed to: abc", "abc"},
-        {">passwd x", "   Password not changed. Requires current Password as second argument.", "abc"},
-        {">passwd x ABC", "   Password not changed. Requires current Password as second argument.", "abc"},
-        {">passwd x abc", "   Password changed to: x", "x"},
+        {">passwd", "   Usage - passwd <New Password> <Current Password if one already exists>", "", 0},
+        {">passwd abc", "   Password changed to: abc", "abc", 2},
+        {">passwd x", "   Password not changed. Requires current Password as second argument.", "abc", 0},
+        {">passwd x ABC", "   Password not changed. Requires current Password as second argument.", "abc", 0},
+        {">passwd x abc", "   Password changed to: x", "x", 2},
         {">passwd 123456789012345678901234567890123456789012345 x",
          "   Password changed to: 123456789012345678901234567890123456789",
-         "123456789012345678901234567890123456789"},
+         "123456789012345678901234567890123456789", 2},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.line);
-        EXPECT_EQ(interpret(s.line), 2);
+        EXPECT_EQ(interpret(s.line), s.result);
         EXPECT_EQ(reply_of(s.line), s.reply);
         EXPECT_STREQ(headerA.access_code, s.code);
     }
@@ -133,12 +133,12 @@ TEST_F(AcquisitionTest, DimsChangesTheLayoutAndReadsFileAAgain) {
     } cases[] = {
         {">DIMS", 2, " - Points 1D = 1024  2D = 1  3D = 1  4D = 1", 1024, 1},
         {">DIMS 512 2", 1, nullptr, 512, 2},
-        {">DIMS 512 4", 2, " - Starting total points not equal to ending total points - aborted.", 1024, 1},
-        {">DIMS 512 4 1 1 maybe", 2, " - Point count differs and no OVERRIDE - aborted.", 1024, 1},
+        {">DIMS 512 4", 0, " - Starting total points not equal to ending total points - aborted.", 1024, 1},
+        {">DIMS 512 4 1 1 maybe", 0, " - Point count differs and no OVERRIDE - aborted.", 1024, 1},
         {">DIMS 512 4 1 1 Override", 1, nullptr, 512, 4},
         // A count below 1 would give rows of no points: refused, nothing changed.
-        {">DIMS 0 1024", 2, " - Point counts must be 1 or more - aborted.", 1024, 1},
-        {">DIMS 2048 -1 1 1 override", 2, " - Point counts must be 1 or more - aborted.", 1024, 1},
+        {">DIMS 0 1024", 0, " - Point counts must be 1 or more - aborted.", 1024, 1},
+        {">DIMS 2048 -1 1 1 override", 0, " - Point counts must be 1 or more - aborted.", 1024, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -59,7 +59,7 @@ TEST_F(BaselineCommands, RepliesOnTheCommandLine) {
         {">JEOL ZeroPts -3", 1, ">JEOL ZeroPts -3   ZeroPts set to 0"},
         {">BR Pts", 0, ">BR Pts   Pts argument without following value"},
         {">BRUKER foo", 0, ">BRUKER foo   Arguments:  ZeroPts / Pts "},
-        {">BZ x", 2, ">BZ x   Usage: BZ [ all ]"},
+        {">BZ x", 0, ">BZ x   Usage: BZ [ all ]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

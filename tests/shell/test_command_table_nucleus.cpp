@@ -21,7 +21,7 @@ TEST_F(NucleusTest, RepliesAndSets) {
         {">nucleus 2", " - Current Nucleus[2] is: 13C", 2, "13C", "13C"},
         {">NU [3] 15N", "  - Nucleus[3] set to: 15N", 3, "15N", "15N"},
         {">NU [3]", " - Current Nucleus[3] is: 15N", 3, "15N", "15N"},
-        {">NU 4 31P extra", "  - Nucleus[4] set to: 31P", 4, "31P", "31P"},
+        {">NU 4 31P extra", "   Nucleus: one word too many, \"extra\"", 0, "", nullptr},
         {">NU 2x 19F", "  - Nucleus[2] set to: 19F", 2, "19F", "19F"},  // the leading number
         {">NU ?", "   Nucleus <WhichOne> [SetTo]", 0, "", nullptr},
         {">NU /?", "   Nucleus <WhichOne> [SetTo]", 0, "", nullptr},
@@ -42,7 +42,8 @@ TEST_F(NucleusTest, RepliesAndSets) {
         std::strcpy(last_query_value, "kept");
         data_modified = 0;
         // A reply answers 2; an index out of range is refused (0).
-        const bool refused = c.reply.find("Illegal Nucleus Index") != std::string::npos;
+        const bool refused = c.reply.find("Illegal Nucleus Index") != std::string::npos ||
+                             c.reply.find("one word too many") != std::string::npos;
         EXPECT_EQ(interpret(c.line.c_str()), refused ? 0 : 2);
         EXPECT_EQ(line(), c.line + c.reply);
         if (c.dimension) {

@@ -214,15 +214,17 @@ TEST_F(InlineFileTest, HeaderTypeOfNewFiles) {
         const char* line;
         const char* reply;
         int type;
+        int result;
     } cases[] = {
-        {">header", " - Current header version is 2", 2},
-        {">header ?", " - Current header version is 2", 2},
-        {">header 1", "  - Header Version set to 1", 1},
-        {">header 7", " - Error setting Header Version.  Set to default of 3", 3},
+        {">header", " - Current header version is 2", 2, 2},
+        {">header ?", " - Current header version is 2", 2, 2},
+        {">header 1", "  - Header Version set to 1", 1, 2},
+        // A version the files cannot have is refused: the one set stays.
+        {">header 7", "   header 7: the version must be 1, 2 or 3.", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(interpret(c.line), 2);
+        EXPECT_EQ(interpret(c.line), c.result);
         EXPECT_EQ(line(), std::string(c.line) + c.reply);
         EXPECT_EQ(get_header_type(), c.type);
     }

@@ -14,8 +14,8 @@ TEST_F(InlinePositionTest, SliceIsKeptWithinTheDataSet) {
         int slice;  // slice_index afterwards
     } cases[] = {
         {">SL 3", 1, 2},     {">SL 0", 1, 0},    {">SL -5", 1, 0},
-        {">SL 99999", 1, 3}, {">Slice 2", 1, 1}, {">SL x", 1, 0},  // no number reads as 0
-        {">SL -Z 3", 1, 0},                                        // only "-z" zeroes a slice
+        {">SL 99999", 1, 3}, {">Slice 2", 1, 1}, {">SL x", 0, 1},  // no number: refused, the slice stays
+        {">SL -Z 3", 0, 1},                                        // only "-z" zeroes a slice
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -34,10 +34,12 @@ TEST_F(InlinePositionTest, SliceNotFoundKeepsTheOldIndex) {
     headerA.points[1] = 5;
     std::snprintf(fileA_name, sizeof fileA_name, "%s", path("missing.dat").c_str());
     slice_index = 1;
-    EXPECT_EQ(interpret(">SL 3"), 0);
+    set_command_line(">SL 3");
+    const outcome o = interpret_command(hWndMain);
+    EXPECT_EQ(o.result(), 0);
     EXPECT_EQ(slice_index, 1);
-    ASSERT_FALSE(boxes().empty());
-    EXPECT_EQ(boxes().back(), "Slice not found");
+    EXPECT_EQ(o.text(), "Slice not found");
+    EXPECT_EQ(o.how(), told_by::box);
 }
 
 // SL -z zeroes one slice, numbered from 1, at level 1; without a number, or with one outside the
@@ -130,7 +132,7 @@ TEST_F(InlinePositionTest, IndexSettersAndXYZ) {
         {">SETZ /?", 2, 1, 1, 0, "   Usage:  SetZ [Z index value]"},
         {">XYZ 3 1 1", 1, 2, 0, 0, ""},
         {">XZY 9 9 9", 1, 2, 1, 0, ""},
-        {">XYZ 1 2", 2, 1, 1, 0, "   Usage:  XZY [X or slice] [Z or plane] [Y position]"},
+        {">XYZ 1 2", 0, 1, 1, 0, "   Usage:  XZY [X or slice] [Z or plane] [Y position]"},
         {">XYZ ?", 2, 1, 1, 0, "   Usage:  XZY [X or slice] [Z or plane] [Y position]"},
     };
     for (const auto& c : cases) {
@@ -163,9 +165,11 @@ TEST_F(InlinePositionTest, FailedIndexSettersWarn) {
         SCOPED_TRACE(c.line);
         make_arrayed(LEVEL_3D, 3, 2, 2);
         fileA_name[0] = '\0';  // nothing to take a slice from
-        clear_box_log();
-        EXPECT_EQ(interpret(c.line), 0);
-        EXPECT_EQ(boxes(), Strings{c.warning});
+        set_command_line(c.line);
+        const outcome o = interpret_command(hWndMain);
+        EXPECT_EQ(o.result(), 0);
+        EXPECT_EQ(o.text(), c.warning);
+        EXPECT_EQ(o.how(), told_by::box);
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(InlineSettingTest, AcquisitionOrder) {
         {">ACQORDER 1 2 3", 0, {1, 3, 2, 4}, "   Usage - ACQORDER <four dimensions, each 1 to 4>"},
         {">ACQORDER 1 2 3 5", 0, {1, 3, 2, 4}, "   ACQORDER 5: each dimension must be 1 to 4."},
         {">ACQORDER 0 2 3 4", 0, {1, 3, 2, 4}, "   ACQORDER 0: each dimension must be 1 to 4."},
-        {">ACQORDER x 2 3 4", 0, {1, 3, 2, 4}, "   ACQORDER x: each dimension must be 1 to 4."},
+        {">ACQORDER x 2 3 4", 0, {1, 3, 2, 4}, "   ACQORDER: \"x\" is not a whole number"},
         {">ACQORDER", 2, {1, 3, 2, 4}, " - Dimensional Acquisition Order = 1, 3, 2, 4"},
         {">ACQORDER ?", 2, {1, 3, 2, 4}, " - Dimensional Acquisition Order = 1, 3, 2, 4"},
     };
@@ -123,7 +123,7 @@ TEST_F(InlineSettingTest, ClipboardTextAndExpertMode) {
         int clipboard;  // afterwards
     } cases[] = {
         {">CB", 1, 1},     {">CB", 1, 0},     {">clipboard on", 1, 1}, {">CB ON", 1, 1},
-        {">CB off", 1, 0}, {">CB off", 1, 0}, {">CB maybe", 2, 0},
+        {">CB off", 1, 0}, {">CB off", 1, 0}, {">CB maybe", 0, 0},
     };
     clipboard_text_off(nullptr);
     for (const auto& c : cases) {
@@ -136,7 +136,7 @@ TEST_F(InlineSettingTest, ClipboardTextAndExpertMode) {
     expert_mode = 0;
     EXPECT_EQ(interpret(">ExpertMode On"), 1);
     EXPECT_EQ(get_expert_mode(), 1);
-    EXPECT_EQ(interpret(">ExpertMode maybe"), 1);
+    EXPECT_EQ(interpret(">ExpertMode maybe"), 0);
     EXPECT_EQ(get_expert_mode(), 1);
     EXPECT_EQ(interpret(">ExpertMode off"), 1);
     EXPECT_EQ(get_expert_mode(), 0);
@@ -145,7 +145,7 @@ TEST_F(InlineSettingTest, ClipboardTextAndExpertMode) {
 }
 
 TEST_F(InlineSettingTest, SleepAndStardate) {
-    EXPECT_EQ(interpret(">Sleep"), 1);
+    EXPECT_EQ(interpret(">Sleep"), 0);
     EXPECT_EQ(line(), ">SleepUsage -- sleep [milliseconds]");
     EXPECT_EQ(beep_count(), 0u);
     // A negative time waits for nothing (it must not become a wait without end).

@@ -103,7 +103,7 @@ TEST_F(Statements, SettingsTakeTheirValuesInEveryForm) {
             {"SET(LB,0.25)", DONE, lb, "0.25"},
             {"set lb 2", DONE, lb, "2"},
             {"SET LB", FAILED, lb, "0"},
-            {"SET LB x", DONE, lb, "0"},
+            {"SET LB x", "x The value is not a finite number.", lb, "0"},
             {"SET S# 120", DONE, sine, "90"},
             {"SET S# -5", DONE, sine, "0"},
             {"SET S# 45.5", DONE, sine, "45.5"},
@@ -130,7 +130,8 @@ TEST_F(Statements, DisplayAndHeaderSettings) {
         // The macro gives back the mode it found when it ends (Macros.TheTwoLetterModeIsTheMacrosOwn
         // sees the mode its lines are typed in).
         {"SET TWO_LETTERED_COMMANDS OFF", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
-        {"SET TWO_LETTERED_COMMANDS maybe", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
+        {"SET TWO_LETTERED_COMMANDS maybe", "TWO_LETTERED_COMMANDS maybe: use ON, OFF or PREVIOUS.",
+         [] { return std::to_string(get_two_letter_mode()); }, "1"},
         {"SET LinkLimit -3", DONE, [] { return std::to_string(get_link_limit()); }, "0"},
         {"SET SLEEPTIME 250", DONE, [] { return std::to_string(sleep_time); }, "250"},
         {"SET T2 12", DONE, [] { return std::to_string(get_T2()); }, "12"},

@@ -35,8 +35,8 @@ TEST_F(MagnitudeCommands, TypedLinesReachTheirCommands) {
         {">MC x", 8, 0, "  Illegal argument found - x", 8, {3, 4}},
         {">MC ?", 8, 2, "  USAGE: MC [1D / 2D / 3D / 4D]", 8, {3, 4}},
         {">M2 ?", 8, 2, "  USAGE: M2 [1D / 2D / 3D / 4D]", 8, {3, 4}},
-        {">realft", 1000, 2, "   Data must be a power of 2 in size, do ZF first.", 1000, {3, 4}},
-        {">realft x", 8, 2, "   Usage:  REALFT [forward / inverse]", 8, {3, 4}},
+        {">realft", 1000, 0, "   Data must be a power of 2 in size, do ZF first.", 1000, {3, 4}},
+        {">realft x", 8, 0, "   Usage:  REALFT [forward / inverse]", 8, {3, 4}},
         {">REALFT forward", 8, 1, "", 4, {24, 0}},
     };
     for (const auto& c : cases) {

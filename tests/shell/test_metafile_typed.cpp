@@ -25,7 +25,7 @@ TEST_F(KeyRoadTest, MetafileWordsReachTheCommand) {
         bool picture;       // an enhanced picture on the clipboard
         size_t choosers;    // printer set-up dialogs shown (each cancelled)
     } cases[] = {
-        {">metafile foo", 2, "  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard",
+        {">metafile foo", 0, "  - USAGE: metafile enhanced_standard_clipboard / enhanced_printer_clipboard",
          false, 0},
         {">metafile", 1, "", true, 0},
         {">METAFILE Enhanced_Standard_Clipboard", 1, "", true, 0},

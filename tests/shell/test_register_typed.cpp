@@ -87,7 +87,7 @@ TEST_F(RegisterTyped, RegisteringWordsReachTheirRegion) {
     EXPECT_EQ(cvmxSlices[0][10], fcomplex(9.0f, 10.0f));
 
     set_arrayed_level(2);
-    EXPECT_EQ(interpret(">R7"), 1);
+    EXPECT_EQ(interpret(">R7"), 0);
     EXPECT_EQ(boxes().back(), "Registering data not supported Arrayed mode level 2");
     set_arrayed_level(1);
 }

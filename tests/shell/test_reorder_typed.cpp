@@ -20,15 +20,15 @@ TEST_F(KeyRoadTest, ReorderingWordsReachTheirCommands) {
     } cases[] = {
         {">LS 3", 1, "", 1, 8, {5, 0.5f}},
         {">RS", 1, "", 1, 8, {0, 0}},
-        {">LS 8", 2, "  illegal argument for the number of left shifts to do.", 0, 8, {8, 0.5f}},
+        {">LS 8", 0, "  illegal argument for the number of left shifts to do.", 0, 8, {8, 0.5f}},
         {">RI", 1, "", 1, 8, {0.5f, 8}},
         {">SR", 1, "", 1, 8, {1, 0.5f}},
-        {">SpectrumReverse 2D", 1, "", 1, 8, {8, 0.5f}},
-        {">SR ?", 2, "  USAGE: SR [1D / 2D / 3D / 4D", 0, 8, {8, 0.5f}},
+        {">SpectrumReverse 2D", 0, "", 1, 8, {8, 0.5f}},  // a 1D set has no second dimension
+        {">SR ?", 0, "  USAGE: SR [1D / 2D / 3D / 4D", 0, 8, {8, 0.5f}},
         {">shuffle", 1, "", 1, 16, {8, 0}},
-        {">shuffle x", 1, "  - USAGE: shuffle - interleaves real and imag into one file", 1, 8, {8, 0.5f}},
+        {">shuffle x", 0, "  - USAGE: shuffle - interleaves real and imag into one file", 0, 8, {8, 0.5f}},
         {">unshuffle", 1, "", 1, 4, {8, 7}},
-        {">SwitchAB", 2, "  - SwitchAB works only in PairWise Complex Arrayed Mode", 0, 8, {8, 0.5f}},
+        {">SwitchAB", 0, "  - SwitchAB works only in PairWise Complex Arrayed Mode", 0, 8, {8, 0.5f}},
         {">BS", 1, "", 1, 8, {swap_float(0x41000000u), swap_float(0x3F000000u)}},
         {">BV", 1, "", 1, 8, {8 * 65536.0f, 0}},
     };

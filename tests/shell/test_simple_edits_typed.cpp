@@ -22,7 +22,7 @@ TEST_F(InlineTest, SimpleEditWordsReachTheirCommands) {
         {">ZE 1 Last First Last", 1, "", 0, 4, {0, 0}, {0, 0}},
         {">zero 2 2 1 1", 1, "", 0, 4, {0, 0}, {0, 0}},
         {">ZE 0 1 1 1",
-         2,
+         0,
          "   FirstPoint argument of 0 is illegal for 1D data size of 4",
          0,
          4,
