@@ -247,6 +247,22 @@ std::optional<file_set> bruker_unix(const damage& d) {
     return bruker_text(d, kavo_test::UNIX_TITLE);
 }
 
+// A Bruker processed spectrum: pdata/1/1r of 32-bit words beside procs (SF the frequency of 0 ppm
+// in MHz, SW_p the width in Hz, SI the points, OFFSET the ppm of the first point).
+std::optional<file_set> bruker_processed(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string procs = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21,
+        {kavo_test::param("SF", text_of(d, field::frequency, "400.13")),
+         kavo_test::param("SW_p", text_of(d, field::sweep_width, "5000")),
+         kavo_test::param("SI", text_of(d, field::points, "4")), kavo_test::param("OFFSET", "10")});
+    return file_set{
+        {{"p/10/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {kavo_test::param("TD", "8")})},
+         {"p/10/pdata/1/procs", procs},
+         {"p/10/pdata/1/1r", kavo_test::sample_words({1, 2, 3, 4})}},
+        "p/10/pdata/1/1r"};
+}
+
 // Bruker X32: records of a 20-byte name and 8 value bytes (doubles for SFO1 and SW_h, an integer
 // TD) between A000 and ENDE.
 std::optional<file_set> bruker_x32(const damage& d) {
@@ -366,6 +382,29 @@ std::optional<file_set> jeol_gx(const damage& d) {
                                         "FREQU     " + text_of(d, field::sweep_width, "6000.5")});
     return file_set{{{"g/a.gxp", gxp}, {"g/a.GXD", kavo_test::sample_words({2, 1, 4, 3, 6, 5, 8, 7})}},
                     "g/a.GXD"};
+}
+
+// The JEOL generic export: a text .hdr ("key value": x_curr_points, x_sweep in Hz, x_freq in
+// MHz) beside the .BIN of big-endian doubles.
+std::optional<file_set> jeol_generic(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string hdr = text_lines({"x_curr_points " + text_of(d, field::points, "2"),
+                                        "x_freq " + text_of(d, field::frequency, "399.78"),
+                                        "x_sweep " + text_of(d, field::sweep_width, "10000")},
+                                       "\r\n");
+    return file_set{{{"jg/g.hdr", hdr}, {"jg/g.BIN", stored<double>({1, -1, 2, -2}, true)}}, "jg/g.BIN"};
+}
+
+// JEOL FXQ: a big-endian header (the key 50369 at 0, the sweep width in Hz as a 16-bit word at 30,
+// the frequency in hundredths of a MHz at 46), then 16-bit samples whose count gives the points.
+std::optional<file_set> jeol_fxq(const damage& d) {
+    if (d.where != field::sweep_width && d.where != field::frequency) return std::nullopt;
+    if (std::isnan(value_of(d))) return std::nullopt;
+    byte_image h(FXQ_HEADER_BYTES, true);
+    h.put(0, int32_t{50369}).put(30, static_cast<int16_t>(real_of(d, field::sweep_width, 4000)));
+    h.put(46, static_cast<int16_t>(real_of(d, field::frequency, 270) * 100)).put(98, int16_t{1});
+    return file_set{
+        {{"fq/x.fxq", h.bytes() + stored<int16_t>({1, 2, 3, 4, 5, 6, 7, 8}, true)}}, "fq/x.fxq", "FXQ"};
 }
 
 // JEOL Delta: the 1360-byte big-endian header (points at 176, the base frequency in MHz at
@@ -623,8 +662,11 @@ const family FAMILIES[] = {
     {"Tecmag NT-NMR", tecmag, "dwell: the header gives the sweep width, not a dwell time"},
     {"JEOL Lambda, ALS, Alpha and FXQ", jeol_lambda, "dwell: the header gives the sweep width"},
     {"JEOL Lambda, ALS, Alpha and FXQ", jeol_als, "dwell: the header gives the sweep width"},
+    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_fxq,
+     "points: the file's size gives them; dwell: none; nan: its values are 16-bit integers"},
     {"Analogic", analogic, "points: the file's size gives them; dwell: the companion gives the sweep width"},
     {"Bruker XWinNMR and TopSpin", bruker_xwin, "dwell: acqus gives SW_h, not a dwell time"},
+    {"Bruker XWinNMR and TopSpin", bruker_processed, "dwell: a spectrum has none; procs gives SW_p"},
     {"Bruker Unix", bruker_unix, "dwell: acqus gives SW_h, not a dwell time"},
     {"Bruker X32", bruker_x32, "dwell: the records give SW_h, not a dwell time"},
     {"Bruker WinNMR", winnmr, "dwell: the .AQS gives SW_h, not a dwell time"},
@@ -634,6 +676,8 @@ const family FAMILIES[] = {
     {"Chemagnetics", chemagnetics, "dwell: acq gives sw, not a dwell time"},
     {"GE Omega", ge_omega, "dwell: the header gives spec_width0, not a dwell time"},
     {"JEOL GX and the JEOL generic export", jeol_gx, "dwell: the records give FREQU, not a dwell time"},
+    {"JEOL GX and the JEOL generic export", jeol_generic,
+     "dwell: the header gives x_sweep, not a dwell time"},
     {"JEOL Delta", jeol_delta, "dwell: the parameters give X_SWEEP, not a dwell time"},
     {"MacFID and MacNMR", macfid, "dwell: the header gives the sweep width, not a dwell time"},
     {"NMRi", nmri, "dwell: the header gives the sweep width, not a dwell time"},
