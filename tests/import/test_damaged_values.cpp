@@ -259,7 +259,8 @@ std::optional<file_set> bruker_processed(const damage& d) {
     return file_set{
         {{"p/10/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {kavo_test::param("TD", "8")})},
          {"p/10/pdata/1/procs", procs},
-         {"p/10/pdata/1/1r", kavo_test::sample_words({1, 2, 3, 4})}},
+         {"p/10/pdata/1/1r", kavo_test::sample_words({1, 2, 3, 4})},
+         {"p/10/pdata/1/1i", kavo_test::sample_words({5, 6, 7, 8})}},
         "p/10/pdata/1/1r"};
 }
 
@@ -426,7 +427,7 @@ std::optional<file_set> macfid(const damage& d) {
     h.put(0, int32_t{1}).put(6, int16_t{9500}).put(50, count_of(d, field::points, 2)).put(54, int32_t{16});
     h.put(154, 1.0).put(162, real_of(d, field::frequency, 400.13));
     h.put(170, real_of(d, field::sweep_width, 5000) / 2);
-    return file_set{{{"m/a.fid", h.bytes() + stored<float>({1, 2, 3, 4}, true)}}, "m/a.fid", "MACFID"};
+    return file_set{{{"m/a.fid", h.bytes() + stored<float>({1, 2, 3, 4}, true)}}, "m/a.fid", "MACFID1"};
 }
 
 // NMRi: 512 big-endian IEEE float words (99 points, 100 sweep width, 106 mode, 119 frequency),
@@ -451,10 +452,10 @@ std::optional<file_set> felix(const damage& d) {
     h.put(448, static_cast<float>(real_of(d, field::sweep_width, 6000)));
     h.put(452, static_cast<float>(real_of(d, field::frequency, 600.13)));
     // Each row begins with the count of its values, which the rows are read by.
-    return file_set{
-        {{"f/set.flx", h.bytes() + stored<int32_t>({count_of(d, field::points, 4), 3, -4, 5, 6})}},
-        "f/set.flx",
-        "FLXAII"};
+    return file_set{{{"f/set.flx", h.bytes() + stored<int32_t>({count_of(d, field::points, 4), 3, -4, 5, 6, 4,
+                                                                7, 8, 9, 10})}},
+                    "f/set.flx",
+                    "FLXAII"};
 }
 
 // Galactic SPC, new form: flags, 'K', exponent -128 (floats), the points at 4, the abscissa's
@@ -486,7 +487,7 @@ std::optional<file_set> gaml(const damage& d) {
         "<trace name=\"real\" technique=\"NMR\">\r\n" +
         parameter("SW_HZ", text_of(d, field::sweep_width, "4000")) +
         parameter("NUCFREQ", text_of(d, field::frequency, "400.13")) + parameter("NMREND", "NMREND") +
-        "<Xdata label=\"x\" units=\"HZ\">\r\n" + values + block +
+        "<Xdata label=\"x\" units=\"ppm\">\r\n<link linkref=\"x\"/>\r\n" + values + block +
         "</Xdata>\r\n<Ydata label=\"a\" units=\"u\">\r\n" + values + block +
         "</Ydata>\r\n<Ydata label=\"b\" units=\"u\">\r\n" + values + block +
         "</Ydata>\r\n</trace>\r\n</experiment>\r\n</GAML>\r\n";
@@ -510,7 +511,7 @@ std::optional<file_set> ati(const damage& d) {
     const std::string sf = d.where == field::frequency ? d.value : "400130000";
     const std::string text =
         text_lines({"/C sample one", "/G 0 0", "/A 3 " + text_of(d, field::sweep_width, "5000"), "/S 1 " + sf,
-                    "/G " + text_of(d, field::points, "4") + " 0", "1 2", "3 4", "5 6", "7 8"},
+                    "/G " + text_of(d, field::points, "4") + " 1", "1 2", "3 4", "5 6", "7 8"},
                    "\r\n");
     return file_set{{{"ati/in.ati", text}}, "ati/in.ati", "ATI"};
 }
@@ -578,7 +579,9 @@ std::optional<file_set> ge_medical(const damage& d) {
     const float sw = static_cast<float>(real_of(d, field::sweep_width, 5000));
     b.put(216, sw).put(368, sw);
     b.put(424, static_cast<int32_t>(real_of(d, field::frequency, 63.86) * 1e7));
-    return file_set{{{"ge/x.7", b.bytes() + stored<int32_t>({9, 9, 9, 9, 1, 2, 3, 4})}}, "ge/x.7"};
+    return file_set{
+        {{"ge/x.7", b.bytes() + stored<int32_t>({9, 9, 9, 9, 1, 2, 3, 4, 9, 9, 9, 9, 5, 6, 7, 8})}},
+        "ge/x.7"};
 }
 
 // Philips spectroscopy type II: the .spar text ("key : value"; samples, synthesizer_frequency
