@@ -202,16 +202,27 @@ std::string key_name(int key) {
 
 // The menus of the sub-routines, by the name the key order gives them.
 const std::map<std::string, std::vector<std::string>> MODE_MENUS = {
-    {"LOOK", {"LOOK_MENU"}},     {"shim simulation", {"QEL_MENU"}},
-    {"BU", {"BU_MENU"}},         {"MT", {"MT_MENU"}},
-    {"SP", {"SP_MENU"}},         {"2D display", {"IP_MENU", "PPMLINES_MENU"}},
-    {"DR", {"DR_MENU"}},         {"FB", {"FB_MENU"}},
-    {"RE", {"RE_MENU"}},         {"ZO", {"ZO_MENU"}},
-    {"ID", {"ID_MENU"}},         {"LF", {"LF_MENU"}},
-    {"NS", {"NS_MENU"}},         {"DP", {"DP_MENU"}},
-    {"notes", {"NOTE_MENU"}},    {"inserts", {"INSERT_MENU"}},
-    {"molecule", {"MOLE_MENU"}}, {"AS", {"AS_MENU"}},
-    {"MO", {"MO_MENU"}},         {"WindowView", {"VW_MENU"}},
+    {"LOOK", {"LOOK_MENU"}},
+    {"shim simulation", {"QEL_MENU"}},
+    {"BU", {"BU_MENU"}},
+    {"MT", {"MT_MENU"}},
+    {"SP", {"SP_MENU"}},
+    {"2D display", {"IP_MENU"}},
+    {"PPM lines", {"PPMLINES_MENU"}},
+    {"DR", {"DR_MENU"}},
+    {"FB", {"FB_MENU"}},
+    {"RE", {"RE_MENU"}},
+    {"ZO", {"ZO_MENU"}},
+    {"ID", {"ID_MENU"}},
+    {"LF", {"LF_MENU"}},
+    {"NS", {"NS_MENU"}},
+    {"DP", {"DP_MENU"}},
+    {"notes", {"NOTE_MENU"}},
+    {"inserts", {"INSERT_MENU"}},
+    {"molecule", {"MOLE_MENU"}},
+    {"AS", {"AS_MENU"}},
+    {"MO", {"MO_MENU"}},
+    {"WindowView", {"VW_MENU"}},
 };
 
 std::string anchor_of(const std::string& mode) {
@@ -251,8 +262,9 @@ void write_commands(std::FILE* out, const words_file& words) {
 void write_keys(std::FILE* out, const words_file& words) {
     std::fputs(
         "<h2 id=\"keys\">Sub-routine keys</h2>\n<p>While a sub-routine is active a key typed goes to it "
-        "first, in this order; a key none takes goes to the command line. Enter leaves most of them. The "
-        "menu item is the sub-routine's own menu entry for the key.</p>\n",
+        "first, in this order; a key none takes goes to the command line, except on a macro line, which a "
+        "key the active sub-routine does not take stops. Enter leaves most of them. The menu item is the "
+        "sub-routine's own menu entry for the key.</p>\n",
         out);
     for (const subroutine_keys_entry& mode : subroutine_key_order()) {
         std::fprintf(out, "<h3 id=\"%s\">%s</h3>\n", html(anchor_of(mode.name)).c_str(),

@@ -45,32 +45,37 @@ long nonfinite_points() {
 }
 
 namespace {
-// The count of points that are not finite and what follows from them, written in `text`; 0
-// (and `text` untouched) when every point is finite.
-long describe_nonfinite_points(const char* consequence, char* text, size_t size) {
-    const long bad = nonfinite_points();
-    if (bad != 0)
-        std::snprintf(text, size,
-                      "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s", bad,
-                      consequence);
-    return bad;
+// The text that counts `bad` points that are not finite and says what follows from them.
+void describe_nonfinite_points(long bad, const char* consequence, char* text, size_t size) {
+    std::snprintf(text, size, "The data hold %ld points that are not finite numbers (NaN or infinite):\n%s",
+                  bad, consequence);
 }
 }  // namespace
 
-bool warn_nonfinite_points(const char* consequence) {
+bool warn_nonfinite_count(long bad, const char* consequence) {
+    if (bad == 0) return false;
     char text[512];
-    if (describe_nonfinite_points(consequence, text, sizeof text) == 0) return false;
+    describe_nonfinite_points(bad, consequence, text, sizeof text);
     warning_box(text);
     return true;
 }
 
-int refuse_nonfinite_points(const char* command) {
+bool warn_nonfinite_points(const char* consequence) {
+    return warn_nonfinite_count(nonfinite_points(), consequence);
+}
+
+int refuse_nonfinite_count(long bad, const char* command) {
+    if (bad == 0) return 1;
     char consequence[96];
     std::snprintf(consequence, sizeof consequence, "%s would spread them or store them, and is refused.",
                   command);
     char text[512];
-    if (describe_nonfinite_points(consequence, text, sizeof text) == 0) return 1;
+    describe_nonfinite_points(bad, consequence, text, sizeof text);
     return refuse_with_box(text);
+}
+
+int refuse_nonfinite_points(const char* command) {
+    return refuse_nonfinite_count(nonfinite_points(), command);
 }
 
 int get_arrayed_level() {

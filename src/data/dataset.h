@@ -49,6 +49,10 @@ bool warn_nonfinite_points(const char* consequence);
 // counts the points: a command that would spread them into their neighbours (smoothing, filters,
 // fits) or store a result made from them (integrals, a phase) does not run on them.
 int refuse_nonfinite_points(const char* command);
+// The same refusal for `bad` points counted elsewhere (over the whole set): 1 when bad is 0.
+int refuse_nonfinite_count(long bad, const char* command);
+// The warning of warn_nonfinite_points for `bad` points counted elsewhere; true when it warned.
+bool warn_nonfinite_count(long bad, const char* consequence);
 
 int get_arrayed_level();
 void set_arrayed_level(int level);  // values outside 0..4 store 0

@@ -17,9 +17,14 @@ void set_export_filename(const char* name) {
 }
 
 int choose_export_file(HWND window) {
-    if (!export_filename[0]) return save_file_dialog(window, fileB_name, fileB_title) ? 1 : 0;
-    std::snprintf(fileB_name, sizeof fileB_name, "%s", export_filename);
-    return 1;
+    // File B's name is the export's slot: the file it named before is the one kept from harm.
+    const std::string fileB = fileB_name, title = fileB_title;
+    if (!export_filename[0] && !save_file_dialog(window, fileB_name, fileB_title)) return 0;
+    if (export_filename[0]) std::snprintf(fileB_name, sizeof fileB_name, "%s", export_filename);
+    if (!refuse_data_file_target(fileB_name, fileA_name, fileB.c_str())) return 1;
+    std::snprintf(fileB_name, sizeof fileB_name, "%s", fileB.c_str());
+    std::snprintf(fileB_title, sizeof fileB_title, "%s", title.c_str());
+    return 0;
 }
 
 void warn_export_failed(HWND window, const char* what, const replacing_file& out) {

@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/cmdlog.h"
 #include "data/dataset.h"
@@ -265,6 +267,25 @@ void seek_past_slices(std::FILE* stream, const cdff_header& h) {
     seek_to(stream, end);
 }
 
+// Points that are not finite in every slice the file holds, read again row by row: at level 0 only
+// the current slice is in memory, and a NaN in any other is met later by the commands that read it.
+long nonfinite_points_in_file(std::FILE* stream, const cdff_header& h) {
+    const int64_t slices = static_cast<int64_t>(h.points[1]) * h.points[2] * h.points[3];
+    const bool binary = h.hdr_type == 1 || h.hdr_type == 2;
+    if (slices <= 1 || !binary || h.points[0] < 1 || seek_to(stream, get_data_offset(h)) != 0)
+        return nonfinite_points();
+    std::vector<fcomplex> row(static_cast<size_t>(h.points[0]));
+    row_reader in(stream, h);
+    long bad = 0;
+    for (int64_t s = 0; s < slices; ++s) {
+        std::fill(row.begin(), row.end(), fcomplex{});
+        const bool whole = in.read(row.data(), h.points[0]);
+        for (const fcomplex& v : row) bad += std::isfinite(v.real()) && std::isfinite(v.imag()) ? 0 : 1;
+        if (!whole) break;
+    }
+    return bad;
+}
+
 int read_header_of_type(std::FILE* stream, int type) {
     switch (type) {
         case 1:
@@ -459,6 +480,7 @@ int FileRead(HWND window, const char* path) {
     }
     announce_level(old_level, level);
     warn_points_mismatch(stream, path, level, points_read);
+    const long nonfinite = nonfinite_points_in_file(stream, headerA);
     seek_past_slices(stream, headerA);
     const int buffers = read_saved_buffer_data(stream);
     std::fclose(stream);
@@ -472,8 +494,8 @@ int FileRead(HWND window, const char* path) {
     mark_slices_extremes_stale();
     // Said at once, not met later as a wrong number: the commands that would spread such points
     // refuse to run on them.
-    warn_nonfinite_points((std::string(path) + "\nCommands that would spread them or store results made "
-                                               "from them refuse to run.")
-                              .c_str());
+    warn_nonfinite_count(nonfinite, (std::string(path) + "\nCommands that would spread them or store results "
+                                                         "made from them refuse to run.")
+                                        .c_str());
     return 1;
 }

@@ -176,6 +176,8 @@ int read_header_record(std::FILE* stream, int type, cdff_header& record) {
 
 int open_fileC(HWND window, const char* path) {
     if (!path || !*path) return 0;
+    // Closing File C replaces its target: File A or File B as File C would lose its data.
+    if (refuse_data_file_target(path, fileA_name, fileB_name)) return 0;
     if (get_no_overwrite() && file_exists(path)) {
         warning_box(NO_OVERWRITE_MESSAGE);
         return 0;
@@ -403,7 +405,7 @@ void forget_fileC_starts() {
 }
 
 int UpdateHeaderA(HWND window) {
-    if (get_no_overwrite()) return 0;
+    if (get_no_overwrite()) return refuse_with_box(NO_OVERWRITE_MESSAGE);
     std::FILE* fileA = std::fopen(fileA_name, "r+b");
     if (!fileA) {
         warning_box("Could not open File A to do UpdateHeaderA.");
@@ -449,6 +451,7 @@ int open_fileC_command(HWND window) {
 
 int open_fileC_append_command(HWND window) {
     if (!fileC_name[0] && !open_file_dialog(window, fileC_name, fileC_title)) return 0;
+    if (!fileC_open && refuse_data_file_target(fileC_name, fileA_name, fileB_name)) return 0;
     return open_fileC_append(window, -1, fileC_name) ? 1 : 0;
 }
 

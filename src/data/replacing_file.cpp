@@ -14,9 +14,13 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 #include "data/dataset.h"
+#include "data/file.h"
+#include "data/jcampdxb.h"
+#include "data/path_util.h"
 #include "data/services.h"
 #include "platform/system.h"
 
@@ -133,7 +137,40 @@ std::string refusal_text(int reason) {
     if (reason == 0) return {};
     if (reason == TARGET_NOT_REGULAR) return "It is not a regular file.";
     if (reason == TARGET_KEPT) return NO_OVERWRITE_MESSAGE;
+    if (reason == TARGET_IS_FILE_A) return "The output cannot be File A itself.\nChoose another file.";
+    if (reason == TARGET_IS_FILE_B) return "The output cannot be File B itself.\nChoose another file.";
     return std::strerror(reason);
+}
+
+namespace {
+
+// The file begins as a native data file does: the key word in either byte order, or the
+// JCAMP-DXB header's marker line among its first lines.
+bool holds_data_set(const char* path) {
+    std::FILE* file = open_for_reading(path);
+    if (!file) return false;
+    char head[1024] = {};
+    const size_t n = std::fread(head, 1, sizeof head - 1, file);
+    std::fclose(file);
+    int32_t key = 0;
+    if (n >= sizeof key) std::memcpy(&key, head, sizeof key);
+    if (key == CDFF_KEY_WORD || key == CDFF_SWAPPED_KEY) return true;
+    return std::string_view(head, n).find(JCAMPDXB_MARKER) != std::string_view::npos;
+}
+
+}  // namespace
+
+int data_file_refusal(const char* target, const char* fileA, const char* fileB) {
+    if (same_file(target, fileA)) return TARGET_IS_FILE_A;
+    if (same_file(target, fileB) && holds_data_set(fileB)) return TARGET_IS_FILE_B;
+    return 0;
+}
+
+bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB) {
+    const int reason = data_file_refusal(target, fileA, fileB);
+    if (reason == 0) return false;
+    refuse_with_box(refusal_text(reason).c_str());
+    return true;
 }
 
 std::FILE* open_for_reading(const char* path, int* reason) {

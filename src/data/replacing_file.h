@@ -24,6 +24,10 @@
 // target exists and the configuration forbids replacing files (NO_FILE_OVERWRITE).
 constexpr int TARGET_NOT_REGULAR = -1;
 constexpr int TARGET_KEPT = -2;
+// The target is the file the data set is read from (File A), or File B's file while that holds a
+// data set: an output other than the save of that very file (SA, SB, UH, S2) would replace it.
+constexpr int TARGET_IS_FILE_A = -3;
+constexpr int TARGET_IS_FILE_B = -4;
 
 // Whether a writer may replace an existing file: scratch files and the program's own files
 // always may; a file the user named is kept when the configuration says so.
@@ -34,9 +38,17 @@ enum class existing_file { replace, as_configured };
 // folder, EACCES, EROFS, ELOOP, ...) or TARGET_NOT_REGULAR. Symbolic links are followed.
 int write_target_refusal(const char* path);
 
-// The text of a reason: the system's for an errno value, ours for TARGET_NOT_REGULAR and
-// TARGET_KEPT; empty for 0.
+// The text of a reason: the system's for an errno value, ours for TARGET_NOT_REGULAR,
+// TARGET_KEPT, TARGET_IS_FILE_A and TARGET_IS_FILE_B; empty for 0.
 std::string refusal_text(int reason);
+
+// TARGET_IS_FILE_A when `target` is the same file as `fileA`, TARGET_IS_FILE_B when it is the
+// same file as `fileB` and that file holds a native data set (an earlier export under File B's
+// name may be written again), else 0. One file is one file however it is named: links, "./",
+// "//" and other hard links are followed to the device and inode.
+int data_file_refusal(const char* target, const char* fileA, const char* fileB);
+// The same test, refusing the running command in a warning box with the reason. True when refused.
+bool refuse_data_file_target(const char* target, const char* fileA, const char* fileB);
 
 // Opens an existing regular file for binary reading, never blocking on a FIFO or device: null when
 // it is no regular file or cannot be opened, `reason` (when given) then says why.

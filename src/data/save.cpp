@@ -156,7 +156,7 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
     // Inside a macro or link the warning above was not shown: the reply says what was written.
     if (one_of_many && is_macro_or_link_running()) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "  Slice %d of %d saved as a 1D file: %s (S2 or ARRAY first saves the whole set)",
+                      "  Slice %d of %d saved as a 1D file: %s (ARRAY, then SA, saves the whole set)",
                       slice_index + 1, slices, name);
         to_command_line(message_buffer);
         note_in_batch(message_buffer + 2);

@@ -162,7 +162,7 @@ int view_slices_key(HWND window, int key) {
             step_index(window, cube_index, 1, headerA.points[3]);
             break;
         default:
-            break;
+            return 0;
     }
     return 1;
 }

@@ -20,6 +20,6 @@ void view_previous_slice(HWND window);
 void set_view_slice_number(int n);
 int get_view_slice_number();
 
-// A typed key while View Slices is on. Every key is the sub-routine's: those it does not know do
-// nothing. Returns 1.
+// A typed key while View Slices is on: 1 when it is one of the sub-routine's keys, 0 for another
+// (which the window swallows and a macro line stops at).
 int view_slices_key(HWND window, int key);

@@ -23,6 +23,7 @@
 #include "data/replacing_file.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -296,8 +297,10 @@ constexpr import_format acr_nema_codes[] = {
 };
 
 constexpr detect_entry acr_nema_detection[] = {
-    {detect_stage::content, 110, "ACR-NEMA image", detect_acr_nema_image, step_final | step_program_only},
-    {detect_stage::content, 130, "Philips MR", detect_philips_mr, step_final, "Philips MR header"},
+    {detect_stage::content, detect_place::acr_nema, "ACR-NEMA image", detect_acr_nema_image,
+     step_final | step_program_only},
+    {detect_stage::content, detect_place::philips_mr, "Philips MR", detect_philips_mr, step_final,
+     "Philips MR header"},
 };
 
 }  // namespace

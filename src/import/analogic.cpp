@@ -15,6 +15,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -140,8 +141,8 @@ constexpr import_format analogic_codes[] = {
 };
 
 constexpr detect_entry analogic_detection[] = {
-    {detect_stage::content, 20, "Analogic, with its .ANM file", detect_analogic, step_final,
-     "Analogic header with its .ANM file"},
+    {detect_stage::content, detect_place::analogic, "Analogic, with its .ANM file", detect_analogic,
+     step_final, "Analogic header with its .ANM file"},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_util.h"
@@ -285,7 +286,7 @@ constexpr import_format ascii_codes[] = {
 };
 
 constexpr detect_entry ascii_detection[] = {
-    {detect_stage::content, 40, "ATI file", detect_ati, step_final},
+    {detect_stage::content, detect_place::ati, "ATI file", detect_ati, step_final},
 };
 
 }  // namespace

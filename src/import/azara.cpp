@@ -23,6 +23,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -239,7 +240,7 @@ int AZARA_Data(std::FILE* temp1, std::FILE* temp2, cdff_header& h, azara_state& 
 }
 
 int translate_azara(import_job& job) {
-    auto& azara = job.record<azara_state>();
+    azara_state azara{};
     if (!AZARA_Test(job.input))
         return report_refusal(job.path,
                               "is not an Azara parameter file: its first line is not \"! this file =\".",
@@ -271,7 +272,7 @@ constexpr import_format azara_codes[] = {
 };
 
 constexpr detect_entry azara_detection[] = {
-    {detect_stage::content, 180, "Azara", detect_azara, step_final | step_program_only},
+    {detect_stage::content, detect_place::azara, "Azara", detect_azara, step_final | step_program_only},
 };
 
 }  // namespace

@@ -219,6 +219,10 @@ int do_base64(HWND, const char*) {
     int reason = 0;
     std::FILE* input = open_for_reading(in_path.c_str(), &reason);
     if (!input) return warn("Could not open file:\n" + in_path + "\n" + refusal_text(reason));
+    if (refuse_data_file_target(out_path.c_str(), fileA_name, fileB_name)) {
+        std::fclose(input);
+        return 0;
+    }
     replacing_file output(out_path.c_str(), true, existing_file::as_configured);
     std::FILE* out = output.open();
     if (!out) {

@@ -19,6 +19,8 @@
 #include "data/foreign_words.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -338,6 +340,10 @@ int translate_aspect_32bit(import_job& job) {
 
 namespace {
 
+int16_t detect_aspect_magic(detect_context& c) {
+    return aspect_magic_code(*c.probe);
+}
+
 // A file named by the keyword BRUKERASPECT is translated as the form its word 0 names; a word that
 // names none of them is read as the single-file 32-bit copy, and the code stays BRUKERASPECT.
 int16_t aspect_form(import_job& job) {
@@ -347,8 +353,13 @@ int16_t aspect_form(import_job& job) {
     return job.code = form;
 }
 
-constexpr format_files bruknet_files{{{companion_named::bruknet_data, nullptr, "rb",
-                                       "File error for BrukNet data file (Missing]", companion_says::path}}};
+// The data file of a BrukNet copy: XYSAMPLE.FID gives SAMPLE.FID+.
+std::string bruknet_data_path(const import_job& job) {
+    return find_companion(job.folder, job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+");
+}
+
+constexpr format_files bruknet_files{{companion::found_by(
+    bruknet_data_path, "rb", "File error for BrukNet data file (Missing]", companion_says::path)}};
 
 constexpr import_format bruker_aspect_codes[] = {
     {.code = CODE_BRUKERASPECT,
@@ -385,9 +396,9 @@ constexpr import_format bruker_aspect_codes[] = {
 };
 
 constexpr detect_entry bruker_aspect_detection[] = {
-    {detect_stage::content, 190, "Bruker Aspect magic word", detect_aspect_magic,
+    {detect_stage::content, detect_place::aspect_magic, "Bruker Aspect magic word", detect_aspect_magic,
      step_while_unset | step_final | step_program_only},
-    {detect_stage::content, 345, "Bruker Aspect word 0", detect_aspect_magic,
+    {detect_stage::content, detect_place::aspect_word_0, "Bruker Aspect word 0", detect_aspect_magic,
      step_while_unset | step_library_only},
 };
 

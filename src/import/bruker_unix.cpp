@@ -23,6 +23,7 @@
 
 #include "data/services.h"
 #include "import/bruker_x32.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
@@ -392,15 +393,15 @@ constexpr import_format bruker_unix_codes[] = {
 };
 
 constexpr detect_entry bruker_unix_detection[] = {
-    {detect_stage::names, 10, "fid beside acqus: Bruker text or X32 parameters", detect_bruker_fid,
-     step_while_unset | step_final,
+    {detect_stage::names, detect_place::bruker_fid, "fid beside acqus: Bruker text or X32 parameters",
+     detect_bruker_fid, step_while_unset | step_final,
      "fid beside acqus: Bruker X32 when its records say so, else Bruker Unix 1D"},
-    {detect_stage::names, 30, "1r beside acqus or procs", detect_bruker_1r, step_while_unset | step_final,
-     "1r beside acqus or procs: processed Bruker Unix data"},
-    {detect_stage::names, 40, "ser beside acqu2s", detect_bruker_ser,
+    {detect_stage::names, detect_place::bruker_1r, "1r beside acqus or procs", detect_bruker_1r,
+     step_while_unset | step_final, "1r beside acqus or procs: processed Bruker Unix data"},
+    {detect_stage::names, detect_place::bruker_ser, "ser beside acqu2s", detect_bruker_ser,
      step_while_unset | step_final | step_program_only},
-    {detect_stage::names, 40, "ser beside acqu2s: Bruker X32 or Bruker Unix 2D", detect_bruker_ser_2d,
-     step_while_unset | step_final | step_library_only},
+    {detect_stage::names, detect_place::bruker_ser, "ser beside acqu2s: Bruker X32 or Bruker Unix 2D",
+     detect_bruker_ser_2d, step_while_unset | step_final | step_library_only},
 };
 
 }  // namespace

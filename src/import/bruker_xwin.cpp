@@ -26,6 +26,7 @@
 #include "data/c_locale.h"
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_files.h"
 #include "import/import_formats.h"
@@ -620,8 +621,8 @@ constexpr import_format bruker_xwin_codes[] = {
 };
 
 constexpr detect_entry bruker_xwin_detection[] = {
-    {detect_stage::path, 10, "XWinNMR or TopSpin parameter files", detect_xwin, step_while_unset | step_final,
-     "XWinNMR or TopSpin parameter files beside the data"},
+    {detect_stage::path, detect_place::xwin_parameters, "XWinNMR or TopSpin parameter files", detect_xwin,
+     step_while_unset | step_final, "XWinNMR or TopSpin parameter files beside the data"},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "data/cdff_header.h"
 #include "data/file.h"
 #include "data/services.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_probe.h"
@@ -269,6 +271,20 @@ std::string native_copy_refusal(const import_probe& probe, int code) {
 
 namespace {
 
+constexpr uint32_t NATIVE_KEY = CDFF_KEY_WORD;
+constexpr uint32_t NATIVE_KEY_REVERSED = CDFF_SWAPPED_KEY;
+
+// A native file reaching the chain: reversed words are converted, integer samples converted, and
+// a plain native file is used as it stands.
+int16_t detect_native_key(detect_context& c) {
+    auto key = c.probe->word_at(0);
+    if (!key) return 0;
+    if (*key == NATIVE_KEY_REVERSED) return CODE_CDFFUNIX;
+    if (*key != NATIVE_KEY) return 0;
+    auto mark = c.probe->word_at(3);
+    return (mark && *mark == 0) ? CODE_CDFFDOS : CODE_CDFFINT;
+}
+
 constexpr import_format cdff_native_codes[] = {
     {.code = CODE_FELIXNEW,
      .keyword = "FELIXNEW",
@@ -293,7 +309,7 @@ constexpr import_format cdff_native_codes[] = {
 };
 
 constexpr detect_entry cdff_native_detection[] = {
-    {detect_stage::content, 350, "native key word", detect_native_key, step_while_unset,
+    {detect_stage::content, detect_place::native_key, "native key word", detect_native_key, step_while_unset,
      "native key word: reversed, integer or plain"},
 };
 

@@ -26,6 +26,8 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -466,7 +468,7 @@ int CHEMAG_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, const cdff_
 }
 
 int translate_chemagnetics3(import_job& job) {
-    auto& chem = job.record<chemagnetics_state>();
+    chemagnetics_state chem{};
     std::string why;
     if (!CHEMAG3_Parm(job.format_files[0], job.format_files[1], job.format_files[2], *job.header, why, chem,
                       job.frame.ri_order, job.frame.nan_values))
@@ -475,7 +477,7 @@ int translate_chemagnetics3(import_job& job) {
 }
 
 int translate_chemagnetics2(import_job& job) {
-    auto& chem = job.record<chemagnetics_state>();
+    chemagnetics_state chem{};
     std::string why;
     if (!CHEMAG_Parm(job.format_files[0], *job.header, why, chem, job.frame.nan_values)) return say(job, why);
     return CHEMAG_Data(job.input, job.temp1, job.temp2, *job.header, job.path, chem, job.frame.nan_values);
@@ -484,6 +486,13 @@ int translate_chemagnetics2(import_job& job) {
 // ---- Registration ------------------------------------------------------------------------------
 
 namespace {
+
+int16_t detect_chemagnetics(detect_context& c) {
+    if (named(c.name, "d") && companion_opens(c, "pb")) return CODE_CHEMAGNETICS2;
+    if (named(c.name, "data") && companion_opens(c, "proc") && companion_opens(c, "acq"))
+        return CODE_CHEMAGNETICS3;
+    return 0;
+}
 
 constexpr format_files type2_files{{companion::fixed("pb")}};
 constexpr format_files type3_files{
@@ -509,8 +518,8 @@ constexpr import_format chemagnetics_codes[] = {
 };
 
 constexpr detect_entry chemagnetics_detection[] = {
-    {detect_stage::names, 60, "d beside pb, data beside proc and acq: Chemagnetics", detect_chemagnetics,
-     step_while_unset | step_final},
+    {detect_stage::names, detect_place::chemagnetics, "d beside pb, data beside proc and acq: Chemagnetics",
+     detect_chemagnetics, step_while_unset | step_final},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -201,7 +202,8 @@ constexpr import_format ddf_raw_codes[] = {
 };
 
 constexpr detect_entry ddf_raw_detection[] = {
-    {detect_stage::content, 120, "DDF raw CSI", detect_ddf_raw, step_final | step_program_only},
+    {detect_stage::content, detect_place::ddf_raw, "DDF raw CSI", detect_ddf_raw,
+     step_final | step_program_only},
 };
 
 }  // namespace

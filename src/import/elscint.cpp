@@ -17,6 +17,7 @@
 #include "data/services.h"
 #include "import/acr_nema.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -262,7 +263,7 @@ constexpr import_format elscint_codes[] = {
 };
 
 constexpr detect_entry elscint_detection[] = {
-    {detect_stage::content, 240, "Elcint", detect_elscint, step_final | step_program_only},
+    {detect_stage::content, detect_place::elscint, "Elcint", detect_elscint, step_final | step_program_only},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -192,7 +193,7 @@ int IRIS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
 // ---- Translators and detection ------------------------------------------------------------------
 
 int translate_aii_felix(import_job& job) {
-    auto& felix = job.record<felix_state>();
+    felix_state felix{};
     if (!FLX_AII_Parm(job.owner, job.input, file_length(job.input), felix))
         return report_refusal(
             job.path,
@@ -244,8 +245,9 @@ constexpr import_format felix_codes[] = {
 };
 
 constexpr detect_entry felix_detection[] = {
-    {detect_stage::content, 30, "AII Felix header", detect_aii_felix, step_final},
-    {detect_stage::content, 280, "IRIS Felix", detect_iris_felix, step_final, "IRIS Felix mark"},
+    {detect_stage::content, detect_place::aii_felix, "AII Felix header", detect_aii_felix, step_final},
+    {detect_stage::content, detect_place::iris_felix, "IRIS Felix", detect_iris_felix, step_final,
+     "IRIS Felix mark"},
 };
 
 }  // namespace

@@ -8,14 +8,16 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "import/import_detect.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
 
-// How a companion's file name is formed, and what a missing companion's text names: its path, or
+// How a companion's file name is formed (a fixed name, the input's name and an ending, or the
+// path a function of the format finds), and what a missing companion's text names: its path, or
 // the input's name without extension.
-enum class companion_named { fixed, after_input, omega_header, bruknet_data };
+enum class companion_named { fixed, after_input, found_by };
 enum class companion_says { path, input };
 struct companion_rule {
     companion_named how = companion_named::fixed;
@@ -23,6 +25,7 @@ struct companion_rule {
     const char* mode = "rb";
     const char* missing = nullptr;  // null: optional; "": required, failing without a text
     companion_says says = companion_says::path;
+    std::string (*find)(const import_job& job) = nullptr;  // found_by: the path, empty for none
 };
 
 namespace companion {
@@ -37,6 +40,11 @@ constexpr companion_rule optional_file(const char* name) {
 // The input's name followed by `ext`; optional unless `missing` is given.
 constexpr companion_rule after(const char* ext, const char* missing = nullptr) {
     return {companion_named::after_input, ext, "rb", missing, companion_says::input};
+}
+// The file that `find` gives; `says` decides what the text of a missing one names.
+constexpr companion_rule found_by(std::string (*find)(const import_job&), const char* mode,
+                                  const char* missing, companion_says says) {
+    return {companion_named::found_by, nullptr, mode, missing, says, find};
 }
 constexpr companion_rule none{companion_named::fixed, nullptr};
 }  // namespace companion
@@ -57,7 +65,8 @@ enum detect_flags : unsigned {
 };
 
 // One detection step: its stage and its place there (steps run by rising place; the places of one
-// chain differ), what it recognises, the test and its flags. The test answers in import codes; the
+// chain differ; import/detect_order.h lists them in order), what it recognises, the test and its
+// flags. The test answers in import codes; the
 // library's chain turns them into its own.
 struct detect_entry {
     detect_stage stage;

@@ -25,6 +25,7 @@
 #include "data/text_util.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -539,7 +540,7 @@ int GALACTIC_data(HWND, std::FILE* file, std::FILE* temp1, std::FILE* temp2, cdf
 int translate_galactic(import_job& job) {
     // Whether detected or named by its keyword, the file's own test decides first; nothing of an
     // earlier translation is kept.
-    auto& galactic = job.record<galactic_state>();
+    galactic_state galactic{};
     auto refuse = [&job, &galactic](const char* module) {
         return report_refusal(job.path, galactic.reason, module);
     };
@@ -576,7 +577,8 @@ constexpr import_format galactic_codes[] = {
 };
 
 constexpr detect_entry galactic_detection[] = {
-    {detect_stage::content, 380, "Galactic SPC", detect_galactic, step_while_unset | step_final},
+    {detect_stage::content, detect_place::galactic, "Galactic SPC", detect_galactic,
+     step_while_unset | step_final},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "data/text_util.h"
 #include "import/base64.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -343,7 +344,7 @@ constexpr import_format gaml_codes[] = {
 };
 
 constexpr detect_entry gaml_detection[] = {
-    {detect_stage::content, 60, "GAML", detect_gaml, step_final | step_program_only},
+    {detect_stage::content, detect_place::gaml, "GAML", detect_gaml, step_final | step_program_only},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "data/services.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -56,7 +57,7 @@ constexpr import_format ge_medi_codes[] = {
 };
 
 constexpr detect_entry ge_medi_detection[] = {
-    {detect_stage::content, 230, "GE MEDI", detect_ge_medi, step_final | step_program_only},
+    {detect_stage::content, detect_place::ge_medi, "GE MEDI", detect_ge_medi, step_final | step_program_only},
 };
 
 }  // namespace

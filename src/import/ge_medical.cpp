@@ -18,6 +18,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -220,7 +221,7 @@ constexpr import_format ge_medical_codes[] = {
 };
 
 constexpr detect_entry ge_medical_detection[] = {
-    {detect_stage::content, 70, "GE Medical Systems", detect_ge_medical, step_final,
+    {detect_stage::content, detect_place::ge_medical, "GE Medical Systems", detect_ge_medical, step_final,
      "GE Medical Systems header"},
 };
 

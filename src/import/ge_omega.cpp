@@ -19,6 +19,8 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -181,13 +183,13 @@ int OMEGA_Data(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header&
 }
 
 int translate_omega_one_file(import_job& job) {
-    auto& omega = job.record<omega_state>();
+    omega_state omega{};
     if (!OMEGAParm(job.input, *job.header, omega, job.frame.ri_order, job.frame.nan_values)) return 0;
     return OMEGA_Data(job.input, job.temp1, job.temp2, *job.header, omega, job.frame.nan_values);
 }
 
 int translate_omega_two_file(import_job& job) {
-    auto& omega = job.record<omega_state>();
+    omega_state omega{};
     if (!OMEGAParm(job.format_files[0], *job.header, omega, job.frame.ri_order, job.frame.nan_values))
         return 0;
     // The samples are the whole data file, whatever the header says of BEGIN DATA.
@@ -199,9 +201,33 @@ int translate_omega_two_file(import_job& job) {
 
 namespace {
 
-constexpr format_files two_file_files{
-    {{companion_named::omega_header, nullptr, "r",
-      "Could not open %s.hed (or .h), the header of GE Omega two-file data.", companion_says::input}}};
+// GE Omega data in two files: a power-of-two number of 32-bit samples and a header beside it.
+int16_t detect_omega_two_file(detect_context& c) {
+    if (!power_of_two(4 * c.probe->size())) return 0;
+    for (const char* ext : {".hed", ".h"}) {
+        std::string header = find_companion(c.folder, c.name + ext);
+        std::FILE* f = header.empty() ? nullptr : std::fopen(header.c_str(), "r");
+        if (!f) continue;
+        std::fclose(f);
+        c.companion = header;
+        return CODE_OMEGA_TWO_FILE;
+    }
+    return 0;
+}
+
+// The header companion: the one the detection found, else name.hed, else name.h.
+std::string omega_header_path(const import_job& job) {
+    if (!job.companion.empty()) return job.companion;
+    for (const char* ext : {".hed", ".h"}) {
+        std::string found = find_companion(job.folder, job.name + ext);
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+constexpr format_files two_file_files{{companion::found_by(
+    omega_header_path, "r", "Could not open %s.hed (or .h), the header of GE Omega two-file data.",
+    companion_says::input)}};
 
 constexpr import_format ge_omega_codes[] = {
     {.code = CODE_OMEGA_ONE_FILE,
@@ -220,10 +246,11 @@ constexpr import_format ge_omega_codes[] = {
 };
 
 constexpr detect_entry ge_omega_detection[] = {
-    {detect_stage::content, 360, "GE Omega one-file", detect_omega_one_file, step_final,
-     "GE Omega one-file export, over any code found so far"},
-    {detect_stage::content, 370, "GE Omega two-file: header beside a power-of-two data file",
-     detect_omega_two_file, step_while_unset | step_final, "GE Omega data beside a .hed or .h header"},
+    {detect_stage::content, detect_place::omega_one_file, "GE Omega one-file", detect_omega_one_file,
+     step_final, "GE Omega one-file export, over any code found so far"},
+    {detect_stage::content, detect_place::omega_two_file,
+     "GE Omega two-file: header beside a power-of-two data file", detect_omega_two_file,
+     step_while_unset | step_final, "GE Omega data beside a .hed or .h header"},
 };
 
 }  // namespace

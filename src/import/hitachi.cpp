@@ -15,6 +15,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -101,7 +102,7 @@ int Hitachi_Data(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_head
 }
 
 int translate_hitachi(import_job& job) {
-    auto& hitachi = job.record<hitachi_state>();
+    hitachi_state hitachi{};
     if (!Hitachi_Test(job.folder, job.name, hitachi))
         return report_refusal(
             job.path, "has no Hitachi R-1500 parameter file " + job.name + ".prm of 384 bytes beside it.",
@@ -134,7 +135,8 @@ constexpr import_format hitachi_codes[] = {
 };
 
 constexpr detect_entry hitachi_detection[] = {
-    {detect_stage::content, 200, "Hitachi R-1500", detect_hitachi, step_final | step_program_only},
+    {detect_stage::content, detect_place::hitachi, "Hitachi R-1500", detect_hitachi,
+     step_final | step_program_only},
 };
 
 }  // namespace

@@ -308,11 +308,13 @@ int import_command(HWND window, const char*) {
         if (strcasecmp(word, "-type") != 0) return refuse_reply(UNKNOWN_OPTION, word);
         const char* keyword = next_command_token(ARG_SEPARATORS);
         if (!keyword) return refuse_reply("   Import %s: the format keyword is missing.", word);
-        // A path after the keyword is the file: the chooser asks only when none is given.
-        if (const char* file = next_command_token(ARG_SEPARATORS)) return import_named(window, file, keyword);
+        // A path after the keyword is the file: the chooser asks only when none is given. A path is
+        // one word: a word after it is refused rather than dropped.
+        if (const char* file = next_command_token(ARG_SEPARATORS))
+            return no_word_left("IM") ? import_named(window, file, keyword) : 0;
         return do_import(window, keyword) ? 1 : 0;
     }
-    return import_named(window, word, nullptr);
+    return no_word_left("IM") ? import_named(window, word, nullptr) : 0;
 }
 
 // ---- The Bruker corrections ---------------------------------------------------------------------

@@ -47,31 +47,10 @@ struct detect_step {
 // skipped once a code is set, a code from a step marked `ends_chain` ends the stage. A step's code
 // is turned into the chain's own by `chain_code` when given (the import library's numbers). The
 // native key word refuses the import with a warning; an NT header of an unexpected size asks which
-// form it is. A code for which `available` says no counts as "not this one". Returns the code (0
-// when none) or DETECT_FAILED.
+// form it is, when this build can import either. A code for which `available` says no counts as "not this
+// one". Returns the code (0 when none) or DETECT_FAILED.
 int16_t walk_detect_steps(std::span<const detect_step> chain, detect_context& context,
                           bool (*available)(int code), int16_t (*chain_code)(int code) = nullptr);
-
-// Steps of the program's chain that other chains reuse; each answers in the import codes.
-// Names: a fid (with no acqus) or phasefile beside procpar (Varian); d beside pb, data beside proc
-// and acq (Chemagnetics).
-int16_t detect_varian_procpar(detect_context& context);
-int16_t detect_chemagnetics(detect_context& context);
-// Content: a fid without extension (Varian, or a renamed native file); the Aspect word 0; formats
-// known by their extension (.GXD beside .gxp, .BIN beside .hdr, .MRD, .PCT; a native file under
-// such a name is refused); the Nicolet and GE 1280 header words, plain (an NT header's form from
-// the file size, else the question) and as a NicNet copy; the native key words (reversed,
-// integer or plain); GE Omega data beside a .hed or .h header.
-int16_t detect_varian_fid(detect_context& context);
-int16_t detect_aspect_magic(detect_context& context);
-int16_t detect_jeol_gxd(detect_context& context);
-int16_t detect_jeol_generic_bin(detect_context& context);
-int16_t detect_smis_mrd(detect_context& context);
-int16_t detect_pct_file(detect_context& context);
-int16_t detect_nicolet_word(detect_context& context);
-int16_t detect_nicnet_word(detect_context& context);
-int16_t detect_native_key(detect_context& context);
-int16_t detect_omega_two_file(detect_context& context);
 
 // The three stages, and the steps of each stage in the order they run: the detection steps of
 // every registered format (import/format_list.h) by their places, those of the program's chain or

@@ -36,28 +36,16 @@ std::string companion_name(const import_job& job, const companion_rule& params) 
             return params.name;
         case companion_named::after_input:
             return job.name + params.name;
-        case companion_named::bruknet_data:  // XYSAMPLE.FID gives SAMPLE.FID+
-            return job.name.substr(std::min<size_t>(2, job.name.size())) + job.ext + "+";
-        case companion_named::omega_header:
+        case companion_named::found_by:
             break;
-    }
-    return {};
-}
-
-// The Omega header companion: the one the detection found, else name.hed, else name.h.
-std::string omega_header_path(const import_job& job) {
-    if (!job.companion.empty()) return job.companion;
-    for (const char* ext : {".hed", ".h"}) {
-        std::string found = find_companion(job.folder, job.name + ext);
-        if (!found.empty()) return found;
     }
     return {};
 }
 
 // Opens one companion; false after writing its text when a required one is missing.
 bool open_format_file(import_job& job, const companion_rule& params, std::FILE*& file) {
-    std::string path = params.how == companion_named::omega_header
-                           ? omega_header_path(job)
+    std::string path = params.how == companion_named::found_by
+                           ? params.find(job)
                            : find_companion(job.folder, companion_name(job, params));
     file = path.empty() ? nullptr : std::fopen(path.c_str(), params.mode);
     if (file) {
@@ -111,18 +99,6 @@ bool format_available(int code) {
     return is_native_code(code, true) || translator_of(code) != nullptr;
 }
 
-std::FILE* import_job::open_companion(const std::string& file_name, const char* mode) {
-    std::FILE* f = ::open_companion(folder, file_name, mode);
-    if (f) companions.push_back(f);
-    return f;
-}
-
-void import_job::close_input() {
-    if (input) std::fclose(input);
-    input = nullptr;
-    probe = nullptr;
-}
-
 void hand_over_input(import_job& job, const detect_context& context, import_probe& probe,
                      const import_scratch_files& scratch) {
     job.probe = &probe;
@@ -135,22 +111,6 @@ void hand_over_input(import_job& job, const detect_context& context, import_prob
     job.temp1 = scratch.temp1();
     job.temp2 = scratch.temp2();
     job.scratch = scratch.scratch();
-}
-
-bool rename_output(import_job& job, const std::string& file_name) {
-    std::string target = folder_of(job.out_path) + file_name;
-    if (target.size() >= IMPORT_PATH_SIZE) return false;
-    std::memcpy(job.out_path, target.c_str(), target.size() + 1);
-    return true;
-}
-
-bool rename_output_after_folder(import_job& job, int levels) {
-    std::vector<char> path(job.path.begin(), job.path.end());
-    path.push_back('\0');
-    if (levels > 0 && !cut_path_levels(path.data(), levels)) return false;
-    std::vector<char> name(path.size()), ext(path.size());
-    split_full_path(path.data(), nullptr, name.data(), ext.data());
-    return rename_output(job, std::string("$") + name.data() + ext.data());
 }
 
 int run_translator(import_job& job) {

@@ -26,6 +26,7 @@
 #include "data/text_util.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_util.h"
@@ -488,7 +489,7 @@ int16_t JCAMP_Parm(HWND owner, std::FILE* file, cdff_header& h, jcamp_state& jca
 
 int translate_jcamp(import_job& job) {
     // Whether detected or named by its keyword, the file's own test decides what it holds.
-    jcamp_state& jcamp = job.record<jcamp_state>();
+    jcamp_state jcamp{};
     if (!JCAMP_file_test(job.owner, job.input, jcamp)) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
@@ -529,7 +530,7 @@ constexpr import_format jcamp_codes[] = {
 };
 
 constexpr detect_entry jcamp_detection[] = {
-    {detect_stage::content, 50, "JCAMP-DX", detect_jcamp, step_final, "JCAMP-DX labels"},
+    {detect_stage::content, detect_place::jcamp, "JCAMP-DX", detect_jcamp, step_final, "JCAMP-DX labels"},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "data/services.h"
 #include "data/units.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -349,7 +350,7 @@ int JEOL_DELTA_Parm(HWND, std::FILE* input, cdff_header& h, const jeol_delta_hea
 
 int translate_jeol_delta(import_job& job) {
     // Whether detected or named by its keyword, the file's own test reads its header.
-    auto& delta = job.record<jeol_delta_header>();
+    jeol_delta_header delta{};
     if (!JEOL_DELTA_Test(job.owner, job.input, delta)) {
         std::snprintf(
             message_buffer, MESSAGE_BUFFER_SIZE,
@@ -384,7 +385,8 @@ constexpr import_format jeol_delta_codes[] = {
 };
 
 constexpr detect_entry jeol_delta_detection[] = {
-    {detect_stage::content, 170, "JEOL Delta", detect_jeol_delta, step_final | step_program_only},
+    {detect_stage::content, detect_place::jeol_delta, "JEOL Delta", detect_jeol_delta,
+     step_final | step_program_only},
 };
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -426,7 +428,7 @@ std::string parameter_path(const import_job& job, const char* ext) {
 }  // namespace
 
 int translate_jeol_gx(import_job& job) {
-    auto& gx = job.record<jeol_gx_state>();
+    jeol_gx_state gx{};
     if (!JEOLParm(parameter_path(job, ".gxp"), *job.header, gx, job.frame.header_dump, job.frame.nan_values))
         return 0;
     return JEOLData(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.file_size,
@@ -434,7 +436,7 @@ int translate_jeol_gx(import_job& job) {
 }
 
 int translate_jeol_generic(import_job& job) {
-    auto& gx = job.record<jeol_gx_state>();
+    jeol_gx_state gx{};
     if (!JEOL_GENERIC_Parm(parameter_path(job, ".hdr"), *job.header, gx, job.frame.nan_values)) return 0;
     return JEOL_GENERIC_Data(job.input, job.temp1, job.temp2, *job.header, gx, job.frame.nan_values);
 }
@@ -442,6 +444,14 @@ int translate_jeol_generic(import_job& job) {
 // ---- Registration ------------------------------------------------------------------------------
 
 namespace {
+
+int16_t detect_jeol_gxd(detect_context& c) {
+    return by_extension(c, ".GXD", ".gxp", CODE_JEOL);
+}
+
+int16_t detect_jeol_generic_bin(detect_context& c) {
+    return by_extension(c, ".BIN", ".hdr", CODE_JEOL_GENERIC);
+}
 
 // The library knows the generic export under a keyword and texts of its own.
 constexpr library_names generic_in_library{"JEOLDELTA", "of JEOL Delta type.", "JEOL Delta"};
@@ -463,10 +473,10 @@ constexpr import_format jeol_gx_codes[] = {
 };
 
 constexpr detect_entry jeol_gx_detection[] = {
-    {detect_stage::content, 290, ".GXD beside .gxp: JEOL", detect_jeol_gxd, step_final,
+    {detect_stage::content, detect_place::jeol_gxd, ".GXD beside .gxp: JEOL", detect_jeol_gxd, step_final,
      ".GXD beside .gxp: JEOL GX"},
-    {detect_stage::content, 300, ".BIN beside .hdr: JEOL generic export", detect_jeol_generic_bin,
-     step_final},
+    {detect_stage::content, detect_place::jeol_generic_bin, ".BIN beside .hdr: JEOL generic export",
+     detect_jeol_generic_bin, step_final},
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -350,7 +351,7 @@ namespace {
 template <typename Test, typename Parm, typename Data>
 int translate_with(import_job& job, Test test, Parm parm, Data data, const char* what,
                    const char* test_name) {
-    auto& jeol_older = job.record<jeol_older_state>();
+    jeol_older_state jeol_older{};
     if (!test(job.owner, job.input, jeol_older)) return not_this_format(job, what, test_name);
     if (!parm(job.owner, job.input, *job.header, jeol_older, job.frame)) return 0;
     if (!import_size_fits(*job.header)) return 0;
@@ -432,10 +433,13 @@ constexpr import_format jeol_older_codes[] = {
 };
 
 constexpr detect_entry jeol_older_detection[] = {
-    {detect_stage::content, 140, "JEOL Lambda", detect_jeol_lambda, step_final, "JEOL Lambda header"},
-    {detect_stage::content, 150, "JEOL ALS", detect_jeol_als, step_final, "JEOL ALS header"},
-    {detect_stage::content, 160, "JEOL Alpha", detect_jeol_alpha, step_final, "JEOL Alpha header"},
-    {detect_stage::content, 270, "JEOL FXQ", detect_fxq, step_final, "JEOL FXQ key"},
+    {detect_stage::content, detect_place::jeol_lambda, "JEOL Lambda", detect_jeol_lambda, step_final,
+     "JEOL Lambda header"},
+    {detect_stage::content, detect_place::jeol_als, "JEOL ALS", detect_jeol_als, step_final,
+     "JEOL ALS header"},
+    {detect_stage::content, detect_place::jeol_alpha, "JEOL Alpha", detect_jeol_alpha, step_final,
+     "JEOL Alpha header"},
+    {detect_stage::content, detect_place::jeol_fxq, "JEOL FXQ", detect_fxq, step_final, "JEOL FXQ key"},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/services.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -216,7 +217,7 @@ int LYBRICS_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdf
 }
 
 int translate_lybrics(import_job& job) {
-    auto& lybrics = job.record<lybrics_state>();
+    lybrics_state lybrics{};
     if (!LYBRICS_test(job.input))
         return report_refusal(job.path, "is not a LYBRICS file: it does not begin with KEYS.",
                               "LYBRICS_test");
@@ -250,7 +251,7 @@ constexpr import_format lybrics_codes[] = {
 };
 
 constexpr detect_entry lybrics_detection[] = {
-    {detect_stage::content, 260, "LYBRICS", detect_lybrics, step_final, "LYBRICS keys"},
+    {detect_stage::content, detect_place::lybrics, "LYBRICS", detect_lybrics, step_final, "LYBRICS keys"},
 };
 
 }  // namespace

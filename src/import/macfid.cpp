@@ -18,6 +18,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -184,7 +185,7 @@ int MACF_data(std::FILE* file, std::FILE* temp1, std::FILE* temp2, const cdff_he
 
 int translate_macfid(import_job& job) {
     // The test fixes where the header stands, also under a keyword.
-    auto& macf = job.record<macfid_state>();
+    macfid_state macf{};
     MACF_test(job.input, macf);
     const bool tail = job.code == CODE_MACNMR1 || job.code == CODE_MACNMR2;
     if (!MACNMR2_parm(job.input, *job.header, tail ? 1 : 0, macf, job.frame.nan_values)) return 0;
@@ -223,7 +224,8 @@ constexpr import_format macfid_codes[] = {
 };
 
 constexpr detect_entry macfid_detection[] = {
-    {detect_stage::content, 80, "MacFID and MacNMR", detect_macfid, 0, "MacFID or MacNMR header"},
+    {detect_stage::content, detect_place::macfid, "MacFID and MacNMR", detect_macfid, 0,
+     "MacFID or MacNMR header"},
 };
 
 }  // namespace

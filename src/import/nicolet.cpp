@@ -19,6 +19,8 @@
 #include "data/services.h"
 #include "data/size_guard.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -390,7 +392,7 @@ int translate_nicolet(import_job& job) {
         nicnet = 1;
     }
     cdff_header& h = *job.header;
-    auto& nic = job.record<nicolet_state>();
+    nicolet_state nic{};
     int header_words = 512, row_pairs = 0;
     switch (stages) {
         case CODE_GN:
@@ -413,6 +415,51 @@ int translate_nicolet(import_job& job) {
 // ---- Registration ------------------------------------------------------------------------------
 
 namespace {
+
+// Header words of Nicolet and GE 1280 files.
+constexpr int32_t NICOLET_NT = 0x2C72, GE_QE = 0x3212, GE_GN = 0xE243;
+
+// An NT header: the file size tells a TMON file (1280-byte header) from a Dexter file (880 bytes)
+// when the rest holds a power-of-two number of 20-bit words; the Dexter test wins when both hold.
+// Neither, with no code found so far: the chain asks which form it is.
+int16_t nt_form_by_size(const detect_context& c) {
+    const int64_t twice = 2 * c.probe->size();
+    int16_t code = 0;
+    if (power_of_two((twice - 2560) / 5)) code = CODE_NTTMON;
+    if (power_of_two((twice - 1760) / 5)) code = CODE_NTDEX;
+    if (code || c.code) return code;
+    return DETECT_ASK_NT_FORM;
+}
+
+int16_t detect_nicolet_word(detect_context& c) {
+    auto word = nic_word(*c.probe, 0, false);
+    if (!word) return 0;
+    switch (*word) {
+        case NICOLET_NT:
+            return nt_form_by_size(c);
+        case GE_QE:
+            return CODE_QE;
+        case GE_GN:
+            return CODE_GN;
+        default:
+            return 0;
+    }
+}
+
+int16_t detect_nicnet_word(detect_context& c) {
+    auto word = nic_word(*c.probe, 0, true);
+    if (!word) return 0;
+    switch (*word) {
+        case NICOLET_NT:
+            return CODE_NTTMON_NICNET;
+        case GE_QE:
+            return CODE_QE_NICNET;
+        case GE_GN:
+            return CODE_GN_NICNET;
+        default:
+            return 0;
+    }
+}
 
 constexpr import_format nicolet_codes[] = {
     {.code = CODE_NTDEX,
@@ -463,10 +510,10 @@ constexpr import_format nicolet_codes[] = {
 };
 
 constexpr detect_entry nicolet_detection[] = {
-    {detect_stage::content, 330, "Nicolet or GE 1280 header word", detect_nicolet_word, 0,
-     "Nicolet NT or GE 1280 header word"},
-    {detect_stage::content, 340, "the same word in a NicNet copy", detect_nicnet_word, step_while_unset,
-     "the same words in a NicNet copy"},
+    {detect_stage::content, detect_place::nicolet_word, "Nicolet or GE 1280 header word", detect_nicolet_word,
+     0, "Nicolet NT or GE 1280 header word"},
+    {detect_stage::content, detect_place::nicnet_word, "the same word in a NicNet copy", detect_nicnet_word,
+     step_while_unset, "the same words in a NicNet copy"},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -134,7 +135,7 @@ int NMRi_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_h
 }
 
 int translate_nmri(import_job& job) {
-    auto& nmri = job.record<nmri_state>();
+    nmri_state nmri{};
     if (!NMRi_test(job.input, nmri, job.frame.nan_values))
         return report_refusal(
             job.path,
@@ -167,7 +168,7 @@ constexpr import_format nmri_codes[] = {
 };
 
 constexpr detect_entry nmri_detection[] = {
-    {detect_stage::content, 100, "NMRi", detect_nmri, step_final, "NMRi header"},
+    {detect_stage::content, detect_place::nmri, "NMRi", detect_nmri, step_final, "NMRi header"},
 };
 
 }  // namespace

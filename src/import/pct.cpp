@@ -17,6 +17,8 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_util.h"
@@ -173,6 +175,10 @@ int translate_pct(import_job& job) {
 
 namespace {
 
+int16_t detect_pct_file(detect_context& c) {
+    return by_extension(c, ".PCT", nullptr, CODE_PCT);
+}
+
 constexpr import_format pct_codes[] = {
     {.code = CODE_PCT,
      .keyword = "PCT",
@@ -183,7 +189,8 @@ constexpr import_format pct_codes[] = {
 };
 
 constexpr detect_entry pct_detection[] = {
-    {detect_stage::content, 320, ".PCT: Process Control Technology", detect_pct_file, step_final},
+    {detect_stage::content, detect_place::pct, ".PCT: Process Control Technology", detect_pct_file,
+     step_final},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -209,9 +210,10 @@ constexpr import_format philips2_codes[] = {
 };
 
 constexpr detect_entry philips2_detection[] = {
-    {detect_stage::names, 70, ".sdat beside its .spar: Philips type II", detect_philips2_data,
-     step_while_unset | step_final | step_program_only},
-    {detect_stage::content, 250, "Philips type II", detect_philips2, step_final | step_program_only},
+    {detect_stage::names, detect_place::philips2_data, ".sdat beside its .spar: Philips type II",
+     detect_philips2_data, step_while_unset | step_final | step_program_only},
+    {detect_stage::content, detect_place::philips2, "Philips type II", detect_philips2,
+     step_final | step_program_only},
 };
 
 }  // namespace

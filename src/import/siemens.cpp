@@ -20,6 +20,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_probe.h"
@@ -241,7 +242,8 @@ constexpr import_format siemens_codes[] = {
 };
 
 constexpr detect_entry siemens_detection[] = {
-    {detect_stage::content, 210, "Siemens spectroscopy", detect_siemens, step_final | step_program_only},
+    {detect_stage::content, detect_place::siemens, "Siemens spectroscopy", detect_siemens,
+     step_final | step_program_only},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -146,7 +147,8 @@ constexpr import_format siemens_rda_codes[] = {
 };
 
 constexpr detect_entry siemens_rda_detection[] = {
-    {detect_stage::content, 220, "Siemens RDA", detect_siemens_rda, step_final | step_program_only},
+    {detect_stage::content, detect_place::siemens_rda, "Siemens RDA", detect_siemens_rda,
+     step_final | step_program_only},
 };
 
 }  // namespace

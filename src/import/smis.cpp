@@ -18,6 +18,8 @@
 #include "data/services.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_header.h"
 #include "import/import_probe.h"
@@ -187,6 +189,10 @@ int translate_smis(import_job& job) {
 
 namespace {
 
+int16_t detect_smis_mrd(detect_context& c) {
+    return by_extension(c, ".MRD", nullptr, CODE_SMIS);
+}
+
 constexpr import_format smis_codes[] = {
     {.code = CODE_SMIS,
      .keyword = "SMIS",
@@ -197,7 +203,7 @@ constexpr import_format smis_codes[] = {
 };
 
 constexpr detect_entry smis_detection[] = {
-    {detect_stage::content, 310, ".MRD: SMIS", detect_smis_mrd, step_final},
+    {detect_stage::content, detect_place::smis_mrd, ".MRD: SMIS", detect_smis_mrd, step_final},
 };
 
 }  // namespace

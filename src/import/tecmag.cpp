@@ -16,6 +16,7 @@
 
 #include "data/services.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -189,7 +190,7 @@ constexpr import_format tecmag_codes[] = {
 };
 
 constexpr detect_entry tecmag_detection[] = {
-    {detect_stage::content, 90, "Tecmag NT-NMR", detect_tecmag, 0, "Tecmag NT-NMR tag"},
+    {detect_stage::content, detect_place::tecmag, "Tecmag NT-NMR", detect_tecmag, 0, "Tecmag NT-NMR tag"},
 };
 
 }  // namespace

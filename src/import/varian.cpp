@@ -25,6 +25,8 @@
 #include "data/size_guard.h"
 #include "data/text_util.h"
 #include "import/bruker_params.h"
+#include "import/detect_order.h"
+#include "import/detect_util.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -514,7 +516,7 @@ int VARUData(std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_header& 
 }
 
 int translate_varian(import_job& job) {
-    auto& varian = job.record<varian_state>();
+    varian_state varian{};
     std::string why;
     auto say = [&job, &why] {
         if (!why.empty()) std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", why.c_str());
@@ -532,6 +534,24 @@ int translate_varian(import_job& job) {
 
 namespace {
 
+// A fid or phasefile beside procpar, with no acqus for a Bruker reader.
+int16_t detect_varian_procpar(detect_context& c) {
+    const bool fid = named(c.name, "fid") && find_companion(c.folder, "acqus").empty();
+    if (!fid && !named(c.name, "phasefile")) return 0;
+    if (!companion_opens(c, "procpar")) return 0;
+    return CODE_VARUNIX;
+}
+
+// A fid without an extension that nothing above claimed is a Varian fid, unless it is a native
+// file that someone renamed, or lies beside an acqus (a Bruker data set whose acqus could not be
+// read, which the unknown-source text then names).
+int16_t detect_varian_fid(detect_context& c) {
+    if (!named(c.name, "fid") || !c.ext.empty()) return 0;
+    if (!find_companion(c.folder, "acqus").empty()) return 0;
+    if (starts_with_native_key(c)) return DETECT_NATIVE_KEY;
+    return CODE_VARUNIX;
+}
+
 constexpr format_files varian_files{{companion::fixed("procpar"), companion::optional_file("text")}};
 
 constexpr import_format varian_codes[] = {
@@ -546,10 +566,11 @@ constexpr import_format varian_codes[] = {
 };
 
 constexpr detect_entry varian_detection[] = {
-    {detect_stage::names, 20, "fid or phasefile beside procpar: Varian", detect_varian_procpar,
-     step_while_unset | step_final},
-    {detect_stage::content, 10, "fid without extension: Varian, or a renamed native file", detect_varian_fid,
-     step_final, "fid without extension and companions: Varian, unless it is a native file"},
+    {detect_stage::names, detect_place::varian_procpar, "fid or phasefile beside procpar: Varian",
+     detect_varian_procpar, step_while_unset | step_final},
+    {detect_stage::content, detect_place::varian_fid,
+     "fid without extension: Varian, or a renamed native file", detect_varian_fid, step_final,
+     "fid without extension and companions: Varian, unless it is a native file"},
 };
 
 }  // namespace

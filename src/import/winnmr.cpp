@@ -21,6 +21,7 @@
 #include "data/text_util.h"
 #include "import/bruker_params.h"
 #include "import/bruker_x32.h"
+#include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
 #include "import/import_header.h"
@@ -611,10 +612,10 @@ constexpr import_format winnmr_codes[] = {
 };
 
 constexpr detect_entry winnmr_detection[] = {
-    {detect_stage::names, 50, "WinNMR data and parameter files of one name", detect_winnmr,
+    {detect_stage::names, detect_place::winnmr, "WinNMR data and parameter files of one name", detect_winnmr,
      step_while_unset | step_final | step_program_only},
-    {detect_stage::names, 50, "WinNMR data beside their parameter files", detect_winnmr_in_library,
-     step_while_unset | step_final | step_library_only},
+    {detect_stage::names, detect_place::winnmr, "WinNMR data beside their parameter files",
+     detect_winnmr_in_library, step_while_unset | step_final | step_library_only},
 };
 
 }  // namespace

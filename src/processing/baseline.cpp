@@ -258,6 +258,7 @@ int bc_command(HWND window, const char*) {
 }
 
 int ba_command(HWND window, const char*) {
+    if (!refuse_nonfinite_points("BA")) return 0;
     do_ba(window, show.cvNMRdata, headerA.points[0]);
     return 1;
 }

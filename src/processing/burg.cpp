@@ -385,6 +385,8 @@ int BurgSpectrum::do_burg_mem(HWND main_window) {
             return refuse_reply("   %s: %s leaves no prediction coefficient", command, word);
     }
     if (!show.cvNMRdata || points < 1) return 0;
+    // A NaN would leave every coefficient NaN, and the spectrum made from them silent zeros.
+    if (!refuse_nonfinite_in_set(command)) return 0;
     if (!burg_all_vectors()) return 0;
     headerA.domain[0] = mode == BURG_AUTOCORRELATION ? 0 : 1;
     return 1;

@@ -303,11 +303,28 @@ int refuse_argument(const char* command, const char* word, const char* reason, c
     return 0;
 }
 
+long nonfinite_points_in_set() {
+    const long n = dimension_points(1);
+    long bad = 0;
+    for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
+        for (long i = 0; i < n; ++i)
+            bad += std::isfinite(row[i].real()) && std::isfinite(row[i].imag()) ? 0 : 1;
+    });
+    return bad;
+}
+
+int refuse_nonfinite_in_set(const char* command) {
+    return refuse_nonfinite_count(nonfinite_points_in_set(), command);
+}
+
 double largest_component() {
     const long n = dimension_points(1);
     float largest = 0.0f;
+    bool nan = false;
     for_each_row(LEVEL_4D, [&](fcomplex* row, const row_position&) {
-        largest = std::max(largest, largest_in_row(row, n));
+        const float r = largest_in_row(row, n);
+        nan = nan || std::isnan(r);
+        largest = std::max(largest, r);
     });
-    return double(largest);
+    return nan ? std::nan("") : double(largest);
 }

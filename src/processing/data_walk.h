@@ -189,8 +189,14 @@ bool finite_argument(const char* word, double* value);
 // usage on the command line too; returns 0 (failed) for the command to return.
 int refuse_argument(const char* command, const char* word, const char* reason, const char* usage);
 
-// The largest magnitude of a real or imaginary part in the data set (0 when there is none).
+// The largest magnitude of a real or imaginary part in the data set (0 when there is none; NaN
+// when a part is NaN).
 double largest_component();
+// Points of every row of the data set whose real or imaginary part is NaN or infinite.
+long nonfinite_points_in_set();
+// 1 when every point of the set is finite; else 0 after refusing `command` in a box that counts
+// the points (refuse_nonfinite_points, over the whole set).
+int refuse_nonfinite_in_set(const char* command);
 
 // The warning of a command that does not serve the current level; `format` holds one %d for it.
 inline void refuse_level(const char* format, int level) {

@@ -61,6 +61,8 @@ int filter_command(HWND window, int high) {
             return refuse_argument(NAME[high], word, "The value is not a finite number.", USAGE[high]);
         DF_cutoff = std::fabs(float(typed));
     }
+    // The filter sums every point with its neighbours: a NaN would spread along its row.
+    if (!refuse_nonfinite_in_set(NAME[high])) return 0;
     cutoff_typed = word != nullptr;
     dialog_cancelled = false;
     const int done = do_digital_filter(window, high);

@@ -14,6 +14,7 @@
 #include "data/services.h"
 #include "data/wait_cursor.h"
 #include "platform/fft.h"
+#include "processing/data_walk.h"
 #include "processing/zero_fill.h"
 
 namespace {
@@ -199,7 +200,7 @@ void realft_inverse(fcomplex* v, long n, double* a) {
 }  // namespace
 
 int realft_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return 0;
+    if (!show.cvNMRdata || !refuse_nonfinite_in_set("realft")) return 0;
     const long n = headerA.points[0];
     if (!is_power_of_two(int32_t(n))) {
         to_command_line("   Data must be a power of 2 in size, do ZF first.");

@@ -56,6 +56,8 @@ bool on_every_row(int max_level, const char* refusal, Fn&& fn) {
 // left as they are.
 bool stays_finite(double largest, long m) {
     if (largest * 2.0 * double(std::max(m, 1L)) <= double(FLT_MAX)) return true;
+    // A NaN or an infinity would fill the whole row it is transformed with.
+    if (!std::isfinite(largest)) return refuse_nonfinite_in_set("FT") != 0;
     std::snprintf(
         message_buffer, MESSAGE_BUFFER_SIZE,
         "The data are too large to transform: their largest value, %g, times the %ld points\n"

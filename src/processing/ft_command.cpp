@@ -9,6 +9,7 @@
 #include "data/services.h"
 #include "data/wait_cursor.h"
 #include "platform/fft.h"
+#include "processing/data_walk.h"
 #include "processing/ft.h"
 #include "processing/group_delay.h"
 
@@ -139,6 +140,8 @@ int ft_command(HWND window, const char*) {
     if (is_word(word, "complex_nosort")) return ft_complex_1D(window, 0);
     if (is_word(word, "complex_norotate")) return ft_complex_1D(window, 1);
     if (is_word(word, "real") || is_word(word, "sequential")) {
+        // These transforms have no range check of their own: a NaN would fill its row.
+        if (!refuse_nonfinite_in_set("FT")) return 0;
         int done;
         {
             wait_cursor_guard busy;
@@ -160,7 +163,7 @@ int ct_command(HWND window, const char*) {
 }
 
 int bt_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return 0;
+    if (!show.cvNMRdata || !refuse_nonfinite_in_set("BT")) return 0;
     int done;
     {
         wait_cursor_guard busy;
@@ -171,13 +174,13 @@ int bt_command(HWND window, const char*) {
 }
 
 int rt_command(HWND window, const char*) {
-    if (!show.cvNMRdata || !real_ft()) return 0;
+    if (!show.cvNMRdata || !refuse_nonfinite_in_set("RT") || !real_ft()) return 0;
     redraw_after_command(window);
     return 1;
 }
 
 int it_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return 0;
+    if (!show.cvNMRdata || !refuse_nonfinite_in_set("IT")) return 0;
     {
         wait_cursor_guard busy;
         if (transform_failed(do_inverse_ft())) return 0;
@@ -187,7 +190,7 @@ int it_command(HWND window, const char*) {
 }
 
 int ht_command(HWND window, const char*) {
-    if (!show.cvNMRdata) return 0;
+    if (!show.cvNMRdata || !refuse_nonfinite_in_set("HT")) return 0;
     {
         wait_cursor_guard busy;
         // The data are marked as a decay only when they were transformed.

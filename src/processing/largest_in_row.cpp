@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -34,6 +35,7 @@ template <int Width, bool Copy>
     if (negate_odd)
         for (int lane = 2; lane < Width; lane += 4) second_point[lane] = second_point[lane + 1] = SIGN;
     floats a[4] = {};
+    ints nan[4] = {};
     long i = 0;
     for (; i + 4 * Width <= m; i += 4 * Width)
         for (int c = 0; c < 4; ++c) {
@@ -44,18 +46,25 @@ template <int Width, bool Copy>
                 std::memcpy(to + i + c * Width, &nu, sizeof nu);
             }
             u = reinterpret_cast<floats>(reinterpret_cast<ints>(u) & 0x7fffffff);  // |u|
+            nan[c] |= u != u;
             a[c] = u > a[c] ? u : a[c];
         }
     a[0] = a[1] > a[0] ? a[1] : a[0];
     a[2] = a[3] > a[2] ? a[3] : a[2];
     a[0] = a[2] > a[0] ? a[2] : a[0];
+    const ints any_nan = nan[0] | nan[1] | nan[2] | nan[3];
+    bool seen_nan = false;
     float largest = 0.0f;
-    for (int lane = 0; lane < Width; ++lane) largest = std::max(largest, a[0][lane]);
+    for (int lane = 0; lane < Width; ++lane) {
+        largest = std::max(largest, a[0][lane]);
+        seen_nan = seen_nan || any_nan[lane] != 0;
+    }
     for (; i < m; ++i) {
         largest = std::max(largest, std::fabs(f[i]));
+        seen_nan = seen_nan || std::isnan(f[i]);
         if constexpr (Copy) to[i] = negate_odd && (i / 2) % 2 == 1 ? -f[i] : f[i];
     }
-    return largest;
+    return seen_nan ? std::numeric_limits<float>::quiet_NaN() : largest;
 }
 
 template <bool Copy>

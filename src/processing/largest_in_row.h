@@ -4,7 +4,8 @@
 
 #include "data/memory.h"
 
-// The largest magnitude of a real or imaginary part of the n points of `row`; NaNs are passed
-// over. With `copy`, the points are copied there in the same pass, those of odd index negated
-// with negate_odd; `copy` may be `row` itself (the odd points negated in place).
+// The largest magnitude of a real or imaginary part of the n points of `row`, or NaN when any
+// part is NaN (a range check must not pass such a row). With `copy`, the points are copied there in the same
+// pass, those of odd index negated with negate_odd; `copy` may be `row` itself (the odd points negated in
+// place).
 float largest_in_row(const fcomplex* row, long n, fcomplex* copy = nullptr, bool negate_odd = false);

@@ -184,6 +184,8 @@ int mc_command(HWND window, const char*) {
 int m2_command(HWND window, const char*) {
     const int form = dimension_form("  USAGE: M2 [1D / 2D / 3D / 4D]", 0);
     if (form >= 0) return form;
+    // The power spectrum transforms: a NaN would fill its row.
+    if (!refuse_nonfinite_in_set("M2")) return 0;
     if (headerA.domain[0] != 0) {
         calc_magnitude_1D(0);
     } else {

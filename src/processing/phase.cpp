@@ -359,6 +359,7 @@ void negate_imaginary() {
 }
 
 int pc_command(HWND window, const char*) {
+    if (!refuse_nonfinite_in_set("PC")) return 0;
     if (const char* first = next_command_token(PHASE_SEPARATORS)) {
         const char* words[3] = {first, nullptr, nullptr};
         const phase_triple phase = read_phase(words);
@@ -380,6 +381,7 @@ int pc_command(HWND window, const char*) {
 }
 
 int ps_command(HWND window, const char*) {
+    if (!refuse_nonfinite_in_set("PS")) return 0;
     const phase_triple stored = get_last_total_phase();
     log_phase(stored);
     phase_correct(stored, 0, 1);
@@ -388,6 +390,7 @@ int ps_command(HWND window, const char*) {
 }
 
 int zp_command(HWND window, const char*) {
+    if (!refuse_nonfinite_in_set("ZP")) return 0;
     const phase_triple totals = header_totals();
     phase_correct({-totals.A, -totals.B, -totals.C}, 0, 1);
     redraw_after_command(window);
@@ -395,6 +398,7 @@ int zp_command(HWND window, const char*) {
 }
 
 int pi_command(HWND window, const char*) {
+    if (!refuse_nonfinite_in_set("PI")) return 0;
     const char* first = next_command_token(PHASE_SEPARATORS);
     int cosy = 0;
     if (first && strcasecmp(first, "-cosy") == 0) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "data/byte_order.h"
@@ -94,6 +95,7 @@ int interleave_command(const char* usage, int (*operation)()) {
         to_command_line(usage);
         return 2;
     }
+    if (!refuse_nonfinite_in_set("The interleaving")) return 0;
     return operation();
 }
 
@@ -251,6 +253,34 @@ int switch_AiBr() {
     return switch_parts(1, 0);
 }
 
+namespace {
+
+// Points of the n of `row` that the byte reordering `reorder` would turn from finite numbers into
+// NaN or infinities, or back.
+long finiteness_changes(const fcomplex* row, long n, float (*reorder)(float)) {
+    long changed = 0;
+    for (long i = 0; i < n; ++i) {
+        const bool was = std::isfinite(row[i].real()) && std::isfinite(row[i].imag());
+        const bool will = std::isfinite(reorder(row[i].real())) && std::isfinite(reorder(row[i].imag()));
+        changed += was != will ? 1 : 0;
+    }
+    return changed;
+}
+
+// 1 when no point changes; else 0 after a box that counts them: a reordering that makes numbers
+// NaN, or NaN numbers, is no reordering of these data.
+int refuse_finiteness_change(long changed, const char* command) {
+    if (changed == 0) return 1;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s would change %ld points between finite numbers and NaN or infinite ones:\n"
+                  "the data are not in the order it undoes, and it is refused.",
+                  command, changed);
+    return refuse_with_box(text);
+}
+
+}  // namespace
+
 void byte_swap_command() {
     const int level = get_arrayed_level();
     if (level == LEVEL_PAIRWISE || level == LEVEL_4D) {
@@ -258,6 +288,11 @@ void byte_swap_command() {
         return;
     }
     const long n = points_1D();
+    long changed = 0;
+    for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
+        changed += finiteness_changes(row, n, byte_reversed);
+    });
+    if (!refuse_finiteness_change(changed, "BS")) return;
     for_each_row(LEVEL_3D, [&](fcomplex* row, const row_position&) {
         for (long i = 0; i < n; ++i)
             row[i] = fcomplex(byte_reversed(row[i].real()), byte_reversed(row[i].imag()));
@@ -268,6 +303,7 @@ void vax_swap_command() {
     fcomplex* v = show.cvNMRdata;
     if (!v) return;
     const long n = points_1D();
+    if (!refuse_finiteness_change(finiteness_changes(v, n, halves_exchanged), "BV")) return;
     for (long i = 0; i < n; ++i)
         v[i] = fcomplex(halves_exchanged(v[i].real()), halves_exchanged(v[i].imag()));
 }

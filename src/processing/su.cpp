@@ -335,6 +335,8 @@ int do_PJ(HWND window, leave_2D_action leave) {
         warn_text("Not a 2D File!");
         return 0;
     }
+    // A projection passes over a NaN without a word: the new data would look whole.
+    if (!refuse_nonfinite_in_set("PJ")) return 0;
     leave_2D(window, leave);
     work_vector sky(p1);
     if (!sky.v) {

@@ -15,6 +15,7 @@
 #include "data/filec.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
+#include "data/replacing_file.h"
 #include "data/services.h"
 #include "data/text_util.h"
 #include "data/wait_cursor.h"
@@ -208,11 +209,7 @@ bool choose_fileC_output(HWND window, const char* fileA) {
         title_of(fileC_name, fileC_title);
     }
     // File C is created empty before File A is read: File A itself as the output would be lost.
-    if (same_file(fileC_name, fileA)) {
-        warning_box("The output cannot be File A itself.\nChoose another file.");
-        return false;
-    }
-    return true;
+    return !refuse_data_file_target(fileC_name, fileA, fileB_name);
 }
 
 bool may_drop_changes(HWND window, const char* command) {

@@ -138,7 +138,8 @@ bool weights_stay_finite(int dimension, float lb, int gaussian) {
     if (gaussian || e >= 0 || m <= 1) return true;
     const double exponent = -e * double(m - 1);
     const double largest = largest_component();
-    return largest == 0.0 || exponent + std::log(largest) < std::log(double(FLT_MAX));
+    // A NaN stays where it is under a window, which multiplies each point alone.
+    return largest == 0.0 || std::isnan(largest) || exponent + std::log(largest) < std::log(double(FLT_MAX));
 }
 
 // Adds lb to the total line broadening of dimension 1 when the current slice is the first (a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,8 @@ void zero_span(fcomplex* row, long long first, long long last, long n) {
 // ---- ZE without words ---------------------------------------------------------------------------
 
 int zero_all(HWND window) {
+    // Zeroing would hide points that are not finite as silent zeros.
+    if (show.cvNMRdata && !refuse_nonfinite_points("ZE")) return 0;
     if (!is_macro_or_link_running() &&
         ask_yes_no(window, "Zero File", "Zero all points in the current data set?") != ID_YES)
         return 0;
@@ -101,6 +104,14 @@ int zero_range(long first, long last, long first_slice, long last_slice) {
     const data_shape shape = shape_of(t, level);
     const long n = dimension_points(1);
     const long slices_end = std::min(last_slice, shape.slices - 1);
+    long bad = 0;
+    for (long j = std::max(first_slice, 0L); j <= slices_end; ++j)
+        for (long h = 0; h < shape.halves; ++h) {
+            const fcomplex* row = row_at(t, level, 0, 0, j, h);
+            for (long i = std::max(first, 0L); i <= std::min(last, n - 1); ++i)
+                bad += std::isfinite(row[i].real()) && std::isfinite(row[i].imag()) ? 0 : 1;
+        }
+    if (!refuse_nonfinite_count(bad, "ZE")) return 0;
     for (long j = std::max(first_slice, 0L); j <= slices_end; ++j)
         for (long h = 0; h < shape.halves; ++h) zero_span(row_at(t, level, 0, 0, j, h), first, last, n);
     return 1;

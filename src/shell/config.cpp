@@ -13,6 +13,7 @@
 #include "data/path_util.h"
 #include "data/services.h"
 #include "data/text_util.h"
+#include "platform/headless.h"
 #include "shell/config_keys.h"
 #include "shell/message_boxes.h"
 
@@ -103,13 +104,25 @@ bool is_skipped_line(int first) {
     return first == 0 || first == '\t' || first == '\n' || first == ';' || first == '\\';
 }
 
+// The key whose value is being read, for what a run without a window says about it.
+const char* reading_key = nullptr;
+
+// A batch run has no window to show its settings in: what the reader made of a line that does not
+// say what its writer may have meant goes to stderr.
+void note_ini_line(const std::string& text) {
+    if (headless::is_headless()) headless::report_line(std::string(ini_path) + ": " + text);
+}
+
 void apply_key(HWND main_window, FILE* file, const char* key, const char* value) {
     for (const ini_key& k : ini_key_table()) {
         if (strcasecmp(k.name, key) != 0) continue;
         ini_entry entry{main_window, file, value};
+        reading_key = k.name;
         k.apply(entry, k.a, k.b);
+        reading_key = nullptr;
         return;
     }
+    note_ini_line(std::string(key) + " is not a key kavo knows; the line is ignored.");
 }
 
 const char* skip_blanks(const char* text) {
@@ -185,7 +198,11 @@ void copy_cut(char* to, size_t size, const char* text) {
 }
 
 int ini_flag(const char* value) {
-    return (value && strcasecmp(value, "TRUE") == 0) ? 1 : 0;
+    if (!value) value = "";
+    const bool on = strcasecmp(value, "TRUE") == 0;
+    if (!on && strcasecmp(value, "FALSE") != 0 && reading_key)
+        note_ini_line(std::string(reading_key) + "=" + value + " is read as FALSE: a flag is TRUE or FALSE.");
+    return on ? 1 : 0;
 }
 
 int ini_integer(const char* value) {

@@ -34,7 +34,8 @@ int parse_ini_line(FILE* file, char* key, char* value);
 void copy_cut(char* to, size_t size, const char* text);
 
 // Value forms of the key table.
-// "TRUE" in any case is on; anything else, an empty value too, is off.
+// "TRUE" in any case is on; anything else, an empty value too, is off (a batch run names on stderr
+// a value that is neither TRUE nor FALSE).
 int ini_flag(const char* value);
 // The leading decimal number after optional blanks and sign; 0 when there is none. Integers
 // beyond the int range are held at its ends; reals beyond the float range give 0.

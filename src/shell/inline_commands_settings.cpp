@@ -1,6 +1,7 @@
 // Processing values given on the command line (LB, PA, PB, PhaseC, MH), the acquisition order,
 // switches (clipboard text, expert mode) and the commands that wait or reply (Sleep, Stardate, MA,
 // SN).
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@ using namespace inline_words;
 namespace {
 
 struct processing_value {
+    const char* name;  // the command, for its refusals
     void (*select)();  // the dialog field
     float (*get)();
     void (*set)(float);
@@ -51,7 +53,12 @@ int choose_in_dialog(HWND window, const processing_value& value) {
 int processing_value_command(HWND window, const processing_value& value) {
     const char* word = next_word();
     if (!word) return choose_in_dialog(window, value);
-    value.set(read_float(word));
+    // Only a finite value of the float range: a phase or a broadening that is not would turn every
+    // point it is applied to into NaN.
+    float typed = 0.0f;
+    if (!number_word(value.name, word, -FLT_MAX, FLT_MAX, &typed) || !no_word_left(value.name, SEPARATORS))
+        return 0;
+    value.set(typed);
     return redraw(window);
 }
 
@@ -100,24 +107,29 @@ int order_reply(const char* format) {
 }  // namespace
 
 int line_broadening_command(HWND window, const char*) {
-    return processing_value_command(window, {select_proc_LB, get_LB, set_LB});
+    return processing_value_command(window, {"LB", select_proc_LB, get_LB, set_LB});
 }
 int phase_A_command(HWND window, const char*) {
-    return processing_value_command(window, {select_proc_PA, phase_A, set_default_PA});
+    return processing_value_command(window, {"PA", select_proc_PA, phase_A, set_default_PA});
 }
 int phase_B_command(HWND window, const char*) {
-    return processing_value_command(window, {select_proc_PB, phase_B, set_default_PB});
+    return processing_value_command(window, {"PB", select_proc_PB, phase_B, set_default_PB});
 }
 int phase_C_command(HWND window, const char*) {
-    return processing_value_command(window, {select_proc_PC, phase_C, set_default_PC});
+    return processing_value_command(window, {"PhaseC", select_proc_PC, phase_C, set_default_PC});
 }
 
 int min_height_command(HWND window, const char*) {
     const char* word = next_word();
-    if (!word) return choose_in_dialog(window, {select_proc_MH, min_height, set_min_height});
+    if (!word) return choose_in_dialog(window, {"MH", select_proc_MH, min_height, set_min_height});
     if (is_word(word, "-p")) return switch_peak_picking(window);
-    MH = clamp_threshold_percent(read_float(word));
-    if (is_word(next_word(), "rms")) MH = noise_multiple_to_percent(MH);
+    float typed = 0.0f;
+    if (!number_word("MH", word, -FLT_MAX, FLT_MAX, &typed)) return 0;
+    const char* unit = next_word();
+    if (unit && !is_word(unit, "rms")) return refuse_extra_word("MH", unit);
+    if (!no_word_left("MH", SEPARATORS)) return 0;
+    MH = clamp_threshold_percent(typed);
+    if (unit) MH = noise_multiple_to_percent(MH);
     return redraw(window);
 }
 

@@ -288,7 +288,11 @@ msg_result WM_Char(HWND window, int key, msg_lparam) {
 }
 
 void do_enter(HWND window, int key) {
-    if (subroutine_taken(window, subroutine_enter, key)) return;
+    // A control-key form on the line ("^M", "^Z", "^[") runs first, as the key it names; the
+    // active sub-routine sees that key, not this Enter.
+    const char* line = get_command_line();
+    const bool control_form = line[0] && line[1] == '^' && line[2] != '\0';
+    if (!control_form && subroutine_taken(window, subroutine_enter, key)) return;
     if (get_two_letter_mode() == 1) {
         // A line of one letter (or none) cannot be a command here.
         if (first_key_latch != 0) message_beep(0);

@@ -53,6 +53,9 @@ int link_limit = 0;
 bool resume_command_log = false;
 // IN or IE ended the link: no next slice or file.
 bool ran_out = false;
+// Stored link strings A0-A9 typed into the running link since it started.
+int links_typed_inside = 0;
+constexpr int LINKS_INSIDE_MAX = 16;
 // Why the end of the last link failed the running macro.
 std::string end_failure;
 
@@ -139,6 +142,7 @@ int start_link(const char* text) {
     if (length > static_cast<size_t>(LINK_TEXT_MAX)) return 0;
     std::memcpy(link_buffer, text, length + 1);
     ran_out = false;
+    links_typed_inside = 0;
     link_running = 1;
     link_pass = 0;
     link_position = 0;
@@ -264,8 +268,48 @@ int do_increment_ext(HWND window) {
     return 0;
 }
 
+bool leaves_command_unentered(const char* text) {
+    bool typed = false;
+    for (const char* c = text; *c && *c != ';'; ++c) {
+        if (*c == ',')
+            typed = false;
+        else if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n')
+            typed = true;
+    }
+    return typed;
+}
+
+namespace {
+
+// A0-A9 while a link runs (a macro line, or a link string that runs another): the stored string's
+// commands are typed there, ahead of what the running text has left, so that they run in order and
+// one that fails stops the line as any typed command does. What cannot run so is refused.
+int type_link_inside(int n) {
+    const char* stored = link_strings[n];
+    const std::string text(stored, std::strcspn(stored, ";"));
+    if (text.find_first_not_of(" \t\r\n,") == std::string::npos)
+        return refuse_reply("   A%d: LINK%d holds no command.", n, n);
+    if (get_two_letter_mode() == 0 && leaves_command_unentered(text.c_str()))
+        return refuse_reply(
+            "   A%d: LINK%d \"%s\" ends without a comma: its last command would never be entered.", n, n,
+            text.c_str());
+    if (links_typed_inside >= LINKS_INSIDE_MAX)
+        return refuse_reply("   A%d: a line may run stored links only %d times.", n, LINKS_INSIDE_MAX);
+    const std::string joined = text + (link_buffer + link_position);
+    if (joined.size() > static_cast<size_t>(LINK_TEXT_MAX))
+        return refuse_reply("   A%d: LINK%d and the rest of the line hold more than %d characters.", n, n,
+                            LINK_TEXT_MAX);
+    std::memcpy(link_buffer, joined.c_str(), joined.size() + 1);
+    link_position = 0;
+    ++links_typed_inside;
+    return 1;
+}
+
+}  // namespace
+
 int link_string_action(HWND, const char*, int n) {
     if (n < 0 || n >= LINK_COUNT) return 0;
+    if (link_running) return type_link_inside(n);
     start_link(link_strings[n]);
     return 1;
 }

@@ -52,6 +52,9 @@ void link_feed(HWND window);
 // The key the running link types next as it stands in its text (a blank, ',' or ';' included), or
 // 0 when no link runs or its text has ended.
 char next_link_key();
+// True when the text types a command after its last comma (up to its ";"): while commands wait
+// for Enter, that one is left on the command line, and what is typed next runs into it.
+bool leaves_command_unentered(const char* text);
 // What the running link has still to type, up to its ";" or its end; empty when no link runs or
 // only separators are left (blanks, tabs, line ends and commas).
 std::string link_text_left();
@@ -70,9 +73,10 @@ int do_increment_ext(HWND window);
 void set_link_limit(int n);
 int get_link_limit();
 
-// Command table actions: A0..A9 start link string n; IN steps a running link (elsewhere it only
-// replies, 2); IE without a word is do_increment_ext, IE A [n] and IE B [n] step File A's or File
-// B's numbered name by n (1 without a number), IB as IE B; UD redraws whatever runs.
+// Command table actions: A0..A9 start link string n (while a link runs, its commands are typed
+// where A0..A9 stood, ahead of the rest of the running text, or A0..A9 refuse saying why); IN steps a running
+// link (elsewhere it only replies, 2); IE without a word is do_increment_ext, IE A [n] and IE B [n] step File
+// A's or File B's numbered name by n (1 without a number), IB as IE B; UD redraws whatever runs.
 int link_string_action(HWND window, const char* word, int n);
 int link_increment_action(HWND window, const char* word, int argument);
 int increment_ext_action(HWND window, const char* word, int argument);

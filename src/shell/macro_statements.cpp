@@ -51,7 +51,6 @@
 #include "shell/macros.h"
 
 int sleep_time = 0;
-int previous_two_letter_mode = 1;
 
 namespace {
 constexpr const char* WORD_SEPARATORS = " (),\t\r\n=";
@@ -224,14 +223,13 @@ int set_AC(HWND, int) {
 int set_two_letters(HWND, int) {
     std::string word;
     if (!statement_word(&word)) return 0;
-    const int before = get_two_letter_mode();
-    // PREVIOUS: the mode this statement last changed (a macro that switches the mode for its own
-    // lines gives the user's back at its end); the two modes swap, as LZ swaps zoom regions.
-    if (same_item(word, "PREVIOUS"))
-        set_two_letter_mode(previous_two_letter_mode);
-    else
-        set_two_letter_mode(same_item(word, "OFF") ? 0 : 1);
-    previous_two_letter_mode = before;
+    // PREVIOUS: the mode the running macro's last ON or OFF replaced, last first.
+    if (same_item(word, "PREVIOUS")) {
+        set_two_letter_mode(take_kept_two_letter_mode());
+        return 1;
+    }
+    keep_two_letter_mode(get_two_letter_mode());
+    set_two_letter_mode(same_item(word, "OFF") ? 0 : 1);
     return 1;
 }
 

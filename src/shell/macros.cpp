@@ -66,6 +66,18 @@ loop_state loop;
 bool line_from_loop = false;      // the line being run was handed out by the LOOP
 bool body_line_too_long = false;  // LOOP met a line longer than a macro line holds
 
+// Two-letter mode of the running macro: the mode it found, and how many modes SET
+// TWO_LETTERED_COMMANDS had kept when it started (those are its callers').
+struct mode_frame {
+    int found = 1;
+    size_t kept = 0;
+};
+mode_frame modes;
+std::vector<int> kept_modes;
+
+// The run has said that its macro starts itself again.
+bool said_goes_round = false;
+
 file_chooser macro_dialog;
 char macro_file_title[MACRO_TITLE_SIZE] = {};
 
@@ -79,6 +91,7 @@ struct caller_frame {
     bool line_from_loop = false;
     std::string line_copy;
     std::string line_left;  // what the line typed after RU
+    mode_frame modes;
 };
 std::vector<caller_frame> callers;
 
@@ -171,8 +184,9 @@ bool next_line(bool* cut) {
     return read_macro_line(macro_line, cut);
 }
 
+// Comments, blank and indented lines, and labels (the targets of GOTO, nothing to run).
 bool is_passed_over(const char* line) {
-    return std::strchr("; \r\n", line[0]) != nullptr;  // ";", blank, CR, LF; NUL matches too
+    return std::strchr("; \r\n:", line[0]) != nullptr;  // ";", blank, CR, LF, ":"; NUL matches too
 }
 
 void close_macro_file() {
@@ -203,17 +217,27 @@ void push_caller() {
     f.line_from_loop = line_from_loop;
     f.line_copy = macro_line_copy;
     f.line_left = line_after_RU();
+    f.modes = modes;
     callers.push_back(std::move(f));
     macro_file = nullptr;
     loop = loop_state{};
 }
 
-// The last caller runs again where it left off. With `resume`, the rest of the line that typed RU
-// is typed now.
+// The mode a macro found comes back, and what it kept for PREVIOUS goes.
+void give_back_mode(const mode_frame& frame) {
+    set_two_letter_mode(frame.found);
+    if (kept_modes.size() > frame.kept) kept_modes.resize(frame.kept);
+}
+
+// The last caller runs again where it left off. With `resume` the called macro has run: the
+// caller gets back the two-letter mode it called in, and the rest of the line that typed RU is
+// typed now.
 void pop_caller(HWND window, bool resume) {
     close_macro_file();
+    if (resume) give_back_mode(modes);
     caller_frame f = std::move(callers.back());
     callers.pop_back();
+    modes = f.modes;
     macro_file = f.file;
     std::snprintf(macro_file_name, PATH_SIZE, "%s", f.name.c_str());
     macro_line_number = f.line_number;
@@ -257,6 +281,8 @@ macro_start how_RU_starts() {
 
 void end_macro(HWND window, const char* status, macro_outcome how) {
     if (!window) window = get_main_window();
+    // Every macro still waiting ends too: the window gets the mode the first of them found.
+    give_back_mode(callers.empty() ? modes : callers.front().modes);
     stop_macro();
     draw_stale_command_line(window);
     last_outcome = how;
@@ -370,7 +396,7 @@ const statement STATEMENTS[] = {
     {"GOTO", macro_GOTO}, {"CALL", macro_CALL}, {"LOOP", macro_LOOP},
 };
 
-int open_macro(HWND window, macro_start how);
+int open_macro(HWND window, macro_start how, const std::string& name);
 
 // QUESTION, up to 19 lines of text and button actions, END_QUESTION: a Yes/No/Cancel box whose
 // answer aborts the macro, lets it continue, or starts another macro file.
@@ -408,8 +434,7 @@ void question_block(HWND window) {
         macro_completed(window);
     else
         close_macro_file();
-    std::snprintf(macro_file_name, PATH_SIZE, "%s", actions[chosen].c_str());
-    if (!open_macro(window, macro_start::chain) && macro_running) macro_error(window);
+    if (!open_macro(window, macro_start::chain, actions[chosen]) && macro_running) macro_error(window);
 }
 
 // The most characters one command of a link line types (commands end at ",", the line at ";").
@@ -425,19 +450,6 @@ size_t longest_command(const char* line) {
     return longest;
 }
 
-// True when the line types a command after its last comma: while commands wait for Enter, that
-// one is left on the command line, and the next line's keys run into it.
-bool leaves_command_unentered(const char* line) {
-    bool typed = false;
-    for (const char* c = line; *c && *c != ';'; ++c) {
-        if (*c == ',')
-            typed = false;
-        else if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n')
-            typed = true;
-    }
-    return typed;
-}
-
 // A command line goes to the window as a link; the next line is read once the link has ended.
 // While commands wait for Enter, one longer than the command line holds after its prompt would
 // run cut, so the line is refused; so is, in a batch run, where nobody can finish it, a command
@@ -449,8 +461,7 @@ void type_command_line(HWND window) {
                       COMMAND_TYPED_MAX - 1);
         return stop_on_error(window, nullptr, why);
     }
-    if (get_two_letter_mode() == 0 && headless::is_headless() && macro_line_copy[0] != ':' &&
-        leaves_command_unentered(macro_line_copy)) {
+    if (get_two_letter_mode() == 0 && headless::is_headless() && leaves_command_unentered(macro_line_copy)) {
         char why[112];
         std::snprintf(why, sizeof why,
                       "Line %d ends its last command without a comma, so it would never be entered",
@@ -558,16 +569,18 @@ namespace {
 
 int run_macro_as(HWND window, const char* name, macro_start how) {
     macro_file_title[0] = '\0';
+    char file[PATH_SIZE] = {};
     if (name) {
-        if (!compose_path(macro_file_name, {name})) return 0;
+        if (!compose_path(file, {name})) return 0;
     } else {
         set_macro_dialog_title("Open Macro File");
-        if (!choose_macro_file(window, macro_file_name, macro_file_title)) {
-            macro_file_name[0] = '\0';
+        if (!choose_macro_file(window, file, macro_file_title)) {
+            // Nothing was chosen: with no macro running, nothing is left to load either.
+            if (!macro_running) macro_file_name[0] = '\0';
             return 0;
         }
     }
-    return open_macro(window, how);
+    return open_macro(window, how, file);
 }
 
 }  // namespace
@@ -578,6 +591,8 @@ int run_macro(HWND window, const char* name) {
 
 int run_macro_action(HWND window, const char*, int) {
     const char* name = next_command_token(" \r\n");
+    // A name is one word: what follows it would be dropped without a word.
+    if (name && !no_word_left("RU")) return 0;
     end_text.clear();
     const macro_start how = how_RU_starts();
     if (how == macro_start::call && callers.size() >= size_t{MACRO_CALL_DEPTH_MAX})
@@ -592,6 +607,15 @@ int run_macro_action(HWND window, const char*, int) {
         char file[PATH_SIZE];
         const bool composed =
             has_directory(name) ? compose_path(file, {name}) : compose_path(file, {macro_dir, name});
+        // A macro that starts itself last goes round until a command stops it: a batch run says
+        // so once, as nobody sees it go.
+        if (composed && how == macro_start::chain && !said_goes_round &&
+            std::strcmp(file, macro_file_name) == 0) {
+            said_goes_round = true;
+            report_in_macro(
+                "RU of this macro as its last line starts it again: the run goes round until a command stops "
+                "it");
+        }
         started = composed && run_macro_as(window, file, how);
     }
     // A call that did not start gives the caller back, which then stops at its failed RU (a macro
@@ -617,13 +641,18 @@ int run_macro_slot(int n) {
 }
 
 int load_macro_file(HWND window) {
-    return open_macro(window, macro_start::fresh);
+    return open_macro(window, macro_start::fresh, macro_file_name);
 }
 
 namespace {
 
-int open_macro(HWND window, macro_start how) {
-    if (how == macro_start::fresh || !macro_running) {
+// Opens `name` as the running macro. The macro that was running, when it cannot be opened, stays
+// the one running and named, so that what stops it names its own file and line.
+int open_macro(HWND window, macro_start how, const std::string& name) {
+    // A macro the user starts begins the run afresh; one that a running macro calls or chains to
+    // works on with what the run named and asked for, and in its two-letter mode.
+    const bool fresh = how == macro_start::fresh || !macro_running;
+    if (fresh) {
         forget_callers();
         forget_fileC_starts();
     }
@@ -631,21 +660,26 @@ int open_macro(HWND window, macro_start how) {
         last_outcome = macro_outcome::unopened;
         end_text.clear();
     }
-    if (!macro_file_name[0]) return 0;
-    close_macro_file();
-    macro_file = std::fopen(macro_file_name, "rb");
-    if (!macro_file) {
-        file_warning_box(window, "Unable to open Macro file pointer for %s.", macro_file_name);
+    if (name.empty()) return 0;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) {
+        file_warning_box(window, "Unable to open Macro file pointer for %s.", name.c_str());
         return 0;
     }
+    close_macro_file();
+    macro_file = file;
+    std::snprintf(macro_file_name, PATH_SIZE, "%s", name.c_str());
     link_running = 0;
     macro_running = 1;
     log_command(macro_file_name);
-    // A called macro works on with what its caller named and asked for.
-    if (how != macro_start::call) {
+    if (fresh) {
         redraw_in_macro = 0;
         macro_named_A = macro_named_B = 0;
+        kept_modes.clear();
+        said_goes_round = false;
     }
+    // A chained macro ends as the one it replaces would have: it keeps that one's mode frame.
+    if (fresh || how == macro_start::call) modes = {get_two_letter_mode(), kept_modes.size()};
     macro_line_number = 0;
     loop = loop_state{};
     char line[MACRO_LINE_MAX + 1];
@@ -677,9 +711,9 @@ void run_macro_line(HWND window) {
     std::memcpy(macro_line_copy, macro_line, sizeof macro_line);
     log_command(macro_line);
     set_command_tokens(macro_line);
+    // A line without a word (",") is typed: its Enters leave sub-routines.
     const char* keyword = next_command_token(STATEMENT_SEPARATORS);
-    if (!keyword) return;
-    if (run_line(window, keyword)) post_client_size(window);
+    if (run_line(window, keyword ? keyword : "")) post_client_size(window);
 }
 
 void macro_completed(HWND window) {
@@ -748,4 +782,18 @@ void reset_macro_state() {
     line_from_loop = false;
     body_line_too_long = false;
     macro_file_title[0] = '\0';
+    modes = {};
+    kept_modes.clear();
+    said_goes_round = false;
+}
+
+void keep_two_letter_mode(int mode) {
+    kept_modes.push_back(mode);
+}
+
+int take_kept_two_letter_mode() {
+    if (kept_modes.size() <= modes.kept) return modes.found;
+    const int mode = kept_modes.back();
+    kept_modes.pop_back();
+    return mode;
 }

@@ -1,10 +1,11 @@
 // Macro files and the macro runner. A macro is a text file whose first word is "KAVOMACRO"; the
 // runner takes one line per idle turn of the message loop. Lines beginning with ";", a blank or
-// nothing are passed over; DO, SET, ASK, IF, GOTO, CALL, LOOP, QUESTION and END are statements the
-// runner carries out; every other line is typed into the main window as a link, and the next line
-// is read only once that link has ended. A macro ends at END or the end of its file ("Macro
-// Completed Successfully"), on a failed statement ("Macro error on line # n") or by a QUESTION
-// answer ("Aborted Macro on line # n").
+// nothing, and label lines (":name", the targets of GOTO), are passed over; a line without a word
+// (",") is typed, so that a line of "," leaves a sub-routine; DO, SET, ASK, IF, GOTO, CALL, LOOP,
+// QUESTION and END are statements the runner carries out; every other line is typed into the main
+// window as a link, and the next line is read only once that link has ended. A macro ends at END
+// or the end of its file ("Macro Completed Successfully"), on a failed statement ("Macro error on
+// line # n") or by a QUESTION answer ("Aborted Macro on line # n").
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,13 @@ void run_macro_line(HWND window);
 void macro_completed(HWND window);
 void macro_error(HWND window);
 void macro_abort(HWND window);
+
+// Two-letter mode is the macro's own: a macro that ends (at its end, by XX or on an error) gives
+// its caller, or the window, the mode it found. SET TWO_LETTERED_COMMANDS ON or OFF keeps the mode
+// it replaces; PREVIOUS takes back the last one the running macro kept (with none left, the mode
+// the macro found).
+void keep_two_letter_mode(int mode);
+int take_kept_two_letter_mode();
 
 // How the last macro that was to start went: it could not be opened (or had no name), runs, ran to
 // END or the end of its file, or stopped (a statement error, a command that failed, an abort).

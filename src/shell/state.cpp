@@ -27,7 +27,6 @@ void reset_settings() {
     window_size_x = window_size_y = 0;
     do_pp_with_m = 0;
     sleep_time = 0;
-    previous_two_letter_mode = 1;
     std::fill(std::begin(last_query_value), std::end(last_query_value), '\0');
     toolbar_shown = toolbar_wanted = 1;
     std::fill(std::begin(help_file), std::end(help_file), '\0');

@@ -64,9 +64,6 @@ constexpr int MACRO_SLOT_COUNT = 13;
 extern char macro_slots[MACRO_SLOT_COUNT][PATH_SIZE];
 extern char macro_file_name[PATH_SIZE];
 extern int sleep_time;
-// The two-letter mode before SET TWO_LETTERED_COMMANDS last set it, which SET
-// TWO_LETTERED_COMMANDS PREVIOUS brings back (1 at start, the mode the program starts in).
-extern int previous_two_letter_mode;
 
 // Links (links.h, link_dialogs.h). The stored link strings, entries 0..9 for LINK0..LINK9, each
 // kept to LINK_STRING_SIZE - 1 characters.
@@ -93,7 +90,7 @@ extern int16_t CX_mode;
     X(hscroll_min) X(hscroll_max) X(last_hscroll_pos) X(horizontal_scroll_bars) X(previous_line)    \
     X(first_key_latch) X(zoom_dragging) X(dblclick_zoom_pending) X(last_query_value) X(macro_slots) \
     X(macro_file_name) X(sleep_time) X(link_strings) X(redraw_in_macro) X(link_to_run)              \
-    X(AC_factor_box) X(CX_mode) X(previous_two_letter_mode)
+    X(AC_factor_box) X(CX_mode)
 // clang-format on
 
 // ---- Windows and menus made at start-up (the reset leaves them) ---------------------------------

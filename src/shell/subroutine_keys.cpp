@@ -86,8 +86,7 @@ void set_cursors(HWND window, cursor_kind kind) {
 // ---- 2D display -----------------------------------------------------------------------------------
 key_outcome display_2D_keys(HWND window, int key) {
     if (key == ESCAPE) return KEY_TAKEN;
-    if (is_left_button_down() && run_key_table(window, PPM_BUTTON_KEYS, key) == KEY_TAKEN) return KEY_TAKEN;
-    if (is_PPM_line_mode()) return run_key_table(window, PPM_LINE_KEYS, key);
+    if (is_left_button_down()) return run_key_table(window, PPM_BUTTON_KEYS, key);
     return KEY_PASSES;
 }
 
@@ -183,11 +182,11 @@ key_outcome integral_cursor_keys(HWND window, int key) {
             else if (k == 'V')
                 set_integral_value_at_cursor(window, click_x);
             else
-                return KEY_TAKEN;
+                return unknown_ignored(window, key);
             end_integral_cursor(window);
             return KEY_TAKEN;
         case 2:
-            return KEY_TAKEN;  // an integral waits for its end
+            return unknown_ignored(window, key);  // an integral waits for its end
         default:
             cursor_mode = 0;
             return KEY_PASSES;
@@ -392,8 +391,9 @@ const key_step KEY_ORDER[] = {
     {"MT", is_MT_mode, &MT_KEYS, nullptr},
     {"SP", is_SP_mode, &SP_KEYS, nullptr},
     {"2D display", is_2D_display, nullptr, display_2D_keys},
+    {"PPM lines", [] { return int(is_2D_display() && is_PPM_line_mode()); }, &PPM_LINE_KEYS, nullptr},
     {"View Slices", is_view_slices_active, nullptr,
-     [](HWND w, int k) { return view_slices_key(w, k) ? KEY_TAKEN : KEY_PASSES; }},
+     [](HWND w, int k) { return view_slices_key(w, k) ? KEY_TAKEN : unknown_ignored(w, k); }},
     {"DR", is_DR_active, &DR_KEYS, nullptr},
     {"FB", is_FB_active, &FB_KEYS, nullptr},
     {"RE", is_RE_active, &RE_KEYS, nullptr},
@@ -446,7 +446,9 @@ bool any_subroutine_active() {
 void key_not_taken(HWND window, int key) {
     if (!macro_running || !link_running || !trying) return;
     const bool shown = key > ' ' && key < 0x7f;
-    const std::string what = shown ? std::string("the key \"") + char(key) + "\"" : std::string("a key");
+    const std::string what = shown        ? std::string("the key \"") + char(key) + "\""
+                             : key == ' ' ? std::string("a blank")
+                                          : std::string("a key");
     const std::string text =
         std::string("The ") + trying + " sub-routine is active and does not take " + what + " of this line";
     macro_command_failed(window, text.c_str(), macro_line_text());

@@ -60,8 +60,11 @@ key_outcome unknown_in_SP(HWND window, int key);        // "Not a legal command 
 key_outcome unknown_redraws(HWND window, int key);
 key_outcome unknown_ignored(HWND window, int key);
 key_outcome unknown_beeps(HWND window, int key);
+// The modes a user types commands over: outside a macro the key goes on to the command line.
 key_outcome unknown_beeps_and_passes(HWND window, int key);
 key_outcome unknown_passes(HWND window, int key);
+// Keys that go on wherever they come from (the 2D display's keys while a button is held).
+key_outcome unknown_always_passes(HWND window, int key);
 
 // Lays the display out again for the client size (a size message to the window).
 void resize_display(HWND window);

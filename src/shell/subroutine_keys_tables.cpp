@@ -117,7 +117,12 @@ const key_action LOOK_ACTIONS[] = {
     {'T', LOOK_parms_dialog, 0},
 };
 
-key_outcome LOOK_moves(HWND window, int) {
+// Any other key a user presses moves on; a macro line's letters were meant as commands.
+key_outcome LOOK_moves(HWND window, int key) {
+    if (macro_running && link_running) {
+        key_not_taken(window, key);
+        return KEY_TAKEN;
+    }
     LOOK_move(1);
     redraw(window);
     return KEY_TAKEN;
@@ -533,11 +538,17 @@ key_outcome unknown_beeps(HWND window, int key) {
     key_not_taken(window, key);
     return KEY_TAKEN;
 }
-key_outcome unknown_beeps_and_passes(HWND, int) {
+key_outcome unknown_beeps_and_passes(HWND window, int key) {
     message_beep(0);
-    return KEY_PASSES;
+    return unknown_passes(window, key);
 }
-key_outcome unknown_passes(HWND, int) {
+key_outcome unknown_passes(HWND window, int key) {
+    // A user types commands over the mode; a macro line's keys were meant for the mode.
+    if (!macro_running || !link_running) return KEY_PASSES;
+    key_not_taken(window, key);
+    return KEY_TAKEN;
+}
+key_outcome unknown_always_passes(HWND, int) {
     return KEY_PASSES;
 }
 
@@ -564,7 +575,7 @@ const key_table SHIM_SIM_KEYS = make_key_table(SHIM_SIM_ACTIONS, unknown_sub_com
 const key_table BU_KEYS = make_key_table(BU_ACTIONS, unknown_sub_command);
 const key_table MT_KEYS = make_key_table(MT_ACTIONS, unknown_sub_command);
 const key_table SP_KEYS = make_key_table(SP_ACTIONS, unknown_in_SP);
-const key_table PPM_BUTTON_KEYS = make_key_table(PPM_BUTTON_ACTIONS, unknown_passes);
+const key_table PPM_BUTTON_KEYS = make_key_table(PPM_BUTTON_ACTIONS, unknown_always_passes);
 const key_table PPM_LINE_KEYS = make_key_table(PPM_LINE_ACTIONS, unknown_passes);
 const key_table DR_KEYS = make_key_table(DR_ACTIONS, unknown_redraws);
 const key_table FB_KEYS = make_key_table(FB_ACTIONS, unknown_ignored);

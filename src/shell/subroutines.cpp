@@ -135,8 +135,7 @@ const mode_step RETURN_ORDER[] = {
          redraw(w);
      }},
     {is_SP_mode, leave_SP},
-    // A control-key form a macro typed ("^M", "^Z", "^[") runs first, as the key it names.
-    {[] { return int(in_window_view() && !(macro_running && link_running && get_command_line()[1] == '^')); },
+    {[] { return int(in_window_view()); },
      [](HWND w) {
          exit_window_view(w, 1);
          // What was typed meanwhile is not a command: nothing of it waits for the next line.

@@ -55,7 +55,7 @@ bool read_names(const char* usage, char* file_in, char* file_out, int* result) {
 // or the plain "could not create".
 int refuse_target(const replacing_file& target, const char* file_out) {
     if (target.error() == TARGET_KEPT) return refuse_reply("   %s", NO_OVERWRITE_MESSAGE);
-    return refuse_reply("   Could not create file - %s", file_out);
+    return refuse_reply("   Could not create file - %s: %s", file_out, refusal_text(target.error()).c_str());
 }
 
 }  // namespace
@@ -106,6 +106,10 @@ int do_uuencode(HWND, const char*) {
     if (!in) return refuse_reply("   File - %s - not found.", file_in);
     struct stat st {};
     const unsigned mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
+    if (refuse_data_file_target(file_out, fileA_name, fileB_name)) {
+        std::fclose(in);
+        return 0;
+    }
     replacing_file target(file_out, true, existing_file::as_configured);
     std::FILE* out = target.open();
     if (!out) {
@@ -116,7 +120,7 @@ int do_uuencode(HWND, const char*) {
     uu_encode_body(in, out);
     std::fputs("end\n", out);
     std::fclose(in);
-    if (!target.commit()) return refuse_reply("   Could not create file - %s", file_out);
+    if (!target.commit()) return refuse_target(target, file_out);
     return 1;
 }
 
@@ -133,6 +137,10 @@ int do_uudecode(HWND, const char*) {
         std::fclose(in);
         return refuse_reply("%s", "No begin line\n");
     }
+    if (refuse_data_file_target(file_out, fileA_name, fileB_name)) {
+        std::fclose(in);
+        return 0;
+    }
     replacing_file target(file_out, true, existing_file::as_configured);
     std::FILE* out = target.open();
     if (!out) {
@@ -143,7 +151,7 @@ int do_uudecode(HWND, const char*) {
     const bool ended = complete && read_line(in, line) && (line == "end" || line == "end\r");
     std::fclose(in);
     // What was decoded is kept even when the end is missing.
-    if (!target.commit()) return refuse_reply("   Could not create file - %s", file_out);
+    if (!target.commit()) return refuse_target(target, file_out);
     if (!complete) return refuse_reply("%s", "   Short file\n");
     if (!ended) return refuse_reply("%s", "   No end line\n");
     return 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/outcome.h"
 #include "data/slice.h"
 #include "test_tailer_fixture.h"
 
@@ -126,6 +127,55 @@ TEST_F(FileC, ADiskThatRefusesTheSlicesIsAFailedWrite) {
     EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
 }
 
+// File C is written over its target when it closes: File A, or File B while it holds a data set,
+// named as File C in any spelling (the same path, "./", "//", a link, another hard link), is
+// refused before anything is opened, and stays as it was. File B's name that an export left on a
+// text file may be File C.
+TEST_F(FileC, FileAAndFileBAreNoFileC) {
+    namespace fs = std::filesystem;
+    make_fileA("a.dat", 3, 8, 4);
+    const std::string fileA = read_file_bytes(path("a.dat"));
+    fs::copy_file(path("a.dat"), path("b.dat"));
+    fs::create_symlink("a.dat", path("link.dat"));
+    fs::create_hard_link(path("a.dat"), path("other.dat"));
+    write_file_bytes(path("export.txt"), "COMMENT: exported\r\n");
+    const std::string is_A = "The output cannot be File A itself.\nChoose another file.";
+    const std::string is_B = "The output cannot be File B itself.\nChoose another file.";
+    struct Case {
+        std::string target, fileB;
+        std::string refusal;  // empty: File C opens
+    } cases[] = {
+        {path("a.dat"), "", is_A},
+        {dir().string() + "/./a.dat", "", is_A},
+        {dir().string() + "//a.dat", "", is_A},
+        {path("link.dat"), "", is_A},
+        {path("other.dat"), "", is_A},
+        {path("b.dat"), path("b.dat"), is_B},
+        {path("export.txt"), path("export.txt"), ""},
+        {path("c.dat"), path("b.dat"), ""},
+    };
+    for (const Case& c : cases) {
+        for (bool append : {false, true}) {
+            SCOPED_TRACE(c.target + (append ? ", OC" : ", SC"));
+            services().reset();
+            std::snprintf(fileB_name, PATH_SIZE, "%s", c.fileB.c_str());
+            std::snprintf(fileC_name, PATH_SIZE, "%s", c.target.c_str());
+            const std::string before = read_file_bytes(c.target);
+            const int opened = append ? open_fileC_append_command(nullptr) : open_fileC(nullptr, fileC_name);
+            if (c.refusal.empty()) {
+                EXPECT_EQ(opened, append ? 0 : 1) << "OC needs a data file to append to";
+                reset_fileC();
+                continue;
+            }
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(services().box_texts(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(fileC_open, 0);
+            EXPECT_EQ(read_file_bytes(c.target), before);
+        }
+    }
+    EXPECT_EQ(read_file_bytes(path("a.dat")), fileA);
+}
+
 TEST_F(FileC, ClosingWithMoreSlicesThanWrittenFailsAndKeepsFileCOpen) {
     make_fileA("a.dat", 1, 8, 4);
     ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
@@ -194,8 +244,9 @@ TEST_F(FileC, OpeningAnotherFileCClosesTheOpenOneWithItsSlices) {
 
 TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
     make_fileA("a.dat", 1, 8, 5);
+    std::filesystem::copy_file(path("a.dat"), path("c.dat"));  // File C may not be File A
     fileC_name[0] = '\0';
-    services().file_dialog_answers = {{path("a.dat")}};
+    services().file_dialog_answers = {{path("c.dat")}};
     ASSERT_EQ(open_fileC_append_command(nullptr), 1);
     EXPECT_EQ(fileC_slice, 5);
     load_slice(7);
@@ -204,7 +255,7 @@ TEST_F(FileC, OCAppendsAfterTheLastSliceAndTheTailerSurvives) {
 
     headerA.name1[0] = '\0';
     auto_tailer_read = 1;
-    EXPECT_EQ(slices_of("a.dat"), numbered_rows({0, 1, 2, 3, 4, 7}, 8));
+    EXPECT_EQ(slices_of("c.dat"), numbered_rows({0, 1, 2, 3, 4, 7}, 8));
     EXPECT_STREQ(headerA.name1, "ethanol");
 }
 
@@ -262,13 +313,15 @@ TEST_F(FileC, SCAsksForTheNameOutsideMacrosAndReportsTheFirstSlice) {
 
 // ---- UH ----
 
-TEST_F(FileC, UpdateHeaderRespectsNoOverwriteSilently) {
+TEST_F(FileC, UpdateHeaderRespectsNoOverwriteAndSaysSo) {
     make_fileA("a.dat", 1, 8, 2);
     const std::string before = read_file_bytes(path("a.dat"));
     set_no_overwrite(1);
     std::strcpy(headerA.name1, "changed");
     EXPECT_EQ(UpdateHeaderA(nullptr), 0);
-    EXPECT_TRUE(services().boxes.empty());
+    EXPECT_EQ(services().box_texts(), std::vector<std::string>{NO_OVERWRITE_MESSAGE});
+    EXPECT_TRUE(refusal_noted()) << "refused, not failed";
+    set_no_overwrite(0);
     EXPECT_EQ(read_file_bytes(path("a.dat")), before);
 }
 

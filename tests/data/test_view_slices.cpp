@@ -2,6 +2,8 @@
 // that cannot be read leaves behind.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,9 @@ class ViewSlices : public SliceTest {
     // The numbered slice that is current (the builder numbers slices in file order).
     static bool shows(int file_slice) { return row(show.cvNMRdata, 8) == numbered_row(file_slice, 8); }
     static void keys(const std::string& typed) {
-        for (char c : typed) EXPECT_EQ(view_slices_key(nullptr, c), 1) << "every key is the sub-routine's";
+        // Its own keys are taken; another is left to the key road (which swallows it).
+        for (char c : typed)
+            EXPECT_EQ(view_slices_key(nullptr, c), std::strchr("BEINDRZ[]{}", std::toupper(c)) ? 1 : 0) << c;
     }
 };
 

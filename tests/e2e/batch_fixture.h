@@ -3,15 +3,19 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "import/native_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kavo_test {
@@ -68,5 +72,59 @@ class BatchRuns : public kavo_test::TempDirTest {
         return head + std::string(room, 'p') + "/" + name;
     }
 };
+
+// ---- What a run left -------------------------------------------------------------------------------
+
+// The stderr line of a batch run that stopped in `file` at `line`.
+inline std::string said_at(const std::string& file, int line, const std::string& text) {
+    return "kavo: " + file + ":" + std::to_string(line) + ": " + text;
+}
+inline std::string stopped_at(const std::string& file, int line, const std::string& command) {
+    return said_at(file, line, "Macro stopped at the failed command \"" + command + "\"");
+}
+
+// The bytes after the Ctrl-Z that ends a type-3 header: the slices (and what follows them).
+inline std::string data_of(const std::string& file) {
+    const std::string bytes = read_file_bytes(file);
+    const size_t binary = bytes.find("IEEE32L");
+    const size_t end = binary == std::string::npos ? binary : bytes.find('\x1a', binary);
+    return end == std::string::npos ? std::string() : bytes.substr(end + 1);
+}
+
+// A relaxation series of native rows: row k holds `values[k]` in every point (so that an area of
+// its region is a known multiple), its time in the D1 list.
+inline std::string series_bytes(const std::vector<std::pair<float, float>>& rows) {
+    constexpr int POINTS = 64;
+    kavo_test::native_file series(256, POINTS, int32_t(rows.size()));
+    constexpr int D1_LIST_WORD = 20;  // where the binary header keeps the D1 list
+    for (size_t k = 0; k < rows.size(); ++k) {
+        series.words[D1_LIST_WORD + k] = std::bit_cast<uint32_t>(rows[k].first);
+        std::vector<float> row;
+        for (int i = 0; i < POINTS; ++i) row.insert(row.end(), {rows[k].second, 0.0f});
+        series.add_float_row(row);
+    }
+    return series.bytes();
+}
+
+// One batch run: its macro's lines, and what it must end with.
+struct work_case {
+    const char* name;
+    std::vector<std::string> lines;  // the macro after KAVOMACRO and the switch to whole words
+    int code;
+    std::vector<std::string> said;  // stderr lines of the program's own, in order; "*" ends a prefix
+    std::function<void()> check;    // the files the run wrote
+};
+
+// Each line of `said` matches the line of `got` at its place; one ending in "*" its beginning.
+inline void expect_said(const std::vector<std::string>& got, const std::vector<std::string>& said) {
+    ASSERT_EQ(got.size(), said.size()) << ::testing::PrintToString(got);
+    for (size_t i = 0; i < said.size(); ++i) {
+        const std::string& want = said[i];
+        if (!want.empty() && want.back() == '*')
+            EXPECT_EQ(got[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1));
+        else
+            EXPECT_EQ(got[i], want);
+    }
+}
 
 }  // namespace kavo_test

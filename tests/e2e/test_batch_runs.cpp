@@ -44,15 +44,13 @@ struct batch_case {
 };
 
 using kavo_test::BatchRuns;
+using kavo_test::data_of;
+using kavo_test::expect_said;
 using kavo_test::run_result;
-
-// The stderr line of a batch run that stopped in `file` at `line`.
-std::string said_at(const std::string& file, int line, const std::string& text) {
-    return "kavo: " + file + ":" + std::to_string(line) + ": " + text;
-}
-std::string stopped_at(const std::string& file, int line, const std::string& command) {
-    return said_at(file, line, "Macro stopped at the failed command \"" + command + "\"");
-}
+using kavo_test::said_at;
+using kavo_test::series_bytes;
+using kavo_test::stopped_at;
+using kavo_test::work_case;
 
 // A word of the command table whose operation is not built yet, typed as a whole command line;
 // empty when every operation is built. Words that a macro reads as its own statements are left out.
@@ -125,7 +123,7 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
          {"-m", macro},
          0,
          {"kavo: " + macro + ":4: Slice 1 of 2 saved as a 1D file: " + saved +
-          " (S2 or ARRAY first saves the whole set)"},
+          " (ARRAY, then SA, saves the whole set)"},
          [&] {
              EXPECT_GT(read_file_bytes(saved).size(), read_file_bytes(data).size() / 2) << "SA wrote File A";
              EXPECT_TRUE(fs::exists(translated)) << "IM translated into the data folder SA left";
@@ -243,14 +241,6 @@ TEST_F(BatchRuns, CommandsFailTheRunWhenTheirLibraryCannotBeOpened) {
 
 namespace {
 
-// The bytes after the Ctrl-Z that ends a type-3 header: the slices (and what follows them).
-std::string data_of(const std::string& file) {
-    const std::string bytes = read_file_bytes(file);
-    const size_t binary = bytes.find("IEEE32L");
-    const size_t end = binary == std::string::npos ? binary : bytes.find('\x1a', binary);
-    return end == std::string::npos ? std::string() : bytes.substr(end + 1);
-}
-
 // The header lines of `file` that begin with `key`.
 std::vector<std::string> lines_with(const std::string& file, const std::string& key) {
     std::vector<std::string> found;
@@ -277,26 +267,6 @@ bool has_zero(const std::vector<double>& values) {
     for (double v : values)
         if (v == 0.0) return true;
     return false;
-}
-
-struct work_case {
-    const char* name;
-    std::vector<std::string> lines;  // the macro after KAVOMACRO and the switch to whole words
-    int code;
-    std::vector<std::string> said;  // stderr lines of the program's own, in order; "*" ends a prefix
-    std::function<void()> check;    // the files the run wrote
-};
-
-// Each line of `said` matches the line of `got` at its place; one ending in "*" its beginning.
-void expect_said(const std::vector<std::string>& got, const std::vector<std::string>& said) {
-    ASSERT_EQ(got.size(), said.size()) << ::testing::PrintToString(got);
-    for (size_t i = 0; i < said.size(); ++i) {
-        const std::string& want = said[i];
-        if (!want.empty() && want.back() == '*')
-            EXPECT_EQ(got[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1));
-        else
-            EXPECT_EQ(got[i], want);
-    }
 }
 
 }  // namespace
@@ -469,7 +439,7 @@ TEST_F(BatchRuns, NoBatchRunLosesWorkWithoutAWord) {
          {"GA " + rows_file + ",", "SA " + path("one.dat") + ","},
          0,
          {at(4, "Slice 1 of 8 saved as a 1D file: " + path("one.dat") +
-                    " (S2 or ARRAY first saves the whole set)")},
+                    " (ARRAY, then SA, saves the whole set)")},
          [&] { EXPECT_EQ(data_of(path("one.dat")), row_bytes.substr(0, 256 * 8)); }},
     };
     for (const auto& c : cases) {
@@ -500,21 +470,6 @@ std::vector<fcomplex> lines_fid(const cdff_header& h, const std::vector<double>&
         }
     }
     return v;
-}
-
-// A relaxation series of native rows: row k holds `values[k]` in every point (so that an area of
-// its region is a known multiple), its time in the D1 list.
-std::string series_bytes(const std::vector<std::pair<float, float>>& rows) {
-    constexpr int POINTS = 64;
-    kavo_test::native_file series(256, POINTS, int32_t(rows.size()));
-    constexpr int D1_LIST_WORD = 20;  // where the binary header keeps the D1 list
-    for (size_t k = 0; k < rows.size(); ++k) {
-        series.words[D1_LIST_WORD + k] = std::bit_cast<uint32_t>(rows[k].first);
-        std::vector<float> row;
-        for (int i = 0; i < POINTS; ++i) row.insert(row.end(), {rows[k].second, 0.0f});
-        series.add_float_row(row);
-    }
-    return series.bytes();
 }
 
 // The lines of a shipped macro after its KAVOMACRO line.
@@ -593,12 +548,15 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
          {"GA " + series + ",", "GR,", "DR,", "O,", "SA " + path("dr.dat") + ","},
          0,
          {at(7, "Slice 10 of 10 saved as a 1D file: " + path("dr.dat") +
-                    " (S2 or ARRAY first saves the whole set)")},
+                    " (ARRAY, then SA, saves the whole set)")},
          [&] { EXPECT_TRUE(fs::exists(path("dr.dat"))); }},
         {"GR refuses a series with a row that holds NaN",
          {"GA " + nan_series + ",", "GR,", "SA " + path("nan_dr.dat") + ","},
          1,
-         {"kavo: Kavo: The data hold 64 points that are not finite numbers (NaN or infinite): / Collecting "
+         {"kavo: Kavo: The data hold 64 points that are not finite numbers (NaN or infinite): / " +
+              nan_series +
+              " / Commands that would spread them or store results made from them refuse to run. -> OK",
+          "kavo: Kavo: The data hold 64 points that are not finite numbers (NaN or infinite): / Collecting "
           "the relaxation values would spread them or store them, and is refused. -> OK",
           at(4,
              "The data hold 64 points that are not finite numbers (NaN or infinite): Collecting the "
@@ -614,9 +572,18 @@ TEST_F(BatchRuns, AnalysisGivesTrustworthyNumbersOrStopsTheRun) {
     };
     // Each command that would spread the NaN points, or store a result made from them, refuses.
     const std::pair<const char*, const char*> spreading[] = {
-        {"SMOOTH 5", "Smoothing"},        {"SO 3", "Smoothing"},
-        {"AP", "Automatic phasing"},      {"CF", "The convolution filter"},
-        {"CA", "The convolution filter"}, {"AI", "Automatic integration"},
+        {"SMOOTH 5", "Smoothing"},
+        {"SO 3", "Smoothing"},
+        {"AP", "Automatic phasing"},
+        {"CF", "The convolution filter"},
+        {"CA", "The convolution filter"},
+        {"AI", "Automatic integration"},
+        {"FT", "FT"},
+        {"DL 100", "DL"},
+        {"DH 100", "DH"},
+        {"BURG", "BURG"},
+        {"PC", "PC"},
+        {"PS", "PS"},
     };
     for (const auto& [command, what] : spreading) {
         const std::string reason =

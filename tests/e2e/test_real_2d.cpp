@@ -52,8 +52,10 @@ class Real2DSet : public kavo_test::RoadTest {
         ASSERT_EQ(is_2D_display(), 1) << command << " did not enter the 2D display";
     }
 
-    // Types a command line and runs the loop until it rests.
+    // Types a command line and runs the loop until it rests. A macro gives the window back the
+    // two-letter mode it found, so the words of more than two letters wait for Enter from here.
     void type(const std::string& line) {
+        set_two_letter_mode(0);
         headless::type(line + "\r");
         ASSERT_TRUE(settle());
     }

@@ -126,7 +126,8 @@ class FitBaseline : public FtDataSetTest {
 };
 
 // The automatic width splits the region into 64 parts, fewer while they are narrower than 9
-// points; FB n > 4 asks for n parts. Too few segments refuse with the Part's message.
+// points; FB n > 4 asks for n parts. Fewer than five segments are refused with "Not enough data
+// points in displayed region to use FB routine,", and the baseline fit is not entered.
 TEST_F(FitBaseline, SegmentsFollowTheWidthRule) {
     struct Case {
         const char* name;

@@ -308,11 +308,12 @@ TEST_F(FourierTransform, ComplexTransformCoversEveryVectorOfLevelFour) {
     }
 }
 
-// Data that would leave the float range are refused and every point stays as it was to the bit,
-// whichever row holds the large value: more rows are checked before any is touched, one row as its
-// odd points are negated for its transform (they get their signs back, NaNs and zeros included),
-// in the scan's vectors and in its tail.
-TEST_F(FourierTransform, DataTooLargeToTransformAreLeftAsTheyWere) {
+// Data that would leave the float range, and data that hold a NaN (which the transform would
+// spread over its whole row), are refused and every point stays as it was to the bit, whichever
+// row holds the value: more rows are checked before any is touched, one row as its odd points are
+// negated for its transform (they get their signs back, zeros included), in the scan's vectors and
+// in its tail. A NaN is refused with the count of such points in the whole set.
+TEST_F(FourierTransform, DataTooLargeToTransformOrHoldingNaNAreLeftAsTheyWere) {
     struct large_case {
         int level;
         long points, rows, large_row, at;
@@ -321,25 +322,31 @@ TEST_F(FourierTransform, DataTooLargeToTransformAreLeftAsTheyWere) {
                                 {LEVEL_COMPLEX, 16, 1, 0, 15}, {LEVEL_NONE, 16, 1, 0, 0},
                                 {LEVEL_NONE, 64, 1, 0, 63},    {LEVEL_NONE, 4, 1, 0, 2}};
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const auto& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " points " + std::to_string(c.points) + " rows " +
-                     std::to_string(c.rows) + " row " + std::to_string(c.large_row));
-        make(c.level, c.points, c.rows);
-        fcomplex* large_row = row_of(c.level, 0, 0, c.large_row, 0);
-        large_row[1] = fcomplex(-0.0f, nan);
-        large_row[c.at] = fcomplex(-2.0f, 1e38f);
-        const auto before = rows();
-        services().reset();
-        EXPECT_EQ(command(ft_command), 0);
-        const auto after = rows();
-        ASSERT_EQ(after.size(), before.size());
-        for (size_t r = 0; r < after.size(); ++r)
-            EXPECT_EQ(std::memcmp(after[r].data(), before[r].data(), before[r].size() * sizeof(fcomplex)), 0)
-                << r;
-        ASSERT_EQ(services().box_texts().size(), size_t(1));
-        EXPECT_EQ(services().box_texts()[0].rfind("The data are too large to transform", 0), 0u);
-        EXPECT_EQ(headerA.domain[0], 0);
-    }
+    for (const bool with_nan : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(with_nan ? "NaN" : "large") + " level " + std::to_string(c.level) +
+                         " points " + std::to_string(c.points) + " rows " + std::to_string(c.rows) + " row " +
+                         std::to_string(c.large_row));
+            make(c.level, c.points, c.rows);
+            fcomplex* large_row = row_of(c.level, 0, 0, c.large_row, 0);
+            large_row[1] = fcomplex(-0.0f, 0.0f);
+            large_row[c.at] = with_nan ? fcomplex(-2.0f, nan) : fcomplex(-2.0f, 1e38f);
+            const auto before = rows();
+            services().reset();
+            EXPECT_EQ(command(ft_command), 0);
+            const auto after = rows();
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t r = 0; r < after.size(); ++r)
+                EXPECT_EQ(std::memcmp(after[r].data(), before[r].data(), before[r].size() * sizeof(fcomplex)),
+                          0)
+                    << r;
+            ASSERT_EQ(services().box_texts().size(), size_t(1));
+            const char* said =
+                with_nan ? "The data hold 1 points that are not finite numbers (NaN or infinite):\nFT "
+                         : "The data are too large to transform";
+            EXPECT_EQ(services().box_texts()[0].rfind(said, 0), 0u) << services().box_texts()[0];
+            EXPECT_EQ(headerA.domain[0], 0);
+        }
 }
 
 TEST_F(FourierTransform, HilbertSetsTheSecondHalfToTheMeanBelowIt) {
@@ -581,15 +588,16 @@ TEST_F(FourierTransform, ScratchVectorComesZeroedOrWithAMessage) {
 }
 
 // The largest magnitude is found wherever it lies in a row (every lane of the scan and its tail),
-// infinities count, NaNs do not.
-TEST_F(FourierTransform, LargestComponentSeesEveryPointAndSkipsNaN) {
+// infinities count, and a NaN anywhere makes it NaN, so that no range check passes it.
+TEST_F(FourierTransform, LargestComponentSeesEveryPointAndReportsNaN) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     struct extreme_case {
         float value;
         double largest;
     };
-    const extreme_case cases[] = {{-3e30f, double(3e30f)}, {2.5f, 2.5}, {-inf, double(inf)}, {nan, 1.0}};
+    const extreme_case cases[] = {
+        {-3e30f, double(3e30f)}, {2.5f, 2.5}, {-inf, double(inf)}, {nan, double(nan)}};
     for (const long n : {1L, 7L, 8L, 9L, 33L})
         for (const auto& c : cases)
             for (long at = 0; at < 2 * n; ++at) {
@@ -598,7 +606,10 @@ TEST_F(FourierTransform, LargestComponentSeesEveryPointAndSkipsNaN) {
                 make(LEVEL_COMPLEX, n, 3, 1, 1,
                      [](long, const row_position&) { return fcomplex(-1.0f, 0.5f); });
                 reinterpret_cast<float*>(cvmxSlices[1])[at] = c.value;
-                EXPECT_EQ(largest_component(), c.largest);
+                if (std::isnan(c.largest))
+                    EXPECT_TRUE(std::isnan(largest_component()));
+                else
+                    EXPECT_EQ(largest_component(), c.largest);
             }
 }
 

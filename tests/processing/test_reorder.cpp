@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -356,15 +357,22 @@ TEST_F(Reorder, ByteSwapTwiceRestoresOnItsLevelsAndRefusesTheOthers) {
 }
 
 TEST_F(Reorder, HalvesExchangeOfIntegerValues) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    make_1D({fcomplex(1, -1), fcomplex(65536, 0), fcomplex(-65535, 32767.9f), fcomplex(3e9f, -3e9f),
-             fcomplex(nan, 1e30f)});
+    make_1D({fcomplex(1, -1), fcomplex(65536, 0), fcomplex(-65535, 32767.9f), fcomplex(3e9f, -3e9f)});
     vax_swap_command();
     EXPECT_EQ(current(), (row_values{fcomplex(65536, -1), fcomplex(1, 0),
                                      fcomplex(float(int32_t(0x0001FFFF)), float(int32_t(0x7FFF0000))),
                                      // held at INT32_MAX and INT32_MIN before the exchange
-                                     fcomplex(float(int32_t(0xFFFF7FFF)), float(int32_t(0x00008000))),
-                                     fcomplex(0, float(int32_t(0xFFFF7FFF)))}));
+                                     fcomplex(float(int32_t(0xFFFF7FFF)), float(int32_t(0x00008000)))}));
+    // A NaN would come out as a silent 0: the exchange is refused with the count.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    make_1D({fcomplex(1, -1), fcomplex(nan, 1e30f)});
+    services().reset();
+    vax_swap_command();
+    EXPECT_EQ(std::memcmp(current().data(), original()[0].data(), 2 * sizeof(fcomplex)), 0);
+    ASSERT_EQ(services().box_texts().size(), 1u);
+    EXPECT_EQ(services().box_texts()[0].rfind("BV would change 1 points between finite numbers and NaN", 0),
+              0u)
+        << services().box_texts()[0];
     make_1D({fcomplex(1, -1), fcomplex(-65535, 65535), fcomplex(12345, 54321)});
     vax_swap_command();
     vax_swap_command();

@@ -109,9 +109,10 @@ TEST_F(ProgramTest, YesToTheSaveQuestionSavesAndOnlyABatchRunClosesByItself) {
 
 // The first error of a macro stays in the status bar, whether the macro came from -m or from RU
 // typed by the user; a command that fails stops the macro there, except IN ending its stepping
-// run. The last line (SET TWO_LETTERED_COMMANDS OFF) shows whether the macro went on.
+// run. The last line (SET SLEEPTIME 7) shows whether the macro went on; the window gets back the
+// two-letter mode the macro found, however it ended.
 TEST_F(ProgramTest, AMacroStopsAtItsFirstErrorAndTheStatusBarKeepsIt) {
-    const std::string go_on = "SET TWO_LETTERED_COMMANDS OFF\n";
+    const std::string go_on = "SET SLEEPTIME 7\n";
     struct {
         const char* name;
         std::string text;
@@ -166,7 +167,8 @@ TEST_F(ProgramTest, AMacroStopsAtItsFirstErrorAndTheStatusBarKeepsIt) {
         EXPECT_EQ(macro_running, 0);
         EXPECT_EQ(link_running, 0);
         EXPECT_EQ(headless::status_text(0), c.status);
-        EXPECT_EQ(get_two_letter_mode() == 0, c.went_on || c.typed);
+        EXPECT_EQ(sleep_time == 7, c.went_on);
+        EXPECT_EQ(get_two_letter_mode(), c.typed ? 0 : 1);
         std::vector<std::string> expected;
         for (const std::string& line : c.lines) expected.push_back("kavo: " + macro + line);
         std::vector<std::string> reported;  // the About box of a start without a macro left out
@@ -174,6 +176,7 @@ TEST_F(ProgramTest, AMacroStopsAtItsFirstErrorAndTheStatusBarKeepsIt) {
             if (line.rfind("kavo: " + macro, 0) == 0) reported.push_back(line);
         EXPECT_EQ(reported, expected);
         set_two_letter_mode(1);
+        sleep_time = 0;
         destroy_window(hWndMain);
         headless::reset();
         headless::echo_unscripted_boxes(false);
@@ -187,8 +190,8 @@ TEST_F(ProgramTest, ABatchRunStopsAtASimulationFileThatHoldsNoFiniteNumber) {
     const std::string fid = path("ab.fid");
     native_file_builder(1, 256).numbered_slices(1).write(fid);
     const std::string macro = path("sim.mac");
-    write_file_bytes(macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + fid +
-                                ",\nNS QL,\nG,\nSET TWO_LETTERED_COMMANDS ON\n");
+    write_file_bytes(
+        macro, "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + fid + ",\nNS QL,\nG,\nSET SLEEPTIME 7\n");
     const std::pair<const char*, const char*> cases[] = {
         {"V(1) = nan  PPM", "nan"},
         {"J(1,2) = inf  Hz", "inf"},
@@ -214,9 +217,10 @@ TEST_F(ProgramTest, ABatchRunStopsAtASimulationFileThatHoldsNoFiniteNumber) {
         }
         EXPECT_TRUE(refused) << errors;
         EXPECT_TRUE(stopped) << errors;
-        EXPECT_EQ(get_two_letter_mode(), 0) << "the line after G did not run";
+        EXPECT_NE(sleep_time, 7) << "the line after G did not run";
         EXPECT_FALSE(is_window(hWndMain));
         set_two_letter_mode(1);
+        sleep_time = 0;
         headless::reset();
         headless::echo_unscripted_boxes(false);
     }

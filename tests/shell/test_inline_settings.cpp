@@ -42,9 +42,9 @@ TEST_F(InlineSettingTest, MinimumHeight) {
         {">MH 3 rms", 10, 1000, 0, 1, 3},   // three times the noise, in percent of the height
         {">MH 2 RMS", 5, 400, -100, 1, 2},  // 100 x 2 x 5 / 500
         {">MH 3 rms", 10, 50, 50, 1, 3},    // no range: the value is kept as given
-        {">MH 3 rms", 10, 0, 0, 1, 3},      {">MinHt -7", 10, 1000, 0, 1, 7},
-        {">MH 500", 10, 1000, 0, 1, 100},   {">MH 0", 10, 1000, 0, 1, 1e-7f},
-        {">MH 4 other", 10, 1000, 0, 1, 4}, {">MH -p maybe", 10, 1000, 0, 0, 20},
+        {">MH 3 rms", 10, 0, 0, 1, 3},       {">MinHt -7", 10, 1000, 0, 1, 7},
+        {">MH 500", 10, 1000, 0, 1, 100},    {">MH 0", 10, 1000, 0, 1, 1e-7f},
+        {">MH 4 other", 10, 1000, 0, 0, 20}, {">MH -p maybe", 10, 1000, 0, 0, 20},
         {">MH -p", 10, 1000, 0, 0, 20},
     };
     for (const auto& c : cases) {

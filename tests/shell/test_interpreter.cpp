@@ -61,7 +61,7 @@ TEST_F(InterpreterTest, AnEqualsSignEndsOnlyTheCommandWord) {
         {">LB=1.5", get_LB, 1.5f},
         {">LB 2.5", get_LB, 2.5f},
         {">lb=-3", get_LB, -3.0f},
-        {">LineBroadening=4 5", get_LB, 4.0f},
+        {">LineBroadening=4", get_LB, 4.0f},
         {">PA=45", [] { return float(get_default_phase().A); }, 45.0f},
         {">PhaseB  -90", [] { return float(get_default_phase().B); }, -90.0f},
         {">PhaseC=12.5", [] { return float(get_default_phase().C); }, 12.5f},

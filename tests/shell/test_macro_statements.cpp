@@ -127,7 +127,9 @@ TEST_F(Statements, DisplayAndHeaderSettings) {
         {"SET DC 7", DONE, [] { return Statements::real(show.dc_offset); }, "7"},
         {"SET OF2 -12.5", DONE, [] { return Statements::real(headerA.offset[1]); }, "-12.5"},
         {"SET PB 30", DONE, [] { return Statements::real(get_default_phase().B); }, "30"},
-        {"SET TWO_LETTERED_COMMANDS OFF", DONE, [] { return std::to_string(get_two_letter_mode()); }, "0"},
+        // The macro gives back the mode it found when it ends (Macros.TheTwoLetterModeIsTheMacrosOwn
+        // sees the mode its lines are typed in).
+        {"SET TWO_LETTERED_COMMANDS OFF", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
         {"SET TWO_LETTERED_COMMANDS maybe", DONE, [] { return std::to_string(get_two_letter_mode()); }, "1"},
         {"SET LinkLimit -3", DONE, [] { return std::to_string(get_link_limit()); }, "0"},
         {"SET SLEEPTIME 250", DONE, [] { return std::to_string(sleep_time); }, "250"},
@@ -165,10 +167,12 @@ TEST_F(Statements, ZoomEdgesAndStoredRegions) {
             {"SET ZOF1SL 5", DONE, [] { return std::to_string(show.zoom_y0); }, "5"},
             {"SET ZOF2SL 5", DONE, [] { return std::to_string(show.zoom_y1); }, "4"},
             {"SET ZOF2PT 300", DONE, [] { return std::to_string(show.zoom_x1); }, "300"},
-            // One Hz a point (SW/N) from 1111.5 Hz down, one Hz a slice from 327.5 Hz down.
+            // One Hz a point (SW/N) from 1111.5 Hz down, one Hz a slice from 327.5 Hz down. A ppm
+            // counts from the 0 ppm frequency (the carrier less its offset), so 2 ppm is 799.9988 Hz,
+            // just past the middle of point 311, and 3 ppm of dimension 2 just past slice 27.5.
             {"SET ZOF1HZ 150", DONE, [] { return std::to_string(show.zoom_x0); }, "961"},
-            {"SET ZOF1PPM 2", DONE, [] { return std::to_string(show.zoom_x0); }, "311"},
-            {"SET ZOF22DPPM 3", DONE, [] { return std::to_string(show.zoom_y1); }, "27"},
+            {"SET ZOF1PPM 2", DONE, [] { return std::to_string(show.zoom_x0); }, "312"},
+            {"SET ZOF22DPPM 3", DONE, [] { return std::to_string(show.zoom_y1); }, "28"},
         },
         [] {
             headerA.frequency[0] = 400;

@@ -54,7 +54,7 @@ TEST_F(Macros, EveryLineKindRunsOrEndsAsItShould) {
         {"comments, empty and indented lines are passed over", "KAVOMACRO\n;x\n\n  AB\r\nCD\n", 1, "CD",
          DONE},
         {"a line of several commands runs whole", "KAVOMACRO\nFT,PS,\nEM\n", 1, "FT\rPS\rEM", DONE},
-        {"a label line reached in order is typed", "KAVOMACRO\n:top\nAB\n", 1, ":topAB", DONE},
+        {"a label line reached in order is passed over", "KAVOMACRO\n:top\nAB\n:end\n", 1, "AB", DONE},
         {"IF without strcmp", "KAVOMACRO\nAB\nIF x\nCD\n", 1, "AB", "Macro error on line # 3"},
         {"IF without a text", "KAVOMACRO\nIF strcmp\nCD\n", 1, "", "Macro error on line # 2"},
         {"GOTO a missing label", "KAVOMACRO\nAB\nGOTO nowhere\nCD\n:there\n", 1, "AB",
@@ -168,6 +168,42 @@ TEST_F(Macros, GotoGoesOnAfterItsLabel) {
         EXPECT_EQ(typed(), c.keys);
         EXPECT_EQ(status(), DONE);
     }
+}
+
+// The two-letter mode a macro sets is its own: each key is typed in the mode the macro's
+// statements left, and the window gets back the mode the macro found, however the macro ends.
+TEST_F(Macros, TheTwoLetterModeIsTheMacrosOwn) {
+    std::string modes;  // the mode each letter was typed in
+    on_key() = [&modes](HWND, int key) {
+        if (key != '\r') modes += char('0' + get_two_letter_mode());
+    };
+    const std::string off = "SET TWO_LETTERED_COMMANDS OFF\n", on = "SET TWO_LETTERED_COMMANDS ON\n",
+                      previous = "SET TWO_LETTERED_COMMANDS PREVIOUS\n";
+    struct {
+        const char* name;
+        int found;
+        std::string text;
+        std::string modes;
+        std::string status;
+    } cases[] = {
+        {"ended at its end", 1, "KAVOMACRO\n" + off + "A,\n", "0", DONE},
+        {"ended at END", 0, "KAVOMACRO\n" + on + "A\nEND\n", "1", DONE},
+        {"stopped on an error", 1, "KAVOMACRO\n" + off + "A,\nIF x\n", "0", "Macro error on line # 4"},
+        {"PREVIOUS takes back the replaced modes, last first, then the mode found", 1,
+         "KAVOMACRO\n" + off + on + off + previous + "A\n" + previous + "B,\n" + previous + "C\n" + off +
+             previous + previous + "D\n",
+         "1011", DONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modes.clear();
+        set_two_letter_mode(c.found);
+        EXPECT_EQ(run(c.text), 1);
+        EXPECT_EQ(modes, c.modes);
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(get_two_letter_mode(), c.found);
+    }
+    set_two_letter_mode(1);
 }
 
 TEST_F(Macros, LoopRunsItsLinesTheGivenNumberOfTimes) {

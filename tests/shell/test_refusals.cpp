@@ -82,7 +82,7 @@ class RefusalTest : public ProgramTest {
         for (const std::string& line : lines_before(c)) text += statement(line) ? line + "\n" : line + ",\n";
         const int line_number = 3 + static_cast<int>(lines_before(c).size());
         text += statement(c.line) ? c.line + "\n" : c.line + ",\n";
-        text += "SET TWO_LETTERED_COMMANDS ON\n";
+        text += "SET SLEEPTIME 7\n";
         write_file_bytes(macro, text);
         const auto before = files();
         headless::reset();
@@ -92,9 +92,10 @@ class RefusalTest : public ProgramTest {
         const auto& said = headless::reported_lines();
         EXPECT_NE(std::find(said.begin(), said.end(), want), said.end()) << "wanted " << want << "\n"
                                                                          << ::testing::PrintToString(said);
-        EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on after the refused line";
+        EXPECT_NE(sleep_time, 7) << "the macro went on after the refused line";
         EXPECT_EQ(files(), before);
         set_two_letter_mode(1);
+        sleep_time = 0;
     }
 
     // The same lines typed at the command line of a window.
@@ -194,6 +195,13 @@ TEST_F(RefusalTest, EveryRefusalEndsABatchRunAndTheWindowSaysTheSameReason) {
         {"SUM beyond the slices", {}, "SUM 3 9", "SUM: 3 to 9 is not a range of 1 to 4"},
         {"SL -z 0", {"ARRAY complex"}, "SL -z 0", "SL -z 0: the slice must lie within 1 to 4."},
         {"VS without search results", {}, "VS", "VS: no search results in _Results.NDB; DS searches first."},
+        // A processing value that is no finite number would turn the data it is applied to into NaN.
+        {"LB abc", {}, "LB abc", "LB: \"abc\" is not a number"},
+        {"PA nan", {}, "PA nan", "PA: \"nan\" is not a number"},
+        {"PB inf", {}, "PB inf", "PB: inf is outside -3.40282e+38 to 3.40282e+38"},
+        {"PhaseC 1e308", {}, "PhaseC 1e308", "PhaseC: 1e308 is outside -3.40282e+38 to 3.40282e+38"},
+        {"MH abc", {}, "MH abc", "MH: \"abc\" is not a number"},
+        {"PA with a word too many", {}, "PA 1 2", "PA: one word too many, \"2\""},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +232,7 @@ TEST_P(UnansweredDialogTest, StopsTheBatchRun) {
     const std::string macro = path("refused.mac");
     std::string text = "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nGA " + path("rows.dat") + ",\n";
     for (const std::string& line : c.lines) text += line + ",\n";
-    text += "SET TWO_LETTERED_COMMANDS ON\n";
+    text += "SET SLEEPTIME 7\n";
     write_file_bytes(macro, text);
     if (c.search_results) {
         // VS reads the results of the last search, or those in the current folder.
@@ -240,7 +248,7 @@ TEST_P(UnansweredDialogTest, StopsTheBatchRun) {
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& l) {
         return l.rfind(at, 0) == 0;
     })) << ::testing::PrintToString(said);
-    EXPECT_EQ(get_two_letter_mode(), 0) << "the macro went on";
+    EXPECT_NE(sleep_time, 7) << "the macro went on";
     set_two_letter_mode(1);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/command_table.h"
 #include "shell/startup.h"
 #include "shell/test_startup_fixture.h"
+#include "support/application_environment.h"
 #include "support/native_file_builder.h"
 #include "support/program_state.h"
 

@@ -1,0 +1,354 @@
+// Every writer a macro reaches, aimed at every kind of target a user meets, with slices of one
+// point, a row the stream buffer holds whole and a row larger than that buffer: per cell the
+// macro's end and reason, the target's bytes (written, or unchanged to the byte) and no file
+// beside it that was not there before. The exports are taken from the command table, so a new
+// one is in the matrix the day it is added.
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/filec.h"
+#include "data/replacing_file.h"
+#include "import/native_fixture.h"
+#include "platform/headless.h"
+#include "processing/tags.h"
+#include "road_fixture.h"
+#include "shell/command_table.h"
+#include "shell/links.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::read_file_bytes;
+using kavo_test::write_file_bytes;
+
+// The bytes after the Ctrl-Z that ends a type-3 header: the slices.
+std::string data_of(const std::string& bytes) {
+    const size_t binary = bytes.find("IEEE32L");
+    const size_t end = binary == std::string::npos ? binary : bytes.find('\x1a', binary);
+    return end == std::string::npos ? std::string() : bytes.substr(end + 1);
+}
+
+// Two rows of `points` complex points (a decay, each row turned in phase) as a type-1 native file,
+// and the bytes of its first row.
+struct rows_file {
+    std::string bytes, first_row;
+};
+rows_file make_rows(int points) {
+    kavo_test::native_file file(256, points, 2);
+    // 1H at 400.13 MHz over 4001.3 Hz: the exports on a ppm axis need both.
+    file.words[96 + 16] = std::bit_cast<uint32_t>(4001.3f);
+    file.words[96 + 17] = std::bit_cast<uint32_t>(400.13f);
+    rows_file out;
+    for (int r = 0; r < 2; ++r) {
+        std::vector<float> words;
+        for (int k = 0; k < points; ++k) {
+            const double decay = 1000 * std::exp(-k / (points / 8.0 + 1));
+            words.push_back(float(decay * std::cos(0.3 * k + r)));
+            words.push_back(float(decay * std::sin(0.3 * k + r)));
+        }
+        file.add_float_row(words);
+        if (r == 0) out.first_row.assign(reinterpret_cast<const char*>(words.data()), words.size() * 4);
+    }
+    out.bytes = file.bytes();
+    return out;
+}
+
+enum class target_kind { absent, existing, kept, read_only_folder, file_A, file_B };
+
+const char* kind_name(target_kind k) {
+    switch (k) {
+        case target_kind::absent:
+            return "absent";
+        case target_kind::existing:
+            return "existing";
+        case target_kind::kept:
+            return "existing under NO_FILE_OVERWRITE";
+        case target_kind::read_only_folder:
+            return "in a read-only folder";
+        case target_kind::file_A:
+            return "File A";
+        case target_kind::file_B:
+            return "File B";
+    }
+    return "";
+}
+
+// What a writer does with its target, beyond writing it.
+enum class role {
+    output,     // an output of its own: File A and File B are refused
+    appends,    // OC: appends to an existing File C, so an absent one is refused
+    saves_A,    // SA: saving File A is what it is for
+    saves_B,    // SB: saving File B is what it is for
+    updates_A,  // UH: rewrites File A whatever the target; the other targets do not apply
+};
+
+struct writer {
+    using lines_of = std::function<std::vector<std::string>(const std::string& target)>;
+    // Checks the written target's bytes against the first row of File A (null: written is enough).
+    using bytes_check =
+        std::function<void(const std::string& written, const std::string& before, const std::string& row)>;
+    writer(std::string name, lines_of lines, role kind = role::output, bytes_check check = nullptr)
+        : name(std::move(name)), lines(std::move(lines)), kind(kind), check(std::move(check)) {}
+
+    std::string name;
+    lines_of lines;
+    role kind;
+    bytes_check check;
+};
+
+// The root user's thread may write any folder; a read-only folder is met as a user meets it by
+// leaving the capabilities that override permissions out of the thread's effective set while the
+// macro runs.
+class permissions_as_user {
+   public:
+    permissions_as_user() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, kept_) != 0) return;
+        __user_cap_data_struct lowered[2];
+        std::memcpy(lowered, kept_, sizeof lowered);
+        lowered[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        changed_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~permissions_as_user() {
+        if (changed_) ::syscall(SYS_capset, &header_, kept_);
+    }
+
+   private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct kept_[2]{};
+    bool changed_ = false;
+};
+
+class WriterMatrix : public kavo_test::RoadTest {
+   protected:
+    // Every file under `folder`, hidden ones included, with the folder's own path cut off.
+    static std::set<std::string> files_under(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            names.insert(e.path().lexically_relative(folder).string());
+        return names;
+    }
+
+    // Runs `lines` as a macro in the running program; the outcome of the run and what it said.
+    bool run_lines(const std::vector<std::string>& lines, std::string& said) {
+        std::vector<std::string> text{"KAVOMACRO", "SET TWO_LETTERED_COMMANDS OFF"};
+        text.insert(text.end(), lines.begin(), lines.end());
+        const std::string macro = write_macro("cell.mac", text);
+        const size_t first = headless::reported_lines().size(), first_box = headless::box_texts().size();
+        std::snprintf(macro_file_name, PATH_SIZE, "%s", macro.c_str());
+        EXPECT_EQ(load_macro_file(hWndMain), 1);
+        EXPECT_TRUE(settle());
+        said.clear();
+        const std::vector<std::string>& lines_said = headless::reported_lines();
+        for (size_t i = first; i < lines_said.size(); ++i) said += lines_said[i] + "\n";
+        // The boxes shown on the way: the reason the system gave stands in them.
+        const std::vector<std::string> boxes = headless::box_texts();
+        for (size_t i = first_box; i < boxes.size(); ++i)
+            said += "box: " + headless::one_line(boxes[i]) + "\n";
+        return last_macro_outcome() == macro_outcome::completed;
+    }
+};
+
+// The File C writers leave the first row of File A (and an existing File C's slices before it).
+void holds_first_row(const std::string& written, const std::string&, const std::string& row) {
+    EXPECT_EQ(data_of(written), row);
+}
+void appended_first_row(const std::string& written, const std::string& before, const std::string& row) {
+    EXPECT_EQ(data_of(written), data_of(before) + row);
+}
+
+std::vector<writer> writers(const std::string& folder) {
+    const std::string encoded = folder + "/in.uu", base64 = folder + "/in.b64", fileA = folder + "/a.dat";
+    std::vector<writer> list = {
+        {"SA", [](const std::string& t) { return std::vector<std::string>{"SA " + t + ","}; }, role::saves_A},
+        {"SB", [](const std::string& t) { return std::vector<std::string>{"SB " + t + ","}; }, role::saves_B},
+        {"SC, File C written at the line's end",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "SC,"};
+         },
+         role::output, holds_first_row},
+        {"SC then CC",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "SC, CC,"};
+         },
+         role::output, holds_first_row},
+        {"OC, SC",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "OC, SC,"};
+         },
+         role::appends, appended_first_row},
+        {"ST at level 0",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "TR, TI, ST,"};
+         },
+         role::output, holds_first_row},
+        {"TD's output",
+         [](const std::string& t) {
+             return std::vector<std::string>{"SET FULLFILEC " + t, "TD,"};
+         }},
+        {"BASE64 -e",
+         [fileA](const std::string& t) {
+             return std::vector<std::string>{"BASE64 -e " + fileA + " " + t + ","};
+         }},
+        {"BASE64 -d",
+         [base64](const std::string& t) {
+             return std::vector<std::string>{"BASE64 -d " + base64 + " " + t + ","};
+         },
+         role::output,
+         [](const std::string& w, const std::string&, const std::string&) { EXPECT_EQ(w, "kavo"); }},
+        {"UU",
+         [fileA](const std::string& t) { return std::vector<std::string>{"UU " + fileA + " " + t + ","}; }},
+        {"uudecode",
+         [encoded](const std::string& t) {
+             return std::vector<std::string>{"uudecode " + encoded + " " + t + ","};
+         },
+         role::output,
+         [](const std::string& w, const std::string&, const std::string&) { EXPECT_EQ(w, "kavo"); }},
+        {"UH", [](const std::string&) { return std::vector<std::string>{"UH,"}; }, role::updates_A},
+    };
+    // Every export of the command table writes the export file a macro names.
+    for (const command_entry& entry : command_words()) {
+        if (!entry.action || std::strncmp(entry.operation, "export_", 7) != 0) continue;
+        const std::string word = entry.words[0];
+        list.push_back({word, [word](const std::string& t) {
+                            return std::vector<std::string>{"SET EXPORTFILE " + t, word + ","};
+                        }});
+    }
+    return list;
+}
+
+struct verdict {
+    bool done;
+    std::string reason;  // a part of the reason the run stopped with
+};
+
+verdict expected(const writer& w, target_kind k) {
+    const verdict written{true, ""};
+    switch (k) {
+        case target_kind::absent:
+            return w.kind == role::appends ? verdict{false, "No such file or directory"} : written;
+        case target_kind::existing:
+            return written;
+        case target_kind::kept:
+            return {false, NO_OVERWRITE_MESSAGE};
+        case target_kind::read_only_folder:
+            return {false, w.kind == role::appends ? "No such file or directory" : "Permission denied"};
+        case target_kind::file_A:
+            if (w.kind == role::saves_A || w.kind == role::saves_B)
+                return {false, "The displayed slice cannot be saved over the 2D file it belongs to"};
+            return w.kind == role::updates_A ? written
+                                             : verdict{false, "The output cannot be File A itself."};
+        case target_kind::file_B:
+            return w.kind == role::saves_A || w.kind == role::saves_B
+                       ? written
+                       : verdict{false, "The output cannot be File B itself."};
+    }
+    return written;
+}
+
+TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
+    ASSERT_TRUE(start(""));
+    const fs::path cell = dir() / "cell";
+    const std::vector<writer> list = writers(cell.string());
+    // One point, the example FID's 4096 points (32 KB, which the stream buffer holds whole) and a
+    // row larger than that buffer.
+    for (int points : {1, 4096, 40000}) {
+        const rows_file rows = make_rows(points);
+        for (const writer& w : list) {
+            for (target_kind k : {target_kind::absent, target_kind::existing, target_kind::kept,
+                                  target_kind::read_only_folder, target_kind::file_A, target_kind::file_B}) {
+                if (w.kind == role::updates_A && k != target_kind::file_A && k != target_kind::kept) continue;
+                SCOPED_TRACE(w.name + ", " + kind_name(k) + ", " + std::to_string(points) + " points");
+                // Each cell stands for a run of its own: what a failed cell left (File C open, the
+                // failure of its link's end, tags not saved) is no part of the next one.
+                reset_fileC();
+                take_link_end_failure();
+                free_tags();
+                fs::remove_all(cell);
+                fs::create_directories(cell / "ro");
+                const std::string fileA = (cell / "a.dat").string(), fileB = (cell / "b.dat").string();
+                write_file_bytes(fileA, rows.bytes);
+                write_file_bytes(fileB, rows.bytes);
+                write_file_bytes((cell / "in.uu").string(), "begin 644 kavo\n$:V%V;P``\n`\nend\n");
+                write_file_bytes((cell / "in.b64").string(), "a2F2bw==\n");
+                std::string target = (cell / "out.dat").string();
+                if (k == target_kind::existing || k == target_kind::kept) {
+                    // An existing File C to append to is a data file; any other target a text.
+                    write_file_bytes(target,
+                                     w.kind == role::appends ? rows.bytes : std::string("old contents\n"));
+                } else if (k == target_kind::read_only_folder) {
+                    target = (cell / "ro" / "out.dat").string();
+                } else if (k == target_kind::file_A) {
+                    target = (cell / "." / "a.dat").string();  // another spelling of File A
+                } else if (k == target_kind::file_B) {
+                    target = cell.string() + "//b.dat";
+                }
+                if (w.kind == role::updates_A) target = fileA;
+                ::chmod((cell / "ro").c_str(), 0555);
+                // OC, SC appends to a File C that holds a row of this size: make it a one-row file.
+                if (w.kind == role::appends && (k == target_kind::existing || k == target_kind::kept)) {
+                    std::string said;
+                    ASSERT_TRUE(run_lines({"GA " + fileA + ",", "SET FULLFILEC " + target, "SC,"}, said))
+                        << said;
+                }
+                const bool existed = fs::exists(target);
+                const std::string before = existed ? read_file_bytes(target) : std::string();
+                const std::set<std::string> files_before = files_under(cell);
+
+                set_no_overwrite(k == target_kind::kept ? 1 : 0);
+                std::vector<std::string> lines{"GA " + fileA + ",", "SET FULLFILEB " + fileB};
+                for (const std::string& line : w.lines(target)) lines.push_back(line);
+                std::string said;
+                bool done;
+                {
+                    std::optional<permissions_as_user> as_user;
+                    if (k == target_kind::read_only_folder) as_user.emplace();
+                    done = run_lines(lines, said);
+                }
+                set_no_overwrite(0);
+                ::chmod((cell / "ro").c_str(), 0755);
+
+                const verdict want = expected(w, k);
+                EXPECT_EQ(done, want.done) << said;
+                if (!want.done) {
+                    EXPECT_NE(said.find(want.reason), std::string::npos) << said;
+                    EXPECT_EQ(fs::exists(target), existed);
+                    if (existed) {
+                        EXPECT_EQ(read_file_bytes(target), before) << "unchanged to the byte";
+                    }
+                    EXPECT_EQ(files_under(cell), files_before) << "no stray file";
+                    continue;
+                }
+                EXPECT_TRUE(fs::exists(target)) << said;
+                const std::string written = read_file_bytes(target);
+                EXPECT_FALSE(written.empty());
+                if (existed && w.kind != role::updates_A) {
+                    EXPECT_NE(written, before);
+                }
+                if (w.check) w.check(written, before, rows.first_row);
+                std::set<std::string> files_after = files_under(cell);
+                files_after.erase(fs::path(target).lexically_normal().lexically_relative(cell).string());
+                std::set<std::string> expected_files = files_before;
+                expected_files.erase(fs::path(target).lexically_normal().lexically_relative(cell).string());
+                EXPECT_EQ(files_after, expected_files) << "no stray file";
+            }
+        }
+    }
+}
+
+}  // namespace
