@@ -40,7 +40,7 @@ def fid(td, cycles, decay, phase0):
 def main():
     folder, count = sys.argv[1], int(sys.argv[2])
     for n in range(1, count + 1):
-        td = 65536 if n % 2 else 131072
+        td = 16384 if n % 2 else 32768
         experiment = os.path.join(folder, "group%02d" % n, "exp", "1")
         os.makedirs(experiment, exist_ok=True)
         with open(os.path.join(experiment, "acqus"), "w", newline="") as f:
