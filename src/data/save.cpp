@@ -1,9 +1,12 @@
 // The saving commands (see save.h).
 #include "data/save.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -350,12 +353,19 @@ int keep_changes_in_new_file(HWND window, char* kept) {
     for (int n = 1; n <= 99; ++n) {
         const std::string suffix = n == 1 ? ".unsaved" : ".unsaved" + std::to_string(n);
         if (!compose_path(kept, {base, suffix.c_str()})) return 0;
-        if (file_there(kept)) continue;
+        // The name is taken before it is written, so that a run beside this one never takes it too.
+        const int taken = ::open(kept, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (taken < 0) {
+            if (errno == EEXIST) continue;
+            return 0;
+        }
+        ::close(taken);
         // The header's path text names the file for as long as it is written.
         const header_kept header;
         copy_path(headerA.path, kept);
         const int written = write_data_set(window, kept, level);
         header.restore_path();
+        if (!written) ::unlink(kept);
         return written;
     }
     return 0;
