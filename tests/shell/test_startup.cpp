@@ -104,7 +104,7 @@ TEST(CommandLine, SwitchesValuesAndTheDataFile) {
         {"both switches", "-i /t/alt.ini -m /t/m.mac", "/t/alt.ini", "/t/m.mac", ""},
         {"quoted values with blanks", "-i '/a b/alt.ini' -m \"/a b/m.mac\"", "/a b/alt.ini", "/a b/m.mac",
          ""},
-        {"unknown switch skips both words", "-x one two", "", "", ""},
+        {"unknown switch skips its value", "-x one two", "", "", "two"},
         {"switch without a value", "-m", "", "", ""},
         {"capital letters are unknown switches", "-I a.ini", "", "", ""},
         {"quoted value, then a data file", "-i \"/a b/alt.ini\" d.dat", "/a b/alt.ini", "", "d.dat"},
