@@ -166,11 +166,12 @@ TEST_F(ProgramTest, FindsItsFoldersAndMakesTheDataFolder) {
     EXPECT_TRUE(fs::is_directory(path("DATA")));
     // The run's own folder in the user's: "run-" and six characters.
     const std::string temp = temp_file_path;
-    EXPECT_EQ(temp.rfind(temp_folder() + "/run-", 0), 0u) << temp;
-    EXPECT_EQ(temp.size(), temp_folder().size() + std::string("/run-XXXXXX/KAVOFILE.TMP").size()) << temp;
+    EXPECT_EQ(temp.rfind(user_temp_folder() + "/run-", 0), 0u) << temp;
+    EXPECT_EQ(temp.size(), user_temp_folder().size() + std::string("/run-XXXXXX/KAVOFILE.TMP").size())
+        << temp;
     EXPECT_TRUE(temp.ends_with("/KAVOFILE.TMP")) << temp;
     struct stat info {};
-    ASSERT_EQ(stat(temp_folder().c_str(), &info), 0);
+    ASSERT_EQ(stat(user_temp_folder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
