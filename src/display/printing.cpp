@@ -10,6 +10,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/services.h"
 #include "data/window_state.h"
 #include "display/axes.h"
@@ -118,7 +119,9 @@ bool platform_error(const char* what, int code) {
 void report_print_file(const std::string& before) {
     const std::string file = last_print_file();
     if (file.empty() || file == before) return;
-    to_status_bar(0, ("Printed to " + file).c_str());
+    const std::string report = "Printed to " + file;
+    to_status_bar(0, report.c_str());
+    note_done_status(report);  // the command's own success report leaves it standing
     if (headless::is_headless()) headless::report_line("printed to " + file);
 }
 
