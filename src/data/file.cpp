@@ -1,6 +1,7 @@
 // Slice offsets and the helpers the FILE module's readers and writers share.
 #include "data/file.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,8 @@ int seek_to(std::FILE* stream, int64_t offset) {
 }
 
 int64_t stream_size(std::FILE* stream) {
+    // Bytes still in the stream's buffer are part of the file as its writer sees it.
+    if (__fpending(stream) > 0 && std::fflush(stream) != 0) return -1;
     struct stat st;
     if (fstat(fileno(stream), &st) != 0) return -1;
     return static_cast<int64_t>(st.st_size);

@@ -9,7 +9,8 @@
 
 // Positions the stream at byte `offset`; 0 on success.
 int seek_to(std::FILE* stream, int64_t offset);
-// The stream's length in bytes, or -1.
+// The stream's length in bytes, what is still in its buffer included, or -1 (errno says why; a
+// buffer that could not be written out gives -1 too).
 int64_t stream_size(std::FILE* stream);
 // Bytes of physical memory: no slice table larger than this is worth trying to allocate.
 int64_t physical_memory();

@@ -120,8 +120,14 @@ bool keep_fileC_tailer(int64_t offset, int64_t size) {
            std::fread(fileC_tailer().data(), 1, fileC_tailer().size(), fileC) == fileC_tailer().size();
 }
 
-// Copies the `count` slices of File C to the output, one slice at a time.
+// Copies the `count` slices of File C to the output, one slice at a time. The working copy is
+// written out first: a slice still in its buffer is a slice written, and a disk that refuses it is
+// a failed write.
 bool copy_fileC_slices(std::FILE* out, int64_t source, long count) {
+    if (std::fflush(fileC) != 0) {
+        warn("Failed to write a slice in close_fileC\n%s", std::strerror(errno));
+        return false;
+    }
     const int64_t size = get_slice_size(headerC);
     const int64_t length = stream_size(fileC);
     if (size <= 0 || length < 0 || size > length || seek_to(fileC, source) != 0) {

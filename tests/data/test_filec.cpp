@@ -1,6 +1,8 @@
 // File C built slice by slice (SC, OC, CC and the calls behind them) and the header update UH.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -70,6 +72,58 @@ TEST_F(FileC, MacroBuildsFileCWithSCAndClosesItWithCC) {
         EXPECT_EQ(slices_of("c.dat"), numbered_rows({2, 0, 3}, 8));
         EXPECT_EQ(headerA.points[1], 3);
     }
+}
+
+// File C is built in a buffered stream: every slice counts as written when File C closes,
+// whether it is smaller than the header, larger than it yet held whole in the stream's buffer, or
+// larger than the buffer; and OC appends after them however large they are.
+TEST_F(FileC, EverySliceIsKeptWhateverItsSize) {
+    for (int type : {1, 2, 3}) {
+        for (int points : {1, 4096, 40000}) {
+            SCOPED_TRACE(std::to_string(type) + ", " + std::to_string(points) + " points");
+            services().reset();
+            make_fileA("a.dat", type, points, 4);
+            ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+            for (int s : {3, 1}) {
+                load_slice(s);
+                ASSERT_EQ(write_slice_to_fileC(), 1);
+            }
+            ASSERT_EQ(close_fileC_command(nullptr), 1);
+            std::snprintf(fileC_name, PATH_SIZE, "%s", path("c.dat").c_str());
+            ASSERT_EQ(open_fileC_append_command(nullptr), 1);
+            load_slice(2);
+            ASSERT_EQ(write_slice_to_fileC(), 1);
+            ASSERT_EQ(close_fileC_command(nullptr), 1);
+            EXPECT_TRUE(services().boxes.empty()) << services().box_texts().front();
+            EXPECT_EQ(slices_of("c.dat"), numbered_rows({3, 1, 2}, points));
+        }
+    }
+}
+
+// A disk that takes no more is a failed write, said as one; File C stays open and its target is
+// not written.
+TEST_F(FileC, ADiskThatRefusesTheSlicesIsAFailedWrite) {
+    make_fileA("a.dat", 1, 4096, 4);
+    ASSERT_EQ(open_fileC(nullptr, path("c.dat").c_str()), 1);
+    load_slice(2);
+    ASSERT_EQ(write_slice_to_fileC(), 1) << "the slice waits in the stream's buffer";
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    const auto kept_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = kept;
+    small.rlim_cur = 4096;  // the header fits, the slice does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int closed = close_fileC(nullptr, -1);
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, kept_signal);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(services().box_texts(),
+              std::vector<std::string>{"Failed to write a slice in close_fileC\nFile too large"});
+    EXPECT_EQ(fileC_open, 1);
+    EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
+    // The refused slice is lost to File C: closing it again never puts a part of it in place.
+    EXPECT_EQ(close_fileC(nullptr, -1), 0);
+    EXPECT_FALSE(std::filesystem::exists(path("c.dat")));
 }
 
 TEST_F(FileC, ClosingWithMoreSlicesThanWrittenFailsAndKeepsFileCOpen) {

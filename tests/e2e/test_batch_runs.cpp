@@ -685,7 +685,7 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
     inlined.push_back("SA " + path("inlined.dat") + ",");
     const std::string nobody =
         "Nobody can answer the open chooser in a batch run: the command was cancelled.";
-    const std::string fileC = path("c.dat"), fileC2 = path("c2.dat");
+    const std::string fileC = path("c.dat"), fileC2 = path("c2.dat"), fileC3 = path("c3.dat");
     // A text named as a byte-reversed native file; the program's data folder would get its copy.
     const std::string text = path("refused-native.txt");
     write_file_bytes(text, "##TITLE= a text\n1 2\n");
@@ -785,6 +785,16 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
          0,
          {},
          [&] { EXPECT_EQ(data_of(fileC2).size(), 2 * 256 * POINT); }},
+        // A row larger than File C's header and smaller than its stream's buffer: the eight-row
+        // fixture's rows are smaller than the header, which hid slices still in the buffer.
+        {"SC and OC, SC on a later line build File C of the example FID",
+         {"GA " + fid + ",", "SET FULLFILEC " + fileC3, "SC,", "SET FULLFILEC " + fileC3, "OC, SC,"},
+         0,
+         {},
+         [&] {
+             const std::string row(reinterpret_cast<const char*>(points.data()), points.size() * POINT);
+             EXPECT_EQ(data_of(fileC3), row + row);
+         }},
         {"IM with a format keyword imports the path after it",
          {"IM -type ASC " + ascii + ",", "SA " + path("columns.dat") + ","},
          0,
