@@ -23,6 +23,7 @@
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "processing/phase.h"
+#include "resources/input_boxes.h"
 #include "resources/menu_ids.h"
 #include "road_fixture.h"
 #include "shell/main_window.h"
@@ -196,6 +197,14 @@ TEST_F(Walkthrough, FirstSpectrumInTheWindowAsThePageSaysIt) {
         EXPECT_NEAR(point_ppm(headerA, double(line_726)), 0.0, PPM_TOLERANCE);
         command("RU ppm.mac");
         EXPECT_NEAR(point_ppm(headerA, double(line_726)), 7.26, PPM_TOLERANCE);
+        // After ASK SHIFT, PR gives it the shift answered.
+        write_macro("ask.mac", {"KAVOMACRO", "ASK SHIFT"});
+        headless::script_dialog("Input_Box",
+                                {headless::set_field(INPUT_BOX_ANSWER, "5.5"), headless::enter()});
+        command("RU ask.mac");
+        command("PR");
+        EXPECT_NEAR(point_ppm(headerA, double(line_726)), 5.5, PPM_TOLERANCE);
+        command("RU ppm.mac");
     }
     type("\x06");
     EXPECT_EQ(show.display_layout, LAYOUT_REAL) << "Ctrl+F shows all the points again";
