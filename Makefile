@@ -19,7 +19,7 @@ endif
 TEST_BUILD := build/test
 RUN_BUILD := build/release
 
-.PHONY: deps test run bench fuzz install format check-format check-format-changed clean
+.PHONY: deps test sweep run bench fuzz install format check-format check-format-changed clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -33,7 +33,12 @@ $(RUN_BUILD)/build.ninja: | deps
 test: deps $(TEST_BUILD)/build.ninja
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	@echo "Test order: seed $(SEED) (make test SEED=$(SEED) repeats it)"
-	cd $(TEST_BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) -LE isolated
+	cd $(TEST_BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) -LE 'isolated|sweep'
+
+# The sweep of the whole command table (tests/sweep): thousands of batch runs in eight shards.
+sweep: deps $(TEST_BUILD)/build.ninja
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target tests_sweep
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -L sweep
 
 run: deps $(RUN_BUILD)/build.ninja
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target kavo kavo_demo

@@ -39,18 +39,40 @@ int reply(const char* text) {
     return 2;
 }
 
-// A closed run of segments first..last becomes an integral widened by two segments each side
-// (as far as the table reaches). 1, or 0 when memory is short.
-int add_run(const fcomplex* data, int first, int last) {
+// A closed run of segments first..last becomes an integral widened by two segments each side, as
+// far as the table reaches and never into a neighbour: it starts after the segment where the
+// previous integral of this pass ended (`taken`) and ends before the next run's first segment
+// (`next_first`, the segment count when none follows), so no point is counted twice. On return
+// `taken` holds the last segment this integral covers. 1, or 0 when memory is short.
+int add_run(const fcomplex* data, int first, int last, int next_first, int& taken) {
     const int s = table_count;
-    const int a = table[first >= 2 ? first - 2 : 0].start;
-    const int b = table[last + 2 <= s - 1 ? last + 2 : s - 1].end;
+    int lo = first >= 2 ? first - 2 : 0;
+    if (lo <= taken) lo = taken + 1;
+    int hi = last + 2 <= s - 1 ? last + 2 : s - 1;
+    if (hi >= next_first) hi = next_first - 1;
+    taken = hi;
+    const int a = table[lo].start;
+    const int b = table[hi].end;
     if (!add_integral()) return 0;
     integral* r = get_current_integral();
     r->start = a;
     r->end = b;
     r->value = sum_real_points(data, a, b);
     return 1;
+}
+
+// The first segment of the next run after `from` that will become an integral (marked and holding
+// a point above the threshold), or the segment count when none does.
+int next_integral_run(int from) {
+    int i = from;
+    while (i < table_count) {
+        while (i < table_count && !table[i].marked) ++i;
+        const int first = i;
+        int above = 0;
+        while (i < table_count && table[i].marked) above |= table[i++].above;
+        if (first < table_count && above) return first;
+    }
+    return table_count;
 }
 
 }  // namespace
@@ -150,7 +172,7 @@ int auto_integrate(const fcomplex* data, int n) {
         if (r >= SPREAD_FACTOR * RM || q > AREA_FRACTION) g.marked = g.marked_copy = 1;
     }
 
-    int run_first = -1, run_last = -1, run_above = 0;
+    int run_first = -1, run_last = -1, run_above = 0, taken = -1;
     for (int i = 0; i <= s; ++i) {
         if (i < s && table[i].marked) {
             if (run_first < 0) run_first = i, run_above = 0;
@@ -158,7 +180,8 @@ int auto_integrate(const fcomplex* data, int n) {
             run_above |= table[i].above;
             continue;
         }
-        if (run_first >= 0 && run_above && !add_run(data, run_first, run_last)) return 0;
+        if (run_first >= 0 && run_above && !add_run(data, run_first, run_last, next_integral_run(i), taken))
+            return 0;
         run_first = -1;
     }
 

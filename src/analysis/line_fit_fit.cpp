@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
+#include "analysis/least_squares_finish.h"
 #include "analysis/line_fit.h"
 #include "analysis/line_fit_work.h"
 #include "analysis/line_shapes.h"
@@ -20,7 +22,18 @@
 namespace {
 
 constexpr int PARAMETERS = 4;  // hz, height, width, fraction
-constexpr int PASSES = 20;
+// The passes of key A and O go on until a whole pass has moved no parameter by more than a few
+// units in the last place of its value; this many passes at most, so that a fit the float costs
+// cannot settle still ends.
+constexpr int MOST_PASSES = 2000;
+constexpr float SETTLED_ULPS = 8.0f;
+// The narrowest width a line can take: the simplex may step a width through 0, but a line is as
+// wide as the magnitude of its width, and a width of 0 would divide by 0.
+constexpr float LEAST_WIDTH = 1e-6f;
+
+float line_width(float w) {
+    return std::max(std::fabs(w), LEAST_WIDTH);
+}
 
 // 1 while the single-precision cost writes into every line, 0 into the current line.
 int LF_fit_all = 1;
@@ -28,7 +41,7 @@ int LF_fit_all = 1;
 void put_vector(LF_line& line, const float* x) {
     line.hz = x[0];
     line.height = x[1];
-    line.width_hz = x[2];
+    line.width_hz = line_width(x[2]);
     line.fraction = x[3];
 }
 
@@ -96,7 +109,8 @@ void show_pass(HWND window, int pass, float error) {
 
 // One pass of the single-precision autofit: the start simplex around the lines, a simplex run and
 // the lines taken from its result. The error shown for the pass.
-float autofit_pass(int h, const std::vector<LF_line*>& lines, fit_memory& m, float norm) {
+// `settled` tells whether no parameter moved by more than SETTLED_ULPS of its rounding.
+float autofit_pass(int h, const std::vector<LF_line*>& lines, fit_memory& m, float norm, bool* settled) {
     const int n = static_cast<int>(lines.size());
     const int ndim = PARAMETERS * n;
     const bool all = LF_fit_all != 0;
@@ -115,11 +129,19 @@ float autofit_pass(int h, const std::vector<LF_line*>& lines, fit_memory& m, flo
     const float ftol = std::max(0.01f / std::pow(10.0f, float(h + 1)), 1e-10f);
     run_simplex(m.p, m.values, ndim, ftol, LF_simplex_cost, &evaluations);
     best_vertex_first(m.p, m.values, ndim);
+    *settled = true;
     for (int j = 0; j < n; ++j) {
         for (int k = 0; k < PARAMETERS; ++k)
             if (!iterated(*lines[size_t(j)], k)) m.p[0][PARAMETERS * j + k] = m.store[PARAMETERS * j + k];
         float* x = m.p[0] + PARAMETERS * j;
+        x[2] = line_width(x[2]);
         x[3] = std::clamp(x[3], 0.0f, 1.0f);
+        float was[PARAMETERS];
+        get_vector(*lines[size_t(j)], was);
+        for (int k = 0; k < PARAMETERS; ++k)
+            *settled =
+                *settled && std::fabs(x[k] - was[k]) <=
+                                SETTLED_ULPS * std::numeric_limits<float>::epsilon() * std::fabs(was[k]);
         put_vector(*lines[size_t(j)], x);
         lines[size_t(j)]->area = LF_area_of(*lines[size_t(j)]);
     }
@@ -143,6 +165,138 @@ bool allocate(fit_memory& m, int ndim) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+// ---- The least-squares finish -------------------------------------------------------------------
+// The passes end near the lines; a Levenberg-Marquardt walk in double precision over the displayed
+// region takes the parameters whose Iterate flags are on to the least-squares optimum of the real
+// parts, the widths kept above 0 and the fractions within 0..1.
+
+namespace {
+
+constexpr double GAUSS_FACTOR = 2.772589;
+
+struct finish_slot {
+    LF_line* line;
+    int k;  // 0 hz, 1 height, 2 width, 3 fraction
+};
+
+struct line_finish {
+    std::vector<LF_line*> lines;
+    std::vector<finish_slot> slots;
+    std::vector<double> hz;  // the points' frequencies over the region
+    int first = 0, last = -1;
+
+    // The four values of every line with x's values in the iterated places.
+    void values(const double* x, std::vector<double>& v) const {
+        v.resize(PARAMETERS * lines.size());
+        for (size_t j = 0; j < lines.size(); ++j) {
+            const LF_line& l = *lines[j];
+            v[PARAMETERS * j + 0] = l.hz;
+            v[PARAMETERS * j + 1] = l.height;
+            v[PARAMETERS * j + 2] = l.width_hz;
+            v[PARAMETERS * j + 3] = std::clamp(l.fraction, 0.0f, 1.0f);
+        }
+        for (size_t s = 0; s < slots.size(); ++s) {
+            const size_t j = size_t(std::find(lines.begin(), lines.end(), slots[s].line) - lines.begin());
+            v[PARAMETERS * j + size_t(slots[s].k)] = x[s];
+        }
+    }
+
+    // visit(i, residual, derivatives of point i by each slot) over the region.
+    template <typename Visit>
+    void walk(const double* x, Visit visit) const {
+        std::vector<double> v, d(slots.size());
+        values(x, v);
+        const int n = int(lines.size());
+        std::vector<double> line_d(PARAMETERS * size_t(n));
+        std::vector<int> slot_of(PARAMETERS * size_t(n), -1);
+        for (size_t s = 0; s < slots.size(); ++s) {
+            const size_t j = size_t(std::find(lines.begin(), lines.end(), slots[s].line) - lines.begin());
+            slot_of[PARAMETERS * j + size_t(slots[s].k)] = int(s);
+        }
+        for (int i = first; i <= last; ++i) {
+            const double xi = hz[size_t(i - first)];
+            double model = 0.0;
+            for (int j = 0; j < n; ++j) {
+                const double x0 = v[PARAMETERS * j], h = v[PARAMETERS * j + 1], w = v[PARAMETERS * j + 2],
+                             f = v[PARAMETERS * j + 3];
+                const double e = (x0 - xi) / w, q = 1.0 / (1.0 + 4.0 * e * e);
+                const double g = f < 1.0 ? std::exp(-GAUSS_FACTOR * e * e) : 0.0;
+                model += h * (f * q + (1.0 - f) * g);
+                double* dj = &line_d[PARAMETERS * size_t(j)];
+                // d/dx0, d/dh, d/dw, d/df
+                const double dq_de = -8.0 * e * q * q, dg_de = -2.0 * GAUSS_FACTOR * e * g;
+                const double dm_de = h * (f * dq_de + (1.0 - f) * dg_de);
+                dj[0] = dm_de / w;
+                dj[1] = f * q + (1.0 - f) * g;
+                dj[2] = -dm_de * e / w;
+                dj[3] = h * (q - g);
+            }
+            for (size_t s = 0; s < slots.size(); ++s) d[s] = 0.0;
+            for (size_t t = 0; t < slot_of.size(); ++t)
+                if (slot_of[t] >= 0) d[size_t(slot_of[t])] = line_d[t];
+            visit(model - double(show.cvNMRdata[i].real()), d.data());
+        }
+    }
+};
+
+void finish_lines(const std::vector<LF_line*>& lines) {
+    line_finish f;
+    f.lines = lines;
+    if (!LF_region(&f.first, &f.last) || f.last < f.first) return;
+    for (LF_line* line : lines)
+        for (int k = 0; k < PARAMETERS; ++k)
+            if (iterated(*line, k)) f.slots.push_back({line, k});
+    const int n = int(f.slots.size());
+    if (n == 0) return;
+    for (int i = f.first; i <= f.last; ++i) f.hz.push_back(LF_point_to_hz(float(i)));
+    std::vector<double> x(static_cast<size_t>(n));
+    for (size_t s = 0; s < f.slots.size(); ++s) {
+        float v[PARAMETERS];
+        get_vector(*f.slots[s].line, v);
+        x[s] = v[f.slots[s].k];
+    }
+    least_squares_problem problem;
+    problem.parameters = n;
+    problem.cost = [&](const double* p) {
+        double sum = 0.0;
+        f.walk(p, [&](double r, const double*) { sum += r * r; });
+        return sum;
+    };
+    problem.normal_equations = [&](const double* p, double* jtj, double* jtr) {
+        std::fill(jtj, jtj + size_t(n) * size_t(n), 0.0);
+        std::fill(jtr, jtr + n, 0.0);
+        f.walk(p, [&](double r, const double* d) {
+            for (int a = 0; a < n; ++a) {
+                if (d[a] == 0.0) continue;
+                jtr[a] += d[a] * r;
+                for (int b = a; b < n; ++b) jtj[size_t(a) * size_t(n) + size_t(b)] += d[a] * d[b];
+            }
+        });
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < a; ++b)
+                jtj[size_t(a) * size_t(n) + size_t(b)] = jtj[size_t(b) * size_t(n) + size_t(a)];
+    };
+    problem.project = [&](double* p) {
+        for (size_t s = 0; s < f.slots.size(); ++s) {
+            if (f.slots[s].k == 2) p[s] = std::max(std::fabs(p[s]), double(LEAST_WIDTH));
+            if (f.slots[s].k == 3) p[s] = std::clamp(p[s], 0.0, 1.0);
+        }
+    };
+    const double before = problem.cost(x.data());
+    const double after = least_squares_finish(problem, x, 100);
+    if (!(after < before) || !std::isfinite(after)) return;
+    std::vector<double> v;
+    f.values(x.data(), v);
+    for (size_t j = 0; j < lines.size(); ++j) {
+        const float w[PARAMETERS] = {float(v[PARAMETERS * j]), float(v[PARAMETERS * j + 1]),
+                                     float(v[PARAMETERS * j + 2]), float(v[PARAMETERS * j + 3])};
+        put_vector(*lines[j], w);
+        lines[j]->area = LF_area_of(*lines[j]);
+    }
 }
 
 }  // namespace
@@ -189,7 +343,7 @@ double LF_simplex_cost_double(double* x) {
         const double* v = x + PARAMETERS * j;
         line->hz = float(v[0]);
         line->height = float(v[1]);
-        line->width_hz = float(v[2]);
+        line->width_hz = line_width(float(v[2]));
         line->fraction = float(v[3]);
     }
     int first = 0, last = 0;
@@ -219,13 +373,15 @@ int optimize_LF_lines(HWND window, int all) {
     const std::vector<LF_line*> lines = fitted_lines(all);
     fit_memory m;
     if (!allocate(m, PARAMETERS * static_cast<int>(lines.size()))) return 0;
-    std::vector<float> errors;
-    for (int h = 1; h <= PASSES; ++h) {
-        if (h >= 10 && !(errors[size_t(h - 3)] - errors[size_t(h - 2)] > 1.0f)) break;
-        errors.push_back(autofit_pass(h, lines, m, norm));
-        show_pass(window, h, errors.back());
-        if (is_Q_key_down()) break;
+    for (int h = 1; h <= MOST_PASSES; ++h) {
+        bool settled = false;
+        const float error = autofit_pass(h, lines, m, norm, &settled);
+        show_pass(window, h, error);
+        if (is_Q_key_down()) return 1;
+        if (settled) break;
     }
+    finish_lines(lines);
+    fill_LF_calc_region();
     return 1;
 }
 
@@ -247,6 +403,8 @@ int optimize_LF_lines_double() {
     }
     if (!simplex_optimize_double(PARAMETERS * n, x.data(), x_alt.data(), LF_simplex_cost_double)) return 0;
     LF_simplex_cost_double(x.data());
+    // The areas belong to the parameters the fit ended at, as after key A.
+    for (LF_line* line = LF_line_list.head; line; line = line->next) line->area = LF_area_of(*line);
     return 1;
 }
 

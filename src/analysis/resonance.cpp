@@ -1,11 +1,14 @@
 #include "analysis/resonance.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
+#include "analysis/least_squares_finish.h"
 #include "analysis/simplex.h"
 #include "data/dataset.h"
 #include "data/outcome.h"
@@ -21,6 +24,9 @@ namespace {
 
 constexpr int NDIM = 5;
 constexpr float PI = 3.1415927f;
+constexpr double PI_D = 3.141592653589793;
+// The model's Gaussian divisor (a rounded 4 ln 2, kept as the model has always had it).
+constexpr double GAUSS_DIVISOR = 2.7724;
 constexpr int LOOPS = 20;
 // The spread of the simplex's costs at which a run ends. The costs are floats: a relative spread
 // much below their precision (about 1e-7) is never reached, and a run asked for one would spend its
@@ -57,8 +63,9 @@ void to_vector(const RE_parameter_set& p, float* x) {
 }
 
 // The model holds the Gaussian width squared: -G and G are the same line, and the width is |G|.
+// A Lorentzian width below 0 is the model's 0.
 RE_parameter_set from_vector(const float* x) {
-    return {x[0], x[1], x[2], x[3], std::fabs(x[4])};
+    return {x[0], x[1], x[2], std::max(x[3], 0.0f), std::fabs(x[4])};
 }
 
 // The three blocks of one fit, freed whatever way it ends.
@@ -102,15 +109,51 @@ void show_loop(HWND window, int k, float error) {
     readout.text_at(readout.metrics().char_width, k * readout.metrics().line_height, text);
 }
 
+// The model walked point by point from `first` to `end` - 1 in double precision: one complex
+// factor carries the turn and the Lorentzian decay from point to point, a second real factor (itself
+// stepped) the Gaussian one, so a point costs a few multiplications. x is (A, w, p, L, G squared);
+// a negative width counts as 0, so the envelope never grows. `visit`(i, u) gets the model with
+// amplitude 1 at point i.
+template <typename Visit>
+void walk_unit_model(const double* x, int first, int end, Visit visit) {
+    const double sw = headerA.sweep_width[0];
+    const double dt = sw > 0.0 ? 1.0 / sw : 0.0;
+    const double lorentz = PI_D * std::max(x[3], 0.0) * dt;
+    const double c = PI_D * PI_D * std::max(x[4], 0.0) * dt * dt / GAUSS_DIVISOR;
+    const std::complex<double> step = std::polar(std::exp(-lorentz), x[1] * dt);
+    const double f = double(first);
+    std::complex<double> u = std::polar(std::exp(-lorentz * f - c * f * f), x[1] * f * dt + x[2]);
+    double g = std::exp(-c * (2.0 * f + 1.0));
+    const double g_step = std::exp(-2.0 * c);
+    for (int i = first; i < end; ++i) {
+        visit(i, u);
+        u *= step;
+        u *= g;
+        g *= g_step;
+    }
+}
+
+// The simplex's vector as the walk takes it.
+void walk_vector(const float* x, double* y) {
+    y[0] = x[0];
+    y[1] = x[1];
+    y[2] = x[2];
+    y[3] = x[3];
+    y[4] = double(x[4]) * x[4];
+}
+
 template <typename Term>
 double cost_over_points(const float* x, Term term) {
     const int n = std::min(RE_point_count, points());
+    double y[NDIM];
+    walk_vector(x, y);
     double sum = 0.0;
-    for (int i = 2; i < n; ++i) {
-        const fcomplex m = RE_model(x, i);
-        sum += term(m.real() - show.cvNMRdata[i].real(), m.imag() - show.cvNMRdata[i].imag());
-    }
-    return sum;
+    walk_unit_model(y, 2, n, [&](int i, std::complex<double> u) {
+        const std::complex<double> d = y[0] * u - std::complex<double>(show.cvNMRdata[i]);
+        sum += term(d.real(), d.imag());
+    });
+    // A vector that is not finite (a simplex step that ran away) is no fit at all.
+    return std::isfinite(sum) ? sum : double(std::numeric_limits<float>::max());
 }
 
 struct rounding_floors {
@@ -138,43 +181,204 @@ void run_from_rows(float** p, float* values, simplex_cost cost, float floor, int
     run_simplex(p, values, NDIM, RUN_TOLERANCE, floored_cost, limit);
 }
 
+// ---- The least-squares finish ---------------------------------------------------------------------
+// The simplex runs end near the line; a Levenberg-Marquardt walk in double precision over the
+// points where the line still stands above the rounding of its amplitude takes the fit to the
+// least-squares optimum. Its vector is (A, w, p, L, G squared): both widths are bounded at 0, and
+// the Gaussian term keeps a gradient at G = 0.
+
+struct polish_window {
+    int first = 2, end = 0;
+};
+
+double squares_over(const double* y, const polish_window& w) {
+    double sum = 0.0;
+    walk_unit_model(y, w.first, w.end, [&](int i, std::complex<double> u) {
+        sum += std::norm(y[0] * u - std::complex<double>(show.cvNMRdata[i]));
+    });
+    return sum;
+}
+
+// The normal equations of the residual at y: jtj and the gradient jtr.
+void normal_equations(const double* y, const polish_window& w, double* jtj, double* jtr) {
+    const double sw = headerA.sweep_width[0];
+    const double dt = sw > 0.0 ? 1.0 / sw : 0.0;
+    std::fill(jtr, jtr + NDIM, 0.0);
+    std::fill(jtj, jtj + NDIM * NDIM, 0.0);
+    const std::complex<double> I(0.0, 1.0);
+    walk_unit_model(y, w.first, w.end, [&](int i, std::complex<double> u) {
+        const double t = i * dt;
+        const std::complex<double> m = y[0] * u;
+        const std::complex<double> res = m - std::complex<double>(show.cvNMRdata[i]);
+        const std::complex<double> j[NDIM] = {u, I * t * m, I * m, -PI_D * t * m,
+                                              -(PI_D * PI_D / GAUSS_DIVISOR) * t * t * m};
+        for (int r = 0; r < NDIM; ++r) {
+            jtr[r] += (j[r] * std::conj(res)).real();
+            for (int k = r; k < NDIM; ++k) jtj[r * NDIM + k] += (j[r] * std::conj(j[k])).real();
+        }
+    });
+    for (int r = 0; r < NDIM; ++r)
+        for (int k = 0; k < r; ++k) jtj[r * NDIM + k] = jtj[k * NDIM + r];
+}
+
+// The least-squares finish from y (in and out); its squared residual.
+double polish(double* y, const polish_window& w) {
+    least_squares_problem problem;
+    problem.parameters = NDIM;
+    problem.cost = [&](const double* x) { return squares_over(x, w); };
+    problem.normal_equations = [&](const double* x, double* jtj, double* jtr) {
+        normal_equations(x, w, jtj, jtr);
+    };
+    problem.project = [](double* x) {
+        x[3] = std::max(x[3], 0.0);
+        x[4] = std::max(x[4], 0.0);
+    };
+    std::vector<double> x(y, y + NDIM);
+    const double cost = least_squares_finish(problem, x);
+    std::copy(x.begin(), x.end(), y);
+    return cost;
+}
+
+// The first point of the signal: after a digital filter's lead, the points before the modulus
+// first reaches half its largest value, when every one of them is below a tenth of it; else 0.
+int signal_lead() {
+    const int n = points();
+    float top = 0.0f;
+    for (int i = 0; i < n; ++i) top = std::max(top, std::abs(show.cvNMRdata[i]));
+    if (!(top > 0.0f)) return 0;
+    int i = 0;
+    while (i < n && std::abs(show.cvNMRdata[i]) < 0.1f * top) ++i;
+    if (i < n && std::abs(show.cvNMRdata[i]) >= 0.5f * top) return i;
+    return 0;
+}
+
+// The frequency the first points turn at (rad/s): the mean phase step of the eight steps after
+// the lead, weighted by their size.
+float data_omega(int lead) {
+    const int n = points();
+    std::complex<double> turn = 0.0;
+    for (int i = lead; i + 1 < n && i < lead + 8; ++i)
+        turn +=
+            std::complex<double>(show.cvNMRdata[i + 1]) * std::conj(std::complex<double>(show.cvNMRdata[i]));
+    const double sw = headerA.sweep_width[0];
+    return std::abs(turn) > 0.0 ? float(std::arg(turn) * sw) : 0.0f;
+}
+
+// The points the finish uses: from the first point of the signal while the envelope stands above
+// 15 % of `amplitude`, five times as far (the whole FID when it never falls so low).
+int finish_end(float amplitude, int lead) {
+    const int n = points();
+    for (int i = lead + 5; i < n; ++i)
+        if (!(std::abs(show.cvNMRdata[i]) > 0.15f * amplitude)) return std::min(lead + 5 * (i - lead), n);
+    return n;
+}
+
+// A start for the finish taken from the data alone: the first point's size and phase, the phase
+// steps' frequency, the Lorentzian width at which the modulus halves where it does, no Gaussian.
+void data_start(int lead, const polish_window& w, double* y) {
+    const double sw = headerA.sweep_width[0];
+    const double t0 = sw > 0.0 ? lead / sw : 0.0;
+    const std::complex<double> d0(show.cvNMRdata[lead]);
+    y[1] = data_omega(lead);
+    y[0] = std::abs(d0);
+    y[2] = std::arg(d0) - y[1] * t0;
+    int half = lead + 1;
+    while (half < w.end && std::abs(show.cvNMRdata[half]) > 0.5 * y[0]) ++half;
+    y[3] = sw > 0.0 ? std::log(2.0) / (PI_D * (half - lead) / sw) : 0.0;
+    y[4] = 0.0;
+    y[0] *= std::exp(PI_D * y[3] * t0);
+}
+
+// The same samples from one line in its plain form: a positive amplitude (a negative one is the
+// line turned by half a turn), the frequency within the sweep width about the carrier (the points
+// cannot tell apart frequencies a whole sweep width apart) and the phase within one turn.
+void canonical_line(double* y) {
+    const double turn = 2.0 * PI_D;
+    if (y[0] < 0.0) {
+        y[0] = -y[0];
+        y[2] += PI_D;
+    }
+    const double sw = headerA.sweep_width[0];
+    if (sw > 0.0 && std::isfinite(y[1])) y[1] = std::remainder(y[1], turn * sw);
+    if (std::isfinite(y[2])) y[2] = std::remainder(y[2], turn);
+}
+
+bool finite_parameters(const RE_parameter_set& p) {
+    return std::isfinite(p.amplitude) && std::isfinite(p.omega) && std::isfinite(p.phase) &&
+           std::isfinite(p.width_lorentzian) && std::isfinite(p.width_gaussian);
+}
+
+int refuse_fit(const char* text) {
+    note_refusal(outcome::failed(text, told_by::status));
+    return 0;
+}
+
+// The finish from the simplex's result and from the data's own start; the better one, when it
+// is finite and explains a real part of the data, becomes the parameters. 1, or 0 after the note
+// of why not (the parameters then stay as they were).
+int finish_fit(const float* simplex_result, int lead) {
+    polish_window w;
+    w.first = std::max(2, lead);
+    w.end = finish_end(simplex_result[0] > 0.0f ? simplex_result[0] : std::abs(show.cvNMRdata[lead]), lead);
+    if (w.end - w.first < NDIM) w.end = points();
+    double a[NDIM], b[NDIM];
+    walk_vector(simplex_result, a);
+    data_start(lead, w, b);
+    const double ca = polish(a, w);
+    const double cb = polish(b, w);
+    double* y = (std::isfinite(cb) && !(ca <= cb)) ? b : a;
+    canonical_line(y);
+    const double cost = std::min(ca, cb);
+    double energy = 0.0;
+    for (int i = w.first; i < w.end; ++i) energy += std::norm(std::complex<double>(show.cvNMRdata[i]));
+    const RE_parameter_set found = {float(y[0]), float(y[1]), float(y[2]), float(y[3]),
+                                    float(std::sqrt(std::max(y[4], 0.0)))};
+    if (!finite_parameters(found) || !std::isfinite(cost))
+        return refuse_fit("RE: the fit did not end at finite values; the data are kept.");
+    if (!(energy > 0.0) || !(found.amplitude > 0.0f) || !(cost < 0.9 * energy))
+        return refuse_fit("RE: no resonance found; the data are kept.");
+    RE_parameters = found;
+    return 1;
+}
+
 }  // namespace
 
 fcomplex RE_model(const float* x, int i) {
     const float sw = headerA.sweep_width[0];
     const float t = sw > 0.0f ? float(i) / sw : 0.0f;
     const float g = PI * x[4] * t;
-    const float envelope = x[0] * std::exp(-PI * x[3] * t) * std::exp(-(g * g) / 2.7724f);
+    // A negative Lorentzian width counts as 0: the envelope never grows.
+    const float envelope = x[0] * std::exp(-PI * std::max(x[3], 0.0f) * t) * std::exp(-(g * g) / 2.7724f);
     const float angle = x[1] * t + x[2];
     return {envelope * std::cos(angle), envelope * std::sin(angle)};
 }
 
 float RE_cost_abs(float* x) {
-    return float(cost_over_points(
-        x, [](float re, float im) { return std::fabs(double(re)) + std::fabs(double(im)); }));
+    return float(cost_over_points(x, [](double re, double im) { return std::fabs(re) + std::fabs(im); }));
 }
 
 float RE_cost_squares(float* x) {
-    return float(cost_over_points(x, [](float re, float im) { return double(re) * re + double(im) * im; }));
+    return float(cost_over_points(x, [](double re, double im) { return re * re + im * im; }));
 }
 
 int RE_points_for(float amplitude) {
     const int n = points();
-    // The envelope, not the real part: a line off the carrier turns, and its real part crosses 0
-    // long before the signal has decayed.
-    for (int i = 5; i < n; ++i)
-        if (!(std::abs(show.cvNMRdata[i]) > 0.15f * amplitude)) return std::min(5 * i, n);
+    const int lead = signal_lead();
+    for (int i = lead + 5; i < n; ++i)
+        if (!(std::fabs(show.cvNMRdata[i].real()) > 0.15f * amplitude))
+            return std::min(lead + 5 * (i - lead), n);
     return n;
 }
 
 void reset_RE_guesses() {
+    const int lead = signal_lead();
     float re = 0.0f, im = 0.0f;
-    // The first five points, or as many as there are.
-    for (int i = 0; i < std::min(5, points()); ++i) {
+    // The first five points of the signal, or as many as there are.
+    for (int i = lead; i < std::min(lead + 5, points()); ++i) {
         re = std::max(re, std::fabs(show.cvNMRdata[i].real()));
         im = std::max(im, std::fabs(show.cvNMRdata[i].imag()));
     }
-    RE_parameters = {re + im, 0.25f, 1.0f, 30.0f, 10.0f};
+    RE_parameters = {re + im, points() > lead + 1 ? data_omega(lead) : 0.25f, 1.0f, 30.0f, 10.0f};
 }
 
 int fit_RE(HWND window) {
@@ -183,6 +387,9 @@ int fit_RE(HWND window) {
     clear_Q_key();
     fit_memory m;
     if (!m.held()) return 0;
+    if (!finite_parameters(RE_parameters) || nonfinite_points() != 0)
+        return refuse_fit("RE: the data or the start values are not finite numbers; nothing is fitted.");
+    const int lead = signal_lead();
     to_vector(RE_parameters, m.p[0]);
     start_rows(m.p, 1.0f, 1.0f, true);
     RE_point_count = RE_points_for(m.p[0][0]);
@@ -195,6 +402,7 @@ int fit_RE(HWND window) {
     to_vector(RE_parameters, start);
     const float base = RE_cost_squares(start);
     float previous = 100.0f, error = 90.0f;
+    bool stopped = false;
     for (int k = 1; k <= LOOPS; ++k) {
         if (k >= 5 && !(previous - error > 1e-6f)) break;
         previous = error;
@@ -208,20 +416,56 @@ int fit_RE(HWND window) {
         RE_parameters = from_vector(m.p[0]);
         error = base > 0.0f ? 100.0f * RE_cost_squares(before) / base : 0.0f;
         show_loop(window, k, error);
-        if (is_Q_key_down()) break;
+        if (is_Q_key_down()) {
+            stopped = true;
+            break;
+        }
     }
-    return spent;
+    if (stopped) return finite_parameters(RE_parameters) ? spent : 0;
+    return finish_fit(m.p[0], lead) ? spent : 0;
 }
 
-void subtract_RE_resonance(HWND) {
+namespace {
+
+// The model taken from the data; 0 (data untouched) when there are none or the parameters are not
+// finite.
+int subtract_resonance() {
     const int n = points();
-    if (n <= 0) return;
+    if (n <= 0) return 0;
+    if (!finite_parameters(RE_parameters)) {
+        note_refusal(outcome::refused(
+            "RE: the resonance's parameters are not finite numbers; the data are kept.", told_by::status));
+        return 0;
+    }
     float x[NDIM];
     to_vector(RE_parameters, x);
+    double y[NDIM];
+    walk_vector(x, y);
+    // Before a digital filter's lead ends there is no line to take away.
+    const int lead = std::max(1, signal_lead());
+    bool fits = true;
+    walk_unit_model(y, lead, n, [&](int i, std::complex<double> u) {
+        const std::complex<double> v = std::complex<double>(show.cvNMRdata[i]) - y[0] * u;
+        fits = fits && std::fabs(v.real()) <= FLT_MAX && std::fabs(v.imag()) <= FLT_MAX;
+    });
+    if (!fits) {
+        note_refusal(outcome::refused("RE: the difference would not fit a data point; the data are kept.",
+                                      told_by::status));
+        return 0;
+    }
     show.cvNMRdata[0] = {0.0f, 0.0f};
-    for (int i = 1; i < n; ++i) show.cvNMRdata[i] -= RE_model(x, i);
+    walk_unit_model(y, lead, n, [&](int i, std::complex<double> u) {
+        show.cvNMRdata[i] = fcomplex(std::complex<double>(show.cvNMRdata[i]) - y[0] * u);
+    });
     // The data set changed: closing asks before dropping it.
     data_modified = 1;
+    return 1;
+}
+
+}  // namespace
+
+void subtract_RE_resonance(HWND) {
+    subtract_resonance();
 }
 
 int enter_RE(HWND window) {
@@ -234,9 +478,9 @@ int enter_RE(HWND window) {
     if (RE_parameters.amplitude == 0.0f) reset_RE_guesses();
     if (is_macro_or_link_running()) {
         reset_RE_guesses();
-        fit_RE(window);
-        subtract_RE_resonance(window);
+        const int done = fit_RE(window) > 0 && subtract_resonance();
         exit_RE(window);
+        return done ? 1 : 0;
     }
     return 1;
 }

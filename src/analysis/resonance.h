@@ -18,25 +18,30 @@
 fcomplex RE_model(const float* x, int i);
 
 // RE: with data, the mode on with its menu (start values when the amplitude is 0); in a macro or
-// link, reset, fit, subtract and leave. 1.
+// link, reset, fit, subtract and leave: 1, or 0 when the fit found nothing it may subtract.
 int enter_RE(HWND window);
 void exit_RE(HWND window);
 int is_RE_active();
-// A from the first five points, w 0.25, p 1, L 30, G 10 (with fewer points, those there are).
+// A from the first five points of the signal (after a digital filter's lead of points near 0, or
+// as many as there are), w from the phase steps of its first points, p 1, L 30, G 10.
 void reset_RE_guesses();
 // Over points 2 to RE_point_count - 1: the sum of the absolute differences of both parts, and
 // the sum of the squared ones.
 float RE_cost_abs(float* x);
 float RE_cost_squares(float* x);
 // F: a first simplex run on the absolute cost, then up to twenty on the squared cost, each
-// progress line ("Finished Simplex Loop ...") written on the window; Q ends it after a loop. Each
-// run ends when its costs agree to 1e-5. The Gaussian width is kept as its magnitude. The cost
-// evaluations spent; 0 when nothing was fitted (no data, no work memory).
+// progress line ("Finished Simplex Loop ...") written on the window; Q ends it after a loop. Then a
+// least-squares finish over the points where the line stands (both widths bounded at 0). The fit
+// is kept only when its parameters are finite and it explains a real part of the data; otherwise
+// the parameters stay and the reason is noted. The cost evaluations spent; 0 when nothing was
+// fitted (no data, no work memory, points or start values that are not finite, no line found).
 int fit_RE(HWND window);
-// D: point 0 := 0 and the model taken from every other point; the data are then modified.
+// D: point 0 := 0 and the model taken from every point of the signal (not from a digital filter's
+// lead); the data are then modified. Parameters that are not finite, or a difference a float cannot
+// hold, leave the data as they are.
 void subtract_RE_resonance(HWND window);
-// The first point whose modulus falls to 15 % of `amplitude` from point 5 on, times five (at most
-// N); N when none does.
+// From point 5 of the signal on, the first point whose real part falls to 15 % of `amplitude`,
+// five times as far from the signal's start (at most N); N when none does.
 int RE_points_for(float amplitude);
 
 // The mode off, the parameters 0 (program start, test fixtures).

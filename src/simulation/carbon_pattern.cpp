@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "data/command_args.h"
@@ -93,12 +94,13 @@ int first_ring_size(const Atom& a) {
     return 0;
 }
 
-// Implicit hydrogens fill the valence the bonds leave (an aromatic bond counting 3); explicit
-// hydrogen neighbours add theirs.
+// Implicit hydrogens fill the valence the bonds leave, counted in half bonds: an aromatic bond
+// is one and a half, so a ring CH between two aromatic bonds keeps its hydrogen as it does between
+// a single and a double bond. Explicit hydrogen neighbours add theirs.
 int count_hydrogens(const carbon_environment& e) {
-    int sum = 0;
-    for (const neighbour_slot& s : e.slot) sum += s.bond_type == 4 ? 3 : s.bond_type;
-    int hydrogens = sum < 4 ? 4 - sum : 0;
+    int halves = 0;
+    for (const neighbour_slot& s : e.slot) halves += s.bond_type == 4 ? 3 : 2 * s.bond_type;
+    int hydrogens = halves < 8 ? (8 - halves) / 2 : 0;
     for (const neighbour_slot& s : e.slot)
         if (s.atom && is(s.symbol, "H")) ++hydrogens;
     return hydrogens;
@@ -133,26 +135,43 @@ char element_letter(const char* symbol) {
     return 0;
 }
 
+// The letter of the neighbour in slot `s` (0: none) and whether it is bracketed as in a ring.
+char slot_letter(const std::vector<carbon_environment>& all, const neighbour_slot& s, int* in_ring) {
+    *in_ring = 0;
+    if (!s.atom) return 0;
+    if (!is(s.symbol, "C")) return element_letter(s.symbol);
+    const carbon_environment& c = all[static_cast<size_t>(s.atom - 1)];
+    static const char BY_HYDROGENS[] = {'D', 'C', 'B', 'A'};
+    const char letter = c.hydrogens >= 0 && c.hydrogens <= 3 ? BY_HYDROGENS[c.hydrogens] : 0;
+    *in_ring = letter != 'A' && c.in_ring != 0;
+    return letter;
+}
+
 void find_letters(const std::vector<carbon_environment>& all, const carbon_environment& e,
                   carbon_pattern& p) {
     int used = 0;
     for (const neighbour_slot& s : e.slot) {
-        if (!s.atom) continue;
-        char letter = 0;
         int in_ring = 0;
-        if (is(s.symbol, "C")) {
-            const carbon_environment& c = all[static_cast<size_t>(s.atom - 1)];
-            static const char BY_HYDROGENS[] = {'D', 'C', 'B', 'A'};
-            if (c.hydrogens >= 0 && c.hydrogens <= 3) letter = BY_HYDROGENS[c.hydrogens];
-            in_ring = letter != 'A' && c.in_ring != 0;
-        } else {
-            letter = element_letter(s.symbol);
-        }
+        const char letter = slot_letter(all, s, &in_ring);
         if (!letter) continue;
         p.letters[used] = letter;
         p.letters_in_ring[used] = in_ring;
         ++used;
     }
+    // One code for one environment however the molecule was drawn: the partner of a multiple bond
+    // keeps the first place, the other letters follow in ascending order (a bracketed ring carbon
+    // after the same letter outside a ring), as the tables and their search expect them.
+    int first_in_ring = 0;
+    const bool multiple = e.double_count || e.triple_count;
+    const int fixed = multiple && slot_letter(all, e.slot[0], &first_in_ring) ? 1 : 0;
+    for (int i = fixed + 1; i < used; ++i)
+        for (int k = i; k > fixed && (p.letters[k] < p.letters[k - 1] ||
+                                      (p.letters[k] == p.letters[k - 1] &&
+                                       p.letters_in_ring[k] < p.letters_in_ring[k - 1]));
+             --k) {
+            std::swap(p.letters[k], p.letters[k - 1]);
+            std::swap(p.letters_in_ring[k], p.letters_in_ring[k - 1]);
+        }
 }
 
 void write_code(const carbon_pattern& p, char* text) {

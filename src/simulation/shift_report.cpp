@@ -143,16 +143,22 @@ long length(const std::string& text) {
     return static_cast<long>(text.size());
 }
 
+// Proton shifts are given to two decimals, carbon shifts to one.
+int shift_decimals(const char* nucleus) {
+    return std::strcmp(nucleus, "Proton") == 0 ? 2 : 1;
+}
+
 void write_heading(std::FILE* out, const shift_search& search, int kind, const char* nucleus) {
+    const int d = shift_decimals(nucleus);
     std::fprintf(out, "<big><big><b>%s %s</b></big></big>%s", nucleus, words_of(kind).heading, CR);
     const shift_hit& first = hit_list.front();
     switch (kind) {
         case SEARCH_RANGE:
-            std::fprintf(out, "Carbon Shift Range is: <b>%6.1f PPM - %6.1f PPM</b>%s%s", range_low,
+            std::fprintf(out, "%s Shift Range is: <b>%6.*f PPM - %6.*f PPM</b>%s%s", nucleus, d, range_low, d,
                          range_high, CR, CR);
             std::fprintf(out, "Number of Hits: %8.0d%s", search.hits, CR);
-            std::fprintf(out, "Minimum PPM of Hits: %6.1f%s", search.smallest, CR);
-            std::fprintf(out, "Maximum PPM of Hits: %6.1f%s%s", search.largest, CR, CR);
+            std::fprintf(out, "Minimum PPM of Hits: %6.*f%s", d, search.smallest, CR);
+            std::fprintf(out, "Maximum PPM of Hits: %6.*f%s%s", d, search.largest, CR, CR);
             break;
         case SEARCH_NAME:
             std::fprintf(out, "Number of Hits: %8.0d%s%s", search.hits, CR, CR);
@@ -164,19 +170,20 @@ void write_heading(std::FILE* out, const shift_search& search, int kind, const c
         default:
             std::fprintf(out, "Pattern searched is: <b>%s</b>%s%s", first.query.c_str(), CR, CR);
             std::fprintf(out, "Number of Hits: %8.0d%s", search.hits, CR);
-            std::fprintf(out, "Averge PPM of Hits: %6.1f%s", search.average, CR);
-            std::fprintf(out, "Minimum PPM of Hits: %6.1f%s", search.smallest, CR);
-            std::fprintf(out, "Maximum PPM of Hits: %6.1f%s%s", search.largest, CR, CR);
+            std::fprintf(out, "Averge PPM of Hits: %6.*f%s", d, search.average, CR);
+            std::fprintf(out, "Minimum PPM of Hits: %6.*f%s", d, search.smallest, CR);
+            std::fprintf(out, "Maximum PPM of Hits: %6.*f%s%s", d, search.largest, CR, CR);
             break;
     }
 }
 
 // A hit whose compound was found: formula, reference and name in their columns.
-void write_named_hit(std::FILE* out, const shift_hit& hit, const names_table::entry& names, int kind) {
+void write_named_hit(std::FILE* out, const shift_hit& hit, const names_table::entry& names, int kind,
+                     int decimals) {
     if (kind == SEARCH_NAME)
         std::fprintf(out, "%s  ", names.formula.c_str());
     else
-        std::fprintf(out, "%6.1f   %s  ", hit.shift, names.formula.c_str());
+        std::fprintf(out, "%6.*f   %s  ", decimals, hit.shift, names.formula.c_str());
     pad(out, 20 - length(names.formula));
     pad(out, 7 - length(hit.reference));
     std::fprintf(out, "%s    %s", hit.reference.c_str(), names.name.c_str());
@@ -189,8 +196,8 @@ void write_named_hit(std::FILE* out, const shift_hit& hit, const names_table::en
 
 // A hit without its compound: the shift and the reference, then the key (after the empty name
 // column when the names table was there).
-void write_unnamed_hit(std::FILE* out, const shift_hit& hit, bool names_found, int kind) {
-    std::fprintf(out, "%6.1f     %s", hit.shift, hit.reference.c_str());
+void write_unnamed_hit(std::FILE* out, const shift_hit& hit, bool names_found, int kind, int decimals) {
+    std::fprintf(out, "%6.*f     %s", decimals, hit.shift, hit.reference.c_str());
     pad(out, 27 - length(hit.reference));
     if (names_found) pad(out, 40);
     if (names_found && kind == SEARCH_NAME)
@@ -235,9 +242,9 @@ int write_hits_report(const shift_search& search, int kind) {
         const names_table::entry* entry =
             names_found ? names_lookup(names, user_names, hit.reference) : nullptr;
         if (entry)
-            write_named_hit(out, hit, *entry, kind);
+            write_named_hit(out, hit, *entry, kind, shift_decimals(nucleus));
         else
-            write_unnamed_hit(out, hit, names_found, kind);
+            write_unnamed_hit(out, hit, names_found, kind, shift_decimals(nucleus));
     }
     std::fputs("</pre>\r\n</body>\r\n</html>\r\n", out);
     if (std::ferror(out)) {

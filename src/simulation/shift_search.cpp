@@ -272,6 +272,26 @@ std::unique_ptr<shift_search> make_shift_search(const char* nucleus) {
     return search;
 }
 
+namespace {
+
+// A query in double quotes that may hold blanks ("ethyl acetate"): `first` and the words after it
+// up to the one that ends with the closing quote, joined by one blank each, without the quotes,
+// in `out`; null when no closing quote comes.
+const char* quoted_words(const char* first, char* out, size_t size) {
+    std::string text(first + 1);
+    while (text.empty() || text.back() != '"') {
+        const char* more = next_command_token(JJ_SEPARATORS);
+        if (!more) return nullptr;
+        text += ' ';
+        text += more;
+    }
+    text.pop_back();
+    std::snprintf(out, size, "%s", text.c_str());
+    return out;
+}
+
+}  // namespace
+
 int JJ_command(HWND window, const char* nucleus) {
     const char* word = next_command_token(JJ_SEPARATORS);
     if (!word) {
@@ -287,6 +307,9 @@ int JJ_command(HWND window, const char* nucleus) {
     if (!kind) return refuse_reply(" - Usage: JJC [ pattern / p ] [string]");
     const char* query = next_command_token(JJ_SEPARATORS);
     if (!query) return refuse_reply(" - missing second argument");
+    char quoted[QUERY_SIZE];
+    if (query[0] == '"' && !(query = quoted_words(query, quoted, sizeof quoted)))
+        return refuse_reply(" - the quoted words have no closing quote");
     if (!no_word_left(command, JJ_SEPARATORS)) return 0;
     if (kind == SEARCH_RANGE && !range_words(command, query)) return 0;
     auto search = make_shift_search(nucleus);
@@ -439,8 +462,10 @@ int pattern_matches(const parsed_pattern& q, const parsed_pattern& c) {
     const std::string& head = q.head;
     if (head == "5" || head == "(5)" || head == "10") {
         if (c.head != head) return 0;
+        // A carbon with a double bond has at most three neighbours: a slot that neither holds is
+        // alike in both.
         for (int s = 0; s < 4; ++s)
-            if (!slot_matches(q, c, s)) return 0;
+            if (!(q.sub[s].empty() && c.sub[s].empty()) && !slot_matches(q, c, s)) return 0;
         return 1;
     }
     if (head == "11") return branched_head_matches(q, c, true);

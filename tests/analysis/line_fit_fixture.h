@@ -54,13 +54,14 @@ class LineFitTest : public ::testing::Test {
         show.cvNMRdata = nullptr;
         headerA = cdff_header{};
     }
-    // The data set with these real parts; the calculated spectrum allocated as the mode does.
-    void load(const std::vector<float>& real) {
+    // The data set with these real parts over `sweep_hz`; the calculated spectrum allocated as the
+    // mode does.
+    void load(const std::vector<float>& real, float sweep_hz = 1000.0f) {
         data.assign(real.size(), fcomplex{});
         for (size_t i = 0; i < real.size(); ++i) data[i] = {real[i], 0.0f};
         headerA.points[0] = static_cast<int32_t>(real.size());
         headerA.points[1] = 1;
-        headerA.sweep_width[0] = 1000.0f;
+        headerA.sweep_width[0] = sweep_hz;
         headerA.frequency[0] = 400.0f;
         show.cvNMRdata = data.data();
         find_data_min_max();

@@ -136,10 +136,40 @@ TEST_F(AutoIntegrateTest, RunsAtTheEndsAndRunsBelowTheThreshold) {
     peak(8, 9, 100);        // segment 1 joins segment 0's run
     peak(400, 407, 10);     // marked, but no point above 20: no integral
     peak(2044, 2047, 100);  // the last segment
-    peak(2030, 2031, 100);  // segment 253, widened to the end; the last segment is a run of its own
+    peak(2030, 2031, 100);  // segment 253, widened up to the last segment's run of its own
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(spans(), (std::vector<span>{{0, 31}, {2008, 2047}, {2024, 2047}}));
+    EXPECT_EQ(spans(), (std::vector<span>{{0, 31}, {2008, 2039}, {2040, 2047}}));
     EXPECT_EQ(get_AI_segment_table()[50].marked, 1);
+}
+
+TEST_F(AutoIntegrateTest, RunsAFewSegmentsApartShareNoPoint) {
+    // Two peaks whose runs lie 1 to 4 segments apart: widening each by two segments would give the
+    // quiet segments between them to both. The left integral takes its widening first, the right
+    // one starts after it, and together they hold each peak's area once.
+    struct gap_case {
+        int gap;
+        std::vector<span> expected;
+    };
+    const gap_case cases[] = {
+        {1, {{784, 815}, {816, 839}}},
+        {2, {{784, 823}, {824, 847}}},
+        {3, {{784, 823}, {824, 855}}},
+        {4, {{784, 823}, {824, 863}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        SetUp();
+        peak(800, 807, 100);                   // segment 100
+        const int second = 8 * (101 + c.gap);  // first point of the right run
+        peak(second, second + 7, 50);
+        ASSERT_EQ(run(), 1);
+        const auto got = spans();
+        EXPECT_EQ(got, c.expected);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_LT(got[0].end, got[1].start);
+        const integral* r = get_integral_list();
+        EXPECT_NEAR(r->value + r->next->value, 800 + 400, 0.1);
+    }
 }
 
 TEST_F(AutoIntegrateTest, IntegralsStraddlingZeroPpmAreDropped) {

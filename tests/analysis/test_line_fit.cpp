@@ -131,6 +131,90 @@ TEST_F(Autofit, CurrentLineAloneAndDoublePrecisionFit) {
     EXPECT_NEAR(LF_line_list.head->next->hz, -60.0f, 0.1f);
 }
 
+// Ten Lorentzians of height 1000 and width 6 Hz, 360 Hz apart, over 4096 points and 4000 Hz, with
+// uniform noise of +-20 from the generator below, fitted from 0.6 Hz, 10 % in height and 10 % in
+// width off. Key A ends within one standard error of the least-squares optimum in every parameter;
+// no width goes negative. The optimum and its standard errors come from scipy.optimize.curve_fit
+// (scipy 1.10, Levenberg-Marquardt, tolerances 1e-14, covariance from the fit) on the same float
+// data, the model h / (1 + 4 ((x - x0) / w)^2) at x = 2000 - 4000 i / 4096 Hz.
+TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimum) {
+    struct reference {
+        double hz, height, width, se_hz, se_height, se_width;
+    };
+    const reference optimum[] = {
+        {-1799.96896, 990.3622, 6.05144, 0.02248, 7.3584, 0.06359},
+        {-1440.01089, 999.2748, 6.00810, 0.02220, 7.3849, 0.06279},
+        {-1080.01750, 984.2131, 6.09288, 0.02270, 7.3333, 0.06420},
+        {-720.01407, 1001.9484, 6.00385, 0.02213, 7.3875, 0.06260},
+        {-360.02426, 1010.3748, 5.95797, 0.02186, 7.4159, 0.06184},
+        {-0.01248, 1002.6245, 6.00959, 0.02213, 7.3839, 0.06259},
+        {360.02630, 1002.1690, 5.94809, 0.02203, 7.4221, 0.06230},
+        {720.04197, 1001.4163, 5.95232, 0.02205, 7.4194, 0.06237},
+        {1080.02273, 1012.4436, 5.84734, 0.02162, 7.4856, 0.06114},
+        {1439.98871, 1019.1872, 5.91580, 0.02160, 7.4424, 0.06109},
+    };
+    constexpr int N = 4096;
+    auto spectrum = [](bool noisy) {
+        std::vector<float> v(static_cast<size_t>(N));
+        uint32_t state = 12345;
+        for (int i = 0; i < N; ++i) {
+            const double x = 2000.0 - 4000.0 * i / N;
+            double y = 0;
+            for (int k = 0; k < 10; ++k) {
+                const double e = (x - (-1800.0 + 360.0 * k)) / 6.0;
+                y += 1000.0 / (1.0 + 4.0 * e * e);
+            }
+            state = state * 1664525u + 1013904223u;
+            if (noisy) y += (state / 4294967296.0 - 0.5) * 40.0;
+            v[size_t(i)] = float(y);
+        }
+        return v;
+    };
+    auto start = [] {
+        clear_LF_lines();
+        LF_default_line_width = 6.6f;
+        for (int k = 0; k < 10; ++k) add_LF_line(0, -1800.0f + 360.0f * float(k) + 0.6f, 1100.0f, 0.0f);
+    };
+    auto lines = [] {
+        std::vector<LF_line> out;
+        for (const LF_line* l = LF_line_list.head; l; l = l->next) out.push_back(*l);
+        return out;
+    };
+
+    load(spectrum(true), 4000.0f);
+    start();
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
+    std::vector<LF_line> a = lines();
+    ASSERT_EQ(a.size(), 10u);
+    for (size_t k = 0; k < a.size(); ++k) {
+        SCOPED_TRACE(k);
+        const reference& r = optimum[k];
+        EXPECT_NEAR(a[k].hz, r.hz, r.se_hz);
+        EXPECT_NEAR(a[k].height, r.height, r.se_height);
+        EXPECT_NEAR(a[k].width_hz, r.width, r.se_width);
+    }
+
+    // Without the noise key A ends at the lines. Key E (its own double-precision driver on the sum
+    // of absolute differences) ends wherever that driver stops, but the areas it lists belong to
+    // the parameters it ended at: each is the area key A gives a line of those parameters.
+    load(spectrum(false), 4000.0f);
+    start();
+    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
+    for (const LF_line& l : lines()) {
+        SCOPED_TRACE(l.number);
+        EXPECT_NEAR(l.hz, -1800.0 + 360.0 * double(l.number - 1), 0.01);
+        EXPECT_NEAR(l.height, 1000.0, 1.0);
+        EXPECT_NEAR(l.width_hz, 6.0, 0.01);
+    }
+    start();
+    ASSERT_EQ(optimize_LF_lines_double(), 1);
+    for (const LF_line& l : lines()) {
+        SCOPED_TRACE(l.number);
+        EXPECT_GT(l.width_hz, 0.0f);
+        EXPECT_NEAR(l.area, LF_area_of(l), 0.001 * std::fabs(LF_area_of(l)));
+    }
+}
+
 TEST_F(Autofit, RefusesWithoutACurrentLine) {
     add(100.8f);
     LF_line_list.current = nullptr;

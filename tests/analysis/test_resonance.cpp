@@ -2,8 +2,10 @@
 // start values) and the single Lorentzian fit in closed form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,16 +81,42 @@ TEST_F(Resonance, PointsTheCostsUse) {
     }
 }
 
-TEST_F(Resonance, StartValuesTakeTheFirstPointsThereAre) {
-    std::vector<fcomplex> v = {{3, -7}, {-9, 1}, {2, 2}};
-    headerA.points[0] = 3;
-    show.cvNMRdata = v.data();
-    reset_RE_guesses();
-    EXPECT_EQ(RE_parameters.amplitude, 16.0f);
-    EXPECT_EQ(RE_parameters.omega, 0.25f);
-    EXPECT_EQ(RE_parameters.phase, 1.0f);
-    EXPECT_EQ(RE_parameters.width_lorentzian, 30.0f);
-    EXPECT_EQ(RE_parameters.width_gaussian, 10.0f);
+// The amplitude comes from the first five points of the signal (after a digital filter's lead of
+// points near 0, when there is one, or as many as there are) and the frequency from the phase steps
+// of its first points; phase and widths are the fixed start values.
+TEST_F(Resonance, StartValuesTakeTheFirstPointsOfTheSignal) {
+    struct start_case {
+        const char* name;
+        std::vector<fcomplex> points;
+        float sweep;
+        float amplitude, omega;
+    };
+    std::vector<fcomplex> led(64, fcomplex{});
+    for (int i = 4; i < 64; ++i)
+        led[size_t(i)] = std::polar(10.0f, 2.0f * 3.1415927f * 50.0f * float(i - 4) / 1000.0f + 0.3f);
+    float re = 0, im = 0;
+    for (int i = 4; i < 9; ++i) {
+        re = std::max(re, std::fabs(led[size_t(i)].real()));
+        im = std::max(im, std::fabs(led[size_t(i)].imag()));
+    }
+    const start_case cases[] = {
+        {"three points", {{3, -7}, {-9, 1}, {2, 2}}, 0.0f, 16.0f, 0.0f},
+        {"a lead of four zeros", led, 1000.0f, re + im, 2.0f * 3.1415927f * 50.0f},
+    };
+    for (const start_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<fcomplex> v = c.points;
+        headerA.points[0] = int32_t(v.size());
+        headerA.sweep_width[0] = c.sweep;
+        show.cvNMRdata = v.data();
+        reset_RE_guesses();
+        EXPECT_FLOAT_EQ(RE_parameters.amplitude, c.amplitude);
+        EXPECT_NEAR(RE_parameters.omega, c.omega, 1e-3f * std::max(1.0f, c.omega));
+        EXPECT_EQ(RE_parameters.phase, 1.0f);
+        EXPECT_EQ(RE_parameters.width_lorentzian, 30.0f);
+        EXPECT_EQ(RE_parameters.width_gaussian, 10.0f);
+    }
+    show.cvNMRdata = nullptr;
 }
 
 // In a macro RE fits the resonance from its start values, subtracts it and leaves the mode.
@@ -130,19 +158,19 @@ TEST_F(Resonance, EnteringKeepsParametersAndQEndsTheFitAfterItsLoop) {
     EXPECT_EQ(outcome_of_result(0, "").reason(), "RE: there is no data set to fit.");
 }
 
-// A line 40 Hz off the carrier (it turns once every 25 points), with a little noise and without:
-// the costs use the points of its envelope, not of its first zero crossing, every simplex run ends
-// at its tolerance or at the rounding of the model (runs that never meet it spend their limits,
-// 1000 + 1000 + 2000 + 3000 + 4000 evaluations: without noise that was 5,831), and the result is within 1 %
-// of the least-squares optimum of the same points. For the noisy line that optimum was found with
-// scipy.optimize.least_squares (scipy 1.10, default trust-region method, double precision) on the
-// points 2 to RE_point_count - 1 of the same data (the float model plus the noise sequence below, re
-// then im per point), from each start; its Gaussian width is given as a magnitude, as the model
-// holds its square. Without noise the optimum is the line's own parameters, where the residual is
-// 0. A start with a negative Gaussian width ends at a width of at least 0. From a start 10 % off, the
-// first loop (the first run and one restart) already lands there in under 500 evaluations; the
-// further restarts the fit always makes start and end at that optimum. Q pressed as the first loop
-// is shown ends the fit there, which shows where the first loop left it and what it spent.
+// A line 40 Hz off the carrier (it turns once every 25 points), with a little noise and without.
+// The simplex runs use the points up to five times the first point from point 5 on where the real
+// part falls to 15 % of the start's amplitude (point 16 here, so 80 points); the least-squares
+// finish then works over the points up to five times where the envelope falls so low. The result
+// is within 1 % of the least-squares optimum of those points: for the noisy line that optimum was
+// found with scipy.optimize.least_squares (scipy 1.10, default trust-region method, double
+// precision) on the points 2 to 249 (2 to 224 for the second start) of the same data (the float
+// model plus the noise sequence below, re then im per point); its Gaussian width is given as a
+// magnitude, as the model holds its square. Without noise the optimum is the line's own
+// parameters. A start with a negative Gaussian width ends at a width of at least 0. From a start
+// 10 % off, the first loop (the first run and one restart) already lands within 1 % in a few
+// hundred evaluations. Q pressed as the first loop is shown ends the fit there, which shows where
+// the first loop left it and what it spent.
 class q_at_first_loop : public recording_dc {
    public:
     ~q_at_first_loop() override {
@@ -158,24 +186,24 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
         const char* name;
         bool noise;
         RE_parameter_set start;
-        int points;  // RE_point_count: the envelope falls to 15 % of the start's amplitude near point 49
+        int points;  // RE_point_count
         RE_parameter_set optimum;
-        bool first_loop_converges;  // within 1 % after the first loop, in under 500 evaluations
+        bool first_loop_converges;  // within 1 % after the first loop, in under 600 evaluations
     };
     const fit_case cases[] = {
         {"noise, start 10 % off",
          true,
          ten_percent_off,
-         250,
+         80,
          {800.0112f, 251.32869f, 0.59999126f, 12.000467f, 3.9985191f},
          true},
         {"noise, start at a negative Gaussian width",
          true,
          {880.0f, line.omega * 0.99f, 0.7f, 11.0f, -3.0f},
-         225,
+         80,
          {800.01122f, 251.32869f, 0.59999126f, 12.000468f, 3.998516f},
          false},
-        {"no noise, start 10 % off", false, ten_percent_off, 250, line, true},
+        {"no noise, start 10 % off", false, ten_percent_off, 80, line, true},
     };
     for (const fit_case& c : cases)
         for (const bool first_loop_only : {true, false}) {
@@ -209,7 +237,7 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
                         RE_point_count, p.amplitude, p.omega, p.phase, p.width_lorentzian, p.width_gaussian);
             EXPECT_EQ(RE_point_count, c.points);
             if (first_loop_only)
-                EXPECT_LT(spent, 500) << "the first run and the first restart";
+                EXPECT_LT(spent, 600) << "the first run and the first restart";
             else
                 EXPECT_LT(spent, 1500) << "the runs ended at their tolerance, not at their limits";
             const RE_parameter_set& o = c.optimum;
@@ -220,6 +248,125 @@ TEST_F(Resonance, ALineOffTheCarrierIsFittedWhereTheDataSay) {
             EXPECT_NEAR(p.width_gaussian, o.width_gaussian, 0.01 * o.width_gaussian);
             EXPECT_GE(p.width_gaussian, 0.0f);
         }
+}
+
+// One line of A 1000, phase 0.4 rad and a Gaussian width of 1 Hz (the physical 4 ln 2 form), 0, 5,
+// 40 or 300 Hz off the carrier with Lorentzian widths of 0.3, 3 and 30 Hz, in a 4096-point FID over
+// 5000 Hz, with or without a digital filter's lead of 70 zero points before the signal starts. In a
+// macro RE fits and subtracts it. The references were made with scipy.optimize.least_squares (scipy
+// 1.10, trust-region method, double precision, tolerances 1e-15) fitting the model
+// A exp(-pi L t) exp(-(pi G t)^2 / 2.7724) exp(i (w t + p)), t = i / SW, to the same float data
+// over the points from max(2, lead) to the end. With a lead the model's t = 0 lies 70 points before
+// the signal, so the same line has a larger A, a phase turned back and a Lorentzian width less by
+// the Gaussian's share of the shift.
+TEST_F(Resonance, LinesAnywhereAndOfAnyWidthMatchLeastSquares) {
+    struct line_case {
+        int lead;
+        double hz, width;
+        double ref[5];  // A, w, p, L, G
+    };
+    const line_case cases[] = {
+        {0, 0.0, 0.3, {1000.0, 8.5005276e-10, 0.4, 0.3, 0.99996597}},
+        {0, 0.0, 3.0, {1000.0, -2.8783924e-09, 0.4, 3.0, 0.99996596}},
+        {0, 0.0, 30.0, {1000.0, 3.5262068e-07, 0.39999999, 30.000001, 0.99995918}},
+        {0, 5.0, 0.3, {1000.0, 31.415927, 0.4, 0.3, 0.99996597}},
+        {0, 5.0, 3.0, {1000.0, 31.415927, 0.4, 3.0, 0.99996597}},
+        {0, 5.0, 30.0, {1000.0, 31.415926, 0.4, 30.0, 0.99996481}},
+        {0, 40.0, 0.3, {1000.0, 251.32741, 0.4, 0.3, 0.99996596}},
+        {0, 40.0, 3.0, {1000.0, 251.32741, 0.4, 3.0, 0.99996597}},
+        {0, 40.0, 30.0, {1000.0, 251.32741, 0.4, 30.0, 0.99996587}},
+        {0, 300.0, 0.3, {1000.0, 1884.9556, 0.4, 0.3, 0.99996597}},
+        {0, 300.0, 3.0, {1000.0, 1884.9556, 0.4, 3.0, 0.99996596}},
+        {0, 300.0, 30.0, {1000.0, 1884.9556, 0.4, 30.0, 0.99996106}},
+        {70, 0.0, 0.3, {1012.5754, 9.393728e-10, 0.4, 0.26827348, 0.99996597}},
+        {70, 0.0, 3.0, {1140.2519, -2.0565813e-09, 0.4, 2.9682735, 0.99996596}},
+        {70, 0.0, 30.0, {3738.8244, 3.0538519e-07, 0.39999999, 29.968274, 0.99996364}},
+        {70, 5.0, 0.3, {1012.5754, 31.415927, -0.039822972, 0.26827348, 0.99996597}},
+        {70, 5.0, 3.0, {1140.2519, 31.415927, -0.039822972, 2.9682735, 0.99996597}},
+        {70, 5.0, 30.0, {3738.8243, 31.415926, -0.039822967, 29.968273, 0.99996884}},
+        {70, 40.0, 0.3, {1012.5754, 251.32741, -3.1185838, 0.26827348, 0.99996596}},
+        {70, 40.0, 3.0, {1140.2519, 251.32741, -3.1185838, 2.9682735, 0.99996597}},
+        {70, 40.0, 30.0, {3738.8244, 251.32741, -3.1185838, 29.968274, 0.99996567}},
+        {70, 300.0, 0.3, {1012.5754, 1884.9556, -0.85663706, 0.26827348, 0.99996597}},
+        {70, 300.0, 3.0, {1140.2519, 1884.9556, -0.85663706, 2.9682735, 0.99996596}},
+        {70, 300.0, 30.0, {3738.8244, 1884.9556, -0.85663706, 29.968274, 0.99996344}},
+    };
+    constexpr int N = 4096;
+    constexpr double SW = 5000.0, PI_D = 3.141592653589793;
+    macro_running = 1;
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lead " << c.lead << ", " << c.hz << " Hz, L " << c.width);
+        reset_resonance_state();
+        headerA = cdff_header{};
+        headerA.points[0] = N;
+        headerA.points[1] = 1;
+        headerA.sweep_width[0] = float(SW);
+        fid.assign(size_t(N), fcomplex{});
+        for (int i = c.lead; i < N; ++i) {
+            const double t = (i - c.lead) / SW;
+            const double e = 1000.0 * std::exp(-PI_D * c.width * t) *
+                             std::exp(-(PI_D * t) * (PI_D * t) / (4.0 * std::log(2.0)));
+            fid[size_t(i)] = fcomplex(float(e * std::cos(2 * PI_D * c.hz * t + 0.4)),
+                                      float(e * std::sin(2 * PI_D * c.hz * t + 0.4)));
+        }
+        show.cvNMRdata = fid.data();
+        const double before = energy(0);
+        clear_outcome_notes();
+        ASSERT_EQ(enter_RE(WINDOW), 1) << outcome_of_result(0, "").reason();
+        const RE_parameter_set& p = RE_parameters;
+        const double* r = c.ref;
+        EXPECT_NEAR(p.amplitude, r[0], 0.01 * r[0]);
+        EXPECT_NEAR(p.omega, r[1], 0.01 * std::max(std::fabs(r[1]), 2 * PI_D));
+        EXPECT_NEAR(std::remainder(p.phase - r[2], 2 * PI_D), 0.0, 0.01);
+        EXPECT_NEAR(p.width_lorentzian, r[3], 0.01 * r[3]);
+        EXPECT_NEAR(p.width_gaussian, r[4], 0.01 * r[4]);
+        int bad = 0;
+        for (const fcomplex& v : fid) bad += std::isfinite(v.real()) && std::isfinite(v.imag()) ? 0 : 1;
+        EXPECT_EQ(bad, 0);
+        EXPECT_LT(energy(0), 1e-6 * before) << "the line is taken out";
+        if (c.lead > 0) {
+            EXPECT_EQ(fid[1], fcomplex{}) << "nothing written into the lead";
+        }
+    }
+}
+
+// Whatever the parameters, the model never grows: a negative Lorentzian width is 0, the fit ends
+// at widths of at least 0, and a fit that finds no line or meets points that are not finite says
+// so and keeps the data.
+TEST_F(Resonance, NothingNonFiniteIsWrittenAndAFitThatFindsNothingFails) {
+    const float runaway[] = {1000.0f, 0.0f, 0.0f, -33.0f, 87.0f};
+    headerA.points[0] = 16384;
+    headerA.sweep_width[0] = 5000.0f;
+    const fcomplex far = RE_model(runaway, 16000);
+    EXPECT_TRUE(std::isfinite(far.real()) && std::isfinite(far.imag()));
+
+    struct refusal_case {
+        const char* name;
+        float value;  // every point's real part; NaN puts one NaN into a line
+        const char* reason;
+    };
+    const refusal_case cases[] = {
+        {"only zeros", 0.0f, "RE: no resonance found; the data are kept."},
+        {"a NaN", std::nanf(""),
+         "RE: the data or the start values are not finite numbers; nothing is fitted."},
+    };
+    macro_running = 1;
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_fid(512, {100.0f, 200.0f, 0.1f, 5.0f, 1.0f});
+        if (std::isnan(c.value))
+            fid[300] = fcomplex(c.value, 0.0f);
+        else
+            fid.assign(fid.size(), fcomplex(c.value, 0.0f));
+        const std::vector<fcomplex> kept = fid;
+        data_modified = 0;
+        clear_outcome_notes();
+        EXPECT_EQ(enter_RE(WINDOW), 0);
+        EXPECT_EQ(outcome_of_result(0, "").reason(), c.reason);
+        EXPECT_EQ(is_RE_active(), 0);
+        EXPECT_EQ(data_modified, 0);
+        EXPECT_EQ(std::memcmp(kept.data(), fid.data(), fid.size() * sizeof(fcomplex)), 0);
+    }
 }
 
 // ---- The single Lorentzian fit ----------------------------------------------------------------------

@@ -70,7 +70,7 @@ TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
     } cases[] = {
         {"JJC R 77.4", "U05"},      // chloroform
         {"JJC R 206-208", "U01"},   // acetone's carbonyl
-        {"JJ P 9-AAO", "U01"},      // the same by its pattern code
+        {"JJ P 9-OAA", "U01"},      // the same by the pattern code the program builds
         {"JJH R 7.26", "U05"},      // chloroform's proton
         {"JJH R 2.6-2.65", "U10"},  // dimethyl sulfoxide
         {"JJC N toluene", "U20"},   // by name, from the user names table

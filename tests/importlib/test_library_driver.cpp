@@ -1,11 +1,14 @@
 // The library's driver as linked into the test program, where a test translator and a test
 // detection stand in for a format's own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <complex>
 #include <filesystem>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "import/native_fixture.h"
 #include "importlib/library_driver.h"
 #include "library_fixture.h"
+#include "program_import.h"
+#include "support/recording_services.h"
 
 namespace fs = std::filesystem;
 using kavo_test::read_file_bytes;
@@ -325,6 +330,54 @@ TEST_F(LibraryDriver, WithoutItsWorkBufferTheCallFailsAtOnce) {
     EXPECT_EQ(result.err, "Import Filter Message: Memory allocation error for string in TRANAUTO\n");
     EXPECT_EQ(result.message, "");
     EXPECT_FALSE(scratch_left());
+}
+
+// What the throwing translator throws: 1 no memory, 2 another failure.
+int thrown = 0;
+int throwing_translator(import_job&) {
+    if (thrown == 1) throw std::bad_alloc();
+    throw std::runtime_error("the disk went away");
+}
+
+// The program's import and the library run one driver: an input that cannot be opened, and a
+// translator that throws, end the call alike for both, with the reason in the message and no box,
+// no output and no scratch file left.
+TEST_F(LibraryDriver, BothCallersGiveTheReasonOfAFailedOpenOrAThrowingTranslator) {
+    fs::create_directory(path("folder"));
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    const std::string open_failed = "Unable to open file pointer for ";
+    struct Case {
+        const char* name;
+        std::string input;
+        int throws;
+        std::string message;
+    } cases[] = {
+        {"missing", path("missing.dat"), 0,
+         open_failed + path("missing.dat") + ".\nNo such file or directory"},
+        {"folder", path("folder"), 0, open_failed + path("folder") + ".\nIs a directory"},
+        {"FIFO", path("fifo"), 0, open_failed + path("fifo") + ".\nIt is not a regular file."},
+        {"no memory", path("foreign.dat"), 1, "Not enough memory to import " + path("foreign.dat") + "."},
+        {"exception", path("foreign.dat"), 2,
+         "The import of " + path("foreign.dat") + " stopped:\nthe disk went away"},
+    };
+    set_test_format({CODE_ASC, throwing_translator});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        thrown = c.throws;
+        kavo_test::services().reset();
+        const kavo_test::program_import program =
+            kavo_test::import_with_program(c.input, path("out/p.cdf"), temp_path(), "ASC");
+        EXPECT_EQ(program.code, 0);
+        EXPECT_EQ(program.message, c.message);
+        EXPECT_TRUE(kavo_test::services().box_texts().empty());
+        const kavo_test::conversion library =
+            LibraryTest::convert(kavo_test::linked_library(), c.input, "out/x.cdf", "ASC");
+        EXPECT_EQ(library.code, 0);
+        EXPECT_EQ(library.message, c.message);
+        EXPECT_EQ(library.err, "");
+        EXPECT_TRUE(fs::is_empty(path("out")));
+        EXPECT_FALSE(scratch_left());
+    }
 }
 
 }  // namespace

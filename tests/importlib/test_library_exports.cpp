@@ -381,7 +381,8 @@ TEST_F(LoadedLibrary, ScratchFilesNeverOutliveACall) {
     fs::remove_all(path("tmp"));
     const auto missing = convert("nothing.dx", "out/c.cdf", "JCAMP");
     EXPECT_EQ(missing.code, 0);
-    EXPECT_EQ(missing.message, "Unable to open file pointer for " + path("nothing.dx") + ".");
+    EXPECT_EQ(missing.message,
+              "Unable to open file pointer for " + path("nothing.dx") + ".\nNo such file or directory");
 }
 
 // The library asks before it replaces an output unless the call or the stored setting says not

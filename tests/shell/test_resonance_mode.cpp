@@ -55,7 +55,7 @@ TEST_F(ResonanceModeTest, ParameterBoxShowsHertzAndCancelRestores) {
     EXPECT_FLOAT_EQ(RE_parameters.phase, 3.1415927f / 2.0f);
 
     type("R");
-    EXPECT_EQ(RE_parameters.omega, 0.25f);
+    EXPECT_NEAR(RE_parameters.omega, 2.0f * 3.1415927f * 6.0f, 0.5f) << "the frequency of the first points";
     type("F");
     type("D");
     EXPECT_EQ(show.cvNMRdata[0], fcomplex(0.0f, 0.0f));

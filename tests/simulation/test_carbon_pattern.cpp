@@ -3,7 +3,10 @@
 // atom outside the molecule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,8 +75,8 @@ TEST_F(CarbonPattern, CodesOfKnownCarbons) {
          1,
          "4-AAAA"},
         {"cyclohexane", ring, ring_bonds, 3, "(2)-(B)(B)"},
-        // An aromatic bond counts three bonds: a benzene carbon keeps no implicit hydrogen.
-        {"benzene", benzene, benzene_bonds, 1, "(5)-(D)(D)"},
+        // An aromatic bond counts one and a half: a benzene carbon keeps its hydrogen.
+        {"benzene", benzene, benzene_bonds, 1, "(5)-(C)(C)"},
         {"acetonitrile", {{"C", 0, 0}, {"C", 1.5f, 0}, {"N", 2.7f, 0}}, {{1, 2, 1}, {2, 3, 3}}, 2, "8-A"},
         {"propyne", {{"C", 0, 0}, {"C", 1.5f, 0}, {"C", 2.7f, 0}}, {{1, 2, 1}, {2, 3, 3}}, 2, "7-CA"},
         {"imine", {{"C", 0, 0}, {"N", 1.3f, 0}}, {{1, 2, 2}}, 1, "6-"},
@@ -83,7 +86,7 @@ TEST_F(CarbonPattern, CodesOfKnownCarbons) {
          {{"C", 0, 0}, {"Cl", 1, 0}, {"Br", -1, 0}, {"SI", 0, 1}, {"p", 0, -1}},
          {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}},
          1,
-         "4-EGYX"},
+         "4-EGXY"},  // the letters in ascending order, whatever the drawing
         {"only the first four bonds",
          {{"C", 0, 0}, {"F", 1, 0}, {"F", -1, 0}, {"F", 0, 1}, {"I", 0, -1}, {"S", 1, 1}},
          {{1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}},
@@ -141,6 +144,103 @@ TEST_F(CarbonPattern, WithoutATextTheSearchRuns) {
     ASSERT_EQ(hit_list.size(), 1u);
     EXPECT_EQ(hit_list[0].query, "9-OA");
     EXPECT_EQ(hit_list[0].reference, "7");
+    EXPECT_TRUE(services().boxes.empty()) << services().box_texts()[0];
+}
+
+// The carbonyls of acetone, ethyl acetate and cyclohexanone and the ring carbon of toluene that
+// carries the methyl, each drawn in two ways (the bonds listed in another order; toluene's ring
+// with alternating single and double bonds and with aromatic ones): the code the program builds
+// finds the compound's row of the shipped carbon table, by the search the molecule editor runs.
+TEST_F(CarbonPattern, CodesOfDrawnMoleculesFindTheShippedRows) {
+    std::snprintf(root_path, PATH_SIZE, "%s/", dir().c_str());
+    std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
+    std::filesystem::create_directory(dir() / "data");
+    auto shipped = [](const char* name) {
+        std::ifstream in(std::string(KAVO_SOURCE_DIR "/DATA/") + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    write_file_bytes(path("data/!cppm.txt"), "KAVOCarbonShiftTable\r\n");
+    write_file_bytes(path("data/!cnames.txt"), "KAVOCarbonNamesTable\r\n");
+    write_file_bytes(path("data/!mycppm.txt"), shipped("!mycppm.txt"));
+    write_file_bytes(path("data/!mycnames.txt"), shipped("!mycnames.txt"));
+
+    auto toluene = [](int ring_type, bool methyl_first) {
+        std::vector<mol_atom> atoms;
+        std::vector<mol_bond> bonds;
+        if (methyl_first) bonds.push_back({1, 7, 1});
+        add_ring_of(atoms, bonds, 6, 0, 0, ring_type == 4 ? std::vector<int>{4} : std::vector<int>{2, 1});
+        atoms.push_back({"C", 2.9f, 0});
+        if (!methyl_first) bonds.push_back({1, 7, 1});
+        return std::make_pair(atoms, bonds);
+    };
+    std::vector<mol_atom> cyclohexanone;
+    std::vector<mol_bond> cyclohexanone_bonds;
+    add_ring_of(cyclohexanone, cyclohexanone_bonds, 6, 0, 0);
+    cyclohexanone.push_back({"O", 2.6f, 0});
+    const auto kekule = toluene(2, false), aromatic = toluene(4, true);
+    struct Case {
+        const char* name;
+        std::vector<mol_atom> atoms;
+        std::vector<mol_bond> bonds;
+        int atom;
+        const char* reference;
+        float shift;
+    } cases[] = {
+        {"acetone",
+         {{"C", 0, 0}, {"C", 1.3f, 0.7f}, {"O", 1.3f, 2}, {"C", 2.6f, 0}},
+         {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}},
+         2,
+         "U01",
+         207.1f},
+        {"acetone, the double bond last",
+         {{"C", 0, 0}, {"C", 1.3f, 0.7f}, {"O", 1.3f, 2}, {"C", 2.6f, 0}},
+         {{1, 2, 1}, {2, 4, 1}, {2, 3, 2}},
+         2,
+         "U01",
+         207.1f},
+        {"ethyl acetate",
+         {{"C", 0, 0}, {"C", 1.3f, 0.7f}, {"O", 1.3f, 2}, {"O", 2.6f, 0}, {"C", 3.9f, 0.7f}, {"C", 5.2f, 0}},
+         {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}, {4, 5, 1}, {5, 6, 1}},
+         2,
+         "U13",
+         171.4f},
+        {"ethyl acetate, the ester oxygen first",
+         {{"C", 0, 0}, {"C", 1.3f, 0.7f}, {"O", 1.3f, 2}, {"O", 2.6f, 0}, {"C", 3.9f, 0.7f}, {"C", 5.2f, 0}},
+         {{2, 4, 1}, {4, 5, 1}, {5, 6, 1}, {2, 3, 2}, {1, 2, 1}},
+         2,
+         "U13",
+         171.4f},
+        {"cyclohexanone", cyclohexanone,
+         [&] {
+             auto b = cyclohexanone_bonds;
+             b.push_back({1, 7, 2});
+             return b;
+         }(),
+         1, "U27", 212.0f},
+        {"cyclohexanone, the double bond first", cyclohexanone,
+         [&] {
+             std::vector<mol_bond> b{{1, 7, 2}};
+             b.insert(b.end(), cyclohexanone_bonds.begin(), cyclohexanone_bonds.end());
+             return b;
+         }(),
+         1, "U27", 212.0f},
+        {"toluene drawn with single and double bonds", kekule.first, kekule.second, 1, "U20", 137.9f},
+        {"toluene drawn with aromatic bonds", aromatic.first, aromatic.second, 1, "U20", 137.9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        free_molecule_list();
+        const Molecule& m = read(c.atoms, c.bonds);
+        SCOPED_TRACE(code(m, c.atom));
+        free_hit_list();
+        EXPECT_EQ(JJC_pattern(nullptr, m, c.atom, nullptr), 1);
+        bool found = false;
+        for (const shift_hit& hit : hit_list)
+            found = found || (hit.reference == c.reference && std::fabs(hit.shift - c.shift) < 0.01f);
+        EXPECT_TRUE(found) << hit_list.size() << " hits";
+    }
     EXPECT_TRUE(services().boxes.empty()) << services().box_texts()[0];
 }
 

@@ -78,11 +78,11 @@ TEST_F(ShiftReport, RangeReportHeadingColumnsAndBrowser) {
     const std::vector<std::string> lines = listing();
     const std::vector<std::string> heading{
         "<big><big><b>Proton Chemical Shift Search Range Report</b></big></big>\r",
-        "Carbon Shift Range is: <b>   1.0 PPM -    2.0 PPM</b>\r",
+        "Proton Shift Range is: <b>  1.00 PPM -   2.00 PPM</b>\r",  // proton shifts to two decimals
         "\r",
         "Number of Hits:        4\r",
-        "Minimum PPM of Hits:    1.0\r",
-        "Maximum PPM of Hits:    2.0\r",
+        "Minimum PPM of Hits:   1.00\r",
+        "Maximum PPM of Hits:   2.00\r",
         "\r",
         "SHIFT    MOLECULAR FORMULA         REF #  NAME                                     PATTERN\r",
     };
@@ -91,7 +91,7 @@ TEST_F(ShiftReport, RangeReportHeadingColumnsAndBrowser) {
 
     // Form A: shift 0-5, formula from 9, reference right-aligned in 31-37, name from 42, key from 83.
     const std::string& named = lines[8];
-    EXPECT_EQ(named.substr(0, 6), "   1.0");
+    EXPECT_EQ(named.substr(0, 6), "  1.00");
     EXPECT_EQ(named.substr(6, 3 + 3 + 2), "   CH4  ");
     EXPECT_EQ(named.substr(9 + 3, 31 - 12), std::string(19, ' '));
     EXPECT_EQ(named.substr(31, 7), "      2");
@@ -99,13 +99,13 @@ TEST_F(ShiftReport, RangeReportHeadingColumnsAndBrowser) {
     EXPECT_EQ(named.substr(49, 34), std::string(34, ' '));
     EXPECT_EQ(named.substr(83), "1-B\r");
     // Only in the user names table, and without a name there.
-    EXPECT_EQ(lines[10], "   1.5   C2H6" + std::string(2 + 16 + 6, ' ') + "4    No Name" +
+    EXPECT_EQ(lines[10], "  1.50   C2H6" + std::string(2 + 16 + 6, ' ') + "4    No Name" +
                              std::string(33, ' ') + " 1-D\r");
     // A row that holds its number alone.
-    EXPECT_EQ(lines[9], "   2.0   No Formula" + std::string(2 + 10 + 6, ' ') + "3    No Name" +
+    EXPECT_EQ(lines[9], "  2.00   No Formula" + std::string(2 + 10 + 6, ' ') + "3    No Name" +
                             std::string(33, ' ') + " 1-C\r");
     // Form B: in neither names table.
-    EXPECT_EQ(lines[11], "   1.8     5" + std::string(26 + 40, ' ') + " 1-E\r");
+    EXPECT_EQ(lines[11], "  1.75     5" + std::string(26 + 40, ' ') + " 1-E\r");
 
     ASSERT_EQ(system_requests().size(), 1u);
     EXPECT_EQ(system_requests()[0].kind, "start");
@@ -121,17 +121,17 @@ TEST_F(ShiftReport, EachKindHasItsOwnHeadingAndColumns) {
         {"JJH # 2",
          {"<big><big><b>Proton Reference # Report</b></big></big>\r", "Reference # is: <b>2</b>\r",
           "Number of Hits:     1\r", "\r",
-          "   1.0   CH4" + std::string(2 + 17 + 6, ' ') + "2    methane" + std::string(33, ' ') + " 1-B\r"}},
+          "  1.00   CH4" + std::string(2 + 17 + 6, ' ') + "2    methane" + std::string(33, ' ') + " 1-B\r"}},
         {"JJH N meth",
          {"<big><big><b>Proton Name Sub-String Search Report</b></big></big>\r", "Number of Hits:        1\r",
           "\r", "MOLECULAR FORMULA         REF #  NAME\r",
           "CH4" + std::string(17 + 2 + 6, ' ') + "2    methane" + std::string(33, ' ') + "\r"}},
         {"JJH P 1-A",
          {"<big><big><b>Proton Pattern Report</b></big></big>\r", "Pattern searched is: <b>1-A</b>\r", "\r",
-          "Number of Hits:        1\r", "Averge PPM of Hits:    0.5\r", "Minimum PPM of Hits:    0.5\r",
-          "Maximum PPM of Hits:    0.5\r", "\r",
+          "Number of Hits:        1\r", "Averge PPM of Hits:   0.50\r", "Minimum PPM of Hits:   0.50\r",
+          "Maximum PPM of Hits:   0.50\r", "\r",
           "SHIFT    MOLECULAR FORMULA         REF #  NAME                                     PATTERN\r",
-          "   0.5     1" + std::string(26 + 40, ' ') + " 1-A\r"}},
+          "  0.50     1" + std::string(26 + 40, ' ') + " 1-A\r"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -154,15 +154,15 @@ TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
     ASSERT_GE(short_form.size(), 3u);
     EXPECT_EQ(
         std::vector<std::string>(short_form.end() - 3, short_form.end()),
-        (std::vector<std::string>{"SHIFT      REFERENCE\r", "   0.5     1" + std::string(26, ' ') + " 1-A\r",
-                                  "   1.0     2" + std::string(26, ' ') + " 1-B\r"}));
+        (std::vector<std::string>{"SHIFT      REFERENCE\r", "  0.50     1" + std::string(26, ' ') + " 1-A\r",
+                                  "  1.00     2" + std::string(26, ' ') + " 1-B\r"}));
     EXPECT_TRUE(services().box_texts().empty());
 
     // A names table with another key word: said once, and every hit in form B.
     write_table("!hnames.enc", "KAVOCarbonNamesTable\n2 CH4\tmethane\n");
     type_line("JJH R 0-1");
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Wrong key word in !hnames.enc"});
-    EXPECT_EQ(listing().back(), "   1.0     2" + std::string(26 + 40, ' ') + " 1-B\r");
+    EXPECT_EQ(listing().back(), "  1.00     2" + std::string(26 + 40, ' ') + " 1-B\r");
 
     // A user names table with another key word leaves the names table in use.
     services().boxes.clear();
@@ -171,7 +171,7 @@ TEST_F(ShiftReport, WithoutAUsableNamesTableTheHitsCarryTheirReferences) {
     type_line("JJH R 0-1");
     EXPECT_EQ(services().box_texts(), std::vector<std::string>{"Wrong key word in !myhnames.txt"});
     const std::vector<std::string> lines = listing();
-    EXPECT_EQ(lines[lines.size() - 2], "   0.5     1" + std::string(26 + 40, ' ') + " 1-A\r");
+    EXPECT_EQ(lines[lines.size() - 2], "  0.50     1" + std::string(26 + 40, ' ') + " 1-A\r");
     EXPECT_EQ(lines.back().substr(42, 7), "methane");
 }
 

@@ -134,8 +134,13 @@ TEST(ShiftPattern, MatchesByTheRuleOfTheQueryHead) {
         {"2-a-BCE", "2-a-bcD", 0},
         {"2-a-BCD", "2-a-bcd", 0},
         {"2-a-BCD", "2-a-B-C-D", 0},
-        // Heads 5, (5) and 10: the same head and all four slots.
+        // Heads 5, (5) and 10: the same head and all four slots, a slot empty in both alike (a
+        // carbon with a double bond has three neighbours at most).
         {"5-ABC", "5-ABCD", 0},
+        {"5-ABC", "5-ABC", 1},
+        {"(5)-(C)A(C)", "(5)-(C)A(C)", 1},
+        {"(5)-(C)A(C)", "(5)-(C)(C)", 0},
+        {"(5)-(C)(C)", "(5)-(C)A(C)", 0},
         {"5-ABCD", "5-ABCD", 1},
         {"5-A*CD", "5-AXCD", 1},
         {"10-ABCD", "5-ABCD", 0},
@@ -231,6 +236,13 @@ TEST_F(ShiftSearch, ReferenceAndNameSearches) {
     EXPECT_EQ(references(), (std::vector<std::string>{"12", "201"}));
     EXPECT_EQ(hit_list[0].key, "");
     EXPECT_EQ(hit_list[0].shift, 0.0f);
+    EXPECT_TRUE(boxes().empty());
+
+    // A name with blanks in double quotes is one query.
+    type_line("JJC N \"acetic acid\"");
+    EXPECT_EQ(references(), std::vector<std::string>{"12"});
+    type_line("JJC N \"Ethanol,   Acid-free\"");
+    EXPECT_EQ(references(), std::vector<std::string>{"201"}) << "blanks between the words count as one";
     EXPECT_TRUE(boxes().empty());
 }
 

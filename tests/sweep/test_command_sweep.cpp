@@ -1,0 +1,80 @@
+// Every word of the command table run in a batch macro on a 1D FID, a 1D spectrum and a 2D set,
+// with no further word and with absurd and plain ones. Each run either ends with exit status 0 or
+// with exit status 1, a reason that says more than "<word> failed" and every file as it was. An
+// absurd word (a text, a value that is not finite, a negative or a huge one) that a command takes
+// stands in ACCEPTED with the reason it is valid there.
+#include <gtest/gtest.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/command_sweep.h"
+
+namespace {
+
+using kavo_test::sweep_data;
+using kavo_test::swept_command;
+
+// The words typed after the command: none, the absurd ones, and numbers.
+const std::vector<std::string> ABSURD = {"abc", "nan", "-1", "1e308"};
+const std::vector<std::string> NUMBERS = {"0", "1", "2", "3", "0.5", "50", "1000"};
+
+// An absurd word a command takes, and why it is valid there.
+struct accepted_word {
+    const char* command;  // a word of the table (any synonym of the entry counts)
+    const char* word;     // the absurd word; "*" for every one of them
+    const char* why;
+};
+
+const std::vector<accepted_word> ACCEPTED = {};
+
+bool is_accepted(const swept_command& c, const std::string& word) {
+    for (const accepted_word& a : ACCEPTED) {
+        if (std::strcmp(a.word, "*") != 0 && word != a.word) continue;
+        for (const char* w : c.entry->words)
+            if (w && strcasecmp(w, a.command) == 0) return true;
+    }
+    return false;
+}
+
+class CommandSweepTest : public kavo_test::CommandSweep,
+                         public ::testing::WithParamInterface<swept_command> {};
+
+TEST_P(CommandSweepTest, EndsDoneOrRefusesWithItsReasonAndChangesNothing) {
+    const swept_command& c = GetParam();
+    std::vector<std::string> words = {""};
+    words.insert(words.end(), ABSURD.begin(), ABSURD.end());
+    words.insert(words.end(), NUMBERS.begin(), NUMBERS.end());
+    for (sweep_data d : kavo_test::SWEEP_DATA) {
+        for (const std::string& w : words) {
+            const std::string line = w.empty() ? c.word : c.word + " " + w;
+            SCOPED_TRACE(line + " on the " + kavo_test::sweep_data_name(d));
+            const kavo_test::sweep_run run = run_line(d, line);
+            const bool absurd = std::find(ABSURD.begin(), ABSURD.end(), w) != ABSURD.end();
+            if (run.exit_code == 0) {
+                EXPECT_TRUE(!absurd || is_accepted(c, w))
+                    << "SWEEP accepted: " << line << " | " << kavo_test::sweep_data_name(d);
+                continue;
+            }
+            EXPECT_EQ(run.exit_code, 1) << "SWEEP exit " << run.exit_code << ": " << line;
+            EXPECT_FALSE(run.reason.empty()) << "SWEEP no reason: " << line;
+            EXPECT_NE(run.reason, c.word + " failed") << "SWEEP bare reason: " << line;
+            EXPECT_TRUE(run.files_unchanged()) << "SWEEP files changed: " << line << " | " << run.reason;
+        }
+    }
+}
+
+std::string case_name(const ::testing::TestParamInfo<swept_command>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (char ch : info.param.word) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandSweepTest, ::testing::ValuesIn(kavo_test::swept_commands()),
+                         case_name);
+
+}  // namespace
