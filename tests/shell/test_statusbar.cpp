@@ -102,8 +102,8 @@ TEST_F(StatusBarTest, StartsWithTheLocksAsTheKeyboardHasThem) {
 }
 
 // A page printed to a file says where it went, and that stays in part 0 after the command's own
-// success, on each road that runs it: at the second letter, at Enter, from the menu. The next
-// command empties the part as usual.
+// success, on each road that runs it: at the second letter, at Enter, from the menu, also when the
+// file's name is one printed to before. The next command empties the part as usual.
 TEST_F(StatusBarTest, ThePrintedFileStaysNamedAfterTheCommandEnds) {
     const struct {
         const char* road;
@@ -120,7 +120,11 @@ TEST_F(StatusBarTest, ThePrintedFileStaysNamedAfterTheCommandEnds) {
         ASSERT_TRUE(settle());
         const std::string status = headless::status_text(0);
         ASSERT_EQ(status.rfind("Printed to ", 0), 0u) << status;
-        EXPECT_TRUE(std::filesystem::exists(status.substr(std::string("Printed to ").size()))) << status;
+        const std::string file = status.substr(std::string("Printed to ").size());
+        EXPECT_TRUE(std::filesystem::exists(file)) << status;
+        // Taken away, the name is free again: the next page goes there and says so all the same.
+        EXPECT_EQ(std::filesystem::path(file).filename(), "print-001.pdf");
+        std::filesystem::remove(file);
         headless::type(r.next);
         ASSERT_TRUE(settle());
         EXPECT_EQ(headless::status_text(0), "");
