@@ -537,3 +537,7 @@ std::string printer_refusal() {
 std::string last_print_file() {
     return last_file();
 }
+
+void clear_last_print_file() {
+    last_file().clear();
+}
