@@ -19,7 +19,6 @@
 #include <string>
 
 #include "data/outcome.h"
-
 #include "platform/window_handle.h"
 
 // Reasons of ours beside the errno values: the target is not a regular file (nor a folder); the
