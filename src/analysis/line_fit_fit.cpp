@@ -403,8 +403,12 @@ int optimize_LF_lines_double() {
     }
     if (!simplex_optimize_double(PARAMETERS * n, x.data(), x_alt.data(), LF_simplex_cost_double)) return 0;
     LF_simplex_cost_double(x.data());
-    // The areas belong to the parameters the fit ended at, as after key A.
+    // The driver stops where its restarts stop paying, which on many lines is short of the lines;
+    // the least-squares finish of key A takes them the rest of the way, widths above 0, so both keys
+    // end at one optimum. The areas belong to the parameters the fit ended at.
+    if (show.cvNMRdata) finish_lines(fitted_lines(1));
     for (LF_line* line = LF_line_list.head; line; line = line->next) line->area = LF_area_of(*line);
+    fill_LF_calc_region();
     return 1;
 }
 

@@ -30,7 +30,8 @@ struct carbon_environment {
     int neighbour_count = 0;
     int single_count = 0, double_count = 0, triple_count = 0;
     int hydrogens = 0;
-    int in_ring = 0;  // size of the atom's first ring, 0 in none
+    int in_ring = 0;        // size of the atom's first ring, 0 in none
+    int conjugated_in = 0;  // a ring number in which the atom has a double or aromatic bond
 };
 
 struct carbon_pattern {
@@ -86,6 +87,37 @@ void find_neighbours(const Molecule& m, carbon_environment& e) {
                 break;
         }
     }
+}
+
+bool has_ring_number(const Atom& a, int number) {
+    for (int k = 0; k < ATOM_RING_SLOTS; ++k)
+        if (a.ring_number[k] == number) return true;
+    return false;
+}
+
+// Whether `atom` and `partner` lie in one ring every atom of which has a double or aromatic bond
+// to another atom of that ring: the ring of a benzene drawn either way. Its double bonds may be
+// drawn in either set of places, so the partner of the atom's multiple bond is one of its two
+// ring neighbours by the drawing alone.
+bool in_conjugated_ring(const Molecule& m, std::vector<carbon_environment>& all, int atom, int partner) {
+    const Atom& a = m.atoms[static_cast<size_t>(atom - 1)];
+    for (int k = 0; k < ATOM_RING_SLOTS; ++k) {
+        const int number = a.ring_number[k];
+        if (number == 0 || !has_ring_number(m.atoms[static_cast<size_t>(partner - 1)], number)) continue;
+        for (const Bond& b : m.bonds) {
+            if (!valid_atom(m, b.atom1) || !valid_atom(m, b.atom2) || (b.type != 2 && b.type != 4)) continue;
+            if (has_ring_number(m.atoms[static_cast<size_t>(b.atom1 - 1)], number) &&
+                has_ring_number(m.atoms[static_cast<size_t>(b.atom2 - 1)], number))
+                all[static_cast<size_t>(b.atom1 - 1)].conjugated_in =
+                    all[static_cast<size_t>(b.atom2 - 1)].conjugated_in = number;
+        }
+        bool every = true;
+        for (int i = 0; i < m.atom_count && every; ++i)
+            if (has_ring_number(m.atoms[static_cast<size_t>(i)], number))
+                every = all[static_cast<size_t>(i)].conjugated_in == number;
+        if (every) return true;
+    }
+    return false;
 }
 
 int first_ring_size(const Atom& a) {
@@ -147,7 +179,7 @@ char slot_letter(const std::vector<carbon_environment>& all, const neighbour_slo
     return letter;
 }
 
-void find_letters(const std::vector<carbon_environment>& all, const carbon_environment& e,
+void find_letters(const std::vector<carbon_environment>& all, const carbon_environment& e, bool drawn_partner,
                   carbon_pattern& p) {
     int used = 0;
     for (const neighbour_slot& s : e.slot) {
@@ -160,10 +192,12 @@ void find_letters(const std::vector<carbon_environment>& all, const carbon_envir
     }
     // One code for one environment however the molecule was drawn: the partner of a multiple bond
     // keeps the first place, the other letters follow in ascending order (a bracketed ring carbon
-    // after the same letter outside a ring), as the tables and their search expect them.
+    // after the same letter outside a ring), as the tables and their search expect them. In a ring
+    // of alternating or aromatic bonds the partner is whichever neighbour the drawing made it, so
+    // there every letter takes its place in the order.
     int first_in_ring = 0;
     const bool multiple = e.double_count || e.triple_count;
-    const int fixed = multiple && slot_letter(all, e.slot[0], &first_in_ring) ? 1 : 0;
+    const int fixed = multiple && !drawn_partner && slot_letter(all, e.slot[0], &first_in_ring) ? 1 : 0;
     for (int i = fixed + 1; i < used; ++i)
         for (int k = i; k > fixed && (p.letters[k] < p.letters[k - 1] ||
                                       (p.letters[k] == p.letters[k - 1] &&
@@ -215,7 +249,8 @@ int JJC_pattern(HWND window, const Molecule& molecule, int atom, char* text) {
     const carbon_environment& e = all[static_cast<size_t>(atom - 1)];
     pattern.main_group = main_group(e);
     pattern.ring = e.in_ring != 0;
-    find_letters(all, e, pattern);
+    const bool drawn_partner = e.slot[0].atom && in_conjugated_ring(molecule, all, atom, e.slot[0].atom);
+    find_letters(all, e, drawn_partner, pattern);
     char code[CARBON_PATTERN_SIZE];
     write_code(pattern, code);
     if (text) {

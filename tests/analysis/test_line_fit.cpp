@@ -133,11 +133,13 @@ TEST_F(Autofit, CurrentLineAloneAndDoublePrecisionFit) {
 
 // Ten Lorentzians of height 1000 and width 6 Hz, 360 Hz apart, over 4096 points and 4000 Hz, with
 // uniform noise of +-20 from the generator below, fitted from 0.6 Hz, 10 % in height and 10 % in
-// width off. Key A ends within one standard error of the least-squares optimum in every parameter;
-// no width goes negative. The optimum and its standard errors come from scipy.optimize.curve_fit
-// (scipy 1.10, Levenberg-Marquardt, tolerances 1e-14, covariance from the fit) on the same float
-// data, the model h / (1 + 4 ((x - x0) / w)^2) at x = 2000 - 4000 i / 4096 Hz.
-TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimum) {
+// width off. Keys A and E each end within one standard error of the least-squares optimum in every
+// parameter, no width goes negative, and the two keys list the same areas. The optimum and its
+// standard errors come from scipy.optimize.curve_fit (scipy 1.10.1, Levenberg-Marquardt, ftol, xtol
+// and gtol 1e-14, covariance from the fit) from the same start on the same data rounded to float,
+// the model h / (1 + 4 ((x - x0) / w)^2) at x = 2000 - 4000 i / 4096 Hz. Without the noise both
+// keys end at the lines themselves.
+TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimumByBothKeys) {
     struct reference {
         double hz, height, width, se_hz, se_height, se_width;
     };
@@ -180,39 +182,46 @@ TEST_F(LineFitTest, TenLinesEndAtTheLeastSquaresOptimum) {
         for (const LF_line* l = LF_line_list.head; l; l = l->next) out.push_back(*l);
         return out;
     };
+    const struct {
+        const char* key;
+        int (*fit)();
+    } keys[] = {
+        {"A", [] { return optimize_LF_lines(WINDOW, 1); }},
+        {"E", [] { return optimize_LF_lines_double(); }},
+    };
 
-    load(spectrum(true), 4000.0f);
-    start();
-    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
-    std::vector<LF_line> a = lines();
-    ASSERT_EQ(a.size(), 10u);
-    for (size_t k = 0; k < a.size(); ++k) {
-        SCOPED_TRACE(k);
-        const reference& r = optimum[k];
-        EXPECT_NEAR(a[k].hz, r.hz, r.se_hz);
-        EXPECT_NEAR(a[k].height, r.height, r.se_height);
-        EXPECT_NEAR(a[k].width_hz, r.width, r.se_width);
-    }
+    std::vector<std::vector<float>> areas;
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.key);
+        load(spectrum(true), 4000.0f);
+        start();
+        ASSERT_EQ(key.fit(), 1);
+        const std::vector<LF_line> fitted = lines();
+        ASSERT_EQ(fitted.size(), 10u);
+        areas.emplace_back();
+        for (size_t k = 0; k < fitted.size(); ++k) {
+            SCOPED_TRACE(k);
+            const reference& r = optimum[k];
+            EXPECT_NEAR(fitted[k].hz, r.hz, r.se_hz);
+            EXPECT_NEAR(fitted[k].height, r.height, r.se_height);
+            EXPECT_NEAR(fitted[k].width_hz, r.width, r.se_width);
+            EXPECT_GT(fitted[k].width_hz, 0.0f);
+            EXPECT_FLOAT_EQ(fitted[k].area, LF_area_of(fitted[k])) << "the area of the fitted line";
+            areas.back().push_back(fitted[k].area);
+        }
 
-    // Without the noise key A ends at the lines. Key E (its own double-precision driver on the sum
-    // of absolute differences) ends wherever that driver stops, but the areas it lists belong to
-    // the parameters it ended at: each is the area key A gives a line of those parameters.
-    load(spectrum(false), 4000.0f);
-    start();
-    ASSERT_EQ(optimize_LF_lines(WINDOW, 1), 1);
-    for (const LF_line& l : lines()) {
-        SCOPED_TRACE(l.number);
-        EXPECT_NEAR(l.hz, -1800.0 + 360.0 * double(l.number - 1), 0.01);
-        EXPECT_NEAR(l.height, 1000.0, 1.0);
-        EXPECT_NEAR(l.width_hz, 6.0, 0.01);
+        load(spectrum(false), 4000.0f);
+        start();
+        ASSERT_EQ(key.fit(), 1);
+        for (const LF_line& l : lines()) {
+            SCOPED_TRACE(l.number);
+            EXPECT_NEAR(l.hz, -1800.0 + 360.0 * double(l.number - 1), 0.01);
+            EXPECT_NEAR(l.height, 1000.0, 1.0);
+            EXPECT_NEAR(l.width_hz, 6.0, 0.01);
+        }
     }
-    start();
-    ASSERT_EQ(optimize_LF_lines_double(), 1);
-    for (const LF_line& l : lines()) {
-        SCOPED_TRACE(l.number);
-        EXPECT_GT(l.width_hz, 0.0f);
-        EXPECT_NEAR(l.area, LF_area_of(l), 0.001 * std::fabs(LF_area_of(l)));
-    }
+    for (size_t k = 0; k < areas[0].size(); ++k)
+        EXPECT_NEAR(areas[1][k], areas[0][k], 0.001 * std::fabs(areas[0][k])) << "line " << k + 1;
 }
 
 TEST_F(Autofit, RefusesWithoutACurrentLine) {

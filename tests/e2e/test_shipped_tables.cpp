@@ -68,9 +68,15 @@ TEST(ShippedTables, BatchSearchesOfAFreshInstallationFindTheirCompound) {
         const char* search;
         const char* compound;  // its reference number, listed in the report
     } cases[] = {
-        {"JJC R 77.4", "U05"},      // chloroform
-        {"JJC R 206-208", "U01"},   // acetone's carbonyl
-        {"JJ P 9-OAA", "U01"},      // the same by the pattern code the program builds
+        {"JJC R 77.4", "U05"},     // chloroform
+        {"JJC R 206-208", "U01"},  // acetone's carbonyl
+        {"JJ P 9-OAA", "U01"},     // the same by the pattern code the program builds
+        // The program's codes of the carbonyls of ethyl acetate and cyclohexanone, of toluene's
+        // carbon that carries the methyl and of the CH beside it.
+        {"JJC P 9-OAO", "U13"},
+        {"JJC P (9)-O(B)(B)", "U27"},
+        {"JJC P (5)-A(C)(C)", "U20"},
+        {"JJC P (5)-(C)(D)", "U20"},
         {"JJH R 7.26", "U05"},      // chloroform's proton
         {"JJH R 2.6-2.65", "U10"},  // dimethyl sulfoxide
         {"JJC N toluene", "U20"},   // by name, from the user names table

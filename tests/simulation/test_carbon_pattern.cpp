@@ -51,6 +51,8 @@ TEST_F(CarbonPattern, CodesOfKnownCarbons) {
     std::vector<mol_atom> benzene;
     std::vector<mol_bond> benzene_bonds;
     add_ring_of(benzene, benzene_bonds, 6, 0, 0, {4});
+    std::vector<mol_bond> cyclohexene_bonds = ring_bonds;
+    cyclohexene_bonds[0].type = 2;
     struct Case {
         const char* name;
         std::vector<mol_atom> atoms;
@@ -77,6 +79,8 @@ TEST_F(CarbonPattern, CodesOfKnownCarbons) {
         {"cyclohexane", ring, ring_bonds, 3, "(2)-(B)(B)"},
         // An aromatic bond counts one and a half: a benzene carbon keeps its hydrogen.
         {"benzene", benzene, benzene_bonds, 1, "(5)-(C)(C)"},
+        // Outside a ring of alternating bonds the partner of the double bond comes first.
+        {"cyclohexene", ring, cyclohexene_bonds, 1, "(5)-(C)(B)"},
         {"acetonitrile", {{"C", 0, 0}, {"C", 1.5f, 0}, {"N", 2.7f, 0}}, {{1, 2, 1}, {2, 3, 3}}, 2, "8-A"},
         {"propyne", {{"C", 0, 0}, {"C", 1.5f, 0}, {"C", 2.7f, 0}}, {{1, 2, 1}, {2, 3, 3}}, 2, "7-CA"},
         {"imine", {{"C", 0, 0}, {"N", 1.3f, 0}}, {{1, 2, 2}}, 1, "6-"},
@@ -147,10 +151,12 @@ TEST_F(CarbonPattern, WithoutATextTheSearchRuns) {
     EXPECT_TRUE(services().boxes.empty()) << services().box_texts()[0];
 }
 
-// The carbonyls of acetone, ethyl acetate and cyclohexanone and the ring carbon of toluene that
-// carries the methyl, each drawn in two ways (the bonds listed in another order; toluene's ring
-// with alternating single and double bonds and with aromatic ones): the code the program builds
-// finds the compound's row of the shipped carbon table, by the search the molecule editor runs.
+// The carbonyls of acetone, ethyl acetate and cyclohexanone and the ring carbons of toluene that
+// carry the methyl and sit beside it, each drawn in two ways (the bonds listed in another order;
+// toluene's ring with alternating single and double bonds and with aromatic ones): the code the
+// program builds finds the compound's row of the shipped carbon table, by the search the molecule
+// editor runs. In the alternating drawing one CH beside the methyl's carbon has its double bond to
+// that carbon, the other to its other neighbour: both find the one row.
 TEST_F(CarbonPattern, CodesOfDrawnMoleculesFindTheShippedRows) {
     std::snprintf(root_path, PATH_SIZE, "%s/", dir().c_str());
     std::snprintf(browser_path, PATH_SIZE, "%s", "NONE");
@@ -228,6 +234,11 @@ TEST_F(CarbonPattern, CodesOfDrawnMoleculesFindTheShippedRows) {
          1, "U27", 212.0f},
         {"toluene drawn with single and double bonds", kekule.first, kekule.second, 1, "U20", 137.9f},
         {"toluene drawn with aromatic bonds", aromatic.first, aromatic.second, 1, "U20", 137.9f},
+        {"toluene's CH by a double bond to the methyl's carbon", kekule.first, kekule.second, 2, "U20",
+         129.1f},
+        {"toluene's CH by a double bond away from it", kekule.first, kekule.second, 6, "U20", 129.1f},
+        {"toluene's CH drawn with aromatic bonds", aromatic.first, aromatic.second, 2, "U20", 129.1f},
+        {"toluene's other CH drawn with aromatic bonds", aromatic.first, aromatic.second, 6, "U20", 129.1f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
