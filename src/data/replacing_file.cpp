@@ -130,7 +130,9 @@ int write_target_refusal(const char* path) {
     if (errno != ENOENT) return errno;
     // A new name: its folder must take it.
     const std::string folder = folder_part(real);
-    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    // With the effective rights, as the open itself will have them.
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0
+                                                                                                      : errno;
 }
 
 std::string refusal_text(int reason) {

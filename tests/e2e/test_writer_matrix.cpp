@@ -30,7 +30,9 @@
 #include "data/replacing_file.h"
 #include "display/metafiles.h"
 #include "display/peak_list_files.h"
+#include "display/printing.h"
 #include "import/native_fixture.h"
+#include "platform/dc_devices.h"
 #include "platform/headless.h"
 #include "processing/fit_baseline.h"
 #include "processing/tags.h"
@@ -111,13 +113,21 @@ struct writer {
     // Checks the written target's bytes against the first row of File A (null: written is enough).
     using bytes_check =
         std::function<void(const std::string& written, const std::string& before, const std::string& row)>;
-    writer(std::string name, lines_of lines, role kind = role::output, bytes_check check = nullptr)
-        : name(std::move(name)), lines(std::move(lines)), kind(kind), check(std::move(check)) {}
+    // What a user does outside the macro to name the target (a dialog's answer), else null.
+    using naming = std::function<void(const std::string& target)>;
+    writer(std::string name, lines_of lines, role kind = role::output, bytes_check check = nullptr,
+           naming named = nullptr)
+        : name(std::move(name)),
+          lines(std::move(lines)),
+          kind(kind),
+          check(std::move(check)),
+          named(std::move(named)) {}
 
     std::string name;
     lines_of lines;
     role kind;
     bytes_check check;
+    naming named;
 };
 
 // The root user's thread may write any folder; a read-only folder is met as a user meets it by
@@ -236,6 +246,17 @@ std::vector<writer> writers(const std::string& folder) {
          role::output,
          [](const std::string& w, const std::string&, const std::string&) { EXPECT_EQ(w, "kavo"); }},
         {"UH", [](const std::string&) { return std::vector<std::string>{"UH,"}; }, role::updates_A},
+        // PL takes no name: the print file is the one the print dialog names.
+        {"PL to the file the print dialog names",
+         [](const std::string&) { return std::vector<std::string>{"PL,"}; }, role::output,
+         [](const std::string& w, const std::string&, const std::string&) {
+             EXPECT_EQ(w.substr(0, 5), "%PDF-");
+         },
+         [](const std::string& t) {
+             printer_choice choice;
+             choice.output_file = t;
+             headless::answer_print(choice);
+         }},
     };
     // Every export of the command table writes the export file a macro names.
     for (const command_entry& entry : command_words()) {
@@ -263,7 +284,8 @@ verdict expected(const writer& w, target_kind k) {
         case target_kind::kept:
             return {false, NO_OVERWRITE_MESSAGE};
         case target_kind::read_only_folder:
-            return {false, w.kind == role::appends ? "No such file or directory" : "Permission denied"};
+            // A user who may not write the folder is told so, even where nothing is there to append to.
+            return {false, "Permission denied"};
         case target_kind::file_A:
             if (w.kind == role::saves_A || w.kind == role::saves_B)
                 return {false, "The displayed slice cannot be saved over the 2D file it belongs to"};
@@ -295,6 +317,7 @@ TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
                 reset_fileC();
                 take_link_end_failure();
                 free_tags();
+                free_printer_dc();
                 fs::remove_all(cell);
                 fs::create_directories(cell / "ro");
                 const std::string fileA = (cell / "a.dat").string(), fileB = (cell / "b.dat").string();
@@ -334,6 +357,7 @@ TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
                 {
                     std::optional<permissions_as_user> as_user;
                     if (k == target_kind::read_only_folder) as_user.emplace();
+                    if (w.named) w.named(target);
                     done = run_lines(lines, said);
                 }
                 set_no_overwrite(0);
