@@ -22,9 +22,9 @@ int points() {
     return headerA.points[0];
 }
 
-// SF less the offset in MHz: what turns Hz of dimension 1 into ppm.
+// The frequency of 0 ppm of dimension 1: what turns its Hz into ppm.
 double ppm_base() {
-    return headerA.frequency[0] - headerA.offset[0] / 1000000.0;
+    return reference_frequency(headerA, 0);
 }
 
 double hz_of_point(double point) {

@@ -10,6 +10,7 @@
 #include "data/dataset.h"
 #include "data/path_util.h"
 #include "data/replacing_file.h"
+#include "data/units.h"
 
 char data_table_path[PATH_SIZE] = "DataTable.txt";
 char data_table_file_name[PATH_SIZE] = "DataTable.txt";
@@ -182,11 +183,10 @@ int data_table_from_peaks(int up) {
     t->show = 1;
     const char* header[] = {"ID", "PPM", "Mul", "Comment"};
     for (int c = 0; c < 4 && c < t->columns(); ++c) t->cell(0, c).assign(header[c]);
-    const double base = headerA.frequency[0] - headerA.offset[0] / 1000000.0;
     for (int k = 1; k <= count; ++k) {
         if (!t->append_row()) return 0;
         const int peak = up ? count - k : k - 1;
-        const double ppm = headerA.frequency[0] > 0 && base != 0 ? get_peak_x_hz(peak) / base : 0.0;
+        const double ppm = hz_to_ppm(headerA, 0, get_peak_x_hz(peak));
         set_cut(*t, k, 0, std::to_string(k));
         set_cut(*t, k, 1, format_ppm(ppm));
     }

@@ -6,6 +6,7 @@
 #include "analysis/integrals.h"
 #include "analysis/peak_list.h"
 #include "data/dataset.h"
+#include "data/units.h"
 
 namespace {
 
@@ -25,17 +26,13 @@ void appendf(std::string& out, const char* format, ...) {
     va_end(again);
 }
 
-// The table's own frequency scale: point 0 at the left edge, N/2 points (whole) from the offset.
+// The table's frequency scale: the axis mapping of dimension 1.
 struct frequency_scale {
-    float hz_per_point = 0, hz0 = 0, mhz = 0;
-    frequency_scale() {
-        const int n = headerA.points[0];
-        if (n > 0) hz_per_point = headerA.sweep_width[0] / static_cast<float>(n);
-        hz0 = static_cast<float>(n / 2) * hz_per_point + headerA.offset[0];
-        mhz = headerA.frequency[0] - headerA.offset[0] / 1000000.0f;
+    float hz(int point) const {
+        return static_cast<float>(
+            point_to_hz_d(point, headerA.sweep_width[0], headerA.points[0], headerA.offset[0]));
     }
-    float hz(int point) const { return hz0 - static_cast<float>(point) * hz_per_point; }
-    float ppm(int point) const { return headerA.frequency[0] > 0.0f ? hz(point) / mhz : 0.0f; }
+    float ppm(int point) const { return static_cast<float>(point_to_ppm_d(headerA, 0, point)); }
 };
 
 enum axis_unit { UNIT_POINTS, UNIT_HZ, UNIT_PPM };

@@ -212,7 +212,7 @@ std::string LF_lines_table() {
         text += number;
         text += format(tabs ? "%6.2f\t" : "%6.2f  ", l->hz);
         if (f1 > 0.0f)
-            text += format(tabs ? "%6.3f\t" : "%6.3f ", l->hz / (f1 - headerA.offset[0] / 1000000.0f));
+            text += format(tabs ? "%6.3f\t" : "%6.3f ", hz_to_ppm(headerA, 0, l->hz));
         else
             text += tabs ? "\t" : "       ";
         text += format(tabs ? "%8.0f\t" : "%8.0f    ", l->height);

@@ -11,6 +11,7 @@
 #include "data/dataset.h"
 #include "data/memory.h"
 #include "data/services.h"
+#include "data/units.h"
 #include "data/view_range.h"
 
 PeakRecord* peak_list = nullptr;
@@ -318,10 +319,7 @@ int get_PP_draw_flag() {
 // ---- Label texts --------------------------------------------------------------------------------------
 
 float peak_ppm(float hz, int dimension) {
-    const int d = dimension - 1;
-    const float sf = headerA.frequency[d];
-    if (!(sf > 0)) return 0.0f;
-    return hz / (sf - headerA.offset[d] / 1e6f);
+    return static_cast<float>(hz_to_ppm(headerA, dimension - 1, hz));
 }
 
 void peak_label_text(char* out, int size, const PeakRecord& r) {

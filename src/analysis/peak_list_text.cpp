@@ -205,8 +205,8 @@ int read_tailer_peak_list(HWND window, std::FILE* stream) {
         if (t.size() < 3) return 0;
         if (two_d) {
             if (t.size() < 4) return 0;
-            const float f1 = number(t[2].text) * (headerA.frequency[0] - headerA.offset[0] / 1e6f);
-            const float f2 = number(t[3].text) * (headerA.frequency[1] - headerA.offset[1] / 1e6f);
+            const auto f1 = static_cast<float>(ppm_to_hz(headerA, 0, number(t[2].text)));
+            const auto f2 = static_cast<float>(ppm_to_hz(headerA, 1, number(t[3].text)));
             place_current_peak_2D(window, hz_to_point(f1), hz_to_slice(f2));
         } else {
             const float f = number(t[2].text);

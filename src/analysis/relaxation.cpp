@@ -17,6 +17,7 @@
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/text_util.h"
+#include "data/units.h"
 #include "data/view_range.h"
 #include "processing/point_interpolation.h"
 
@@ -221,11 +222,7 @@ int read_relaxation_data(HWND window) {
 }
 
 std::string DR_table_text() {
-    const int N = headerA.points[0];
-    const double SW = headerA.sweep_width[0], O = headerA.offset[0], SF = headerA.frequency[0];
-    const double h = N > 0 ? SW / N : 0;
-    const double hz0 = (N / 2) * h + O;
-    auto ppm = [&](int p) { return SF > 0 ? (hz0 - p * h) / (SF - O / 1e6) : 0.0; };
+    auto ppm = [](int p) { return point_to_ppm_d(headerA, 0, p); };
     std::string out;
     char row[160];
     c_numeric_scope c_numbers;

@@ -241,11 +241,10 @@ double jcamp_dwell(const cdff_header& h) {
     return h.acquisition_mode[0] == 0 ? 1.0 / (2.0 * asw) : 1.0 / asw;
 }
 
+// The frequency of a point; 0 without a spectrometer frequency, as the axis has no shifts then.
 double jcamp_point_hz(const cdff_header& h, int point) {
-    const float sf = h.frequency[0];
-    return static_cast<double>(
-               point_to_ppm(sf, static_cast<float>(point), h.sweep_width[0], h.points[0], h.offset[0])) *
-           sf;
+    if (!(h.frequency[0] > 0.0f)) return 0.0;
+    return static_cast<float>(point_to_hz_d(point, h.sweep_width[0], h.points[0], h.offset[0]));
 }
 
 void jcamp_abscissa_limits(const cdff_header& h, double& first, double& last) {

@@ -29,9 +29,37 @@ double sweep_width_of_ends(double span, long n) {
     return n > 1 ? span * static_cast<double>(n) / static_cast<double>(n - 1) : span;
 }
 
+double reference_frequency(double sf, double offset) {
+    return sf > 0.0 ? sf - offset / 1.0e6 : 0.0;
+}
+
+double hz_to_ppm(double hz, double sf, double offset) {
+    const double reference = reference_frequency(sf, offset);
+    return reference != 0.0 ? hz / reference : 0.0;
+}
+
+double ppm_to_hz(double ppm, double sf, double offset) {
+    return ppm * reference_frequency(sf, offset);
+}
+
+double reference_frequency(const cdff_header& h, int d) {
+    return reference_frequency(h.frequency[d], h.offset[d]);
+}
+
+double hz_to_ppm(const cdff_header& h, int d, double hz) {
+    return hz_to_ppm(hz, h.frequency[d], h.offset[d]);
+}
+
+double ppm_to_hz(const cdff_header& h, int d, double ppm) {
+    return ppm_to_hz(ppm, h.frequency[d], h.offset[d]);
+}
+
 float point_to_ppm(float sf, float point, float sw, int n, float offset) {
-    if (sf <= 0.0f) return 0.0f;
-    return point_to_hz(point, sw, n, offset) / sf;
+    return static_cast<float>(hz_to_ppm(point_to_hz_d(point, sw, n, offset), sf, offset));
+}
+
+double point_to_ppm_d(const cdff_header& h, int d, double point) {
+    return hz_to_ppm(h, d, point_to_hz_d(point, h.sweep_width[d], h.points[d], h.offset[d]));
 }
 
 // A sweep width of 0 has no points to map to: every frequency lies at point 0.
@@ -40,13 +68,13 @@ float hz_to_point_f(float hz, float sw, int m, float offset) {
     return ((sw / 2.0f + offset) - hz) * static_cast<float>(m) / sw;
 }
 
-double hz_to_point_d(float hz, float sw, int m, float offset) {
+double hz_to_point_d(double hz, float sw, int m, float offset) {
     if (sw == 0.0f) return 0.0;
     return ((static_cast<double>(sw) / 2.0 + offset) - hz) * m / static_cast<double>(sw);
 }
 
 float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset) {
-    return hz_to_point_f(ppm * sf, sw, m, offset);
+    return static_cast<float>(hz_to_point_d(ppm_to_hz(ppm, sf, offset), sw, m, offset));
 }
 
 int ppm_to_point(float ppm, float sf, float sw, int m, float offset) {

@@ -5,6 +5,8 @@
 // N is the number of points of dimension 1 of headerA, S that of dimension 2 (slices).
 #pragma once
 
+struct cdff_header;
+
 // The display's rounding: trunc(x) + 1 when the first decimal of x is above 5 (computed in single
 // precision), else trunc(x). 2.5 -> 2, 2.51 -> 3, -2.7 -> -2.
 int display_round(float x);
@@ -18,13 +20,27 @@ double point_to_hz_d(double point, double sw, int n, double offset);
 // The sweep width of n points whose first and last lie `span` apart (span n / (n-1)): what a file
 // that gives only the two end values of its axis means. The span itself for fewer than 2 points.
 double sweep_width_of_ends(double span, long n);
-// point_to_hz / SF, 0 when SF is not above 0.
+// Shifts in ppm are counted from the frequency of 0 ppm, the reference frequency: the
+// spectrometer frequency SF (MHz) less the offset O (Hz) of the carrier from it, SF - O / 1e6.
+// Every ppm of the program, given or shown, goes through these. 0 when SF is not above 0 (no
+// frequency has a shift then).
+double reference_frequency(double sf, double offset);
+// Hz / reference frequency, and ppm x reference frequency; 0 without a reference frequency.
+double hz_to_ppm(double hz, double sf, double offset);
+double ppm_to_hz(double ppm, double sf, double offset);
+// The same for dimension d (0 to 3) of a header.
+double reference_frequency(const cdff_header& h, int d);
+double hz_to_ppm(const cdff_header& h, int d, double hz);
+double ppm_to_hz(const cdff_header& h, int d, double ppm);
+// The ppm of a point, point_to_hz over the reference frequency: 0 when SF is not above 0.
 float point_to_ppm(float sf, float point, float sw, int n, float offset);
-// Callers pass m = N. Neither rounded nor clamped.
+double point_to_ppm_d(const cdff_header& h, int d, double point);
+// The point of a ppm, ppm x reference frequency through hz_to_point_f. Callers pass m = N.
+// Neither rounded nor clamped.
 int ppm_to_point(float ppm, float sf, float sw, int m, float offset);
 float PPM_line_ppm_to_point(float ppm, float sf, float sw, int m, float offset);
 float hz_to_point_f(float hz, float sw, int m, float offset);
-double hz_to_point_d(float hz, float sw, int m, float offset);
+double hz_to_point_d(double hz, float sw, int m, float offset);
 // Dimension 1 (2) of headerA, rounded and held within the points (slices); with debug messages
 // on, a frequency outside is reported.
 int hz_to_point(float hz);

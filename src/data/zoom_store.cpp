@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/dataset.h"
+#include "data/numeric.h"
 #include "data/units.h"
 
 zoom_store_tables zoom_store;
@@ -11,10 +12,8 @@ namespace {
 
 // An edge of dimension d (0 or 1) at index i, in the unit the tables keep.
 float stored_edge(int d, int i) {
-    const float hz =
-        point_to_hz(static_cast<float>(i), headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
-    const float sf = headerA.frequency[d];
-    return sf > 0.0f ? hz / sf : hz;
+    const double hz = point_to_hz_d(i, headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
+    return static_cast<float>(headerA.frequency[d] > 0.0f ? hz_to_ppm(headerA, d, hz) : hz);
 }
 
 void put(float (&table)[ZOOM_STORE_COUNT], int n, float value) {
@@ -29,9 +28,9 @@ float take(const float (&table)[ZOOM_STORE_COUNT], int n) {
 
 long zoom_store_edge_point(float edge) {
     // Without a spectrometer frequency the edge was stored as Hz: read it as Hz, not as 0 Hz.
-    const float sf = headerA.frequency[0];
-    return ppm_to_point(edge, sf > 0.0f ? sf : 1.0f, headerA.sweep_width[0], headerA.points[0],
-                        headerA.offset[0]);
+    const double hz = headerA.frequency[0] > 0.0f ? ppm_to_hz(headerA, 0, edge) : edge;
+    return trunc_to_int(
+        static_cast<float>(hz_to_point_d(hz, headerA.sweep_width[0], headerA.points[0], headerA.offset[0])));
 }
 
 int is_zoom_store_index(int n) {

@@ -1,5 +1,5 @@
 // The ten stored zoom regions (numbered 0 to 9). Each keeps a left and right edge of dimension 1
-// and a first and last slice edge of dimension 2, as ppm (Hz / SF of that dimension), or as Hz
+// and a first and last slice edge of dimension 2, as ppm (data/units.h), or as Hz
 // when that dimension's spectrometer frequency is not above 0. The ZO digit keys, the macro
 // settings and the ZOOMREGIONS dialog fill them; Z0-Z9 recall them as the zoom region; the
 // extractions, registering, block averaging, the calculator and the PE regions read them.
@@ -23,8 +23,8 @@ struct zoom_store_tables {
 // 1 when n names a stored region (0..9). Every call below ignores any other n (a getter gives 0).
 int is_zoom_store_index(int n);
 
-// A point of dimension 1 (a slice of dimension 2) of headerA as an edge of region n: its Hz, over
-// the spectrometer frequency alone (not SF - offset / 1e6) when that is above 0.
+// A point of dimension 1 (a slice of dimension 2) of headerA as an edge of region n: its ppm
+// (data/units.h) when the spectrometer frequency is above 0, else its Hz.
 void store_zoom_x0(int n, int point);
 void store_zoom_x1(int n, int point);
 void store_zoom_y0(int n, int slice);

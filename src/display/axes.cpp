@@ -7,6 +7,7 @@
 
 #include "data/numeric.h"
 #include "data/services.h"
+#include "data/units.h"
 #include "data/view_range.h"
 #include "display/display.h"
 #include "display/fonts.h"
@@ -90,11 +91,15 @@ axis_ends limits_of(HWND window, int type, const cdff_header& header, const show
         if (zoomed) return {first * dwell, last * dwell};
         return {0.0f, (i == 0 ? n : n - 1.0f) * dwell};
     }
-    // The points lie SW/N apart from the top edge: the last one a step above the bottom edge.
-    const float top = complex_data ? sw / 2.0f + o : sw + o;
-    const float per_point = d.count > 0 ? sw / n : 0.0f;
-    const axis_ends hz = zoomed ? axis_ends{top - per_point * first, top - per_point * last}
-                                : axis_ends{top, top - per_point * (n - 1.0f)};
+    // Complex points follow the axis mapping (data/units.h); a real trace spans SW above the
+    // offset, its points SW/N apart from the top edge.
+    const double top = complex_data ? sw / 2.0 + o : double{sw} + o;
+    const double per_point = d.count > 0 ? double{sw} / n : 0.0;
+    const auto hz_of = [&](double point) {
+        return complex_data && d.count >= 2 ? point_to_hz_d(point, sw, d.count, o) : top - per_point * point;
+    };
+    const double hz_start = hz_of(zoomed ? first : 0.0), hz_end = hz_of(zoomed ? last : n - 1.0);
+    const axis_ends hz{static_cast<float>(hz_start), static_cast<float>(hz_end)};
     if (type == AXIS_HZ) return hz;
     if (type == AXIS_MM) {
         const float h = header.hz_per_mm[i];
@@ -104,9 +109,9 @@ axis_ends limits_of(HWND window, int type, const cdff_header& header, const show
     const float sf = header.frequency[i];
     if (zoomed && !(sf > 0.0f)) return {0.0f, 0.0f};
     if (!zoomed && !spectrometer_frequency_known(window, header, d)) return hz;
-    const float ppm_divisor = header.frequency[i] - o / 1000000.0f;
-    if (ppm_divisor == 0.0f) return hz;
-    return {hz.start / ppm_divisor, hz.end / ppm_divisor};
+    if (!(sf > 0.0f)) return hz;
+    return {static_cast<float>(hz_to_ppm(header, i, hz_start)),
+            static_cast<float>(hz_to_ppm(header, i, hz_end))};
 }
 
 }  // namespace

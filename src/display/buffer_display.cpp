@@ -298,7 +298,7 @@ void draw_buffer(const view_context& view, DC& dc, Buffer& b, int number) {
     HPEN kept = dc.select_object(pen);
     const double amplitude = v * b.amp;
     const int y0 = plot_y - pixel(height * double(b.dc));
-    const double base = headerA.frequency[0] - headerA.offset[0] / 1000000.0;
+    const double base = reference_frequency(headerA, 0);
     const double end_hz = b.endPPM * base, step = b.PPMperpt * base;
     double h = b.startPPM * base;
     int i = 0;

@@ -15,8 +15,7 @@ namespace {
 
 // ppm of a point of dimension d (0 or 1) of File A.
 double point_ppm(double point, int d) {
-    const double hz = point_to_hz_d(point, headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
-    return hz / (headerA.frequency[d] - headerA.offset[d] / 1e6);
+    return point_to_ppm_d(headerA, d, point);
 }
 
 }  // namespace

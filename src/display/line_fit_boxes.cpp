@@ -6,6 +6,7 @@
 #include "analysis/line_fit.h"
 #include "data/dataset.h"
 #include "data/services.h"
+#include "data/units.h"
 #include "display/dialog_fields.h"
 #include "display/line_fit_display.h"
 #include "platform/dialog.h"
@@ -66,10 +67,9 @@ float data_range() {
     return show.data_max - show.data_min;
 }
 
-// Dimension 1's frequency for ppm: F1 less the offset; 0 when F1 is not above 0.
+// Dimension 1's frequency of 0 ppm; 0 when F1 is not above 0.
 float ppm_frequency() {
-    const float f1 = headerA.frequency[0];
-    return f1 > 0.0f ? f1 - headerA.offset[0] / 1000000.0f : 0.0f;
+    return static_cast<float>(reference_frequency(headerA, 0));
 }
 
 // Writes the current line's values into every control but `except`.

@@ -157,8 +157,8 @@ side_drawn draw_side(DC& dc, projection_edge edge, const edge_projection& p, con
     const bool horizontal = across(edge);
     const int d = horizontal ? 0 : 1;
     const index_range shown = horizontal ? shown_2D_points() : shown_2D_slices();
-    const double c = double(headerA.frequency[d]) - double(headerA.offset[d]) / 1e6;
-    const double c_edge = double(p.frequency_mhz) - double(p.offset_hz) / 1e6;
+    const double c = reference_frequency(headerA, d);
+    const double c_edge = reference_frequency(p.frequency_mhz, p.offset_hz);
     const double range = double(p.max_value) - double(p.min_value);
     // A scale that would divide by zero cannot place the side: it is left out.
     if (p.point_count <= 0 || p.sweep_width == 0.0f || c == 0.0 || c_edge == 0.0 || range <= 0.0)

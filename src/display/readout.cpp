@@ -249,6 +249,5 @@ float readout_2D_hz(int x, const dc_rect& plot) {
 }
 
 float readout_hz_to_ppm(float hz, int d, float none) {
-    const float sf = headerA.frequency[d];
-    return sf > 0.0f ? hz / (sf - headerA.offset[d] / 1000000.0f) : none;
+    return headerA.frequency[d] > 0.0f ? static_cast<float>(hz_to_ppm(headerA, d, hz)) : none;
 }

@@ -5,6 +5,7 @@
 
 #include "data/dataset.h"
 #include "data/slice.h"
+#include "data/units.h"
 #include "data/view_range.h"
 #include "display/mapping.h"
 #include "display/vrange.h"
@@ -88,7 +89,7 @@ void reference_biggest_point(HWND window, double hz1, double hz2, int mode) {
 }
 
 void restore_reference(HWND window) {
-    const double hz = SZ_ppm * (double(headerA.frequency[0]) - double(headerA.offset[0]) / 1e6);
+    const double hz = ppm_to_hz(headerA, 0, SZ_ppm);
     reference_biggest_point(window, hz, SZ_ppm_2, 1);
 }
 

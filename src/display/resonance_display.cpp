@@ -6,6 +6,7 @@
 #include "analysis/lorentzian_fit.h"
 #include "analysis/resonance.h"
 #include "data/dataset.h"
+#include "data/units.h"
 #include "data/window_state.h"
 #include "display/dialog_fields.h"
 #include "display/fonts.h"
@@ -112,9 +113,8 @@ void draw_lfit_results(DC& dc) {
     char text[128];
     if (lfit_result.scale > 0.0 && lfit_result.scale < 1.0)
         dc.text_out(char_width, line_height, "lfit routine overflow");
-    const float f1 = headerA.frequency[0];
     std::snprintf(text, sizeof text, "Frequency = %6.3f Hz  %6.4f PPM", lfit_result.centre_hz,
-                  f1 != 0.0f ? lfit_result.centre_hz / f1 : 0.0);
+                  hz_to_ppm(headerA, 0, lfit_result.centre_hz));
     dc.text_out(char_width, 2 * line_height, text);
     std::snprintf(text, sizeof text, "Width     = %6.3f Hz", lfit_result.width_hz);
     dc.text_out(char_width, 3 * line_height, text);

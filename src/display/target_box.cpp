@@ -30,13 +30,8 @@ float ppm[2] = {};
 float hz_at(float index, int d) {
     return point_to_hz(index, headerA.sweep_width[d], headerA.points[d], headerA.offset[d]);
 }
-// SF less the offset in MHz, or 0 without a spectrometer frequency.
-float ppm_base(int d) {
-    return headerA.frequency[d] > 0.0f ? headerA.frequency[d] - headerA.offset[d] / 1000000.0f : 0.0f;
-}
 float to_ppm(float value, int d) {
-    const float base = ppm_base(d);
-    return base != 0.0f ? value / base : 0.0f;
+    return static_cast<float>(hz_to_ppm(headerA, d, value));
 }
 
 float field(HWND dialog, int id) {
@@ -73,7 +68,7 @@ void take_field(HWND dialog, int id) {
         case TARGET_PPM_2: {
             const int d = id == TARGET_PPM_1 ? 0 : 1;
             ppm[d] = field(dialog, id);
-            hz[d] = ppm[d] * ppm_base(d);
+            hz[d] = static_cast<float>(ppm_to_hz(headerA, d, ppm[d]));
             break;
         }
         default:

@@ -31,7 +31,7 @@ zoom_edge_values edge_values;
 // Hz over SF less the offset in MHz; the sign of SF decides otherwise (0 below, -1 at 0).
 float edge_ppm(float hz, int d) {
     const float sf = headerA.frequency[d];
-    if (sf > 0.0f) return hz / (sf - headerA.offset[d] / 1000000.0f);
+    if (sf > 0.0f) return static_cast<float>(hz_to_ppm(headerA, d, hz));
     return sf < 0.0f ? 0.0f : -1.0f;
 }
 
@@ -59,8 +59,8 @@ int field_index(HWND dialog, int id) {
     return static_cast<int>(value) - 1;
 }
 
-float ppm_to_hz(double ppm, int d) {
-    return static_cast<float>(ppm * (headerA.frequency[d] - headerA.offset[d] / 1000000.0f));
+float typed_ppm_to_hz(double ppm, int d) {
+    return static_cast<float>(ppm_to_hz(headerA, d, ppm));
 }
 
 void fill_zoomf(HWND dialog) {
@@ -97,7 +97,7 @@ void apply_zoomf_field(HWND dialog, int id) {
         region_edge(e) = hz_to_edge(static_cast<float>(get_field_real(dialog, id)), e);
     } else if (id >= ZOOMF_PPM_X0 && id <= ZOOMF_PPM_Y1) {
         const int e = id - ZOOMF_PPM_X0;
-        region_edge(e) = hz_to_edge(ppm_to_hz(get_field_real(dialog, id), e < 2 ? 0 : 1), e);
+        region_edge(e) = hz_to_edge(typed_ppm_to_hz(get_field_real(dialog, id), e < 2 ? 0 : 1), e);
     } else if (id == ZOOMF_VSCALE) {
         show.vscale = static_cast<float>(get_field_real(dialog, id));
         set_scale_scrollbar();

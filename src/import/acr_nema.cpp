@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "data/replacing_file.h"
@@ -55,8 +56,8 @@ struct entry {
     int64_t value_at, length;
 };
 
-// Walks the entries while a whole 8-byte head lies inside the walked bytes, calling `act` on each;
-// false at a negative value length.
+// Walks the entries while a whole 8-byte head lies inside the walked bytes, calling `act` on each
+// (an `act` that answers false ends the walk); false at a negative value length.
 template <class Act>
 bool walk_tags(probe_window& bytes, Act&& act) {
     for (int64_t p = 0; p + 8 <= bytes.length();) {
@@ -65,7 +66,11 @@ bool walk_tags(probe_window& bytes, Act&& act) {
         const entry e{tag(make_short_le(head[0], head[1]), make_short_le(head[2], head[3])), p + 8,
                       make_long_le(head[4], head[5], head[6], head[7])};
         if (e.length < 0) return false;
-        act(e);
+        if constexpr (std::is_same_v<decltype(act(e)), bool>) {
+            if (!act(e)) return true;
+        } else {
+            act(e);
+        }
         p = e.value_at + e.length;
     }
     return true;
@@ -77,14 +82,22 @@ std::string value_text(probe_window& bytes, const entry& e) {
     return tag_value_text(value, held, e.length);
 }
 
-// The test of both formats: the recognition code, and no negative value length anywhere.
+// The recognition code is among the first entries: a file that has not given it within this many
+// bytes is none of these, whatever follows.
+constexpr int64_t RECOGNITION_WITHIN = 65536;
+
+// The test of both formats: the recognition code, and no negative value length anywhere. The walk
+// stops, refusing, once it passes those bytes without having met the code, so a large
+// file of another kind (or of zeros, whose entries are 8 bytes each) is not walked whole.
 bool recognised(probe_window& bytes) {
-    bool found = false;
+    bool found = false, passed = false;
     const bool whole = walk_tags(bytes, [&](const entry& e) {
         if (e.tag == RECOGNITION_CODE && !found)
             found = strcasecmp(value_text(bytes, e).substr(0, 8).c_str(), "ACR-NEMA") == 0;
+        passed = passed || (!found && e.value_at > RECOGNITION_WITHIN);
+        return !passed;
     });
-    return whole && found;
+    return whole && found && !passed;
 }
 
 bool image_test(const import_probe& probe, const std::string& ext) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -44,9 +45,9 @@ bool first_line_marks_azara(const char* line) {
     return true;
 }
 
+// A whole-token integer; 0 for a token that holds anything else.
 int32_t integer_of(const std::string& v) {
-    const long long n = std::strtoll(v.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
+    return token_integer(v);
 }
 
 // One parameter line applied; false when it fails the parse. `dim` is the current dimension
@@ -54,7 +55,8 @@ int32_t integer_of(const std::string& v) {
 bool apply_line(const std::string& key, const std::string& value, int& dim, cdff_header& h,
                 azara_state& azara) {
     auto is = [&key](const char* k) { return strcasecmp(key.c_str(), k) == 0; };
-    const double real = held_float(std::strtod(value.c_str(), nullptr));
+    // A value is the whole token or none (NaN): "50" followed by other bytes is not 50.
+    const double real = whole_token_number(value);
     if (is("ndim")) {
         azara.ndim = integer_of(value);
     } else if (is("file")) {
@@ -71,10 +73,11 @@ bool apply_line(const std::string& key, const std::string& value, int& dim, cdff
         if (dim >= 0) azara.block[dim] = integer_of(value);
     } else if (is("sw") || is("sf")) {
         if (dim < 0 || real < 0) return false;
-        (is("sw") ? h.sweep_width : h.frequency)[dim] = static_cast<float>(real);
+        // What is no number or beyond the float range stays so: the output stage names it.
+        (is("sw") ? h.sweep_width : h.frequency)[dim] = header_float(real);
     } else if (is("refppm") || is("refpt")) {
         if (real < 0) return false;
-        if (dim >= 0) (is("refppm") ? azara.ref_ppm : azara.ref_point)[dim] = static_cast<float>(real);
+        if (dim >= 0) (is("refppm") ? azara.ref_ppm : azara.ref_point)[dim] = held_float(real);
     } else if (is("nuc")) {
         copy_text(h.nucleus[dim < 0 ? 0 : dim], TEXT_SIZE, value, NUCLEUS_CHARS);
     }

@@ -384,9 +384,12 @@ void XWIN_procs_spectrum(std::FILE* file, cdff_header& h, int d, xwin_words& wor
         else if (d == 0 && key == "##$TI" && angle_text(r.line(), title))
             copy_text(h.comment, TEXT_SIZE, title, 127);
     } while (r.next());
-    h.frequency[d] = to_float(sf, nan_values);
+    // SF is the frequency of 0 ppm; the carrier lies the offset's Hz above it, and the record
+    // keeps the carrier's frequency, so that SF - offset / 1e6 gives SF back.
+    const double carrier_hz = sf * offset - sw_p / 2.0;
+    h.frequency[d] = to_float(sf > 0.0 ? sf + carrier_hz / 1000000.0 : sf, nan_values);
     h.sweep_width[d] = to_float(sw_p, nan_values);
-    h.offset[d] = to_float(sf * offset - sw_p / 2.0, nan_values);
+    h.offset[d] = to_float(carrier_hz, nan_values);
 }
 
 // The title file, byte by byte: CR and LF each give ", ", printable bytes are kept.

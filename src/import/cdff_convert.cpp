@@ -230,6 +230,21 @@ int convert_native_file(int code, std::FILE* input, std::FILE* output) {
     }
 }
 
+namespace {
+
+// What a native file must give after its key word before it is read or copied: points in its
+// header and samples after it.
+std::string header_refusal(const import_probe& probe, bool reversed) {
+    const native_layout layout = read_layout(probe, reversed ? conversion::reverse : conversion::exchange);
+    const auto points = word_at(probe, 96, reversed);
+    if (!points || static_cast<int32_t>(*points) < 1) return "gives no points in its header.";
+    if (probe.size() <= layout.header_words * 4 + (layout.count_words ? 4 : 0))
+        return "holds no samples after its header.";
+    return {};
+}
+
+}  // namespace
+
 std::string native_form_refusal(const import_probe& probe, int code) {
     const bool reversed = code != CODE_CDFFDOS && code != CODE_CDFFINT;
     const auto key = probe.word_at(0);
@@ -238,18 +253,18 @@ std::string native_form_refusal(const import_probe& probe, int code) {
                         : "does not begin with the native key word.";
     if (code == CODE_CDFFINT && probe.word_at(3).value_or(0) == 0)
         return "is a native file of float samples, not of integers.";
+    // The plain form is used as it stands: what follows its key word must be a native header of
+    // float samples too.
+    if (code == CODE_CDFFDOS) {
+        if (probe.word_at(3).value_or(1) != 0) return "is a native file of integer samples, not of floats.";
+        return header_refusal(probe, false);
+    }
     return {};
 }
 
 std::string native_copy_refusal(const import_probe& probe, int code) {
     if (std::string refusal = native_form_refusal(probe, code); !refusal.empty()) return refusal;
-    const bool reversed = code != CODE_CDFFDOS && code != CODE_CDFFINT;
-    const native_layout layout = read_layout(probe, reversed ? conversion::reverse : conversion::exchange);
-    const auto points = word_at(probe, 96, reversed);
-    if (!points || static_cast<int32_t>(*points) < 1) return "gives no points in its header.";
-    if (probe.size() <= layout.header_words * 4 + (layout.count_words ? 4 : 0))
-        return "holds no samples after its header.";
-    return {};
+    return header_refusal(probe, code != CODE_CDFFDOS && code != CODE_CDFFINT);
 }
 
 // ---- Registration ------------------------------------------------------------------------------

@@ -115,8 +115,9 @@ void take_line(const std::string& line, cdff_header& h, descriptor_state& s, int
         const auto second = split_tokens(rest_after(line, end_of_token(line, 0)), ":\r\n");
         if (!second.empty() && is(second[0], "frequency (MHz)")) {
             const size_t colon = line.find(':');
+            // A frequency that is no number stays so, for the output stage to name.
             const float mhz =
-                to_float(token_number(colon == std::string::npos ? "" : line.substr(colon + 1)), nan_values);
+                header_float(whole_token_number(colon == std::string::npos ? "" : line.substr(colon + 1)));
             for (float& f : h.frequency) f = mhz;
             return;
         }

@@ -81,19 +81,25 @@ class tag_scanner {
     uint32_t window_ = 0;
 };
 
+// The acquisition tags stand before the samples, in the file's first part: a file that has not
+// given the frequency tag within this many bytes is no Elscint file, however long it is.
+constexpr int64_t FREQUENCY_TAG_WITHIN = int64_t{4} << 20;
+
 // Where the scan's window first holds (0018,0084): the file position after its four bytes, or -1.
 // The window starts as four zero bytes, so a file may begin with the last three bytes of the tag:
-// the search runs over a zero byte followed by the file, in chunks that overlap by three bytes.
+// the search runs over a zero byte followed by the file's first FREQUENCY_TAG_WITHIN bytes, in
+// chunks that overlap by three bytes.
 int64_t frequency_tag_end(const import_probe& probe) {
     static constexpr unsigned char TAG[4] = {0x00, 0x18, 0x00, 0x84};
     constexpr int64_t CHUNK = int64_t{1} << 20;
+    const int64_t searched = std::min(probe.size(), FREQUENCY_TAG_WITHIN);
     // Sized to the file when it is smaller: the probe asks this of every file a user imports.
     std::vector<unsigned char> buffer(
-        static_cast<size_t>(std::min(CHUNK, std::max<int64_t>(probe.size(), 0)) + 3));
+        static_cast<size_t>(std::min(CHUNK, std::max<int64_t>(searched, 0)) + 3));
     buffer[0] = 0;
     int64_t kept = 1, first = 0;  // bytes carried over; the searched index of buffer[0]
-    for (int64_t at = 0; at < probe.size();) {
-        const int64_t n = std::min(CHUNK, probe.size() - at);
+    for (int64_t at = 0; at < searched;) {
+        const int64_t n = std::min(CHUNK, searched - at);
         if (!probe.read_at(at, buffer.data() + kept, n)) return -1;
         const int64_t length = kept + n;
         const void* hit = memmem(buffer.data(), static_cast<size_t>(length), TAG, sizeof TAG);
@@ -126,7 +132,8 @@ void set_fixed_values(cdff_header& h) {
     h.date[0] = '\0';  // no date of an earlier import stays
     for (int d = 0; d < MAX_DIMENSIONS; ++d) {
         h.points[d] = 1;
-        h.frequency[d] = h.sweep_width[d] = 1.0f;
+        // Not given until a tag gives them: the output stage names what is missing.
+        h.frequency[d] = h.sweep_width[d] = d == 0 ? -1.0f : 1.0f;
         h.acquisition_mode[d] = 1;
         h.domain[d] = 1;
     }
@@ -200,7 +207,7 @@ scan_result ELCINT_Parm(const import_probe& probe, cdff_header& h, int64_t& nan_
         if (handled(scan.window())) take_tag(scan, h, r, nan_values);
     }
     // (0018,0095) is a bandwidth per point, in Hz: the spectrum's points span that many Hz each.
-    // A bandwidth or point count of 0 gives no sweep width: the fixed one stays.
+    // A bandwidth or point count of 0 gives no sweep width.
     if (r.bandwidth > 0 && h.points[0] > 0)
         h.sweep_width[0] = to_float(h.points[0] * r.bandwidth, nan_values);
     return r;

@@ -433,14 +433,21 @@ int GALACTIC_params(std::FILE* log_file, cdff_header& h, galactic_state& galacti
     if (!any) return fail("Its log block holds no text.", galactic);
     // A log whose NUCFREQ is 0 still gives the frequency through its sweep width in Hz and ppm.
     if (!(sf > 0) && galactic.log_sweep_width && sw > 0 && sw_ppm > 0) sf = sw / sw_ppm;
-    if (!(sf > 0))
+    // Without a frequency, 1 MHz stands in: the ppm axis counts Hz.
+    if (!(sf > 0)) {
         warning_box(
             "The log of this SPC file gives no spectrometer frequency (NUCFREQ): its ppm axis "
             "is in Hz.");
+        sf = 1.0;
+    }
     // The NMR log files hold a FID as the spectrometer recorded it, the conjugate of the signal
     // this program transforms.
     galactic.conjugate = fid ? 1 : 0;
     galactic.log_offset = delta_given ? offset : 0.0;
+    if (fid && !delta_given)
+        warning_box(
+            "The file gives no reference for its frequency axis (DELTA_PPM): 0 ppm is taken at the "
+            "low edge of the spectrum.");
     h.frequency[0] = storable(sf);
     h.sweep_width[0] = storable(sw);
     h.offset[0] = storable(sw / 2 - offset);

@@ -110,9 +110,9 @@ void take_in_trace(const std::string& name, const std::string& value, cdff_heade
         if (same(value, "SIM")) h.acquisition_mode[0] = 1;
         if (same(value, "SEQ")) h.acquisition_mode[0] = 2;
     } else if (name == "SW_HZ") {
-        h.sweep_width[0] = to_float(std::strtod(value.c_str(), nullptr), nan_values);
+        h.sweep_width[0] = header_float(std::strtod(value.c_str(), nullptr));
     } else if (name == "NUCFREQ") {
-        h.frequency[0] = to_float(std::strtod(value.c_str(), nullptr), nan_values);
+        h.frequency[0] = header_float(std::strtod(value.c_str(), nullptr));
     } else if (name == "SCANS") {
         h.averages = std::atoi(value.c_str());
     } else if (name == "SOLVENT") {

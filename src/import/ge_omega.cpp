@@ -103,13 +103,13 @@ bool take_line(const char* line, cdff_header& h, omega_state& omega, int16_t& ri
     else if (is(key, "reverse0"))
         ri_order = static_cast<int16_t>(std::clamp(integer_of(value), -32768, 32767));
     else if (is(key, "spec_width0"))
-        h.sweep_width[0] = to_float(real_of(value), nan_values);
+        h.sweep_width[0] = header_float(real_of(value));
     else if (is(key, "spec_width1"))
-        h.sweep_width[1] = to_float(real_of(value), nan_values);
+        h.sweep_width[1] = header_float(real_of(value));
     else if (is(key, "dim0_freq"))
-        h.frequency[0] = to_float(real_of(value), nan_values);
+        h.frequency[0] = header_float(real_of(value));
     else if (is(key, "dim1_freq"))
-        h.frequency[1] = to_float(real_of(value), nan_values);
+        h.frequency[1] = header_float(real_of(value));
     else if (is(key, "of0"))
         h.offset[0] = to_float(real_of(value), nan_values);
     else if (is(key, "of1"))

@@ -103,6 +103,7 @@ void hand_over_input(import_job& job, const detect_context& context, import_prob
                      const import_scratch_files& scratch) {
     job.probe = &probe;
     job.path = context.path;
+    job.frame.path = context.path;
     job.folder = context.folder;
     job.name = context.name;
     job.ext = context.ext;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "data/cdff_header.h"
 #include "data/memory.h"
@@ -35,6 +36,8 @@ struct translation_frame {
     // Values of the file (samples or parameters) that the translator read as 0 because they were
     // not numbers; the output stage says how many there were.
     int64_t nan_values = 0;
+    // The input's full path, for the warnings of the output stage.
+    std::string path;
 };
 
 // The rows an import wrote to its native file, kept for the data set that reads the file next
@@ -67,7 +70,8 @@ int bound_to_points_held(cdff_header& header, std::FILE* temp1, std::FILE* temp2
 // data set may take. Else a warning "Data set too large: ..." and 0.
 int import_size_fits(const cdff_header& header);
 
-// The output stage of a translated import: fixes the acquisition order, lifts sizes below 1 to 1,
+// The output stage of a translated import: fixes the acquisition order, settles the record
+// (settle_acquisition_values), lifts sizes below 1 to 1,
 // sets td and npoints_2d of time-domain data, refuses sizes whose product does not fit a native
 // file, writes the type-3 header and merges the scratch files. 1 on success, 0 after a warning.
 // With `kept`, the rows written and their place in the file are kept there (merge_temp_files).
@@ -76,6 +80,19 @@ int import_size_fits(const cdff_header& header);
 int write_import_output(HWND owner, std::FILE* out, std::FILE* temp1, std::FILE* temp2, cdff_header& header,
                         const translation_frame& frame, import_rows* kept = nullptr,
                         import_sample_rows* held = nullptr);
+
+// The rule every translation's record passes before its output is written, whichever driver
+// writes it: a number of points of dimension 1 below 2 gives way to the `held` points a single
+// row holds, and is refused (0 after a warning) when there are not two or the set has rows; a
+// number of rows below 1 becomes 1 (without a word: the translators' mark of no rows); a sweep width or
+// spectrometer frequency of dimension 1 that is missing (-1, the reset value), not a number or not above 0,
+// and one of dimension 2 or an offset that is not a number or beyond any instrument's, is replaced by 1 Hz, 1
+// MHz or 0 Hz. Each change is a warning that names the file (`frame.path`) and the value it gives. Other
+// header values that are not numbers become 0 and are added to `frame.nan_values`.
+int settle_acquisition_values(cdff_header& header, translation_frame& frame, int64_t held);
+
+// The points (floats of the larger of the two files) the scratch files hold.
+int64_t scratch_points_held(std::FILE* temp1, std::FILE* temp2);
 
 // Writes a table of the first `count` bytes of `input` (one line per byte offset, each showing
 // the 8 bytes from there as character, hex, short, long, float and double) to `path`. Nothing

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "data/dataset.h"
@@ -70,30 +71,87 @@ constexpr double MAX_FREQUENCY_MHZ = 100000.0;
 constexpr double MAX_SWEEP_HZ = 1.0e8;
 constexpr double MAX_OFFSET_HZ = 1.0e12;
 
-// A header value that no data set can use is replaced, and the warning says by what.
-void replace_value(float& value, float by, const char* what, const char* unit, int dimension) {
-    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                  "The %s of dimension %d the file gives (%g %s) is not one: %g %s is used instead.", what,
-                  dimension + 1, static_cast<double>(value), unit, static_cast<double>(by), unit);
-    warning_box(message_buffer);
+// A header value that no data set can use is replaced, and the warning names the file, the value
+// it gives and what is used instead.
+void replace_value(float& value, float by, const std::string& path, const char* what, int dimension,
+                   const char* unit, const char* instead) {
+    char text[160];
+    std::snprintf(text, sizeof text, "no usable %s%s (it reads %g %s)", what,
+                  dimension == 0 ? "" : " of dimension 2", static_cast<double>(value), unit);
+    report_value_replaced(path, text, instead);
     value = by;
 }
 
-// Frequencies, sweep widths and offsets the data set can work with: values that are no numbers
-// or no instrument's are replaced. A negative frequency is taken by its size; 0 and -1 are the
-// translators' marks of a value not given, left to the rules for those.
-void settle_header_values(cdff_header& h) {
+// The sweep width and the frequency of dimension 1 must be numbers above 0, and those of a
+// dimension 2 of several rows numbers no instrument exceeds: a translator that found none, or one
+// no data set can use, leaves what it found (-1 when it found nothing), and the value is replaced
+// here, with a warning that names it and the file. A negative frequency below -1 is taken by its
+// size; an offset that is no number becomes 0.
+void settle_header_values(cdff_header& h, const std::string& path) {
     for (int d = 0; d < 2; ++d) {
         if (d == 1 && h.points[1] < 2) break;
         float& sf = h.frequency[d];
-        if (!(std::fabs(sf) <= MAX_FREQUENCY_MHZ))
-            replace_value(sf, 1.0f, "spectrometer frequency", "MHz", d);
-        else if (sf < -1.0f)
-            replace_value(sf, -sf, "spectrometer frequency", "MHz", d);
-        if (!(std::fabs(h.sweep_width[d]) <= MAX_SWEEP_HZ))
-            replace_value(h.sweep_width[d], 1.0f, "sweep width", "Hz", d);
-        if (!(std::fabs(h.offset[d]) <= MAX_OFFSET_HZ)) replace_value(h.offset[d], 0.0f, "offset", "Hz", d);
+        if (sf < -1.0f && -sf <= MAX_FREQUENCY_MHZ) sf = -sf;
+        if (!(std::fabs(sf) <= MAX_FREQUENCY_MHZ) || (d == 0 && !(sf > 0.0f)))
+            replace_value(sf, 1.0f, path, "spectrometer frequency", d, "MHz", "A frequency of 1 MHz");
+        float& sw = h.sweep_width[d];
+        if (!(std::fabs(sw) <= MAX_SWEEP_HZ) || (d == 0 && !(sw > 0.0f)))
+            replace_value(sw, 1.0f, path, "sweep width", d, "Hz", "A sweep width of 1 Hz");
+        if (!(std::fabs(h.offset[d]) <= MAX_OFFSET_HZ))
+            replace_value(h.offset[d], 0.0f, path, "offset", d, "Hz", "An offset of 0 Hz");
     }
+}
+
+// The float fields beyond the axis that a translator may have read as no number: each becomes 0,
+// and they are counted with the samples that were no numbers.
+int64_t clear_values_not_numbers(cdff_header& h) {
+    int64_t cleared = 0;
+    auto clear = [&cleared](float& v) {
+        if (std::isfinite(v)) return;
+        v = 0.0f;
+        ++cleared;
+    };
+    for (int d = 0; d < MAX_DIMENSIONS; ++d) {
+        for (float* v : {&h.acq_time[d], &h.total_lb[d], &h.phase_A[d], &h.phase_B[d], &h.phase_C[d]})
+            clear(*v);
+        if (d >= 1)  // dimension 2 of a set of rows is settled above
+            for (float* v : {&h.offset[d], &h.frequency[d], &h.sweep_width[d]}) clear(*v);
+    }
+    for (float* v : {&h.first_point_delay, &h.pulse_length, &h.pulse_angle, &h.delay, &h.temperature})
+        clear(*v);
+    for (float& v : h.d1_list) clear(v);
+    for (double* v : {&h.freq_tms, &h.chi})
+        if (!std::isfinite(*v)) {
+            *v = 0.0;
+            ++cleared;
+        }
+    return cleared;
+}
+
+// The number of points of dimension 1 must be one the file's samples fill. A count below 1, or
+// of 1 (what a translator that found none leaves) where a single row holds more points, gives way
+// to the points that row holds, with a warning; with rows, or fewer than 2 points held, a count
+// below 1 is refused (a count of 1 is left to the check of the points held). A count of rows
+// below 1 becomes 1.
+bool settle_point_counts(cdff_header& h, const std::string& path, int64_t held) {
+    if (h.points[1] < 1) h.points[1] = 1;  // translators' mark of a set without rows
+    const int32_t given = h.points[0];
+    const bool one_row = h.points[1] == 1 && h.points[2] <= 1 && h.points[3] <= 1;
+    if (given > 1 || (given == 1 && (held < 2 || !one_row))) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "the number of points %d", given);
+    if (!one_row || held < 2 || held > INT32_MAX) {
+        const std::string refusal =
+            path + "\ngives " + text + ", which no data set can hold.\nImport refused.";
+        warning_box(refusal.c_str());
+        return false;
+    }
+    char instead[96];
+    std::snprintf(instead, sizeof instead, "The count of the %lld points the file holds",
+                  static_cast<long long>(held));
+    report_value_replaced(path, text, instead);
+    h.points[0] = static_cast<int32_t>(held);
+    return true;
 }
 
 constexpr const char* SAVE_FAILED = "Failed trying to save the imported data.\nDisk Full ???";
@@ -395,15 +453,27 @@ cdff_header header_as_written(const cdff_header& h) {
 }
 }  // namespace
 
+int settle_acquisition_values(cdff_header& h, translation_frame& frame, int64_t held) {
+    if (!settle_point_counts(h, frame.path, held)) return 0;
+    settle_header_values(h, frame.path);
+    frame.nan_values += clear_values_not_numbers(h);
+    return 1;
+}
+
+int64_t scratch_points_held(std::FILE* t1, std::FILE* t2) {
+    return points_held(t1, t2);
+}
+
 int write_import_output(HWND owner, std::FILE* out, std::FILE* t1, std::FILE* t2, cdff_header& h,
-                        const translation_frame& frame, import_rows* kept, import_sample_rows* held) {
+                        const translation_frame& given, import_rows* kept, import_sample_rows* held) {
+    translation_frame frame = given;
     for (int d = 1; d <= MAX_DIMENSIONS; ++d) h.acq_order[d] = d;
-    for (int32_t& p : h.points)
-        if (p < 1) p = 1;
     if (held && held->count() == 0) held = nullptr;  // the translator used the scratch files
     const int64_t points = held ? int64_t{held->count()} * held->points() : points_held(t1, t2);
+    if (!settle_acquisition_values(h, frame, points)) return 0;
+    for (int32_t& p : h.points)
+        if (p < 1) p = 1;
     if (!import_size_fits(h) || !bound_rows_to(h, points)) return 0;
-    settle_header_values(h);
     pair_rows(h);
     if (h.domain[0] == 0) {
         h.td[0] = h.points[0];

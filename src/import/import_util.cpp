@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "data/cdff_header.h"
 #include "data/services.h"
@@ -89,6 +90,11 @@ void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, 
     nan_values += not_numbers;
 }
 
+float header_float(double value) {
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return value > 0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
 std::string blank_trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -128,6 +134,20 @@ char* read_exact_line(char* buffer, int n, std::FILE* file) {
     return buffer;
 }
 
+double whole_token_number(const std::string& token) {
+    constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+    const size_t start = token.find_first_not_of(" \t");
+    if (start == std::string::npos) return NONE;
+    const char* p = token.c_str() + start;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) return NONE;
+    // Only blanks and line ends may follow: a number followed by anything else is not this one.
+    for (const char* rest = end; rest < token.c_str() + token.size(); ++rest)
+        if (*rest != ' ' && *rest != '\t' && *rest != '\r' && *rest != '\n') return NONE;
+    return v;
+}
+
 double token_number(const std::string& token) {
     const size_t start = token.find_first_not_of(" \t");
     if (start == std::string::npos) return 0.0;
@@ -136,7 +156,7 @@ double token_number(const std::string& token) {
     if (!(std::isdigit(static_cast<unsigned char>(*digits)) ||
           (*digits == '.' && std::isdigit(static_cast<unsigned char>(digits[1])))))
         return 0.0;
-    const double v = std::strtod(p, nullptr);
+    const double v = whole_token_number(token);
     return std::isfinite(v) ? v : 0.0;
 }
 

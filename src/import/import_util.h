@@ -39,6 +39,10 @@ constexpr int sample_bytes(sample_kind kind) {
 void decode_samples(const unsigned char* bytes, size_t count, sample_kind kind, bool big_endian,
                     float* values, int64_t& nan_values);
 
+// A header value as a float that keeps what it is: NaN stays NaN, and a value beyond the float
+// range becomes infinite of its sign, so that the output stage names it rather than a stand-in.
+float header_float(double value);
+
 // The text without the blanks (spaces only) at its two ends.
 std::string blank_trimmed(const std::string& text);
 
@@ -62,9 +66,13 @@ void report_value_replaced(const std::string& path, const std::string& value, co
 // any byte.
 char* read_exact_line(char* buffer, int n, std::FILE* file);
 
-// The leading decimal number of a token after its leading blanks and tabs, 0 when it begins with
-// none (or with a number no double holds); and the same truncated toward zero and held within the
-// 32-bit range.
+// The decimal number a token holds after its leading blanks and tabs, only blanks, tabs and line
+// ends after it: a header number is a whole token or nothing, so "50" followed by other bytes is
+// not 50. NaN when the token holds no such number ("nan" and "inf" read as themselves).
+double whole_token_number(const std::string& token);
+// The same, 0 when the token does not begin with a digit (after a sign, or a point and a digit),
+// holds more than the number, or gives one no double holds; and the same truncated toward zero and
+// held within the 32-bit range.
 double token_number(const std::string& token);
 int32_t token_integer(const std::string& token);
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,6 +29,7 @@
 #include "import/detect_order.h"
 #include "import/format_record.h"
 #include "import/import_formats.h"
+#include "import/import_util.h"
 
 namespace {
 
@@ -61,6 +63,12 @@ int32_t integer(const char* value) {
 // A frequency given above one million is in Hz.
 float megahertz(double value, int64_t& nan_values) {
     return to_float(value > 1000000.0 ? value / 1000000.0 : value, nan_values);
+}
+
+// The value of an axis label as the file gives it, NaN included (the output stage names a value
+// no data set can use); a label without a number reads as 0.
+double axis_value(const char* v) {
+    return std::strtod(v, nullptr);
 }
 
 // One line of labels: the label before the first "=" and the values after it.
@@ -155,7 +163,10 @@ bool take_shared_label(label_line& line, cdff_header& h, axis_labels& axis, int6
     } else if (line.is("##$OFFSET")) {
         if ((v = line.value(TEXT))) axis.offset = true, axis.offset_ppm = number(v);
     } else if (line.is("##.OBSERVE FREQUENCY")) {
-        if ((v = line.value(TEXT))) h.frequency[0] = megahertz(number(v), nan_values);
+        if ((v = line.value(TEXT))) {
+            const double mhz = axis_value(v);
+            h.frequency[0] = header_float(mhz > 1000000.0 ? mhz / 1000000.0 : mhz);
+        }
     } else if (line.is("##.ACQUISITION MODE")) {
         if ((v = line.value(WORD))) {
             if (same(v, "SIMULTANEOUS")) h.acquisition_mode[0] = 1;
@@ -200,12 +211,20 @@ bool take_xydata_label(label_line& line, cdff_header& h, axis_labels& axis, jcam
     } else if (line.is("##FIRSTX")) {
         if ((v = line.value(TEXT))) jcamp.first = to_float(number(v), nan_values);
     } else if (line.is("##$SW_h")) {
-        if ((v = line.value(TEXT)))
-            h.sweep_width[0] = to_float(number(v), nan_values), axis.sweep_width = true;
+        if ((v = line.value(TEXT))) h.sweep_width[0] = header_float(axis_value(v)), axis.sweep_width = true;
     } else if (line.is("##LASTX")) {
         if ((v = line.value(TEXT))) jcamp.last = to_float(number(v), nan_values);
     } else if (line.is("##NPOINTS")) {
-        if ((v = line.value(WORD))) jcamp.declared_points = std::max(integer(v), 0);
+        if ((v = line.value(WORD))) {
+            jcamp.declared_points = std::max(integer(v), 0);
+            if (integer(v) <= 0) {
+                std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                              "The file declares ##NPOINTS= %s, which is no number of points:\nthe points "
+                              "its table holds are read.",
+                              v);
+                warning_box(message_buffer);
+            }
+        }
     } else if (line.is("##XFACTOR")) {
         if ((v = line.value(TEXT))) jcamp.x_factor = to_float(number(v), nan_values);
     } else if (line.is("##YFACTOR")) {
@@ -236,7 +255,9 @@ void settle_xydata_axis(cdff_header& h, const axis_labels& axis, jcamp_state& jc
     h.offset[0] =
         to_float(axis.offset ? axis.offset_ppm * sf - sw / 2 : start * (ppm ? sf : 1.0) - sw / 2, nan_values);
     jcamp.reverse = rising ? 1 : 0;
-    if (axis.reference) h.offset[0] = to_float(sw / 2 - axis.reference_point, nan_values);
+    // The first and last abscissa values place the axis; ##$REFERENCE_POINT, which repeats where
+    // 0 lies among them, places it only when they do not give it (a FID's time axis).
+    if (axis.reference && axis.fid) h.offset[0] = to_float(sw / 2 - axis.reference_point, nan_values);
 }
 
 // ---- NTUPLES ----------------------------------------------------------------------------------
@@ -378,7 +399,9 @@ void settle_ntuples_axis(cdff_header& h, const axis_labels& axis, jcamp_state& j
         else if (!falling && h.sweep_width[0] <= 0 && last > first && n > 1)
             h.sweep_width[0] = to_float((n - 1) / (last - first), nan_values);
     }
-    if (axis.reference) h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point, nan_values);
+    // Ends in Hz or ppm place the axis themselves (see settle_xydata_axis).
+    if (axis.reference && jcamp.unit != 1 && jcamp.unit != 2)
+        h.offset[0] = to_float(h.sweep_width[0] / 2.0 - axis.reference_point, nan_values);
 }
 
 // The points lie SW/N apart, so the first and last of N span N-1 steps: a sweep width taken as

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -308,11 +309,28 @@ int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h
     if (!bruker_rewind(temp1, "in data temporary file 1.\n", ROUTINE) ||
         !bruker_rewind(temp2, "in temporary file 2.\n", ROUTINE))
         return 0;
-    const int64_t words = file_size / 4;
-    if (h.points[0] < 0 || h.points[0] > words) {
+    // Without a POINT record the file's size gives the points, and one row. A count beyond the
+    // pairs the file holds keeps those it holds. Either is said.
+    const int64_t pairs = std::max<int64_t>(file_size - start, 0) / 8;
+    if (h.points[0] < 0) {
         int64_t n = 1;
-        while (n < words) n *= 2;
+        while (n < file_size / 4) n *= 2;
         h.points[0] = static_cast<int32_t>(n / 4);
+        h.points[1] = 1;
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The parameter file gives no point count (POINT):\nthe %d points the data file's size "
+                      "gives are read.",
+                      h.points[0]);
+        warning_box(message_buffer);
+    } else if (h.points[0] > pairs && pairs >= 2) {
+        std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
+                      "The file holds %lld of the %lld points its header gives:\nthe data set keeps the %lld "
+                      "points read.",
+                      static_cast<long long>(pairs),
+                      static_cast<long long>(int64_t{h.points[0]} * std::max(h.points[1], 1)),
+                      static_cast<long long>(pairs));
+        warning_box(message_buffer);
+        h.points[0] = static_cast<int32_t>(pairs);
         h.points[1] = 1;
     }
     // The imaginary part comes first in each pair.

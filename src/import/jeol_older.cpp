@@ -71,6 +71,13 @@ int not_this_format(const import_job& job, const char* what, const char* module)
 
 constexpr int LAMBDA_DATA = LAMBDA_HEADER_BYTES;
 
+// A spectrometer frequency given as a base and an offset in Hz, in MHz. A base that is no
+// frequency (0, below 0, not a number) stays what it is, for the output stage to name: the offset
+// alone is none.
+float base_and_offset_mhz(double base, double offset) {
+    return header_float(base > 0.0 ? (base + offset) / 1000000.0 : base / 1000000.0);
+}
+
 }  // namespace
 
 int16_t JEOL_test(HWND, std::FILE* input, jeol_older_state& jeol_older) {
@@ -99,8 +106,8 @@ int16_t JEOL_Lambda_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_stat
     h.sweep_width[1] = le_float_at(b, 1412);
     h.delay = held_float(le_double_at(b, 1632));
     h.pulse_length = held_float(le_double_at(b, 1640) * 1000000.0);
-    h.frequency[0] = held_float((le_double_at(b, 2512) + le_double_at(b, 2576)) / 1000000.0);
-    h.frequency[1] = held_float((le_double_at(b, 2648) + le_double_at(b, 2656)) / 1000000.0);
+    h.frequency[0] = base_and_offset_mhz(le_double_at(b, 2512), le_double_at(b, 2576));
+    h.frequency[1] = base_and_offset_mhz(le_double_at(b, 2648), le_double_at(b, 2656));
     h.domain[0] = h.domain[1] = le32_at(b, 1344) != 0 ? 1 : 0;
     take_text(h.comment, b, 719, 63);
     take_text(h.date, b, 1116, 32);
@@ -314,8 +321,9 @@ int FXQ_parm(HWND, std::FILE* input, cdff_header& h, jeol_older_state& jeol_olde
     h.sweep_width[0] = be16_at(b, 30);
     h.averages = static_cast<int32_t>(fxq_pair(b, 98));
     jeol_older.fxq_scale_exponent = be16_at(b, 26);
-    h.frequency[0] = held_float(h.frequency[0] + fxq_pair(b, 48) / 10000000.0);
-    h.frequency[1] = held_float(h.frequency[1] + fxq_pair(b, 54) / 10000000.0);
+    // A base frequency of 0 is none: the offset alone is no spectrometer frequency.
+    if (h.frequency[0] > 0.0f) h.frequency[0] = held_float(h.frequency[0] + fxq_pair(b, 48) / 10000000.0);
+    if (h.frequency[1] > 0.0f) h.frequency[1] = held_float(h.frequency[1] + fxq_pair(b, 54) / 10000000.0);
     return 1;
 }
 

@@ -134,9 +134,9 @@ int MACNMR2_parm(std::FILE* file, cdff_header& h, int read_tail, const macfid_st
     h.points[1] = be32(b, 0);
     h.points[0] = be32(b, 50);
     h.averages = be32(b, 54);
-    h.frequency[0] = to_float(be_double(b, 162), nan_values);
-    h.sweep_width[0] = to_float(2.0 * be_double(b, 170), nan_values);
-    h.frequency[1] = to_float(be_double(b, 202), nan_values);
+    h.frequency[0] = header_float(be_double(b, 162));
+    h.sweep_width[0] = header_float(2.0 * be_double(b, 170));
+    h.frequency[1] = header_float(be_double(b, 202));
     h.delay = to_float(be_double(b, 218), nan_values);
     h.offset[0] = to_float(-be_double(b, 438), nan_values);
     h.domain[0] = h.domain[1] = b[8] != 0 ? 1 : 0;

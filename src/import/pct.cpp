@@ -8,6 +8,7 @@
 // tests/import/test_small_instruments.cpp.
 #include "import/pct.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -51,10 +52,12 @@ bool take_line(int number, const char* line, cdff_header& h, std::string& bad_dw
         return true;
     const std::string token = token_of(line);
     if (token.empty()) return false;
-    const float v = held_float(std::strtod(token.c_str(), nullptr));
+    // A value is the whole token: one followed by other bytes is none (NaN), and the output stage
+    // names it where the data set needs it.
+    const float v = header_float(whole_token_number(token));
     switch (number) {
         case 67:
-            h.points[0] = std::atoi(token.c_str());
+            h.points[0] = token_integer(token);
             break;
         case 69:
             h.pulse_length = v / 10.0f;
@@ -74,7 +77,7 @@ bool take_line(int number, const char* line, cdff_header& h, std::string& bad_dw
             h.delay = v / 1000.0f;
             break;
         case 81:
-            h.averages = std::atoi(token.c_str());
+            h.averages = token_integer(token);
             break;
         default:
             h.frequency[0] = v / 1000000.0f;
@@ -139,8 +142,9 @@ int PCT_Data(HWND, std::FILE* input, std::FILE* temp1, std::FILE* temp2, cdff_he
         std::string a, b;
         const bool pair = c.next(SEPARATORS, a) && c.next(SEPARATORS, b);
         if (pair) {
-            re.push_back(held_float(std::strtod(a.c_str(), nullptr)));
-            im.push_back(held_float(std::strtod(b.c_str(), nullptr)));
+            // A sample that is no number stays one: the output stage counts and replaces it.
+            re.push_back(header_float(std::strtod(a.c_str(), nullptr)));
+            im.push_back(header_float(std::strtod(b.c_str(), nullptr)));
         }
         if (re.size() == PIECE || i + 1 == h.points[0] || !pair) {
             if (!write_values(temp1, re) || !write_values(temp2, im))

@@ -220,13 +220,14 @@ int32_t le32_at(const unsigned char* b, int at) {
 }
 
 float le_float_at(const unsigned char* b, int at) {
-    return held_float(std::bit_cast<float>(static_cast<uint32_t>(le32_at(b, at))));
+    const float v = std::bit_cast<float>(static_cast<uint32_t>(le32_at(b, at)));
+    return std::isnan(v) ? v : held_float(v);
 }
 
 double le_double_at(const unsigned char* b, int at) {
     double v;
     std::memcpy(&v, b + at, 8);
-    return std::isnan(v) ? 0.0 : v;
+    return v;
 }
 
 std::string fixed_text(const unsigned char* bytes, int width) {

@@ -80,8 +80,10 @@ bool read_header_bytes(std::FILE* input, unsigned char* bytes, size_t n);
 // Values at a byte offset of a kept header, least significant byte first.
 int16_t le16_at(const unsigned char* bytes, int at);
 int32_t le32_at(const unsigned char* bytes, int at);
-float le_float_at(const unsigned char* bytes, int at);    // NaN as 0, infinities held
-double le_double_at(const unsigned char* bytes, int at);  // NaN as 0
+// Header values as the file gives them: NaN stays NaN (the output stage names or clears it), and
+// the float's infinities are held at the float range's ends.
+float le_float_at(const unsigned char* bytes, int at);
+double le_double_at(const unsigned char* bytes, int at);
 
 // The text of at most `width` bytes at `bytes`, ended by its first NUL.
 std::string fixed_text(const unsigned char* bytes, int width);

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/services.h"
 #include "import/bruker_params.h"
@@ -176,9 +178,36 @@ int16_t detect_siemens(detect_context& c) {
     return is_tag_file_of(*c.probe, "SIEMENS", SIEMENS_REGION_LIMIT) ? CODE_SIEMENS : 0;
 }
 
+namespace {
+
+// Whether `bytes` hold a run of text as long as a header line: samples never do (a float whose
+// four bytes are all printable is rare, and eight of them in a row rarer still), while a file cut
+// inside its header ends in its text.
+bool holds_header_text(const std::vector<unsigned char>& bytes) {
+    constexpr int RUN = 32;
+    int run = 0;
+    for (unsigned char b : bytes) {
+        const bool text = (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == '\t';
+        run = text ? run + 1 : 0;
+        if (run >= RUN) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int copy_sample_block(import_job& job, const pair_layout& layout, const char* module) {
     const cdff_header& h = *job.header;
     const int64_t bytes = int64_t{h.points[0]} * point_bytes(layout);
+    std::vector<unsigned char> block(static_cast<size_t>(std::max<int64_t>(bytes, 0)));
+    if (job.probe->size() >= bytes && job.probe->read_at(job.probe->size() - bytes, block.data(), bytes) &&
+        holds_header_text(block)) {
+        const std::string text = job.path + "\nends inside its header: the last " + std::to_string(bytes) +
+                                 " bytes, where the " + std::to_string(h.points[0]) +
+                                 " points of its FID belong, hold header text.\nImport refused.";
+        warning_box(text.c_str());
+        return 0;
+    }
     if (!rewind_scratch(job.temp1, job.temp2) ||
         copy_sample_points(job.input, job.probe->size(), job.probe->size() - bytes, h.points[0], layout,
                            job.temp1, job.temp2, job.frame.nan_values) < 0) {

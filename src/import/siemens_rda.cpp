@@ -68,7 +68,7 @@ void take_key(const std::string& key, const std::vector<std::string>& tokens, cd
         const double dwell = token_number(value);
         if (dwell > 0) h.sweep_width[0] = static_cast<float>(1000000.0 / dwell);
     } else if (key == "MRFrequency:") {
-        h.frequency[0] = static_cast<float>(token_number(value));
+        h.frequency[0] = header_float(whole_token_number(value));
     } else if (key == "NumberOfAverages:") {
         h.averages = token_integer(value);
     } else if (key == "PatientName:") {

@@ -113,11 +113,12 @@ int TecMagNT_parm(std::FILE* file, cdff_header& h, int64_t file_size, const std:
     for (int d = 0; d < 4; ++d) {
         h.acquisition_mode[d] = 1;
         h.domain[d] = 1;
-        h.points[d] = std::max(le32_at(b, 36 + 4 * d), 1);
-        h.frequency[d] = held_float(le_double_at(b, 104 + 8 * d));
+        // A count of dimension 1 below 1 is left for the output stage to name.
+        h.points[d] = d == 0 ? le32_at(b, 36) : std::max(le32_at(b, 36 + 4 * d), 1);
+        h.frequency[d] = header_float(le_double_at(b, 104 + 8 * d));
     }
     if (le16_at(b, 216) == 2) std::swap(h.frequency[0], h.frequency[1]);
-    for (int d = 0; d < 4; ++d) h.sweep_width[d] = held_float(2.0 * le_double_at(b, 260 + 8 * d));
+    for (int d = 0; d < 4; ++d) h.sweep_width[d] = header_float(2.0 * le_double_at(b, 260 + 8 * d));
     const int16_t order = le16_at(b, 356);
     ri_order = order;
     const double offset = le_double_at(b, 200);

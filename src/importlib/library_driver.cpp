@@ -55,10 +55,14 @@ class library_caller : public import_caller {
     bool invert_ri() const override { return library_invert_ri != 0; }
     bool samples_in_memory() const override { return false; }
 
-    // A translation that gave no point writes nothing, as the program reads no such file.
+    // The record passes the output stage's rule for damaged values first. A translation that gave
+    // no point writes nothing, as the program reads no such file.
     bool may_write(import_driver& driver) override {
-        const cdff_header rows = rows_of(driver.header());
         const import_scratch_files& scratch = driver.scratch();
+        if (!settle_acquisition_values(driver.header(), driver.frame(),
+                                       scratch_points_held(scratch.temp1(), scratch.temp2())))
+            return false;
+        const cdff_header rows = rows_of(driver.header());
         const bool held = file_length(scratch.temp1()) > 0 || file_length(scratch.temp2()) > 0;
         if (rows.points[0] >= 1 && rows.points[1] >= 1 && held) return true;
         driver.refuse("gives no points.");

@@ -2,8 +2,11 @@
 
 #include <mutex>
 
+#include "data/services.h"
+
 namespace {
 library_user_services services;
+thread_local std::string last_box;
 
 // Calls of the library may overlap on a host's threads: the first to begin installs the library's
 // services, the last to end puts back what was installed before, so that no call ends with the
@@ -13,7 +16,17 @@ int open_scopes = 0;
 user_services* before_first = nullptr;
 }  // namespace
 
+const std::string& last_library_box() {
+    return last_box;
+}
+
+void forget_library_box() {
+    last_box.clear();
+}
+
 int library_user_services::message_box(HWND owner, const char* text, const char* caption, unsigned style) {
+    // A question is no reason: only a box that tells is kept.
+    if ((style & 0xF) == MB_OK_ONLY) last_box = text ? text : "";
     return stderr_user_services::message_box(owner, text, caption ? caption : LIBRARY_CAPTION, style);
 }
 

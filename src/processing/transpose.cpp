@@ -453,6 +453,13 @@ int TD_4D_4to1() {
 
 int do_TD(HWND window, const char* path, int code) {
     const int level = get_arrayed_level();
+    // A set of one slice in memory has no second dimension to exchange: its points would become
+    // slices of one point each.
+    if ((level == LEVEL_COMPLEX || level == LEVEL_PAIRWISE) && headerA.points[1] < 2) {
+        message_beep(0);
+        refuse_with_box("Not a 2D file");
+        return 0;
+    }
     switch (level) {
         case LEVEL_NONE:
             return transpose_file(window, path ? path : "");

@@ -26,12 +26,12 @@ struct edge {
     long point;
 };
 
-// A stored edge is ppm over the spectrometer frequency, or Hz when that is not above 0.
-edge edge_of(float stored) {
-    const float sf = headerA.frequency[0];
-    const float hz = sf > 0.0f ? stored * sf : stored;
-    return {hz,
-            trunc_to_int(hz_to_point_f(hz, headerA.sweep_width[0], headerA.points[0], headerA.offset[0]))};
+// A stored or given edge is ppm (data/units.h), or Hz when the spectrometer frequency is not
+// above 0.
+edge edge_of(double stored) {
+    const double hz = headerA.frequency[0] > 0.0f ? ppm_to_hz(headerA, 0, stored) : stored;
+    const double point = hz_to_point_d(hz, headerA.sweep_width[0], headerA.points[0], headerA.offset[0]);
+    return {static_cast<float>(hz), trunc_to_int(static_cast<float>(point))};
 }
 
 edge edge_at(long point) {
@@ -130,8 +130,8 @@ int extract_displayed_region() {
 
 int extract_ppm_region(double first, double second) {
     if (!show.cvNMRdata || headerA.points[0] < 1) return 0;
-    const edge a = edge_of(static_cast<float>(first));
-    const edge b = edge_of(static_cast<float>(second));
+    const edge a = edge_of(first);
+    const edge b = edge_of(second);
     if (!touches_data(a, b)) return warn_outside("The range %g to %g lies outside the data.", first, second);
     return cut_between(a, b) ? 1 : 0;
 }

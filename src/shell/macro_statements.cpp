@@ -28,6 +28,7 @@
 #include "data/save.h"
 #include "data/services.h"
 #include "data/slice.h"
+#include "data/units.h"
 #include "display/calculator_display.h"
 #include "display/fonts.h"
 #include "display/mapping.h"
@@ -297,7 +298,7 @@ int set_offset(HWND, int dimension) {
 int set_shift(HWND window, int) {
     double ppm1 = 0, ppm2 = 0;
     if (!statement_real(&ppm1)) return 0;
-    auto hz = [](double ppm, int d) { return ppm * (headerA.frequency[d] - headerA.offset[d] / 1e6); };
+    auto hz = [](double ppm, int d) { return ppm_to_hz(headerA, d, ppm); };
     if (statement_real(&ppm2))
         reference_biggest_point(window, hz(ppm1, 0), hz(ppm2, 1), 3);
     else
@@ -371,7 +372,7 @@ int set_zoom_edge(HWND, int variant) {
     if (!statement_real(&value)) return 0;
     if (kind <= ZOOM_HZ) {
         const int point = kind == ZOOM_POINT ? int_within_range(value)
-                          : kind == ZOOM_PPM ? hz_to_point(value * headerA.frequency[0])
+                          : kind == ZOOM_PPM ? hz_to_point(static_cast<float>(ppm_to_hz(headerA, 0, value)))
                                              : hz_to_point(value);
         second ? set_zoom_x1(point) : set_zoom_x0(point);
     } else if (kind == ZOOM_SLICE) {
@@ -381,8 +382,8 @@ int set_zoom_edge(HWND, int variant) {
         else
             show.zoom_y0 = slice;  // the number as given, not less one
     } else {
-        const int slice =
-            kind == ZOOM_2D_PPM ? hz_to_slice(value * headerA.frequency[1]) : hz_to_slice(value);
+        const int slice = kind == ZOOM_2D_PPM ? hz_to_slice(static_cast<float>(ppm_to_hz(headerA, 1, value)))
+                                              : hz_to_slice(value);
         (second ? show.zoom_y1 : show.zoom_y0) = slice;
     }
     return 1;

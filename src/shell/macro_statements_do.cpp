@@ -1,5 +1,6 @@
 // DO: file deletion, ppm extraction, stepped export and line-fit file names, the calculator,
 // sleeping and waiting for the watched file to change.
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "analysis/line_fit_work.h"
 #include "data/dataset.h"
 #include "data/pending.h"
+#include "data/process_type.h"
 #include "data/services.h"
 #include "data/watched_file.h"
 #include "display/calculator_display.h"
@@ -174,6 +176,35 @@ int do_extract(HWND, int) {
     return extract_ppm_region(first, second) ? 1 : 0;
 }
 
+// REQUIRE_2D [scheme ...]: the set in memory must have rows (slices of dimension 2), and when its
+// process type names a 2D scheme, one of those given. A macro made for one scheme starts with it,
+// so that it stops before it changes a set it would turn into a wrong spectrum.
+int do_require_2d(HWND, int) {
+    char text[320];
+    if (headerA.points[1] < 2) {
+        std::snprintf(text, sizeof text,
+                      "This macro works on a 2D set, and the set in memory has %d slice%s.\n"
+                      "Nothing is changed.",
+                      headerA.points[1], headerA.points[1] == 1 ? "" : "s");
+        return refuse_with_box(text);
+    }
+    cdff_header type = headerA;
+    const std::string scheme = type.validate_process_type();
+    if (process_type_level(scheme.c_str()) != LEVEL_COMPLEX &&
+        process_type_level(scheme.c_str()) != LEVEL_PAIRWISE)
+        return 1;  // no scheme recorded: the user knows it
+    std::string wanted;
+    for (std::string word; statement_word(&word);) {
+        if (same_item(word, scheme.c_str())) return 1;
+        wanted += (wanted.empty() ? "" : " or ") + word;
+    }
+    if (wanted.empty()) return 1;
+    std::snprintf(text, sizeof text,
+                  "This macro is for %s sets, and the set in memory is %s.\nNothing is changed.",
+                  wanted.c_str(), scheme.c_str());
+    return refuse_with_box(text);
+}
+
 int do_increment(HWND, int which) {
     return which == 0   ? increment_export_filename()
            : which == 1 ? increment_LF_get_filename()
@@ -216,6 +247,7 @@ int do_zzwait(HWND, int) {
 const statement_item DO_ITEMS[] = {
     {"DELETEFILE", do_delete_file, 0},
     {"EXTRACT_PPM", do_extract, 0},
+    {"REQUIRE_2D", do_require_2d, 0},
     {"INCREMENT_EXPORT_FILENAME", do_increment, 0},
     {"INCREMENT_LF_GET_FILENAME", do_increment, 1},
     {"INCREMENT_LF_WRITE_FILENAME", do_increment, 2},

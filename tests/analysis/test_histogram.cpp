@@ -31,12 +31,13 @@ struct line {
 
 class HistogramTest : public ::testing::Test {
    protected:
-    // 2048 points at 100 MHz from 17 to -7 ppm (point_to_ppm: Hz / SF), all 1.0.
+    // 2048 points from 17 to -7 ppm, all 1.0: 0 ppm at 100 MHz (point_to_ppm: Hz over SF less the
+    // offset of 500 Hz).
     void SetUp() override {
         reset_histogram_state();
         data.assign(2048, fcomplex(1.0f, 0));
         headerA.points[0] = 2048;
-        headerA.frequency[0] = 100.0f;
+        headerA.frequency[0] = 100.0005f;
         headerA.sweep_width[0] = 2400.0f;
         headerA.offset[0] = 500.0f;
         show.cvNMRdata = data.data();

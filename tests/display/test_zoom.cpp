@@ -64,10 +64,12 @@ TEST_F(ZoomTest, RecallTurnsStoredPpmIntoPointsInsideTheData) {
 
 // The digit keys store ppm over SF alone (not less the offset); without SF they store Hz, which a
 // recall reads back as Hz. Numbers outside 0..9 name no region.
-TEST_F(ZoomTest, StoredEdgesAreHzOverTheSpectrometerFrequency) {
+// A stored edge is the ppm of its point, Hz over the frequency of 0 ppm (SF - offset / 1e6), as
+// the axis labels it; Hz without a spectrometer frequency.
+TEST_F(ZoomTest, StoredEdgesArePpmByTheReferenceFrequency) {
     headerA.offset[0] = 100000.0f;
     store_zoom_x0(2, 30);
-    EXPECT_FLOAT_EQ(get_zoom_store_x0(2), (100500.0f - 300.0f) / 100.0f);
+    EXPECT_FLOAT_EQ(get_zoom_store_x0(2), (100500.0f - 300.0f) / (100.0f - 0.1f));
     headerA.offset[0] = 0.0f;
     headerA.frequency[0] = 0.0f;
     show.zoom_x0 = 30, show.zoom_x1 = 70;

@@ -774,10 +774,16 @@ TEST_F(BatchRuns, MacrosDropNoLineAndLoseNoWork) {
              const std::string row(reinterpret_cast<const char*>(points.data()), points.size() * POINT);
              EXPECT_EQ(data_of(fileC4), row);
          }},
+        // Two plain columns give no axis: the import says what stands in for it.
         {"IM with a format keyword imports the path after it",
          {"IM -type ASC " + ascii + ",", "SA " + path("columns.dat") + ","},
          0,
-         {},
+         {"kavo: Kavo: " + ascii +
+              " / gives no usable spectrometer frequency (it reads -1 MHz): / A frequency of 1 MHz is used "
+              "instead. -> OK",
+          "kavo: Kavo: " + ascii +
+              " / gives no usable sweep width (it reads -1 Hz): / A sweep width of 1 Hz is used instead. -> "
+              "OK"},
          [&] { EXPECT_EQ(data_of(path("columns.dat")).size(), 3 * POINT); }},
         {"IM with a native keyword on a text file fails the run naming the input, nothing written",
          {"IM -type CDFFUNIX " + text + ",", "SA " + path("not-native.dat") + ","},

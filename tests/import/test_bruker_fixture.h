@@ -89,6 +89,18 @@ inline std::string x32_records(const std::vector<x32_entry>& entries) {
     return bytes;
 }
 
+// The texts of the boxes shown but the output stage's replacements of a sweep width or frequency
+// the file leaves out (it reads -1, what a translator that found none leaves): for the tests of
+// other things, whose small files give no axis.
+inline std::vector<std::string> boxes_besides_missing_axis() {
+    std::vector<std::string> texts;
+    for (const std::string& text : services().box_texts())
+        if (text.find("\ngives no usable spectrometer frequency (it reads -1 MHz):") == std::string::npos &&
+            text.find("\ngives no usable sweep width (it reads -1 Hz):") == std::string::npos)
+            texts.push_back(text);
+    return texts;
+}
+
 class BrukerImportTest : public TempDirTest {
    protected:
     void SetUp() override {

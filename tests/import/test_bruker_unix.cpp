@@ -197,7 +197,7 @@ TEST_F(BrukerUnixImport, SamplesNoDataSetMayHoldAreCountedAndIntegerWordsNeverAr
         put("set/1/fid", c.words);
         ASSERT_EQ(import("set/1/fid"), CODE_BRUKERUNIX1) << message;
         EXPECT_EQ(output_points(), c.expected);
-        EXPECT_EQ(services().box_texts(), c.boxes);
+        EXPECT_EQ(kavo_test::boxes_besides_missing_axis(), c.boxes);
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(XwinImport, AcquisitionKeysTakeTheirValuesAsTheFileGivesThem) {
         ASSERT_EQ(import("set/1/fid"), CODE_TOPSPIN) << message;
         EXPECT_EQ(translated.header.points[0], c.points);
         EXPECT_EQ(translated.header.acquisition_mode[0], c.mode);
-        EXPECT_NEAR(translated.header.sweep_width[0], c.sweep, 0.01);
+        EXPECT_NEAR(translated.header.sweep_width[0], c.sweep > 0 ? c.sweep : 1.0, 0.01);  // none: 1 Hz
         EXPECT_STREQ(translated.header.date, c.date);
     }
 }
@@ -212,9 +212,10 @@ TEST_F(XwinImport, ProcessedSpectrumTakesItsAxisFromProcsAndItsCommentFromTheTit
     const cdff_header& h = translated.header;
     EXPECT_EQ(h.domain[0], 1);
     EXPECT_EQ(h.points[0], 2);
-    EXPECT_FLOAT_EQ(h.frequency[0], 500.13f);
-    EXPECT_NEAR(h.sweep_width[0], 9014.423, 0.001);
+    // SF is 0 ppm: the record keeps the carrier, the offset's Hz above it.
     EXPECT_NEAR(h.offset[0], 500.13 * 15.18749 - 9014.423 / 2, 0.01);
+    EXPECT_FLOAT_EQ(h.frequency[0], float(500.13 + h.offset[0] / 1e6));
+    EXPECT_NEAR(h.sweep_width[0], 9014.423, 0.001);
     EXPECT_FLOAT_EQ(h.total_lb[0], 0.3f);
     EXPECT_STREQ(h.comment, "a, , b");
     EXPECT_TRUE(services().boxes.empty());
@@ -223,7 +224,7 @@ TEST_F(XwinImport, ProcessedSpectrumTakesItsAxisFromProcsAndItsCommentFromTheTit
 TEST_F(XwinImport, ProcessedSetWithoutProcsWarnsOnceAndWithoutImaginaryPartFails) {
     processed_set({}, sample_words({1, 2, 3, 4, 5, 6, 7, 8}), sample_words({0, 0, 0, 0, 0, 0, 0, 0}));
     ASSERT_EQ(import("set/10/pdata/1/1r"), CODE_TOPSPIN) << message;
-    EXPECT_EQ(services().box_texts(),
+    EXPECT_EQ(kavo_test::boxes_besides_missing_axis(),
               std::vector<std::string>{"Failed to find a \"proc\" or \"procs\"\nWill try to continue. "});
     EXPECT_EQ(translated.header.points[0], 8);
 
@@ -446,7 +447,11 @@ TEST_F(XwinImport, RealDataSetsImportWithTheirParameters) {
         EXPECT_EQ(translated.header.points[0], c.points1);
         EXPECT_EQ(translated.header.points[1], c.points2);
         EXPECT_NEAR(translated.header.sweep_width[0], c.sweep, 0.01);
-        EXPECT_NEAR(translated.header.frequency[0], c.frequency, 0.0001);
+        // A processed spectrum's SF is its frequency of 0 ppm; a FID's SFO1 its carrier.
+        const std::string file = c.file;
+        const bool processed = file.ends_with("1r") || file.ends_with("2rr");
+        EXPECT_NEAR(processed ? reference_frequency(translated.header, 0) : translated.header.frequency[0],
+                    c.frequency, 0.0001);
         EXPECT_EQ(output_points().size(), size_t(c.points1) * c.points2);
         EXPECT_FALSE(scratch_left());
     }

@@ -239,10 +239,10 @@ TEST_F(ChemagneticsImport, Type2ParametersAreReadAsTheirKeysSay) {
          {"al=2", "dw=0.00002"},
          two_points,
          [](const cdff_header& h) { EXPECT_FLOAT_EQ(h.sweep_width[0], 50000.0f); }},
-        {"no dwell leaves the sweep width unknown",
+        {"no dwell gives no sweep width: 1 Hz stands in",
          {"al=2"},
          two_points,
-         [](const cdff_header& h) { EXPECT_FLOAT_EQ(h.sweep_width[0], -1.0f); }},
+         [](const cdff_header& h) { EXPECT_FLOAT_EQ(h.sweep_width[0], 1.0f); }},
         {"reference",
          {"al=2", "dw=100u", "sf1=400", "ch1=1", "rmp=0.75", "rmv=2.5p"},
          two_points,
@@ -299,7 +299,7 @@ TEST_F(ChemagneticsImport, Type2ParametersAreReadAsTheirKeysSay) {
         type2("cmx", c.pb, c.data);
         ASSERT_EQ(import("cmx/d"), CODE_CHEMAGNETICS2) << message;
         c.check(translated.header);
-        EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+        EXPECT_EQ(kavo_test::boxes_besides_missing_axis(), std::vector<std::string>{});
         if (std::string(c.name) == "float samples") {
             EXPECT_EQ(output_points(), (points{{2, 0.5f}, {3.25f, -1}}));
         }
@@ -310,7 +310,7 @@ TEST_F(ChemagneticsImport, ShortDataReadAsZeroAndSayHowMuchWasThere) {
     type2("cmx", {"al=4"}, sample_words({10, 20, 30}, true));
     ASSERT_EQ(import("cmx/d"), CODE_CHEMAGNETICS2) << message;
     EXPECT_EQ(output_points(), (points{{0, 10}, {0, 20}, {0, 30}, {0, 0}}));
-    EXPECT_EQ(services().box_texts(),
+    EXPECT_EQ(kavo_test::boxes_besides_missing_axis(),
               std::vector<std::string>{
                   path("cmx/d") + "\nholds 3 of the 8 values its parameters give;\nthe rest read as zero."});
     services().reset();

@@ -9,6 +9,7 @@
 #include "data/services.h"
 #include "import/import_detect.h"
 #include "import/import_probe.h"
+#include "native_fixture.h"
 #include "test_detect_fixture.h"
 
 namespace fs = std::filesystem;
@@ -148,12 +149,15 @@ TEST_F(Detection, NativeFileUnderAForeignNameIsRefused) {
         {"x.GXD", nullptr, CODE_CDFFDOS},
         {"x.BIN", nullptr, CODE_CDFFDOS},
     };
+    // A whole native file: its key word, a header that gives points and a row of samples.
+    kavo_test::native_file native(256, 2, 1);
+    native.add_float_row({1, 2, 3, 4});
     int n = 0;
     for (const auto& c : cases) {
         std::string folder = "case" + std::to_string(n++) + "/";
         SCOPED_TRACE(folder + c.input);
         services().reset();
-        files({folder + c.input}, native_plain);
+        files({folder + c.input}, native.bytes());
         if (c.beside) files({folder + c.beside});
         EXPECT_EQ(import(folder + c.input), c.code);
         if (c.code == 0) {

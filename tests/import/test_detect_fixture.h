@@ -37,9 +37,11 @@ inline int recording_translator(import_job& job) {
     for (int i = 0; i < MAX_FORMAT_COMPANIONS; ++i) seen.files[i] = job.format_files[i] != nullptr;
     seen.input_open = job.input != nullptr;
     seen.out_path = job.out_path;
-    // Two points of samples, so that the output stage has a data set to write.
+    // Two points of samples and an axis, so that the output stage has a data set to write.
     const float samples[2] = {1.0f, 2.0f};
     job.header->points[0] = 2;
+    job.header->sweep_width[0] = 1000.0f;
+    job.header->frequency[0] = 100.0f;
     std::fwrite(samples, sizeof(float), 2, job.temp1);
     std::fwrite(samples, sizeof(float), 2, job.temp2);
     return 1;

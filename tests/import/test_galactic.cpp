@@ -295,16 +295,24 @@ TEST_F(GalacticImport, LogWithoutSweepWidthOrFrequencyKeepsItsAxis) {
     EXPECT_FLOAT_EQ(translated.header.frequency[0], 100.0f);
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1000.0f);
     EXPECT_EQ(output_points(), (points{{1, -9}, {2, -8}, {3, -7}, {4, -6}}));
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+    // A FID without DELTA_PPM says where its axis puts 0 ppm.
+    EXPECT_EQ(services().box_texts(),
+              (std::vector<std::string>{"The file gives no reference for its frequency axis (DELTA_PPM): 0 "
+                                        "ppm is taken at the low edge of the "
+                                        "spectrum."}));
 
+    services().reset();
     ASSERT_EQ(import_spc(s.header() + data + log_block(floats({9, 8, 7, 6}), "NUCFREQ=0\r\nFID=TRUE\r\n")),
               CODE_GALACTIC)
         << message;
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1000.0f) << "from the time axis";
     EXPECT_EQ(
         services().box_texts(),
-        std::vector<std::string>{"The log of this SPC file gives no spectrometer frequency (NUCFREQ): its "
-                                 "ppm axis is in Hz."});
+        (std::vector<std::string>{"The log of this SPC file gives no spectrometer frequency (NUCFREQ): its "
+                                  "ppm axis is in Hz.",
+                                  "The file gives no reference for its frequency axis (DELTA_PPM): 0 ppm is "
+                                  "taken at the low edge of the "
+                                  "spectrum."}));
 }
 
 // A log without SW_HZ nor a frequency: the axis comes from the header's abscissa in its own unit,
@@ -488,7 +496,11 @@ TEST_F(GalacticImport, RealNmrFilesCarryTheirLogValues) {
     EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 25062.656641604f);
     // NUCFREQ=0 in its log: the frequency from SW_HZ / SW_PPM.
     EXPECT_NEAR(translated.header.frequency[0], 25062.656641604 / 249.072037893362, 1e-4);
-    EXPECT_EQ(services().box_texts(), std::vector<std::string>{});
+    // Its log gives no DELTA_PPM: the import says where 0 ppm is taken.
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"The file gives no reference for its frequency axis (DELTA_PPM): 0 ppm is "
+                                 "taken at the low edge of the spectrum."});
     EXPECT_EQ(translated.header.acquisition_mode[0], 1);
     const points fid = output_points();
     EXPECT_EQ(reals(points(fid.begin(), fid.begin() + 8)),

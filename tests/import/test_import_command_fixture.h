@@ -42,6 +42,8 @@ inline int rows_translator(import_job& job) {
     }
     job.header->points[0] = 2;
     job.header->points[1] = 2;
+    job.header->sweep_width[0] = 1000.0f;  // the axis a translator found
+    job.header->frequency[0] = 100.0f;
     job.header->domain[0] = 0;
     return 1;
 }

@@ -27,7 +27,13 @@ class OutputStage : public kavo_test::TempDirTest {
    protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        reset();
+    }
+    // The record as a translation starts it, with the axis a translator found.
+    void reset() {
         reset_import_header(header);
+        header.sweep_width[0] = 1000.0f;
+        header.frequency[0] = 100.0f;
     }
     void TearDown() override {
         set_output_byte_order(1);
@@ -49,7 +55,7 @@ class OutputStage : public kavo_test::TempDirTest {
         std::FILE* t2 = temp_file("CDFF2.TMP", second);
         std::FILE* out = std::fopen(path("out").c_str(), "w+b");
         int result = write_import_output(nullptr, out, t1, t2, header,
-                                         translation_frame{.ri_order = ri_order}, kept, held);
+                                         translation_frame{.ri_order = ri_order, .path = input}, kept, held);
         for (std::FILE* f : {t1, t2, out}) std::fclose(f);
         file = kavo_test::read_file_bytes(path("out"));
         data = kavo_test::type3_points(file);
@@ -57,7 +63,8 @@ class OutputStage : public kavo_test::TempDirTest {
     }
 
     cdff_header header;
-    int16_t ri_order = -1;  // the translation's order of the parts
+    int16_t ri_order = -1;                // the translation's order of the parts
+    std::string input = "/data/set.fid";  // the translation's input
     std::string file;
     points data;
 };
@@ -116,7 +123,7 @@ TEST_F(OutputStage, FewerSamplesThanTheSizesKeepWhatIsHeldAndSaySo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         services().reset();
-        reset_import_header(header);
+        reset();
         header.points[0] = c.p1, header.points[1] = c.p2, header.points[2] = c.p3;
         std::vector<float> first(c.held), second(c.held);
         for (size_t i = 0; i < c.held; ++i)
@@ -203,7 +210,7 @@ TEST_F(OutputStage, KeptRowsAreThePointsWrittenAndWhereTheyBegin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + " " + c.type);
         const long n = c.n;
-        reset_import_header(header);
+        reset();
         header.points[0] = static_cast<int32_t>(n);
         header.points[1] = 2;
         header.set_process_type(c.type);
@@ -288,7 +295,7 @@ TEST_F(OutputStage, SizesThatDoNotFitANativeFileAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p1 << " x " << c.p2 << " x " << c.p3 << " x " << c.p4);
         services().reset();
-        reset_import_header(header);
+        reset();
         header.points[0] = c.p1;
         header.points[1] = c.p2;
         header.points[2] = c.p3;
@@ -300,12 +307,91 @@ TEST_F(OutputStage, SizesThatDoNotFitANativeFileAreRefused) {
     }
 }
 
-TEST_F(OutputStage, NegativeSizesBecomeOne) {
-    header.points[0] = -5;
-    header.points[1] = INT_MIN;
-    header.points[3] = 0;
-    ASSERT_EQ(run({3}, {4}), 1);
-    EXPECT_EQ(data, (points{{3, 4}}));
+// Values of the record that no data set can use, whatever translator left them: each is refused,
+// or replaced with a warning that names the file and the value. None passes in silence.
+TEST_F(OutputStage, UnusableHeaderValuesAreRefusedOrReplacedAndNamed) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float sw, sf;
+        int32_t p1, p2;
+        size_t held;
+        int result;
+        std::string says;  // in the one warning, after the input's path
+        float kept_sw, kept_sf;
+        int32_t kept_p1, kept_p2;
+    } cases[] = {
+        {"SW nan", nan, 100, 4, 1, 4, 1,
+         "\ngives no usable sweep width (it reads nan Hz):\nA sweep width of 1 Hz is used instead.", 1, 100,
+         4, 1},
+        {"SW 0", 0, 100, 4, 1, 4, 1,
+         "\ngives no usable sweep width (it reads 0 Hz):\nA sweep width of 1 Hz is used instead.", 1, 100, 4,
+         1},
+        {"SW -1 (none found)", -1, 100, 4, 1, 4, 1,
+         "\ngives no usable sweep width (it reads -1 Hz):\nA sweep width of 1 Hz is used instead.", 1, 100, 4,
+         1},
+        {"dwell 0 (SW 1/0)", inf, 100, 4, 1, 4, 1,
+         "\ngives no usable sweep width (it reads inf Hz):\nA sweep width of 1 Hz is used instead.", 1, 100,
+         4, 1},
+        {"SF nan", 1000, nan, 4, 1, 4, 1,
+         "\ngives no usable spectrometer frequency (it reads nan MHz):\nA frequency of 1 MHz is used "
+         "instead.",
+         1000, 1, 4, 1},
+        {"SF 0", 1000, 0, 4, 1, 4, 1,
+         "\ngives no usable spectrometer frequency (it reads 0 MHz):\nA frequency of 1 MHz is used instead.",
+         1000, 1, 4, 1},
+        {"points 0, a row held", 1000, 100, 0, 1, 4, 1,
+         "\ngives the number of points 0:\nThe count of the 4 points the file holds is used instead.", 1000,
+         100, 4, 1},
+        {"points -3, a row held", 1000, 100, -3, 1, 4, 1,
+         "\ngives the number of points -3:\nThe count of the 4 points the file holds is used instead.", 1000,
+         100, 4, 1},
+        {"points 1 (none found), a row held", 1000, 100, 1, 1, 4, 1,
+         "\ngives the number of points 1:\nThe count of the 4 points the file holds is used instead.", 1000,
+         100, 4, 1},
+        {"points 0, nothing held", 1000, 100, 0, 1, 0, 0,
+         "\ngives the number of points 0, which no data set can hold.\nImport refused.", 0, 0, 0, 0},
+        {"points -3 with rows", 1000, 100, -3, 2, 8, 0,
+         "\ngives the number of points -3, which no data set can hold.\nImport refused.", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().reset();
+        reset();
+        header.sweep_width[0] = c.sw, header.frequency[0] = c.sf;
+        header.points[0] = c.p1, header.points[1] = c.p2;
+        std::vector<float> first(c.held, 1.0f), second(c.held, 2.0f);
+        EXPECT_EQ(run(first, second), c.result);
+        EXPECT_EQ(services().box_texts(), std::vector<std::string>{input + c.says});
+        if (c.result == 0) {
+            EXPECT_EQ(file, "");
+            continue;
+        }
+        EXPECT_EQ(header.sweep_width[0], c.kept_sw);
+        EXPECT_EQ(header.frequency[0], c.kept_sf);
+        EXPECT_EQ(header.points[0], c.kept_p1);
+        EXPECT_EQ(header.points[1], c.kept_p2);
+        EXPECT_EQ(data.size(), static_cast<size_t>(c.kept_p1));
+    }
+}
+
+// Other values a translator read as no number become 0 and are counted with the samples; sizes
+// of dimensions 3 and 4 below 1 (a translator's "not given") become 1 without a word.
+TEST_F(OutputStage, OtherValuesThatAreNoNumbersAreClearedAndCounted) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    header.points[0] = 2;
+    header.points[2] = -1, header.points[3] = 0;
+    header.phase_A[0] = nan;
+    header.pulse_length = std::numeric_limits<float>::infinity();
+    ASSERT_EQ(run({1, 2}, {3, nan}), 1);
+    EXPECT_EQ(header.phase_A[0], 0.0f);
+    EXPECT_EQ(header.pulse_length, 0.0f);
+    EXPECT_EQ(header.points[2], 1);
+    EXPECT_EQ(header.points[3], 1);
+    EXPECT_EQ(
+        services().box_texts(),
+        std::vector<std::string>{"3 values of the file are not numbers or lie beyond the range of floats:\n"
+                                 "they read as 0 or as the largest float of their sign."});
 }
 
 TEST_F(OutputStage, ReversedOutputOrderReversesEveryFloat) {
@@ -392,7 +478,7 @@ TEST_F(OutputStage, RowsHandedOverWriteWhatTheScratchFilesWould) {
         if (c.unheld)
             for (size_t k = 0; k < 4; ++k) (k % 2 ? second : first)[k * count / 4 + 1] = unheld[k];
         const auto start = [&] {
-            reset_import_header(header);
+            reset();
             header.points[0] = c.p1, header.points[1] = c.p2, header.points[2] = c.p3;
             header.set_process_type(c.type);
             ri_order = c.order;

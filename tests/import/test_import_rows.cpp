@@ -163,6 +163,8 @@ int four_rows_translator(import_job& job) {
     }
     job.header->points[0] = 3;
     job.header->points[1] = 4;
+    job.header->sweep_width[0] = 1000.0f;  // the axis a translator found
+    job.header->frequency[0] = 100.0f;
     job.header->domain[0] = 0;
     job.header->set_process_type(process_type_of_rows);
     return 1;

@@ -119,7 +119,7 @@ TEST_F(JcampImport, XydataLabelsFillTheHeader) {
 
 // The first and last abscissa values are those of the first and last of the N points read (4
 // here), which lie SW/N apart: the sweep width is N/(N-1) of their distance and point 0 stays at
-// the file's first value (or where ##$OFFSET or ##$REFERENCE_POINT put it).
+// the file's first value (or where ##$OFFSET puts it).
 TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
     enum kind { table, pages };
     constexpr float W = 4000.0f / 3;  // 1000 Hz between the ends
@@ -140,11 +140,18 @@ TEST_F(JcampImport, AbscissaGivesSweepWidthOffsetAndDirection) {
          2000,
          1000,
          false},
-        {"reference point: point 0 at 900 Hz, the last at -100",
+        // The ends place the axis: a reference point that says otherwise does not move it.
+        {"reference point beside the ends: point 0 stays at 1000 Hz",
          table,
          {"##FIRSTX= 1000", "##LASTX= 0", "##$REFERENCE_POINT= 100"},
          W,
-         900 - W / 2,
+         1000 - W / 2,
+         false},
+        {"reference point beside ppm pages: the ends place the axis",
+         pages,
+         {"##UNITS= PPM", "##FIRST= 3, 0, 0", "##LAST= 0.5, 0, 0", "##$REFERENCE_POINT= 100"},
+         W,
+         1200 - W / 2,
          false},
         {"a blank before = hides a label",
          table,

@@ -120,8 +120,10 @@ TEST_F(JcampData, DataThatLieOrEndEarlyAreRefusedWithTheirReason) {
 
 TEST_F(JcampData, ATableThatMissesItsDeclaredPointsIsKeptAndSaid) {
     // A line lost from the middle of a table: the points read are all there is to keep.
-    ASSERT_EQ(import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0", "##NPOINTS= 6"}, {"0 1 2", "4 5 6"})),
-              CODE_JCAMP)
+    ASSERT_EQ(
+        import_text(xydata_file({"##FIRSTX= 100", "##LASTX= 0", "##NPOINTS= 6", "##.OBSERVE FREQUENCY= 400"},
+                                {"0 1 2", "4 5 6"})),
+        CODE_JCAMP)
         << message;
     EXPECT_EQ(services().box_texts(),
               std::vector<std::string>{

@@ -106,7 +106,7 @@ TEST_F(JeolGxImport, PointCountAndObserveOffsetFollowTheRecords) {
     } cases[] = {
         {"POINT 2048 gives 1024 points", {"POINT     2048"}, 3 * 8192, 1024, 3, 0},
         {"without POINT the file's size gives the points and one row", {}, 10000, 1024, 1, 0},
-        {"POINT beyond the file is replaced the same way", {"POINT     1000000"}, 10000, 1024, 1, 0},
+        {"POINT beyond the file keeps the 1250 pairs it holds", {"POINT     1000000"}, 10000, 1250, 1, 0},
         {"a row the file ends in is dropped", {"POINT     2048"}, 8192 + 8, 1024, 1, 0},
         {"OBFIN in Hz", {"POINT     4", "OBFRQ     400", "OBFIN     500 Hz"}, 48, 2, 3, 400.0005},
         {"OBFIN in MHz adds as it stands",
@@ -129,7 +129,8 @@ TEST_F(JeolGxImport, PointCountAndObserveOffsetFollowTheRecords) {
         ASSERT_EQ(import("b.GXD"), CODE_JEOL) << message;
         EXPECT_EQ(translated.header.points[0], c.points1);
         EXPECT_EQ(translated.header.points[1], c.points2);
-        EXPECT_FLOAT_EQ(translated.header.frequency[0], static_cast<float>(c.frequency));
+        EXPECT_FLOAT_EQ(translated.header.frequency[0],
+                        c.frequency > 0 ? static_cast<float>(c.frequency) : 1.0f);
     }
 }
 

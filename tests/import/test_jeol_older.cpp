@@ -136,7 +136,7 @@ TEST_F(JeolOlderImport, AlsVersionOneWinsAndLeavesTheOtherFieldsReset) {
     ASSERT_EQ(import("a/x.als"), CODE_JEOL_ALS) << message;
     EXPECT_EQ(output_points(), (points{{5, 1}, {6, 2}, {7, 3}, {8, 4}}));
     EXPECT_EQ(translated.header.averages, -1);
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], -1.0f);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 1.0f);  // none given: 1 MHz stands in
     EXPECT_STREQ(translated.header.comment, "");
 }
 

@@ -51,11 +51,14 @@ TEST_F(SmallInstrumentImport, AnalogicWordsAndCompanionValues) {
     ASSERT_EQ(out.size(), 1000u);
     EXPECT_EQ(out[0], std::complex<float>(65536, 1));
     EXPECT_EQ(out[1], std::complex<float>(-1, 0));
-    // A companion that ends before a value leaves that value unknown.
+    // A companion that ends before a value leaves that value unknown: 1 Hz stands in, and the
+    // output stage says so.
     put("an/X.anm", anm_file(2300));
+    services().reset();
     ASSERT_EQ(import("an/x.spc"), CODE_ANALOGIC) << message;
     EXPECT_FLOAT_EQ(translated.header.frequency[0], 300.13f);
-    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], -1.0f);
+    EXPECT_FLOAT_EQ(translated.header.sweep_width[0], 1.0f);
+    EXPECT_TRUE(box_said("gives no usable sweep width (it reads -1 Hz)")) << last_box();
 }
 
 TEST_F(SmallInstrumentImport, AnalogicNeedsItsCompanionOnlyForDetection) {
@@ -63,7 +66,7 @@ TEST_F(SmallInstrumentImport, AnalogicNeedsItsCompanionOnlyForDetection) {
     EXPECT_NE(import("an/x.spc"), CODE_ANALOGIC);
     ASSERT_EQ(import("an/x.spc", "ANALOGIC"), CODE_ANALOGIC) << message;
     EXPECT_EQ(translated.header.points[0], 10);
-    EXPECT_FLOAT_EQ(translated.header.frequency[0], -1.0f);
+    EXPECT_FLOAT_EQ(translated.header.frequency[0], 1.0f);  // without the companion: 1 MHz, said
     put("an/y.spc", std::string(300, 'x'));
     services().reset();
     EXPECT_EQ(import("an/y.spc", "ANALOGIC"), 0);

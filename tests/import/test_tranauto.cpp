@@ -55,6 +55,8 @@ int test_translator(import_job& job) {
     std::fwrite(script.first.data(), sizeof(float), script.first.size(), job.temp1);
     std::fwrite(script.second.data(), sizeof(float), script.second.size(), job.temp2);
     job.header->points[0] = script.points1;
+    job.header->sweep_width[0] = 1000.0f;  // the axis a translator found
+    job.header->frequency[0] = 100.0f;
     job.frame.ri_order = script.ri_order;
     if (script.new_code) job.code = script.new_code;
     return script.result;

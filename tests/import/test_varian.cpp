@@ -240,7 +240,7 @@ TEST_F(VarianImport, ProcparValuesAreReadAsTheirKeysSay) {
          [](const cdff_header& h) {
              EXPECT_FLOAT_EQ(h.offset[0], 2500.0f);
              EXPECT_FLOAT_EQ(h.offset[1], 150.0f);
-             EXPECT_FLOAT_EQ(h.frequency[0], 0.0f);
+             EXPECT_FLOAT_EQ(h.frequency[0], 1.0f);  // none given: 1 MHz stands in
              EXPECT_STREQ(h.date, "");
          }},
         {"empty seqfil", with({{"seqfil", "1 \"\""}}),

@@ -304,7 +304,7 @@ TEST_F(WinNMRImport, NewConversionSpectrumTakesItsPartsByTheAcquisitionMode) {
         ASSERT_EQ(run("lyso.1r"), CODE_WINNMR1DNS) << message;
         EXPECT_EQ(output_name(), "$lyso.1r");
         EXPECT_EQ(output_points(), c.expected);
-        EXPECT_TRUE(services().boxes.empty());
+        EXPECT_TRUE(kavo_test::boxes_besides_missing_axis().empty());
         EXPECT_EQ(translated.header.domain[0], 1);
         EXPECT_FALSE(scratch_left());
     }
@@ -358,7 +358,8 @@ TEST_F(WinNMRImport, FidsAreImaginaryRealPairsAfterAnyDemoMark) {
         set(c.files);
         ASSERT_EQ(run(c.input), c.code) << message;
         EXPECT_EQ(output_points(), c.expected);
-        EXPECT_TRUE(services().boxes.empty()) << testing::PrintToString(services().box_texts());
+        EXPECT_TRUE(kavo_test::boxes_besides_missing_axis().empty())
+            << testing::PrintToString(services().box_texts());
         EXPECT_FALSE(scratch_left());
     }
 }
@@ -515,7 +516,7 @@ TEST_F(WinNMRImport, AShortDataFileIsCompletedWithZerosAndSaysSo) {
     expected[0] = {2, 1};
     expected[1] = {0, 3};
     EXPECT_EQ(output_points(), expected);
-    EXPECT_EQ(services().box_texts(),
+    EXPECT_EQ(kavo_test::boxes_besides_missing_axis(),
               std::vector<std::string>{"The data files hold 3 of the 8192 values the parameters give;\n"
                                        "the rest read as zero."});
 }

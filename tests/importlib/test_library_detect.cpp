@@ -38,6 +38,8 @@ int recording_translator(import_job& job) {
     std::fwrite(values, sizeof(float), 2, job.temp2);
     job.header->points[0] = 2;
     job.header->points[1] = 1;
+    job.header->sweep_width[0] = 1000.0f;  // the axis a translator found
+    job.header->frequency[0] = 100.0f;
     return 1;
 }
 

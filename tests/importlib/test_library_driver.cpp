@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "data/memory.h"
+#include "data/services.h"
 #include "import/bruker_params.h"
 #include "import/import_dispatch.h"
 #include "import/import_formats.h"
@@ -40,6 +42,7 @@ struct translator_script {
     int16_t ri_order = -1;
     int32_t points1 = 2, points2 = 1;
     std::string message;  // written into the driver's message when set
+    std::string warning;  // a box the translator shows when set
     int16_t header_dump_seen = 0;
     int nan_values = 0;  // values read that were not numbers
 };
@@ -51,6 +54,8 @@ int test_translator(import_job& job) {
     std::fwrite(second, sizeof(float), 2, job.temp2);
     job.header->points[0] = script.points1;
     job.header->points[1] = script.points2;
+    job.header->sweep_width[0] = 1000.0f;
+    job.header->frequency[0] = 100.0f;
     job.header->domain[0] = 0;
     job.frame.ri_order = script.ri_order;
     script.header_dump_seen = job.frame.header_dump;
@@ -58,6 +63,7 @@ int test_translator(import_job& job) {
         to_float(std::numeric_limits<double>::quiet_NaN(), job.frame.nan_values);
     if (!script.message.empty())
         std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
+    if (!script.warning.empty()) warning_box(script.warning.c_str());
     return script.result;
 }
 
@@ -136,13 +142,13 @@ TEST_F(LibraryDriver, CodesWithoutTranslationFailAndWriteNothing) {
         const char* keyword;
         std::string message, err;
     };
-    const std::string start = "Starting translation for " + path("foreign.dat") + " ";
+    // A refusal's reason takes the place of the start text in the caller's message.
     const row rows[] = {
         {"WINNMR1D97", "Bruker WinNMR 97 data cannot be translated: foreign.dat", ""},
         {"WINNMR2D97", "Bruker WinNMR 97 data cannot be translated: foreign.dat", ""},
-        {"NTDEX", start + "of NT Dexter data type.", "Import Filter Message: Not a Nicolet NT header\n"},
+        {"NTDEX", "Not a Nicolet NT header", "Import Filter Message: Not a Nicolet NT header\n"},
         // The library's JEOLDELTA is the generic export, whose translator wants foreign.hdr.
-        {"JEOLDELTA", start + "of JEOL Delta type.",
+        {"JEOLDELTA", "Can't open header file: " + path("foreign.hdr") + "\n",
          "Import Filter Message: Can't open header file: " + path("foreign.hdr") + "\n\n"},
     };
     for (const row& r : rows) {
@@ -154,6 +160,31 @@ TEST_F(LibraryDriver, CodesWithoutTranslationFailAndWriteNothing) {
         EXPECT_FALSE(fs::exists(path("out/x.cdf")));
         EXPECT_FALSE(scratch_left());
     }
+}
+
+// A translation that fails with a box gives the caller that box's text, not the start text; one
+// that goes on after a box keeps the start text, and the output stage's own refusals reach the
+// caller the same way.
+TEST_F(LibraryDriver, RefusalsGiveTheirReasonInTheMessage) {
+    const std::string start = "Starting translation for " + path("foreign.dat") + " of ASC Data Pairs type.";
+    script.result = 0;
+    script.warning = "The file is no ASC file: its first line holds no pair.";
+    auto result = convert("ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.message, script.warning);
+    script.result = 1;
+    script.warning = "A value was replaced.";
+    result = convert("ASC");
+    EXPECT_NE(result.code, 0);
+    EXPECT_EQ(result.message, start);
+    script.warning.clear();
+    fs::remove(path("out/x.cdf"));
+    script.points1 = 0, script.points2 = 2;
+    result = convert("ASC");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(
+        result.message,
+        path("foreign.dat") + "\ngives the number of points 0, which no data set can hold.\nImport refused.");
 }
 
 TEST_F(LibraryDriver, OutputThatIsTheInputIsRefused) {
@@ -314,13 +345,14 @@ TEST_F(LibraryDriver, EmptyFilesOfTheOlderFormsGiveNoOutput) {
         EXPECT_FALSE(fs::exists(path("out/x.cdf")));
         EXPECT_FALSE(scratch_left());
     }
-    // The test translator's set of no points, the same.
+    // A count of 0 beside the two points the test translator writes: those points are the set,
+    // and the call says so.
     write_file_bytes(path("foreign.dat"), "foreign bytes");
     script.points1 = 0;
     const auto result = convert("ASC");
-    EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.message, path("foreign.dat") + " gives no points.\nImport refused.");
-    EXPECT_FALSE(fs::exists(path("out/x.cdf")));
+    EXPECT_NE(result.code, 0);
+    EXPECT_NE(result.err.find(path("foreign.dat") + "\ngives the number of points 0:\n"), std::string::npos)
+        << result.err;
 }
 
 TEST_F(LibraryDriver, WithoutItsWorkBufferTheCallFailsAtOnce) {
@@ -381,3 +413,45 @@ TEST_F(LibraryDriver, BothCallersGiveTheReasonOfAFailedOpenOrAThrowingTranslator
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes this process has read so far (every read call, cached or not), from /proc/self/io;
+// -1 where the system does not say.
+int64_t bytes_read_so_far() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+class UnclaimedFiles : public kavo_test::LibraryTest {};
+
+}  // namespace
+
+// A file no format claims is refused by the program's import and by the library after reading a
+// bounded part of it, however large it is: 1 GB of zeros (a sparse file) is refused with fewer
+// than 64 MB read, and the library's message says why.
+TEST_F(UnclaimedFiles, ALargeFileOfNoFormatIsRefusedAfterABoundedRead) {
+    if (bytes_read_so_far() < 0) GTEST_SKIP() << "/proc/self/io is not readable here";
+    const std::string zeros = path("zeros.dat");
+    std::ofstream(zeros).close();
+    fs::resize_file(zeros, int64_t{1} << 30);
+    constexpr int64_t BOUND = int64_t{64} << 20;
+
+    int64_t before = bytes_read_so_far();
+    const auto program = kavo_test::import_with_program(zeros, path("out/p.cdf"), temp_path(), "");
+    EXPECT_EQ(program.code, 0) << program.message;
+    EXPECT_LT(bytes_read_so_far() - before, BOUND);
+
+    before = bytes_read_so_far();
+    const auto library = convert(kavo_test::linked_library(), "zeros.dat", "out/l.cdf", "");
+    EXPECT_EQ(library.code, 0);
+    EXPECT_LT(bytes_read_so_far() - before, BOUND);
+    EXPECT_FALSE(library.message.empty());
+    EXPECT_EQ(library.message.find("Starting translation"), std::string::npos) << library.message;
+    EXPECT_FALSE(fs::exists(path("out/p.cdf")));
+    EXPECT_FALSE(fs::exists(path("out/l.cdf")));
+}

@@ -167,10 +167,12 @@ TEST_F(Statements, ZoomEdgesAndStoredRegions) {
             {"SET ZOF1SL 5", DONE, [] { return std::to_string(show.zoom_y0); }, "5"},
             {"SET ZOF2SL 5", DONE, [] { return std::to_string(show.zoom_y1); }, "4"},
             {"SET ZOF2PT 300", DONE, [] { return std::to_string(show.zoom_x1); }, "300"},
-            // One Hz a point (SW/N) from 1111.5 Hz down, one Hz a slice from 327.5 Hz down.
+            // One Hz a point (SW/N) from 1111.5 Hz down, one Hz a slice from 327.5 Hz down. A ppm
+            // counts from the 0 ppm frequency (the carrier less its offset), so 2 ppm is 799.9988 Hz,
+            // just past the middle of point 311, and 3 ppm of dimension 2 just past slice 27.5.
             {"SET ZOF1HZ 150", DONE, [] { return std::to_string(show.zoom_x0); }, "961"},
-            {"SET ZOF1PPM 2", DONE, [] { return std::to_string(show.zoom_x0); }, "311"},
-            {"SET ZOF22DPPM 3", DONE, [] { return std::to_string(show.zoom_y1); }, "27"},
+            {"SET ZOF1PPM 2", DONE, [] { return std::to_string(show.zoom_x0); }, "312"},
+            {"SET ZOF22DPPM 3", DONE, [] { return std::to_string(show.zoom_y1); }, "28"},
         },
         [] {
             headerA.frequency[0] = 400;
