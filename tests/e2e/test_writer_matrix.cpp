@@ -31,6 +31,7 @@
 #include "display/metafiles.h"
 #include "display/peak_list_files.h"
 #include "display/printing.h"
+#include "display/view_context.h"
 #include "import/native_fixture.h"
 #include "platform/dc_devices.h"
 #include "platform/headless.h"
@@ -299,8 +300,23 @@ verdict expected(const writer& w, target_kind k) {
     return written;
 }
 
+// The printer the print dialog chose stays chosen for the prints after it: the one PL's cells
+// chose is dropped when the test ends, so that later tests print where they always did.
+class printer_choice_kept {
+   public:
+    ~printer_choice_kept() {
+        free_printer_dc();
+        view().printer.held = 0;
+        view().printer.choice = choice_;
+    }
+
+   private:
+    printer_choice choice_ = view().printer.choice;
+};
+
 TEST_F(WriterMatrix, EveryWriterTimesEveryTargetTimesEverySliceSize) {
     ASSERT_TRUE(start(""));
+    const printer_choice_kept printer_kept;
     const fs::path cell = dir() / "cell";
     const std::vector<writer> list = writers(cell.string());
     // One point, the example FID's 4096 points (32 KB, which the stream buffer holds whole) and a
