@@ -32,6 +32,7 @@ void warn_export_failed(HWND window, const char* what, const replacing_file& out
         warning_box(NO_OVERWRITE_MESSAGE);
         return;
     }
+    if (refuse_data_file_reason(out.error())) return;
     const std::string reason = refusal_text(out.error());
     file_warning_box(window, (std::string(what) + (reason.empty() ? "" : "\n" + reason)).c_str(), fileB_name);
 }

@@ -55,6 +55,7 @@ bool read_names(const char* usage, char* file_in, char* file_out, int* result) {
 // or the plain "could not create".
 int refuse_target(const replacing_file& target, const char* file_out) {
     if (target.error() == TARGET_KEPT) return refuse_reply("   %s", NO_OVERWRITE_MESSAGE);
+    if (refuse_data_file_reason(target.error())) return 0;
     return refuse_reply("   Could not create file - %s: %s", file_out, refusal_text(target.error()).c_str());
 }
 
@@ -106,11 +107,7 @@ int do_uuencode(HWND, const char*) {
     if (!in) return refuse_reply("   File - %s - not found.", file_in);
     struct stat st {};
     const unsigned mode = ::fstat(fileno(in), &st) == 0 ? (st.st_mode & 0777) : 0644;
-    if (refuse_data_file_target(file_out, fileA_name, fileB_name)) {
-        std::fclose(in);
-        return 0;
-    }
-    replacing_file target(file_out, true, existing_file::as_configured);
+    replacing_file target(file_out, user_file::uu_encoded);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);
@@ -137,11 +134,7 @@ int do_uudecode(HWND, const char*) {
         std::fclose(in);
         return refuse_reply("%s", "No begin line\n");
     }
-    if (refuse_data_file_target(file_out, fileA_name, fileB_name)) {
-        std::fclose(in);
-        return 0;
-    }
-    replacing_file target(file_out, true, existing_file::as_configured);
+    replacing_file target(file_out, user_file::uu_decoded);
     std::FILE* out = target.open();
     if (!out) {
         std::fclose(in);
