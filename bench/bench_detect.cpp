@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,3 +38,23 @@ static void BM_DetectUnclaimed100MB(benchmark::State& state) {
     rmdir(folder);
 }
 BENCHMARK(BM_DetectUnclaimed100MB)->Unit(benchmark::kMillisecond);
+
+// The import driver on 1 GB of zeros (a sparse file): refused as of unknown source after the
+// bounded reads of the detection chain (target < 1 s).
+static void BM_DetectZeros1GB(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("bench_detect_zeros_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "zeros.dat").close();
+    fs::resize_file(root / "zeros.dat", uintmax_t{1} << 30);
+    const std::string temp = (root / "KAVOFILE.TMP").string();
+    for (auto _ : state) {
+        char in[IMPORT_PATH_SIZE], out[IMPORT_PATH_SIZE], message[IMPORT_MESSAGE_SIZE] = "";
+        std::snprintf(in, sizeof in, "%s", (root / "zeros.dat").c_str());
+        std::snprintf(out, sizeof out, "%s", (root / "$zeros.dat").c_str());
+        if (cdff_main(nullptr, in, out, temp.c_str(), 0, "", message, 1, 0) != 0)
+            state.SkipWithError("claimed");
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(BM_DetectZeros1GB)->Unit(benchmark::kMillisecond);

@@ -64,3 +64,29 @@ static void BM_MorvexConvert4096x1024(benchmark::State& state) {
     ::dlclose(library);
 }
 BENCHMARK(BM_MorvexConvert4096x1024)->Unit(benchmark::kMillisecond);
+
+// A file no format claims, 1 GB of zeros (sparse: no disk is written), refused by the library
+// after a bounded read of it (target < 1 s).
+static void BM_MorvexRefusesZeros1GB(benchmark::State& state) {
+    void* library = ::dlopen(MORVEX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto convert = library ? reinterpret_cast<cdff_main_fn>(::dlsym(library, "cdff_main")) : nullptr;
+    if (!convert) {
+        state.SkipWithError("libMorvex.so cannot be opened");
+        return;
+    }
+    const fs::path root = fs::temp_directory_path() / ("kavo-bench-zeros-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "zeros.dat").close();
+    fs::resize_file(root / "zeros.dat", uintmax_t{1} << 30);
+    const std::string temp = (root / "KAVOFILE.TMP").string();
+    for (auto _ : state) {
+        char in[512], out[512], msg[700] = "";
+        std::snprintf(in, sizeof in, "%s", (root / "zeros.dat").c_str());
+        std::snprintf(out, sizeof out, "%s", (root / "out.cdf").c_str());
+        if (convert(nullptr, in, out, temp.c_str(), 0, "", msg, 1, 0) != 0)
+            state.SkipWithError("it was claimed");
+    }
+    fs::remove_all(root);
+    ::dlclose(library);
+}
+BENCHMARK(BM_MorvexRefusesZeros1GB)->Unit(benchmark::kMillisecond);

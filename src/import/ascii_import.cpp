@@ -104,7 +104,7 @@ enum class ati_header { done, ended, missing_value };
 ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, int32_t& data_type,
                            int64_t& nan_values) {
     char line[line_words::LINE_LIMIT + 1];
-    bool averaging = false;
+    bool averaging = false, frequency_given = false;
     int g_lines = 0;
     while (read_exact_line(line, line_words::LINE_LIMIT, input)) {
         const line_words w(line, ATI_SEPARATORS);
@@ -122,13 +122,16 @@ ati_header read_ati_header(std::FILE* input, cdff_header& h, int32_t& points, in
         } else if (command == 'A' && same(which, "3")) {
             h.sweep_width[0] = number_of(value, nan_values);
         } else if (command == 'S' && same(which, "1")) {
-            h.frequency[0] = to_float(std::strtod(value, nullptr) / 1000000.0, nan_values);
+            h.frequency[0] = to_float(whole_token_number(value) / 1000000.0, nan_values);
+            frequency_given = true;
         } else if (command == 'G') {
             points = integer_of(which);
             data_type = integer_of(value);
             h.points[0] = points;
             h.points[1] = 1;
-            if (!(h.frequency[0] > 0)) h.frequency[0] = 59.99f;
+            // Without an /S 1 line the instrument's own frequency stands; one the line gives, the
+            // output stage judges.
+            if (!frequency_given) h.frequency[0] = 59.99f;
             h.acquisition_mode[0] = 1;
             h.domain[0] = h.domain[1] = 0;
             return ati_header::done;

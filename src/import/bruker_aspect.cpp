@@ -117,7 +117,9 @@ void fill_header(const header_words& w, cdff_header& h, int64_t input_size, int6
     h.pulse_length = Aspect_packed_int(w.aspect(68));
     h.total_lb[0] = 0.0f;
     const double f77 = w.real(77), f98 = w.real(98);
-    h.frequency[0] = to_float(std::fabs(f77 - f98) > 0.1 ? f77 : f57 / 1e6 + f98, nan_values);
+    // The base frequency and the offset give the frequency; without a base frequency above 0 the
+    // header's own (word 77) stands, for the output stage to judge.
+    h.frequency[0] = to_float(std::fabs(f77 - f98) > 0.1 || !(f98 > 0) ? f77 : f57 / 1e6 + f98, nan_values);
     Aspect_date_text(w.aspect(145), h.date);
     char program[13] = {};
     for (int k = 0; k < 3; ++k) Aspect_word_text(program + 4 * k, w.aspect(103 + k));

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "data/c_locale.h"
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* SEPARATORS = " =,\t\n\r<>";
+constexpr double NO_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 std::time_t (*clock_seam)() = nullptr;
 
@@ -79,8 +81,19 @@ bool bruker_param_reader::key_is_nocase(const char* key) const {
     return strcasecmp(key_.c_str(), key) == 0;
 }
 
+double bruker_param_reader::number() const {
+    // The value is one token: a plain decimal number followed by anything else is no number.
+    if (value_.find_first_not_of("+-.0123456789eE") != std::string::npos) return NO_NUMBER;
+    char* end = nullptr;
+    {
+        c_numeric_scope c_numbers;
+        std::strtod(value_.c_str(), &end);
+    }
+    return end == value_.c_str() + value_.size() ? leading_number(value_) : NO_NUMBER;
+}
+
 double bruker_param_reader::second_value_of_next_line() {
-    if (!next()) return 0.0;
+    if (!next()) return NO_NUMBER;
     // The key and value of the array line are its first and second numbers.
     return leading_number(value_);
 }
@@ -99,7 +112,7 @@ double bruker_param_reader::leading_number(const std::string& token) {
         ++i;
         mantissa += digits();
     }
-    if (mantissa == 0) return 0.0;
+    if (mantissa == 0) return NO_NUMBER;
     size_t end = i;
     if (i < n && (token[i] == 'e' || token[i] == 'E')) {
         ++i;
@@ -118,13 +131,18 @@ int32_t bruker_param_reader::to_int32(double value) {
     return static_cast<int32_t>(value);
 }
 
-float to_float(double value, int64_t& nan_values) {
-    if (std::isnan(value)) {
-        ++nan_values;
-        return 0.0f;
-    }
+float to_float(double value, int64_t&) {
+    if (std::isnan(value)) return static_cast<float>(value);
     return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
+
+namespace {
+float sample_float(double value, int64_t& nan_values) {
+    if (!std::isnan(value)) return to_float(value, nan_values);
+    ++nan_values;
+    return 0.0f;
+}
+}  // namespace
 
 void append_text(char* field, int size, const std::string& text) {
     size_t used = strnlen(field, static_cast<size_t>(size));
@@ -548,7 +566,7 @@ void bruker_sample_reader::convert(const unsigned char* b, size_t n, float* valu
             uint64_t bits;
             std::memcpy(&bits, at, 8);
             if (reversed) bits = __builtin_bswap64(bits);
-            return to_float(std::bit_cast<double>(bits), not_numbers);
+            return sample_float(std::bit_cast<double>(bits), not_numbers);
         });
         nan_values_ += not_numbers;
     } else if (format_.sgi) {

@@ -39,14 +39,16 @@ class bruker_param_reader {
     // "##END": the parsers of Bruker Unix files stop there.
     bool at_end_key() const { return key_ == "##END"; }
 
-    // The value's leading number; 0.0 when it does not begin with one.
-    double number() const { return leading_number(value_); }
+    // The value as a number: a header number is a whole token or nothing, so a value that is
+    // not a plain decimal number ("nan", "50abc", nothing) is NaN, for the output stage to name.
+    double number() const;
     // The same, truncated toward zero and held within the 32-bit range.
     int32_t integer() const { return to_int32(number()); }
-    // For an array key (##$P= (0..63)): reads the next line and returns its second value, 0.0
+    // For an array key (##$P= (0..63)): reads the next line and returns its second value, NaN
     // when there is none.
     double second_value_of_next_line();
 
+    // The plain decimal number a token begins with; NaN when it begins with none.
     static double leading_number(const std::string& token);
     static int32_t to_int32(double value);
 
@@ -59,9 +61,10 @@ class bruker_param_reader {
     std::string key_, value_;
 };
 
-// A float field from a value of the file: NaN reads as 0 and is added to `nan_values` (the
-// translation's count, translation_frame::nan_values), values beyond the float range are held at
-// its limits.
+// A float field from a header value of the file: values beyond the float range are held at its
+// limits, and a value that is no number stays NaN, so that the output stage names it (a sweep
+// width, frequency or offset) or makes it 0 and counts it with the file's other values that are
+// not numbers. `nan_values` is that count's, for the translators that keep one of their own.
 float to_float(double value, int64_t& nan_values);
 
 // Appends `text` to the field `field` of `size` bytes; what does not fit is dropped.

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -48,10 +49,11 @@ bool key_is(const std::string& key, const char* name) {
     return strcasecmp(key.c_str(), name) == 0;
 }
 
-// The number a value begins with; 0 when it begins with none or is not finite.
+// The number a value begins with (a unit letter may follow it); NaN when it begins with none.
 double number_of(const std::string& value) {
-    const double v = std::strtod(value.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    return end == value.c_str() ? std::numeric_limits<double>::quiet_NaN() : v;
 }
 
 int32_t integer_of(const std::string& value) {

@@ -142,6 +142,7 @@ void set_fixed_values(cdff_header& h) {
 struct scan_result {
     int64_t data_offset = 0;  // 0: no sample block met
     double bandwidth = 0;
+    bool bandwidth_given = false;
     bool zero_rows = false;  // a sample block met while the row count was 0 or less
 };
 
@@ -170,7 +171,8 @@ void take_tag(tag_scanner& scan, cdff_header& h, scan_result& r, int64_t& nan_va
             break;
         }
         case BANDWIDTH:
-            r.bandwidth = token_number(scan.text(scan.length()));
+            r.bandwidth = whole_token_number(scan.text(scan.length()));
+            r.bandwidth_given = true;
             break;
         case ROWS:
             h.points[1] = scan.short_value(scan.length());
@@ -207,8 +209,8 @@ scan_result ELCINT_Parm(const import_probe& probe, cdff_header& h, int64_t& nan_
         if (handled(scan.window())) take_tag(scan, h, r, nan_values);
     }
     // (0018,0095) is a bandwidth per point, in Hz: the spectrum's points span that many Hz each.
-    // A bandwidth or point count of 0 gives no sweep width.
-    if (r.bandwidth > 0 && h.points[0] > 0)
+    // A bandwidth that is none (not a number, 0 or below) gives none, for the output stage to name.
+    if (r.bandwidth_given && h.points[0] > 0)
         h.sweep_width[0] = to_float(h.points[0] * r.bandwidth, nan_values);
     return r;
 }

@@ -87,7 +87,7 @@ fields main_fields(galactic_state& galactic) {
 
 // A value as a data set may hold it.
 float storable(double v) {
-    if (std::isnan(v)) return 0.0f;
+    if (std::isnan(v)) return static_cast<float>(v);  // for the output stage to name or count
     return static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX}));
 }
 

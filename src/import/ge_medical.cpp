@@ -137,10 +137,23 @@ int GEMS_Parm(import_job& job, const gems_header& g, gems_sizes& s) {
     s.point_size = g.at<int16_t>(82);
     h.sweep_width[0] = to_float(g.at<float>(368), job.frame.nan_values);
     if (!(h.sweep_width[0] > 0)) h.sweep_width[0] = to_float(g.at<float>(216), job.frame.nan_values);
-    if (!(h.sweep_width[0] > 0)) h.sweep_width[0] = 2500.0f;
+    if (!(h.sweep_width[0] > 0)) {
+        // The scanners' own stand-ins, said with what the header gives.
+        char text[128];
+        std::snprintf(text, sizeof text, "no usable sweep width (it reads %g Hz, and %g Hz at byte 216)",
+                      static_cast<double>(g.at<float>(368)), static_cast<double>(g.at<float>(216)));
+        report_value_replaced(job.path, text, "A sweep width of 2500 Hz");
+        h.sweep_width[0] = 2500.0f;
+    }
     h.sweep_width[1] = to_float(g.at<float>(280, true), job.frame.nan_values);
     h.frequency[0] = frequency_in_mhz(g.at<int32_t>(424, version <= 10) / 10.0);
-    if (!(h.frequency[0] > 0)) h.frequency[0] = 64.0f;
+    if (!(h.frequency[0] > 0)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "no usable spectrometer frequency (it reads %g MHz)",
+                      static_cast<double>(h.frequency[0]));
+        report_value_replaced(job.path, text, "A frequency of 64 MHz");
+        h.frequency[0] = 64.0f;
+    }
     if (g.layout->size_check == 0) return fail(job.path, TOO_SHORT);
     if (h.points[0] < 1 || h.points[1] < 1)
         return report_refusal(job.path, "gives no points in a row, or no rows.", "GEMS_Parm");

@@ -45,8 +45,7 @@ int32_t integer_of(const std::string& token) {
     return bruker_param_reader::to_int32(std::strtol(token.c_str(), nullptr, 10));
 }
 double real_of(const std::string& token) {
-    const double v = std::strtod(token.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
+    return whole_token_number(token);
 }
 
 // The first token of a line.

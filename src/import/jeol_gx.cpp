@@ -313,14 +313,16 @@ int JEOLData(std::FILE* data, std::FILE* temp1, std::FILE* temp2, cdff_header& h
     // pairs the file holds keeps those it holds. Either is said.
     const int64_t pairs = std::max<int64_t>(file_size - start, 0) / 8;
     if (h.points[0] < 0) {
+        // -1 is the mark of no POINT record; a count below it is the record's own.
+        char given[48] = "no point count (POINT)";
+        if (h.points[0] < -1) std::snprintf(given, sizeof given, "the point count %d (POINT)", h.points[0]);
         int64_t n = 1;
         while (n < file_size / 4) n *= 2;
         h.points[0] = static_cast<int32_t>(n / 4);
         h.points[1] = 1;
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,
-                      "The parameter file gives no point count (POINT):\nthe %d points the data file's size "
-                      "gives are read.",
-                      h.points[0]);
+                      "The parameter file gives %s:\nthe %d points the data file's size gives are read.",
+                      given, h.points[0]);
         warning_box(message_buffer);
     } else if (h.points[0] > pairs && pairs >= 2) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE,

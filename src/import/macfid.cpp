@@ -54,8 +54,7 @@ int16_t be16(const unsigned char* b, int at) {
 double be_double(const unsigned char* b, int at) {
     uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = bits << 8 | b[at + i];
-    const double v = std::bit_cast<double>(bits);
-    return std::isnan(v) ? 0.0 : v;
+    return std::bit_cast<double>(bits);  // NaN stays NaN: the output stage names or counts it
 }
 std::string text_at(const unsigned char* b, int at, int width) {
     return fixed_text(b + at, width);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "data/services.h"
@@ -30,8 +31,17 @@ namespace {
 constexpr int TITLE_AT = 1248, TITLE_BYTES = 200;
 
 void convert(const unsigned char* header, nmri_form form, float* words, int64_t& nan_values) {
-    (form == nmri_form::vax ? decode::vax_f : decode::float32_be)(header, NMRI_HEADER_WORDS, words,
-                                                                  nan_values);
+    const auto decode_words = form == nmri_form::vax ? decode::vax_f : decode::float32_be;
+    decode_words(header, NMRI_HEADER_WORDS, words, nan_values);
+    // The words of the axis that are no numbers stay so, for the output stage to name.
+    for (int k : {99, 100, 118, 119, 229}) {
+        int64_t none = 0;
+        float v = 0.0f;
+        decode_words(header + 4 * k, 1, &v, none);
+        if (none == 0) continue;
+        words[k] = std::numeric_limits<float>::quiet_NaN();
+        nan_values -= none;
+    }
 }
 
 bool in_range(float v, float low, float high) {

@@ -59,7 +59,7 @@ void store_key(const protocol_key& k, const std::string& value, cdff_header& h) 
             h.delay = static_cast<float>(token_number(value) / 1000.0);
             break;
         case protocol_key::frequency:
-            h.frequency[0] = static_cast<float>(token_number(value) / 1000000.0);
+            h.frequency[0] = header_float(whole_token_number(value) / 1000000.0);
             break;
         case protocol_key::dwell_time: {
             // A dwell time of 0 or less gives no sweep width: the fixed one stays.

@@ -64,7 +64,7 @@ bool apply_tail_line(const char* line, std::FILE* input, cdff_header& h, bool& r
     if (key == ":END") return false;
     if (key == ":OBSERVE_FREQUENCY") {
         if (c.next(",\r\n", skipped) && c.next(",\r\n", value))
-            h.frequency[0] = held_float(number(value) / 1000000.0);
+            h.frequency[0] = header_float(number(value) / 1000000.0);
         return true;
     }
     if (key == ":VAR_ARRAY") {
@@ -174,9 +174,13 @@ int translate_smis(import_job& job) {
         report_value_replaced(job.path, "no sample period above 0 (:SAMPLE_PERIOD)", "A sweep width of 1 Hz");
     }
     if (!(h.frequency[0] > 0.0f)) {
+        // The header's reset value (-1) is the mark of a tail without the key.
+        char text[96] = "no observe frequency above 0 (:OBSERVE_FREQUENCY)";
+        if (h.frequency[0] != -1.0f)
+            std::snprintf(text, sizeof text, "the observe frequency %g MHz (:OBSERVE_FREQUENCY)",
+                          static_cast<double>(h.frequency[0]));
         h.frequency[0] = 1.0f;
-        report_value_replaced(job.path, "no observe frequency above 0 (:OBSERVE_FREQUENCY)",
-                              "A frequency of 1 MHz");
+        report_value_replaced(job.path, text, "A frequency of 1 MHz");
     }
     return 1;
 }

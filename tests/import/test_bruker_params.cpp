@@ -60,47 +60,53 @@ TEST_F(BrukerParams, ArrayValueIsTheSecondOfTheNextLine) {
     ASSERT_TRUE(r.first());
     EXPECT_DOUBLE_EQ(r.second_value_of_next_line(), 9.25);
     ASSERT_TRUE(r.next());
-    EXPECT_DOUBLE_EQ(r.second_value_of_next_line(), 0.0);  // only one value there
+    EXPECT_TRUE(std::isnan(r.second_value_of_next_line()));  // only one value there
     ASSERT_TRUE(r.next());
     EXPECT_EQ(r.key(), "##$X");
     EXPECT_FALSE(r.next());
-    EXPECT_DOUBLE_EQ(r.second_value_of_next_line(), 0.0);
+    EXPECT_TRUE(std::isnan(r.second_value_of_next_line()));
 }
 
-TEST_F(BrukerParams, NumbersAreTheirLeadingDecimalPart) {
+// A token's leading decimal number, and a value's number: the value is a whole token or no
+// number (NaN, which the output stage names where it is a sweep width or frequency).
+TEST_F(BrukerParams, NumbersAreWholeTokensOrNone) {
+    const double none = std::nan("");
     struct Case {
         const char* token;
-        double value;
+        double leading, whole;
         int32_t integer;
     } cases[] = {
-        {"65536", 65536, 65536},
-        {"12a", 12, 12},
-        {"-1.5e3x", -1500, -1500},
-        {".5", 0.5, 0},
-        {"67.98", 67.98, 67},
-        {"abc", 0, 0},
-        {"nan", 0, 0},
-        {"inf", 0, 0},
-        {"0x10", 0, 0},
-        {"1e", 1, 1},
-        {"-", 0, 0},
-        {"1e999", DBL_MAX, INT32_MAX},
-        {"-1e999", -DBL_MAX, INT32_MIN},
-        {"3000000000", 3e9, INT32_MAX},
+        {"65536", 65536, 65536, 65536},
+        {"12a", 12, none, 0},
+        {"-1.5e3x", -1500, none, 0},
+        {".5", 0.5, 0.5, 0},
+        {"67.98", 67.98, 67.98, 67},
+        {"abc", none, none, 0},
+        {"nan", none, none, 0},
+        {"inf", none, none, 0},
+        {"0x10", 0, none, 0},
+        {"1e", 1, none, 0},
+        {"-", none, none, 0},
+        {"", none, none, 0},
+        {"1e999", DBL_MAX, DBL_MAX, INT32_MAX},
+        {"-1e999", -DBL_MAX, -DBL_MAX, INT32_MIN},
+        {"3000000000", 3e9, 3e9, INT32_MAX},
     };
+    auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
-        double v = bruker_param_reader::leading_number(c.token);
-        EXPECT_DOUBLE_EQ(v, c.value);
-        EXPECT_EQ(bruker_param_reader::to_int32(v), c.integer);
+        EXPECT_TRUE(same(bruker_param_reader::leading_number(c.token), c.leading));
+        bruker_file f(text_file("##$X= " + std::string(c.token) + "\n"));
+        bruker_param_reader r(f.get());
+        ASSERT_TRUE(r.first());
+        EXPECT_TRUE(same(r.number(), c.whole)) << r.number();
+        EXPECT_EQ(r.integer(), c.integer);
     }
-    // Only a value that is no number is counted: one beyond the float range is held at its end.
+    // A value beyond the float range is held at its end; one that is no number stays so.
     int64_t nan_values = 0;
     EXPECT_EQ(to_float(1e300, nan_values), FLT_MAX);
     EXPECT_EQ(to_float(-1e300, nan_values), -FLT_MAX);
-    EXPECT_EQ(nan_values, 0);
-    EXPECT_EQ(to_float(std::nan(""), nan_values), 0.0f);
-    EXPECT_EQ(nan_values, 1);
+    EXPECT_TRUE(std::isnan(to_float(std::nan(""), nan_values)));
 }
 
 TEST_F(BrukerParams, DateIsUtcTextAndZeroMeansNow) {

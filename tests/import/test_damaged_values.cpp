@@ -12,11 +12,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "import/analogic.h"
+#include "import/felix.h"
 #include "import/format_list.h"
+#include "import/hitachi.h"
 #include "import/jeol_older.h"
+#include "import/nmri.h"
+#include "import/smis.h"
+#include "medical_fixture.h"
+#include "support/delta_file_builder.h"
 #include "test_bytes_fixture.h"
 #include "test_jcamp_fixture.h"
 
@@ -50,6 +57,8 @@ struct file_set {
     std::vector<std::pair<std::string, std::string>> files;
     std::string input;
     const char* keyword = "";
+    const char* shown =
+        nullptr;  // the value as the warning gives it, where the file stores it in other units
 };
 
 // A family's builder gives the set whose header holds the damaged value, or nothing when the
@@ -205,47 +214,508 @@ std::optional<file_set> analogic(const damage& d) {
     return file_set{{{"an/x.spc", h.bytes() + std::string(80, '\1')}, {"an/X.anm", a.bytes()}}, "an/x.spc"};
 }
 
+// A value of the damage as the file's own number form stores it: a 32-bit integer of a count, a
+// float of a width or frequency.
+int32_t count_of(const damage& d, field f, int32_t good) {
+    return d.where == f ? static_cast<int32_t>(value_of(d)) : good;
+}
+double real_of(const damage& d, field f, double good) {
+    return d.where == f ? value_of(d) : good;
+}
+// The text of a value: the damaged one as the file writes it, or `good`.
+std::string text_of(const damage& d, field f, const std::string& good) {
+    return d.where == f ? std::string(d.value) : good;
+}
+
+// Bruker XWinNMR/TopSpin and Unix: an acqus of "##$KEY= value" lines (TD counts words, SW_h is in
+// Hz, SFO1 in MHz) beside a fid of 32-bit words.
+std::optional<file_set> bruker_text(const damage& d, const std::string& title) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string td = d.where == field::points ? d.value : "8";
+    const std::string acqus = kavo_test::bruker_params(
+        title, {kavo_test::param("SFO1", text_of(d, field::frequency, "400.13")),
+                kavo_test::param("SW_h", text_of(d, field::sweep_width, "5000")),
+                kavo_test::param("SW", text_of(d, field::sweep_width, "12.4959")), kavo_test::param("TD", td),
+                kavo_test::param("AQ_mod", "1"), kavo_test::param("O1", "100")});
+    return file_set{{{"b/10/acqus", acqus}, {"b/10/fid", kavo_test::sample_words({1, 2, 3, 4, 5, 6, 7, 8})}},
+                    "b/10/fid"};
+}
+std::optional<file_set> bruker_xwin(const damage& d) {
+    return bruker_text(d, kavo_test::TOPSPIN_21);
+}
+std::optional<file_set> bruker_unix(const damage& d) {
+    return bruker_text(d, kavo_test::UNIX_TITLE);
+}
+
+// A Bruker processed spectrum: pdata/1/1r of 32-bit words beside procs (SF the frequency of 0 ppm
+// in MHz, SW_p the width in Hz, SI the points, OFFSET the ppm of the first point).
+std::optional<file_set> bruker_processed(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string procs = kavo_test::bruker_params(
+        kavo_test::TOPSPIN_21,
+        {kavo_test::param("SF", text_of(d, field::frequency, "400.13")),
+         kavo_test::param("SW_p", text_of(d, field::sweep_width, "5000")),
+         kavo_test::param("SI", text_of(d, field::points, "4")), kavo_test::param("OFFSET", "10")});
+    return file_set{
+        {{"p/10/acqus", kavo_test::bruker_params(kavo_test::TOPSPIN_21, {kavo_test::param("TD", "8")})},
+         {"p/10/pdata/1/procs", procs},
+         {"p/10/pdata/1/1r", kavo_test::sample_words({1, 2, 3, 4})},
+         {"p/10/pdata/1/1i", kavo_test::sample_words({5, 6, 7, 8})}},
+        "p/10/pdata/1/1r"};
+}
+
+// Bruker X32: records of a 20-byte name and 8 value bytes (doubles for SFO1 and SW_h, an integer
+// TD) between A000 and ENDE.
+std::optional<file_set> bruker_x32(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    using kavo_test::x32_entry;
+    const std::string acqus = kavo_test::x32_records(
+        {x32_entry::integer("A000", 0), x32_entry::number("SFO1", real_of(d, field::frequency, 400.13)),
+         x32_entry::number("SW_h", real_of(d, field::sweep_width, 5000)),
+         x32_entry::integer("TD", count_of(d, field::points, 8)), x32_entry::integer("AQ_MOD", 1),
+         x32_entry::integer("ENDE", 0)});
+    return file_set{{{"x/3/acqus", acqus}, {"x/3/fid", kavo_test::sample_words({1, 2, 3, 4, 5, 6, 7, 8})}},
+                    "x/3/fid"};
+}
+
+// Bruker WinNMR: a fid of floats beside its text .AQS (TD, AQ_mod, SW_h, SFO1).
+std::optional<file_set> winnmr(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string aqs = text_lines({"##TITLE= Parameter file", "##$TD= " + text_of(d, field::points, "8"),
+                                        "##$AQ_mod= 1", "##$SW_h= " + text_of(d, field::sweep_width, "4000"),
+                                        "##$SFO1= " + text_of(d, field::frequency, "400.13"), "##END="},
+                                       "\r\n");
+    return file_set{{{"w/s.fid", stored<float>({1, 2, 3, 4, 5, 6, 7, 8})}, {"w/s.aqs", aqs}}, "w/s.fid"};
+}
+
+// Bruker Aspect: 24-bit words, three bytes each, most significant first; TD at word 43, SW at
+// 53, the frequency at 77 (with 98 the base frequency), floats as two words (mantissa and
+// exponent).
+std::pair<int32_t, int32_t> aspect_float(double value) {
+    if (value == 0 || !std::isfinite(value)) return {0, std::isnan(value) ? 0x7FF << 13 : 0};
+    int e;
+    const double m = std::frexp(value, &e);
+    const auto M = static_cast<int64_t>(std::llround(m * std::ldexp(1.0, 36))) & ((int64_t{1} << 37) - 1);
+    const auto exponent = static_cast<uint32_t>(e) & 0x7FF;
+    return {static_cast<int32_t>(M >> 13),
+            static_cast<int32_t>((exponent >> 3) << 16 | ((exponent & 7) << 5 | (M >> 8 & 31)) << 8 |
+                                 (M & 0xFF))};
+}
+std::optional<file_set> bruker_aspect(const damage& d) {
+    if (d.where == field::dwell || (d.where != field::points && std::isnan(value_of(d)))) return std::nullopt;
+    std::vector<int32_t> w(256, 0);
+    const int32_t td = count_of(d, field::points, 8);
+    w[0] = 0x4784F5, w[43] = td, w[40] = td, w[42] = 64, w[79] = 0xFFFF, w[86] = 0;
+    auto real = [&w](int n, double v) { std::tie(w[size_t(n)], w[size_t(n) + 1]) = aspect_float(v); };
+    real(53, real_of(d, field::sweep_width, 5000)), real(57, 1500), real(159, 250), real(183, 900);
+    real(77, real_of(d, field::frequency, 400.13)), real(98, real_of(d, field::frequency, 400.0));
+    for (int32_t v : {1, -2, 3, 4, 5, 6, 7, 8}) w.push_back(v);
+    std::string bytes;
+    for (int32_t v : w) {
+        const auto u = static_cast<uint32_t>(v);
+        bytes += std::string{char(u >> 16 & 0xFF), char(u >> 8 & 0xFF), char(u & 0xFF)};
+    }
+    return file_set{{{"asp/x.fid", bytes}}, "asp/x.fid", "BRUKER_ASPECT"};
+}
+
+// Varian: procpar (name line, value line, allowed values line) beside a fid of a 32-byte file
+// header and blocks of a 28-byte block header and big-endian 16-bit values.
+std::string be(uint32_t v, int bytes) {
+    std::string b;
+    for (int i = bytes - 1; i >= 0; --i) b += static_cast<char>(v >> (8 * i) & 0xFF);
+    return b;
+}
+std::optional<file_set> varian(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    std::string procpar;
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, std::string>>{{"sfrq", text_of(d, field::frequency, "599.79")},
+                                                          {"sw", text_of(d, field::sweep_width, "6000")},
+                                                          {"np", "8"}})
+        procpar += name + " 1 1 1e+09 0 0 2 1 11 1 64\n1 " + value + "\n0\n";
+    const uint16_t status = 0x41;  // data, 16-bit, complex
+    // The file header's count of values a trace is the one the samples are read by.
+    const auto values = static_cast<uint32_t>(count_of(d, field::points, 8));
+    std::string fid = be(1, 4) + be(1, 4) + be(values, 4) + be(2, 4) + be(16, 4) + be(16 + 28, 4) + be(0, 2) +
+                      be(status, 2) + be(1, 4);
+    fid += be(1, 2) + be(status, 2) + be(1, 2) + be(0, 2) + be(16, 4) + std::string(16, '\0');
+    for (int v : {1, -2, 3, -4, 5, -6, 7, -8}) fid += be(static_cast<uint16_t>(v), 2);
+    return file_set{{{"v.fid/fid", fid}, {"v.fid/procpar", procpar}}, "v.fid/fid"};
+}
+
+// Chemagnetics type 3: data (big-endian 32-bit words, the real parts then the imaginary ones)
+// beside proc (current_size1 points) and acq (sw in kHz, sf1 in MHz).
+std::optional<file_set> chemagnetics(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string proc = text_lines(
+        {"current_size1=" + text_of(d, field::points, "4"), "current_size2=1", "datatype=0", "domain1=0"});
+    const std::string acq = text_lines({"sf1=" + text_of(d, field::frequency, "400.1"), "ch1=1",
+                                        "sw=" + text_of(d, field::sweep_width, "50"), "na=16"});
+    return file_set{{{"c.dat/data", kavo_test::sample_words({1, 2, 3, 4, 10, 20, 30, 40}, true)},
+                     {"c.dat/proc", proc},
+                     {"c.dat/acq", acq}},
+                    "c.dat/data",
+                    "",
+                    d.where == field::sweep_width && value_of(d) == -1 ? "-1000" : nullptr};
+}
+
+// GE Omega, one file: "key = value" lines (dim0 points, spec_width0 Hz, dim0_freq MHz), BEGIN
+// DATA, big-endian floats.
+std::optional<file_set> ge_omega(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string header =
+        text_lines({"block_size = 1024", "dim0 = " + text_of(d, field::points, "2"), "dim1 = 1",
+                    "ftflag0 = 0", "spec_width0 = " + text_of(d, field::sweep_width, "5000"),
+                    "dim0_freq = " + text_of(d, field::frequency, "300.13")});
+    return file_set{{{"o/one.dat", header + "BEGIN DATA\r\n" + stored<float>({1, 2, 3, 4}, true)}},
+                    "o/one.dat",
+                    "OMEGA_ONE_FILE"};
+}
+
+// JEOL GX: a text .gxp (five preamble lines, "NAME      value" records; POINT counts real
+// values, FREQU is the sweep width in Hz, OBFRQ the frequency in MHz) beside the .GXD of
+// (imaginary, real) 32-bit pairs.
+std::optional<file_set> jeol_gx(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string gxp = "JEOL GX\nexperiment\nsample\nblock\n1 rows\n" +
+                            text_lines({"POINT     " + text_of(d, field::points, "8"),
+                                        "OBFRQ     " + text_of(d, field::frequency, "399.78"),
+                                        "FREQU     " + text_of(d, field::sweep_width, "6000.5")});
+    return file_set{{{"g/a.gxp", gxp}, {"g/a.GXD", kavo_test::sample_words({2, 1, 4, 3, 6, 5, 8, 7})}},
+                    "g/a.GXD"};
+}
+
+// The JEOL generic export: a text .hdr ("key value": x_curr_points, x_sweep in Hz, x_freq in
+// MHz) beside the .BIN of big-endian doubles.
+std::optional<file_set> jeol_generic(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string hdr = text_lines({"x_curr_points " + text_of(d, field::points, "2"),
+                                        "x_freq " + text_of(d, field::frequency, "399.78"),
+                                        "x_sweep " + text_of(d, field::sweep_width, "10000")},
+                                       "\r\n");
+    return file_set{{{"jg/g.hdr", hdr}, {"jg/g.BIN", stored<double>({1, -1, 2, -2}, true)}}, "jg/g.BIN"};
+}
+
+// JEOL FXQ: a big-endian header (the key 50369 at 0, the sweep width in Hz as a 16-bit word at 30,
+// the frequency in hundredths of a MHz at 46), then 16-bit samples whose count gives the points.
+std::optional<file_set> jeol_fxq(const damage& d) {
+    if (d.where != field::sweep_width && d.where != field::frequency) return std::nullopt;
+    if (std::isnan(value_of(d))) return std::nullopt;
+    byte_image h(FXQ_HEADER_BYTES, true);
+    h.put(0, int32_t{50369}).put(30, static_cast<int16_t>(real_of(d, field::sweep_width, 4000)));
+    h.put(46, static_cast<int16_t>(real_of(d, field::frequency, 270) * 100)).put(98, int16_t{1});
+    return file_set{
+        {{"fq/x.fxq", h.bytes() + stored<int16_t>({1, 2, 3, 4, 5, 6, 7, 8}, true)}}, "fq/x.fxq", "FXQ"};
+}
+
+// JEOL Delta: the 1360-byte big-endian header (points at 176, the base frequency in MHz at
+// 1064), the X_SWEEP parameter in Hz, then the samples.
+std::optional<file_set> jeol_delta(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    kavo_test::delta_file f;
+    f.sizes[0] = count_of(d, field::points, 4);
+    f.base[0] = real_of(d, field::frequency, 400.0);
+    f.params = {kavo_test::real_param("X_SWEEP", real_of(d, field::sweep_width, 8000.0))};
+    return file_set{{{"jd/x.jdf", f.bytes()}}, "jd/x.jdf"};
+}
+
+// MacFID: big-endian header (rows at 0, the version at 6, points at 50, the frequency as a double
+// at 162, half the sweep width at 170) and big-endian floats.
+std::optional<file_set> macfid(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    byte_image h(2048, true);
+    h.put(0, int32_t{1}).put(6, int16_t{9500}).put(50, count_of(d, field::points, 2)).put(54, int32_t{16});
+    h.put(154, 1.0).put(162, real_of(d, field::frequency, 400.13));
+    h.put(170, real_of(d, field::sweep_width, 5000) / 2);
+    return file_set{{{"m/a.fid", h.bytes() + stored<float>({1, 2, 3, 4}, true)}}, "m/a.fid", "MACFID1"};
+}
+
+// NMRi: 512 big-endian IEEE float words (99 points, 100 sweep width, 106 mode, 119 frequency),
+// then each row's reals and imaginary parts.
+std::optional<file_set> nmri(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    byte_image h(NMRI_HEADER_BYTES, true);
+    h.put(4 * 99, static_cast<float>(real_of(d, field::points, 2)));
+    h.put(4 * 100, static_cast<float>(real_of(d, field::sweep_width, 1000)));
+    h.put(4 * 119, static_cast<float>(real_of(d, field::frequency, 300))).put(4 * 106, 1.0f);
+    h.put(4 * 128, 9.0f).put(4 * 118, 75.0f);
+    return file_set{{{"n/x.dat", h.bytes() + stored<float>({1, 2, 3, 4}, true)}}, "n/x.dat", "NMRI"};
+}
+
+// AII Felix: a 1036-byte little-endian header (points at 384, sweep width at 448, frequency at
+// 452), then rows of (count, 32-bit values).
+std::optional<file_set> felix(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    byte_image h(AII_HEADER_BYTES);
+    h.put(0, int32_t{0x04030201}).put(4, int32_t{AII_HEADER_BYTES / 4 - 2}).put(12, int16_t{1});
+    h.put(24, int32_t{1}).put(384, int32_t{2});
+    h.put(448, static_cast<float>(real_of(d, field::sweep_width, 6000)));
+    h.put(452, static_cast<float>(real_of(d, field::frequency, 600.13)));
+    // Each row begins with the count of its values, which the rows are read by.
+    return file_set{{{"f/set.flx", h.bytes() + stored<int32_t>({count_of(d, field::points, 4), 3, -4, 5, 6, 4,
+                                                                7, 8, 9, 10})}},
+                    "f/set.flx",
+                    "FLXAII"};
+}
+
+// Galactic SPC, new form: flags, 'K', exponent -128 (floats), the points at 4, the abscissa's
+// ends as doubles at 8 and 16 in Hz (unit 1), the frequency in Hz as a float at 64; the sweep
+// width is the ends' span.
+std::optional<file_set> galactic(const damage& d) {
+    if (d.where == field::dwell || (d.where == field::sweep_width && value_of(d) < 0)) return std::nullopt;
+    byte_image h(512);
+    h.put<uint8_t>(1, 'K').put<int8_t>(3, -128).put(4, count_of(d, field::points, 4));
+    const double sw = real_of(d, field::sweep_width, 3000);
+    h.put(8, 0.0).put(16, std::isnan(sw) ? sw : sw * 3 / 4).put<uint8_t>(28, 1);
+    h.put(64, static_cast<float>(real_of(d, field::frequency, 400.13) * 1e6));
+    return file_set{{{"spc/x.spc", h.bytes() + std::string(32, '\0') + stored<float>({1, 2, 3, 4})}},
+                    "spc/x.spc"};
+}
+
+// GAML: XML parameters (SW_HZ, NUCFREQ in MHz) and base64 blocks of numvalues floats.
+std::optional<file_set> gaml(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    auto parameter = [](const std::string& name, const std::string& value) {
+        return "<parameter name=\"" + name + "\" label=\"" + name + "\" group=\"Acq\">" + value +
+               "</parameter>\r\n";
+    };
+    const std::string n = text_of(d, field::points, "2");
+    const std::string values = "<values byteorder=\"INTEL\" format=\"FLOAT32\" numvalues=\"" + n + "\">";
+    const std::string block = "\r\nAACAPwAAAEA=\r\n</values>\r\n";  // 1.0, 2.0
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GAML version=\"1.20\">\r\n<experiment>\r\n"
+        "<trace name=\"real\" technique=\"NMR\">\r\n" +
+        parameter("SW_HZ", text_of(d, field::sweep_width, "4000")) +
+        parameter("NUCFREQ", text_of(d, field::frequency, "400.13")) + parameter("NMREND", "NMREND") +
+        "<Xdata label=\"x\" units=\"ppm\">\r\n<link linkref=\"x\"/>\r\n" + values + block +
+        "</Xdata>\r\n<Ydata label=\"a\" units=\"u\">\r\n" + values + block +
+        "</Ydata>\r\n<Ydata label=\"b\" units=\"u\">\r\n" + values + block +
+        "</Ydata>\r\n</trace>\r\n</experiment>\r\n</GAML>\r\n";
+    return file_set{{{"gm/g.gaml", text}}, "gm/g.gaml"};
+}
+
+// ASCII columns: keyword lines (SF in MHz, SW in Hz) up to DATA, then one point a line; the
+// count is the lines'.
+std::optional<file_set> ascii(const damage& d) {
+    if (d.where == field::dwell || d.where == field::points) return std::nullopt;
+    const std::string text = text_lines({"SF " + text_of(d, field::frequency, "400.13"),
+                                         "SW " + text_of(d, field::sweep_width, "5000"), "domain time",
+                                         "DATA", "1 2", "3 4", "5 6", "7 8"});
+    return file_set{{{"asc/in.txt", text}}, "asc/in.txt", "ASC"};
+}
+
+// ATI: command lines ("/A 3 sw" the sweep width in Hz, "/S 1 f" the frequency in Hz), then the
+// points line "/G n type" and the text points.
+std::optional<file_set> ati(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string sf = d.where == field::frequency ? d.value : "400130000";
+    const std::string text =
+        text_lines({"/C sample one", "/G 0 0", "/A 3 " + text_of(d, field::sweep_width, "5000"), "/S 1 " + sf,
+                    "/G " + text_of(d, field::points, "4") + " 1", "1 2", "3 4", "5 6", "7 8"},
+                   "\r\n");
+    return file_set{{{"ati/in.ati", text}}, "ati/in.ati", "ATI"};
+}
+
+// ---- Clinical formats: tag entries (group, element, 32-bit length, value) ---------------------
+
+using kavo_test::tag_entry;
+
+// Philips MR: ACR-NEMA tags in ascending order; the points as texts in (0019,1085) and rows in
+// (0019,1084); the sample block (8201,1001) ends in the points, 8 bytes each, and 2 more bytes.
+std::optional<file_set> philips_mr(const damage& d) {
+    if (d.where != field::points) return std::nullopt;
+    std::string b = tag_entry(0x0008, 0x0010, "ACR-NEMA 2.0") + tag_entry(0x0010, 0x0010, "Doe") +
+                    tag_entry(0x0019, 0x1084, "1") + tag_entry(0x0019, 0x1085, d.value);
+    b += tag_entry(0x0029, 0x0001, std::string(5000 - 16 - b.size(), 'f'));
+    return file_set{{{"pm/x.spc", b + tag_entry(0x8201, 0x1001, std::string(8200, '\0'))}}, "pm/x.spc"};
+}
+
+// Elscint: big-endian tags among other bytes: the frequency text in MHz (0018,0084), the
+// bandwidth in Hz per point (0018,0095), the rows (0207,1016) and the sample block (72FF,1041) of
+// 4-byte points, whose size gives the count.
+std::optional<file_set> elscint(const damage& d) {
+    if (d.where == field::dwell || d.where == field::points) return std::nullopt;
+    auto tag = [](uint16_t g, uint16_t e, const std::string& v) { return tag_entry(g, e, v, true); };
+    char per_point[40];
+    std::snprintf(per_point, sizeof per_point, "%.17g", value_of(d) / 2048);
+    const std::string bandwidth = d.where == field::sweep_width ? per_point : "0.9765625";
+    const std::string b = "junk" + tag(0x0008, 0x0022, "20011231") + "MODEL" +
+                          tag(0x0018, 0x0084, text_of(d, field::frequency, "63.86")) +
+                          tag(0x0018, 0x0095, bandwidth) + tag(0x0207, 0x1016, std::string("\0\1zz", 4)) +
+                          tag(0x72FF, 0x1041, std::string(8192, '\0')) + "tail";
+    return file_set{{{"el/x.dat", b}}, "el/x.dat"};
+}
+
+// Siemens and GE MEDI: a tag file (manufacturer in (0008,0070)) whose protocol text gives the
+// frequency in Hz and the dwell time in ns; the samples are the last 8192 bytes (1024 points).
+std::string tag_file(const std::string& maker, const damage& d, size_t region) {
+    std::string r = std::string(16, 'x') + tag_entry(0x0008, 0x0022, "20160429\b") + std::string(1, '\0') +
+                    tag_entry(0x0008, 0x0070, maker) + std::string(1, '\0') + "### ASCCONV BEGIN ###\n" +
+                    "sTXSPEC.lFrequency = " + text_of(d, field::frequency, "63600000") + "\n" +
+                    "sRXSPEC.alDwellTime[0] = " + (d.where == field::dwell ? "0" : "250000") + "\n";
+    if (r.size() < region) r.resize(region, ' ');
+    return r + stored(std::vector<float>(2048, 1.0f));
+}
+std::optional<file_set> siemens(const damage& d) {
+    if (d.where != field::frequency && d.where != field::dwell) return std::nullopt;
+    return file_set{{{"si/x.ima", tag_file("SIEMENS", d, 0)}}, "si/x.ima"};
+}
+std::optional<file_set> ge_medi(const damage& d) {
+    if (d.where != field::frequency && d.where != field::dwell) return std::nullopt;
+    return file_set{{{"gm/x.dat", tag_file("ge medi scanner", d, 20004 - 8192)}}, "gm/x.dat"};
+}
+
+// GE Medical Systems, version 9 (little-endian): the label at 34, rows at 74, points (16 bits,
+// unsigned) at 80, their size at 82, the receivers at 200, a second sweep width at 216, the
+// sweep width at 368 and ten times the frequency in Hz at 424 (32 bits); samples from 61464.
+std::optional<file_set> ge_medical(const damage& d) {
+    if (d.where == field::dwell || (d.where == field::points && value_of(d) < 0) ||
+        (d.where == field::frequency && std::isnan(value_of(d))))
+        return std::nullopt;
+    byte_image b(61464);
+    b.put(0, 9.0f).text(34, "ge_med_nmr").put(74, int16_t{1});
+    b.put(80, static_cast<uint16_t>(count_of(d, field::points, 2))).put(82, int16_t{4});
+    b.put(202, int16_t{1});
+    const float sw = static_cast<float>(real_of(d, field::sweep_width, 5000));
+    b.put(216, sw).put(368, sw);
+    b.put(424, static_cast<int32_t>(real_of(d, field::frequency, 63.86) * 1e7));
+    return file_set{
+        {{"ge/x.7", b.bytes() + stored<int32_t>({9, 9, 9, 9, 1, 2, 3, 4, 9, 9, 9, 9, 5, 6, 7, 8})}},
+        "ge/x.7"};
+}
+
+// Philips spectroscopy type II: the .spar text ("key : value"; samples, synthesizer_frequency
+// in Hz, sample_frequency in Hz) beside the .sdat of VAX float pairs.
+std::optional<file_set> philips2(const damage& d) {
+    if (d.where == field::dwell) return std::nullopt;
+    const std::string sf = d.where == field::frequency ? d.value : "63895000";
+    const std::string spar = "!-----------\r\n! Philips\r\n!   GYROSCAN spectro\r\n!\r\n" +
+                             text_lines({"samples : " + text_of(d, field::points, "2"), "rows : 1",
+                                         "synthesizer_frequency : " + sf,
+                                         "sample_frequency : " + text_of(d, field::sweep_width, "2000")},
+                                        "\r\n");
+    std::string sdat;
+    for (float v : {1.5f, -2.0f, 3.0f, 4.0f}) sdat += kavo_test::vax_bytes(v);
+    return file_set{{{"ph/x.spar", spar}, {"ph/x.SDAT", sdat}}, "ph/x.spar"};
+}
+
+// SMIS: a 512-byte header (points at 0, rows at 4, the data type at 18), float pairs, then a text
+// tail (":SAMPLE_PERIOD 1 p" in tenths of a microsecond, ":OBSERVE_FREQUENCY nucleus, Hz").
+std::optional<file_set> smis(const damage& d) {
+    if (d.where == field::sweep_width) return std::nullopt;
+    byte_image h(SMIS_HEADER_BYTES);
+    h.put(0, count_of(d, field::points, 2)).put(4, int32_t{1}).put(18, int16_t{21}).put(156, int32_t{1});
+    const std::string tail = ":SAMPLE_PERIOD 1 " + std::string(d.where == field::dwell ? "0" : "200") +
+                             "\r\n:OBSERVE_FREQUENCY 1H, " + text_of(d, field::frequency, "300130000") +
+                             "\r\n:END\r\n";
+    return file_set{{{"sm/x.MRD", h.bytes() + stored<float>({1, 2, 3, 4}) + tail}}, "sm/x.MRD"};
+}
+
+// Hitachi R-1500: the 384-byte big-endian .PRM (the sweep width in ppm as a 16-bit word at 2)
+// beside the sample file of 16-bit words; the frequency (60 MHz) and the points (4096) are the
+// instrument's own.
+std::optional<file_set> hitachi(const damage& d) {
+    if (d.where != field::sweep_width || std::isnan(value_of(d))) return std::nullopt;
+    byte_image p(HITACHI_PRM_BYTES, true);
+    p.put(0, int16_t{0}).put(2, static_cast<int16_t>(value_of(d))).put(4, int16_t{8});
+    return file_set{{{"h/x.dat", std::string(8192, '\1')}, {"h/X.PRM", p.bytes()}},
+                    "h/x.dat",
+                    "HITACHI",
+                    value_of(d) == 0 ? "0" : "-60"};
+}
+
+// Nicolet NT: 20-bit words packed two in five bytes; a value is two words (fraction and
+// exponent). The sweep width at 324, the frequency at 330, the acquisition time in us at 326
+// (the points are that time over the dwell time the sweep width gives).
+std::string nicolet_packed(const std::vector<int32_t>& words) {
+    std::string bytes;
+    for (size_t k = 0; k < words.size(); k += 2) {
+        const uint64_t pair = uint64_t(static_cast<uint32_t>(words[k]) & 0xFFFFF) << 20 |
+                              (k + 1 < words.size() ? static_cast<uint32_t>(words[k + 1]) & 0xFFFFF : 0);
+        for (int b = 4; b >= 0; --b) bytes.push_back(static_cast<char>(pair >> (8 * b) & 0xFF));
+    }
+    return bytes;
+}
+std::optional<file_set> nicolet(const damage& d) {
+    if (d.where == field::dwell || d.where == field::points || std::isnan(value_of(d))) return std::nullopt;
+    std::vector<int32_t> w(512, 0);
+    w[0] = 11378;
+    w[9] = 0xFFFF, w[4] = 16, w[20] = 0xFFFF;
+    auto value = [&w](int n, double v) {
+        if (v == 0) return;
+        int e;
+        const auto F = static_cast<int64_t>(std::llround(std::frexp(v, &e) * (1 << 29)));
+        const int32_t low = static_cast<int32_t>(F & 1023);
+        w[size_t(n)] = static_cast<int32_t>(F >> 10);
+        w[size_t(n) + 1] = e < 0 && low ? (e - 1) * 1024 + low : e * 1024 + low;
+    };
+    value(324, real_of(d, field::sweep_width, 1000)), value(326, 7000);
+    value(330, real_of(d, field::frequency, 400.13));
+    for (int i = 0; i < 1024; ++i) w.push_back(i % 7);
+    return file_set{{{"nic/x.nic", nicolet_packed(w)}}, "nic/x.nic"};
+}
+
 const family FAMILIES[] = {
-    {"Azara", azara, "the header gives the sweep width, not a dwell time"},
-    {"Process Control Technology", pct, "the header gives the dwell time, not a sweep width"},
-    {"DDF raw CSI", ddf, "the descriptor gives the dwell time, not a sweep width"},
-    {"Siemens RDA", siemens_rda, "the header gives the dwell time, not a sweep width"},
-    {"JCAMP-DX", jcamp, "the file gives the sweep width or the ends of its axis, not a dwell time"},
-    {"LYBRICS", lybrics, "the parameters give the sweep width, not a dwell time"},
-    {"Tecmag NT-NMR", tecmag, "the header gives the sweep width, not a dwell time"},
-    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_lambda, "the header gives the sweep width, not a dwell time"},
-    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_als, "the header gives the sweep width, not a dwell time"},
-    {"Analogic", analogic, "the point count is the file's size, and the companion gives the sweep width"},
+    {"Azara", azara, "dwell: the header gives the sweep width, not a dwell time"},
+    {"Process Control Technology", pct, "SW: the header gives the dwell time, not a sweep width"},
+    {"DDF raw CSI", ddf, "SW: the descriptor gives the dwell time, not a sweep width"},
+    {"Siemens RDA", siemens_rda, "SW: the header gives the dwell time, not a sweep width"},
+    {"JCAMP-DX", jcamp, "dwell: the file gives the sweep width or the ends of its axis, not a dwell time"},
+    {"LYBRICS", lybrics, "dwell: the parameters give the sweep width, not a dwell time"},
+    {"Tecmag NT-NMR", tecmag, "dwell: the header gives the sweep width, not a dwell time"},
+    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_lambda, "dwell: the header gives the sweep width"},
+    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_als, "dwell: the header gives the sweep width"},
+    {"JEOL Lambda, ALS, Alpha and FXQ", jeol_fxq,
+     "points: the file's size gives them; dwell: none; nan: its values are 16-bit integers"},
+    {"Analogic", analogic, "points: the file's size gives them; dwell: the companion gives the sweep width"},
+    {"Bruker XWinNMR and TopSpin", bruker_xwin, "dwell: acqus gives SW_h, not a dwell time"},
+    {"Bruker XWinNMR and TopSpin", bruker_processed, "dwell: a spectrum has none; procs gives SW_p"},
+    {"Bruker Unix", bruker_unix, "dwell: acqus gives SW_h, not a dwell time"},
+    {"Bruker X32", bruker_x32, "dwell: the records give SW_h, not a dwell time"},
+    {"Bruker WinNMR", winnmr, "dwell: the .AQS gives SW_h, not a dwell time"},
+    {"Bruker Aspect", bruker_aspect,
+     "dwell: the header gives the sweep width; nan: its floats (mantissa and exponent words) hold none"},
+    {"Varian", varian, "dwell: procpar gives sw, not a dwell time"},
+    {"Chemagnetics", chemagnetics, "dwell: acq gives sw, not a dwell time"},
+    {"GE Omega", ge_omega, "dwell: the header gives spec_width0, not a dwell time"},
+    {"JEOL GX and the JEOL generic export", jeol_gx, "dwell: the records give FREQU, not a dwell time"},
+    {"JEOL GX and the JEOL generic export", jeol_generic,
+     "dwell: the header gives x_sweep, not a dwell time"},
+    {"JEOL Delta", jeol_delta, "dwell: the parameters give X_SWEEP, not a dwell time"},
+    {"MacFID and MacNMR", macfid, "dwell: the header gives the sweep width, not a dwell time"},
+    {"NMRi", nmri, "dwell: the header gives the sweep width, not a dwell time"},
+    {"AII and IRIS Felix", felix,
+     "dwell: the AII header gives the sweep width; the IRIS header holds the points only (its axis is "
+     "never given, and the output stage says so)"},
+    {"Galactic SPC", galactic,
+     "dwell: the abscissa's ends give the sweep width; SW -1: the ends' distance gives it, their order "
+     "only the direction"},
+    {"GAML", gaml, "dwell: the parameters give SW_HZ, not a dwell time"},
+    {"ASCII data pairs and ATI", ascii,
+     "points: the data lines are counted; dwell: the keywords give SW, not a dwell time"},
+    {"ASCII data pairs and ATI", ati, "dwell: the commands give the sweep width, not a dwell time"},
+    {"ACR-NEMA images and Philips MR", philips_mr,
+     "SW, SF, dwell: neither file gives an axis (the output stage says so at every import); the images' "
+     "sizes are fixed"},
+    {"Elcint", elscint,
+     "points: the sample block's size gives them; dwell: the bandwidth per point is given"},
+    {"Siemens spectroscopy", siemens, "SW: the protocol gives the dwell time; points: 1024, fixed"},
+    {"GE MEDI", ge_medi, "SW: the protocol gives the dwell time; points: 1024, fixed"},
+    {"GE Medical Systems", ge_medical,
+     "dwell: the header gives the sweep width; points -3: a 16-bit count without sign; SF nan: a 32-bit "
+     "integer of tenths of Hz"},
+    {"Philips spectroscopy type II", philips2, "dwell: the .spar gives sample_frequency, not a dwell time"},
+    {"SMIS", smis, "SW: the tail gives the sample period, not a sweep width"},
+    {"Hitachi R-1500", hitachi,
+     "SF, points: the instrument's own (60 MHz, 4096); dwell: none; SW nan: a 16-bit integer word"},
+    {"Nicolet NT and GE 1280", nicolet,
+     "points, dwell: the acquisition time over the sweep width gives them; nan: its values (fraction "
+     "and exponent words) hold none"},
 };
 
-// Families this table does not build files for yet, and why.
+// Families that hold no header values of their own.
 const std::pair<const char*, const char*> NOT_BUILT[] = {
-    {"ACR-NEMA images and Philips MR", "not built yet"},
-    {"ASCII data pairs and ATI", "not built yet"},
-    {"Bruker Aspect", "not built yet"},
-    {"Bruker Unix", "not built yet"},
-    {"Bruker X32", "not built yet"},
-    {"Bruker XWinNMR and TopSpin", "not built yet"},
     {"native files, converted rather than translated", "no translation: the native reader reads them"},
-    {"Chemagnetics", "not built yet"},
-    {"Elcint", "not built yet"},
-    {"AII and IRIS Felix", "not built yet"},
-    {"Galactic SPC", "not built yet"},
-    {"GAML", "not built yet"},
-    {"GE MEDI", "not built yet"},
-    {"GE Medical Systems", "not built yet"},
-    {"GE Omega", "not built yet"},
-    {"Hitachi R-1500", "not built yet"},
-    {"JEOL Delta", "not built yet"},
-    {"JEOL GX and the JEOL generic export", "not built yet"},
-    {"MacFID and MacNMR", "not built yet"},
-    {"Nicolet NT and GE 1280", "not built yet"},
-    {"NMRi", "not built yet"},
-    {"Philips spectroscopy type II", "not built yet"},
-    {"Siemens spectroscopy", "not built yet"},
-    {"SMIS", "not built yet"},
-    {"Varian", "not built yet"},
-    {"Bruker WinNMR", "not built yet"},
 };
 
 class DamagedValues : public kavo_test::BinaryImportTest {
@@ -287,15 +757,18 @@ TEST_F(DamagedValues, NoneIsTakenInSilence) {
             std::string said;
             for (const auto& box : services().boxes) said += box.text + "\n---\n";
             if (code == 0) {
-                EXPECT_FALSE(services().boxes.empty()) << "refused without a word";
+                // The reason is a warning, or the import's message (a file no format claims).
+                EXPECT_TRUE(!services().boxes.empty() ||
+                            (!message.empty() && message.find("Starting translation") == std::string::npos))
+                    << "refused without a word: " << message;
                 continue;
             }
             // Kept: a warning names the value as the file gives it (a dwell time of 0 as the sweep
             // width it cannot give), and the output stage's warnings name the file too.
             const bool named =
                 std::any_of(services().boxes.begin(), services().boxes.end(), [&](const auto& box) {
-                    return d.where == field::dwell ? box.text.find(path(set->input)) != std::string::npos
-                                                   : holds_word(box.text, d.value);
+                    if (d.where == field::dwell) return box.text.find(path(set->input)) != std::string::npos;
+                    return holds_word(box.text, set->shown ? set->shown : d.value);
                 });
             EXPECT_TRUE(named) << "imported (code " << code << ") and said:\n" << said;
         }

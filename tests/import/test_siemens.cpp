@@ -113,7 +113,7 @@ TEST_F(SiemensImport, DamagedValuesKeepTheFixedValues) {
     EXPECT_EQ(std::string(h.pulse_program), std::string(127, 'n'));
     EXPECT_FLOAT_EQ(h.sweep_width[0], 1.0f);
     EXPECT_FLOAT_EQ(h.frequency[0], 1.0f);  // no frequency: 1 MHz, and the output stage says so
-    EXPECT_TRUE(box_says("no usable spectrometer frequency (it reads 0 MHz)")) << boxes();
+    EXPECT_TRUE(box_says("no usable spectrometer frequency (it reads nan MHz)")) << boxes();
     EXPECT_FLOAT_EQ(h.delay, -1.0f);  // no alTE[0]: the reset value
 }
 

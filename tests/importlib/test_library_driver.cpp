@@ -7,7 +7,6 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -59,8 +58,7 @@ int test_translator(import_job& job) {
     job.header->domain[0] = 0;
     job.frame.ri_order = script.ri_order;
     script.header_dump_seen = job.frame.header_dump;
-    for (int i = 0; i < script.nan_values; ++i)
-        to_float(std::numeric_limits<double>::quiet_NaN(), job.frame.nan_values);
+    job.frame.nan_values += script.nan_values;  // samples that were no numbers, as a translator counts them
     if (!script.message.empty())
         std::snprintf(job.message, IMPORT_MESSAGE_SIZE, "%s", script.message.c_str());
     if (!script.warning.empty()) warning_box(script.warning.c_str());
