@@ -80,7 +80,8 @@ float slope_over(const hz_edges& e, int pixels) {
 
 struct cursor_position {
     long point = 0;
-    float hz = 0, ppm = 0;
+    float hz = 0;
+    double ppm = 0;
 };
 
 void put_line(DC& dc, int y, const char* text) {
@@ -109,10 +110,10 @@ void draw_2D_readout(DC& dc, int x, int y) {
     const int top = readout_box_top();
     char text[160];
     std::snprintf(text, sizeof text, "POINT=% 6ld   % 6.1f Hz-1D   % 7.3f PPM-1D", one.point + 1,
-                  static_cast<double>(one.hz), static_cast<double>(one.ppm));
+                  static_cast<double>(one.hz), one.ppm);
     put_line(dc, top + line_height, text);
     std::snprintf(text, sizeof text, "SLICE=% 6ld   % 6.1f Hz-2D   % 7.3f PPM-2D", two.point + 1,
-                  static_cast<double>(two.hz), static_cast<double>(two.ppm));
+                  static_cast<double>(two.hz), two.ppm);
     put_line(dc, top, text);
 }
 
@@ -126,13 +127,13 @@ void draw_reference_line(DC& dc, const cursor_position& one, float slope) {
     const long point2 = xpixel_to_point(x2);
     const float hz2 = get_interpolate_peaks() ? shown_edges().left - static_cast<float>(x2) * slope
                                               : hz_of(xpixel_to_point_f(x2), 0);
-    const float ppm2 = readout_hz_to_ppm(hz2, 0, -1.0f);
+    const double ppm2 = readout_hz_to_ppm(hz2, 0, -1.0);
     set_cursor_J_value(one.hz - hz2);
     format_J_value(one.hz - hz2);
     char text[160];
     std::snprintf(text, sizeof text, "AvgShift % 7.3f PPM    Difference==> PT=% 6ld   % 6.1f Hz   % 7.3f PPM",
-                  static_cast<double>((one.ppm + ppm2) / 2.0f), one.point - point2,
-                  static_cast<double>(one.hz - hz2), static_cast<double>(one.ppm - ppm2));
+                  (one.ppm + ppm2) / 2.0, one.point - point2, static_cast<double>(one.hz - hz2),
+                  one.ppm - ppm2);
     put_line(dc, readout_box_top() + line_height, text);
 }
 
@@ -149,8 +150,7 @@ void draw_1D_readout(DC& dc, int x, int y) {
     if (reference.set) draw_reference_line(dc, one, slope);
     char text[160];
     std::snprintf(text, sizeof text, "PT=% 6ld   % 6.1f Hz   % 7.3f PPM   HT=%6.2f", one.point + 1,
-                  static_cast<double>(one.hz), static_cast<double>(one.ppm),
-                  static_cast<double>(ypixel_to_percent(y)));
+                  static_cast<double>(one.hz), one.ppm, static_cast<double>(ypixel_to_percent(y)));
     put_line(dc, readout_box_top(), text);
 }
 
@@ -248,6 +248,6 @@ float readout_2D_hz(int x, const dc_rect& plot) {
     return hz_of(xpixel_to_point_rect_f(x, plot), 0);
 }
 
-float readout_hz_to_ppm(float hz, int d, float none) {
-    return headerA.frequency[d] > 0.0f ? static_cast<float>(hz_to_ppm(headerA, d, hz)) : none;
+double readout_hz_to_ppm(float hz, int d, double none) {
+    return headerA.frequency[d] > 0.0f ? hz_to_ppm(headerA, d, hz) : none;
 }

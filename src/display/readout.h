@@ -69,4 +69,4 @@ void reset_target_state();  // the TargetBox part
 float readout_2D_hz(int x, const dc_rect& plot);
 // The read-outs' ppm of dimension d (0, 1): Hz over SF less the offset in MHz; `none` without a
 // spectrometer frequency.
-float readout_hz_to_ppm(float hz, int d, float none);
+double readout_hz_to_ppm(float hz, int d, double none);
