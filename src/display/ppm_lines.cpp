@@ -273,9 +273,9 @@ void flash_PPM_line(HWND window) {
 
 void track_PPM_line_cursor(int x, int y) {
     const dc_rect plot = view().plot_2D;
-    const float hz1 = readout_2D_hz(x, plot);
+    const double hz1 = readout_2D_hz(x, plot);
     const float s = ypixel_to_slice_f(y, plot);
-    const float hz2 = point_to_hz(s, headerA.sweep_width[1], headerA.points[1], headerA.offset[1]);
+    const double hz2 = point_to_hz_d(s, headerA.sweep_width[1], headerA.points[1], headerA.offset[1]);
     set_PPM_line_cursor(readout_hz_to_ppm(hz1, 0, 0.0f), readout_hz_to_ppm(hz2, 1, -1.0f));
 }
 

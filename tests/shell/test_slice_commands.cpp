@@ -118,7 +118,7 @@ TEST_F(SliceCommandTest, PpmOfAPointIsOneOnTheAxisTheReadOutTheLinesAndTheExtrac
         zoomed.zoom_x0 = p;
         zoomed.zoom_x1 = p + 10;
         EXPECT_NEAR(axis_limits_1(hWndMain, AXIS_PPM, headerA, zoomed).start, ppm, TOLERANCE);
-        const float hz = point_to_hz(float(p), headerA.sweep_width[0], N, headerA.offset[0]);
+        const double hz = point_to_hz_d(p, headerA.sweep_width[0], N, headerA.offset[0]);
         const double read_out = readout_hz_to_ppm(hz, 0, 0.0);
         EXPECT_NEAR(read_out, ppm, TOLERANCE);
         // A PPM line made where the read-out stands keeps its ppm and is drawn on the point.
