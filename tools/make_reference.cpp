@@ -1,17 +1,23 @@
-// Writes the manual's command reference from the program's own tables: the command table (every
-// word with its synonyms), the main menu (where a word sits), the sub-routines' key tables and
-// menus, and the configuration keys; the one-line texts come from docs/manual/words.txt.
-//   make_reference <words.txt> <commands.html>   writes the page
-//   make_reference --check <words.txt>           fails when a word has no line or a line no word
-// The build writes the page; the check runs among the tests.
+// Writes the manual's pages that are made from the program's own tables: the command reference
+// (the command table with every word's synonyms, the main menu where a word sits, the sub-routines'
+// key tables and menus), the macro language (the items of SET, ASK and DO) and the configuration
+// file (the key table). The texts come from the manual's sources: one line per command word in
+// words.txt, per statement item in statements.txt, per configuration key in settings.txt; the
+// prose around the tables from macros.html.in and configuration.html.in.
+//   make_reference <sources> <manual>   writes commands.html, macros.html, configuration.html
+//   make_reference --check <sources>    fails when a word, item or key has no line, or a line none
+// The build writes the pages; the check runs among the tests.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,16 +25,19 @@
 #include "resources/menus.h"
 #include "shell/command_table.h"
 #include "shell/config_keys.h"
+#include "shell/macro_statements.h"
 #include "shell/menu_commands.h"
 #include "shell/subroutine_keys.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: make_reference <words.txt> <commands.html>\n"
-    "       make_reference --check <words.txt>\n"
-    "Writes the manual's command reference from the program's tables and the one-line texts of\n"
-    "words.txt, or checks that every command word has its line there.\n";
+    "usage: make_reference <sources> <manual>\n"
+    "       make_reference --check <sources>\n"
+    "Writes the manual's pages made from the program's tables (commands.html, macros.html,\n"
+    "configuration.html) into the folder <manual>, with the texts of the folder <sources>\n"
+    "(docs/manual), or checks that every command word, statement item and configuration key has its\n"
+    "line there.\n";
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -323,19 +332,216 @@ void write_keys(std::FILE* out, const words_file& words) {
 void write_configuration(std::FILE* out) {
     std::fputs(
         "<h2 id=\"configuration\">Configuration keys</h2>\n<p>The keys of the configuration file "
-        "<code>KAVO.INI</code> in the program folder, one <code>KEY value</code> a line, compared without "
-        "regard to case; <code>SET KEY value</code> in a macro sets one for the run.</p>\n<p>",
+        "<code>KAVO.INI</code> in the program folder, one <code>KEY=value</code> a line, compared without "
+        "regard to case; what each sets, its values and its start-up value: "
+        "<a href=\"configuration.html\">the configuration file</a>.</p>\n<p>",
         out);
     bool first = true;
     for (const ini_key& key : ini_key_table()) {
-        std::fprintf(out, "%s<code>%s</code>", first ? "" : ", ", html(key.name).c_str());
+        std::fprintf(out, "%s<a href=\"configuration.html#k-%s\"><code>%s</code></a>", first ? "" : ", ",
+                     html(key.name).c_str(), html(key.name).c_str());
         first = false;
     }
     std::fputs("</p>\n", out);
 }
 
-int check(const words_file& words) {
+// ---- statements.txt and settings.txt ------------------------------------------------------------
+
+// A line of statements.txt ("SET LB | words | text") or settings.txt ("KEY | value | start-up |
+// text"): the names it stands for, as written, and its further fields.
+struct text_line {
+    std::vector<std::string> names;
+    std::vector<std::string> fields;
+    int line = 0;
+};
+struct text_file {
+    std::vector<text_line> lines;
+    std::vector<std::string> problems;
+};
+
+bool read_text_lines(const std::string& path, size_t fields, text_file& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (trim(line).empty() || line[0] == '#') continue;
+        std::vector<std::string> parts = split(line, " | ");
+        if (parts.size() != fields + 1) {
+            out.problems.push_back(path + ":" + std::to_string(n) + ": not " + std::to_string(fields + 1) +
+                                   " fields separated by \" | \"");
+            continue;
+        }
+        text_line t;
+        t.names = split(parts[0], ", ");
+        t.fields.assign(parts.begin() + 1, parts.end());
+        t.line = n;
+        out.lines.push_back(std::move(t));
+    }
+    return true;
+}
+
+// A name of a line against a name of the program, without regard to case; "<n>" in the line's name
+// stands for a number.
+bool name_matches(const std::string& pattern, const std::string& name) {
+    const size_t at = pattern.find("<n>");
+    if (at == std::string::npos) return strcasecmp(pattern.c_str(), name.c_str()) == 0;
+    const std::string head = pattern.substr(0, at), tail = pattern.substr(at + 3);
+    if (name.size() <= head.size() + tail.size()) return false;
+    if (strncasecmp(name.c_str(), head.c_str(), head.size()) != 0) return false;
+    if (strcasecmp(name.c_str() + name.size() - tail.size(), tail.c_str()) != 0) return false;
+    for (size_t i = head.size(); i < name.size() - tail.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// The index of the line that names `name`, or -1.
+int line_naming(const text_file& file, const std::string& name) {
+    for (size_t i = 0; i < file.lines.size(); ++i)
+        for (const std::string& pattern : file.lines[i].names)
+            if (name_matches(pattern, name)) return static_cast<int>(i);
+    return -1;
+}
+
+// The program's names grouped by the line that stands for them, in the order of the program's
+// table (a group at the place of its first name); names without a line in groups of their own.
+struct name_group {
+    int line;
+    std::vector<std::string> names;
+};
+std::vector<name_group> group_names(const text_file& file, const std::vector<std::string>& names,
+                                    const std::string& prefix) {
+    std::vector<name_group> groups;
+    for (const std::string& name : names) {
+        const int line = line_naming(file, prefix + name);
+        auto it = line < 0 ? groups.end()
+                           : std::find_if(groups.begin(), groups.end(),
+                                          [&](const name_group& g) { return g.line == line; });
+        if (it == groups.end())
+            groups.push_back({line, {name}});
+        else
+            it->names.push_back(name);
+    }
+    return groups;
+}
+
+std::string code_list(const std::vector<std::string>& names, const char* anchor_prefix) {
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += ", ";
+        if (anchor_prefix)
+            text += "<code id=\"" + std::string(anchor_prefix) + html(name) + "\">" + html(name) + "</code>";
+        else
+            text += "<code>" + html(name) + "</code>";
+    }
+    return text;
+}
+
+// The program's own items of a statement, as its table holds them.
+std::vector<std::string> item_words(std::span<const statement_item> items) {
+    std::vector<std::string> words;
+    for (const statement_item& item : items) words.emplace_back(item.word);
+    return words;
+}
+
+struct statement_table {
+    const char* keyword;
+    std::span<const statement_item> (*items)();
+};
+const statement_table STATEMENT_TABLES[] = {
+    {"SET", set_statement_items},
+    {"ASK", ask_statement_items},
+    {"DO", do_statement_items},
+};
+
+std::string statement_rows(const statement_table& table, const text_file& statements) {
+    std::string rows = "<table>\n<tr><th>item</th><th>further words</th><th>what it does</th></tr>\n";
+    const std::string prefix = std::string(table.keyword) + " ";
+    for (const name_group& g : group_names(statements, item_words(table.items()), prefix)) {
+        const text_line* line = g.line < 0 ? nullptr : &statements.lines[size_t(g.line)];
+        rows += "<tr><td>" + code_list(g.names, nullptr) + "</td><td>" + (line ? html(line->fields[0]) : "") +
+                "</td><td>" + (line ? html(line->fields[1]) : "") + "</td></tr>\n";
+    }
+    return rows + "</table>\n";
+}
+
+std::vector<std::string> ini_names() {
+    std::vector<std::string> names;
+    for (const ini_key& key : ini_key_table()) names.emplace_back(key.name);
+    return names;
+}
+
+std::string setting_rows(const text_file& settings) {
+    std::string rows =
+        "<table>\n<tr><th>key</th><th>value</th><th>start-up value</th><th>what it sets</th></tr>\n";
+    for (const name_group& g : group_names(settings, ini_names(), "")) {
+        const text_line* line = g.line < 0 ? nullptr : &settings.lines[size_t(g.line)];
+        rows += "<tr><td>" + code_list(g.names, "k-") + "</td>";
+        for (size_t f = 0; f < 3; ++f)
+            rows += "<td>" + (line ? html(line->fields[f]) : std::string()) + "</td>";
+        rows += "</tr>\n";
+    }
+    return rows + "</table>\n";
+}
+
+// The page of `source` with each marker replaced by its text.
+bool write_from_template(const std::string& source, const std::string& page,
+                         const std::vector<std::pair<std::string, std::string>>& markers) {
+    std::ifstream in(source);
+    if (!in) {
+        std::fprintf(stderr, "make_reference: cannot read %s\n", source.c_str());
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [marker, replacement] : markers) {
+        const size_t at = text.find(marker);
+        if (at == std::string::npos) {
+            std::fprintf(stderr, "make_reference: %s lacks the marker %s\n", source.c_str(), marker.c_str());
+            return false;
+        }
+        text.replace(at, marker.size(), replacement);
+    }
+    replacing_file file(page.c_str());
+    std::FILE* out = file.open();
+    if (out) std::fputs(text.c_str(), out);
+    if (!out || !file.commit()) {
+        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", page.c_str(),
+                     refusal_text(file.error()).c_str());
+        return false;
+    }
+    return true;
+}
+
+// What lacks a line and which line stands for nothing, of one names file against the program's names.
+void check_lines(const text_file& file, const std::vector<std::string>& names, const char* what,
+                 std::vector<std::string>& problems) {
+    std::vector<bool> used(file.lines.size(), false);
+    for (const std::string& name : names) {
+        const int line = line_naming(file, name);
+        if (line < 0)
+            problems.push_back(std::string("the ") + what + " " + name + " has no line");
+        else
+            used[size_t(line)] = true;
+    }
+    for (size_t i = 0; i < file.lines.size(); ++i)
+        for (const std::string& pattern : file.lines[i].names) {
+            bool found = false;
+            for (const std::string& name : names) found = found || name_matches(pattern, name);
+            if (!found)
+                problems.push_back("line " + std::to_string(file.lines[i].line) + ": " + pattern + " is no " +
+                                   what);
+        }
+}
+
+int check(const words_file& words, const text_file& statements, const text_file& settings) {
     std::vector<std::string> problems = words.problems;
+    problems.insert(problems.end(), statements.problems.begin(), statements.problems.end());
+    problems.insert(problems.end(), settings.problems.begin(), settings.problems.end());
+    std::vector<std::string> items;
+    for (const statement_table& table : STATEMENT_TABLES)
+        for (const std::string& word : item_words(table.items()))
+            items.push_back(std::string(table.keyword) + " " + word);
+    check_lines(statements, items, "statement item", problems);
+    check_lines(settings, ini_names(), "configuration key", problems);
     std::set<std::string> known;
     for (const entry_ref& ref : all_entries()) {
         const std::vector<std::string> all = words_of(*ref.entry);
@@ -368,17 +574,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool checking = std::strcmp(argv[1], "--check") == 0;
-    const char* words_path = checking ? argv[2] : argv[1];
+    const std::string sources = std::string(checking ? argv[2] : argv[1]) + "/";
     words_file words;
-    if (!read_words(words_path, words)) {
-        std::fprintf(stderr, "make_reference: cannot read %s\n", words_path);
-        return 1;
+    text_file statements, settings;
+    for (const auto& [name, ok] :
+         {std::pair<std::string, bool>{"words.txt", read_words((sources + "words.txt").c_str(), words)},
+          {"statements.txt", read_text_lines(sources + "statements.txt", 2, statements)},
+          {"settings.txt", read_text_lines(sources + "settings.txt", 3, settings)}}) {
+        if (!ok) {
+            std::fprintf(stderr, "make_reference: cannot read %s%s\n", sources.c_str(), name.c_str());
+            return 1;
+        }
     }
-    if (checking) return check(words);
-    replacing_file file(argv[2]);
+    if (checking) return check(words, statements, settings);
+    const std::string manual = std::string(argv[2]) + "/";
+    const std::string reference = manual + "commands.html";
+    replacing_file file(reference.c_str());
     std::FILE* out = file.open();
     if (!out) {
-        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", argv[2],
+        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", reference.c_str(),
                      refusal_text(file.error()).c_str());
         return 1;
     }
@@ -389,17 +603,26 @@ int main(int argc, char** argv) {
         "href=\"index.html\">Contents</a>"
         "</nav>\n<h1>Command reference</h1>\n<p>Made from the program's own tables when kavo was built: "
         "<a href=\"#commands\">command words</a>, <a href=\"#keys\">sub-routine keys</a>, "
-        "<a href=\"#configuration\">configuration keys</a>.</p>\n",
+        "<a href=\"#configuration\">configuration keys</a>. Macro statements: "
+        "<a href=\"macros.html\">the macro language</a>.</p>\n",
         out);
     write_commands(out, words);
     write_keys(out, words);
     write_configuration(out);
     std::fputs("</body></html>\n", out);
     if (!file.commit()) {
-        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", argv[2],
+        std::fprintf(stderr, "make_reference: cannot write %s: %s\n", reference.c_str(),
                      refusal_text(file.error()).c_str());
         return 1;
     }
-    check(words);  // what lacks a line is said while building; the test fails on it
+    std::vector<std::pair<std::string, std::string>> statement_markers;
+    for (const statement_table& table : STATEMENT_TABLES)
+        statement_markers.emplace_back(std::string("<!-- ") + table.keyword + " -->",
+                                       statement_rows(table, statements));
+    if (!write_from_template(sources + "macros.html.in", manual + "macros.html", statement_markers) ||
+        !write_from_template(sources + "configuration.html.in", manual + "configuration.html",
+                             {{"<!-- KEYS -->", setting_rows(settings)}}))
+        return 1;
+    check(words, statements, settings);  // what lacks a line is said while building; the test fails on it
     return 0;
 }

@@ -79,7 +79,7 @@ void drop_fileC_stream() {
 // a message naming `path`.
 bool open_fileC_work(const char* path, std::FILE* existing) {
     std::string error;
-    const std::string folder = private_temp_folder(&error);
+    const std::string folder = run_temp_folder(&error);
     fileC_work = std::make_unique<replacing_file>((folder + "/fileC").c_str(), false);
     fileC = folder.empty() ? nullptr : fileC_work->open();
     bool ok = fileC != nullptr;

@@ -10,6 +10,7 @@ namespace {
 std::optional<outcome> refusal;
 std::optional<outcome> ending_note;
 std::optional<outcome> warning;
+std::string done_status;
 
 // `text` on one line without the blanks around it.
 std::string one_line(const std::string& text) {
@@ -30,6 +31,13 @@ outcome::outcome(ending end, const std::string& text, told_by how)
 outcome outcome::replied() {
     outcome o;
     o.replied_ = true;
+    return o;
+}
+
+outcome outcome::done_reporting(const std::string& status, bool replied) {
+    outcome o;
+    o.replied_ = replied;
+    o.text_ = status;
     return o;
 }
 
@@ -66,7 +74,7 @@ outcome take_noted_ending() {
 
 outcome noted_outcome(int result, const std::string& why_not) {
     if (ending_note) return *ending_note;
-    if (result != 0) return result == 2 ? outcome::replied() : outcome::done();
+    if (result != 0) return outcome::done_reporting(done_status, result == 2);
     return refusal ? *refusal : warning ? *warning : outcome::failed(why_not, told_by::status);
 }
 
@@ -84,6 +92,11 @@ void clear_outcome_notes() {
     refusal.reset();
     ending_note.reset();
     warning.reset();
+    done_status.clear();
+}
+
+void note_done_status(const std::string& text) {
+    done_status = text;
 }
 
 void reset_outcome_state() {

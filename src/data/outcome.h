@@ -26,6 +26,8 @@ class outcome {
     static outcome done() { return {}; }
     // Done, and the reply it appended to the command line stays visible (the result 2).
     static outcome replied();
+    // Done (or replied), with a report for the status bar as its text; its reason stays empty.
+    static outcome done_reporting(const std::string& status, bool replied = false);
     // `text` is the reply, the box or the status text as the window shows it (a reply keeps its
     // leading blanks); the reason is that text on one line, without the blanks around it.
     static outcome refused(const std::string& text, told_by how = told_by::reply);
@@ -37,7 +39,7 @@ class outcome {
     bool replied_in_line() const { return replied_; }
     // The reason on one line; empty for done.
     const std::string& reason() const { return reason_; }
-    // The text as the window shows it.
+    // The text as the window shows it (for done, the report it leaves in the status bar, if any).
     const std::string& text() const { return text_; }
     told_by how() const { return how_; }
     // The window has shown the text already (the command wrote its reply or showed its box on its
@@ -88,6 +90,10 @@ bool refusal_noted();
 // A note of note_ending since the last clear, which is taken; done when there is none.
 outcome take_noted_ending();
 void clear_outcome_notes();
+// A report the running command wants to stay in status part 0 once it is done (where the page it
+// printed went): the outcome made from its notes carries it as its text, which the shell shows in
+// place of emptying the part. A later note replaces an earlier one.
+void note_done_status(const std::string& text);
 
 // The data layer's reset calls this.
 void reset_outcome_state();

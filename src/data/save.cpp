@@ -1,9 +1,12 @@
 // The saving commands (see save.h).
 #include "data/save.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +22,7 @@
 #include "data/list_sections.h"
 #include "data/open_file.h"
 #include "data/path_util.h"
+#include "data/scratch_folder.h"
 #include "data/services.h"
 #include "data/shell_hooks.h"
 #include "data/slice.h"
@@ -168,6 +172,11 @@ int save_under(HWND window, char* name, char* title, int which, int named, const
 int save_named(HWND window, char* name, char* title, int which) {
     const std::string fileA = fileA_name;  // before SA's word renames it
     const char* word = next_command_token(" \t\r\n");
+    // A file in the run's scratch folder (a batch run's import) is saved under its name in the data
+    // folder: the scratch folder goes when the run ends.
+    char in_data_folder[PATH_SIZE];
+    if (!word && in_scratch_folder(name) && compose_path(in_data_folder, {data_dir, title}))
+        word = in_data_folder;
     if (!word) return save_under(window, name, title, which, 0, fileA.c_str());
     char path[PATH_SIZE];
     const int composed =
@@ -336,17 +345,27 @@ int keep_changes_in_new_file(HWND window, char* kept) {
     const int level = get_arrayed_level();
     if (!show.cvNMRdata || level < LEVEL_NONE || level > LEVEL_4D) return 0;
     char base[PATH_SIZE];
-    if (!(fileA_name[0] ? compose_path(base, {fileA_name}) : compose_path(base, {data_dir, "untitled"})))
+    // Kept beside File A, or in the data folder when File A is a scratch file of this run.
+    const bool beside = fileA_name[0] && !in_scratch_folder(fileA_name);
+    if (!(beside ? compose_path(base, {fileA_name})
+                 : compose_path(base, {data_dir, fileA_name[0] ? fileA_title : "untitled"})))
         return 0;
     for (int n = 1; n <= 99; ++n) {
         const std::string suffix = n == 1 ? ".unsaved" : ".unsaved" + std::to_string(n);
         if (!compose_path(kept, {base, suffix.c_str()})) return 0;
-        if (file_there(kept)) continue;
+        // The name is taken before it is written, so that a run beside this one never takes it too.
+        const int taken = ::open(kept, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (taken < 0) {
+            if (errno == EEXIST) continue;
+            return 0;
+        }
+        ::close(taken);
         // The header's path text names the file for as long as it is written.
         const header_kept header;
         copy_path(headerA.path, kept);
         const int written = write_data_set(window, kept, level);
         header.restore_path();
+        if (!written) ::unlink(kept);
         return written;
     }
     return 0;

@@ -21,7 +21,8 @@ int save_file(HWND window, char* name, char* title, int which, int named);
 // Writes the data set as "$" + File A's name into the FindFile result folder. 1 or 0.
 int save_file_in_find(HWND window);
 
-// SA and SB: a word names the file (a bare name lies in the data folder). 1 or 0.
+// SA and SB: a word names the file (a bare name lies in the data folder); without one, a name in
+// the run's scratch folder (an import of a batch run) is saved under its title in the data folder. 1 or 0.
 int save_file_command(HWND window, const char* word);
 int save_file_B_command(HWND window, const char* word);
 
@@ -38,7 +39,8 @@ int File_2D_Write(HWND window, long slice, const char* path);
 int save_LF_simulation(HWND window);
 
 // Keeps the data set (as a save at its level writes it) in a new file beside File A (in the data
-// folder as "untitled" when File A has no name): File A's name followed by ".unsaved", or
+// folder as "untitled" when File A has no name, and under File A's name there when File A is a
+// scratch file of this run): File A's name followed by ".unsaved", or
 // ".unsaved2" ... ".unsaved99" when that exists; no file is replaced. The data set, its names and
 // its modified flag stay as they were. 1 with the path in `kept` (PATH_SIZE), or 0.
 int keep_changes_in_new_file(HWND window, char* kept);

@@ -10,6 +10,7 @@
 
 #include "data/command_args.h"
 #include "data/dataset.h"
+#include "data/outcome.h"
 #include "data/services.h"
 #include "data/window_state.h"
 #include "display/axes.h"
@@ -114,11 +115,14 @@ bool platform_error(const char* what, int code) {
     return false;
 }
 
-// Pages that went to a file say where: on the status bar, and on stderr in a batch run.
-void report_print_file(const std::string& before) {
+// Pages that went to a file say where: on the status bar, and on stderr in a batch run. The caller
+// cleared the last file before ending the document.
+void report_print_file() {
     const std::string file = last_print_file();
-    if (file.empty() || file == before) return;
-    to_status_bar(0, ("Printed to " + file).c_str());
+    if (file.empty()) return;
+    const std::string report = "Printed to " + file;
+    to_status_bar(0, report.c_str());
+    note_done_status(report);  // the command's own success report leaves it standing
     if (headless::is_headless()) headless::report_line("printed to " + file);
 }
 
@@ -148,9 +152,9 @@ bool print_into_document(HWND window, DC& dc, int width, int height) {
     }
     debug_note("EndPage Printing Message Sent");
     if (!printer().keep_open) {
-        const std::string before = last_print_file();
+        clear_last_print_file();
         if (const int code = dc.end_doc(); code <= 0) return platform_error("EndDoc", code);
-        report_print_file(before);
+        report_print_file();
     }
     debug_note("EndDoc Printing Message Sent");
     return true;
@@ -487,9 +491,9 @@ int end_doc_command(HWND, const char*) {
     printer().job_state = 0;
     printer().keep_open = 0;
     if (!printer().dc) return refuse_reply("   No print job is open.");
-    const std::string before = last_print_file();
+    clear_last_print_file();
     if (printer().dc->end_doc() <= 0) return 0;
-    report_print_file(before);
+    report_print_file();
     return 1;
 }
 
@@ -500,13 +504,13 @@ bool end_open_print_job() {
     if (!open) return true;
     if (headless::is_headless())
         headless::report_line("The print job opened by StartDoc had no EndDoc: it is ended now.");
-    const std::string before = last_print_file();
+    clear_last_print_file();
     if (const int code = printer().dc->end_doc(); code <= 0) {
         platform_error("EndDoc", code);
         warn("Unable to print the page.");
         return false;
     }
-    report_print_file(before);
+    report_print_file();
     return true;
 }
 

@@ -2,8 +2,8 @@
 //
 // Layout: <data set>/<experiment>/fid or ser beside acqus (acqu), acqu2s (acqu2) for 2D, and
 // pdata/<processing>/1r + 1i or 2rr beside procs (proc), proc2s (proc2) and title. Experiment
-// and processing folders are numbered 1 to 999 (leading digits of the name). Every file is found
-// in any letter case.
+// and processing folders are numbered from 1 (leading digits of the name; newer instruments go
+// past 999, to 99999 and beyond). Every file is found in any letter case.
 // Samples: 32-bit integers, little-endian when BYTORDA (raw) or BYTORDP (processed) is 0, else
 // big-endian; raw files hold (real, imaginary) pairs, rows padded to 1024 bytes where the file's
 // size shows it; DTYPA 2 raw files hold 64-bit floats. 1r and 1i hold one part each; 2rr the real
@@ -60,13 +60,17 @@ std::string full_path(const char* path) {
     return ec ? std::string(path) : full.lexically_normal().string();
 }
 
-// The number of a numbered folder (leading digits), or 0 when it has none or it is above 999.
+// The number of a numbered folder (its leading digits), or 0 when it has none, it is 0 or it has
+// more digits than any experiment number (nine).
 int folder_number(const std::string& name) {
+    constexpr size_t MOST_DIGITS = 9;
     int n = 0;
     size_t i = 0;
-    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && n <= 999; ++i)
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i) {
+        if (i == MOST_DIGITS) return 0;
         n = n * 10 + (name[i] - '0');
-    return (i > 0 && n >= 1 && n <= 999) ? n : 0;
+    }
+    return n;
 }
 
 std::string name_without_extension(const std::string& file_name) {

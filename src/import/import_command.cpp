@@ -1,5 +1,6 @@
 #include "import/import_command.h"
 
+#include <stdlib.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -19,10 +20,12 @@
 #include "data/open_file.h"
 #include "data/path_util.h"
 #include "data/replacing_file.h"
+#include "data/scratch_folder.h"
 #include "data/services.h"
 #include "data/slice.h"
 #include "data/subroutine_state.h"
 #include "data/text_util.h"
+#include "import/import_files.h"
 #include "import/import_formats.h"
 #include "import/tranauto.h"
 
@@ -33,6 +36,7 @@ char import_file_title[PATH_SIZE] = {};
 char import_out_path[IMPORT_PATH_SIZE] = {};
 char import_out_title[PATH_SIZE] = {};
 char default_import_out_dir[PATH_SIZE] = {};
+int import_output_kept = 1;
 int bruker_aspect_ri = 0;
 int bruker_xwin_ri = 0;
 int bruker_unix_bs = 0;
@@ -72,6 +76,67 @@ int name_output(const char* path, const char* out_name, const char* out_dir) {
     return 1;
 }
 
+// ---- This import's own folder ------------------------------------------------------------------
+
+// A new folder for one import in the run's scratch folder, with its separator: nothing else writes
+// there, so what is read back is what this import wrote. Empty when it cannot be made.
+std::string own_import_folder() {
+    const std::string scratch = scratch_folder();
+    if (scratch.empty()) return {};
+    std::string pattern = scratch + "import-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern + "/";
+}
+
+// The folder the file takes its place in once read back: the one the configuration names, else,
+// in the window, the one the road names; empty in a batch run that names none.
+std::string folder_kept_in(const char* out_dir) {
+    if (default_import_out_dir[0]) {
+        const size_t n = std::strlen(default_import_out_dir);
+        const std::string named = std::string(default_import_out_dir) +
+                                  (is_path_separator(default_import_out_dir[n - 1]) ? "" : "/");
+        if (is_dir_writable(named.c_str())) return named;
+    }
+    return import_output_kept ? std::string(out_dir ? out_dir : "") : std::string();
+}
+
+// Where the written file is to be kept, asked about as the driver asks about its output: false
+// when the file may not be replaced there (the reason told) or the user keeps the one there.
+bool may_keep_at(HWND window, const char* input, const std::string& target) {
+    if (is_import_input(input, target.c_str()))
+        return refuse_with_box("Input and Output file names are identical.\nNot allowed!") != 0;
+    if (!file_exists(target.c_str())) return true;
+    if (get_no_overwrite()) return refuse_with_box(NO_OVERWRITE_MESSAGE) != 0;
+    if (link_running || get_ImportAskNoQuestions()) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Target file name already exists: %s\nOverwrite?",
+                  target.c_str());
+    return message_box(window, message_buffer, "Replace?", MB_YES_NO_CANCEL | MB_ICON_QUESTION) == ID_YES;
+}
+
+// `target` := a copy of `source`, whole or not at all. False after telling why.
+bool copy_whole(const char* source, const std::string& target) {
+    int reason = 0;
+    std::FILE* in = open_for_reading(source, &reason);
+    replacing_file out(target.c_str());
+    std::FILE* stream = in ? out.open() : nullptr;
+    bool ok = stream != nullptr;
+    char block[1 << 16];
+    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        ok = std::fwrite(block, 1, got, stream) == got;
+    ok = ok && !std::ferror(in) && out.commit();
+    if (in) std::fclose(in);
+    if (ok) return true;
+    std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "Unable to open output file\n%s\nfor writing!\n%s",
+                  target.c_str(), refusal_text(in ? out.error() : reason).c_str());
+    refuse_with_box(message_buffer);
+    return false;
+}
+
+void remove_folder(const std::string& folder) {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+}
+
 // ---- The driver call ----------------------------------------------------------------------------
 
 // "Failed to import\n" and the driver's text, which is also the reason the command failed;
@@ -93,11 +158,10 @@ int16_t run_driver(HWND window, const char* path, const char* format) {
         report_failure(message);
         return 0;
     }
-    if (!link_running) {
+    // File A takes the file's name once it has been read back, where it is kept.
+    if (!link_running)
         show_import_message(window, message,
                             get_debug_messages() ? START_MESSAGE_DEBUG_MS : START_MESSAGE_MS);
-        remember_file_A_name(import_out_path);
-    }
     return code;
 }
 
@@ -189,6 +253,9 @@ point_fix correction_of(int16_t code) {
 void set_import_out_dir(const char* folder) {
     copy_text(default_import_out_dir, sizeof default_import_out_dir, folder);
 }
+void set_import_output_kept(int kept) {
+    import_output_kept = kept;
+}
 void set_BRUKER_ASPECT_RI(int flag) {
     bruker_aspect_ri = flag;
 }
@@ -203,14 +270,39 @@ void set_BRUKER_UNIX_BS(int flag) {
 
 int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
                        const char* format, char* written) {
-    if (!name_output(path, out_name, out_dir)) return 0;
-    if (get_no_overwrite() && file_exists(import_out_path)) return refuse_with_box(NO_OVERWRITE_MESSAGE);
+    const std::string own = own_import_folder();
+    const std::string kept_in = own.empty() ? std::string(out_dir ? out_dir : "") : folder_kept_in(out_dir);
+    if (!name_output(path, out_name, own.empty() ? out_dir : own.c_str())) {
+        remove_folder(own);
+        return 0;
+    }
+    if (own.empty() && get_no_overwrite() && file_exists(import_out_path))
+        return refuse_with_box(NO_OVERWRITE_MESSAGE);
     log_file_opened(path);
     const int16_t code = run_driver(window, path, format);
-    if (!code) return 0;
+    // The file this import wrote (the driver may have named it anew, or taken the input itself),
+    // and where it is to stay.
+    const bool in_own = !own.empty() && std::strncmp(import_out_path, own.c_str(), own.size()) == 0;
+    std::string target;
+    if (code && in_own && !kept_in.empty()) target = kept_in + (import_out_path + own.size());
+    if (!code ||
+        (!target.empty() && (!may_keep_at(window, path, target) || !copy_whole(import_out_path, target)))) {
+        drop_handed_rows();
+        remove_folder(own);
+        return 0;
+    }
     const int read = FileRead(window, import_out_path);
     drop_handed_rows();  // those the read did not take
-    if (!read) return refuse_with_box("Failure to read imported file back from disk.");
+    if (!read) {
+        if (!target.empty()) remove_folder(own);
+        return refuse_with_box("Failure to read imported file back from disk.");
+    }
+    if (!target.empty()) {
+        remove_folder(own);  // File A is the kept copy from now on
+        copy_text(import_out_path, sizeof import_out_path, target.c_str());
+    } else if (!in_own) {
+        remove_folder(own);
+    }
     remember_file_A_name(import_out_path);
     bruker_ri_fix(window, fileA_name, code);
     set_window_title(window, import_out_title);

@@ -21,9 +21,12 @@ int import_command(HWND window, const char* word);
 int do_import(HWND window, const char* keyword);
 
 // The import road of every command that opens a foreign file: translates `path` into a native
-// file in `out_dir` named `out_name` (null: "$" + the input's name and extension), reads it back
-// as File A and shows its name in the window title; `written` (PATH_SIZE) receives the native
-// file's path. `format` names the format (null or empty: detect it). 1 or 0, the failure reported.
+// file named `out_name` (null: "$" + the input's name and extension) in a folder of this import's
+// own in the scratch folder, and reads it back from there as File A; then, in the window or when
+// DEFAULT_IMPORT_OUT_DIR names a folder, the file takes its place in `out_dir` (or that folder) and
+// File A is named there. Shows the name in the window title; `written` (PATH_SIZE) receives the
+// native file's path. `format` names the format (null or empty: detect it). 1 or 0, the failure
+// reported.
 int translate_and_read(HWND window, const char* path, const char* out_name, const char* out_dir,
                        const char* format, char* written);
 // Makes translate_and_read the data model's import road.
@@ -42,6 +45,8 @@ void bruker_ri_fix(HWND window, const char* path, int16_t code);
 
 // Configuration setters.
 void set_import_out_dir(const char* folder);
+// import_output_kept: 0 for a batch run.
+void set_import_output_kept(int kept);
 void set_BRUKER_ASPECT_RI(int flag);
 void set_BRUKER_XWIN_RI(int flag);
 void set_BRUKER_UNIX_BS(int flag);

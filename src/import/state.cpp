@@ -15,6 +15,7 @@ void reset_import_state() {
     std::memset(import_out_path, 0, sizeof import_out_path);
     std::memset(import_out_title, 0, sizeof import_out_title);
     std::memset(default_import_out_dir, 0, sizeof default_import_out_dir);
+    import_output_kept = 1;
     bruker_aspect_ri = bruker_xwin_ri = bruker_unix_bs = 0;
     set_bRI(0);
     set_ImportAskNoQuestions(0);

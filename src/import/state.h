@@ -22,6 +22,11 @@ extern char import_out_path[IMPORT_PATH_SIZE];
 extern char import_out_title[PATH_SIZE];
 // DEFAULT_IMPORT_OUT_DIR: where imports write when it names a writable folder; empty when unset.
 extern char default_import_out_dir[PATH_SIZE];
+// Whether an import leaves its native file in the folder its road names (the data folder) when
+// DEFAULT_IMPORT_OUT_DIR names none: 1 in the window, where the user finds it there; 0 in a batch
+// run, whose imports stay in the run's scratch folder. Every import is written into a folder of its
+// own in the scratch folder first and read back from there, so no run reads what another wrote.
+extern int import_output_kept;
 // BRUKER_ASPECT_RI, BRUKER_XWIN_RI, BRUKER_UNIX_BS: corrections of the data read back.
 extern int bruker_aspect_ri;
 extern int bruker_xwin_ri;
@@ -45,7 +50,7 @@ extern char SEE_path[PATH_SIZE];
 // clang-format off
 #define KAVO_IMPORT_RESET_GLOBALS(X) \
     X(import_file_name) X(import_file_title) X(import_out_path) X(import_out_title) X(default_import_out_dir) \
-    X(bruker_aspect_ri) X(bruker_xwin_ri) X(bruker_unix_bs) \
+    X(import_output_kept) X(bruker_aspect_ri) X(bruker_xwin_ri) X(bruker_unix_bs) \
     X(SEE_bytes_to_skip) X(SEE_word_type) X(SEE_complex) X(SEE_big_endian) X(SEE_path)
 // clang-format on
 

@@ -48,3 +48,6 @@ std::unique_ptr<DC> create_printer_dc(const printer_choice& choice);
 std::string printer_refusal();
 // The PDF file the last document ended on a printer DC went to (empty when none went to a file).
 std::string last_print_file();
+// Forgets that file, so that the next end of a document tells whether it went to a file even when
+// its name is the one the last went to (that file since deleted, the name free again).
+void clear_last_print_file();

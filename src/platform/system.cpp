@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -31,6 +32,30 @@ void record(const char* kind, const std::string& detail) {
 // Recording only (a headless run, a test), nothing is started: stderr says what would have been.
 void say_not_started(const char* what, const std::string& detail) {
     std::fprintf(stderr, "kavo: %s: %s\n", what, detail.c_str());
+}
+
+// ---- The run's own folder ----
+// Made once per process; the process that made it removes it at exit (a forked child never does).
+struct run_folder {
+    std::string path;
+    pid_t owner = 0;
+    bool kept = false;  // a file in it was named to the user
+};
+run_folder& this_run() {  // made when first used: a start-up writes nothing here
+    static run_folder folder;
+    return folder;
+}
+
+void remove_run_folder() {
+    run_folder& run = this_run();
+    if (run.path.empty() || run.kept || run.owner != getpid()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(run.path, ec);
+}
+
+// A file shown to the user outlives the run: its folder stays.
+void keep_if_in_run_folder(const std::string& file) {
+    if (in_run_temp_folder(file)) this_run().kept = true;
 }
 
 // Words of a command line; double quotes group blanks into a word and are dropped.
@@ -144,12 +169,39 @@ std::string private_temp_folder(std::string* error) {
     return folder;
 }
 
+std::string run_temp_folder(std::string* error) {
+    run_folder& run = this_run();
+    const std::string own = private_temp_folder(error);
+    if (own.empty()) return {};
+    // Made again when TMPDIR has changed since, or the folder has gone.
+    struct stat st {};
+    if (!run.path.empty() && run.owner == getpid() && run.path.compare(0, own.size() + 1, own + "/") == 0 &&
+        lstat(run.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return run.path;
+    std::string pattern = own + "/run-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        if (error) *error = own + ": no folder of this run can be made in it";
+        return {};
+    }
+    const bool first = run.owner == 0;
+    run = {pattern, getpid(), false};
+    if (first) std::atexit(remove_run_folder);
+    return run.path;
+}
+
+bool in_run_temp_folder(const std::string& path) {
+    const run_folder& run = this_run();
+    return !run.path.empty() && path.size() > run.path.size() &&
+           path.compare(0, run.path.size(), run.path) == 0 && path[run.path.size()] == '/';
+}
+
 int start_program(const char* command_line, bool hidden) {
     const std::string line = command_line ? command_line : "";
     const std::vector<std::string> words = split_command_line(line.c_str());
     const int code = launch_check(words);
     if (!launched(code)) return code;
     record("start", line);
+    for (const std::string& word : words) keep_if_in_run_folder(word);
     if (recorded_only) {
         say_not_started("program not started", line);
         return LAUNCH_OK;
@@ -160,6 +212,7 @@ int start_program(const char* command_line, bool hidden) {
 // A program started for the user on `file`: `words` with the file as one more word. Recording
 // only, the file is named on stderr as `what`.
 int launch_with_file(std::vector<std::string> words, const std::string& file, const char* what) {
+    keep_if_in_run_folder(file);
     words.push_back(file);
     if (recorded_only) {
         say_not_started(what, file);
@@ -252,6 +305,7 @@ void free_library(void* library) {
 bool play_wav_file(const char* path) {
     const std::string file = path ? path : "";
     record("sound", file);
+    keep_if_in_run_folder(file);
     if (access(file.c_str(), R_OK) != 0) return false;
     if (recorded_only) {
         say_not_started("sound not played", file);
@@ -263,16 +317,24 @@ bool play_wav_file(const char* path) {
 }
 
 bool show_help_file(const char* path, const char* key) {
+    return show_help_page(path, key, nullptr) == help_shown::shown;
+}
+
+help_shown show_help_page(const char* path, const char* key, const char* opener) {
     const std::string file = path ? path : "";
     const std::string topic = key ? key : "";
     record("help", topic.empty() ? file : file + "#" + topic);
-    if (access(file.c_str(), R_OK) != 0) return false;
+    if (access(file.c_str(), R_OK) != 0) return help_shown::no_page;
     if (recorded_only) {
         say_not_started("help not shown", topic.empty() ? file : file + "#" + topic);
-        return true;
+        return help_shown::shown;
     }
-    if (find_program("xdg-open").empty()) return false;
-    return spawn_detached({"xdg-open", file}, true);
+    const std::string named = opener ? opener : "";
+    if (strcasecmp(named.c_str(), "NONE") == 0) return help_shown::no_opener;
+    std::vector<std::string> words = split_command_line(named.empty() ? "xdg-open" : named.c_str());
+    if (!launched(launch_check(words))) return help_shown::no_opener;
+    words.push_back(file);
+    return spawn_detached(words, true) ? help_shown::shown : help_shown::no_opener;
 }
 
 void log_off_user() {

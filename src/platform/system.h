@@ -20,6 +20,15 @@ std::string executable_path();
 // a directory of ours, or is a link. No trailing "/".
 std::string private_temp_folder(std::string* error = nullptr);
 
+// This run's own folder for its scratch files, "<private temp folder>/run-XXXXXX" (mode 0700), made
+// on first use: no other run of the program ever writes in it. It is removed with its contents when
+// the process ends, unless the run named one of its files to the user (a report that stderr names
+// in place of an editor, a file handed to another program). Empty (and `error` says why) when it
+// cannot be made. No trailing "/".
+std::string run_temp_folder(std::string* error = nullptr);
+// True when `path` lies in this run's folder (as run_temp_folder gave it; false before it is made).
+bool in_run_temp_folder(const std::string& path);
+
 // Results of starting another program, in the convention callers report on: 32 and above when
 // it was started, else why not.
 enum : int {
@@ -80,6 +89,10 @@ bool play_wav_file(const char* path);
 // an HTML page); false when the file cannot be read or there is no way to show it. The request is
 // recorded either way.
 bool show_help_file(const char* path, const char* key);
+// The same in the program `opener` names (program and words, as start_program takes them; null,
+// empty: the desktop's opener; "NONE", in any case: none), saying which part failed.
+enum class help_shown { shown, no_page, no_opener };
+help_shown show_help_page(const char* path, const char* key, const char* opener);
 // Stands in for logging the user off at exit: recorded, nothing else happens.
 void log_off_user();
 

@@ -28,7 +28,7 @@ void show_unshown(const outcome& o) {
 void report_line_outcome(HWND window, const outcome& o, const line_report& how) {
     if (o.ok()) {
         if (o.replied_in_line() && !how.replied_clears_status) return;
-        to_status_bar(0, "");
+        to_status_bar(0, o.text().c_str());
         if (!get_command_logged()) log_command_line();
         return;
     }

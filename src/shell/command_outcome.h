@@ -25,7 +25,8 @@ struct line_report {
     bool replied_clears_status = false;
 };
 
-// Done: status part 0 emptied, the line logged unless the command logged itself. Otherwise: a
+// Done: status part 0 emptied (or given the report the command noted to stay there), the line
+// logged unless the command logged itself. Otherwise: a
 // beep; the reply or box unless the command showed it already; the reason in status part 0; " ?"
 // after a short line without a reply; a running link ends as `how` says; a running macro stops
 // there, and a batch run says "kavo: <macro>:<line>: <reason>" on stderr and ends with exit 1.

@@ -66,16 +66,18 @@ const help_topic HELP_TOPICS[] = {
     {nullptr, SUPPORT_HELP_CONTEXT, "Technical Support", "support.html"},
 };
 
-// Opens a page of the manual in the user's browser (a batch run names it on stderr instead); a
-// page that is not there is said so.
+// Opens a page of the manual in the user's browser, the one the Browser key names (a batch run
+// names the page on stderr instead); a page that is not there, or no program to show it, is said so.
 void open_manual_page(const char* page) {
     char folder[PATH_SIZE] = "";
     split_full_path(help_file, folder, nullptr, nullptr);
     const std::string file = std::string(folder) + (page ? page : MANUAL_START_PAGE);
     if (get_debug_messages()) warning_box(file.c_str());
-    if (show_help_file(file.c_str(), "")) return;
+    const help_shown shown = show_help_page(file.c_str(), "", browser_path);
+    if (shown == help_shown::shown) return;
     char text[PATH_SIZE + 256];
-    std::snprintf(text, sizeof text, MANUAL_MISSING_TEXT, file.c_str());
+    std::snprintf(text, sizeof text, shown == help_shown::no_page ? MANUAL_MISSING_TEXT : NO_HELP_OPENER_TEXT,
+                  file.c_str());
     warning_box(text);
 }
 

@@ -29,6 +29,9 @@ inline constexpr const char* MANUAL_INDEX_PAGE = "commands.html";
 // What help says when the page is not there (the full path in %s).
 inline constexpr const char* MANUAL_MISSING_TEXT =
     "Cannot find the help page %s.\nThe manual is installed in the folder manual beside the program.";
+// What help says when the page is there but no program can open it (the full path in %s).
+inline constexpr const char* NO_HELP_OPENER_TEXT =
+    "There is no program to open the page %s.\nName your browser with the Browser key of KAVO.INI.";
 // Contexts of the pages that no sub-routine test gives: the menu items "&Data File Format" and
 // "&Technical Support", and the phase sub-routines PH and PE (which Shift+F1 opens).
 inline constexpr int DATA_FILE_FORMAT_HELP_CONTEXT = 3;

@@ -7,8 +7,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "analysis/settings.h"
 #include "data/dataset.h"
@@ -113,6 +117,7 @@ bool next_token(const std::string& text, size_t& pos, const char* separators, st
 const char* const FIRST_SEPARATORS = " \r\n";
 const char* const VALUE_SEPARATORS = "\"'\r\n";
 const char* const NEXT_SEPARATORS = " \"\r\n";
+const char* const VALUE_END = " \"'\r\n";
 
 // ---- WM_Create, step by step ------------------------------------------------------------------------
 
@@ -122,7 +127,7 @@ std::string executable() {
 
 void set_temp_file_path() {
     std::string why;
-    const std::string folder = private_temp_folder(&why);
+    const std::string folder = run_temp_folder(&why);
     if (folder.empty()) {
         std::snprintf(message_buffer, MESSAGE_BUFFER_SIZE, "No private folder for temporary files:\n%s",
                       why.c_str());
@@ -133,13 +138,57 @@ void set_temp_file_path() {
     compose_path(temp_file_path, {folder.c_str(), "/", TEMP_FILE_NAME});
 }
 
+// The user's own data folder: $XDG_DATA_HOME/kavo/DATA/, else ~/.local/share/kavo/DATA/; empty
+// when neither is known.
+std::string user_data_folder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/kavo/DATA/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/kavo/DATA/";
+    return {};
+}
+
+// Copies the shipped files of the program's DATA/ that `folder` lacks (tables, samples).
+void seed_data_folder(const std::string& shipped, const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped, ec)) {
+        std::error_code each;
+        if (!entry.is_regular_file(each)) continue;
+        std::filesystem::copy_file(entry.path(), folder + entry.path().filename().string(),
+                                   std::filesystem::copy_options::skip_existing, each);
+    }
+}
+
+// Where the program folder's DATA/ cannot be written (a shared installation), the user's own data
+// folder takes its place, made and seeded with the shipped files on first use, which is said.
+void use_writable_data_folder() {
+    if (is_dir_writable(data_dir)) return;
+    const std::string own = user_data_folder();
+    if (own.empty() || own.size() >= PATH_SIZE) return;
+    std::error_code ec;
+    const bool first_use = !std::filesystem::exists(own, ec);
+    std::filesystem::create_directories(own, ec);
+    if (!is_dir_writable(own.c_str())) return;
+    if (first_use) {
+        seed_data_folder(data_dir, own);
+        const std::string text = std::string("The program folder's data folder ") + data_dir +
+                                 " cannot be written: your data and imports go to " + own;
+        if (headless::is_headless())
+            headless::report_line(text);
+        else
+            message_box(nullptr, text.c_str(), caption, MB_OK_ONLY | MB_ICON_INFORMATION);
+    }
+    std::snprintf(data_dir, PATH_SIZE, "%s", own.c_str());
+}
+
 void set_program_paths() {
     char cwd[PATH_MAX] = "";
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
     if (!find_program_folder(executable().c_str(), cwd, root_path)) root_path[0] = '\0';
     compose_path(macro_dir, {root_path, "MAC/"});
     if (compose_path(data_dir, {root_path, "DATA/"}) && !is_dir_writable(data_dir)) mkdir(data_dir, 0777);
-    compose_path(import_dir, {root_path, "DATA/"});
+    use_writable_data_folder();
+    std::snprintf(import_dir, PATH_SIZE, "%s", data_dir);
     compose_path(help_file, {root_path, MANUAL_FOLDER, MANUAL_START_PAGE});
     if (ini_path[0] == '\0') compose_path(ini_path, {root_path, INI_FILE_NAME});
     set_temp_file_path();
@@ -278,7 +327,11 @@ bool batch_request_usable(const char* command_line) {
 
 int WinMain(const char* command_line, int show_state) {
     // Nobody is there to use an editor, a player or a help viewer that a headless run would open.
-    if (headless::is_headless()) set_system_requests_recorded_only(true);
+    // Nor to find an import's native file in the data folder: a batch run's imports stay its own.
+    if (headless::is_headless()) {
+        set_system_requests_recorded_only(true);
+        set_import_output_kept(0);
+    }
     if (!begin_program(command_line, show_state)) return 0;
     if (headless::is_headless()) start_batch_run(hWndMain);
     return run_program_loop();
@@ -385,13 +438,20 @@ void parse_command_line(const char* command_line, startup_request* request) {
     size_t pos = 0;
     std::string token, value;
     bool plain_word = false;
+    std::string words;  // the plain words, without their quotes, one blank between them
     for (bool more = next_token(line, pos, FIRST_SEPARATORS, token); more;
          more = next_token(line, pos, NEXT_SEPARATORS, token)) {
         if (token[0] != '-') {
             plain_word = true;
+            if (!words.empty()) words += ' ';
+            for (const char c : token)
+                if (c != '\'' && c != '"') words += c;
             continue;
         }
-        if (!next_token(line, pos, VALUE_SEPARATORS, value)) break;
+        // A quoted value runs to its closing quote, any other to the next blank.
+        const size_t start = line.find_first_not_of(' ', pos);
+        const bool quoted = start != std::string::npos && (line[start] == '"' || line[start] == '\'');
+        if (!next_token(line, pos, quoted ? VALUE_SEPARATORS : VALUE_END, value)) break;
         const char which = token.size() > 1 ? token[1] : '\0';
         if (which == 'i' && compose_path(request->ini_file, {value.c_str()})) request->ini_given = true;
         if (which == 'm') {
@@ -400,9 +460,7 @@ void parse_command_line(const char* command_line, startup_request* request) {
         }
     }
     if (!plain_word) return;
-    // The whole line without its quotes, at any length (a longer one is refused, not cut).
-    std::string unquoted;
-    for (const char c : line)
-        if (c != '\'' && c != '"') unquoted += c;
+    // At any length: a longer one is refused, not cut.
+    const std::string& unquoted = words;
     if (compose_path(request->data_file, {unquoted.c_str()})) request->data_file_given = true;
 }

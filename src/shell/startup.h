@@ -76,13 +76,13 @@ void set_executable_path_override(const char* exe_path);
 struct startup_request {
     char ini_file[PATH_SIZE] = {};   // -i
     char macro[PATH_SIZE] = {};      // -m
-    char data_file[PATH_SIZE] = {};  // the whole line, less its quotes, when a plain word appears
+    char data_file[PATH_SIZE] = {};  // the plain words, less their quotes
     bool ini_given = false;
     bool macro_given = false;  // -m had a value, though it may have been refused
     bool data_file_given = false;
 };
-// Reads the command line: "-i" and "-m" take the next token (read up to a quote, CR or LF, so an
-// unquoted value runs to the end of the line); any other switch skips its value; a word that is
-// not a switch makes the whole line, less its ' and " characters, the data file. A value over
+// Reads the command line: "-i" and "-m" take the next token (a quoted one up to its closing quote,
+// so it may hold blanks; any other up to the next blank); any other switch skips its value; the words that
+// are not switches nor their values, less their ' and " characters, make the data file. A value over
 // PATH_SIZE - 1 characters is refused with a warning and the request left out.
 void parse_command_line(const char* command_line, startup_request* request);

@@ -126,7 +126,8 @@ TEST_F(BatchRuns, EachEndOfAMacroHasItsExitStatusAndItsLinesOnStderr) {
           " (ARRAY, then SA, saves the whole set)"},
          [&] {
              EXPECT_GT(read_file_bytes(saved).size(), read_file_bytes(data).size() / 2) << "SA wrote File A";
-             EXPECT_TRUE(fs::exists(translated)) << "IM translated into the data folder SA left";
+             EXPECT_FALSE(fs::exists(translated))
+                 << "a batch run's import is left in no folder it did not name";
          }},
         {"a macro file that cannot be opened",
          "",

@@ -78,7 +78,9 @@ program_folder::program_folder(const fs::path& base, const std::string& name,
     std::error_code ec;
     fs::create_hard_link(KAVO_PROGRAM, root_ / "prog" / "kavo", ec);
     if (ec) fs::copy_file(KAVO_PROGRAM, root_ / "prog" / "kavo");
-    std::string ini;
+    // A batch run keeps its imports to itself unless a folder is named for them: the data folder
+    // is, so that recipes can look at what an import wrote and which files it may touch.
+    std::string ini = "DEFAULT_IMPORT_OUT_DIR=" + (root_ / "prog" / "DATA").string() + "\r\n";
     for (const std::string& line : ini_lines) ini += line + "\r\n";
     put((root_ / "prog" / "KAVO.INI").string(), ini);
     if (::geteuid() == 0) chown_tree(root_, {});

@@ -97,15 +97,18 @@ TEST_F(XwinImport, VersionLineChoosesXwinOrTopspinOrLeavesTheSetToOtherReaders) 
     }
 }
 
-TEST_F(XwinImport, ExperimentFolderMustBeNumberedFrom1To999) {
+// Experiment folders are numbered from 1, past 999 on newer instruments; a folder that is no
+// experiment number is read as the older Unix layout.
+TEST_F(XwinImport, ExperimentFolderMustBeNumberedFrom1) {
     struct Case {
         const char* folder;
         int16_t code;
         const char* output;
     } cases[] = {
-        {"0", CODE_BRUKERUNIX1, "$set"},   {"1000", CODE_BRUKERUNIX1, "$set"},
-        {"abc", CODE_BRUKERUNIX1, "$set"}, {"12", CODE_TOPSPIN, "$set_12"},
-        {"12a", CODE_TOPSPIN, "$set_12a"},
+        {"0", CODE_BRUKERUNIX1, "$set"},          {"abc", CODE_BRUKERUNIX1, "$set"},
+        {"12", CODE_TOPSPIN, "$set_12"},          {"12a", CODE_TOPSPIN, "$set_12a"},
+        {"1000", CODE_TOPSPIN, "$set_1000"},      {"99999", CODE_TOPSPIN, "$set_99999"},
+        {"1234567890", CODE_BRUKERUNIX1, "$set"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);

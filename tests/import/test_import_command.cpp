@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/cmdlog.h"
+#include "data/save.h"
 #include "data/text_util.h"
 #include "test_import_command_fixture.h"
 
@@ -226,6 +227,68 @@ TEST_F(ImportCommand, DefaultOutputFolderReceivesTheNativeFile) {
         EXPECT_EQ(std::string(data_dir), c.data_dir);
         EXPECT_EQ(std::string(fileA_name), c.data_dir + "$x.cdf");
         EXPECT_TRUE(fs::exists(c.data_dir + "$x.cdf"));
+    }
+}
+
+// Every import is written in a folder of its own in the scratch folder and read back from there. A
+// batch run leaves it there (its File A), so two imports whose files end alike never meet and the
+// data folder stays empty; a save without a name and the kept changes of an ending run go to the
+// data folder, since the scratch folder goes with the run. In the window, or in the folder that
+// DEFAULT_IMPORT_OUT_DIR names, the file takes its place in that folder and nothing stays behind.
+TEST_F(ImportCommand, EachImportIsWrittenAndReadInItsOwnFolder) {
+    const points other{{9, 9}, {8, 8}, {7, 7}, {6, 6}};
+    fs::create_directories(path("a/exp"));
+    fs::create_directories(path("b/exp"));
+    write_file_bytes(path("a/exp/x.cdf"), native_rows(sample).bytes(true));
+    write_file_bytes(path("b/exp/x.cdf"), native_rows(other).bytes(true));
+    const auto entries = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) names.push_back(e.path().string());
+        return names;
+    };
+    const std::string scratch = path("tmp") + "/import-";
+
+    set_import_output_kept(0);
+    ASSERT_EQ(im(path("a/exp/x.cdf")), 1);
+    const std::string first = fileA_name;
+    EXPECT_EQ(first.rfind(scratch, 0), 0u) << first;
+    EXPECT_EQ(std::string(fileA_title), "$x.cdf");
+    ASSERT_EQ(im(path("b/exp/x.cdf")), 1);
+    const std::string second = fileA_name;
+    EXPECT_EQ(second.rfind(scratch, 0), 0u) << second;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(file_A_points(), other);
+    EXPECT_EQ(read_file_bytes(first), native_rows(sample).bytes()) << "the first import is untouched";
+    EXPECT_TRUE(entries(path("data")).empty());
+
+    char kept[PATH_SIZE] = "";
+    ASSERT_EQ(keep_changes_in_new_file(nullptr, kept), 1);
+    EXPECT_EQ(std::string(kept), path("data/$x.cdf.unsaved"));
+    set_command_tokens(nullptr);
+    ASSERT_EQ(save_file_command(nullptr, "SA"), 1);
+    EXPECT_EQ(std::string(fileA_name), path("data/$x.cdf"));
+    EXPECT_TRUE(fs::exists(path("data/$x.cdf")));
+
+    struct Case {
+        const char* name;
+        int kept;
+        std::string named, folder;
+    } cases[] = {
+        {"batch run, folder named", 0, path("elsewhere"), path("elsewhere/")},
+        {"window", 1, "", path("data/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path("tmp"));
+        fs::create_directory(path("tmp"));
+        fs::remove(c.folder + "$x.cdf");
+        set_import_output_kept(c.kept);
+        set_import_out_dir(c.named.c_str());
+        ASSERT_EQ(im(path("a/exp/x.cdf")), 1);
+        EXPECT_EQ(std::string(fileA_name), c.folder + "$x.cdf");
+        EXPECT_EQ(read_file_bytes(c.folder + "$x.cdf"), native_rows(sample).bytes());
+        EXPECT_EQ(file_A_points(), sample);
+        EXPECT_TRUE(entries(path("tmp")).empty()) << ::testing::PrintToString(entries(path("tmp")));
     }
 }
 

@@ -73,6 +73,7 @@ class ImportCommandTest : public TempDirTest {
         set_no_overwrite(0);
         set_debug_messages(0);
         set_import_out_dir("");
+        set_import_output_kept(1);
         set_BRUKER_ASPECT_RI(0);
         set_BRUKER_XWIN_RI(0);
         set_BRUKER_UNIX_BS(0);

@@ -1,6 +1,7 @@
 // System services: the private temp folder, starting programs, the clock, libraries, requests.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -78,6 +79,41 @@ TEST_F(SystemTest, TempFolderThatIsALinkOrAFileIsRefused) {
     fs::remove(own_folder());
     std::ofstream(own_folder()) << "x";
     EXPECT_EQ(private_temp_folder(&error), "");
+}
+
+// Each process gets a run folder of its own inside the user's, which goes when the process ends,
+// unless the run named a file in it to the user (a report that stderr names instead of an editor).
+TEST_F(SystemTest, EachRunHasAFolderOfItsOwnThatGoesWithIt) {
+    const std::string mine = run_temp_folder();
+    ASSERT_EQ(mine.rfind(own_folder() + "/run-", 0), 0u) << mine;
+    EXPECT_EQ(run_temp_folder(), mine);
+    EXPECT_TRUE(in_run_temp_folder(mine + "/Undo0.tmp"));
+    EXPECT_FALSE(in_run_temp_folder(own_folder() + "/print-001.pdf"));
+    // A child that ends: its folder, never this one's, and gone with it unless it named a file.
+    const auto child_folder = [this](bool names_a_file) {
+        const fs::path said = dir / (names_a_file ? "named.txt" : "plain.txt");
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string folder = run_temp_folder();
+            std::ofstream(folder + "/report.txt") << "r";
+            if (names_a_file) {
+                set_system_requests_recorded_only(true);
+                start_text_editor((folder + "/report.txt").c_str());
+            }
+            std::ofstream(said) << folder;
+            std::exit(0);  // the exit handlers run, as at the end of the program
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::ifstream in(said);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string plain = child_folder(false), named = child_folder(true);
+    EXPECT_NE(plain, mine);
+    EXPECT_NE(plain, named);
+    EXPECT_FALSE(fs::exists(plain)) << plain;
+    EXPECT_TRUE(fs::exists(named + "/report.txt")) << named;
+    EXPECT_TRUE(fs::is_directory(mine)) << "a child's exit removes only its own folder";
 }
 
 TEST_F(SystemTest, StartedProgramRunsWithQuotedWordsKeptTogether) {

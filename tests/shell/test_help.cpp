@@ -1,8 +1,10 @@
 // Help requests by sub-routine, the About box, the window-size dialog of WS and the scale keys,
 // through the program started headless.
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/services.h"
@@ -33,6 +35,7 @@ class HelpTest : public SubroutineTest {
         use_html_help = 0;
         window_size_x = window_size_y = 0;
         set_debug_messages(0);
+        set_system_requests_recorded_only(true);  // as the headless start sets it
         SubroutineTest::TearDown();
     }
     // The one help request Shift+F1 made.
@@ -95,6 +98,44 @@ TEST_F(HelpTest, WithoutTheManualHelpSaysSo) {
     headless::press(VKEY_F1, KEYSTATE_SHIFT);
     ASSERT_TRUE(settle());
     EXPECT_EQ(box_texts(), (std::vector<std::string>{missing("index.html"), missing("commands.html")}));
+}
+
+// Where no program can open a page that is there, help says so, not that the page is missing; the
+// Browser key names the program that opens it.
+TEST_F(HelpTest, TheBrowserKeyOpensThePageOrHelpSaysThereIsNone) {
+    const std::string seen = path("opened.txt");
+    const std::string browser = path("browser.sh");
+    kavo_test::write_file_bytes(
+        browser, "#!/bin/sh\necho \"$1\" > " + seen + ".part && mv " + seen + ".part " + seen + "\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    set_system_requests_recorded_only(false);
+    struct {
+        const char* name;
+        std::string browser;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"a browser that is not there",
+         path("no-such-browser"),
+         {"There is no program to open the page " + path("manual/index.html") +
+          ".\nName your browser with the Browser key of KAVO.INI."}},
+        {"NONE",
+         "NONE",
+         {"There is no program to open the page " + path("manual/index.html") +
+          ".\nName your browser with the Browser key of KAVO.INI."}},
+        {"the Browser key's program", browser, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_box_log();
+        std::snprintf(browser_path, PATH_SIZE, "%s", c.browser.c_str());
+        headless::press(VKEY_F1);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(box_texts(), c.boxes);
+    }
+    set_system_requests_recorded_only(true);
+    for (int waited = 0; waited < 100 && !std::filesystem::exists(seen); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(kavo_test::read_file_bytes(seen), path("manual/index.html") + "\n");
 }
 
 // This system takes the modern branch: HTML help can be switched on, and the system's text is

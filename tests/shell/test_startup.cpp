@@ -100,15 +100,17 @@ TEST(CommandLine, SwitchesValuesAndTheDataFile) {
         {"empty", "", "", "", ""},
         {"macro", "-m /t/MAC/t.mac", "", "/t/MAC/t.mac", ""},
         {"configuration", "-i /t/alt.ini", "/t/alt.ini", "", ""},
-        {"unquoted value runs to the end", "-i alt.ini data.dat", "alt.ini data.dat", "", ""},
-        {"unknown switch skips both words", "-x one two", "", "", ""},
+        {"an unquoted value ends at a blank", "-i alt.ini data.dat", "alt.ini", "", "data.dat"},
+        {"both switches", "-i /t/alt.ini -m /t/m.mac", "/t/alt.ini", "/t/m.mac", ""},
+        {"quoted values with blanks", "-i '/a b/alt.ini' -m \"/a b/m.mac\"", "/a b/alt.ini", "/a b/m.mac",
+         ""},
+        {"unknown switch skips its value", "-x one two", "", "", "two"},
         {"switch without a value", "-m", "", "", ""},
         {"capital letters are unknown switches", "-I a.ini", "", "", ""},
-        {"quoted value, then a data file: the whole line less its quotes", "-i \"/a b/alt.ini\" d.dat",
-         "/a b/alt.ini", "", "-i /a b/alt.ini d.dat"},
+        {"quoted value, then a data file", "-i \"/a b/alt.ini\" d.dat", "/a b/alt.ini", "", "d.dat"},
         {"a path with a blank", "\"/t/DATA/my file.dat\"", "", "", "/t/DATA/my file.dat"},
         {"unquoted path with a blank", "/t/DATA/my file.dat", "", "", "/t/DATA/my file.dat"},
-        {"data file then a macro", "data.dat -m /t/m.mac", "", "/t/m.mac", "data.dat -m /t/m.mac"},
+        {"data file then a macro", "data.dat -m /t/m.mac", "", "/t/m.mac", "data.dat"},
         {"line breaks end the first token", "\r\n-m x.mac\r\n", "", "x.mac", ""},
     };
     for (const auto& c : cases) {
@@ -162,9 +164,14 @@ TEST_F(ProgramTest, FindsItsFoldersAndMakesTheDataFolder) {
     EXPECT_EQ(std::string(help_file), t + "manual/index.html");
     EXPECT_EQ(std::string(ini_path), t + "KAVO.INI");
     EXPECT_TRUE(fs::is_directory(path("DATA")));
-    EXPECT_EQ(std::string(temp_file_path), temp_folder() + "/KAVOFILE.TMP");
+    // The run's own folder in the user's: "run-" and six characters.
+    const std::string temp = temp_file_path;
+    EXPECT_EQ(temp.rfind(user_temp_folder() + "/run-", 0), 0u) << temp;
+    EXPECT_EQ(temp.size(), user_temp_folder().size() + std::string("/run-XXXXXX/KAVOFILE.TMP").size())
+        << temp;
+    EXPECT_TRUE(temp.ends_with("/KAVOFILE.TMP")) << temp;
     struct stat info {};
-    ASSERT_EQ(stat(temp_folder().c_str(), &info), 0);
+    ASSERT_EQ(stat(user_temp_folder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 

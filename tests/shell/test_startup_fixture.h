@@ -13,6 +13,7 @@
 #include "data/cmdlog.h"
 #include "data/dataset.h"
 #include "data/path_util.h"
+#include "data/scratch_folder.h"
 #include "data/services.h"
 #include "data/subroutine_state.h"
 #include "data/view_range.h"
@@ -65,8 +66,13 @@ class ProgramTest : public TempDirTest {
     }
     bool settle() { return headless::pump().settled; }
 
-    // The folder of the temporary files the program uses.
-    std::string temp_folder() const { return dir().string() + "/kavo-" + std::to_string(getuid()); }
+    // The folder of the temporary files the program uses: once it has started, the run's own.
+    std::string temp_folder() const {
+        const std::string scratch = scratch_folder();
+        return scratch.empty() ? user_temp_folder() : scratch.substr(0, scratch.size() - 1);
+    }
+    // The user's temp folder, which holds the run's (and the print files).
+    std::string user_temp_folder() const { return dir().string() + "/kavo-" + std::to_string(getuid()); }
     std::vector<std::string> boxes() const { return headless::box_texts(); }
     static int about_boxes() {
         int n = 0;

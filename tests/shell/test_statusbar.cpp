@@ -1,5 +1,7 @@
 // The status bar: its six parts' layout, the menu help in part 0, the sub-routine title and the lock
 // keys, through the program started headless.
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,36 @@ TEST_F(StatusBarTest, StartsWithTheLocksAsTheKeyboardHasThem) {
     EXPECT_EQ(headless::status_text(STATUS_TITLE), "Base Level");
     EXPECT_EQ(headless::status_text(STATUS_CAPS), "");
     EXPECT_EQ(headless::status_text(STATUS_NUM), "\tNum");
+}
+
+// A page printed to a file says where it went, and that stays in part 0 after the command's own
+// success, on each road that runs it: at the second letter, at Enter, from the menu, also when the
+// file's name is one printed to before. The next command empties the part as usual.
+TEST_F(StatusBarTest, ThePrintedFileStaysNamedAfterTheCommandEnds) {
+    const struct {
+        const char* road;
+        std::function<void()> print;
+        const char* next;  // a command on the same road
+    } roads[] = {
+        {"second letter", [] { headless::type("PL"); }, "UF"},
+        {"Enter", [] { headless::type("2FPL\r"); }, "UF\r2N\r"},
+        {"menu", [] { headless::command(IDM_PRINT); }, "UF"},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        r.print();
+        ASSERT_TRUE(settle());
+        const std::string status = headless::status_text(0);
+        ASSERT_EQ(status.rfind("Printed to ", 0), 0u) << status;
+        const std::string file = status.substr(std::string("Printed to ").size());
+        EXPECT_TRUE(std::filesystem::exists(file)) << status;
+        // Taken away, the name is free again: the next page goes there and says so all the same.
+        EXPECT_EQ(std::filesystem::path(file).filename(), "print-001.pdf");
+        std::filesystem::remove(file);
+        headless::type(r.next);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(headless::status_text(0), "");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // changes only when a call needs another clip, pen or brush, and solid lines of one pen gather
 // into one path, joined where one line ends at the next one's end, and stroked at once. A dot
 // set where the path's last line ends, in its colour, is already inked by the line's round cap.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +18,11 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/dc_devices.h"
@@ -56,7 +59,7 @@ struct page_target {
     bool next_free_file = false;  // each document takes the next free print file
 };
 
-std::string next_print_file();
+std::string next_print_file(bool take);
 
 class paged_dc : public DC {
    public:
@@ -187,7 +190,7 @@ int paged_dc::dev_caps(int index) const {
 
 int paged_dc::dev_start_doc(const char* document_name) {
     if (doc_open_) return -1;
-    if (target_.next_free_file) target_.pdf_path = next_print_file();
+    if (target_.next_free_file) target_.pdf_path = next_print_file(true);
     if (target_.next_free_file && target_.pdf_path.empty()) return -1;
     if (!target_.pdf_path.empty()) {
         std::string pattern = target_.pdf_path + ".XXXXXX";
@@ -236,10 +239,12 @@ int paged_dc::dev_end_page() {
 
 void paged_dc::finish_temp(bool keep) {
     if (temp_path_.empty()) return;
-    if (keep && std::rename(temp_path_.c_str(), target_.pdf_path.c_str()) == 0)
+    if (keep && std::rename(temp_path_.c_str(), target_.pdf_path.c_str()) == 0) {
         last_file() = target_.pdf_path;
-    else
+    } else {
         std::remove(temp_path_.c_str());
+        if (target_.next_free_file) std::remove(target_.pdf_path.c_str());  // the name it had taken
+    }
     temp_path_.clear();
 }
 
@@ -475,15 +480,28 @@ std::string& refusal() {
     return why;
 }
 
-// The next free "print-NNN.pdf" in the program's own temp folder; empty, with `refusal` set, when
-// there is none.
-std::string next_print_file() {
+// The next free "print-NNN.pdf" in the program's own temp folder; `take`: taken for this run (made
+// empty, so that no other run takes it too). Empty, with `refusal` set, when there is none.
+std::string next_print_file(bool take) {
     const std::string folder = private_temp_folder(&refusal());
     if (folder.empty()) return {};
     for (int n = 1; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "/print-%03d.pdf", n);
-        if (access((folder + name).c_str(), F_OK) != 0) return folder + name;
+        const std::string file = folder + name;
+        if (!take) {
+            if (access(file.c_str(), F_OK) != 0) return file;
+            continue;
+        }
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return file;
+        }
+        if (errno != EEXIST) {
+            refusal() = file + ": " + std::strerror(errno);
+            return {};
+        }
     }
     refusal() = "print-001.pdf to print-999.pdf all exist in " + folder + ": no print file name is free.";
     return {};
@@ -506,7 +524,8 @@ std::unique_ptr<DC> create_printer_dc(const printer_choice& choice) {
         if (dc->valid()) return dc;
     }
     if (!choice.output_file.empty()) return create_pdf_dc(choice.output_file, choice.page);
-    const std::string probe = next_print_file();  // the folder must be usable
+    // The folder must be usable and have a free name; each document takes its file when it starts.
+    const std::string probe = next_print_file(false);
     if (probe.empty()) return nullptr;
     return std::make_unique<paged_dc>(page_target{probe, {}, choice.page, true});
 }
@@ -517,4 +536,8 @@ std::string printer_refusal() {
 
 std::string last_print_file() {
     return last_file();
+}
+
+void clear_last_print_file() {
+    last_file().clear();
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# An installed kavo used by someone who may not write the installation: `cmake --install` into a
+# temporary prefix, then the manual's batch script (docs/manual/batch.html, process_one.sh) and a
+# macro that saves under a bare name, run by a user who cannot write the install tree. The user's
+# own data folder takes the program folder's place: made and seeded with the shipped files on
+# first use, which the first run names on stderr.
+#   another_user.sh <build folder> <source folder>
+# As root the runs are made as `nobody` (setpriv, else runuser); otherwise the tree is made
+# read-only. Without either, the test is skipped (exit 77).
+set -euo pipefail
+build=$1 source=$2
+# In /tmp, which every user may pass through, whatever TMPDIR the test was given.
+prefix=$(mktemp -d /tmp/kavo-shared.XXXXXX)
+cleanup() { chmod -R u+w "$prefix" 2>/dev/null || true; rm -rf "$prefix"; }
+trap cleanup EXIT
+chmod 755 "$prefix"
+cmake --install "$build" --prefix "$prefix/install" >/dev/null
+program_folder=$(dirname "$(readlink -f "$prefix/install/bin/kavo")")
+# shellcheck source=tests/batch/manual_script.sh
+. "$source/tests/batch/manual_script.sh"
+user=$prefix/user
+mkdir -p "$user/tmp" "$user/data"
+write_manual_script "$user/process_one.sh"
+python3 "$source/tests/batch/bruker_sets.py" "$user/data" 2
+printf 'KAVOMACRO  saves under a bare name\nSET TWO_LETTERED_COMMANDS OFF\nIM %s,\nFT,\nSA spectrum.dat,\n' \
+  "$user/data/group01/exp/1/fid" >"$user/bare.mac"
+
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  nobody_group=$(id -gn nobody 2>/dev/null || echo nogroup)
+  if command -v setpriv >/dev/null && setpriv --reuid=nobody --regid="$nobody_group" --clear-groups true 2>/dev/null; then
+    as_user=(setpriv --reuid=nobody --regid="$nobody_group" --clear-groups)
+  elif command -v runuser >/dev/null && runuser -u nobody -- true 2>/dev/null; then
+    as_user=(runuser -u nobody --)
+  else
+    echo "skipped: running as root, and neither setpriv nor runuser can switch to nobody"
+    exit 77
+  fi
+  chown -R nobody "$user"
+else
+  chmod -R a-w "$prefix/install"
+fi
+if "${as_user[@]}" sh -c "touch '$program_folder/DATA/probe'" 2>/dev/null; then
+  echo "skipped: the install tree stays writable to the test's user"
+  exit 77
+fi
+
+run() {  # run <stderr file> <command...>: as the user, with the install's bin first on PATH
+  local errors=$1
+  shift
+  "${as_user[@]}" env -i PATH="$prefix/install/bin:/usr/bin:/bin" HOME="$user" TMPDIR="$user/tmp" \
+    XDG_DATA_HOME="$user/.local/share" QT_QPA_PLATFORM=offscreen "$@" 2>"$errors"
+}
+before=$(cd "$prefix/install" && find . -printf '%p %s %T@\n' | sort)
+own=$user/.local/share/kavo/DATA
+cd "$user"
+run first.err ./process_one.sh data/group01/exp/1/fid data/group01/spectrum.dat ||
+  { echo "the manual's script failed for another user:"; cat first.err; exit 1; }
+[ -s data/group01/spectrum.dat ] || { echo "no spectrum written"; exit 1; }
+grep -q "kavo: .*cannot be written: your data and imports go to $own/" first.err ||
+  { echo "the first run did not name the user's data folder:"; cat first.err; exit 1; }
+[ -e "$own/!mycppm.txt" ] || { echo "the user's data folder was not seeded with the shipped files"; exit 1; }
+run second.err ./process_one.sh data/group02/exp/1/fid data/group02/spectrum.dat ||
+  { echo "the second run failed:"; cat second.err; exit 1; }
+if grep -q "cannot be written" second.err; then echo "the data folder was announced again"; exit 1; fi
+run bare.err kavo -m "$user/bare.mac" || { echo "the bare-name save failed:"; cat bare.err; exit 1; }
+[ -s "$own/spectrum.dat" ] || { echo "SA spectrum.dat did not land in the user's data folder"; exit 1; }
+after=$(cd "$prefix/install" && find . -printf '%p %s %T@\n' | sort)
+[ "$before" = "$after" ] || { echo "the install tree changed"; diff <(echo "$before") <(echo "$after"); exit 1; }
+echo "installed, and used by another user through the manual's script"

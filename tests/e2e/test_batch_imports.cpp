@@ -1,0 +1,70 @@
+// Where a batch run's import goes: nowhere the user did not name. The configuration that -i names
+// beside -m may name a folder for imports (DEFAULT_IMPORT_OUT_DIR); without one the import stays the
+// run's own and leaves nothing in the program folder or in the run's temp folder.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavo_test::BatchRuns;
+
+// A raw Bruker experiment: acqus as JCAMP-DX text, the FID as 32-bit little-endian words (BYTORDA 0).
+void bruker_set(const std::string& experiment, int32_t first) {
+    fs::create_directories(experiment);
+    kavo_test::write_file_bytes(experiment + "/acqus",
+                                "##TITLE= Parameter file, TOPSPIN\t\tVersion 2.1\r\n##$TD= 8\r\n##$SW= 10\r\n"
+                                "##$SFO1= 400.13\r\n##$BYTORDA= 0\r\n##$AQ_mod= 3\r\n##END=\r\n");
+    std::string words;
+    for (int32_t v : {first, 2, 3, 4, 5, 6, 7, 8}) words.append(reinterpret_cast<const char*>(&v), 4);
+    kavo_test::write_file_bytes(experiment + "/fid", words);
+}
+
+std::vector<std::string> files_below(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) found.push_back(it->path().string());
+    return found;
+}
+
+TEST_F(BatchRuns, ImportsGoOnlyWhereTheUserNamedAFolder) {
+    bruker_set(path("set/exp/1"), 1);
+    const std::string program_data = fs::path(KAVO_PROGRAM).parent_path().string() + "/DATA/";
+    fs::remove(program_data + "$exp_1");
+    fs::create_directory(path("kept"));
+    kavo_test::write_file_bytes(path("imports.ini"), "DEFAULT_IMPORT_OUT_DIR=" + path("kept") + "\n");
+    kavo_test::write_file_bytes(path("run.mac"), "KAVOMACRO\nSET TWO_LETTERED_COMMANDS OFF\nIM " +
+                                                     path("set/exp/1/fid") + ",\nFT,\nSA " + path("out.dat") +
+                                                     ",\n");
+    fs::create_directory(path("tmp"));
+    environment_ = {{"TMPDIR", path("tmp")}};
+    struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"no folder named", {"-m", path("run.mac")}, {}},
+        {"-i names a configuration that names one",
+         {"-i", path("imports.ini"), "-m", path("run.mac")},
+         {path("kept/$exp_1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path("out.dat"));
+        const kavo_test::run_result r = run(c.arguments);
+        EXPECT_EQ(r.code, 0) << ::testing::PrintToString(r.lines);
+        EXPECT_TRUE(fs::exists(path("out.dat")));
+        EXPECT_EQ(files_below(path("kept")), c.kept);
+        EXPECT_FALSE(fs::exists(program_data + "$exp_1")) << "an import left in the program folder";
+        EXPECT_EQ(files_below(path("tmp")), std::vector<std::string>{}) << "scratch files left behind";
+        for (const std::string& kept : c.kept) fs::remove(kept);
+    }
+}
+
+}  // namespace

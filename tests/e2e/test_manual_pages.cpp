@@ -1,0 +1,111 @@
+// The manual's pages that the build makes from the program's tables, as the build wrote them: the
+// macro language names every item of SET, ASK and DO in its own section, the configuration page
+// every key of the configuration file, each with its text; and every page links only to pages that
+// are there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "shell/config_keys.h"
+#include "shell/macro_statements.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string page(const std::string& name) {
+    std::ifstream in(fs::path(KAVO_MANUAL_DIR) / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The part of `text` from the heading with this id to the next heading of its level.
+std::string section(const std::string& text, const std::string& id) {
+    const size_t at = text.find("<h2 id=\"" + id + "\">");
+    if (at == std::string::npos) return {};
+    const size_t end = text.find("<h2", at + 1);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The table row that holds `cell`, or empty.
+std::string row_of(const std::string& text, const std::string& cell) {
+    const size_t at = text.find(cell);
+    if (at == std::string::npos) return {};
+    const size_t begin = text.rfind("<tr>", at);
+    const size_t end = text.find("</tr>", at);
+    return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                  : text.substr(begin, end - begin);
+}
+
+// The last cell of a row has the text of what the item does.
+bool last_cell_has_text(const std::string& row) {
+    const size_t at = row.rfind("<td>");
+    return at != std::string::npos && row.size() > at + 4 && row.compare(at + 4, 5, "</td>") != 0;
+}
+
+TEST(ManualPages, TheMacroLanguageNamesEveryItemOfSetAskAndDo) {
+    const std::string text = page("macros.html");
+    ASSERT_FALSE(text.empty()) << "the build writes manual/macros.html";
+    const struct {
+        const char* section;
+        std::span<const statement_item> items;
+    } statements[] = {
+        {"set", set_statement_items()},
+        {"ask", ask_statement_items()},
+        {"do", do_statement_items()},
+    };
+    for (const auto& s : statements) {
+        const std::string part = section(text, s.section);
+        ASSERT_FALSE(part.empty()) << s.section;
+        for (const statement_item& item : s.items) {
+            SCOPED_TRACE(std::string(s.section) + " " + item.word);
+            const std::string row = row_of(part, std::string("<code>") + item.word + "</code>");
+            ASSERT_FALSE(row.empty()) << "the item is named in its section";
+            EXPECT_TRUE(last_cell_has_text(row)) << row;
+        }
+    }
+}
+
+TEST(ManualPages, TheConfigurationPageGivesEveryKeyItsValuesStartAndMeaning) {
+    const std::string text = page("configuration.html");
+    ASSERT_FALSE(text.empty()) << "the build writes manual/configuration.html";
+    for (const ini_key& key : ini_key_table()) {
+        SCOPED_TRACE(key.name);
+        const std::string row = row_of(text, std::string("<code id=\"k-") + key.name + "\">");
+        ASSERT_FALSE(row.empty());
+        // key, value, start-up value, what it sets: none empty.
+        EXPECT_EQ(row.find("<td></td>"), std::string::npos) << row;
+    }
+}
+
+// Every link of every page leads to a page of the manual (and an anchor there, when it names one).
+TEST(ManualPages, EveryLinkLeadsToAPageThatIsThere) {
+    const std::string attribute = "href=\"";
+    size_t pages = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(KAVO_MANUAL_DIR)) {
+        if (entry.path().extension() != ".html") continue;
+        ++pages;
+        const std::string name = entry.path().filename().string();
+        const std::string text = page(name);
+        for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
+            const size_t begin = at + attribute.size();
+            const std::string link = text.substr(begin, text.find('"', begin) - begin);
+            if (link.find("://") != std::string::npos) continue;
+            SCOPED_TRACE(name + " -> " + link);
+            const size_t hash = link.find('#');
+            const std::string target = hash == 0 ? name : link.substr(0, hash);
+            ASSERT_TRUE(fs::exists(fs::path(KAVO_MANUAL_DIR) / target));
+            if (hash != std::string::npos) {
+                EXPECT_NE(page(target).find("id=\"" + link.substr(hash + 1) + "\""), std::string::npos);
+            }
+        }
+    }
+    EXPECT_GT(pages, 0u);
+}
+
+}  // namespace
